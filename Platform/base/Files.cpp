@@ -1,0 +1,124 @@
+#include "base/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "base/Log.h"
+
+namespace base::files {
+
+namespace {
+std::atomic<unsigned> tempCounter{0};
+}
+
+bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions) {
+  std::error_code ec;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+  fs::path temp = path;
+  temp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(tempCounter++);
+
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(permissions));
+  if (fd < 0) {
+    logError() << "cannot write " << path.string() << ": " << std::strerror(errno);
+    return false;
+  }
+  ::fchmod(fd, static_cast<mode_t>(permissions));  // the umask must not widen or narrow what was asked
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) {
+    logError() << "cannot write " << path.string() << ": " << std::strerror(errno);
+    ::unlink(temp.c_str());
+  }
+  return ok;
+}
+
+std::optional<std::string> read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return out.str();
+}
+
+bool exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+bool isDirectory(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+std::uint64_t size(const fs::path& path) {
+  std::error_code ec;
+  auto n = fs::file_size(path, ec);
+  return ec ? 0 : n;
+}
+
+std::uint64_t folderSize(const fs::path& path) {
+  std::error_code ec;
+  std::uint64_t total = 0;
+  for (fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    std::error_code sizeEc;
+    if (it->is_regular_file(sizeEc)) {
+      auto n = it->file_size(sizeEc);
+      if (!sizeEc) total += n;
+    }
+  }
+  return total;
+}
+
+bool remove(const fs::path& path) {
+  std::error_code ec;
+  fs::remove_all(path, ec);
+  return !fs::exists(path, ec);
+}
+
+bool copy(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (fs::is_directory(from, ec)) {
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    return !ec;
+  }
+  auto bytes = read(from);
+  return bytes && writeAtomically(to, *bytes);
+}
+
+bool createDirectories(const fs::path& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return fs::is_directory(path, ec);
+}
+
+std::uint64_t freeSpace(const fs::path& path) {
+  std::error_code ec;
+  auto info = fs::space(path, ec);
+  return ec ? 0 : info.available;
+}
+
+}  // namespace base::files

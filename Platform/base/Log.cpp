@@ -1,0 +1,63 @@
+#include "base/Log.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <set>
+
+namespace base {
+
+namespace {
+LogLevel initialLevel() {
+  const char* env = std::getenv("DOCTOR_APP_LOG");
+  if (!env) return LogLevel::Warning;
+  std::string_view v(env);
+  if (v == "debug") return LogLevel::Debug;
+  if (v == "info") return LogLevel::Info;
+  if (v == "error") return LogLevel::Error;
+  if (v == "off") return LogLevel::Off;
+  return LogLevel::Warning;
+}
+std::atomic<LogLevel>& level() {
+  static std::atomic<LogLevel> l{initialLevel()};
+  return l;
+}
+std::mutex& logMutex() {
+  static std::mutex m;
+  return m;
+}
+const char* levelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return "debug";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    case LogLevel::Off: break;
+  }
+  return "";
+}
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const Secret&) { return out << "***"; }
+
+void setLogLevel(LogLevel l) { level() = l; }
+LogLevel logLevel() { return level(); }
+
+void logLine(LogLevel l, std::string_view message) {
+  if (l < level() || l == LogLevel::Off) return;
+  std::lock_guard lock(logMutex());
+  std::cerr << "[" << levelName(l) << "] " << message << '\n';
+}
+
+void logOnce(LogLevel l, const std::string& key, std::string_view message) {
+  static std::mutex m;
+  static std::set<std::string> seen;
+  {
+    std::lock_guard lock(m);
+    if (!seen.insert(key).second) return;
+  }
+  logLine(l, message);
+}
+
+}  // namespace base

@@ -1,0 +1,48 @@
+#pragma once
+// Levelled logging to stderr. Secrets are wrapped in Secret so they print as "***".
+
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+enum class LogLevel { Debug = 0, Info, Warning, Error, Off };
+
+// A value that must never reach a log: streams as "***".
+struct Secret {
+  std::string_view value;
+};
+std::ostream& operator<<(std::ostream& out, const Secret&);
+
+void setLogLevel(LogLevel level);
+LogLevel logLevel();
+void logLine(LogLevel level, std::string_view message);
+
+// Logs a message only the first time this key is seen in the process
+// (a corrupt file is reported once, not on every read).
+void logOnce(LogLevel level, const std::string& key, std::string_view message);
+
+namespace detail {
+class LogStream {
+ public:
+  explicit LogStream(LogLevel level) : level_(level) {}
+  ~LogStream() { logLine(level_, stream_.str()); }
+  template <typename T>
+  LogStream& operator<<(const T& value) {
+    stream_ << value;
+    return *this;
+  }
+
+ private:
+  LogLevel level_;
+  std::ostringstream stream_;
+};
+}  // namespace detail
+
+inline detail::LogStream logDebug() { return detail::LogStream(LogLevel::Debug); }
+inline detail::LogStream logInfo() { return detail::LogStream(LogLevel::Info); }
+inline detail::LogStream logWarning() { return detail::LogStream(LogLevel::Warning); }
+inline detail::LogStream logError() { return detail::LogStream(LogLevel::Error); }
+
+}  // namespace base

@@ -1,0 +1,44 @@
+#pragma once
+// Dynamic values: replies, parameters, property lists and user defaults. Insertion
+// order is kept, so request parameters go out in the order the code adds them.
+// The readers below never throw and read leniently, as the phone's Foundation did.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace base {
+
+using Value = nlohmann::ordered_json;
+
+// Parses JSON text; nullopt-like: returns a discarded value (is_discarded()) on bad input.
+Value parseJson(std::string_view text);
+
+// Number of a number, a text or a boolean; 0 for anything else.
+// Texts read their leading number: "12abc" -> 12, " 7" -> 7, "abc" -> 0, "1.5e2" -> 150.
+int intValue(const Value& v);
+std::int64_t integerValue(const Value& v);
+double doubleValue(const Value& v);
+// A number is true when not zero; a text when it starts with 1-9 or Y/y/T/t (after spaces).
+bool boolValue(const Value& v);
+
+int intValue(std::string_view text);
+std::int64_t integerValue(std::string_view text);
+double doubleValue(std::string_view text);
+bool boolValue(std::string_view text);
+
+// Text of a value as "%@" prints it: texts as they are, integers without decimals,
+// doubles in the shortest form (3.0 -> "3", 0.1 -> "0.1"), booleans as "1"/"0",
+// null as "" and containers as compact JSON.
+std::string stringValue(const Value& v);
+std::string stringValue(double number);
+
+// Safe access: a member of an object or an element of an array, or a null value.
+const Value& member(const Value& object, std::string_view key);
+const Value& at(const Value& array, std::size_t index);
+// Text of a member, or "" when missing or null.
+std::string stringMember(const Value& object, std::string_view key);
+
+}  // namespace base

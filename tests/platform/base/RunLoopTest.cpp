@@ -1,0 +1,143 @@
+#include "base/Dispatch.h"
+#include "base/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "support/ManualClockScope.h"
+#include "support/Sandbox.h"
+
+using base::RunLoop;
+using base::seconds;
+
+namespace {
+
+struct RunLoopTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  testing_support::ManualClockScope clock;
+  RunLoop& loop = RunLoop::main();
+};
+
+TEST_F(RunLoopTest, TimerFiresAtItsTimeAndNotAMicrosecondBefore) {
+  int fired = 0;
+  loop.scheduleTimer(seconds(2), false, [&] { ++fired; });
+  clock.clock().advance(seconds(2) - std::chrono::microseconds(1));
+  EXPECT_EQ(fired, 0);
+  clock.clock().advance(std::chrono::microseconds(1));
+  EXPECT_EQ(fired, 1);
+  clock.advance(10);
+  EXPECT_EQ(fired, 1) << "a one-shot timer fires once";
+  EXPECT_EQ(loop.timerCount(), 0u);
+}
+
+TEST_F(RunLoopTest, RepeatingTimerFiresEverySecondAndNeverAfterCancel) {
+  int fired = 0;
+  auto start = clock.clock().now();
+  std::vector<double> at;
+  auto timer = loop.scheduleTimer(seconds(1), true, [&] {
+    ++fired;
+    at.push_back(base::toSeconds(clock.clock().now() - start));
+  });
+  clock.advance(60);
+  EXPECT_EQ(fired, 60);
+  ASSERT_EQ(at.size(), 60u);
+  EXPECT_DOUBLE_EQ(at.front(), 1.0) << "each fire sees the clock at its own time";
+  EXPECT_DOUBLE_EQ(at.back(), 60.0);
+  timer->invalidate();
+  clock.advance(60);
+  EXPECT_EQ(fired, 60);
+}
+
+TEST_F(RunLoopTest, TimerCanCancelItselfFromItsCallback) {
+  int fired = 0;
+  std::shared_ptr<base::Timer> timer;
+  timer = loop.scheduleTimer(seconds(1), true, [&] {
+    if (++fired == 3) timer->invalidate();
+  });
+  clock.advance(10);
+  EXPECT_EQ(fired, 3);
+}
+
+TEST_F(RunLoopTest, TimerWhoseOwnerDiedDoesNothing) {
+  int fired = 0;
+  auto owner = std::make_shared<int>(1);
+  loop.scheduleTimer(owner, seconds(1), true, [&] { ++fired; });
+  clock.advance(2);
+  EXPECT_EQ(fired, 2);
+  owner.reset();
+  clock.advance(5);
+  EXPECT_EQ(fired, 2);
+  EXPECT_EQ(loop.timerCount(), 0u);
+}
+
+TEST_F(RunLoopTest, TimersFireInTimeOrderAndTasksTheyPostRunBeforeLaterTimers) {
+  std::vector<std::string> order;
+  loop.scheduleTimer(seconds(3), false, [&] { order.push_back("c"); });
+  loop.scheduleTimer(seconds(1), false, [&] {
+    order.push_back("a");
+    loop.post([&] { order.push_back("a-task"); });
+  });
+  loop.scheduleTimer(seconds(2), false, [&] { order.push_back("b"); });
+  clock.advance(3);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "a-task", "b", "c"}));
+}
+
+TEST_F(RunLoopTest, ExceptionEscapingATaskIsCaughtAndTheLoopGoesOn) {
+  bool after = false;
+  loop.post([] { throw std::runtime_error("boom"); });
+  loop.post([&] { after = true; });
+  loop.runPending();
+  EXPECT_TRUE(after);
+}
+
+TEST_F(RunLoopTest, DispatchAfterUsesTheInstalledClock) {
+  bool ran = false;
+  base::dispatch::after(0.7, [&] { ran = true; });
+  clock.advance(0.69);
+  EXPECT_FALSE(ran);
+  clock.advance(0.01);
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(RunLoopTest, SerialQueueResultsReturnToMainInOrder) {
+  base::SerialQueue queue("test.serial");
+  std::vector<int> results;
+  const int jobs = 200;
+  for (int i = 0; i < jobs; ++i) {
+    queue.async([i] {
+      EXPECT_FALSE(RunLoop::isMainThread());
+      base::dispatch::async(base::dispatch::mainQueue(), [i] {
+        EXPECT_TRUE(RunLoop::isMainThread());
+      });
+    });
+    queue.async([&results, i] {
+      base::dispatch::async(base::dispatch::mainQueue(), [&results, i] { results.push_back(i); });
+    });
+  }
+  ASSERT_TRUE(loop.runUntil([&] { return results.size() == jobs; }, seconds(10)));
+  for (int i = 0; i < jobs; ++i) EXPECT_EQ(results[i], i);
+}
+
+TEST_F(RunLoopTest, RunUntilWakesForWorkPostedFromAnotherThread) {
+  bool done = false;
+  std::thread worker([&] { loop.post([&] { done = true; }); });
+  EXPECT_TRUE(loop.runUntil([&] { return done; }, seconds(5)));
+  worker.join();
+}
+
+TEST_F(RunLoopTest, RunUntilGivesUpAfterItsTimeout) {
+  auto start = base::SteadyClock::now();
+  EXPECT_FALSE(loop.runUntil([] { return false; }, seconds(0.05)));
+  EXPECT_GE(base::SteadyClock::now() - start, seconds(0.05));
+}
+
+TEST(RunLoopRealClock, RealTimersFireWhileRunning) {
+  testing_support::Sandbox sandbox;
+  int fired = 0;
+  RunLoop::main().scheduleTimer(seconds(0.01), true, [&] { ++fired; });
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return fired >= 3; }, seconds(5)));
+}
+
+}  // namespace
