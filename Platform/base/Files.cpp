@@ -55,6 +55,8 @@ bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms per
 }
 
 std::optional<std::string> read(const fs::path& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return std::nullopt;  // a folder opens as an empty stream
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream out;
@@ -102,11 +104,14 @@ bool remove(const fs::path& path) {
 bool copy(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   if (fs::is_directory(from, ec)) {
+    if (to.has_parent_path()) fs::create_directories(to.parent_path(), ec);
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     return !ec;
   }
   auto bytes = read(from);
-  return bytes && writeAtomically(to, *bytes);
+  // The copy is no more open than its source (an owner-only file stays owner-only).
+  auto perms = fs::status(from, ec).permissions() & fs::perms::all;
+  return bytes && !ec && writeAtomically(to, *bytes, perms);
 }
 
 bool createDirectories(const fs::path& path) {

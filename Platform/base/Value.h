@@ -24,14 +24,31 @@ double doubleValue(const Value& v);
 // A number is true when not zero; a text when it starts with 1-9 or Y/y/T/t (after spaces).
 bool boolValue(const Value& v);
 
+// Texts read as NSString does: after leading white space, an optional sign and
+// digits; intValue and integerValue stop at the first non-digit ("1.5e2" -> 1) and
+// clamp on overflow; doubleValue also takes a fraction and an exponent.
 int intValue(std::string_view text);
 std::int64_t integerValue(std::string_view text);
 double doubleValue(std::string_view text);
+// True when, after white space, an optional sign and zeros, the text starts with 1-9 or Y/y/T/t.
 bool boolValue(std::string_view text);
+
+// A literal or std::string converts to both a Value and a string_view; these pick the text reading.
+inline int intValue(const std::string& text) { return intValue(std::string_view(text)); }
+inline int intValue(const char* text) { return intValue(std::string_view(text)); }
+inline std::int64_t integerValue(const std::string& text) { return integerValue(std::string_view(text)); }
+inline std::int64_t integerValue(const char* text) { return integerValue(std::string_view(text)); }
+inline double doubleValue(const std::string& text) { return doubleValue(std::string_view(text)); }
+inline double doubleValue(const char* text) { return doubleValue(std::string_view(text)); }
+inline bool boolValue(const std::string& text) { return boolValue(std::string_view(text)); }
+inline bool boolValue(const char* text) { return boolValue(std::string_view(text)); }
 
 // Text of a value as "%@" prints it: texts as they are, integers without decimals,
 // doubles in the shortest form (3.0 -> "3", 0.1 -> "0.1"), booleans as "1"/"0",
-// null as "" and containers as compact JSON.
+// null as "" and containers as compact JSON. A double takes the fewest digits that
+// read back to the same number, laid out as "%.17g" lays them out: plain up to 17
+// integer digits, exponent form beyond and below 1e-4 (1e20 -> "1e+20",
+// 1.5e-7 -> "1.5e-07"); nan, inf and -inf as printf prints them.
 std::string stringValue(const Value& v);
 std::string stringValue(double number);
 

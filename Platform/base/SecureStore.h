@@ -1,0 +1,43 @@
+#pragma once
+// Secrets by key (remembered passwords), encrypted at rest with AES-256-GCM under a
+// per-install key. The key and the store are owner-only files in Library/SecureStore/;
+// no secret is ever written in clear text.
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+class SecureStore {
+ public:
+  static SecureStore& shared();
+  // An instance of its own over the same files, as a later launch would see them.
+  SecureStore() = default;
+  ~SecureStore();
+  SecureStore(const SecureStore&) = delete;
+  SecureStore& operator=(const SecureStore&) = delete;
+
+  // Stores `secret` under `key` and writes the store; false (and nothing changed) when
+  // the key is empty or the store cannot be written.
+  bool set(const std::string& key, std::string_view secret);
+  std::optional<std::string> get(const std::string& key);
+  // True when the key is gone from the store on disk.
+  bool remove(const std::string& key);
+
+ private:
+  // Reads the store of the current sandbox home, once per home.
+  void load();
+  bool save();
+  void wipe();
+
+  std::mutex mutex_;
+  std::filesystem::path folder_;
+  std::map<std::string, std::string> secrets_;
+  std::string key_;  // 32 bytes once read or made
+};
+
+}  // namespace base

@@ -1,0 +1,71 @@
+#pragma once
+// Text helpers on UTF-8 std::string for code that counts, cuts, trims and escapes text as
+// the phone did: lengths and ranges are in UTF-16 units and cuts keep composed characters
+// whole. Bytes that are not valid UTF-8 read as U+FFFD (one unit per maximal bad run), so
+// no input crashes these helpers, and every text they return is valid UTF-8.
+
+#include <compare>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace base::text {
+
+// A range of UTF-16 units, or of bytes where a function says so.
+struct Range {
+  std::size_t location = 0;
+  std::size_t length = 0;
+
+  std::size_t end() const { return location + length; }
+  bool operator==(const Range&) const = default;
+};
+
+inline constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+std::size_t utf16Length(std::string_view text);
+
+// The text of the UTF-16 range [location, location + length), clamped to the text. A bound
+// that falls inside a surrogate pair moves back to the start of that character, so half a
+// character never comes out.
+std::string utf16Substr(std::string_view text, std::size_t location, std::size_t length = npos);
+
+// The byte range in `text` of a UTF-16 range, clamped and moved as utf16Substr does.
+Range byteRangeOfUtf16Range(std::string_view text, Range utf16Range);
+
+// The UTF-16 range of the composed character sequence (a letter with its combining marks,
+// an emoji with its modifiers, a flag, a joined emoji family) holding the unit at `index`;
+// an empty range at the end of the text when `index` is past it.
+Range rangeOfComposedCharacterSequenceAtIndex(std::string_view text, std::size_t index);
+
+// The longest prefix of whole composed character sequences at most `maxUtf16Length` units long.
+std::string truncatedToUtf16Length(std::string_view text, std::size_t maxUtf16Length);
+
+// Removes white space from both ends: tab and every Unicode space separator (U+0020, U+00A0,
+// U+3000, ...), but not line ends.
+std::string trimmingWhitespace(std::string_view text);
+// Removes white space and line ends (U+000A-U+000D, U+0085, U+2028, U+2029) from both ends.
+std::string trimmingWhitespaceAndNewlines(std::string_view text);
+
+// Compares by full Unicode case folding, in UTF-16 unit order.
+std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b);
+
+// printf-style formatting into a std::string.
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Standard Base64 with padding and no line breaks.
+std::string base64Encode(std::string_view bytes);
+// Nothing when the text is not padded Base64 of the standard alphabet (white space included).
+std::optional<std::string> base64Decode(std::string_view text);
+
+// Escapes a query or form value as the phone's HTTP client did: the UTF-8 bytes of every
+// character except ASCII letters, digits, "-._~" and "?/" become %XX in upper-case hex,
+// so a space is "%20" and "&=+:#[]@!$'()*,;" are all escaped.
+std::string percentEscaped(std::string_view value);
+
+// GB 18030 bytes of a text and back. Bytes that are not GB 18030 read as U+FFFD.
+std::string toGB18030(std::string_view text);
+std::string fromGB18030(std::string_view bytes);
+std::size_t gb18030ByteCount(std::string_view text);
+
+}  // namespace base::text

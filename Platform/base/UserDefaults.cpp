@@ -1,0 +1,190 @@
+#include "base/UserDefaults.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/Paths.h"
+
+namespace base {
+
+namespace {
+constexpr const char* kFileName = "doctor-app.plist";
+// Defaults hold personal data (the doctor's phone, session flags): owner only.
+constexpr auto kPermissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+}  // namespace
+
+UserDefaults& UserDefaults::standard() {
+  // Never destroyed, so a late reader on another thread never meets a dead object;
+  // changes still unsaved at exit are written by the handler below.
+  static UserDefaults* const instance = [] {
+    auto* defaults = new UserDefaults(std::filesystem::path());
+    std::atexit([] { instance->writeIfFolderExists(); });
+    return defaults;
+  }();
+  instance->useFile(paths::preferences() / kFileName);
+  return *instance;
+}
+
+UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {}
+
+UserDefaults::~UserDefaults() {
+  std::lock_guard lock(mutex_);
+  if (dirty_) write();
+}
+
+void UserDefaults::useFile(const std::filesystem::path& file) {
+  std::lock_guard lock(mutex_);
+  if (file == file_) return;
+  if (dirty_) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file_.parent_path(), ec)) write();
+  }
+  file_ = file;
+  values_ = Value::object();
+  loaded_ = false;
+  dirty_ = false;
+}
+
+void UserDefaults::writeIfFolderExists() {
+  std::lock_guard lock(mutex_);
+  std::error_code ec;
+  if (dirty_ && std::filesystem::is_directory(file_.parent_path(), ec)) write();
+}
+
+void UserDefaults::load() const {
+  if (loaded_) return;
+  loaded_ = true;
+  auto bytes = files::read(file_);
+  if (!bytes) return;  // first launch
+  auto value = propertyListFromBytes(*bytes);
+  if (value && value->is_object()) {
+    values_ = std::move(*value);
+    return;
+  }
+  logOnce(LogLevel::Warning, "defaults-corrupt:" + file_.string(),
+          "user defaults at " + file_.string() + " do not read; starting empty");
+  // The unreadable file is replaced by the next write.
+  dirty_ = true;
+}
+
+const Value* UserDefaults::find(std::string_view key) const {
+  load();
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &*it;
+}
+
+void UserDefaults::store(std::string_view key, Value value) {
+  load();
+  values_[std::string(key)] = std::move(value);
+  dirty_ = true;
+}
+
+bool UserDefaults::write() {
+  auto bytes = binaryPropertyList(values_);
+  if (!bytes || !files::writeAtomically(file_, *bytes, kPermissions)) return false;
+  dirty_ = false;
+  return true;
+}
+
+Value UserDefaults::objectForKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  const Value* value = find(key);
+  return value ? *value : Value();
+}
+
+std::optional<std::string> UserDefaults::stringForKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  const Value* value = find(key);
+  if (!value) return std::nullopt;
+  if (value->is_string()) return value->get<std::string>();
+  if (value->is_number() || value->is_boolean()) return stringValue(*value);
+  return std::nullopt;
+}
+
+bool UserDefaults::boolForKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  const Value* value = find(key);
+  return value && boolValue(*value);
+}
+
+std::int64_t UserDefaults::integerForKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  const Value* value = find(key);
+  return value ? integerValue(*value) : 0;
+}
+
+double UserDefaults::doubleForKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  const Value* value = find(key);
+  return value ? doubleValue(*value) : 0.0;
+}
+
+std::optional<Bytes> UserDefaults::dataForKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  const Value* value = find(key);
+  if (!value || !isData(*value)) return std::nullopt;
+  return static_cast<const Bytes&>(value->get_binary());
+}
+
+std::optional<Value> UserDefaults::arrayForKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  const Value* value = find(key);
+  if (!value || !value->is_array()) return std::nullopt;
+  return *value;
+}
+
+std::optional<Value> UserDefaults::dictionaryForKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  const Value* value = find(key);
+  if (!value || !value->is_object()) return std::nullopt;
+  return *value;
+}
+
+bool UserDefaults::setObject(const Value& value, std::string_view key) {
+  if (value.is_null()) {
+    removeObjectForKey(key);
+    return true;
+  }
+  if (key.find('\0') != std::string_view::npos || !isPropertyList(value)) {
+    logWarning() << "user default " << key << " refused: it holds a null or a value with no property-list form";
+    return false;
+  }
+  std::lock_guard lock(mutex_);
+  store(key, value);
+  return true;
+}
+
+void UserDefaults::setData(const Bytes& value, std::string_view key) {
+  std::lock_guard lock(mutex_);
+  store(key, dataValue(value));
+}
+
+void UserDefaults::setBool(bool value, std::string_view key) {
+  std::lock_guard lock(mutex_);
+  store(key, value);
+}
+
+void UserDefaults::setInteger(std::int64_t value, std::string_view key) {
+  std::lock_guard lock(mutex_);
+  store(key, value);
+}
+
+void UserDefaults::setDouble(double value, std::string_view key) {
+  std::lock_guard lock(mutex_);
+  store(key, value);
+}
+
+void UserDefaults::removeObjectForKey(std::string_view key) {
+  std::lock_guard lock(mutex_);
+  load();
+  if (values_.erase(std::string(key)) > 0) dirty_ = true;
+}
+
+bool UserDefaults::synchronize() {
+  std::lock_guard lock(mutex_);
+  return !dirty_ || write();
+}
+
+}  // namespace base

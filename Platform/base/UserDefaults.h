@@ -1,0 +1,79 @@
+#pragma once
+// User defaults: small settings and state by key, kept in one binary property list
+// under Library/Preferences/. The file is loaded once, on first use, and written
+// atomically on synchronize() and at exit. Reads are lenient as the phone's were: a
+// missing bool is NO, a missing integer 0, the text "1" is integer 1 and YES.
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/PropertyList.h"
+#include "base/Value.h"
+
+namespace base {
+
+class UserDefaults {
+ public:
+  // The defaults of the current sandbox home. When the home changes (a test's fresh
+  // sandbox), the defaults of the new home are loaded; unsaved changes of the old one
+  // go to the old home's file if its folder is still there, never to the new one.
+  static UserDefaults& standard();
+
+  // Defaults kept in the given file.
+  explicit UserDefaults(std::filesystem::path file);
+  // Writes unsaved changes.
+  ~UserDefaults();
+  UserDefaults(const UserDefaults&) = delete;
+  UserDefaults& operator=(const UserDefaults&) = delete;
+
+  // Null when missing.
+  Value objectForKey(std::string_view key) const;
+  // A text, or the text of a number; nothing otherwise.
+  std::optional<std::string> stringForKey(std::string_view key) const;
+  bool boolForKey(std::string_view key) const;
+  std::int64_t integerForKey(std::string_view key) const;
+  double doubleForKey(std::string_view key) const;
+  std::optional<Bytes> dataForKey(std::string_view key) const;
+  std::optional<Value> arrayForKey(std::string_view key) const;
+  std::optional<Value> dictionaryForKey(std::string_view key) const;
+
+  // Stores any property-list value (texts, numbers, arrays, dictionaries, data, dates);
+  // null removes the key. A tree holding a null or another value with no
+  // property-list form is refused: false, and the key keeps what it had.
+  bool setObject(const Value& value, std::string_view key);
+  // Bytes would otherwise become an array of numbers: data goes through setData.
+  bool setObject(const Bytes& value, std::string_view key) = delete;
+  void setData(const Bytes& value, std::string_view key);
+  void setBool(bool value, std::string_view key);
+  void setInteger(std::int64_t value, std::string_view key);
+  void setDouble(double value, std::string_view key);
+  void removeObjectForKey(std::string_view key);
+
+  // Writes unsaved changes, atomically; true when the file holds what is set. A file
+  // that did not read (garbage) is replaced by the first write.
+  bool synchronize();
+
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  void useFile(const std::filesystem::path& file);
+  // Unsaved changes go out only while the file's folder exists: a home that was
+  // removed (a finished test's sandbox) is not made again.
+  void writeIfFolderExists();
+  void load() const;
+  const Value* find(std::string_view key) const;
+  void store(std::string_view key, Value value);
+  bool write();
+
+  mutable std::mutex mutex_;
+  std::filesystem::path file_;
+  mutable Value values_ = Value::object();
+  mutable bool loaded_ = false;
+  mutable bool dirty_ = false;
+};
+
+}  // namespace base

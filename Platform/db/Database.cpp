@@ -1,0 +1,153 @@
+#include "db/Database.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+#include <exception>
+#include <limits>
+#include <utility>
+
+#include "base/Log.h"
+#include "base/Paths.h"
+
+namespace db {
+
+namespace {
+
+// A name in Documents may not reach outside it.
+bool isPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+// Binds every parameter by position; an empty text when all were bound, else why not.
+std::string bindAll(SQLite::Statement& statement, const Database::Params& params) {
+  int expected = statement.getBindParameterCount();
+  if (static_cast<std::size_t>(expected) != params.size()) {
+    return "the statement takes " + std::to_string(expected) + " parameters, " + std::to_string(params.size()) +
+           " given";
+  }
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    const base::Value& p = params[i];
+    int index = static_cast<int>(i) + 1;
+    switch (p.type()) {
+      case base::Value::value_t::null:
+        statement.bind(index);
+        break;
+      case base::Value::value_t::boolean:
+        statement.bind(index, static_cast<std::int64_t>(p.get<bool>() ? 1 : 0));
+        break;
+      case base::Value::value_t::number_integer:
+        statement.bind(index, p.get<std::int64_t>());
+        break;
+      case base::Value::value_t::number_unsigned: {
+        auto number = p.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+          return "parameter " + std::to_string(index) + " is too large";
+        statement.bind(index, static_cast<std::int64_t>(number));
+        break;
+      }
+      case base::Value::value_t::number_float:
+        statement.bind(index, p.get<double>());
+        break;
+      case base::Value::value_t::string:
+        statement.bind(index, p.get_ref<const std::string&>());
+        break;
+      case base::Value::value_t::binary: {
+        // SQLite binds a null pointer as NULL, so an empty blob needs an address of its own.
+        static const std::uint8_t empty = 0;
+        const auto& bytes = p.get_binary();
+        statement.bind(index, bytes.empty() ? &empty : bytes.data(), static_cast<int>(bytes.size()));
+        break;
+      }
+      default:
+        return "parameter " + std::to_string(index) + " is an object or an array";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::shared_ptr<Database> Database::open(const std::string& name) {
+  if (!isPlainFileName(name)) {
+    base::logError() << "db: refused database name \"" << name << "\"";
+    return nullptr;
+  }
+  return openAtPath(base::paths::documents() / name);
+}
+
+std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path) {
+  try {
+    auto connection = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // Opening is lazy: reading the schema is what finds a file that is not a database.
+    int status = connection->tryExec("SELECT count(*) FROM sqlite_master");
+    if (status != SQLITE_OK) {
+      base::logError() << "db: " << path.string() << " is not a usable database: " << connection->getErrorMsg();
+      return nullptr;
+    }
+    return std::shared_ptr<Database>(new Database(path, std::move(connection)));
+  } catch (const std::exception& e) {
+    base::logError() << "db: cannot open " << path.string() << ": " << e.what();
+    return nullptr;
+  }
+}
+
+Database::Database(std::filesystem::path path, std::unique_ptr<SQLite::Database> connection)
+    : path_(std::move(path)), connection_(std::move(connection)) {}
+
+Database::~Database() = default;
+
+void Database::fail(const std::string& sql, const std::string& error) {
+  lastError_ = error;
+  // The statement text holds no values (they are bound), so it is safe to log.
+  base::logError() << "db: " << path_.filename().string() << ": " << error << " in: " << sql;
+}
+
+bool Database::execute(const std::string& sql, const Params& params) {
+  lastError_.clear();
+  if (params.empty()) {
+    if (connection_->tryExec(sql) != SQLITE_OK) {
+      fail(sql, connection_->getErrorMsg());
+      return false;
+    }
+    return true;
+  }
+  try {
+    SQLite::Statement statement(*connection_, sql);
+    if (std::string error = bindAll(statement, params); !error.empty()) {
+      fail(sql, error);
+      return false;
+    }
+    while (statement.executeStep()) {
+    }
+    return true;
+  } catch (const std::exception& e) {
+    fail(sql, e.what());
+    return false;
+  }
+}
+
+Rows Database::query(const std::string& sql, const Params& params) {
+  lastError_.clear();
+  try {
+    auto statement = std::make_unique<SQLite::Statement>(*connection_, sql);
+    if (std::string error = bindAll(*statement, params); !error.empty()) {
+      fail(sql, error);
+      return Rows(shared_from_this(), nullptr, error);
+    }
+    return Rows(shared_from_this(), std::move(statement), {});
+  } catch (const std::exception& e) {
+    fail(sql, e.what());
+    return Rows(shared_from_this(), nullptr, e.what());
+  }
+}
+
+std::int64_t Database::lastInsertRowId() const { return connection_->getLastInsertRowid(); }
+
+int Database::changes() const { return connection_->getChanges(); }
+
+bool Database::inTransaction() const { return sqlite3_get_autocommit(connection_->getHandle()) == 0; }
+
+}  // namespace db

@@ -1,0 +1,68 @@
+#pragma once
+// One SQLite database file, by default in the sandbox's Documents folder. Values
+// reach SQL only as bound parameters; a failure comes back as false or as rows
+// carrying an error, is logged, and never throws.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Value.h"
+#include "db/Rows.h"
+
+namespace SQLite {
+class Database;
+}
+
+namespace db {
+
+class Database : public std::enable_shared_from_this<Database> {
+ public:
+  // Parameters bound by position to the "?" placeholders: null, booleans (as 0/1),
+  // integers, doubles, texts and binary values (Value::binary) as blobs.
+  using Params = std::vector<base::Value>;
+
+  // Opens or creates `name`, a plain file name, in Documents. Null when the name is
+  // not a plain file name or the file cannot be opened or is not a database.
+  static std::shared_ptr<Database> open(const std::string& name);
+  static std::shared_ptr<Database> openAtPath(const std::filesystem::path& path);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Runs one statement with `params` bound to it. Without parameters the text may
+  // hold several statements (a schema), run in turn.
+  bool execute(const std::string& sql, const Params& params = {});
+  template <typename... Args>
+  bool execute(const std::string& sql, const Args&... params) {
+    return execute(sql, Params{base::Value(params)...});
+  }
+
+  // Runs one query; step through the result with Rows::next().
+  Rows query(const std::string& sql, const Params& params = {});
+  template <typename... Args>
+  Rows query(const std::string& sql, const Args&... params) {
+    return query(sql, Params{base::Value(params)...});
+  }
+
+  std::int64_t lastInsertRowId() const;
+  // Rows changed by the last INSERT, UPDATE or DELETE.
+  int changes() const;
+  // The error of the last execute() or query() that failed; empty after one that succeeded.
+  const std::string& lastError() const { return lastError_; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  friend class Transaction;
+  Database(std::filesystem::path path, std::unique_ptr<SQLite::Database> connection);
+  bool inTransaction() const;
+  void fail(const std::string& sql, const std::string& error);
+
+  std::filesystem::path path_;
+  std::unique_ptr<SQLite::Database> connection_;
+  std::string lastError_;
+};
+
+}  // namespace db

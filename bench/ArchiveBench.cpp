@@ -1,0 +1,271 @@
+// Keyed archiving of a 1,000-record list against bare libplist work on the same
+// tree: in memory (encode and decode only) and through a file (written atomically
+// by both, as every write of the app is).
+
+#include <benchmark/benchmark.h>
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "base/Files.h"
+#include "base/KeyedArchiver.h"
+
+namespace {
+
+using base::Coder;
+
+constexpr int kRecords = 1000;
+
+// Shaped like a doctor record: texts, numbers, a flag and a nested list.
+struct Record : base::Archivable {
+  static constexpr std::string_view kClassName = "Record";
+  std::string pid, name, hospital, department, title, photo;
+  std::int64_t patients = 0;
+  std::int64_t age = 0;
+  double score = 0;
+  bool certified = false;
+  std::vector<std::string> skills;
+
+  std::string className() const override { return std::string(kClassName); }
+  void encodeWithCoder(Coder& coder) const override {
+    coder.encode("pid", pid);
+    coder.encode("name", name);
+    coder.encode("hospital", hospital);
+    coder.encode("department", department);
+    coder.encode("title", title);
+    coder.encode("photo", photo);
+    coder.encode("patients", patients);
+    coder.encode("age", age);
+    coder.encode("score", score);
+    coder.encode("certified", certified);
+    coder.encode("skills", base::Value(skills));
+  }
+  static std::shared_ptr<Record> initWithCoder(const Coder& coder) {
+    auto record = std::make_shared<Record>();
+    record->pid = coder.decodeString("pid");
+    record->name = coder.decodeString("name");
+    record->hospital = coder.decodeString("hospital");
+    record->department = coder.decodeString("department");
+    record->title = coder.decodeString("title");
+    record->photo = coder.decodeString("photo");
+    record->patients = coder.decodeInteger("patients");
+    record->age = coder.decodeInteger("age");
+    record->score = coder.decodeDouble("score");
+    record->certified = coder.decodeBool("certified");
+    for (const auto& skill : coder.decodeArray("skills"))
+      if (skill.is_string()) record->skills.push_back(skill.get<std::string>());
+    return record;
+  }
+};
+
+struct RecordList : base::Archivable {
+  static constexpr std::string_view kClassName = "RecordList";
+  std::vector<std::shared_ptr<Record>> records;
+
+  std::string className() const override { return std::string(kClassName); }
+  void encodeWithCoder(Coder& coder) const override { coder.encode("records", records); }
+  static std::shared_ptr<RecordList> initWithCoder(const Coder& coder) {
+    auto list = std::make_shared<RecordList>();
+    list->records = coder.decodeObjects<Record>("records");
+    return list;
+  }
+};
+
+RecordList makeList() {
+  RecordList list;
+  for (int i = 0; i < kRecords; ++i) {
+    auto record = std::make_shared<Record>();
+    record->pid = std::to_string(100000 + i);
+    record->name = "医生" + std::to_string(i);
+    record->hospital = "北京协和医院";
+    record->department = "心血管内科";
+    record->title = "主任医师";
+    record->photo = "http://img.example.com/avatar/" + std::to_string(i) + ".jpg";
+    record->patients = 120 + i;
+    record->age = 30 + i % 30;
+    record->score = 4.5 + (i % 5) / 10.0;
+    record->certified = i % 2 == 0;
+    record->skills = {"高血压", "冠心病", "心律失常"};
+    list.records.push_back(std::move(record));
+  }
+  return list;
+}
+
+// The bare baseline: the same fields straight into and out of libplist nodes.
+plist_t bareTree(const RecordList& list) {
+  plist_t array = plist_new_array();
+  for (const auto& r : list.records) {
+    plist_t dict = plist_new_dict();
+    plist_dict_set_item(dict, "pid", plist_new_string(r->pid.c_str()));
+    plist_dict_set_item(dict, "name", plist_new_string(r->name.c_str()));
+    plist_dict_set_item(dict, "hospital", plist_new_string(r->hospital.c_str()));
+    plist_dict_set_item(dict, "department", plist_new_string(r->department.c_str()));
+    plist_dict_set_item(dict, "title", plist_new_string(r->title.c_str()));
+    plist_dict_set_item(dict, "photo", plist_new_string(r->photo.c_str()));
+    plist_dict_set_item(dict, "patients", plist_new_uint(static_cast<std::uint64_t>(r->patients)));
+    plist_dict_set_item(dict, "age", plist_new_uint(static_cast<std::uint64_t>(r->age)));
+    plist_dict_set_item(dict, "score", plist_new_real(r->score));
+    plist_dict_set_item(dict, "certified", plist_new_bool(r->certified ? 1 : 0));
+    plist_t skills = plist_new_array();
+    for (const auto& skill : r->skills) plist_array_append_item(skills, plist_new_string(skill.c_str()));
+    plist_dict_set_item(dict, "skills", skills);
+    plist_array_append_item(array, dict);
+  }
+  return array;
+}
+
+std::string bareEncode(const RecordList& list) {
+  plist_t tree = bareTree(list);
+  char* bin = nullptr;
+  std::uint32_t length = 0;
+  plist_to_bin(tree, &bin, &length);
+  std::string bytes(bin, length);
+  plist_to_bin_free(bin);
+  plist_free(tree);
+  return bytes;
+}
+
+std::string text(plist_t node) {
+  std::uint64_t length = 0;
+  const char* value = plist_get_string_ptr(node, &length);
+  return value ? std::string(value, length) : std::string();
+}
+
+std::string text(plist_t dict, const char* key) { return text(plist_dict_get_item(dict, key)); }
+
+std::int64_t integer(plist_t dict, const char* key) {
+  std::uint64_t value = 0;
+  plist_get_uint_val(plist_dict_get_item(dict, key), &value);
+  return static_cast<std::int64_t>(value);
+}
+
+RecordList bareDecode(const std::string& bytes) {
+  plist_t tree = nullptr;
+  plist_from_bin(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &tree);
+  RecordList list;
+  plist_array_iter records = nullptr;
+  plist_array_new_iter(tree, &records);
+  for (plist_t dict = nullptr;;) {
+    plist_array_next_item(tree, records, &dict);
+    if (!dict) break;
+    auto r = std::make_shared<Record>();
+    r->pid = text(dict, "pid");
+    r->name = text(dict, "name");
+    r->hospital = text(dict, "hospital");
+    r->department = text(dict, "department");
+    r->title = text(dict, "title");
+    r->photo = text(dict, "photo");
+    r->patients = integer(dict, "patients");
+    r->age = integer(dict, "age");
+    plist_get_real_val(plist_dict_get_item(dict, "score"), &r->score);
+    std::uint8_t flag = 0;
+    plist_get_bool_val(plist_dict_get_item(dict, "certified"), &flag);
+    r->certified = flag != 0;
+    plist_t skills = plist_dict_get_item(dict, "skills");
+    plist_array_iter skill = nullptr;
+    plist_array_new_iter(skills, &skill);
+    for (plist_t item = nullptr;;) {
+      plist_array_next_item(skills, skill, &item);
+      if (!item) break;
+      r->skills.push_back(text(item));
+    }
+    std::free(skill);
+    list.records.push_back(std::move(r));
+  }
+  std::free(records);
+  plist_free(tree);
+  return list;
+}
+
+std::filesystem::path benchFolder() {
+  return std::filesystem::temp_directory_path() / ("archive-bench-" + std::to_string(::getpid()));
+}
+
+std::filesystem::path benchFile(const char* name) {
+  std::filesystem::create_directories(benchFolder());
+  return benchFolder() / name;
+}
+
+void checkCount(benchmark::State& state, std::size_t count) {
+  if (count != static_cast<std::size_t>(kRecords)) state.SkipWithError("records lost on the way");
+}
+
+void BM_KeyedArchiverToData(benchmark::State& state) {
+  RecordList list = makeList();
+  for (auto _ : state) benchmark::DoNotOptimize(base::KeyedArchiver::archivedDataWithRootObject(list));
+}
+BENCHMARK(BM_KeyedArchiverToData)->Unit(benchmark::kMillisecond);
+
+void BM_BarePlistToData(benchmark::State& state) {
+  RecordList list = makeList();
+  for (auto _ : state) benchmark::DoNotOptimize(bareEncode(list));
+}
+BENCHMARK(BM_BarePlistToData)->Unit(benchmark::kMillisecond);
+
+void BM_KeyedArchiverFromData(benchmark::State& state) {
+  base::Bytes data = *base::KeyedArchiver::archivedDataWithRootObject(makeList());
+  state.counters["bytes"] = static_cast<double>(data.size());
+  for (auto _ : state) {
+    auto list = base::KeyedArchiver::unarchiveObjectWithData<RecordList>(data);
+    checkCount(state, list ? list->records.size() : 0);
+  }
+}
+BENCHMARK(BM_KeyedArchiverFromData)->Unit(benchmark::kMillisecond);
+
+void BM_BarePlistFromData(benchmark::State& state) {
+  std::string data = bareEncode(makeList());
+  state.counters["bytes"] = static_cast<double>(data.size());
+  for (auto _ : state) checkCount(state, bareDecode(data).records.size());
+}
+BENCHMARK(BM_BarePlistFromData)->Unit(benchmark::kMillisecond);
+
+void BM_KeyedArchiverToFile(benchmark::State& state) {
+  RecordList list = makeList();
+  auto file = benchFile("list.arch");
+  for (auto _ : state)
+    if (!base::KeyedArchiver::archiveRootObject(list, file)) state.SkipWithError("write failed");
+}
+BENCHMARK(BM_KeyedArchiverToFile)->Unit(benchmark::kMillisecond);
+
+void BM_BarePlistToFile(benchmark::State& state) {
+  RecordList list = makeList();
+  auto file = benchFile("list.plist");
+  for (auto _ : state)
+    if (!base::files::writeAtomically(file, bareEncode(list))) state.SkipWithError("write failed");
+}
+BENCHMARK(BM_BarePlistToFile)->Unit(benchmark::kMillisecond);
+
+void BM_KeyedArchiverFromFile(benchmark::State& state) {
+  auto file = benchFile("list.arch");
+  base::KeyedArchiver::archiveRootObject(makeList(), file);
+  for (auto _ : state) {
+    auto list = base::KeyedArchiver::unarchiveObjectWithFile<RecordList>(file);
+    checkCount(state, list ? list->records.size() : 0);
+  }
+}
+BENCHMARK(BM_KeyedArchiverFromFile)->Unit(benchmark::kMillisecond);
+
+void BM_BarePlistFromFile(benchmark::State& state) {
+  auto file = benchFile("list.plist");
+  base::files::writeAtomically(file, bareEncode(makeList()));
+  for (auto _ : state) checkCount(state, bareDecode(base::files::read(file).value_or("")).records.size());
+}
+BENCHMARK(BM_BarePlistFromFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(benchFolder(), ec);
+  return 0;
+}

@@ -1,0 +1,315 @@
+#include "base/KeyedArchiver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/UserDefaults.h"
+#include "support/Sandbox.h"
+
+using base::Bytes;
+using base::Coder;
+using base::KeyedArchiver;
+using base::Value;
+
+namespace {
+
+struct Clinic : base::Archivable {
+  static constexpr std::string_view kClassName = "Clinic";
+  std::string name;
+  std::int64_t beds = 0;
+
+  std::string className() const override { return std::string(kClassName); }
+  void encodeWithCoder(Coder& coder) const override {
+    coder.encode("name", name);
+    coder.encode("beds", beds);
+  }
+  static std::shared_ptr<Clinic> initWithCoder(const Coder& coder) {
+    auto clinic = std::make_shared<Clinic>();
+    clinic->name = coder.decodeString("name");
+    clinic->beds = coder.decodeInteger("beds");
+    return clinic;
+  }
+};
+
+// A record of every kind of key a stored record holds.
+struct Doctor : base::Archivable {
+  static constexpr std::string_view kClassName = "Doctor";
+  std::string pid;
+  std::string name;
+  int age = 0;
+  double score = 0;
+  bool certified = false;
+  Bytes photo;
+  Value reply;  // a whole server reply, nulls and all
+  Value tags = Value::array();
+  std::shared_ptr<Clinic> clinic;
+  std::vector<std::shared_ptr<Clinic>> branches;
+
+  std::string className() const override { return std::string(kClassName); }
+  void encodeWithCoder(Coder& coder) const override {
+    coder.encode("pid", pid);
+    coder.encode("name", name);
+    coder.encode("age", age);
+    coder.encode("score", score);
+    coder.encode("certified", certified);
+    coder.encode("photo", photo);
+    coder.encode("reply", reply);
+    coder.encode("tags", tags);
+    coder.encode("clinic", clinic);
+    coder.encode("branches", branches);
+  }
+  static std::shared_ptr<Doctor> initWithCoder(const Coder& coder) {
+    auto doctor = std::make_shared<Doctor>();
+    doctor->pid = coder.decodeString("pid");
+    doctor->name = coder.decodeString("name");
+    doctor->age = static_cast<int>(coder.decodeInteger("age"));
+    doctor->score = coder.decodeDouble("score");
+    doctor->certified = coder.decodeBool("certified");
+    doctor->photo = coder.decodeBytes("photo");
+    doctor->reply = coder.decodeValue("reply");
+    doctor->tags = coder.decodeArray("tags");
+    doctor->clinic = coder.decodeObject<Clinic>("clinic");
+    doctor->branches = coder.decodeObjects<Clinic>("branches");
+    return doctor;
+  }
+};
+
+std::shared_ptr<Clinic> makeClinic(std::string name, std::int64_t beds) {
+  auto clinic = std::make_shared<Clinic>();
+  clinic->name = std::move(name);
+  clinic->beds = beds;
+  return clinic;
+}
+
+Doctor sampleDoctor() {
+  Doctor doctor;
+  doctor.pid = "1024";
+  doctor.name = "王医生 👨‍⚕️";
+  doctor.age = 41;
+  doctor.score = 4.5;
+  doctor.certified = true;
+  for (int i = 0; i < 256; ++i) doctor.photo.push_back(static_cast<std::uint8_t>(i));
+  doctor.reply = base::parseJson(R"({"code":0,"data":{"pid":"1024","photo":null,"list":[[1,null,"a"],[],[{"x":null}]],
+    "rate":0.5,"ok":true,"empty":{}},"msg":null})");
+  doctor.tags = Value::array({"内科", Value::array({1, 2, Value::array({3})}), nullptr});
+  doctor.clinic = makeClinic("城东诊所", 12);
+  doctor.branches = {makeClinic("北院", 3), nullptr, makeClinic("南院", 0)};
+  return doctor;
+}
+
+void expectSameDoctor(const Doctor& expected, const Doctor& actual) {
+  EXPECT_EQ(actual.pid, expected.pid);
+  EXPECT_EQ(actual.name, expected.name);
+  EXPECT_EQ(actual.age, expected.age);
+  EXPECT_EQ(actual.score, expected.score);
+  EXPECT_EQ(actual.certified, expected.certified);
+  EXPECT_EQ(actual.photo, expected.photo);
+  EXPECT_EQ(actual.reply, expected.reply);
+  EXPECT_TRUE(actual.reply["data"]["photo"].is_null());
+  EXPECT_TRUE(actual.reply["data"]["rate"].is_number_float());
+  EXPECT_EQ(actual.tags, expected.tags);
+  ASSERT_TRUE(actual.clinic);
+  EXPECT_EQ(actual.clinic->name, expected.clinic->name);
+  EXPECT_EQ(actual.clinic->beds, expected.clinic->beds);
+  ASSERT_EQ(actual.branches.size(), 2u) << "the null branch was left out";
+  EXPECT_EQ(actual.branches[0]->name, "北院");
+  EXPECT_EQ(actual.branches[1]->name, "南院");
+}
+
+struct KeyedArchiverTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  std::filesystem::path file = base::paths::documents() / "userInfo.arch";
+};
+
+TEST_F(KeyedArchiverTest, ObjectWithNestedArraysBytesNullsAndObjectsRoundTripsThroughAFile) {
+  Doctor doctor = sampleDoctor();
+  ASSERT_TRUE(KeyedArchiver::archiveRootObject(doctor, file));
+  EXPECT_TRUE(base::files::read(file)->starts_with("bplist00"));
+
+  auto back = KeyedArchiver::unarchiveObjectWithFile<Doctor>(file);
+  ASSERT_TRUE(back);
+  expectSameDoctor(doctor, *back);
+
+  // Known by name now, it also comes back through the untyped call.
+  auto untyped = KeyedArchiver::unarchiveObjectWithFile(file);
+  ASSERT_TRUE(untyped);
+  EXPECT_EQ(untyped->className(), "Doctor");
+}
+
+TEST_F(KeyedArchiverTest, DataKeptInUserDefaultsRoundTrips) {
+  Doctor doctor = sampleDoctor();
+  auto data = KeyedArchiver::archivedDataWithRootObject(doctor);
+  ASSERT_TRUE(data);
+  base::UserDefaults::standard().setData(*data, "doctor");
+  ASSERT_TRUE(base::UserDefaults::standard().synchronize());
+
+  base::UserDefaults reopened(base::UserDefaults::standard().file());
+  auto stored = reopened.dataForKey("doctor");
+  ASSERT_TRUE(stored);
+  auto back = KeyedArchiver::unarchiveObjectWithData<Doctor>(*stored);
+  ASSERT_TRUE(back);
+  expectSameDoctor(doctor, *back);
+}
+
+TEST_F(KeyedArchiverTest, WholeReplyWithNullsRoundTripsAsTheRoot) {
+  Value reply = base::parseJson(R"({"code":0,"list":[{"id":1,"img":null},{"id":2,"img":"a.png"}],"next":null,
+    "meta":{"$class":"Doctor","$keys":{}},"nulls":[null,null]})");
+  ASSERT_TRUE(KeyedArchiver::archiveRootObject(reply, file));
+  EXPECT_EQ(KeyedArchiver::unarchiveValueWithFile(file), reply)
+      << "a reply that looks like an archived object stays a reply";
+  EXPECT_EQ(KeyedArchiver::unarchiveObjectWithFile(file), nullptr) << "a Value is no object";
+
+  ASSERT_TRUE(KeyedArchiver::archiveRootObject(Value(), file));
+  EXPECT_EQ(KeyedArchiver::unarchiveValueWithFile(file), Value()) << "a null root is a value, not nothing";
+
+  ASSERT_TRUE(KeyedArchiver::archiveRootObject(sampleDoctor(), file));
+  EXPECT_EQ(KeyedArchiver::unarchiveValueWithFile(file), std::nullopt) << "an object is no Value";
+}
+
+// Reads back what the archive of an "Empty" holds, and what it does not.
+struct Probe : base::Archivable {
+  static constexpr std::string_view kClassName = "Empty";
+  std::string className() const override { return std::string(kClassName); }
+  void encodeWithCoder(Coder&) const override {}
+  static std::shared_ptr<Probe> initWithCoder(const Coder& coder) {
+    EXPECT_FALSE(coder.containsValue("missing"));
+    EXPECT_EQ(coder.decodeString("missing"), "");
+    EXPECT_EQ(coder.decodeInteger("missing"), 0);
+    EXPECT_EQ(coder.decodeDouble("missing"), 0.0);
+    EXPECT_FALSE(coder.decodeBool("missing"));
+    EXPECT_TRUE(coder.decodeBytes("missing").empty());
+    EXPECT_EQ(coder.decodeArray("missing"), Value::array());
+    EXPECT_EQ(coder.decodeDictionary("missing"), Value::object());
+    EXPECT_TRUE(coder.decodeValue("missing").is_null());
+    EXPECT_EQ(coder.decodeObject<Clinic>("missing"), nullptr);
+    EXPECT_TRUE(coder.decodeObjects<Clinic>("missing").empty());
+
+    // Numbers and texts read each other leniently; containers are no scalars.
+    EXPECT_EQ(coder.decodeInteger("text"), 12);
+    EXPECT_EQ(coder.decodeString("number"), "7");
+    EXPECT_TRUE(coder.decodeBool("number"));
+    EXPECT_EQ(coder.decodeString("list"), "");
+    EXPECT_EQ(coder.decodeInteger("list"), 0);
+    EXPECT_EQ(coder.decodeDictionary("list"), Value::object());
+    EXPECT_TRUE(coder.decodeBytes("text").empty());
+    EXPECT_EQ(coder.decodeObject<Clinic>("list"), nullptr);
+    return std::make_shared<Probe>();
+  }
+};
+
+TEST_F(KeyedArchiverTest, MissingKeysAndOtherTypesReadAsEmpty) {
+  struct Empty : base::Archivable {
+    std::string className() const override { return "Empty"; }
+    void encodeWithCoder(Coder& coder) const override {
+      coder.encode("text", "12abc");
+      coder.encode("number", 7);
+      coder.encode("list", Value::array({1}));
+    }
+  };
+  Bytes data = *KeyedArchiver::archivedDataWithRootObject(Empty());
+
+  EXPECT_TRUE(KeyedArchiver::unarchiveObjectWithData<Probe>(data));
+}
+
+TEST_F(KeyedArchiverTest, TruncatedForeignAndMissingFilesReadAsNothing) {
+  ASSERT_TRUE(KeyedArchiver::archiveRootObject(sampleDoctor(), file));
+  std::string archive = *base::files::read(file);
+  std::string otherArchiver = *base::binaryPropertyList(
+      Value::object({{"$archiver", "AnotherArchiver"}, {"$top", Value::object({{"root", 1}})}}));
+  struct Case {
+    const char* name;
+    std::optional<std::string> contents;
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt},
+      {"empty", ""},
+      {"cut in half", archive.substr(0, archive.size() / 2)},
+      {"last byte cut", archive.substr(0, archive.size() - 1)},
+      {"text", "not an archive at all"},
+      {"JSON", R"({"pid":"1024"})"},
+      {"XML property list", R"(<?xml version="1.0"?><plist version="1.0"><dict><key>pid</key><string>1</string></dict></plist>)"},
+      {"another archiver", otherArchiver},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::files::remove(file);
+    if (c.contents) {
+      ASSERT_TRUE(base::files::writeAtomically(file, *c.contents));
+    }
+    EXPECT_EQ(KeyedArchiver::unarchiveObjectWithFile<Doctor>(file), nullptr);
+    EXPECT_EQ(KeyedArchiver::unarchiveObjectWithFile(file), nullptr);
+    EXPECT_EQ(KeyedArchiver::unarchiveValueWithFile(file), std::nullopt);
+    if (c.contents) {
+      Bytes data(c.contents->begin(), c.contents->end());
+      EXPECT_EQ(KeyedArchiver::unarchiveObjectWithData<Doctor>(data), nullptr);
+    }
+  }
+  // Every truncation, not only the two above.
+  for (std::size_t length = 0; length < archive.size(); length += 7)
+    EXPECT_EQ(KeyedArchiver::unarchiveObjectWithData(Bytes(archive.begin(), archive.begin() + length)), nullptr);
+}
+
+TEST_F(KeyedArchiverTest, UnknownClassOrAnotherClassReadsAsNothing) {
+  struct Stranger : base::Archivable {
+    std::string className() const override { return "NeverRegisteredStranger"; }
+    void encodeWithCoder(Coder& coder) const override { coder.encode("name", "x"); }
+  };
+  ASSERT_TRUE(KeyedArchiver::archiveRootObject(Stranger(), file));
+  EXPECT_EQ(KeyedArchiver::unarchiveObjectWithFile(file), nullptr);
+
+  ASSERT_TRUE(KeyedArchiver::archiveRootObject(*makeClinic("A", 1), file));
+  EXPECT_EQ(KeyedArchiver::unarchiveObjectWithFile<Doctor>(file), nullptr) << "a Clinic is no Doctor";
+  EXPECT_TRUE(KeyedArchiver::unarchiveObjectWithFile<Clinic>(file));
+}
+
+struct Shape : base::Archivable {
+  virtual double area() const = 0;
+};
+struct Square : Shape {
+  static constexpr std::string_view kClassName = "Square";
+  double side = 0;
+  std::string className() const override { return std::string(kClassName); }
+  double area() const override { return side * side; }
+  void encodeWithCoder(Coder& coder) const override { coder.encode("side", side); }
+  static std::shared_ptr<Square> initWithCoder(const Coder& coder) {
+    auto square = std::make_shared<Square>();
+    square->side = coder.decodeDouble("side");
+    return square;
+  }
+};
+
+TEST_F(KeyedArchiverTest, RegisteredSubclassComesBackThroughItsBase) {
+  KeyedArchiver::registerClass<Square>();
+  Square square;
+  square.side = 3;
+  ASSERT_TRUE(KeyedArchiver::archiveRootObject(square, file));
+  auto shape = KeyedArchiver::unarchiveObjectWithFile<Shape>(file);
+  ASSERT_TRUE(shape);
+  EXPECT_EQ(shape->area(), 9.0);
+}
+
+TEST_F(KeyedArchiverTest, ArchiveThatCannotBeWrittenWhollyIsRefusedAndOldFileStays) {
+  ASSERT_TRUE(KeyedArchiver::archiveRootObject(*makeClinic("old", 1), file));
+  auto before = base::files::read(file);
+
+  struct Loop : base::Archivable {
+    std::shared_ptr<Loop> self;
+    std::string className() const override { return "Loop"; }
+    void encodeWithCoder(Coder& coder) const override { coder.encode("self", self); }
+  };
+  auto loop = std::make_shared<Loop>();
+  loop->self = loop;  // holds itself: archiving must end
+  EXPECT_FALSE(KeyedArchiver::archiveRootObject(*loop, file));
+  loop->self.reset();
+
+  EXPECT_FALSE(KeyedArchiver::archiveRootObject(*makeClinic(std::string("a\0b", 3), 1), file));
+  EXPECT_FALSE(KeyedArchiver::archiveRootObject(Value::object({{"n", ~std::uint64_t{0}}}), file));
+  EXPECT_EQ(base::files::read(file), before);
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+#include "base/Files.h"
+#include "base/Paths.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/Sandbox.h"
+
+namespace fs = std::filesystem;
+namespace files = base::files;
+namespace paths = base::paths;
+
+namespace {
+
+struct PathsTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+
+  ~PathsTest() override {
+    paths::setHome(sandbox.home());
+    base::Bundle::main().setResourcePath({});
+  }
+
+  static unsigned mode(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+  }
+
+  static std::vector<std::string> names(const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(folder)) out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+// Restores an environment variable when the scope ends.
+class EnvScope {
+ public:
+  explicit EnvScope(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) saved_ = v;
+  }
+  ~EnvScope() {
+    if (saved_)
+      ::setenv(name_, saved_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST_F(PathsTest, SandboxFoldersAreMadeOnFirstUse) {
+  auto fresh = sandbox.home() / "fresh";
+  paths::setHome(fresh);
+  struct Case {
+    fs::path (*folder)();
+    const char* relative;
+  };
+  for (const Case& c : {Case{paths::documents, "Documents"}, Case{paths::library, "Library"},
+                        Case{paths::preferences, "Library/Preferences"}, Case{paths::caches, "Library/Caches"},
+                        Case{paths::tmp, "tmp"}}) {
+    EXPECT_FALSE(fs::exists(fresh / c.relative)) << c.relative;
+    EXPECT_EQ(c.folder(), fresh / c.relative);
+    EXPECT_TRUE(fs::is_directory(fresh / c.relative)) << c.relative;
+  }
+  EXPECT_EQ(paths::home(), fresh);
+}
+
+TEST_F(PathsTest, HomeComesFromTheEnvironmentThenTheUsersFolder) {
+  EnvScope home("HOME"), appHome("DOCTOR_APP_HOME");
+  paths::setHome({});
+  ::setenv("DOCTOR_APP_HOME", (sandbox.home() / "env").c_str(), 1);
+  EXPECT_EQ(paths::home(), sandbox.home() / "env");
+
+  ::unsetenv("DOCTOR_APP_HOME");
+  ::setenv("HOME", (sandbox.home() / "user").c_str(), 1);
+  EXPECT_EQ(paths::home(), sandbox.home() / "user" / ".local" / "share" / "doctor-app");
+  EXPECT_TRUE(fs::is_directory(paths::documents()));
+}
+
+TEST_F(PathsTest, BundleFindsResourcesByNameAndExtensionAndNeverLeavesIt) {
+  auto& bundle = base::Bundle::main();
+  EXPECT_TRUE(fs::exists(bundle.resourcePath() / "Info.json")) << bundle.resourcePath();
+
+  auto root = sandbox.home() / "Bundle";
+  ASSERT_TRUE(files::writeAtomically(root / "Resources" / "provinces.plist", "<plist/>"));
+  ASSERT_TRUE(files::writeAtomically(root / "Resources" / "demo" / "login.json", "{}"));
+  ASSERT_TRUE(files::writeAtomically(root / "Resources" / "README", "no extension"));
+  ASSERT_TRUE(files::writeAtomically(root / "outside.txt", "not a resource"));
+  bundle.setResourcePath(root / "Resources");
+
+  struct Case {
+    const char* name;
+    const char* extension;
+    const char* found;  // relative to the bundle; nullptr: nothing
+  };
+  for (const Case& c : {Case{"provinces", "plist", "provinces.plist"}, Case{"provinces.plist", "", "provinces.plist"},
+                        Case{"demo/login", "json", "demo/login.json"}, Case{"README", "", "README"},
+                        Case{"provinces", "", nullptr}, Case{"provinces", "json", nullptr},
+                        Case{"missing", "plist", nullptr}, Case{"demo", "", nullptr}, Case{"", "plist", nullptr},
+                        Case{"../outside", "txt", nullptr}, Case{"demo/../../outside", "txt", nullptr},
+                        Case{"..", "", nullptr}, Case{"provinces", "../../outside.txt", nullptr},
+                        Case{"/etc/hostname", "", nullptr}}) {
+    SCOPED_TRACE(std::string(c.name) + " . " + c.extension);
+    auto path = bundle.pathForResource(c.name, c.extension);
+    if (c.found) {
+      ASSERT_TRUE(path);
+      EXPECT_EQ(*path, root / "Resources" / c.found);
+    } else {
+      EXPECT_FALSE(path) << *path;
+    }
+  }
+}
+
+TEST_F(PathsTest, BundleCanBeNamedByTheEnvironment) {
+  EnvScope resources("DOCTOR_APP_RESOURCES");
+  auto root = sandbox.home() / "Elsewhere";
+  ASSERT_TRUE(files::writeAtomically(root / "Info.json", "{}"));
+  ::setenv("DOCTOR_APP_RESOURCES", root.c_str(), 1);
+  base::Bundle::main().setResourcePath({});
+  EXPECT_EQ(base::Bundle::main().resourcePath(), root);
+  EXPECT_EQ(base::Bundle::main().pathForResource("Info", "json"), root / "Info.json");
+}
+
+TEST_F(PathsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryFiles) {
+  auto folder = sandbox.home() / "nested" / "folder";
+  auto target = folder / "userInfo.arch";
+  ASSERT_TRUE(files::writeAtomically(target, "first version, longer than the second"));
+  ASSERT_TRUE(files::writeAtomically(target, "second"));
+  EXPECT_EQ(files::read(target), "second");
+  EXPECT_EQ(names(folder), std::vector<std::string>{"userInfo.arch"});
+
+  ASSERT_TRUE(files::writeAtomically(target, ""));
+  EXPECT_EQ(files::read(target), "");
+
+  ASSERT_TRUE(files::createDirectories(folder / "aFolder"));
+  EXPECT_FALSE(files::writeAtomically(folder / "aFolder", "cannot replace a folder"));
+  EXPECT_TRUE(files::isDirectory(folder / "aFolder"));
+  EXPECT_EQ(names(folder), (std::vector<std::string>{"aFolder", "userInfo.arch"})) << "a failed write cleans up";
+}
+
+TEST_F(PathsTest, AtomicWriteGivesExactlyThePermissionsAsked) {
+  using P = fs::perms;
+  struct Case {
+    P perms;
+    unsigned mode;
+  };
+  const Case cases[] = {{P::owner_read | P::owner_write, 0600},
+                        {P::owner_read | P::owner_write | P::group_read | P::others_read, 0644},
+                        {P::owner_read | P::owner_write | P::group_read, 0640},
+                        {P::owner_read, 0400}};
+  for (mode_t mask : {mode_t(022), mode_t(077), mode_t(0)}) {
+    mode_t old = ::umask(mask);
+    for (const Case& c : cases) {
+      auto path = sandbox.home() / ("perm-" + std::to_string(c.mode));
+      bool ok = files::writeAtomically(path, "bytes", c.perms);
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(mode(path), c.mode) << std::oct << "umask " << mask << " asked " << c.mode;
+    }
+    ::umask(old);
+  }
+  auto path = sandbox.home() / "default";
+  ASSERT_TRUE(files::writeAtomically(path, "bytes"));
+  EXPECT_EQ(mode(path), 0644u);
+}
+
+TEST_F(PathsTest, ReadSizesAndFolderSize) {
+  auto root = sandbox.home() / "Caches";
+  ASSERT_TRUE(files::writeAtomically(root / "a.bin", std::string(1000, 'a')));
+  ASSERT_TRUE(files::writeAtomically(root / "sub" / "b.bin", std::string(234, 'b')));
+  ASSERT_TRUE(files::writeAtomically(root / "sub" / "deeper" / "c.bin", std::string(5, 'c')));
+  ASSERT_TRUE(files::createDirectories(root / "empty"));
+
+  EXPECT_EQ(files::size(root / "a.bin"), 1000u);
+  EXPECT_EQ(files::size(root / "missing"), 0u);
+  EXPECT_EQ(files::folderSize(root), 1239u);
+  EXPECT_EQ(files::folderSize(root / "sub"), 239u);
+  EXPECT_EQ(files::folderSize(root / "missing"), 0u);
+  EXPECT_EQ(files::folderSize(root / "empty"), 0u);
+
+  EXPECT_EQ(files::read(root / "sub" / "b.bin"), std::string(234, 'b'));
+  EXPECT_FALSE(files::read(root / "missing"));
+  EXPECT_FALSE(files::read(root / "sub")) << "a folder is not a file";
+  EXPECT_TRUE(files::exists(root / "a.bin"));
+  EXPECT_FALSE(files::exists(root / "missing"));
+  EXPECT_TRUE(files::isDirectory(root / "sub"));
+  EXPECT_FALSE(files::isDirectory(root / "a.bin"));
+  EXPECT_GT(files::freeSpace(root), 0u);
+}
+
+TEST_F(PathsTest, CopyFilesAndFolders) {
+  auto src = sandbox.home() / "src";
+  ASSERT_TRUE(files::writeAtomically(src / "secret.key", "owner only", fs::perms::owner_read | fs::perms::owner_write));
+  ASSERT_TRUE(files::writeAtomically(src / "sub" / "page.plist", "<plist/>"));
+
+  ASSERT_TRUE(files::copy(src / "secret.key", sandbox.home() / "copies" / "secret.key"));
+  EXPECT_EQ(files::read(sandbox.home() / "copies" / "secret.key"), "owner only");
+  EXPECT_EQ(mode(sandbox.home() / "copies" / "secret.key"), 0600u) << "a copy is no more open than its source";
+
+  ASSERT_TRUE(files::writeAtomically(sandbox.home() / "copies" / "existing", "old"));
+  ASSERT_TRUE(files::copy(src / "sub" / "page.plist", sandbox.home() / "copies" / "existing"));
+  EXPECT_EQ(files::read(sandbox.home() / "copies" / "existing"), "<plist/>");
+
+  auto tree = sandbox.home() / "a" / "b" / "tree";
+  ASSERT_TRUE(files::copy(src, tree));
+  EXPECT_EQ(files::read(tree / "sub" / "page.plist"), "<plist/>");
+  EXPECT_EQ(files::folderSize(tree), files::folderSize(src));
+
+  EXPECT_FALSE(files::copy(src / "missing", sandbox.home() / "nothing"));
+  EXPECT_FALSE(files::exists(sandbox.home() / "nothing"));
+}
+
+TEST_F(PathsTest, RemoveFilesAndWholeFolders) {
+  auto root = sandbox.home() / "gone";
+  ASSERT_TRUE(files::writeAtomically(root / "one", "1"));
+  ASSERT_TRUE(files::writeAtomically(root / "deep" / "er" / "two", "2"));
+  EXPECT_TRUE(files::remove(root / "one"));
+  EXPECT_FALSE(files::exists(root / "one"));
+  EXPECT_TRUE(files::exists(root / "deep" / "er" / "two"));
+  EXPECT_TRUE(files::remove(root));
+  EXPECT_FALSE(files::exists(root));
+  EXPECT_TRUE(files::remove(root)) << "nothing there is what was asked";
+}
+
+}  // namespace

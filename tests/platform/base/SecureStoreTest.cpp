@@ -1,0 +1,196 @@
+#include "base/SecureStore.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "base/Value.h"
+#include "support/Sandbox.h"
+
+using base::SecureStore;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SecureStoreTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+
+  ~SecureStoreTest() override { base::setLogLevel(base::LogLevel::Warning); }
+
+  static fs::path folder() { return base::paths::library() / "SecureStore"; }
+  static fs::path keyFile() { return folder() / "key"; }
+  static fs::path storeFile() { return folder() / "store.json"; }
+
+  static unsigned mode(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+  }
+
+  // Every file under the sandbox home whose bytes contain `needle`.
+  std::vector<fs::path> filesHolding(const std::string& needle) const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(sandbox.home())) {
+      if (!entry.is_regular_file()) continue;
+      auto bytes = base::files::read(entry.path());
+      if (bytes && bytes->find(needle) != std::string::npos) found.push_back(entry.path());
+    }
+    return found;
+  }
+};
+
+TEST_F(SecureStoreTest, SetGetOverwriteRemove) {
+  auto& store = SecureStore::shared();
+  const std::string binary("pa\0ss\xff", 6);
+  EXPECT_FALSE(store.get("password"));
+  EXPECT_TRUE(store.set("password", "first-Secret1"));
+  EXPECT_TRUE(store.set("im.password", "密码😀"));
+  EXPECT_TRUE(store.set("binary", binary));
+  EXPECT_TRUE(store.set("empty", ""));
+  EXPECT_EQ(store.get("password"), "first-Secret1");
+  EXPECT_EQ(store.get("im.password"), "密码😀");
+  EXPECT_EQ(store.get("binary"), binary);
+  EXPECT_EQ(store.get("empty"), "") << "an empty secret is still a stored one";
+
+  EXPECT_TRUE(store.set("password", "second-Secret2"));
+  EXPECT_EQ(store.get("password"), "second-Secret2");
+  EXPECT_TRUE(store.remove("password"));
+  EXPECT_FALSE(store.get("password"));
+  EXPECT_TRUE(store.remove("password")) << "removing what is not there leaves nothing there";
+  EXPECT_EQ(store.get("im.password"), "密码😀");
+  EXPECT_FALSE(store.set("", "x"));
+}
+
+TEST_F(SecureStoreTest, ANewInstanceReadsWhatAnotherWrote) {
+  ASSERT_TRUE(SecureStore::shared().set("password", "kept-across-launches"));
+  ASSERT_TRUE(SecureStore::shared().set("im.password", "im-secret"));
+  {
+    SecureStore later;
+    EXPECT_EQ(later.get("password"), "kept-across-launches");
+    EXPECT_TRUE(later.remove("im.password"));
+  }
+  SecureStore third;
+  EXPECT_EQ(third.get("password"), "kept-across-launches");
+  EXPECT_FALSE(third.get("im.password"));
+}
+
+TEST_F(SecureStoreTest, NoSecretInClearTextInAnyFileOrLog) {
+  const std::vector<std::string> secrets = {"Hunter2-password", "13800138000pw", "密码-秘密-口令"};
+  base::setLogLevel(base::LogLevel::Debug);
+  testing::internal::CaptureStderr();
+  auto& store = SecureStore::shared();
+  for (std::size_t i = 0; i < secrets.size(); ++i) ASSERT_TRUE(store.set("secret" + std::to_string(i), secrets[i]));
+  ASSERT_TRUE(store.set("secret0", secrets[0] + "-again"));
+  SecureStore later;
+  EXPECT_EQ(later.get("secret1"), secrets[1]);
+  std::string log = testing::internal::GetCapturedStderr();
+
+  ASSERT_TRUE(base::files::exists(storeFile()));
+  for (const auto& secret : secrets) {
+    EXPECT_TRUE(filesHolding(secret).empty()) << secret << " found in " << filesHolding(secret).front();
+    EXPECT_EQ(log.find(secret), std::string::npos) << log;
+  }
+}
+
+TEST_F(SecureStoreTest, KeyAndStoreAreOwnerOnlyWhateverTheUmask) {
+  mode_t old = ::umask(0);
+  bool stored = SecureStore::shared().set("password", "owner-only");
+  ::umask(old);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(mode(keyFile()), 0600u);
+  EXPECT_EQ(mode(storeFile()), 0600u);
+  EXPECT_EQ(mode(folder()), 0700u);
+  EXPECT_EQ(base::files::size(keyFile()), 32u) << "a 256-bit key";
+}
+
+TEST_F(SecureStoreTest, EachWriteUsesAFreshNonce) {
+  auto& store = SecureStore::shared();
+  ASSERT_TRUE(store.set("password", "same-secret"));
+  auto first = base::files::read(storeFile());
+  ASSERT_TRUE(store.set("password", "same-secret"));
+  auto second = base::files::read(storeFile());
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second) << "the same secret written twice must not give the same bytes";
+}
+
+TEST_F(SecureStoreTest, DamagedStoreReadsAsEmptyAndTheNextWriteReplacesIt) {
+  using Damage = std::function<void()>;
+  auto editStore = [](const std::function<void(std::string&)>& edit) {
+    return [edit] {
+      auto bytes = base::files::read(storeFile());
+      ASSERT_TRUE(bytes);
+      edit(*bytes);
+      ASSERT_TRUE(base::files::writeAtomically(storeFile(), *bytes, fs::perms::owner_read | fs::perms::owner_write));
+    };
+  };
+  auto flipSealedDigit = [](std::string& bytes) {
+    auto at = bytes.find("\"sealed\":\"");
+    ASSERT_NE(at, std::string::npos);
+    char& c = bytes[at + 12];
+    c = c == '0' ? '1' : '0';
+  };
+  auto swapEntries = [](std::string& bytes) {
+    base::Value doc = base::parseJson(bytes);
+    std::swap(doc["entries"]["password"], doc["entries"]["im.password"]);
+    bytes = doc.dump();
+  };
+  struct Case {
+    const char* name;
+    Damage damage;
+  };
+  const std::vector<Case> cases = {
+      {"a flipped bit", editStore(flipSealedDigit)},
+      {"truncated", editStore([](std::string& b) { b.resize(b.size() / 2); })},
+      {"garbage", editStore([](std::string& b) { b = std::string("\x00\x01garbage\xff", 10); })},
+      {"empty", editStore([](std::string& b) { b.clear(); })},
+      {"secrets moved between names", editStore(swapEntries)},
+      {"foreign version", editStore([](std::string& b) { b.replace(b.find("\"version\":1"), 11, "\"version\":7"); })},
+      {"another key", [] { base::files::writeAtomically(keyFile(), std::string(32, 'k')); }},
+      {"truncated key", [] { base::files::writeAtomically(keyFile(), std::string(16, 'k')); }},
+      {"missing key", [] { base::files::remove(keyFile()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::paths::setHome(sandbox.home() / c.name);
+    {
+      SecureStore writer;
+      ASSERT_TRUE(writer.set("password", "before-damage"));
+      ASSERT_TRUE(writer.set("im.password", "im-before-damage"));
+    }
+    c.damage();
+
+    base::setLogLevel(base::LogLevel::Warning);
+    testing::internal::CaptureStderr();
+    SecureStore reader;
+    EXPECT_FALSE(reader.get("password"));
+    EXPECT_FALSE(reader.get("im.password"));
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(storeFile().string()), std::string::npos) << "logged: " << log;
+    EXPECT_EQ(log.find(storeFile().string()), log.rfind(storeFile().string())) << "logged once: " << log;
+
+    EXPECT_TRUE(reader.set("password", "after-damage"));
+    SecureStore later;
+    EXPECT_EQ(later.get("password"), "after-damage");
+    EXPECT_FALSE(later.get("im.password"));
+    EXPECT_EQ(mode(keyFile()), 0600u);
+  }
+  base::paths::setHome(sandbox.home());
+}
+
+TEST_F(SecureStoreTest, FollowsTheSandboxHome) {
+  auto& store = SecureStore::shared();
+  ASSERT_TRUE(store.set("password", "in-the-first-home"));
+  base::paths::setHome(sandbox.home() / "second");
+  EXPECT_FALSE(store.get("password")) << "a new home is a new install";
+  ASSERT_TRUE(store.set("password", "in-the-second-home"));
+  base::paths::setHome(sandbox.home());
+  EXPECT_EQ(store.get("password"), "in-the-first-home");
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+#include "base/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <unicode/ustring.h>
+
+#include "support/Sandbox.h"
+
+namespace text = base::text;
+using text::Range;
+
+namespace {
+
+struct TextTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+};
+
+// Judged by ICU's own converter, not by the code under test.
+bool isValidUtf8(const std::string& s) {
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = 0;
+  u_strFromUTF8(nullptr, 0, &length, s.data(), static_cast<int32_t>(s.size()), &status);
+  return status == U_BUFFER_OVERFLOW_ERROR || status == U_ZERO_ERROR || status == U_STRING_NOT_TERMINATED_WARNING;
+}
+
+const std::string kFamily = "\U0001F468\u200D\U0001F469\u200D\U0001F467";  // man ZWJ woman ZWJ girl: 8 units
+const std::string kChinaFlag = "\U0001F1E8\U0001F1F3";                      // two regional indicators: 4 units
+const std::string kUsFlag = "\U0001F1FA\U0001F1F8";
+const std::string kThumbsUpMedium = "\U0001F44D\U0001F3FD";  // emoji with a skin-tone modifier: 4 units
+const std::string kDecomposedE = "e\u0301";                   // e with a combining acute: 2 units
+const std::string kReplacement = "\uFFFD";
+
+TEST_F(TextTest, Utf16LengthCountsUnitsNotBytesOrCharacters) {
+  struct Case {
+    std::string text;
+    std::size_t units;
+  } cases[] = {
+      {"", 0},
+      {"hello", 5},
+      {"张三", 2},
+      {"\U0001F600", 2},
+      {"a\U0001F600b", 4},
+      {kChinaFlag, 4},
+      {kFamily, 8},
+      {kDecomposedE, 2},
+      // Ill-formed bytes count one unit per maximal bad sequence.
+      {"\xFF", 1},
+      {"a\xE4\xB8", 2},
+      {"\xED\xA0\x80", 3},
+      {"\xC0\xAF", 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text::utf16Length(c.text), c.units) << c.text;
+}
+
+TEST_F(TextTest, Utf16SubstrCutsByUnitsAndNeverEmitsHalfACharacter) {
+  struct Case {
+    std::string text;
+    std::size_t location;
+    std::size_t length;
+    std::string expected;
+  } cases[] = {
+      {"hello", 1, 3, "ell"},
+      {"张三李四", 1, 2, "三李"},
+      {"a\U0001F600b", 1, 2, "\U0001F600"},
+      {"a\U0001F600b", 0, 2, "a"},                 // the end falls inside the pair: moves back
+      {"a\U0001F600b", 2, 2, "\U0001F600b"},       // the start falls inside the pair: moves back
+      {"\U0001F600", 0, 1, ""},
+      {"hello", 3, text::npos, "lo"},
+      {"hello", 3, static_cast<std::size_t>(-2), "lo"},
+      {"hello", 9, 2, ""},
+      {"hello", 4, 9, "o"},
+      {"x\xFFy", 1, 1, kReplacement},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text::utf16Substr(c.text, c.location, c.length), c.expected)
+        << c.text << " [" << c.location << ", +" << c.length << ")";
+  }
+}
+
+TEST_F(TextTest, Utf16RangesConvertToByteRanges) {
+  struct Case {
+    std::string text;
+    Range units;
+    Range bytes;
+  } cases[] = {
+      {"abc", {1, 1}, {1, 1}},
+      {"a张b", {1, 1}, {1, 3}},
+      {"a张b", {2, 1}, {4, 1}},
+      {"a\U0001F600b", {1, 2}, {1, 4}},
+      {"a\U0001F600b", {0, 2}, {0, 1}},
+      {"\U0001F600x", {1, 2}, {0, 5}},
+      {"abc", {10, 1}, {3, 0}},
+      {"abc", {1, 0}, {1, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text::byteRangeOfUtf16Range(c.text, c.units), c.bytes)
+        << c.text << " [" << c.units.location << ", +" << c.units.length << ")";
+  }
+}
+
+TEST_F(TextTest, ComposedCharacterSequenceCoversEmojiFlagsAndCombiningMarks) {
+  struct Case {
+    std::string text;
+    std::size_t index;
+    Range expected;
+  } cases[] = {
+      {"a\U0001F600b", 1, {1, 2}},
+      {"a\U0001F600b", 2, {1, 2}},
+      {"a\U0001F600b", 3, {3, 1}},
+      {kChinaFlag + kUsFlag, 1, {0, 4}},
+      {kChinaFlag + kUsFlag, 5, {4, 4}},
+      {kFamily + "x", 3, {0, 8}},
+      {kFamily + "x", 8, {8, 1}},
+      {kThumbsUpMedium, 2, {0, 4}},
+      {kDecomposedE + "x", 1, {0, 2}},
+      {"\r\n", 1, {0, 2}},
+      {"abc", 3, {3, 0}},
+      {"abc", 99, {3, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text::rangeOfComposedCharacterSequenceAtIndex(c.text, c.index), c.expected) << c.text << " @" << c.index;
+  }
+}
+
+TEST_F(TextTest, TruncationKeepsWholeComposedCharacters) {
+  struct Case {
+    std::string text;
+    std::size_t max;
+    std::string expected;
+  } cases[] = {
+      {"hello", 3, "hel"},
+      {"hello", 9, "hello"},
+      {"张三李四", 3, "张三李"},
+      {"ab\U0001F600", 3, "ab"},
+      {"ab\U0001F600", 4, "ab\U0001F600"},
+      {kChinaFlag + kUsFlag, 6, kChinaFlag},
+      {kFamily + "ok", 7, ""},
+      {kFamily + "ok", 9, kFamily + "o"},
+      {kDecomposedE, 1, ""},
+      {"abc", 0, ""},
+      {"x\xFF", 5, "x" + kReplacement},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text::truncatedToUtf16Length(c.text, c.max), c.expected) << c.text << " max " << c.max;
+}
+
+TEST_F(TextTest, EveryTruncationIsAPrefixEndingOnASequenceBoundary) {
+  const std::vector<std::string> texts = {
+      "张三 says hi",
+      "a\U0001F600b\U0001F600",
+      kFamily + kChinaFlag + kDecomposedE + kThumbsUpMedium + "z",
+  };
+  for (const auto& t : texts) {
+    const std::size_t length = text::utf16Length(t);
+    for (std::size_t max = 0; max <= length + 1; ++max) {
+      const std::string cut = text::truncatedToUtf16Length(t, max);
+      const std::size_t units = text::utf16Length(cut);
+      EXPECT_LE(units, max) << t;
+      EXPECT_EQ(t.compare(0, cut.size(), cut), 0) << t << " max " << max;
+      EXPECT_EQ(text::rangeOfComposedCharacterSequenceAtIndex(t, units).location, units)
+          << "cut of " << t << " at " << max << " splits a sequence";
+    }
+  }
+}
+
+TEST_F(TextTest, TrimmingFollowsFoundationsCharacterSets) {
+  struct Case {
+    std::string text;
+    std::string whitespace;
+    std::string whitespaceAndNewlines;
+  } cases[] = {
+      {"  a b  ", "a b", "a b"},
+      {"\t\u3000张三\u00A0", "张三", "张三"},
+      {"\n a \n", "\n a \n", "a"},
+      {"\r\n\t a \u2028\u0085", "\r\n\t a \u2028\u0085", "a"},
+      {"\u200B a", "\u200B a", "\u200B a"},  // a zero-width space is not white space
+      {"  \u3000 ", "", ""},
+      {"", "", ""},
+      {" \xFF ", kReplacement, kReplacement},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text::trimmingWhitespace(c.text), c.whitespace) << c.text;
+    EXPECT_EQ(text::trimmingWhitespaceAndNewlines(c.text), c.whitespaceAndNewlines) << c.text;
+  }
+}
+
+TEST_F(TextTest, CaseInsensitiveCompareFoldsCase) {
+  EXPECT_EQ(text::caseInsensitiveCompare("abc", "ABC"), std::weak_ordering::equivalent);
+  EXPECT_EQ(text::caseInsensitiveCompare("ÉCOLE", "école"), std::weak_ordering::equivalent);
+  EXPECT_EQ(text::caseInsensitiveCompare("Straße", "STRASSE"), std::weak_ordering::equivalent);
+  EXPECT_EQ(text::caseInsensitiveCompare("apple", "Banana"), std::weak_ordering::less);
+  EXPECT_EQ(text::caseInsensitiveCompare("b", "A"), std::weak_ordering::greater);
+  EXPECT_EQ(text::caseInsensitiveCompare("ab", "AB c"), std::weak_ordering::less);
+}
+
+TEST_F(TextTest, FormatWritesLikePrintfAtAnyLength) {
+  EXPECT_EQ(text::format("%d-%s-%.2f", 7, "张", 1.5), "7-张-1.50");
+  EXPECT_EQ(text::format("%s", ""), "");
+  const std::string longText(10000, 'a');
+  EXPECT_EQ(text::format("[%s]", longText.c_str()), "[" + longText + "]");
+}
+
+TEST_F(TextTest, Base64RoundTripsWithoutLineBreaks) {
+  struct Case {
+    std::string bytes;
+    std::string encoded;
+  } cases[] = {
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foobar", "Zm9vYmFy"},
+      {std::string("\x00\xFF\xFE", 3), "AP/+"},
+      {"张三", "5byg5LiJ"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text::base64Encode(c.bytes), c.encoded);
+    EXPECT_EQ(text::base64Decode(c.encoded), c.bytes) << c.encoded;
+  }
+  std::string allBytes;
+  for (int i = 0; i < 256; ++i) allBytes += static_cast<char>(i);
+  const std::string encoded = text::base64Encode(allBytes + allBytes);
+  EXPECT_EQ(encoded.find_first_of("\r\n"), std::string::npos);
+  EXPECT_EQ(text::base64Decode(encoded), allBytes + allBytes);
+}
+
+TEST_F(TextTest, Base64RejectsBadInput) {
+  for (const std::string bad : {"Zg=", "Zg", "Z===", "Zm9v\n", "Zm 9v", "Zm9v!A==", "=Zm9", "Zg==Zg==", "Zm9v-_=="}) {
+    EXPECT_EQ(text::base64Decode(bad), std::nullopt) << bad;
+  }
+}
+
+TEST_F(TextTest, PercentEscapingKeepsOnlyUnreservedQueryCharacters) {
+  struct Case {
+    std::string value;
+    std::string escaped;
+  } cases[] = {
+      {"张三", "%E5%BC%A0%E4%B8%89"},
+      {"a b", "a%20b"},
+      {"a+b=c&d", "a%2Bb%3Dc%26d"},
+      {":#[]@", "%3A%23%5B%5D%40"},
+      {"!$&'()*+,;=", "%21%24%26%27%28%29%2A%2B%2C%3B%3D"},
+      {"AZaz09-._~?/", "AZaz09-._~?/"},
+      {"100%", "100%25"},
+      {"\"<>\\^`{|}", "%22%3C%3E%5C%5E%60%7B%7C%7D"},
+      {"\U0001F600", "%F0%9F%98%80"},
+      {"\xFF", "%EF%BF%BD"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text::percentEscaped(c.value), c.escaped) << c.value;
+}
+
+TEST_F(TextTest, Gb18030ConvertsBothWays) {
+  EXPECT_EQ(text::gb18030ByteCount("张三"), 4u);
+  EXPECT_EQ(text::toGB18030("张三"), "\xD5\xC5\xC8\xFD");
+  EXPECT_EQ(text::gb18030ByteCount("abc"), 3u);
+  EXPECT_EQ(text::gb18030ByteCount("\U0001F600"), 4u);
+  EXPECT_EQ(text::gb18030ByteCount(""), 0u);
+  for (const std::string t : {"张三", "张三 abc 123", "\U0001F600€é", ""}) {
+    EXPECT_EQ(text::fromGB18030(text::toGB18030(t)), t);
+    EXPECT_EQ(text::gb18030ByteCount(t), text::toGB18030(t).size());
+  }
+  const std::string decoded = text::fromGB18030("a\xFF" "b");
+  EXPECT_TRUE(isValidUtf8(decoded));
+  EXPECT_NE(decoded.find(kReplacement), std::string::npos) << decoded;
+}
+
+TEST_F(TextTest, IllFormedUtf8NeverCrashesAndNeverComesBack) {
+  const std::string valid = "张\U0001F600" + kFamily + "é";
+  std::vector<std::string> inputs;
+  for (std::size_t n = 0; n <= valid.size(); ++n) inputs.push_back(valid.substr(0, n) + "z" + valid.substr(n / 2, 3));
+  for (const std::string bad : {"\xFF\xFE", "\xC0\x80", "\xED\xA0\x80\xED\xB0\x80", "\xF4\x90\x80\x80", "\x80\x80\x80", "\xE0\x80"}) {
+    inputs.push_back(bad);
+    inputs.push_back(" a" + bad + "b ");
+  }
+  for (const auto& input : inputs) {
+    const std::size_t units = text::utf16Length(input);
+    for (std::size_t i = 0; i <= units; ++i) {
+      EXPECT_TRUE(isValidUtf8(text::utf16Substr(input, i, 2)));
+      EXPECT_TRUE(isValidUtf8(text::truncatedToUtf16Length(input, i)));
+      const Range r = text::rangeOfComposedCharacterSequenceAtIndex(input, i);
+      EXPECT_LE(r.end(), units);
+      const Range bytes = text::byteRangeOfUtf16Range(input, Range{i, 1});
+      EXPECT_LE(bytes.end(), input.size());
+    }
+    EXPECT_TRUE(isValidUtf8(text::trimmingWhitespaceAndNewlines(input)));
+    EXPECT_TRUE(isValidUtf8(text::fromGB18030(text::toGB18030(input))));
+    EXPECT_TRUE(isValidUtf8(text::fromGB18030(input)));
+    EXPECT_EQ(text::base64Decode(text::base64Encode(input)), input);
+    EXPECT_EQ(text::percentEscaped(input).find_first_not_of(
+                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~?/%"),
+              std::string::npos);
+    (void)text::caseInsensitiveCompare(input, "Z");
+  }
+}
+
+}  // namespace

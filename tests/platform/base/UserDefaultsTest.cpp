@@ -1,0 +1,173 @@
+#include "base/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/PropertyList.h"
+#include "support/Sandbox.h"
+
+using base::Bytes;
+using base::UserDefaults;
+using base::Value;
+
+namespace {
+
+struct UserDefaultsTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  std::filesystem::path file = base::paths::preferences() / "doctor-app.plist";
+};
+
+TEST_F(UserDefaultsTest, WrittenByOneInstanceAreReadByANewOne) {
+  {
+    UserDefaults defaults(file);
+    EXPECT_TRUE(defaults.synchronize()) << "nothing to write yet";
+    EXPECT_FALSE(base::files::exists(file));
+
+    defaults.setObject("13800000000", "phone");
+    defaults.setBool(true, "remember");
+    defaults.setInteger(-42, "count");
+    defaults.setDouble(2.5, "ratio");
+    defaults.setData({0, 1, 255}, "blob");
+    defaults.setObject(Value::array({"张三", 1}), "history");
+    defaults.setObject(Value::object({{"flags", Value::array({true, false})}}), "state");
+    defaults.setObject(base::dateValue(base::Date(1500000000.25)), "since");
+    ASSERT_TRUE(defaults.synchronize());
+  }
+  EXPECT_TRUE(base::files::read(file)->starts_with("bplist00")) << "one binary property list";
+
+  UserDefaults again(file);
+  EXPECT_EQ(again.stringForKey("phone"), "13800000000");
+  EXPECT_TRUE(again.boolForKey("remember"));
+  EXPECT_EQ(again.integerForKey("count"), -42);
+  EXPECT_EQ(again.doubleForKey("ratio"), 2.5);
+  EXPECT_EQ(again.dataForKey("blob"), (Bytes{0, 1, 255}));
+  EXPECT_EQ(again.arrayForKey("history"), Value::array({"张三", 1}));
+  EXPECT_EQ(again.dictionaryForKey("state"), Value::object({{"flags", Value::array({true, false})}}));
+  EXPECT_EQ(base::dateFromValue(again.objectForKey("since")), base::Date(1500000000.25));
+}
+
+TEST_F(UserDefaultsTest, UnsavedChangesAreWrittenWhenTheDefaultsGo) {
+  {
+    UserDefaults defaults(file);
+    defaults.setObject("kept", "draft");
+  }
+  EXPECT_EQ(UserDefaults(file).stringForKey("draft"), "kept");
+}
+
+TEST_F(UserDefaultsTest, ReadsLeniently) {
+  struct Case {
+    const char* name;
+    std::optional<Value> stored;
+    bool asBool;
+    std::int64_t asInteger;
+    double asDouble;
+    std::optional<std::string> asString;
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt, false, 0, 0.0, std::nullopt},
+      {"text 1", Value("1"), true, 1, 1.0, "1"},
+      {"text 0", Value("0"), false, 0, 0.0, "0"},
+      {"text YES", Value("YES"), true, 0, 0.0, "YES"},
+      {"text 12abc", Value("12abc"), true, 12, 12.0, "12abc"},
+      {"text abc", Value("abc"), false, 0, 0.0, "abc"},
+      {"integer 12", Value(12), true, 12, 12.0, "12"},
+      {"integer 0", Value(0), false, 0, 0.0, "0"},
+      {"real 3.7", Value(3.7), true, 3, 3.7, "3.7"},
+      {"true", Value(true), true, 1, 1.0, "1"},
+      {"false", Value(false), false, 0, 0.0, "0"},
+      {"array", Value::array({1}), false, 0, 0.0, std::nullopt},
+      {"data", base::dataValue({1}), false, 0, 0.0, std::nullopt},
+  };
+  UserDefaults defaults(file);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    defaults.removeObjectForKey("key");
+    if (c.stored) {
+      ASSERT_TRUE(defaults.setObject(*c.stored, "key"));
+    }
+    EXPECT_EQ(defaults.boolForKey("key"), c.asBool);
+    EXPECT_EQ(defaults.integerForKey("key"), c.asInteger);
+    EXPECT_EQ(defaults.doubleForKey("key"), c.asDouble);
+    EXPECT_EQ(defaults.stringForKey("key"), c.asString);
+  }
+}
+
+TEST_F(UserDefaultsTest, TypedReadsGiveNothingForAnotherKind) {
+  UserDefaults defaults(file);
+  defaults.setObject("text", "text");
+  defaults.setObject(base::dateValue(base::Date(5)), "date");
+  defaults.setObject(Value::array({1}), "list");
+  defaults.setObject(Value::object({{"a", 1}}), "map");
+
+  EXPECT_EQ(defaults.dataForKey("text"), std::nullopt);
+  EXPECT_EQ(defaults.dataForKey("date"), std::nullopt) << "a date is no data";
+  EXPECT_EQ(defaults.arrayForKey("map"), std::nullopt);
+  EXPECT_EQ(defaults.dictionaryForKey("list"), std::nullopt);
+  EXPECT_EQ(defaults.arrayForKey("text"), std::nullopt);
+  EXPECT_TRUE(defaults.objectForKey("nothing").is_null());
+}
+
+TEST_F(UserDefaultsTest, ValueHoldingANullIsRefusedAndNullRemoves) {
+  UserDefaults defaults(file);
+  defaults.setObject("old", "key");
+  EXPECT_FALSE(defaults.setObject(Value::object({{"reply", nullptr}}), "key"));
+  EXPECT_FALSE(defaults.setObject(Value::array({1, Value::array({nullptr})}), "key"));
+  EXPECT_EQ(defaults.stringForKey("key"), "old") << "the key keeps what it had";
+
+  EXPECT_TRUE(defaults.setObject(Value(), "key"));
+  EXPECT_TRUE(defaults.objectForKey("key").is_null());
+
+  defaults.setObject("gone soon", "other");
+  ASSERT_TRUE(defaults.synchronize());
+  defaults.removeObjectForKey("other");
+  ASSERT_TRUE(defaults.synchronize());
+  EXPECT_TRUE(UserDefaults(file).objectForKey("other").is_null()) << "removal reaches the file";
+}
+
+TEST_F(UserDefaultsTest, UnreadablePreferencesReadAsEmptyAndTheNextWriteReplacesThem) {
+  std::string binary = *base::binaryPropertyList(Value::object({{"launches", 1}, {"name", "long enough"}}));
+  const std::pair<const char*, std::string> files[] = {
+      {"garbage", "\x01\x02 definitely not a property list"},
+      {"truncated", binary.substr(0, binary.size() - 5)},
+      {"an array, not a dictionary", *base::binaryPropertyList(Value::array({1, 2}))},
+  };
+  int round = 0;
+  for (const auto& [name, contents] : files) {
+    SCOPED_TRACE(name);
+    // Each case in a home of its own, so the standard defaults load the file anew.
+    base::paths::setHome(sandbox.home() / std::to_string(++round));
+    auto path = base::paths::preferences() / "doctor-app.plist";
+    ASSERT_TRUE(base::files::writeAtomically(path, contents));
+
+    UserDefaults& defaults = UserDefaults::standard();
+    EXPECT_TRUE(defaults.objectForKey("launches").is_null());
+    EXPECT_EQ(defaults.integerForKey("launches"), 0);
+
+    defaults.setInteger(2, "launches");
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(base::readPropertyListDictionary(path), Value::object({{"launches", 2}}));
+  }
+}
+
+TEST_F(UserDefaultsTest, StandardDefaultsFollowTheSandboxHome) {
+  auto firstHome = sandbox.home();
+  UserDefaults::standard().setObject("first", "who");  // not synchronized
+
+  auto secondHome = firstHome / "second";
+  base::paths::setHome(secondHome);
+  EXPECT_TRUE(UserDefaults::standard().objectForKey("who").is_null()) << "the new home starts empty";
+  UserDefaults::standard().setObject("second", "who");
+  ASSERT_TRUE(UserDefaults::standard().synchronize());
+  EXPECT_EQ(base::readPropertyListDictionary(secondHome / "Library/Preferences/doctor-app.plist"),
+            Value::object({{"who", "second"}}))
+      << "nothing of the first home went into the second";
+
+  base::paths::setHome(firstHome);
+  EXPECT_EQ(UserDefaults::standard().stringForKey("who"), "first") << "the first home kept its unsaved change";
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "base/Value.h"
+#include "support/Sandbox.h"
+
+using base::Value;
+
+namespace {
+
+struct ValueTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+};
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
+
+struct TextCase {
+  std::string text;
+  int intValue;
+  std::int64_t integerValue;
+  double doubleValue;
+  bool boolValue;
+};
+
+TEST_F(ValueTest, TextsReadTheirLeadingNumberAsNSStringDoes) {
+  const double huge = HUGE_VAL;
+  const TextCase cases[] = {
+      {"12abc", 12, 12, 12.0, true},
+      {" 7", 7, 7, 7.0, true},
+      {"\t\n 12", 12, 12, 12.0, true},
+      {"\u00A08", 8, 8, 8.0, true},      // no-break space
+      {"\u300015", 15, 15, 15.0, true},  // ideographic space
+      {"abc", 0, 0, 0.0, false},
+      {"", 0, 0, 0.0, false},
+      {"1.5e2", 1, 1, 150.0, true},
+      {"2E3", 2, 2, 2000.0, true},
+      {"1e", 1, 1, 1.0, true},
+      {"1e+", 1, 1, 1.0, true},
+      {"-42", -42, -42, -42.0, true},
+      {"+3", 3, 3, 3.0, true},
+      {"- 5", 0, 0, 0.0, false},
+      {"0", 0, 0, 0.0, false},
+      {"007", 7, 7, 7.0, true},
+      {"0.5", 0, 0, 0.5, false},
+      {".5", 0, 0, 0.5, false},
+      {"1,5", 1, 1, 1.0, true},
+      {"0x1A", 0, 0, 0.0, false},
+      {"inf", 0, 0, 0.0, false},
+      {"nan", 0, 0, 0.0, false},
+      {"1e400", 1, 1, huge, true},
+      {"99999999999", kIntMax, 99999999999, 99999999999.0, true},
+      {"-99999999999", kIntMin, -99999999999, -99999999999.0, true},
+      {"99999999999999999999999", kIntMax, kInt64Max, 1e23, true},
+      {"-9223372036854775808", kIntMin, kInt64Min, -9223372036854775808.0, true},
+      {"YES", 0, 0, 0.0, true},
+      {"yes", 0, 0, 0.0, true},
+      {"true", 0, 0, 0.0, true},
+      {"T", 0, 0, 0.0, true},
+      {" -0y", 0, 0, -0.0, true},
+      {"NO", 0, 0, 0.0, false},
+      {"false", 0, 0, 0.0, false},
+      {"是", 0, 0, 0.0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("text: \"" + c.text + "\"");
+    EXPECT_EQ(base::intValue(c.text), c.intValue);
+    EXPECT_EQ(base::integerValue(c.text), c.integerValue);
+    EXPECT_DOUBLE_EQ(base::doubleValue(c.text), c.doubleValue);
+    EXPECT_EQ(base::boolValue(c.text), c.boolValue);
+    // A text inside a Value reads the same.
+    Value v = c.text;
+    EXPECT_EQ(base::intValue(v), c.intValue);
+    EXPECT_EQ(base::integerValue(v), c.integerValue);
+    EXPECT_DOUBLE_EQ(base::doubleValue(v), c.doubleValue);
+    EXPECT_EQ(base::boolValue(v), c.boolValue);
+    EXPECT_EQ(base::stringValue(v), c.text);
+  }
+}
+
+struct ValueCase {
+  const char* name;
+  Value value;
+  int intValue;
+  std::int64_t integerValue;
+  double doubleValue;
+  bool boolValue;
+  std::string stringValue;
+};
+
+TEST_F(ValueTest, ValuesOfEveryKindReadAndPrintAsNSNumberAndNSNull) {
+  const ValueCase cases[] = {
+      {"integer", 12, 12, 12, 12.0, true, "12"},
+      {"negative", -3, -3, -3, -3.0, true, "-3"},
+      {"zero", 0, 0, 0, 0.0, false, "0"},
+      {"whole double", 3.0, 3, 3, 3.0, true, "3"},
+      {"fraction", 2.9, 2, 2, 2.9, true, "2.9"},
+      {"negative fraction", -2.9, -2, -2, -2.9, true, "-2.9"},
+      {"small fraction", 0.25, 0, 0, 0.25, true, "0.25"},
+      {"double zero", 0.0, 0, 0, 0.0, false, "0"},
+      {"beyond int", std::int64_t{5000000000}, 705032704, 5000000000, 5000000000.0, true, "5000000000"},
+      {"largest unsigned", std::numeric_limits<std::uint64_t>::max(), -1, -1, 18446744073709551615.0, true,
+       "18446744073709551615"},
+      {"huge double", 1e20, kIntMax, kInt64Max, 1e20, true, "1e+20"},
+      {"huge negative double", -1e20, kIntMin, kInt64Min, -1e20, true, "-1e+20"},
+      {"true", true, 1, 1, 1.0, true, "1"},
+      {"false", false, 0, 0, 0.0, false, "0"},
+      {"null", nullptr, 0, 0, 0.0, false, ""},
+      {"text", "12abc", 12, 12, 12.0, true, "12abc"},
+      {"object", Value{{"b", 1}, {"a", "x"}}, 0, 0, 0.0, false, R"({"b":1,"a":"x"})"},
+      {"array", Value::array({1, "a", nullptr}), 0, 0, 0.0, false, R"([1,"a",null])"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(base::intValue(c.value), c.intValue);
+    EXPECT_EQ(base::integerValue(c.value), c.integerValue);
+    EXPECT_DOUBLE_EQ(base::doubleValue(c.value), c.doubleValue);
+    EXPECT_EQ(base::boolValue(c.value), c.boolValue);
+    EXPECT_EQ(base::stringValue(c.value), c.stringValue);
+  }
+}
+
+TEST_F(ValueTest, NotANumberReadsAsZeroButTrue) {
+  Value nan = std::nan("");
+  EXPECT_EQ(base::intValue(nan), 0);
+  EXPECT_EQ(base::integerValue(nan), 0);
+  EXPECT_TRUE(base::boolValue(nan));
+}
+
+TEST_F(ValueTest, DoublesPrintInTheShortestFormThatReadsBack) {
+  const std::pair<double, std::string> cases[] = {
+      {3.0, "3"},
+      {100.0, "100"},
+      {0.1, "0.1"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {-2.5, "-2.5"},
+      {123456.789, "123456.789"},
+      {0.0001, "0.0001"},
+      {0.00001, "1e-05"},
+      {1.5e-7, "1.5e-07"},
+      {2.5e-300, "2.5e-300"},
+      {1e16, "10000000000000000"},
+      {12345678901234567.0, "12345678901234568"},
+      {1e17, "1e+17"},
+      {1e20, "1e+20"},
+      {1.25e20, "1.25e+20"},
+      {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+      {0.0, "0"},
+      {-0.0, "-0"},
+      {HUGE_VAL, "inf"},
+      {-HUGE_VAL, "-inf"},
+      {std::nan(""), "nan"},
+  };
+  for (const auto& [number, text] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(base::stringValue(number), text);
+    EXPECT_EQ(base::stringValue(Value(number)), text);
+    if (std::isfinite(number)) {
+      EXPECT_EQ(base::doubleValue(text), number) << "reads back to the same double";
+    }
+  }
+}
+
+TEST_F(ValueTest, ContainersWithBrokenUtf8PrintWithoutThrowing) {
+  Value object = {{"name", std::string("a\xff"
+                                       "b")}};
+  std::string text;
+  EXPECT_NO_THROW(text = base::stringValue(object));
+  EXPECT_EQ(text,
+            "{\"name\":\"a\xEF\xBF\xBD"
+            "b\"}");
+}
+
+TEST_F(ValueTest, SafeAccessYieldsNullForWhatIsNotThere) {
+  Value reply = base::parseJson(R"({"data": {"list": [{"id": 7}], "name": null}, "code": 0})");
+  ASSERT_FALSE(reply.is_discarded());
+
+  const Value& list = base::member(base::member(reply, "data"), "list");
+  EXPECT_EQ(base::intValue(base::member(base::at(list, 0), "id")), 7);
+  EXPECT_TRUE(base::at(list, 1).is_null());
+  EXPECT_TRUE(base::member(reply, "missing").is_null());
+  EXPECT_TRUE(base::member(list, "id").is_null()) << "member of an array";
+  EXPECT_TRUE(base::at(reply, 0).is_null()) << "index of an object";
+  EXPECT_TRUE(base::member(Value("text"), "x").is_null());
+
+  EXPECT_EQ(base::stringMember(reply, "code"), "0");
+  EXPECT_EQ(base::stringMember(base::member(reply, "data"), "name"), "");
+  EXPECT_EQ(base::stringMember(reply, "missing"), "");
+}
+
+TEST_F(ValueTest, ParsingKeepsKeyOrderAndMarksBadTextAsDiscarded) {
+  Value parsed = base::parseJson(R"({"z": 1, "a": 2, "m": 3})");
+  std::string keys;
+  for (const auto& [key, value] : parsed.items()) keys += key;
+  EXPECT_EQ(keys, "zam");
+
+  for (const char* bad : {"", "{", "{\"a\":}", "nonsense", "[1,]"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_TRUE(base::parseJson(bad).is_discarded());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "db/Database.h"
+#include "db/Rows.h"
+#include "db/Transaction.h"
+#include "support/Sandbox.h"
+
+using base::Value;
+
+namespace {
+
+struct DatabaseTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+
+  std::shared_ptr<db::Database> openRecords() {
+    auto database = db::Database::open("records.sqlite");
+    EXPECT_TRUE(database);
+    if (database) {
+      EXPECT_TRUE(database->execute(
+          "CREATE TABLE record (id INTEGER PRIMARY KEY, title TEXT, size INTEGER, progress REAL, data BLOB)"));
+    }
+    return database;
+  }
+
+  int count(db::Database& database) {
+    auto rows = database.query("SELECT count(*) AS n FROM record");
+    return rows.next() ? static_cast<int>(rows.integer("n")) : -1;
+  }
+};
+
+TEST_F(DatabaseTest, OpensOrCreatesTheFileInDocumentsAndKeepsItsRows) {
+  {
+    auto database = openRecords();
+    ASSERT_TRUE(database);
+    EXPECT_EQ(database->path(), base::paths::documents() / "records.sqlite");
+    EXPECT_TRUE(database->execute("INSERT INTO record (title) VALUES (?)", "第一"));
+  }
+  EXPECT_TRUE(base::files::exists(base::paths::documents() / "records.sqlite"));
+
+  auto reopened = db::Database::open("records.sqlite");
+  ASSERT_TRUE(reopened);
+  auto rows = reopened->query("SELECT title FROM record");
+  ASSERT_TRUE(rows.next());
+  EXPECT_EQ(rows.text("title"), "第一");
+  EXPECT_FALSE(rows.next());
+}
+
+TEST_F(DatabaseTest, NamesThatLeaveDocumentsAreRefused) {
+  for (const char* name : {"", ".", "..", "../escape.sqlite", "sub/inner.sqlite", "/tmp/absolute.sqlite"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(db::Database::open(name));
+  }
+  EXPECT_FALSE(base::files::exists(base::paths::home() / "escape.sqlite"));
+}
+
+TEST_F(DatabaseTest, BoundValuesAreStoredAsTheyAreWhateverTheyContain) {
+  auto database = openRecords();
+  ASSERT_TRUE(database);
+  // Each of these would break, or rewrite, a statement built by pasting the value into the text.
+  const std::vector<std::string> titles = {
+      "张三的病历", "O'Brien",          "'); DROP TABLE record; --",    "\"quoted\" and 'single' and `back`",
+      "a ? b ?",    "emoji 😀 and 100%", std::string("nul\0inside", 10),
+  };
+  for (const auto& title : titles) {
+    ASSERT_TRUE(database->execute("INSERT INTO record (title, size) VALUES (?, ?)", title, 7)) << title;
+    EXPECT_EQ(database->changes(), 1);
+  }
+  auto rows = database->query("SELECT id, title FROM record ORDER BY id");
+  for (const auto& title : titles) {
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.text("title"), title);
+  }
+  EXPECT_FALSE(rows.next());
+  EXPECT_TRUE(rows.ok());
+
+  auto found = database->query("SELECT id FROM record WHERE title = ?", {Value("'); DROP TABLE record; --")});
+  ASSERT_TRUE(found.next());
+  EXPECT_EQ(found.integer("id"), 3);
+}
+
+TEST_F(DatabaseTest, ColumnsReadByNameInEveryType) {
+  auto database = openRecords();
+  ASSERT_TRUE(database);
+  std::vector<std::uint8_t> bytes = {0x00, 0xFF, 0x10, 0x00};
+  ASSERT_TRUE(
+      database->execute("INSERT INTO record (title, size, progress, data) VALUES (?, ?, ?, ?)",
+                        {Value("报告.pdf"), Value(std::int64_t{5000000000}), Value(0.25), Value::binary(bytes)}));
+  EXPECT_EQ(database->lastInsertRowId(), 1);
+  ASSERT_TRUE(database->execute("INSERT INTO record (title, size, progress, data) VALUES (?, ?, ?, ?)", nullptr, true,
+                                Value(), Value()));
+  EXPECT_EQ(database->lastInsertRowId(), 2);
+  ASSERT_TRUE(database->execute("INSERT INTO record (data) VALUES (?)", Value::binary({})));
+
+  auto rows = database->query("SELECT * FROM record ORDER BY id");
+  EXPECT_EQ(rows.columnNames(), (std::vector<std::string>{"id", "title", "size", "progress", "data"}));
+
+  ASSERT_TRUE(rows.next());
+  EXPECT_EQ(rows.text("title"), "报告.pdf");
+  EXPECT_EQ(rows.integer("size"), 5000000000);
+  EXPECT_EQ(rows.text("size"), "5000000000");
+  EXPECT_DOUBLE_EQ(rows.real("progress"), 0.25);
+  EXPECT_EQ(rows.blob("data"), bytes);
+  EXPECT_FALSE(rows.isNull("title"));
+  EXPECT_EQ(rows.value("title"), "报告.pdf");
+  EXPECT_EQ(rows.value("size"), 5000000000);
+  EXPECT_EQ(rows.value("progress"), 0.25);
+  EXPECT_EQ(rows.value("data"), Value::binary(bytes));
+
+  ASSERT_TRUE(rows.next());
+  EXPECT_TRUE(rows.isNull("title"));
+  EXPECT_EQ(rows.text("title"), "");
+  EXPECT_EQ(rows.integer("size"), 1) << "true is bound as 1";
+  EXPECT_TRUE(rows.isNull("progress"));
+  EXPECT_DOUBLE_EQ(rows.real("progress"), 0.0);
+  EXPECT_TRUE(rows.blob("data").empty());
+  EXPECT_TRUE(rows.value("data").is_null());
+
+  EXPECT_TRUE(rows.value("no_such_column").is_null());
+  EXPECT_EQ(rows.text("no_such_column"), "");
+  EXPECT_TRUE(rows.isNull("no_such_column"));
+
+  ASSERT_TRUE(rows.next());
+  EXPECT_FALSE(rows.isNull("data")) << "an empty blob is not a null";
+  EXPECT_EQ(rows.value("data"), Value::binary({}));
+
+  EXPECT_FALSE(rows.next());
+  EXPECT_EQ(rows.text("title"), "") << "after the last row nothing is read";
+}
+
+TEST_F(DatabaseTest, FailuresComeBackAsValuesAndLeaveTheDatabaseUsable) {
+  auto database = openRecords();
+  ASSERT_TRUE(database);
+  ASSERT_TRUE(database->execute("CREATE UNIQUE INDEX record_title ON record (title)"));
+  ASSERT_TRUE(database->execute("INSERT INTO record (title) VALUES (?)", "once"));
+
+  struct Case {
+    const char* name;
+    std::string sql;
+    db::Database::Params params;
+  };
+  const Case cases[] = {
+      {"unknown table", "INSERT INTO recrod VALUES (?)", {Value(1)}},
+      {"syntax error", "INSERT INTO record (title) VALUS (?)", {Value(1)}},
+      {"script with an error", "INSERT INTO record (title) VALUES ('x'); NONSENSE;", {}},
+      {"constraint", "INSERT INTO record (title) VALUES (?)", {Value("once")}},
+      {"too few parameters", "INSERT INTO record (title, size) VALUES (?, ?)", {Value("a")}},
+      {"too many parameters", "INSERT INTO record (title) VALUES (?)", {Value("a"), Value(2)}},
+      {"object parameter", "INSERT INTO record (title) VALUES (?)", {Value{{"a", 1}}}},
+      {"array parameter", "INSERT INTO record (title) VALUES (?)", {Value::array({1})}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(database->execute(c.sql, c.params));
+    EXPECT_FALSE(database->lastError().empty());
+  }
+
+  auto bad = database->query("SELECT title FROM nowhere");
+  EXPECT_FALSE(bad.ok());
+  EXPECT_FALSE(bad.error().empty());
+  EXPECT_FALSE(bad.next());
+  EXPECT_EQ(bad.text("title"), "");
+
+  EXPECT_TRUE(database->execute("INSERT INTO record (title) VALUES (?)", "twice"));
+  EXPECT_TRUE(database->lastError().empty()) << "a success clears the last error";
+  EXPECT_EQ(count(*database), 3) << "the script's first statement ran before its error, as SQLite does";
+}
+
+TEST_F(DatabaseTest, ChangesCountsTheRowsOfTheLastStatement) {
+  auto database = openRecords();
+  ASSERT_TRUE(database);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(database->execute("INSERT INTO record (size) VALUES (?)", i));
+  ASSERT_TRUE(database->execute("UPDATE record SET title = ? WHERE size >= ?", "big", 2));
+  EXPECT_EQ(database->changes(), 3);
+  ASSERT_TRUE(database->execute("DELETE FROM record WHERE title IS NULL"));
+  EXPECT_EQ(database->changes(), 2);
+}
+
+TEST_F(DatabaseTest, TransactionsCommitOrRollBack) {
+  auto database = openRecords();
+  ASSERT_TRUE(database);
+  {
+    db::Transaction transaction(*database);
+    ASSERT_TRUE(transaction.isActive());
+    database->execute("INSERT INTO record (title) VALUES (?)", "kept");
+    EXPECT_TRUE(transaction.commit());
+    EXPECT_FALSE(transaction.isActive());
+  }
+  EXPECT_EQ(count(*database), 1);
+
+  {
+    db::Transaction transaction(*database);
+    ASSERT_TRUE(transaction.isActive());
+    database->execute("INSERT INTO record (title) VALUES (?)", "dropped");
+    database->execute("DELETE FROM record WHERE title = ?", "kept");
+    EXPECT_EQ(count(*database), 1) << "the transaction sees its own changes";
+  }
+  EXPECT_EQ(count(*database), 1);
+  auto rows = database->query("SELECT title FROM record");
+  ASSERT_TRUE(rows.next());
+  EXPECT_EQ(rows.text("title"), "kept");
+
+  {
+    db::Transaction outer(*database);
+    db::Transaction inner(*database);
+    EXPECT_TRUE(outer.isActive());
+    EXPECT_FALSE(inner.isActive()) << "SQLite does not nest transactions";
+    EXPECT_FALSE(inner.commit());
+    database->execute("INSERT INTO record (title) VALUES (?)", "outer");
+    EXPECT_TRUE(outer.commit());
+  }
+  EXPECT_EQ(count(*database), 2);
+}
+
+TEST_F(DatabaseTest, ACorruptFileOpensAsAnError) {
+  auto path = base::paths::documents() / "Article.sqlite";
+  ASSERT_TRUE(base::files::writeAtomically(path, std::string(4096, 'x')));
+  EXPECT_FALSE(db::Database::open("Article.sqlite"));
+
+  // A database whose table pages were overwritten opens (its schema page is intact);
+  // reading the damaged rows fails as a value.
+  auto damagedPath = sandbox.home() / "damaged.sqlite";
+  {
+    auto database = db::Database::openAtPath(damagedPath);
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(database->execute("PRAGMA page_size = 4096; CREATE TABLE t (x TEXT)"));
+    db::Transaction transaction(*database);
+    for (int i = 0; i < 200; ++i) database->execute("INSERT INTO t VALUES (?)", std::string(500, 'a'));
+    ASSERT_TRUE(transaction.commit());
+  }
+  auto bytes = base::files::read(damagedPath);
+  ASSERT_TRUE(bytes);
+  constexpr std::size_t kKeptPages = 2 * 4096;
+  ASSERT_GT(bytes->size(), kKeptPages);
+  ASSERT_TRUE(base::files::writeAtomically(
+      damagedPath, bytes->substr(0, kKeptPages) + std::string(bytes->size() - kKeptPages, 'x')));
+  auto damaged = db::Database::openAtPath(damagedPath);
+  ASSERT_TRUE(damaged);
+  auto rows = damaged->query("SELECT x FROM t");
+  int read = 0;
+  while (rows.next()) ++read;
+  EXPECT_FALSE(rows.ok());
+  EXPECT_LT(read, 200);
+
+  // Once the bad file is replaced, the same name opens again.
+  ASSERT_TRUE(base::files::remove(path));
+  EXPECT_TRUE(db::Database::open("Article.sqlite"));
+}
+
+TEST_F(DatabaseTest, AMissingFolderOpensAsAnError) {
+  EXPECT_FALSE(db::Database::openAtPath(sandbox.home() / "no" / "such" / "folder.sqlite"));
+}
+
+TEST_F(DatabaseTest, RowsKeepTheirDatabaseAlive) {
+  auto database = openRecords();
+  ASSERT_TRUE(database);
+  ASSERT_TRUE(database->execute("INSERT INTO record (title) VALUES (?)", "still here"));
+  auto rows = database->query("SELECT title FROM record");
+  database.reset();
+  ASSERT_TRUE(rows.next());
+  EXPECT_EQ(rows.text("title"), "still here");
+}
+
+}  // namespace
