@@ -6,19 +6,14 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include "base/IcuSupport.h"
 #include "base/Log.h"
 
 namespace base {
 
 namespace {
 
-// The zone named by `identifier` (the process's when empty), or null when ICU does not know it.
-std::unique_ptr<icu::TimeZone> makeTimeZone(const std::string& identifier) {
-  if (identifier.empty()) return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createDefault());
-  std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(identifier)));
-  if (!zone || *zone == icu::TimeZone::getUnknown()) return nullptr;
-  return zone;
-}
+using detail::makeTimeZone;
 
 icu::Locale makeLocale(const std::string& locale) { return icu::Locale::createCanonical(locale.c_str()); }
 
