@@ -1,0 +1,182 @@
+#pragma once
+// The application's client of the hosted IM service: session, delegates, conversations
+// and messages in a local store, buddies, groups and push options. One shared instance
+// serves the application; tests make more (one per user) on a common hub. Completions
+// and delegate events arrive on the main run loop.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Value.h"
+#include "services/im/Buddy.h"
+#include "services/im/Error.h"
+#include "services/im/Group.h"
+#include "services/im/MessageRecord.h"
+#include "services/im/PushOptions.h"
+#include "services/im/TransportListener.h"
+
+namespace services::im {
+
+class ClientDelegate;
+class Conversation;
+class Message;
+class Store;
+class Transport;
+
+class Client : public TransportListener, public std::enable_shared_from_this<Client> {
+ public:
+  using MessagePtr = std::shared_ptr<Message>;
+  using ConversationPtr = std::shared_ptr<Conversation>;
+  using Done = std::function<void(std::optional<Error>)>;
+  using Progress = std::function<void(double)>;
+  using MessageDone = std::function<void(const MessagePtr&, std::optional<Error>)>;
+
+  // The application's client, on the shared loopback hub unless another was installed.
+  static std::shared_ptr<Client> shared();
+  // Replaces the shared client (tests); null makes the next shared() build a new one.
+  static void setShared(std::shared_ptr<Client> client);
+  static std::shared_ptr<Client> create(std::shared_ptr<Transport> transport);
+  ~Client() override;
+
+  // Set-up. The key is "organisation#application".
+  std::optional<Error> registerSDK(const std::string& appKey, const std::string& apnsCertName);
+  const std::string& appKey() const { return appKey_; }
+  const std::string& apnsCertName() const { return apnsCertName_; }
+
+  // The application's life-cycle. Launching, and coming back after a failed attempt, logs
+  // in with the remembered account when automatic log-in is on; leaving the foreground
+  // writes the store through, as the system may end a background process unasked;
+  // terminating closes it.
+  void applicationDidFinishLaunching(const base::Value& launchOptions = {});
+  void applicationWillResignActive();
+  void applicationDidEnterBackground();
+  void applicationWillEnterForeground();
+  void applicationDidBecomeActive();
+  void applicationWillTerminate();
+  void applicationDidRegisterForRemoteNotifications(const std::string& deviceToken);
+  void applicationDidFailToRegisterForRemoteNotifications(const std::string& error);
+
+  // Session. The log-in information holds "username".
+  void asyncLogin(const std::string& username, const std::string& password,
+                  std::function<void(base::Value loginInfo, std::optional<Error>)> completion);
+  void asyncLogoff(bool unbindDeviceToken, Done completion);
+  bool isLoggedIn() const;
+  // The log-in information ({"username": ...}) of the signed-in account; null when nobody is.
+  base::Value loginInfo() const;
+  std::string loginUsername() const;
+  // Remembers the account (the password in the secure store) to log in again at launch.
+  void setIsAutoLoginEnabled(bool enabled);
+  bool isAutoLoginEnabled() const;
+  void setIsAutoFetchBuddyList(bool enabled);
+  bool isAutoFetchBuddyList() const;
+
+  // Delegates, held weakly; events arrive on the main run loop.
+  void addDelegate(const std::weak_ptr<ClientDelegate>& delegate);
+  void removeDelegate(const ClientDelegate* delegate);
+
+  // Conversations of the signed-in account, from its store.
+  ConversationPtr conversationForChatter(const std::string& chatter, bool isGroup);
+  std::vector<ConversationPtr> conversations();
+  std::size_t totalUnreadMessagesCount();
+  // Drops conversations from the list, their messages too when asked; the conversation-list
+  // event follows when `notifyConversationList` is set.
+  bool removeConversationByChatter(const std::string& chatter, bool deleteMessages, bool notifyConversationList);
+  bool removeConversationsByChatters(const std::vector<std::string>& chatters, bool deleteMessages,
+                                     bool notifyConversationList);
+
+  // Messages. Sending fills in the sender, id and time, keeps the message in its
+  // conversation and returns it at once in the delivering state.
+  MessagePtr asyncSendMessage(const MessagePtr& message, Progress progress, MessageDone completion);
+  MessagePtr asyncResendMessage(const MessagePtr& message, Progress progress, MessageDone completion);
+  void asyncFetchMessageThumbnail(const MessagePtr& message, Progress progress, MessageDone completion);
+  void asyncFetchMessage(const MessagePtr& message, Progress progress, MessageDone completion);
+
+  // Buddies: the cached list, and a fetch from the service that refreshes it.
+  std::vector<Buddy> buddyList() const;
+  void asyncFetchBuddyList(std::function<void(std::vector<Buddy>, std::optional<Error>)> completion);
+  void addBuddy(const std::string& username, const std::string& message, Done completion);
+  void acceptBuddyRequest(const std::string& username, Done completion);
+  void declineBuddyRequest(const std::string& username, const std::string& reason, Done completion);
+  // Removes a buddy from the cached list, and from the service when asked.
+  void removeBuddy(const std::string& username, bool removeFromRemote, Done completion);
+  void blockBuddy(const std::string& username, Done completion);
+
+  // Groups.
+  std::vector<Group> groupList() const;
+  void asyncFetchMyGroupsList(std::function<void(std::vector<Group>, std::optional<Error>)> completion);
+  void asyncLeaveGroup(const std::string& groupId, Done completion);
+  std::vector<std::string> ignoredGroupIds();
+  void asyncIgnoreGroupPushNotification(const std::string& groupId, bool ignore, Done completion);
+
+  // Push options; with the all-day status the quiet period reads 0 to 24.
+  PushOptions pushOptions();
+  void asyncUpdatePushOptions(const PushOptions& options, Done completion);
+
+  // The audio layer reports that a recording was cut off (a call, another app).
+  void reportRecordInterrupted();
+
+  void transportDidReceive(const ServerEvent& event) override;
+
+ private:
+  friend class Conversation;
+  explicit Client(std::shared_ptr<Transport> transport);
+
+  void notify(std::function<void(ClientDelegate&)> event);
+  void complete(Done completion, std::optional<Error> error);
+  void completeMessage(MessageDone completion, MessagePtr message, std::optional<Error> error);
+
+  std::shared_ptr<Store> currentStore() const;
+  ConversationPtr conversationLocked(const std::string& chatter, bool isGroup, bool* created);
+  std::vector<ConversationPtr> conversationList() const;
+  void openSession(const std::string& username);
+  void closeSession();
+  void didLogin(const std::string& username, const std::string& password);
+  void rememberAccount(const std::string& username, const std::string& password);
+  void forgetAccount();
+  void autoLogin();
+  void afterLogin();
+
+  void send(const MessagePtr& message, Progress progress, MessageDone completion);
+  struct Upload {
+    std::size_t body;
+    bool thumbnail;
+  };
+  void uploadNext(const MessagePtr& message, std::vector<Upload> uploads, std::size_t next, Progress progress,
+                  MessageDone completion);
+  void finishSend(const MessagePtr& message, std::optional<Error> error, MessageDone completion);
+  void fetch(const MessagePtr& message, bool thumbnail, Progress progress, MessageDone completion);
+  void failMessage(const MessagePtr& message, const Error& error, MessageDone completion);
+  bool saveMessage(const MessagePtr& message);
+
+  void receiveMessage(const MessageRecord& wire);
+  void updateBuddy(const std::string& username, std::optional<Buddy> buddy);
+  void updateGroup(const Group& group, bool remove);
+
+  std::shared_ptr<Transport> transport_;
+  std::string appKey_;
+  std::string apnsCertName_;
+
+  mutable std::mutex mutex_;
+  std::string deviceToken_;
+  std::string username_;  // of the open store: set from log-in (or automatic log-in) to log-off
+  std::string password_;  // of the session, in memory only, to remember it when asked later
+  bool loggedIn_ = false;
+  bool loggingIn_ = false;
+  bool autoLogin_ = false;
+  bool autoFetchBuddies_ = false;
+  std::shared_ptr<Store> store_;
+  std::map<std::string, ConversationPtr> conversations_;
+  std::vector<Buddy> buddies_;
+  std::vector<Group> groups_;
+  bool inOfflineBatch_ = false;
+  std::vector<MessagePtr> offlineMessages_;
+  std::vector<std::weak_ptr<ClientDelegate>> delegates_;
+};
+
+}  // namespace services::im

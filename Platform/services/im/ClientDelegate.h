@@ -1,0 +1,58 @@
+#pragma once
+// What the IM client tells the screens that listen to it. Every method is optional and
+// called on the main run loop; the client holds its delegates weakly.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/im/Buddy.h"
+#include "services/im/Error.h"
+#include "services/im/Group.h"
+
+namespace services::im {
+
+class Conversation;
+class Message;
+
+class ClientDelegate {
+ public:
+  using MessagePtr = std::shared_ptr<Message>;
+
+  virtual ~ClientDelegate() = default;
+
+  // Friends.
+  virtual void didReceiveBuddyRequest(const std::string& /*username*/, const std::string& /*message*/) {}
+  virtual void didAcceptedByBuddy(const std::string& /*username*/) {}
+  virtual void didDeclinedByBuddy(const std::string& /*username*/) {}
+  virtual void didRemovedByBuddy(const std::string& /*username*/) {}
+  // Our own acceptance of a request went through.
+  virtual void didAcceptBuddySucceed(const std::string& /*username*/) {}
+  virtual void didUpdateBuddyList(const std::vector<Buddy>& /*buddies*/) {}
+
+  // Messages.
+  virtual void didReceiveMessage(const MessagePtr& /*message*/) {}
+  virtual void didReceiveCmdMessage(const MessagePtr& /*message*/) {}
+  virtual void willReceiveOfflineMessages() {}
+  virtual void didFinishedReceiveOfflineMessages(const std::vector<MessagePtr>& /*messages*/) {}
+  virtual void didUnreadMessagesCountChanged() {}
+  virtual void didUpdateConversationList(const std::vector<std::shared_ptr<Conversation>>& /*conversations*/) {}
+  // A sent message reached a new delivery state; the error says why it failed.
+  virtual void didChangeDeliveryState(const MessagePtr& /*message*/, const std::optional<Error>& /*error*/) {}
+  virtual void didMessageAttachmentsStatusChanged(const MessagePtr& /*message*/,
+                                                  const std::optional<Error>& /*error*/) {}
+  virtual void didFetchingMessageAttachments(const MessagePtr& /*message*/, double /*progress*/) {}
+
+  // Groups.
+  virtual void didUpdateGroupList(const std::vector<Group>& /*groups*/, const std::optional<Error>& /*error*/) {}
+  virtual void didLeaveGroup(const Group& /*group*/, GroupLeaveReason /*reason*/,
+                             const std::optional<Error>& /*error*/) {}
+  virtual void groupDidUpdateInfo(const Group& /*group*/, const std::optional<Error>& /*error*/) {}
+
+  // Session and devices.
+  virtual void didLoginFromOtherDevice() {}
+  virtual void didInterruptRecord() {}
+};
+
+}  // namespace services::im

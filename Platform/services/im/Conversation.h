@@ -1,0 +1,74 @@
+#pragma once
+// The conversation with one peer (a user or a group) as the local store holds it: its
+// messages in time order, its unread count and its latest message. Made by the client on
+// demand; safe to use from any thread (screens load history on queues of their own). A
+// message loaded twice while a screen holds it is the same object.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/im/Error.h"
+#include "services/im/MessageRecord.h"
+
+namespace services::im {
+
+class Client;
+class Message;
+class Store;
+
+class Conversation {
+ public:
+  using MessagePtr = std::shared_ptr<Message>;
+
+  const std::string& chatter() const { return chatter_; }
+  bool isGroup() const { return isGroup_; }
+
+  MessagePtr latestMessage();
+  std::size_t unreadMessagesCount();
+
+  // Mark messages read or unread; the client tells its delegates when the unread count changed.
+  bool markAllMessagesAsRead(bool read = true);
+  bool markMessageWithId(const std::string& messageId, bool read);
+
+  // Up to `count` messages older than `beforeTimestamp` (milliseconds since 1970), oldest first.
+  std::vector<MessagePtr> loadNumbersOfMessages(std::size_t count, std::int64_t beforeTimestamp);
+  // The message with that id in this conversation, or null.
+  MessagePtr loadMessage(const std::string& messageId);
+
+  // Keeps a message in this conversation (a call record, an own note); it takes this
+  // conversation as its peer.
+  std::optional<Error> insertMessage(const MessagePtr& message);
+  bool removeMessage(const MessagePtr& message);
+  bool removeMessageWithId(const std::string& messageId);
+  void removeAllMessages();
+
+  // Writes the message's extension and played flag back to the store. The extension must
+  // be a dictionary (or nothing).
+  std::optional<Error> updateMessageExt(const MessagePtr& message);
+
+ private:
+  friend class Client;
+  Conversation(std::string chatter, bool isGroup, std::shared_ptr<Store> store, std::weak_ptr<Client> client);
+
+  // The live object for a stored record: the one a screen already holds, else a new one.
+  MessagePtr intern(const MessageRecord& record);
+  // Stores a message (new or changed) and keeps its object live.
+  bool save(const MessagePtr& message);
+  void forget(const std::string& messageId);
+  void unreadCountChanged();
+
+  const std::string chatter_;
+  const bool isGroup_;
+  std::shared_ptr<Store> store_;
+  std::weak_ptr<Client> client_;
+  std::mutex mutex_;
+  std::map<std::string, std::weak_ptr<Message>> live_;
+  std::size_t sweepAt_ = 64;
+};
+
+}  // namespace services::im

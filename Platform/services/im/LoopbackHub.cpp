@@ -1,0 +1,475 @@
+#include "services/im/LoopbackHub.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/RunLoop.h"
+#include "base/Settings.h"
+#include "services/im/LoopbackConnection.h"
+
+namespace services::im {
+
+namespace {
+
+constexpr int kHashIterations = 4096;
+constexpr std::size_t kSaltBytes = 16;
+constexpr std::size_t kHashBytes = 32;
+
+std::mutex sharedMutex;
+std::shared_ptr<LoopbackHub>& sharedHub() {
+  static std::shared_ptr<LoopbackHub> hub;
+  return hub;
+}
+
+Error makeError(Error::Code code, std::string description) { return Error{code, std::move(description)}; }
+
+std::string newSalt() {
+  std::string salt(kSaltBytes, '\0');
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), static_cast<int>(salt.size())) != 1) return {};
+  return salt;
+}
+
+std::string hashPassword(const std::string& password, const std::string& salt) {
+  std::string hash(kHashBytes, '\0');
+  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                        reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                        kHashIterations, EVP_sha256(), static_cast<int>(hash.size()),
+                        reinterpret_cast<unsigned char*>(hash.data())) != 1) {
+    return {};
+  }
+  return hash;
+}
+
+bool passwordMatches(const std::string& password, const std::string& salt, const std::string& expected) {
+  auto hash = hashPassword(password, salt);
+  return !hash.empty() && hash.size() == expected.size() &&
+         CRYPTO_memcmp(hash.data(), expected.data(), hash.size()) == 0;
+}
+
+ServerEvent eventOf(ServerEvent::Kind kind, std::string username = {}, std::string text = {}) {
+  ServerEvent event;
+  event.kind = kind;
+  event.username = std::move(username);
+  event.text = std::move(text);
+  return event;
+}
+
+}  // namespace
+
+std::shared_ptr<LoopbackHub> LoopbackHub::create() { return std::shared_ptr<LoopbackHub>(new LoopbackHub()); }
+
+std::shared_ptr<LoopbackHub> LoopbackHub::shared() {
+  std::lock_guard lock(sharedMutex);
+  auto& hub = sharedHub();
+  if (!hub) hub = create();
+  return hub;
+}
+
+void LoopbackHub::setShared(std::shared_ptr<LoopbackHub> hub) {
+  std::lock_guard lock(sharedMutex);
+  sharedHub() = std::move(hub);
+}
+
+std::shared_ptr<Transport> LoopbackHub::connect() {
+  return std::make_shared<LoopbackConnection>(weak_from_this());
+}
+
+// MARK: - Set-up
+
+std::optional<Error> LoopbackHub::createAccount(const std::string& username, const std::string& password) {
+  if (username.empty()) return makeError(Error::Code::InvalidUsername, "an account needs a user name");
+  if (password.empty()) return makeError(Error::Code::InvalidPassword, "an account needs a password");
+  auto salt = newSalt();
+  auto hash = hashPassword(password, salt);
+  if (salt.empty() || hash.empty()) return makeError(Error::Code::ServiceUnavailable, "no password hash");
+  std::lock_guard lock(mutex_);
+  if (accounts_.count(username)) return makeError(Error::Code::InvalidUsername, "the account exists: " + username);
+  auto& account = accounts_[username];
+  account.salt = std::move(salt);
+  account.passwordHash = std::move(hash);
+  return std::nullopt;
+}
+
+bool LoopbackHub::hasAccount(const std::string& username) const {
+  std::lock_guard lock(mutex_);
+  return accounts_.count(username) > 0;
+}
+
+std::optional<Error> LoopbackHub::makeBuddies(const std::string& first, const std::string& second) {
+  std::lock_guard lock(mutex_);
+  auto a = accounts_.find(first);
+  auto b = accounts_.find(second);
+  if (a == accounts_.end() || b == accounts_.end() || first == second) {
+    return makeError(Error::Code::UserNotFound, "buddies need two accounts");
+  }
+  a->second.buddies.insert(second);
+  b->second.buddies.insert(first);
+  return std::nullopt;
+}
+
+std::optional<std::string> LoopbackHub::createGroup(const std::string& subject, const std::string& owner,
+                                                    const std::vector<std::string>& members, bool isPublic) {
+  std::lock_guard lock(mutex_);
+  Group group;
+  group.groupId = "group-" + std::to_string(nextGroup_);
+  group.subject = subject;
+  group.isPublic = isPublic;
+  group.owner = owner;
+  group.members.push_back(owner);
+  for (const auto& m : members) {
+    if (std::find(group.members.begin(), group.members.end(), m) == group.members.end()) group.members.push_back(m);
+  }
+  for (const auto& m : group.members) {
+    if (!accounts_.count(m)) return std::nullopt;
+  }
+  ++nextGroup_;
+  groups_[group.groupId] = group;
+  for (const auto& m : group.members) {
+    auto event = eventOf(ServerEvent::Kind::GroupJoined);
+    event.group = group;
+    deliver(m, std::move(event));
+  }
+  return group.groupId;
+}
+
+std::optional<Error> LoopbackHub::setGroupSubject(const std::string& groupId, const std::string& subject) {
+  std::lock_guard lock(mutex_);
+  auto found = groups_.find(groupId);
+  if (found == groups_.end()) return makeError(Error::Code::GroupNotFound, "no group " + groupId);
+  found->second.subject = subject;
+  for (const auto& m : found->second.members) {
+    auto event = eventOf(ServerEvent::Kind::GroupUpdated);
+    event.group = found->second;
+    deliver(m, std::move(event));
+  }
+  return std::nullopt;
+}
+
+std::optional<Error> LoopbackHub::removeGroupMember(const std::string& groupId, const std::string& username) {
+  std::lock_guard lock(mutex_);
+  auto found = groups_.find(groupId);
+  if (found == groups_.end()) return makeError(Error::Code::GroupNotFound, "no group " + groupId);
+  auto& members = found->second.members;
+  auto member = std::find(members.begin(), members.end(), username);
+  if (member == members.end()) return makeError(Error::Code::NotGroupMember, username + " is not in the group");
+  members.erase(member);
+  auto event = eventOf(ServerEvent::Kind::GroupLeft);
+  event.group = found->second;
+  event.leaveReason = GroupLeaveReason::BeRemoved;
+  deliver(username, std::move(event));
+  return std::nullopt;
+}
+
+bool LoopbackHub::isLoggedIn(const std::string& username) const {
+  std::lock_guard lock(mutex_);
+  auto found = accounts_.find(username);
+  if (found == accounts_.end()) return false;
+  auto connection = found->second.connection.lock();
+  return connection && connection->username_ == username;
+}
+
+std::string LoopbackHub::deviceToken(const std::string& username) const {
+  std::lock_guard lock(mutex_);
+  auto found = accounts_.find(username);
+  return found == accounts_.end() ? std::string() : found->second.deviceToken;
+}
+
+std::optional<PushOptions> LoopbackHub::pushOptions(const std::string& username) const {
+  std::lock_guard lock(mutex_);
+  auto found = accounts_.find(username);
+  return found == accounts_.end() ? std::nullopt : found->second.pushOptions;
+}
+
+std::vector<std::string> LoopbackHub::ignoredGroupIds(const std::string& username) const {
+  std::lock_guard lock(mutex_);
+  auto found = accounts_.find(username);
+  return found == accounts_.end() ? std::vector<std::string>{} : found->second.ignoredGroupIds;
+}
+
+// MARK: - Sessions and routing
+
+LoopbackHub::Account* LoopbackHub::sessionAccount(LoopbackConnection& connection, std::optional<Error>* error) {
+  auto found = accounts_.find(connection.username_);
+  if (connection.username_.empty() || found == accounts_.end() || found->second.connection.lock().get() != &connection) {
+    *error = makeError(Error::Code::NotLoggedIn, "no session on this connection");
+    return nullptr;
+  }
+  return &found->second;
+}
+
+void LoopbackHub::deliver(const std::string& username, ServerEvent event) {
+  auto found = accounts_.find(username);
+  if (found == accounts_.end()) return;
+  auto connection = found->second.connection.lock();
+  if (connection && connection->username_ == username) {
+    connection->dispatch(std::move(event));
+  } else {
+    found->second.waiting.push_back(std::move(event));
+  }
+}
+
+void LoopbackHub::login(const std::shared_ptr<LoopbackConnection>& connection, const std::string& username,
+                        const std::string& password, const std::string& deviceToken,
+                        std::function<void(std::optional<Error>)> done) {
+  auto answer = [&done](std::optional<Error> error) {
+    if (done) base::RunLoop::main().post([done = std::move(done), error = std::move(error)] { done(error); });
+  };
+  if (username.empty()) return answer(makeError(Error::Code::InvalidUsername, "the user name is empty"));
+  if (!hasAccount(username)) {
+    if (!base::Settings::shared().imHubOpenAccounts()) {
+      return answer(makeError(Error::Code::AuthenticationFailed, "wrong user name or password"));
+    }
+    // Open accounts: the account is whatever the outside server says the user is.
+    if (auto error = createAccount(username, password); error && !hasAccount(username)) return answer(error);
+    base::logInfo() << "im hub: opened the account " << username << " at its first log-in";
+  }
+  std::lock_guard lock(mutex_);
+  auto& account = accounts_[username];
+  if (!passwordMatches(password, account.salt, account.passwordHash)) {
+    return answer(makeError(Error::Code::AuthenticationFailed, "wrong user name or password"));
+  }
+  if (!connection->username_.empty() && connection->username_ != username) {
+    return answer(makeError(Error::Code::AlreadyLoggedIn, "this connection has a session of another account"));
+  }
+  if (auto previous = account.connection.lock(); previous && previous != connection && previous->username_ == username) {
+    previous->username_.clear();
+    previous->dispatch(eventOf(ServerEvent::Kind::LoggedInElsewhere));
+  }
+  account.connection = connection;
+  connection->username_ = username;
+  if (!deviceToken.empty()) account.deviceToken = deviceToken;
+  answer(std::nullopt);
+
+  auto waiting = std::move(account.waiting);
+  account.waiting.clear();
+  bool hasMessages = std::any_of(waiting.begin(), waiting.end(),
+                                 [](const ServerEvent& e) { return e.kind == ServerEvent::Kind::Message; });
+  if (hasMessages) connection->dispatch(eventOf(ServerEvent::Kind::OfflineMessagesBegin));
+  for (auto& event : waiting) connection->dispatch(std::move(event));
+  if (hasMessages) connection->dispatch(eventOf(ServerEvent::Kind::OfflineMessagesEnd));
+}
+
+std::optional<Error> LoopbackHub::logoff(LoopbackConnection& connection, bool unbindDeviceToken) {
+  std::lock_guard lock(mutex_);
+  std::optional<Error> error;
+  auto* account = sessionAccount(connection, &error);
+  if (!account) return error;
+  if (unbindDeviceToken) account->deviceToken.clear();
+  account->connection.reset();
+  connection.username_.clear();
+  return std::nullopt;
+}
+
+std::optional<Error> LoopbackHub::bindDeviceToken(LoopbackConnection& connection, const std::string& deviceToken) {
+  std::lock_guard lock(mutex_);
+  std::optional<Error> error;
+  auto* account = sessionAccount(connection, &error);
+  if (!account) return error;
+  account->deviceToken = deviceToken;
+  return std::nullopt;
+}
+
+std::optional<Error> LoopbackHub::send(LoopbackConnection& connection, MessageRecord message) {
+  std::lock_guard lock(mutex_);
+  std::optional<Error> error;
+  if (!sessionAccount(connection, &error)) return error;
+  message.from = connection.username_;
+  if (message.bodies.empty()) return makeError(Error::Code::EmptyBody, "the message has no body");
+  if (message.isGroup) {
+    auto group = groups_.find(message.to);
+    if (group == groups_.end()) return makeError(Error::Code::GroupNotFound, "no group " + message.to);
+    const auto& members = group->second.members;
+    if (std::find(members.begin(), members.end(), message.from) == members.end()) {
+      return makeError(Error::Code::NotGroupMember, "only members write to the group");
+    }
+    for (const auto& member : members) {
+      if (member == message.from) continue;
+      ServerEvent event;
+      event.message = message;
+      deliver(member, std::move(event));
+    }
+    return std::nullopt;
+  }
+  auto receiver = accounts_.find(message.to);
+  if (receiver == accounts_.end()) return makeError(Error::Code::UserNotFound, "no user " + message.to);
+  if (receiver->second.blocked.count(message.from)) {
+    return makeError(Error::Code::Blocked, message.to + " takes no messages from us");
+  }
+  ServerEvent event;
+  event.message = std::move(message);
+  deliver(receiver->first, std::move(event));
+  return std::nullopt;
+}
+
+// MARK: - Files
+
+std::optional<Error> LoopbackHub::upload(LoopbackConnection& connection, const std::string& localPath,
+                                         std::string* remotePath) {
+  auto bytes = base::files::read(localPath);
+  std::lock_guard lock(mutex_);
+  std::optional<Error> error;
+  if (!sessionAccount(connection, &error)) return error;
+  if (!bytes) return makeError(Error::Code::AttachmentNotFound, "cannot read " + localPath);
+  auto extension = std::filesystem::path(localPath).extension().string();
+  *remotePath = "loopback-im:/files/" + std::to_string(nextFile_++) + extension;
+  files_[*remotePath] = std::move(*bytes);
+  return std::nullopt;
+}
+
+std::optional<Error> LoopbackHub::download(LoopbackConnection& connection, const std::string& remotePath,
+                                           const std::string& localPath) {
+  std::string bytes;
+  {
+    std::lock_guard lock(mutex_);
+    std::optional<Error> error;
+    if (!sessionAccount(connection, &error)) return error;
+    auto found = files_.find(remotePath);
+    if (found == files_.end()) return makeError(Error::Code::AttachmentNotFound, "no file " + remotePath);
+    bytes = found->second;
+  }
+  base::files::createDirectories(std::filesystem::path(localPath).parent_path());
+  if (!base::files::writeAtomically(localPath, bytes)) {
+    return makeError(Error::Code::StoreFailure, "cannot write " + localPath);
+  }
+  return std::nullopt;
+}
+
+// MARK: - Buddies
+
+std::optional<Error> LoopbackHub::buddies(LoopbackConnection& connection, std::vector<Buddy>* out) {
+  std::lock_guard lock(mutex_);
+  std::optional<Error> error;
+  auto* account = sessionAccount(connection, &error);
+  if (!account) return error;
+  const auto& me = connection.username_;
+  for (const auto& name : account->buddies) out->push_back({name, FollowState::FollowedBoth, false});
+  for (const auto& [name, other] : accounts_) {
+    if (other.requests.count(me) && !account->buddies.count(name)) {
+      out->push_back({name, FollowState::NotFollowed, true});
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Error> LoopbackHub::addBuddy(LoopbackConnection& connection, const std::string& username,
+                                           const std::string& message) {
+  std::lock_guard lock(mutex_);
+  std::optional<Error> error;
+  auto* account = sessionAccount(connection, &error);
+  if (!account) return error;
+  const auto& me = connection.username_;
+  auto other = accounts_.find(username);
+  if (other == accounts_.end() || username == me) return makeError(Error::Code::UserNotFound, "no user " + username);
+  if (account->buddies.count(username)) return makeError(Error::Code::AlreadyBuddy, username + " is a buddy already");
+  if (other->second.blocked.count(me)) return makeError(Error::Code::Blocked, username + " takes no requests from us");
+  other->second.requests[me] = message;
+  deliver(username, eventOf(ServerEvent::Kind::BuddyRequest, me, message));
+  return std::nullopt;
+}
+
+std::optional<Error> LoopbackHub::acceptBuddy(LoopbackConnection& connection, const std::string& username) {
+  std::lock_guard lock(mutex_);
+  std::optional<Error> error;
+  auto* account = sessionAccount(connection, &error);
+  if (!account) return error;
+  const auto& me = connection.username_;
+  auto other = accounts_.find(username);
+  if (other == accounts_.end() || !account->requests.erase(username)) {
+    return makeError(Error::Code::RequestNotFound, "no request from " + username);
+  }
+  other->second.requests.erase(me);
+  account->buddies.insert(username);
+  other->second.buddies.insert(me);
+  deliver(username, eventOf(ServerEvent::Kind::BuddyAccepted, me));
+  return std::nullopt;
+}
+
+std::optional<Error> LoopbackHub::declineBuddy(LoopbackConnection& connection, const std::string& username,
+                                               const std::string& reason) {
+  std::lock_guard lock(mutex_);
+  std::optional<Error> error;
+  auto* account = sessionAccount(connection, &error);
+  if (!account) return error;
+  if (!account->requests.erase(username)) return makeError(Error::Code::RequestNotFound, "no request from " + username);
+  deliver(username, eventOf(ServerEvent::Kind::BuddyDeclined, connection.username_, reason));
+  return std::nullopt;
+}
+
+std::optional<Error> LoopbackHub::removeBuddy(LoopbackConnection& connection, const std::string& username) {
+  std::lock_guard lock(mutex_);
+  std::optional<Error> error;
+  auto* account = sessionAccount(connection, &error);
+  if (!account) return error;
+  const auto& me = connection.username_;
+  auto other = accounts_.find(username);
+  if (other == accounts_.end()) return makeError(Error::Code::UserNotFound, "no user " + username);
+  other->second.requests.erase(me);
+  if (account->buddies.erase(username)) {
+    other->second.buddies.erase(me);
+    deliver(username, eventOf(ServerEvent::Kind::BuddyRemoved, me));
+  }
+  return std::nullopt;
+}
+
+std::optional<Error> LoopbackHub::blockUser(LoopbackConnection& connection, const std::string& username) {
+  std::lock_guard lock(mutex_);
+  std::optional<Error> error;
+  auto* account = sessionAccount(connection, &error);
+  if (!account) return error;
+  const auto& me = connection.username_;
+  auto other = accounts_.find(username);
+  if (other == accounts_.end() || username == me) return makeError(Error::Code::UserNotFound, "no user " + username);
+  account->blocked.insert(username);
+  account->buddies.erase(username);
+  account->requests.erase(username);
+  other->second.buddies.erase(me);
+  other->second.requests.erase(me);
+  return std::nullopt;
+}
+
+// MARK: - Groups and push options
+
+std::optional<Error> LoopbackHub::groups(LoopbackConnection& connection, std::vector<Group>* out) {
+  std::lock_guard lock(mutex_);
+  std::optional<Error> error;
+  if (!sessionAccount(connection, &error)) return error;
+  for (const auto& [id, group] : groups_) {
+    if (std::find(group.members.begin(), group.members.end(), connection.username_) != group.members.end()) {
+      out->push_back(group);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Error> LoopbackHub::leaveGroup(LoopbackConnection& connection, const std::string& groupId) {
+  std::lock_guard lock(mutex_);
+  std::optional<Error> error;
+  if (!sessionAccount(connection, &error)) return error;
+  auto found = groups_.find(groupId);
+  if (found == groups_.end()) return makeError(Error::Code::GroupNotFound, "no group " + groupId);
+  auto& members = found->second.members;
+  auto member = std::find(members.begin(), members.end(), connection.username_);
+  if (member == members.end()) return makeError(Error::Code::NotGroupMember, "not in the group " + groupId);
+  members.erase(member);
+  return std::nullopt;
+}
+
+std::optional<Error> LoopbackHub::updatePushOptions(LoopbackConnection& connection, const PushOptions& options,
+                                                    const std::vector<std::string>& ignoredGroupIds) {
+  std::lock_guard lock(mutex_);
+  std::optional<Error> error;
+  auto* account = sessionAccount(connection, &error);
+  if (!account) return error;
+  account->pushOptions = options;
+  account->ignoredGroupIds = ignoredGroupIds;
+  return std::nullopt;
+}
+
+}  // namespace services::im

@@ -1,0 +1,109 @@
+#pragma once
+// The IM service, in-process: accounts with salted password hashes, buddies and pending
+// requests, groups, routing to the clients logged in, delivery at log-in of what waited,
+// and the files of attachments. Clients reach it through connect(); the demo set-up and
+// tests fill it with accounts, buddies and groups. Safe to call from any thread; answers
+// and events go out on the main run loop.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "services/im/Buddy.h"
+#include "services/im/Error.h"
+#include "services/im/Group.h"
+#include "services/im/PushOptions.h"
+#include "services/im/ServerEvent.h"
+
+namespace services::im {
+
+class LoopbackConnection;
+class Transport;
+
+class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
+ public:
+  static std::shared_ptr<LoopbackHub> create();
+  // The hub of the application's process; replaced by tests with setShared.
+  static std::shared_ptr<LoopbackHub> shared();
+  static void setShared(std::shared_ptr<LoopbackHub> hub);
+
+  // A new connection for one client.
+  std::shared_ptr<Transport> connect();
+
+  // Set-up of the service's data.
+  std::optional<Error> createAccount(const std::string& username, const std::string& password);
+  bool hasAccount(const std::string& username) const;
+  std::optional<Error> makeBuddies(const std::string& first, const std::string& second);
+  // The new group's id; members (who must have accounts) include the owner.
+  std::optional<std::string> createGroup(const std::string& subject, const std::string& owner,
+                                         const std::vector<std::string>& members, bool isPublic);
+  std::optional<Error> setGroupSubject(const std::string& groupId, const std::string& subject);
+  std::optional<Error> removeGroupMember(const std::string& groupId, const std::string& username);
+
+  // What the service holds of an account.
+  bool isLoggedIn(const std::string& username) const;
+  std::string deviceToken(const std::string& username) const;
+  std::optional<PushOptions> pushOptions(const std::string& username) const;
+  std::vector<std::string> ignoredGroupIds(const std::string& username) const;
+
+ private:
+  friend class LoopbackConnection;
+
+  struct Account {
+    std::string salt;
+    std::string passwordHash;
+    std::set<std::string> buddies;
+    std::map<std::string, std::string> requests;  // from whom, with what message
+    std::set<std::string> blocked;
+    std::string deviceToken;
+    std::optional<PushOptions> pushOptions;
+    std::vector<std::string> ignoredGroupIds;
+    std::weak_ptr<LoopbackConnection> connection;
+    std::vector<ServerEvent> waiting;  // for delivery at the next log-in
+  };
+
+  LoopbackHub() = default;
+
+  // Opens a session and posts `done`, then what waited for the account, in that order.
+  void login(const std::shared_ptr<LoopbackConnection>& connection, const std::string& username,
+             const std::string& password, const std::string& deviceToken, std::function<void(std::optional<Error>)> done);
+  // Other requests of a connection; the connection posts their answers.
+  std::optional<Error> logoff(LoopbackConnection& connection, bool unbindDeviceToken);
+  std::optional<Error> bindDeviceToken(LoopbackConnection& connection, const std::string& deviceToken);
+  std::optional<Error> send(LoopbackConnection& connection, MessageRecord message);
+  std::optional<Error> upload(LoopbackConnection& connection, const std::string& localPath, std::string* remotePath);
+  std::optional<Error> download(LoopbackConnection& connection, const std::string& remotePath,
+                                const std::string& localPath);
+  std::optional<Error> buddies(LoopbackConnection& connection, std::vector<Buddy>* out);
+  std::optional<Error> addBuddy(LoopbackConnection& connection, const std::string& username,
+                                const std::string& message);
+  std::optional<Error> acceptBuddy(LoopbackConnection& connection, const std::string& username);
+  std::optional<Error> declineBuddy(LoopbackConnection& connection, const std::string& username,
+                                    const std::string& reason);
+  std::optional<Error> removeBuddy(LoopbackConnection& connection, const std::string& username);
+  std::optional<Error> blockUser(LoopbackConnection& connection, const std::string& username);
+  std::optional<Error> groups(LoopbackConnection& connection, std::vector<Group>* out);
+  std::optional<Error> leaveGroup(LoopbackConnection& connection, const std::string& groupId);
+  std::optional<Error> updatePushOptions(LoopbackConnection& connection, const PushOptions& options,
+                                         const std::vector<std::string>& ignoredGroupIds);
+
+  // The account of a connection's session, or why there is none. Called with the lock held.
+  Account* sessionAccount(LoopbackConnection& connection, std::optional<Error>* error);
+  // Hands an event to the account's client now, or keeps it for its next log-in.
+  void deliver(const std::string& username, ServerEvent event);
+
+  mutable std::mutex mutex_;
+  std::map<std::string, Account> accounts_;
+  std::map<std::string, Group> groups_;
+  std::map<std::string, std::string> files_;  // remote path -> bytes
+  std::uint64_t nextGroup_ = 1;
+  std::uint64_t nextFile_ = 1;
+};
+
+}  // namespace services::im

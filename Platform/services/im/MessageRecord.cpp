@@ -1,0 +1,47 @@
+#include "services/im/MessageRecord.h"
+
+#include <atomic>
+#include <cstdio>
+#include <random>
+
+#include "base/Clock.h"
+
+namespace services::im {
+
+std::string MessageRecord::newMessageId() {
+  static const std::uint64_t device = std::random_device{}() * 0x100000000ULL + std::random_device{}();
+  static std::atomic<std::uint64_t> counter{0};
+  auto ms = static_cast<long long>(base::Clock::current().wallNow() * 1000);
+  char id[64];
+  std::snprintf(id, sizeof id, "%lld-%016llx-%llu", ms, static_cast<unsigned long long>(device),
+                static_cast<unsigned long long>(++counter));
+  return id;
+}
+
+MessageRecord MessageRecord::forWire() const {
+  MessageRecord wire;
+  wire.messageId = messageId;
+  wire.from = from;
+  wire.to = to;
+  wire.timestamp = timestamp;
+  wire.isGroup = isGroup;
+  wire.ext = ext;
+  for (MessageBody body : bodies) {
+    body.localPath.clear();
+    body.thumbnailLocalPath.clear();
+    body.attachmentStatus = DownloadStatus::Pending;
+    body.thumbnailStatus = DownloadStatus::Pending;
+    wire.bodies.push_back(std::move(body));
+  }
+  return wire;
+}
+
+MessageRecord MessageRecord::received(const MessageRecord& wire) {
+  MessageRecord record = wire.forWire();
+  record.conversationChatter = wire.isGroup ? wire.to : wire.from;
+  record.groupSenderName = wire.isGroup ? wire.from : std::string();
+  record.deliveryState = DeliveryState::Delivered;
+  return record;
+}
+
+}  // namespace services::im

@@ -1,0 +1,41 @@
+#pragma once
+// Everything known of one message, as a plain value: what the store keeps in a row and,
+// cut down by forWire(), what the transport carries to the service.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Value.h"
+#include "services/im/MessageBody.h"
+
+namespace services::im {
+
+enum class DeliveryState { Pending = 0, Delivering = 1, Delivered = 2, Failed = 3 };
+
+struct MessageRecord {
+  std::string messageId;
+  std::string from;
+  std::string to;  // a user name, or the group id of a group message
+  std::string conversationChatter;
+  std::int64_t timestamp = 0;  // milliseconds since 1970
+  bool isGroup = false;
+  std::string groupSenderName;
+  bool isRead = false;
+  bool isPlayed = false;
+  DeliveryState deliveryState = DeliveryState::Pending;
+  std::vector<MessageBody> bodies;
+  base::Value ext;  // null or an object
+
+  // A new id, unique across devices.
+  static std::string newMessageId();
+
+  // The part that leaves the device: no local paths, download states or local flags.
+  MessageRecord forWire() const;
+  // The record a receiver keeps of a message that came over the wire.
+  static MessageRecord received(const MessageRecord& wire);
+
+  bool operator==(const MessageRecord&) const = default;
+};
+
+}  // namespace services::im

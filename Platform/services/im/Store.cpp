@@ -1,0 +1,342 @@
+#include "services/im/Store.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "db/Database.h"
+#include "db/Rows.h"
+#include "db/Transaction.h"
+
+namespace services::im {
+
+namespace {
+
+const char* const kDatabaseName = "im.sqlite";
+
+const char* const kSchema = R"(
+CREATE TABLE IF NOT EXISTS conversations (
+  chatter TEXT PRIMARY KEY,
+  is_group INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS messages (
+  id TEXT PRIMARY KEY,
+  chatter TEXT NOT NULL,
+  sender TEXT NOT NULL,
+  receiver TEXT NOT NULL,
+  timestamp INTEGER NOT NULL,
+  is_group INTEGER NOT NULL,
+  group_sender TEXT NOT NULL,
+  is_read INTEGER NOT NULL,
+  is_played INTEGER NOT NULL,
+  delivery INTEGER NOT NULL,
+  bodies TEXT NOT NULL,
+  ext TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS messages_by_time ON messages (chatter, timestamp);
+CREATE INDEX IF NOT EXISTS unread_messages ON messages (chatter) WHERE is_read = 0;
+CREATE TABLE IF NOT EXISTS push_options (
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  nickname TEXT NOT NULL,
+  display_style INTEGER NOT NULL,
+  no_disturb_status INTEGER NOT NULL,
+  start_hour INTEGER NOT NULL,
+  end_hour INTEGER NOT NULL,
+  ignored_groups TEXT NOT NULL
+);
+)";
+
+const char* const kMessageColumns =
+    "id, chatter, sender, receiver, timestamp, is_group, group_sender, is_read, is_played, delivery, bodies, ext";
+
+// A file name that stands for `text` and cannot climb out of its folder: letters, digits,
+// '-', '_' and inner dots stay, every other byte becomes %XX.
+std::string safeFileName(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                 (c == '.' && i > 0);
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 0xF];
+    }
+  }
+  return out;
+}
+
+base::Value bodiesValue(const std::vector<MessageBody>& bodies) {
+  base::Value list = base::Value::array();
+  for (const auto& body : bodies) list.push_back(body.toValue());
+  return list;
+}
+
+MessageRecord recordFrom(const db::Rows& rows) {
+  MessageRecord r;
+  r.messageId = rows.text("id");
+  r.conversationChatter = rows.text("chatter");
+  r.from = rows.text("sender");
+  r.to = rows.text("receiver");
+  r.timestamp = rows.integer("timestamp");
+  r.isGroup = rows.integer("is_group") != 0;
+  r.groupSenderName = rows.text("group_sender");
+  r.isRead = rows.integer("is_read") != 0;
+  r.isPlayed = rows.integer("is_played") != 0;
+  auto delivery = rows.integer("delivery");
+  r.deliveryState = delivery >= 0 && delivery <= 3 ? static_cast<DeliveryState>(delivery) : DeliveryState::Failed;
+  base::Value bodies = base::parseJson(rows.text("bodies"));
+  if (bodies.is_array()) {
+    for (const auto& v : bodies) {
+      if (auto body = MessageBody::fromValue(v)) r.bodies.push_back(std::move(*body));
+    }
+  }
+  base::Value ext = base::parseJson(rows.text("ext"));
+  if (ext.is_object()) r.ext = std::move(ext);
+  return r;
+}
+
+std::vector<std::string> stringList(const base::Value& v) {
+  std::vector<std::string> out;
+  if (!v.is_array()) return out;
+  for (const auto& item : v) {
+    if (item.is_string()) out.push_back(item.get<std::string>());
+  }
+  return out;
+}
+
+}  // namespace
+
+std::filesystem::path Store::folderFor(const std::string& username) {
+  return base::paths::library() / "IM" / safeFileName(username);
+}
+
+std::shared_ptr<db::Database> Store::openDatabase(const std::filesystem::path& path) {
+  auto database = db::Database::openAtPath(path);
+  if (database && database->execute(kSchema)) return database;
+  database.reset();
+  // An unreadable store must not lock the user out of chatting: keep the old file for
+  // inspection and start afresh.
+  auto stamp = std::to_string(static_cast<long long>(base::Clock::current().wallNow() * 1000));
+  auto aside = path;
+  aside += ".corrupt-" + stamp;
+  std::error_code ec;
+  std::filesystem::rename(path, aside, ec);
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    auto extra = path;
+    extra += suffix;
+    std::filesystem::remove(extra, ec);
+  }
+  base::logError() << "im: the message store " << path.string() << " is corrupt; moved aside to "
+                   << aside.filename().string() << " and started anew";
+  database = db::Database::openAtPath(path);
+  if (database && database->execute(kSchema)) return database;
+  return nullptr;
+}
+
+std::shared_ptr<Store> Store::open(const std::string& username) {
+  if (username.empty()) return nullptr;
+  auto folder = folderFor(username);
+  if (!base::files::createDirectories(folder / "attachments")) {
+    base::logError() << "im: cannot make the store folder " << folder.string();
+    return nullptr;
+  }
+  auto database = openDatabase(folder / kDatabaseName);
+  if (!database) return nullptr;
+  database->execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+  return std::shared_ptr<Store>(new Store(username, std::move(folder), std::move(database)));
+}
+
+Store::Store(std::string username, std::filesystem::path folder, std::shared_ptr<db::Database> database)
+    : username_(std::move(username)), folder_(std::move(folder)), db_(std::move(database)) {}
+
+std::filesystem::path Store::attachmentPath(const std::string& messageId, const std::string& name) const {
+  return folder_ / "attachments" / (safeFileName(messageId) + "-" + safeFileName(name));
+}
+
+std::vector<Store::ConversationRow> Store::conversations() {
+  std::lock_guard lock(mutex_);
+  std::vector<ConversationRow> out;
+  auto rows = db_->query("SELECT chatter, is_group FROM conversations ORDER BY rowid");
+  while (rows.next()) out.push_back({rows.text("chatter"), rows.integer("is_group") != 0});
+  return out;
+}
+
+bool Store::addConversation(const std::string& chatter, bool isGroup) {
+  std::lock_guard lock(mutex_);
+  return db_->execute("INSERT OR IGNORE INTO conversations (chatter, is_group) VALUES (?, ?)", chatter, isGroup);
+}
+
+bool Store::removeConversation(const std::string& chatter) {
+  std::lock_guard lock(mutex_);
+  return db_->execute("DELETE FROM conversations WHERE chatter = ?", chatter);
+}
+
+bool Store::saveMessages(const std::vector<MessageRecord>& records) {
+  std::lock_guard lock(mutex_);
+  db::Transaction transaction(*db_);
+  const std::string sql = std::string("INSERT INTO messages (") + kMessageColumns +
+                          ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO UPDATE SET "
+                          "chatter = excluded.chatter, sender = excluded.sender, receiver = excluded.receiver, "
+                          "timestamp = excluded.timestamp, is_group = excluded.is_group, "
+                          "group_sender = excluded.group_sender, is_read = excluded.is_read, "
+                          "is_played = excluded.is_played, delivery = excluded.delivery, "
+                          "bodies = excluded.bodies, ext = excluded.ext";
+  for (const auto& r : records) {
+    bool ok = db_->execute(sql, db::Database::Params{r.messageId, r.conversationChatter, r.from, r.to, r.timestamp,
+                                                     r.isGroup, r.groupSenderName, r.isRead, r.isPlayed,
+                                                     static_cast<int>(r.deliveryState), bodiesValue(r.bodies).dump(),
+                                                     r.ext.is_object() ? r.ext.dump() : std::string()});
+    if (!ok) return false;
+  }
+  return transaction.commit();
+}
+
+std::optional<MessageRecord> Store::message(const std::string& messageId) {
+  std::lock_guard lock(mutex_);
+  auto rows = db_->query(std::string("SELECT ") + kMessageColumns + " FROM messages WHERE id = ?", messageId);
+  if (!rows.next()) return std::nullopt;
+  return recordFrom(rows);
+}
+
+std::vector<MessageRecord> Store::messages(const std::string& chatter, std::int64_t beforeTimestamp,
+                                           std::size_t limit) {
+  std::lock_guard lock(mutex_);
+  std::vector<MessageRecord> out;
+  auto rows = db_->query(std::string("SELECT ") + kMessageColumns +
+                             " FROM messages WHERE chatter = ? AND timestamp < ? "
+                             "ORDER BY timestamp DESC, rowid DESC LIMIT ?",
+                         chatter, beforeTimestamp, static_cast<std::int64_t>(limit));
+  while (rows.next()) out.push_back(recordFrom(rows));
+  return {out.rbegin(), out.rend()};
+}
+
+std::optional<MessageRecord> Store::latestMessage(const std::string& chatter) {
+  std::lock_guard lock(mutex_);
+  auto rows = db_->query(std::string("SELECT ") + kMessageColumns +
+                             " FROM messages WHERE chatter = ? ORDER BY timestamp DESC, rowid DESC LIMIT 1",
+                         chatter);
+  if (!rows.next()) return std::nullopt;
+  return recordFrom(rows);
+}
+
+bool Store::removeMessage(const std::string& messageId) {
+  std::lock_guard lock(mutex_);
+  std::string bodies;
+  {
+    auto rows = db_->query("SELECT bodies FROM messages WHERE id = ?", messageId);
+    if (!rows.next()) return false;
+    bodies = rows.text("bodies");
+  }
+  if (!db_->execute("DELETE FROM messages WHERE id = ?", messageId)) return false;
+  removeAttachmentFiles(bodies);
+  return true;
+}
+
+bool Store::removeMessages(const std::string& chatter) {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> bodies;
+  {
+    auto rows = db_->query("SELECT bodies FROM messages WHERE chatter = ?", chatter);
+    while (rows.next()) bodies.push_back(rows.text("bodies"));
+  }
+  if (!db_->execute("DELETE FROM messages WHERE chatter = ?", chatter)) return false;
+  for (const auto& b : bodies) removeAttachmentFiles(b);
+  return true;
+}
+
+void Store::removeAttachmentFiles(const std::string& bodiesJson) {
+  // Only files the store made itself go; a path from elsewhere is never touched.
+  auto folder = (folder_ / "attachments").lexically_normal();
+  auto inside = [&](const std::string& path) {
+    if (path.empty()) return false;
+    auto p = std::filesystem::path(path).lexically_normal();
+    return p.parent_path() == folder;
+  };
+  base::Value bodies = base::parseJson(bodiesJson);
+  if (!bodies.is_array()) return;
+  for (const auto& v : bodies) {
+    auto body = MessageBody::fromValue(v);
+    if (!body) continue;
+    for (const auto* path : {&body->localPath, &body->thumbnailLocalPath}) {
+      if (inside(*path)) base::files::remove(*path);
+    }
+  }
+}
+
+std::size_t Store::unreadCount(const std::string& chatter) {
+  std::lock_guard lock(mutex_);
+  auto rows = db_->query("SELECT count(*) AS n FROM messages WHERE chatter = ? AND is_read = 0", chatter);
+  return rows.next() ? static_cast<std::size_t>(rows.integer("n")) : 0;
+}
+
+std::size_t Store::totalUnreadCount() {
+  std::lock_guard lock(mutex_);
+  // Only conversations still listed count: a removed conversation keeps its messages
+  // but shows no badge.
+  auto rows = db_->query(
+      "SELECT count(*) AS n FROM messages WHERE is_read = 0 AND chatter IN (SELECT chatter FROM conversations)");
+  return rows.next() ? static_cast<std::size_t>(rows.integer("n")) : 0;
+}
+
+std::size_t Store::markAllRead(const std::string& chatter, bool read) {
+  std::lock_guard lock(mutex_);
+  if (!db_->execute("UPDATE messages SET is_read = ? WHERE chatter = ? AND is_read = ?", read, chatter, !read)) {
+    return 0;
+  }
+  return static_cast<std::size_t>(db_->changes());
+}
+
+bool Store::markRead(const std::string& messageId, bool read) {
+  std::lock_guard lock(mutex_);
+  return db_->execute("UPDATE messages SET is_read = ? WHERE id = ? AND is_read = ?", read, messageId, !read) &&
+         db_->changes() > 0;
+}
+
+void Store::checkpoint() {
+  std::lock_guard lock(mutex_);
+  db_->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+PushOptions Store::pushOptions() {
+  std::lock_guard lock(mutex_);
+  PushOptions options;
+  auto rows = db_->query(
+      "SELECT nickname, display_style, no_disturb_status, start_hour, end_hour FROM push_options WHERE id = 1");
+  if (!rows.next()) return options;
+  options.nickname = rows.text("nickname");
+  options.displayStyle = rows.integer("display_style") == 1 ? PushDisplayStyle::MessageContent
+                                                            : PushDisplayStyle::Summary;
+  auto status = rows.integer("no_disturb_status");
+  options.noDisturbStatus = status >= 0 && status <= 2 ? static_cast<NoDisturbStatus>(status) : NoDisturbStatus::Off;
+  options.noDisturbStartHour = static_cast<int>(rows.integer("start_hour"));
+  options.noDisturbEndHour = static_cast<int>(rows.integer("end_hour"));
+  return options;
+}
+
+std::vector<std::string> Store::ignoredGroupIds() {
+  std::lock_guard lock(mutex_);
+  auto rows = db_->query("SELECT ignored_groups FROM push_options WHERE id = 1");
+  if (!rows.next()) return {};
+  return stringList(base::parseJson(rows.text("ignored_groups")));
+}
+
+bool Store::savePushOptions(const PushOptions& options, const std::vector<std::string>& ignoredGroupIds) {
+  std::lock_guard lock(mutex_);
+  base::Value ignored = base::Value::array();
+  for (const auto& id : ignoredGroupIds) ignored.push_back(id);
+  return db_->execute(
+      "INSERT OR REPLACE INTO push_options (id, nickname, display_style, no_disturb_status, start_hour, end_hour, "
+      "ignored_groups) VALUES (1, ?, ?, ?, ?, ?, ?)",
+      db::Database::Params{options.nickname, static_cast<int>(options.displayStyle),
+                           static_cast<int>(options.noDisturbStatus), options.noDisturbStartHour,
+                           options.noDisturbEndHour, ignored.dump()});
+}
+
+}  // namespace services::im

@@ -1,0 +1,81 @@
+#pragma once
+// The local store of one IM user: a SQLite database under Library/IM/<user>/ holding
+// conversations, messages with their bodies and extensions, and push options, with the
+// message attachments as files beside it. Safe to use from any thread.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/im/MessageRecord.h"
+#include "services/im/PushOptions.h"
+
+namespace db {
+class Database;
+}
+
+namespace services::im {
+
+class Store {
+ public:
+  struct ConversationRow {
+    std::string chatter;
+    bool isGroup = false;
+  };
+
+  // Opens (or makes) the store of `username`. A file that is not a usable database is
+  // moved aside, logged, and a new one made. Null for an empty user name or when no
+  // database can be made at all.
+  static std::shared_ptr<Store> open(const std::string& username);
+  // The folder of a user's store; user names become safe file names.
+  static std::filesystem::path folderFor(const std::string& username);
+
+  const std::string& username() const { return username_; }
+  const std::filesystem::path& folder() const { return folder_; }
+  // Where an attachment of a message is kept; `name` is a file name from any source.
+  std::filesystem::path attachmentPath(const std::string& messageId, const std::string& name) const;
+
+  std::vector<ConversationRow> conversations();
+  bool addConversation(const std::string& chatter, bool isGroup);
+  bool removeConversation(const std::string& chatter);
+
+  // Inserts or rewrites messages (by id), all in one transaction.
+  bool saveMessages(const std::vector<MessageRecord>& records);
+  bool saveMessage(const MessageRecord& record) { return saveMessages({record}); }
+  std::optional<MessageRecord> message(const std::string& messageId);
+  // Up to `limit` messages of a conversation older than `beforeTimestamp` (ms), oldest first.
+  std::vector<MessageRecord> messages(const std::string& chatter, std::int64_t beforeTimestamp, std::size_t limit);
+  std::optional<MessageRecord> latestMessage(const std::string& chatter);
+  bool removeMessage(const std::string& messageId);
+  bool removeMessages(const std::string& chatter);
+
+  std::size_t unreadCount(const std::string& chatter);
+  std::size_t totalUnreadCount();
+  // Sets the read flag of every message of a conversation; answers how many changed.
+  std::size_t markAllRead(const std::string& chatter, bool read);
+  // True when the flag of that message changed.
+  bool markRead(const std::string& messageId, bool read);
+
+  // Writes the journal into the database file.
+  void checkpoint();
+
+  PushOptions pushOptions();
+  std::vector<std::string> ignoredGroupIds();
+  bool savePushOptions(const PushOptions& options, const std::vector<std::string>& ignoredGroupIds);
+
+ private:
+  Store(std::string username, std::filesystem::path folder, std::shared_ptr<db::Database> database);
+  static std::shared_ptr<db::Database> openDatabase(const std::filesystem::path& path);
+  void removeAttachmentFiles(const std::string& bodiesJson);
+
+  std::mutex mutex_;
+  std::string username_;
+  std::filesystem::path folder_;
+  std::shared_ptr<db::Database> db_;
+};
+
+}  // namespace services::im

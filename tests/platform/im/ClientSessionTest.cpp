@@ -1,0 +1,249 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ImFixture.h"
+#include "base/Files.h"
+#include "base/SecureStore.h"
+
+namespace im_test {
+namespace {
+
+class ClientSessionTest : public ImTest {};
+
+TEST_F(ClientSessionTest, LogInAnswersWithTheUserNameAndWrongPasswordsFail) {
+  ASSERT_FALSE(hub->createAccount("did_7", "right").has_value());
+  User user = makeClient("did_7");
+
+  auto error = login(user, "wrong");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code, Error::Code::AuthenticationFailed);
+  EXPECT_FALSE(user.client->isLoggedIn());
+  EXPECT_TRUE(user.client->loginInfo().is_null());
+
+  base::Value info;
+  user.client->asyncLogin("did_7", "right", [&](base::Value i, std::optional<Error> e) {
+    EXPECT_FALSE(e.has_value());
+    info = i;
+  });
+  pump();
+  EXPECT_EQ(info["username"], "did_7");
+  EXPECT_TRUE(user.client->isLoggedIn());
+  EXPECT_EQ(user.client->loginUsername(), "did_7");
+  EXPECT_EQ(user.client->loginInfo()["username"], "did_7");
+}
+
+TEST_F(ClientSessionTest, RefusesLogInsThatCannotSucceed) {
+  ASSERT_FALSE(hub->createAccount("did_7", "right").has_value());
+  struct Case {
+    const char* what;
+    bool registered;
+    std::string username;
+    std::string password;
+    Error::Code expected;
+  } cases[] = {
+      {"no application key", false, "did_7", "right", Error::Code::NotRegistered},
+      {"empty user name", true, "", "right", Error::Code::InvalidUsername},
+      {"empty password", true, "did_7", "", Error::Code::InvalidPassword},
+      {"unknown account", true, "did_8", "right", Error::Code::AuthenticationFailed},
+  };
+  for (const auto& c : cases) {
+    auto client = Client::create(hub->connect());
+    if (c.registered) client->registerSDK(kAppKey, "apns_doctors");
+    std::optional<Error> error;
+    client->asyncLogin(c.username, c.password, [&](base::Value, std::optional<Error> e) { error = e; });
+    pump();
+    ASSERT_TRUE(error.has_value()) << c.what;
+    EXPECT_EQ(error->code, c.expected) << c.what;
+    EXPECT_FALSE(client->isLoggedIn()) << c.what;
+  }
+}
+
+TEST_F(ClientSessionTest, ApplicationKeyMustNameOrganisationAndApplication) {
+  auto client = Client::create(hub->connect());
+  for (const char* bad : {"", "clinic", "#doctors", "clinic#", "a#b#c"}) {
+    auto error = client->registerSDK(bad, "apns_doctors");
+    ASSERT_TRUE(error.has_value()) << bad;
+    EXPECT_EQ(error->code, Error::Code::InvalidArgument);
+  }
+  EXPECT_FALSE(client->registerSDK("clinic#doctors", "apns_doctors").has_value());
+  EXPECT_EQ(client->appKey(), "clinic#doctors");
+}
+
+TEST_F(ClientSessionTest, SecondLogInOfAnAccountTellsTheFirstDevice) {
+  User first = loggedIn("did_7");
+  User second = makeClient("did_7");
+  ASSERT_FALSE(login(second, "pw-did_7").has_value());
+
+  EXPECT_EQ(first.delegate->count("otherDevice"), 1);
+  EXPECT_EQ(second.delegate->count("otherDevice"), 0);
+  EXPECT_FALSE(first.client->isLoggedIn());
+  EXPECT_TRUE(second.client->isLoggedIn());
+
+  // The first device's log-off, as the application answers, still ends cleanly.
+  EXPECT_FALSE(wait([&](auto done) { first.client->asyncLogoff(false, done); }).has_value());
+  EXPECT_TRUE(first.client->conversations().empty());
+  // And messages now reach the second device only.
+  User peer = loggedIn("did_9");
+  ASSERT_FALSE(send(peer, text("did_7", "hello")).has_value());
+  EXPECT_EQ(second.delegate->count("message"), 1);
+  EXPECT_EQ(first.delegate->count("message"), 0);
+}
+
+TEST_F(ClientSessionTest, LogOffUnbindsTheDeviceTokenOnlyWhenAsked) {
+  ASSERT_FALSE(hub->createAccount("did_7", "pw").has_value());
+  for (bool unbind : {false, true}) {
+    User user = makeClient("did_7");
+    user.client->applicationDidRegisterForRemoteNotifications("token-abc");
+    ASSERT_FALSE(login(user, "pw").has_value());
+    EXPECT_EQ(hub->deviceToken("did_7"), "token-abc");
+
+    EXPECT_FALSE(wait([&](auto done) { user.client->asyncLogoff(unbind, done); }).has_value());
+    EXPECT_FALSE(user.client->isLoggedIn());
+    EXPECT_FALSE(hub->isLoggedIn("did_7"));
+    EXPECT_EQ(hub->deviceToken("did_7"), unbind ? "" : "token-abc") << unbind;
+  }
+  auto stray = Client::create(hub->connect());
+  auto error = wait([&](auto done) { stray->asyncLogoff(true, done); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code, Error::Code::NotLoggedIn);
+}
+
+TEST_F(ClientSessionTest, DeviceTokenArrivingAfterLogInIsBound) {
+  User user = loggedIn("did_7");
+  user.client->applicationDidRegisterForRemoteNotifications("late-token");
+  pump();
+  EXPECT_EQ(hub->deviceToken("did_7"), "late-token");
+}
+
+// Every file under the sandbox, read whole.
+std::string everyFile(const std::filesystem::path& root) {
+  std::string all;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    all += bytes.str();
+  }
+  return all;
+}
+
+TEST_F(ClientSessionTest, AutomaticLogInAtLaunchUsesTheSecureStoreAndNoClearPassword) {
+  const std::string password = "Sup3r-Secret-Pass";
+  ASSERT_FALSE(hub->createAccount("did_7", password).has_value());
+  {
+    User user = makeClient("did_7");
+    user.client->setIsAutoLoginEnabled(true);
+    ASSERT_FALSE(login(user, password).has_value());
+    ASSERT_FALSE(send(user, text("did_7", "a note to myself")).has_value());
+  }
+  EXPECT_EQ(everyFile(sandbox.home()).find(password), std::string::npos);
+
+  // The next launch of the application.
+  base::SecureStore fresh;
+  EXPECT_EQ(fresh.get("services.im.autoLogin.password"), password);
+  User relaunched = makeClient("did_7");
+  EXPECT_TRUE(relaunched.client->isAutoLoginEnabled());
+  relaunched.client->applicationDidFinishLaunching();
+  // The remembered account's conversations show before the service has answered.
+  EXPECT_EQ(relaunched.client->conversations().size(), 1u);
+  EXPECT_FALSE(relaunched.client->isLoggedIn());
+  pump();
+  EXPECT_TRUE(relaunched.client->isLoggedIn());
+  EXPECT_EQ(relaunched.client->loginUsername(), "did_7");
+
+  // Logging off forgets the account.
+  EXPECT_FALSE(wait([&](auto done) { relaunched.client->asyncLogoff(false, done); }).has_value());
+  EXPECT_FALSE(base::SecureStore().get("services.im.autoLogin.password").has_value());
+  User third = makeClient("did_7");
+  third.client->applicationDidFinishLaunching();
+  pump();
+  EXPECT_FALSE(third.client->isLoggedIn());
+}
+
+TEST_F(ClientSessionTest, AutomaticLogInWithAStalePasswordForgetsIt) {
+  ASSERT_FALSE(hub->createAccount("did_7", "old").has_value());
+  {
+    User user = makeClient("did_7");
+    user.client->setIsAutoLoginEnabled(true);
+    ASSERT_FALSE(login(user, "old").has_value());
+  }
+  auto replacement = LoopbackHub::create();
+  ASSERT_FALSE(replacement->createAccount("did_7", "new").has_value());
+  auto client = Client::create(replacement->connect());
+  client->registerSDK(kAppKey, "apns_doctors");
+  client->applicationDidFinishLaunching();
+  pump();
+  EXPECT_FALSE(client->isLoggedIn());
+  EXPECT_TRUE(client->conversations().empty());
+  EXPECT_FALSE(base::SecureStore().get("services.im.autoLogin.password").has_value());
+}
+
+TEST_F(ClientSessionTest, AnUnreachableServiceKeepsTheRememberedAccount) {
+  ASSERT_FALSE(hub->createAccount("did_7", "pw").has_value());
+  {
+    User user = makeClient("did_7");
+    user.client->setIsAutoLoginEnabled(true);
+    ASSERT_FALSE(login(user, "pw").has_value());
+    ASSERT_FALSE(send(user, text("did_7", "kept")).has_value());
+    user.client->applicationWillTerminate();
+  }
+  auto offline = Client::create(LoopbackHub::create()->connect());  // its hub is already gone
+  offline->registerSDK(kAppKey, "apns_doctors");
+  offline->applicationDidFinishLaunching();
+  pump();
+  EXPECT_FALSE(offline->isLoggedIn());
+  EXPECT_EQ(offline->conversations().size(), 1u);  // still readable while the service is away
+  EXPECT_TRUE(base::SecureStore().get("services.im.autoLogin.password").has_value());
+
+  // Coming back to the foreground tries again, here on a reachable service.
+  auto online = Client::create(hub->connect());
+  online->registerSDK(kAppKey, "apns_doctors");
+  online->applicationWillEnterForeground();
+  pump();
+  EXPECT_TRUE(online->isLoggedIn());
+}
+
+TEST_F(ClientSessionTest, OpenAccountsSettingMakesUnknownAccountsAtFirstLogIn) {
+  User stranger = makeClient("did_42");
+  auto refused = login(stranger, "chosen");
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->code, Error::Code::AuthenticationFailed);
+
+  sandbox.setSettings({{"IMHubOpenAccounts", true}});
+  ASSERT_FALSE(login(stranger, "chosen").has_value());
+  EXPECT_TRUE(hub->hasAccount("did_42"));
+
+  // The password given at that first log-in is the account's from then on.
+  User again = makeClient("did_42");
+  auto wrong = login(again, "other");
+  ASSERT_TRUE(wrong.has_value());
+  EXPECT_EQ(wrong->code, Error::Code::AuthenticationFailed);
+}
+
+TEST_F(ClientSessionTest, DelegatesWhoseOwnerIsGoneAreSkipped) {
+  User user = loggedIn("did_7");
+  auto transient = std::make_shared<RecordingDelegate>();
+  user.client->addDelegate(transient);
+  user.client->addDelegate(transient);  // added once only
+  auto removed = std::make_shared<RecordingDelegate>();
+  user.client->addDelegate(removed);
+  user.client->removeDelegate(removed.get());
+
+  user.client->reportRecordInterrupted();
+  pump();
+  EXPECT_EQ(transient->count("recordInterrupted"), 1);
+  EXPECT_EQ(removed->count("recordInterrupted"), 0);
+
+  // An event already on its way when the owner goes is dropped for it, not delivered to freed memory.
+  user.client->reportRecordInterrupted();
+  std::weak_ptr<RecordingDelegate> watch = transient;
+  transient.reset();
+  EXPECT_TRUE(watch.expired());
+  pump();
+  EXPECT_EQ(user.delegate->count("recordInterrupted"), 2);
+}
+
+}  // namespace
+}  // namespace im_test

@@ -1,0 +1,461 @@
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+
+#include "ImFixture.h"
+#include "base/Dispatch.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "services/im/Store.h"
+
+namespace im_test {
+namespace {
+
+class MessagingTest : public ImTest {
+ protected:
+  static base::Value names(const std::string& from, const std::string& to) {
+    return {{"fromRealName", from}, {"fromAvatar", "http://img/" + from}, {"toRealName", to}, {"toAvatar", ""}};
+  }
+
+  std::string pictureFile(const std::string& name, const std::string& bytes) {
+    auto path = base::paths::tmp() / name;
+    EXPECT_TRUE(base::files::writeAtomically(path, bytes));
+    return path.string();
+  }
+
+  MessagePtr fetched(User& user, const MessagePtr& message, bool thumbnail) {
+    std::optional<Error> error;
+    bool done = false;
+    auto completion = [&](const MessagePtr&, std::optional<Error> e) {
+      error = e;
+      done = true;
+    };
+    if (thumbnail) {
+      user.client->asyncFetchMessageThumbnail(message, nullptr, completion);
+    } else {
+      user.client->asyncFetchMessage(message, nullptr, completion);
+    }
+    pump();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(error.has_value());
+    return message;
+  }
+};
+
+TEST_F(MessagingTest, TextAndPictureReachThePeerWithTheirExtensionAndCountAsUnread) {
+  User doctor = loggedIn("did_1");
+  User patient = loggedIn("uid_2");
+  base::Value ext = names("王医生", "李患者");
+  ext["newMsgType"] = "share";
+  ext["msgBody"] = {{"title", "指南"}, {"posts_id", ""}};
+
+  ASSERT_FALSE(send(doctor, text("uid_2", "您好 [):]", ext)).has_value());
+  auto picture = pictureFile("scan.jpg", std::string("\xFF\xD8picture-bytes", 15));
+  auto image = Message::create("uid_2", {MessageBody::makeImage(picture, {640, 480}, 0.6, "displayName")},
+                               names("王医生", "李患者"));
+  ASSERT_FALSE(send(doctor, image).has_value());
+
+  ASSERT_EQ(patient.delegate->received.size(), 2u);
+  auto gotText = patient.delegate->received[0];
+  EXPECT_EQ(gotText->from(), "did_1");
+  EXPECT_EQ(gotText->conversationChatter(), "did_1");
+  EXPECT_EQ(gotText->bodies().at(0).text, "您好 [):]");
+  EXPECT_EQ(gotText->ext(), ext);
+  EXPECT_FALSE(gotText->isRead());
+  auto gotImage = patient.delegate->received[1];
+  auto body = gotImage->bodies().at(0);
+  EXPECT_EQ(body.type, BodyType::Image);
+  EXPECT_EQ(body.size, (Size{640, 480}));
+  EXPECT_EQ(body.displayName, "displayName");
+  EXPECT_FALSE(body.remotePath.empty());
+  EXPECT_TRUE(body.localPath.empty());  // the sender's paths stay on the sender's device
+  EXPECT_EQ(body.thumbnailStatus, DownloadStatus::Pending);
+  EXPECT_EQ(gotImage->ext()["fromRealName"], "王医生");
+
+  auto conversation = patient.client->conversationForChatter("did_1", false);
+  EXPECT_EQ(conversation->unreadMessagesCount(), 2u);
+  EXPECT_EQ(patient.client->totalUnreadMessagesCount(), 2u);
+  EXPECT_EQ(patient.delegate->count("unread"), 2);
+  EXPECT_EQ(conversation->latestMessage(), gotImage);  // the same object, not a copy
+
+  // The sender's own copies are delivered, read, and kept with the picture in its store.
+  EXPECT_EQ(image->deliveryState(), DeliveryState::Delivered);
+  EXPECT_EQ(doctor.client->totalUnreadMessagesCount(), 0u);
+  auto ownBody = image->bodies().at(0);
+  EXPECT_TRUE(ownBody.localPath.starts_with(Store::folderFor("did_1").string()));
+  EXPECT_EQ(base::files::read(ownBody.localPath), base::files::read(picture));
+
+  // The receiver fetches the thumbnail, then the picture.
+  fetched(patient, gotImage, true);
+  body = gotImage->bodies().at(0);
+  EXPECT_EQ(body.thumbnailStatus, DownloadStatus::Succeeded);
+  EXPECT_EQ(base::files::read(body.thumbnailLocalPath), base::files::read(picture));
+  fetched(patient, gotImage, false);
+  body = gotImage->bodies().at(0);
+  EXPECT_EQ(body.attachmentStatus, DownloadStatus::Succeeded);
+  EXPECT_EQ(base::files::read(body.localPath), base::files::read(picture));
+  EXPECT_EQ(patient.delegate->count("attachment"), 2);
+  // What was fetched is kept: a reload from the store knows the files.
+  auto reloaded = patient.client->conversationForChatter("did_1", false)->loadMessage(gotImage->messageId());
+  EXPECT_EQ(reloaded->bodies().at(0).localPath, body.localPath);
+}
+
+TEST_F(MessagingTest, AVideoSendsItsFileAndItsThumbnailWithProgress) {
+  User doctor = loggedIn("did_1");
+  User patient = loggedIn("uid_2");
+  auto video = MessageBody::makeVideo(pictureFile("clip.mp4", "video-bytes"), pictureFile("clip.jpg", "thumb-bytes"),
+                                      {320, 240}, 12);
+  std::vector<double> progress;
+  bool done = false;
+  doctor.client->asyncSendMessage(Message::create("uid_2", {video}), [&](double p) { progress.push_back(p); },
+                                  [&](const MessagePtr&, std::optional<Error> e) {
+                                    EXPECT_FALSE(e.has_value());
+                                    done = true;
+                                  });
+  pump();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(progress, (std::vector<double>{0.5, 1.0}));
+
+  ASSERT_EQ(patient.delegate->received.size(), 1u);
+  auto received = patient.delegate->received[0];
+  EXPECT_EQ(received->bodies().at(0).duration, 12);
+  fetched(patient, received, true);
+  fetched(patient, received, false);
+  auto body = received->bodies().at(0);
+  EXPECT_EQ(base::files::read(body.thumbnailLocalPath), "thumb-bytes");
+  EXPECT_EQ(base::files::read(body.localPath), "video-bytes");
+  EXPECT_EQ(body.fileLength, 11);
+}
+
+TEST_F(MessagingTest, FetchingAFileTheServiceDoesNotHaveFails) {
+  User user = loggedIn("did_1");
+  auto conversation = user.client->conversationForChatter("did_2", false);
+  auto body = MessageBody::makeVoice("", 3);
+  body.remotePath = "loopback-im:/files/999.amr";
+  MessageRecord record;
+  record.messageId = "m-1";
+  record.to = "did_1";
+  record.from = "did_2";
+  record.bodies = {body};
+  auto message = Message::create(record);
+  ASSERT_FALSE(conversation->insertMessage(message).has_value());
+
+  std::optional<Error> error;
+  user.client->asyncFetchMessage(message, nullptr, [&](const MessagePtr&, std::optional<Error> e) { error = e; });
+  pump();
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code, Error::Code::AttachmentNotFound);
+  EXPECT_EQ(message->bodies().at(0).attachmentStatus, DownloadStatus::Failed);
+
+  user.client->asyncFetchMessageThumbnail(message, nullptr, [&](const MessagePtr&, std::optional<Error> e) { error = e; });
+  pump();
+  EXPECT_EQ(error->code, Error::Code::InvalidBody);  // a voice clip has no thumbnail
+}
+
+TEST_F(MessagingTest, MarkingReadLowersTheUnreadCountAndSaysSo) {
+  User doctor = loggedIn("did_1");
+  User patient = loggedIn("uid_2");
+  for (const char* t : {"one", "two", "three"}) ASSERT_FALSE(send(doctor, text("uid_2", t)).has_value());
+  auto conversation = patient.client->conversationForChatter("did_1", false);
+  ASSERT_EQ(conversation->unreadMessagesCount(), 3u);
+  patient.delegate->events.clear();
+
+  auto first = patient.delegate->received.at(0);
+  EXPECT_TRUE(conversation->markMessageWithId(first->messageId(), true));
+  pump();
+  EXPECT_TRUE(first->isRead());
+  EXPECT_EQ(conversation->unreadMessagesCount(), 2u);
+  EXPECT_EQ(patient.delegate->count("unread"), 1);
+
+  EXPECT_TRUE(conversation->markAllMessagesAsRead(true));
+  pump();
+  EXPECT_EQ(conversation->unreadMessagesCount(), 0u);
+  EXPECT_EQ(patient.client->totalUnreadMessagesCount(), 0u);
+  EXPECT_EQ(patient.delegate->count("unread"), 2);
+  EXPECT_TRUE(patient.delegate->received.at(2)->isRead());
+
+  // Nothing left to mark: no event.
+  EXPECT_FALSE(conversation->markAllMessagesAsRead(true));
+  pump();
+  EXPECT_EQ(patient.delegate->count("unread"), 2);
+}
+
+TEST_F(MessagingTest, LoadsTwentyMessagesBeforeATimeStampOldestFirst) {
+  User doctor = loggedIn("did_1");
+  User patient = loggedIn("uid_2");
+  std::vector<MessagePtr> sent;
+  for (int i = 0; i < 30; ++i) {
+    auto message = text(i % 2 ? "did_1" : "uid_2", "m" + std::to_string(i));
+    ASSERT_FALSE(send(i % 2 ? patient : doctor, message).has_value());
+    sent.push_back(message);
+    clock.advance(1.0);
+  }
+  auto conversation = doctor.client->conversationForChatter("uid_2", false);
+  auto page = conversation->loadNumbersOfMessages(20, sent[25]->timestamp());
+  ASSERT_EQ(page.size(), 20u);
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    EXPECT_EQ(page[i]->bodies().at(0).text, "m" + std::to_string(i + 5)) << i;
+  }
+  EXPECT_EQ(page[1], sent[6]);  // the doctor's own message object, still live
+
+  // Paging as the chat screen does: the newest 20, then 40 of 30.
+  auto now = static_cast<std::int64_t>(clock.clock().wallNow() * 1000) + 1;
+  auto newest = conversation->loadNumbersOfMessages(20, now);
+  EXPECT_EQ(newest.back()->bodies().at(0).text, "m29");
+  EXPECT_EQ(newest.front()->bodies().at(0).text, "m10");
+  EXPECT_EQ(conversation->loadNumbersOfMessages(40, now).size(), 30u);
+  EXPECT_TRUE(conversation->loadNumbersOfMessages(20, sent[0]->timestamp()).empty());
+}
+
+TEST_F(MessagingTest, MessagesToAnOfflinePeerArriveAtItsNextLogIn) {
+  User doctor = loggedIn("did_1");
+  ASSERT_FALSE(hub->createAccount("uid_2", "pw-uid_2").has_value());
+  ASSERT_FALSE(send(doctor, text("uid_2", "while you were away", names("王医生", ""))).has_value());
+  ASSERT_FALSE(send(doctor, text("uid_2", "and again")).has_value());
+
+  User patient = makeClient("uid_2");
+  ASSERT_FALSE(login(patient, "pw-uid_2").has_value());
+  auto& events = patient.delegate->events;
+  auto will = std::find(events.begin(), events.end(), "willReceiveOffline");
+  auto did = std::find(events.begin(), events.end(), "didReceiveOffline");
+  ASSERT_NE(will, events.end());
+  ASSERT_NE(did, events.end());
+  EXPECT_LT(will, did);
+  EXPECT_EQ(patient.delegate->count("message"), 0);  // they come as offline messages only
+  ASSERT_EQ(patient.delegate->offline.size(), 2u);
+  EXPECT_EQ(patient.delegate->offline[0]->bodies().at(0).text, "while you were away");
+  EXPECT_EQ(patient.delegate->offline[0]->ext()["fromRealName"], "王医生");
+  EXPECT_GE(patient.delegate->count("unread"), 1);
+  EXPECT_EQ(patient.client->totalUnreadMessagesCount(), 2u);
+
+  // Only once: the next log-in brings nothing.
+  ASSERT_FALSE(wait([&](auto done) { patient.client->asyncLogoff(false, done); }).has_value());
+  patient.delegate->events.clear();
+  ASSERT_FALSE(login(patient, "pw-uid_2").has_value());
+  EXPECT_EQ(patient.delegate->count("willReceiveOffline"), 0);
+}
+
+TEST_F(MessagingTest, ARestartedClientSeesItsConversationsAndMessages) {
+  {
+    User doctor = loggedIn("did_1");
+    User patient = loggedIn("uid_2");
+    User colleague = loggedIn("did_3");
+    ASSERT_FALSE(send(doctor, text("uid_2", "hello", names("王医生", "李患者"))).has_value());
+    ASSERT_FALSE(send(patient, text("did_1", "thank you")).has_value());
+    ASSERT_FALSE(send(colleague, text("did_1", "meeting?")).has_value());
+  }
+  User doctor = loggedIn("did_1");
+  auto conversations = doctor.client->conversations();
+  ASSERT_EQ(conversations.size(), 2u);
+  auto withPatient = doctor.client->conversationForChatter("uid_2", false);
+  auto history = withPatient->loadNumbersOfMessages(20, INT64_MAX);
+  ASSERT_EQ(history.size(), 2u);
+  EXPECT_EQ(history[0]->bodies().at(0).text, "hello");
+  EXPECT_EQ(history[0]->ext()["toRealName"], "李患者");
+  EXPECT_EQ(history[0]->deliveryState(), DeliveryState::Delivered);
+  EXPECT_EQ(history[1]->from(), "uid_2");
+  EXPECT_EQ(doctor.client->totalUnreadMessagesCount(), 2u);
+}
+
+TEST_F(MessagingTest, AGroupMessageReachesEveryMemberAndNamesItsSender) {
+  User a = loggedIn("did_1");
+  User b = loggedIn("did_2");
+  User c = loggedIn("did_3");
+  User outsider = loggedIn("did_4");
+  auto groupId = hub->createGroup("心内科", "did_1", {"did_2", "did_3"}, true);
+  ASSERT_TRUE(groupId.has_value());
+  pump();
+  ASSERT_EQ(b.client->groupList().size(), 1u);
+  EXPECT_EQ(b.client->groupList()[0].subject, "心内科");
+
+  ASSERT_FALSE(send(a, Message::create(*groupId, {MessageBody::makeText("查房")}, {}, true)).has_value());
+  for (User* member : {&b, &c}) {
+    ASSERT_EQ(member->delegate->received.size(), 1u) << member->name;
+    auto message = member->delegate->received[0];
+    EXPECT_TRUE(message->isGroup());
+    EXPECT_EQ(message->conversationChatter(), *groupId);
+    EXPECT_EQ(message->groupSenderName(), "did_1");
+    EXPECT_TRUE(member->client->conversationForChatter(*groupId, true)->isGroup());
+  }
+  EXPECT_TRUE(a.delegate->received.empty());
+  EXPECT_TRUE(outsider.delegate->received.empty());
+
+  auto error = send(outsider, Message::create(*groupId, {MessageBody::makeText("hi")}, {}, true));
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code, Error::Code::NotGroupMember);
+}
+
+TEST_F(MessagingTest, AFailedSendEndsFailedAndCanBeResent) {
+  User doctor = loggedIn("did_1");
+  auto message = text("did_404", "are you there?");
+  auto error = send(doctor, message);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code, Error::Code::UserNotFound);
+  EXPECT_EQ(message->deliveryState(), DeliveryState::Failed);
+  ASSERT_EQ(doctor.delegate->deliveries.size(), 1u);
+  EXPECT_EQ(doctor.delegate->deliveries[0].first, message);
+  EXPECT_EQ(doctor.delegate->deliveries[0].second->code, Error::Code::UserNotFound);
+  // The failed message stays in its conversation, failed.
+  auto conversation = doctor.client->conversationForChatter("did_404", false);
+  EXPECT_EQ(conversation->latestMessage(), message);
+  EXPECT_EQ(doctor.client->conversationForChatter("did_404", false)
+                ->loadNumbersOfMessages(1, INT64_MAX)
+                .at(0)
+                ->deliveryState(),
+            DeliveryState::Failed);
+
+  User peer = loggedIn("did_404");
+  std::optional<Error> resent = Error{Error::Code::StoreFailure, "not called"};
+  auto id = message->messageId();
+  doctor.client->asyncResendMessage(message, nullptr, [&](const MessagePtr&, std::optional<Error> e) { resent = e; });
+  EXPECT_EQ(message->deliveryState(), DeliveryState::Delivering);
+  pump();
+  EXPECT_FALSE(resent.has_value());
+  EXPECT_EQ(message->deliveryState(), DeliveryState::Delivered);
+  EXPECT_EQ(message->messageId(), id);
+  ASSERT_EQ(peer.delegate->received.size(), 1u);
+  EXPECT_EQ(peer.delegate->received[0]->messageId(), id);
+}
+
+TEST_F(MessagingTest, BadMessagesFailWithAClearErrorAndAreNotKept) {
+  User doctor = loggedIn("did_1");
+  struct Case {
+    const char* what;
+    MessagePtr message;
+    Error::Code expected;
+  } cases[] = {
+      {"no body", Message::create("did_2", {}), Error::Code::EmptyBody},
+      {"extension is a list", text("did_2", "x", base::Value::array({1, 2})), Error::Code::InvalidExtension},
+      {"extension is a text", text("did_2", "x", "fromRealName"), Error::Code::InvalidExtension},
+      {"no receiver", text("", "x"), Error::Code::InvalidUsername},
+      {"picture file missing",
+       Message::create("did_2", {MessageBody::makeImage("/nonexistent/p.jpg", {1, 1}, 0.6)}),
+       Error::Code::AttachmentNotFound},
+      {"command without action", Message::create("did_2", {MessageBody::makeCommand("")}), Error::Code::InvalidBody},
+  };
+  for (auto& c : cases) {
+    doctor.delegate->deliveries.clear();
+    auto error = send(doctor, c.message);
+    ASSERT_TRUE(error.has_value()) << c.what;
+    EXPECT_EQ(error->code, c.expected) << c.what;
+    EXPECT_FALSE(error->description.empty()) << c.what;
+    EXPECT_EQ(c.message->deliveryState(), DeliveryState::Failed) << c.what;
+    ASSERT_EQ(doctor.delegate->deliveries.size(), 1u) << c.what;
+    EXPECT_EQ(doctor.delegate->deliveries[0].second->code, c.expected) << c.what;
+  }
+  EXPECT_TRUE(doctor.client->conversations().empty());
+
+  auto loggedOut = Client::create(hub->connect());
+  std::optional<Error> error;
+  loggedOut->asyncSendMessage(text("did_2", "x"), nullptr, [&](const MessagePtr&, std::optional<Error> e) { error = e; });
+  pump();
+  EXPECT_EQ(error->code, Error::Code::NotLoggedIn);
+}
+
+TEST_F(MessagingTest, MessageTextIsNeverSql) {
+  User doctor = loggedIn("did_1");
+  User patient = loggedIn("uid_2");
+  const std::string nasty = "x'); DELETE FROM messages; DROP TABLE conversations; --";
+  ASSERT_FALSE(send(doctor, text("uid_2", nasty, {{"fromRealName", "O'Brien \"Bob\""}})).has_value());
+  ASSERT_FALSE(send(doctor, text("uid_2", "after")).has_value());
+  auto history = patient.client->conversationForChatter("did_1", false)->loadNumbersOfMessages(10, INT64_MAX);
+  ASSERT_EQ(history.size(), 2u);
+  EXPECT_EQ(history[0]->bodies().at(0).text, nasty);
+  EXPECT_EQ(history[0]->ext()["fromRealName"], "O'Brien \"Bob\"");
+}
+
+TEST_F(MessagingTest, CommandMessagesReachTheirOwnEventAndNoConversation) {
+  User server = loggedIn("admin");
+  User doctor = loggedIn("did_1");
+  auto command = Message::create("did_1", {MessageBody::makeCommand("login")}, {{"command", "login"}});
+  ASSERT_FALSE(send(server, command).has_value());
+  ASSERT_EQ(doctor.delegate->commands.size(), 1u);
+  EXPECT_EQ(doctor.delegate->commands[0]->ext()["command"], "login");
+  EXPECT_EQ(doctor.delegate->commands[0]->bodies().at(0).action, "login");
+  EXPECT_EQ(doctor.delegate->count("message"), 0);
+  EXPECT_TRUE(doctor.client->conversations().empty());
+  EXPECT_EQ(doctor.client->totalUnreadMessagesCount(), 0u);
+}
+
+TEST_F(MessagingTest, ConversationsAreRemovedWithOrWithoutTheirMessages) {
+  User doctor = loggedIn("did_1");
+  User patient = loggedIn("uid_2");
+  User colleague = loggedIn("did_3");
+  ASSERT_FALSE(send(patient, text("did_1", "p")).has_value());
+  ASSERT_FALSE(send(colleague, text("did_1", "c")).has_value());
+  ASSERT_EQ(doctor.client->totalUnreadMessagesCount(), 2u);
+  doctor.delegate->events.clear();
+
+  // Without deleting messages: the conversation leaves the list, its history stays for later.
+  EXPECT_TRUE(doctor.client->removeConversationByChatter("uid_2", false, true));
+  pump();
+  EXPECT_EQ(doctor.client->conversations().size(), 1u);
+  EXPECT_EQ(doctor.client->totalUnreadMessagesCount(), 1u);
+  EXPECT_EQ(doctor.delegate->count("conversationList"), 1);
+  EXPECT_EQ(doctor.delegate->count("unread"), 1);
+  EXPECT_EQ(doctor.client->conversationForChatter("uid_2", false)->loadNumbersOfMessages(5, INT64_MAX).size(), 1u);
+
+  // With them: gone for good, and no list event when not asked for.
+  pump();
+  doctor.delegate->events.clear();
+  EXPECT_TRUE(doctor.client->removeConversationsByChatters({"uid_2", "did_3"}, true, false));
+  pump();
+  EXPECT_TRUE(doctor.client->conversations().empty());
+  EXPECT_EQ(doctor.delegate->count("conversationList"), 0);
+  EXPECT_TRUE(doctor.client->conversationForChatter("did_3", false)->loadNumbersOfMessages(5, INT64_MAX).empty());
+  EXPECT_FALSE(doctor.client->removeConversationByChatter("nobody", true, true));
+}
+
+TEST_F(MessagingTest, MessagesAreInsertedRemovedAndTheirExtensionRewritten) {
+  User doctor = loggedIn("did_1");
+  User patient = loggedIn("uid_2");
+  auto voice = MessageBody::makeVoice(pictureFile("v.amr", "#!AMR\n"), 4);
+  ASSERT_FALSE(send(patient, Message::create("did_1", {voice})).has_value());
+  ASSERT_FALSE(send(patient, text("did_1", "second")).has_value());
+  auto conversation = doctor.client->conversationForChatter("uid_2", false);
+  auto received = doctor.delegate->received.at(0);
+
+  // The played flag and its extension are written back, as a voice bubble does.
+  received->setExt({{"isPlayed", true}});
+  received->setIsPlayed(true);
+  ASSERT_FALSE(conversation->updateMessageExt(received).has_value());
+  received->setExt(base::Value::array());
+  EXPECT_EQ(conversation->updateMessageExt(received)->code, Error::Code::InvalidExtension);
+  received.reset();
+  doctor.delegate->received.clear();
+  auto again = conversation->loadNumbersOfMessages(10, INT64_MAX).at(0);
+  EXPECT_EQ(again->ext()["isPlayed"], true);
+  EXPECT_TRUE(again->isPlayed());
+
+  auto note = Message::create("uid_2", {MessageBody::makeText("call ended")});
+  ASSERT_FALSE(conversation->insertMessage(note).has_value());
+  EXPECT_EQ(conversation->latestMessage(), note);
+  EXPECT_EQ(conversation->insertMessage(Message::create("uid_2", {}))->code, Error::Code::EmptyBody);
+
+  EXPECT_TRUE(conversation->removeMessage(note));
+  EXPECT_FALSE(conversation->removeMessage(note));
+  EXPECT_EQ(conversation->loadNumbersOfMessages(10, INT64_MAX).size(), 2u);
+  conversation->removeAllMessages();
+  EXPECT_EQ(conversation->latestMessage(), nullptr);
+  EXPECT_EQ(conversation->unreadMessagesCount(), 0u);
+}
+
+TEST_F(MessagingTest, HistoryLoadsFromAnotherThreadWhileMessagesArrive) {
+  User doctor = loggedIn("did_1");
+  User patient = loggedIn("uid_2");
+  auto conversation = doctor.client->conversationForChatter("uid_2", false);
+  base::SerialQueue queue("im.history");
+  std::atomic<bool> loading{true};
+  std::size_t largest = 0;
+  queue.async([&] {
+    while (loading) largest = std::max(largest, conversation->loadNumbersOfMessages(20, INT64_MAX).size());
+  });
+  for (int i = 0; i < 30; ++i) ASSERT_FALSE(send(patient, text("did_1", std::to_string(i))).has_value());
+  loading = false;
+  queue.sync();
+  EXPECT_LE(largest, 20u);
+  EXPECT_EQ(conversation->loadNumbersOfMessages(20, INT64_MAX).size(), 20u);
+}
+
+}  // namespace
+}  // namespace im_test

@@ -1,0 +1,122 @@
+#include <filesystem>
+
+#include "ImFixture.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "services/im/Store.h"
+
+namespace im_test {
+namespace {
+
+class StoreTest : public ImTest {};
+
+TEST_F(StoreTest, PushOptionsSurviveARestart) {
+  {
+    User user = loggedIn("did_1");
+    PushOptions defaults = user.client->pushOptions();
+    EXPECT_EQ(defaults.noDisturbStatus, NoDisturbStatus::Off);
+    EXPECT_EQ(defaults.displayStyle, PushDisplayStyle::Summary);
+
+    PushOptions options;
+    options.nickname = "王医生";
+    options.displayStyle = PushDisplayStyle::MessageContent;
+    options.noDisturbStatus = NoDisturbStatus::Period;
+    options.noDisturbStartHour = 23;
+    options.noDisturbEndHour = 7;
+    ASSERT_FALSE(wait([&](auto done) { user.client->asyncUpdatePushOptions(options, done); }).has_value());
+    EXPECT_EQ(hub->pushOptions("did_1"), options);
+  }
+  // Another process, another service: the options come from the device's store.
+  hub = LoopbackHub::create();
+  User again = loggedIn("did_1");
+  PushOptions read = again.client->pushOptions();
+  EXPECT_EQ(read.nickname, "王医生");
+  EXPECT_EQ(read.displayStyle, PushDisplayStyle::MessageContent);
+  EXPECT_EQ(read.noDisturbStatus, NoDisturbStatus::Period);
+  EXPECT_EQ(read.noDisturbStartHour, 23);
+  EXPECT_EQ(read.noDisturbEndHour, 7);
+}
+
+TEST_F(StoreTest, PushOptionsRefuseImpossibleHoursAndReadAllDayAsAWholeDay) {
+  User user = loggedIn("did_1");
+  PushOptions options;
+  options.noDisturbStatus = NoDisturbStatus::AllDay;
+  options.noDisturbStartHour = 23;
+  options.noDisturbEndHour = 7;
+  ASSERT_FALSE(wait([&](auto done) { user.client->asyncUpdatePushOptions(options, done); }).has_value());
+  EXPECT_EQ(user.client->pushOptions().noDisturbStartHour, 0);
+  EXPECT_EQ(user.client->pushOptions().noDisturbEndHour, 24);
+
+  options.noDisturbStartHour = 25;
+  auto error = wait([&](auto done) { user.client->asyncUpdatePushOptions(options, done); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code, Error::Code::InvalidArgument);
+  EXPECT_EQ(user.client->pushOptions().noDisturbStatus, NoDisturbStatus::AllDay);
+}
+
+TEST_F(StoreTest, ACorruptStoreIsMovedAsideAndANewOneMade) {
+  auto folder = Store::folderFor("did_1");
+  ASSERT_TRUE(base::files::writeAtomically(folder / "im.sqlite", std::string(4096, 'x')));
+  User user = loggedIn("did_1");
+  User peer = loggedIn("did_2");
+  ASSERT_FALSE(send(peer, text("did_1", "still works")).has_value());
+  EXPECT_EQ(user.client->totalUnreadMessagesCount(), 1u);
+
+  int asides = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with("im.sqlite.corrupt-")) {
+      ++asides;
+      EXPECT_EQ(base::files::read(entry.path()), std::string(4096, 'x'));
+    }
+  }
+  EXPECT_EQ(asides, 1);
+}
+
+TEST_F(StoreTest, UserNamesNeverLeaveTheStoreFolder) {
+  auto root = base::paths::library() / "IM";
+  for (const char* name : {"../../etc", "..", ".", "a/b", "did_1\\..", "/abs"}) {
+    auto folder = Store::folderFor(name);
+    EXPECT_EQ(folder.parent_path(), root) << name;
+    EXPECT_NE(folder.filename(), "..") << name;
+    EXPECT_NE(folder.filename(), ".") << name;
+  }
+  EXPECT_NE(Store::folderFor("a/b"), Store::folderFor("a%2Fb/"));
+  auto store = Store::open("did_1");
+  ASSERT_TRUE(store);
+  auto attachment = store->attachmentPath("../../x", "../y.jpg");
+  EXPECT_EQ(attachment.parent_path(), store->folder() / "attachments");
+  EXPECT_EQ(Store::open(""), nullptr);
+}
+
+TEST_F(StoreTest, EachUserHasAStoreOfItsOwn) {
+  {
+    User first = loggedIn("did_1");
+    User second = loggedIn("did_2");
+    ASSERT_FALSE(send(first, text("did_2", "private")).has_value());
+  }
+  // The same device, another account: nothing of the first account shows.
+  User other = loggedIn("did_3");
+  EXPECT_TRUE(other.client->conversations().empty());
+  ASSERT_FALSE(wait([&](auto done) { other.client->asyncLogoff(false, done); }).has_value());
+  User first = makeClient("did_1");
+  ASSERT_FALSE(login(first, "pw-did_1").has_value());
+  EXPECT_EQ(first.client->conversations().size(), 1u);
+}
+
+TEST_F(StoreTest, RemovingMessagesRemovesTheFilesTheStoreKept) {
+  User doctor = loggedIn("did_1");
+  User patient = loggedIn("uid_2");
+  auto picture = base::paths::tmp() / "p.jpg";
+  ASSERT_TRUE(base::files::writeAtomically(picture, "jpeg"));
+  auto message = Message::create("uid_2", {MessageBody::makeImage(picture.string(), {1, 1}, 0.6)});
+  ASSERT_FALSE(send(doctor, message).has_value());
+  auto kept = message->bodies().at(0).localPath;
+  ASSERT_TRUE(base::files::exists(kept));
+
+  ASSERT_TRUE(doctor.client->removeConversationByChatter("uid_2", true, false));
+  EXPECT_FALSE(base::files::exists(kept));
+  EXPECT_TRUE(base::files::exists(picture));  // the original was never the store's
+}
+
+}  // namespace
+}  // namespace im_test
