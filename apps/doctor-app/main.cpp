@@ -1,19 +1,64 @@
 // doctor-app: starts the application on the main run loop and drives it from a console.
 
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 
-#include "base/RunLoop.h"
+#include "Console.h"
+#include "PlaceholderAppDelegate.h"
+#include "base/Paths.h"
+#include "base/Settings.h"
+#include "ui/Application.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: doctor-app [--script FILE] [--home DIR] [--api-base URL]\n"
+    "Commands: screen, tap TEXT|#TAG|@Class, field N TEXT, type TEXT, alert BUTTON, back, tab N,\n"
+    "page N, pull, more, wait S, notice t=N, quit\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  std::string script, home, apiBase;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::cout << "usage: doctor-app\n";
+      std::cout << kUsage;
       return 0;
     }
+    bool takesValue = arg == "--script" || arg == "--home" || arg == "--api-base";
+    if (!takesValue || i + 1 >= argc) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    std::string value = argv[++i];
+    if (arg == "--script") script = value;
+    if (arg == "--home") home = value;
+    if (arg == "--api-base") apiBase = value;
   }
-  base::RunLoop::main().post([] { base::RunLoop::main().stop(); });
-  base::RunLoop::main().run();
-  return 0;
+
+  if (!home.empty()) {
+    ::setenv("DOCTOR_APP_HOME", home.c_str(), 1);
+    base::paths::setHome(home);
+  }
+  if (!apiBase.empty()) {
+    base::Settings::shared().set("APIBaseURL", apiBase);
+  }
+  // >>> Demo server: without --api-base, start net::DemoServer on loopback here and point
+  // "APIBaseURL" at it, before the application launches.
+
+  std::ifstream file;
+  if (!script.empty()) {
+    file.open(script);
+    if (!file) {
+      std::cerr << "doctor-app: cannot read " << script << "\n";
+      return 2;
+    }
+  }
+
+  ui::Application::shared().launch(std::make_shared<PlaceholderAppDelegate>());
+  Console console(std::cout);
+  return script.empty() ? console.runInteractive(std::cin) : console.runScript(file);
 }

@@ -1,0 +1,379 @@
+#include "ui/Automation.h"
+
+
+#include <algorithm>
+#include <charconv>
+
+#include "base/Clock.h"
+#include "base/Log.h"
+#include "base/RunLoop.h"
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/Application.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/Control.h"
+#include "ui/Inspector.h"
+#include "ui/InspectorLine.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/Paging.h"
+#include "ui/PullRefresh.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarController.h"
+#include "ui/TextInput.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+namespace ui::automation {
+
+namespace {
+
+void collect(const std::shared_ptr<View>& view, std::vector<std::shared_ptr<View>>& out,
+             std::vector<std::shared_ptr<View>>& deferred) {
+  if (view->isHidden() || view->alpha() < 0.01) return;
+  if (std::dynamic_pointer_cast<TabBar>(view)) {
+    std::vector<std::shared_ptr<View>> bar, none;
+    auto children = view->subviews();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) collect(*it, bar, none);
+    bar.push_back(view);
+    deferred.insert(deferred.begin(), bar.begin(), bar.end());
+    return;
+  }
+  auto children = view->subviews();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) collect(*it, out, deferred);
+  out.push_back(view);
+}
+
+bool isDisabledControl(const View& view) {
+  auto control = dynamic_cast<const Control*>(&view);
+  return control && !control->isEnabled();
+}
+
+bool manualClock() { return base::Clock::current().isManual(); }
+
+Outcome touch(Window& window, Touch::Phase phase, Point at) {
+  if (!window.sendTouch(phase, at)) return Outcome::failure("the touch was refused");
+  return {};
+}
+
+Outcome checkTappable(const std::shared_ptr<View>& view, Point* center) {
+  if (!view) return Outcome::failure("nothing to tap");
+  auto window = view->window();
+  if (!window || !view->isVisibleInWindow()) return Outcome::failure(Inspector::className(*view) + " is not on screen");
+  if (isDisabledControl(*view)) return Outcome::failure(Inspector::className(*view) + " is disabled");
+  auto& app = Application::shared();
+  if (!app.standingAlerts().empty() || !app.standingSheets().empty())
+    return Outcome::failure("an alert or sheet stands in front");
+  if (app.isIgnoringInteractionEvents()) return Outcome::failure("touches are ignored while the screen changes");
+  if (view->isAnimating()) return Outcome::failure(Inspector::className(*view) + " is moving");
+  window->layoutIfNeeded();
+  *center = view->convertPointTo(view->bounds().center(), nullptr);
+  auto hit = window->hitTest(*center);
+  // A control must take the touch itself; a view that takes none (a label in a cell) passes
+  // it to the superview under the finger.
+  bool reaches = hit && (hit->isDescendantOf(*view) ||
+                         (!dynamic_cast<const Control*>(view.get()) && view->isDescendantOf(*hit)));
+  if (!reaches)
+    return Outcome::failure(Inspector::className(*view) + " is covered" +
+                            (hit ? " by " + Inspector::className(*hit) : std::string()));
+  return {};
+}
+
+std::shared_ptr<ViewController> walkDown(std::shared_ptr<NavigationController>* nav,
+                                         std::shared_ptr<TabBarController>* tabs) {
+  auto window = Application::shared().keyWindow();
+  auto c = window ? window->rootViewController() : nullptr;
+  if (!c) return nullptr;
+  while (auto presented = c->presentedViewController()) c = presented;
+  for (;;) {
+    if (auto t = std::dynamic_pointer_cast<TabBarController>(c)) {
+      if (tabs) *tabs = t;
+      auto selected = t->selectedViewController();
+      if (!selected) break;
+      c = selected;
+    } else if (auto n = std::dynamic_pointer_cast<NavigationController>(c)) {
+      if (nav) *nav = n;
+      auto top = n->topViewController();
+      if (!top) break;
+      c = top;
+    } else {
+      break;
+    }
+  }
+  return c;
+}
+
+std::shared_ptr<AlertView> alertWithInput() {
+  auto alerts = Application::shared().standingAlerts();
+  for (auto it = alerts.rbegin(); it != alerts.rend(); ++it)
+    if ((*it)->numberOfTextInputs() > 0) return *it;
+  return nullptr;
+}
+
+Outcome pullEdge(PullRefresh::Edge edge, const char* what) {
+  for (auto& view : frontToBack()) {
+    auto refresh = view->pullRefresh();
+    if (!refresh || refresh->pullEdge() != edge) continue;
+    if (!refresh->pull()) return Outcome::failure(std::string("the ") + what + " is already loading");
+    return {};
+  }
+  return Outcome::failure(std::string("no ") + what + " on screen");
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<View>> frontToBack() {
+  std::vector<std::shared_ptr<View>> out, deferred;
+  auto window = Application::shared().keyWindow();
+  if (!window || window->isHidden()) return out;
+  window->layoutIfNeeded();
+  collect(window, out, deferred);
+  // The window itself stays last of all.
+  if (!out.empty() && out.back() == window) {
+    out.pop_back();
+    out.insert(out.end(), deferred.begin(), deferred.end());
+    out.push_back(window);
+  } else {
+    out.insert(out.end(), deferred.begin(), deferred.end());
+  }
+  return out;
+}
+
+std::string displayedText(View& view) {
+  InspectorLine line;
+  view.inspect(line);
+  if (line.hasText()) return line.textValue();
+  if (auto input = view.textInput()) return input->inputText();
+  return {};
+}
+
+std::shared_ptr<View> findByText(const std::string& text) {
+  for (auto& view : frontToBack()) {
+    if (isDisabledControl(*view)) continue;
+    if (!text.empty() && (view->accessibilityLabel() == text || displayedText(*view) == text)) return view;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<View> findByTag(int tag) {
+  for (auto& view : frontToBack())
+    if (view->tag() == tag && !isDisabledControl(*view)) return view;
+  return nullptr;
+}
+
+std::shared_ptr<View> findByClass(const std::string& className) {
+  for (auto& view : frontToBack())
+    if (Inspector::className(*view) == className && !isDisabledControl(*view)) return view;
+  return nullptr;
+}
+
+std::shared_ptr<ViewController> topViewController() { return walkDown(nullptr, nullptr); }
+
+std::shared_ptr<NavigationController> topNavigationController() {
+  std::shared_ptr<NavigationController> nav;
+  walkDown(&nav, nullptr);
+  return nav;
+}
+
+std::shared_ptr<TabBarController> topTabBarController() {
+  std::shared_ptr<TabBarController> tabs;
+  walkDown(nullptr, &tabs);
+  return tabs;
+}
+
+Outcome tap(const std::shared_ptr<View>& view, int taps) {
+  Point center;
+  if (auto checked = checkTappable(view, &center); !checked) {
+    base::logInfo() << "ui: tap ignored: " << checked.error;
+    return checked;
+  }
+  auto window = view->window();
+  for (int i = 0; i < std::max(1, taps); ++i) {
+    if (auto began = touch(*window, Touch::Phase::Began, center); !began) return began;
+    if (auto ended = touch(*window, Touch::Phase::Ended, center); !ended) return ended;
+  }
+  return {};
+}
+
+Outcome tap(const std::string& target) {
+  if (target.size() > 1 && target[0] == '#') {
+    int tag = 0;
+    auto [end, error] = std::from_chars(target.data() + 1, target.data() + target.size(), tag);
+    if (error == std::errc() && end == target.data() + target.size()) {
+      auto view = findByTag(tag);
+      return view ? tap(view) : Outcome::failure("no view with tag " + std::to_string(tag) + " on screen");
+    }
+  }
+  if (target.size() > 1 && target[0] == '@') {
+    auto view = findByClass(target.substr(1));
+    return view ? tap(view) : Outcome::failure("no " + target.substr(1) + " on screen");
+  }
+  auto& app = Application::shared();
+  if (!app.standingAlerts().empty() || !app.standingSheets().empty()) return pressAlertButton(target);
+  auto view = findByText(target);
+  return view ? tap(view) : Outcome::failure("nothing on screen shows \"" + target + "\"");
+}
+
+Outcome longPress(const std::shared_ptr<View>& view, double seconds) {
+  Point center;
+  if (auto checked = checkTappable(view, &center); !checked) return checked;
+  auto window = view->window();
+  if (auto began = touch(*window, Touch::Phase::Began, center); !began) return began;
+  wait(seconds);
+  return touch(*window, Touch::Phase::Ended, center);
+}
+
+Outcome drag(Point from, Point to, int steps, double seconds) {
+  auto window = Application::shared().keyWindow();
+  if (!window) return Outcome::failure("no key window");
+  steps = std::max(1, steps);
+  if (auto began = touch(*window, Touch::Phase::Began, from); !began) return began;
+  for (int i = 1; i <= steps; ++i) {
+    if (manualClock()) base::RunLoop::main().advance(base::seconds(seconds / steps));
+    double f = static_cast<double>(i) / steps;
+    touch(*window, Touch::Phase::Moved, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+  }
+  return touch(*window, Touch::Phase::Ended, to);
+}
+
+Outcome type(const std::string& text) {
+  TextInput* input = nullptr;
+  auto alert = alertWithInput();
+  std::shared_ptr<View> holder;
+  if (alert) {
+    input = alert.get();
+  } else if (auto window = Application::shared().keyWindow()) {
+    holder = window->firstResponder();
+    if (holder) input = holder->textInput();
+  }
+  if (!input) return Outcome::failure("no text input has the focus");
+  if (!input->insertText(text)) return Outcome::failure("the text input refused \"" + text + "\"");
+  return {};
+}
+
+std::vector<std::shared_ptr<View>> textInputs() {
+  std::vector<std::shared_ptr<View>> inputs;
+  auto top = topViewController();
+  if (!top || !top->isViewLoaded()) return inputs;
+  std::vector<std::shared_ptr<View>> all, none;
+  collect(top->view(), all, none);
+  all.insert(all.end(), none.begin(), none.end());
+  for (auto& view : all)
+    if (view->textInput() && view->isVisibleInWindow()) inputs.push_back(view);
+  std::stable_sort(inputs.begin(), inputs.end(), [](const auto& a, const auto& b) {
+    Rect ra = a->convertRectTo(a->bounds(), nullptr), rb = b->convertRectTo(b->bounds(), nullptr);
+    if (ra.minY() != rb.minY()) return ra.minY() < rb.minY();
+    return ra.minX() < rb.minX();
+  });
+  return inputs;
+}
+
+Outcome fillField(int index, const std::string& text) {
+  if (auto alert = alertWithInput()) {
+    if (index < 0 || index >= alert->numberOfTextInputs())
+      return Outcome::failure("the alert has no input " + std::to_string(index));
+    alert->setTextAtIndex(index, text);
+    return {};
+  }
+  auto inputs = textInputs();
+  if (index < 0 || index >= static_cast<int>(inputs.size()))
+    return Outcome::failure("the screen has " + std::to_string(inputs.size()) + " text inputs, no input " +
+                            std::to_string(index));
+  auto view = inputs[index];
+  if (!view->becomeFirstResponder()) return Outcome::failure("text input " + std::to_string(index) + " cannot take the focus");
+  if (!view->textInput()->replaceText(text))
+    return Outcome::failure("text input " + std::to_string(index) + " refused \"" + text + "\"");
+  return {};
+}
+
+Outcome pressAlertButton(const std::string& title) {
+  auto& app = Application::shared();
+  auto alerts = app.standingAlerts();
+  for (auto it = alerts.rbegin(); it != alerts.rend(); ++it)
+    if ((*it)->pressButton(title)) return {};
+  auto sheets = app.standingSheets();
+  for (auto it = sheets.rbegin(); it != sheets.rend(); ++it)
+    if ((*it)->pressButton(title)) return {};
+  if (alerts.empty() && sheets.empty()) return Outcome::failure("no alert or sheet stands");
+  return Outcome::failure("no alert or sheet has a button \"" + title + "\"");
+}
+
+Outcome back() {
+  auto nav = topNavigationController();
+  if (!nav) return Outcome::failure("no navigation stack on screen");
+  auto bar = nav->navigationBar();
+  auto top = nav->topViewController();
+  if (top) {
+    auto left = top->navigationItem()->leftBarButtonItems();
+    if (!left.empty()) return tap(left.front()->view());
+  }
+  if (bar->showsBackButton()) return tap(std::shared_ptr<View>(bar->backButton()));
+  return Outcome::failure("the top screen has no way back");
+}
+
+Outcome selectTab(int index) {
+  std::shared_ptr<TabBar> bar;
+  for (auto& view : frontToBack())
+    if ((bar = std::dynamic_pointer_cast<TabBar>(view))) break;
+  if (!bar) return Outcome::failure("no tab bar on screen");
+  std::vector<std::pair<double, std::shared_ptr<View>>> buttons;
+  auto window = bar->window();
+  std::vector<std::shared_ptr<View>> inside, none;
+  collect(bar, inside, none);
+  inside.insert(inside.end(), none.begin(), none.end());
+  for (auto& view : inside) {
+    if (!dynamic_cast<Control*>(view.get()) || isDisabledControl(*view) || view == bar) continue;
+    Point center = view->convertPointTo(view->bounds().center(), nullptr);
+    auto hit = window->hitTest(center);
+    if (!hit || !hit->isDescendantOf(*view)) continue;
+    buttons.emplace_back(center.x, view);
+  }
+  std::stable_sort(buttons.begin(), buttons.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (index < 0 || index >= static_cast<int>(buttons.size()))
+    return Outcome::failure("the tab bar has " + std::to_string(buttons.size()) + " tabs, no tab " + std::to_string(index));
+  return tap(buttons[index].second);
+}
+
+Outcome page(int page) {
+  for (auto& view : frontToBack()) {
+    auto paging = view->paging();
+    if (!paging) continue;
+    if (!paging->swipeToPage(page))
+      return Outcome::failure("the paging view has " + std::to_string(paging->numberOfPages()) + " pages, no page " +
+                              std::to_string(page));
+    return {};
+  }
+  return Outcome::failure("no paging view on screen");
+}
+
+Outcome pull() { return pullEdge(PullRefresh::Edge::Top, "refresh header"); }
+Outcome more() { return pullEdge(PullRefresh::Edge::Bottom, "load-more footer"); }
+
+Outcome notice(const base::Value& payload) {
+  Application::shared().openFromRemoteNotification(payload);
+  return {};
+}
+
+void wait(double seconds) {
+  if (seconds <= 0) {
+    base::RunLoop::main().runPending();
+  } else if (manualClock()) {
+    base::RunLoop::main().advance(base::seconds(seconds));
+  } else {
+    base::RunLoop::main().runFor(base::seconds(seconds));
+  }
+}
+
+void settle(double maxSeconds) {
+  auto& loop = base::RunLoop::main();
+  if (manualClock()) {
+    loop.runPending();
+    return;
+  }
+  loop.runUntil([] { return !Application::shared().isBusy(); }, base::seconds(maxSeconds));
+  loop.runPending();
+}
+
+}  // namespace ui::automation

@@ -1,0 +1,81 @@
+#pragma once
+// Drives the interface as a user would, for the console and the test harness: finds views
+// on the key window frontmost first (standing alerts and sheets before everything, tab bars
+// after the screens above them), taps, types, answers alerts and sheets, goes back, switches
+// tabs, pages and pulls. Every action goes through the same touches and checks a finger
+// would: a hidden, disabled, covered or moving view is not tapped, and the outcome says why.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Value.h"
+#include "ui/Geometry.h"
+
+namespace ui {
+
+class NavigationController;
+class TabBarController;
+class View;
+class ViewController;
+
+namespace automation {
+
+struct Outcome {
+  bool ok = true;
+  std::string error;  // why it failed, for an error line
+  explicit operator bool() const { return ok; }
+  static Outcome failure(std::string why) { return {false, std::move(why)}; }
+};
+
+// Every visible view of the key window, frontmost first; tab bars and what they hold come
+// after the other views.
+std::vector<std::shared_ptr<View>> frontToBack();
+// The text a view shows (label text, button title, input text, tab title), or "".
+std::string displayedText(View& view);
+// The frontmost visible view, not a disabled control, whose text or accessibility label is `text`.
+std::shared_ptr<View> findByText(const std::string& text);
+std::shared_ptr<View> findByTag(int tag);
+// By class name as the inspector prints it.
+std::shared_ptr<View> findByClass(const std::string& className);
+
+// What the user sees: the screen presented last (or the window's root), down through the
+// selected tab and the top of the stack.
+std::shared_ptr<ViewController> topViewController();
+// The stack on that way down nearest to the top screen.
+std::shared_ptr<NavigationController> topNavigationController();
+std::shared_ptr<TabBarController> topTabBarController();
+
+// A tap (taps = 2: a double tap) at the view's centre.
+Outcome tap(const std::shared_ptr<View>& view, int taps = 1);
+// "TEXT", "#TAG" or "@Class"; a text that names a button of a standing alert or sheet presses it.
+Outcome tap(const std::string& target);
+// Holds a finger on the view for `seconds` (clock time under a manual clock).
+Outcome longPress(const std::shared_ptr<View>& view, double seconds);
+// A finger from `from` to `to` (window coordinates) in `steps` moves over `seconds`.
+Outcome drag(Point from, Point to, int steps = 5, double seconds = 0.1);
+
+// Types into the first responder (or the standing alert's input).
+Outcome type(const std::string& text);
+// The text inputs of the top screen, visible, in reading order.
+std::vector<std::shared_ptr<View>> textInputs();
+// Focuses the index-th text input and replaces its text as typing would.
+Outcome fillField(int index, const std::string& text);
+Outcome pressAlertButton(const std::string& title);
+// The top stack's back action: its left bar button, or the back button.
+Outcome back();
+// Taps the index-th tab button (left to right) of the frontmost tab bar.
+Outcome selectTab(int index);
+Outcome page(int page);
+Outcome pull();
+Outcome more();
+// A tapped push notice with this payload.
+Outcome notice(const base::Value& payload);
+// Runs the loop for `seconds`: real time, or clock time under a manual clock.
+void wait(double seconds);
+// Lets animations, transitions and pending taps finish (real time, at most `maxSeconds`);
+// under a manual clock only runs what is due.
+void settle(double maxSeconds = 3);
+
+}  // namespace automation
+}  // namespace ui

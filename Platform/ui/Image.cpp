@@ -1,0 +1,201 @@
+#include "ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "ui/ImageCodec.h"
+
+namespace ui {
+
+namespace {
+
+struct NamedCache {
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<const Image>> byPath;
+};
+
+NamedCache& namedCache() {
+  static NamedCache cache;
+  return cache;
+}
+
+const std::vector<std::uint8_t>& noPixels() {
+  static const std::vector<std::uint8_t> none;
+  return none;
+}
+
+bool hasImageExtension(const std::string& name, std::string* stem, std::string* extension) {
+  auto dot = name.rfind('.');
+  if (dot == std::string::npos || name.find('/', dot) != std::string::npos) return false;
+  std::string ext = name.substr(dot + 1);
+  std::string lower = ext;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower != "png" && lower != "jpg" && lower != "jpeg") return false;
+  *stem = name.substr(0, dot);
+  *extension = ext;
+  return true;
+}
+
+// Candidates in lookup order, each with the scale its file name implies.
+std::vector<std::pair<std::string, double>> candidates(const std::string& name) {
+  std::string stem, extension;
+  if (hasImageExtension(name, &stem, &extension)) return {{stem + "@2x." + extension, 2.0}, {name, 1.0}};
+  return {{name + "@2x.png", 2.0}, {name + ".png", 1.0}, {name + "@2x.jpg", 2.0}, {name + ".jpg", 1.0}, {name, 1.0}};
+}
+
+}  // namespace
+
+Image::Image(int width, int height, std::shared_ptr<const std::vector<std::uint8_t>> pixels, double scale)
+    : width_(width), height_(height), scale_(scale > 0 ? scale : 1), pixels_(std::move(pixels)) {}
+
+std::shared_ptr<const Image> Image::empty() {
+  static const auto none = std::make_shared<const Image>(0, 0, nullptr, 1.0);
+  return none;
+}
+
+std::shared_ptr<const Image> Image::withPixels(int width, int height, std::vector<std::uint8_t> rgba, double scale) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) return empty();
+  return std::make_shared<const Image>(width, height, std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba)),
+                                       scale);
+}
+
+std::shared_ptr<const Image> Image::withData(std::string_view bytes, double scale) {
+  auto bitmap = codec::decode(bytes);
+  if (!bitmap) {
+    base::logWarning() << "image: " << bytes.size() << " bytes are no picture this kit decodes";
+    return empty();
+  }
+  return withPixels(bitmap->width, bitmap->height, std::move(bitmap->rgba), scale);
+}
+
+std::shared_ptr<const Image> Image::withContentsOfFile(const std::filesystem::path& path) {
+  auto bytes = base::files::read(path);
+  if (!bytes) {
+    base::logOnce(base::LogLevel::Warning, "image-file:" + path.string(), "image: no file at " + path.string());
+    return empty();
+  }
+  return withData(*bytes);
+}
+
+std::shared_ptr<const Image> Image::named(const std::string& name) {
+  if (name.empty()) return empty();
+  auto& bundle = base::Bundle::main();
+  for (const auto& folder : {std::string(), std::string("images/")}) {
+    for (const auto& [file, scale] : candidates(name)) {
+      auto path = bundle.pathForResource(folder + file);
+      if (!path) continue;
+      auto& cache = namedCache();
+      // Keyed by file and name: "dot" and "dot.png" share nothing but the file.
+      std::string key = path->string() + "|" + name;
+      {
+        std::lock_guard lock(cache.mutex);
+        if (auto it = cache.byPath.find(key); it != cache.byPath.end()) return it->second;
+      }
+      auto bytes = base::files::read(*path);
+      auto bitmap = bytes ? codec::decode(*bytes) : std::nullopt;
+      if (!bitmap) {
+        base::logOnce(base::LogLevel::Warning, "image-corrupt:" + path->string(),
+                      "image: " + path->string() + " is not a picture this kit decodes");
+        return empty();
+      }
+      auto image = std::make_shared<Image>(bitmap->width, bitmap->height,
+                                           std::make_shared<const std::vector<std::uint8_t>>(std::move(bitmap->rgba)),
+                                           scale);
+      image->name_ = name;
+      std::lock_guard lock(cache.mutex);
+      cache.byPath[key] = image;
+      return image;
+    }
+  }
+  base::logOnce(base::LogLevel::Warning, "image-missing:" + name, "image: no picture named \"" + name + "\" in the bundle");
+  return empty();
+}
+
+void Image::clearCache() {
+  auto& cache = namedCache();
+  std::lock_guard lock(cache.mutex);
+  cache.byPath.clear();
+}
+
+const std::vector<std::uint8_t>& Image::rgba() const { return pixels_ ? *pixels_ : noPixels(); }
+
+std::array<std::uint8_t, 4> Image::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || !pixels_) return {0, 0, 0, 0};
+  const auto* p = pixels_->data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+std::string Image::jpegData(double quality) const {
+  if (isEmpty()) return {};
+  // 0.0 maps to the codec's smallest setting, 1.0 to its best.
+  int codecQuality = std::clamp(static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)), 1, 100);
+  return codec::encodeJpeg({width_, height_, *pixels_}, codecQuality);
+}
+
+std::string Image::pngData() const {
+  if (isEmpty()) return {};
+  return codec::encodePng({width_, height_, *pixels_});
+}
+
+std::shared_ptr<const Image> Image::render(int width, int height, Point origin, double factorX, double factorY) const {
+  if (width <= 0 || height <= 0 || isEmpty() || factorX <= 0 || factorY <= 0) return empty();
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4, 0);
+  const auto& src = *pixels_;
+  auto sample = [&](int x, int y, int c) {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return static_cast<double>(src[(static_cast<std::size_t>(y) * width_ + x) * 4 + c]);
+  };
+  for (int py = 0; py < height; ++py) {
+    for (int px = 0; px < width; ++px) {
+      // The output pixel's centre in source pixels.
+      double sx = ((px + 0.5 - origin.x) / factorX) * scale_ - 0.5;
+      double sy = ((py + 0.5 - origin.y) / factorY) * scale_ - 0.5;
+      if (sx < -0.5 || sy < -0.5 || sx > width_ - 0.5 || sy > height_ - 0.5) continue;
+      int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+      double fx = sx - x0, fy = sy - y0;
+      auto* dst = out.data() + (static_cast<std::size_t>(py) * width + px) * 4;
+      for (int c = 0; c < 4; ++c) {
+        double top = sample(x0, y0, c) * (1 - fx) + sample(x0 + 1, y0, c) * fx;
+        double bottom = sample(x0, y0 + 1, c) * (1 - fx) + sample(x0 + 1, y0 + 1, c) * fx;
+        dst[c] = static_cast<std::uint8_t>(std::clamp(std::lround(top * (1 - fy) + bottom * fy), 0L, 255L));
+      }
+    }
+  }
+  return withPixels(width, height, std::move(out), 1.0);
+}
+
+std::shared_ptr<const Image> Image::scaledToSize(Size target) const {
+  int width = static_cast<int>(std::lround(target.width)), height = static_cast<int>(std::lround(target.height));
+  Size own = size();
+  if (own.width <= 0 || own.height <= 0) return empty();
+  return render(width, height, {0, 0}, target.width / own.width, target.height / own.height);
+}
+
+std::shared_ptr<const Image> Image::scaledAndCroppedToSize(Size target) const {
+  int width = static_cast<int>(std::lround(target.width)), height = static_cast<int>(std::lround(target.height));
+  Size own = size();
+  if (own.width <= 0 || own.height <= 0) return empty();
+  if (own == target) return render(width, height, {0, 0}, 1, 1);
+  double widthFactor = target.width / own.width, heightFactor = target.height / own.height;
+  double factor = std::max(widthFactor, heightFactor);
+  Point origin;
+  if (widthFactor > heightFactor) origin.y = (target.height - own.height * factor) / 2;
+  if (heightFactor > widthFactor) origin.x = (target.width - own.width * factor) / 2;
+  return render(width, height, origin, factor, factor);
+}
+
+std::shared_ptr<const Image> Image::resizableImage(EdgeInsets capInsets, ResizingMode mode) const {
+  auto copy = std::make_shared<Image>(*this);
+  copy->resizable_ = true;
+  copy->capInsets_ = capInsets;
+  copy->resizingMode_ = mode;
+  return copy;
+}
+
+}  // namespace ui

@@ -1,0 +1,78 @@
+#pragma once
+// A picture: RGBA pixels with a size in points and a scale (2 for "@2x" resources).
+// Pictures never change once made; scaling, cropping and cap insets give new ones.
+// A missing resource or undecodable bytes give an empty picture, never a crash.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/Geometry.h"
+
+namespace ui {
+
+class Image {
+ public:
+  enum class ResizingMode { Tile, Stretch };
+
+  // A picture of the resource bundle by name, looked up in the bundle and its images/
+  // folder: "name@2x.png", "name.png", "name@2x.jpg", "name.jpg", then the name as given
+  // ("name.png" also tries "name@2x.png" first). Pictures are decoded once and shared.
+  static std::shared_ptr<const Image> named(const std::string& name);
+  // JPEG or PNG bytes.
+  static std::shared_ptr<const Image> withData(std::string_view bytes, double scale = 1.0);
+  static std::shared_ptr<const Image> withContentsOfFile(const std::filesystem::path& path);
+  // `rgba` holds width × height × 4 bytes, rows top first; anything else gives an empty picture.
+  static std::shared_ptr<const Image> withPixels(int width, int height, std::vector<std::uint8_t> rgba,
+                                                 double scale = 1.0);
+  static std::shared_ptr<const Image> empty();
+  // Forgets the decoded resources (a memory warning, or a test that swaps the bundle).
+  static void clearCache();
+
+  bool isEmpty() const { return width_ == 0 || height_ == 0; }
+  // The resource name it was loaded by; empty for pictures made from bytes or pixels.
+  const std::string& name() const { return name_; }
+  Size size() const { return {width_ / scale_, height_ / scale_}; }
+  int pixelWidth() const { return width_; }
+  int pixelHeight() const { return height_; }
+  double scale() const { return scale_; }
+  const std::vector<std::uint8_t>& rgba() const;
+  // One pixel as {r, g, b, a}; zero outside the picture.
+  std::array<std::uint8_t, 4> pixel(int x, int y) const;
+
+  // JPEG bytes at a quality from 0.0 (smallest file) to 1.0 (best), alpha dropped; empty for an empty picture.
+  std::string jpegData(double quality) const;
+  // PNG bytes with alpha; empty for an empty picture.
+  std::string pngData() const;
+
+  // The picture drawn into `size` points at scale 1.
+  std::shared_ptr<const Image> scaledToSize(Size size) const;
+  // Scaled to cover `size` and cropped to it, centred, at scale 1.
+  std::shared_ptr<const Image> scaledAndCroppedToSize(Size size) const;
+  // The same pixels, stretchable outside the cap insets (recorded for a renderer).
+  std::shared_ptr<const Image> resizableImage(EdgeInsets capInsets, ResizingMode mode = ResizingMode::Tile) const;
+  bool isResizable() const { return resizable_; }
+  const EdgeInsets& capInsets() const { return capInsets_; }
+  ResizingMode resizingMode() const { return resizingMode_; }
+
+  Image(int width, int height, std::shared_ptr<const std::vector<std::uint8_t>> pixels, double scale);
+
+ private:
+  // Draws this picture into a new width × height bitmap at `origin` with `factor` points per source point.
+  std::shared_ptr<const Image> render(int width, int height, Point origin, double factorX, double factorY) const;
+
+  int width_ = 0;
+  int height_ = 0;
+  double scale_ = 1;
+  std::shared_ptr<const std::vector<std::uint8_t>> pixels_;
+  std::string name_;
+  bool resizable_ = false;
+  EdgeInsets capInsets_;
+  ResizingMode resizingMode_ = ResizingMode::Tile;
+};
+
+}  // namespace ui

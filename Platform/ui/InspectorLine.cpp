@@ -1,0 +1,38 @@
+#include "ui/InspectorLine.h"
+
+#include "ui/Geometry.h"
+#include "ui/Image.h"
+
+namespace ui {
+
+void InspectorLine::image(const std::string& role, const std::shared_ptr<const Image>& image) {
+  if (!image || image->isEmpty()) return;
+  std::string name = image->name();
+  if (name.empty()) name = formatNumber(image->size().width) + "x" + formatNumber(image->size().height);
+  images_.emplace_back(role, name);
+}
+
+std::string InspectorLine::quote(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      default: out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string InspectorLine::format() const {
+  std::string out;
+  if (hasText_) out += " " + quote(text_);
+  for (const auto& [role, name] : images_) out += " " + role + "=" + name;
+  for (const auto& word : states_) out += " " + word;
+  for (const auto& [key, value] : values_) out += " " + key + "=" + value;
+  return out;
+}
+
+}  // namespace ui

@@ -1,0 +1,19 @@
+#include "ui/ProgressView.h"
+
+#include <algorithm>
+
+#include "ui/InspectorLine.h"
+
+namespace ui {
+
+std::shared_ptr<ProgressView> ProgressView::create(Style style, Rect frame) {
+  return std::make_shared<ProgressView>(style, frame);
+}
+
+ProgressView::ProgressView(Style style, Rect frame) : View(frame), style_(style) {}
+
+void ProgressView::setProgress(double progress, bool) { progress_ = std::clamp(progress, 0.0, 1.0); }
+
+void ProgressView::inspect(InspectorLine& line) const { line.value("progress", formatNumber(progress_)); }
+
+}  // namespace ui

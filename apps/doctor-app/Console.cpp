@@ -1,0 +1,171 @@
+#include "Console.h"
+
+#include <charconv>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "base/RunLoop.h"
+#include "base/Text.h"
+#include "base/Value.h"
+#include "ui/Automation.h"
+#include "ui/Inspector.h"
+
+namespace automation = ui::automation;
+
+namespace {
+
+std::optional<int> parseInt(const std::string& text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> parseSeconds(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+  return base::doubleValue(std::string_view(text));
+}
+
+// "t=3 id=abc": numbers become numbers, everything else text.
+std::optional<base::Value> parsePayload(const std::string& text) {
+  base::Value payload = base::Value::object();
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string pair = text.substr(at, end - at);
+    at = end + 1;
+    if (pair.empty()) continue;
+    auto eq = pair.find('=');
+    if (eq == std::string::npos || eq == 0) return std::nullopt;
+    std::string key = pair.substr(0, eq), value = pair.substr(eq + 1);
+    if (auto number = parseInt(value)) {
+      payload[key] = *number;
+    } else {
+      payload[key] = value;
+    }
+  }
+  if (payload.empty()) return std::nullopt;
+  return payload;
+}
+
+}  // namespace
+
+void Console::printScreen() { out_ << ui::Inspector::dump() << "---" << std::endl; }
+
+void Console::fail(const std::string& why) { out_ << "error: " << why << std::endl; }
+
+Console::Result Console::execute(const std::string& raw) {
+  std::string line = base::text::trimmingWhitespace(raw);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.empty() || line[0] == '#') return Result::Done;
+  auto space = line.find(' ');
+  std::string command = line.substr(0, space);
+  std::string rest = space == std::string::npos ? "" : base::text::trimmingWhitespace(line.substr(space + 1));
+
+  automation::Outcome outcome;
+  if (command == "quit") {
+    return Result::Quit;
+  } else if (command == "screen") {
+  } else if (command == "tap" && !rest.empty()) {
+    outcome = automation::tap(rest);
+  } else if (command == "field" && !rest.empty()) {
+    auto gap = rest.find(' ');
+    auto index = parseInt(rest.substr(0, gap));
+    if (!index) {
+      fail("field wants an input number and a text: field N TEXT");
+      return Result::Failed;
+    }
+    outcome = automation::fillField(*index, gap == std::string::npos ? "" : rest.substr(gap + 1));
+  } else if (command == "type" && !rest.empty()) {
+    outcome = automation::type(rest);
+  } else if (command == "alert" && !rest.empty()) {
+    outcome = automation::pressAlertButton(rest);
+  } else if (command == "back" && rest.empty()) {
+    outcome = automation::back();
+  } else if ((command == "tab" || command == "page") && parseInt(rest)) {
+    outcome = command == "tab" ? automation::selectTab(*parseInt(rest)) : automation::page(*parseInt(rest));
+  } else if (command == "pull" && rest.empty()) {
+    outcome = automation::pull();
+  } else if (command == "more" && rest.empty()) {
+    outcome = automation::more();
+  } else if (command == "wait" && parseSeconds(rest)) {
+    automation::wait(*parseSeconds(rest));
+  } else if (command == "notice" && parsePayload(rest)) {
+    outcome = automation::notice(*parsePayload(rest));
+  } else {
+    fail("unknown command: " + line);
+    return Result::Failed;
+  }
+  if (!outcome) {
+    fail(outcome.error);
+    return Result::Failed;
+  }
+  automation::settle();
+  printScreen();
+  return Result::Done;
+}
+
+int Console::runScript(std::istream& script) {
+  automation::settle();
+  std::string line;
+  while (std::getline(script, line)) {
+    switch (execute(line)) {
+      case Result::Done: break;
+      case Result::Failed: return 1;
+      case Result::Quit: return 0;
+    }
+  }
+  return 0;
+}
+
+int Console::runInteractive(std::istream& input) {
+  // A reader thread hands the lines over; the main thread keeps the run loop going between them.
+  struct Lines {
+    std::mutex mutex;
+    std::deque<std::string> queue;
+    bool closed = false;
+  };
+  auto lines = std::make_shared<Lines>();
+  std::thread reader([lines, &input] {
+    std::string line;
+    while (std::getline(input, line)) {
+      {
+        std::lock_guard lock(lines->mutex);
+        lines->queue.push_back(line);
+      }
+      base::RunLoop::main().post([] {});
+    }
+    {
+      std::lock_guard lock(lines->mutex);
+      lines->closed = true;
+    }
+    base::RunLoop::main().post([] {});
+  });
+  // The reader may still be blocked on input when "quit" arrives; the process ends without it.
+  reader.detach();
+
+  automation::settle();
+  for (;;) {
+    base::RunLoop::main().runUntil(
+        [&] {
+          std::lock_guard lock(lines->mutex);
+          return !lines->queue.empty() || lines->closed;
+        },
+        std::chrono::hours(24));
+    std::optional<std::string> next;
+    {
+      std::lock_guard lock(lines->mutex);
+      if (!lines->queue.empty()) {
+        next = std::move(lines->queue.front());
+        lines->queue.pop_front();
+      } else if (lines->closed) {
+        return 0;
+      }
+    }
+    if (next && execute(*next) == Result::Quit) return 0;
+  }
+}

@@ -1,0 +1,164 @@
+#include "ui/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "support/Sandbox.h"
+
+namespace {
+
+using ui::Image;
+
+// A picture with detail everywhere, so JPEG quality makes a difference.
+std::shared_ptr<const Image> noisy(int width, int height) {
+  std::vector<std::uint8_t> rgba;
+  unsigned seed = 7;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 5),
+                               static_cast<std::uint8_t>(seed >> 24), 255});
+    }
+  return Image::withPixels(width, height, std::move(rgba));
+}
+
+// Three vertical bands: red for the left quarter, green for the middle half, blue for the right quarter.
+std::shared_ptr<const Image> bands(int width, int height) {
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (x < width / 4) {
+        rgba.insert(rgba.end(), {255, 0, 0, 255});
+      } else if (x < width * 3 / 4) {
+        rgba.insert(rgba.end(), {0, 255, 0, 255});
+      } else {
+        rgba.insert(rgba.end(), {0, 0, 255, 255});
+      }
+    }
+  return Image::withPixels(width, height, std::move(rgba));
+}
+
+struct ImageTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+};
+
+TEST_F(ImageTest, JpegAtQualityZeroIsSmallerThanAtPointThreeAndBothDecodeToTheSameSize) {
+  auto picture = noisy(64, 48);
+  std::string smallest = picture->jpegData(0.0);
+  std::string better = picture->jpegData(0.3);
+  ASSERT_FALSE(smallest.empty());
+  EXPECT_LT(smallest.size(), better.size());
+  for (const std::string* bytes : {&smallest, &better}) {
+    auto decoded = Image::withData(*bytes);
+    EXPECT_EQ(decoded->pixelWidth(), 64);
+    EXPECT_EQ(decoded->pixelHeight(), 48);
+  }
+}
+
+TEST_F(ImageTest, PngRoundTripsEveryPixelWithAlpha) {
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < 5 * 3; ++i)
+    rgba.insert(rgba.end(), {static_cast<std::uint8_t>(i * 17), static_cast<std::uint8_t>(255 - i),
+                             static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 16)});
+  auto picture = Image::withPixels(5, 3, rgba);
+  auto back = Image::withData(picture->pngData());
+  ASSERT_EQ(back->pixelWidth(), 5);
+  ASSERT_EQ(back->pixelHeight(), 3);
+  EXPECT_EQ(back->rgba(), rgba);
+}
+
+TEST_F(ImageTest, ScaleAndCropCoversTheSizeAndKeepsTheMiddle) {
+  // 200×100 to 100×100: the height factor (1.0) wins, the picture moves 50 points left.
+  auto cropped = bands(200, 100)->scaledAndCroppedToSize({100, 100});
+  ASSERT_EQ(cropped->pixelWidth(), 100);
+  ASSERT_EQ(cropped->pixelHeight(), 100);
+  EXPECT_EQ(cropped->scale(), 1.0);
+  for (int x : {1, 50, 98}) {
+    auto p = cropped->pixel(x, 50);
+    EXPECT_EQ(p[1], 255) << "x " << x << " shows the green middle half";
+    EXPECT_EQ(p[0], 0);
+    EXPECT_EQ(p[2], 0);
+  }
+  // Growing a small picture: 10×20 to 40×40 scales by 4 and crops the height.
+  auto grown = bands(10, 20)->scaledAndCroppedToSize({40, 40});
+  EXPECT_EQ(grown->pixelWidth(), 40);
+  EXPECT_EQ(grown->pixelHeight(), 40);
+  EXPECT_EQ(grown->pixel(2, 20)[0], 255) << "the left red band survives a vertical crop";
+}
+
+TEST_F(ImageTest, ScaledToSizeStretchesToExactlyThatSize) {
+  auto scaled = bands(200, 100)->scaledToSize({50, 80});
+  EXPECT_EQ(scaled->size(), (ui::Size{50, 80}));
+  EXPECT_EQ(scaled->pixel(25, 40)[1], 255);
+}
+
+TEST_F(ImageTest, CorruptTruncatedAndMissingPicturesAreEmptyNeverACrash) {
+  std::string png = bands(8, 8)->pngData();
+  std::string jpeg = bands(8, 8)->jpegData(0.8);
+  std::vector<std::string> bad;
+  bad.emplace_back();
+  bad.emplace_back("not a picture");
+  bad.push_back(png.substr(0, png.size() / 2));
+  bad.push_back(jpeg.substr(0, 20));
+  std::string signatureOnly(png.substr(0, 8));
+  signatureOnly.append("junkjunk");
+  bad.push_back(signatureOnly);
+  for (const auto& bytes : bad) {
+    auto picture = Image::withData(bytes);
+    EXPECT_TRUE(picture->isEmpty()) << bytes.size() << " bytes";
+    EXPECT_TRUE(picture->jpegData(0.5).empty());
+    EXPECT_TRUE(picture->pngData().empty());
+    EXPECT_TRUE(picture->scaledAndCroppedToSize({10, 10})->isEmpty());
+  }
+  EXPECT_TRUE(Image::named("no_such_picture_anywhere")->isEmpty());
+  EXPECT_TRUE(Image::withContentsOfFile(sandbox.home() / "missing.png")->isEmpty());
+  EXPECT_TRUE(Image::withPixels(2, 2, {1, 2, 3})->isEmpty()) << "too few bytes for the size";
+}
+
+struct BundleImageTest : ImageTest {
+  std::filesystem::path bundle = sandbox.home() / "bundle";
+  void SetUp() override {
+    base::files::writeAtomically(bundle / "images" / "dot@2x.png", bands(4, 4)->pngData());
+    base::files::writeAtomically(bundle / "plain.jpg", bands(8, 6)->jpegData(1.0));
+    base::files::writeAtomically(bundle / "broken.png", "garbage");
+    base::Bundle::main().setResourcePath(bundle);
+    Image::clearCache();
+  }
+  void TearDown() override {
+    base::Bundle::main().setResourcePath({});
+    Image::clearCache();
+  }
+};
+
+TEST_F(BundleImageTest, NamedPicturesFindTheDoubleScaleAndTheMissingExtension) {
+  struct Case {
+    std::string name;
+    int pixels;
+    double scale;
+  };
+  for (const auto& c : std::vector<Case>{{"dot", 4, 2}, {"dot.png", 4, 2}, {"plain", 8, 1}, {"plain.jpg", 8, 1}}) {
+    auto picture = Image::named(c.name);
+    ASSERT_FALSE(picture->isEmpty()) << c.name;
+    EXPECT_EQ(picture->pixelWidth(), c.pixels) << c.name;
+    EXPECT_EQ(picture->scale(), c.scale) << c.name;
+    EXPECT_EQ(picture->size().width, c.pixels / c.scale) << c.name;
+    EXPECT_EQ(picture->name(), c.name);
+  }
+  EXPECT_EQ(Image::named("dot"), Image::named("dot")) << "decoded once and shared";
+  EXPECT_TRUE(Image::named("broken")->isEmpty());
+  EXPECT_TRUE(Image::named("../bundle/plain.jpg")->isEmpty()) << "names never leave the bundle";
+}
+
+TEST_F(BundleImageTest, ResizableCopyRecordsItsCapsAndKeepsName) {
+  auto dot = Image::named("dot");
+  auto stretchable = dot->resizableImage({0, 0, 1, 1}, Image::ResizingMode::Stretch);
+  EXPECT_TRUE(stretchable->isResizable());
+  EXPECT_EQ(stretchable->capInsets(), (ui::EdgeInsets{0, 0, 1, 1}));
+  EXPECT_EQ(stretchable->name(), "dot");
+  EXPECT_FALSE(dot->isResizable()) << "the shared picture is not changed";
+}
+
+}  // namespace

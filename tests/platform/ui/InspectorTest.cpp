@@ -1,0 +1,124 @@
+#include "ui/Inspector.h"
+
+#include <gtest/gtest.h>
+
+#include "support/AppHarness.h"
+#include "support/ManualClockScope.h"
+#include "support/Sandbox.h"
+#include "ui/ActionSheet.h"
+#include "ui/Application.h"
+#include "ui/AlertView.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/ProgressHUD.h"
+#include "ui/Screen.h"
+#include "ui/SegmentedControl.h"
+#include "ui/Switch.h"
+#include "ui/TabBarController.h"
+#include "ui/TabBarItem.h"
+#include "ui/Window.h"
+
+namespace {
+
+struct HomeScreen : ui::ViewController {
+  void viewDidLoad() override {
+    setTitle("Home");
+    auto label = ui::Label::create({20, 80, 200, 40});
+    label->setNumberOfLines(0);
+    label->setText("Hello\n\"doctor\"");
+    view()->addSubview(label);
+
+    auto go = ui::Button::create(ui::Button::Type::Custom, {20, 130, 100, 44});
+    go->setTag(7);
+    go->setTitle("Go");
+    go->setImage(ui::Image::withPixels(2, 2, std::vector<std::uint8_t>(16, 255), 2));
+    go->setEnabled(false);
+    view()->addSubview(go);
+
+    auto toggle = ui::Switch::create({20, 190, 0, 0});
+    toggle->setOn(true);
+    view()->addSubview(toggle);
+
+    auto hidden = ui::View::create({0, 0, 10, 10});
+    hidden->addSubview(ui::Label::create());
+    hidden->setHidden(true);
+    view()->addSubview(hidden);
+
+    auto segments = ui::SegmentedControl::create({"Day", "Week"}, {20, 230, 200, 30});
+    segments->setSelectedSegmentIndex(1);
+    view()->addSubview(segments);
+
+    auto avatar = ui::ImageView::create(ui::Image::withPixels(40, 40, std::vector<std::uint8_t>(40 * 40 * 4, 0)));
+    avatar->setFrame({250, 80, 40, 40});
+    avatar->setAccessibilityLabel("avatar");
+    view()->addSubview(avatar);
+
+    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::create("Edit"));
+  }
+};
+
+struct InspectorTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  testing_support::ManualClockScope clock;
+  testing_support::AppHarness app;
+};
+
+TEST_F(InspectorTest, ASmallKnownScreenDumpsExactlyAsDocumented) {
+  ui::Screen::main().setSize({320, 480});
+  auto second = ui::ViewController::create();
+  second->setTitle("Second");
+  second->tabBarItem()->setBadgeValue("3");
+  auto tabs = ui::TabBarController::create();
+  tabs->setViewControllers(
+      {ui::NavigationController::create(std::make_shared<HomeScreen>()), ui::NavigationController::create(second)});
+  auto window = app.host(tabs);
+  auto hud = ui::ProgressHUD::showHUDAddedTo(window, false);
+  hud->setMode(ui::ProgressHUD::Mode::Text);
+  hud->setLabelText("Loading");
+  ui::AlertView::create("Note", "Saved", {}, "OK", {"More"})->show();
+  ui::ActionSheet::create("", {}, "Cancel", "", {"Camera"})->showInView(window);
+
+  EXPECT_EQ(ui::Inspector::dump(),
+            "Window (0,0,320,480)\n"
+            "  View <TabBarController> (0,0,320,480)\n"
+            "    View <NavigationController> (0,0,320,480)\n"
+            "      View <HomeScreen> (0,0,320,480)\n"
+            "        Label (20,80,200,40) \"Hello\\n\\\"doctor\\\"\"\n"
+            "        Button #7 (20,130,100,44) \"Go\" image=1x1 disabled\n"
+            "        Switch (20,190,51,31) on\n"
+            "        SegmentedControl (20,230,200,30) segments=[Day|*Week]\n"
+            "        ImageView (250,80,40,40) image=40x40 a11y=\"avatar\"\n"
+            "      NavigationBar (0,20,320,44)\n"
+            "        Label (142,11.5,36,21) \"Home\"\n"
+            "        Button (278,11.5,34,21) \"Edit\"\n"
+            "    TabBar (0,431,320,49)\n"
+            "      TabBarButton (0,0,160,49) \"Home\" selected\n"
+            "      TabBarButton (160,0,160,49) \"Second\" badge=\"3\"\n"
+            "  ProgressHUD (0,0,320,480)\n"
+            "    Label (131,230,59,20) \"Loading\"\n"
+            "ALERT \"Note\" \"Saved\" [OK|More]\n"
+            "SHEET \"\" [Camera|Cancel]\n");
+}
+
+TEST_F(InspectorTest, StatesFirstResponderAndInputsShowInTheirLines) {
+  auto screen = ui::ViewController::create();
+  app.host(screen);
+  auto alert = ui::AlertView::create("Name?", "", {}, "Cancel", {"OK"});
+  alert->setAlertViewStyle(ui::AlertView::Style::LoginAndPasswordInput);
+  alert->setTextAtIndex(0, "li");
+  EXPECT_EQ(ui::Inspector::describe(*alert), "ALERT \"Name?\" \"\" [Cancel|OK] input=\"li\" input=\"\"");
+  auto faint = ui::Label::create({0, 0, 10, 10});
+  faint->setAlpha(0.005);
+  screen->view()->addSubview(faint);
+  EXPECT_EQ(ui::Inspector::dump(*screen->view()), "View <ViewController> (0,0,375,667)\n");
+  EXPECT_EQ(ui::Inspector::dump(*ui::View::create({0.125, -3.333, 10.5, 1e3})), "View (0.13,-3.33,10.5,1000)\n");
+  ui::Application::shared().reset();
+  EXPECT_EQ(ui::Inspector::dump(), "(no key window)\n");
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "support/AppHarness.h"
+
+#include "base/RunLoop.h"
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/Application.h"
+#include "ui/Device.h"
+#include "ui/Inspector.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/View.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace testing_support {
+
+namespace automation = ui::automation;
+
+void AppHarness::resetAll() {
+  ui::Application::shared().reset();
+  ui::Screen::main().reset();
+  ui::Device::current().reset();
+  ui::NavigationBar::resetAppearance();
+}
+
+AppHarness::AppHarness() { resetAll(); }
+
+AppHarness::~AppHarness() {
+  hosted_.clear();
+  resetAll();
+}
+
+bool AppHarness::launch(std::shared_ptr<ui::ApplicationDelegate> delegate, const base::Value& options) {
+  bool launched = ui::Application::shared().launch(std::move(delegate), options);
+  base::RunLoop::main().runPending();
+  return launched;
+}
+
+std::shared_ptr<ui::Window> AppHarness::host(std::shared_ptr<ui::ViewController> controller) {
+  auto window = ui::Window::create();
+  window->setRootViewController(std::move(controller));
+  window->makeKeyAndVisible();
+  window->layoutIfNeeded();
+  hosted_.push_back(window);
+  return window;
+}
+
+std::shared_ptr<ui::Window> AppHarness::window() const { return ui::Application::shared().keyWindow(); }
+
+std::shared_ptr<ui::View> AppHarness::find(const std::string& text) const { return automation::findByText(text); }
+std::shared_ptr<ui::View> AppHarness::findTag(int tag) const { return automation::findByTag(tag); }
+std::shared_ptr<ui::View> AppHarness::findClass(const std::string& name) const { return automation::findByClass(name); }
+
+bool AppHarness::record(const automation::Outcome& outcome) {
+  lastError_ = outcome.error;
+  return outcome.ok;
+}
+
+bool AppHarness::tap(const std::string& target) { return record(automation::tap(target)); }
+bool AppHarness::tap(const std::shared_ptr<ui::View>& view) { return record(automation::tap(view)); }
+bool AppHarness::doubleTap(const std::shared_ptr<ui::View>& view) { return record(automation::tap(view, 2)); }
+
+bool AppHarness::longPress(const std::shared_ptr<ui::View>& view, double seconds) {
+  return record(automation::longPress(view, seconds));
+}
+
+bool AppHarness::swipe(const std::shared_ptr<ui::View>& view, ui::SwipeGestureRecognizer::Direction direction) {
+  if (!view) return record(automation::Outcome::failure("nothing to swipe"));
+  ui::Point from = view->convertPointTo(view->bounds().center(), nullptr);
+  ui::Point to = from;
+  double distance = 2 * ui::SwipeGestureRecognizer::kMinimumDistance;
+  switch (direction) {
+    case ui::SwipeGestureRecognizer::Right: to.x += distance; break;
+    case ui::SwipeGestureRecognizer::Left: to.x -= distance; break;
+    case ui::SwipeGestureRecognizer::Up: to.y -= distance; break;
+    case ui::SwipeGestureRecognizer::Down: to.y += distance; break;
+  }
+  return record(automation::drag(from, to, 4, 0.1));
+}
+
+bool AppHarness::type(const std::string& text) { return record(automation::type(text)); }
+bool AppHarness::fillField(int index, const std::string& text) { return record(automation::fillField(index, text)); }
+bool AppHarness::pressAlertButton(const std::string& title) { return record(automation::pressAlertButton(title)); }
+bool AppHarness::back() { return record(automation::back()); }
+bool AppHarness::selectTab(int index) { return record(automation::selectTab(index)); }
+
+std::vector<std::shared_ptr<ui::ViewController>> AppHarness::navigationStack() const {
+  auto nav = automation::topNavigationController();
+  return nav ? nav->viewControllers() : std::vector<std::shared_ptr<ui::ViewController>>{};
+}
+
+std::vector<std::shared_ptr<ui::ViewController>> AppHarness::presentedControllers() const {
+  std::vector<std::shared_ptr<ui::ViewController>> chain;
+  auto w = window();
+  auto c = w ? w->rootViewController() : nullptr;
+  while (c && (c = c->presentedViewController())) chain.push_back(c);
+  return chain;
+}
+
+std::shared_ptr<ui::ViewController> AppHarness::topViewController() const { return automation::topViewController(); }
+
+std::vector<std::shared_ptr<ui::AlertView>> AppHarness::alerts() const {
+  return ui::Application::shared().standingAlerts();
+}
+
+std::vector<std::shared_ptr<ui::ActionSheet>> AppHarness::sheets() const {
+  return ui::Application::shared().standingSheets();
+}
+
+std::string AppHarness::dump() const { return ui::Inspector::dump(); }
+
+bool AppHarness::runUntil(const std::function<bool()>& condition, double timeoutSeconds) {
+  return base::RunLoop::main().runUntil(condition, base::seconds(timeoutSeconds));
+}
+
+void AppHarness::advance(double seconds) { base::RunLoop::main().advance(base::seconds(seconds)); }
+
+}  // namespace testing_support
