@@ -9,6 +9,7 @@
 #include "PlaceholderAppDelegate.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
+#include "net/DemoServer.h"
 #include "ui/Application.h"
 
 namespace {
@@ -46,8 +47,19 @@ int main(int argc, char** argv) {
   if (!apiBase.empty()) {
     base::Settings::shared().set("APIBaseURL", apiBase);
   }
-  // >>> Demo server: without --api-base, start net::DemoServer on loopback here and point
-  // "APIBaseURL" at it, before the application launches.
+  // Without an outside server the app talks to the embedded demo server on loopback.
+  std::shared_ptr<net::DemoServer> demo;
+  if (apiBase.empty()) {
+    demo = net::DemoServer::create();
+    if (!demo->start()) {
+      std::cerr << "doctor-app: cannot start the demo server\n";
+      return 1;
+    }
+    auto& settings = base::Settings::shared();
+    settings.set("APIBaseURL", demo->baseURL());
+    settings.set("ClubHostURL", demo->baseURL() + "club/");
+    settings.set("PictureHostURL", demo->rootURL());
+  }
 
   std::ifstream file;
   if (!script.empty()) {

@@ -7,6 +7,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
+#include "net/HttpClient.h"
 
 namespace testing_support {
 
@@ -32,6 +33,8 @@ Sandbox::Sandbox() : home_(uniqueFolder()) {
 }
 
 Sandbox::~Sandbox() {
+  // A late reply must never reach the next test.
+  net::HttpClient::shared().cancelAll();
   base::RunLoop::main().reset();
   base::NotificationCenter::defaultCenter().removeAll();
   ::unsetenv("DOCTOR_APP_SETTINGS");

@@ -1,0 +1,114 @@
+#include "net/Download.h"
+
+#include "base/Files.h"
+#include "base/RunLoop.h"
+#include "net/HttpClient.h"
+
+namespace net {
+
+namespace {
+
+// The total of a "Content-Range: bytes */T" or "bytes A-B/T" header, or -1.
+std::int64_t totalOfContentRange(const std::string& value) {
+  auto slash = value.rfind('/');
+  if (slash == std::string::npos || slash + 1 >= value.size()) return -1;
+  std::int64_t total = 0;
+  for (std::size_t i = slash + 1; i < value.size(); ++i) {
+    if (value[i] < '0' || value[i] > '9') return -1;
+    total = total * 10 + (value[i] - '0');
+  }
+  return total;
+}
+
+}  // namespace
+
+std::shared_ptr<Download> Download::create(std::string url, std::filesystem::path file, Callbacks callbacks,
+                                           double timeout) {
+  return std::shared_ptr<Download>(new Download(std::move(url), std::move(file), std::move(callbacks), timeout));
+}
+
+Download::Download(std::string url, std::filesystem::path file, Callbacks callbacks, double timeout)
+    : url_(std::move(url)), file_(std::move(file)), callbacks_(std::move(callbacks)), timeout_(timeout) {}
+
+void Download::start() {
+  if (state_ != State::ready) return;
+  state_ = State::running;
+  if (!file_.has_filename() || !base::files::createDirectories(file_.parent_path())) {
+    auto error = Error::download(Error::fileFailed, "Cannot make the folder of " + file_.string());
+    base::RunLoop::main().post([self = shared_from_this(), error] {
+      if (self->state_ == State::running) self->end(State::failed, error);
+    });
+    return;
+  }
+  Request request;
+  request.url = url_;
+  request.timeout = timeout_;
+  request.downloadFile = file_;
+  offset_ = static_cast<std::int64_t>(base::files::size(file_));
+  if (offset_ > 0) request.setHeader("Range", "bytes=" + std::to_string(offset_) + "-");
+
+  std::weak_ptr<Download> weak = weak_from_this();
+  HttpClient::Callbacks callbacks;
+  callbacks.response = [weak](const Response& response) {
+    if (auto self = weak.lock()) self->onResponse(response);
+  };
+  callbacks.downloadProgress = [weak](std::int64_t received, std::int64_t expected) {
+    if (auto self = weak.lock()) self->onProgress(received, expected);
+  };
+  // The completion keeps the download alive until it has reported.
+  callbacks.completion = [self = shared_from_this()](const Response& response, const std::optional<Error>& error) {
+    self->onCompletion(response, error);
+  };
+  task_ = HttpClient::shared().start(std::move(request), std::move(callbacks));
+}
+
+void Download::onResponse(const Response& response) {
+  if (response.status >= 400) return;
+  base_ = response.status == 206 ? offset_ : 0;
+  received_ = base_;
+  expected_ = response.expectedLength >= 0 ? base_ + response.expectedLength : -1;
+  if (callbacks_.response) callbacks_.response(response);
+}
+
+void Download::onProgress(std::int64_t received, std::int64_t) {
+  received_ = base_ + received;
+  if (callbacks_.progress) callbacks_.progress(received_, expected_);
+}
+
+void Download::onCompletion(const Response& response, const std::optional<Error>& error) {
+  if (state_ != State::running) return;
+  if (error) {
+    end(State::failed, error);
+    return;
+  }
+  if (response.status == 416) {
+    auto total = totalOfContentRange(response.header("Content-Range"));
+    if (total >= 0 && total == offset_) {
+      received_ = expected_ = total;
+      end(State::finished, std::nullopt);
+      return;
+    }
+  }
+  if (response.status >= 400) {
+    end(State::failed, Error::httpStatus(response.status, Error::kDownloadDomain));
+    return;
+  }
+  end(State::finished, std::nullopt);
+}
+
+void Download::end(State state, const std::optional<Error>& error) {
+  state_ = state;
+  task_.reset();
+  if (callbacks_.completion) callbacks_.completion(error);
+  if (auto ended = std::move(ended_)) ended();
+}
+
+void Download::cancel() {
+  if (state_ != State::ready && state_ != State::running) return;
+  state_ = State::cancelled;
+  if (task_) task_->cancel();
+  task_.reset();
+  if (auto ended = std::move(ended_)) ended();
+}
+
+}  // namespace net

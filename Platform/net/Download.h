@@ -1,0 +1,73 @@
+#pragma once
+// One resumable download of an address into a file. With part of the file already
+// there it asks only for the rest ("Range: bytes=N-") and appends only to a 206
+// answer; a 200 starts the file afresh; a 416 for a file that already holds the whole
+// total counts as done; any other status from 400 up fails and leaves the file as it
+// was. Reports come on the main run loop; a cancelled download reports nothing.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "net/Error.h"
+#include "net/HttpTask.h"
+#include "net/Response.h"
+
+namespace net {
+
+class DownloadQueue;
+
+class Download : public std::enable_shared_from_this<Download> {
+ public:
+  enum class State { ready, running, finished, failed, cancelled };
+
+  struct Callbacks {
+    // The server's answer was accepted; the bytes follow.
+    std::function<void(const Response&)> response;
+    // Bytes in the file so far, of the expected total (-1 when the server gives none).
+    std::function<void(std::int64_t received, std::int64_t expected)> progress;
+    // The end: no error when the file is complete.
+    std::function<void(const std::optional<Error>&)> completion;
+  };
+
+  static std::shared_ptr<Download> create(std::string url, std::filesystem::path file, Callbacks callbacks = {},
+                                          double timeout = 180);
+
+  const std::string& url() const { return url_; }
+  const std::filesystem::path& file() const { return file_; }
+  State state() const { return state_; }
+  std::int64_t received() const { return received_; }
+  std::int64_t expected() const { return expected_; }
+
+  // Runs once; a download that ended is not started again (make a new one to resume).
+  void start();
+  // Stops it and keeps what the file holds; nothing is reported afterwards.
+  void cancel();
+
+ private:
+  friend class DownloadQueue;
+  Download(std::string url, std::filesystem::path file, Callbacks callbacks, double timeout);
+  void onResponse(const Response& response);
+  void onProgress(std::int64_t received, std::int64_t expected);
+  void onCompletion(const Response& response, const std::optional<Error>& error);
+  void end(State state, const std::optional<Error>& error);
+
+  std::string url_;
+  std::filesystem::path file_;
+  Callbacks callbacks_;
+  double timeout_;
+  State state_ = State::ready;
+  std::shared_ptr<HttpTask> task_;
+  // Bytes already in the file when the request went out, and what of them the answer keeps.
+  std::int64_t offset_ = 0;
+  std::int64_t base_ = 0;
+  std::int64_t received_ = 0;
+  std::int64_t expected_ = -1;
+  // Told when the download ends in any way, cancel included (the queue starts the next).
+  std::function<void()> ended_;
+};
+
+}  // namespace net

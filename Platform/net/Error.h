@@ -1,0 +1,51 @@
+#pragma once
+// A failed request as a value: a domain, a code within it and a text a person can
+// read. Transport failures, replies the parser refused and download failures each
+// have their own domain.
+
+#include <string>
+
+namespace net {
+
+struct Error {
+  // Domains.
+  static constexpr const char* kTransportDomain = "net.transport";
+  static constexpr const char* kReplyDomain = "net.reply";
+  static constexpr const char* kDownloadDomain = "net.download";
+
+  // Codes.
+  enum Code {
+    badURL = 1,
+    cannotConnect,
+    timedOut,
+    connectionLost,
+    replyTooLarge,
+    cancelled,
+    transportFailed,
+    badStatus,
+    unacceptableContentType,
+    invalidJson,
+    fileFailed,
+    notAPicture,
+  };
+
+  std::string domain;
+  int code = 0;
+  std::string text;
+  // The HTTP status behind a badStatus error; 0 otherwise.
+  int status = 0;
+
+  static Error transport(Code code, std::string text);
+  // "HTTP status 404 (Not Found)" in the reply domain, or in `domain` when given.
+  static Error httpStatus(int status, const char* domain = kReplyDomain);
+  static Error reply(Code code, std::string text);
+  static Error download(Code code, std::string text);
+  static Error cancelledError();
+
+  bool is(const char* errorDomain, int errorCode) const { return domain == errorDomain && code == errorCode; }
+};
+
+// The standard reason phrase of an HTTP status ("Not Found"), or "" when unknown.
+const char* reasonPhrase(int status);
+
+}  // namespace net

@@ -1,0 +1,466 @@
+#include "net/HttpClient.h"
+
+#include <curl/curl.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "base/Log.h"
+#include "base/RunLoop.h"
+
+namespace net {
+
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+// Loopback never goes through a proxy, whatever the environment says.
+std::string noProxyList() {
+  std::string list = "localhost,127.0.0.1,::1";
+  for (const char* name : {"no_proxy", "NO_PROXY"}) {
+    if (const char* value = std::getenv(name); value && *value) return std::string(value) + "," + list;
+  }
+  return list;
+}
+
+bool hasHttpScheme(const std::string& url) {
+  return ::strncasecmp(url.c_str(), "http://", 7) == 0 || ::strncasecmp(url.c_str(), "https://", 8) == 0;
+}
+
+std::string trimmed(std::string_view text) {
+  auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  auto last = text.find_last_not_of(" \t\r\n");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// Progress figures shared between the worker and the main-thread report it posts;
+// at most one report of each kind waits in the run loop, carrying the latest figures.
+struct Progress {
+  std::atomic<bool> uploadPosted{false};
+  std::atomic<bool> downloadPosted{false};
+  std::atomic<std::int64_t> sent{0}, total{0}, received{0}, expected{-1};
+};
+
+}  // namespace
+
+struct HttpClient::Worker {
+  struct Transfer {
+    std::uint64_t identifier = 0;
+    Request request;
+    bool reportsResponse = false, reportsUpload = false, reportsDownload = false;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    Response response;
+    bool headersDone = false;
+    std::FILE* file = nullptr;
+    // Why a callback stopped the transfer, which curl only reports as a write error.
+    std::optional<Error> abortReason;
+    WallClock::time_point lastActivity;
+    curl_off_t uploaded = -1;
+    std::shared_ptr<Progress> progress = std::make_shared<Progress>();
+    Worker* worker = nullptr;
+  };
+
+  HttpClient* client;
+  CURLM* multi;
+  std::string noProxy = noProxyList();
+  std::mutex mutex;
+  std::deque<std::unique_ptr<Transfer>> incoming;
+  std::vector<std::uint64_t> cancels;
+  bool stopping = false;
+  std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> running;  // worker thread only
+  std::thread thread;
+
+  explicit Worker(HttpClient* owner) : client(owner), multi(curl_multi_init()) {
+    thread = std::thread([this] { loop(); });
+  }
+
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    curl_multi_wakeup(multi);
+    thread.join();
+    for (auto& [id, transfer] : running) release(*transfer);
+    curl_multi_cleanup(multi);
+  }
+
+  void add(std::unique_ptr<Transfer> transfer) {
+    {
+      std::lock_guard lock(mutex);
+      incoming.push_back(std::move(transfer));
+    }
+    curl_multi_wakeup(multi);
+  }
+
+  void cancel(std::uint64_t identifier) {
+    {
+      std::lock_guard lock(mutex);
+      cancels.push_back(identifier);
+    }
+    curl_multi_wakeup(multi);
+  }
+
+  void loop() {
+    for (;;) {
+      std::deque<std::unique_ptr<Transfer>> added;
+      std::vector<std::uint64_t> cancelled;
+      {
+        std::lock_guard lock(mutex);
+        if (stopping) return;
+        added.swap(incoming);
+        cancelled.swap(cancels);
+      }
+      for (auto& transfer : added) begin(std::move(transfer));
+      for (auto id : cancelled) {
+        if (auto it = running.find(id); it != running.end()) {
+          release(*it->second);
+          running.erase(it);
+        }
+      }
+
+      int stillRunning = 0;
+      curl_multi_perform(multi, &stillRunning);
+      int queued = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        Transfer* transfer = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        finish(*transfer, message->data.result, std::nullopt);
+      }
+      curl_multi_poll(multi, nullptr, 0, expireIdleTransfers(), nullptr);
+    }
+  }
+
+  // Fails every transfer that has been silent longer than its time-out; returns how
+  // long the loop may wait before the next one could expire (milliseconds).
+  int expireIdleTransfers() {
+    auto now = WallClock::now();
+    auto wait = std::chrono::milliseconds(1000);
+    std::vector<Transfer*> expired;
+    for (auto& [id, transfer] : running) {
+      if (transfer->request.timeout <= 0) continue;
+      auto deadline = transfer->lastActivity + std::chrono::duration_cast<WallClock::duration>(
+                                                   std::chrono::duration<double>(transfer->request.timeout));
+      if (deadline <= now) {
+        expired.push_back(transfer.get());
+      } else {
+        wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+      }
+    }
+    for (Transfer* transfer : expired)
+      finish(*transfer, CURLE_OPERATION_TIMEDOUT, Error::transport(Error::timedOut, "The request timed out."));
+    return expired.empty() ? static_cast<int>(wait.count()) : 0;
+  }
+
+  void begin(std::unique_ptr<Transfer> transfer) {
+    Transfer& t = *transfer;
+    t.worker = this;
+    t.lastActivity = WallClock::now();
+    t.easy = curl_easy_init();
+    const Request& r = t.request;
+    CURL* e = t.easy;
+    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
+    curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Worker::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Worker::onProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+    // What the phone's client accepted. Byte ranges count stored bytes, so a download
+    // takes the body as it is stored.
+    if (r.downloadFile.empty()) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    if (r.resourceTimeout > 0)
+      curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.resourceTimeout * 1000));
+
+    if (r.method == "GET") {
+      curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (r.method == "HEAD") {
+      curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+      if (r.method == "POST") {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+      } else {
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+      }
+      if (r.method == "POST" || !r.body.empty()) {
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
+      }
+    }
+    for (const auto& [name, value] : r.headers)
+      t.headerList = curl_slist_append(t.headerList, (name + ": " + value).c_str());
+    // Waiting for "100 Continue" before a large body only adds a round trip.
+    t.headerList = curl_slist_append(t.headerList, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
+
+    curl_multi_add_handle(multi, e);
+    auto id = t.identifier;
+    running.emplace(id, std::move(transfer));
+  }
+
+  void release(Transfer& t) {
+    if (t.file) {
+      std::fclose(t.file);
+      t.file = nullptr;
+    }
+    curl_multi_remove_handle(multi, t.easy);
+    curl_easy_cleanup(t.easy);
+    curl_slist_free_all(t.headerList);
+    t.easy = nullptr;
+    t.headerList = nullptr;
+  }
+
+  // Ends a transfer and posts its completion. `reason` overrides what curl reports.
+  void finish(Transfer& t, CURLcode code, std::optional<Error> reason) {
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    t.response.status = static_cast<int>(status);
+    char* effective = nullptr;
+    if (curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+      t.response.url = effective;
+    std::optional<Error> error = reason ? std::move(reason) : errorFor(t, code);
+    if (t.file) {
+      bool closed = std::fclose(t.file) == 0;
+      t.file = nullptr;
+      if (!closed && !error) error = Error::transport(Error::fileFailed, "Could not write " + t.request.downloadFile.string());
+    }
+    release(t);
+    auto id = t.identifier;
+    HttpClient* owner = client;
+    base::RunLoop::main().post([owner, id, response = std::move(t.response), error = std::move(error)]() mutable {
+      owner->deliverCompletion(id, std::move(response), std::move(error));
+    });
+    running.erase(id);
+  }
+
+  static std::optional<Error> errorFor(const Transfer& t, CURLcode code) {
+    if (code == CURLE_OK) return std::nullopt;
+    if (t.abortReason) return t.abortReason;
+    std::string detail = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+    switch (code) {
+      case CURLE_UNSUPPORTED_PROTOCOL:
+      case CURLE_URL_MALFORMAT:
+        return Error::transport(Error::badURL, "Bad URL " + t.request.url + ": " + detail);
+      case CURLE_COULDNT_RESOLVE_PROXY:
+      case CURLE_COULDNT_RESOLVE_HOST:
+      case CURLE_COULDNT_CONNECT:
+        return Error::transport(Error::cannotConnect, "Could not connect to the server: " + detail);
+      case CURLE_OPERATION_TIMEDOUT:
+        return Error::transport(Error::timedOut, "The request timed out.");
+      case CURLE_PARTIAL_FILE:
+      case CURLE_GOT_NOTHING:
+      case CURLE_RECV_ERROR:
+      case CURLE_SEND_ERROR:
+        return Error::transport(Error::connectionLost, "The network connection was lost: " + detail);
+      default:
+        return Error::transport(Error::transportFailed, "The request failed: " + detail);
+    }
+  }
+
+  static size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    size_t length = size * count;
+    std::string_view line(data, length);
+    t.lastActivity = WallClock::now();
+    if (line.starts_with("HTTP/")) {
+      // A new response begins: an interim one, or the next hop of a redirect.
+      t.response.headers.clear();
+      t.response.body.clear();
+      t.headersDone = false;
+      return length;
+    }
+    if (trimmed(line).empty()) return headersEnded(t) ? length : 0;
+    if (auto colon = line.find(':'); colon != std::string_view::npos)
+      t.response.headers.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+    return length;
+  }
+
+  // At the blank line closing a response's headers: decides where a final response's
+  // body goes and reports the response. False stops the transfer.
+  static bool headersEnded(Transfer& t) {
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200) return true;
+    if (status >= 300 && status < 400 && !t.response.header("Location").empty()) return true;
+    t.headersDone = true;
+    t.response.status = static_cast<int>(status);
+    curl_off_t length = -1;
+    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    t.response.expectedLength = length;
+    bool toFile = !t.request.downloadFile.empty() && status < 300;
+    if (toFile) {
+      t.file = std::fopen(t.request.downloadFile.c_str(), status == 206 ? "ab" : "wb");
+      if (!t.file) {
+        t.abortReason = Error::transport(Error::fileFailed, "Could not open " + t.request.downloadFile.string());
+        return false;
+      }
+    } else if (length > 0 && static_cast<std::uint64_t>(length) > t.request.maxReplyBytes) {
+      t.abortReason = tooLarge(t);
+      return false;
+    }
+    t.progress->expected = length;
+    if (t.reportsResponse) {
+      Response head;
+      head.status = t.response.status;
+      head.headers = t.response.headers;
+      head.expectedLength = length;
+      char* effective = nullptr;
+      if (curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) head.url = effective;
+      HttpClient* owner = t.worker->client;
+      base::RunLoop::main().post([owner, id = t.identifier, head = std::move(head)] { owner->deliverResponse(id, head); });
+    }
+    return true;
+  }
+
+  static Error tooLarge(const Transfer& t) {
+    return Error::transport(Error::replyTooLarge,
+                            "The reply is larger than " + std::to_string(t.request.maxReplyBytes) + " bytes.");
+  }
+
+  static size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    size_t length = size * count;
+    t.lastActivity = WallClock::now();
+    if (t.file) {
+      if (std::fwrite(data, 1, length, t.file) != length) {
+        t.abortReason = Error::transport(Error::fileFailed, "Could not write " + t.request.downloadFile.string());
+        return 0;
+      }
+    } else {
+      if (t.response.body.size() + length > t.request.maxReplyBytes) {
+        t.abortReason = tooLarge(t);
+        return 0;
+      }
+      t.response.body.append(data, length);
+    }
+    if (t.reportsDownload && t.headersDone) {
+      Progress& p = *t.progress;
+      p.received += static_cast<std::int64_t>(length);
+      if (!p.downloadPosted.exchange(true)) {
+        HttpClient* owner = t.worker->client;
+        base::RunLoop::main().post([owner, id = t.identifier, progress = t.progress] {
+          progress->downloadPosted = false;
+          owner->deliverDownloadProgress(id, progress->received, progress->expected);
+        });
+      }
+    }
+    return length;
+  }
+
+  static int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploadNow) {
+    auto& t = *static_cast<Transfer*>(user);
+    if (uploadNow == t.uploaded) return 0;
+    t.uploaded = uploadNow;
+    t.lastActivity = WallClock::now();
+    if (!t.reportsUpload || uploadTotal <= 0) return 0;
+    Progress& p = *t.progress;
+    p.sent = uploadNow;
+    p.total = uploadTotal;
+    if (!p.uploadPosted.exchange(true)) {
+      HttpClient* owner = t.worker->client;
+      base::RunLoop::main().post([owner, id = t.identifier, progress = t.progress] {
+        progress->uploadPosted = false;
+        owner->deliverUploadProgress(id, progress->sent, progress->total);
+      });
+    }
+    return 0;
+  }
+};
+
+HttpClient& HttpClient::shared() {
+  // The run loop is made first so that it outlives the client and its worker.
+  base::RunLoop::main();
+  static HttpClient client;
+  return client;
+}
+
+HttpClient::HttpClient() {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  worker_ = std::make_unique<Worker>(this);
+}
+
+HttpClient::~HttpClient() { worker_.reset(); }
+
+std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks) {
+  auto task = HttpTask::create(request.method, request.url, [this](HttpTask& t) { cancel(t.identifier()); });
+  auto id = task->identifier();
+  if (!hasHttpScheme(request.url)) {
+    auto error = Error::transport(Error::badURL, "Bad URL \"" + request.url + "\": only http and https are served.");
+    pending_.emplace(id, Pending{task, std::move(callbacks)});
+    base::RunLoop::main().post([this, id, error] { deliverCompletion(id, Response{}, error); });
+    return task;
+  }
+  auto transfer = std::make_unique<Worker::Transfer>();
+  transfer->identifier = id;
+  transfer->request = std::move(request);
+  transfer->reportsResponse = static_cast<bool>(callbacks.response);
+  transfer->reportsUpload = static_cast<bool>(callbacks.uploadProgress);
+  transfer->reportsDownload = static_cast<bool>(callbacks.downloadProgress);
+  pending_.emplace(id, Pending{task, std::move(callbacks)});
+  worker_->add(std::move(transfer));
+  return task;
+}
+
+void HttpClient::cancel(std::uint64_t identifier) {
+  pending_.erase(identifier);
+  worker_->cancel(identifier);
+}
+
+void HttpClient::cancelAll() {
+  std::vector<std::shared_ptr<HttpTask>> tasks;
+  for (auto& [id, pending] : pending_) tasks.push_back(pending.task);
+  for (auto& task : tasks) task->cancel();
+}
+
+void HttpClient::deliverResponse(std::uint64_t identifier, const Response& response) {
+  auto it = pending_.find(identifier);
+  if (it == pending_.end() || !it->second.callbacks.response) return;
+  auto report = it->second.callbacks.response;
+  report(response);
+}
+
+void HttpClient::deliverUploadProgress(std::uint64_t identifier, std::int64_t sent, std::int64_t total) {
+  auto it = pending_.find(identifier);
+  if (it == pending_.end() || !it->second.callbacks.uploadProgress) return;
+  auto report = it->second.callbacks.uploadProgress;
+  report(sent, total);
+}
+
+void HttpClient::deliverDownloadProgress(std::uint64_t identifier, std::int64_t received, std::int64_t expected) {
+  auto it = pending_.find(identifier);
+  if (it == pending_.end() || !it->second.callbacks.downloadProgress) return;
+  auto report = it->second.callbacks.downloadProgress;
+  report(received, expected);
+}
+
+void HttpClient::deliverCompletion(std::uint64_t identifier, Response response, std::optional<Error> error) {
+  auto it = pending_.find(identifier);
+  if (it == pending_.end()) return;
+  Pending pending = std::move(it->second);
+  pending_.erase(it);
+  pending.task->complete(std::move(response), std::move(error));
+  if (pending.callbacks.completion) pending.callbacks.completion(pending.task->response(), pending.task->error());
+}
+
+}  // namespace net

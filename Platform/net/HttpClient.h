@@ -1,0 +1,60 @@
+#pragma once
+// The process's HTTP client: libcurl's multi interface driven by one worker thread.
+// Requests start on the main thread; every report (response, progress, completion)
+// is posted back to the main run loop. Any HTTP status is a completed exchange: the
+// caller (a reply parser, a download) judges it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "net/Error.h"
+#include "net/HttpTask.h"
+#include "net/Request.h"
+#include "net/Response.h"
+
+namespace net {
+
+class HttpClient {
+ public:
+  struct Callbacks {
+    // Status and headers of the final response, before its body.
+    std::function<void(const Response&)> response;
+    std::function<void(std::int64_t sent, std::int64_t total)> uploadProgress;
+    // `expected` is the announced body length, or -1.
+    std::function<void(std::int64_t received, std::int64_t expected)> downloadProgress;
+    std::function<void(const Response&, const std::optional<Error>&)> completion;
+  };
+
+  static HttpClient& shared();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  std::shared_ptr<HttpTask> start(Request request, Callbacks callbacks);
+  // Cancels every request still running; none of them reports anything more.
+  void cancelAll();
+  std::size_t runningCount() const { return pending_.size(); }
+
+ private:
+  struct Worker;
+  struct Pending {
+    std::shared_ptr<HttpTask> task;
+    Callbacks callbacks;
+  };
+
+  HttpClient();
+  void cancel(std::uint64_t identifier);
+  // Main-thread ends of the worker's reports; a request no longer pending gets nothing.
+  void deliverResponse(std::uint64_t identifier, const Response& response);
+  void deliverUploadProgress(std::uint64_t identifier, std::int64_t sent, std::int64_t total);
+  void deliverDownloadProgress(std::uint64_t identifier, std::int64_t received, std::int64_t expected);
+  void deliverCompletion(std::uint64_t identifier, Response response, std::optional<Error> error);
+
+  std::unordered_map<std::uint64_t, Pending> pending_;
+  std::unique_ptr<Worker> worker_;
+};
+
+}  // namespace net

@@ -1,0 +1,90 @@
+#pragma once
+// Pictures by address for the views that show them: a memory cache, a disk cache
+// folder under Library/Caches/, and one fetch per address however many wait for it.
+// A view gets its placeholder at once and the picture when it arrives. Bytes become
+// images through a decoder the ui layer installs; without one a picture is its bytes.
+// One loader per sandbox home; used on the main thread.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "net/Error.h"
+#include "net/HttpTask.h"
+#include "net/ImageTarget.h"
+#include "net/Picture.h"
+
+namespace net {
+
+class ImageLoader : public std::enable_shared_from_this<ImageLoader> {
+ public:
+  // Makes an image of the bytes, or null when they are no picture.
+  using Decoder = std::function<std::shared_ptr<const void>(const std::string& bytes)>;
+  using Completion = std::function<void(const Picture& picture, const std::optional<Error>& error)>;
+  using Handle = std::uint64_t;
+
+  static constexpr std::size_t kDefaultMemoryLimit = 32 * 1024 * 1024;
+
+  static std::shared_ptr<ImageLoader> shared();
+  ~ImageLoader();
+
+  // Installed once by the ui layer; pictures cached before keep their bytes and are decoded when next handed out.
+  static void setDecoder(Decoder decoder);
+
+  // Hands over the picture at `url`: at once from a cache, else when its fetch ends
+  // (on the main run loop). Returns a handle for cancel(), 0 when answered at once.
+  Handle load(const std::string& url, Completion completion);
+  // The caller no longer wants the picture; the fetch stops when nobody else does.
+  void cancel(Handle handle);
+
+  // Shows `placeholder` on the target now (unless empty), then the picture once it
+  // arrives. A later call for the same target replaces this one.
+  void setImage(const std::shared_ptr<ImageTarget>& target, const std::string& url, const Picture& placeholder = {},
+                Completion completion = {});
+  void cancelImage(const std::shared_ptr<ImageTarget>& target);
+
+  // The picture at `url` if a cache holds it (memory first, then disk).
+  std::optional<Picture> cachedPicture(const std::string& url);
+
+  void cancelAll();
+  void clearMemory();
+  void clearDisk();
+  std::uint64_t diskSize() const;
+  std::size_t memoryUsage() const { return memoryUsage_; }
+  void setMemoryLimit(std::size_t bytes);
+  const std::filesystem::path& diskFolder() const { return folder_; }
+
+ private:
+  struct Fetch {
+    std::shared_ptr<HttpTask> task;
+    std::vector<std::pair<Handle, Completion>> waiters;
+  };
+  struct Cached {
+    Picture picture;
+    std::list<std::string>::iterator order;
+  };
+
+  explicit ImageLoader(std::filesystem::path folder);
+  std::optional<Picture> decode(std::string bytes, std::optional<Error>& error) const;
+  void remember(const std::string& url, const Picture& picture);
+  void fetched(const std::string& url, const Response& response, const std::optional<Error>& error);
+
+  std::filesystem::path folder_;
+  std::size_t memoryLimit_ = kDefaultMemoryLimit;
+  std::size_t memoryUsage_ = 0;
+  std::list<std::string> memoryOrder_;  // oldest first
+  std::unordered_map<std::string, Cached> memory_;
+  std::unordered_map<std::string, Fetch> fetches_;
+  std::unordered_map<Handle, std::string> handles_;  // handle -> address
+  std::map<const ImageTarget*, Handle> targets_;  // the load each target waits for
+  Handle nextHandle_ = 1;
+};
+
+}  // namespace net

@@ -1,0 +1,72 @@
+#include "net/LoopbackServer.h"
+
+#include <httplib.h>
+#include <sys/socket.h>
+
+#include <chrono>
+
+namespace net {
+
+namespace {
+// Held replies each keep a thread, so the pool is larger than httplib's default.
+constexpr std::size_t kThreads = 32;
+}  // namespace
+
+LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) {
+  server_->new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+  // An idle kept-alive connection holds its thread and stop() waits for every thread,
+  // so connections idle for more than a moment are closed.
+  server_->set_keep_alive_timeout(0);
+  server_->set_keep_alive_max_count(1000);
+  // httplib writes headers and body apart; Nagle would hold the body for the peer's ACK.
+  server_->set_tcp_nodelay(true);
+  server_->set_socket_options([this](int socket) {
+    int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    socket_ = socket;
+  });
+}
+
+LoopbackServer::~LoopbackServer() { stop(); }
+
+bool LoopbackServer::start() {
+  std::lock_guard lock(mutex_);
+  if (running_ || stopping_) return running_;
+  port_ = server_->bind_to_any_port("127.0.0.1");
+  if (port_ <= 0) return false;
+  // httplib listens with a backlog of 5: a burst of connections beyond it would wait
+  // a second for the SYN to be sent again.
+  ::listen(socket_, SOMAXCONN);
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // A stop() that came before the accept loop began would be lost.
+  while (!server_->is_running()) std::this_thread::yield();
+  running_ = true;
+  return true;
+}
+
+void LoopbackServer::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || !running_) return;
+    stopping_ = true;
+  }
+  stopped_.notify_all();
+  server_->stop();
+  thread_.join();
+  std::lock_guard lock(mutex_);
+  running_ = false;
+}
+
+bool LoopbackServer::isRunning() const {
+  std::lock_guard lock(mutex_);
+  return running_ && !stopping_;
+}
+
+std::string LoopbackServer::rootURL() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+bool LoopbackServer::pause(double seconds) {
+  std::unique_lock lock(mutex_);
+  return !stopped_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping_; });
+}
+
+}  // namespace net

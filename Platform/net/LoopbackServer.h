@@ -1,0 +1,50 @@
+#pragma once
+// An HTTP server (cpp-httplib) on a free port of 127.0.0.1, run on threads of its own:
+// the base of the demo API server and of the tests' fake server. Routes are added to
+// server() before start(); stop() returns promptly even while a reply is held back,
+// as long as the handler waits through pause().
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace net {
+
+class LoopbackServer {
+ public:
+  LoopbackServer();
+  ~LoopbackServer();
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  httplib::Server& server() { return *server_; }
+
+  // Listens on a free loopback port; false when no socket could be had.
+  bool start();
+  void stop();
+  bool isRunning() const;
+  int port() const { return port_; }
+  // "http://127.0.0.1:PORT/"
+  std::string rootURL() const;
+
+  // Waits `seconds` unless the server stops first; false when it stopped.
+  bool pause(double seconds);
+
+ private:
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  int port_ = 0;
+  int socket_ = -1;
+  mutable std::mutex mutex_;
+  std::condition_variable stopped_;
+  bool running_ = false;
+  bool stopping_ = false;
+};
+
+}  // namespace net

@@ -1,0 +1,23 @@
+#include "net/Request.h"
+
+#include <strings.h>
+
+namespace net {
+
+std::string headerValue(const Headers& headers, const std::string& name) {
+  for (const auto& [key, value] : headers)
+    if (::strcasecmp(key.c_str(), name.c_str()) == 0) return value;
+  return {};
+}
+
+void setHeader(Headers& headers, const std::string& name, std::string value) {
+  for (auto& [key, existing] : headers) {
+    if (::strcasecmp(key.c_str(), name.c_str()) == 0) {
+      existing = std::move(value);
+      return;
+    }
+  }
+  headers.emplace_back(name, std::move(value));
+}
+
+}  // namespace net

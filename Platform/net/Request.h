@@ -1,0 +1,41 @@
+#pragma once
+// One HTTP request as the client sends it: method, absolute address, headers, body,
+// time-outs and where the reply's body goes.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace net {
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+// The value of a header (first match, case-insensitive), or "".
+std::string headerValue(const Headers& headers, const std::string& name);
+// Replaces the value of a header (case-insensitive match), or adds it.
+void setHeader(Headers& headers, const std::string& name, std::string value);
+
+struct Request {
+  // Replies held in memory are cut off here; larger bodies belong in a download.
+  static constexpr std::size_t kDefaultMaxReplyBytes = 16 * 1024 * 1024;
+
+  std::string method = "GET";
+  std::string url;
+  Headers headers;
+  std::string body;
+  // Seconds without any bytes moving (connecting included) before the request fails; 0 sets no limit.
+  double timeout = 60;
+  // Seconds the whole exchange may take; 0 sets no limit.
+  double resourceTimeout = 0;
+  std::size_t maxReplyBytes = kDefaultMaxReplyBytes;
+  // When set, a 2xx body goes to this file instead of memory: appended on 206, written
+  // afresh on any other 2xx. Bodies of other statuses stay in memory (capped).
+  std::filesystem::path downloadFile;
+
+  std::string header(const std::string& name) const { return headerValue(headers, name); }
+  void setHeader(const std::string& name, std::string value) { net::setHeader(headers, name, std::move(value)); }
+};
+
+}  // namespace net

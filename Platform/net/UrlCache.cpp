@@ -1,0 +1,163 @@
+#include "net/UrlCache.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "base/Value.h"
+#include "net/Digest.h"
+
+namespace net {
+
+namespace {
+
+std::string keyOf(const Request& request) {
+  return sha256Hex(request.method + '\n' + request.url + '\n' + request.body);
+}
+
+std::size_t sizeOf(const Response& response) {
+  std::size_t size = response.body.size() + response.url.size();
+  for (const auto& [name, value] : response.headers) size += name.size() + value.size();
+  return size;
+}
+
+// One line of JSON describing the reply, then its body.
+std::string encodeEntry(const Response& response) {
+  base::Value headers = base::Value::array();
+  for (const auto& [name, value] : response.headers) headers.push_back({name, value});
+  base::Value meta = {{"status", response.status}, {"url", response.url}, {"headers", headers}};
+  return meta.dump() + '\n' + response.body;
+}
+
+std::optional<Response> decodeEntry(const std::string& bytes) {
+  auto newline = bytes.find('\n');
+  if (newline == std::string::npos) return std::nullopt;
+  base::Value meta = base::parseJson(std::string_view(bytes).substr(0, newline));
+  if (!meta.is_object() || !meta["status"].is_number_integer() || !meta["url"].is_string() ||
+      !meta["headers"].is_array())
+    return std::nullopt;
+  Response response;
+  response.status = meta["status"].get<int>();
+  response.url = meta["url"].get<std::string>();
+  for (const auto& pair : meta["headers"]) {
+    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) return std::nullopt;
+    response.headers.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+  }
+  response.body = bytes.substr(newline + 1);
+  response.expectedLength = static_cast<std::int64_t>(response.body.size());
+  return response;
+}
+
+}  // namespace
+
+std::shared_ptr<UrlCache> UrlCache::create(std::size_t memoryCapacity, std::size_t diskCapacity,
+                                           const std::string& folderName) {
+  return std::shared_ptr<UrlCache>(new UrlCache(memoryCapacity, diskCapacity, base::paths::caches() / folderName));
+}
+
+UrlCache::UrlCache(std::size_t memoryCapacity, std::size_t diskCapacity, std::filesystem::path folder)
+    : memoryCapacity_(memoryCapacity), diskCapacity_(diskCapacity), folder_(std::move(folder)) {
+  base::files::createDirectories(folder_);
+  loadDiskIndex();
+}
+
+void UrlCache::loadDiskIndex() {
+  struct Found {
+    std::string key;
+    std::size_t size;
+    std::filesystem::file_time_type time;
+  };
+  std::vector<Found> found;
+  std::error_code ec;
+  for (const auto& item : std::filesystem::directory_iterator(folder_, ec)) {
+    std::string name = item.path().filename().string();
+    if (!item.is_regular_file(ec) || !isSha256Hex(name)) continue;
+    found.push_back({name, static_cast<std::size_t>(item.file_size(ec)), item.last_write_time(ec)});
+  }
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.time < b.time; });
+  for (auto& entry : found) {
+    diskOrder_.push_back(entry.key);
+    disk_[entry.key] = DiskEntry{entry.size, std::prev(diskOrder_.end())};
+    diskUsage_ += entry.size;
+  }
+}
+
+std::optional<Response> UrlCache::storedResponse(const Request& request) {
+  std::string key = keyOf(request);
+  if (auto it = memory_.find(key); it != memory_.end()) return it->second.response;
+  auto response = readFromDisk(key);
+  if (response) keepInMemory(key, *response);
+  return response;
+}
+
+void UrlCache::store(const Request& request, const Response& response) {
+  if (!response.isSuccessStatus()) return;
+  std::string key = keyOf(request);
+  keepInMemory(key, response);
+  writeToDisk(key, response);
+}
+
+void UrlCache::keepInMemory(const std::string& key, const Response& response) {
+  if (auto it = memory_.find(key); it != memory_.end()) {
+    memoryUsage_ -= it->second.size;
+    memoryOrder_.erase(it->second.order);
+    memory_.erase(it);
+  }
+  std::size_t size = sizeOf(response);
+  if (size > memoryCapacity_) return;
+  while (memoryUsage_ + size > memoryCapacity_ && !memoryOrder_.empty()) {
+    auto oldest = memory_.find(memoryOrder_.front());
+    memoryUsage_ -= oldest->second.size;
+    memory_.erase(oldest);
+    memoryOrder_.pop_front();
+  }
+  memoryOrder_.push_back(key);
+  memory_[key] = MemoryEntry{response, size, std::prev(memoryOrder_.end())};
+  memoryUsage_ += size;
+}
+
+void UrlCache::writeToDisk(const std::string& key, const Response& response) {
+  forgetOnDisk(key);
+  std::string bytes = encodeEntry(response);
+  if (bytes.size() > diskCapacity_) return;
+  while (diskUsage_ + bytes.size() > diskCapacity_ && !diskOrder_.empty()) forgetOnDisk(diskOrder_.front());
+  if (!base::files::writeAtomically(folder_ / key, bytes)) {
+    base::logOnce(base::LogLevel::Warning, "urlcache-write:" + folder_.string(),
+                  "URL cache: cannot write under " + folder_.string());
+    return;
+  }
+  diskOrder_.push_back(key);
+  disk_[key] = DiskEntry{bytes.size(), std::prev(diskOrder_.end())};
+  diskUsage_ += bytes.size();
+}
+
+std::optional<Response> UrlCache::readFromDisk(const std::string& key) {
+  if (!disk_.contains(key)) return std::nullopt;
+  auto bytes = base::files::read(folder_ / key);
+  auto response = bytes ? decodeEntry(*bytes) : std::nullopt;
+  if (!response) {
+    base::logOnce(base::LogLevel::Warning, "urlcache-corrupt:" + key, "URL cache: dropping unreadable entry " + key);
+    forgetOnDisk(key);
+  }
+  return response;
+}
+
+void UrlCache::forgetOnDisk(const std::string& key) {
+  auto it = disk_.find(key);
+  if (it == disk_.end()) return;
+  base::files::remove(folder_ / key);
+  diskUsage_ -= it->second.size;
+  diskOrder_.erase(it->second.order);
+  disk_.erase(it);
+}
+
+void UrlCache::removeAll() {
+  memory_.clear();
+  memoryOrder_.clear();
+  memoryUsage_ = 0;
+  while (!diskOrder_.empty()) forgetOnDisk(diskOrder_.front());
+}
+
+}  // namespace net

@@ -1,0 +1,165 @@
+#include "net/DemoServer.h"
+
+#include <gtest/gtest.h>
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/RunLoop.h"
+#include "net/HttpClient.h"
+#include "net/OperationManager.h"
+#include "support/Sandbox.h"
+
+using base::RunLoop;
+using base::seconds;
+using base::Value;
+using net::DemoServer;
+using net::Error;
+
+namespace {
+
+struct DemoServerTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  std::filesystem::path folder = sandbox.home() / "demo";
+  std::shared_ptr<DemoServer> server = DemoServer::create(folder);
+
+  DemoServerTest() {
+    write("club/doctorApp.interface.php/command=login.json", R"({"code":0,"data":{"pid":"42"}})");
+    write("zixun/index.interface.php/c=article&a=list.json", R"({"code":0,"list":[]})");
+    write("index.interface.php/a=chat&m=patientList.json", R"({"code":0,"data":["p"]})");
+    write("family/open.interface.php/func=info.json", R"({"code":0,"data":"family"})");
+    write("club/doctorApp.interface.php/default.json", R"({"code":1,"msg":"demo"})");
+    write("upload.php/command=imgload.json", R"({"code":0,"data":[{"url":"x.jpg"}]})");
+    write("secret.json", "outside the demo folder");
+    EXPECT_TRUE(server->start());
+  }
+  ~DemoServerTest() override { net::HttpClient::shared().cancelAll(); }
+
+  void write(const std::string& relative, const std::string& text) {
+    base::files::createDirectories((folder / relative).parent_path());
+    base::files::writeAtomically(folder / relative, text);
+  }
+
+  struct Answer {
+    bool done = false;
+    Value object;
+    std::optional<Error> error;
+  };
+
+  Answer send(const std::string& method, const std::string& path, const Value& parameters,
+              std::vector<net::FilePart> files = {}) {
+    auto answer = std::make_shared<Answer>();
+    auto manager = net::OperationManager::create(server->baseURL());
+    auto success = [answer](const std::shared_ptr<net::HttpTask>&, const Value& object) {
+      answer->done = true;
+      answer->object = object;
+    };
+    auto failure = [answer](const std::shared_ptr<net::HttpTask>&, const Error& error) {
+      answer->done = true;
+      answer->error = error;
+    };
+    if (!files.empty()) {
+      manager->POST(path, parameters, std::move(files), success, failure);
+    } else if (method == "GET") {
+      manager->GET(path, parameters, success, failure);
+    } else {
+      manager->POST(path, parameters, success, failure);
+    }
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return answer->done; }, seconds(5)));
+    return *answer;
+  }
+};
+
+TEST_F(DemoServerTest, AnswersEachRouteFromTheFileNamedByIt) {
+  EXPECT_TRUE(server->baseURL().ends_with("/app/1.1/"));
+  EXPECT_EQ(server->baseURL(), server->rootURL() + "app/1.1/");
+  struct Case {
+    std::string method, path;
+    Value parameters;
+    Value expected;
+  };
+  std::vector<Case> cases = {
+      {"POST", "club/doctorApp.interface.php", {{"command", "login"}, {"phone", "13800000000"}, {"sign", "s"}},
+       {{"code", 0}, {"data", {{"pid", "42"}}}}},
+      {"GET", "zixun/index.interface.php", {{"c", "article"}, {"a", "list"}, {"id", 0}}, {{"code", 0}, {"list", Value::array()}}},
+      {"POST", "index.interface.php?a=chat&m=patientList", {{"bind", "42"}}, {{"code", 0}, {"data", {"p"}}}},
+      {"POST", "family/open.interface.php", {{"func", "info"}}, {{"code", 0}, {"data", "family"}}},
+      {"POST", "club/doctorApp.interface.php", {{"command", "unknownCommand"}}, {{"code", 1}, {"msg", "demo"}}},
+      {"GET", "club/doctorApp.interface.php", Value::object(), {{"code", 1}, {"msg", "demo"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method + " " + c.path + " " + c.parameters.dump());
+    auto answer = send(c.method, c.path, c.parameters);
+    ASSERT_FALSE(answer.error) << answer.error->text;
+    EXPECT_EQ(answer.object, c.expected);
+  }
+  auto upload = send("POST", server->rootURL() + "upload.php", {{"command", "imgload"}, {"count", 1}},
+                     {{"Filedata1", "Filedata1", "image/jpg", "JPEG"}});
+  ASSERT_FALSE(upload.error) << upload.error->text;
+  EXPECT_EQ(upload.object["data"][0]["url"], "x.jpg") << "plain fields of a multipart body select too";
+}
+
+TEST_F(DemoServerTest, RepliesAreReadAfreshForEachRequest) {
+  EXPECT_EQ(send("POST", "family/open.interface.php", {{"func", "info"}}).object["data"], "family");
+  write("family/open.interface.php/func=info.json", R"({"code":0,"data":"edited"})");
+  EXPECT_EQ(send("POST", "family/open.interface.php", {{"func", "info"}}).object["data"], "edited");
+}
+
+TEST_F(DemoServerTest, RoutesThatAreNotPlainNamesNeverReachAFile) {
+  struct Case {
+    std::string path;
+    Value parameters;
+  };
+  std::vector<Case> cases = {
+      {"nothing/here.php", Value::object()},
+      {"club/doctorApp.interface.php/../../secret", Value::object()},
+      {"club/%2e%2e/secret", Value::object()},
+      {"zixun/index.interface.php", {{"c", "../../secret"}, {"a", "x"}}},
+      {"zixun/index.interface.php", {{"c", "article"}, {"a", "list/../../../secret"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto answer = send("POST", c.path, c.parameters);
+    ASSERT_TRUE(answer.error);
+    EXPECT_EQ(answer.error->status, 404);
+  }
+  EXPECT_EQ(DemoServer::replyFile(folder, "club/../x", "command=a"), std::nullopt);
+  EXPECT_EQ(DemoServer::replyFile(folder, "club/x.php", "command=../a"), std::nullopt);
+  EXPECT_EQ(DemoServer::replyFile(folder, "", "command=a"), std::nullopt);
+  EXPECT_EQ(DemoServer::replyFile(folder, "club/x.php", "c=a&a=b"), folder / "club" / "x.php" / "c=a&a=b.json");
+}
+
+TEST_F(DemoServerTest, StopsPromptlyAndThenRefusesConnections) {
+  server->stop();
+  EXPECT_FALSE(server->isRunning());
+  auto answer = send("POST", "family/open.interface.php", {{"func", "info"}});
+  ASSERT_TRUE(answer.error);
+  EXPECT_TRUE(answer.error->is(Error::kTransportDomain, Error::cannotConnect));
+}
+
+TEST_F(DemoServerTest, ShippedRepliesAreValidJson) {
+  auto shipped = base::Bundle::main().resourcePath() / "demo";
+  ASSERT_TRUE(base::files::isDirectory(shipped));
+  int files = 0;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(shipped)) {
+    if (item.path().extension() != ".json") continue;
+    ++files;
+    SCOPED_TRACE(item.path().string());
+    auto text = base::files::read(item.path());
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(base::parseJson(*text).is_discarded());
+  }
+  EXPECT_GT(files, 0);
+
+  auto bundled = DemoServer::create();
+  EXPECT_EQ(bundled->folder(), shipped);
+  ASSERT_TRUE(bundled->start());
+  auto manager = net::OperationManager::create(bundled->baseURL());
+  Value reply;
+  manager->GET("club/phoneApp.interface.php", {{"command", "doctime"}, {"userid", "1"}},
+               [&](const std::shared_ptr<net::HttpTask>&, const Value& object) { reply = object; }, nullptr);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !reply.is_null(); }, seconds(5)));
+  EXPECT_EQ(reply["code"], 0);
+  EXPECT_EQ(reply["data"].size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+#include "net/Download.h"
+#include "net/DownloadQueue.h"
+
+#include <gtest/gtest.h>
+
+#include "base/Files.h"
+#include "base/RunLoop.h"
+#include "net/HttpClient.h"
+#include "support/FakeApiServer.h"
+#include "support/Sandbox.h"
+
+using base::RunLoop;
+using base::seconds;
+using net::Download;
+using net::Error;
+using testing_support::FakeReply;
+
+namespace {
+
+struct Outcome {
+  bool done = false;
+  std::optional<Error> error;
+  std::vector<std::pair<std::int64_t, std::int64_t>> progress;
+  std::vector<int> responses;
+};
+
+struct DownloadTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  testing_support::FakeApiServer server;
+  std::string document;
+  std::filesystem::path source = sandbox.home() / "served" / "guide.pdf";
+  std::filesystem::path target = sandbox.home() / "Library" / "Caches" / "BreakpointContinuingly" / "guide.pdf";
+
+  DownloadTest() {
+    for (int i = 0; i < 200000; ++i) document += static_cast<char>('A' + (i * 7) % 26);
+    base::files::createDirectories(source.parent_path());
+    base::files::writeAtomically(source, document);
+  }
+  ~DownloadTest() override { net::HttpClient::shared().cancelAll(); }
+
+  std::pair<std::shared_ptr<Download>, std::shared_ptr<Outcome>> make(const std::string& path,
+                                                                      double timeout = 5) {
+    auto outcome = std::make_shared<Outcome>();
+    Download::Callbacks callbacks;
+    callbacks.response = [outcome](const net::Response& response) { outcome->responses.push_back(response.status); };
+    callbacks.progress = [outcome](std::int64_t received, std::int64_t expected) {
+      EXPECT_TRUE(RunLoop::isMainThread());
+      outcome->progress.emplace_back(received, expected);
+    };
+    callbacks.completion = [outcome](const std::optional<Error>& error) {
+      EXPECT_FALSE(outcome->done) << "a download ends once";
+      outcome->done = true;
+      outcome->error = error;
+    };
+    return {Download::create(server.url(path), target, callbacks, timeout), outcome};
+  }
+
+  static bool wait(const std::shared_ptr<Outcome>& outcome) {
+    return RunLoop::main().runUntil([&] { return outcome->done; }, seconds(5));
+  }
+
+  std::string fileBytes() const { return base::files::read(target).value_or("<missing>"); }
+};
+
+TEST_F(DownloadTest, FreshDownloadWritesTheWholeFileAndReportsProgressToTheTotal) {
+  server.on("guide.pdf", FakeReply::fromFile(source));
+  auto [download, outcome] = make("guide.pdf");
+  download->start();
+  ASSERT_TRUE(wait(outcome));
+  EXPECT_FALSE(outcome->error);
+  EXPECT_EQ(download->state(), Download::State::finished);
+  EXPECT_EQ(fileBytes(), document);
+  EXPECT_EQ(server.requests().at(0).header("Range"), "") << "nothing on disk, so no range";
+  ASSERT_FALSE(outcome->progress.empty());
+  EXPECT_EQ(outcome->progress.back(), std::make_pair(std::int64_t(200000), std::int64_t(200000)));
+  EXPECT_EQ(outcome->responses, std::vector<int>{200});
+}
+
+TEST_F(DownloadTest, InterruptedDownloadResumesWithRangeAndAppendsThe206Answer) {
+  FakeReply cut = FakeReply::fromFile(source);
+  cut.dropAfter = 70000;
+  server.on("guide.pdf", cut);
+  auto [first, broken] = make("guide.pdf");
+  first->start();
+  ASSERT_TRUE(wait(broken));
+  ASSERT_TRUE(broken->error);
+  EXPECT_TRUE(broken->error->is(Error::kTransportDomain, Error::connectionLost)) << broken->error->text;
+  EXPECT_EQ(first->state(), Download::State::failed);
+  EXPECT_EQ(fileBytes(), document.substr(0, 70000)) << "the partial file stays for the next attempt";
+
+  server.on("guide.pdf", FakeReply::fromFile(source));
+  auto [second, resumed] = make("guide.pdf");
+  second->start();
+  ASSERT_TRUE(wait(resumed));
+  EXPECT_FALSE(resumed->error);
+  EXPECT_EQ(server.requests().back().header("Range"), "bytes=70000-");
+  EXPECT_EQ(resumed->responses, std::vector<int>{206});
+  EXPECT_EQ(fileBytes(), document);
+  ASSERT_FALSE(resumed->progress.empty());
+  EXPECT_GT(resumed->progress.front().first, 70000) << "progress counts the bytes already on disk";
+  EXPECT_EQ(resumed->progress.front().second, 200000);
+  EXPECT_EQ(resumed->progress.back(), std::make_pair(std::int64_t(200000), std::int64_t(200000)));
+}
+
+TEST_F(DownloadTest, ServerIgnoringTheRangeStartsTheFileAgain) {
+  base::files::writeAtomically(target, "stale partial bytes");
+  FakeReply whole = FakeReply::fromFile(source);
+  whole.ignoreRange = true;
+  server.on("guide.pdf", whole);
+  auto [download, outcome] = make("guide.pdf");
+  download->start();
+  ASSERT_TRUE(wait(outcome));
+  EXPECT_FALSE(outcome->error);
+  EXPECT_EQ(server.requests().at(0).header("Range"), "bytes=19-");
+  EXPECT_EQ(outcome->responses, std::vector<int>{200});
+  EXPECT_EQ(fileBytes(), document) << "a 200 answer replaces the partial file, never appends to it";
+}
+
+TEST_F(DownloadTest, RangeNotSatisfiableCountsAsDoneOnlyForAFileOfTheWholeTotal) {
+  server.on("guide.pdf", FakeReply::fromFile(source));
+  base::files::writeAtomically(target, document);
+  auto [complete, done] = make("guide.pdf");
+  complete->start();
+  ASSERT_TRUE(wait(done));
+  EXPECT_FALSE(done->error) << done->error->text;
+  EXPECT_EQ(complete->state(), Download::State::finished);
+  EXPECT_EQ(complete->received(), 200000);
+  EXPECT_EQ(fileBytes(), document);
+
+  std::string longer = document + "trailing junk";
+  base::files::writeAtomically(target, longer);
+  auto [overlong, refused] = make("guide.pdf");
+  overlong->start();
+  ASSERT_TRUE(wait(refused));
+  ASSERT_TRUE(refused->error);
+  EXPECT_EQ(refused->error->domain, Error::kDownloadDomain);
+  EXPECT_EQ(refused->error->status, 416);
+  EXPECT_EQ(refused->error->text, "HTTP status 416 (Range Not Satisfiable)");
+  EXPECT_EQ(fileBytes(), longer) << "the file stays as it was";
+}
+
+TEST_F(DownloadTest, ErrorStatusFailsAndLeavesThePartialFileAlone) {
+  base::files::writeAtomically(target, "partial");
+  server.on("missing.pdf", FakeReply::text("<html>Not here</html>", "text/html", 404));
+  auto [download, outcome] = make("missing.pdf");
+  download->start();
+  ASSERT_TRUE(wait(outcome));
+  ASSERT_TRUE(outcome->error);
+  EXPECT_TRUE(outcome->error->is(Error::kDownloadDomain, Error::badStatus));
+  EXPECT_EQ(outcome->error->status, 404);
+  EXPECT_TRUE(outcome->responses.empty()) << "a refused answer is not reported as accepted";
+  EXPECT_EQ(fileBytes(), "partial");
+}
+
+TEST_F(DownloadTest, StalledServerTimesOut) {
+  FakeReply stalled = FakeReply::fromFile(source);
+  stalled.delay = 30;
+  server.on("guide.pdf", stalled);
+  auto [download, outcome] = make("guide.pdf", 0.3);
+  download->start();
+  ASSERT_TRUE(wait(outcome));
+  ASSERT_TRUE(outcome->error);
+  EXPECT_TRUE(outcome->error->is(Error::kTransportDomain, Error::timedOut));
+}
+
+TEST_F(DownloadTest, CancelledDownloadReportsNothing) {
+  FakeReply slow = FakeReply::fromFile(source);
+  slow.delay = 0.2;
+  server.on("guide.pdf", slow);
+  FakeReply slower = FakeReply::text("x", "text/plain");
+  slower.delay = 0.4;
+  server.on("witness.txt", slower);
+
+  auto [download, outcome] = make("guide.pdf");
+  download->start();
+  auto [witness, witnessed] = make("witness.txt");
+  witness->start();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 2; }, seconds(5)));
+  download->cancel();
+  ASSERT_TRUE(wait(witnessed));
+  EXPECT_FALSE(outcome->done);
+  EXPECT_TRUE(outcome->progress.empty());
+  EXPECT_TRUE(outcome->responses.empty());
+  EXPECT_EQ(download->state(), Download::State::cancelled);
+  download->start();
+  EXPECT_EQ(download->state(), Download::State::cancelled) << "a download runs once";
+}
+
+TEST_F(DownloadTest, FourDownloadsAtOnceRunThreeAtATimeInOrder) {
+  for (int i = 0; i < 4; ++i) {
+    FakeReply reply = FakeReply::fromFile(source);
+    reply.delay = 0.1 * (i + 1);
+    server.on("doc" + std::to_string(i) + ".pdf", reply);
+  }
+  auto queue = net::DownloadQueue::create(3);
+  std::vector<std::shared_ptr<Download>> downloads;
+  std::vector<std::size_t> requestsSeenAtEnd;
+  std::vector<std::string> order;
+  for (int i = 0; i < 4; ++i) {
+    Download::Callbacks callbacks;
+    std::string name = "doc" + std::to_string(i) + ".pdf";
+    callbacks.completion = [&, name](const std::optional<Error>& error) {
+      EXPECT_FALSE(error);
+      requestsSeenAtEnd.push_back(server.requestCount());
+      order.push_back(name);
+    };
+    downloads.push_back(Download::create(server.url(name), sandbox.home() / "dl" / name, callbacks, 5));
+    queue->add(downloads.back());
+  }
+  EXPECT_EQ(queue->runningCount(), 3u);
+  EXPECT_EQ(queue->count(), 4u);
+  EXPECT_EQ(downloads[3]->state(), Download::State::ready);
+
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 4; }, seconds(5)));
+  EXPECT_EQ(requestsSeenAtEnd.front(), 3u) << "the fourth starts only when one of the three ends";
+  EXPECT_EQ(order.front(), "doc0.pdf");
+  std::vector<std::string> paths;
+  for (const auto& request : server.requests()) paths.push_back(request.path);
+  EXPECT_EQ(paths.back(), "/doc3.pdf");
+  EXPECT_EQ(queue->count(), 0u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(base::files::read(downloads[i]->file()), document);
+}
+
+TEST_F(DownloadTest, CancelAllStopsWaitingAndRunningDownloadsSilently) {
+  FakeReply slow = FakeReply::fromFile(source);
+  slow.delay = 0.3;
+  server.on("doc.pdf", slow);
+  auto queue = net::DownloadQueue::create(1);
+  int reports = 0;
+  Download::Callbacks callbacks;
+  callbacks.completion = [&](const std::optional<Error>&) { ++reports; };
+  callbacks.progress = [&](std::int64_t, std::int64_t) { ++reports; };
+  auto running = Download::create(server.url("doc.pdf"), sandbox.home() / "a.pdf", callbacks);
+  auto waiting = Download::create(server.url("doc.pdf"), sandbox.home() / "b.pdf", callbacks);
+  queue->add(running);
+  queue->add(waiting);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 1; }, seconds(5)));
+  queue->cancelAll();
+  EXPECT_EQ(queue->count(), 0u);
+  EXPECT_EQ(running->state(), Download::State::cancelled);
+  EXPECT_EQ(waiting->state(), Download::State::cancelled);
+
+  auto [witness, witnessed] = make("guide.pdf");
+  server.on("guide.pdf", slow);
+  witness->start();
+  ASSERT_TRUE(wait(witnessed));
+  EXPECT_EQ(reports, 0);
+  EXPECT_EQ(server.requestCount(), 2u) << "the waiting download never went out";
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+#include "net/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
+
+#include "base/Files.h"
+#include "base/RunLoop.h"
+#include "support/FakeApiServer.h"
+#include "support/Sandbox.h"
+
+using base::RunLoop;
+using base::seconds;
+using net::Error;
+using net::HttpClient;
+using net::Request;
+using net::Response;
+using testing_support::FakeReply;
+
+namespace {
+
+struct Outcome {
+  bool done = false;
+  bool onMainThread = false;
+  Response response;
+  std::optional<Error> error;
+};
+
+struct HttpClientTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  testing_support::FakeApiServer server;
+  HttpClient& client = HttpClient::shared();
+
+  ~HttpClientTest() override { client.cancelAll(); }
+
+  std::shared_ptr<Outcome> send(Request request, HttpClient::Callbacks callbacks = {}) {
+    auto outcome = std::make_shared<Outcome>();
+    callbacks.completion = [outcome](const Response& response, const std::optional<Error>& error) {
+      outcome->done = true;
+      outcome->onMainThread = RunLoop::isMainThread();
+      outcome->response = response;
+      outcome->error = error;
+    };
+    client.start(std::move(request), std::move(callbacks));
+    return outcome;
+  }
+
+  Request get(const std::string& path) {
+    Request request;
+    request.url = server.url(path);
+    request.timeout = 5;
+    return request;
+  }
+
+  static bool waitFor(const std::shared_ptr<Outcome>& outcome, double limit = 5) {
+    return RunLoop::main().runUntil([&] { return outcome->done; }, seconds(limit));
+  }
+};
+
+TEST_F(HttpClientTest, GetDeliversStatusHeadersAndBodyOnTheMainThread) {
+  FakeReply reply = FakeReply::text("{\"code\":0}", "application/json; charset=utf-8");
+  reply.headers = {{"X-Trace", "abc"}};
+  server.on("club/doctorApp.interface.php?command=info", reply);
+
+  auto request = get("app/1.1/club/doctorApp.interface.php?command=info&pid=7");
+  request.headers = {{"devicetype", "ios"}};
+  auto outcome = send(request);
+
+  ASSERT_TRUE(waitFor(outcome));
+  EXPECT_TRUE(outcome->onMainThread);
+  EXPECT_FALSE(outcome->error) << outcome->error->text;
+  EXPECT_EQ(outcome->response.status, 200);
+  EXPECT_EQ(outcome->response.body, "{\"code\":0}");
+  EXPECT_EQ(outcome->response.contentType(), "application/json");
+  EXPECT_EQ(outcome->response.header("x-trace"), "abc");
+
+  auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "GET");
+  EXPECT_EQ(requests[0].path, "/app/1.1/club/doctorApp.interface.php");
+  EXPECT_EQ(requests[0].route.key(), "club/doctorApp.interface.php?command=info");
+  EXPECT_EQ(requests[0].param("pid"), "7");
+  EXPECT_EQ(requests[0].header("devicetype"), "ios");
+}
+
+TEST_F(HttpClientTest, AnyStatusIsACompletedExchangeForTheCallerToJudge) {
+  server.on("broken.php", FakeReply::text("<html>oops</html>", "text/html", 500));
+  auto served = send(get("broken.php"));
+  auto unrouted = send(get("nowhere.php"));
+  ASSERT_TRUE(waitFor(served));
+  ASSERT_TRUE(waitFor(unrouted));
+  EXPECT_FALSE(served->error);
+  EXPECT_EQ(served->response.status, 500);
+  EXPECT_EQ(served->response.body, "<html>oops</html>");
+  EXPECT_EQ(unrouted->response.status, 404);
+}
+
+TEST_F(HttpClientTest, ShortTimeOutFiresWhileAStalledServerHoldsTheConnection) {
+  FakeReply stalled = FakeReply::text("late");
+  stalled.delay = 30;
+  server.on("stall.php", stalled);
+  int ticks = 0;
+  auto timer = RunLoop::main().scheduleTimer(seconds(0.02), true, [&] { ++ticks; });
+
+  auto request = get("stall.php");
+  request.timeout = 0.3;
+  auto started = std::chrono::steady_clock::now();
+  auto outcome = send(request);
+  ASSERT_TRUE(waitFor(outcome));
+  auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  timer->invalidate();
+
+  ASSERT_TRUE(outcome->error);
+  EXPECT_TRUE(outcome->error->is(Error::kTransportDomain, Error::timedOut)) << outcome->error->text;
+  EXPECT_EQ(outcome->error->text, "The request timed out.");
+  EXPECT_GE(took, 0.29);
+  EXPECT_LT(took, 2.0);
+  EXPECT_GE(ticks, 5) << "the run loop kept running while the request waited";
+}
+
+TEST_F(HttpClientTest, TenRequestsInParallelAllComplete) {
+  for (int i = 0; i < 10; ++i) {
+    FakeReply reply = FakeReply::text("reply " + std::to_string(i), "text/plain");
+    reply.delay = 0.1;
+    server.on("item.php?command=n" + std::to_string(i), reply);
+  }
+  std::vector<std::shared_ptr<Outcome>> outcomes;
+  auto started = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) outcomes.push_back(send(get("item.php?command=n" + std::to_string(i))));
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] { return std::all_of(outcomes.begin(), outcomes.end(), [](auto& o) { return o->done; }); }, seconds(5)));
+  auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_FALSE(outcomes[i]->error);
+    EXPECT_EQ(outcomes[i]->response.body, "reply " + std::to_string(i));
+  }
+  EXPECT_LT(took, 0.9) << "ten 0.1 s replies ran side by side, not one after another";
+  EXPECT_EQ(client.runningCount(), 0u);
+}
+
+TEST_F(HttpClientTest, CancelledRequestReportsNothing) {
+  FakeReply slow = FakeReply::text("slow");
+  slow.delay = 0.2;
+  server.on("slow.php", slow);
+  FakeReply slower = FakeReply::text("slower");
+  slower.delay = 0.4;
+  server.on("slower.php", slower);
+
+  int reports = 0;
+  HttpClient::Callbacks callbacks;
+  callbacks.response = [&](const Response&) { ++reports; };
+  callbacks.downloadProgress = [&](std::int64_t, std::int64_t) { ++reports; };
+  callbacks.completion = [&](const Response&, const std::optional<Error>&) { ++reports; };
+  auto task = client.start(get("slow.php"), callbacks);
+  auto witness = send(get("slower.php"));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 2; }, seconds(5)));
+  task->cancel();
+  ASSERT_TRUE(waitFor(witness));
+
+  EXPECT_EQ(reports, 0);
+  EXPECT_EQ(task->state(), net::HttpTask::State::cancelled);
+  ASSERT_TRUE(task->error());
+  EXPECT_TRUE(task->error()->is(Error::kTransportDomain, Error::cancelled));
+}
+
+TEST_F(HttpClientTest, ReportsUploadAndDownloadProgressEndingAtTheTotals) {
+  std::string big(300000, 'b');
+  server.on("echo.php", FakeReply::text(big, "application/octet-stream"));
+  Request request = get("echo.php");
+  request.method = "POST";
+  request.body = std::string(200000, 'u');
+  request.headers = {{"Content-Type", "application/octet-stream"}};
+
+  std::vector<std::pair<std::int64_t, std::int64_t>> up, down;
+  int responses = 0;
+  HttpClient::Callbacks callbacks;
+  callbacks.response = [&](const Response& head) {
+    ++responses;
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.expectedLength, 300000);
+    EXPECT_TRUE(down.empty()) << "the response comes before its body";
+  };
+  callbacks.uploadProgress = [&](std::int64_t sent, std::int64_t total) { up.emplace_back(sent, total); };
+  callbacks.downloadProgress = [&](std::int64_t received, std::int64_t expected) {
+    EXPECT_TRUE(RunLoop::isMainThread());
+    down.emplace_back(received, expected);
+  };
+  auto outcome = send(request, callbacks);
+  ASSERT_TRUE(waitFor(outcome));
+  ASSERT_FALSE(outcome->error);
+
+  EXPECT_EQ(responses, 1);
+  ASSERT_FALSE(up.empty());
+  EXPECT_EQ(up.back().first, 200000);
+  EXPECT_EQ(up.back().second, 200000);
+  ASSERT_FALSE(down.empty());
+  EXPECT_EQ(down.back().first, 300000);
+  EXPECT_EQ(down.back().second, 300000);
+  EXPECT_TRUE(std::is_sorted(down.begin(), down.end()));
+  EXPECT_EQ(server.requests().at(0).body.size(), 200000u);
+}
+
+TEST_F(HttpClientTest, FollowsRedirects) {
+  FakeReply moved = FakeReply::text("moved", "text/plain", 302);
+  moved.headers = {{"Location", server.url("new.php")}};
+  server.on("old.php", moved);
+  server.on("new.php", FakeReply::text("here", "text/plain"));
+  auto outcome = send(get("old.php"));
+  ASSERT_TRUE(waitFor(outcome));
+  EXPECT_EQ(outcome->response.status, 200);
+  EXPECT_EQ(outcome->response.body, "here");
+  EXPECT_EQ(outcome->response.url, server.url("new.php"));
+}
+
+// Each bad reply ends in one failure with a clear error: no crash, no hang.
+TEST_F(HttpClientTest, BadRepliesFailWithAClearError) {
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    double resourceTimeout;
+    int code;
+    const char* textStart;
+  };
+  FakeReply announcedTooLarge = FakeReply::text(std::string(3000, 'x'), "application/json");
+  FakeReply unannouncedTooLarge = FakeReply::text(std::string(3000, 'x'), "application/json");
+  unannouncedTooLarge.ignoreRange = true;
+  unannouncedTooLarge.file = sandbox.home() / "big.json";
+  base::files::writeAtomically(unannouncedTooLarge.file, std::string(3000, 'y'));
+  FakeReply closedMidReply = FakeReply::text(std::string(1000, 'z'), "application/json");
+  closedMidReply.dropAfter = 400;
+  FakeReply slowDrip = FakeReply::text("{\"code\":0,\"data\":[1,2,3,4,5,6,7,8,9]}", "application/json");
+  slowDrip.dripInterval = 0.05;
+  std::vector<Case> cases = {
+      {"announced.php", announcedTooLarge, 0, Error::replyTooLarge, "The reply is larger than 2048 bytes."},
+      {"unannounced.php", unannouncedTooLarge, 0, Error::replyTooLarge, "The reply is larger than 2048 bytes."},
+      {"closed.php", closedMidReply, 0, Error::connectionLost, "The network connection was lost"},
+      {"drip.php", slowDrip, 0.4, Error::timedOut, "The request timed out."},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.on(c.name, c.reply);
+    Request request = get(c.name);
+    request.maxReplyBytes = 2048;
+    request.resourceTimeout = c.resourceTimeout;
+    if (c.reply.ignoreRange) request.headers = {{"Range", "bytes=0-"}};
+    auto outcome = send(request);
+    ASSERT_TRUE(waitFor(outcome));
+    ASSERT_TRUE(outcome->error);
+    EXPECT_EQ(outcome->error->domain, Error::kTransportDomain);
+    EXPECT_EQ(outcome->error->code, c.code) << outcome->error->text;
+    EXPECT_TRUE(outcome->error->text.starts_with(c.textStart)) << outcome->error->text;
+    EXPECT_LE(outcome->response.body.size(), 2048u);
+  }
+}
+
+TEST_F(HttpClientTest, UnreachableServerAndForeignSchemesFailWithoutTouchingAnything) {
+  server.stop();
+  auto refused = send(get("gone.php"));
+  Request fileRequest;
+  fileRequest.url = "file:///etc/passwd";
+  auto foreign = send(fileRequest);
+  ASSERT_TRUE(waitFor(refused));
+  ASSERT_TRUE(waitFor(foreign));
+  ASSERT_TRUE(refused->error);
+  EXPECT_TRUE(refused->error->is(Error::kTransportDomain, Error::cannotConnect)) << refused->error->text;
+  EXPECT_TRUE(refused->error->text.starts_with("Could not connect to the server")) << refused->error->text;
+  ASSERT_TRUE(foreign->error);
+  EXPECT_TRUE(foreign->error->is(Error::kTransportDomain, Error::badURL)) << foreign->error->text;
+  EXPECT_TRUE(foreign->response.body.empty());
+}
+
+TEST_F(HttpClientTest, RedirectToAForeignSchemeIsRefused) {
+  FakeReply moved = FakeReply::text("moved", "text/plain", 302);
+  moved.headers = {{"Location", "file:///etc/passwd"}};
+  server.on("trap.php", moved);
+  auto outcome = send(get("trap.php"));
+  ASSERT_TRUE(waitFor(outcome));
+  ASSERT_TRUE(outcome->error);
+  EXPECT_EQ(outcome->error->domain, Error::kTransportDomain);
+  EXPECT_EQ(outcome->response.body.find("root:"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, TruncatedMultipartBodyIsRefusedByTheServerAndReportedAsAStatus) {
+  server.on("upload.php", FakeReply::json({{"code", 0}}));
+  Request request = get("upload.php");
+  request.method = "POST";
+  request.headers = {{"Content-Type", "multipart/form-data; boundary=XyZ"}};
+  request.body =
+      "--XyZ\r\nContent-Disposition: form-data; name=\"command\"\r\n\r\nimgload\r\n"
+      "--XyZ\r\nContent-Disposition: form-data; name=\"Filedata1\"; filename=\"Filedata1\"\r\n"
+      "Content-Type: image/jpg\r\n\r\n\xff\xd8\xff\xe0 half a pic";
+  auto outcome = send(request);
+  ASSERT_TRUE(waitFor(outcome));
+  EXPECT_FALSE(outcome->error);
+  EXPECT_EQ(outcome->response.status, 400);
+  net::form::Pairs fields = {{"command", "imgload"}};
+  EXPECT_EQ(server.requests().at(0).form, fields) << "the server records what arrived";
+
+  auto good = send(get("upload.php"));
+  ASSERT_TRUE(waitFor(good));
+  EXPECT_EQ(good->response.status, 200) << "the server keeps serving after a bad body";
+}
+
+}  // namespace

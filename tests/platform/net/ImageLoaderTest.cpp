@@ -1,0 +1,191 @@
+#include "net/ImageLoader.h"
+
+#include <gtest/gtest.h>
+
+#include "base/RunLoop.h"
+#include "net/HttpClient.h"
+#include "support/FakeApiServer.h"
+#include "support/Sandbox.h"
+
+using base::RunLoop;
+using base::seconds;
+using net::Error;
+using net::ImageLoader;
+using net::Picture;
+using testing_support::FakeReply;
+
+namespace {
+
+struct ShownPictures : net::ImageTarget {
+  std::vector<std::string> shown;
+  void showPicture(const Picture& picture) override { shown.push_back(picture.bytes); }
+};
+
+struct Loaded {
+  int calls = 0;
+  Picture picture;
+  std::optional<Error> error;
+};
+
+struct ImageLoaderTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  testing_support::FakeApiServer server;
+  std::shared_ptr<ImageLoader> loader = ImageLoader::shared();
+
+  ~ImageLoaderTest() override {
+    loader->cancelAll();
+    ImageLoader::setDecoder(nullptr);
+    net::HttpClient::shared().cancelAll();
+  }
+
+  static FakeReply picture(const std::string& bytes, double delay = 0) {
+    FakeReply reply = FakeReply::text(bytes, "image/jpeg");
+    reply.delay = delay;
+    return reply;
+  }
+
+  ImageLoader::Completion record(const std::shared_ptr<Loaded>& loaded) {
+    return [loaded](const Picture& picture, const std::optional<Error>& error) {
+      ++loaded->calls;
+      loaded->picture = picture;
+      loaded->error = error;
+    };
+  }
+
+  static bool wait(const std::function<bool()>& done) { return RunLoop::main().runUntil(done, seconds(5)); }
+};
+
+TEST_F(ImageLoaderTest, OneFetchServesEveryWaiterThenTheCachesAnswer) {
+  server.on("avatar/1.jpg", picture("JPEG-1", 0.05));
+  auto first = std::make_shared<Loaded>();
+  auto second = std::make_shared<Loaded>();
+  EXPECT_NE(loader->load(server.url("avatar/1.jpg"), record(first)), 0u);
+  loader->load(server.url("avatar/1.jpg"), record(second));
+  ASSERT_TRUE(wait([&] { return first->calls && second->calls; }));
+  EXPECT_EQ(first->picture.bytes, "JPEG-1");
+  EXPECT_EQ(second->picture.bytes, "JPEG-1");
+  EXPECT_EQ(server.requestCount(), 1u);
+  EXPECT_GT(loader->diskSize(), 0u);
+
+  auto fromMemory = std::make_shared<Loaded>();
+  EXPECT_EQ(loader->load(server.url("avatar/1.jpg"), record(fromMemory)), 0u);
+  EXPECT_EQ(fromMemory->calls, 1) << "a cached picture is handed over at once";
+
+  loader->clearMemory();
+  auto fromDisk = std::make_shared<Loaded>();
+  EXPECT_EQ(loader->load(server.url("avatar/1.jpg"), record(fromDisk)), 0u);
+  EXPECT_EQ(fromDisk->picture.bytes, "JPEG-1");
+  EXPECT_EQ(server.requestCount(), 1u);
+
+  loader->clearMemory();
+  loader->clearDisk();
+  EXPECT_EQ(loader->diskSize(), 0u);
+  auto again = std::make_shared<Loaded>();
+  loader->load(server.url("avatar/1.jpg"), record(again));
+  ASSERT_TRUE(wait([&] { return again->calls == 1; }));
+  EXPECT_EQ(server.requestCount(), 2u);
+}
+
+TEST_F(ImageLoaderTest, ViewShowsThePlaceholderAtOnceAndThePictureWhenItArrives) {
+  server.on("a.jpg", picture("A-bytes", 0.05));
+  auto view = std::make_shared<ShownPictures>();
+  loader->setImage(view, server.url("a.jpg"), Picture{"placeholder", nullptr});
+  EXPECT_EQ(view->shown, std::vector<std::string>{"placeholder"});
+  ASSERT_TRUE(wait([&] { return view->shown.size() == 2; }));
+  EXPECT_EQ(view->shown.back(), "A-bytes");
+}
+
+TEST_F(ImageLoaderTest, ALaterRequestForTheSameViewReplacesTheEarlierOne) {
+  server.on("old.jpg", picture("OLD", 0.2));
+  server.on("new.jpg", picture("NEW", 0.05));
+  FakeReply witness = picture("W", 0.4);
+  server.on("witness.jpg", witness);
+  auto cell = std::make_shared<ShownPictures>();
+  loader->setImage(cell, server.url("old.jpg"));
+  loader->setImage(cell, server.url("new.jpg"));
+  auto waited = std::make_shared<Loaded>();
+  loader->load(server.url("witness.jpg"), record(waited));
+  ASSERT_TRUE(wait([&] { return waited->calls == 1; }));
+  EXPECT_EQ(cell->shown, std::vector<std::string>{"NEW"});
+  EXPECT_FALSE(loader->cachedPicture(server.url("old.jpg"))) << "nobody wanted the old picture any more";
+}
+
+TEST_F(ImageLoaderTest, AViewGoneBeforeItsPictureArrivesIsLeftAlone) {
+  server.on("a.jpg", picture("A", 0.05));
+  auto view = std::make_shared<ShownPictures>();
+  auto done = std::make_shared<Loaded>();
+  loader->setImage(view, server.url("a.jpg"), {}, record(done));
+  view.reset();
+  ASSERT_TRUE(wait([&] { return done->calls == 1; }));
+  EXPECT_EQ(done->picture.bytes, "A");
+}
+
+TEST_F(ImageLoaderTest, FailedFetchKeepsThePlaceholderAndCachesNothing) {
+  server.on("gone.jpg", FakeReply::text("<html>404</html>", "text/html", 404));
+  auto view = std::make_shared<ShownPictures>();
+  auto done = std::make_shared<Loaded>();
+  loader->setImage(view, server.url("gone.jpg"), Picture{"placeholder", nullptr}, record(done));
+  ASSERT_TRUE(wait([&] { return done->calls == 1; }));
+  ASSERT_TRUE(done->error);
+  EXPECT_EQ(done->error->status, 404);
+  EXPECT_EQ(view->shown, std::vector<std::string>{"placeholder"});
+  EXPECT_FALSE(loader->cachedPicture(server.url("gone.jpg")));
+}
+
+TEST_F(ImageLoaderTest, InstalledDecoderMakesImagesAndRefusesBytesThatAreNone) {
+  struct Decoded {
+    std::string from;
+  };
+  ImageLoader::setDecoder([](const std::string& bytes) -> std::shared_ptr<const void> {
+    if (!bytes.starts_with("\x89PNG")) return nullptr;
+    return std::make_shared<Decoded>(Decoded{bytes});
+  });
+  server.on("ok.png", FakeReply::text("\x89PNG-data", "image/png"));
+  server.on("fake.png", FakeReply::text("<html>login first</html>", "text/html"));
+  auto ok = std::make_shared<Loaded>();
+  auto fake = std::make_shared<Loaded>();
+  loader->load(server.url("ok.png"), record(ok));
+  loader->load(server.url("fake.png"), record(fake));
+  ASSERT_TRUE(wait([&] { return ok->calls && fake->calls; }));
+
+  ASSERT_FALSE(ok->error);
+  ASSERT_TRUE(ok->picture.decoded);
+  EXPECT_EQ(std::static_pointer_cast<const Decoded>(ok->picture.decoded)->from, "\x89PNG-data");
+  ASSERT_TRUE(fake->error);
+  EXPECT_TRUE(fake->error->is(Error::kReplyDomain, Error::notAPicture));
+  EXPECT_FALSE(loader->cachedPicture(server.url("fake.png")));
+}
+
+TEST_F(ImageLoaderTest, CancelAllReportsNothing) {
+  server.on("slow.jpg", picture("S", 0.2));
+  server.on("witness.jpg", picture("W", 0.4));
+  auto slow = std::make_shared<Loaded>();
+  auto view = std::make_shared<ShownPictures>();
+  loader->load(server.url("slow.jpg"), record(slow));
+  loader->setImage(view, server.url("slow.jpg"));
+  ASSERT_TRUE(wait([&] { return server.requestCount() == 1; }));
+  loader->cancelAll();
+
+  auto witness = std::make_shared<Loaded>();
+  loader->load(server.url("witness.jpg"), record(witness));
+  ASSERT_TRUE(wait([&] { return witness->calls == 1; }));
+  EXPECT_EQ(slow->calls, 0);
+  EXPECT_TRUE(view->shown.empty());
+}
+
+TEST_F(ImageLoaderTest, MemoryCacheStaysWithinItsLimitDroppingTheOldest) {
+  for (int i = 0; i < 3; ++i) server.on("p" + std::to_string(i) + ".jpg", picture(std::string(400, char('a' + i))));
+  loader->setMemoryLimit(1000);
+  auto loaded = std::make_shared<Loaded>();
+  for (int i = 0; i < 3; ++i) {
+    loaded->calls = 0;
+    loader->load(server.url("p" + std::to_string(i) + ".jpg"), record(loaded));
+    ASSERT_TRUE(wait([&] { return loaded->calls == 1; }));
+  }
+  EXPECT_EQ(loader->memoryUsage(), 800u);
+  loader->clearDisk();
+  EXPECT_FALSE(loader->cachedPicture(server.url("p0.jpg")));
+  EXPECT_TRUE(loader->cachedPicture(server.url("p2.jpg")));
+}
+
+}  // namespace

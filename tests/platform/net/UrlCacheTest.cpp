@@ -1,0 +1,127 @@
+#include "net/UrlCache.h"
+
+#include <gtest/gtest.h>
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "support/Sandbox.h"
+
+using net::Request;
+using net::Response;
+using net::UrlCache;
+
+namespace {
+
+Request post(const std::string& url, const std::string& body) {
+  Request request;
+  request.method = "POST";
+  request.url = url;
+  request.body = body;
+  return request;
+}
+
+Response reply(const std::string& body, int status = 200) {
+  Response response;
+  response.status = status;
+  response.headers = {{"Content-Type", "text/html; charset=utf-8"}, {"X-Server", "php"}};
+  response.body = body;
+  response.url = "http://api/app/1.1/x.php";
+  return response;
+}
+
+struct UrlCacheTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+};
+
+TEST_F(UrlCacheTest, KeysByMethodAddressAndBody) {
+  auto cache = UrlCache::create(1 << 20, 1 << 20);
+  cache->store(post("http://api/x.php", "a=1"), reply("{\"n\":1}"));
+
+  auto stored = cache->storedResponse(post("http://api/x.php", "a=1"));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->status, 200);
+  EXPECT_EQ(stored->body, "{\"n\":1}");
+  EXPECT_EQ(stored->contentType(), "text/html");
+  EXPECT_EQ(stored->header("X-Server"), "php");
+
+  Request asGet = post("http://api/x.php", "a=1");
+  asGet.method = "GET";
+  EXPECT_FALSE(cache->storedResponse(asGet));
+  EXPECT_FALSE(cache->storedResponse(post("http://api/x.php", "a=2")));
+  EXPECT_FALSE(cache->storedResponse(post("http://api/y.php", "a=1")));
+
+  cache->store(post("http://api/x.php", "a=1"), reply("{\"n\":2}"));
+  EXPECT_EQ(cache->storedResponse(post("http://api/x.php", "a=1"))->body, "{\"n\":2}") << "a new reply replaces";
+}
+
+TEST_F(UrlCacheTest, KeepsOnlySuccessfulReplies) {
+  auto cache = UrlCache::create(1 << 20, 1 << 20);
+  cache->store(post("http://api/x.php", "a=1"), reply("oops", 500));
+  cache->store(post("http://api/x.php", "a=2"), reply("gone", 404));
+  EXPECT_FALSE(cache->storedResponse(post("http://api/x.php", "a=1")));
+  EXPECT_FALSE(cache->storedResponse(post("http://api/x.php", "a=2")));
+  EXPECT_EQ(cache->currentDiskUsage(), 0u);
+}
+
+TEST_F(UrlCacheTest, SurvivesARestartFromDisk) {
+  {
+    auto cache = UrlCache::create(1 << 20, 1 << 20);
+    cache->store(post("http://api/x.php", "a=1"), reply("{\"kept\":true}"));
+    EXPECT_EQ(cache->folder(), base::paths::caches() / "URLCache");
+  }
+  auto restarted = UrlCache::create(1 << 20, 1 << 20);
+  EXPECT_EQ(restarted->currentMemoryUsage(), 0u);
+  EXPECT_GT(restarted->currentDiskUsage(), 0u);
+  auto stored = restarted->storedResponse(post("http://api/x.php", "a=1"));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->body, "{\"kept\":true}");
+  EXPECT_EQ(stored->headers, reply("").headers);
+}
+
+TEST_F(UrlCacheTest, EachTierEvictsOldestFirstWithinItsLimit) {
+  // Memory holds two of these replies, disk three.
+  std::string body(1000, 'x');
+  auto cache = UrlCache::create(2300, 3500);
+  for (int i = 0; i < 4; ++i) cache->store(post("http://api/x.php", "n=" + std::to_string(i)), reply(body));
+  EXPECT_LE(cache->currentMemoryUsage(), 2300u);
+  EXPECT_LE(cache->currentDiskUsage(), 3500u);
+  EXPECT_EQ(base::files::folderSize(cache->folder()), cache->currentDiskUsage());
+
+  auto restarted = UrlCache::create(2300, 3500);
+  EXPECT_FALSE(restarted->storedResponse(post("http://api/x.php", "n=0"))) << "the oldest left the disk";
+  for (int i = 1; i < 4; ++i) EXPECT_TRUE(restarted->storedResponse(post("http://api/x.php", "n=" + std::to_string(i))));
+
+  auto tooBig = UrlCache::create(500, 500, "Small");
+  tooBig->store(post("http://api/x.php", "big"), reply(body));
+  EXPECT_FALSE(tooBig->storedResponse(post("http://api/x.php", "big"))) << "a reply above a tier's limit stays out";
+}
+
+TEST_F(UrlCacheTest, CorruptEntryReadsAsAbsentAndIsDropped) {
+  {
+    auto cache = UrlCache::create(1 << 20, 1 << 20);
+    cache->store(post("http://api/x.php", "a=1"), reply("{}"));
+  }
+  auto folder = base::paths::caches() / "URLCache";
+  std::vector<std::filesystem::path> entries;
+  for (const auto& item : std::filesystem::directory_iterator(folder)) entries.push_back(item.path());
+  ASSERT_EQ(entries.size(), 1u);
+  base::files::writeAtomically(entries[0], "not an entry");
+  base::files::writeAtomically(folder / "stray-file", "ignored");
+
+  auto cache = UrlCache::create(1 << 20, 1 << 20);
+  EXPECT_FALSE(cache->storedResponse(post("http://api/x.php", "a=1")));
+  EXPECT_FALSE(base::files::exists(entries[0]));
+  EXPECT_TRUE(base::files::exists(folder / "stray-file")) << "files the cache did not write are not its own";
+}
+
+TEST_F(UrlCacheTest, RemoveAllEmptiesBothTiers) {
+  auto cache = UrlCache::create(1 << 20, 1 << 20);
+  cache->store(post("http://api/x.php", "a=1"), reply("{}"));
+  cache->removeAll();
+  EXPECT_EQ(cache->currentMemoryUsage(), 0u);
+  EXPECT_EQ(cache->currentDiskUsage(), 0u);
+  EXPECT_FALSE(cache->storedResponse(post("http://api/x.php", "a=1")));
+  EXPECT_FALSE(UrlCache::create(1 << 20, 1 << 20)->storedResponse(post("http://api/x.php", "a=1")));
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+#include "support/FakeApiServer.h"
+
+#include <httplib.h>
+
+#include <map>
+#include <mutex>
+
+#include "base/Files.h"
+#include "base/RunLoop.h"
+#include "net/LoopbackServer.h"
+
+namespace testing_support {
+
+FakeReply FakeReply::json(const base::Value& value, int status) {
+  FakeReply reply;
+  reply.status = status;
+  reply.body = value.dump();
+  return reply;
+}
+
+FakeReply FakeReply::text(std::string body, std::string contentType, int status) {
+  FakeReply reply;
+  reply.status = status;
+  reply.body = std::move(body);
+  reply.contentType = std::move(contentType);
+  return reply;
+}
+
+FakeReply FakeReply::fromFile(std::filesystem::path file, std::string contentType) {
+  FakeReply reply;
+  reply.file = std::move(file);
+  reply.contentType = std::move(contentType);
+  return reply;
+}
+
+std::string RecordedRequest::param(const std::string& name) const {
+  if (const std::string* value = net::form::find(query, name)) return *value;
+  if (const std::string* value = net::form::find(form, name)) return *value;
+  return {};
+}
+
+std::string RecordedRequest::header(const std::string& name) const { return net::headerValue(headers, name); }
+
+struct FakeApiServer::Impl {
+  net::LoopbackServer loopback;
+  mutable std::mutex mutex;
+  std::map<std::string, FakeReply> routes;
+  std::vector<RecordedRequest> requests;
+
+  Impl() {
+    auto& server = loopback.server();
+    server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res, {}, {}); });
+    server.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res,
+                                 const httplib::ContentReader& reader) { handlePost(req, res, reader); });
+    loopback.start();
+  }
+
+  void handlePost(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+    std::string body;
+    std::vector<RecordedPart> parts;
+    net::form::Pairs fields;
+    if (req.is_multipart_form_data()) {
+      std::vector<httplib::MultipartFormData> items;
+      bool complete = reader(
+          [&](const httplib::MultipartFormData& item) {
+            items.push_back(item);
+            return true;
+          },
+          [&](const char* data, std::size_t length) {
+            items.back().content.append(data, length);
+            return true;
+          });
+      for (auto& item : items) {
+        if (item.filename.empty() && item.content_type.empty()) {
+          fields.emplace_back(item.name, item.content);
+        } else {
+          parts.push_back({item.name, item.filename, item.content_type, item.content});
+        }
+      }
+      if (!complete) {
+        // Recorded with what arrived, then refused.
+        handle(req, res, {}, std::move(fields), std::move(parts), true);
+        return;
+      }
+    } else {
+      reader([&](const char* data, std::size_t length) {
+        body.append(data, length);
+        return true;
+      });
+      fields = net::form::decode(body);
+    }
+    handle(req, res, std::move(body), std::move(fields), std::move(parts));
+  }
+
+  void handle(const httplib::Request& req, httplib::Response& res, std::string body, net::form::Pairs form,
+              std::vector<RecordedPart> parts = {}, bool truncated = false) {
+    RecordedRequest record;
+    record.method = req.method;
+    record.path = req.path;
+    record.target = req.target;
+    auto mark = req.target.find('?');
+    if (mark != std::string::npos) record.query = net::form::decode(std::string_view(req.target).substr(mark + 1));
+    record.form = std::move(form);
+    record.parts = std::move(parts);
+    for (const auto& [name, value] : req.headers) record.headers.emplace_back(name, value);
+    record.body = std::move(body);
+    record.route = net::ApiRoute::of(req.path, record.query, record.form);
+
+    std::optional<FakeReply> reply;
+    {
+      std::lock_guard lock(mutex);
+      reply = lookup(record.route);
+      requests.push_back(std::move(record));
+    }
+    // A test waiting in the run loop for this request sees it at once.
+    base::RunLoop::main().post([] {});
+    if (truncated) {
+      res.status = 400;
+      res.set_content("truncated multipart body", "text/plain");
+      return;
+    }
+    if (!reply) {
+      res.status = 404;
+      res.set_content("no route for " + req.path, "text/plain");
+      return;
+    }
+    serve(*reply, req, res);
+  }
+
+  std::optional<FakeReply> lookup(const net::ApiRoute& route) const {
+    if (auto it = routes.find(route.key()); it != routes.end()) return it->second;
+    if (auto it = routes.find(route.path); it != routes.end()) return it->second;
+    return std::nullopt;
+  }
+
+  void serve(const FakeReply& reply, const httplib::Request& req, httplib::Response& res) {
+    if (reply.delay > 0 && !loopback.pause(reply.delay)) return;
+    std::string body = reply.body;
+    if (!reply.file.empty()) body = base::files::read(reply.file).value_or("");
+    res.status = reply.status;
+    for (const auto& [name, value] : reply.headers) res.set_header(name, value);
+
+    bool ranged = !reply.file.empty() && !req.ranges.empty();
+    if (ranged && !reply.ignoreRange) {
+      auto first = req.ranges.front().first;
+      if (first >= 0 && static_cast<std::size_t>(first) >= body.size()) {
+        res.status = 416;
+        res.set_header("Content-Range", "bytes */" + std::to_string(body.size()));
+        return;
+      }
+      // httplib cuts the body to the requested range and adds Content-Range.
+      res.status = 206;
+      res.set_content(body, reply.contentType);
+      return;
+    }
+    auto shared = std::make_shared<std::string>(std::move(body));
+    if (reply.dripInterval > 0 || (ranged && reply.ignoreRange)) {
+      // Chunked: httplib applies no range to a body of unknown length.
+      double interval = reply.dripInterval;
+      res.set_chunked_content_provider(reply.contentType, [this, shared, interval](std::size_t offset,
+                                                                                   httplib::DataSink& sink) {
+        if (offset >= shared->size()) {
+          sink.done();
+          return true;
+        }
+        if (interval > 0) {
+          if (!loopback.pause(interval)) return false;
+          return sink.write(shared->data() + offset, 1);
+        }
+        return sink.write(shared->data() + offset, shared->size() - offset);
+      });
+      return;
+    }
+    if (reply.dropAfter) {
+      std::size_t cut = std::min(*reply.dropAfter, shared->size());
+      res.set_content_provider(shared->size(), reply.contentType,
+                               [shared, cut](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 if (offset >= cut) return false;
+                                 return sink.write(shared->data() + offset, cut - offset);
+                               });
+      return;
+    }
+    res.set_content(*shared, reply.contentType);
+  }
+};
+
+FakeApiServer::FakeApiServer() : impl_(std::make_unique<Impl>()) {}
+
+FakeApiServer::~FakeApiServer() { impl_->loopback.stop(); }
+
+void FakeApiServer::stop() { impl_->loopback.stop(); }
+
+int FakeApiServer::port() const { return impl_->loopback.port(); }
+
+std::string FakeApiServer::baseURL() const { return url(std::string(net::ApiRoute::kApiBasePath.substr(1))); }
+
+std::string FakeApiServer::url(const std::string& path) const {
+  std::string relative = path;
+  while (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
+  return impl_->loopback.rootURL() + relative;
+}
+
+void FakeApiServer::on(const std::string& route, FakeReply reply) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->routes[net::ApiRoute::parse(route).key()] = std::move(reply);
+}
+
+std::vector<RecordedRequest> FakeApiServer::requests() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->requests;
+}
+
+std::vector<RecordedRequest> FakeApiServer::requestsTo(const std::string& route) const {
+  auto wanted = net::ApiRoute::parse(route);
+  std::lock_guard lock(impl_->mutex);
+  std::vector<RecordedRequest> matching;
+  for (const auto& request : impl_->requests) {
+    if (request.route.path != wanted.path) continue;
+    if (!wanted.selector.empty() && request.route.selector != wanted.selector) continue;
+    matching.push_back(request);
+  }
+  return matching;
+}
+
+std::size_t FakeApiServer::requestCount() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->requests.size();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,99 @@
+#pragma once
+// A real HTTP server on 127.0.0.1 (a free port) standing in for the API server in
+// tests: scripted replies by route, and a record of every request it received. Each
+// request it records wakes the main run loop, so runUntil() can wait for requests.
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Value.h"
+#include "net/ApiRoute.h"
+#include "net/FormEncoding.h"
+#include "net/Request.h"
+
+namespace testing_support {
+
+struct FakeReply {
+  int status = 200;
+  std::string contentType = "application/json";
+  std::string body;
+  // Served instead of `body`, honouring "Range: bytes=N-" (206, or 416 from the end on).
+  std::filesystem::path file;
+  net::Headers headers;
+  // Seconds the server holds the connection before it answers.
+  double delay = 0;
+  // Closes the connection after this many bytes of a body announced in full.
+  std::optional<std::size_t> dropAfter;
+  // Sends the body a byte at a time, this many seconds apart.
+  double dripInterval = 0;
+  // Answers a ranged request with the whole body and status 200.
+  bool ignoreRange = false;
+
+  static FakeReply json(const base::Value& value, int status = 200);
+  static FakeReply text(std::string body, std::string contentType = "text/html", int status = 200);
+  static FakeReply fromFile(std::filesystem::path file, std::string contentType = "application/pdf");
+};
+
+struct RecordedPart {
+  std::string name;
+  std::string fileName;
+  std::string contentType;
+  std::string bytes;
+};
+
+struct RecordedRequest {
+  std::string method;
+  std::string path;  // as received: "/app/1.1/club/doctorApp.interface.php"
+  std::string target;  // the path with its query, bytes as sent
+  net::ApiRoute route;
+  net::form::Pairs query;
+  // A form body's pairs, or the plain fields of a multipart body, in order.
+  net::form::Pairs form;
+  // The file parts of a multipart body, in order.
+  std::vector<RecordedPart> parts;
+  net::Headers headers;
+  // The raw body of anything but a multipart request.
+  std::string body;
+
+  // The first value of a parameter from the query, then the form; "" when absent.
+  std::string param(const std::string& name) const;
+  // A header's value (case-insensitive), "" when absent.
+  std::string header(const std::string& name) const;
+};
+
+class FakeApiServer {
+ public:
+  // Starts listening at once.
+  FakeApiServer();
+  ~FakeApiServer();
+  FakeApiServer(const FakeApiServer&) = delete;
+  FakeApiServer& operator=(const FakeApiServer&) = delete;
+
+  // Stops answering (a held or dripping reply is cut short); later requests cannot connect.
+  void stop();
+  int port() const;
+  // "http://127.0.0.1:PORT/app/1.1/", the stand-in for the API base address.
+  std::string baseURL() const;
+  // The address of a path on this server: url("upload.php") is "http://127.0.0.1:PORT/upload.php".
+  std::string url(const std::string& path) const;
+
+  // Answers requests to `route` with `reply`. A route is a key as net::ApiRoute writes it
+  // ("club/doctorApp.interface.php?command=login"); a path alone answers every selector
+  // that has no route of its own. Requests to no route get 404.
+  void on(const std::string& route, FakeReply reply);
+
+  std::vector<RecordedRequest> requests() const;
+  // The requests whose route matches `route` as on() would match it.
+  std::vector<RecordedRequest> requestsTo(const std::string& route) const;
+  std::size_t requestCount() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace testing_support
