@@ -1,0 +1,15 @@
+#pragma once
+// A named place found by the geocoder.
+
+#include <string>
+
+#include "media/Coordinate.h"
+
+namespace media {
+
+struct Placemark {
+  Coordinate coordinate;
+  std::string name;
+};
+
+}  // namespace media

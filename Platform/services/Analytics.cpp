@@ -1,0 +1,85 @@
+#include "services/Analytics.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "base/SandboxScoped.h"
+
+namespace services {
+
+namespace {
+
+constexpr const char* kLogName = "analytics.jsonl";
+
+// One line in one write to a file opened for appending, so lines never interleave.
+bool appendLine(const std::filesystem::path& path, const std::string& line) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::string text = line + "\n";
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+
+}  // namespace
+
+std::shared_ptr<Analytics> Analytics::shared() {
+  static base::SandboxScoped<Analytics> scoped;
+  return scoped.get([] { return std::shared_ptr<Analytics>(new Analytics()); });
+}
+
+std::filesystem::path Analytics::logFile() const { return base::paths::caches() / kLogName; }
+
+void Analytics::startWithAppkey(const std::string& appKey, int reportPolicy, const std::string& channel) {
+  started_ = true;
+  appKey_ = appKey;
+  reportPolicy_ = reportPolicy;
+  channel_ = channel;
+  add({"start", "", nullptr, 0, 0});
+}
+
+void Analytics::beginLogPageView(const std::string& page) {
+  openPages_[page] = base::Clock::current().now();
+  add({"pageBegin", page, nullptr, 0, 0});
+}
+
+void Analytics::endLogPageView(const std::string& page) {
+  double duration = 0;
+  if (auto it = openPages_.find(page); it != openPages_.end()) {
+    duration = base::toSeconds(base::Clock::current().now() - it->second);
+    openPages_.erase(it);
+  }
+  add({"pageEnd", page, nullptr, 0, duration});
+}
+
+void Analytics::event(const std::string& eventId) { add({"event", eventId, nullptr, 0, 0}); }
+
+void Analytics::event(const std::string& eventId, const base::Value& attributes) {
+  add({"event", eventId, attributes.is_object() ? attributes : base::Value(), 0, 0});
+}
+
+std::vector<std::string> Analytics::events() const {
+  std::vector<std::string> names;
+  for (const auto& r : records_)
+    if (r.kind == "event") names.push_back(r.name);
+  return names;
+}
+
+void Analytics::add(Record record) {
+  record.time = base::Clock::current().wallNow();
+  base::Value line = base::Value::object();
+  line["kind"] = record.kind;
+  if (!record.name.empty()) line["name"] = record.name;
+  if (!record.attributes.is_null()) line["attributes"] = record.attributes;
+  if (record.kind == "pageEnd") line["duration"] = record.duration;
+  line["time"] = record.time;
+  line["channel"] = channel_;
+  line["version"] = version_;
+  if (!appendLine(logFile(), line.dump(-1, ' ', false, base::Value::error_handler_t::replace)))
+    base::logOnce(base::LogLevel::Warning, "analytics-log", "analytics: cannot append to " + logFile().string());
+  records_.push_back(std::move(record));
+}
+
+}  // namespace services

@@ -1,0 +1,61 @@
+#pragma once
+// Usage analytics: page views and named events, kept in memory in order (for tests)
+// and appended as JSON lines to Library/Caches/analytics.jsonl, which a later upload
+// would send. Each line carries the channel and application version in force.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Clock.h"
+#include "base/Value.h"
+
+namespace services {
+
+class Analytics {
+ public:
+  struct Record {
+    std::string kind;  // "start", "pageBegin", "pageEnd" or "event"
+    std::string name;
+    base::Value attributes;  // an object, or null
+    double time = 0;         // seconds since 1970
+    double duration = 0;     // seconds on the page, for "pageEnd"
+  };
+
+  static std::shared_ptr<Analytics> shared();
+
+  void setAppVersion(const std::string& version) { version_ = version; }
+  // `reportPolicy` says when records go out (0: at each launch); kept as given.
+  void startWithAppkey(const std::string& appKey, int reportPolicy, const std::string& channel);
+  void beginLogPageView(const std::string& page);
+  // The time since the matching begin is reported as the page's duration (0 without one).
+  void endLogPageView(const std::string& page);
+  void event(const std::string& eventId);
+  void event(const std::string& eventId, const base::Value& attributes);
+
+  bool isStarted() const { return started_; }
+  const std::string& appKey() const { return appKey_; }
+  int reportPolicy() const { return reportPolicy_; }
+  const std::string& channel() const { return channel_; }
+  const std::string& appVersion() const { return version_; }
+  const std::vector<Record>& records() const { return records_; }
+  // The names of the events, in order.
+  std::vector<std::string> events() const;
+  std::filesystem::path logFile() const;
+
+ private:
+  Analytics() = default;
+  void add(Record record);
+
+  bool started_ = false;
+  std::string appKey_;
+  int reportPolicy_ = 0;
+  std::string channel_;
+  std::string version_;
+  std::vector<Record> records_;
+  std::map<std::string, base::TimePoint> openPages_;
+};
+
+}  // namespace services
