@@ -149,14 +149,15 @@ void Reachability::check(std::uint64_t generation) {
     std::lock_guard lock(mutex_);
     listeners = listeners_;
   }
-  for (const auto& [token, listener] : listeners) {
+  for (const auto& entry : listeners) {
     // A listener removed by an earlier one in this round hears nothing more.
+    const Token token = entry.first;
     bool present;
     {
       std::lock_guard lock(mutex_);
       present = std::any_of(listeners_.begin(), listeners_.end(), [token](const auto& e) { return e.first == token; });
     }
-    if (present && listener) listener(now);
+    if (present && entry.second) entry.second(now);
   }
 }
 

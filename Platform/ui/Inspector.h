@@ -13,14 +13,20 @@
 //   #tag        when the tag is not 0
 //   (x,y,w,h)   the frame in the superview's coordinates; numbers with at most two
 //               decimals, whole numbers without a point
-//   "text"      a label's text, a button's current title, a text input's text, a tab's
-//               title; \" \\ \n and \t escaped
+//   "text"      a label's text, a button's current title, a text input's text (bullets for
+//               secure entry), a date picker's date, a tab's title; \" \\ \n and \t escaped
 //   role=name   pictures by resource name: image= (an image view's picture, a button's
 //               picture), background= (a button's, a bar's); a picture not loaded by name
 //               shows its size in points, as 40x40
-//   state       words: selected, disabled, first-responder, on, off, animating, dimmed
+//   state       words: selected, disabled, first-responder, on, off, animating, dimmed,
+//               editing (a table or cell in edit mode), refreshing and no-more-data (the
+//               pull-to-refresh header and footer), loading (a web view), read-only (a text view)
 //   key=value   badge="3" (a tab's badge), page=2/5, progress=0.5, segments=[a|*b] (the
-//               selected segment starred), a11y="label" (an accessibility label)
+//               selected segment starred), a11y="label" (an accessibility label),
+//               offset=0,120 and zoom=2 (a scroll view away from its origin or scale 1),
+//               accessory=disclosure (a table cell's standard accessory), index=[{search}|A|B]
+//               (a table's section index), placeholder="..." (a text field), selected=[a|b]
+//               (a picker's selected rows), url="..." (a web view's page)
 //
 // Hidden views and views with an alpha below 0.01 are left out with their subviews.
 // After the tree, each standing alert and then each standing sheet, oldest first:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ui/InspectorLine.h"
+#include "ui/TextMeasure.h"
 
 namespace ui {
 
@@ -37,17 +38,12 @@ void Label::setLineBreakMode(LineBreakMode mode) {
   setNeedsLayout();
 }
 
-double Label::lineSpacing() const { return attributed_ ? attributed_->lineSpacing() : 0; }
-
 Rect Label::textRectForBounds(const Rect& bounds, int lines) const {
   if (text_.empty()) return {};
-  Font font = font_;
-  if (attributed_) {
-    // The largest font of the runs sets the line height.
-    for (const auto& run : attributed_->runs())
-      if (run.attributes.font && run.attributes.font->pointSize > font.pointSize) font = *run.attributes.font;
-  }
-  Size size = TextLayout::measure(text_, font, bounds.size, lines, lineBreakMode_, lineSpacing());
+  // Attributed runs measure with their own fonts, as TextMeasure documents.
+  LineBreakMode wrap = lineBreakMode_ == LineBreakMode::CharWrap ? LineBreakMode::CharWrap : LineBreakMode::WordWrap;
+  Size size = attributed_ ? TextMeasure::measure(*attributed_, font_, bounds.size, lines, wrap)
+                          : TextLayout::measure(text_, font_, bounds.size, lines, lineBreakMode_);
   size.width = std::max(0.0, size.width);
   size.height = std::max(0.0, size.height);
   return {bounds.origin, size};

@@ -47,8 +47,6 @@ class Label : public View {
   void inspect(InspectorLine& line) const override;
 
  private:
-  double lineSpacing() const;
-
   std::string text_;
   std::optional<AttributedString> attributed_;
   Font font_ = Font::systemFont(17);

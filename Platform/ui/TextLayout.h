@@ -1,7 +1,8 @@
 #pragma once
-// Lays text out in lines for a font and width, the way labels, buttons and text measuring
-// need it. Breaks at spaces and between wide (East Asian) characters, or anywhere with
-// character wrapping; a line end always breaks.
+// Lays text out in lines for a font and width, the way labels and buttons need it: the
+// wrapping side of the metric model that TextMeasure documents and implements (breaks at
+// spaces and between wide East Asian characters, or anywhere with character wrapping; a
+// line end always breaks). Truncation is left to TextMeasure::layout.
 
 #include <string>
 #include <string_view>

@@ -6,8 +6,10 @@
 #include "ui/Application.h"
 #include "ui/Device.h"
 #include "ui/Inspector.h"
+#include "ui/MenuController.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
+#include "ui/Pasteboard.h"
 #include "ui/Screen.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
@@ -22,6 +24,8 @@ void AppHarness::resetAll() {
   ui::Screen::main().reset();
   ui::Device::current().reset();
   ui::NavigationBar::resetAppearance();
+  ui::MenuController::shared().reset();
+  ui::Pasteboard::general().reset();
 }
 
 AppHarness::AppHarness() { resetAll(); }

@@ -1,0 +1,53 @@
+#include "Account/DoctorInfo.h"
+
+#include "Account/AccountKeys.h"
+#include "Account/RecordArchive.h"
+#include "Account/UserInfoTool.h"
+#include "base/SecureStore.h"
+#include "base/UserDefaults.h"
+
+namespace {
+constexpr std::string_view kImPasswordField = "huanxin_password";
+const std::string kImPasswordSecret = "userInfo.huanxin_password";
+
+std::filesystem::path recordPath() { return RecordArchive::documentPath(AccountKeys::kUserInfoFile); }
+}  // namespace
+
+void DoctorInfo::encodeWithCoder(base::Coder& coder) const {
+  RecordArchive::encodeFields(*this, coder, kImPasswordField);
+}
+
+std::shared_ptr<DoctorInfo> DoctorInfo::initWithCoder(const base::Coder& coder) {
+  auto info = std::make_shared<DoctorInfo>();
+  RecordArchive::decodeFields(*info, coder);
+  return info;
+}
+
+DoctorInfo DoctorInfo::doctorInfo() {
+  auto stored = base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(recordPath());
+  if (!stored) return {};
+  stored->huanxin_password = base::SecureStore::shared().get(kImPasswordSecret).value_or("");
+  return *stored;
+}
+
+bool DoctorInfo::saveDoctorInfoWithDict(const base::Value& dict) const {
+  auto info = base::kv::from<DoctorInfo>(dict);
+  if (!info.xiaozhan.is_object()) info.xiaozhan = nullptr;
+  return saveUserInfo(info);
+}
+
+bool DoctorInfo::saveUserInfo(const DoctorInfo& info) const {
+  if (!RecordArchive::save(info, recordPath())) return false;
+  auto& secrets = base::SecureStore::shared();
+  return info.huanxin_password.empty() ? secrets.remove(kImPasswordSecret)
+                                       : secrets.set(kImPasswordSecret, info.huanxin_password);
+}
+
+void DoctorInfo::removeDoctorInfo() {
+  base::SecureStore::shared().remove(std::string(AccountKeys::kPassword));
+  base::UserDefaults::standard().removeObjectForKey(AccountKeys::kPhone);
+  base::SecureStore::shared().remove(kImPasswordSecret);
+  UserInfoTool::deleteFilePath(recordPath().string());
+}
+
+XiaoZhan DoctorInfo::xiaoZhan() const { return base::kv::from<XiaoZhan>(xiaozhan); }

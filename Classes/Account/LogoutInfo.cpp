@@ -1,0 +1,43 @@
+#include "Account/LogoutInfo.h"
+
+#include "Account/AccountKeys.h"
+#include "Account/RecordArchive.h"
+#include "base/SecureStore.h"
+
+namespace {
+const std::string kPasswordSecret = "logout.password";
+
+std::filesystem::path recordPath() { return RecordArchive::documentPath(AccountKeys::kLogoutFile); }
+}  // namespace
+
+void LogoutInfo::encodeWithCoder(base::Coder& coder) const {
+  if (!iconData.empty()) coder.encode("iconData", iconData);
+  coder.encode("phone", phone);
+}
+
+std::shared_ptr<LogoutInfo> LogoutInfo::initWithCoder(const base::Coder& coder) {
+  auto info = std::make_shared<LogoutInfo>();
+  info->iconData = coder.decodeBytes("iconData");
+  info->phone = coder.decodeString("phone");
+  return info;
+}
+
+LogoutInfo LogoutInfo::logoutInfo() {
+  auto stored = base::KeyedArchiver::unarchiveObjectWithFile<LogoutInfo>(recordPath());
+  if (!stored) return {};
+  stored->password = base::SecureStore::shared().get(kPasswordSecret).value_or("");
+  return *stored;
+}
+
+bool LogoutInfo::saveLogoutInfoWithDict(const base::Value& dict) const {
+  auto info = base::kv::from<LogoutInfo>(dict);
+  const base::Value& icon = base::member(dict, "iconData");
+  if (base::isData(icon)) info.iconData.assign(icon.get_binary().begin(), icon.get_binary().end());
+  return saveLogoutInfo(info);
+}
+
+bool LogoutInfo::saveLogoutInfo(const LogoutInfo& info) const {
+  if (!RecordArchive::save(info, recordPath())) return false;
+  auto& secrets = base::SecureStore::shared();
+  return info.password.empty() ? secrets.remove(kPasswordSecret) : secrets.set(kPasswordSecret, info.password);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The remembered log-in: the phone or user name and the password typed at the last
+// successful log-in, and the avatar's bytes. It survives log-out and pre-fills the log-in
+// screen. The file "logout.arch" holds the phone and the avatar; the password is a secret
+// and lives in base::SecureStore. Read anew on every logoutInfo().
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "base/KeyValue.h"
+#include "base/KeyedArchiver.h"
+#include "base/PropertyList.h"
+#include "base/Value.h"
+
+struct LogoutInfo : base::Archivable {
+  base::Bytes iconData;
+  std::string phone;
+  std::string password;
+
+  // The reply's texts; iconData is taken from a data value by hand (see saveLogoutInfoWithDict).
+  static auto fields() {
+    namespace kv = base::kv;
+    return std::tuple(kv::field("phone", &LogoutInfo::phone), kv::field("password", &LogoutInfo::password));
+  }
+
+  static constexpr std::string_view kClassName = "LogoutInfo";
+  std::string className() const override { return std::string(kClassName); }
+  void encodeWithCoder(base::Coder& coder) const override;
+  static std::shared_ptr<LogoutInfo> initWithCoder(const base::Coder& coder);
+
+  // The stored record, or an empty one.
+  static LogoutInfo logoutInfo();
+  // Both saves use only their argument; false when nothing was written.
+  bool saveLogoutInfoWithDict(const base::Value& dict) const;
+  bool saveLogoutInfo(const LogoutInfo& info) const;
+};

@@ -1,0 +1,73 @@
+#pragma once
+// How the account's records reach their files: each record is one keyed archive in the
+// documents folder, read anew on every get. Records that list their fields for the
+// key-value mapper archive the same fields under the same keys, so the list is written once.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "base/KeyValue.h"
+#include "base/KeyedArchiver.h"
+#include "base/Paths.h"
+
+namespace RecordArchive {
+
+inline std::filesystem::path documentPath(std::string_view fileName) {
+  return base::paths::documents() / std::string(fileName);
+}
+
+// The stored record, or an empty one when the file is missing, unreadable or holds another class.
+template <base::ArchivableClass T>
+T load(const std::filesystem::path& path) {
+  auto stored = base::KeyedArchiver::unarchiveObjectWithFile<T>(path);
+  return stored ? *stored : T{};
+}
+
+// Replaces the file with the record; false (and the old file kept) when it cannot be written.
+inline bool save(const base::Archivable& record, const std::filesystem::path& path) {
+  return base::KeyedArchiver::archiveRootObject(record, path);
+}
+
+namespace detail {
+inline void encodeField(base::Coder& coder, std::string_view key, const std::string& value) { coder.encode(key, value); }
+inline void encodeField(base::Coder& coder, std::string_view key, int value) { coder.encode(key, value); }
+inline void encodeField(base::Coder& coder, std::string_view key, double value) { coder.encode(key, value); }
+// An empty dictionary field stays out of the archive, as a missing one would.
+inline void encodeField(base::Coder& coder, std::string_view key, const base::Value& value) {
+  if (!value.is_null()) coder.encode(key, value);
+}
+
+inline void decodeField(const base::Coder& coder, std::string_view key, std::string& value) {
+  value = coder.decodeString(key);
+}
+inline void decodeField(const base::Coder& coder, std::string_view key, int& value) {
+  value = static_cast<int>(coder.decodeInteger(key));
+}
+inline void decodeField(const base::Coder& coder, std::string_view key, double& value) {
+  value = coder.decodeDouble(key);
+}
+inline void decodeField(const base::Coder& coder, std::string_view key, base::Value& value) {
+  value = coder.decodeValue(key);
+}
+}  // namespace detail
+
+// Archives every mapped field under its key, except `omitted` (a field kept elsewhere).
+template <base::kv::Model T>
+void encodeFields(const T& record, base::Coder& coder, std::string_view omitted = {}) {
+  std::apply(
+      [&](const auto&... field) {
+        ((field.key == omitted ? void() : detail::encodeField(coder, field.key, record.*(field.member))), ...);
+      },
+      T::fields());
+}
+
+template <base::kv::Model T>
+void decodeFields(T& record, const base::Coder& coder) {
+  std::apply([&](const auto&... field) { (detail::decodeField(coder, field.key, record.*(field.member)), ...); },
+             T::fields());
+}
+
+}  // namespace RecordArchive

@@ -1,0 +1,73 @@
+#include "Literature/DataBase.h"
+
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "db/Database.h"
+
+DataBase::DataBase() = default;
+
+DataBase::~DataBase() = default;
+
+std::shared_ptr<DataBase> DataBase::sharedDemoDB() {
+  static const std::shared_ptr<DataBase> shared = create();
+  return shared;
+}
+
+std::shared_ptr<DataBase> DataBase::create() { return std::shared_ptr<DataBase>(new DataBase()); }
+
+std::filesystem::path DataBase::getPath() const { return base::paths::documents() / "Article.sqlite"; }
+
+bool DataBase::open() {
+  if (path_.empty()) return false;
+  dataBase_ = db::Database::openAtPath(path_);
+  return dataBase_ != nullptr;
+}
+
+void DataBase::close() { dataBase_.reset(); }
+
+void DataBase::createDataBase() {
+  path_ = getPath();
+  if (open())
+    base::logInfo() << "数据库打开成功";
+  else
+    base::logError() << "数据库打开失败";
+  close();
+}
+
+void DataBase::createTable() {
+  if (!open()) return;
+  dataBase_->execute("CREATE TABLE IF NOT EXISTS Article(ArticleHistory text)");
+  close();
+}
+
+void DataBase::insertArticleWithArticle(const std::string& term) {
+  if (!open()) return;
+  if (isExistUrl(term)) deleteByID(term);
+  dataBase_->execute("insert into Article values(?)", term);
+  close();
+}
+
+bool DataBase::isExistUrl(const std::string& term) {
+  return dataBase_ && dataBase_->query("select * from Article where ArticleHistory = ?", term).next();
+}
+
+void DataBase::deleteByID(const std::string& term) {
+  if (dataBase_) dataBase_->execute("delete from Article where ArticleHistory = ?", term);
+}
+
+std::vector<std::string> DataBase::selectAllArticle() {
+  std::vector<std::string> terms;
+  if (!open()) return terms;
+  {
+    auto rows = dataBase_->query("select * from Article");
+    while (rows.next()) terms.push_back(rows.text("ArticleHistory"));
+  }
+  close();
+  return terms;
+}
+
+void DataBase::deleteArticle() {
+  if (!open()) return;
+  dataBase_->execute("drop table if exists Article");
+  close();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The literature search history of the device ("Article.sqlite"): one term per row,
+// oldest first, each term at most once. The connection is opened and closed around
+// each operation; isExistUrl and deleteByID run on the connection their caller opened.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+class DataBase {
+ public:
+  // The one store the screens share, made on first use.
+  static std::shared_ptr<DataBase> sharedDemoDB();
+  static std::shared_ptr<DataBase> create();
+  ~DataBase();
+  DataBase(const DataBase&) = delete;
+  DataBase& operator=(const DataBase&) = delete;
+
+  std::filesystem::path getPath() const;
+  // Makes the store's connection for the file and opens it once, which creates the file.
+  void createDataBase();
+  void createTable();
+  // A term searched again leaves its old place and becomes the newest.
+  void insertArticleWithArticle(const std::string& term);
+  bool isExistUrl(const std::string& term);
+  void deleteByID(const std::string& term);
+  // Every term, oldest first; empty when nothing is stored or the file does not open.
+  std::vector<std::string> selectAllArticle();
+  // Drops the table; the caller makes it again with createTable.
+  void deleteArticle();
+
+ private:
+  DataBase();
+  bool open();
+  void close();
+
+  std::filesystem::path path_;  // set by createDataBase; nothing opens before it
+  std::shared_ptr<db::Database> dataBase_;  // open between open() and close()
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The download records of one kind of PDF document, per doctor, in one SQLite file of the
+// documents folder: which address was fetched to which local file, how far and in which
+// state. The guide and the literature stores are twins that differ only in their file,
+// their statements and the key of their existence test.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/Value.h"
+
+namespace db {
+class Database;
+}
+
+class DownloadRecordStore {
+ public:
+  virtual ~DownloadRecordStore();
+  DownloadRecordStore(const DownloadRecordStore&) = delete;
+  DownloadRecordStore& operator=(const DownloadRecordStore&) = delete;
+
+  std::filesystem::path getPath() const;
+  // The kept connection, made on first use and opened again on any access where it is
+  // not open; never closed. Null while the file cannot be opened.
+  std::shared_ptr<db::Database> db();
+
+  // Whether the doctor has a record under the key (the address or the title, by store).
+  bool isExistUrl(const std::string& key, const std::string& userid);
+  // "filePath", "progree", "state", "title" and "userid" of the doctor's record of the
+  // address; nothing without one.
+  std::optional<base::Value> getInfoForUrl(const std::string& fileUrl, const std::string& userid);
+  // Moves the progress and state of an existing record, or inserts a new one; an
+  // existing record's file path and title never change. Always 0.
+  int updateOrInsertUrl(const std::string& fileUrl, const std::string& filePath, double progree, int state,
+                        const std::string& title, const std::string& userid);
+
+ protected:
+  // The statements of one store, exactly as its file format fixes them.
+  struct Statements {
+    std::string_view file;
+    std::string_view create;
+    std::string_view exists;
+    std::string_view info;
+    std::string_view update;
+    std::string_view insert;
+    bool existsByTitle;  // the upsert's existence test takes the title instead of the address
+  };
+
+  explicit DownloadRecordStore(const Statements& statements);
+  // Opens (and so creates) the file and runs the create statement, which fails without
+  // effect from the second launch on; the open connection, or null.
+  static std::shared_ptr<db::Database> createDownFieldDb(const Statements& statements);
+
+ private:
+  static std::filesystem::path pathOf(std::string_view file);
+
+  const Statements& statements_;
+  std::shared_ptr<db::Database> db_;
+};

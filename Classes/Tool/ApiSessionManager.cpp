@@ -1,0 +1,146 @@
+#include "Tool/ApiSessionManager.h"
+
+#include "Account/DoctorInfo.h"
+#include "Tool/ApiSign.h"
+#include "Tool/CommonTool.h"
+#include "Tool/StateChangingRequests.h"
+#include "base/Log.h"
+#include "base/Reachability.h"
+#include "base/SandboxScoped.h"
+#include "base/Settings.h"
+#include "net/OperationManager.h"
+#include "net/RawDataReplyParser.h"
+#include "net/SessionManager.h"
+#include "net/UrlCache.h"
+#include "ui/Image.h"
+
+namespace {
+
+// Paths the phone never answered from its cache, whatever the request.
+constexpr std::string_view kNeverStoredPaths[] = {"zhaopin/shoucang.interface.php", "shouce/index.interface.php"};
+
+constexpr const char* kClubUploadScript = "doctorApp.interface.php";
+constexpr const char* kPictureUploadScript = "upload.php?from=quorin";
+constexpr double kClubJpegQuality = 0.3;
+constexpr double kPictureJpegQuality = 0.0;
+
+std::string onHost(const std::string& host, const std::string& script) {
+  if (host.empty() || host.back() == '/') return host + script;
+  return host + "/" + script;
+}
+
+struct Upload {
+  std::string url;
+  std::string command;
+  double quality = 0;
+  // The i-th part (from 1) is named, and file-named, "Filedata" i and this suffix.
+  const char* partSuffix = "";
+};
+
+void upload(const Upload& how, const ApiSessionManager::Images& images, ApiSessionManager::CallBack callBack) {
+  auto answer = [callBack = std::move(callBack)](const base::Value& reply) {
+    if (callBack) callBack(reply);
+  };
+  std::vector<net::FilePart> parts;
+  for (const auto& image : images) {
+    if (!image || image->isEmpty()) {
+      // A hole in the list would shift every later picture against its part number.
+      base::logWarning() << "picture upload: an empty picture in the list, nothing sent";
+      answer(nullptr);
+      return;
+    }
+    auto name = "Filedata" + std::to_string(parts.size() + 1) + how.partSuffix;
+    parts.push_back({name, name, "image/jpg", image->jpegData(how.quality)});
+  }
+
+  auto pid = DoctorInfo::doctorInfo().pid;
+  base::Value parameters = base::Value::object();
+  parameters["command"] = how.command;
+  parameters["userid"] = pid;
+  parameters["sign"] = ApiSign::user(pid);
+  parameters["count"] = std::to_string(images.size());
+
+  auto manager = net::OperationManager::create();
+  manager->setReplyParser(std::make_shared<net::RawDataReplyParser>());
+  manager->POST(
+      how.url, parameters, std::move(parts),
+      [answer](const std::shared_ptr<net::HttpTask>&, const base::Value& bytes) {
+        auto reply = base::parseJson(bytes.is_string() ? bytes.get_ref<const std::string&>() : std::string());
+        answer(reply.is_discarded() ? base::Value() : reply);
+      },
+      [answer](const std::shared_ptr<net::HttpTask>&, const net::Error&) { answer(nullptr); });
+}
+
+// The reply with its nulls cleaned out at every depth; an empty body is the empty object.
+base::Value cleaned(const base::Value& reply) {
+  if (reply.is_null()) return CommonTool::nullDic(reply);
+  return CommonTool::changeType(reply);
+}
+
+ApiSessionManager::Success cleaning(ApiSessionManager::Success success) {
+  return [success = std::move(success)](const std::shared_ptr<net::HttpTask>& task, const base::Value& reply) {
+    if (success) success(task, cleaned(reply));
+  };
+}
+
+}  // namespace
+
+std::shared_ptr<ApiSessionManager> ApiSessionManager::manager() {
+  static base::SandboxScoped<ApiSessionManager> shared;
+  return shared.get([] {
+    net::SessionManager::Configuration configuration;
+    configuration.additionalHeaders = {{"devicetype", "ios"}};
+    configuration.requestTimeout = kTimeout;
+    configuration.resourceTimeout = kTimeout;
+    configuration.urlCache = net::UrlCache::create(kMemoryCacheBytes, kDiskCacheBytes);
+    auto session = net::SessionManager::create(base::Settings::shared().apiBaseURL(), std::move(configuration));
+    session->startMonitoringReachability();
+    return std::shared_ptr<ApiSessionManager>(new ApiSessionManager(std::move(session)));
+  });
+}
+
+std::shared_ptr<net::HttpTask> ApiSessionManager::GET(const std::string& path, const base::Value& parameters,
+                                                      Success success, Failure failure) {
+  session_->requestSerializer().setCachePolicy(net::CachePolicy::reload);
+  return session_->GET(path, parameters, cleaning(std::move(success)), std::move(failure));
+}
+
+std::shared_ptr<net::HttpTask> ApiSessionManager::POST(const std::string& path, const base::Value& parameters,
+                                                       Success success, Failure failure) {
+  session_->requestSerializer().setCachePolicy(mustReload(path, parameters) ? net::CachePolicy::reload
+                                                                            : net::CachePolicy::storedReplyFirst);
+  return session_->POST(path, parameters, cleaning(std::move(success)), std::move(failure));
+}
+
+bool ApiSessionManager::mustReload(const std::string& path, const base::Value& parameters) const {
+  if (base::Reachability::shared().isReachable()) return true;
+  std::string_view script = std::string_view(path).substr(0, path.find('?'));
+  for (auto never : kNeverStoredPaths)
+    if (script == never) return true;
+  return StateChangingRequests::contains(path, parameters);
+}
+
+void ApiSessionManager::UpLoadImage(const std::optional<Images>& images, CallBack callBack) {
+  if (!images) {
+    if (callBack) callBack(nullptr);
+    return;
+  }
+  upload({onHost(base::Settings::shared().clubHostURL(), kClubUploadScript), "imgload", kClubJpegQuality, ""},
+         *images, std::move(callBack));
+}
+
+void ApiSessionManager::UpLoadMedicalImage(const std::optional<Images>& images, CallBack callBack) {
+  if (!images) {
+    if (callBack) callBack(nullptr);
+    return;
+  }
+  upload({onHost(base::Settings::shared().pictureHostURL(), kPictureUploadScript), "imageUpload", kPictureJpegQuality,
+          ".jpg"},
+         *images, std::move(callBack));
+}
+
+void ApiSessionManager::UpLoadOneImage(const std::shared_ptr<const ui::Image>& image, CallBack callBack) {
+  upload({onHost(base::Settings::shared().pictureHostURL(), kPictureUploadScript), "imgload", kPictureJpegQuality,
+          ".jpg"},
+         Images{image}, std::move(callBack));
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The one shared client of the API server: every request carries the header
+// `devicetype`, replies reach the caller cleaned of nulls (CommonTool::nullDic), and
+// while the network is unreachable a reading POST may be answered with the stored reply
+// to the same request. Also the three picture uploads, to the club and picture hosts.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Value.h"
+#include "net/HttpManager.h"
+
+namespace net {
+class SessionManager;
+}
+namespace ui {
+class Image;
+}
+
+class ApiSessionManager {
+ public:
+  using Success = net::HttpManager::Success;
+  using Failure = net::HttpManager::Failure;
+  // The parsed reply of an upload, or null when it failed or was no JSON.
+  using CallBack = std::function<void(const base::Value& reply)>;
+  using Images = std::vector<std::shared_ptr<const ui::Image>>;
+
+  // Seconds a request and a whole exchange may take.
+  static constexpr double kTimeout = 20;
+  static constexpr std::size_t kMemoryCacheBytes = 10 * 1024 * 1024;
+  static constexpr std::size_t kDiskCacheBytes = 50 * 1024 * 1024;
+
+  // The shared client, made on the first call with the API base address of the settings;
+  // one per installation (a new sandbox home gets its own, with its own URL cache). Making
+  // it starts the reachability monitor.
+  static std::shared_ptr<ApiSessionManager> manager();
+
+  // `path` relative to the API base address (it may carry a query), or absolute. Both
+  // blocks run on the main run loop; the reply is a cleaned object (empty for an empty body).
+  std::shared_ptr<net::HttpTask> GET(const std::string& path, const base::Value& parameters, Success success,
+                                     Failure failure);
+  std::shared_ptr<net::HttpTask> POST(const std::string& path, const base::Value& parameters, Success success,
+                                      Failure failure);
+
+  // The pictures as JPEG (quality 0.3) to the club host's "doctorApp.interface.php",
+  // parts "Filedata1", "Filedata2" ... in order. No array: the callback gets null at once
+  // and nothing is sent. The callback runs exactly once.
+  static void UpLoadImage(const std::optional<Images>& images, CallBack callBack);
+  // Medical-record pictures as JPEG (quality 0.0) to the picture host's upload script,
+  // parts "Filedata1.jpg", "Filedata2.jpg" ...
+  static void UpLoadMedicalImage(const std::optional<Images>& images, CallBack callBack);
+  // One picture as JPEG (quality 0.0) to the picture host's upload script, part "Filedata1.jpg".
+  static void UpLoadOneImage(const std::shared_ptr<const ui::Image>& image, CallBack callBack);
+
+ private:
+  explicit ApiSessionManager(std::shared_ptr<net::SessionManager> session) : session_(std::move(session)) {}
+  // Whether a POST must go to the server even while the network is unreachable.
+  bool mustReload(const std::string& path, const base::Value& parameters) const;
+
+  std::shared_ptr<net::SessionManager> session_;
+};

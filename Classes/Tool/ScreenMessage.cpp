@@ -1,0 +1,16 @@
+#include "Tool/ScreenMessage.h"
+
+#include "Tool/CommonTool.h"
+#include "ui/AlertView.h"
+
+std::shared_ptr<ui::AlertView> ScreenMessage::showMessage(const std::string& text) {
+  auto alert = ui::AlertView::create("提示", text, {}, "确定");
+  alert->show();
+  return alert;
+}
+
+bool ScreenMessage::showNetworkFailure() {
+  if (CommonTool::backAlertViewNumber() != 0) return false;
+  showMessage(kNetworkFailureText);
+  return true;
+}

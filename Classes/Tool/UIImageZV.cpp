@@ -1,0 +1,29 @@
+#include "Tool/UIImageZV.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/Device.h"
+#include "ui/Image.h"
+
+namespace UIImageZV {
+
+std::shared_ptr<const ui::Image> imageWithName(const std::string& name) {
+  if (ui::Device::current().systemVersionNumber() < 8) {
+    auto older = ui::Image::named(name + "_os7");
+    if (!older->isEmpty()) return older;
+  }
+  return ui::Image::named(name);
+}
+
+std::shared_ptr<const ui::Image> resizableImageWithName(const std::string& name, double leftRatio, double topRatio) {
+  auto image = imageWithName(name);
+  auto size = image->size();
+  double left = std::trunc(size.width * leftRatio);
+  double top = std::trunc(size.height * topRatio);
+  // As a stretchable picture of the phone: the one point after the caps stretches.
+  ui::EdgeInsets caps{top, left, std::max(0.0, size.height - top - 1), std::max(0.0, size.width - left - 1)};
+  return image->resizableImage(caps, ui::Image::ResizingMode::Stretch);
+}
+
+}  // namespace UIImageZV

@@ -1,0 +1,22 @@
+#pragma once
+// Pictures of the bundle by name: an "_os7" variant on older systems, and stretchable
+// pictures with caps at a fraction of their size.
+
+#include <memory>
+#include <string>
+
+namespace ui {
+class Image;
+}
+
+namespace UIImageZV {
+
+// On systems below 8 the picture named with "_os7" appended, when the bundle has one;
+// otherwise the picture of the name.
+std::shared_ptr<const ui::Image> imageWithName(const std::string& name);
+// That picture stretchable, with a left cap of its width times `leftRatio` and a top cap
+// of its height times `topRatio`, each cut to a whole number.
+std::shared_ptr<const ui::Image> resizableImageWithName(const std::string& name, double leftRatio = 0.5,
+                                                        double topRatio = 0.5);
+
+}  // namespace UIImageZV

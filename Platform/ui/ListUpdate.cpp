@@ -1,0 +1,117 @@
+#include "ui/ListUpdate.h"
+
+namespace ui {
+
+namespace {
+
+// Fills the slots of a new list: the fixed ones are taken, the survivors fill the rest in order.
+std::vector<int> fillSlots(int count, const std::set<int>& taken, const std::vector<int>& survivors) {
+  std::vector<int> slotOf(survivors.size(), -1);
+  std::size_t next = 0;
+  for (int slot = 0; slot < count && next < survivors.size(); ++slot)
+    if (!taken.count(slot)) slotOf[next++] = slot;
+  return slotOf;
+}
+
+std::string path(const IndexPath& p) { return toString(p); }
+
+}  // namespace
+
+std::optional<std::string> ListUpdate::check(const std::vector<int>& oldRows, const std::vector<int>& newRows,
+                                             const std::string& rowWord) {
+  oldRows_ = oldRows;
+  newRows_ = newRows;
+  rowMaps_.clear();
+  int oldSections = static_cast<int>(oldRows.size()), newSections = static_cast<int>(newRows.size());
+  for (int s : deleteSections)
+    if (s < 0 || s >= oldSections)
+      return "deleting section " + std::to_string(s) + " of " + std::to_string(oldSections);
+  for (int s : reloadSections)
+    if (s < 0 || s >= oldSections)
+      return "reloading section " + std::to_string(s) + " of " + std::to_string(oldSections);
+  for (int s : insertSections)
+    if (s < 0 || s >= newSections)
+      return "inserting section " + std::to_string(s) + " of " + std::to_string(newSections);
+  int expected = oldSections - static_cast<int>(deleteSections.size()) + static_cast<int>(insertSections.size());
+  if (newSections != expected)
+    return "the number of sections after the update (" + std::to_string(newSections) +
+           ") must equal the number before it (" + std::to_string(oldSections) +
+           ") plus or minus the sections inserted or deleted (" + std::to_string(insertSections.size()) +
+           " inserted, " + std::to_string(deleteSections.size()) + " deleted)";
+
+  std::vector<int> survivors;
+  for (int s = 0; s < oldSections; ++s)
+    if (!deleteSections.count(s)) survivors.push_back(s);
+  std::vector<int> slots = fillSlots(newSections, insertSections, survivors);
+  sectionMap_.assign(oldSections, -1);
+  for (std::size_t k = 0; k < survivors.size(); ++k) sectionMap_[survivors[k]] = slots[k];
+
+  auto inOld = [&](const IndexPath& p) {
+    return p.section >= 0 && p.section < oldSections && p.row >= 0 && p.row < oldRows[p.section];
+  };
+  auto inNew = [&](const IndexPath& p) {
+    return p.section >= 0 && p.section < newSections && p.row >= 0 && p.row < newRows[p.section];
+  };
+  for (const auto& p : deleteRows)
+    if (!inOld(p)) return "deleting " + rowWord + " " + path(p) + ", which does not exist";
+  for (const auto& p : reloadRows)
+    if (!inOld(p)) return "reloading " + rowWord + " " + path(p) + ", which does not exist";
+  for (const auto& p : insertRows)
+    if (!inNew(p)) return "inserting " + rowWord + " " + path(p) + " beyond the " + rowWord + "s after the update";
+  for (const auto& [from, to] : moves) {
+    if (!inOld(from)) return "moving " + rowWord + " " + path(from) + ", which does not exist";
+    if (!inNew(to)) return "moving a " + rowWord + " to " + path(to) + ", beyond the " + rowWord + "s after the update";
+  }
+  for (int o = 0; o < oldSections; ++o) {
+    int n = sectionMap_[o];
+    if (n < 0 || reloadSections.count(o)) continue;
+    int deleted = 0, inserted = 0, movedIn = 0, movedOut = 0;
+    for (const auto& p : deleteRows) deleted += p.section == o;
+    for (const auto& p : insertRows) inserted += p.section == n;
+    for (const auto& [from, to] : moves) {
+      movedOut += from.section == o;
+      movedIn += to.section == n;
+    }
+    int want = oldRows[o] - deleted + inserted - movedOut + movedIn;
+    if (newRows[n] != want)
+      return "the number of " + rowWord + "s in section " + std::to_string(n) + " after the update (" +
+             std::to_string(newRows[n]) + ") must equal the number before it (" + std::to_string(oldRows[o]) +
+             ") plus or minus the " + rowWord + "s inserted or deleted (" + std::to_string(inserted) + " inserted, " +
+             std::to_string(deleted) + " deleted) and moved in or out (" + std::to_string(movedIn) + " moved in, " +
+             std::to_string(movedOut) + " moved out)";
+  }
+  return std::nullopt;
+}
+
+std::optional<IndexPath> ListUpdate::map(const IndexPath& p) {
+  int oldSections = static_cast<int>(oldRows_.size());
+  if (p.section < 0 || p.section >= oldSections || p.row < 0 || p.row >= oldRows_[p.section]) return std::nullopt;
+  int n = sectionMap_[p.section];
+  if (n < 0 || reloadSections.count(p.section) || deleteRows.count(p) || reloadRows.count(p)) return std::nullopt;
+  for (const auto& [from, to] : moves)
+    if (from == p) return to;
+  auto found = rowMaps_.find(p.section);
+  if (found == rowMaps_.end()) {
+    std::set<int> taken;
+    for (const auto& q : insertRows)
+      if (q.section == n) taken.insert(q.row);
+    for (const auto& [from, to] : moves)
+      if (to.section == n) taken.insert(to.row);
+    std::set<IndexPath> movedAway;
+    for (const auto& [from, to] : moves) movedAway.insert(from);
+    std::vector<int> rest;
+    for (int r = 0; r < oldRows_[p.section]; ++r) {
+      IndexPath q{p.section, r};
+      if (!deleteRows.count(q) && !movedAway.count(q)) rest.push_back(r);
+    }
+    std::vector<int> at = fillSlots(newRows_[n], taken, rest);
+    std::vector<int> rows(oldRows_[p.section], -1);
+    for (std::size_t k = 0; k < rest.size(); ++k) rows[rest[k]] = at[k];
+    found = rowMaps_.emplace(p.section, std::move(rows)).first;
+  }
+  int row = found->second[p.row];
+  if (row < 0) return std::nullopt;
+  return IndexPath{n, row};
+}
+
+}  // namespace ui

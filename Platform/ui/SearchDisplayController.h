@@ -1,0 +1,64 @@
+#pragma once
+// Runs a search over a screen: when its search bar begins editing it becomes active (cancel
+// button shown, the screen below the bar dimmed); as the text changes it asks its delegate
+// whether to reload and lays a results table (its own data source and delegate) over the
+// screen below the bar while the text is not empty; the results table shows "无结果" when
+// it has no rows. The cancel button, a tap on the dimmed screen or setActive(false) ends
+// the search: the text is cleared, the keyboard leaves and the table and dimming go.
+
+#include <memory>
+#include <string>
+
+#include "ui/Geometry.h"
+
+namespace ui {
+
+class SearchBar;
+class SearchDisplayDelegate;
+class SearchResultsTableView;
+class TableView;
+class TableViewDataSource;
+class TableViewDelegate;
+class View;
+class ViewController;
+
+class SearchDisplayController : public std::enable_shared_from_this<SearchDisplayController> {
+ public:
+  static std::shared_ptr<SearchDisplayController> create(std::shared_ptr<SearchBar> searchBar,
+                                                         const std::shared_ptr<ViewController>& contentsController);
+  SearchDisplayController(std::shared_ptr<SearchBar> searchBar, const std::shared_ptr<ViewController>& contents);
+  ~SearchDisplayController();
+
+  std::shared_ptr<SearchBar> searchBar() const { return searchBar_; }
+  std::shared_ptr<ViewController> searchContentsController() const { return contents_.lock(); }
+  // Made on first use.
+  std::shared_ptr<TableView> searchResultsTableView();
+  void setSearchResultsDataSource(std::weak_ptr<TableViewDataSource> dataSource);
+  void setSearchResultsDelegate(std::weak_ptr<TableViewDelegate> delegate);
+  void setDelegate(std::weak_ptr<SearchDisplayDelegate> delegate) { delegate_ = std::move(delegate); }
+  std::shared_ptr<SearchDisplayDelegate> delegate() const { return delegate_.lock(); }
+
+  bool isActive() const { return active_; }
+  void setActive(bool active, bool animated = false);
+  bool isShowingResults() const;
+
+ private:
+  friend class SearchBar;
+  void searchBarBeganEditing();
+  void searchTextChanged();
+  // Where the results and dimming go, and the area under the bar in its coordinates.
+  std::shared_ptr<View> container(Rect* below) const;
+  void showResults();
+  void hideResults();
+
+  std::shared_ptr<SearchBar> searchBar_;
+  std::weak_ptr<ViewController> contents_;
+  std::shared_ptr<SearchResultsTableView> table_;
+  std::shared_ptr<View> dimming_;
+  std::weak_ptr<TableViewDataSource> resultsDataSource_;
+  std::weak_ptr<TableViewDelegate> resultsDelegate_;
+  std::weak_ptr<SearchDisplayDelegate> delegate_;
+  bool active_ = false;
+};
+
+}  // namespace ui

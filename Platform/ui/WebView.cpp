@@ -1,0 +1,316 @@
+#include "ui/WebView.h"
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "base/Paths.h"
+#include "base/RunLoop.h"
+#include "net/HttpClient.h"
+#include "net/UrlCache.h"
+#include "ui/InspectorLine.h"
+#include "ui/ScrollView.h"
+
+namespace ui {
+
+namespace {
+
+constexpr std::size_t kCacheMemory = 4 * 1024 * 1024;
+constexpr std::size_t kCacheDisk = 20 * 1024 * 1024;
+
+// The stored pages of the current home, shared by every web view.
+std::shared_ptr<net::UrlCache> pageCache() {
+  static std::shared_ptr<net::UrlCache> cache;
+  static std::filesystem::path home;
+  if (!cache || home != base::paths::home()) {
+    home = base::paths::home();
+    cache = net::UrlCache::create(kCacheMemory, kCacheDisk, "WebViewCache");
+  }
+  return cache;
+}
+
+net::Error webError(WebView::ErrorCode code, std::string text) {
+  return net::Error{WebView::kErrorDomain, code, std::move(text)};
+}
+
+std::string scheme(const std::string& url) {
+  auto colon = url.find(':');
+  if (colon == std::string::npos) return {};
+  std::string s = url.substr(0, colon);
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::vector<std::string> frameSources(const std::string& html) {
+  static const std::regex frame(R"(<iframe\b[^>]*\bsrc\s*=\s*["']([^"']+)["'])", std::regex::icase);
+  std::vector<std::string> sources;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), frame); it != std::sregex_iterator(); ++it)
+    sources.push_back((*it)[1].str());
+  return sources;
+}
+
+}  // namespace
+
+struct WebView::Load {
+  WebRequest request;
+  std::vector<std::shared_ptr<net::HttpTask>> tasks;
+  bool mainDone = false;
+  bool over = false;
+};
+
+std::shared_ptr<WebView> WebView::create(Rect frame) { return std::make_shared<WebView>(frame); }
+
+WebView::WebView(Rect frame) : View(frame), scrollView_(ScrollView::create({0, 0, frame.width(), frame.height()})) {
+  setBackgroundColor(Color::whiteColor());
+}
+
+WebView::~WebView() {
+  if (load_) {
+    load_->over = true;
+    for (auto& task : load_->tasks) task->cancel();
+  }
+}
+
+std::string WebView::resolve(const std::string& base, const std::string& url) {
+  if (!scheme(url).empty()) return url;
+  std::string baseScheme = scheme(base);
+  if (url.rfind("//", 0) == 0) return (baseScheme.empty() ? "http" : baseScheme) + ":" + url;
+  if (baseScheme.empty()) return url;
+  std::size_t hostStart = base.find("//");
+  std::size_t pathStart = hostStart == std::string::npos ? base.find(':') + 1 : base.find('/', hostStart + 2);
+  std::string origin = pathStart == std::string::npos ? base : base.substr(0, pathStart);
+  if (!url.empty() && url[0] == '/') return origin + url;
+  std::string path = pathStart == std::string::npos ? "/" : base.substr(pathStart);
+  path = path.substr(0, path.find_first_of("?#"));
+  path = path.substr(0, path.rfind('/') + 1);
+  if (path.empty()) path = "/";
+  return origin + path + url;
+}
+
+void WebView::cancelCurrent() {
+  if (!load_ || load_->over) return;
+  load_->over = true;
+  for (auto& task : load_->tasks) task->cancel();
+  bool wasLoading = loading_ > 0;
+  loading_ = 0;
+  if (wasLoading) {
+    if (auto d = delegate()) d->didFailLoadWithError(*this, net::Error::cancelledError());
+  }
+}
+
+bool WebView::navigate(const WebRequest& request, WebViewDelegate::NavigationType type, bool record) {
+  auto keep = weak_from_this().lock();
+  if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, request, type)) return false;
+  if (record) {
+    if (index_ + 1 < static_cast<int>(history_.size())) history_.resize(index_ + 1);
+    history_.push_back(request);
+    index_ = static_cast<int>(history_.size()) - 1;
+  }
+  start(request);
+  return true;
+}
+
+void WebView::start(const WebRequest& request) {
+  cancelCurrent();
+  auto load = std::make_shared<Load>();
+  load->request = request;
+  load_ = load;
+  current_ = request;
+  document_.clear();
+  loading_ = 1;
+  if (auto d = delegate()) d->webViewDidStartLoad(*this);
+  if (load->over) return;
+  fetch(load, request.url, true);
+}
+
+void WebView::loadRequest(const WebRequest& request) {
+  navigate(request, WebViewDelegate::NavigationType::Other, true);
+}
+
+void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
+  WebRequest request{baseURL.empty() ? "about:blank" : baseURL};
+  auto keep = weak_from_this().lock();
+  if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, request, WebViewDelegate::NavigationType::Other))
+    return;
+  if (index_ + 1 < static_cast<int>(history_.size())) history_.resize(index_ + 1);
+  history_.push_back(request);
+  index_ = static_cast<int>(history_.size()) - 1;
+  cancelCurrent();
+  auto load = std::make_shared<Load>();
+  load->request = request;
+  load_ = load;
+  current_ = request;
+  document_.clear();
+  loading_ = 1;
+  if (auto d = delegate()) d->webViewDidStartLoad(*this);
+  std::weak_ptr<View> weak = weak_from_this();
+  base::RunLoop::main().post([weak, load, html, base = request.url] {
+    auto self = std::static_pointer_cast<WebView>(weak.lock());
+    if (self && !load->over) self->documentArrived(load, base, html, true);
+  });
+}
+
+void WebView::stopLoading() { cancelCurrent(); }
+
+void WebView::reload() {
+  if (current_) navigate(*current_, WebViewDelegate::NavigationType::Reload, false);
+}
+
+void WebView::goBack() {
+  if (!canGoBack()) return;
+  if (navigate(history_[index_ - 1], WebViewDelegate::NavigationType::BackForward, false)) --index_;
+}
+
+void WebView::goForward() {
+  if (!canGoForward()) return;
+  if (navigate(history_[index_ + 1], WebViewDelegate::NavigationType::BackForward, false)) ++index_;
+}
+
+bool WebView::tapLink(const std::string& url) {
+  std::string target = resolve(current_ ? current_->url : std::string(), url);
+  WebRequest request{target};
+  return navigate(request, WebViewDelegate::NavigationType::LinkClicked, true);
+}
+
+void WebView::fetch(const std::shared_ptr<Load>& load, const std::string& url, bool mainFrame) {
+  std::weak_ptr<View> weak = weak_from_this();
+  auto later = [weak, load](std::function<void(WebView&)> step) {
+    base::RunLoop::main().post([weak, load, step] {
+      auto self = std::static_pointer_cast<WebView>(weak.lock());
+      if (self && !load->over) step(*self);
+    });
+  };
+  std::string kind = scheme(url);
+  if (url == "about:blank") {
+    later([load, url, mainFrame](WebView& self) { self.documentArrived(load, url, "", mainFrame); });
+    return;
+  }
+  if (kind == "file") {
+    std::filesystem::path path = url.substr(url.rfind("file://", 0) == 0 ? 7 : 5);
+    later([load, url, path, mainFrame](WebView& self) {
+      std::ifstream in(path, std::ios::binary);
+      std::error_code ec;
+      if (!in || std::filesystem::is_directory(path, ec)) {
+        self.frameFinished(load, webError(fileDoesNotExist, "The file " + path.string() + " does not exist."),
+                           mainFrame);
+        return;
+      }
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      std::string body = bytes.str();
+      std::string extension = path.extension().string();
+      for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      bool pdf = extension == ".pdf" || body.rfind("%PDF-", 0) == 0;
+      if (pdf) {
+        if (body.rfind("%PDF-", 0) != 0 || body.find("%%EOF") == std::string::npos) {
+          self.frameFinished(load, webError(unreadableDocument, path.filename().string() + " is not a readable PDF."),
+                             mainFrame);
+          return;
+        }
+        self.documentArrived(load, url, "", mainFrame);
+        return;
+      }
+      self.documentArrived(load, url, body, mainFrame);
+    });
+    return;
+  }
+  if (kind != "http" && kind != "https") {
+    later([load, url, mainFrame](WebView& self) {
+      self.frameFinished(load, webError(unsupportedURL, "unsupported URL: " + url), mainFrame);
+    });
+    return;
+  }
+  net::Request request;
+  request.url = url;
+  request.timeout = mainFrame ? load->request.timeoutInterval : 60;
+  auto policy = mainFrame ? load->request.cachePolicy : WebRequest::CachePolicy::UseProtocolCachePolicy;
+  if (policy == WebRequest::CachePolicy::ReturnCacheDataElseLoad ||
+      policy == WebRequest::CachePolicy::ReturnCacheDataDontLoad) {
+    if (auto stored = pageCache()->storedResponse(request)) {
+      std::string body = stored->body;
+      later([load, url, body, mainFrame](WebView& self) { self.documentArrived(load, url, body, mainFrame); });
+      return;
+    }
+    if (policy == WebRequest::CachePolicy::ReturnCacheDataDontLoad) {
+      later([load, url, mainFrame](WebView& self) {
+        self.frameFinished(load, webError(notCached, "no stored page for " + url), mainFrame);
+      });
+      return;
+    }
+  }
+  net::HttpClient::Callbacks callbacks;
+  callbacks.completion = [weak, load, request, url, mainFrame](const net::Response& response,
+                                                               const std::optional<net::Error>& error) {
+    auto self = std::static_pointer_cast<WebView>(weak.lock());
+    if (!self || load->over) return;
+    if (error) {
+      self->frameFinished(load, error, mainFrame);
+      return;
+    }
+    if (response.isSuccessStatus()) pageCache()->store(request, response);
+    self->documentArrived(load, url, response.body, mainFrame);
+  };
+  load->tasks.push_back(net::HttpClient::shared().start(request, std::move(callbacks)));
+}
+
+void WebView::documentArrived(const std::shared_ptr<Load>& load, const std::string& url, const std::string& body,
+                              bool mainFrame) {
+  if (!mainFrame) {
+    frameFinished(load, std::nullopt, false);
+    return;
+  }
+  auto keep = weak_from_this().lock();
+  document_ = body;
+  load->mainDone = true;
+  for (const auto& source : frameSources(body)) {
+    ++loading_;
+    if (auto d = delegate()) d->webViewDidStartLoad(*this);
+    if (load->over) return;
+    fetch(load, resolve(url, source), false);
+  }
+  frameFinished(load, std::nullopt, true);
+}
+
+void WebView::frameFinished(const std::shared_ptr<Load>& load, const std::optional<net::Error>& error, bool mainFrame) {
+  if (load->over) return;
+  auto keep = weak_from_this().lock();
+  auto d = delegate();
+  if (mainFrame && error) {
+    load->over = true;
+    loading_ = 0;
+    if (d) d->didFailLoadWithError(*this, *error);
+    return;
+  }
+  if (!mainFrame) {
+    --loading_;
+    if (d) {
+      if (error) {
+        d->didFailLoadWithError(*this, *error);
+      } else {
+        d->webViewDidFinishLoad(*this);
+      }
+    }
+    if (load->over) return;
+  }
+  // The page itself finishes last, once every frame has.
+  if (load->mainDone && loading_ == 1) {
+    loading_ = 0;
+    load->over = true;
+    if (d) d->webViewDidFinishLoad(*this);
+  }
+}
+
+void WebView::layoutSubviews() {
+  if (scrollView_->superview().get() != this) insertSubview(scrollView_, 0);
+  scrollView_->setFrame(bounds());
+}
+
+void WebView::inspect(InspectorLine& line) const {
+  if (current_) line.quotedValue("url", current_->url);
+  if (isLoading()) line.state("loading");
+}
+
+}  // namespace ui

@@ -1,0 +1,102 @@
+#include "Tool/RSAEncryptor.h"
+
+#include <gtest/gtest.h>
+#include <openssl/encoder.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/Settings.h"
+#include "base/Text.h"
+#include "support/Sandbox.h"
+
+namespace {
+
+// Decrypts as the demo server checks a password: the demo-only private key of the bundle.
+std::optional<std::string> decrypt(const std::string& base64) {
+  auto cipher = base::text::base64Decode(base64);
+  if (!cipher) return std::nullopt;
+  auto pem = base::files::read(base::Bundle::main().resourcePath() / "demo" / "demo-only-rsa-private.pem");
+  if (!pem) return std::nullopt;
+  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem->data(), static_cast<int>(pem->size())), BIO_free);
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr),
+                                                          EVP_PKEY_free);
+  if (!key) return std::nullopt;
+  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new(key.get(), nullptr),
+                                                                      EVP_PKEY_CTX_free);
+  if (EVP_PKEY_decrypt_init(context.get()) <= 0 ||
+      EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) <= 0)
+    return std::nullopt;
+  std::string plain(cipher->size(), '\0');
+  std::size_t length = plain.size();
+  if (EVP_PKEY_decrypt(context.get(), reinterpret_cast<unsigned char*>(plain.data()), &length,
+                       reinterpret_cast<const unsigned char*>(cipher->data()), cipher->size()) <= 0)
+    return std::nullopt;
+  plain.resize(length);
+  return plain;
+}
+
+struct RSAEncryptorTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+};
+
+TEST_F(RSAEncryptorTest, APasswordEncryptedWithTheApplicationKeyDecryptsWithTheDemoPrivateKey) {
+  for (const std::string& password : std::vector<std::string>{"abc123", "密码Pa55", std::string(117, 'x'), ""}) {
+    auto encrypted = RSAEncryptor::encryptString(password);
+    ASSERT_TRUE(encrypted) << password;
+    EXPECT_EQ(encrypted->size(), 172u) << "one 128-byte block as Base64";
+    EXPECT_EQ(encrypted->find('\n'), std::string::npos) << "no line breaks";
+    EXPECT_EQ(decrypt(*encrypted), password);
+  }
+  EXPECT_NE(RSAEncryptor::encryptString("abc123"), RSAEncryptor::encryptString("abc123"))
+      << "PKCS #1 v1.5 pads with random bytes";
+}
+
+TEST_F(RSAEncryptorTest, TextBeyondOneBlockAndKeysThatAreNoRsaPublicKeyAreRefused) {
+  EXPECT_FALSE(RSAEncryptor::encryptString(std::string(118, 'x')));
+  std::string chinese;
+  for (int i = 0; i < 39; ++i) chinese += "医";
+  EXPECT_TRUE(RSAEncryptor::encryptString(chinese)) << "39 characters of three bytes are 117 bytes";
+  EXPECT_FALSE(RSAEncryptor::encryptString(chinese + "医")) << "the block counts bytes, not characters";
+  EXPECT_FALSE(RSAEncryptor::encryptString("abc", ""));
+  EXPECT_FALSE(RSAEncryptor::encryptString("abc", "-----BEGIN PUBLIC KEY-----\nnot a key\n-----END PUBLIC KEY-----\n"));
+
+  sandbox.setSettings({{"RSAPublicKeyPEM", ""}});
+  EXPECT_FALSE(RSAEncryptor::encryptString("abc123")) << "no key set: nothing is sent in the clear";
+}
+
+TEST_F(RSAEncryptorTest, TheSettingsHoldTheDemoPairsPublicKeyAndItsPkcs1FormServesAsWell) {
+  auto pem = base::files::read(base::Bundle::main().resourcePath() / "demo" / "demo-only-rsa-private.pem");
+  ASSERT_TRUE(pem);
+  std::unique_ptr<BIO, decltype(&BIO_free)> in(BIO_new_mem_buf(pem->data(), static_cast<int>(pem->size())), BIO_free);
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PrivateKey(in.get(), nullptr, nullptr, nullptr),
+                                                          EVP_PKEY_free);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(EVP_PKEY_get_bits(key.get()), 1024);
+
+  auto publicPem = [&](const char* structure) {
+    std::unique_ptr<OSSL_ENCODER_CTX, decltype(&OSSL_ENCODER_CTX_free)> encoder(
+        OSSL_ENCODER_CTX_new_for_pkey(key.get(), OSSL_KEYMGMT_SELECT_PUBLIC_KEY, "PEM", structure, nullptr),
+        OSSL_ENCODER_CTX_free);
+    unsigned char* data = nullptr;
+    std::size_t size = 0;
+    if (!encoder || !OSSL_ENCODER_to_data(encoder.get(), &data, &size)) return std::string();
+    std::string text(reinterpret_cast<char*>(data), size);
+    OPENSSL_free(data);
+    return text;
+  };
+  EXPECT_EQ(publicPem("SubjectPublicKeyInfo"), base::Settings::shared().rsaPublicKeyPEM());
+
+  auto pkcs1 = publicPem("type-specific");
+  ASSERT_EQ(pkcs1.rfind("-----BEGIN RSA PUBLIC KEY-----", 0), 0u) << pkcs1;
+  auto encrypted = RSAEncryptor::encryptString("abc123", pkcs1);
+  ASSERT_TRUE(encrypted);
+  EXPECT_EQ(decrypt(*encrypted), "abc123");
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "Tool/ApiReply.h"
+#include "Tool/CommonTool.h"
+#include "Tool/ScreenMessage.h"
+
+#include <gtest/gtest.h>
+
+#include "support/AppHarness.h"
+#include "support/Sandbox.h"
+#include "ui/AlertView.h"
+#include "ui/ViewController.h"
+
+using base::Value;
+
+namespace {
+
+struct ReplyCleanUpTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+};
+
+TEST_F(ReplyCleanUpTest, NullDicTurnsNullsIntoEmptyTextsAtEveryDepthAndKeepsTheRest) {
+  auto reply = base::parseJson(R"({"code":0,"data":{"a":null,"b":[null,1],"c":[{"d":null,"e":[[null]]}]},
+                                   "msg":"ok","ok":true,"rate":1.5})");
+  auto cleaned = CommonTool::nullDic(reply);
+  EXPECT_EQ(cleaned, base::parseJson(R"({"code":0,"data":{"a":"","b":["",1],"c":[{"d":"","e":[[""]]}]},
+                                         "msg":"ok","ok":true,"rate":1.5})"));
+  EXPECT_TRUE(cleaned["code"].is_number()) << "the code stays the number 0";
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : cleaned.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"code", "data", "msg", "ok", "rate"})) << "the server's order is kept";
+}
+
+TEST_F(ReplyCleanUpTest, WhatIsNotADictionaryCleansToAnEmptyOne) {
+  for (const char* json : {"null", "[1,null]", "\"text\"", "7"}) {
+    EXPECT_EQ(CommonTool::nullDic(base::parseJson(json)), Value::object()) << json;
+  }
+  EXPECT_EQ(CommonTool::nullArr(base::parseJson(R"({"a":null})")), Value::array());
+  EXPECT_EQ(CommonTool::nullArr(base::parseJson("[null,{\"a\":null},\"x\"]")), base::parseJson(R"(["",{"a":""},"x"])"));
+
+  EXPECT_EQ(CommonTool::changeType(nullptr), "");
+  EXPECT_EQ(CommonTool::changeType(false), false);
+  EXPECT_EQ(CommonTool::changeType("文本"), "文本");
+  EXPECT_EQ(CommonTool::changeType(Value::array()), Value::array());
+  EXPECT_EQ(CommonTool::stringToString("同"), "同");
+  EXPECT_EQ(CommonTool::nullToString(), "");
+}
+
+TEST_F(ReplyCleanUpTest, ADeeplyNestedReplyIsCleanedWithoutRunningOutOfStack) {
+  const int depth = 200000;
+  std::string json = "{\"data\":" + std::string(depth, '[') + "null" + std::string(depth, ']') + "}";
+  auto cleaned = CommonTool::nullDic(base::parseJson(json));
+  const Value* level = &cleaned["data"];
+  int levels = 0;
+  while (level->is_array() && level->size() == 1) {
+    level = &(*level)[0];
+    ++levels;
+  }
+  EXPECT_EQ(levels, depth);
+  EXPECT_EQ(*level, "");
+}
+
+TEST_F(ReplyCleanUpTest, CodeZeroAsNumberOrTextIsSuccessAndAnythingElseAFailure) {
+  struct Case {
+    const char* reply;
+    bool success;
+  } cases[] = {
+      {R"({"code":0})", true},
+      {R"({"code":"0"})", true},
+      {R"({})", true},
+      {R"({"code":""})", true},  // a null code after the clean-up
+      {R"({"code":null})", true},
+      {R"({"code":1})", false},
+      {R"({"code":"1"})", false},
+      {R"({"code":-1,"msg":"x"})", false},
+      {R"([{"code":0}])", false},
+      {R"("code")", false},
+      {"null", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ApiReply::isSuccess(base::parseJson(c.reply)), c.success) << c.reply;
+
+  EXPECT_TRUE(ApiReply::isSuccess(CommonTool::nullDic(nullptr))) << "an empty body cleans to {} with no code: success";
+  EXPECT_EQ(ApiReply::code(base::parseJson(R"({"code":"2"})")), 2);
+  EXPECT_EQ(ApiReply::message(base::parseJson(R"({"code":1,"msg":"密码错误"})")), "密码错误");
+  EXPECT_EQ(ApiReply::message(base::parseJson(R"({"code":1,"msg":null})")), "");
+  EXPECT_EQ(ApiReply::message(base::parseJson(R"([1])")), "");
+}
+
+struct AlertRuleTest : ReplyCleanUpTest {
+  testing_support::AppHarness app;
+  void SetUp() override { app.host(ui::ViewController::create()); }
+};
+
+TEST_F(AlertRuleTest, TheMessageAlertIsTitledWithOneButton) {
+  auto alert = ScreenMessage::showMessage("手机号码格式不正确");
+  ASSERT_EQ(app.alerts().size(), 1u);
+  EXPECT_EQ(app.alerts()[0], alert);
+  EXPECT_EQ(alert->title(), "提示");
+  EXPECT_EQ(alert->message(), "手机号码格式不正确");
+  ASSERT_EQ(alert->numberOfButtons(), 1);
+  EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
+  EXPECT_EQ(alert->delegate(), nullptr);
+  EXPECT_TRUE(app.pressAlertButton("确定"));
+  EXPECT_EQ(CommonTool::backAlertViewNumber(), 0);
+}
+
+TEST_F(AlertRuleTest, ANetworkFailureShowsItsAlertOnlyWhenNoAlertStands) {
+  EXPECT_EQ(CommonTool::backAlertViewNumber(), 0);
+  EXPECT_TRUE(ScreenMessage::showNetworkFailure());
+  EXPECT_FALSE(ScreenMessage::showNetworkFailure());
+  ASSERT_EQ(app.alerts().size(), 1u);
+  EXPECT_EQ(app.alerts()[0]->message(), "网络连接异常");
+  EXPECT_EQ(CommonTool::backAlertViewNumber(), 1);
+
+  ASSERT_TRUE(app.pressAlertButton("确定"));
+  ScreenMessage::showMessage("验证码错误");
+  EXPECT_FALSE(ScreenMessage::showNetworkFailure()) << "any standing alert counts, not only the network one";
+  EXPECT_EQ(CommonTool::backAlertViewNumber(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "support/AppHarness.h"
+#include "support/ManualClockScope.h"
+#include "support/Sandbox.h"
+#include "ui/Label.h"
+#include "ui/SearchBar.h"
+#include "ui/SearchBarDelegate.h"
+#include "ui/SearchDisplayController.h"
+#include "ui/SearchDisplayDelegate.h"
+#include "ui/SearchResultsTableView.h"
+#include "ui/TableView.h"
+#include "ui/TextField.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace {
+
+// A contacts screen: a table of names under a search bar; the search display controller
+// shows the names that contain the search text.
+struct Contacts : ui::ViewController,
+                  ui::TableViewDataSource,
+                  ui::TableViewDelegate,
+                  ui::SearchBarDelegate,
+                  ui::SearchDisplayDelegate {
+  std::vector<std::string> names{"张伟", "王伟", "李娜", "刘洋"};
+  std::vector<std::string> results;
+  std::shared_ptr<ui::TableView> table;
+  std::shared_ptr<ui::SearchBar> bar;
+  std::shared_ptr<ui::SearchDisplayController> search;
+  std::vector<std::string> heard;
+  std::vector<ui::IndexPath> picked;
+
+  void viewDidLoad() override {
+    auto self = std::dynamic_pointer_cast<Contacts>(shared_from_this());
+    bar = ui::SearchBar::create({0, 64, 375, 44});
+    bar->setPlaceholder("搜索");
+    bar->setDelegate(self);
+    view()->addSubview(bar);
+    table = ui::TableView::create({0, 108, 375, 559});
+    table->setDataSource(self);
+    table->setDelegate(self);
+    view()->addSubview(table);
+    search = ui::SearchDisplayController::create(bar, self);
+    search->setSearchResultsDataSource(self);
+    search->setSearchResultsDelegate(self);
+    search->setDelegate(self);
+  }
+  const std::vector<std::string>& list(ui::TableView& t) { return &t == table.get() ? names : results; }
+  int numberOfRowsInSection(ui::TableView& t, int) override { return static_cast<int>(list(t).size()); }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& t, const ui::IndexPath& p) override {
+    auto cell = ui::TableViewCell::create();
+    cell->textLabel()->setText(list(t)[p.row]);
+    return cell;
+  }
+  void didSelectRowAtIndexPath(ui::TableView& t, const ui::IndexPath& p) override {
+    if (&t != table.get()) picked.push_back(p);
+  }
+  void textDidChange(ui::SearchBar&, const std::string& text) override { heard.push_back("text:" + text); }
+  void searchBarCancelButtonClicked(ui::SearchBar&) override { heard.push_back("cancel"); }
+  void searchBarSearchButtonClicked(ui::SearchBar&) override { heard.push_back("search"); }
+  void searchDisplayControllerWillBeginSearch(ui::SearchDisplayController&) override { heard.push_back("begin"); }
+  void searchDisplayControllerDidEndSearch(ui::SearchDisplayController&) override { heard.push_back("end"); }
+  bool shouldReloadTableForSearchString(ui::SearchDisplayController&, const std::string& text) override {
+    results.clear();
+    for (const auto& name : names)
+      if (name.find(text) != std::string::npos) results.push_back(name);
+    return true;
+  }
+};
+
+struct SearchTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  testing_support::ManualClockScope clock;
+  testing_support::AppHarness app;
+  std::shared_ptr<Contacts> screen = std::make_shared<Contacts>();
+  void SetUp() override { app.host(screen); }
+};
+
+TEST_F(SearchTest, TypingShowsMatchingResultsOverTheScreenAndNoResultsWhenNoneMatch) {
+  ASSERT_TRUE(app.tap(screen->bar->searchField()));
+  EXPECT_TRUE(screen->search->isActive());
+  EXPECT_TRUE(screen->bar->showsCancelButton());
+  EXPECT_FALSE(screen->search->isShowingResults()) << "no text yet: the screen is only dimmed";
+
+  ASSERT_TRUE(app.type("伟"));
+  ASSERT_TRUE(screen->search->isShowingResults());
+  auto results = std::static_pointer_cast<ui::SearchResultsTableView>(screen->search->searchResultsTableView());
+  EXPECT_EQ(results->frame(), (ui::Rect{0, 108, 375, 559}));
+  EXPECT_EQ(results->numberOfRowsInSection(0), 2);
+  EXPECT_TRUE(app.shows("王伟"));
+  EXPECT_FALSE(app.shows("无结果"));
+
+  ASSERT_TRUE(app.type("x"));
+  EXPECT_EQ(results->numberOfRowsInSection(0), 0);
+  ASSERT_TRUE(app.shows("无结果"));
+  EXPECT_EQ(results->noResultsLabel()->superview(), results) << "a direct subview of the results table";
+  EXPECT_NE(app.dump().find("SearchResultsTableView (0,108,375,559)"), std::string::npos) << app.dump();
+  EXPECT_EQ(screen->heard, (std::vector<std::string>{"begin", "text:伟", "text:伟x"}));
+}
+
+TEST_F(SearchTest, ARowOfTheResultsGoesToTheResultsDelegate) {
+  ASSERT_TRUE(screen->bar->becomeFirstResponder());
+  ASSERT_TRUE(app.type("李"));
+  ASSERT_TRUE(app.tap("李娜"));
+  EXPECT_EQ(screen->picked, (std::vector<ui::IndexPath>{{0, 0}}));
+}
+
+TEST_F(SearchTest, CancelEndsTheSearchClearsTheTextAndTakesTheResultsAway) {
+  ASSERT_TRUE(screen->bar->becomeFirstResponder());
+  ASSERT_TRUE(app.type("张\n"));
+  EXPECT_EQ(screen->heard.back(), "search");
+  ASSERT_TRUE(app.tap("取消"));
+  EXPECT_FALSE(screen->search->isActive());
+  EXPECT_FALSE(screen->search->isShowingResults());
+  EXPECT_EQ(screen->bar->text(), "");
+  EXPECT_FALSE(screen->bar->showsCancelButton());
+  EXPECT_FALSE(screen->bar->isFirstResponder());
+  EXPECT_EQ(screen->heard, (std::vector<std::string>{"begin", "text:张", "search", "cancel", "end"}));
+  EXPECT_TRUE(app.shows("张伟")) << "the screen's own table is back";
+}
+
+TEST_F(SearchTest, ATapOnTheDimmedScreenEndsTheSearch) {
+  ASSERT_TRUE(screen->bar->becomeFirstResponder());
+  auto window = app.window();
+  ASSERT_TRUE(window->sendTouch(ui::Touch::Phase::Began, {100, 400}));
+  ASSERT_TRUE(window->sendTouch(ui::Touch::Phase::Ended, {100, 400}));
+  app.advance(0.5);
+  EXPECT_FALSE(screen->search->isActive());
+}
+
+}  // namespace

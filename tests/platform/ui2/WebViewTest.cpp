@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "base/Files.h"
+#include "support/AppHarness.h"
+#include "support/FakeApiServer.h"
+#include "support/Sandbox.h"
+#include "ui/Inspector.h"
+#include "ui/ViewController.h"
+#include "ui/WebView.h"
+#include "ui/Window.h"
+
+namespace {
+
+using Nav = ui::WebViewDelegate::NavigationType;
+
+struct Watcher : ui::WebViewDelegate {
+  std::vector<std::string> events;
+  std::vector<std::string> asked;
+  std::optional<net::Error> error;
+  bool allowLinks = true;
+  bool shouldStartLoadWithRequest(ui::WebView&, const ui::WebRequest& request, Nav type) override {
+    asked.push_back(request.url);
+    return type != Nav::LinkClicked || allowLinks;
+  }
+  void webViewDidStartLoad(ui::WebView&) override { events.push_back("start"); }
+  void webViewDidFinishLoad(ui::WebView& view) override {
+    events.push_back(view.isLoading() ? "finish(loading)" : "finish");
+  }
+  void didFailLoadWithError(ui::WebView&, const net::Error& e) override {
+    events.push_back("fail");
+    error = e;
+  }
+  bool settled() const { return !events.empty() && (events.back() == "finish" || events.back() == "fail"); }
+};
+
+struct WebViewTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  testing_support::AppHarness app;
+  testing_support::FakeApiServer server;
+  std::shared_ptr<ui::ViewController> screen = ui::ViewController::create();
+  std::shared_ptr<ui::WebView> web = ui::WebView::create({0, 64, 375, 603});
+  std::shared_ptr<Watcher> watcher = std::make_shared<Watcher>();
+  void SetUp() override {
+    app.host(screen);
+    web->setDelegate(watcher);
+    screen->view()->addSubview(web);
+  }
+  bool settle(double seconds = 5) {
+    return app.runUntil([this] { return watcher->settled() && !web->isLoading(); }, seconds);
+  }
+};
+
+TEST_F(WebViewTest, AServedPageStartsAndFinishesAndTheInspectorShowsItsAddress) {
+  server.on("club/register.html", testing_support::FakeReply::text("<html><body>条款</body></html>"));
+  web->loadRequest({server.url("club/register.html")});
+  EXPECT_TRUE(web->isLoading());
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "finish"}));
+  EXPECT_EQ(web->documentText(), "<html><body>条款</body></html>");
+  EXPECT_NE(ui::Inspector::describe(*web).find("url=\"" + server.url("club/register.html") + "\""), std::string::npos);
+}
+
+TEST_F(WebViewTest, APageWithAFrameFinishesOncePerFrameAndItselfLast) {
+  server.on("page.html", testing_support::FakeReply::text("<p>x</p><IFRAME width=1 src='frame.html'></iframe>"));
+  server.on("frame.html", testing_support::FakeReply::text("<p>frame</p>"));
+  web->loadRequest({server.url("page.html")});
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "start", "finish(loading)", "finish"}));
+  EXPECT_EQ(server.requestsTo("frame.html").size(), 1u);
+}
+
+TEST_F(WebViewTest, AnUnreachableAddressFailsWithinTheTimeOut) {
+  // A server that holds its answer longer than the request may wait.
+  server.on("slow.html", [] {
+    auto reply = testing_support::FakeReply::text("late");
+    reply.delay = 5;
+    return reply;
+  }());
+  ui::WebRequest request{server.url("slow.html")};
+  request.timeoutInterval = 0.5;
+  auto started = std::chrono::steady_clock::now();
+  web->loadRequest(request);
+  ASSERT_TRUE(settle(4));
+  double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "fail"}));
+  ASSERT_TRUE(watcher->error);
+  EXPECT_TRUE(watcher->error->is(net::Error::kTransportDomain, net::Error::timedOut)) << watcher->error->text;
+  EXPECT_LT(elapsed, 3);
+
+  // No server at all fails at once.
+  std::string gone = server.url("page.html");
+  server.stop();
+  watcher->events.clear();
+  web->loadRequest({gone, ui::WebRequest::CachePolicy::ReloadIgnoringLocalCacheData, 2});
+  ASSERT_TRUE(settle(4));
+  EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "fail"}));
+}
+
+TEST_F(WebViewTest, AnErrorPageStillFinishes) {
+  web->loadRequest({server.url("missing.html")});
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "finish"}));
+}
+
+TEST_F(WebViewTest, LinkTapsAskTheDelegateResolveRelativeAddressesAndGoBack) {
+  server.on("news/list.html", testing_support::FakeReply::text("<a href='item.html'>1</a>"));
+  server.on("news/item.html", testing_support::FakeReply::text("item"));
+  web->loadRequest({server.url("news/list.html")});
+  ASSERT_TRUE(settle());
+  EXPECT_FALSE(web->canGoBack());
+
+  watcher->allowLinks = false;
+  EXPECT_FALSE(web->tapLink("item.html"));
+  EXPECT_EQ(watcher->asked.back(), server.url("news/item.html"));
+  EXPECT_EQ(server.requestsTo("news/item.html").size(), 0u);
+
+  watcher->allowLinks = true;
+  watcher->events.clear();
+  ASSERT_TRUE(web->tapLink("item.html"));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(web->request()->url, server.url("news/item.html"));
+  ASSERT_TRUE(web->canGoBack());
+  watcher->events.clear();
+  web->goBack();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(web->request()->url, server.url("news/list.html"));
+  EXPECT_TRUE(web->canGoForward());
+}
+
+TEST_F(WebViewTest, StoppingOrReplacingALoadFailsItAsCancelled) {
+  server.on("slow.html", [] {
+    auto reply = testing_support::FakeReply::text("late");
+    reply.delay = 2;
+    return reply;
+  }());
+  web->loadRequest({server.url("slow.html")});
+  web->stopLoading();
+  EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "fail"}));
+  EXPECT_TRUE(watcher->error->is(net::Error::kTransportDomain, net::Error::cancelled));
+  EXPECT_FALSE(web->isLoading());
+
+  server.on("next.html", testing_support::FakeReply::text("next"));
+  watcher->events.clear();
+  web->loadRequest({server.url("slow.html")});
+  web->loadRequest({server.url("next.html")});
+  EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "fail", "start"}));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(watcher->events.back(), "finish");
+  EXPECT_EQ(web->documentText(), "next");
+}
+
+TEST_F(WebViewTest, CachePoliciesAnswerFromStoredPages) {
+  server.on("top.html", testing_support::FakeReply::text("top v1"));
+  ui::WebRequest cachedOnly{server.url("top.html"), ui::WebRequest::CachePolicy::ReturnCacheDataDontLoad};
+  web->loadRequest(cachedOnly);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(watcher->events.back(), "fail");
+  EXPECT_EQ(watcher->error->code, ui::WebView::notCached);
+
+  web->loadRequest({server.url("top.html")});
+  ASSERT_TRUE(settle());
+  server.stop();
+  watcher->events.clear();
+  web->loadRequest({cachedOnly.url, ui::WebRequest::CachePolicy::ReturnCacheDataElseLoad});
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "finish"}));
+  EXPECT_EQ(web->documentText(), "top v1");
+}
+
+TEST_F(WebViewTest, LocalFilesLoadWhenReadableAndPdfsOnlyWhenTheyAreOnes) {
+  auto folder = sandbox.home() / "Documents";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(base::files::writeAtomically(folder / "guide.pdf", "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n%%EOF\n"));
+  ASSERT_TRUE(base::files::writeAtomically(folder / "broken.pdf", "<html>not a pdf</html>"));
+  struct Case {
+    std::string file;
+    std::string outcome;
+    int code;
+  };
+  for (const auto& c : {Case{"guide.pdf", "finish", 0}, Case{"broken.pdf", "fail", ui::WebView::unreadableDocument},
+                        Case{"absent.pdf", "fail", ui::WebView::fileDoesNotExist}}) {
+    watcher->events.clear();
+    watcher->error.reset();
+    web->loadRequest({"file://" + (folder / c.file).string()});
+    ASSERT_TRUE(settle()) << c.file;
+    EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", c.outcome})) << c.file;
+    if (c.code) {
+      EXPECT_EQ(watcher->error->code, c.code) << c.file;
+    }
+  }
+}
+
+TEST_F(WebViewTest, HtmlTextLoadsWithItsBaseAndUnknownSchemesFail) {
+  web->loadHTMLString("<h1>标题</h1>", "http://example.invalid/a/");
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "finish"}));
+  EXPECT_EQ(web->request()->url, "http://example.invalid/a/");
+  watcher->events.clear();
+  web->loadRequest({"weixin://dl/chat"});
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(watcher->error->code, ui::WebView::unsupportedURL);
+}
+
+struct WebViewResolve : ::testing::Test {
+  testing_support::Sandbox sandbox;
+};
+
+TEST_F(WebViewResolve, RelativeAddressesResolveAgainstThePage) {
+  struct Case {
+    const char* base;
+    const char* url;
+    const char* resolved;
+  };
+  for (const auto& c :
+       {Case{"http://h.cn/a/b.html?x=1", "c.html", "http://h.cn/a/c.html"},
+        Case{"http://h.cn/a/b.html", "/d.html", "http://h.cn/d.html"},
+        Case{"https://h.cn/a/", "//cdn.cn/e.js", "https://cdn.cn/e.js"},
+        Case{"http://h.cn", "f.html", "http://h.cn/f.html"}, Case{"http://h.cn/a", "tel:10086", "tel:10086"}}) {
+    EXPECT_EQ(ui::WebView::resolve(c.base, c.url), c.resolved) << c.base << " + " << c.url;
+  }
+}
+
+}  // namespace
