@@ -1,6 +1,7 @@
 #pragma once
 // Plain geometry in points: the values every view, layout and hit test is made of.
 
+#include <algorithm>
 #include <string>
 
 namespace ui {
@@ -66,5 +67,22 @@ struct Rect {
 std::string formatNumber(double value);
 // "(x,y,w,h)"
 std::string toString(const Rect& rect);
+
+// The smallest rectangle holding the four corners of `r` after `map` moved each one
+// (a rectangle through a transform or into another view's coordinates).
+template <typename Map>
+Rect boundsOfMappedCorners(const Rect& r, Map&& map) {
+  Rect s = r.standardized();
+  Point corners[4] = {map(Point{s.minX(), s.minY()}), map(Point{s.maxX(), s.minY()}),
+                      map(Point{s.minX(), s.maxY()}), map(Point{s.maxX(), s.maxY()})};
+  double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+  for (const auto& c : corners) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
+}
 
 }  // namespace ui

@@ -27,17 +27,7 @@ Transform Transform::inverted() const {
 }
 
 Rect Transform::apply(const Rect& r) const {
-  Rect s = r.standardized();
-  Point corners[4] = {apply(Point{s.minX(), s.minY()}), apply(Point{s.maxX(), s.minY()}),
-                      apply(Point{s.minX(), s.maxY()}), apply(Point{s.maxX(), s.maxY()})};
-  double minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (const auto& p : corners) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  return {minX, minY, maxX - minX, maxY - minY};
+  return boundsOfMappedCorners(r, [this](Point p) { return apply(p); });
 }
 
 }  // namespace ui

@@ -110,31 +110,11 @@ Point View::convertPointFrom(Point p, const View* other) const {
 }
 
 Rect View::convertRectTo(const Rect& r, const View* other) const {
-  Rect s = r.standardized();
-  Point corners[4] = {convertPointTo({s.minX(), s.minY()}, other), convertPointTo({s.maxX(), s.minY()}, other),
-                      convertPointTo({s.minX(), s.maxY()}, other), convertPointTo({s.maxX(), s.maxY()}, other)};
-  double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-  for (const auto& c : corners) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  return {minX, minY, maxX - minX, maxY - minY};
+  return boundsOfMappedCorners(r, [&](Point p) { return convertPointTo(p, other); });
 }
 
 Rect View::convertRectFrom(const Rect& r, const View* other) const {
-  Rect s = r.standardized();
-  Point corners[4] = {convertPointFrom({s.minX(), s.minY()}, other), convertPointFrom({s.maxX(), s.minY()}, other),
-                      convertPointFrom({s.minX(), s.maxY()}, other), convertPointFrom({s.maxX(), s.maxY()}, other)};
-  double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-  for (const auto& c : corners) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  return {minX, minY, maxX - minX, maxY - minY};
+  return boundsOfMappedCorners(r, [&](Point p) { return convertPointFrom(p, other); });
 }
 
 Window* View::rootWindow() const {
