@@ -5,6 +5,7 @@
 
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
@@ -31,7 +32,9 @@ Window::~Window() = default;
 bool Window::isKeyWindow() const { return Application::shared().keyWindow().get() == this; }
 
 void Window::makeKeyWindow() {
+  if (isKeyWindow()) return;
   Application::shared().setKeyWindow(std::static_pointer_cast<Window>(weak_from_this().lock()));
+  base::NotificationCenter::defaultCenter().post(kDidBecomeKeyNotification, this);
 }
 
 void Window::makeKeyAndVisible() {

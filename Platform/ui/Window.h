@@ -25,6 +25,9 @@ class Window : public View {
   explicit Window(const Rect& frame);
   ~Window() override;
 
+  // Posted, with the window as sender, when a window becomes the key window.
+  static constexpr const char* kDidBecomeKeyNotification = "ui.WindowDidBecomeKey";
+
   std::shared_ptr<ViewController> rootViewController() const { return root_; }
   // Replaces the root at any time: the old root, its stacks and presented screens leave
   // the window and are released (unless someone else keeps them).

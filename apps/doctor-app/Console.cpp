@@ -148,7 +148,9 @@ int Console::runInteractive(std::istream& input) {
   // The reader may still be blocked on input when "quit" arrives; the process ends without it.
   reader.detach();
 
+  // Someone at the console sees where the application started before typing anything.
   automation::settle();
+  printScreen();
   for (;;) {
     base::RunLoop::main().runUntil(
         [&] {

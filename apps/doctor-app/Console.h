@@ -14,7 +14,8 @@ class Console {
 
   // Runs a script to its end or to "quit"; 0, or 1 at the first failing command.
   int runScript(std::istream& script);
-  // Reads standard input while the run loop goes on; failures are reported and skipped.
+  // Prints the first screen, then reads standard input while the run loop goes on;
+  // failures are reported and skipped.
   int runInteractive(std::istream& input);
 
   enum class Result { Done, Failed, Quit };

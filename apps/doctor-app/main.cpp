@@ -6,10 +6,12 @@
 #include <string>
 
 #include "Console.h"
-#include "PlaceholderAppDelegate.h"
+#include "Shell/AppDelegate.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "net/DemoServer.h"
+#include "services/im/Client.h"
+#include "services/im/LoopbackHub.h"
 #include "ui/Application.h"
 
 namespace {
@@ -45,7 +47,9 @@ int main(int argc, char** argv) {
     base::paths::setHome(home);
   }
   if (!apiBase.empty()) {
-    base::Settings::shared().set("APIBaseURL", apiBase);
+    auto& settings = base::Settings::shared();
+    settings.set("APIBaseURL", apiBase);
+    settings.set("ClubHostURL", apiBase + (apiBase.ends_with('/') ? "" : "/") + "club/");
   }
   // Without an outside server the app talks to the embedded demo server on loopback.
   std::shared_ptr<net::DemoServer> demo;
@@ -70,7 +74,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  ui::Application::shared().launch(std::make_shared<PlaceholderAppDelegate>());
+  // There is no outside IM service: the application's client talks to the in-process hub,
+  // which opens an account for whoever the API server signs in.
+  services::im::Client::setShared(services::im::Client::create(services::im::LoopbackHub::shared()->connect()));
+
+  ui::Application::shared().launch(std::make_shared<AppDelegate>());
   Console console(std::cout);
   return script.empty() ? console.runInteractive(std::cin) : console.runScript(file);
 }

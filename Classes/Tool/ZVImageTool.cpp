@@ -1,0 +1,7 @@
+#include "Tool/ZVImageTool.h"
+
+#include "Tool/UIImageZV.h"
+
+std::shared_ptr<const ui::Image> ZVImageTool::imageWithName(const std::string& name) {
+  return UIImageZV::imageWithName(name);
+}

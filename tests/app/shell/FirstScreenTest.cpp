@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Account/LoginViewController.h"
+#include "ShellFixture.h"
+#include "Shell/ChooseControllerTool.h"
+#include "Shell/GuideViewController.h"
+#include "Shell/ZVNavigationController.h"
+#include "Shell/ZVTabBarController.h"
+#include "ui/Window.h"
+
+namespace shell_test {
+namespace {
+
+using FirstScreenTest = ShellTest;
+
+TEST_F(FirstScreenTest, TheScreenFollowsTheVersionAndTheStoredDoctor) {
+  enum class Screen { Guide, TabShell, LogIn };
+  struct Case {
+    const char* what;
+    bool guideSeen;
+    bool doctor;
+    Screen expected;
+  } cases[] = {
+      {"first start of the version, nobody signed in", false, false, Screen::Guide},
+      {"first start of the version, a doctor signed in", false, true, Screen::Guide},
+      {"a later start with a doctor", true, true, Screen::TabShell},
+      {"a later start without a doctor", true, false, Screen::LogIn},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    base::UserDefaults::standard().removeObjectForKey(kVersion);
+    base::UserDefaults::standard().removeObjectForKey(ChooseControllerTool::kSignIn);
+    DoctorInfo::removeDoctorInfo();
+    if (c.guideSeen) markGuideSeen();
+    if (c.doctor) signInDoctor();
+    ui::Application::shared().setStatusBarHidden(true);
+
+    ASSERT_TRUE(relaunch());
+    auto window = delegate->window();
+    ASSERT_TRUE(window);
+    auto root = window->rootViewController();
+    switch (c.expected) {
+      case Screen::Guide:
+        EXPECT_TRUE(std::dynamic_pointer_cast<GuideViewController>(root));
+        EXPECT_TRUE(base::UserDefaults::standard().boolForKey(kVersion));
+        EXPECT_TRUE(base::UserDefaults::standard().boolForKey(ChooseControllerTool::kSignIn));
+        break;
+      case Screen::TabShell:
+        EXPECT_TRUE(std::dynamic_pointer_cast<ZVTabBarController>(root));
+        EXPECT_EQ(window->backgroundColor(), ui::Color::whiteColor());
+        EXPECT_FALSE(base::UserDefaults::standard().boolForKey(ChooseControllerTool::kSignIn))
+            << "only the guide sets the sign-in dot";
+        break;
+      case Screen::LogIn: {
+        auto navigation = std::dynamic_pointer_cast<ZVNavigationController>(root);
+        ASSERT_TRUE(navigation);
+        ASSERT_EQ(navigation->viewControllers().size(), 1u);
+        EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(navigation->viewControllers().front()));
+        EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
+        break;
+      }
+    }
+    if (c.doctor) {
+      EXPECT_EQ(DoctorInfo::doctorInfo().pid, "10086") << "the signed-in state survives the guide";
+    }
+  }
+}
+
+TEST_F(FirstScreenTest, TheGuideComesOnceAndAgainAfterAnUpdate) {
+  ASSERT_TRUE(launch());
+  EXPECT_TRUE(std::dynamic_pointer_cast<GuideViewController>(delegate->window()->rootViewController()));
+
+  ASSERT_TRUE(relaunch());
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZVNavigationController>(delegate->window()->rootViewController()));
+
+  // The daily sign-in took the dot away; the update brings guide and dot back.
+  base::UserDefaults::standard().removeObjectForKey(ChooseControllerTool::kSignIn);
+  settings({{"CFBundleShortVersionString", "2.4.0"}});
+  answerVersion({{"code", 0}, {"currentVersion", "2.4.0"}});
+  ASSERT_TRUE(relaunch());
+  EXPECT_TRUE(std::dynamic_pointer_cast<GuideViewController>(delegate->window()->rootViewController()));
+  EXPECT_TRUE(base::UserDefaults::standard().boolForKey("2.4.0"));
+  EXPECT_TRUE(base::UserDefaults::standard().boolForKey(ChooseControllerTool::kSignIn));
+}
+
+TEST_F(FirstScreenTest, TheFirstScreenIsWrittenToDiskWithTheGuideFlag) {
+  ASSERT_TRUE(launch());
+  // A fresh reading of the preferences file sees the flags: they were synchronised.
+  base::UserDefaults reread(base::UserDefaults::standard().file());
+  EXPECT_TRUE(reread.boolForKey(kVersion));
+  EXPECT_TRUE(reread.boolForKey(ChooseControllerTool::kSignIn));
+}
+
+}  // namespace
+}  // namespace shell_test

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "base/NotificationCenter.h"
+#include "base/Paths.h"
+#include "base/SecureStore.h"
+#include "base/Settings.h"
+#include "db/Database.h"
+#include "db/Rows.h"
+#include "services/Analytics.h"
+#include "services/Feedback.h"
+#include "services/Push.h"
+#include "services/Share.h"
+#include "services/im/Transport.h"
+#include "ui/Device.h"
+#include "ui/Window.h"
+
+namespace shell_test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace im = services::im;
+using base::Value;
+
+const std::vector<std::string> kDatabaseFiles = {"downloadfile.sqlite", "Article.sqlite", "articledownloadfile.sqlite"};
+
+bool anyDatabaseFile() {
+  for (const auto& name : kDatabaseFiles)
+    if (fs::exists(base::paths::documents() / name)) return true;
+  return false;
+}
+
+bool everyDatabaseFile() {
+  for (const auto& name : kDatabaseFiles)
+    if (!fs::exists(base::paths::documents() / name)) return false;
+  return true;
+}
+
+// A line to the hub that lets the test look around when the client logs in.
+class WatchedTransport : public im::Transport {
+ public:
+  WatchedTransport(std::shared_ptr<im::Transport> inner, std::function<void(const std::string& appKey)> onLogin)
+      : inner_(std::move(inner)), onLogin_(std::move(onLogin)) {}
+
+  void setListener(std::weak_ptr<im::TransportListener> listener) override { inner_->setListener(listener); }
+  void login(const std::string& appKey, const std::string& username, const std::string& password,
+             const std::string& deviceToken, Done done) override {
+    onLogin_(appKey);
+    inner_->login(appKey, username, password, deviceToken, std::move(done));
+  }
+  void logoff(bool unbind, Done done) override { inner_->logoff(unbind, std::move(done)); }
+  void bindDeviceToken(const std::string& token, Done done) override { inner_->bindDeviceToken(token, std::move(done)); }
+  void send(const im::MessageRecord& message, Done done) override { inner_->send(message, std::move(done)); }
+  void upload(const std::string& localPath, Progress progress,
+              std::function<void(std::string, std::optional<im::Error>)> done) override {
+    inner_->upload(localPath, std::move(progress), std::move(done));
+  }
+  void download(const std::string& remotePath, const std::string& localPath, Progress progress, Done done) override {
+    inner_->download(remotePath, localPath, std::move(progress), std::move(done));
+  }
+  void fetchBuddies(std::function<void(std::vector<im::Buddy>, std::optional<im::Error>)> done) override {
+    inner_->fetchBuddies(std::move(done));
+  }
+  void addBuddy(const std::string& username, const std::string& message, Done done) override {
+    inner_->addBuddy(username, message, std::move(done));
+  }
+  void acceptBuddy(const std::string& username, Done done) override { inner_->acceptBuddy(username, std::move(done)); }
+  void declineBuddy(const std::string& username, const std::string& reason, Done done) override {
+    inner_->declineBuddy(username, reason, std::move(done));
+  }
+  void removeBuddy(const std::string& username, Done done) override { inner_->removeBuddy(username, std::move(done)); }
+  void blockUser(const std::string& username, Done done) override { inner_->blockUser(username, std::move(done)); }
+  void fetchGroups(std::function<void(std::vector<im::Group>, std::optional<im::Error>)> done) override {
+    inner_->fetchGroups(std::move(done));
+  }
+  void leaveGroup(const std::string& groupId, Done done) override { inner_->leaveGroup(groupId, std::move(done)); }
+  void updatePushOptions(const im::PushOptions& options, const std::vector<std::string>& ignored, Done done) override {
+    inner_->updatePushOptions(options, ignored, std::move(done));
+  }
+
+ private:
+  std::shared_ptr<im::Transport> inner_;
+  std::function<void(const std::string&)> onLogin_;
+};
+
+using LaunchTest = ShellTest;
+
+TEST_F(LaunchTest, StepsRunInTheirOrder) {
+  // The IM account of an earlier session is remembered, so telling the IM service of the
+  // launch logs it in at once: the first moment to look at.
+  signInIm("did_10086");
+  client->setIsAutoLoginEnabled(true);
+  int looks = 0;
+  auto watched = im::Client::create(std::make_shared<WatchedTransport>(hub->connect(), [&](const std::string& appKey) {
+    ++looks;
+    SCOPED_TRACE("when the IM service hears of the launch");
+    EXPECT_EQ(appKey, "clinic#doctors") << "the IM service is registered before it is told of the launch";
+    auto& app = ui::Application::shared();
+    EXPECT_TRUE(app.remoteRegistrationCalls().empty());
+    EXPECT_EQ(services::Share::shared()->appKey(), "");
+    EXPECT_EQ(services::Feedback::shared()->appKey(), "");
+    EXPECT_EQ(services::Analytics::shared()->appVersion(), "");
+    EXPECT_FALSE(services::Analytics::shared()->isStarted());
+    EXPECT_FALSE(anyDatabaseFile());
+    EXPECT_TRUE(app.windows().empty());
+    EXPECT_EQ(services::Push::shared()->registeredTypes(), 0);
+  }));
+  im::Client::setShared(watched);
+  settings({{"IMAppKey", "clinic#doctors"}});
+
+  // The second moment: the window turns key and visible, still without a screen.
+  base::NotificationCenter::defaultCenter().addObserver(ui::Window::kDidBecomeKeyNotification, [&](const base::Notification&) {
+    ++looks;
+    SCOPED_TRACE("when the window turns key");
+    auto& app = ui::Application::shared();
+    EXPECT_EQ(app.remoteRegistrationCalls(),
+              (std::vector<std::string>{"registerForRemoteNotifications", "registerUserNotificationSettings:7"}));
+    EXPECT_FALSE(services::Share::shared()->appKey().empty());
+    EXPECT_EQ(services::Share::shared()->toastPosition(), 1000003);
+    EXPECT_TRUE(services::Feedback::shared()->voiceInputEnabled());
+    EXPECT_TRUE(services::Analytics::shared()->isStarted());
+    EXPECT_TRUE(everyDatabaseFile());
+    EXPECT_EQ(services::Push::shared()->registeredTypes(), 7);
+    EXPECT_TRUE(services::Push::shared()->isSetUp());
+    EXPECT_FALSE(app.isStatusBarHidden());
+    EXPECT_EQ(app.statusBarStyle(), ui::StatusBarStyle::LightContent);
+    ASSERT_TRUE(delegate->window());
+    EXPECT_EQ(app.keyWindow(), delegate->window());
+    EXPECT_EQ(app.windows().size(), 1u);
+    EXPECT_EQ(delegate->window()->rootViewController(), nullptr) << "the first screen comes after";
+    EXPECT_FALSE(base::UserDefaults::standard().boolForKey(kVersion));
+    EXPECT_EQ(net::HttpClient::shared().runningCount(), 0u) << "the version check comes last";
+  });
+
+  ASSERT_TRUE(launch());
+  EXPECT_EQ(looks, 2);
+  EXPECT_NE(delegate->window()->rootViewController(), nullptr);
+  EXPECT_FALSE(delegate->window()->isHidden());
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kVersionRoute).size() == 1; }));
+}
+
+TEST_F(LaunchTest, EachServiceGetsWhatTheSettingsSay) {
+  Value options = {{"remoteNotification", {{"t", 3}}}};
+  ASSERT_TRUE(launch(options));
+  auto& settings = base::Settings::shared();
+
+  EXPECT_EQ(client->appKey(), "tolm#brevan");
+  EXPECT_TRUE(client->apnsCertName().starts_with("apns_")) << client->apnsCertName();
+
+  auto share = services::Share::shared();
+  EXPECT_EQ(share->appKey(), "b7e2094fd1a6c38e50f4a9d2");
+  EXPECT_TRUE(share->sinaRedirectURL().has_value());
+  EXPECT_EQ(share->weChat().appId, "wx3e9b0c7f12d45a68");
+  EXPECT_EQ(share->weChat().appSecret, "8f1d6a0b3c7e4925d06b1f8a2e9c5d73");
+  EXPECT_EQ(share->weChat().url, kStoreURL);
+  EXPECT_EQ(share->qq().appId, "3846027519");
+  EXPECT_EQ(share->qq().appKey, "Tq8MvZ3nHw5KpD2y");
+  EXPECT_EQ(share->qq().url, kStoreURL);
+  EXPECT_EQ(share->hiddenWhenMissing(), (std::vector<std::string>{"qq", "qzone", "wxsession", "wxtimeline"}));
+  EXPECT_FALSE(share->toastHidden());
+  EXPECT_EQ(share->toastPosition(), 1000003);
+
+  auto feedback = services::Feedback::shared();
+  EXPECT_EQ(feedback->appKey(), "b7e2094fd1a6c38e50f4a9d2");
+  EXPECT_TRUE(feedback->voiceInputEnabled());
+
+  auto analytics = services::Analytics::shared();
+  EXPECT_TRUE(analytics->isStarted());
+  EXPECT_EQ(analytics->appKey(), "b7e2094fd1a6c38e50f4a9d2");
+  EXPECT_EQ(analytics->reportPolicy(), 0);
+  EXPECT_EQ(analytics->channel(), settings.channel());
+  EXPECT_FALSE(analytics->channel().empty());
+  EXPECT_EQ(analytics->appVersion(), kVersion);
+
+  auto push = services::Push::shared();
+  EXPECT_EQ(push->registeredTypes(), services::Push::Badge | services::Push::Sound | services::Push::Alert);
+  EXPECT_TRUE(push->categories().empty());
+  EXPECT_TRUE(push->isSetUp());
+  EXPECT_EQ(push->launchOptions(), options);
+}
+
+TEST_F(LaunchTest, WithoutAChannelAnalyticsStartsWithNone) {
+  settings({{"Channel", nullptr}});
+  ASSERT_TRUE(base::Settings::shared().value("Channel").is_null());
+  ASSERT_TRUE(launch());
+  EXPECT_TRUE(services::Analytics::shared()->isStarted());
+  EXPECT_EQ(services::Analytics::shared()->channel(), "");
+}
+
+TEST_F(LaunchTest, OlderSystemsAskForPushNoticesTheOlderWay) {
+  ui::Device::current().setSystemVersion("7.1");
+  ASSERT_TRUE(launch());
+  EXPECT_EQ(ui::Application::shared().remoteRegistrationCalls(),
+            (std::vector<std::string>{"registerForRemoteNotificationTypes:7"}));
+  EXPECT_EQ(services::Push::shared()->registeredTypes(), 7) << "the push service registers on every system";
+}
+
+std::set<std::string> tablesOf(const std::string& file) {
+  std::set<std::string> tables;
+  auto database = db::Database::openAtPath(base::paths::documents() / file);
+  if (!database) return tables;
+  auto rows = database->query("SELECT name FROM sqlite_master WHERE type = 'table'");
+  while (rows.next()) tables.insert(rows.text("name"));
+  return tables;
+}
+
+TEST_F(LaunchTest, TheThreeDatabasesAndTheirTablesExistAfterLaunch) {
+  ASSERT_TRUE(launch());
+  EXPECT_TRUE(tablesOf("downloadfile.sqlite").contains("downloadFile"));
+  EXPECT_TRUE(tablesOf("Article.sqlite").contains("Article"));
+  EXPECT_TRUE(tablesOf("articledownloadfile.sqlite").contains("articledownloadfile"));
+
+  // A later start finds them in place and goes on.
+  ASSERT_TRUE(relaunch());
+  EXPECT_TRUE(tablesOf("Article.sqlite").contains("Article"));
+  EXPECT_NE(delegate->window()->rootViewController(), nullptr);
+}
+
+}  // namespace
+}  // namespace shell_test
