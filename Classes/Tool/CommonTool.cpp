@@ -3,7 +3,14 @@
 #include <utility>
 #include <vector>
 
+#include "Tool/NSStringZV.h"
+#include "base/Text.h"
+#include "media/Camera.h"
+#include "media/PhotoLibrary.h"
 #include "ui/Application.h"
+#include "ui/Device.h"
+#include "ui/View.h"
+#include "ui/ViewController.h"
 
 namespace {
 
@@ -63,3 +70,61 @@ base::Value CommonTool::changeType(const base::Value& value) {
 }
 
 int CommonTool::backAlertViewNumber() { return static_cast<int>(ui::Application::shared().standingAlertCount()); }
+
+bool CommonTool::isBlankString(const base::Value& value) {
+  if (value.is_null()) return true;
+  return value.is_string() && isBlankString(value.get_ref<const std::string&>());
+}
+
+bool CommonTool::isBlankString(const std::string& text) {
+  return base::text::trimmingWhitespaceAndNewlines(text).empty();
+}
+
+bool CommonTool::checkStrIsSpecial(std::string_view text) {
+  // Any byte outside ASCII belongs to a character that is no letter or digit of the rule.
+  for (char c : text) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
+bool CommonTool::checkPhoneStr(std::string_view text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool CommonTool::stringContainsEmoji(std::string_view text) { return NSStringZV::stringContainsEmoji(text); }
+
+namespace {
+
+bool refused(media::AuthorizationStatus status) {
+  return status == media::AuthorizationStatus::Restricted || status == media::AuthorizationStatus::Denied;
+}
+
+}  // namespace
+
+bool CommonTool::isAllowPhoto() { return !refused(media::PhotoLibrary::shared()->authorizationStatus()); }
+
+bool CommonTool::isAllowTakePhoto() { return !refused(media::Camera::authorizationStatus()); }
+
+bool CommonTool::isSystemVersioniOS8() { return ui::Device::current().systemVersionNumber() >= 8.0; }
+
+bool CommonTool::isAllowedNotification() {
+  auto& application = ui::Application::shared();
+  if (isSystemVersioniOS8()) return application.currentUserNotificationTypes() != 0;
+  return application.enabledRemoteNotificationTypes() != 0;
+}
+
+std::shared_ptr<ui::ViewController> CommonTool::findNearsetViewController(const std::shared_ptr<ui::View>& view) {
+  for (auto current = view ? view->superview() : nullptr; current; current = current->superview())
+    if (auto controller = current->viewController()) return controller;
+  return nullptr;
+}
+
+std::uint64_t CommonTool::fileSizeForPath(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  return error ? 0 : static_cast<std::uint64_t>(size);
+}

@@ -169,10 +169,12 @@ void Application::registerForRemoteNotifications() {
 
 void Application::registerUserNotificationSettings(int types) {
   registrationCalls_.push_back("registerUserNotificationSettings:" + std::to_string(types));
+  userNotificationTypes_ = types & grantedTypes_;
 }
 
 void Application::registerForRemoteNotificationTypes(int types) {
   registrationCalls_.push_back("registerForRemoteNotificationTypes:" + std::to_string(types));
+  remoteNotificationTypes_ = types & grantedTypes_;
   registered_ = true;
 }
 
@@ -260,6 +262,9 @@ void Application::reset() {
   localNotifications_.clear();
   registrationCalls_.clear();
   registered_ = false;
+  userNotificationTypes_ = 0;
+  remoteNotificationTypes_ = 0;
+  grantedTypes_ = ~0;
   lastFetchResult_.reset();
   backgroundTasks_.clear();
   nextTaskId_ = 1;

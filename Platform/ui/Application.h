@@ -93,6 +93,13 @@ class Application {
   void registerUserNotificationSettings(int types);
   void registerForRemoteNotificationTypes(int types);
   const std::vector<std::string>& remoteRegistrationCalls() const { return registrationCalls_; }
+  // The kinds of notice (badge 1, sound 2, alert 4) the user granted at the last
+  // registration of each form; none before asking.
+  int currentUserNotificationTypes() const { return userNotificationTypes_; }
+  int enabledRemoteNotificationTypes() const { return remoteNotificationTypes_; }
+  // The user's answer to the registrations that follow: the kinds granted of those asked
+  // (all of them unless set).
+  void setNotificationPermissionAnswer(int grantedTypes) { grantedTypes_ = grantedTypes; }
   bool isRegisteredForRemoteNotifications() const { return registered_; }
   // The system's answer to a registration.
   void deliverDeviceToken(const std::string& token);
@@ -142,6 +149,9 @@ class Application {
   std::vector<LocalNotification> localNotifications_;
   std::vector<std::string> registrationCalls_;
   bool registered_ = false;
+  int userNotificationTypes_ = 0;
+  int remoteNotificationTypes_ = 0;
+  int grantedTypes_ = ~0;
   std::optional<BackgroundFetchResult> lastFetchResult_;
   struct BackgroundTask {
     BackgroundTaskId id;

@@ -136,4 +136,22 @@ TEST_F(ApplicationTest, UrlsOpenOnlyForInstalledSchemesAndEveryCallIsRecorded) {
   EXPECT_FALSE(app.localNotifications()[0].fireDate);
 }
 
+TEST_F(ApplicationTest, NoticeKindsAreThoseTheUserGrantedOfTheAsked) {
+  EXPECT_EQ(app.currentUserNotificationTypes(), 0);
+  EXPECT_EQ(app.enabledRemoteNotificationTypes(), 0);
+  app.registerUserNotificationSettings(7);
+  EXPECT_EQ(app.currentUserNotificationTypes(), 7);
+  app.setNotificationPermissionAnswer(0);
+  app.registerUserNotificationSettings(7);
+  app.registerForRemoteNotificationTypes(7);
+  EXPECT_EQ(app.currentUserNotificationTypes(), 0);
+  EXPECT_EQ(app.enabledRemoteNotificationTypes(), 0);
+  app.setNotificationPermissionAnswer(1);  // badges only
+  app.registerForRemoteNotificationTypes(7);
+  EXPECT_EQ(app.enabledRemoteNotificationTypes(), 1);
+  app.reset();
+  app.registerUserNotificationSettings(6);
+  EXPECT_EQ(app.currentUserNotificationTypes(), 6);
+}
+
 }  // namespace

@@ -1,0 +1,53 @@
+#include "Tool/BasicFunctions.h"
+
+#include <cstdint>
+
+#include "Tool/ScreenMessage.h"
+#include "ui/AlertView.h"
+
+namespace {
+
+constexpr char32_t kSixPerEmSpace = 0x2006;
+
+// The code point starting at `i` and the number of bytes it takes; a byte that starts no
+// valid sequence reads as U+FFFD, one byte long, as the phone's decoder would replace it.
+std::pair<char32_t, std::size_t> decode(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<std::uint8_t>(text[i]);
+  std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || i + length > text.size()) return {0xFFFD, 1};
+  char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<std::uint8_t>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return {0xFFFD, 1};
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  return {cp, length};
+}
+
+}  // namespace
+
+std::shared_ptr<ui::AlertView> showKnownAlert(const std::string& title) {
+  auto alert = ui::AlertView::create(title, "", {}, "我知道了");
+  alert->show();
+  return alert;
+}
+
+std::shared_ptr<ui::AlertView> showPromptAlert(const std::string& message) {
+  return ScreenMessage::showMessage(message);
+}
+
+double chineseTextLength(std::string_view text) {
+  double length = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto [cp, bytes] = decode(text, i);
+    i += bytes;
+    if (cp == kSixPerEmSpace) continue;
+    // One UTF-16 unit in UTF-8: one byte below U+0080, three from U+0800; a unit of
+    // U+0080 to U+07FF takes two bytes and each half of a surrogate pair none.
+    if (cp < 0x80)
+      length += 0.5;
+    else if (cp >= 0x800 && cp < 0x10000)
+      length += 1;
+  }
+  return length;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The base of nearly every screen: the back arrow, page-view analytics under the screen's
+// class name, the loading overlay, the reachability test, placeholder views for failed or
+// empty lists, and property-list files in the documents folder as offline copies of lists.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Tool/AllocDeallocViewController.h"
+#include "base/Value.h"
+
+namespace ui {
+class AlertViewDelegate;
+class View;
+}  // namespace ui
+
+class BasicViewController : public AllocDeallocViewController {
+ public:
+  // Placeholder tags: every removal works by them.
+  static constexpr int kNetworkErrorTag = 501;
+  static constexpr int kNoSearchResultTag = 8888;
+  static constexpr int kNoCollectionTag = 7777;
+  static constexpr int kNoDataTag = 9999;
+  static constexpr const char* kNetworkErrorText = "网络出错，请重新加载! (C-1009)";
+  static constexpr const char* kNoSearchResultText = "对不起，没有检索到相关文献";
+  static constexpr const char* kNoCollectionText = "抱歉，您暂时没有任何收藏";
+  static constexpr const char* kNoDataText = "暂无数据";
+  // The text a placeholder of the tag shows; tags without their own show the network error.
+  static const char* placeholderText(int tag);
+
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
+
+  // The back arrow's action: pops the screen, animated.
+  void comeBack();
+
+  // A spinner over the screen's view; each call adds one, each removeLoading takes the topmost away.
+  void addLoading();
+  void removeLoading();
+  // Whether the device has no route to the internet right now.
+  bool isNoConnection() const;
+  bool isEmpty(std::string_view text) const;
+  // An alert with the title and message, "取消" and "确定", told to `target`.
+  void showMessage(const std::string& message, const std::string& title, std::weak_ptr<ui::AlertViewDelegate> target);
+
+  // The placeholder of the tag in `view`, replacing any placeholder standing there.
+  void addSubviewWithNoData(const std::shared_ptr<ui::View>& view, int tag);
+  // A taller "暂无数据" placeholder that replaces only a network-error one.
+  void addErrorViewNoData(const std::shared_ptr<ui::View>& view, int tag);
+  // Removes every placeholder from `view`, whatever the tag.
+  void removeErrorView(const std::shared_ptr<ui::View>& view, int tag);
+  // The placeholder last added, even once removed.
+  const std::shared_ptr<ui::View>& containView() const { return containView_; }
+  void setContainView(std::shared_ptr<ui::View> view) { containView_ = std::move(view); }
+
+  // Offline copies in the documents folder, as property lists. The writers return the full
+  // path whether or not the write succeeded (a list holding null is not written); a name
+  // that is not a plain file name is refused with an empty path. The readers give nothing
+  // for a missing, unreadable or other-kind file.
+  std::filesystem::path saveData(const base::Value& array, const std::string& fileName);
+  std::filesystem::path saveDataWithDict(const base::Value& dictionary, const std::string& fileName);
+  std::optional<base::Value> mArrayWithPath(const std::string& fileName) const;
+  std::optional<base::Value> dictWithPath(const std::string& fileName) const;
+
+ private:
+  void addPlaceholder(const std::shared_ptr<ui::View>& view, int tag, double heightRatio, const char* text);
+
+  std::shared_ptr<ui::View> containView_;
+};

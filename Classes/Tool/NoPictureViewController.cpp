@@ -1,0 +1,19 @@
+#include "Tool/NoPictureViewController.h"
+
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/NavigationItem.h"
+
+void NoPictureViewController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setTitle(kTitle);
+  navigationItem()->setLeftBarButtonItem(nullptr);
+  navigationItem()->setHidesBackButton(true);
+  auto cancelButton = ui::Button::create(ui::Button::Type::Custom, {0, 0, 40, 30});
+  cancelButton->setTitle("取消");
+  cancelButton->addTarget(std::static_pointer_cast<NoPictureViewController>(shared_from_this()),
+                          &NoPictureViewController::cancel, ui::Control::TouchUpInside);
+  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(cancelButton));
+}
+
+void NoPictureViewController::cancel() { dismissViewControllerAnimated(true); }

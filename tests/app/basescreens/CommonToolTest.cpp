@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "BaseScreensFixture.h"
+#include "Tool/BasicViewController.h"
+#include "Tool/CellLineTool.h"
+#include "Tool/CommonTool.h"
+#include "Tool/NSArrayLog.h"
+#include "Tool/NSDictionaryLog.h"
+#include "base/Paths.h"
+#include "media/Camera.h"
+#include "media/PhotoLibrary.h"
+#include "ui/Application.h"
+#include "ui/Device.h"
+#include "ui/Screen.h"
+#include "ui/TableViewCell.h"
+
+namespace basescreens_test {
+namespace {
+
+struct CommonToolTest : BaseScreensTest {
+  ~CommonToolTest() override {
+    media::PhotoLibrary::shared()->setAuthorizationStatus(media::AuthorizationStatus::NotDetermined);
+    media::Camera::setAuthorizationStatus(media::AuthorizationStatus::NotDetermined);
+  }
+};
+
+TEST_F(CommonToolTest, PasswordAndPhoneCharacterRules) {
+  struct Case {
+    const char* text;
+    bool special;
+    bool phone;
+  };
+  const Case cases[] = {
+      {"abc123", true, false},  {"ABCxyz09", true, false},   {"abc 123", false, false},  {"中文1", false, false},
+      {"", true, true},         {"13800000000", true, true}, {"138-0000", false, false}, {"pass_word", false, false},
+      {"１２３", false, false},  // full-width digits are no digits of the rule
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CommonTool::checkStrIsSpecial(c.text), c.special) << c.text;
+    EXPECT_EQ(CommonTool::checkPhoneStr(c.text), c.phone) << c.text;
+  }
+}
+
+TEST_F(CommonToolTest, BlankStrings) {
+  EXPECT_TRUE(CommonTool::isBlankString(base::Value()));
+  EXPECT_TRUE(CommonTool::isBlankString(base::Value(" \n\t ")));
+  EXPECT_TRUE(CommonTool::isBlankString(""));
+  EXPECT_TRUE(CommonTool::isBlankString("\u3000 \r\n"));
+  EXPECT_FALSE(CommonTool::isBlankString(" a "));
+  EXPECT_FALSE(CommonTool::isBlankString(base::Value("医生")));
+  EXPECT_FALSE(CommonTool::isBlankString(base::Value(0)));
+}
+
+TEST_F(CommonToolTest, EmojiRule) {
+  EXPECT_TRUE(CommonTool::stringContainsEmoji("\xC2\xA9"));              // © alone
+  EXPECT_FALSE(CommonTool::stringContainsEmoji("\xC2\xA9\xCC\x81"));     // © with a combining accent
+  EXPECT_TRUE(CommonTool::stringContainsEmoji("1\xE2\x83\xA3"));         // keycap 1
+  EXPECT_TRUE(CommonTool::stringContainsEmoji("分组\xF0\x9F\x98\x80"));  // a face
+  EXPECT_FALSE(CommonTool::stringContainsEmoji("心内科分组"));
+}
+
+TEST_F(CommonToolTest, PermissionsCountAsAllowedUntilRefused) {
+  using media::AuthorizationStatus;
+  struct Case {
+    AuthorizationStatus status;
+    bool allowed;
+  };
+  const Case cases[] = {{AuthorizationStatus::NotDetermined, true},
+                        {AuthorizationStatus::Authorized, true},
+                        {AuthorizationStatus::Denied, false},
+                        {AuthorizationStatus::Restricted, false}};
+  for (const auto& c : cases) {
+    media::PhotoLibrary::shared()->setAuthorizationStatus(c.status);
+    media::Camera::setAuthorizationStatus(c.status);
+    EXPECT_EQ(CommonTool::isAllowPhoto(), c.allowed) << static_cast<int>(c.status);
+    EXPECT_EQ(CommonTool::isAllowTakePhoto(), c.allowed) << static_cast<int>(c.status);
+  }
+}
+
+TEST_F(CommonToolTest, SystemVersionEight) {
+  for (auto [version, eight] : {std::pair{"7.1.2", false}, {"8.0", true}, {"9.3", true}}) {
+    ui::Device::current().setSystemVersion(version);
+    EXPECT_EQ(CommonTool::isSystemVersioniOS8(), eight) << version;
+  }
+}
+
+TEST_F(CommonToolTest, NotificationsAllowedByTheRegistrationFormOfTheSystem) {
+  auto& application = ui::Application::shared();
+  EXPECT_FALSE(CommonTool::isAllowedNotification());
+  application.setNotificationPermissionAnswer(2);  // sounds only
+  application.registerUserNotificationSettings(7);
+  EXPECT_TRUE(CommonTool::isAllowedNotification());
+  ui::Device::current().setSystemVersion("7.1");
+  EXPECT_FALSE(CommonTool::isAllowedNotification());  // the older form was never registered
+  application.registerForRemoteNotificationTypes(7);
+  EXPECT_TRUE(CommonTool::isAllowedNotification());
+  ui::Device::current().setSystemVersion("8.0");
+  application.setNotificationPermissionAnswer(0);
+  application.registerUserNotificationSettings(7);
+  EXPECT_FALSE(CommonTool::isAllowedNotification());
+}
+
+TEST_F(CommonToolTest, NearestControllerStartsAboveTheView) {
+  auto screen = BasicViewController::create<BasicViewController>();
+  auto cell = ui::View::create({0, 0, 100, 44});
+  auto button = ui::View::create({0, 0, 20, 20});
+  screen->view()->addSubview(cell);
+  cell->addSubview(button);
+  EXPECT_EQ(CommonTool::findNearsetViewController(button), screen);
+  EXPECT_EQ(CommonTool::findNearsetViewController(cell), screen);
+  EXPECT_FALSE(CommonTool::findNearsetViewController(screen->view()));
+  EXPECT_FALSE(CommonTool::findNearsetViewController(ui::View::create()));
+}
+
+TEST_F(CommonToolTest, FileSizes) {
+  const auto path = base::paths::documents() / "sample.bin";
+  std::ofstream(path) << std::string(1234, 'x');
+  EXPECT_EQ(CommonTool::fileSizeForPath(path), 1234u);
+  EXPECT_EQ(CommonTool::fileSizeForPath(base::paths::documents() / "missing.bin"), 0u);
+}
+
+TEST_F(CommonToolTest, SeparatorLinesByTypeAndFlag) {
+  ui::Screen::main().setSize({320, 568});
+  struct Line {
+    double x, y;
+  };
+  struct Case {
+    int type;
+    const char* flag;
+    std::vector<Line> lines;
+  };
+  const Case cases[] = {
+      {0, "FULL", {{0, 0}}},
+      {0, "", {{0, 0}}},
+      {1, "FULL", {{0, 0}}},
+      {1, "", {{19, 0}}},
+      {2, "FULL", {{0, 0}, {0, 43.5}}},
+      {2, "", {{19, 0}, {0, 80}}},
+      {2, "collection", {{19, 0}, {0, 62.5}}},
+      {3, "FULL", {{0, 0}, {0, 80}}},
+      {7, "", {}},
+  };
+  for (const auto& c : cases) {
+    auto cell = ui::TableViewCell::create();
+    cell->setFrame({0, 0, 320, 80});
+    cell->layoutIfNeeded();
+    const auto before = cell->contentView()->subviews().size();
+    CellLineTool tool;
+    tool.setFlag(c.flag);
+    tool.addCellLine(*cell, c.type);
+    const auto& subviews = cell->contentView()->subviews();
+    ASSERT_EQ(subviews.size() - before, c.lines.size()) << c.type << " " << c.flag;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      const auto frame = subviews[before + i]->frame();
+      EXPECT_DOUBLE_EQ(frame.origin.x, c.lines[i].x) << c.type << " " << c.flag << " line " << i;
+      EXPECT_DOUBLE_EQ(frame.origin.y, c.lines[i].y) << c.type << " " << c.flag << " line " << i;
+      EXPECT_DOUBLE_EQ(frame.size.width, 420);
+      EXPECT_DOUBLE_EQ(frame.size.height, 0.5);
+    }
+  }
+}
+
+TEST_F(CommonToolTest, DebugDescriptionsKeepChineseText) {
+  const base::Value list = base::Value::array({"内科", 3, nullptr, base::Value{{"name", "张医生"}}});
+  EXPECT_EQ(NSArrayLog::descriptionWithLocale(list), "(\n\t内科,\n\t3,\n\t<null>,\n\t{\n\tname = 张医生;\n}\n,\n)");
+  EXPECT_EQ(NSDictionaryLog::descriptionWithLocale(base::Value{{"title", "文献"}, {"ok", true}}),
+            "{\n\ttitle = 文献;\n\tok = 1;\n}\n");
+}
+
+}  // namespace
+}  // namespace basescreens_test
