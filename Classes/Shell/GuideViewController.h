@@ -1,7 +1,95 @@
 #pragma once
-// The welcome guide shown once for every application version, on the first start after
-// an installation or an update; its pages come with the guide screens.
+// The welcome guide shown once for every application version, on the first start after an
+// installation or an update: four swiped pages with their own small animations, a page
+// control, and on the last page the button that leaves for the tab shell or the log-in screen.
 
-#include "ui/ViewController.h"
+#include <array>
+#include <memory>
 
-class GuideViewController : public ui::ViewController {};
+#include "Tool/BasicViewController.h"
+#include "ui/ScrollViewDelegate.h"
+
+namespace ui {
+class Button;
+class ImageView;
+class PageControl;
+class ScrollView;
+class View;
+}  // namespace ui
+
+class GuideViewController : public BasicViewController, public ui::ScrollViewDelegate {
+ public:
+  static constexpr int kNumberOfPages = 4;
+  static constexpr const char* kEnterTitle = "进入Calyra >>";
+  // Seconds of each half of the page-1 swing.
+  static constexpr double kSwingDuration = 2.0;
+
+  void viewDidLoad() override;
+
+  void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+  void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+
+  // Puts the enter button on the last page's picture.
+  void setEnterBtn(const std::shared_ptr<ui::ImageView>& pageView);
+  // Replaces the window's root: the tab shell for a signed-in doctor, else the log-in screen.
+  void enterAction();
+
+  // Page 1: the sign swings for as long as the guide lives.
+  void animationForward();
+  void animationBack();
+  // Page 2: the chat bubbles and the notice rise one after the other.
+  void animationFirst();
+  void animationSecond();
+  void animationThird();
+  // Page 3: the pictures drop in, then the personal card grows.
+  void animationGuideThirdOne();
+  void animationGuideThirdTwo();
+  void animationPersonal();
+  // Page 4: the book's two pages open.
+  void animationGuideFour();
+
+  const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
+  const std::shared_ptr<ui::PageControl>& pageControl() const { return pageControl_; }
+  const std::shared_ptr<ui::View>& FirstView() const { return FirstView_; }
+  const std::shared_ptr<ui::ImageView>& outImagess() const { return outImagess_; }
+  const std::shared_ptr<ui::ImageView>& imgShadow() const { return imgShadow_; }
+  const std::shared_ptr<ui::ImageView>& imgChatYellow() const { return imgChatYellow_; }
+  const std::shared_ptr<ui::ImageView>& imgChatCyan() const { return imgChatCyan_; }
+  const std::shared_ptr<ui::ImageView>& imgNotificationMessage() const { return imgNotificationMessage_; }
+  const std::shared_ptr<ui::ImageView>& imgDocCircle() const { return imgDocCircle_; }
+  // picture(1) to picture(6).
+  const std::shared_ptr<ui::ImageView>& picture(int number) const { return pictures_.at(number - 1); }
+  const std::shared_ptr<ui::ImageView>& imgPersonal() const { return imgPersonal_; }
+  const std::shared_ptr<ui::ImageView>& imgBook() const { return imgBook_; }
+  const std::shared_ptr<ui::ImageView>& imgLeft() const { return imgLeft_; }
+  const std::shared_ptr<ui::ImageView>& imgRight() const { return imgRight_; }
+
+ private:
+  void setupScrollView();
+  void setupPageControl();
+  void addPage(int number);
+  void addFirstPagePictures(ui::View& page);
+  void addSecondPagePictures(ui::View& page);
+  void addThirdPagePictures(ui::View& page);
+  void addFourthPagePictures(ui::View& page);
+  // The start states the chains of pages 2, 3 and 4 run from.
+  void resetSecondPage();
+  void resetThirdPage();
+  void resetFourthPage();
+  void updatePageControl(const ui::ScrollView& scrollView);
+
+  std::shared_ptr<ui::ScrollView> scrollView_;
+  std::shared_ptr<ui::PageControl> pageControl_;
+  std::shared_ptr<ui::View> FirstView_;
+  std::shared_ptr<ui::ImageView> outImagess_;
+  std::shared_ptr<ui::ImageView> imgShadow_;
+  std::shared_ptr<ui::ImageView> imgChatYellow_;
+  std::shared_ptr<ui::ImageView> imgChatCyan_;
+  std::shared_ptr<ui::ImageView> imgNotificationMessage_;
+  std::shared_ptr<ui::ImageView> imgDocCircle_;
+  std::array<std::shared_ptr<ui::ImageView>, 6> pictures_;
+  std::shared_ptr<ui::ImageView> imgPersonal_;
+  std::shared_ptr<ui::ImageView> imgBook_;
+  std::shared_ptr<ui::ImageView> imgLeft_;
+  std::shared_ptr<ui::ImageView> imgRight_;
+};

@@ -59,6 +59,12 @@ DemoServer::DemoServer(std::filesystem::path folder)
       fields = form::decode(req.body);
     }
     auto route = ApiRoute::of(req.path, query, fields);
+    if (auto handler = handlerFor(route.key())) {
+      form::Pairs parameters = query;
+      parameters.insert(parameters.end(), fields.begin(), fields.end());
+      res.set_content((*handler)(parameters).dump(), "application/json; charset=utf-8");
+      return;
+    }
     std::optional<std::string> body;
     if (auto file = replyFile(folder_, route.path, route.selector)) body = base::files::read(*file);
     if (!body && !route.selector.empty()) {
@@ -77,6 +83,18 @@ DemoServer::DemoServer(std::filesystem::path folder)
 }
 
 DemoServer::~DemoServer() { stop(); }
+
+void DemoServer::answer(const std::string& route, Handler handler) {
+  std::lock_guard lock(handlersMutex_);
+  handlers_[route] = std::move(handler);
+}
+
+std::optional<DemoServer::Handler> DemoServer::handlerFor(const std::string& route) const {
+  std::lock_guard lock(handlersMutex_);
+  auto found = handlers_.find(route);
+  if (found == handlers_.end()) return std::nullopt;
+  return found->second;
+}
 
 std::optional<std::filesystem::path> DemoServer::replyFile(const std::filesystem::path& folder,
                                                            const std::string& path, const std::string& selector) {

@@ -4,9 +4,15 @@
 // (see Resources/demo/README.md), read afresh for every request.
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+
+#include "base/Value.h"
+#include "net/FormEncoding.h"
 
 namespace net {
 
@@ -29,6 +35,13 @@ class DemoServer {
   std::string rootURL() const;
   const std::filesystem::path& folder() const { return folder_; }
 
+  // Answers one route with a function instead of a file: for replies that depend on
+  // what the request carries. It gets the query's pairs, then the form's, and runs on the
+  // server's own thread, so it must touch nothing of the main run loop.
+  using Handler = std::function<base::Value(const form::Pairs& parameters)>;
+  // `route` is a key as net::ApiRoute writes it ("club/doctorApp.interface.php?command=login").
+  void answer(const std::string& route, Handler handler);
+
   // The reply file for a route's path and selector ("default" for an empty selector),
   // or nothing when a part of the route is not a plain name, so that no request can
   // reach outside the folder.
@@ -38,7 +51,11 @@ class DemoServer {
  private:
   explicit DemoServer(std::filesystem::path folder);
 
+  std::optional<Handler> handlerFor(const std::string& route) const;
+
   std::filesystem::path folder_;
+  mutable std::mutex handlersMutex_;
+  std::map<std::string, Handler> handlers_;
   std::unique_ptr<LoopbackServer> server_;
 };
 

@@ -13,6 +13,7 @@ struct Animator::Animation {
   std::function<void(bool)> completion;
   std::shared_ptr<void> busy;
   bool counted = false;
+  bool allowsInteraction = false;
 
   // Lets the views take touches again; idempotent.
   void release() {
@@ -33,14 +34,15 @@ Animator& Animator::shared() {
 }
 
 void Animator::animate(double duration, double delay, const std::function<void()>& changes,
-                       std::function<void(bool finished)> completion) {
+                       std::function<void(bool finished)> completion, bool allowsInteraction) {
   auto animation = std::make_shared<Animation>();
   animation->completion = std::move(completion);
+  animation->allowsInteraction = allowsInteraction;
   building_.push_back(animation);
   if (changes) changes();
   building_.pop_back();
 
-  animation->busy = Application::shared().beginActivity();
+  if (!allowsInteraction) animation->busy = Application::shared().beginActivity();
   animation->counted = true;
   ++running_;
   double total = std::max(0.0, duration) + std::max(0.0, delay);
@@ -55,6 +57,7 @@ void Animator::animate(double duration, double delay, const std::function<void()
 void Animator::noteChange(View& view) {
   if (building_.empty()) return;
   auto& animation = building_.back();
+  if (animation->allowsInteraction) return;
   auto self = view.weak_from_this();
   if (self.expired()) return;  // a view being built in place, not yet owned
   for (const auto& weak : animation->views)

@@ -15,8 +15,9 @@ class Animator {
  public:
   static Animator& shared();
 
+  // `allowsInteraction`: the views keep taking touches and the application is not kept busy.
   void animate(double duration, double delay, const std::function<void()>& changes,
-               std::function<void(bool finished)> completion);
+               std::function<void(bool finished)> completion, bool allowsInteraction = false);
   // Called by a view whose animatable property changed; joins the innermost animation being set up.
   void noteChange(View& view);
   // Animations scheduled and not yet finished.

@@ -297,6 +297,12 @@ void View::animate(double duration, double delay, const std::function<void()>& c
   Animator::shared().animate(duration, delay, changes, std::move(completion));
 }
 
+void View::animate(double duration, double delay, unsigned options, const std::function<void()>& changes,
+                   std::function<void(bool)> completion) {
+  Animator::shared().animate(duration, delay, changes, std::move(completion),
+                             (options & AnimationOptionAllowUserInteraction) != 0);
+}
+
 bool View::isAnimating() const {
   const View* v = this;
   std::shared_ptr<View> hold;

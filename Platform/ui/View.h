@@ -138,6 +138,13 @@ class View : public Responder, public std::enable_shared_from_this<View> {
                       std::function<void(bool finished)> completion = {});
   static void animate(double duration, double delay, const std::function<void()>& changes,
                       std::function<void(bool finished)> completion = {});
+  // The phone's option bits of an animation.
+  enum AnimationOptions : unsigned { AnimationOptionNone = 0, AnimationOptionAllowUserInteraction = 1u << 1 };
+  // With AnimationOptionAllowUserInteraction the changed views keep taking touches, and the
+  // animation does not count as the interface moving: nothing waits for it to end (a
+  // decoration that repeats without end never would).
+  static void animate(double duration, double delay, unsigned options, const std::function<void()>& changes,
+                      std::function<void(bool finished)> completion = {});
   // An animation of this view or of a superview is in flight.
   bool isAnimating() const;
 

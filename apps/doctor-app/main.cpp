@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Console.h"
+#include "DemoAccounts.h"
 #include "Shell/AppDelegate.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     settings.set("APIBaseURL", demo->baseURL());
     settings.set("ClubHostURL", demo->baseURL() + "club/");
     settings.set("PictureHostURL", demo->rootURL());
+    if (!DemoAccounts::install(*demo, *services::im::LoopbackHub::shared()))
+      std::cerr << "doctor-app: the demo doctor cannot log in\n";
   }
 
   std::ifstream file;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Account/LoginViewController.h"
+#include "Account/LogoutInfo.h"
 #include "ShellFixture.h"
 #include "Shell/ChooseControllerTool.h"
 #include "Shell/GuideViewController.h"
@@ -34,7 +35,15 @@ TEST_F(FirstScreenTest, TheScreenFollowsTheVersionAndTheStoredDoctor) {
     base::UserDefaults::standard().removeObjectForKey(ChooseControllerTool::kSignIn);
     DoctorInfo::removeDoctorInfo();
     if (c.guideSeen) markGuideSeen();
-    if (c.doctor) signInDoctor();
+    if (c.doctor) {
+      signInDoctor();
+      // A stored session remembers its log-in; without one the shell's silent re-login
+      // would send the doctor to the log-in screen.
+      LogoutInfo remembered;
+      remembered.phone = "13800000000";
+      remembered.password = "demo1234";
+      ASSERT_TRUE(remembered.saveLogoutInfo(remembered));
+    }
     ui::Application::shared().setStatusBarHidden(true);
 
     ASSERT_TRUE(relaunch());

@@ -128,6 +128,26 @@ TEST_F(DemoServerTest, RoutesThatAreNotPlainNamesNeverReachAFile) {
   EXPECT_EQ(DemoServer::replyFile(folder, "club/x.php", "c=a&a=b"), folder / "club" / "x.php" / "c=a&a=b.json");
 }
 
+TEST_F(DemoServerTest, AnswersARouteWithAFunctionOfTheRequestInsteadOfItsFile) {
+  server->answer("club/doctorApp.interface.php?command=login", [](const net::form::Pairs& parameters) {
+    Value echoed = Value::array();
+    for (const auto& [name, value] : parameters) echoed.push_back(name + "=" + value);
+    return Value{{"code", 0}, {"echo", echoed}};
+  });
+  auto login = send("POST", "club/doctorApp.interface.php?via=query", {{"command", "login"}, {"phone", "1 3"}});
+  ASSERT_FALSE(login.error) << login.error->text;
+  EXPECT_EQ(login.object["echo"], (Value{"via=query", "command=login", "phone=1 3"}))
+      << "the query's pairs, then the form's, decoded";
+
+  auto other = send("POST", "club/doctorApp.interface.php", {{"command", "unknownCommand"}});
+  EXPECT_EQ(other.object, (Value{{"code", 1}, {"msg", "demo"}})) << "other routes of the path still read files";
+
+  server->answer("club/doctorApp.interface.php?command=login",
+                 [](const net::form::Pairs&) { return Value{{"code", 7}}; });
+  EXPECT_EQ(send("POST", "club/doctorApp.interface.php", {{"command", "login"}}).object, (Value{{"code", 7}}))
+      << "a later function replaces the earlier one";
+}
+
 TEST_F(DemoServerTest, StopsPromptlyAndThenRefusesConnections) {
   server->stop();
   EXPECT_FALSE(server->isRunning());

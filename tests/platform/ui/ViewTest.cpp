@@ -6,6 +6,7 @@
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
+#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/ViewController.h"
@@ -233,6 +234,26 @@ TEST_F(ViewTest, ATapDuringAnAnimationIsIgnored) {
   clock.advance(0.3);
   EXPECT_TRUE(app.tap("Go")) << app.lastError();
   EXPECT_EQ(taps, 1);
+}
+
+TEST_F(ViewTest, AnAnimationAllowingInteractionNeitherBlocksTapsNorKeepsTheApplicationBusy) {
+  auto controller = ui::ViewController::create();
+  app.host(controller);
+  auto button = ui::Button::create(ui::Button::Type::Custom, {20, 100, 100, 40});
+  button->setTitle("Go");
+  int taps = 0;
+  bool finished = false;
+  button->addAction([&](ui::Control&) { ++taps; }, ui::Control::TouchUpInside);
+  controller->view()->addSubview(button);
+  View::animate(2.0, 0, View::AnimationOptionAllowUserInteraction, [&] { button->setAlpha(0.5); },
+                [&](bool) { finished = true; });
+  EXPECT_EQ(button->alpha(), 0.5);
+  EXPECT_FALSE(button->isAnimating());
+  EXPECT_FALSE(ui::Application::shared().isBusy());
+  EXPECT_TRUE(app.tap("Go")) << app.lastError();
+  EXPECT_EQ(taps, 1);
+  clock.advance(2.0);
+  EXPECT_TRUE(finished) << "it still ends on the clock";
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+#include "Account/ChooseIdenViewController.h"
+
+void ChooseIdenViewController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setTitle(kTitle);
+}

@@ -1,0 +1,6 @@
+#include "Account/FindPwdController.h"
+
+void FindPwdController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setTitle(kTitle);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The root screen of the name-card tab: the doctor's colleagues and friends, and the tab's
+// badge counting the friend applications still waiting for an answer.
+
+#include <memory>
+
+#include "Tool/BasicViewController.h"
+#include "base/Value.h"
+
+class BadgeValueButton;
+
+class NameCardViewController : public BasicViewController {
+ public:
+  static constexpr const char* kRelationPath = "index.interface.php?a=chat&m=getRelation";
+
+  // Makes the tab's badge and pins it to the name-card tab of the tab shell.
+  void addBadgeButton();
+  // Counts the stored pending applications of the signed-in doctor into the tab's badge and
+  // reloads the colleagues from the server; without a signed-in doctor it shows no friends.
+  void getFriendArray();
+
+  const std::shared_ptr<BadgeValueButton>& badgeButton() const { return badgeButton_; }
+  int applyCount() const { return applyCount_; }
+  // The colleagues of the last successful reply.
+  const base::Value& dataArray() const { return dataArray_; }
+
+ private:
+  std::shared_ptr<BadgeValueButton> badgeButton_;
+  int applyCount_ = 0;
+  base::Value dataArray_ = base::Value::array();
+};

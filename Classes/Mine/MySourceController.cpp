@@ -1,0 +1,6 @@
+#include "Mine/MySourceController.h"
+
+void MySourceController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setTitle(kTitle);
+}

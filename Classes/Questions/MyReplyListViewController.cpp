@@ -1,0 +1,6 @@
+#include "Questions/MyReplyListViewController.h"
+
+void MyReplyListViewController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setTitle(kTitle);
+}

@@ -1,0 +1,435 @@
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
+#include <memory>
+
+#include "Account/ChooseIdenViewController.h"
+#include "Account/ClinicInfo.h"
+#include "Account/DoctorIdenTool.h"
+#include "Account/DoctorInfo.h"
+#include "Account/FindPwdController.h"
+#include "Account/LogoutInfo.h"
+#include "LoginFixture.h"
+#include "Shell/AppDelegate.h"
+#include "Tool/ApiOperationManager.h"
+#include "Tool/ApiSign.h"
+#include "Tool/Md5.h"
+#include "Tool/ScreenMessage.h"
+#include "base/RunLoop.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/SecureStore.h"
+#include "base/Text.h"
+#include "base/UserDefaults.h"
+#include "services/Analytics.h"
+#include "services/Push.h"
+#include "ui/Application.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Keyboard.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/TextField.h"
+
+namespace login_test {
+namespace {
+
+using base::Value;
+using testing_support::FakeReply;
+
+// Decrypts as the demo server checks a password: the demo-only private key of the bundle.
+std::optional<std::string> decrypt(const std::string& base64) {
+  auto cipher = base::text::base64Decode(base64);
+  if (!cipher) return std::nullopt;
+  auto pem = base::files::read(base::Bundle::main().resourcePath() / "demo" / "demo-only-rsa-private.pem");
+  if (!pem) return std::nullopt;
+  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem->data(), static_cast<int>(pem->size())), BIO_free);
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr),
+                                                          EVP_PKEY_free);
+  if (!key) return std::nullopt;
+  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new(key.get(), nullptr),
+                                                                      EVP_PKEY_CTX_free);
+  if (EVP_PKEY_decrypt_init(context.get()) <= 0 || EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) <= 0)
+    return std::nullopt;
+  std::string plain(cipher->size(), '\0');
+  std::size_t length = plain.size();
+  if (EVP_PKEY_decrypt(context.get(), reinterpret_cast<unsigned char*>(plain.data()), &length,
+                       reinterpret_cast<const unsigned char*>(cipher->data()), cipher->size()) <= 0)
+    return std::nullopt;
+  plain.resize(length);
+  return plain;
+}
+
+std::vector<std::string> eventsSince(std::size_t before) {
+  auto all = services::Analytics::shared()->events();
+  return {all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end()};
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+TEST_F(LoginTest, BlankFieldsAreRefusedBeforeAnythingIsSent) {
+  struct Case {
+    std::string phone, password, shown;
+  };
+  const Case cases[] = {
+      {"", "demo1234", LoginViewController::kNoPhoneText},
+      {"  \n ", "demo1234", LoginViewController::kNoPhoneText},
+      {"13800000000", "", LoginViewController::kNoPasswordText},
+      {"13800000000", " \t", LoginViewController::kNoPasswordText},
+      {"", "", LoginViewController::kNoPhoneText},
+  };
+  auto login = openLogin();
+  for (const auto& c : cases) {
+    SCOPED_TRACE("phone '" + c.phone + "', password '" + c.password + "'");
+    login->tfPhoneNum()->setText(c.phone);
+    login->tfPwd()->setText(c.password);
+    ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle)) << harness->lastError();
+    EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", c.shown}));
+    ASSERT_EQ(harness->alerts().size(), 1u);
+    EXPECT_EQ(harness->alerts().back()->buttonTitleAtIndex(0), "确定");
+    EXPECT_TRUE(ui::ProgressHUD::allHUDsForView(login->view()).empty());
+    ASSERT_TRUE(harness->pressAlertButton("确定"));
+  }
+  EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(LoginTest, TheRequestCarriesThePhoneAsTypedItsSignAndAPasswordTheServerCanDecrypt) {
+  struct Case {
+    std::optional<Value> storedRegId;
+    std::string phone, expectedRegId;
+  };
+  const Case cases[] = {
+      {std::nullopt, " 138 0000 0000 ", ""},
+      {Value(nullptr), "lidoc", ""},
+      {Value("1a0018970a8"), "13800000000", "1a0018970a8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.phone);
+    auto& defaults = base::UserDefaults::standard();
+    defaults.removeObjectForKey(AppDelegate::kPushRegistrationID);
+    if (c.storedRegId) defaults.setObject(*c.storedRegId, AppDelegate::kPushRegistrationID);
+    const auto before = server.requestsTo(kLoginRoute).size();
+    openLogin();
+    fill(c.phone, "demo1234");
+    const auto events = services::Analytics::shared()->events().size();
+    ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+    ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kLoginRoute).size() > before; }));
+    EXPECT_TRUE(contains(eventsSince(events), "login"));
+
+    auto request = server.requestsTo(kLoginRoute).back();
+    EXPECT_EQ(request.method, "POST");
+    std::vector<std::string> names;
+    for (const auto& [name, value] : request.form) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"command", "phone", "password", "reg_id", "sign"}));
+    EXPECT_EQ(request.param("phone"), c.phone);
+    EXPECT_EQ(request.param("reg_id"), c.expectedRegId);
+    EXPECT_EQ(request.param("sign"), Md5::getMd5_32Bit_String(c.phone + ApiSign::apiKey()));
+    EXPECT_EQ(decrypt(request.param("password")), "demo1234");
+    EXPECT_EQ(request.param("password").find_first_of("\r\n"), std::string::npos);
+    ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
+    logOffIm();
+  }
+}
+
+TEST_F(LoginTest, ASuccessfulLogInStoresTheDoctorSignsInToImAndInstallsTheTabShell) {
+  // The remembered log-in of an earlier session keeps its avatar across the new log-in.
+  LogoutInfo earlier;
+  earlier.iconData = {1, 2, 3};
+  earlier.phone = "13900000000";
+  ASSERT_TRUE(earlier.saveLogoutInfo(earlier));
+  base::UserDefaults::standard().setBool(true, LoginViewController::kIsTourist);
+
+  auto login = openLogin();
+  fill("13800000000", "demo1234");
+  ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+  EXPECT_EQ(ui::ProgressHUD::allHUDsForView(login->view()).size(), 1u) << "the overlay stands while waiting";
+  ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
+
+  const DoctorInfo doctor = DoctorInfo::doctorInfo();
+  EXPECT_EQ(base::kv::toValue(doctor), base::kv::toValue(base::kv::from<DoctorInfo>(doctorData())));
+  EXPECT_EQ(doctor.huanxin_password, kImPassword);
+  const ClinicInfo clinic = ClinicInfo::clinicInfo();
+  EXPECT_EQ(std::tie(clinic.dati, clinic.yuyue, clinic.phone, clinic.family, clinic.iszj),
+            std::make_tuple(1, 0, 1, 0, 1));
+  const LogoutInfo remembered = LogoutInfo::logoutInfo();
+  EXPECT_EQ(remembered.phone, "13800000000");
+  EXPECT_EQ(remembered.password, "demo1234");
+  EXPECT_EQ(remembered.iconData, (base::Bytes{1, 2, 3}));
+
+  auto& defaults = base::UserDefaults::standard();
+  EXPECT_EQ(defaults.stringForKey("phone"), "13800000000");
+  EXPECT_TRUE(defaults.objectForKey("pwd").is_null()) << "the password is no user default in clear text";
+  EXPECT_EQ(base::SecureStore::shared().get("pwd"), "demo1234");
+  EXPECT_TRUE(defaults.objectForKey(LoginViewController::kIsTourist).is_null());
+
+  EXPECT_TRUE(hub->isLoggedIn(kImUser));
+  EXPECT_TRUE(client->isAutoLoginEnabled());
+  EXPECT_TRUE(client->isAutoFetchBuddyList());
+  ASSERT_TRUE(harness->runUntil([&] { return hub->pushOptions(kImUser).has_value() &&
+                                             hub->pushOptions(kImUser)->nickname == "李医生"; }));
+  EXPECT_EQ(hub->pushOptions(kImUser)->displayStyle, services::im::PushDisplayStyle::MessageContent);
+  ASSERT_TRUE(harness->runUntil([&] { return services::Push::shared()->alias() == "10086"; }));
+  EXPECT_EQ(services::Push::shared()->tags(), (std::set<std::string>{"10086"}));
+  EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
+  EXPECT_FALSE(login->parentViewController()) << "the screen left its stack";
+  EXPECT_NE(DoctorIdenTool::backIden(), DoctorIdenTool::kVisitor);
+}
+
+TEST_F(LoginTest, TheDoctorGroupIsSetUpOncePerDoctorAndDevice) {
+  auto logIn = [&](const std::string& phone) {
+    if (client->isLoggedIn()) logOffIm();
+    openLogin();
+    fill(phone, "demo1234");
+    ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+    ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
+  };
+  logIn("13800000000");
+  ASSERT_TRUE(harness->runUntil([&] { return base::UserDefaults::standard().boolForKey("isInitDoctorGroup10086"); }));
+  auto group = server.requestsTo(kGroupRoute);
+  ASSERT_EQ(group.size(), 1u);
+  EXPECT_EQ(group[0].method, "GET");
+  EXPECT_EQ(group[0].param("bind"), "10086");
+  EXPECT_EQ(group[0].param("did"), "10086");
+  const std::string timestamp = group[0].param("timestamp");
+  EXPECT_FALSE(timestamp.empty());
+  EXPECT_EQ(timestamp.find('.'), std::string::npos);
+  EXPECT_EQ(group[0].param("sign"), Md5::getMd5_32Bit_String(timestamp + "10086" + ApiSign::apiKey()));
+
+  logIn("13800000000");
+  EXPECT_EQ(server.requestsTo(kGroupRoute).size(), 1u) << "the same doctor again: no request";
+
+  ASSERT_FALSE(hub->createAccount("im_20000", kImPassword).has_value());
+  answerLogin({{"code", 0}, {"data", doctorData("20000", "im_20000")}});
+  logIn("13700000000");
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kGroupRoute).size() == 2; }));
+  EXPECT_EQ(server.requestsTo(kGroupRoute).back().param("bind"), "20000");
+}
+
+TEST_F(LoginTest, ARefusedGroupRequestShowsItsMessageAndIsTriedAgainAtTheNextLogIn) {
+  server.on(kGroupRoute, FakeReply::json({{"code", 3}, {"msg", "群组创建失败"}}));
+  openLogin();
+  fill("13800000000", "demo1234");
+  ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+  ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot() && !harness->alerts().empty(); }));
+  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "群组创建失败"}));
+  EXPECT_FALSE(base::UserDefaults::standard().boolForKey("isInitDoctorGroup10086"));
+}
+
+TEST_F(LoginTest, AFailedGroupRequestShowsTheNetworkAlertOnlyWhenNoneStands) {
+  for (const bool alertStanding : {false, true}) {
+    SCOPED_TRACE(alertStanding ? "another alert stands" : "no alert stands");
+    if (client->isLoggedIn()) logOffIm();
+    server.on(kGroupRoute, FakeReply::json({{"code", 0}}, 500));
+    const auto before = server.requestsTo(kGroupRoute).size();
+    openLogin();
+    fill("13800000000", "demo1234");
+    ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+    if (alertStanding) ScreenMessage::showMessage("别的提示");
+    ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot() && server.requestsTo(kGroupRoute).size() > before; }));
+    ASSERT_TRUE(harness->runUntil([&] { return net::HttpClient::shared().runningCount() == 0; }));
+    base::RunLoop::main().runPending();
+    ASSERT_EQ(harness->alerts().size(), 1u);
+    EXPECT_EQ(harness->alerts().front()->message(), alertStanding ? "别的提示" : ScreenMessage::kNetworkFailureText);
+    EXPECT_FALSE(base::UserDefaults::standard().boolForKey("isInitDoctorGroup10086"));
+    ASSERT_TRUE(harness->pressAlertButton("确定"));
+  }
+}
+
+TEST_F(LoginTest, AFailedImLogInLeavesTheDoctorRecordedAndTheScreenUsable) {
+  Value wrongImPassword = doctorData();
+  wrongImPassword["huanxin_password"] = "not-the-im-password";
+  answerLogin({{"code", 0}, {"data", wrongImPassword}});
+  auto login = openLogin();
+  fill("13800000000", "demo1234");
+  ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+  ASSERT_TRUE(waitForAlert());
+  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", LoginViewController::kLoginFailedText}));
+  EXPECT_TRUE(loadingGone(login));
+  EXPECT_FALSE(shellIsRoot());
+  EXPECT_EQ(DoctorInfo::doctorInfo().pid, "10086");
+  EXPECT_NE(DoctorIdenTool::backIden(), DoctorIdenTool::kVisitor);
+  EXPECT_TRUE(base::UserDefaults::standard().boolForKey(ZVTabBarController::kLoginState));
+  EXPECT_EQ(LogoutInfo::logoutInfo().password, "demo1234");
+  EXPECT_FALSE(client->isLoggedIn());
+
+  ASSERT_TRUE(harness->pressAlertButton("确定"));
+  answerLogin({{"code", 0}, {"data", doctorData()}});
+  ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+  EXPECT_TRUE(harness->runUntil([&] { return shellIsRoot(); })) << "the screen takes the next try";
+}
+
+TEST_F(LoginTest, ARefusalShowsTheServersMessageAndANetworkFailureItsOwn) {
+  base::UserDefaults::standard().setBool(true, LoginViewController::kIsTourist);
+  answerLogin({{"code", 1}, {"msg", "密码错误"}});
+  auto login = openLogin();
+  fill("13800000000", "wrong1");
+  ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+  ASSERT_TRUE(waitForAlert());
+  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "密码错误"}));
+  EXPECT_TRUE(loadingGone(login));
+  EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty());
+  EXPECT_TRUE(base::UserDefaults::standard().objectForKey(LoginViewController::kIsTourist).is_null())
+      << "a refusal ends the visit";
+  ASSERT_TRUE(harness->pressAlertButton("确定"));
+
+  base::UserDefaults::standard().setBool(true, LoginViewController::kIsTourist);
+  server.stop();
+  ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+  ASSERT_TRUE(waitForAlert());
+  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", LoginViewController::kRequestFailedText}));
+  EXPECT_TRUE(loadingGone(login));
+  EXPECT_TRUE(base::UserDefaults::standard().boolForKey(LoginViewController::kIsTourist)) << "a failure keeps it";
+  EXPECT_FALSE(shellIsRoot());
+}
+
+TEST_F(LoginTest, BadRepliesShowTheFailureTextAndLeaveTheScreenUsable) {
+  struct Case {
+    std::string name;
+    FakeReply reply;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"no data", FakeReply::json({{"code", 0}, {"msg", "ok"}}), LoginViewController::kLoginFailedText},
+      {"data a text", FakeReply::json({{"code", 0}, {"data", "10086"}}), LoginViewController::kLoginFailedText},
+      {"data an array", FakeReply::json({{"code", 0}, {"data", Value::array()}}),
+       LoginViewController::kLoginFailedText},
+      {"null data", FakeReply::json({{"code", 0}, {"data", nullptr}}), LoginViewController::kLoginFailedText},
+      {"an array", FakeReply::json(Value::array({1, 2})), LoginViewController::kLoginFailedText},
+      {"no IM account", FakeReply::json({{"code", 0}, {"data", {{"pid", "10086"}, {"realname", "李医生"}}}}),
+       LoginViewController::kLoginFailedText},
+      {"no JSON", FakeReply::text("<html>502</html>"), LoginViewController::kRequestFailedText},
+      {"server error", FakeReply::json({{"code", 0}}, 500), LoginViewController::kRequestFailedText},
+  };
+  auto login = openLogin();
+  fill("13800000000", "demo1234");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.on(kLoginRoute, c.reply);
+    const auto before = server.requestsTo(kLoginRoute).size();
+    ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle)) << harness->lastError();
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(server.requestsTo(kLoginRoute).size(), before + 1);
+    EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", c.shown}));
+    EXPECT_TRUE(loadingGone(login));
+    EXPECT_FALSE(shellIsRoot());
+    ASSERT_TRUE(harness->pressAlertButton("确定"));
+  }
+}
+
+TEST_F(LoginTest, AServerThatNeverAnswersEndsInTheFailureTextAfterTheTimeOut) {
+  FakeReply held = FakeReply::json({{"code", 0}, {"data", doctorData()}});
+  held.delay = ApiOperationManager::kTimeout + 30;
+  server.on(kLoginRoute, held);
+  auto login = openLogin();
+  fill("13800000000", "demo1234");
+  ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+  ASSERT_TRUE(harness->runUntil([&] { return !harness->alerts().empty(); }, ApiOperationManager::kTimeout + 10));
+  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", LoginViewController::kRequestFailedText}));
+  EXPECT_TRUE(loadingGone(login));
+  EXPECT_FALSE(shellIsRoot());
+  EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty());
+}
+
+TEST_F(LoginTest, APasswordTooLongForOneBlockIsRefusedOnTheScreen) {
+  openLogin();
+  fill("13800000000", std::string(118, 'a'));
+  ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", LoginViewController::kPasswordTooLongText}));
+  EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(LoginTest, AVisitorEntersTheTabShellWithoutAnAccount) {
+  openLogin();
+  const auto events = services::Analytics::shared()->events().size();
+  ASSERT_TRUE(harness->tap(LoginViewController::kExperienceTitle)) << harness->lastError();
+  EXPECT_TRUE(shellIsRoot());
+  EXPECT_TRUE(base::UserDefaults::standard().boolForKey(LoginViewController::kIsTourist));
+  EXPECT_TRUE(contains(eventsSince(events), "visitor"));
+  EXPECT_EQ(DoctorIdenTool::backIden(), DoctorIdenTool::kVisitor);
+  EXPECT_TRUE(server.requestsTo(kLoginRoute).empty());
+}
+
+TEST_F(LoginTest, TheScreenShowsTheRememberedLogInAndOpensRecoveryAndRegistration) {
+  LogoutInfo remembered;
+  remembered.phone = "13800000000";
+  remembered.password = "demo1234";
+  auto avatar = ui::Image::withPixels(2, 2, std::vector<std::uint8_t>(16, 200));
+  const std::string png = avatar->pngData();
+  remembered.iconData.assign(png.begin(), png.end());
+  ASSERT_TRUE(remembered.saveLogoutInfo(remembered));
+
+  auto login = openLogin();
+  EXPECT_EQ(login->tfPhoneNum()->text(), "13800000000");
+  EXPECT_EQ(login->tfPwd()->text(), "demo1234");
+  EXPECT_TRUE(login->tfPwd()->isSecureTextEntry());
+  EXPECT_EQ(login->avatarImageView()->image()->size().width, 2);
+  EXPECT_EQ(login->avatarImageView()->cornerRadius(), 3.5);
+  EXPECT_EQ(login->avatarImageView()->borderWidth(), 3.5);
+  EXPECT_TRUE(login->avatarImageView()->clipsToBounds());
+
+  const auto events = services::Analytics::shared()->events().size();
+  ASSERT_TRUE(harness->tap(LoginViewController::kFindPwdTitle));
+  ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == 2; }));
+  auto findPwd = std::dynamic_pointer_cast<FindPwdController>(harness->navigationStack().back());
+  ASSERT_TRUE(findPwd);
+  ASSERT_TRUE(findPwd->resumeBlock());
+  findPwd->resumeBlock()("13911112222");
+  EXPECT_EQ(login->tfPhoneNum()->text(), "13911112222");
+  ASSERT_TRUE(harness->runUntil([&] { return harness->back(); })) << harness->lastError();
+  ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == 1; }));
+
+  ASSERT_TRUE(harness->runUntil([&] { return harness->tap(LoginViewController::kRegisterTitle); }));
+  ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == 2; }));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ChooseIdenViewController>(harness->navigationStack().back()));
+  const auto reported = eventsSince(events);
+  EXPECT_TRUE(contains(reported, "ForgetPwd"));
+  EXPECT_TRUE(contains(reported, "register"));
+}
+
+TEST_F(LoginTest, AFreshInstallShowsEmptyFieldsAndTheDefaultAvatar) {
+  auto login = openLogin();
+  EXPECT_TRUE(login->tfPhoneNum()->text().empty());
+  EXPECT_TRUE(login->tfPwd()->text().empty());
+  EXPECT_EQ(login->avatarImageView()->image(), ui::Image::named("icon_default"));
+}
+
+TEST_F(LoginTest, OnlyA480PointScreenMovesTheViewOutOfTheKeyboardsWay) {
+  for (const double height : {480.0, 568.0}) {
+    SCOPED_TRACE(height);
+    ui::Screen::main().setSize({320, height});
+    auto login = openLogin();
+    auto navigation = login->navigationController();
+    const auto before = login->view()->frame();
+    ui::Keyboard::show();
+    if (height == 480) {
+      EXPECT_EQ(login->view()->frame().origin.y, -60);
+      EXPECT_TRUE(navigation->isNavigationBarHidden());
+    } else {
+      EXPECT_EQ(login->view()->frame(), before);
+      EXPECT_FALSE(navigation->isNavigationBarHidden());
+    }
+    ui::Keyboard::hide();
+    if (height == 480) {
+      EXPECT_EQ(login->view()->frame(), (ui::Rect{0, 64, 320, before.size.height}));
+    } else {
+      EXPECT_EQ(login->view()->frame(), before);
+    }
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    ui::Keyboard::reset();
+  }
+}
+
+TEST_F(LoginTest, ATouchOnTheBackgroundEndsEditing) {
+  auto login = openLogin();
+  ASSERT_TRUE(harness->tap(login->tfPhoneNum()));
+  ASSERT_TRUE(login->tfPhoneNum()->isFirstResponder());
+  ASSERT_TRUE(harness->window()->sendTouch(ui::Touch::Phase::Began, {5, 500}));
+  harness->window()->sendTouch(ui::Touch::Phase::Ended, {5, 500});
+  EXPECT_FALSE(login->tfPhoneNum()->isFirstResponder());
+}
+
+}  // namespace
+}  // namespace login_test

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include "Shell/GuideViewController.h"
+#include "Tool/UIColorExtension.h"
+#include "support/AppHarness.h"
+#include "support/ManualClockScope.h"
+#include "support/Sandbox.h"
+#include "ui/Automation.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/PageControl.h"
+#include "ui/Screen.h"
+#include "ui/ScrollView.h"
+#include "ui/Window.h"
+
+namespace {
+
+constexpr double kSwing = std::numbers::pi / 8;
+
+ui::Color hex(const char* text) { return *UIColorExtension::colorWithHexString(text); }
+
+std::shared_ptr<ui::Label> labelWithText(const std::shared_ptr<ui::View>& root, const std::string& text) {
+  if (auto label = std::dynamic_pointer_cast<ui::Label>(root); label && label->text() == text) return label;
+  for (const auto& child : root->subviews())
+    if (auto found = labelWithText(child, text)) return found;
+  return nullptr;
+}
+
+std::shared_ptr<ui::Button> enterButton(const std::shared_ptr<ui::View>& root) {
+  if (auto button = std::dynamic_pointer_cast<ui::Button>(root);
+      button && button->titleForState(ui::Control::Normal) == GuideViewController::kEnterTitle)
+    return button;
+  for (const auto& child : root->subviews())
+    if (auto found = enterButton(child)) return found;
+  return nullptr;
+}
+
+class GuidePagesTest : public ::testing::Test {
+ protected:
+  testing_support::Sandbox sandbox;
+  testing_support::ManualClockScope clock;
+  testing_support::AppHarness harness;
+  std::shared_ptr<GuideViewController> guide;
+  double W = 375;
+  double H = 667;
+
+  // The guide alone in a window on a screen of the given size.
+  void show(ui::Size screen = {375, 667}) {
+    W = screen.width;
+    H = screen.height;
+    ui::Screen::main().setSize(screen);
+    guide = std::make_shared<GuideViewController>();
+    harness.host(guide);
+  }
+
+  // A swipe that comes to rest on the page (0 to 3).
+  void swipeTo(int page) {
+    auto outcome = ui::automation::page(page);
+    ASSERT_TRUE(outcome) << outcome.error;
+    ASSERT_EQ(guide->scrollView()->contentOffset().x, page * W);
+  }
+
+  std::shared_ptr<ui::View> pageView(int number) const { return guide->scrollView()->subviews().at(number - 1); }
+};
+
+TEST_F(GuidePagesTest, FourPagesWithTheirTextsOnAPagingScrollView) {
+  show();
+  auto scroll = guide->scrollView();
+  EXPECT_EQ(scroll->frame(), ui::Rect(0, 0, W, H));
+  EXPECT_EQ(scroll->contentSize(), ui::Size(4 * W, 0));
+  EXPECT_TRUE(scroll->isPagingEnabled());
+  EXPECT_FALSE(scroll->bounces());
+  EXPECT_FALSE(scroll->showsHorizontalScrollIndicator());
+  EXPECT_EQ(scroll->numberOfPages(), 4);
+
+  const char* texts[4][2] = {{"每日签到赚积分", "让您每日轻松赚取积分"},
+                             {"消息推送随时知", "患者提问、追问、签约就诊实时推送"},
+                             {"医圈好友更精准", "搭建您专属的医生社交圈子"},
+                             {"资讯分享易互动", "让医圈好友尽享资讯干货"}};
+  for (int number = 1; number <= 4; ++number) {
+    SCOPED_TRACE(number);
+    auto page = std::dynamic_pointer_cast<ui::ImageView>(pageView(number));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->frame(), ui::Rect((number - 1) * W, 0, W, H));
+    ASSERT_TRUE(page->image());
+    EXPECT_EQ(page->image()->name(), "welcome_" + std::to_string(number));
+    EXPECT_FALSE(page->image()->isEmpty()) << "the background picture is a resource";
+    auto title = labelWithText(page, texts[number - 1][0]);
+    auto subtitle = labelWithText(page, texts[number - 1][1]);
+    ASSERT_TRUE(title && subtitle);
+    EXPECT_EQ(title->frame(), ui::Rect(30, 81, W - 30, 30));
+    EXPECT_EQ(subtitle->frame(), ui::Rect(30, 123, W - 30, 19));
+    EXPECT_EQ(subtitle->textColor(), hex("#999999"));
+  }
+}
+
+TEST_F(GuidePagesTest, LayoutFollowsNarrowAndShortScreens) {
+  struct Case {
+    ui::Size screen;
+    double titleSize, subtitleSize;
+    double signCentreY, shadowGap;
+  } cases[] = {
+      {{320, 480}, 24, 15, 0.34 * 480, 5},
+      {{320, 568}, 24, 15, 0.3 * 568, 12},
+      {{375, 667}, 30, 19, 0.3 * 667, 12},
+      {{414, 736}, 30, 19, 0.3 * 736, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height));
+    show(c.screen);
+    auto title = labelWithText(guide->view(), "每日签到赚积分");
+    auto subtitle = labelWithText(guide->view(), "让您每日轻松赚取积分");
+    ASSERT_TRUE(title && subtitle);
+    EXPECT_EQ(title->font().pointSize, c.titleSize);
+    EXPECT_EQ(subtitle->font().pointSize, c.subtitleSize);
+    EXPECT_EQ(title->frame(), ui::Rect(c.titleSize, 81, W - c.titleSize, c.titleSize));
+    EXPECT_EQ(subtitle->frame(), ui::Rect(c.titleSize, 123, W - c.titleSize, c.subtitleSize));
+
+    // The sign hangs from the container's centre, 24 points below the sign's top.
+    auto container = guide->FirstView();
+    auto sign = guide->outImagess();
+    EXPECT_EQ(container->center(), ui::Point(0.5 * W, c.signCentreY));
+    EXPECT_EQ(container->bounds().width(), sign->frame().width());
+    EXPECT_EQ(container->bounds().height(), 2 * sign->frame().height() - 48);
+    EXPECT_EQ(sign->frame().x(), 0);
+    EXPECT_EQ(container->bounds().height() / 2 - sign->frame().y(), 24);
+    auto shadow = guide->imgShadow();
+    EXPECT_EQ(shadow->frame().y() - (c.signCentreY + container->bounds().height() / 2), c.shadowGap);
+
+    EXPECT_EQ(W - guide->picture(5)->frame().maxX(), c.subtitleSize) << "picture 5 keeps the subtitle size off the edge";
+    EXPECT_EQ(W - guide->picture(2)->frame().maxX(), 8);
+  }
+}
+
+TEST_F(GuidePagesTest, PicturesWaitOutsideTheScreenUntilTheirPageIsReached) {
+  show();
+  EXPECT_EQ(guide->imgChatYellow()->frame().y(), H);
+  EXPECT_EQ(guide->imgChatYellow()->frame().maxX(), W - 3);
+  EXPECT_EQ(guide->imgChatCyan()->frame().origin, ui::Point(3, H));
+  EXPECT_EQ(guide->imgNotificationMessage()->frame().y(), H);
+  EXPECT_EQ(guide->imgNotificationMessage()->center().x, 0.5 * W);
+
+  auto circle = guide->imgDocCircle();
+  EXPECT_EQ(circle->frame().width(), W);
+  EXPECT_EQ(circle->frame().maxY(), H);
+  const auto pictureSize = circle->image()->size();
+  EXPECT_DOUBLE_EQ(circle->frame().height(), W * pictureSize.height / pictureSize.width) << "proportions kept";
+  const double leftEdges[] = {35, 0, 89, 45, 0, 6};
+  for (int number = 1; number <= 6; ++number) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(guide->picture(number)->frame().maxY(), 0) << "bottom on the screen's top edge";
+    if (leftEdges[number - 1] > 0) {
+      EXPECT_EQ(guide->picture(number)->frame().x(), leftEdges[number - 1]);
+    }
+  }
+  EXPECT_EQ(guide->imgPersonal()->frame(), ui::Rect(127, circle->frame().y() + 110, 10, 5));
+
+  auto book = guide->imgBook();
+  EXPECT_EQ(book->center().x, 0.5 * W);
+  EXPECT_EQ(book->frame().y(), 0.4 * H);
+  const auto bookSize = book->bounds().size;
+  EXPECT_EQ(guide->imgLeft()->frame().size, ui::Size(5, 5));
+  EXPECT_EQ(guide->imgLeft()->center(), ui::Point(0.27 * bookSize.width, 0.66 * bookSize.height));
+  EXPECT_EQ(guide->imgRight()->center(), ui::Point(0.56 * bookSize.width, 0.66 * bookSize.height));
+  EXPECT_EQ(guide->imgLeft()->superview(), book);
+}
+
+TEST_F(GuidePagesTest, ThePageControlShowsTheNearestPageWhileDragging) {
+  show();
+  auto control = guide->pageControl();
+  EXPECT_EQ(control->numberOfPages(), 4);
+  EXPECT_EQ(control->frame().size, ui::Size(100, 35));
+  EXPECT_EQ(control->center(), ui::Point(0.2 * W, 0.95 * H));
+  EXPECT_EQ(control->currentPageIndicatorTintColor(), hex("#4dc6c3"));
+  EXPECT_EQ(control->pageIndicatorTintColor(), ui::Color::whiteColor());
+  EXPECT_EQ(control->superview(), guide->view()) << "over the scroll view, not on a page";
+
+  struct Case {
+    double offsetInPages;
+    int page;
+  } cases[] = {{0.4, 0}, {0.5, 1}, {1.49, 1}, {2.5, 3}, {0.2, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offsetInPages);
+    guide->scrollView()->setContentOffset({c.offsetInPages * W, 0});
+    EXPECT_EQ(control->currentPage(), c.page);
+  }
+}
+
+TEST_F(GuidePagesTest, TheSignSwingsForAsLongAsTheGuideLives) {
+  show();
+  auto container = guide->FirstView();
+  auto shadow = guide->imgShadow();
+  EXPECT_EQ(container->transform(), ui::Transform::rotation(-kSwing));
+  EXPECT_EQ(shadow->center().x, 0.65 * W);
+  harness.advance(2.0);
+  EXPECT_EQ(container->transform(), ui::Transform::rotation(kSwing));
+  EXPECT_EQ(shadow->center().x, 0.35 * W);
+  harness.advance(2.0);
+  EXPECT_EQ(container->transform(), ui::Transform::rotation(-kSwing));
+
+  // Other pages and a rest on page 1 leave the swing's rhythm alone.
+  swipeTo(1);
+  swipeTo(0);
+  EXPECT_EQ(container->transform(), ui::Transform::rotation(-kSwing));
+  harness.advance(2.0);
+  EXPECT_EQ(container->transform(), ui::Transform::rotation(kSwing));
+
+  // Every step holds the guide weakly: once it is released the chain stops.
+  std::weak_ptr<GuideViewController> weak = guide;
+  guide.reset();
+  harness.window()->setRootViewController(ui::ViewController::create());
+  harness.advance(2.0);
+  harness.advance(2.0);
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(container->transform(), ui::Transform::rotation(kSwing)) << "no step ran after the release";
+}
+
+TEST_F(GuidePagesTest, TheSecondPageRisesStepByStep) {
+  struct Case {
+    ui::Size screen;
+    double yellowTop;
+    double noticeBelowBottom;
+  } cases[] = {{{375, 667}, 271, 0}, {{320, 480}, 201, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen.height);
+    show(c.screen);
+    swipeTo(1);
+    auto yellow = guide->imgChatYellow();
+    auto cyan = guide->imgChatCyan();
+    auto notice = guide->imgNotificationMessage();
+    EXPECT_EQ(yellow->frame().y(), c.yellowTop);
+    EXPECT_EQ(cyan->frame().y(), H) << "the next step waits for the first";
+    harness.advance(0.5);
+    EXPECT_EQ(cyan->frame().y(), yellow->frame().maxY() + 60);
+    EXPECT_EQ(notice->frame().y(), H);
+    harness.advance(0.5);
+    EXPECT_EQ(notice->frame().maxY(), H + c.noticeBelowBottom);
+  }
+}
+
+TEST_F(GuidePagesTest, TheThirdPageDropsItsPicturesThenGrowsTheCard) {
+  show();
+  swipeTo(2);
+  const double circleTop = guide->imgDocCircle()->frame().y();
+  EXPECT_EQ(guide->picture(6)->frame().maxY(), H - 52);
+  EXPECT_EQ(guide->picture(5)->frame().maxY(), H - 105);
+  EXPECT_EQ(guide->picture(4)->frame().maxY(), H - 139);
+  EXPECT_EQ(guide->picture(3)->frame().maxY(), 0);
+  harness.advance(0.3);
+  EXPECT_EQ(guide->picture(3)->frame().y(), circleTop + 120);
+  EXPECT_EQ(guide->picture(2)->frame().y(), circleTop + 110);
+  EXPECT_EQ(guide->picture(1)->frame().y(), circleTop + 38);
+  harness.advance(0.3);
+  EXPECT_FALSE(guide->imgPersonal()->isHidden());
+  EXPECT_EQ(guide->imgPersonal()->frame(), ui::Rect(127, circleTop + 110, 170, 74)) << "grown from its top left corner";
+}
+
+TEST_F(GuidePagesTest, ARestReplaysThePageFromItsStartState) {
+  show();
+  swipeTo(1);
+  harness.advance(1.0);
+  swipeTo(2);
+  harness.advance(1.6);
+  ASSERT_FALSE(guide->imgPersonal()->isHidden());
+
+  // Back on page 2: the card is hidden and the bubbles start again from below the screen.
+  swipeTo(1);
+  EXPECT_TRUE(guide->imgPersonal()->isHidden());
+  EXPECT_EQ(guide->imgChatCyan()->frame().y(), H);
+  EXPECT_EQ(guide->imgNotificationMessage()->frame().y(), H);
+  EXPECT_EQ(guide->imgChatYellow()->frame().y(), 271);
+  harness.advance(1.0);
+
+  // Page 3 again: the pictures go back above the screen before dropping; the card stays
+  // hidden until the chain's last step shows it.
+  swipeTo(2);
+  EXPECT_EQ(guide->picture(1)->frame().maxY(), 0);
+  EXPECT_EQ(guide->picture(6)->frame().maxY(), H - 52);
+  EXPECT_TRUE(guide->imgPersonal()->isHidden());
+  harness.advance(0.3);
+  EXPECT_TRUE(guide->imgPersonal()->isHidden());
+  harness.advance(0.3);
+  EXPECT_FALSE(guide->imgPersonal()->isHidden());
+
+  // Page 4 hides the card as well.
+  swipeTo(3);
+  EXPECT_TRUE(guide->imgPersonal()->isHidden());
+}
+
+TEST_F(GuidePagesTest, TheFourthPageOpensTheBookAroundItsAnchors) {
+  show();
+  auto book = guide->imgBook()->bounds().size;
+  const ui::Point left{0.27 * book.width, 0.66 * book.height};
+  const ui::Point right{0.56 * book.width, 0.66 * book.height};
+  swipeTo(3);
+  EXPECT_EQ(guide->imgLeft()->frame().size, ui::Size(80, 83));
+  EXPECT_EQ(guide->imgRight()->frame().size, ui::Size(80, 83));
+  EXPECT_EQ(guide->imgLeft()->center(), left);
+  EXPECT_EQ(guide->imgRight()->center(), right);
+  harness.advance(0.4);
+
+  // Away and back: closed again first, then opened anew.
+  swipeTo(2);
+  EXPECT_EQ(guide->imgLeft()->frame().size, ui::Size(80, 83)) << "only a rest on page 4 resets the book";
+  swipeTo(3);
+  EXPECT_EQ(guide->imgLeft()->frame().size, ui::Size(80, 83));
+  EXPECT_EQ(guide->imgLeft()->center(), left);
+}
+
+TEST_F(GuidePagesTest, TheEnterButtonIsOnTheLastPageOnly) {
+  struct Case {
+    ui::Size screen;
+  } cases[] = {{{375, 667}}, {{320, 480}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen.height);
+    show(c.screen);
+    for (int number = 1; number <= 3; ++number) EXPECT_FALSE(enterButton(pageView(number))) << number;
+    auto button = enterButton(pageView(4));
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(pageView(4)->isUserInteractionEnabled()) << "the picture passes touches to the button";
+    EXPECT_EQ(button->frame(), ui::Rect(W - 10 - 120, H - 20 - 50, 120, 50));
+    EXPECT_EQ(button->titleForState(ui::Control::Highlighted), GuideViewController::kEnterTitle);
+    EXPECT_EQ(button->titleColorForState(ui::Control::Normal), hex("#999999"));
+    EXPECT_EQ(button->titleLabel()->font().pointSize, 19);
+    EXPECT_EQ(button->actionCount(ui::Control::TouchUpInside), 1u);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Account/ClinicInfo.h"
+#include "Account/LoginViewController.h"
+#include "Account/LogoutInfo.h"
+#include "Account/PersonalInfo.h"
+#include "Clinic/NewServiceViewController.h"
+#include "Contacts/InvitationManager.h"
+#include "Contacts/NameCardViewController.h"
+#include "Messaging/MessageViewController.h"
+#include "Shell/AppDelegate.h"
+#include "Shell/BadgeValueButton.h"
+#include "Shell/SilentRelogin.h"
+#include "Shell/ZVNavigationController.h"
+#include "Tool/ApiSign.h"
+#include "TabShellFixture.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/Settings.h"
+#include "services/im/Conversation.h"
+#include "ui/AlertView.h"
+#include "ui/AlertViewDelegate.h"
+#include "ui/Window.h"
+
+namespace tabshell_test {
+namespace {
+
+constexpr const char* kAvatarBytes = "\xff\xd8\xff\xe0 avatar of doctor 10086";
+
+struct Clicks : ui::AlertViewDelegate {
+  std::vector<int> dismissed;
+  void didDismissWithButtonIndex(ui::AlertView&, int index) override { dismissed.push_back(index); }
+};
+
+class ForcedLogoutTest : public TabShellTest {
+ protected:
+  std::shared_ptr<services::im::Client> otherDevice = services::im::Client::create(hub->connect());
+
+  ForcedLogoutTest() {
+    server.on("avatars/10086.jpg", testing_support::FakeReply::text(kAvatarBytes, "image/jpeg"));
+    EXPECT_TRUE(PersonalInfo().savePersonalInfoWithDict(
+        {{"realname", "李医生"}, {"photo", server.baseURL() + "avatars/10086.jpg"}}));
+    EXPECT_TRUE(ClinicInfo().saveClinicInfoWithDict({{"dati", 1}, {"yuyue", 1}}));
+    LogoutInfo remembered;
+    remembered.phone = "13800000000";
+    remembered.password = "demo1234";
+    EXPECT_TRUE(remembered.saveLogoutInfo(remembered));
+    EXPECT_FALSE(otherDevice->registerSDK("clinic#doctors", "apns").has_value());
+  }
+
+  // The same IM account signs in on another device.
+  void signInElsewhere() {
+    bool done = false;
+    otherDevice->asyncLogin(kDoctorIm, std::string("pw-") + kDoctorIm,
+                            [&](base::Value, std::optional<services::im::Error>) { done = true; });
+    ASSERT_TRUE(harness->runUntil([&] { return done; }));
+  }
+
+  std::shared_ptr<ui::AlertView> otherDeviceAlert() const {
+    for (const auto& alert : harness->alerts())
+      if (alert->message() == ZVTabBarController::kOtherDeviceText) return alert;
+    return nullptr;
+  }
+};
+
+TEST_F(ForcedLogoutTest, SigningInElsewhereEndsTheSessionButKeepsTheRememberedLogIn) {
+  openShell();
+  auto window = shell->view()->window();
+  ASSERT_TRUE(window);
+  auto clicks = std::make_shared<Clicks>();
+  auto pending = ui::AlertView::create("提示", "服务有更新", clicks, "知道了");
+  pending->show();
+  shell->newServiceVc()->setAlertView(pending);
+  ui::Application::shared().setStatusBarHidden(true);
+
+  signInElsewhere();
+  ASSERT_TRUE(harness->runUntil([&] { return otherDeviceAlert() != nullptr; }));
+
+  EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty());
+  EXPECT_FALSE(base::files::exists(base::paths::documents() / "userInfo.arch"));
+  EXPECT_FALSE(base::files::exists(base::paths::documents() / "personalInfo.arch"));
+  EXPECT_FALSE(base::files::exists(base::paths::documents() / "clinicInfo.arch"));
+
+  auto root = std::dynamic_pointer_cast<ZVNavigationController>(window->rootViewController());
+  ASSERT_TRUE(root);
+  ASSERT_EQ(root->viewControllers().size(), 1u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(root->viewControllers().front()));
+  EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
+
+  // The services tab's pending alert went as if its first button was touched.
+  EXPECT_EQ(clicks->dismissed, std::vector<int>{0});
+  EXPECT_FALSE(pending->isVisible());
+  ASSERT_EQ(harness->alerts().size(), 1u);
+  auto alert = otherDeviceAlert();
+  EXPECT_EQ(alert->title(), "提示");
+  ASSERT_EQ(alert->numberOfButtons(), 1);
+  EXPECT_EQ(alert->buttonTitleAtIndex(0), "好");
+
+  // The remembered log-in stays, and gets the avatar once its bytes have arrived.
+  ASSERT_TRUE(harness->runUntil([] { return !LogoutInfo::logoutInfo().iconData.empty(); }));
+  const LogoutInfo remembered = LogoutInfo::logoutInfo();
+  EXPECT_EQ(remembered.phone, "13800000000");
+  EXPECT_EQ(remembered.password, "demo1234");
+  EXPECT_EQ(std::string(remembered.iconData.begin(), remembered.iconData.end()), kAvatarBytes);
+  EXPECT_FALSE(client->isLoggedIn());
+  EXPECT_TRUE(harness->pressAlertButton("好"));
+}
+
+TEST_F(ForcedLogoutTest, AnAvatarThatCannotBeFetchedLeavesTheRememberedLogInWithoutOne) {
+  EXPECT_TRUE(PersonalInfo().savePersonalInfoWithDict({{"photo", server.baseURL() + "avatars/missing.jpg"}}));
+  LogoutInfo remembered = LogoutInfo::logoutInfo();
+  remembered.iconData = {1, 2, 3};
+  ASSERT_TRUE(remembered.saveLogoutInfo(remembered));
+  openShell();
+  signInElsewhere();
+  ASSERT_TRUE(harness->runUntil([&] { return otherDeviceAlert() != nullptr; }));
+  ASSERT_TRUE(harness->runUntil([&] { return !server.requestsTo("avatars/missing.jpg").empty(); }));
+  ASSERT_TRUE(harness->runUntil([] { return LogoutInfo::logoutInfo().iconData.empty(); }));
+  EXPECT_EQ(LogoutInfo::logoutInfo().phone, "13800000000");
+  EXPECT_EQ(LogoutInfo::logoutInfo().password, "demo1234");
+}
+
+TEST_F(ForcedLogoutTest, TheLogInCommandOnAFreshLogInReturnsToTheLogInScreen) {
+  openShell();
+  auto window = shell->view()->window();
+  base::Value ext = {{"command", "login"}};
+  auto command = services::im::Message::create(kDoctorIm, {services::im::MessageBody::makeCommand("login")}, ext);
+  shell->didReceiveCmdMessage(command);
+  base::RunLoop::main().runPending();
+  // The shell opened right after an explicit log-in holds no remembered log-in to send.
+  EXPECT_TRUE(shell->relogin()->phoneNum().empty());
+  EXPECT_TRUE(server.requests().empty() ||
+              std::none_of(server.requests().begin(), server.requests().end(),
+                           [](const auto& request) { return request.path.find("doctorApp") != std::string::npos; }));
+  ASSERT_EQ(harness->alerts().size(), 1u);
+  EXPECT_EQ(harness->alerts().front()->message(), "请输入手机号/用户名");
+  EXPECT_EQ(harness->alerts().front()->buttonTitleAtIndex(0), "确定");
+}
+
+TEST_F(ForcedLogoutTest, TheLogInCommandInTheLaunchedApplicationMakesTheLogInScreenTheRoot) {
+  base::UserDefaults::standard().setBool(true, base::Settings::shared().version());
+  base::UserDefaults::standard().setBool(true, ZVTabBarController::kLoginState);
+  base::UserDefaults::standard().synchronize();
+  ASSERT_TRUE(harness->launch(std::make_shared<AppDelegate>()));
+  auto window = AppDelegate::shared()->window();
+  auto launched = std::dynamic_pointer_cast<ZVTabBarController>(window->rootViewController());
+  ASSERT_TRUE(launched);
+  // Opened right after an explicit log-in: the flag is used up and nothing is remembered yet.
+  EXPECT_FALSE(base::UserDefaults::standard().boolForKey(ZVTabBarController::kLoginState));
+  launched->didReceiveCmdMessage(services::im::Message::create(
+      kDoctorIm, {services::im::MessageBody::makeCommand("login")}, {{"command", "login"}}));
+  base::RunLoop::main().runPending();
+  auto root = std::dynamic_pointer_cast<ZVNavigationController>(window->rootViewController());
+  ASSERT_TRUE(root);
+  EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(root->viewControllers().front()));
+  ASSERT_EQ(harness->alerts().size(), 1u);
+  EXPECT_EQ(harness->alerts().front()->message(), "请输入手机号/用户名");
+}
+
+TEST_F(ForcedLogoutTest, AnotherCommandChangesNothing) {
+  openShell();
+  auto window = shell->view()->window();
+  shell->didReceiveCmdMessage(services::im::Message::create(
+      kDoctorIm, {services::im::MessageBody::makeCommand("refresh")}, {{"command", "refresh"}}));
+  base::RunLoop::main().runPending();
+  EXPECT_EQ(window->rootViewController(), shell);
+  EXPECT_TRUE(harness->alerts().empty());
+}
+
+// --- friend requests and friend-list changes ---
+
+TEST_F(TabShellTest, AFriendRequestPlaysCountsAndNotifiesInTheBackground) {
+  setBoolDefault("Sound10086", true);
+  openShell();
+  ApplyEntity apply;
+  apply.applicantUsername = kColleagueIm;
+  apply.reason = "我是七号";
+  InvitationManager::sharedInstance()->addInvitation(apply, kDoctorIm);
+  shell->didReceiveBuddyRequest(kColleagueIm, "我是七号");
+  EXPECT_EQ(played(), std::vector<std::string>{"in.caf"});
+  EXPECT_EQ(shell->nameCardVc()->badgeButton()->badgeValue(), std::optional<std::string>("1"));
+  EXPECT_TRUE(notices().empty());
+
+  ui::Application::shared().enterBackground();
+  apply.applicantUsername = "did_8";
+  InvitationManager::sharedInstance()->addInvitation(apply, kDoctorIm);
+  shell->didReceiveBuddyRequest("did_8", "");
+  EXPECT_EQ(shell->nameCardVc()->badgeButton()->badgeValue(), std::optional<std::string>("2"));
+  ASSERT_EQ(notices().size(), 1u);
+  EXPECT_EQ(notices().front().alertBody, "did_8 请求加你为好友");
+  EXPECT_EQ(notices().front().alertAction, "查看");
+}
+
+TEST_F(TabShellTest, NoPendingApplicationsHideTheNameCardBadge) {
+  openShell();
+  auto badge = shell->nameCardVc()->badgeButton();
+  EXPECT_EQ(badge->badgeValue(), std::nullopt);
+  EXPECT_TRUE(badge->isHidden());
+  // The colleagues are asked for, signed for the doctor.
+  ASSERT_TRUE(harness->runUntil([&] { return !server.requestsTo(NameCardViewController::kRelationPath).empty(); }));
+  const auto request = server.requestsTo(NameCardViewController::kRelationPath).front();
+  EXPECT_EQ(request.method, "GET");
+  const net::form::Pairs expected = {{"a", "chat"}, {"m", "getRelation"}, {"userid", "10086"},
+                                     {"sign", ApiSign::user("10086")}};
+  EXPECT_EQ(request.query, expected);
+}
+
+TEST_F(TabShellTest, RemovedByAFriendDropsTheConversation) {
+  openShell();
+  receiveText("再见");
+  ASSERT_TRUE(client->conversationForChatter(kColleagueIm, false)->latestMessage());
+  shell->didRemovedByBuddy(kColleagueIm);
+  base::RunLoop::main().runPending();
+  EXPECT_EQ(client->totalUnreadMessagesCount(), 0u);
+  for (const auto& conversation : shell->messageVc()->dataSource()) EXPECT_NE(conversation->chatter(), kColleagueIm);
+  EXPECT_TRUE(shell->messageVc()->badgeButton()->isHidden());
+}
+
+}  // namespace
+}  // namespace tabshell_test
