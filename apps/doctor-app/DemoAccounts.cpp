@@ -1,12 +1,10 @@
 #include "DemoAccounts.h"
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rsa.h>
 
 #include <memory>
 #include <optional>
 
+#include "base/Rsa.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -25,29 +23,6 @@ std::string parameter(const net::form::Pairs& parameters, const std::string& nam
   return {};
 }
 
-// The plain password of the request: one block of PKCS #1 v1.5 under the demo key.
-std::optional<std::string> decryptPassword(const std::string& base64, const std::string& privateKeyPEM) {
-  auto cipher = base::text::base64Decode(base64);
-  if (!cipher || cipher->empty()) return std::nullopt;
-  std::unique_ptr<BIO, decltype(&BIO_free)> bio(
-      BIO_new_mem_buf(privateKeyPEM.data(), static_cast<int>(privateKeyPEM.size())), BIO_free);
-  if (!bio) return std::nullopt;
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr),
-                                                          EVP_PKEY_free);
-  if (!key) return std::nullopt;
-  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new(key.get(), nullptr),
-                                                                      EVP_PKEY_CTX_free);
-  if (!context || EVP_PKEY_decrypt_init(context.get()) <= 0 ||
-      EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) <= 0)
-    return std::nullopt;
-  std::string plain(static_cast<std::size_t>(EVP_PKEY_get_size(key.get())), '\0');
-  std::size_t length = plain.size();
-  if (EVP_PKEY_decrypt(context.get(), reinterpret_cast<unsigned char*>(plain.data()), &length,
-                       reinterpret_cast<const unsigned char*>(cipher->data()), cipher->size()) <= 0)
-    return std::nullopt;
-  plain.resize(length);
-  return plain;
-}
 
 }  // namespace
 
@@ -82,7 +57,7 @@ base::Value DemoAccounts::doctor() {
 
 base::Value DemoAccounts::loginReply(const net::form::Pairs& parameters, const std::string& privateKeyPEM) {
   const bool accepted = parameter(parameters, "phone") == kPhone &&
-                        decryptPassword(parameter(parameters, "password"), privateKeyPEM) == kPassword;
+                        base::rsa::decryptBase64(parameter(parameters, "password"), privateKeyPEM) == kPassword;
   if (!accepted) return {{"code", 1}, {"msg", kRefusalText}};
   return {{"code", 0}, {"msg", "登录成功"}, {"data", doctor()}};
 }

@@ -1,6 +1,3 @@
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rsa.h>
 
 #include <memory>
 
@@ -29,6 +26,7 @@
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
+#include "support/DemoKey.h"
 #include "ui/Screen.h"
 #include "ui/TextField.h"
 
@@ -38,27 +36,8 @@ namespace {
 using base::Value;
 using testing_support::FakeReply;
 
-// Decrypts as the demo server checks a password: the demo-only private key of the bundle.
 std::optional<std::string> decrypt(const std::string& base64) {
-  auto cipher = base::text::base64Decode(base64);
-  if (!cipher) return std::nullopt;
-  auto pem = base::files::read(base::Bundle::main().resourcePath() / "demo" / "demo-only-rsa-private.pem");
-  if (!pem) return std::nullopt;
-  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem->data(), static_cast<int>(pem->size())), BIO_free);
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr),
-                                                          EVP_PKEY_free);
-  if (!key) return std::nullopt;
-  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new(key.get(), nullptr),
-                                                                      EVP_PKEY_CTX_free);
-  if (EVP_PKEY_decrypt_init(context.get()) <= 0 || EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) <= 0)
-    return std::nullopt;
-  std::string plain(cipher->size(), '\0');
-  std::size_t length = plain.size();
-  if (EVP_PKEY_decrypt(context.get(), reinterpret_cast<unsigned char*>(plain.data()), &length,
-                       reinterpret_cast<const unsigned char*>(cipher->data()), cipher->size()) <= 0)
-    return std::nullopt;
-  plain.resize(length);
-  return plain;
+  return testing_support::decryptWithDemoKey(base64);
 }
 
 std::vector<std::string> eventsSince(std::size_t before) {

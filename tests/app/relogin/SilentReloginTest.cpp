@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rsa.h>
 
 #include <memory>
 #include <optional>
@@ -19,6 +16,7 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "support/DemoKey.h"
 #include "ui/AlertView.h"
 
 namespace shell_test {
@@ -28,28 +26,8 @@ constexpr const char* kLoginRoute = "club/doctorApp.interface.php?command=login"
 constexpr const char* kPhone = "13800000000";
 constexpr const char* kPassword = "demo1234";
 
-// Decrypts as the demo server checks a password: the demo-only private key of the bundle.
 std::optional<std::string> decrypt(const std::string& base64) {
-  auto cipher = base::text::base64Decode(base64);
-  if (!cipher) return std::nullopt;
-  auto pem = base::files::read(base::Bundle::main().resourcePath() / "demo" / "demo-only-rsa-private.pem");
-  if (!pem) return std::nullopt;
-  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem->data(), static_cast<int>(pem->size())), BIO_free);
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr),
-                                                          EVP_PKEY_free);
-  if (!key) return std::nullopt;
-  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new(key.get(), nullptr),
-                                                                      EVP_PKEY_CTX_free);
-  if (EVP_PKEY_decrypt_init(context.get()) <= 0 ||
-      EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) <= 0)
-    return std::nullopt;
-  std::string plain(cipher->size(), '\0');
-  std::size_t length = plain.size();
-  if (EVP_PKEY_decrypt(context.get(), reinterpret_cast<unsigned char*>(plain.data()), &length,
-                       reinterpret_cast<const unsigned char*>(cipher->data()), cipher->size()) <= 0)
-    return std::nullopt;
-  plain.resize(length);
-  return plain;
+  return testing_support::decryptWithDemoKey(base64);
 }
 
 base::Bytes bytes(const std::string& text) { return base::Bytes(text.begin(), text.end()); }

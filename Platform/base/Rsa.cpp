@@ -1,0 +1,36 @@
+#include "base/Rsa.h"
+
+#include <memory>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
+#include "base/Text.h"
+
+namespace base::rsa {
+
+std::optional<std::string> decryptBase64(const std::string& base64, const std::string& privateKeyPEM) {
+  auto cipher = text::base64Decode(base64);
+  if (!cipher || cipher->empty()) return std::nullopt;
+  std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+      BIO_new_mem_buf(privateKeyPEM.data(), static_cast<int>(privateKeyPEM.size())), BIO_free);
+  if (!bio) return std::nullopt;
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr),
+                                                          EVP_PKEY_free);
+  if (!key) return std::nullopt;
+  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new(key.get(), nullptr),
+                                                                      EVP_PKEY_CTX_free);
+  if (!context || EVP_PKEY_decrypt_init(context.get()) <= 0 ||
+      EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) <= 0)
+    return std::nullopt;
+  std::string plain(static_cast<std::size_t>(EVP_PKEY_get_size(key.get())), '\0');
+  std::size_t length = plain.size();
+  if (EVP_PKEY_decrypt(context.get(), reinterpret_cast<unsigned char*>(plain.data()), &length,
+                       reinterpret_cast<const unsigned char*>(cipher->data()), cipher->size()) <= 0)
+    return std::nullopt;
+  plain.resize(length);
+  return plain;
+}
+
+}  // namespace base::rsa
