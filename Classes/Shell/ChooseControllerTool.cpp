@@ -34,11 +34,15 @@ void ChooseControllerTool::chooseController() {
     return;
   }
 
+  showShellOrLogin(*window);
+}
+
+void ChooseControllerTool::showShellOrLogin(ui::Window& window) {
   if (DoctorIdenTool::backIden() != DoctorIdenTool::kVisitor) {
-    window->setBackgroundColor(ui::Color::whiteColor());
-    window->setRootViewController(std::make_shared<ZVTabBarController>());
+    window.setBackgroundColor(ui::Color::whiteColor());
+    window.setRootViewController(std::make_shared<ZVTabBarController>());
   } else {
     ui::Application::shared().setStatusBarHidden(false);
-    window->setRootViewController(ZVNavigationController::create(std::make_shared<LoginViewController>()));
+    window.setRootViewController(ZVNavigationController::create(std::make_shared<LoginViewController>()));
   }
 }

@@ -4,15 +4,11 @@
 #include <numbers>
 #include <string>
 
-#include "Account/DoctorIdenTool.h"
-#include "Account/LoginViewController.h"
 #include "Shell/AppDelegate.h"
-#include "Shell/ZVNavigationController.h"
-#include "Shell/ZVTabBarController.h"
+#include "Shell/ChooseControllerTool.h"
 #include "Tool/UIColorExtension.h"
 #include "Tool/UIImageZV.h"
 #include "base/Log.h"
-#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -386,11 +382,5 @@ void GuideViewController::enterAction() {
     return;
   }
   // Replacing the root releases the guide: nothing of it may be touched afterwards.
-  if (DoctorIdenTool::backIden() != DoctorIdenTool::kVisitor) {
-    window->setBackgroundColor(ui::Color::whiteColor());
-    window->setRootViewController(std::make_shared<ZVTabBarController>());
-  } else {
-    ui::Application::shared().setStatusBarHidden(false);
-    window->setRootViewController(ZVNavigationController::create(std::make_shared<LoginViewController>()));
-  }
+  ChooseControllerTool::showShellOrLogin(*window);
 }
