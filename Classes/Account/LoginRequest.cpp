@@ -2,14 +2,19 @@
 
 #include "Account/ClinicInfo.h"
 #include "Account/DoctorInfo.h"
+#include "Account/LoginViewController.h"
 #include "Account/LogoutInfo.h"
 #include "Shell/AppDelegate.h"
+#include "Tool/ApiReply.h"
+#include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
+#include "Tool/ScreenMessage.h"
 #include "Tool/RSAEncryptor.h"
 #include "base/UserDefaults.h"
 
 namespace {
 constexpr const char* kPath = "club/doctorApp.interface.php";
+constexpr const char* kDoctorGroupPath = "index.interface.php?a=chat&m=groupInit";
 }  // namespace
 
 bool LoginRequest::send(const std::string& phone, const std::string& password, const std::optional<std::string>& regId,
@@ -47,4 +52,27 @@ void LoginRequest::saveRecords(const base::Value& data, const std::string& phone
   remembered.phone = phone;
   remembered.password = password;
   remembered.saveLogoutInfo(remembered);
+}
+
+void LoginRequest::initDoctorGroup() {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  const std::string key = LoginViewController::kInitDoctorGroupPrefix + pid;
+  if (base::UserDefaults::standard().boolForKey(key)) return;
+  const std::string timestamp = ApiSign::currentTimestamp();
+  base::Value parameters = base::Value::object();
+  parameters["sign"] = ApiSign::timestamp(timestamp, pid);
+  parameters["timestamp"] = timestamp;
+  parameters["bind"] = pid;
+  parameters["did"] = pid;
+  // Its answer may come after the screen that asked has gone; it needs nothing of it.
+  ApiSessionManager::manager()->GET(
+      kDoctorGroupPath, parameters,
+      [key](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (ApiReply::code(reply) != 0) {
+          ScreenMessage::showMessage(ApiReply::message(reply));
+          return;
+        }
+        base::UserDefaults::standard().setBool(true, key);
+      },
+      [](const std::shared_ptr<net::HttpTask>&, const net::Error&) { ScreenMessage::showNetworkFailure(); });
 }

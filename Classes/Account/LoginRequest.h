@@ -27,4 +27,9 @@ class LoginRequest {
   // ClinicInfo from `xiaozhan`, then the remembered log-in from `data` and the typed
   // phone and password (the earlier avatar bytes kept).
   static void saveRecords(const base::Value& data, const std::string& phone, const std::string& password);
+
+  // Initialises the signed-in doctor's group once per doctor (the user default
+  // "isInitDoctorGroup" + pid, set on code 0); a refusal shows its msg, a failed request
+  // the single network alert. Nobody waits for it.
+  static void initDoctorGroup();
 };

@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr const char* kDoctorGroupPath = "index.interface.php?a=chat&m=groupInit";
 constexpr const char* kDefaultAvatar = "icon_default";
 constexpr const char* kAvatarBorderColor = "#89d2dc";
 constexpr const char* kAccentColor = "#0dc3ce";
@@ -271,28 +270,7 @@ void LoginViewController::loginIMSDK() {
       });
 }
 
-void LoginViewController::initDoctorGroup() {
-  const std::string pid = DoctorInfo::doctorInfo().pid;
-  const std::string key = kInitDoctorGroupPrefix + pid;
-  if (base::UserDefaults::standard().boolForKey(key)) return;
-  const std::string timestamp = ApiSign::currentTimestamp();
-  base::Value parameters = base::Value::object();
-  parameters["sign"] = ApiSign::timestamp(timestamp, pid);
-  parameters["timestamp"] = timestamp;
-  parameters["bind"] = pid;
-  parameters["did"] = pid;
-  // Its answer may come after the tab shell replaced this screen; it needs nothing of it.
-  ApiSessionManager::manager()->GET(
-      kDoctorGroupPath, parameters,
-      [key](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-        if (ApiReply::code(reply) != 0) {
-          ScreenMessage::showMessage(ApiReply::message(reply));
-          return;
-        }
-        base::UserDefaults::standard().setBool(true, key);
-      },
-      [](const std::shared_ptr<net::HttpTask>&, const net::Error&) { ScreenMessage::showNetworkFailure(); });
-}
+void LoginViewController::initDoctorGroup() { LoginRequest::initDoctorGroup(); }
 
 void LoginViewController::enterTabShell() {
   auto window = applicationWindow(*this);
