@@ -14,6 +14,10 @@ endfunction()
 # calling folder, each test registered with ctest under LABEL.
 function(doctor_test name label)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # A folder whose first tests are still being written builds nothing yet.
+  if(NOT sources)
+    return()
+  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} test_support GTest::gtest GTest::gmock GTest::gtest_main doctor_warnings)
   target_precompile_headers(${name} REUSE_FROM test_support_pch)
