@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     settings.set("APIBaseURL", demo->baseURL());
     settings.set("ClubHostURL", demo->baseURL() + "club/");
     settings.set("PictureHostURL", demo->rootURL());
+    settings.set("ExpertHostURL", demo->rootURL() + "expert/");
     if (!DemoAccounts::install(*demo, *services::im::LoopbackHub::shared()))
       std::cerr << "doctor-app: the demo doctor cannot log in\n";
   }

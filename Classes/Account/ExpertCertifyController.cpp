@@ -1,0 +1,149 @@
+#include "Account/ExpertCertifyController.h"
+
+#include <unicode/unistr.h>
+
+#include "Account/AccountKeys.h"
+#include "Tool/HudHelper.h"
+#include "Tool/Md5.h"
+#include "Tool/NSStringZV.h"
+#include "Tool/UIColorExtension.h"
+#include "base/Dispatch.h"
+#include "base/Settings.h"
+#include "base/Text.h"
+#include "base/UserDefaults.h"
+#include "base/Value.h"
+#include "net/OperationManager.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/NavigationController.h"
+#include "ui/TextField.h"
+#include "ui/View.h"
+
+namespace {
+
+constexpr const char* kSource = "club";
+constexpr const char* kAction = "add_expert_verify";
+
+// Two to four Chinese characters: every UTF-16 unit from U+4E00 to U+9FFF, so anything
+// outside the basic plane (a surrogate pair) fails as well.
+bool isChineseName(const std::string& name) {
+  auto units = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
+  if (units.length() < 2 || units.length() > 4) return false;
+  for (int32_t i = 0; i < units.length(); ++i) {
+    const char16_t unit = units.charAt(i);
+    if (unit < 0x4E00 || unit > 0x9FFF) return false;
+  }
+  return true;
+}
+
+bool isMobile(const std::string& mobile) {
+  return base::text::utf16Length(mobile) == 11 && mobile.front() == '1';
+}
+
+bool isOfficePhone(const std::string& phone) {
+  const std::size_t length = base::text::utf16Length(phone);
+  return length == 8 || length == 11 || length == 12;
+}
+
+std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame, const char* placeholder) {
+  auto field = ui::TextField::create(frame);
+  field->setPlaceholder(placeholder);
+  field->setPlaceholderColor(UIColorExtension::colorWithHexString(ExpertCertifyController::kPlaceholderColor));
+  field->setBorderStyle(ui::TextField::BorderStyle::RoundedRect);
+  return field;
+}
+
+}  // namespace
+
+std::string ExpertCertifyController::sign(const std::string& pid) {
+  return Md5::getMd5_32Bit_String(base::Settings::shared().expertKey() + kSource + kAction + pid);
+}
+
+std::string ExpertCertifyController::validationMessage(const std::string& name, const std::string& mobile,
+                                                       const std::string& officePhone) {
+  if (NSStringZV::empty(name)) return kNoNameText;
+  if (!isChineseName(name)) return kBadNameText;
+  if (NSStringZV::empty(mobile)) return kNoMobileText;
+  if (!isMobile(mobile)) return kBadMobileText;
+  if (NSStringZV::empty(officePhone)) return kNoOfficePhoneText;
+  if (!isOfficePhone(officePhone)) return kBadOfficePhoneText;
+  return {};
+}
+
+void ExpertCertifyController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setTitle(kTitle);
+  userInfo_ = DoctorInfo::doctorInfo();
+  buildLayout();
+}
+
+void ExpertCertifyController::buildLayout() {
+  auto root = view();
+  root->setBackgroundColor(ui::Color::whiteColor());
+  const double width = root->bounds().size.width;
+  tfName_ = makeField({20, 84, width - 40, 44}, "请输入您的真实姓名");
+  tfPhone_ = makeField({20, 138, width - 40, 44}, "请输入您的手机号");
+  tfPhone_->setKeyboardType(ui::KeyboardType::NumberPad);
+  tfOfficePhone_ = makeField({20, 192, width - 40, 44}, "请输入您所在科室的科室电话");
+  tfOfficePhone_->setKeyboardType(ui::KeyboardType::PhonePad);
+  for (auto& field : {tfName_, tfPhone_, tfOfficePhone_}) root->addSubview(field);
+
+  submitButton_ = ui::Button::create(ui::Button::Type::Custom, {20, 266, width - 40, 44});
+  submitButton_->setTitle(kSubmitTitle, ui::Control::Normal);
+  submitButton_->setTitleColor(ui::Color::whiteColor(), ui::Control::Normal);
+  submitButton_->setBackgroundColor(UIColorExtension::colorWithHexString("#0dc3ce").value_or(ui::Color::grayColor()));
+  submitButton_->addTarget(std::static_pointer_cast<ExpertCertifyController>(shared_from_this()),
+                           &ExpertCertifyController::submitAction, ui::Control::TouchUpInside);
+  root->addSubview(submitButton_);
+}
+
+void ExpertCertifyController::showError(const std::string& message) {
+  HudHelper::showError(message);
+  base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
+}
+
+void ExpertCertifyController::submitAction() {
+  submitButton_->setEnabled(false);
+  const std::string message = validationMessage(tfName_->text(), tfPhone_->text(), tfOfficePhone_->text());
+  if (!message.empty()) {
+    showError(message);
+    submitButton_->setEnabled(true);
+    return;
+  }
+
+  const std::string pid = userInfo_.pid;
+  base::Value parameters = base::Value::object();
+  parameters["depart_phone"] = tfOfficePhone_->text();
+  parameters["mobile_phone"] = tfPhone_->text();
+  parameters["club_id"] = pid;
+  const std::string address = base::Settings::shared().expertHostURL() + kVerifyPath + sign(pid);
+
+  std::weak_ptr<ExpertCertifyController> weak = std::static_pointer_cast<ExpertCertifyController>(shared_from_this());
+  net::OperationManager::create()->POST(
+      address, parameters,
+      [weak, pid](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (base::intValue(reply.is_object() && reply.contains("state") ? reply["state"] : base::Value()) != 1) {
+          if (auto self = weak.lock()) {
+            self->submitButton_->setEnabled(true);
+            self->showError(kRefusedText);
+          }
+          return;
+        }
+        HudHelper::showSuccess(kSubmittedText);
+        auto& defaults = base::UserDefaults::standard();
+        defaults.setBool(true, pid + std::string(AccountKeys::kCheckingSuffix));
+        defaults.synchronize();
+        // The button stays disabled: the request has been accepted.
+        base::dispatch::after(kMessageSeconds, [weak] {
+          HudHelper::hideHUD();
+          if (auto self = weak.lock())
+            if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
+        });
+      },
+      [weak](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
+        if (auto self = weak.lock()) {
+          self->submitButton_->setEnabled(true);
+          self->showError(kFailedText);
+        }
+      });
+}

@@ -1,0 +1,203 @@
+// The expert's verification form: the checks in their order, the request to the expert
+// service with its own sign, and what an acceptance, a refusal and a failure leave.
+
+#include <memory>
+#include <string>
+
+#include "Account/AccountKeys.h"
+#include "Account/DoctorIdenTool.h"
+#include "Account/DoctorInfo.h"
+#include "Account/ExpertCertifyController.h"
+#include "Shell/ZVNavigationController.h"
+#include "Tool/BasicViewController.h"
+#include "Tool/Md5.h"
+#include "base/Settings.h"
+#include "base/UserDefaults.h"
+#include "net/HttpClient.h"
+#include "support/AppHarness.h"
+#include "support/FakeApiServer.h"
+#include "support/ManualClockScope.h"
+#include "support/Sandbox.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TextField.h"
+#include "ui/Window.h"
+
+namespace {
+
+using testing_support::FakeReply;
+
+constexpr const char* kKey = "Gm]4%pQ;w7Zk|R2ve8^N";
+constexpr const char* kRoute = "expert/club_doctor.php";
+
+struct Case {
+  const char* name;
+  const char* mobile;
+  const char* officePhone;
+  const char* message;  // "" when the form passes
+};
+
+TEST(ExpertCertifyRules, FirstFailingCheckGivesItsMessage) {
+  testing_support::Sandbox sandbox;
+  const Case cases[] = {
+      {"", "13800000000", "01012345678", "请输入您的姓名"},
+      {"   ", "13800000000", "01012345678", "请输入您的姓名"},
+      {"张", "13800000000", "01012345678", "姓名需要输入2~4个汉字"},
+      {"张三", "13800000000", "01012345678", ""},
+      {"欧阳小明", "13800000000", "01012345678", ""},
+      {"欧阳小明明", "13800000000", "01012345678", "姓名需要输入2~4个汉字"},
+      {"张 三", "13800000000", "01012345678", "姓名需要输入2~4个汉字"},
+      {"Li", "13800000000", "01012345678", "姓名需要输入2~4个汉字"},
+      // The first and the last character of the CJK block are names too.
+      {"一丁", "13800000000", "01012345678", ""},
+      {"鿿丁", "13800000000", "01012345678", ""},
+      // A character outside the basic plane is two UTF-16 units, neither in the block.
+      {"𠀀丁", "13800000000", "01012345678", "姓名需要输入2~4个汉字"},
+      {"张三", "", "01012345678", "请输入您的手机号"},
+      {"张三", "  ", "01012345678", "请输入您的手机号"},
+      {"张三", "23800000000", "01012345678", "请输入正确的手机号！"},
+      {"张三", "1380000000", "01012345678", "请输入正确的手机号！"},
+      {"张三", "138000000001", "01012345678", "请输入正确的手机号！"},
+      {"张三", "13800000000", "", "请输入您所在科室的科室电话"},
+      {"张三", "13800000000", "1234567", "请输入正确的座机号！"},
+      {"张三", "13800000000", "12345678", ""},
+      {"张三", "13800000000", "123456789", "请输入正确的座机号！"},
+      {"张三", "13800000000", "1234567890", "请输入正确的座机号！"},
+      {"张三", "13800000000", "01012345678", ""},
+      {"张三", "13800000000", "010-12345678", ""},
+      {"张三", "13800000000", "0101234567890", "请输入正确的座机号！"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ExpertCertifyController::validationMessage(c.name, c.mobile, c.officePhone), c.message)
+        << c.name << " / " << c.mobile << " / " << c.officePhone;
+}
+
+TEST(ExpertCertifyRules, SignIsTheKeyClubActionAndIdentifierWithNothingBetween) {
+  testing_support::Sandbox sandbox;
+  sandbox.setSettings({{"ExpertKey", kKey}});
+  EXPECT_EQ(ExpertCertifyController::sign("42"),
+            Md5::getMd5_32Bit_String(std::string(kKey) + "clubadd_expert_verify42"));
+}
+
+TEST(ExpertCertifyRules, KeyComesFromTheSettingsAndIsNeverPrinted) {
+  testing_support::Sandbox sandbox;
+  EXPECT_EQ(base::Settings::shared().expertKey(), kKey);
+  EXPECT_TRUE(base::Settings::isSecretKey("ExpertKey"));
+}
+
+class ExpertCertifyTest : public ::testing::Test {
+ protected:
+  testing_support::Sandbox sandbox;
+  testing_support::FakeApiServer server;
+  std::optional<testing_support::AppHarness> harness{std::in_place};
+  std::shared_ptr<BasicViewController> root = std::make_shared<BasicViewController>();
+  std::shared_ptr<ExpertCertifyController> screen = std::make_shared<ExpertCertifyController>();
+
+  ExpertCertifyTest() {
+    sandbox.setSettings({{"ExpertHostURL", server.url("expert/")}, {"ExpertKey", kKey}});
+    base::Value doctor = {{"pid", "42"}, {"isdoctor", 1}, {"isjob", "2"}, {"approveid", "7"},
+                          {"xiaozhan", {{"dati", -1}, {"iszj", 1}}}};
+    DoctorInfo().saveDoctorInfoWithDict(doctor);
+    auto navigation = ZVNavigationController::create(root);
+    harness->host(navigation);
+    navigation->pushViewController(screen, false);
+  }
+
+  ~ExpertCertifyTest() override {
+    net::HttpClient::shared().cancelAll();
+    harness.reset();
+  }
+
+  void fill(const std::string& name, const std::string& mobile, const std::string& office) {
+    screen->tfName()->setText(name);
+    screen->tfPhone()->setText(mobile);
+    screen->tfOfficePhone()->setText(office);
+  }
+
+  std::string hudText() const {
+    auto hud = ui::ProgressHUD::HUDForView(harness->window());
+    return hud ? hud->labelText() : std::string();
+  }
+
+  bool submitted() const {
+    return base::UserDefaults::standard().boolForKey(std::string("42") + std::string(AccountKeys::kCheckingSuffix));
+  }
+};
+
+TEST_F(ExpertCertifyTest, LoadsTitleDoctorAndGreyPlaceholders) {
+  EXPECT_EQ(screen->title(), "专家认证");
+  EXPECT_EQ(screen->userInfo().pid, "42");
+  for (auto field : {screen->tfName(), screen->tfPhone(), screen->tfOfficePhone()}) {
+    ASSERT_TRUE(field->placeholderColor());
+    EXPECT_EQ(*field->placeholderColor(), ui::Color::rgb255(204, 204, 204));
+  }
+}
+
+TEST_F(ExpertCertifyTest, AcceptedRequestRemembersTheSubmissionAndPops) {
+  server.on(kRoute, FakeReply::json({{"state", 1}}));
+  EXPECT_EQ(DoctorIdenTool::backIden(), DoctorIdenTool::kExpertNotVerified);
+  fill("王医生", "13912345678", "02087654321");
+  screen->submitAction();
+  EXPECT_FALSE(screen->submitButton()->isEnabled());
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestCount() == 1 && submitted(); }));
+
+  auto request = server.requests().front();
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.path, "/expert/club_doctor.php");
+  EXPECT_EQ(request.param("action"), "add_expert_verify");
+  EXPECT_EQ(request.param("source"), "club");
+  EXPECT_EQ(request.param("sign"), Md5::getMd5_32Bit_String(std::string(kKey) + "clubadd_expert_verify42"));
+  EXPECT_EQ(request.form, (net::form::Pairs{{"depart_phone", "02087654321"}, {"mobile_phone", "13912345678"},
+                                            {"club_id", "42"}}));
+  EXPECT_EQ(request.param("name"), "") << "the name is checked, never sent";
+  EXPECT_EQ(hudText(), "提交成功");
+  EXPECT_EQ(DoctorIdenTool::backIden(), DoctorIdenTool::kExpertVerificationSubmitted);
+
+  EXPECT_EQ(harness->topViewController(), screen);
+  harness->advance(0.5);
+  EXPECT_EQ(harness->topViewController(), root);
+  EXPECT_FALSE(screen->submitButton()->isEnabled()) << "an accepted request leaves the button off";
+}
+
+TEST_F(ExpertCertifyTest, RefusalAndFailureKeepTheFormAndEnableTheButton) {
+  struct Outcome {
+    std::optional<FakeReply> reply;  // none: the service is down
+    const char* message;
+  };
+  const Outcome outcomes[] = {
+      {FakeReply::json({{"state", 0}}), "对不起，提交失败"},
+      {FakeReply::json({{"msg", "no state"}}), "对不起，提交失败"},
+      {std::nullopt, "对不起，网络原因，提交失败"},
+  };
+  for (const Outcome& outcome : outcomes) {
+    if (outcome.reply)
+      server.on(kRoute, *outcome.reply);
+    else
+      server.stop();
+    fill("王医生", "13912345678", "02087654321");
+    screen->submitAction();
+    ASSERT_TRUE(harness->runUntil([&] { return screen->submitButton()->isEnabled(); })) << outcome.message;
+    EXPECT_EQ(hudText(), outcome.message);
+    EXPECT_FALSE(submitted());
+    EXPECT_EQ(screen->tfName()->text(), "王医生");
+    EXPECT_EQ(harness->topViewController(), screen);
+  }
+}
+
+TEST_F(ExpertCertifyTest, FailedCheckSendsNothingAndHidesItsMessageHalfASecondLater) {
+  testing_support::ManualClockScope clock;
+  fill("王", "13912345678", "02087654321");
+  screen->submitAction();
+  EXPECT_TRUE(screen->submitButton()->isEnabled());
+  auto hud = ui::ProgressHUD::HUDForView(harness->window());
+  ASSERT_TRUE(hud);
+  EXPECT_EQ(hud->labelText(), "姓名需要输入2~4个汉字");
+  harness->advance(0.49);
+  EXPECT_TRUE(hud->isShown());
+  harness->advance(0.01);
+  EXPECT_FALSE(hud->isShown()) << "taken down half a second later, before it would go by itself";
+  EXPECT_EQ(server.requestCount(), 0u);
+}
+
+}  // namespace
