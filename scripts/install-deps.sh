@@ -11,6 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev
   libjpeg62-turbo-dev libpng-dev
   libopencore-amrnb-dev libzbar-dev libqrencode-dev libpoppler-cpp-dev
+  unicode-data libbz2-dev
 )
 
 missing=()

@@ -1,12 +1,36 @@
 #pragma once
 // The first step of registration: the new user says whether he or she is a doctor or a
-// medical student.
+// medical student, and goes on to a new registration screen with that identity.
+
+#include <memory>
+#include <string>
 
 #include "Tool/BasicViewController.h"
+
+namespace ui {
+class Button;
+}
 
 class ChooseIdenViewController : public BasicViewController {
  public:
   static constexpr const char* kTitle = "请选择您的身份类型";
+  static constexpr const char* kDoctorTitle = "我是医生";
+  static constexpr const char* kStudentTitle = "我是医学生";
+  // The identity codes the registration sends as `iden`.
+  static constexpr const char* kDoctorType = "2";
+  static constexpr const char* kStudentType = "1";
 
   void viewDidLoad() override;
+
+  // Either button: selects it, unselects the other and pushes a new registration screen.
+  void onclickIdenButton(ui::Button& sender);
+
+  std::shared_ptr<ui::Button> doctorIdenButton() const { return doctorIdenButton_.lock(); }
+  std::shared_ptr<ui::Button> studentIdenButton() const { return studentIdenButton_.lock(); }
+  const std::string& type() const { return type_; }
+
+ private:
+  std::weak_ptr<ui::Button> doctorIdenButton_;
+  std::weak_ptr<ui::Button> studentIdenButton_;
+  std::string type_;
 };

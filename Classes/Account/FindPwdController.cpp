@@ -1,6 +1,160 @@
 #include "Account/FindPwdController.h"
 
+#include "Account/AccountFormView.h"
+#include "Account/AccountKeys.h"
+#include "Account/AccountRules.h"
+#include "Account/LogoutInfo.h"
+#include "Account/SmallScreenKeyboard.h"
+#include "Account/SmsCodeSender.h"
+#include "Tool/ApiOperationManager.h"
+#include "Tool/ApiReply.h"
+#include "Tool/ApiSign.h"
+#include "Tool/HudHelper.h"
+#include "Tool/RSAEncryptor.h"
+#include "Tool/ScreenMessage.h"
+#include "base/Dispatch.h"
+#include "base/Log.h"
+#include "base/SecureStore.h"
+#include "base/Settings.h"
+#include "base/Text.h"
+#include "ui/AlertView.h"
+#include "ui/Application.h"
+#include "ui/AttributedString.h"
+#include "ui/Button.h"
+#include "ui/Font.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/TextField.h"
+
+namespace {
+
+constexpr const char* kPath = "club/doctorApp.interface.php";
+constexpr double kCodeButtonWidth = 120;
+// The number of the customer service is a value of the deployment.
+constexpr const char* kServicePhoneSetting = "CustomerServicePhone";
+constexpr const char* kBefore = "请拨打";
+constexpr const char* kAfter = "联系客服找回密码";
+
+ui::AttributedString serviceLine() {
+  const std::string number = base::Settings::shared().string(kServicePhoneSetting);
+  const std::string text = std::string(kBefore) + number + kAfter;
+  ui::AttributedString line(text);
+  const std::size_t all = base::text::utf16Length(text);
+  line.addFont(0, all, ui::Font::systemFont(14));
+  line.addForegroundColor(0, all, ui::Color::rgb255(153, 153, 153));
+  line.addForegroundColor(base::text::utf16Length(kBefore), base::text::utf16Length(number),
+                          ui::Color::rgb255(13, 195, 206));
+  return line;
+}
+
+}  // namespace
+
+void FindPwdController::loadView() { setView(AccountFormView::create()); }
+
 void FindPwdController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setTitle(kTitle);
+  auto form = std::static_pointer_cast<AccountFormView>(view());
+  auto self = std::static_pointer_cast<FindPwdController>(shared_from_this());
+
+  auto phone = form->addField("请输入手机号", false);
+  phone->setKeyboardType(ui::KeyboardType::NumberPad);
+  tfPhoneNum_ = phone;
+  auto code = form->addField("请输入验证码", false, kCodeButtonWidth);
+  code->setKeyboardType(ui::KeyboardType::NumberPad);
+  code_ = code;
+  auto codeButton = form->addSideButton(SmsCodeSender::kTitle, kCodeButtonWidth);
+  codeButton->addTarget(self, &FindPwdController::getCodeAction, ui::Control::TouchUpInside);
+  getCodeButton_ = codeButton;
+  tfNewPwd_ = form->addField("请输入6~16位字母、数字新密码", true);
+  form->addButton(kResetTitle)->addTarget(self, &FindPwdController::findPwdAction, ui::Control::TouchUpInside);
+
+  const auto bounds = form->bounds().size;
+  auto bottom = ui::Label::create({AccountFormView::kMargin, bounds.height - 60,
+                                   bounds.width - 2 * AccountFormView::kMargin, 20});
+  bottom->setTextAlignment(ui::TextAlignment::Center);
+  bottom->setAttributedText(serviceLine());
+  form->addSubview(bottom);
+  bottomLabel_ = bottom;
+
+  std::weak_ptr<FindPwdController> weak = self;
+  codeSender_ = SmsCodeSender::create(codeButton, {"back", kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
+                                      [weak](const std::string& text) {
+                                        if (auto screen = weak.lock()) screen->showMessage(text);
+                                      });
+  SmallScreenKeyboard::observe(self);
 }
+
+void FindPwdController::getCodeAction() { codeSender_->getCodeAction(tfPhoneNum()->text()); }
+
+void FindPwdController::findPwdAction() {
+  view()->endEditing(true);
+  const std::string phone = tfPhoneNum()->text();
+  const std::string smsCode = code()->text();
+  const std::string password = tfNewPwd()->text();
+  const char* refusal = nullptr;
+  if (AccountRules::isEmpty(phone)) {
+    refusal = kNoPhoneText;
+  } else if (!AccountRules::isValidPhone(phone)) {
+    refusal = AccountRules::kWrongPhoneText;
+  } else if (AccountRules::isEmpty(smsCode)) {
+    refusal = AccountRules::kNoCodeText;
+  } else if (AccountRules::isEmpty(password)) {
+    refusal = kNoNewPasswordText;
+  } else if (!AccountRules::isValidPassword(password)) {
+    refusal = AccountRules::kWrongPasswordText;
+  }
+  auto encrypted = refusal ? std::nullopt : RSAEncryptor::encryptString(password);
+  if (!refusal && !encrypted) refusal = AccountRules::kWrongPasswordText;
+  if (refusal) {
+    showMessage(refusal);
+    return;
+  }
+
+  base::Value parameters = base::Value::object();
+  parameters["command"] = "backPwd";
+  parameters["phone"] = phone;
+  parameters["code"] = smsCode;
+  parameters["edit"] = "0";
+  parameters["newpwd"] = *encrypted;
+  parameters["sign"] = ApiSign::phone(phone, "0");
+  std::weak_ptr<FindPwdController> weak = std::static_pointer_cast<FindPwdController>(shared_from_this());
+  // No overlay stands while the reset is under way, yet its reply changes the screen.
+  auto busy = std::make_shared<std::shared_ptr<void>>(ui::Application::shared().beginActivity());
+  ApiOperationManager::manager()->POST(
+      kPath, parameters,
+      [weak, phone, password, busy](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        busy->reset();
+        auto self = weak.lock();
+        if (!self) return;
+        if (!AccountRules::hasCode(reply)) {
+          self->showMessage(AccountRules::kBadReplyText);
+        } else if (ApiReply::code(reply) != 0) {
+          self->showMessage(ApiReply::message(reply));
+        } else {
+          self->resetSucceeded(phone, password);
+        }
+      },
+      [weak, busy](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
+        busy->reset();
+        if (!weak.lock()) return;
+        HudHelper::showMessage(kNetworkText);
+        base::dispatch::after(kNetworkTextSeconds, [] { HudHelper::hideHUD(); });
+      });
+}
+
+void FindPwdController::resetSucceeded(const std::string& phone, const std::string& password) {
+  if (resumeBlock_) resumeBlock_(phone);
+  auto notice = ui::AlertView::create(kNoticeTitle, kResetDoneText);
+  notice->show();
+  base::dispatch::after(kNoticeSeconds, [notice] { notice->dismissWithClickedButtonIndex(0, true); });
+  // The recovered password is a secret: the secure store keeps it, never the user defaults.
+  if (!base::SecureStore::shared().set(std::string(AccountKeys::kPassword), password))
+    base::logError() << "recovery: the password was not kept";
+  auto remembered = LogoutInfo::logoutInfo();
+  remembered.password = password;
+  if (!remembered.saveLogoutInfo(remembered)) base::logError() << "recovery: the remembered log-in was not saved";
+  if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void FindPwdController::showMessage(const std::string& text) { ScreenMessage::showMessage(text); }

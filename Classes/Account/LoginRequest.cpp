@@ -1,16 +1,23 @@
 #include "Account/LoginRequest.h"
 
+#include "Account/AccountKeys.h"
 #include "Account/ClinicInfo.h"
 #include "Account/DoctorInfo.h"
 #include "Account/LoginViewController.h"
 #include "Account/LogoutInfo.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/ZVTabBarController.h"
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
+#include "Tool/NSStringZV.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/RSAEncryptor.h"
+#include "base/Log.h"
+#include "base/SecureStore.h"
 #include "base/UserDefaults.h"
+#include "services/Push.h"
+#include "services/im/Client.h"
 
 namespace {
 constexpr const char* kPath = "club/doctorApp.interface.php";
@@ -39,6 +46,30 @@ bool LoginRequest::send(const std::string& phone, const std::string& password, c
   return true;
 }
 
+const char* LoginRequest::login(const std::string& phone, const std::string& password, DataBlock accepted,
+                                TextBlock refused) {
+  if (NSStringZV::empty(phone)) return LoginViewController::kNoPhoneText;
+  if (NSStringZV::empty(password)) return LoginViewController::kNoPasswordText;
+  auto onReply = [accepted = std::move(accepted), refused](const base::Value& reply) {
+    if (!ApiReply::isSuccess(reply)) {
+      if (refused) refused(reply.is_object() ? ApiReply::message(reply) : LoginViewController::kLoginFailedText);
+    } else if (const base::Value& data = base::member(reply, "data"); !data.is_object()) {
+      // An acceptance without a doctor cannot be stored or signed in to the IM service.
+      base::logError() << "log-in: the accepted reply carries no doctor";
+      if (refused) refused(LoginViewController::kLoginFailedText);
+    } else if (accepted) {
+      accepted(data);
+    }
+    base::UserDefaults::standard().removeObjectForKey(LoginViewController::kIsTourist);
+  };
+  auto onFailure = [refused](const net::Error&) {
+    if (refused) refused(LoginViewController::kRequestFailedText);
+  };
+  if (!send(phone, password, pushRegistrationID(), std::move(onReply), std::move(onFailure)))
+    return LoginViewController::kPasswordTooLongText;
+  return nullptr;
+}
+
 std::string LoginRequest::pushRegistrationID() {
   auto stored = base::UserDefaults::standard().objectForKey(AppDelegate::kPushRegistrationID);
   return stored.is_string() ? stored.get<std::string>() : std::string();
@@ -52,6 +83,43 @@ void LoginRequest::saveRecords(const base::Value& data, const std::string& phone
   remembered.phone = phone;
   remembered.password = password;
   remembered.saveLogoutInfo(remembered);
+}
+
+void LoginRequest::saveSession(const std::string& phone, const std::string& password) {
+  auto& defaults = base::UserDefaults::standard();
+  defaults.setBool(true, ZVTabBarController::kLoginState);
+  // The typed password is a secret: kept in the secure store, not in the user defaults.
+  if (!base::SecureStore::shared().set(std::string(AccountKeys::kPassword), password))
+    base::logError() << "log-in: the password was not kept";
+  defaults.setObject(base::Value(phone), AccountKeys::kPhone);
+  defaults.synchronize();
+}
+
+void LoginRequest::loginIMSDK(std::function<void(bool signedIn)> done) {
+  initDoctorGroup();
+  const DoctorInfo doctor = DoctorInfo::doctorInfo();
+  auto client = services::im::Client::shared();
+  client->asyncLogin(doctor.huanxin_username, doctor.huanxin_password,
+                     [client, done = std::move(done)](base::Value loginInfo, std::optional<services::im::Error> error) {
+                       if (error || loginInfo.is_null()) {
+                         if (done) done(false);
+                         return;
+                       }
+                       client->setIsAutoLoginEnabled(true);
+                       client->setIsAutoFetchBuddyList(true);
+                       const std::string pid = DoctorInfo::doctorInfo().pid;
+                       services::Push::shared()->setTags({pid}, pid, &LoginViewController::tagsAliasCallback);
+                       if (done) done(true);
+                     });
+}
+
+void LoginRequest::uploadPushOptions() {
+  auto client = services::im::Client::shared();
+  if (!client) return;
+  services::im::PushOptions options = client->pushOptions();
+  options.nickname = DoctorInfo::doctorInfo().realname;
+  options.displayStyle = services::im::PushDisplayStyle::MessageContent;
+  client->asyncUpdatePushOptions(options, [](std::optional<services::im::Error>) {});
 }
 
 void LoginRequest::initDoctorGroup() {

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "Account/LoginForm.h"
 #include "Tool/BasicViewController.h"
 
 namespace base {
@@ -20,10 +21,10 @@ struct Touch;
 
 class LoginViewController : public BasicViewController {
  public:
-  static constexpr const char* kLoginTitle = "登录";
-  static constexpr const char* kFindPwdTitle = "忘记密码";
-  static constexpr const char* kRegisterTitle = "注册";
-  static constexpr const char* kExperienceTitle = "随便看看";
+  static constexpr const char* kLoginTitle = LoginForm::kLoginTitle;
+  static constexpr const char* kFindPwdTitle = LoginForm::kFindPwdTitle;
+  static constexpr const char* kRegisterTitle = LoginForm::kRegisterTitle;
+  static constexpr const char* kExperienceTitle = LoginForm::kExperienceTitle;
   static constexpr const char* kNoPhoneText = "请输入手机号/用户名";
   static constexpr const char* kNoPasswordText = "请输入密码";
   // A password whose UTF-8 form does not fit in one block of the RSA key cannot be sent.
@@ -64,7 +65,6 @@ class LoginViewController : public BasicViewController {
 
  private:
   void loadView() override;
-  void buildLayout();
   void loginSucceeded(const base::Value& data, const std::string& phone, const std::string& password);
   void enterTabShell();
 

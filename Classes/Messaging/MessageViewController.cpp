@@ -1,16 +1,45 @@
 #include "Messaging/MessageViewController.h"
 
+#include "Account/DoctorInfo.h"
+#include "Account/NewLoginViewController.h"
 #include "Shell/BadgeValueButton.h"
 #include "Tool/HudHelper.h"
 #include "base/Value.h"
 #include "services/im/Client.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 
 namespace {
 
 constexpr int kMessageTab = 1;
 constexpr int kManyUnreadFrom = 100;
+constexpr double kRightButtonSide = 30;
 
 }  // namespace
+
+void MessageViewController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setNavRightBtn();
+}
+
+void MessageViewController::setNavRightBtn() {
+  auto button = ui::Button::create(ui::Button::Type::Custom, {0, 0, kRightButtonSide, kRightButtonSide});
+  button->setImage(ui::Image::named("messageAdd"));
+  button->setAccessibilityLabel(kRightButtonLabel);
+  auto self = std::static_pointer_cast<MessageViewController>(shared_from_this());
+  button->addTarget(self, &MessageViewController::rightDown, ui::Control::TouchUpInside);
+  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(button));
+}
+
+void MessageViewController::rightDown() {
+  // Only the visitor's way is built so far; the signed-in doctor's drawer is not.
+  if (!DoctorInfo::doctorInfo().pid.empty()) return;
+  auto login = AllocDeallocViewController::create<NewLoginViewController>();
+  presentViewController(ui::NavigationController::create(login), true);
+}
 
 void MessageViewController::addBadgeButton() {
   badgeButton_ = BadgeValueButton::create();

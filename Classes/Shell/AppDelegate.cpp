@@ -23,8 +23,10 @@
 #include "services/Share.h"
 #include "services/im/Client.h"
 #include "ui/AlertView.h"
+#include "ui/Application.h"
 #include "ui/Device.h"
 #include "ui/Screen.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 namespace {
@@ -237,4 +239,12 @@ void AppDelegate::checkUpdate() {
 void AppDelegate::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
   if (alert.buttonTitleAtIndex(buttonIndex) != kUpdateButton) return;
   ui::Application::shared().openURL(base::Settings::shared().appStoreURL());
+}
+
+std::shared_ptr<ui::Window> AppDelegate::applicationWindow(ui::ViewController& screen) {
+  if (auto delegate = shared())
+    if (auto window = delegate->window()) return window;
+  if (screen.isViewLoaded())
+    if (auto window = screen.view()->window()) return window;
+  return ui::Application::shared().keyWindow();
 }

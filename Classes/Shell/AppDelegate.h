@@ -13,8 +13,9 @@
 #include "ui/ApplicationDelegate.h"
 
 namespace ui {
+class ViewController;
 class Window;
-}
+}  // namespace ui
 
 class AppDelegate : public ui::ApplicationDelegate,
                     public services::im::ClientDelegate,
@@ -30,6 +31,9 @@ class AppDelegate : public ui::ApplicationDelegate,
   static std::shared_ptr<AppDelegate> shared();
 
   std::shared_ptr<ui::Window> window() const { return window_; }
+  // The window whose root a screen replaces: the delegate's, else the screen's own, else
+  // the key window.
+  static std::shared_ptr<ui::Window> applicationWindow(ui::ViewController& screen);
   ui::Application::BackgroundTaskId identifier() const { return identifier_; }
 
   bool didFinishLaunchingWithOptions(ui::Application& app, const base::Value& options) override;

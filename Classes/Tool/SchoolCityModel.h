@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "base/KeyValue.h"
+#include "base/Value.h"
 
 struct SchoolCityModel {
   int id = 0;  // 0 when the list gives only names
@@ -16,4 +17,7 @@ struct SchoolCityModel {
     namespace kv = base::kv;
     return std::tuple(kv::field("id", &SchoolCityModel::id), kv::field("name", &SchoolCityModel::name));
   }
+
+  // An unchosen item from a list entry {"id", "name"}; the id may be a number or decimal text.
+  static SchoolCityModel schoolWithDict(const base::Value& dict) { return base::kv::from<SchoolCityModel>(dict); }
 };

@@ -1,6 +1,8 @@
 #include "base/Calendar.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
@@ -153,6 +155,30 @@ std::optional<Date> Calendar::dateFromComponents(const DateComponents& parts) co
     if (*value) calendar->set(field, **value);
   }
   return timeOf(*calendar);
+}
+
+DateComponents Calendar::componentsBetween(Date from, Date to, std::initializer_list<Unit> units) const {
+  const double toMillis = to.timeIntervalSince1970() * 1000.0;
+  std::unique_ptr<icu::Calendar> calendar = at(*impl_->calendar, from.timeIntervalSince1970() * 1000.0);
+  if (!calendar || !std::isfinite(toMillis)) return {};
+  DateComponents span;
+  const std::tuple<Unit, UCalendarDateFields, std::optional<int>*> order[] = {
+      {Unit::year, UCAL_YEAR, &span.year},
+      {Unit::month, UCAL_MONTH, &span.month},
+      {Unit::weekOfYear, UCAL_WEEK_OF_YEAR, &span.weekOfYear},
+      {Unit::day, UCAL_DATE, &span.day},
+      {Unit::hour, UCAL_HOUR_OF_DAY, &span.hour},
+      {Unit::minute, UCAL_MINUTE, &span.minute},
+      {Unit::second, UCAL_SECOND, &span.second},
+  };
+  UErrorCode status = U_ZERO_ERROR;
+  for (const auto& [unit, field, part] : order) {
+    if (std::find(units.begin(), units.end(), unit) == units.end()) continue;
+    // fieldDifference moves the calendar on by the whole units it counts.
+    *part = calendar->fieldDifference(toMillis, field, status);
+  }
+  if (U_FAILURE(status)) return {};
+  return span;
 }
 
 }  // namespace base

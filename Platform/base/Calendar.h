@@ -2,6 +2,7 @@
 // Gregorian calendar arithmetic in a time zone: the parts of a date, the start of its day,
 // adding parts to a date and building a date from parts.
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,13 @@ class Calendar {
   // The date of the parts given; missing parts take their start (year 1970, January, day 1,
   // 00:00:00). Out-of-range parts roll over (month 13 is January of the next year).
   std::optional<Date> dateFromComponents(const DateComponents& components) const;
+
+  // The units a span between two dates is counted in.
+  enum class Unit { year, month, weekOfYear, day, hour, minute, second };
+  // The span from `from` to `to` in the units asked for, counted largest first, each in whole
+  // units with the rest left to the smaller ones (a week is seven days); negative when `to` is
+  // earlier. Parts not asked for are nullopt; all are when a date is not finite.
+  DateComponents componentsBetween(Date from, Date to, std::initializer_list<Unit> units) const;
 
  private:
   std::string locale_;

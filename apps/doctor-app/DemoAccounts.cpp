@@ -1,21 +1,50 @@
 #include "DemoAccounts.h"
 
-
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
-#include "base/Rsa.h"
 #include "base/Files.h"
 #include "base/Log.h"
-#include "base/Paths.h"
+#include "base/Rsa.h"
 #include "base/Text.h"
 #include "net/DemoServer.h"
 #include "services/im/LoopbackHub.h"
 
 namespace {
 
-constexpr const char* kImUsername = "demo_doctor_10086";
-constexpr const char* kImPassword = "demo-im-10086";
+constexpr const char* kImPrefix = "demo_doctor_";
+constexpr const char* kImPasswordPrefix = "demo-im-";
+constexpr const char* kDemoPid = "10086";
+constexpr int kFirstNewPid = 20001;
+constexpr const char* kStudentIden = "1";
+
+struct Account {
+  std::string password;
+  base::Value doctor;
+};
+
+// Every account by the phone it logs in with; filled with the demo doctor on first use.
+class Registry {
+ public:
+  static Registry& shared() {
+    static Registry registry;
+    return registry;
+  }
+  std::mutex mutex;
+  std::map<std::string, Account> byPhone;
+  int nextPid = kFirstNewPid;
+
+  Account* withPid(const std::string& pid) {
+    for (auto& [phone, account] : byPhone)
+      if (base::stringMember(account.doctor, "pid") == pid) return &account;
+    return nullptr;
+  }
+
+ private:
+  Registry() { byPhone[DemoAccounts::kPhone] = {DemoAccounts::kPassword, DemoAccounts::doctor()}; }
+};
 
 std::string parameter(const net::form::Pairs& parameters, const std::string& name) {
   for (const auto& [key, value] : parameters)
@@ -23,6 +52,46 @@ std::string parameter(const net::form::Pairs& parameters, const std::string& nam
   return {};
 }
 
+bool isValidPhone(const std::string& phone) {
+  return base::text::utf16Length(phone) == 11 && phone.front() == '1';
+}
+
+base::Value refusal(const std::string& message) { return {{"code", 1}, {"msg", message}}; }
+base::Value accepted(const std::string& message) { return {{"code", 0}, {"msg", message}}; }
+
+std::optional<std::string> decrypt(const net::form::Pairs& parameters, const std::string& name,
+                                   const std::string& key) {
+  return base::rsa::decryptBase64(parameter(parameters, name), key);
+}
+
+base::Value newDoctor(const std::string& pid, const std::string& phone, const std::string& iden) {
+  return {{"hosp_level", ""},
+          {"hospital", ""},
+          {"isdoctor", iden == kStudentIden ? 12 : 1},
+          {"isjob", "0"},
+          {"job", ""},
+          {"photo", ""},
+          {"realname", ""},
+          {"subject", ""},
+          {"synopsis", ""},
+          {"approveid", ""},
+          {"cored", 0},
+          {"count", 0},
+          {"medal", 0},
+          {"pid", pid},
+          {"phone", phone},
+          {"unreplySubject", "0"},
+          {"huanxin_username", kImPrefix + pid},
+          {"huanxin_password", kImPasswordPrefix + pid},
+          {"h_num", "0"},
+          {"stat", 0},
+          {"points", "0"},
+          {"subjectName", ""},
+          {"profession", ""},
+          {"school", ""},
+          {"username", phone},
+          {"xiaozhan", {{"dati", 0}, {"yuyue", 0}, {"phone", 0}, {"family", 0}, {"iszj", 0}}}};
+}
 
 }  // namespace
 
@@ -40,11 +109,11 @@ base::Value DemoAccounts::doctor() {
           {"cored", 120},
           {"count", 8},
           {"medal", 2},
-          {"pid", "10086"},
+          {"pid", kDemoPid},
           {"phone", kPhone},
           {"unreplySubject", "0"},
-          {"huanxin_username", kImUsername},
-          {"huanxin_password", kImPassword},
+          {"huanxin_username", std::string(kImPrefix) + kDemoPid},
+          {"huanxin_password", std::string(kImPasswordPrefix) + kDemoPid},
           {"h_num", "12"},
           {"stat", 1},
           {"points", "350"},
@@ -56,10 +125,75 @@ base::Value DemoAccounts::doctor() {
 }
 
 base::Value DemoAccounts::loginReply(const net::form::Pairs& parameters, const std::string& privateKeyPEM) {
-  const bool accepted = parameter(parameters, "phone") == kPhone &&
-                        base::rsa::decryptBase64(parameter(parameters, "password"), privateKeyPEM) == kPassword;
-  if (!accepted) return {{"code", 1}, {"msg", kRefusalText}};
-  return {{"code", 0}, {"msg", "登录成功"}, {"data", doctor()}};
+  const auto password = decrypt(parameters, "password", privateKeyPEM);
+  auto& registry = Registry::shared();
+  std::lock_guard lock(registry.mutex);
+  auto found = registry.byPhone.find(parameter(parameters, "phone"));
+  if (found == registry.byPhone.end() || !password || *password != found->second.password)
+    return refusal(kRefusalText);
+  return {{"code", 0}, {"msg", "登录成功"}, {"data", found->second.doctor}};
+}
+
+base::Value DemoAccounts::sendCodeReply(const net::form::Pairs& parameters) {
+  const std::string phone = parameter(parameters, "phone");
+  if (!isValidPhone(phone)) return refusal("手机号格式不正确");
+  if (parameter(parameters, "from") == "regis") {
+    auto& registry = Registry::shared();
+    std::lock_guard lock(registry.mutex);
+    if (registry.byPhone.contains(phone)) return refusal("该手机号已注册");
+  }
+  return accepted("发送成功");
+}
+
+base::Value DemoAccounts::registerReply(const net::form::Pairs& parameters, const std::string& privateKeyPEM,
+                                        services::im::LoopbackHub& hub) {
+  const std::string phone = parameter(parameters, "phone");
+  if (!isValidPhone(phone)) return refusal("手机号格式不正确");
+  if (parameter(parameters, "code") != kSmsCode) return refusal("验证码错误");
+  const auto password = decrypt(parameters, "password", privateKeyPEM);
+  if (!password || password->empty()) return refusal("密码无法识别");
+  std::string pid;
+  {
+    auto& registry = Registry::shared();
+    std::lock_guard lock(registry.mutex);
+    if (registry.byPhone.contains(phone)) return refusal("该手机号已注册");
+    pid = std::to_string(registry.nextPid++);
+    registry.byPhone[phone] = {*password, newDoctor(pid, phone, parameter(parameters, "iden"))};
+  }
+  if (hub.createAccount(kImPrefix + pid, kImPasswordPrefix + pid))
+    base::logError() << "demo: the new doctor's IM account was not opened";
+  return accepted("注册成功");
+}
+
+base::Value DemoAccounts::backPwdReply(const net::form::Pairs& parameters, const std::string& privateKeyPEM) {
+  const auto newPassword = decrypt(parameters, "newpwd", privateKeyPEM);
+  if (!newPassword || newPassword->empty()) return refusal("密码无法识别");
+  auto& registry = Registry::shared();
+  std::lock_guard lock(registry.mutex);
+  if (parameter(parameters, "edit") == "1") {
+    Account* account = registry.withPid(parameter(parameters, "userid"));
+    if (!account) return refusal("用户不存在");
+    if (decrypt(parameters, "oldpwd", privateKeyPEM) != account->password) return refusal("旧密码错误");
+    account->password = *newPassword;
+    return accepted("修改成功");
+  }
+  auto found = registry.byPhone.find(parameter(parameters, "phone"));
+  if (found == registry.byPhone.end()) return refusal("该手机号未注册");
+  if (parameter(parameters, "code") != kSmsCode) return refusal("验证码错误");
+  found->second.password = *newPassword;
+  return accepted("重置密码成功");
+}
+
+base::Value DemoAccounts::bindPhoneReply(const net::form::Pairs& parameters) {
+  const std::string phone = parameter(parameters, "phone");
+  if (!isValidPhone(phone)) return refusal("手机号格式不正确");
+  if (parameter(parameters, "code") != kSmsCode) return refusal("验证码错误");
+  auto& registry = Registry::shared();
+  std::lock_guard lock(registry.mutex);
+  Account* account = registry.withPid(parameter(parameters, "userid"));
+  if (!account) return refusal("用户不存在");
+  account->doctor["phone"] = phone;
+  return accepted("绑定成功");
 }
 
 bool DemoAccounts::install(net::DemoServer& server, services::im::LoopbackHub& hub) {
@@ -68,10 +202,20 @@ bool DemoAccounts::install(net::DemoServer& server, services::im::LoopbackHub& h
     base::logError() << "demo: cannot read the demo's private key";
     return false;
   }
-  // The server calls this on its own thread: it uses nothing but the key text it holds.
-  server.answer(kLoginRoute, [key = *pem](const net::form::Pairs& parameters) { return loginReply(parameters, key); });
-  if (!hub.hasAccount(kImUsername)) {
-    if (auto error = hub.createAccount(kImUsername, kImPassword)) {
+  // The server calls these on its own thread: they use the key text, the accounts under
+  // their lock and the hub, which is safe from any thread.
+  const std::string key = *pem;
+  auto sharedHub = hub.shared_from_this();
+  server.answer(kLoginRoute, [key](const net::form::Pairs& parameters) { return loginReply(parameters, key); });
+  server.answer(kSendCodeRoute, [](const net::form::Pairs& parameters) { return sendCodeReply(parameters); });
+  server.answer(kRegisterRoute, [key, sharedHub](const net::form::Pairs& parameters) {
+    return registerReply(parameters, key, *sharedHub);
+  });
+  server.answer(kBackPwdRoute, [key](const net::form::Pairs& parameters) { return backPwdReply(parameters, key); });
+  server.answer(kBindPhoneRoute, [](const net::form::Pairs& parameters) { return bindPhoneReply(parameters); });
+  const std::string imUser = std::string(kImPrefix) + kDemoPid;
+  if (!hub.hasAccount(imUser)) {
+    if (auto error = hub.createAccount(imUser, std::string(kImPasswordPrefix) + kDemoPid)) {
       base::logError() << "demo: the doctor's IM account was not opened";
       return false;
     }

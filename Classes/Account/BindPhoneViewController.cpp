@@ -1,0 +1,103 @@
+#include "Account/BindPhoneViewController.h"
+
+#include "Account/AccountFormView.h"
+#include "Account/AccountRules.h"
+#include "Account/DoctorInfo.h"
+#include "Account/SmsCodeSender.h"
+#include "Tool/ApiReply.h"
+#include "Tool/ApiSessionManager.h"
+#include "Tool/ApiSign.h"
+#include "Tool/ScreenMessage.h"
+#include "base/Log.h"
+#include "services/Analytics.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/TextField.h"
+
+namespace {
+constexpr const char* kPath = "club/doctorApp.interface.php";
+constexpr double kCodeButtonWidth = 120;
+}  // namespace
+
+void BindPhoneViewController::loadView() { setView(AccountFormView::create()); }
+
+void BindPhoneViewController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setTitle(kTitle);
+  auto form = std::static_pointer_cast<AccountFormView>(view());
+  auto self = std::static_pointer_cast<BindPhoneViewController>(shared_from_this());
+
+  auto phone = form->addField("请输入手机号", false);
+  phone->setKeyboardType(ui::KeyboardType::NumberPad);
+  phoneTextField_ = phone;
+  auto code = form->addField("请输入验证码", false, kCodeButtonWidth);
+  code->setKeyboardType(ui::KeyboardType::NumberPad);
+  codeTextField_ = code;
+  auto codeButton = form->addSideButton(SmsCodeSender::kTitle, kCodeButtonWidth);
+  codeButton->addTarget(self, &BindPhoneViewController::onclickGetCodeAction, ui::Control::TouchUpInside);
+  getCodeButton_ = codeButton;
+  form->addButton(kBindTitle)
+      ->addTarget(self, &BindPhoneViewController::onclickBindPhoneAction, ui::Control::TouchUpInside);
+
+  std::weak_ptr<BindPhoneViewController> weak = self;
+  codeSender_ = SmsCodeSender::create(codeButton, {"bind", kNoPhoneText, &SmsCodeSender::secondsTitle, false},
+                                      [weak](const std::string& text) {
+                                        if (auto screen = weak.lock()) screen->showMessage(text);
+                                      });
+}
+
+void BindPhoneViewController::onclickGetCodeAction() { codeSender_->getCodeAction(phoneTextField()->text()); }
+
+void BindPhoneViewController::onclickBindPhoneAction() {
+  services::Analytics::shared()->event("phonenumber");
+  const std::string phone = phoneTextField()->text();
+  const std::string smsCode = codeTextField()->text();
+  if (AccountRules::isEmpty(phone)) {
+    showMessage(kNoPhoneText);
+    return;
+  }
+  if (!AccountRules::isValidPhone(phone)) {
+    showMessage(AccountRules::kWrongPhoneText);
+    return;
+  }
+  if (AccountRules::isEmpty(smsCode)) {
+    showMessage(AccountRules::kNoCodeText);
+    return;
+  }
+
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  base::Value parameters = base::Value::object();
+  parameters["command"] = "bindPhone";
+  parameters["phone"] = phone;
+  parameters["code"] = smsCode;
+  parameters["userid"] = pid;
+  parameters["sign"] = ApiSign::of({pid, phone});
+  std::weak_ptr<BindPhoneViewController> weak = std::static_pointer_cast<BindPhoneViewController>(shared_from_this());
+  ApiSessionManager::manager()->POST(
+      kPath, parameters,
+      [weak, phone](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!AccountRules::hasCode(reply)) {
+          self->showMessage(AccountRules::kBadReplyText);
+          return;
+        }
+        if (ApiReply::code(reply) != 0) {
+          self->showMessage(ApiReply::message(reply));
+          return;
+        }
+        self->showMessage(kSuccessText);
+        // The doctor's record is what every page reads the bound phone from.
+        DoctorInfo doctor = DoctorInfo::doctorInfo();
+        if (!doctor.pid.empty()) {
+          doctor.phone = phone;
+          if (!doctor.saveUserInfo(doctor)) base::logError() << "binding: the doctor's record was not saved";
+        }
+        if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
+      },
+      [weak](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
+        if (weak.lock()) ScreenMessage::showNetworkFailure();
+      });
+}
+
+void BindPhoneViewController::showMessage(const std::string& text) { ScreenMessage::showMessage(text); }

@@ -1,0 +1,37 @@
+#pragma once
+// The bound phone's page ("绑定手机号"): shows the number bound to the account, offers to
+// bind another one and to look for colleagues in the phone's address book.
+
+#include <memory>
+
+#include "Tool/BasicViewController.h"
+
+namespace ui {
+class Label;
+class ScrollView;
+class View;
+}  // namespace ui
+
+class BindSuccessViewController : public BasicViewController {
+ public:
+  static constexpr const char* kTitle = "绑定手机号";
+  static constexpr const char* kChangePhoneTitle = "更换手机号";
+  static constexpr const char* kAddressBookTitle = "查看手机通讯录";
+  static constexpr double kContentHeight = 674;
+
+  void viewDidLoad() override;
+  // The stored number, read again each time the page has appeared.
+  void viewDidAppear(bool animated) override;
+
+  void onclickChangePhoneBtn();
+  void onclickPhoneAddressBtn();
+
+  std::shared_ptr<ui::Label> phoneLabel() const { return phoneLabel_.lock(); }
+  std::shared_ptr<ui::ScrollView> scrollview() const { return scrollview_.lock(); }
+  const std::shared_ptr<ui::View>& contentView() const { return contentView_; }
+
+ private:
+  std::weak_ptr<ui::Label> phoneLabel_;
+  std::weak_ptr<ui::ScrollView> scrollview_;
+  std::shared_ptr<ui::View> contentView_;
+};

@@ -1,0 +1,100 @@
+#include "Account/LoginForm.h"
+
+#include <string_view>
+#include <utility>
+
+#include "Account/LogoutInfo.h"
+#include "Tool/UIColorExtension.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Screen.h"
+#include "ui/TextField.h"
+#include "ui/View.h"
+
+namespace {
+
+constexpr const char* kDefaultAvatar = "icon_default";
+
+class LoginView : public ui::View {
+ public:
+  LoginView(ui::Rect frame, std::function<void(const ui::Touch&)> touched)
+      : ui::View(frame), touched_(std::move(touched)) {}
+  void touchesBegan(const ui::Touch& touch) override {
+    if (touched_) touched_(touch);
+  }
+
+ private:
+  std::function<void(const ui::Touch&)> touched_;
+};
+
+ui::Color hexColor(const char* hex) {
+  return UIColorExtension::colorWithHexString(hex).value_or(ui::Color::grayColor());
+}
+
+std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame, const char* placeholder) {
+  auto field = ui::TextField::create(frame);
+  field->setPlaceholder(placeholder);
+  field->setBorderStyle(ui::TextField::BorderStyle::RoundedRect);
+  field->setClearButtonMode(ui::TextField::ViewMode::WhileEditing);
+  return field;
+}
+
+std::shared_ptr<ui::Button> makeButton(const ui::Rect& frame, const char* title, const ui::Color& color) {
+  auto button = ui::Button::create(ui::Button::Type::Custom, frame);
+  button->setTitle(std::string(title), ui::Control::Normal);
+  button->setTitleColor(color, ui::Control::Normal);
+  return button;
+}
+
+}  // namespace
+
+std::shared_ptr<ui::View> LoginForm::rootView(std::function<void(const ui::Touch&)> touched) {
+  return std::make_shared<LoginView>(ui::Screen::main().bounds(), std::move(touched));
+}
+
+LoginForm LoginForm::build(ui::View& root, double top) {
+  root.setBackgroundColor(ui::Color::whiteColor());
+  const double width = root.bounds().size.width;
+  const double inner = width - 60;
+  const double avatarSide = 80;
+  LoginForm form;
+
+  form.avatar = ui::ImageView::create({(width - avatarSide) / 2, top + 30, avatarSide, avatarSide});
+  root.addSubview(form.avatar);
+
+  form.phone = makeField({30, top + 130, inner, 44}, "手机号/用户名");
+  form.phone->setReturnKeyType(ui::ReturnKeyType::Next);
+  root.addSubview(form.phone);
+
+  form.password = makeField({30, top + 184, inner, 44}, "密码");
+  form.password->setSecureTextEntry(true);
+  form.password->setReturnKeyType(ui::ReturnKeyType::Done);
+  root.addSubview(form.password);
+
+  form.login = makeButton({30, top + 248, inner, 44}, kLoginTitle, ui::Color::whiteColor());
+  form.login->setBackgroundColor(hexColor(kAccentColor));
+  form.login->setCornerRadius(4);
+  root.addSubview(form.login);
+
+  const ui::Color linkColor = hexColor(kAccentColor);
+  form.findPwd = makeButton({30, top + 304, 90, 30}, kFindPwdTitle, linkColor);
+  root.addSubview(form.findPwd);
+  form.signUp = makeButton({width - 120, top + 304, 90, 30}, kRegisterTitle, linkColor);
+  root.addSubview(form.signUp);
+  form.visitor = makeButton({(width - 120) / 2, top + 360, 120, 30}, kExperienceTitle, ui::Color::grayColor());
+  root.addSubview(form.visitor);
+  return form;
+}
+
+void LoginForm::fillFromRememberedLogin() const {
+  const LogoutInfo remembered = LogoutInfo::logoutInfo();
+  phone->setText(remembered.phone);
+  password->setText(remembered.password);
+  std::shared_ptr<const ui::Image> picture;
+  if (!remembered.iconData.empty())
+    picture = ui::Image::withData(
+        std::string_view(reinterpret_cast<const char*>(remembered.iconData.data()), remembered.iconData.size()));
+  if (!picture || picture->isEmpty()) picture = ui::Image::named(kDefaultAvatar);
+  avatar->setImage(picture);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The form both log-in screens show: the last signed-in doctor's avatar, the phone (or user
+// name) and password fields filled from the remembered log-in, and the buttons to log in,
+// recover the password, register and look around as a visitor. The screens wire the buttons.
+
+#include <functional>
+#include <memory>
+
+namespace ui {
+class Button;
+class ImageView;
+class TextField;
+class View;
+struct Touch;
+}  // namespace ui
+
+class LoginForm {
+ public:
+  static constexpr const char* kLoginTitle = "登录";
+  static constexpr const char* kFindPwdTitle = "忘记密码";
+  static constexpr const char* kRegisterTitle = "注册";
+  static constexpr const char* kExperienceTitle = "随便看看";
+  static constexpr const char* kAccentColor = "#0dc3ce";
+
+  std::shared_ptr<ui::ImageView> avatar;
+  std::shared_ptr<ui::TextField> phone;
+  std::shared_ptr<ui::TextField> password;
+  std::shared_ptr<ui::Button> login;
+  std::shared_ptr<ui::Button> findPwd;
+  std::shared_ptr<ui::Button> signUp;
+  std::shared_ptr<ui::Button> visitor;
+
+  // A screen-sized root view on which a touch that reaches the background calls `touched`.
+  static std::shared_ptr<ui::View> rootView(std::function<void(const ui::Touch&)> touched);
+  // Builds the form into `root`, its top edge `top` points down.
+  static LoginForm build(ui::View& root, double top);
+  // The remembered log-in's phone, password and avatar bytes ("icon_default" without them).
+  void fillFromRememberedLogin() const;
+};

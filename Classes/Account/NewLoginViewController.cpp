@@ -1,0 +1,259 @@
+#include "Account/NewLoginViewController.h"
+
+#include <optional>
+#include <utility>
+
+#include "Account/ChooseIdenViewController.h"
+#include "Account/DoctorInfo.h"
+#include "Account/FindPwdController.h"
+#include "Account/LoginRequest.h"
+#include "Account/PersonalInfo.h"
+#include "Account/PhotoZBar.h"
+#include "Tool/ApiOperationManager.h"
+#include "Tool/ApiReply.h"
+#include "Tool/ApiSign.h"
+#include "Tool/HudHelper.h"
+#include "Tool/ScreenMessage.h"
+#include "base/Dispatch.h"
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "net/HttpClient.h"
+#include "services/Analytics.h"
+#include "services/im/Client.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Keyboard.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/TextField.h"
+#include "ui/Touch.h"
+
+namespace {
+
+constexpr const char* kPath = "club/doctorApp.interface.php";
+// The profile request names nobody this way when the stored record has no pid.
+constexpr const char* kNoUserId = "xxxx";
+constexpr double kKeyboardAnimation = 0.1;
+// Below the status bar: the close button's row, then the form.
+constexpr double kFormTop = 64;
+
+double keyboardLift() {
+  const double height = ui::Screen::main().bounds().size.height;
+  if (height == 480) return NewLoginViewController::kKeyboardLiftOn480;
+  if (height == 568) return NewLoginViewController::kKeyboardLiftOn568;
+  return 0;
+}
+
+// The avatar's bytes at `photo`, or none when there is no address or the fetch fails. The
+// phone read them on the main thread, freezing the screen meanwhile; here the HTTP client's
+// worker reads them and `done` runs on the main queue.
+void fetchAvatar(const std::string& photo, std::function<void(base::Bytes)> done) {
+  if (photo.empty()) {
+    done({});
+    return;
+  }
+  net::Request request;
+  request.url = photo;
+  request.timeout = NewLoginViewController::kAvatarTimeout;
+  net::HttpClient::Callbacks callbacks;
+  callbacks.completion = [done = std::move(done)](const net::Response& response,
+                                                  const std::optional<net::Error>& error) {
+    base::Bytes bytes;
+    if (!error && response.isSuccessStatus()) bytes.assign(response.body.begin(), response.body.end());
+    done(std::move(bytes));
+  };
+  net::HttpClient::shared().start(std::move(request), std::move(callbacks));
+}
+
+void showProfileFailure() {
+  HudHelper::showError(NewLoginViewController::kProfileFailedText);
+  base::dispatch::after(NewLoginViewController::kProfileFailedDuration, [] { HudHelper::hideHUD(); });
+}
+
+}  // namespace
+
+NewLoginViewController::~NewLoginViewController() {
+  base::NotificationCenter::defaultCenter().removeObserver(static_cast<const ui::ViewController*>(this));
+}
+
+std::shared_ptr<NewLoginViewController> NewLoginViewController::self() {
+  return std::static_pointer_cast<NewLoginViewController>(shared_from_this());
+}
+
+void NewLoginViewController::loadView() {
+  std::weak_ptr<NewLoginViewController> weak = self();
+  setView(LoginForm::rootView([weak](const ui::Touch& touch) {
+    if (auto screen = weak.lock()) screen->touchesBegan(touch);
+  }));
+}
+
+void NewLoginViewController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  auto screen = self();
+  auto close = ui::Button::create(ui::Button::Type::Custom, {10, 20, 60, 44});
+  close->setTitle(std::string(kCloseTitle), ui::Control::Normal);
+  close->setTitleColor(ui::Color::grayColor(), ui::Control::Normal);
+  close->addTarget(screen, &NewLoginViewController::onclickCloseButton, ui::Control::TouchUpInside);
+  view()->addSubview(close);
+
+  const LoginForm form = LoginForm::build(*view(), kFormTop);
+  form.login->addTarget(screen, &NewLoginViewController::loginAction, ui::Control::TouchUpInside);
+  form.findPwd->addTarget(screen, &NewLoginViewController::findPwdAction, ui::Control::TouchUpInside);
+  form.signUp->addTarget(screen, &NewLoginViewController::gotoRegisterView, ui::Control::TouchUpInside);
+  form.visitor->addTarget(screen, &NewLoginViewController::gotoExperienceView, ui::Control::TouchUpInside);
+  tfPhoneNum_ = form.phone;
+  tfPwd_ = form.password;
+  avatarImageView_ = form.avatar;
+  form.fillFromRememberedLogin();
+
+  auto& center = base::NotificationCenter::defaultCenter();
+  std::weak_ptr<NewLoginViewController> weak = screen;
+  std::weak_ptr<void> owner = weak_from_this();
+  center.addObserver(owner, ui::Keyboard::kWillShowNotification, [weak](const base::Notification& note) {
+    if (auto screen = weak.lock()) screen->keyboardWillShow(note);
+  });
+  center.addObserver(owner, ui::Keyboard::kWillHideNotification, [weak](const base::Notification& note) {
+    if (auto screen = weak.lock()) screen->keyboardWillHide(note);
+  });
+}
+
+void NewLoginViewController::viewWillAppear(bool animated) {
+  BasicViewController::viewWillAppear(animated);
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, animated);
+}
+
+void NewLoginViewController::onclickCloseButton() { dismissViewControllerAnimated(true); }
+
+void NewLoginViewController::loginAction() {
+  services::Analytics::shared()->event("login");
+  const std::string phone = tfPhoneNum()->text();
+  const std::string password = tfPwd()->text();
+  auto screen = self();
+  // The handlers keep the screen alive: a log-in the server accepted is carried through
+  // even when the screen was closed meanwhile.
+  const char* refusal = LoginRequest::login(
+      phone, password,
+      [screen, phone, password](const base::Value& data) { screen->loginSucceeded(data, phone, password); },
+      [screen](const std::string& text) {
+        screen->removeLoading();
+        screen->showMessage(text);
+      });
+  if (refusal) {
+    showMessage(refusal);
+    return;
+  }
+  view()->endEditing(true);
+  addLoading();
+}
+
+void NewLoginViewController::loginSucceeded(const base::Value& data, const std::string& phone,
+                                            const std::string& password) {
+  LoginRequest::saveRecords(data, phone, password);
+  auto screen = self();
+  fetchAvatar(DoctorInfo::doctorInfo().photo, [screen, phone, password](base::Bytes bytes) {
+    PhotoZBar zbar = PhotoZBar::photoZbar();
+    zbar.iconData = std::move(bytes);
+    if (!zbar.savePhotoZbar(zbar)) base::logError() << "log-in: the avatar was not stored";
+    LoginRequest::saveSession(phone, password);
+    screen->loginIMSDK();
+  });
+}
+
+void NewLoginViewController::loginIMSDK() {
+  auto screen = self();
+  LoginRequest::loginIMSDK([screen](bool signedIn) {
+    screen->removeLoading();
+    if (!signedIn) {
+      screen->showMessage(LoginViewController::kLoginFailedText);
+      // Without the IM session the doctor cannot use what the visitor asked for: nobody
+      // stays signed in, and the screen takes the next try.
+      DoctorInfo::removeDoctorInfo();
+      return;
+    }
+    auto client = services::im::Client::shared();
+    services::im::PushOptions options = client->pushOptions();
+    options.nickname = DoctorInfo::doctorInfo().realname;
+    client->asyncUpdatePushOptions(options, [](std::optional<services::im::Error>) {});
+    screen->loadInfo();
+    auto password = screen->tfPwd();
+    screen->dismissViewControllerAnimated(true);
+    if (password) password->resignFirstResponder();
+  });
+}
+
+void NewLoginViewController::initDoctorGroup() { LoginRequest::initDoctorGroup(); }
+
+void NewLoginViewController::loadInfo() {
+  addLoading();
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  const std::string userid = pid.empty() ? kNoUserId : pid;
+  base::Value parameters = base::Value::object();
+  parameters["command"] = "info";
+  parameters["status"] = "get";
+  parameters["userid"] = userid;
+  parameters["sign"] = ApiSign::userWord(userid, "get");
+  // The screen closes right after asking: the profile is stored whether or not it is still there.
+  std::weak_ptr<NewLoginViewController> weak = self();
+  ApiOperationManager::getWithUrl(
+      kPath, parameters,
+      [weak](const base::Value& reply) {
+        const base::Value& data = base::member(reply, "data");
+        const bool stored = ApiReply::isSuccess(reply) && data.is_object() &&
+                            PersonalInfo::personalInfo().savePersonalInfoWithDict(data);
+        if (auto screen = weak.lock()) screen->removeLoading();
+        if (!stored) showProfileFailure();
+      },
+      [weak](const net::Error&) {
+        if (auto screen = weak.lock()) screen->removeLoading();
+        showProfileFailure();
+      });
+}
+
+void NewLoginViewController::findPwdAction() {
+  services::Analytics::shared()->event("ForgetPwd");
+  auto findPwd = AllocDeallocViewController::create<FindPwdController>();
+  std::weak_ptr<NewLoginViewController> weak = self();
+  findPwd->setResumeBlock([weak](const std::string& phone) {
+    if (auto screen = weak.lock()) screen->tfPhoneNum()->setText(phone);
+  });
+  if (auto navigation = navigationController()) {
+    navigation->setNavigationBarHidden(false);
+    navigation->pushViewController(findPwd, true);
+  }
+}
+
+void NewLoginViewController::gotoRegisterView() {
+  if (auto navigation = navigationController()) {
+    navigation->setNavigationBarHidden(false);
+    navigation->pushViewController(AllocDeallocViewController::create<ChooseIdenViewController>(), true);
+  }
+}
+
+void NewLoginViewController::gotoExperienceView() {
+  services::Analytics::shared()->event("visitor");
+  dismissViewControllerAnimated(true);
+}
+
+void NewLoginViewController::keyboardWillShow(const base::Notification&) {
+  const double lift = keyboardLift();
+  if (lift == 0) return;
+  auto screen = self();
+  ui::View::animate(kKeyboardAnimation, [screen, lift] {
+    auto frame = screen->view()->frame();
+    frame.origin.y = -lift;
+    screen->view()->setFrame(frame);
+  });
+}
+
+void NewLoginViewController::keyboardWillHide(const base::Notification&) {
+  if (keyboardLift() == 0) return;
+  auto screen = self();
+  ui::View::animate(kKeyboardAnimation, [screen] {
+    const auto height = screen->view()->frame().size.height;
+    screen->view()->setFrame({0, 0, ui::Screen::main().bounds().size.width, height});
+  });
+}
+
+void NewLoginViewController::touchesBegan(const ui::Touch&) { view()->endEditing(true); }
+
+void NewLoginViewController::showMessage(const std::string& text) { ScreenMessage::showMessage(text); }

@@ -1,0 +1,71 @@
+#pragma once
+// The log-in that a screen presents over itself when a visitor touches something that needs
+// an account. It signs the doctor in as the log-in screen does, stores the avatar as well,
+// then closes itself and leaves the visitor where he or she was, now signed in.
+
+#include <memory>
+#include <string>
+
+#include "Account/LoginViewController.h"
+#include "Tool/BasicViewController.h"
+
+namespace base {
+struct Notification;
+}
+namespace ui {
+class ImageView;
+class TextField;
+struct Touch;
+}  // namespace ui
+
+class NewLoginViewController : public BasicViewController {
+ public:
+  static constexpr const char* kCloseTitle = "关闭";
+  static constexpr const char* kLoginTitle = LoginForm::kLoginTitle;
+  static constexpr const char* kFindPwdTitle = LoginForm::kFindPwdTitle;
+  static constexpr const char* kRegisterTitle = LoginForm::kRegisterTitle;
+  static constexpr const char* kExperienceTitle = LoginForm::kExperienceTitle;
+  static constexpr const char* kProfileFailedText = "个人信息加载失败！";
+  // The profile failure's progress message is taken away after this long.
+  static constexpr double kProfileFailedDuration = 0.8;
+  // How far the view moves up while the keyboard is up, by screen height; others stay.
+  static constexpr double kKeyboardLiftOn480 = 140;
+  static constexpr double kKeyboardLiftOn568 = 100;
+  // The avatar download may hold the IM log-in back this long at most.
+  static constexpr double kAvatarTimeout = 20;
+
+  ~NewLoginViewController() override;
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  void onclickCloseButton();
+  void loginAction();
+  void findPwdAction();
+  void gotoRegisterView();
+  void gotoExperienceView();
+  // After the server accepted the log-in and the records are written.
+  void loginIMSDK();
+  void initDoctorGroup();
+  // The signed-in doctor's profile into PersonalInfo.
+  void loadInfo();
+  void keyboardWillShow(const base::Notification& notification);
+  void keyboardWillHide(const base::Notification& notification);
+  // A touch on the background ends editing.
+  void touchesBegan(const ui::Touch& touch);
+  // Title "提示", the text, "确定".
+  void showMessage(const std::string& text);
+
+  std::shared_ptr<ui::TextField> tfPhoneNum() const { return tfPhoneNum_.lock(); }
+  std::shared_ptr<ui::TextField> tfPwd() const { return tfPwd_.lock(); }
+  std::shared_ptr<ui::ImageView> avatarImageView() const { return avatarImageView_.lock(); }
+
+ private:
+  void loadView() override;
+  void loginSucceeded(const base::Value& data, const std::string& phone, const std::string& password);
+  std::shared_ptr<NewLoginViewController> self();
+
+  std::weak_ptr<ui::TextField> tfPhoneNum_;
+  std::weak_ptr<ui::TextField> tfPwd_;
+  std::weak_ptr<ui::ImageView> avatarImageView_;
+};

@@ -1,0 +1,20 @@
+#include "Account/ServiceTermsViewController.h"
+
+#include "base/Settings.h"
+#include "ui/WebView.h"
+
+void ServiceTermsViewController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setTitle(kTitle);
+  auto root = view();
+  auto web = ui::WebView::create(root->bounds());
+  web->setScalesPageToFit(true);
+  web->setDelegate(std::static_pointer_cast<ServiceTermsViewController>(shared_from_this()));
+  root->addSubview(web);
+  webview_ = web;
+  web->loadRequest({base::Settings::shared().apiBaseURL() + kTermsPage});
+}
+
+void ServiceTermsViewController::didFailLoadWithError(ui::WebView&, const net::Error&) {
+  addSubviewWithNoData(view(), kNetworkErrorTag);
+}

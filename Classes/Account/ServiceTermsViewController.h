@@ -1,0 +1,28 @@
+#pragma once
+// The service terms ("服务条款"): the API server's terms page in a web view; a page that
+// cannot be loaded is covered by the network-error placeholder.
+
+#include <memory>
+
+#include "Tool/BasicViewController.h"
+#include "ui/WebViewDelegate.h"
+
+namespace ui {
+class WebView;
+}
+
+class ServiceTermsViewController : public BasicViewController, public ui::WebViewDelegate {
+ public:
+  static constexpr const char* kTitle = "服务条款";
+  // Relative to the API server's base address.
+  static constexpr const char* kTermsPage = "club/register.html";
+
+  void viewDidLoad() override;
+
+  void didFailLoadWithError(ui::WebView& webView, const net::Error& error) override;
+
+  std::shared_ptr<ui::WebView> webview() const { return webview_.lock(); }
+
+ private:
+  std::weak_ptr<ui::WebView> webview_;
+};

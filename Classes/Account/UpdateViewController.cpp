@@ -1,0 +1,99 @@
+#include "Account/UpdateViewController.h"
+
+#include "Account/AccountFormView.h"
+#include "Account/AccountRules.h"
+#include "Account/DoctorInfo.h"
+#include "Account/LogoutInfo.h"
+#include "Tool/ApiReply.h"
+#include "Tool/ApiSessionManager.h"
+#include "Tool/ApiSign.h"
+#include "Tool/RSAEncryptor.h"
+#include "Tool/ScreenMessage.h"
+#include "base/Log.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/TextField.h"
+
+namespace {
+constexpr const char* kPath = "club/doctorApp.interface.php";
+constexpr const char* kEdit = "1";
+}  // namespace
+
+void UpdateViewController::loadView() { setView(AccountFormView::create()); }
+
+void UpdateViewController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setTitle(kTitle);
+  auto form = std::static_pointer_cast<AccountFormView>(view());
+  oldPwTextField_ = form->addField("请输入旧密码", true);
+  rePwTextField_ = form->addField("请输入6~16位字母、数字新密码", true);
+  confirmTextField_ = form->addField("请再次输入新密码", true);
+  form->addButton(kConfirmTitle)
+      ->addTarget(std::static_pointer_cast<UpdateViewController>(shared_from_this()),
+                  &UpdateViewController::updatePwAction, ui::Control::TouchUpInside);
+}
+
+void UpdateViewController::updatePwAction() {
+  view()->endEditing(true);
+  const std::string oldPassword = oldPwTextField()->text();
+  const std::string newPassword = rePwTextField()->text();
+  const char* refusal = nullptr;
+  if (AccountRules::isEmpty(oldPassword)) {
+    refusal = kNoOldPasswordText;
+  } else if (AccountRules::isEmpty(newPassword)) {
+    refusal = kNoNewPasswordText;
+  } else if (!AccountRules::isValidPassword(newPassword)) {
+    refusal = AccountRules::kWrongPasswordText;
+  } else if (newPassword == oldPassword) {
+    refusal = kSamePasswordText;
+  } else if (confirmTextField()->text() != newPassword) {
+    refusal = kMismatchText;
+  } else if (!AccountRules::fitsEncryption(oldPassword)) {
+    // The old password has no rule of its own, but it must fit in one encryption block.
+    refusal = AccountRules::kWrongPasswordText;
+  }
+  auto oldEncrypted = refusal ? std::nullopt : RSAEncryptor::encryptString(oldPassword);
+  auto newEncrypted = refusal ? std::nullopt : RSAEncryptor::encryptString(newPassword);
+  if (!refusal && (!oldEncrypted || !newEncrypted)) refusal = AccountRules::kWrongPasswordText;
+  if (refusal) {
+    showMessage(refusal);
+    return;
+  }
+
+  base::Value parameters = base::Value::object();
+  parameters["command"] = "backPwd";
+  parameters["oldpwd"] = *oldEncrypted;
+  parameters["newpwd"] = *newEncrypted;
+  parameters["edit"] = kEdit;
+  parameters["userid"] = DoctorInfo::doctorInfo().pid;
+  parameters["sign"] = ApiSign::constant(kEdit);
+  std::weak_ptr<UpdateViewController> weak = std::static_pointer_cast<UpdateViewController>(shared_from_this());
+  ApiSessionManager::manager()->POST(
+      kPath, parameters,
+      [weak, newPassword](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!AccountRules::hasCode(reply)) {
+          self->showMessage(AccountRules::kBadReplyText);
+          return;
+        }
+        if (ApiReply::code(reply) != 0) {
+          self->showMessage(ApiReply::message(reply));
+          return;
+        }
+        self->showMessage(kSuccessText);
+        auto remembered = LogoutInfo::logoutInfo();
+        remembered.password = newPassword;
+        if (!remembered.saveLogoutInfo(remembered))
+          base::logError() << "password change: the remembered log-in was not saved";
+        if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
+      },
+      [weak](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
+        if (weak.lock()) ScreenMessage::showMessage(ScreenMessage::kNetworkFailureText);
+      });
+}
+
+void UpdateViewController::showMessage(const std::string& text) {
+  if (text.empty()) return;
+  ScreenMessage::showMessage(text);
+}

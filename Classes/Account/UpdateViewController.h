@@ -1,0 +1,41 @@
+#pragma once
+// The password change ("修改密码") of a signed-in doctor: the old and the new password go
+// to the server encrypted; the remembered log-in keeps the new one. The session stays.
+
+#include <memory>
+#include <string>
+
+#include "Tool/BasicViewController.h"
+
+namespace ui {
+class TextField;
+}
+
+class UpdateViewController : public BasicViewController {
+ public:
+  static constexpr const char* kTitle = "修改密码";
+  static constexpr const char* kConfirmTitle = "确定";
+  static constexpr const char* kNoOldPasswordText = "请输入旧密码";
+  static constexpr const char* kNoNewPasswordText = "请输入新密码";
+  static constexpr const char* kSamePasswordText = "新旧密码不能相同";
+  static constexpr const char* kSuccessText = "修改成功";
+  static constexpr const char* kMismatchText = "两次输入的新密码不一致";
+
+  void viewDidLoad() override;
+
+  void updatePwAction();
+  // Title "提示", the text, "确定"; no alert for an empty text.
+  void showMessage(const std::string& text);
+
+  std::shared_ptr<ui::TextField> oldPwTextField() const { return oldPwTextField_.lock(); }
+  std::shared_ptr<ui::TextField> rePwTextField() const { return rePwTextField_.lock(); }
+  // The new password typed again; it must match the new one.
+  std::shared_ptr<ui::TextField> confirmTextField() const { return confirmTextField_.lock(); }
+
+ private:
+  void loadView() override;
+
+  std::weak_ptr<ui::TextField> oldPwTextField_;
+  std::weak_ptr<ui::TextField> rePwTextField_;
+  std::weak_ptr<ui::TextField> confirmTextField_;
+};

@@ -1,0 +1,73 @@
+#pragma once
+// The address-book friends screen ("通讯录朋友"): reads the phone numbers of the phone's
+// contacts, asks the server which of them are colleagues, friends or people to invite,
+// and lists what it says. `type` 0 looks for colleagues to add, any other value for
+// people to invite.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Contacts/FriendAddressBookModel.h"
+#include "Tool/BasicViewController.h"
+#include "media/Person.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
+
+namespace ui {
+class Label;
+class TableView;
+class View;
+}  // namespace ui
+
+class FriendAddressBookStateViewController : public BasicViewController,
+                                             public ui::TableViewDataSource,
+                                             public ui::TableViewDelegate {
+ public:
+  static constexpr const char* kTitle = "通讯录朋友";
+  static constexpr const char* kPath = "index.interface.php?a=chat&m=contactStatus";
+  static constexpr const char* kRefusedText = "请在系统设置中允许访问通讯录";
+  static constexpr const char* kNoDataText = "通讯录中没有手机号码";
+  static constexpr double kRowHeight = 44;
+
+  void viewDidLoad() override;
+
+  int type() const { return type_; }
+  void setType(int type) { type_ = type; }
+
+  // Reads the address book (asking for access when it was never asked) and sends its numbers.
+  void getAddressBook();
+  // Title "提示", the text, "确定".
+  void showMessage(const std::string& text);
+
+  // A number as the server wants it: without "-", no-break spaces and "+", and without
+  // every "86" when it is still longer than 11 characters.
+  static std::string normalizedNumber(const std::string& number);
+  // One entry per number of each person, in the address book's order.
+  static std::vector<FriendAddressBookModel> entries(const std::vector<media::Person>& people);
+  // Each entry as name, tab, number and line feed.
+  static std::string contactsText(const std::vector<FriendAddressBookModel>& entries);
+  // What a row shows of the server's state in the screen's mode.
+  static std::string stateText(int type, int state);
+
+  int numberOfRowsInSection(ui::TableView& table, int section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+  std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+  void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+
+  const std::vector<FriendAddressBookModel>& addressBookStateArr() const { return addressBookStateArr_; }
+  std::shared_ptr<ui::TableView> tableView() const { return tableView_.lock(); }
+  std::shared_ptr<ui::Label> label() const { return label_.lock(); }
+  std::shared_ptr<ui::View> nodataView() const { return nodataView_.lock(); }
+
+ private:
+  void showAccessRefused();
+  void readContacts();
+  void sendContacts(const std::string& contacts);
+
+  int type_ = 0;
+  std::vector<FriendAddressBookModel> addressBookStateArr_;
+  std::weak_ptr<ui::TableView> tableView_;
+  std::weak_ptr<ui::Label> label_;
+  std::weak_ptr<ui::View> nodataView_;
+};

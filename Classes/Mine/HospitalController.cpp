@@ -1,0 +1,182 @@
+#include "Mine/HospitalController.h"
+
+#include <string>
+
+#include "Account/PersonalInfo.h"
+#include "Mine/PickerItems.h"
+#include "Mine/ProvinceViewController.h"
+#include "Tool/ApiOperationManager.h"
+#include "Tool/ApiReply.h"
+#include "Tool/ApiSign.h"
+#include "Tool/ChooseCell.h"
+#include "Tool/HudHelper.h"
+#include "base/Dispatch.h"
+#include "ui/Device.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/TableView.h"
+
+namespace {
+constexpr double kNoneDataWidth = 100;
+constexpr double kNoneDataHeight = 44;
+}  // namespace
+
+void HospitalController::viewDidLoad() {
+  PickerViewController::viewDidLoad();
+  userInfo_ = DoctorInfo::doctorInfo();
+  currentRow_ = -1;
+  addSaveButton();
+
+  auto self = std::static_pointer_cast<HospitalController>(shared_from_this());
+  // The list starts below the navigation bar.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
+  tbHospital_ = ui::TableView::create(view()->bounds());
+  tbHospital_->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+  tbHospital_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+  tbHospital_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+  view()->addSubview(tbHospital_);
+
+  addLoading();
+  loadHospitals();
+}
+
+void HospitalController::loadHospitals() {
+  const std::string& pid = userInfo_.pid;
+  base::Value parameters = base::Value::object();
+  parameters["command"] = kCommand;
+  parameters["userid"] = pid;
+  parameters["province_id"] = provinceID_;
+  parameters["city_id"] = cityID_;
+  parameters["sign"] = ApiSign::of({pid, std::to_string(provinceID_), std::to_string(cityID_)});
+  std::weak_ptr<HospitalController> weak = std::static_pointer_cast<HospitalController>(shared_from_this());
+  ApiOperationManager::manager()->POST(
+      kPath, parameters,
+      [weak](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->removeLoading();
+        if (ApiReply::isSuccess(reply))
+          self->showHospitals(reply);
+        else
+          self->showLoadRefused();
+      },
+      [weak](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->removeLoading();
+        HudHelper::showError(kLoadFailedText);
+        hideMessageAfter(kNetworkFailureSeconds);
+      });
+}
+
+void HospitalController::showHospitals(const base::Value& reply) {
+  const base::Value& names = base::member(reply, "data");
+  auto hospitals = PickerItems::itemsWithNames<MajorModel>(names);
+  arrHospital_.insert(arrHospital_.end(), hospitals.begin(), hospitals.end());
+  if (!arrHospital_.empty()) {
+    tbHospital_->setHidden(false);
+    if (lbNoneData_) lbNoneData_->setHidden(true);
+  } else {
+    tbHospital_->setHidden(true);
+    const ui::Rect screen = ui::Screen::main().bounds();
+    lbNoneData_ = ui::Label::create({0, 0, kNoneDataWidth, kNoneDataHeight});
+    lbNoneData_->setText(kNoHospitalText);
+    lbNoneData_->setTextAlignment(ui::TextAlignment::Center);
+    lbNoneData_->setCenter({screen.width() / 2, screen.height() * 0.4});
+    view()->addSubview(lbNoneData_);
+  }
+  currentArr_ = arrHospital_;
+  tbHospital_->reloadData();
+}
+
+void HospitalController::showLoadRefused() {
+  HudHelper::showMessage(kLoadRefusedText);
+  std::weak_ptr<HospitalController> weak = std::static_pointer_cast<HospitalController>(shared_from_this());
+  base::dispatch::after(kPromptSeconds, [weak] {
+    if (auto self = weak.lock(); self && self->arrHospital_.empty())
+      self->addSubviewWithNoData(self->tbHospital_, kNetworkErrorTag);
+    HudHelper::hideHUD();
+  });
+}
+
+void HospitalController::viewDidLayoutSubviews() {
+  PickerViewController::viewDidLayoutSubviews();
+  if (tbHospital_) tbHospital_->setFrame(view()->bounds());
+}
+
+int HospitalController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(currentArr_.size()); }
+
+std::shared_ptr<ui::TableViewCell> HospitalController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                            const ui::IndexPath& path) {
+  auto cell = std::dynamic_pointer_cast<ChooseCell>(table.dequeueReusableCell(ChooseCell::kReuseIdentifier));
+  if (!cell) {
+    cell = ChooseCell::create();
+    for (int type : PickerItems::lineTypes(path.row, static_cast<int>(currentArr_.size())))
+      cellLineTool_.addCellLine(*cell, type);
+  }
+  cell->setMajorModel(currentArr_.at(static_cast<std::size_t>(path.row)));
+  return cell;
+}
+
+void HospitalController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+  table.deselectRowAtIndexPath(path, true);
+  if (path.row == currentRow_) return;
+  currentRow_ = path.row;
+  PickerItems::choose(currentArr_, static_cast<std::size_t>(path.row));
+  hospitalName_ = currentArr_.at(static_cast<std::size_t>(path.row)).name;
+  table.reloadData();
+}
+
+void HospitalController::save() {
+  if (hospitalName_.empty()) {
+    refuse(kNoChoiceText);
+    return;
+  }
+  if (flag_ == ProvinceViewController::kCertifyHospitalFlag) {
+    finish();
+    endSaving();
+    return;
+  }
+  const std::string key = profileKey();
+  if (key.empty()) {
+    endSaving();
+    return;
+  }
+  const std::string name = hospitalName_;
+  std::weak_ptr<HospitalController> weak = std::static_pointer_cast<HospitalController>(shared_from_this());
+  saveProfile(
+      {{key, name}},
+      [key, name](PersonalInfo& record) {
+        if (key == ProvinceViewController::kHospitalFlag)
+          record.hospital = name;
+        else
+          record.training_hospital = name;
+      },
+      [weak] {
+        if (auto self = weak.lock()) self->finish();
+      });
+}
+
+void HospitalController::finish() {
+  if (!resumeBlock_) return;
+  auto navigation = navigationController();
+  const bool stepwise = ui::Device::current().systemVersionNumber() >= 8;
+  // Older systems go straight back to the screen beneath the region picker.
+  std::shared_ptr<ui::ViewController> opener;
+  if (!stepwise && navigation && navigation->viewControllers().size() >= 3)
+    opener = navigation->viewControllers()[navigation->viewControllers().size() - 3];
+  resumeBlock_(hospitalName_);
+  if (!navigation) return;
+  if (stepwise)
+    // The region picker has taken this screen away while handling the name; it goes now.
+    navigation->popViewControllerAnimated(true);
+  else if (opener)
+    navigation->popToViewController(opener, true);
+}
+
+std::string HospitalController::profileKey() const {
+  if (flag_ == ProvinceViewController::kHospitalFlag) return "hospital";
+  if (flag_ == ProvinceViewController::kTrainingHospitalFlag) return "training_hospital";
+  return {};
+}

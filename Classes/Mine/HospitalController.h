@@ -1,0 +1,91 @@
+#pragma once
+// The hospital picker "选择医院": the hospitals of one province and city as the server
+// lists them, one to choose. In the profile modes the choice is stored on the profile
+// first; for the certification form it is only handed back.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Account/DoctorInfo.h"
+#include "Mine/PickerViewController.h"
+#include "Tool/CellLineTool.h"
+#include "Tool/MajorModel.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
+
+namespace ui {
+class Label;
+class TableView;
+}  // namespace ui
+
+class HospitalController : public PickerViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+ public:
+  static constexpr const char* kTitle = "选择医院";
+  static constexpr const char* kNoHospitalText = "暂无医院";
+  static constexpr const char* kNoChoiceText = "请选择医院";
+  static constexpr const char* kLoadRefusedText = "对不起, 加载失败";
+  static constexpr const char* kLoadFailedText = "对不起！网络原因，加载失败！";
+  static constexpr const char* kPath = "club/doctorApp.interface.php";
+  static constexpr const char* kCommand = "getHospital";
+  static constexpr double kRowHeight = 44;
+
+  using ResumeBlock = std::function<void(const std::string& hospitalName)>;
+
+  HospitalController() : PickerViewController(true) {}
+
+  // The region picker's mode.
+  const std::string& flag() const { return flag_; }
+  void setFlag(const std::string& flag) { flag_ = flag; }
+  const std::string& hospitalFlag() const { return hospitalFlag_; }
+  void setHospitalFlag(const std::string& hospitalFlag) { hospitalFlag_ = hospitalFlag; }
+  int provinceID() const { return provinceID_; }
+  void setProvinceID(int provinceID) { provinceID_ = provinceID; }
+  int cityID() const { return cityID_; }
+  void setCityID(int cityID) { cityID_ = cityID; }
+  void setResumeBlock(ResumeBlock block) { resumeBlock_ = std::move(block); }
+
+  void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
+
+  int numberOfRowsInSection(ui::TableView& table, int section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+  std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
+  void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+
+  const std::vector<MajorModel>& arrHospital() const { return arrHospital_; }
+  const std::string& hospitalName() const { return hospitalName_; }
+  int currentRow() const { return currentRow_; }
+  std::shared_ptr<ui::TableView> tbHospital() const { return tbHospital_; }
+  // The "暂无医院" label, once a city without hospitals has shown it.
+  std::shared_ptr<ui::Label> lbNoneData() const { return lbNoneData_; }
+
+ protected:
+  void save() override;
+
+ private:
+  void loadHospitals();
+  void showHospitals(const base::Value& reply);
+  void showLoadRefused();
+  // Hands the name to the opener and closes this picker and the region picker beneath it.
+  void finish();
+  // The profile-edit key of the mode, "" for a mode that stores nothing.
+  std::string profileKey() const;
+
+  std::string flag_;
+  std::string hospitalFlag_;
+  int provinceID_ = 0;
+  int cityID_ = 0;
+  ResumeBlock resumeBlock_;
+
+  DoctorInfo userInfo_;
+  std::vector<MajorModel> arrHospital_;
+  std::vector<MajorModel> currentArr_;
+  int currentRow_ = -1;
+  std::string hospitalName_;
+  CellLineTool cellLineTool_;
+  std::shared_ptr<ui::TableView> tbHospital_;
+  std::shared_ptr<ui::Label> lbNoneData_;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The profile's picker of a student's major: major groups on the left, the group's majors
+// on the right; saving stores the major on the profile. Shows the title its opener gives.
+
+#include <functional>
+#include <string>
+
+#include "Mine/TwoColumnPicker.h"
+#include "Tool/MajorModel.h"
+
+class MajorViewController : public TwoColumnPicker<MajorModel> {
+ public:
+  static constexpr int kGroupTableTag = 1001;
+  static constexpr int kMajorTableTag = 2001;
+  static constexpr const char* kGroupList = "schoole_major1.plist";
+  static constexpr const char* kGroupKey = "school_major1";
+  static constexpr const char* kMajorList = "schoole_major2.plist";
+  static constexpr int kFirstGroup = 1;
+  static constexpr const char* kPrompt = "请选择完整的专业信息";
+
+  using ResumeBlock = std::function<void(const std::string& major)>;
+
+  MajorViewController();
+
+  void setResumeBlock(ResumeBlock block) { resumeBlock_ = std::move(block); }
+
+  int cityID() const { return cityID_; }
+  const std::string& majorName() const { return majorName_; }
+
+ protected:
+  void loadLists() override;
+  std::vector<MajorModel> rightItemsFor(const MajorModel& group) override;
+  void didChooseLeft(const MajorModel& group) override;
+  void didChooseRight(const MajorModel& major) override;
+  void save() override;
+  void profileSaved() override;
+
+ private:
+  ResumeBlock resumeBlock_;
+  base::Value majors_ = base::Value::object();
+  int cityID_ = kFirstGroup;
+  std::string majorName_;
+};

@@ -1,0 +1,156 @@
+#include "Mine/OutstandingController.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Mine/DataTwiceCell.h"
+#include "Mine/PickerItems.h"
+#include "Shell/UIBarButtonItemZV.h"
+#include "Tool/ChooseCell.h"
+#include "Tool/HudHelper.h"
+#include "base/Dispatch.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/TableView.h"
+
+namespace {
+
+// The department column's share of the screen's width.
+constexpr double kLeftShare = 0.4;
+
+void showBriefly(const char* text) {
+  HudHelper::showSuccess(text);
+  base::dispatch::after(OutstandingController::kMessageSeconds, [] { HudHelper::hideHUD(); });
+}
+
+bool sameItem(const MajorModel& a, const MajorModel& b) { return a.id == b.id && a.name == b.name; }
+
+}  // namespace
+
+void OutstandingController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  currentRowOne_ = -1;
+  arrOffice_ = itemsOf(PickerItems::resourceDictionary(kOfficeList), officeOneID_);
+  for (auto& office : arrOffice_) office.isChoose = office.id == officeTwoID_;
+  dictDisease_ = PickerItems::resourceDictionary(kDiseaseList);
+  arrDisease_ = itemsOf(dictDisease_, officeTwoID_);
+
+  auto self = std::static_pointer_cast<OutstandingController>(shared_from_this());
+  auto item = UIBarButtonItemZV::itemWithNorImage("save_btn", "", self, &OutstandingController::saveAction);
+  saveButton_ = std::static_pointer_cast<ui::Button>(item->customView());
+  navigationItem()->setRightBarButtonItem(item);
+
+  // The lists start below the navigation bar.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
+  tbOffice_ = ui::TableView::create();
+  tbDisease_ = ui::TableView::create();
+  viewDidLayoutSubviews();
+  for (auto& [table, tag] : {std::pair{tbOffice_, kOfficeTableTag}, std::pair{tbDisease_, kDiseaseTableTag}}) {
+    table->setTag(tag);
+    table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    view()->addSubview(table);
+  }
+  reloadTable(tbOffice_, arrOffice_.empty());
+  reloadTable(tbDisease_, arrDisease_.empty());
+}
+
+void OutstandingController::viewDidLayoutSubviews() {
+  BasicViewController::viewDidLayoutSubviews();
+  const ui::Rect bounds = view()->bounds();
+  const double leftWidth = bounds.width() * kLeftShare;
+  tbOffice_->setFrame({0, 0, leftWidth, bounds.height()});
+  tbDisease_->setFrame({leftWidth, 0, bounds.width() - leftWidth, bounds.height()});
+}
+
+std::vector<MajorModel> OutstandingController::itemsOf(const base::Value& resource, int id) const {
+  return PickerItems::itemsWithDicts<MajorModel>(base::member(resource, std::to_string(id)));
+}
+
+void OutstandingController::reloadTable(const std::shared_ptr<ui::TableView>& table, bool empty) {
+  table->reloadData();
+  if (empty)
+    addSubviewWithNoData(table, kNoDataTag);
+  else
+    removeErrorView(table, kNoDataTag);
+}
+
+int OutstandingController::numberOfRowsInSection(ui::TableView& table, int) {
+  if (table.tag() == kOfficeTableTag) return static_cast<int>(arrOffice_.size());
+  if (table.tag() == kDiseaseTableTag) return static_cast<int>(arrDisease_.size());
+  return 0;
+}
+
+std::shared_ptr<ui::TableViewCell> OutstandingController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                               const ui::IndexPath& path) {
+  if (table.tag() == kOfficeTableTag) {
+    auto cell = std::dynamic_pointer_cast<DataTwiceCell>(table.dequeueReusableCell(DataTwiceCell::kReuseIdentifier));
+    if (!cell) {
+      cell = DataTwiceCell::create();
+      CellLineTool fullLines;
+      fullLines.setFlag(CellLineTool::kFullFlag);
+      for (int type : PickerItems::lineTypes(path.row, static_cast<int>(arrOffice_.size())))
+        fullLines.addCellLine(*cell, type);
+    }
+    cell->setMajorModel(arrOffice_.at(path.row));
+    auto background = ui::View::create();
+    background->setBackgroundColor(ui::Color::whiteColor());
+    cell->setSelectedBackgroundView(background);
+    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::Blue);
+    return cell;
+  }
+  auto cell = std::dynamic_pointer_cast<ChooseCell>(table.dequeueReusableCell(ChooseCell::kReuseIdentifier));
+  if (!cell) {
+    cell = ChooseCell::create();
+    for (int type : PickerItems::lineTypes(path.row, static_cast<int>(arrDisease_.size())))
+      cellLineTool_.addCellLine(*cell, type);
+  }
+  cell->setMajorModel(arrDisease_.at(path.row));
+  return cell;
+}
+
+void OutstandingController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+  if (table.tag() == kOfficeTableTag) {
+    if (path.row == currentRowOne_) return;
+    currentRowOne_ = path.row;
+    PickerItems::choose(arrOffice_, static_cast<std::size_t>(path.row));
+    officeTwoID_ = arrOffice_.at(path.row).id;
+    arrName_.clear();
+    arrDisease_ = itemsOf(dictDisease_, officeTwoID_);
+    reloadTable(tbDisease_, arrDisease_.empty());
+    reloadTable(tbOffice_, arrOffice_.empty());
+    return;
+  }
+  auto& disease = arrDisease_.at(path.row);
+  if (!disease.isChoose && arrName_.size() >= kMaximumChoice) {
+    showBriefly(kTooManyText);
+    return;
+  }
+  disease.isChoose = !disease.isChoose;
+  if (disease.isChoose)
+    arrName_.push_back(disease);
+  else
+    std::erase_if(arrName_, [&](const MajorModel& chosen) { return sameItem(chosen, disease); });
+  reloadTable(tbDisease_, arrDisease_.empty());
+}
+
+std::string OutstandingController::joinedNames(const std::vector<MajorModel>& chosen) {
+  std::string joined;
+  for (const auto& item : chosen) {
+    if (&item != &chosen.front()) joined += ",";
+    joined += item.name;
+  }
+  return joined;
+}
+
+void OutstandingController::saveAction() {
+  if (arrName_.empty()) {
+    showBriefly(kNoneChosenText);
+    return;
+  }
+  if (resumeBlock_) resumeBlock_(joinedNames(arrName_));
+  if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The certification form's picker of the diseases a doctor is good at: the second-level
+// departments of the doctor's first-level one on the left, the chosen department's
+// diseases on the right, up to ten of them; saving hands back their names joined by ","
+// in the order chosen. Nothing is sent or stored.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Tool/BasicViewController.h"
+#include "Tool/CellLineTool.h"
+#include "Tool/MajorModel.h"
+#include "base/Value.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
+
+namespace ui {
+class Button;
+class TableView;
+}  // namespace ui
+
+class OutstandingController : public BasicViewController,
+                              public ui::TableViewDataSource,
+                              public ui::TableViewDelegate {
+ public:
+  static constexpr int kOfficeTableTag = 1001;
+  static constexpr int kDiseaseTableTag = 2001;
+  static constexpr const char* kOfficeList = "SecondDepartmentForPesronal.plist";
+  static constexpr const char* kDiseaseList = "illnessAdept.plist";
+  static constexpr std::size_t kMaximumChoice = 10;
+  static constexpr const char* kTooManyText = "最多选择10个";
+  static constexpr const char* kNoneChosenText = "请选择擅长的疾病";
+  static constexpr double kMessageSeconds = 0.5;
+  static constexpr double kRowHeight = 44;
+
+  using ResumeBlock = std::function<void(const std::string& diseases)>;
+
+  void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
+
+  void setOfficeOneID(int id) { officeOneID_ = id; }
+  int officeOneID() const { return officeOneID_; }
+  void setOfficeTwoID(int id) { officeTwoID_ = id; }
+  int officeTwoID() const { return officeTwoID_; }
+  void setResumeBlock(ResumeBlock block) { resumeBlock_ = std::move(block); }
+
+  int numberOfRowsInSection(ui::TableView& table, int section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+  std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
+  void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+
+  // The save button's action.
+  void saveAction();
+
+  // The chosen names as saving hands them back: "A,C,B" in the order chosen.
+  static std::string joinedNames(const std::vector<MajorModel>& chosen);
+
+  std::shared_ptr<ui::TableView> tbOffice() const { return tbOffice_; }
+  std::shared_ptr<ui::TableView> tbDisease() const { return tbDisease_; }
+  std::shared_ptr<ui::Button> saveButton() const { return saveButton_; }
+  const std::vector<MajorModel>& arrOffice() const { return arrOffice_; }
+  const std::vector<MajorModel>& arrDisease() const { return arrDisease_; }
+  const std::vector<MajorModel>& arrName() const { return arrName_; }
+
+ private:
+  std::vector<MajorModel> itemsOf(const base::Value& resource, int id) const;
+  void reloadTable(const std::shared_ptr<ui::TableView>& table, bool empty);
+
+  int officeOneID_ = 0;
+  int officeTwoID_ = 0;
+  ResumeBlock resumeBlock_;
+  std::vector<MajorModel> arrOffice_;
+  base::Value dictDisease_ = base::Value::object();
+  std::vector<MajorModel> arrDisease_;
+  std::vector<MajorModel> arrName_;
+  int currentRowOne_ = -1;
+  CellLineTool cellLineTool_;
+  std::shared_ptr<ui::TableView> tbOffice_;
+  std::shared_ptr<ui::TableView> tbDisease_;
+  std::shared_ptr<ui::Button> saveButton_;
+};

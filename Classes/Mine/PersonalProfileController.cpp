@@ -1,0 +1,114 @@
+#include "Mine/PersonalProfileController.h"
+
+#include "Account/PersonalInfo.h"
+#include "Mine/ProfileEditRequest.h"
+#include "Shell/UIBarButtonItemZV.h"
+#include "Tool/BasicFunctions.h"
+#include "Tool/HudHelper.h"
+#include "Tool/NSStringZV.h"
+#include "Tool/UIViewControllerDismissKeyboard.h"
+#include "base/Dispatch.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/Screen.h"
+#include "ui/TextView.h"
+
+namespace {
+
+constexpr double kMargin = 10;
+constexpr double kTextHeight = 200;
+constexpr double kHintHeight = 20;
+
+void hideLater() {
+  base::dispatch::after(PersonalProfileController::kMessageSeconds, [] { HudHelper::hideHUD(); });
+}
+
+}  // namespace
+
+void PersonalProfileController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  UIViewControllerDismissKeyboard::setupForDismissKeyboard(*this);
+  const double width = ui::Screen::main().bounds().size.width;
+  tvProfile_ = ui::TextView::create({kMargin, kMargin, width - 2 * kMargin, kTextHeight});
+  tvProfile_->setText(profile_);
+  view()->addSubview(tvProfile_);
+  lbWords_ = ui::Label::create({kMargin, kMargin * 2 + kTextHeight, width - 2 * kMargin, kHintHeight});
+  lbWords_->setFont(ui::Font::systemFont(13));
+  lbWords_->setTextColor(ui::Color::grayColor());
+  if (flag_ == kHonourFlag) lbWords_->setText(kHonourHint);
+  view()->addSubview(lbWords_);
+
+  auto self = std::static_pointer_cast<PersonalProfileController>(shared_from_this());
+  auto item = UIBarButtonItemZV::itemWithNorImage("save_btn", "", self, &PersonalProfileController::saveAction);
+  saveButton_ = std::static_pointer_cast<ui::Button>(item->customView());
+  navigationItem()->setRightBarButtonItem(item);
+}
+
+std::string PersonalProfileController::reduceBoldMarks(const std::string& text) {
+  const auto open = text.find(kBoldOpen);
+  if (open == std::string::npos) return text;
+  const auto close = text.find(kBoldClose);
+  const auto start = open + std::char_traits<char>::length(kBoldOpen);
+  if (close == std::string::npos || close < start) return text;
+  return text.substr(start, close - start);
+}
+
+void PersonalProfileController::showRefusal(const std::string& text, bool asError) {
+  if (asError)
+    HudHelper::showError(text);
+  else
+    HudHelper::showSuccess(text);
+  hideLater();
+  saveButton_->setEnabled(true);
+}
+
+void PersonalProfileController::finish(const std::string& text) {
+  if (resumeBlock_) resumeBlock_(text);
+  if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void PersonalProfileController::saveAction() {
+  saveButton_->setEnabled(false);
+  std::string text = tvProfile_->text();
+  if (flag_ == kHonourFlag) {
+    if (NSStringZV::empty(text)) return showRefusal(kEmptyHonourText, true);
+    if (chineseTextLength(text) > kMaximumLength) return showRefusal(kLongHonourText, true);
+    if (resumeBlock_) return finish(text);
+    saveButton_->setEnabled(true);
+    return;
+  }
+
+  if (NSStringZV::empty(text)) return showRefusal(kEmptyProfileText, true);
+  const std::string reduced = reduceBoldMarks(text);
+  if (reduced != text) {
+    text = reduced;
+    tvProfile_->setText(text);
+  }
+  const double length = chineseTextLength(text);
+  if (length > kMaximumLength || length < kMinimumProfileLength) return showRefusal(kProfileLengthText, false);
+  if (flag_ == kCertifyProfileFlag) {
+    if (resumeBlock_) return finish(text);
+    saveButton_->setEnabled(true);
+    return;
+  }
+
+  addLoading();
+  std::weak_ptr<PersonalProfileController> weak =
+      std::static_pointer_cast<PersonalProfileController>(shared_from_this());
+  base::Value fields = base::Value::object();
+  fields["synopsis"] = text;
+  ProfileEditRequest::save(
+      fields, [text](PersonalInfo& record) { record.synopsis = text; },
+      [weak, text](ProfileEditRequest::Outcome outcome) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->removeLoading();
+        self->saveButton_->setEnabled(true);
+        if (outcome == ProfileEditRequest::Outcome::Saved) return self->finish(text);
+        HudHelper::showMessage(outcome == ProfileEditRequest::Outcome::Refused ? kRefusedText : kNetworkFailureText);
+        hideLater();
+      });
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The free-text editor of the self-introduction and of the honours. From the profile it
+// saves the introduction to the server itself; for the certification form ("certifyProfile",
+// "honour") it only checks the text and hands it back.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Tool/BasicViewController.h"
+
+namespace ui {
+class Button;
+class Label;
+class TextView;
+}  // namespace ui
+
+class PersonalProfileController : public BasicViewController {
+ public:
+  static constexpr const char* kCertifyProfileFlag = "certifyProfile";
+  static constexpr const char* kHonourFlag = "honour";
+  static constexpr double kMinimumProfileLength = 20;
+  static constexpr double kMaximumLength = 200;
+  static constexpr double kMessageSeconds = 0.5;
+  static constexpr const char* kHonourHint = "最多200字";
+  static constexpr const char* kEmptyHonourText = "请输入个人荣誉";
+  static constexpr const char* kLongHonourText = "请输入少于等于200字";
+  static constexpr const char* kEmptyProfileText = "请输入个人简介";
+  static constexpr const char* kProfileLengthText = "请输入20~200个字";
+  static constexpr const char* kRefusedText = "对不起, 修改失败！";
+  static constexpr const char* kNetworkFailureText = "对不起，网络原因，修改失败！";
+  static constexpr const char* kBoldOpen = "<b>";
+  static constexpr const char* kBoldClose = "</b>";
+
+  using ResumeBlock = std::function<void(const std::string& text)>;
+
+  void viewDidLoad() override;
+
+  void setProfile(const std::string& profile) { profile_ = profile; }
+  const std::string& profile() const { return profile_; }
+  void setFlag(const std::string& flag) { flag_ = flag; }
+  const std::string& flag() const { return flag_; }
+  void setResumeBlock(ResumeBlock block) { resumeBlock_ = std::move(block); }
+
+  void saveAction();
+
+  // The part between the first "<b>" and the first "</b>" when that mark follows it; else the text.
+  static std::string reduceBoldMarks(const std::string& text);
+
+  std::shared_ptr<ui::TextView> tvProfile() const { return tvProfile_; }
+  std::shared_ptr<ui::Label> lbWords() const { return lbWords_; }
+  std::shared_ptr<ui::Button> saveButton() const { return saveButton_; }
+
+ private:
+  void showRefusal(const std::string& text, bool asError);
+  void finish(const std::string& text);
+
+  std::string profile_;
+  std::string flag_;
+  ResumeBlock resumeBlock_;
+  std::shared_ptr<ui::TextView> tvProfile_;
+  std::shared_ptr<ui::Label> lbWords_;
+  std::shared_ptr<ui::Button> saveButton_;
+};

@@ -1,0 +1,219 @@
+#include "Mine/PersonalStyleController.h"
+
+#include <algorithm>
+
+#include "Account/PhotoPersonal.h"
+#include "Shell/UIBarButtonItemZV.h"
+#include "Shell/ZVNavigationController.h"
+#include "Tool/ApiSessionManager.h"
+#include "Tool/CommonTool.h"
+#include "Tool/HudHelper.h"
+#include "Tool/NoPictureViewController.h"
+#include "base/Dispatch.h"
+#include "base/Log.h"
+#include "media/AssetPickerController.h"
+#include "media/ImagePickerController.h"
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/Screen.h"
+
+namespace {
+
+constexpr int kColumns = 3;
+
+}  // namespace
+
+std::shared_ptr<PersonalStyleController> PersonalStyleController::self() {
+  return std::static_pointer_cast<PersonalStyleController>(shared_from_this());
+}
+
+void PersonalStyleController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  addLoading();
+  isFristEnter_ = true;
+  auto item = UIBarButtonItemZV::itemWithNorImage("save_btn", "", self(), &PersonalStyleController::saveAction);
+  saveButton_ = std::static_pointer_cast<ui::Button>(item->customView());
+  navigationItem()->setRightBarButtonItem(item);
+  contentView_ = ui::View::create({0, 0, ui::Screen::main().bounds().size.width, 0});
+  view()->addSubview(contentView_);
+  initContentView();
+}
+
+void PersonalStyleController::viewDidAppear(bool animated) {
+  BasicViewController::viewDidAppear(animated);
+  if (!isFristEnter_) return;
+  const PhotoPersonal stored = PhotoPersonal::photoPersonal();
+  arrImage_.clear();
+  for (const auto& bytes : stored.arrImageOwn)
+    arrImage_.push_back(ui::Image::withData(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+  arrUrl_ = stored.arrUrlOwn;
+  initContentView();
+  removeLoading();
+  isFristEnter_ = false;
+}
+
+void PersonalStyleController::initContentView() {
+  const auto standing = contentView_->subviews();
+  for (const auto& subview : standing) subview->removeFromSuperview();
+  const double width = ui::Screen::main().bounds().size.width;
+  const double side = (width - 64) / kColumns;
+  const std::size_t photos = std::min(arrImage_.size(), kMaximumPhotos);
+  const std::size_t cells = photos < kMaximumPhotos ? photos + 1 : photos;
+  auto frame = contentView_->frame();
+  for (std::size_t k = 0; k < cells; ++k) {
+    const ui::Rect cell{kCellMargin + (side + kCellMargin) * static_cast<double>(k % kColumns),
+                        kGridTop + (side + kCellMargin) * static_cast<double>(k / kColumns), side, side};
+    if (k < photos) {
+      auto imageView = ui::ImageView::create(cell);
+      imageView->setImage(arrImage_[k]);
+      imageView->setTag(kTagStep * static_cast<int>(k + 1));
+      contentView_->addSubview(imageView);
+    } else {
+      auto add = ui::Button::create(ui::Button::Type::Custom, cell);
+      add->setBackgroundImage(ui::Image::named(kAddImage), ui::Control::Normal);
+      add->setBackgroundImage(ui::Image::named(kAddImage), ui::Control::Highlighted);
+      add->addTarget(self(), &PersonalStyleController::personalStyleAction, ui::Control::TouchUpInside);
+      contentView_->addSubview(add);
+    }
+    frame.size.height = cell.maxY() + kCellMargin;
+    contentView_->setFrame(frame);
+  }
+}
+
+void PersonalStyleController::personalStyleAction() {
+  auto sheet = ui::ActionSheet::create("", std::weak_ptr<ui::ActionSheetDelegate>(self()), kCancelTitle, "",
+                                       {kTakePictureTitle, kAlbumTitle});
+  sheet->showInView(view());
+}
+
+void PersonalStyleController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
+  const std::string title = sheet.buttonTitleAtIndex(buttonIndex);
+  if (title == kAlbumTitle)
+    openAlbum();
+  else if (title == kTakePictureTitle)
+    openCamera();
+}
+
+void PersonalStyleController::openAlbum() {
+  if (!CommonTool::isAllowPhoto()) {
+    presentViewController(
+        ZVNavigationController::create(AllocDeallocViewController::create<NoPictureViewController>()), true);
+    return;
+  }
+  auto picker = media::AssetPickerController::create();
+  const auto held = std::min(arrImage_.size(), kMaximumPhotos);
+  picker->setMaximumNumberOfSelection(static_cast<int>(kMaximumPhotos - held));
+  picker->setDelegate(std::weak_ptr<media::AssetPickerControllerDelegate>(self()));
+  presentViewController(picker, true);
+}
+
+void PersonalStyleController::openCamera() {
+  using Source = media::ImagePickerController::SourceType;
+  if (!media::ImagePickerController::isSourceTypeAvailable(Source::Camera)) return;
+  auto picker = media::ImagePickerController::create();
+  picker->setSourceType(Source::Camera);
+  picker->setAllowsEditing(true);
+  picker->setDelegate(std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
+  presentViewController(picker, true);
+  if (!CommonTool::isAllowTakePhoto())
+    ui::AlertView::create(kCameraRefusedTitle, "", {}, kCameraRefusedButton)->show();
+}
+
+void PersonalStyleController::assetPickerControllerDidFinishPicking(media::AssetPickerController&,
+                                                                    const std::vector<media::Asset>& assets) {
+  dismissViewControllerAnimated(true);
+  Images images;
+  for (const auto& asset : assets) images.push_back(asset.fullImage);
+  assets_ = assets;
+  uploadImage(images);
+}
+
+void PersonalStyleController::assetPickerControllerDidCancel(media::AssetPickerController&) {
+  dismissViewControllerAnimated(true);
+}
+
+std::shared_ptr<const ui::Image> PersonalStyleController::reducedCameraImage(
+    const std::shared_ptr<const ui::Image>& image) {
+  if (!image) return image;
+  const auto size = image->size();
+  if (size.width >= kLargeWidth && size.height >= kLargeHeight)
+    return image->scaledToSize({size.width * kLargeScale, size.height * kLargeScale});
+  return image;
+}
+
+void PersonalStyleController::imagePickerControllerDidFinishPickingMedia(media::ImagePickerController&,
+                                                                         const media::PickedMedia& media) {
+  dismissViewControllerAnimated(true);
+  auto image = reducedCameraImage(media.originalImage);
+  if (!image) return;
+  takePhoto_ = kTakePicture;
+  uploadImage({image});
+}
+
+void PersonalStyleController::imagePickerControllerDidCancel(media::ImagePickerController&) {
+  dismissViewControllerAnimated(true);
+}
+
+void PersonalStyleController::showFailure(const std::string& text, double seconds) {
+  HudHelper::showError(text);
+  base::dispatch::after(seconds, [] { HudHelper::hideHUD(); });
+  saveButton_->setEnabled(true);
+}
+
+void PersonalStyleController::uploadImage(const Images& images) {
+  if (images.empty()) return;
+  saveButton_->setEnabled(false);
+  if (arrImage_.size() + images.size() > kMaximumPhotos) return showFailure(kTooManyText, kMessageSeconds);
+  addLoading();
+  std::weak_ptr<PersonalStyleController> weak = self();
+  ApiSessionManager::UpLoadImage(images, [weak, images](const base::Value& reply) {
+    auto page = weak.lock();
+    if (!page) return;
+    page->removeLoading();
+    if (!reply.is_object() || !reply.contains("data"))
+      return page->showFailure(kNetworkFailureText, kNetworkMessageSeconds);
+    if (base::intValue(reply["code"]) != 0) {
+      page->takePhoto_.clear();
+      return page->showFailure(kRefusedText, kMessageSeconds);
+    }
+    std::vector<std::string> urls;
+    const auto& data = reply["data"];
+    if (data.is_array())
+      for (const auto& item : data) urls.push_back(base::stringMember(item, "url"));
+    if (urls.size() != images.size()) return page->showFailure(kCountMismatchText, kMessageSeconds);
+    page->keepUploaded(images, urls);
+  });
+}
+
+void PersonalStyleController::keepUploaded(const Images& uploaded, const std::vector<std::string>& urls) {
+  if (takePhoto_ == kTakePicture) {
+    arrImage_.insert(arrImage_.end(), uploaded.begin(), uploaded.end());
+  } else {
+    for (const auto& asset : assets_) arrImage_.push_back(asset.thumbnail);
+    assets_.clear();
+  }
+  arrUrl_.insert(arrUrl_.end(), urls.begin(), urls.end());
+
+  PhotoPersonal stored;
+  for (const auto& image : arrImage_) {
+    const std::string jpeg = image ? image->jpegData(kStoreQuality) : std::string();
+    stored.arrImageOwn.emplace_back(jpeg.begin(), jpeg.end());
+  }
+  stored.arrUrlOwn = arrUrl_;
+  if (!stored.savePhotoPersonal(stored)) base::logError() << "personal style: the photos were not stored";
+
+  initContentView();
+  saveButton_->setEnabled(true);
+  takePhoto_.clear();
+}
+
+void PersonalStyleController::saveAction() {
+  if (resume_) resume_(arrUrl_);
+  if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The doctor's personal style photos for the certification form: up to six pictures from
+// the camera or the album, each uploaded at once and kept with its address in the doctor's
+// PhotoPersonal store; save hands the addresses back.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Tool/BasicViewController.h"
+#include "media/AssetPickerControllerDelegate.h"
+#include "media/ImagePickerControllerDelegate.h"
+#include "ui/ActionSheetDelegate.h"
+
+namespace ui {
+class Button;
+class Image;
+class ImageView;
+}  // namespace ui
+
+class PersonalStyleController : public BasicViewController,
+                                public ui::ActionSheetDelegate,
+                                public media::AssetPickerControllerDelegate,
+                                public media::ImagePickerControllerDelegate {
+ public:
+  using Images = std::vector<std::shared_ptr<const ui::Image>>;
+  using ResumeBlock = std::function<void(const std::vector<std::string>& urls)>;
+
+  static constexpr std::size_t kMaximumPhotos = 6;
+  static constexpr int kTagStep = 1000;
+  static constexpr double kCellMargin = 16;
+  static constexpr double kGridTop = 30;
+  static constexpr const char* kAddImage = "upLoad";
+  static constexpr const char* kTakePictureTitle = "拍照";
+  static constexpr const char* kAlbumTitle = "相册";
+  static constexpr const char* kCancelTitle = "取消";
+  static constexpr const char* kTakePicture = "takePicture";
+  static constexpr const char* kCameraRefusedTitle =
+      "请在iPhone的'设置-隐私-相机'选项中,允许Calyra访问你的相机";
+  static constexpr const char* kCameraRefusedButton = "好";
+  static constexpr const char* kTooManyText = "最多6张";
+  static constexpr const char* kNetworkFailureText = "网络原因，上传失败！";
+  static constexpr const char* kRefusedText = "对不起，上传失败";
+  static constexpr const char* kCountMismatchText = "上传失败";
+  static constexpr double kMessageSeconds = 0.5;
+  static constexpr double kNetworkMessageSeconds = 0.8;
+  // Camera pictures at least this large are cut to a fifth on each side before upload.
+  static constexpr double kLargeWidth = 700;
+  static constexpr double kLargeHeight = 1500;
+  static constexpr double kLargeScale = 0.2;
+  // JPEG quality of the pictures kept in the store.
+  static constexpr double kStoreQuality = 0.1;
+
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+
+  void setResume(ResumeBlock block) { resume_ = std::move(block); }
+
+  // Lays out the photo cells and, below six, the add cell in three columns.
+  void initContentView();
+  // The add cell: the sheet of "拍照" and "相册".
+  void personalStyleAction();
+  void clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) override;
+  void assetPickerControllerDidFinishPicking(media::AssetPickerController& picker,
+                                             const std::vector<media::Asset>& assets) override;
+  void assetPickerControllerDidCancel(media::AssetPickerController& picker) override;
+  void imagePickerControllerDidFinishPickingMedia(media::ImagePickerController& picker,
+                                                  const media::PickedMedia& media) override;
+  void imagePickerControllerDidCancel(media::ImagePickerController& picker) override;
+  // Sends the new pictures at once; only what the server took joins the grid and the store.
+  void uploadImage(const Images& images);
+  void saveAction();
+
+  // A camera picture as it is uploaded.
+  static std::shared_ptr<const ui::Image> reducedCameraImage(const std::shared_ptr<const ui::Image>& image);
+
+  const Images& arrImage() const { return arrImage_; }
+  const std::vector<std::string>& arrUrl() const { return arrUrl_; }
+  const std::string& takePhoto() const { return takePhoto_; }
+  std::shared_ptr<ui::View> contentView() const { return contentView_; }
+  std::shared_ptr<ui::Button> saveButton() const { return saveButton_; }
+
+ private:
+  std::shared_ptr<PersonalStyleController> self();
+  void openAlbum();
+  void openCamera();
+  void showFailure(const std::string& text, double seconds);
+  void keepUploaded(const Images& uploaded, const std::vector<std::string>& urls);
+
+  ResumeBlock resume_;
+  Images arrImage_;
+  std::vector<std::string> arrUrl_;
+  std::vector<media::Asset> assets_;
+  std::string takePhoto_;
+  bool isFristEnter_ = true;
+  std::shared_ptr<ui::View> contentView_;
+  std::shared_ptr<ui::Button> saveButton_;
+};

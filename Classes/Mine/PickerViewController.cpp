@@ -1,0 +1,75 @@
+#include "Mine/PickerViewController.h"
+
+#include <utility>
+
+#include "Shell/UIBarButtonItemZV.h"
+#include "Tool/HudHelper.h"
+#include "base/Dispatch.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+
+void PickerViewController::saveAction() {
+  setButtonsEnabled(false);
+  save();
+}
+
+std::shared_ptr<ui::Button> PickerViewController::btnBack() {
+  auto item = navigationItem()->leftBarButtonItem();
+  return item ? std::dynamic_pointer_cast<ui::Button>(item->customView()) : nullptr;
+}
+
+void PickerViewController::addSaveButton() {
+  auto self = std::static_pointer_cast<PickerViewController>(shared_from_this());
+  auto item = UIBarButtonItemZV::itemWithNorImage(kSaveImage, "", self, &PickerViewController::saveAction);
+  saveButton_ = std::static_pointer_cast<ui::Button>(item->customView());
+  navigationItem()->setRightBarButtonItem(item);
+}
+
+void PickerViewController::endSaving() { setButtonsEnabled(true); }
+
+void PickerViewController::refuse(const std::string& prompt) {
+  HudHelper::showSuccess(prompt);
+  hideMessageAfter(kPromptSeconds);
+  endSaving();
+}
+
+void PickerViewController::saveProfile(const base::Value& fields, ProfileEditRequest::UpdateBlock update,
+                                       std::function<void()> saved) {
+  addLoading();
+  std::weak_ptr<PickerViewController> weak = std::static_pointer_cast<PickerViewController>(shared_from_this());
+  ProfileEditRequest::save(fields, std::move(update), [weak, saved = std::move(saved)](ProfileEditRequest::Outcome outcome) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->removeLoading();
+    self->endSaving();
+    switch (outcome) {
+      case ProfileEditRequest::Outcome::Saved:
+        if (saved) saved();
+        break;
+      case ProfileEditRequest::Outcome::Refused:
+        HudHelper::showMessage(kRefusedText);
+        hideMessageAfter(kPromptSeconds);
+        break;
+      case ProfileEditRequest::Outcome::NetworkFailure:
+        HudHelper::showError(kNetworkFailureText);
+        hideMessageAfter(kNetworkFailureSeconds);
+        break;
+    }
+  });
+}
+
+void PickerViewController::popSelf() {
+  if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void PickerViewController::hideMessageAfter(double seconds) {
+  base::dispatch::after(seconds, [] { HudHelper::hideHUD(); });
+}
+
+void PickerViewController::setButtonsEnabled(bool enabled) {
+  if (saveButton_) saveButton_->setEnabled(enabled);
+  if (!lockBack_) return;
+  if (auto back = btnBack()) back->setEnabled(enabled);
+}

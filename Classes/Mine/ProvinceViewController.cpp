@@ -1,0 +1,195 @@
+#include "Mine/ProvinceViewController.h"
+
+#include <string>
+
+#include "Account/PersonalInfo.h"
+#include "Mine/DataTwiceCell.h"
+#include "Mine/HospitalController.h"
+#include "Mine/PickerItems.h"
+#include "Tool/ChooseCell.h"
+#include "ui/Device.h"
+#include "ui/NavigationController.h"
+#include "ui/TableView.h"
+
+namespace {
+
+// The province column's share of the screen's width.
+constexpr double kLeftShare = 0.4;
+
+void addLines(const CellLineTool& tool, ui::TableViewCell& cell, int row, int count) {
+  for (int type : PickerItems::lineTypes(row, count)) tool.addCellLine(cell, type);
+}
+
+}  // namespace
+
+void ProvinceViewController::viewDidLoad() {
+  PickerViewController::viewDidLoad();
+  setTitle(kTitle);
+  cityRow_ = 1;
+  provinceID_ = 1;
+  currentRowOne_ = -1;
+  currentRowTwo_ = -1;
+  arrProvince_ = PickerItems::itemsWithNames<ProvinceModel>(
+      base::member(PickerItems::resourceDictionary(kProvinceList), "province"));
+  dictCity_ = PickerItems::resourceDictionary(kCityList);
+  provinceName_ = arrProvince_.empty() ? std::string() : arrProvince_.front().name;
+  arrCity_ = citiesOfRow();
+  if (flag_.empty()) addSaveButton();
+
+  auto self = std::static_pointer_cast<ProvinceViewController>(shared_from_this());
+  // The lists start below the navigation bar.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
+  tbProvince_ = ui::TableView::create();
+  tbCity_ = ui::TableView::create();
+  viewDidLayoutSubviews();
+  for (auto& [table, tag] : {std::pair{tbProvince_, kProvinceTableTag}, std::pair{tbCity_, kCityTableTag}}) {
+    table->setTag(tag);
+    table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    view()->addSubview(table);
+  }
+  reloadTable(tbProvince_);
+  reloadTable(tbCity_);
+}
+
+void ProvinceViewController::viewDidLayoutSubviews() {
+  PickerViewController::viewDidLayoutSubviews();
+  if (!tbProvince_) return;
+  const ui::Rect bounds = view()->bounds();
+  const double leftWidth = bounds.width() * kLeftShare;
+  tbProvince_->setFrame({0, 0, leftWidth, bounds.height()});
+  tbCity_->setFrame({leftWidth, 0, bounds.width() - leftWidth, bounds.height()});
+}
+
+int ProvinceViewController::numberOfRowsInSection(ui::TableView& table, int) {
+  if (table.tag() == kProvinceTableTag) return static_cast<int>(arrProvince_.size());
+  if (table.tag() == kCityTableTag) return static_cast<int>(arrCity_.size());
+  return 0;
+}
+
+std::shared_ptr<ui::TableViewCell> ProvinceViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                const ui::IndexPath& path) {
+  if (table.tag() == kProvinceTableTag) {
+    auto cell = std::dynamic_pointer_cast<DataTwiceCell>(table.dequeueReusableCell(DataTwiceCell::kReuseIdentifier));
+    if (!cell) {
+      cell = DataTwiceCell::create();
+      CellLineTool fullLines;
+      fullLines.setFlag(CellLineTool::kFullFlag);
+      addLines(fullLines, *cell, path.row, static_cast<int>(arrProvince_.size()));
+    }
+    cell->setProvinceModel(arrProvince_.at(static_cast<std::size_t>(path.row)));
+    auto background = ui::View::create();
+    background->setBackgroundColor(ui::Color::whiteColor());
+    cell->setSelectedBackgroundView(background);
+    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::Blue);
+    return cell;
+  }
+  auto cell = std::dynamic_pointer_cast<ChooseCell>(table.dequeueReusableCell(ChooseCell::kReuseIdentifier));
+  if (!cell) {
+    cell = ChooseCell::create();
+    addLines(cellLineTool_, *cell, path.row, static_cast<int>(arrCity_.size()));
+  }
+  cell->setCityModel(arrCity_.at(static_cast<std::size_t>(path.row)));
+  return cell;
+}
+
+void ProvinceViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+  const auto row = static_cast<std::size_t>(path.row);
+  if (table.tag() == kProvinceTableTag) {
+    if (path.row == currentRowOne_) {
+      table.deselectRowAtIndexPath(path, false);
+      return;
+    }
+    currentRowOne_ = path.row;
+    PickerItems::choose(arrProvince_, row);
+    provinceID_ = path.row + 1;
+    cityRow_ = path.row + 1;
+    provinceName_ = arrProvince_.at(row).name;
+    cityID_ = 0;
+    cityName_.clear();
+    arrCity_ = citiesOfRow();
+    currentRowTwo_ = -1;
+    reloadTable(tbProvince_);
+    reloadTable(tbCity_);
+    return;
+  }
+  table.deselectRowAtIndexPath(path, true);
+  if (isHospitalMode()) {
+    openHospital(arrCity_.at(row));
+    return;
+  }
+  if (path.row == currentRowTwo_) return;
+  currentRowTwo_ = path.row;
+  PickerItems::choose(arrCity_, row);
+  cityID_ = arrCity_.at(row).id;
+  cityName_ = arrCity_.at(row).name;
+  reloadTable(tbCity_);
+}
+
+void ProvinceViewController::save() {
+  if (isHospitalMode()) {
+    if (resumeBlock2_) {
+      resumeBlock2_(hospitalName_);
+      // The hospital picker on top goes first; it takes this screen away after us.
+      if (ui::Device::current().systemVersionNumber() >= 8)
+        if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+    }
+    endSaving();
+    return;
+  }
+  if (provinceName_.empty() || cityName_.empty()) {
+    refuse(kNoRegionText);
+    return;
+  }
+  const std::string provinceName = provinceName_;
+  const std::string cityName = cityName_;
+  std::weak_ptr<ProvinceViewController> weak = std::static_pointer_cast<ProvinceViewController>(shared_from_this());
+  saveProfile(
+      {{"province", provinceID_}, {"city", cityID_}},
+      [provinceName, cityName](PersonalInfo& record) {
+        record.provinceName = provinceName;
+        record.cityName = cityName;
+      },
+      [weak, provinceName, cityName] {
+        auto self = weak.lock();
+        if (!self || !self->resumeBlock_) return;
+        self->resumeBlock_(provinceName, cityName);
+        self->popSelf();
+      });
+}
+
+bool ProvinceViewController::isHospitalMode() const {
+  return flag_ == kHospitalFlag || flag_ == kTrainingHospitalFlag || flag_ == kCertifyHospitalFlag;
+}
+
+std::vector<CityModel> ProvinceViewController::citiesOfRow() const {
+  return PickerItems::itemsWithDicts<CityModel>(base::member(dictCity_, std::to_string(cityRow_)));
+}
+
+void ProvinceViewController::openHospital(const CityModel& city) {
+  cityID_ = city.id;
+  auto hospital = AllocDeallocViewController::create<HospitalController>();
+  hospital->setHospitalFlag(hospitalFlag_);
+  hospital->setTitle(HospitalController::kTitle);
+  hospital->setProvinceID(provinceID_);
+  hospital->setCityID(cityID_);
+  hospital->setFlag(flag_);
+  std::weak_ptr<ProvinceViewController> weak = std::static_pointer_cast<ProvinceViewController>(shared_from_this());
+  hospital->setResumeBlock([weak](const std::string& hospitalName) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->hospitalName_ = hospitalName;
+    self->saveAction();
+  });
+  if (auto navigation = navigationController()) navigation->pushViewController(hospital, true);
+}
+
+void ProvinceViewController::reloadTable(const std::shared_ptr<ui::TableView>& table) {
+  table->reloadData();
+  const bool empty = table == tbProvince_ ? arrProvince_.empty() : arrCity_.empty();
+  if (empty)
+    addSubviewWithNoData(table, kNoDataTag);
+  else
+    removeErrorView(table, kNoDataTag);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The profile's picker of the school the doctor graduated from: school regions on the
+// left, the region's schools on the right; saving stores the school on the profile.
+
+#include <functional>
+#include <string>
+
+#include "Mine/TwoColumnPicker.h"
+#include "Tool/SchoolCityModel.h"
+
+class SchoolCityController : public TwoColumnPicker<SchoolCityModel> {
+ public:
+  static constexpr const char* kTitle = "毕业院校";
+  static constexpr int kRegionTableTag = 1001;
+  static constexpr int kSchoolTableTag = 2001;
+  static constexpr const char* kRegionList = "school_city.plist";
+  static constexpr const char* kSchoolList = "schoolName.plist";
+  static constexpr int kFirstRegion = 1;
+  static constexpr const char* kPrompt = "请选择学校";
+
+  using ResumeBlock = std::function<void(const std::string& school)>;
+
+  SchoolCityController();
+
+  void viewDidLoad() override;
+
+  void setResumeBlock(ResumeBlock block) { resumeBlock_ = std::move(block); }
+
+  int provinceID() const { return provinceID_; }
+  int num() const { return num_; }
+  const std::string& schoolName() const { return schoolName_; }
+
+ protected:
+  void loadLists() override;
+  std::vector<SchoolCityModel> rightItemsFor(const SchoolCityModel& region) override;
+  void didChooseLeft(const SchoolCityModel& region) override;
+  void didChooseRight(const SchoolCityModel& school) override;
+  void save() override;
+  void profileSaved() override;
+
+ private:
+  ResumeBlock resumeBlock_;
+  base::Value schools_ = base::Value::object();
+  int num_ = kFirstRegion;
+  int provinceID_ = kFirstRegion;
+  std::string schoolName_;
+};

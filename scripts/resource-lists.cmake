@@ -1,0 +1,106 @@
+# Writes the picker lists of Resources/ from their readable sources: every
+# Resources/lists/NAME.json becomes the XML property list Resources/NAME.plist, with the
+# same shape (objects as dictionaries, arrays, texts, whole numbers as integers, other
+# numbers as reals, booleans). Run from anywhere after editing a source:
+#
+#   cmake -P scripts/resource-lists.cmake            every list
+#   cmake -DONLY=illnessAdept -P scripts/resource-lists.cmake   one list
+#
+# The generated files are committed; the build never runs this. Needs only CMake 3.19+.
+
+cmake_minimum_required(VERSION 3.19)
+
+get_filename_component(resources "${CMAKE_CURRENT_LIST_DIR}/../Resources" ABSOLUTE)
+
+function(xml_escape text out)
+  string(REPLACE "&" "&amp;" text "${text}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE ">" "&gt;" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The XML of the JSON value `json` (a whole document), indented by `indent` tabs.
+function(plist_node json indent out)
+  string(REPEAT "\t" ${indent} pad)
+  math(EXPR inner "${indent} + 1")
+  string(JSON kind TYPE "${json}")
+  if(kind STREQUAL "OBJECT")
+    string(JSON count LENGTH "${json}")
+    set(xml "${pad}<dict>\n")
+    if(count GREATER 0)
+      string(REPEAT "\t" ${inner} innerPad)
+      math(EXPR last "${count} - 1")
+      foreach(i RANGE ${last})
+        string(JSON key MEMBER "${json}" ${i})
+        string(JSON childKind TYPE "${json}" "${key}")
+        xml_escape("${key}" keyXml)
+        string(APPEND xml "${innerPad}<key>${keyXml}</key>\n")
+        if(childKind STREQUAL "STRING")
+          string(JSON text GET "${json}" "${key}")
+          xml_escape("${text}" text)
+          string(APPEND xml "${innerPad}<string>${text}</string>\n")
+        else()
+          string(JSON child GET "${json}" "${key}")
+          plist_node("${child}" ${inner} childXml)
+          string(APPEND xml "${childXml}")
+        endif()
+      endforeach()
+    endif()
+    string(APPEND xml "${pad}</dict>\n")
+  elseif(kind STREQUAL "ARRAY")
+    string(JSON count LENGTH "${json}")
+    set(xml "${pad}<array>\n")
+    if(count GREATER 0)
+      string(REPEAT "\t" ${inner} innerPad)
+      math(EXPR last "${count} - 1")
+      foreach(i RANGE ${last})
+        string(JSON childKind TYPE "${json}" ${i})
+        if(childKind STREQUAL "STRING")
+          string(JSON text GET "${json}" ${i})
+          xml_escape("${text}" text)
+          string(APPEND xml "${innerPad}<string>${text}</string>\n")
+        else()
+          string(JSON child GET "${json}" ${i})
+          plist_node("${child}" ${inner} childXml)
+          string(APPEND xml "${childXml}")
+        endif()
+      endforeach()
+    endif()
+    string(APPEND xml "${pad}</array>\n")
+  elseif(kind STREQUAL "NUMBER")
+    if(json MATCHES "^-?[0-9]+$")
+      set(xml "${pad}<integer>${json}</integer>\n")
+    else()
+      set(xml "${pad}<real>${json}</real>\n")
+    endif()
+  elseif(kind STREQUAL "BOOLEAN")
+    if(json)
+      set(xml "${pad}<true/>\n")
+    else()
+      set(xml "${pad}<false/>\n")
+    endif()
+  else()
+    # Null has no property-list form; a source holding one is a mistake.
+    message(FATAL_ERROR "a ${kind} value has no property-list form")
+  endif()
+  set(${out} "${xml}" PARENT_SCOPE)
+endfunction()
+
+if(DEFINED ONLY)
+  set(sources "${resources}/lists/${ONLY}.json")
+else()
+  file(GLOB sources "${resources}/lists/*.json")
+endif()
+
+foreach(source ${sources})
+  get_filename_component(name "${source}" NAME_WE)
+  file(READ "${source}" json)
+  plist_node("${json}" 0 body)
+  set(target "${resources}/${name}.plist")
+  file(WRITE "${target}.tmp"
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<plist version=\"1.0\">\n${body}</plist>\n")
+  file(RENAME "${target}.tmp" "${target}")
+  message(STATUS "${name}.plist")
+endforeach()

@@ -1,0 +1,122 @@
+#include <memory>
+
+#include "AccountFixture.h"
+#include "Account/AccountKeys.h"
+#include "Account/UpdateViewController.h"
+#include "base/SecureStore.h"
+#include "ui/NavigationController.h"
+
+namespace account_test {
+namespace {
+
+using base::Value;
+using testing_support::FakeReply;
+
+class UpdateTest : public AccountClockTest {
+ protected:
+  std::shared_ptr<ui::ViewController> below = std::make_shared<ui::ViewController>();
+  std::shared_ptr<UpdateViewController> screen;
+
+  void SetUp() override {
+    signIn();
+    LogoutInfo remembered;
+    remembered.phone = "13800000000";
+    remembered.password = "oldPass1";
+    ASSERT_TRUE(remembered.saveLogoutInfo(remembered));
+    ASSERT_TRUE(base::SecureStore::shared().set(std::string(AccountKeys::kPassword), "oldPass1"));
+    harness->host(ZVNavigationController::create(below));
+    screen = AllocDeallocViewController::create<UpdateViewController>();
+    below->navigationController()->pushViewController(screen, true);
+    finishTransition();
+  }
+
+  void fill(const std::string& oldPassword, const std::string& newPassword, const std::string& again) {
+    screen->oldPwTextField()->setText(oldPassword);
+    screen->rePwTextField()->setText(newPassword);
+    screen->confirmTextField()->setText(again);
+  }
+};
+
+TEST_F(UpdateTest, TheChangeChecksTheNewPasswordAndOnlyTheOldOnesPresence) {
+  struct Case {
+    std::string oldPassword, newPassword, again, shown;  // shown "" : the request goes out
+  };
+  const std::string tooLong(118, 'a');
+  const Case cases[] = {
+      {"", "newPass1", "newPass1", "请输入旧密码"},
+      {"oldPass1", "", "", "请输入新密码"},
+      {"oldPass1", "abc12", "abc12", "请输入6~16位字母、数字密码"},
+      {"oldPass1", "new pass1", "new pass1", "请输入6~16位字母、数字密码"},
+      {"oldPass1", "oldPass1", "oldPass1", "新旧密码不能相同"},
+      {"oldPass1", "newPass1", "newPass2", "两次输入的新密码不一致"},
+      // The old password has no rule but must fit in one encryption block.
+      {tooLong, "newPass1", "newPass1", "请输入6~16位字母、数字密码"},
+      {"a", "newPass1", "newPass1", ""},
+  };
+  server.on(kBackPwdRoute, FakeReply::json({{"code", 2}, {"msg", "旧密码错误"}}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.oldPassword.substr(0, 10) + " / " + c.newPassword + " / " + c.again);
+    const auto before = server.requestsTo(kBackPwdRoute).size();
+    fill(c.oldPassword, c.newPassword, c.again);
+    ASSERT_TRUE(harness->tap(UpdateViewController::kConfirmTitle)) << harness->lastError();
+    if (c.shown.empty()) {
+      ASSERT_TRUE(waitForAlert());
+      EXPECT_EQ(alertMessage(), "旧密码错误");
+      EXPECT_EQ(server.requestsTo(kBackPwdRoute).size(), before + 1);
+    } else {
+      EXPECT_EQ(alertMessage(), c.shown);
+      EXPECT_EQ(server.requestsTo(kBackPwdRoute).size(), before);
+    }
+    dismissAlert();
+  }
+  EXPECT_EQ(LogoutInfo::logoutInfo().password, "oldPass1") << "nothing stored on a refusal";
+}
+
+TEST_F(UpdateTest, AnAcceptedChangeKeepsTheNewPasswordForTheNextLogInAndGoesBack) {
+  fill("oldPass1", "newPass2", "newPass2");
+  ASSERT_TRUE(harness->tap(UpdateViewController::kConfirmTitle));
+  ASSERT_TRUE(waitForAlert());
+  auto request = server.requestsTo(kBackPwdRoute).back();
+  EXPECT_EQ(request.method, "POST");
+  std::vector<std::string> names;
+  for (const auto& [name, value] : request.form) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"command", "oldpwd", "newpwd", "edit", "userid", "sign"}));
+  EXPECT_EQ(decrypt(request.param("oldpwd")), "oldPass1");
+  EXPECT_EQ(decrypt(request.param("newpwd")), "newPass2");
+  EXPECT_EQ(request.param("edit"), "1");
+  EXPECT_EQ(request.param("userid"), "10086");
+  EXPECT_EQ(request.param("sign"), phoneSign("1")) << "the same sign for every doctor";
+
+  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "修改成功"}));
+  EXPECT_EQ(LogoutInfo::logoutInfo().password, "newPass2");
+  EXPECT_EQ(LogoutInfo::logoutInfo().phone, "13800000000");
+  EXPECT_EQ(base::SecureStore::shared().get(std::string(AccountKeys::kPassword)), "oldPass1");
+  EXPECT_EQ(DoctorInfo::doctorInfo().pid, "10086") << "the session stays";
+  finishTransition();
+  EXPECT_EQ(harness->navigationStack().size(), 1u);
+}
+
+TEST_F(UpdateTest, RefusalsWithoutTextShowNothingAndFailuresAlwaysShowTheNetworkText) {
+  server.on(kBackPwdRoute, FakeReply::json({{"code", 2}}));
+  fill("oldPass1", "newPass2", "newPass2");
+  ASSERT_TRUE(harness->tap(UpdateViewController::kConfirmTitle));
+  ASSERT_TRUE(waitForRequests(kBackPwdRoute, 1));
+  base::RunLoop::main().runPending();
+  EXPECT_TRUE(harness->alerts().empty());
+
+  server.on(kBackPwdRoute, FakeReply::json({{"msg", "?"}}));
+  ASSERT_TRUE(harness->tap(UpdateViewController::kConfirmTitle));
+  ASSERT_TRUE(waitForAlert());
+  EXPECT_EQ(alertMessage(), "服务器返回数据异常，请稍后重试");
+  dismissAlert();
+
+  server.stop();
+  ASSERT_TRUE(harness->tap(UpdateViewController::kConfirmTitle));
+  ASSERT_TRUE(waitForAlert());
+  EXPECT_EQ(alertMessage(), "网络连接异常");
+  EXPECT_EQ(harness->topViewController(), screen);
+  EXPECT_EQ(LogoutInfo::logoutInfo().password, "oldPass1");
+}
+
+}  // namespace
+}  // namespace account_test

@@ -1,0 +1,88 @@
+#pragma once
+// A signed-in user (pid "10086") whose identity each test chooses, a fake API server that
+// stands for both the API base and the club host, a manual clock, and a window showing a
+// navigation stack whose root is a plain screen, so profile screens can be pushed on it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Account/DoctorInfo.h"
+#include "Account/PersonalInfo.h"
+#include "Mine/MySourceController.h"
+#include "Shell/ZVNavigationController.h"
+#include "Tool/ApiSign.h"
+#include "Tool/Md5.h"
+#include "base/RunLoop.h"
+#include "net/HttpClient.h"
+#include "support/AppHarness.h"
+#include "support/FakeApiServer.h"
+#include "support/ManualClockScope.h"
+#include "support/Sandbox.h"
+#include "ui/ProgressHUD.h"
+#include "ui/Window.h"
+
+namespace mine_test {
+
+inline constexpr const char* kPid = "10086";
+inline constexpr const char* kEditRoute = "club/doctorApp.interface.php?command=info";
+inline constexpr const char* kUploadRoute = "club/doctorApp.interface.php?command=imgload";
+
+class ProfileFixture : public ::testing::Test {
+ protected:
+  testing_support::Sandbox sandbox;
+  testing_support::FakeApiServer server;
+  testing_support::ManualClockScope clock;
+  testing_support::AppHarness harness;
+  std::shared_ptr<ui::NavigationController> navigation;
+
+  ProfileFixture() {
+    sandbox.setSettings({{"APIBaseURL", server.baseURL()}, {"ClubHostURL", server.baseURL() + "club/"}});
+  }
+  ~ProfileFixture() override { net::HttpClient::shared().cancelAll(); }
+
+  // Fields of the stored doctor record that decide the identity.
+  static void signIn(const base::Value& fields = {{"isdoctor", 1}}) {
+    base::Value record = fields;
+    record["pid"] = kPid;
+    ASSERT_TRUE(DoctorInfo().saveDoctorInfoWithDict(record));
+  }
+
+  static std::string editSign() { return Md5::getMd5_32Bit_String(std::string(kPid) + "edit" + ApiSign::apiKey()); }
+
+  void hostStack() {
+    navigation = ZVNavigationController::create(AllocDeallocViewController::create<MySourceController>());
+    harness.host(navigation);
+    base::RunLoop::main().runPending();
+  }
+
+  void push(const std::shared_ptr<ui::ViewController>& screen) {
+    if (!navigation) hostStack();
+    navigation->pushViewController(screen, false);
+    base::RunLoop::main().runPending();
+  }
+
+  std::shared_ptr<ui::ViewController> top() const { return navigation->topViewController(); }
+
+  // Waits for the requests to `route` to reach `count`, then lets their replies land.
+  bool waitForRequests(const std::string& route, std::size_t count) {
+    const bool arrived = harness.runUntil([&] { return server.requestsTo(route).size() >= count; });
+    return arrived;
+  }
+
+  // Runs until `condition` holds, with the replies of the server delivered.
+  bool settle(const std::function<bool()>& condition) { return harness.runUntil(condition); }
+
+  // The text of the message overlay standing on the window, "" with none.
+  std::string hudText() const {
+    auto window = harness.window();
+    if (!window) return {};
+    for (const auto& view : window->subviews())
+      if (auto hud = std::dynamic_pointer_cast<ui::ProgressHUD>(view))
+        if (!hud->labelText().empty()) return hud->labelText();
+    return {};
+  }
+};
+
+}  // namespace mine_test

@@ -1,0 +1,508 @@
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "Mine/InfoCell.h"
+#include "Mine/MajorViewController.h"
+#include "Mine/MineViewController.h"
+#include "Mine/OfficeViewController.h"
+#include "Mine/PersonalProfileController.h"
+#include "Mine/ProfileInfoGroupModel.h"
+#include "Mine/ProfessController.h"
+#include "Mine/ProvinceViewController.h"
+#include "Mine/ProfileViewController.h"
+#include "Mine/SchoolCityController.h"
+#include "ProfileFixture.h"
+#include "Shell/ZVNavigationController.h"
+#include "Shell/ZVTabBar.h"
+#include "Shell/ZVTabBarButton.h"
+#include "Shell/ZVTabBarController.h"
+#include "base/Date.h"
+#include "base/DateFormatter.h"
+#include "base/Paths.h"
+#include "base/PropertyList.h"
+#include "base/RunLoop.h"
+#include "base/UserDefaults.h"
+#include "net/HttpClient.h"
+#include "support/AppHarness.h"
+#include "support/ManualClockScope.h"
+#include "support/Sandbox.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/DatePicker.h"
+#include "ui/Image.h"
+#include "ui/IndexPath.h"
+#include "ui/Label.h"
+#include "ui/NavigationItem.h"
+#include "ui/PickerView.h"
+#include "ui/TableView.h"
+#include "ui/TextView.h"
+#include "ui/Window.h"
+
+namespace {
+
+class ProfileRegisterTest : public ::testing::Test {
+ protected:
+  testing_support::Sandbox sandbox;
+  testing_support::ManualClockScope clock;
+  testing_support::AppHarness harness;
+
+  ~ProfileRegisterTest() override { net::HttpClient::shared().cancelAll(); }
+};
+
+TEST_F(ProfileRegisterTest, BackArrowAfterRegistrationOpensTheShellOnMine) {
+  auto profile = AllocDeallocViewController::create<ProfileViewController>();
+  profile->setFlag("register");
+  auto window = harness.host(ZVNavigationController::create(profile));
+  base::RunLoop::main().runPending();
+
+  EXPECT_EQ(profile->title(), "个人信息");
+  EXPECT_TRUE(harness.shows("个人信息"));
+  auto left = profile->navigationItem()->leftBarButtonItem();
+  ASSERT_TRUE(left);
+  auto arrow = std::dynamic_pointer_cast<ui::Button>(left->customView());
+  ASSERT_TRUE(arrow);
+  EXPECT_EQ(arrow->backgroundImageForState(ui::Control::Normal)->name(), "back_arrow_normal");
+  EXPECT_EQ(arrow->backgroundImageForState(ui::Control::Highlighted)->name(), "back_arrow_selected");
+
+  ASSERT_TRUE(harness.back()) << harness.lastError();
+  base::RunLoop::main().runPending();
+
+  auto shell = std::dynamic_pointer_cast<ZVTabBarController>(window->rootViewController());
+  ASSERT_TRUE(shell) << "the tab shell is the window's root";
+  auto bar = shell->customTabBar();
+  ASSERT_TRUE(bar && bar->currentSelectedBtn());
+  EXPECT_EQ(bar->currentSelectedBtn()->tag(), 3);
+  EXPECT_EQ(shell->selectedIndex(), 3);
+  // The shell took the one-time key away.
+  EXPECT_FALSE(base::UserDefaults::standard().stringForKey(ProfileViewController::kRegisterKey));
+}
+
+TEST_F(ProfileRegisterTest, RegisterDefaultReachesTheDiskEvenWithoutAWindow) {
+  // Nothing is hosted: there is no window to take the shell, but the default is kept.
+  auto profile = AllocDeallocViewController::create<ProfileViewController>();
+  profile->setFlag("register");
+  profile->view();
+  profile->overBack();
+  const auto stored = base::readPropertyListDictionary(base::UserDefaults::standard().file());
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(base::stringMember(*stored, "register"), "register");
+}
+
+TEST_F(ProfileRegisterTest, WithoutTheRegisterFlagTheArrowJustGoesBack) {
+  auto first = AllocDeallocViewController::create<MineViewController>();
+  auto navigation = ZVNavigationController::create(first);
+  auto window = harness.host(navigation);
+  auto profile = AllocDeallocViewController::create<ProfileViewController>();
+  navigation->pushViewController(profile, false);
+  base::RunLoop::main().runPending();
+  ASSERT_TRUE(harness.back()) << harness.lastError();
+  harness.advance(1);
+  EXPECT_EQ(navigation->topViewController(), first);
+  EXPECT_EQ(window->rootViewController(), navigation);
+  EXPECT_FALSE(base::UserDefaults::standard().stringForKey(ProfileViewController::kRegisterKey));
+}
+
+}  // namespace
+
+namespace mine_test {
+namespace {
+
+// Section and row of each title in the shown set.
+std::vector<std::vector<std::string>> titles(const ProfileViewController::Groups& groups) {
+  std::vector<std::vector<std::string>> result;
+  for (const auto& group : groups) {
+    result.emplace_back();
+    for (const auto& model : group->models) result.back().push_back(model->title);
+  }
+  return result;
+}
+
+class ProfileScreenTest : public ProfileFixture {
+ protected:
+  std::shared_ptr<ProfileViewController> profile;
+
+  static PersonalInfo record() {
+    PersonalInfo info;
+    info.realname = "李医生";
+    info.profess_job = "临床";
+    info.profess_job_id = "1";
+    info.job = "主治医师";
+    info.hospital = "北京协和医院";
+    info.subject = "内科";
+    info.subject2 = "心血管内科";
+    info.subject_id = "3";
+    info.school = "北京大学医学部";
+    info.profession = "临床医学";
+    info.training_hospital = "北京大学第一医院";
+    info.sex = "0";
+    info.birth_day = "1980-05-01";
+    info.provinceName = "北京";
+    info.cityName = "北京市";
+    info.synopsis = "从事心血管内科临床工作十余年";
+    return info;
+  }
+
+  void open(const PersonalInfo& info) {
+    EXPECT_TRUE(info.savePersonalInfo(info));
+    profile = AllocDeallocViewController::create<ProfileViewController>();
+    profile->setPersonalInfo(info);
+    push(profile);
+  }
+
+  std::string detailOf(const std::string& title) const {
+    for (const auto& group : profile->shownList())
+      for (const auto& model : group->models)
+        if (model->title == title) return model->detail;
+    return "<no row>";
+  }
+
+  ui::IndexPath pathOf(const std::string& title) const {
+    const auto& list = profile->shownList();
+    for (std::size_t s = 0; s < list.size(); ++s)
+      for (std::size_t r = 0; r < list[s]->models.size(); ++r)
+        if (list[s]->models[r]->title == title) return ui::IndexPath::forRow(int(r), int(s));
+    ADD_FAILURE() << "no row " << title;
+    return {};
+  }
+
+  bool tapRow(const std::string& title) {
+    const auto path = pathOf(title);
+    profile->tbInfo()->scrollToRowAtIndexPath(path, ui::TableView::ScrollPosition::Middle, false);
+    auto cell = profile->tbInfo()->cellForRowAtIndexPath(path);
+    if (!cell) return false;
+    return harness.tap(cell);
+  }
+};
+
+TEST_F(ProfileScreenTest, DoctorAndStudentSetsWithTheirDetailTexts) {
+  signIn({{"isdoctor", 1}});
+  open(record());
+  EXPECT_EQ(profile->title(), "个人信息");
+  const std::vector<std::vector<std::string>> doctor = {
+      {"头像"}, {"名字", "二维码"}, {"执业类型", "职称", "医院", "科室", "毕业院校"}, {"性别", "生日", "地区", "个人简介"}};
+  EXPECT_EQ(titles(profile->shownList()), doctor);
+  struct Case {
+    const char* title;
+    const char* detail;
+  };
+  const Case rows[] = {{"执业类型", "临床"},   {"职称", "主治医师"},     {"医院", "北京协和医院"},
+                       {"科室", "内科--心血管内科"}, {"毕业院校", "北京大学医学部"}, {"性别", "男"},
+                       {"生日", "1980-05-01"}, {"地区", "北京--北京市"},  {"个人简介", "从事心血管内科临床工作十余年"}};
+  for (const auto& row : rows) EXPECT_EQ(detailOf(row.title), row.detail) << row.title;
+  EXPECT_EQ(profile->rowNum(), 1);
+  EXPECT_EQ(profile->officeOneID(), 3);
+  EXPECT_EQ(profile->officeTwoName(), "心血管内科");
+
+  auto name = std::dynamic_pointer_cast<InfoCell>(profile->tbInfo()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->realName()->text(), "李医生");
+  auto hospital = std::dynamic_pointer_cast<InfoCell>(profile->tbInfo()->cellForRowAtIndexPath(ui::IndexPath::forRow(2, 2)));
+  ASSERT_TRUE(hospital);
+  EXPECT_EQ(hospital->detailLabel()->text(), "北京协和医院");
+  EXPECT_EQ(profile->tbInfo()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).height(), 72);
+
+  signIn({{"isdoctor", 14}});
+  open(record());
+  const std::vector<std::vector<std::string>> student = {
+      {"头像"}, {"名字", "二维码"}, {"学校", "专业", "实习医院"}, {"性别", "生日", "地区", "个人简介"}};
+  EXPECT_EQ(titles(profile->shownList()), student);
+  EXPECT_EQ(detailOf("学校"), "北京大学医学部");
+  EXPECT_EQ(detailOf("专业"), "临床医学");
+  EXPECT_EQ(detailOf("实习医院"), "北京大学第一医院");
+  EXPECT_EQ(profile->doctorList()[3], profile->studentList()[3]) << "the shared sections are the same objects";
+}
+
+TEST_F(ProfileScreenTest, DetailTextsOfPartialAndOddValues) {
+  signIn();
+  struct Case {
+    const char* what;
+    void (*change)(PersonalInfo&);
+    const char* title;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"女", [](PersonalInfo& i) { i.sex = "1"; }, "性别", "女"},
+      {"an unknown sex", [](PersonalInfo& i) { i.sex = "2"; }, "性别", ""},
+      {"no sex", [](PersonalInfo& i) { i.sex = ""; }, "性别", ""},
+      {"only a first level", [](PersonalInfo& i) { i.subject2 = ""; }, "科室", ""},
+      {"only a province", [](PersonalInfo& i) { i.cityName = ""; }, "地区", ""},
+  };
+  for (const auto& c : cases) {
+    PersonalInfo info = record();
+    c.change(info);
+    open(info);
+    EXPECT_EQ(detailOf(c.title), c.detail) << c.what;
+  }
+}
+
+TEST_F(ProfileScreenTest, RegisterModeShowsEmptyRowsAndTheDefaultAvatar) {
+  profile = AllocDeallocViewController::create<ProfileViewController>();
+  profile->setFlag("register");
+  push(profile);
+  const auto& groups = profile->shownList();
+  ASSERT_EQ(groups.size(), 4u);
+  ASSERT_TRUE(groups[0]->models[0]->icon);
+  EXPECT_EQ(groups[0]->models[0]->icon->name(), "icon_default");
+  EXPECT_EQ(groups[1]->models[0]->name, "");
+  for (std::size_t s = 2; s < groups.size(); ++s)
+    for (const auto& model : groups[s]->models) EXPECT_EQ(model->detail, "") << model->title;
+}
+
+TEST_F(ProfileScreenTest, LockRuleByIdentity) {
+  struct Case {
+    const char* who;
+    base::Value doctor;
+    const char* row;
+    std::string message;  // "" when the row opens
+    bool opens;
+  };
+  const Case cases[] = {
+      {"certified doctor", {{"isjob", "1"}, {"isdoctor", 1}}, "个人简介", "您已认证，此项不可修改！", false},
+      {"certified doctor", {{"isjob", "1"}, {"isdoctor", 1}}, "生日", "", true},
+      {"certified doctor", {{"isjob", "1"}, {"isdoctor", 1}}, "性别", "", true},
+      {"doctor under review", {{"isjob", "0"}, {"isdoctor", 0}, {"approveid", "0"}}, "个人简介",
+       "正在认证，此项不可修改！", false},
+      {"doctor under review", {{"isjob", "0"}, {"isdoctor", 0}, {"approveid", "0"}}, "性别", "", true},
+      {"doctor who must certify", {{"isdoctor", 1}}, "个人简介", "", true},
+      {"student", {{"isdoctor", 14}}, "个人简介", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.who) + " taps " + c.row);
+    signIn(c.doctor);
+    open(record());
+    ASSERT_TRUE(tapRow(c.row)) << harness.lastError();
+    EXPECT_EQ(hudText(), c.message);
+    const bool opened = top() != profile || profile->isSexPanelUp() || profile->isDatePanelUp();
+    EXPECT_EQ(opened, c.opens);
+    if (profile->isSexPanelUp()) profile->cancelSexAction();
+    if (profile->isDatePanelUp()) profile->cancelAction();
+    harness.advance(1);
+    EXPECT_EQ(hudText(), "") << "the message is hidden";
+  }
+}
+
+TEST_F(ProfileScreenTest, AVisitorsPersonalRowsDoNothing) {
+  open(record());
+  for (const char* row : {"性别", "个人简介", "医院"}) {
+    ASSERT_TRUE(tapRow(row)) << harness.lastError();
+    EXPECT_EQ(top(), profile) << row;
+    EXPECT_FALSE(profile->isSexPanelUp());
+    EXPECT_EQ(hudText(), "");
+  }
+}
+
+TEST_F(ProfileScreenTest, TheIntroductionRowOpensTheEditorAndTakesItsText) {
+  signIn();
+  server.on(kEditRoute, testing_support::FakeReply::json({{"code", 0}}));
+  open(record());
+  ASSERT_TRUE(tapRow("个人简介")) << harness.lastError();
+  harness.advance(1);
+  auto editor = std::dynamic_pointer_cast<PersonalProfileController>(top());
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->title(), "个人简介");
+  EXPECT_EQ(editor->flag(), "");
+  EXPECT_EQ(editor->profile(), "从事心血管内科临床工作十余年");
+  const std::string text = "擅长冠心病、高血压和心力衰竭的诊断与治疗工作";
+  editor->tvProfile()->setText(text);
+  editor->saveAction();
+  ASSERT_TRUE(settle([&] { return detailOf("个人简介") == text; }));
+  harness.advance(1);
+  EXPECT_EQ(top(), profile);
+  EXPECT_EQ(PersonalInfo::personalInfo().synopsis, text);
+}
+
+TEST_F(ProfileScreenTest, SexPanelSendsOnlyAChange) {
+  signIn();
+  server.on(kEditRoute, testing_support::FakeReply::json({{"code", 0}}));
+  // 男 stored: confirming the unmoved picker (which stands on 女) sends 1.
+  open(record());
+  ASSERT_TRUE(tapRow("性别"));
+  EXPECT_TRUE(profile->isSexPanelUp());
+  EXPECT_TRUE(tapRow("生日")) << "the row is tapped";
+  EXPECT_FALSE(profile->isDatePanelUp()) << "one panel at a time";
+  profile->chooseSexAction();
+  ASSERT_TRUE(waitForRequests(kEditRoute, 1));
+  ASSERT_TRUE(settle([&] { return detailOf("性别") == "女"; }));
+  EXPECT_EQ(server.requestsTo(kEditRoute)[0].form,
+            (net::form::Pairs{{"command", "info"}, {"status", "edit"}, {"userid", kPid}, {"sex", "1"},
+                              {"sign", editSign()}}));
+  EXPECT_EQ(PersonalInfo::personalInfo().sex, "1");
+  harness.advance(1);
+  EXPECT_FALSE(profile->isSexPanelUp()) << "the cover goes when the panel is out";
+
+  // 女 stored now: the same confirmation sends nothing; moving to 男 sends 0.
+  ASSERT_TRUE(tapRow("性别"));
+  profile->chooseSexAction();
+  harness.advance(1);
+  EXPECT_EQ(server.requestsTo(kEditRoute).size(), 1u);
+  ASSERT_TRUE(tapRow("性别"));
+  profile->pickView()->spinToRow(1, 0);
+  profile->chooseSexAction();
+  ASSERT_TRUE(waitForRequests(kEditRoute, 2));
+  EXPECT_EQ(server.requestsTo(kEditRoute)[1].param("sex"), "0");
+  ASSERT_TRUE(settle([&] { return detailOf("性别") == "男"; }));
+}
+
+TEST_F(ProfileScreenTest, NoStoredSexAndConfirmingUnmovedSendsNothing) {
+  signIn();
+  PersonalInfo info = record();
+  info.sex = "";
+  open(info);
+  ASSERT_TRUE(tapRow("性别"));
+  profile->chooseSexAction();
+  harness.advance(1);
+  EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(ProfileScreenTest, SexRefusalKeepsRowAndRecord) {
+  signIn();
+  server.on(kEditRoute, testing_support::FakeReply::json({{"code", 3}}));
+  open(record());
+  ASSERT_TRUE(tapRow("性别"));
+  profile->chooseSexAction();
+  ASSERT_TRUE(settle([&] { return hudText() == "修改失败"; }));
+  EXPECT_EQ(detailOf("性别"), "男");
+  EXPECT_EQ(PersonalInfo::personalInfo().sex, "0");
+  EXPECT_EQ(profile->sex(), "女") << "the pending value stays as chosen";
+}
+
+TEST_F(ProfileScreenTest, BirthdayPanelSendsTodayWhenUnmovedAndTheChosenDateOtherwise) {
+  signIn();
+  server.on(kEditRoute, testing_support::FakeReply::json({{"code", 0}}));
+  open(record());
+  ASSERT_TRUE(tapRow("生日"));
+  EXPECT_TRUE(profile->isDatePanelUp());
+  profile->sureAction();
+  const std::string today = base::DateFormatter("yyyy-MM-dd").stringFromDate(base::Date::now());
+  ASSERT_TRUE(waitForRequests(kEditRoute, 1));
+  EXPECT_EQ(server.requestsTo(kEditRoute)[0].param("birth_day"), today);
+  ASSERT_TRUE(settle([&] { return detailOf("生日") == today; }));
+  EXPECT_EQ(PersonalInfo::personalInfo().birth_day, today);
+
+  harness.advance(1);
+  ASSERT_TRUE(tapRow("生日"));
+  profile->datePicker()->spinToDate(*base::DateFormatter("yyyy-MM-dd").dateFromString("1979-02-03"));
+  profile->sureAction();
+  ASSERT_TRUE(waitForRequests(kEditRoute, 2));
+  EXPECT_EQ(server.requestsTo(kEditRoute)[1].param("birth_day"), "1979-02-03");
+}
+
+TEST_F(ProfileScreenTest, BirthdayFailuresShowTheirTexts) {
+  signIn();
+  struct Case {
+    testing_support::FakeReply reply;
+    const char* message;
+  };
+  const Case cases[] = {{testing_support::FakeReply::json({{"code", 1}}), "对不起，修改失败！"},
+                        {testing_support::FakeReply::text("", "text/html", 502), "对不起！网络原因，修改失败！"}};
+  for (const auto& c : cases) {
+    server.on(kEditRoute, c.reply);
+    open(record());
+    ASSERT_TRUE(tapRow("生日"));
+    profile->sureAction();
+    ASSERT_TRUE(settle([&] { return hudText() == c.message; })) << c.message;
+    EXPECT_EQ(detailOf("生日"), "1980-05-01");
+    EXPECT_EQ(PersonalInfo::personalInfo().birth_day, "1980-05-01");
+    harness.advance(1);
+  }
+}
+
+TEST_F(ProfileScreenTest, RowTapsPushThePickersWithTheRowsValues) {
+  struct Case {
+    base::Value doctor;
+    const char* row;
+    bool (*isExpected)(const std::shared_ptr<ui::ViewController>&);
+  };
+  const Case cases[] = {
+      {{{"isdoctor", 1}}, "毕业院校",
+       [](const std::shared_ptr<ui::ViewController>& c) { return bool(std::dynamic_pointer_cast<SchoolCityController>(c)); }},
+      {{{"isdoctor", 14}}, "学校",
+       [](const std::shared_ptr<ui::ViewController>& c) { return bool(std::dynamic_pointer_cast<SchoolCityController>(c)); }},
+      {{{"isdoctor", 14}}, "专业",
+       [](const std::shared_ptr<ui::ViewController>& c) { return bool(std::dynamic_pointer_cast<MajorViewController>(c)); }},
+      {{{"isdoctor", 1}}, "医院",
+       [](const std::shared_ptr<ui::ViewController>& c) {
+         auto p = std::dynamic_pointer_cast<ProvinceViewController>(c);
+         return p && p->flag() == "hospital";
+       }},
+      {{{"isdoctor", 14}}, "实习医院",
+       [](const std::shared_ptr<ui::ViewController>& c) {
+         auto p = std::dynamic_pointer_cast<ProvinceViewController>(c);
+         return p && p->flag() == "training_hospital";
+       }},
+      {{{"isdoctor", 1}}, "地区",
+       [](const std::shared_ptr<ui::ViewController>& c) {
+         auto p = std::dynamic_pointer_cast<ProvinceViewController>(c);
+         return p && p->flag().empty();
+       }},
+      {{{"isdoctor", 1}}, "科室",
+       [](const std::shared_ptr<ui::ViewController>& c) { return bool(std::dynamic_pointer_cast<OfficeViewController>(c)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    signIn(c.doctor);
+    open(record());
+    ASSERT_TRUE(tapRow(c.row)) << harness.lastError();
+    harness.advance(1);
+    ASSERT_TRUE(c.isExpected(top()));
+    // The school and region pickers give themselves their own titles.
+    if (!std::dynamic_pointer_cast<SchoolCityController>(top()) && !std::dynamic_pointer_cast<ProvinceViewController>(top())) {
+      EXPECT_EQ(top()->title(), c.row) << "the row's title";
+    }
+  }
+  auto office = std::dynamic_pointer_cast<OfficeViewController>(top());
+  EXPECT_EQ(office->officeOneID(), 3);
+  EXPECT_EQ(office->officeOneName(), "内科");
+  EXPECT_EQ(office->officeTwoName(), "心血管内科");
+}
+
+TEST_F(ProfileScreenTest, PracticeTypeAndTitleRowsOpenTheirStepsAndCarryTheChosenType) {
+  signIn();
+  open(record());
+  server.on("club/doctorApp.interface.php?command=info", testing_support::FakeReply::json({{"code", 0}}));
+
+  ASSERT_TRUE(tapRow("职称")) << harness.lastError();
+  harness.advance(1);
+  auto titles = std::dynamic_pointer_cast<ProfessController>(top());
+  ASSERT_TRUE(titles);
+  EXPECT_EQ(titles->flag(), "gradeTwo");
+  EXPECT_EQ(titles->professId(), 1) << "the stored practice type";
+  EXPECT_EQ(titles->title(), "职称");
+  navigation->popViewControllerAnimated(false);
+  harness.advance(1);
+
+  ASSERT_TRUE(tapRow("执业类型")) << harness.lastError();
+  harness.advance(1);
+  auto types = std::dynamic_pointer_cast<ProfessController>(top());
+  ASSERT_TRUE(types);
+  EXPECT_EQ(types->flag(), "gradeOne");
+  EXPECT_EQ(types->title(), "执业类型");
+  // The second practice type of the shipped list, saved on the server.
+  types->didSelectRowAtIndexPath(*types->tbOne(), ui::IndexPath::forRow(1, 0));
+  types->saveAction();
+  ASSERT_TRUE(settle([&] { return detailOf("执业类型") == "中医"; }));
+  harness.advance(1);
+  ASSERT_EQ(top(), profile);
+  EXPECT_EQ(detailOf("执业类型"), "中医");
+
+  ASSERT_TRUE(tapRow("职称")) << harness.lastError();
+  harness.advance(1);
+  titles = std::dynamic_pointer_cast<ProfessController>(top());
+  ASSERT_TRUE(titles);
+  EXPECT_EQ(titles->professId(), 2) << "the titles of the type just chosen";
+}
+
+TEST_F(ProfileScreenTest, TheTitleRowWantsAPracticeTypeFirst) {
+  signIn();
+  PersonalInfo info = record();
+  info.profess_job_id = "";
+  open(info);
+  ASSERT_TRUE(tapRow("职称"));
+  EXPECT_EQ(hudText(), "请先选择执业类型");
+  EXPECT_EQ(top(), profile);
+  harness.advance(1);
+  EXPECT_EQ(hudText(), "");
+}
+
+}  // namespace
+}  // namespace mine_test

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "Tool/ChineseToPinyin.h"
+#include "base/Text.h"
+#include "support/Sandbox.h"
+
+namespace {
+
+struct ChineseToPinyinTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+};
+
+// The character of a GB 2312 zone-position code, as UTF-8.
+std::string characterOfCode(int code) {
+  std::string bytes{static_cast<char>(code / 100 + 160), static_cast<char>(code % 100 + 160)};
+  return base::text::fromGB18030(bytes);
+}
+
+struct PinyinCase {
+  const char* text;
+  const char* pinyin;
+};
+
+TEST_F(ChineseToPinyinTest, ConvertsChineseAndKeepsAsciiInPlace) {
+  const PinyinCase cases[] = {
+      {"张三", "ZHANGSAN"},
+      {"王小明", "WANGXIAOMING"},
+      {"吕布", "LUBU"},
+      {"医生", "YISHENG"},
+      {"Li 雷", "LI LEI"},
+      {"a_b{c}", "A_B[C]"},
+      {"`|~", "@\\^"},
+      {"2号", "2HAO"},
+      {"ABC xyz", "ABC XYZ"},
+      {"啊", "A"},      // first of level 1
+      {"座", "ZUO"},    // last of level 1
+      {"长", "CHANG"},  // several readings: the one its place in level 1 gives
+      {"佛", "FO"},
+      {"女", "NU"},
+      {"略", "LUE"},
+      {"亍兀丐廿卅丕", "CHUWUGAINIANSAPI"},  // level 2
+      {"鼾齄", "HANZHA"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChineseToPinyin::pinyinFromChineseString(c.text), std::optional<std::string>(c.pinyin)) << c.text;
+  }
+}
+
+TEST_F(ChineseToPinyinTest, EmptyInputGivesNothingButSymbolsGiveTheEmptyText) {
+  EXPECT_EQ(ChineseToPinyin::pinyinFromChineseString(""), std::nullopt);
+  EXPECT_EQ(ChineseToPinyin::pinyinFromChineseString("，。《》"), std::optional<std::string>(""));
+}
+
+TEST_F(ChineseToPinyinTest, CharactersOutsideGb2312AddNothingNotStrayBytes) {
+  const PinyinCase cases[] = {
+      {"張三", "SAN"},      // two bytes in GB 18030, not GB 2312
+      {"😀张", "ZHANG"},    // four bytes: its digits must not show up
+      {"€1", "1"},
+      {"\xff" "a", "A"},    // not UTF-8 at all
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChineseToPinyin::pinyinFromChineseString(c.text), std::optional<std::string>(c.pinyin)) << c.text;
+  }
+}
+
+TEST_F(ChineseToPinyinTest, SyllableForCode) {
+  const struct {
+    std::uint32_t code;
+    const char* syllable;
+  } cases[] = {
+      {1601, "A"},    {1602, "A"},    {1603, "AI"},  {1615, "AI"},  {1616, "AN"},   {1624, "AN"},
+      {1625, "ANG"},  {1627, "ANG"},  {1628, "AO"},  {1636, "AO"},  {1637, "BA"},   {1654, "BA"},
+      {5337, "ZHANG"}, {5576, "ZUI"}, {5579, "ZUI"}, {5580, "ZUN"}, {5581, "ZUN"},  {5582, "ZUO"},
+      {5589, "ZUO"},  {5601, "CHU"},  {5603, "WU"},  {5604, "GAI"}, {5605, "NIAN"}, {5606, "SA"},
+      {5607, "PI"},   {8793, "HAN"},  {8794, "ZHA"},
+      // symbol zones, the gaps of every zone, the end of level 1, zones past level 2
+      {0, ""},        {101, ""},      {1594, ""},    {1600, ""},    {1695, ""},     {1700, ""},
+      {5590, ""},     {5594, ""},     {5600, ""},    {5695, ""},    {8795, ""},     {8801, ""},
+      {9494, ""},     {123456, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pinyinSyllableForCode(c.code), c.syllable) << c.code;
+}
+
+TEST_F(ChineseToPinyinTest, Level1FollowsPinyinOrderWithoutGaps) {
+  std::string previous;
+  int count = 0;
+  for (int zone = 16; zone <= 55; ++zone) {
+    for (int position = 1; position <= (zone == 55 ? 89 : 94); ++position) {
+      std::string syllable(pinyinSyllableForCode(static_cast<std::uint32_t>(zone * 100 + position)));
+      ASSERT_FALSE(syllable.empty()) << zone * 100 + position;
+      ASSERT_EQ(syllable.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << syllable;
+      // GB 2312 sorts this level by pinyin (lü between lu and luan, so written with U it still sorts)
+      EXPECT_LE(previous, syllable) << zone * 100 + position;
+      previous = syllable;
+      ++count;
+    }
+  }
+  EXPECT_EQ(count, 3755);
+}
+
+TEST_F(ChineseToPinyinTest, SectionTitle) {
+  const struct {
+    const char* text;
+    char title;
+  } cases[] = {
+      {"张三", 'Z'}, {"abc", 'A'}, {"Abc", 'A'}, {"zoe", 'Z'}, {"一", 'Y'}, {"丁", 'D'}, {"中", 'Z'},
+      {"王", 'W'},   {"李", 'L'},  {"陈", 'C'},   {"黄", 'H'},  {"張", 'Z'},  // outside GB 2312, still in the block
+      {"9", '#'},    {" 张", '#'}, {"", '#'},     {"_a", '#'},  {"龦", '#'},  // U+9FA6, past the block
+      {"😀", '#'},   {"，", '#'},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ChineseToPinyin::sortSectionTitle(c.text), c.title) << c.text;
+}
+
+TEST_F(ChineseToPinyinTest, SectionTitleAgreesWithPinyinForEveryGb2312Character) {
+  for (int zone = 16; zone <= 87; ++zone) {
+    for (int position = 1; position <= 94; ++position) {
+      int code = zone * 100 + position;
+      std::string_view syllable = pinyinSyllableForCode(static_cast<std::uint32_t>(code));
+      if (syllable.empty()) continue;
+      std::string character = characterOfCode(code);
+      EXPECT_EQ(ChineseToPinyin::sortSectionTitle(character), syllable.front()) << code << " " << character;
+      EXPECT_EQ(ChineseToPinyin::pinyinFromChineseString(character), std::optional<std::string>(syllable)) << code;
+    }
+  }
+}
+
+}  // namespace
