@@ -1,5 +1,6 @@
 #include "Account/AccountFormView.h"
 
+#include "Account/SmsCodeSender.h"
 #include "Tool/UIColorExtension.h"
 #include "ui/Button.h"
 #include "ui/Screen.h"
@@ -56,6 +57,16 @@ std::shared_ptr<ui::Button> AccountFormView::addLink(const std::string& title) {
   addSubview(button);
   nextY_ += 30 + kRowGap;
   return button;
+}
+
+AccountFormView::CodeRows AccountFormView::addCodeRows() {
+  CodeRows rows;
+  rows.phone = addField("请输入手机号", false);
+  rows.phone->setKeyboardType(ui::KeyboardType::NumberPad);
+  rows.code = addField("请输入验证码", false, kCodeButtonWidth);
+  rows.code->setKeyboardType(ui::KeyboardType::NumberPad);
+  rows.codeButton = addSideButton(SmsCodeSender::kTitle, kCodeButtonWidth);
+  return rows;
 }
 
 std::shared_ptr<ui::Button> AccountFormView::addSideButton(const std::string& title, double width) {

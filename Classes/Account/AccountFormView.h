@@ -19,6 +19,14 @@ class AccountFormView : public ui::View {
   static constexpr double kMargin = 20;
   static constexpr double kRowHeight = 44;
   static constexpr double kRowGap = 12;
+  static constexpr double kCodeButtonWidth = 120;
+
+  // The first rows of the SMS-code forms, both fields for digits.
+  struct CodeRows {
+    std::shared_ptr<ui::TextField> phone;
+    std::shared_ptr<ui::TextField> code;
+    std::shared_ptr<ui::Button> codeButton;  // "获取验证码" beside the code field
+  };
 
   static std::shared_ptr<AccountFormView> create();
   AccountFormView();
@@ -35,6 +43,8 @@ class AccountFormView : public ui::View {
   std::shared_ptr<ui::Button> addLink(const std::string& title);
   // A small button at the right of the row just added (the SMS-code button beside its field).
   std::shared_ptr<ui::Button> addSideButton(const std::string& title, double width);
+  // The phone row, then the SMS-code row with its button.
+  CodeRows addCodeRows();
 
  private:
   double nextY_ = 84;

@@ -1,5 +1,6 @@
 #include "Account/AccountRules.h"
 
+#include "Tool/ApiReply.h"
 #include "Tool/CommonTool.h"
 #include "base/Text.h"
 
@@ -22,4 +23,10 @@ bool AccountRules::hasCode(const base::Value& reply) {
   if (!reply.is_object()) return false;
   const base::Value& code = base::member(reply, "code");
   return code.is_number() || (code.is_string() && !code.get<std::string>().empty());
+}
+
+std::optional<std::string> AccountRules::failureText(const base::Value& reply) {
+  if (!hasCode(reply)) return std::string(kBadReplyText);
+  if (ApiReply::code(reply) != 0) return ApiReply::message(reply);
+  return std::nullopt;
 }

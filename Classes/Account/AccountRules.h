@@ -3,6 +3,8 @@
 // phone binding) and the texts they show when a rule is broken.
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/Value.h"
@@ -27,4 +29,7 @@ class AccountRules {
   static bool isEmpty(std::string_view text) { return text.empty(); }
   // Whether a reply is an object that says how it went.
   static bool hasCode(const base::Value& reply);
+  // What to tell the user of a reply that does not report success: kBadReplyText when it
+  // carries no `code`, the server's `msg` when `code` is not 0; nothing on success.
+  static std::optional<std::string> failureText(const base::Value& reply);
 };

@@ -4,7 +4,6 @@
 #include "Account/AccountRules.h"
 #include "Account/DoctorInfo.h"
 #include "Account/SmsCodeSender.h"
-#include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/ScreenMessage.h"
@@ -16,7 +15,6 @@
 
 namespace {
 constexpr const char* kPath = "club/doctorApp.interface.php";
-constexpr double kCodeButtonWidth = 120;
 }  // namespace
 
 void BindPhoneViewController::loadView() { setView(AccountFormView::create()); }
@@ -27,23 +25,16 @@ void BindPhoneViewController::viewDidLoad() {
   auto form = std::static_pointer_cast<AccountFormView>(view());
   auto self = std::static_pointer_cast<BindPhoneViewController>(shared_from_this());
 
-  auto phone = form->addField("请输入手机号", false);
-  phone->setKeyboardType(ui::KeyboardType::NumberPad);
-  phoneTextField_ = phone;
-  auto code = form->addField("请输入验证码", false, kCodeButtonWidth);
-  code->setKeyboardType(ui::KeyboardType::NumberPad);
-  codeTextField_ = code;
-  auto codeButton = form->addSideButton(SmsCodeSender::kTitle, kCodeButtonWidth);
-  codeButton->addTarget(self, &BindPhoneViewController::onclickGetCodeAction, ui::Control::TouchUpInside);
-  getCodeButton_ = codeButton;
+  const AccountFormView::CodeRows rows = form->addCodeRows();
+  phoneTextField_ = rows.phone;
+  codeTextField_ = rows.code;
+  rows.codeButton->addTarget(self, &BindPhoneViewController::onclickGetCodeAction, ui::Control::TouchUpInside);
+  getCodeButton_ = rows.codeButton;
   form->addButton(kBindTitle)
       ->addTarget(self, &BindPhoneViewController::onclickBindPhoneAction, ui::Control::TouchUpInside);
 
-  std::weak_ptr<BindPhoneViewController> weak = self;
-  codeSender_ = SmsCodeSender::create(codeButton, {"bind", kNoPhoneText, &SmsCodeSender::secondsTitle, false},
-                                      [weak](const std::string& text) {
-                                        if (auto screen = weak.lock()) screen->showMessage(text);
-                                      });
+  codeSender_ = SmsCodeSender::create(rows.codeButton, {"bind", kNoPhoneText, &SmsCodeSender::secondsTitle, false},
+                                      SmsCodeSender::messagesTo(self));
 }
 
 void BindPhoneViewController::onclickGetCodeAction() { codeSender_->getCodeAction(phoneTextField()->text()); }
@@ -78,12 +69,8 @@ void BindPhoneViewController::onclickBindPhoneAction() {
       [weak, phone](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
         auto self = weak.lock();
         if (!self) return;
-        if (!AccountRules::hasCode(reply)) {
-          self->showMessage(AccountRules::kBadReplyText);
-          return;
-        }
-        if (ApiReply::code(reply) != 0) {
-          self->showMessage(ApiReply::message(reply));
+        if (auto failure = AccountRules::failureText(reply)) {
+          self->showMessage(*failure);
           return;
         }
         self->showMessage(kSuccessText);

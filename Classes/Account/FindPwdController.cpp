@@ -7,7 +7,6 @@
 #include "Account/SmallScreenKeyboard.h"
 #include "Account/SmsCodeSender.h"
 #include "Tool/ApiOperationManager.h"
-#include "Tool/ApiReply.h"
 #include "Tool/ApiSign.h"
 #include "Tool/HudHelper.h"
 #include "Tool/RSAEncryptor.h"
@@ -29,7 +28,6 @@
 namespace {
 
 constexpr const char* kPath = "club/doctorApp.interface.php";
-constexpr double kCodeButtonWidth = 120;
 // The number of the customer service is a value of the deployment.
 constexpr const char* kServicePhoneSetting = "CustomerServicePhone";
 constexpr const char* kBefore = "请拨打";
@@ -57,15 +55,11 @@ void FindPwdController::viewDidLoad() {
   auto form = std::static_pointer_cast<AccountFormView>(view());
   auto self = std::static_pointer_cast<FindPwdController>(shared_from_this());
 
-  auto phone = form->addField("请输入手机号", false);
-  phone->setKeyboardType(ui::KeyboardType::NumberPad);
-  tfPhoneNum_ = phone;
-  auto code = form->addField("请输入验证码", false, kCodeButtonWidth);
-  code->setKeyboardType(ui::KeyboardType::NumberPad);
-  code_ = code;
-  auto codeButton = form->addSideButton(SmsCodeSender::kTitle, kCodeButtonWidth);
-  codeButton->addTarget(self, &FindPwdController::getCodeAction, ui::Control::TouchUpInside);
-  getCodeButton_ = codeButton;
+  const AccountFormView::CodeRows rows = form->addCodeRows();
+  tfPhoneNum_ = rows.phone;
+  code_ = rows.code;
+  rows.codeButton->addTarget(self, &FindPwdController::getCodeAction, ui::Control::TouchUpInside);
+  getCodeButton_ = rows.codeButton;
   tfNewPwd_ = form->addField("请输入6~16位字母、数字新密码", true);
   form->addButton(kResetTitle)->addTarget(self, &FindPwdController::findPwdAction, ui::Control::TouchUpInside);
 
@@ -77,11 +71,8 @@ void FindPwdController::viewDidLoad() {
   form->addSubview(bottom);
   bottomLabel_ = bottom;
 
-  std::weak_ptr<FindPwdController> weak = self;
-  codeSender_ = SmsCodeSender::create(codeButton, {"back", kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
-                                      [weak](const std::string& text) {
-                                        if (auto screen = weak.lock()) screen->showMessage(text);
-                                      });
+  codeSender_ = SmsCodeSender::create(rows.codeButton, {"back", kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
+                                      SmsCodeSender::messagesTo(self));
   SmallScreenKeyboard::observe(self);
 }
 
@@ -127,13 +118,10 @@ void FindPwdController::findPwdAction() {
         busy->reset();
         auto self = weak.lock();
         if (!self) return;
-        if (!AccountRules::hasCode(reply)) {
-          self->showMessage(AccountRules::kBadReplyText);
-        } else if (ApiReply::code(reply) != 0) {
-          self->showMessage(ApiReply::message(reply));
-        } else {
+        if (auto failure = AccountRules::failureText(reply))
+          self->showMessage(*failure);
+        else
           self->resetSucceeded(phone, password);
-        }
       },
       [weak, busy](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
         busy->reset();

@@ -7,11 +7,8 @@
 #include "Account/DoctorInfo.h"
 #include "Account/FindPwdController.h"
 #include "Account/LoginRequest.h"
-#include "Account/PersonalInfo.h"
+#include "Account/PersonalInfoRequest.h"
 #include "Account/PhotoZBar.h"
-#include "Tool/ApiOperationManager.h"
-#include "Tool/ApiReply.h"
-#include "Tool/ApiSign.h"
 #include "Tool/HudHelper.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Dispatch.h"
@@ -30,9 +27,6 @@
 
 namespace {
 
-constexpr const char* kPath = "club/doctorApp.interface.php";
-// The profile request names nobody this way when the stored record has no pid.
-constexpr const char* kNoUserId = "xxxx";
 constexpr double kKeyboardAnimation = 0.1;
 // Below the status bar: the close button's row, then the form.
 constexpr double kFormTop = 64;
@@ -185,28 +179,12 @@ void NewLoginViewController::initDoctorGroup() { LoginRequest::initDoctorGroup()
 
 void NewLoginViewController::loadInfo() {
   addLoading();
-  const std::string pid = DoctorInfo::doctorInfo().pid;
-  const std::string userid = pid.empty() ? kNoUserId : pid;
-  base::Value parameters = base::Value::object();
-  parameters["command"] = "info";
-  parameters["status"] = "get";
-  parameters["userid"] = userid;
-  parameters["sign"] = ApiSign::userWord(userid, "get");
   // The screen closes right after asking: the profile is stored whether or not it is still there.
   std::weak_ptr<NewLoginViewController> weak = self();
-  ApiOperationManager::getWithUrl(
-      kPath, parameters,
-      [weak](const base::Value& reply) {
-        const base::Value& data = base::member(reply, "data");
-        const bool stored = ApiReply::isSuccess(reply) && data.is_object() &&
-                            PersonalInfo::personalInfo().savePersonalInfoWithDict(data);
-        if (auto screen = weak.lock()) screen->removeLoading();
-        if (!stored) showProfileFailure();
-      },
-      [weak](const net::Error&) {
-        if (auto screen = weak.lock()) screen->removeLoading();
-        showProfileFailure();
-      });
+  PersonalInfoRequest::get([weak](bool stored) {
+    if (auto screen = weak.lock()) screen->removeLoading();
+    if (!stored) showProfileFailure();
+  });
 }
 
 void NewLoginViewController::findPwdAction() {

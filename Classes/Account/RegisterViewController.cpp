@@ -9,7 +9,6 @@
 #include "Mine/ProfileViewController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ZVNavigationController.h"
-#include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/RSAEncryptor.h"
@@ -25,7 +24,6 @@
 namespace {
 constexpr const char* kPath = "club/doctorApp.interface.php";
 constexpr const char* kIsTourist = "isTourist";
-constexpr double kCodeButtonWidth = 120;
 }  // namespace
 
 void RegisterViewController::loadView() { setView(AccountFormView::create()); }
@@ -36,15 +34,11 @@ void RegisterViewController::viewDidLoad() {
   auto form = std::static_pointer_cast<AccountFormView>(view());
   auto self = std::static_pointer_cast<RegisterViewController>(shared_from_this());
 
-  auto phone = form->addField("请输入手机号", false);
-  phone->setKeyboardType(ui::KeyboardType::NumberPad);
-  tfPhoneNum_ = phone;
-  auto code = form->addField("请输入验证码", false, kCodeButtonWidth);
-  code->setKeyboardType(ui::KeyboardType::NumberPad);
-  code_ = code;
-  auto codeButton = form->addSideButton(SmsCodeSender::kTitle, kCodeButtonWidth);
-  codeButton->addTarget(self, &RegisterViewController::getCodeAction, ui::Control::TouchUpInside);
-  getCodeButton_ = codeButton;
+  const AccountFormView::CodeRows rows = form->addCodeRows();
+  tfPhoneNum_ = rows.phone;
+  code_ = rows.code;
+  rows.codeButton->addTarget(self, &RegisterViewController::getCodeAction, ui::Control::TouchUpInside);
+  getCodeButton_ = rows.codeButton;
   tfPwd_ = form->addField("请输入6~16位字母、数字密码", true);
   auto registerButton = form->addButton(kRegisterTitle);
   registerButton->setAccessibilityLabel(kRegisterLabel);
@@ -53,11 +47,9 @@ void RegisterViewController::viewDidLoad() {
   form->addLink(kServiceTermsTitle)
       ->addTarget(self, &RegisterViewController::onclickServiceTermsButton, ui::Control::TouchUpInside);
 
-  std::weak_ptr<RegisterViewController> weak = self;
-  codeSender_ = SmsCodeSender::create(codeButton, {"regis", kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
-                                      [weak](const std::string& text) {
-                                        if (auto screen = weak.lock()) screen->showMessage(text);
-                                      });
+  codeSender_ = SmsCodeSender::create(rows.codeButton,
+                                      {"regis", kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
+                                      SmsCodeSender::messagesTo(self));
   SmallScreenKeyboard::observe(self);
 }
 
@@ -102,12 +94,9 @@ void RegisterViewController::registerAction() {
       [weak, phone, password](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
         auto self = weak.lock();
         if (!self) return;
-        if (!AccountRules::hasCode(reply)) {
+        if (auto failure = AccountRules::failureText(reply)) {
           self->removeLoading();
-          self->showMessage(AccountRules::kBadReplyText);
-        } else if (ApiReply::code(reply) != 0) {
-          self->removeLoading();
-          self->showMessage(ApiReply::message(reply));
+          self->showMessage(*failure);
         } else {
           self->login(phone, password);
         }
@@ -126,12 +115,9 @@ void RegisterViewController::login(const std::string& phone, const std::string& 
   const bool sent = LoginRequest::send(
       phone, password, LoginRequest::pushRegistrationID(),
       [self, phone, password](const base::Value& reply) {
-        if (!AccountRules::hasCode(reply)) {
+        if (auto failure = AccountRules::failureText(reply)) {
           self->removeLoading();
-          self->showMessage(AccountRules::kBadReplyText);
-        } else if (ApiReply::code(reply) != 0) {
-          self->removeLoading();
-          self->showMessage(ApiReply::message(reply));
+          self->showMessage(*failure);
         } else if (const base::Value& data = base::member(reply, "data"); !data.is_object()) {
           base::logError() << "registration: the accepted log-in carries no doctor";
           self->removeLoading();

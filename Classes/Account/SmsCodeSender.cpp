@@ -1,7 +1,6 @@
 #include "Account/SmsCodeSender.h"
 
 #include "Account/AccountRules.h"
-#include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/ScreenMessage.h"
@@ -68,13 +67,14 @@ void SmsCodeSender::getCodeAction(const std::string& phone) {
         busy->reset();
         auto self = weak.lock();
         if (!self) return;
-        if (AccountRules::hasCode(reply) && ApiReply::code(reply) == 0) {
+        auto failure = AccountRules::failureText(reply);
+        if (!failure) {
           self->showMessage_(sentText(phone));
           self->startCountdown();
           return;
         }
         if (auto button = self->button_.lock()) button->setEnabled(true);
-        self->showMessage_(AccountRules::hasCode(reply) ? ApiReply::message(reply) : AccountRules::kBadReplyText);
+        self->showMessage_(*failure);
       },
       [weak, busy](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
         busy->reset();

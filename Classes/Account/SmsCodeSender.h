@@ -38,6 +38,15 @@ class SmsCodeSender : public std::enable_shared_from_this<SmsCodeSender> {
   // "n秒", as phone binding writes it.
   static std::string secondsTitle(int secondsLeft);
 
+  // The alert of the owning screen (its showMessage) for as long as the screen lives.
+  template <typename Screen>
+  static MessageBlock messagesTo(const std::shared_ptr<Screen>& screen) {
+    std::weak_ptr<Screen> weak = screen;
+    return [weak](const std::string& text) {
+      if (auto owner = weak.lock()) owner->showMessage(text);
+    };
+  }
+
   // `showMessage` is the owning screen's alert; capture the screen weakly.
   static std::shared_ptr<SmsCodeSender> create(std::shared_ptr<ui::Button> button, Style style,
                                                MessageBlock showMessage);

@@ -4,7 +4,6 @@
 #include "Account/AccountRules.h"
 #include "Account/DoctorInfo.h"
 #include "Account/LogoutInfo.h"
-#include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/RSAEncryptor.h"
@@ -73,12 +72,8 @@ void UpdateViewController::updatePwAction() {
       [weak, newPassword](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
         auto self = weak.lock();
         if (!self) return;
-        if (!AccountRules::hasCode(reply)) {
-          self->showMessage(AccountRules::kBadReplyText);
-          return;
-        }
-        if (ApiReply::code(reply) != 0) {
-          self->showMessage(ApiReply::message(reply));
+        if (auto failure = AccountRules::failureText(reply)) {
+          self->showMessage(*failure);
           return;
         }
         self->showMessage(kSuccessText);

@@ -1,6 +1,120 @@
 #pragma once
-// The root screen of the "我的" tab: the doctor's profile, station, wallet and settings.
+// The root screen of the "我的" tab: the signed-in user's header (avatar, name, department,
+// hospital and title; a tap opens the profile) and the menu. The menu holds the rows
+// whose screens the application has: the certification row, which opens the certification
+// screen of the user's identity and tells its state.
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Account/CertifyViewControllerDelegate.h"
+#include "Account/DoctorInfo.h"
+#include "Account/PersonalInfo.h"
 #include "Tool/BasicViewController.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
 
-class MineViewController : public BasicViewController {};
+namespace ui {
+class Button;
+class Image;
+class ImageView;
+class Label;
+class TableView;
+}  // namespace ui
+
+// One menu row: its icon's picture name and its title (also the opened screen's title).
+struct MineModel {
+  std::string iconName;
+  std::string title;
+};
+
+// One menu section.
+struct MineGroupModel {
+  std::vector<MineModel> items;
+};
+
+class MineViewController : public BasicViewController,
+                           public ui::TableViewDataSource,
+                           public ui::TableViewDelegate,
+                           public CertifyViewControllerDelegate {
+ public:
+  static constexpr const char* kCertifyTitle = "专业认证";
+  static constexpr const char* kCertifyIcon = "my_certify";
+  static constexpr const char* kStudentCertifyTitle = "学生认证";
+  static constexpr const char* kLoginFirstText = "请先登录";
+  static constexpr const char* kCertifiedText = "已认证";
+  static constexpr const char* kUnfilledText = "未填写";
+  static constexpr const char* kVisitorPrompt = "登录后，完善您的个人信息";
+  static constexpr const char* kNoNamePrompt = "点击完善您的个人信息";
+  static constexpr const char* kLoginTitle = "登录/注册";
+  static constexpr const char* kDefaultAvatar = "icon_default";
+  static constexpr double kMessageSeconds = 0.5;
+  static constexpr double kRowHeight = 44;
+
+  // The certification row's state text for an identity code; nothing for a certified
+  // expert (30).
+  static std::optional<std::string> certifyStatus(int identifyState);
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  // The personal record from the server, once per screen.
+  void loadInfo();
+  // The menu of the current identity.
+  void loadData();
+  // The header from the stored records.
+  void setUserInfo();
+  // Which header lines show: the name lines, or the prompt (and for visitors the log-in button).
+  void hiddenOrNot();
+  // The header's action: the profile editor, or "请先登录" for a visitor.
+  void fillInfoAction();
+  void loginOrRegisterAction();
+
+  void certifyViewController(CertifyViewController& screen, bool success) override;
+
+  int numberOfSections(ui::TableView& table) override;
+  int numberOfRowsInSection(ui::TableView& table, int section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+  std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+  void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+
+  int identifyState() const { return identifyState_; }
+  bool isAnimation() const { return isAnimation_; }
+  const std::vector<MineGroupModel>& doctorGroups() const { return doctorGroups_; }
+  const std::shared_ptr<ui::TableView>& tbMine() const { return tbMine_; }
+  const std::shared_ptr<ui::ImageView>& userIcon() const { return userIcon_; }
+  const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
+  const std::shared_ptr<ui::Label>& doctorIDLabel() const { return doctorIDLabel_; }
+  const std::shared_ptr<ui::Label>& hospitalLabel() const { return hospitalLabel_; }
+  const std::shared_ptr<ui::Label>& positionLabel() const { return positionLabel_; }
+  const std::shared_ptr<ui::Label>& whoLabel() const { return whoLabel_; }
+  const std::shared_ptr<ui::Button>& loginRegisterBtn() const { return loginRegisterBtn_; }
+
+ private:
+  void buildLayout();
+  void openCertification();
+  // The student screens get the avatar: fetched from the doctor's photo address, or the
+  // default picture; the screen is pushed when the picture is there.
+  void withStudentIcon(std::function<void(std::shared_ptr<const ui::Image>)> then);
+  void showBriefly(const std::string& text);
+  void push(const std::shared_ptr<ui::ViewController>& screen);
+  void refresh();
+
+  int identifyState_ = 0;
+  int identified_ = 0;
+  bool isAnimation_ = false;
+  DoctorInfo doctorInfo_;
+  PersonalInfo personalInfo_;
+  std::vector<MineGroupModel> doctorGroups_;
+  std::shared_ptr<ui::View> infoView_;
+  std::shared_ptr<ui::ImageView> userIcon_;
+  std::shared_ptr<ui::Label> nameLabel_;
+  std::shared_ptr<ui::Label> doctorIDLabel_;
+  std::shared_ptr<ui::Label> hospitalLabel_;
+  std::shared_ptr<ui::Label> positionLabel_;
+  std::shared_ptr<ui::Label> whoLabel_;
+  std::shared_ptr<ui::Button> loginRegisterBtn_;
+  std::shared_ptr<ui::TableView> tbMine_;
+};

@@ -5,6 +5,7 @@
 
 #include "Mine/DataTwiceCell.h"
 #include "Mine/PickerItems.h"
+#include "Mine/TwoColumnTables.h"
 #include "Shell/UIBarButtonItemZV.h"
 #include "Tool/ChooseCell.h"
 #include "Tool/HudHelper.h"
@@ -16,9 +17,6 @@
 #include "ui/TableView.h"
 
 namespace {
-
-// The department column's share of the screen's width.
-constexpr double kLeftShare = 0.4;
 
 void showBriefly(const char* text) {
   HudHelper::showSuccess(text);
@@ -47,23 +45,14 @@ void OutstandingController::viewDidLoad() {
   tbOffice_ = ui::TableView::create();
   tbDisease_ = ui::TableView::create();
   viewDidLayoutSubviews();
-  for (auto& [table, tag] : {std::pair{tbOffice_, kOfficeTableTag}, std::pair{tbDisease_, kDiseaseTableTag}}) {
-    table->setTag(tag);
-    table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
-    view()->addSubview(table);
-  }
+  TwoColumnTables::install(*view(), tbOffice_, kOfficeTableTag, tbDisease_, kDiseaseTableTag, self);
   reloadTable(tbOffice_, arrOffice_.empty());
   reloadTable(tbDisease_, arrDisease_.empty());
 }
 
 void OutstandingController::viewDidLayoutSubviews() {
   BasicViewController::viewDidLayoutSubviews();
-  const ui::Rect bounds = view()->bounds();
-  const double leftWidth = bounds.width() * kLeftShare;
-  tbOffice_->setFrame({0, 0, leftWidth, bounds.height()});
-  tbDisease_->setFrame({leftWidth, 0, bounds.width() - leftWidth, bounds.height()});
+  TwoColumnTables::layout(view()->bounds(), *tbOffice_, *tbDisease_);
 }
 
 std::vector<MajorModel> OutstandingController::itemsOf(const base::Value& resource, int id) const {
@@ -71,11 +60,7 @@ std::vector<MajorModel> OutstandingController::itemsOf(const base::Value& resour
 }
 
 void OutstandingController::reloadTable(const std::shared_ptr<ui::TableView>& table, bool empty) {
-  table->reloadData();
-  if (empty)
-    addSubviewWithNoData(table, kNoDataTag);
-  else
-    removeErrorView(table, kNoDataTag);
+  TwoColumnTables::reload(*this, table, empty);
 }
 
 int OutstandingController::numberOfRowsInSection(ui::TableView& table, int) {
@@ -87,27 +72,11 @@ int OutstandingController::numberOfRowsInSection(ui::TableView& table, int) {
 std::shared_ptr<ui::TableViewCell> OutstandingController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                const ui::IndexPath& path) {
   if (table.tag() == kOfficeTableTag) {
-    auto cell = std::dynamic_pointer_cast<DataTwiceCell>(table.dequeueReusableCell(DataTwiceCell::kReuseIdentifier));
-    if (!cell) {
-      cell = DataTwiceCell::create();
-      CellLineTool fullLines;
-      fullLines.setFlag(CellLineTool::kFullFlag);
-      for (int type : PickerItems::lineTypes(path.row, static_cast<int>(arrOffice_.size())))
-        fullLines.addCellLine(*cell, type);
-    }
+    auto cell = TwoColumnTables::leftCell(table, path.row, static_cast<int>(arrOffice_.size()), true);
     cell->setMajorModel(arrOffice_.at(path.row));
-    auto background = ui::View::create();
-    background->setBackgroundColor(ui::Color::whiteColor());
-    cell->setSelectedBackgroundView(background);
-    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::Blue);
     return cell;
   }
-  auto cell = std::dynamic_pointer_cast<ChooseCell>(table.dequeueReusableCell(ChooseCell::kReuseIdentifier));
-  if (!cell) {
-    cell = ChooseCell::create();
-    for (int type : PickerItems::lineTypes(path.row, static_cast<int>(arrDisease_.size())))
-      cellLineTool_.addCellLine(*cell, type);
-  }
+  auto cell = TwoColumnTables::rightCell(table, cellLineTool_, path.row, static_cast<int>(arrDisease_.size()));
   cell->setMajorModel(arrDisease_.at(path.row));
   return cell;
 }

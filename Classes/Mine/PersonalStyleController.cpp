@@ -169,35 +169,40 @@ void PersonalStyleController::showFailure(const std::string& text, double second
 void PersonalStyleController::uploadImage(const Images& images) {
   if (images.empty()) return;
   saveButton_->setEnabled(false);
-  if (arrImage_.size() + images.size() > kMaximumPhotos) return showFailure(kTooManyText, kMessageSeconds);
+  // What the grid shows for this upload is fixed now, and the pick is over whatever the
+  // answer: a later upload can never show these pictures against its own addresses.
+  Images shown = images;
+  if (takePhoto_ != kTakePicture) {
+    shown.clear();
+    for (const auto& asset : assets_) shown.push_back(asset.thumbnail);
+  }
+  assets_.clear();
+  if (arrImage_.size() + images.size() > kMaximumPhotos) {
+    takePhoto_.clear();
+    return showFailure(kTooManyText, kMessageSeconds);
+  }
   addLoading();
   std::weak_ptr<PersonalStyleController> weak = self();
-  ApiSessionManager::UpLoadImage(images, [weak, images](const base::Value& reply) {
+  ApiSessionManager::UpLoadImage(images, [weak, images, shown](const base::Value& reply) {
     auto page = weak.lock();
     if (!page) return;
     page->removeLoading();
+    page->takePhoto_.clear();
     if (!reply.is_object() || !reply.contains("data"))
       return page->showFailure(kNetworkFailureText, kNetworkMessageSeconds);
-    if (base::intValue(reply["code"]) != 0) {
-      page->takePhoto_.clear();
-      return page->showFailure(kRefusedText, kMessageSeconds);
-    }
+    if (base::intValue(reply["code"]) != 0) return page->showFailure(kRefusedText, kMessageSeconds);
     std::vector<std::string> urls;
     const auto& data = reply["data"];
     if (data.is_array())
       for (const auto& item : data) urls.push_back(base::stringMember(item, "url"));
-    if (urls.size() != images.size()) return page->showFailure(kCountMismatchText, kMessageSeconds);
-    page->keepUploaded(images, urls);
+    if (urls.size() != images.size() || shown.size() != urls.size())
+      return page->showFailure(kCountMismatchText, kMessageSeconds);
+    page->keepUploaded(shown, urls);
   });
 }
 
-void PersonalStyleController::keepUploaded(const Images& uploaded, const std::vector<std::string>& urls) {
-  if (takePhoto_ == kTakePicture) {
-    arrImage_.insert(arrImage_.end(), uploaded.begin(), uploaded.end());
-  } else {
-    for (const auto& asset : assets_) arrImage_.push_back(asset.thumbnail);
-    assets_.clear();
-  }
+void PersonalStyleController::keepUploaded(const Images& shown, const std::vector<std::string>& urls) {
+  arrImage_.insert(arrImage_.end(), shown.begin(), shown.end());
   arrUrl_.insert(arrUrl_.end(), urls.begin(), urls.end());
 
   PhotoPersonal stored;
@@ -210,7 +215,6 @@ void PersonalStyleController::keepUploaded(const Images& uploaded, const std::ve
 
   initContentView();
   saveButton_->setEnabled(true);
-  takePhoto_.clear();
 }
 
 void PersonalStyleController::saveAction() {

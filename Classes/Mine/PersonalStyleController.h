@@ -86,7 +86,8 @@ class PersonalStyleController : public BasicViewController,
   void openAlbum();
   void openCamera();
   void showFailure(const std::string& text, double seconds);
-  void keepUploaded(const Images& uploaded, const std::vector<std::string>& urls);
+  // The pictures shown for an upload and their addresses, pair by pair.
+  void keepUploaded(const Images& shown, const std::vector<std::string>& urls);
 
   ResumeBlock resume_;
   Images arrImage_;

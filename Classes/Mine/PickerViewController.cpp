@@ -30,9 +30,28 @@ void PickerViewController::addSaveButton() {
 void PickerViewController::endSaving() { setButtonsEnabled(true); }
 
 void PickerViewController::refuse(const std::string& prompt) {
+  showPrompt(prompt);
+  endSaving();
+}
+
+void PickerViewController::showPrompt(const std::string& prompt) {
   HudHelper::showSuccess(prompt);
   hideMessageAfter(kPromptSeconds);
-  endSaving();
+}
+
+void PickerViewController::showNotSaved(ProfileEditRequest::Outcome outcome) {
+  switch (outcome) {
+    case ProfileEditRequest::Outcome::Saved:
+      break;
+    case ProfileEditRequest::Outcome::Refused:
+      HudHelper::showMessage(kRefusedText);
+      hideMessageAfter(kPromptSeconds);
+      break;
+    case ProfileEditRequest::Outcome::NetworkFailure:
+      HudHelper::showError(kNetworkFailureText);
+      hideMessageAfter(kNetworkFailureSeconds);
+      break;
+  }
 }
 
 void PickerViewController::saveProfile(const base::Value& fields, ProfileEditRequest::UpdateBlock update,
@@ -44,19 +63,10 @@ void PickerViewController::saveProfile(const base::Value& fields, ProfileEditReq
     if (!self) return;
     self->removeLoading();
     self->endSaving();
-    switch (outcome) {
-      case ProfileEditRequest::Outcome::Saved:
-        if (saved) saved();
-        break;
-      case ProfileEditRequest::Outcome::Refused:
-        HudHelper::showMessage(kRefusedText);
-        hideMessageAfter(kPromptSeconds);
-        break;
-      case ProfileEditRequest::Outcome::NetworkFailure:
-        HudHelper::showError(kNetworkFailureText);
-        hideMessageAfter(kNetworkFailureSeconds);
-        break;
-    }
+    if (outcome != ProfileEditRequest::Outcome::Saved)
+      showNotSaved(outcome);
+    else if (saved)
+      saved();
   });
 }
 

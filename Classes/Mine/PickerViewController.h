@@ -31,6 +31,12 @@ class PickerViewController : public BasicViewController {
   // The back arrow of the bar, null before the screen loads.
   std::shared_ptr<ui::Button> btnBack();
 
+  // The prompt of an incomplete choice, hidden 0.5 s later.
+  static void showPrompt(const std::string& prompt);
+  // What a profile edit that was not saved came to: the refusal, hidden 0.5 s later, or
+  // the network failure, hidden 0.8 s later.
+  static void showNotSaved(ProfileEditRequest::Outcome outcome);
+
  protected:
   // `lockBack`: the back arrow is disabled while a save is under way, as the save button is.
   explicit PickerViewController(bool lockBack) : lockBack_(lockBack) {}

@@ -6,21 +6,11 @@
 #include "Mine/DataTwiceCell.h"
 #include "Mine/HospitalController.h"
 #include "Mine/PickerItems.h"
+#include "Mine/TwoColumnTables.h"
 #include "Tool/ChooseCell.h"
 #include "ui/Device.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
-
-namespace {
-
-// The province column's share of the screen's width.
-constexpr double kLeftShare = 0.4;
-
-void addLines(const CellLineTool& tool, ui::TableViewCell& cell, int row, int count) {
-  for (int type : PickerItems::lineTypes(row, count)) tool.addCellLine(cell, type);
-}
-
-}  // namespace
 
 void ProvinceViewController::viewDidLoad() {
   PickerViewController::viewDidLoad();
@@ -42,13 +32,7 @@ void ProvinceViewController::viewDidLoad() {
   tbProvince_ = ui::TableView::create();
   tbCity_ = ui::TableView::create();
   viewDidLayoutSubviews();
-  for (auto& [table, tag] : {std::pair{tbProvince_, kProvinceTableTag}, std::pair{tbCity_, kCityTableTag}}) {
-    table->setTag(tag);
-    table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
-    view()->addSubview(table);
-  }
+  TwoColumnTables::install(*view(), tbProvince_, kProvinceTableTag, tbCity_, kCityTableTag, self);
   reloadTable(tbProvince_);
   reloadTable(tbCity_);
 }
@@ -56,10 +40,7 @@ void ProvinceViewController::viewDidLoad() {
 void ProvinceViewController::viewDidLayoutSubviews() {
   PickerViewController::viewDidLayoutSubviews();
   if (!tbProvince_) return;
-  const ui::Rect bounds = view()->bounds();
-  const double leftWidth = bounds.width() * kLeftShare;
-  tbProvince_->setFrame({0, 0, leftWidth, bounds.height()});
-  tbCity_->setFrame({leftWidth, 0, bounds.width() - leftWidth, bounds.height()});
+  TwoColumnTables::layout(view()->bounds(), *tbProvince_, *tbCity_);
 }
 
 int ProvinceViewController::numberOfRowsInSection(ui::TableView& table, int) {
@@ -71,25 +52,11 @@ int ProvinceViewController::numberOfRowsInSection(ui::TableView& table, int) {
 std::shared_ptr<ui::TableViewCell> ProvinceViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                 const ui::IndexPath& path) {
   if (table.tag() == kProvinceTableTag) {
-    auto cell = std::dynamic_pointer_cast<DataTwiceCell>(table.dequeueReusableCell(DataTwiceCell::kReuseIdentifier));
-    if (!cell) {
-      cell = DataTwiceCell::create();
-      CellLineTool fullLines;
-      fullLines.setFlag(CellLineTool::kFullFlag);
-      addLines(fullLines, *cell, path.row, static_cast<int>(arrProvince_.size()));
-    }
+    auto cell = TwoColumnTables::leftCell(table, path.row, static_cast<int>(arrProvince_.size()), true);
     cell->setProvinceModel(arrProvince_.at(static_cast<std::size_t>(path.row)));
-    auto background = ui::View::create();
-    background->setBackgroundColor(ui::Color::whiteColor());
-    cell->setSelectedBackgroundView(background);
-    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::Blue);
     return cell;
   }
-  auto cell = std::dynamic_pointer_cast<ChooseCell>(table.dequeueReusableCell(ChooseCell::kReuseIdentifier));
-  if (!cell) {
-    cell = ChooseCell::create();
-    addLines(cellLineTool_, *cell, path.row, static_cast<int>(arrCity_.size()));
-  }
+  auto cell = TwoColumnTables::rightCell(table, cellLineTool_, path.row, static_cast<int>(arrCity_.size()));
   cell->setCityModel(arrCity_.at(static_cast<std::size_t>(path.row)));
   return cell;
 }
@@ -186,10 +153,5 @@ void ProvinceViewController::openHospital(const CityModel& city) {
 }
 
 void ProvinceViewController::reloadTable(const std::shared_ptr<ui::TableView>& table) {
-  table->reloadData();
-  const bool empty = table == tbProvince_ ? arrProvince_.empty() : arrCity_.empty();
-  if (empty)
-    addSubviewWithNoData(table, kNoDataTag);
-  else
-    removeErrorView(table, kNoDataTag);
+  TwoColumnTables::reload(*this, table, table == tbProvince_ ? arrProvince_.empty() : arrCity_.empty());
 }

@@ -4,12 +4,11 @@
 
 #include "Mine/DataTwiceCell.h"
 #include "Mine/PickerItems.h"
+#include "Mine/TwoColumnTables.h"
 #include "Shell/UIBarButtonItemZV.h"
 #include "Tool/ChooseCell.h"
-#include "Tool/HudHelper.h"
 #include "Tool/MajorModel.h"
 #include "Tool/SchoolCityModel.h"
-#include "base/Dispatch.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -18,21 +17,10 @@
 
 namespace {
 
-// The left column's share of the screen's width.
-constexpr double kLeftShare = 0.4;
-
 void show(DataTwiceCell& cell, const SchoolCityModel& item) { cell.setSchoolCityModel(item); }
 void show(DataTwiceCell& cell, const MajorModel& item) { cell.setMajorModel(item); }
 void show(ChooseCell& cell, const SchoolCityModel& item) { cell.setSchoolModel(item); }
 void show(ChooseCell& cell, const MajorModel& item) { cell.setMajorModel(item); }
-
-void addLines(const CellLineTool& tool, ui::TableViewCell& cell, int row, int count) {
-  for (int type : PickerItems::lineTypes(row, count)) tool.addCellLine(cell, type);
-}
-
-void hideAfter(double seconds) {
-  base::dispatch::after(seconds, [] { HudHelper::hideHUD(); });
-}
 
 }  // namespace
 
@@ -53,13 +41,7 @@ void TwoColumnPicker<Item>::viewDidLoad() {
   leftTable_ = ui::TableView::create();
   rightTable_ = ui::TableView::create();
   viewDidLayoutSubviews();
-  for (auto& [table, tag] : {std::pair{leftTable_, leftTag_}, std::pair{rightTable_, rightTag_}}) {
-    table->setTag(tag);
-    table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
-    view()->addSubview(table);
-  }
+  TwoColumnTables::install(*view(), leftTable_, leftTag_, rightTable_, rightTag_, self);
 
   currentRowOne_ = -1;
   currentRowTwo_ = -1;
@@ -71,10 +53,7 @@ void TwoColumnPicker<Item>::viewDidLoad() {
 template <typename Item>
 void TwoColumnPicker<Item>::viewDidLayoutSubviews() {
   BasicViewController::viewDidLayoutSubviews();
-  const ui::Rect bounds = view()->bounds();
-  const double leftWidth = bounds.width() * kLeftShare;
-  leftTable_->setFrame({0, 0, leftWidth, bounds.height()});
-  rightTable_->setFrame({leftWidth, 0, bounds.width() - leftWidth, bounds.height()});
+  TwoColumnTables::layout(view()->bounds(), *leftTable_, *rightTable_);
 }
 
 template <typename Item>
@@ -88,27 +67,11 @@ template <typename Item>
 std::shared_ptr<ui::TableViewCell> TwoColumnPicker<Item>::cellForRowAtIndexPath(ui::TableView& table,
                                                                                const ui::IndexPath& path) {
   if (table.tag() == leftTag_) {
-    auto cell = std::dynamic_pointer_cast<DataTwiceCell>(table.dequeueReusableCell(DataTwiceCell::kReuseIdentifier));
-    if (!cell) {
-      cell = DataTwiceCell::create();
-      CellLineTool fullLines;
-      fullLines.setFlag(CellLineTool::kFullFlag);
-      addLines(fullLines, *cell, path.row, static_cast<int>(left_.size()));
-    }
+    auto cell = TwoColumnTables::leftCell(table, path.row, static_cast<int>(left_.size()), plainSelection_);
     show(*cell, left_.at(path.row));
-    if (plainSelection_) {
-      auto background = ui::View::create();
-      background->setBackgroundColor(ui::Color::whiteColor());
-      cell->setSelectedBackgroundView(background);
-      cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::Blue);
-    }
     return cell;
   }
-  auto cell = std::dynamic_pointer_cast<ChooseCell>(table.dequeueReusableCell(ChooseCell::kReuseIdentifier));
-  if (!cell) {
-    cell = ChooseCell::create();
-    addLines(cellLineTool_, *cell, path.row, static_cast<int>(right_.size()));
-  }
+  auto cell = TwoColumnTables::rightCell(table, cellLineTool_, path.row, static_cast<int>(right_.size()));
   show(*cell, right_.at(path.row));
   return cell;
 }
@@ -146,8 +109,7 @@ void TwoColumnPicker<Item>::saveAction() {
 
 template <typename Item>
 void TwoColumnPicker<Item>::refuse(const std::string& prompt) {
-  HudHelper::showSuccess(prompt);
-  hideAfter(kPromptSeconds);
+  PickerViewController::showPrompt(prompt);
   endSaving();
 }
 
@@ -165,19 +127,10 @@ void TwoColumnPicker<Item>::saveProfile(const base::Value& fields, ProfileEditRe
     if (!self) return;
     self->removeLoading();
     self->endSaving();
-    switch (outcome) {
-      case ProfileEditRequest::Outcome::Saved:
-        self->profileSaved();
-        break;
-      case ProfileEditRequest::Outcome::Refused:
-        HudHelper::showMessage(kRefusedText);
-        hideAfter(kPromptSeconds);
-        break;
-      case ProfileEditRequest::Outcome::NetworkFailure:
-        HudHelper::showError(kNetworkFailureText);
-        hideAfter(kNetworkFailureSeconds);
-        break;
-    }
+    if (outcome != ProfileEditRequest::Outcome::Saved)
+      PickerViewController::showNotSaved(outcome);
+    else
+      self->profileSaved();
   });
 }
 
@@ -188,12 +141,7 @@ void TwoColumnPicker<Item>::popSelf() {
 
 template <typename Item>
 void TwoColumnPicker<Item>::reloadTable(const std::shared_ptr<ui::TableView>& table) {
-  table->reloadData();
-  const bool empty = table == leftTable_ ? left_.empty() : right_.empty();
-  if (empty)
-    addSubviewWithNoData(table, kNoDataTag);
-  else
-    removeErrorView(table, kNoDataTag);
+  TwoColumnTables::reload(*this, table, table == leftTable_ ? left_.empty() : right_.empty());
 }
 
 template class TwoColumnPicker<SchoolCityModel>;

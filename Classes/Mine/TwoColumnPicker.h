@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Mine/PickerViewController.h"
 #include "Mine/ProfileEditRequest.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/CellLineTool.h"
@@ -26,11 +27,11 @@ template <typename Item>
 class TwoColumnPicker : public BasicViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
   static constexpr double kRowHeight = 44;
-  static constexpr double kPromptSeconds = 0.5;
-  static constexpr double kNetworkFailureSeconds = 0.8;
-  static constexpr const char* kSaveImage = "save_btn";
-  static constexpr const char* kRefusedText = "对不起, 修改失败";
-  static constexpr const char* kNetworkFailureText = "对不起！网络原因，修改失败！";
+  static constexpr double kPromptSeconds = PickerViewController::kPromptSeconds;
+  static constexpr double kNetworkFailureSeconds = PickerViewController::kNetworkFailureSeconds;
+  static constexpr const char* kSaveImage = PickerViewController::kSaveImage;
+  static constexpr const char* kRefusedText = PickerViewController::kRefusedText;
+  static constexpr const char* kNetworkFailureText = PickerViewController::kNetworkFailureText;
 
   void viewDidLoad() override;
   void viewDidLayoutSubviews() override;
@@ -66,7 +67,7 @@ class TwoColumnPicker : public BasicViewController, public ui::TableViewDataSour
   // every ending gives it back (refuse, endSaving, saveProfile).
   virtual void save() = 0;
 
-  // Shows the picker's prompt for an incomplete choice, hidden 0.5 s later.
+  // Shows the picker's prompt for an incomplete choice, hidden 0.5 s later, and ends the save.
   void refuse(const std::string& prompt);
   void endSaving();
   // The profile edit under the loading overlay. On `code` 0 `update` has changed the stored

@@ -135,9 +135,8 @@ TEST_F(ForcedLogoutTest, TheLogInCommandOnAFreshLogInReturnsToTheLogInScreen) {
   base::RunLoop::main().runPending();
   // The shell opened right after an explicit log-in holds no remembered log-in to send.
   EXPECT_TRUE(shell->relogin()->phoneNum().empty());
-  EXPECT_TRUE(server.requests().empty() ||
-              std::none_of(server.requests().begin(), server.requests().end(),
-                           [](const auto& request) { return request.path.find("doctorApp") != std::string::npos; }));
+  // (The "我的" root asks for the personal record when the shell is made; no log-in goes out.)
+  EXPECT_TRUE(server.requestsTo("club/doctorApp.interface.php?command=login").empty());
   ASSERT_EQ(harness->alerts().size(), 1u);
   EXPECT_EQ(harness->alerts().front()->message(), "请输入手机号/用户名");
   EXPECT_EQ(harness->alerts().front()->buttonTitleAtIndex(0), "确定");

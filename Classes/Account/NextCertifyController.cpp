@@ -1,0 +1,497 @@
+#include "Account/NextCertifyController.h"
+
+#include <utility>
+
+#include "Account/AccountRules.h"
+#include "Account/DoctorInfo.h"
+#include "Account/PhotoZBar.h"
+#include "Mine/InfoCell.h"
+#include "Mine/OfficeViewController.h"
+#include "Mine/OutstandingController.h"
+#include "Mine/PersonalProfileController.h"
+#include "Mine/PersonalStyleController.h"
+#include "Mine/ProfessController.h"
+#include "Mine/ProfileInfoGroupModel.h"
+#include "Mine/ProfileInfoModel.h"
+#include "Mine/ProfileViewController.h"
+#include "Mine/ProvinceViewController.h"
+#include "Tool/ApiOperationManager.h"
+#include "Tool/ApiReply.h"
+#include "Tool/ApiSessionManager.h"
+#include "Tool/ApiSign.h"
+#include "Tool/CommonTool.h"
+#include "Tool/HudHelper.h"
+#include "Tool/NoPictureViewController.h"
+#include "Tool/UIImageSmall.h"
+#include "Tool/UIImageZV.h"
+#include "base/Dispatch.h"
+#include "base/Log.h"
+#include "base/Value.h"
+#include "media/ImagePickerController.h"
+#include "net/HttpClient.h"
+#include "services/Analytics.h"
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/TableView.h"
+
+namespace {
+
+constexpr double kIconRowHeight = 72;
+constexpr double kRowHeight = 44;
+constexpr double kHeaderHeight = 16;
+constexpr double kSubmitFooterHeight = 78;
+constexpr double kEmptyFooterHeight = 0.000001;
+constexpr double kButtonMargin = 16;
+constexpr double kButtonHeight = 44;
+// The navigation and status bars above the screen's content.
+constexpr double kBarsHeight = 64;
+// Seconds without a byte of the avatar before its fetch gives up.
+constexpr double kAvatarTimeout = 60;
+
+std::string joinedUrls(const std::vector<std::string>& urls) {
+  std::string joined;
+  for (const auto& url : urls) {
+    if (!joined.empty()) joined += '|';
+    joined += url;
+  }
+  return joined;
+}
+
+void lightStatusBar() { ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent); }
+
+}  // namespace
+
+NextCertifyController::~NextCertifyController() { stopIconLoad(); }
+
+std::shared_ptr<NextCertifyController> NextCertifyController::self() {
+  return std::static_pointer_cast<NextCertifyController>(shared_from_this());
+}
+
+void NextCertifyController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setTitle(kTitle);
+  const auto bounds = ui::Screen::main().bounds();
+  tbCertify_ = ui::TableView::create({0, 0, bounds.size.width, bounds.size.height - kBarsHeight},
+                                     ui::TableView::Style::Grouped);
+  tbCertify_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self()));
+  tbCertify_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self()));
+  view()->addSubview(tbCertify_);
+
+  footerView_ = ui::View::create({0, 0, bounds.size.width, kSubmitFooterHeight});
+  submitButton_ = ui::Button::create(
+      ui::Button::Type::Custom,
+      {kButtonMargin, (kSubmitFooterHeight - kButtonHeight) / 2, bounds.size.width - 2 * kButtonMargin, kButtonHeight});
+  submitButton_->setTitle(kSubmitTitle, ui::Control::Normal);
+  submitButton_->setBackgroundImage(UIImageZV::imageWithName(kSubmitImage), ui::Control::Normal);
+  submitButton_->addTarget(self(), &NextCertifyController::commitAction, ui::Control::TouchUpInside);
+  footerView_->addSubview(submitButton_);
+
+  loadData();
+}
+
+void NextCertifyController::loadData() {
+  info_ = PersonalInfo::personalInfo();
+
+  auto iconRow = ProfileInfoModel::create(kIconRow);
+  iconRow->icon = UIImageZV::imageWithName(kDefaultIcon);
+  rowNum_ = base::intValue(info_.profess_job_id);
+  profess_job_ = info_.profess_job;
+  job_ = info_.job;
+  hospital_ = info_.hospital;
+  officeOneID_ = base::intValue(info_.subject_id);
+  officeTwoID_ = base::intValue(info_.subject2_id);
+  officeOneName_ = info_.subject;
+  officeTwoName_ = info_.subject2;
+  brief_ = info_.synopsis;
+  special_ = info_.special;
+  certifyList_ = {
+      ProfileInfoGroupModel::create({iconRow}),
+      ProfileInfoGroupModel::create({
+          ProfileInfoModel::create(kProfessRow, profess_job_),
+          ProfileInfoModel::create(kJobRow, job_),
+          ProfileInfoModel::create(kHospitalRow, hospital_),
+          ProfileInfoModel::create(kOfficeRow, ProfileViewController::joined(officeOneName_, officeTwoName_)),
+          ProfileInfoModel::create(kBriefRow, brief_),
+          ProfileInfoModel::create(kSpecialRow, special_),
+          ProfileInfoModel::create(kHonorRow),
+          ProfileInfoModel::create(kStyleRow, kStyleNone),
+      }),
+  };
+  reload();
+
+  // The form shows the default picture until the stored avatar has arrived; only an avatar
+  // that could be loaded counts as uploaded.
+  stopIconLoad();
+  iconUrl_.clear();
+  if (info_.photo.empty()) return;
+  std::weak_ptr<NextCertifyController> weak = self();
+  const std::string photo = info_.photo;
+  const auto handle = ui::RemoteImage::load(photo, [weak, iconRow, photo](std::shared_ptr<const ui::Image> image) {
+    auto screen = weak.lock();
+    if (!screen) return;
+    screen->iconLoad_ = 0;
+    if (!image) return;
+    iconRow->icon = std::move(image);
+    screen->iconUrl_ = photo;
+    screen->reload();
+  });
+  if (handle) iconLoad_ = handle;
+}
+
+void NextCertifyController::stopIconLoad() {
+  ui::RemoteImage::cancel(iconLoad_);
+  iconLoad_ = 0;
+}
+
+void NextCertifyController::reload() {
+  if (tbCertify_) tbCertify_->reloadData();
+}
+
+std::shared_ptr<ProfileInfoModel> NextCertifyController::row(int section, int index) const {
+  if (section < 0 || section >= static_cast<int>(certifyList_.size())) return nullptr;
+  const auto& models = certifyList_[section]->models;
+  if (index < 0 || index >= static_cast<int>(models.size())) return nullptr;
+  return models[index];
+}
+
+int NextCertifyController::numberOfSections(ui::TableView&) { return static_cast<int>(certifyList_.size()); }
+
+int NextCertifyController::numberOfRowsInSection(ui::TableView&, int section) {
+  if (section < 0 || section >= static_cast<int>(certifyList_.size())) return 0;
+  return static_cast<int>(certifyList_[section]->models.size());
+}
+
+std::shared_ptr<ui::TableViewCell> NextCertifyController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                const ui::IndexPath& path) {
+  const auto model = row(path.section, path.row);
+  if (path.section == 0) {
+    auto cell = InfoCell::iconCellWithTableView(tableView);
+    if (model) cell->setIconDataWithModel(*model);
+    return cell;
+  }
+  auto cell = InfoCell::normalCellWithTableView(tableView);
+  if (model) cell->setNormalDataWithModel(*model);
+  return cell;
+}
+
+std::optional<double> NextCertifyController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
+  return path.section == 0 ? kIconRowHeight : kRowHeight;
+}
+
+std::optional<double> NextCertifyController::heightForHeaderInSection(ui::TableView&, int) { return kHeaderHeight; }
+
+std::optional<double> NextCertifyController::heightForFooterInSection(ui::TableView&, int section) {
+  return section == 1 ? kSubmitFooterHeight : kEmptyFooterHeight;
+}
+
+std::shared_ptr<ui::View> NextCertifyController::viewForFooterInSection(ui::TableView&, int section) {
+  return section == 1 ? footerView_ : nullptr;
+}
+
+void NextCertifyController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) {
+  tableView.deselectRowAtIndexPath(path, true);
+  auto model = row(path.section, path.row);
+  if (!model) return;
+  if (path.section == 0) return showIconSheet();
+  openRow(model);
+}
+
+void NextCertifyController::showHudMessage(const std::string& text) {
+  HudHelper::showMessage(text);
+  base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
+}
+
+void NextCertifyController::showHudError(const std::string& text, double seconds) {
+  HudHelper::showError(text);
+  base::dispatch::after(seconds, [] { HudHelper::hideHUD(); });
+}
+
+void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& model) {
+  const std::string& title = model->title;
+  std::weak_ptr<NextCertifyController> weak = self();
+  auto push = [this](const std::shared_ptr<ui::ViewController>& screen) {
+    if (auto navigation = navigationController()) navigation->pushViewController(screen, true);
+  };
+  // Each picker's value lands in its row and in the screen's value of that row.
+  auto take = [weak, model](auto store) {
+    return [weak, model, store](auto&&... values) {
+      auto screen = weak.lock();
+      if (!screen) return;
+      store(*screen, *model, values...);
+      screen->reload();
+    };
+  };
+
+  if (title == kProfessRow) {
+    auto picker = AllocDeallocViewController::create<ProfessController>();
+    picker->setTitle(title);
+    picker->setFlag(ProfessController::kCertifyOneFlag);
+    picker->setResumeBlockName(take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& name,
+                                       int id) {
+      row.detail = name;
+      screen.profess_job_ = name;
+      screen.rowNum_ = id;
+    }));
+    return push(picker);
+  }
+  if (title == kJobRow) {
+    if (rowNum_ == 0) return showHudMessage(kChooseProfessFirstText);
+    auto picker = AllocDeallocViewController::create<ProfessController>();
+    picker->setTitle(title);
+    picker->setFlag(ProfessController::kCertifyTwoFlag);
+    picker->setProfessId(rowNum_);
+    picker->setResumeBlockName(
+        take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& name, int) {
+          row.detail = name;
+          screen.job_ = name;
+        }));
+    return push(picker);
+  }
+  if (title == kHospitalRow) {
+    auto picker = AllocDeallocViewController::create<ProvinceViewController>();
+    picker->setFlag(ProvinceViewController::kCertifyHospitalFlag);
+    picker->setHospitalFlag(hospitalFlag_);
+    picker->setResumeBlock2(take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& name) {
+      row.detail = name;
+      screen.hospital_ = name;
+    }));
+    return push(picker);
+  }
+  if (title == kOfficeRow) {
+    auto picker = AllocDeallocViewController::create<OfficeViewController>();
+    picker->setTitle(title);
+    picker->setFlag(OfficeViewController::kCertifyFlag);
+    picker->setOfficeOneID(officeOneID_);
+    picker->setOfficeOneName(officeOneName_);
+    picker->setOfficeTwoName(officeTwoName_);
+    picker->setResumeBlock2(take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& oneName,
+                                    const std::string& twoName, int oneID, int twoID) {
+      row.detail = oneName + "--" + twoName;
+      screen.officeOneName_ = oneName;
+      screen.officeTwoName_ = twoName;
+      screen.officeOneID_ = oneID;
+      screen.officeTwoID_ = twoID;
+    }));
+    return push(picker);
+  }
+  if (title == kBriefRow || title == kHonorRow) {
+    const bool brief = title == kBriefRow;
+    auto editor = AllocDeallocViewController::create<PersonalProfileController>();
+    editor->setTitle(title);
+    editor->setProfile(model->detail);
+    editor->setFlag(brief ? PersonalProfileController::kCertifyProfileFlag : PersonalProfileController::kHonourFlag);
+    editor->setResumeBlock(
+        take([brief](NextCertifyController& screen, ProfileInfoModel& row, const std::string& text) {
+          row.detail = text;
+          (brief ? screen.brief_ : screen.honorStr_) = text;
+        }));
+    return push(editor);
+  }
+  if (title == kSpecialRow) {
+    if (officeTwoID_ < 1) return showHudMessage(kCompleteOfficeFirstText);
+    auto picker = AllocDeallocViewController::create<OutstandingController>();
+    picker->setTitle(title);
+    picker->setOfficeOneID(officeOneID_);
+    picker->setOfficeTwoID(officeTwoID_);
+    picker->setResumeBlock(take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& text) {
+      if (text.empty()) return;
+      row.detail = text;
+      screen.special_ = text;
+    }));
+    return push(picker);
+  }
+  if (title == kStyleRow) {
+    auto picker = AllocDeallocViewController::create<PersonalStyleController>();
+    picker->setTitle(title);
+    picker->setResume(take(
+        [](NextCertifyController& screen, ProfileInfoModel& row, const std::vector<std::string>& urls) {
+          screen.arrUrlThree_ = urls;
+          row.detail = urls.empty() ? kStyleNone : kStyleChosen;
+        }));
+    push(picker);
+  }
+}
+
+void NextCertifyController::showIconSheet() {
+  auto sheet = ui::ActionSheet::create("", std::weak_ptr<ui::ActionSheetDelegate>(self()), kCancelTitle, "",
+                                       {kTakePictureTitle, kAlbumTitle});
+  sheet->showInView(view());
+}
+
+void NextCertifyController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
+  const std::string title = sheet.buttonTitleAtIndex(buttonIndex);
+  if (title == kTakePictureTitle)
+    openCamera();
+  else if (title == kAlbumTitle)
+    openAlbum();
+}
+
+void NextCertifyController::openAlbum() {
+  if (!CommonTool::isAllowPhoto()) {
+    presentViewController(ui::NavigationController::create(AllocDeallocViewController::create<NoPictureViewController>()),
+                          true);
+    return;
+  }
+  auto picker = media::ImagePickerController::create();
+  picker->setSourceType(media::ImagePickerController::SourceType::SavedPhotosAlbum);
+  picker->setAllowsEditing(true);
+  picker->setDelegate(std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
+  presentViewController(picker, true, lightStatusBar);
+}
+
+void NextCertifyController::openCamera() {
+  using Source = media::ImagePickerController::SourceType;
+  if (!media::ImagePickerController::isSourceTypeAvailable(Source::Camera)) return;
+  auto picker = media::ImagePickerController::create();
+  picker->setSourceType(Source::Camera);
+  picker->setAllowsEditing(true);
+  picker->setDelegate(std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
+  presentViewController(picker, true);
+  if (!CommonTool::isAllowTakePhoto()) ui::AlertView::create(kCameraRefusedTitle, "", {}, kCameraRefusedButton)->show();
+}
+
+std::shared_ptr<const ui::Image> NextCertifyController::reducedImage(const std::shared_ptr<const ui::Image>& image) {
+  if (!image) return image;
+  const auto size = image->size();
+  if (size.width < kLargeWidth || size.height < kLargeHeight) return image;
+  return UIImageSmall::imageByScalingAndCroppingForSize(image, {size.width * kLargeScale, size.height * kLargeScale});
+}
+
+void NextCertifyController::imagePickerControllerDidFinishPickingMedia(media::ImagePickerController&,
+                                                                       const media::PickedMedia& media) {
+  if (auto image = reducedImage(media.originalImage)) uploadIcon({image});
+  dismissViewControllerAnimated(true, lightStatusBar);
+}
+
+void NextCertifyController::imagePickerControllerDidCancel(media::ImagePickerController&) {
+  dismissViewControllerAnimated(true);
+}
+
+void NextCertifyController::uploadIcon(const Images& images) {
+  if (images.empty() || !images.front()) return;
+  addLoading();
+  std::weak_ptr<NextCertifyController> weak = self();
+  ApiSessionManager::UpLoadImage(images, [weak, picture = images.front()](const base::Value& reply) {
+    auto screen = weak.lock();
+    if (!screen) return;
+    screen->removeLoading();
+    if (!reply.is_object()) return showHudError(kUploadFailedText, kUploadMessageSeconds);
+    std::string url;
+    if (AccountRules::hasCode(reply) && ApiReply::code(reply) == 0) {
+      const auto& data = base::member(reply, "data");
+      if (data.is_array() && !data.empty()) url = base::stringMember(data.front(), "url");
+    }
+    // A refusal, or an acceptance without an address, leaves the avatar as it was.
+    if (url.empty()) return showHudError(kUploadRefusedText, kUploadMessageSeconds);
+    // The stored avatar may still be on its way; it must not replace the new one.
+    screen->stopIconLoad();
+    if (auto iconRow = screen->row(0, 0)) iconRow->icon = picture;
+    screen->iconUrl_ = url;
+    screen->reload();
+  });
+}
+
+void NextCertifyController::commitAction() {
+  services::Analytics::shared()->event(kAnalyticsEvent);
+  const std::string paperphoto = joinedUrls(arrUrlOne_);
+  const std::string idcard = joinedUrls(arrUrlTwo_);
+  std::string fengcai = joinedUrls(arrUrlThree_);
+  if (iconUrl_.empty()) return showHudError(kNoIconText, kMessageSeconds);
+  if (idcard.empty() || paperphoto.empty() || iconUrl_.empty() || profess_job_.empty() || officeOneID_ == 0 ||
+      officeTwoID_ == 0 || brief_.empty() || hospital_.empty() || special_.empty())
+    return showHudError(kIncompleteText, kMessageSeconds);
+  if (fengcai.empty()) fengcai = " ";
+  submit(paperphoto, idcard, fengcai);
+}
+
+void NextCertifyController::submit(const std::string& paperphoto, const std::string& idcard,
+                                   const std::string& fengcai) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  base::Value parameters = base::Value::object();
+  parameters["command"] = kCommand;
+  parameters["photo"] = iconUrl_;
+  parameters["userid"] = pid;
+  parameters["paperphoto"] = paperphoto;
+  parameters["idcard"] = idcard;
+  parameters["profess_job"] = profess_job_;
+  // The title is optional for the review: without one it goes as an empty value.
+  parameters["job"] = job_;
+  parameters["hospital"] = hospital_;
+  parameters["subject_pid"] = officeOneID_;
+  parameters["subject"] = officeTwoID_;
+  parameters["brief"] = brief_;
+  parameters["honor"] = honorStr_.empty() ? std::string(" ") : honorStr_;
+  parameters["fengcai"] = fengcai;
+  parameters["special"] = special_;
+  parameters["sign"] = ApiSign::user(pid);
+
+  // What the server was sent is what the device records once it accepts.
+  const Submitted submitted{pid,       iconUrl_,       profess_job_,   job_,   hospital_,
+                            officeOneName_, officeTwoName_, brief_, special_};
+  std::weak_ptr<NextCertifyController> weak = self();
+  ApiOperationManager::manager()->POST(
+      kPath, parameters,
+      [weak, submitted](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (!AccountRules::hasCode(reply)) {
+          if (weak.lock()) showHudMessage(kSubmitFailedText);
+          return;
+        }
+        if (ApiReply::code(reply) != 0) {
+          if (weak.lock()) showHudMessage(ApiReply::message(reply));
+          return;
+        }
+        HudHelper::showSuccess(kSubmittedText);
+        base::dispatch::after(kMessageSeconds, [weak, submitted] {
+          HudHelper::hideHUD();
+          // The server has the certification whether or not the screen is still up.
+          storeSubmitted(submitted);
+          if (auto screen = weak.lock())
+            if (auto navigation = screen->navigationController()) navigation->popToRootViewControllerAnimated(true);
+        });
+      },
+      [weak](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
+        if (weak.lock()) showHudMessage(kSubmitFailedText);
+      });
+}
+
+void NextCertifyController::storeSubmitted(const Submitted& submitted) {
+  DoctorInfo doctor = DoctorInfo::doctorInfo();
+  // Signed out, or someone else signed in, since the submission: not this doctor's records.
+  if (doctor.pid.empty() || doctor.pid != submitted.pid) return;
+
+  PersonalInfo info = PersonalInfo::personalInfo();
+  info.special = submitted.special;
+  info.photo = submitted.iconUrl;
+  info.profess_job = submitted.profess_job;
+  info.job = submitted.job;
+  info.hospital = submitted.hospital;
+  info.synopsis = submitted.brief;
+  info.subject = submitted.officeOneName;
+  info.subject2 = submitted.officeTwoName;
+  if (!info.savePersonalInfo(info)) base::logError() << "certification: the profile was not stored";
+
+  doctor.approveid = "0";
+  doctor.isjob = "0";
+  doctor.isdoctor = 0;
+  if (!doctor.saveUserInfo(doctor)) base::logError() << "certification: the doctor's record was not stored";
+
+  // The phone read these bytes synchronously on the main thread; here the HTTP client's
+  // worker reads them and the main queue stores them, into this doctor's store only.
+  net::Request request;
+  request.url = submitted.iconUrl;
+  request.timeout = kAvatarTimeout;
+  net::HttpClient::Callbacks callbacks;
+  callbacks.completion = [pid = submitted.pid](const net::Response& response, const std::optional<net::Error>& error) {
+    if (DoctorInfo::doctorInfo().pid != pid) return;
+    PhotoZBar zbar = PhotoZBar::photoZbar();
+    zbar.iconData.clear();
+    if (!error && response.isSuccessStatus()) zbar.iconData.assign(response.body.begin(), response.body.end());
+    if (!zbar.savePhotoZbar(zbar)) base::logError() << "certification: the avatar was not stored";
+  };
+  net::HttpClient::shared().start(std::move(request), std::move(callbacks));
+}

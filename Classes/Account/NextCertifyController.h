@@ -1,0 +1,193 @@
+#pragma once
+// The second screen of the doctor's certification, "个人信息": the profile rows the review
+// needs, prefilled from the stored profile and each filled through its picker, and the
+// submission of everything with the certificate addresses the certificates screen hands
+// over. An accepted submission puts the doctor under review on the device.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Account/PersonalInfo.h"
+#include "Tool/BasicViewController.h"
+#include "media/ImagePickerControllerDelegate.h"
+#include "ui/ActionSheetDelegate.h"
+#include "ui/RemoteImage.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
+
+struct ProfileInfoGroupModel;
+struct ProfileInfoModel;
+
+namespace ui {
+class Button;
+class Image;
+class TableView;
+}  // namespace ui
+
+class NextCertifyController : public BasicViewController,
+                              public ui::TableViewDataSource,
+                              public ui::TableViewDelegate,
+                              public ui::ActionSheetDelegate,
+                              public media::ImagePickerControllerDelegate {
+ public:
+  using ResumeBlock = std::function<void(bool success)>;
+  using Groups = std::vector<std::shared_ptr<ProfileInfoGroupModel>>;
+  using Images = std::vector<std::shared_ptr<const ui::Image>>;
+
+  static constexpr const char* kTitle = "个人信息";
+  static constexpr const char* kPath = "club/doctorApp.interface.php";
+  static constexpr const char* kCommand = "job_rz";
+  static constexpr const char* kAnalyticsEvent = "certification";
+
+  // Row titles, in the form's order.
+  static constexpr const char* kIconRow = "头像";
+  static constexpr const char* kProfessRow = "执业类型";
+  static constexpr const char* kJobRow = "职称";
+  static constexpr const char* kHospitalRow = "医院";
+  static constexpr const char* kOfficeRow = "科室";
+  static constexpr const char* kBriefRow = "个人简介";
+  static constexpr const char* kSpecialRow = "擅长疾病";
+  static constexpr const char* kHonorRow = "荣誉（选填）";
+  static constexpr const char* kStyleRow = "个人风采（选填）";
+  static constexpr const char* kStyleChosen = "已选";
+  static constexpr const char* kStyleNone = "未选";
+
+  static constexpr const char* kDefaultIcon = "icon_default";
+  static constexpr const char* kSubmitTitle = "提交";
+  static constexpr const char* kSubmitImage = "btn_bg_normal";
+  static constexpr const char* kTakePictureTitle = "拍照";
+  static constexpr const char* kAlbumTitle = "相册";
+  static constexpr const char* kCancelTitle = "取消";
+  static constexpr const char* kCameraRefusedTitle =
+      "请在iPhone的'设置-隐私-相机'选项中,允许Calyra访问你的相机";
+  static constexpr const char* kCameraRefusedButton = "好";
+
+  static constexpr const char* kChooseProfessFirstText = "请先选择执业类型";
+  static constexpr const char* kCompleteOfficeFirstText = "请先完善科室信息";
+  static constexpr const char* kNoIconText = "请上传您的头像！";
+  static constexpr const char* kIncompleteText = "请您上传完整的资料！";
+  static constexpr const char* kUploadRefusedText = "对不起，上传失败！";
+  static constexpr const char* kUploadFailedText = "对不起，网络原因，上传失败！";
+  static constexpr const char* kSubmittedText = "提交成功";
+  static constexpr const char* kSubmitFailedText = "提交失败";
+  static constexpr double kMessageSeconds = 0.5;
+  static constexpr double kUploadMessageSeconds = 0.8;
+
+  // Album and camera pictures at least this large are cut to a fifth on each side.
+  static constexpr double kLargeWidth = 700;
+  static constexpr double kLargeHeight = 1500;
+  static constexpr double kLargeScale = 0.2;
+
+  ~NextCertifyController() override;
+
+  // The origin tag handed on to the hospital picker.
+  const std::string& hospitalFlag() const { return hospitalFlag_; }
+  void setHospitalFlag(std::string hospitalFlag) { hospitalFlag_ = std::move(hospitalFlag); }
+  // Kept for the certificates screen; the stored records tell the outcome instead.
+  void setResumeBlock(ResumeBlock block) { resumeBlock_ = std::move(block); }
+  const ResumeBlock& resumeBlock() const { return resumeBlock_; }
+  // The practising-certificate and identity-card addresses, in upload order.
+  const std::vector<std::string>& arrUrlOne() const { return arrUrlOne_; }
+  void setArrUrlOne(std::vector<std::string> urls) { arrUrlOne_ = std::move(urls); }
+  const std::vector<std::string>& arrUrlTwo() const { return arrUrlTwo_; }
+  void setArrUrlTwo(std::vector<std::string> urls) { arrUrlTwo_ = std::move(urls); }
+
+  void viewDidLoad() override;
+  // Builds the form from the stored profile and starts loading its avatar.
+  void loadData();
+
+  int numberOfSections(ui::TableView& tableView) override;
+  int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                                           const ui::IndexPath& path) override;
+  std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
+  std::optional<double> heightForHeaderInSection(ui::TableView& tableView, int section) override;
+  std::optional<double> heightForFooterInSection(ui::TableView& tableView, int section) override;
+  std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView& tableView, int section) override;
+  void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
+
+  // The avatar's source sheet, the pickers it opens and the upload of the picked picture.
+  void clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) override;
+  void imagePickerControllerDidFinishPickingMedia(media::ImagePickerController& picker,
+                                                  const media::PickedMedia& media) override;
+  void imagePickerControllerDidCancel(media::ImagePickerController& picker) override;
+  void uploadIcon(const Images& images);
+
+  // The "提交" button: checks the form, then sends it.
+  void commitAction();
+
+  // A picked picture as it is uploaded.
+  static std::shared_ptr<const ui::Image> reducedImage(const std::shared_ptr<const ui::Image>& image);
+
+  const Groups& certifyList() const { return certifyList_; }
+  std::shared_ptr<ui::TableView> tbCertify() const { return tbCertify_; }
+  std::shared_ptr<ui::Button> submitButton() const { return submitButton_; }
+  const std::string& iconUrl() const { return iconUrl_; }
+  int rowNum() const { return rowNum_; }
+  const std::string& profess_job() const { return profess_job_; }
+  const std::string& job() const { return job_; }
+  const std::string& hospital() const { return hospital_; }
+  int officeOneID() const { return officeOneID_; }
+  int officeTwoID() const { return officeTwoID_; }
+  const std::string& officeOneName() const { return officeOneName_; }
+  const std::string& officeTwoName() const { return officeTwoName_; }
+  const std::string& brief() const { return brief_; }
+  const std::string& special() const { return special_; }
+  const std::string& honorStr() const { return honorStr_; }
+  const std::vector<std::string>& arrUrlThree() const { return arrUrlThree_; }
+
+ private:
+  // What an accepted submission writes to the device, taken from the form when it was sent.
+  struct Submitted {
+    std::string pid;
+    std::string iconUrl;
+    std::string profess_job;
+    std::string job;
+    std::string hospital;
+    std::string officeOneName;
+    std::string officeTwoName;
+    std::string brief;
+    std::string special;
+  };
+
+  std::shared_ptr<NextCertifyController> self();
+  std::shared_ptr<ProfileInfoModel> row(int section, int index) const;
+  void reload();
+  void openRow(const std::shared_ptr<ProfileInfoModel>& model);
+  void showIconSheet();
+  void openAlbum();
+  void openCamera();
+  void stopIconLoad();
+  void submit(const std::string& paperphoto, const std::string& idcard, const std::string& fengcai);
+  static void showHudMessage(const std::string& text);
+  static void showHudError(const std::string& text, double seconds);
+  // Writes the records that put the doctor under review, then stores the avatar's bytes once fetched.
+  static void storeSubmitted(const Submitted& submitted);
+
+  std::string hospitalFlag_;
+  ResumeBlock resumeBlock_;
+  std::vector<std::string> arrUrlOne_;
+  std::vector<std::string> arrUrlTwo_;
+  std::vector<std::string> arrUrlThree_;
+  PersonalInfo info_;
+  Groups certifyList_;
+  std::string iconUrl_;
+  ui::RemoteImage::Handle iconLoad_ = 0;
+  int rowNum_ = 0;
+  std::string profess_job_;
+  std::string job_;
+  std::string hospital_;
+  int officeOneID_ = 0;
+  int officeTwoID_ = 0;
+  std::string officeOneName_;
+  std::string officeTwoName_;
+  std::string brief_;
+  std::string special_;
+  std::string honorStr_;
+  std::shared_ptr<ui::TableView> tbCertify_;
+  std::shared_ptr<ui::View> footerView_;
+  std::shared_ptr<ui::Button> submitButton_;
+};

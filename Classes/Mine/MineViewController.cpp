@@ -1,0 +1,314 @@
+#include "Mine/MineViewController.h"
+
+#include "Account/CertifyFailViewController.h"
+#include "Account/CertifyViewController.h"
+#include "Account/CertifyingViewController.h"
+#include "Account/DoctorIdenTool.h"
+#include "Account/ExpertCertifyController.h"
+#include "Account/LoginViewController.h"
+#include "Account/PersonalInfoRequest.h"
+#include "Account/PhotoZBar.h"
+#include "Account/StudentCertifyDoctorViewController.h"
+#include "Account/StudentCertifyViewController.h"
+#include "Mine/MySourceController.h"
+#include "Mine/ProfileViewController.h"
+#include "Tool/HudHelper.h"
+#include "Tool/SettingTableViewCell.h"
+#include "base/Dispatch.h"
+#include "services/Analytics.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/Font.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/RemoteImage.h"
+#include "ui/TableView.h"
+#include "ui/TapGestureRecognizer.h"
+
+namespace {
+
+constexpr double kHeaderHeight = 100;
+constexpr double kAvatarSide = 70;
+constexpr const char* kPointsTitle = "我的积分";
+constexpr const char* kPointsIcon = "my_score";
+
+constexpr int kVisitorCode = DoctorIdenTool::kVisitor;
+// Kinds of DoctorIdenTool::doctorOrStudent.
+constexpr int kKindVisitor = 0;
+constexpr int kKindStudent = 2;
+
+std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, double size) {
+  auto label = ui::Label::create(frame);
+  label->setFont(ui::Font::systemFont(size));
+  return label;
+}
+
+void setOrUnfilled(const std::shared_ptr<ui::Label>& label, const std::string& text) {
+  label->setText(text.empty() ? MineViewController::kUnfilledText : text);
+}
+
+}  // namespace
+
+std::optional<std::string> MineViewController::certifyStatus(int identifyState) {
+  switch (identifyState) {
+    case DoctorIdenTool::kDoctorUnderReview:
+    case DoctorIdenTool::kStudentUnderReview:
+    case DoctorIdenTool::kExpertVerificationSubmitted: return "认证中";
+    case DoctorIdenTool::kDoctorCertified:
+    case DoctorIdenTool::kStudentCertified: return "已认证";
+    case DoctorIdenTool::kStudentRefused: return "认证失败";
+    case DoctorIdenTool::kExpertCertified: return std::nullopt;
+    default: return "未认证";
+  }
+}
+
+void MineViewController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  services::Analytics::shared()->event("mine");
+  identifyState_ = DoctorIdenTool::backIden();
+  identified_ = DoctorIdenTool::doctorOrStudent();
+  isAnimation_ = false;
+  navigationItem()->setLeftBarButtonItem(nullptr);
+  buildLayout();
+  if (identified_ != kKindVisitor) loadInfo();
+}
+
+void MineViewController::buildLayout() {
+  auto root = view();
+  root->setBackgroundColor(ui::Color::rgb255(240, 240, 240));
+  const double width = root->bounds().size.width;
+  auto self = std::static_pointer_cast<MineViewController>(shared_from_this());
+
+  infoView_ = ui::View::create({0, 0, width, kHeaderHeight});
+  infoView_->setBackgroundColor(ui::Color::whiteColor());
+  auto tap = ui::TapGestureRecognizer::create();
+  tap->addTarget(self, &MineViewController::fillInfoAction);
+  infoView_->addGestureRecognizer(tap);
+  root->addSubview(infoView_);
+
+  userIcon_ = ui::ImageView::create({15, 15, kAvatarSide, kAvatarSide});
+  userIcon_->setCornerRadius(5);
+  userIcon_->setBorderWidth(0.5);
+  userIcon_->setBorderColor(ui::Color::whiteColor());
+  userIcon_->setClipsToBounds(true);
+  userIcon_->setImage(ui::Image::named(kDefaultAvatar));
+  infoView_->addSubview(userIcon_);
+
+  const double textX = 15 + kAvatarSide + 12;
+  nameLabel_ = makeLabel({textX, 18, 120, 20}, 14);
+  positionLabel_ = makeLabel({textX + 130, 18, width - textX - 145, 20}, 13);
+  doctorIDLabel_ = makeLabel({textX, 42, 100, 18}, 13);
+  hospitalLabel_ = makeLabel({textX + 110, 42, width - textX - 125, 18}, 13);
+  whoLabel_ = makeLabel({textX, 20, width - textX - 15, 20}, 14);
+  for (auto& label : {nameLabel_, positionLabel_, doctorIDLabel_, hospitalLabel_, whoLabel_}) {
+    label->setText("");
+    infoView_->addSubview(label);
+  }
+
+  loginRegisterBtn_ = ui::Button::create(ui::Button::Type::Custom, {textX, 50, 100, 30});
+  loginRegisterBtn_->setTitle(kLoginTitle, ui::Control::Normal);
+  loginRegisterBtn_->setTitleColor(ui::Color::rgb255(13, 195, 206), ui::Control::Normal);
+  loginRegisterBtn_->addTarget(self, &MineViewController::loginOrRegisterAction, ui::Control::TouchUpInside);
+  infoView_->addSubview(loginRegisterBtn_);
+
+  tbMine_ = ui::TableView::create({0, kHeaderHeight, width, root->bounds().size.height - kHeaderHeight},
+                                  ui::TableView::Style::Grouped);
+  tbMine_->setDataSource(self);
+  tbMine_->setDelegate(self);
+  root->addSubview(tbMine_);
+}
+
+void MineViewController::viewWillAppear(bool animated) {
+  BasicViewController::viewWillAppear(animated);
+  refresh();
+}
+
+void MineViewController::refresh() {
+  identifyState_ = DoctorIdenTool::backIden();
+  identified_ = DoctorIdenTool::doctorOrStudent();
+  doctorInfo_ = DoctorInfo::doctorInfo();
+  personalInfo_ = PersonalInfo::personalInfo();
+  loadData();
+  setUserInfo();
+  hiddenOrNot();
+  tbMine_->reloadData();
+}
+
+void MineViewController::loadInfo() {
+  std::weak_ptr<MineViewController> weak = std::static_pointer_cast<MineViewController>(shared_from_this());
+  // A refusal or a failure shows nothing: the header is drawn from the stored records.
+  PersonalInfoRequest::get([weak](bool) {
+    if (auto self = weak.lock(); self && self->isViewLoaded()) self->refresh();
+  });
+}
+
+void MineViewController::loadData() {
+  doctorGroups_.clear();
+  doctorGroups_.push_back({{{kCertifyIcon, kCertifyTitle}}});
+  doctorGroups_.push_back({{{kPointsIcon, kPointsTitle}}});
+}
+
+void MineViewController::setUserInfo() {
+  if (identifyState_ != kVisitorCode) {
+    if (!doctorInfo_.pid.empty() && !PhotoZBar::photoZbar().iconData.empty()) {
+      const auto& bytes = PhotoZBar::photoZbar().iconData;
+      if (auto image = ui::Image::withData(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        userIcon_->setImage(image);
+    } else if (!doctorInfo_.photo.empty()) {
+      std::weak_ptr<ui::ImageView> icon = userIcon_;
+      ui::RemoteImage::load(doctorInfo_.photo, [icon](std::shared_ptr<const ui::Image> image) {
+        if (auto view = icon.lock(); view && image) view->setImage(image);
+      });
+    }
+    if (identified_ == kKindStudent) {
+      nameLabel_->setText(personalInfo_.realname);
+      positionLabel_->setText(personalInfo_.profession);
+      hospitalLabel_->setText(personalInfo_.school);
+      doctorIDLabel_->setText(personalInfo_.profession);
+    } else {
+      hospitalLabel_->setText(personalInfo_.hospital);
+      nameLabel_->setText(personalInfo_.realname);
+      positionLabel_->setText(personalInfo_.job);
+      doctorIDLabel_->setText(doctorInfo_.subjectName);
+    }
+  }
+  for (auto& label : {hospitalLabel_, nameLabel_, doctorIDLabel_, positionLabel_})
+    setOrUnfilled(label, label->text());
+}
+
+void MineViewController::hiddenOrNot() {
+  const bool visitor = identifyState_ == kVisitorCode;
+  const bool named = !visitor && !personalInfo_.realname.empty();
+  const bool student = identified_ == kKindStudent;
+  nameLabel_->setHidden(!named);
+  doctorIDLabel_->setHidden(!named);
+  hospitalLabel_->setHidden(!named);
+  positionLabel_->setHidden(!named || student);
+  loginRegisterBtn_->setHidden(!visitor);
+  whoLabel_->setHidden(named);
+  whoLabel_->setText(visitor ? kVisitorPrompt : kNoNamePrompt);
+}
+
+void MineViewController::showBriefly(const std::string& text) {
+  HudHelper::showSuccess(text);
+  base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
+}
+
+void MineViewController::push(const std::shared_ptr<ui::ViewController>& screen) {
+  if (auto navigation = navigationController()) navigation->pushViewController(screen, true);
+}
+
+void MineViewController::fillInfoAction() {
+  if (identifyState_ == kVisitorCode) return showBriefly(kLoginFirstText);
+  services::Analytics::shared()->event("personalziliao");
+  auto profile = AllocDeallocViewController::create<ProfileViewController>();
+  profile->setIcon(userIcon_->image());
+  profile->setPersonalInfo(personalInfo_);
+  push(profile);
+}
+
+void MineViewController::loginOrRegisterAction() {
+  push(AllocDeallocViewController::create<LoginViewController>());
+}
+
+void MineViewController::certifyViewController(CertifyViewController&, bool success) {
+  isAnimation_ = success;
+  tbMine_->reloadData();
+}
+
+int MineViewController::numberOfSections(ui::TableView&) { return static_cast<int>(doctorGroups_.size()); }
+
+int MineViewController::numberOfRowsInSection(ui::TableView&, int section) {
+  return static_cast<int>(doctorGroups_.at(static_cast<std::size_t>(section)).items.size());
+}
+
+std::shared_ptr<ui::TableViewCell> MineViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                              const ui::IndexPath& path) {
+  auto cell = std::dynamic_pointer_cast<SettingTableViewCell>(
+      table.dequeueReusableCell(SettingTableViewCell::kReuseIdentifier));
+  if (!cell) cell = SettingTableViewCell::create();
+  const MineModel& model =
+      doctorGroups_.at(static_cast<std::size_t>(path.section)).items.at(static_cast<std::size_t>(path.row));
+  cell->nameLabel()->setText(model.title);
+  cell->imageView()->setImage(ui::Image::named(model.iconName));
+  const bool certification = model.title == kCertifyTitle;
+  const auto status = certification ? certifyStatus(identifyState_) : std::nullopt;
+  cell->userIdLabel()->setHidden(!certification);
+  if (status) cell->userIdLabel()->setText(*status);
+  return cell;
+}
+
+std::optional<double> MineViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+  return kRowHeight;
+}
+
+void MineViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+  table.deselectRowAtIndexPath(path, true);
+  if (identifyState_ == kVisitorCode) return showBriefly(kLoginFirstText);
+  const MineModel& model =
+      doctorGroups_.at(static_cast<std::size_t>(path.section)).items.at(static_cast<std::size_t>(path.row));
+  if (model.title == kCertifyTitle) return openCertification();
+  services::Analytics::shared()->event("myscore");
+  auto points = AllocDeallocViewController::create<MySourceController>();
+  points->setTitle(model.title);
+  push(points);
+}
+
+void MineViewController::withStudentIcon(std::function<void(std::shared_ptr<const ui::Image>)> then) {
+  ui::RemoteImage::load(doctorInfo_.photo, [then = std::move(then)](std::shared_ptr<const ui::Image> image) {
+    then(image ? image : ui::Image::named(kDefaultAvatar));
+  });
+}
+
+void MineViewController::openCertification() {
+  std::weak_ptr<MineViewController> weak = std::static_pointer_cast<MineViewController>(shared_from_this());
+  auto resume = [weak](bool flag) {
+    if (auto self = weak.lock()) self->isAnimation_ = flag;
+  };
+  switch (identifyState_) {
+    case DoctorIdenTool::kDoctorCertified:
+    case DoctorIdenTool::kExpertCertified: return showBriefly(kCertifiedText);
+    case DoctorIdenTool::kDoctorUnderReview:
+    case DoctorIdenTool::kStudentUnderReview:
+    case DoctorIdenTool::kExpertVerificationSubmitted:
+      return push(AllocDeallocViewController::create<CertifyingViewController>());
+    case DoctorIdenTool::kDoctorNotCertified: {
+      auto certify = AllocDeallocViewController::create<CertifyViewController>();
+      certify->setTitle(kCertifyTitle);
+      certify->setDelegate(std::static_pointer_cast<MineViewController>(shared_from_this()));
+      return push(certify);
+    }
+    case DoctorIdenTool::kExpertNotVerified:
+      return push(AllocDeallocViewController::create<ExpertCertifyController>());
+    case DoctorIdenTool::kStudentCertified: {
+      auto next = AllocDeallocViewController::create<StudentCertifyDoctorViewController>();
+      next->setResumeBlock(resume);
+      return push(next);
+    }
+    case DoctorIdenTool::kStudentRefused:
+      return withStudentIcon([weak, resume](std::shared_ptr<const ui::Image> icon) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto failed = AllocDeallocViewController::create<CertifyFailViewController>();
+        failed->setTitle(kCertifyTitle);
+        failed->setIcon(icon);
+        failed->setResumeBlock(resume);
+        self->push(failed);
+      });
+    case DoctorIdenTool::kStudentNotCertified:
+      services::Analytics::shared()->event("stuCertify");
+      return withStudentIcon([weak, resume](std::shared_ptr<const ui::Image> icon) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto form = AllocDeallocViewController::create<StudentCertifyViewController>();
+        form->setIcon(icon);
+        form->setResumeBlock(resume);
+        form->setTitle(kStudentCertifyTitle);
+        self->push(form);
+      });
+    default: return;
+  }
+}

@@ -1,0 +1,171 @@
+// The "我的" tab: the header by identity, the certification row's state text, and which
+// certification screen each identity reaches.
+
+#include <memory>
+#include <string>
+
+#include "Account/CertifyFailViewController.h"
+#include "Account/CertifyViewController.h"
+#include "Account/CertifyingViewController.h"
+#include "Account/ExpertCertifyController.h"
+#include "Account/PersonalInfo.h"
+#include "Account/StudentCertifyDoctorViewController.h"
+#include "Account/StudentCertifyViewController.h"
+#include "Mine/MineViewController.h"
+#include "Mine/MySourceController.h"
+#include "Mine/ProfileViewController.h"
+#include "ProfileFixture.h"
+#include "Tool/AllocDeallocViewController.h"
+#include "Tool/SettingTableViewCell.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TableView.h"
+
+namespace mine_test {
+namespace {
+
+using testing_support::FakeReply;
+
+TEST(MineCertifyStatus, TextByIdentity) {
+  const std::pair<int, const char*> cases[] = {
+      {21, "认证中"}, {11, "认证中"}, {50, "认证中"}, {20, "已认证"}, {10, "已认证"},
+      {22, "未认证"}, {0, "未认证"},  {13, "未认证"}, {40, "未认证"}, {12, "认证失败"},
+  };
+  for (const auto& [code, text] : cases) EXPECT_EQ(MineViewController::certifyStatus(code), text) << code;
+  EXPECT_FALSE(MineViewController::certifyStatus(30)) << "a certified expert's row keeps its text";
+}
+
+class MineTest : public ProfileFixture {
+ protected:
+  std::shared_ptr<MineViewController> mine;
+
+  MineTest() {
+    server.on("club/doctorApp.interface.php?command=info",
+              FakeReply::json({{"code", 0}, {"data", {{"realname", "王医生"}, {"hospital", "北京协和医院"}, {"job", ""}}}}));
+  }
+
+  // The stored doctor of an identity: isdoctor, isjob, approveid and the station flag.
+  static void signInAs(int isdoctor, const char* isjob, const char* approveid, int dati = 1) {
+    signIn({{"isdoctor", isdoctor}, {"isjob", isjob}, {"approveid", approveid}, {"subjectName", "心内科"},
+            {"xiaozhan", {{"dati", dati}}}});
+  }
+
+  void open() {
+    mine = AllocDeallocViewController::create<MineViewController>();
+    push(mine);
+    harness.advance(0.5);
+  }
+
+  void tapCertification() {
+    mine->didSelectRowAtIndexPath(*mine->tbMine(), ui::IndexPath::forRow(0, 0));
+    harness.advance(1);
+  }
+};
+
+TEST_F(MineTest, AVisitorSeesThePromptAndIsAskedToLogInEverywhere) {
+  open();
+  EXPECT_FALSE(mine->whoLabel()->isHidden());
+  EXPECT_FALSE(mine->loginRegisterBtn()->isHidden());
+  EXPECT_TRUE(mine->nameLabel()->isHidden());
+  EXPECT_EQ(server.requestCount(), 0u) << "no profile request without a user";
+
+  tapCertification();
+  EXPECT_EQ(top(), mine);
+  mine->fillInfoAction();
+  auto hud = ui::ProgressHUD::HUDForView(harness.window());
+  ASSERT_TRUE(hud);
+  EXPECT_EQ(hud->labelText(), "请先登录");
+  harness.advance(0.49);
+  EXPECT_TRUE(hud->isShown());
+  harness.advance(0.01);
+  EXPECT_FALSE(hud->isShown()) << "taken down half a second later";
+  EXPECT_EQ(top(), mine);
+}
+
+TEST_F(MineTest, TheHeaderShowsTheFetchedProfileAndUnfilledLines) {
+  signInAs(1, "1", "1");
+  open();
+  ASSERT_TRUE(settle([&] { return mine->nameLabel()->text() == "王医生"; }));
+  EXPECT_EQ(PersonalInfo::personalInfo().realname, "王医生") << "the fetched record is stored";
+  EXPECT_EQ(mine->hospitalLabel()->text(), "北京协和医院");
+  EXPECT_EQ(mine->positionLabel()->text(), "未填写");
+  EXPECT_EQ(mine->doctorIDLabel()->text(), "心内科");
+  EXPECT_FALSE(mine->nameLabel()->isHidden());
+  EXPECT_TRUE(mine->whoLabel()->isHidden());
+  EXPECT_TRUE(mine->loginRegisterBtn()->isHidden());
+
+  auto cell = std::dynamic_pointer_cast<SettingTableViewCell>(
+      mine->cellForRowAtIndexPath(*mine->tbMine(), ui::IndexPath::forRow(0, 0)));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->nameLabel()->text(), "专业认证");
+  EXPECT_EQ(cell->userIdLabel()->text(), "已认证");
+
+  mine->fillInfoAction();
+  harness.advance(1);
+  auto profile = std::dynamic_pointer_cast<ProfileViewController>(top());
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->flag(), "");
+}
+
+TEST_F(MineTest, AStudentsHeaderShowsSchoolAndMajorNeverTheTitle) {
+  signInAs(14, "0", "0");
+  server.on("club/doctorApp.interface.php?command=info",
+            FakeReply::json({{"code", 0}, {"data", {{"realname", "张同学"}, {"school", "首都医科大学"}, {"profession", "临床医学"}}}}));
+  open();
+  ASSERT_TRUE(settle([&] { return mine->nameLabel()->text() == "张同学"; }));
+  EXPECT_EQ(mine->hospitalLabel()->text(), "首都医科大学");
+  EXPECT_EQ(mine->doctorIDLabel()->text(), "临床医学");
+  EXPECT_TRUE(mine->positionLabel()->isHidden());
+}
+
+TEST_F(MineTest, EachIdentityReachesItsCertificationScreen) {
+  struct Case {
+    int isdoctor;
+    const char* isjob;
+    const char* approveid;
+    int dati;
+    bool (*opened)(const std::shared_ptr<ui::ViewController>&);
+    const char* title;  // as the opened screen shows it once loaded
+  };
+  const Case cases[] = {
+      {0, "0", "0", 1, [](auto c) { return bool(std::dynamic_pointer_cast<CertifyingViewController>(c)); }, "审核中"},
+      {1, "3", "7", 1, [](auto c) { return bool(std::dynamic_pointer_cast<CertifyViewController>(c)); }, "专业认证"},
+      {13, "0", "0", 1, [](auto c) { return bool(std::dynamic_pointer_cast<CertifyingViewController>(c)); }, "审核中"},
+      {14, "0", "0", 1, [](auto c) { return bool(std::dynamic_pointer_cast<StudentCertifyDoctorViewController>(c)); }, nullptr},
+      {13, "0", "1", 1, [](auto c) { return bool(std::dynamic_pointer_cast<CertifyFailViewController>(c)); }, "认证失败"},
+      {12, "0", "5", 1, [](auto c) { return bool(std::dynamic_pointer_cast<StudentCertifyViewController>(c)); }, "专业认证"},
+      {1, "2", "7", -1, [](auto c) { return bool(std::dynamic_pointer_cast<ExpertCertifyController>(c)); }, "专家认证"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.isdoctor) + "/" + c.isjob + "/" + c.approveid);
+    signInAs(c.isdoctor, c.isjob, c.approveid, c.dati);
+    open();
+    tapCertification();
+    ASSERT_TRUE(settle([&] { return c.opened(top()); }));
+    if (c.title) {
+      EXPECT_EQ(top()->title(), c.title);
+    }
+    navigation->popToRootViewControllerAnimated(false);
+    harness.advance(1);
+  }
+}
+
+TEST_F(MineTest, CertifiedUsersAreToldSoAndThePointsRowOpensThePoints) {
+  signInAs(1, "1", "1");
+  open();
+  mine->didSelectRowAtIndexPath(*mine->tbMine(), ui::IndexPath::forRow(0, 0));
+  EXPECT_EQ(top(), mine);
+  EXPECT_EQ(hudText(), "已认证");
+  harness.advance(1);
+  mine->didSelectRowAtIndexPath(*mine->tbMine(), ui::IndexPath::forRow(0, 1));
+  harness.advance(1);
+  auto points = std::dynamic_pointer_cast<MySourceController>(top());
+  ASSERT_TRUE(points);
+  EXPECT_EQ(points->title(), "我的积分");
+}
+
+}  // namespace
+}  // namespace mine_test
