@@ -20,6 +20,8 @@ constexpr const char* kAccentColor = "#0dc3ce";
 
 void CertifyFailViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  // The content is laid out from the navigation bar down.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(kTitle);
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());

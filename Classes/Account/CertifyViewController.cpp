@@ -7,18 +7,13 @@
 #include "Tool/ApiSessionManager.h"
 #include "Tool/BrowserPhotoController.h"
 #include "Tool/BrowserPhotoItem.h"
-#include "Tool/CommonTool.h"
-#include "Tool/HudHelper.h"
-#include "Tool/NoPictureViewController.h"
 #include "Tool/PhotoBrowser.h"
 #include "Tool/UIColorExtension.h"
 #include "Tool/UIImageSmall.h"
-#include "base/Dispatch.h"
 #include "base/Log.h"
 #include "media/AssetPickerController.h"
 #include "media/ImagePickerController.h"
 #include "ui/ActionSheet.h"
-#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -109,13 +104,14 @@ std::shared_ptr<CertifyViewController> CertifyViewController::self() {
 
 std::shared_ptr<const ui::Image> CertifyViewController::scaledCameraImage(const std::shared_ptr<const ui::Image>& image) {
   if (!image) return image;
-  const auto size = image->size();
-  if (size.width < kLargeWidth || size.height < kLargeHeight) return image;
-  return UIImageSmall::imageByScalingAndCroppingForSize(image, {size.width * kLargeScale, size.height * kLargeScale});
+  const auto reduced = PictureSource::reducedCameraSize(image->size());
+  return reduced ? UIImageSmall::imageByScalingAndCroppingForSize(image, *reduced) : image;
 }
 
 void CertifyViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  // The content is laid out from the navigation bar down.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(kTitle);
   isFristEnter_ = true;
   addFirstBtn_ = false;
@@ -231,6 +227,7 @@ void CertifyViewController::restoreStore() {
 std::shared_ptr<ui::Button> CertifyViewController::makeAddButton(int flag, double x) {
   auto add = ui::Button::create(ui::Button::Type::Custom, {x, 0, kTileSide, kTileSide});
   add->setBackgroundImage(ui::Image::named(kAddImage), ui::Control::Normal);
+  add->setAccessibilityLabel(flag == kLicenceFlag ? kAddLicenceLabel : kAddCardLabel);
   add->addTarget(self(), group(flag).addAction, ui::Control::TouchUpInside);
   return add;
 }
@@ -242,7 +239,7 @@ void CertifyViewController::addIdentify() { drawStrip(kCardFlag); }
 void CertifyViewController::drawStrip(int flag) {
   auto g = group(flag);
   const std::size_t count = g.images.size();
-  if (count > g.limit) return showFailure(g.tooManyText, kMessageSeconds);
+  if (count > g.limit) return PictureSource::showError(g.tooManyText, kMessageSeconds);
 
   double x = 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -291,15 +288,13 @@ void CertifyViewController::certifyAction() {
 }
 
 void CertifyViewController::identifyAction() {
-  if (arrUrlTwo_.size() >= kMaximumCards) return showFailure(kTwoCardsText, kMessageSeconds);
+  if (arrUrlTwo_.size() >= kMaximumCards) return PictureSource::showError(kTwoCardsText, kMessageSeconds);
   pictureType_ = PhotoBrowser::kPictureTypeIdentityCard;
   showSourceSheet();
 }
 
 void CertifyViewController::showSourceSheet() {
-  auto sheet = ui::ActionSheet::create("", std::weak_ptr<ui::ActionSheetDelegate>(self()), kCancelTitle, "",
-                                       {kTakePictureTitle, kAlbumTitle});
-  sheet->showInView(view());
+  PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(self()), kTakePictureTitle, kAlbumTitle);
 }
 
 void CertifyViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
@@ -311,30 +306,16 @@ void CertifyViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int but
 }
 
 void CertifyViewController::openAlbum() {
-  if (!CommonTool::isAllowPhoto()) {
-    presentViewController(ui::NavigationController::create(AllocDeallocViewController::create<NoPictureViewController>()),
-                          true);
-    return;
-  }
+  if (PictureSource::presentAlbumRefusal(*this, ui::NavigationController::create)) return;
   const int flag = pictureType_ == PhotoBrowser::kPictureTypeIdentityCard ? kCardFlag : kLicenceFlag;
   auto g = group(flag);
   if (g.images.size() >= g.limit) return;
-  auto picker = media::AssetPickerController::create();
-  picker->setMaximumNumberOfSelection(static_cast<int>(g.limit - g.images.size()));
-  picker->setDelegate(std::weak_ptr<media::AssetPickerControllerDelegate>(self()));
-  presentViewController(picker, true);
+  PictureSource::openAssetPicker(*this, static_cast<int>(g.limit - g.images.size()),
+                                 std::weak_ptr<media::AssetPickerControllerDelegate>(self()));
 }
 
 void CertifyViewController::openCamera() {
-  using Source = media::ImagePickerController::SourceType;
-  if (!media::ImagePickerController::isSourceTypeAvailable(Source::Camera)) return;
-  auto picker = media::ImagePickerController::create();
-  picker->setSourceType(Source::Camera);
-  picker->setAllowsEditing(true);
-  picker->setDelegate(std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
-  presentViewController(picker, true);
-  if (!CommonTool::isAllowTakePhoto())
-    ui::AlertView::create(kCameraRefusedTitle, "", {}, kCameraRefusedButton)->show();
+  PictureSource::openCamera(*this, std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
 }
 
 void CertifyViewController::assetPickerControllerDidFinishPicking(media::AssetPickerController&,
@@ -367,11 +348,6 @@ void CertifyViewController::imagePickerControllerDidCancel(media::ImagePickerCon
   dismissViewControllerAnimated(true);
 }
 
-void CertifyViewController::showFailure(const std::string& text, double seconds) {
-  HudHelper::showError(text);
-  base::dispatch::after(seconds, [] { HudHelper::hideHUD(); });
-}
-
 void CertifyViewController::uploadImage(const Images& images, int flag) {
   if (images.empty() || (flag != kLicenceFlag && flag != kCardFlag)) return;
   // Fixed now, beside the pictures sent: what the strip will show for each of them. Album
@@ -390,17 +366,13 @@ void CertifyViewController::uploadImage(const Images& images, int flag) {
     screen->assets_.clear();
     screen->takePhoto_.clear();
     if (!reply.is_object() || !reply.contains("data"))
-      return screen->showFailure(kNetworkFailureText, kNetworkMessageSeconds);
+      return PictureSource::showError(kNetworkFailureText, kNetworkMessageSeconds);
     if (!reply.contains("code") || base::intValue(reply["code"]) != 0)
-      return screen->showFailure(kRefusedText, kMessageSeconds);
-    std::vector<std::string> urls;
-    const auto& data = reply["data"];
-    if (data.is_array())
-      for (const auto& item : data) urls.push_back(base::stringMember(item, "url"));
-    const bool everyAddress = std::none_of(urls.begin(), urls.end(), [](const auto& url) { return url.empty(); });
+      return PictureSource::showError(kRefusedText, kMessageSeconds);
+    const std::vector<std::string> urls = PictureSource::uploadedUrls(reply);
     // Only whole pairs join the group: an address without its picture (or the reverse)
     // would shift every later picture against its address.
-    if (urls.size() != shown.size() || !everyAddress) return screen->showFailure(kRefusedText, kMessageSeconds);
+    if (!PictureSource::isWholePairs(urls, shown.size())) return PictureSource::showError(kRefusedText, kMessageSeconds);
     screen->keepUploaded(flag, shown, urls);
   });
 }
@@ -483,7 +455,7 @@ void CertifyViewController::showImage(ui::GestureRecognizer& tap) {
 }
 
 void CertifyViewController::nextStepAction() {
-  if (arrUrlOne_.empty() || arrUrlTwo_.empty()) return showFailure(kIncompleteText, kMessageSeconds);
+  if (arrUrlOne_.empty() || arrUrlTwo_.empty()) return PictureSource::showError(kIncompleteText, kMessageSeconds);
   auto details = AllocDeallocViewController::create<NextCertifyController>();
   details->setHospitalFlag(hospitalFlag_.empty() ? kDefaultHospitalFlag : hospitalFlag_);
   details->setArrUrlOne(arrUrlOne_);

@@ -10,6 +10,7 @@
 #include "Account/CertifyViewControllerDelegate.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/PhotoBrowserDelegate.h"
+#include "Tool/PictureSource.h"
 #include "media/AssetPickerControllerDelegate.h"
 #include "media/ImagePickerControllerDelegate.h"
 #include "ui/ActionSheetDelegate.h"
@@ -31,6 +32,9 @@ class CertifyViewController : public BasicViewController,
  public:
   using Images = std::vector<std::shared_ptr<const ui::Image>>;
 
+  // The add buttons show only a picture; these name them.
+  static constexpr const char* kAddLicenceLabel = "添加执业证书";
+  static constexpr const char* kAddCardLabel = "添加身份证";
   static constexpr const char* kTitle = "专业认证";
   static constexpr const char* kDefaultHospitalFlag = "DoctorCer";
   static constexpr const char* kTakePicture = "takePicture";
@@ -53,10 +57,9 @@ class CertifyViewController : public BasicViewController,
 
   static constexpr const char* kTakePictureTitle = "拍照";
   static constexpr const char* kAlbumTitle = "相册";
-  static constexpr const char* kCancelTitle = "取消";
-  static constexpr const char* kCameraRefusedTitle =
-      "请在iPhone的'设置-隐私-相机'选项中,允许Calyra访问你的相机";
-  static constexpr const char* kCameraRefusedButton = "好";
+  static constexpr const char* kCancelTitle = PictureSource::kCancelTitle;
+  static constexpr const char* kCameraRefusedTitle = PictureSource::kCameraRefusedTitle;
+  static constexpr const char* kCameraRefusedButton = PictureSource::kCameraRefusedButton;
   static constexpr const char* kTwoCardsText = "身份证最多两张";
   static constexpr const char* kTooManyCardsText = "最多两张";
   static constexpr const char* kTooManyLicencesText = "最多五张";
@@ -65,10 +68,9 @@ class CertifyViewController : public BasicViewController,
   static constexpr const char* kIncompleteText = "请上传完整的资料";
   static constexpr double kMessageSeconds = 0.5;
   static constexpr double kNetworkMessageSeconds = 0.8;
-  // Camera pictures this wide and this high are cut to a fifth on each side before upload.
-  static constexpr double kLargeWidth = 700;
-  static constexpr double kLargeHeight = 1500;
-  static constexpr double kLargeScale = 0.2;
+  static constexpr double kLargeWidth = PictureSource::kLargeWidth;
+  static constexpr double kLargeHeight = PictureSource::kLargeHeight;
+  static constexpr double kLargeScale = PictureSource::kLargeScale;
   static constexpr double kStoreQuality = 0.1;
 
   // A camera picture as it is uploaded.
@@ -139,7 +141,6 @@ class CertifyViewController : public BasicViewController,
   void drawStrip(int flag);
   void rebuildStrip(int flag);
   std::shared_ptr<ui::Button> makeAddButton(int flag, double x);
-  void showFailure(const std::string& text, double seconds);
   void keepUploaded(int flag, const Images& shown, const std::vector<std::string>& urls);
   void restoreStore();
 

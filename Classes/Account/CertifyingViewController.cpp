@@ -21,6 +21,8 @@ std::shared_ptr<const ui::Image> frame(int number) {
 
 void CertifyingViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  // The content is laid out from the navigation bar down.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
   index_ = 1;
   setTitle(kTitle);
   buildLayout();

@@ -19,9 +19,7 @@
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
-#include "Tool/CommonTool.h"
 #include "Tool/HudHelper.h"
-#include "Tool/NoPictureViewController.h"
 #include "Tool/UIImageSmall.h"
 #include "Tool/UIImageZV.h"
 #include "base/Dispatch.h"
@@ -31,7 +29,6 @@
 #include "net/HttpClient.h"
 #include "services/Analytics.h"
 #include "ui/ActionSheet.h"
-#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -74,6 +71,8 @@ std::shared_ptr<NextCertifyController> NextCertifyController::self() {
 
 void NextCertifyController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  // The content is laid out from the navigation bar down.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(kTitle);
   const auto bounds = ui::Screen::main().bounds();
   tbCertify_ = ui::TableView::create({0, 0, bounds.size.width, bounds.size.height - kBarsHeight},
@@ -206,11 +205,6 @@ void NextCertifyController::showHudMessage(const std::string& text) {
   base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
 }
 
-void NextCertifyController::showHudError(const std::string& text, double seconds) {
-  HudHelper::showError(text);
-  base::dispatch::after(seconds, [] { HudHelper::hideHUD(); });
-}
-
 void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& model) {
   const std::string& title = model->title;
   std::weak_ptr<NextCertifyController> weak = self();
@@ -318,9 +312,7 @@ void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
 }
 
 void NextCertifyController::showIconSheet() {
-  auto sheet = ui::ActionSheet::create("", std::weak_ptr<ui::ActionSheetDelegate>(self()), kCancelTitle, "",
-                                       {kTakePictureTitle, kAlbumTitle});
-  sheet->showInView(view());
+  PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(self()), kTakePictureTitle, kAlbumTitle);
 }
 
 void NextCertifyController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
@@ -332,34 +324,18 @@ void NextCertifyController::clickedButtonAtIndex(ui::ActionSheet& sheet, int but
 }
 
 void NextCertifyController::openAlbum() {
-  if (!CommonTool::isAllowPhoto()) {
-    presentViewController(ui::NavigationController::create(AllocDeallocViewController::create<NoPictureViewController>()),
-                          true);
-    return;
-  }
-  auto picker = media::ImagePickerController::create();
-  picker->setSourceType(media::ImagePickerController::SourceType::SavedPhotosAlbum);
-  picker->setAllowsEditing(true);
-  picker->setDelegate(std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
-  presentViewController(picker, true, lightStatusBar);
+  if (PictureSource::presentAlbumRefusal(*this, ui::NavigationController::create)) return;
+  PictureSource::openAlbumPicker(*this, std::weak_ptr<media::ImagePickerControllerDelegate>(self()), lightStatusBar);
 }
 
 void NextCertifyController::openCamera() {
-  using Source = media::ImagePickerController::SourceType;
-  if (!media::ImagePickerController::isSourceTypeAvailable(Source::Camera)) return;
-  auto picker = media::ImagePickerController::create();
-  picker->setSourceType(Source::Camera);
-  picker->setAllowsEditing(true);
-  picker->setDelegate(std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
-  presentViewController(picker, true);
-  if (!CommonTool::isAllowTakePhoto()) ui::AlertView::create(kCameraRefusedTitle, "", {}, kCameraRefusedButton)->show();
+  PictureSource::openCamera(*this, std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
 }
 
 std::shared_ptr<const ui::Image> NextCertifyController::reducedImage(const std::shared_ptr<const ui::Image>& image) {
   if (!image) return image;
-  const auto size = image->size();
-  if (size.width < kLargeWidth || size.height < kLargeHeight) return image;
-  return UIImageSmall::imageByScalingAndCroppingForSize(image, {size.width * kLargeScale, size.height * kLargeScale});
+  const auto reduced = PictureSource::reducedCameraSize(image->size());
+  return reduced ? UIImageSmall::imageByScalingAndCroppingForSize(image, *reduced) : image;
 }
 
 void NextCertifyController::imagePickerControllerDidFinishPickingMedia(media::ImagePickerController&,
@@ -380,14 +356,14 @@ void NextCertifyController::uploadIcon(const Images& images) {
     auto screen = weak.lock();
     if (!screen) return;
     screen->removeLoading();
-    if (!reply.is_object()) return showHudError(kUploadFailedText, kUploadMessageSeconds);
+    if (!reply.is_object()) return PictureSource::showError(kUploadFailedText, kUploadMessageSeconds);
     std::string url;
     if (AccountRules::hasCode(reply) && ApiReply::code(reply) == 0) {
-      const auto& data = base::member(reply, "data");
-      if (data.is_array() && !data.empty()) url = base::stringMember(data.front(), "url");
+      const auto urls = PictureSource::uploadedUrls(reply);
+      if (!urls.empty()) url = urls.front();
     }
     // A refusal, or an acceptance without an address, leaves the avatar as it was.
-    if (url.empty()) return showHudError(kUploadRefusedText, kUploadMessageSeconds);
+    if (url.empty()) return PictureSource::showError(kUploadRefusedText, kUploadMessageSeconds);
     // The stored avatar may still be on its way; it must not replace the new one.
     screen->stopIconLoad();
     if (auto iconRow = screen->row(0, 0)) iconRow->icon = picture;
@@ -401,10 +377,10 @@ void NextCertifyController::commitAction() {
   const std::string paperphoto = joinedUrls(arrUrlOne_);
   const std::string idcard = joinedUrls(arrUrlTwo_);
   std::string fengcai = joinedUrls(arrUrlThree_);
-  if (iconUrl_.empty()) return showHudError(kNoIconText, kMessageSeconds);
+  if (iconUrl_.empty()) return PictureSource::showError(kNoIconText, kMessageSeconds);
   if (idcard.empty() || paperphoto.empty() || iconUrl_.empty() || profess_job_.empty() || officeOneID_ == 0 ||
       officeTwoID_ == 0 || brief_.empty() || hospital_.empty() || special_.empty())
-    return showHudError(kIncompleteText, kMessageSeconds);
+    return PictureSource::showError(kIncompleteText, kMessageSeconds);
   if (fengcai.empty()) fengcai = " ";
   submit(paperphoto, idcard, fengcai);
 }

@@ -12,6 +12,7 @@
 
 #include "Account/PersonalInfo.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/PictureSource.h"
 #include "media/ImagePickerControllerDelegate.h"
 #include "ui/ActionSheetDelegate.h"
 #include "ui/RemoteImage.h"
@@ -60,10 +61,9 @@ class NextCertifyController : public BasicViewController,
   static constexpr const char* kSubmitImage = "btn_bg_normal";
   static constexpr const char* kTakePictureTitle = "拍照";
   static constexpr const char* kAlbumTitle = "相册";
-  static constexpr const char* kCancelTitle = "取消";
-  static constexpr const char* kCameraRefusedTitle =
-      "请在iPhone的'设置-隐私-相机'选项中,允许Calyra访问你的相机";
-  static constexpr const char* kCameraRefusedButton = "好";
+  static constexpr const char* kCancelTitle = PictureSource::kCancelTitle;
+  static constexpr const char* kCameraRefusedTitle = PictureSource::kCameraRefusedTitle;
+  static constexpr const char* kCameraRefusedButton = PictureSource::kCameraRefusedButton;
 
   static constexpr const char* kChooseProfessFirstText = "请先选择执业类型";
   static constexpr const char* kCompleteOfficeFirstText = "请先完善科室信息";
@@ -76,10 +76,10 @@ class NextCertifyController : public BasicViewController,
   static constexpr double kMessageSeconds = 0.5;
   static constexpr double kUploadMessageSeconds = 0.8;
 
-  // Album and camera pictures at least this large are cut to a fifth on each side.
-  static constexpr double kLargeWidth = 700;
-  static constexpr double kLargeHeight = 1500;
-  static constexpr double kLargeScale = 0.2;
+  // Album and camera pictures alike are cut by the camera rule.
+  static constexpr double kLargeWidth = PictureSource::kLargeWidth;
+  static constexpr double kLargeHeight = PictureSource::kLargeHeight;
+  static constexpr double kLargeScale = PictureSource::kLargeScale;
 
   ~NextCertifyController() override;
 
@@ -163,7 +163,6 @@ class NextCertifyController : public BasicViewController,
   void stopIconLoad();
   void submit(const std::string& paperphoto, const std::string& idcard, const std::string& fengcai);
   static void showHudMessage(const std::string& text);
-  static void showHudError(const std::string& text, double seconds);
   // Writes the records that put the doctor under review, then stores the avatar's bytes once fetched.
   static void storeSubmitted(const Submitted& submitted);
 

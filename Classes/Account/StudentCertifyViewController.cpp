@@ -17,7 +17,6 @@
 #include "Tool/BrowserPhotoController.h"
 #include "Tool/CommonTool.h"
 #include "Tool/HudHelper.h"
-#include "Tool/NoPictureViewController.h"
 #include "Tool/PhotoBrowser.h"
 #include "Tool/UIColorExtension.h"
 #include "base/Dispatch.h"
@@ -27,7 +26,6 @@
 #include "net/HttpClient.h"
 #include "services/Analytics.h"
 #include "ui/ActionSheet.h"
-#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -88,13 +86,8 @@ UploadAnswer readUpload(const base::Value& reply, std::size_t expected) {
     answer.kind = UploadAnswer::Kind::Refused;
     return answer;
   }
-  const auto& data = reply["data"];
-  std::vector<std::string> urls;
-  if (data.is_array())
-    for (const auto& item : data) urls.push_back(base::stringMember(item, "url"));
-  const bool complete = urls.size() == expected &&
-                        std::none_of(urls.begin(), urls.end(), [](const std::string& url) { return url.empty(); });
-  if (!complete) return answer;
+  std::vector<std::string> urls = PictureSource::uploadedUrls(reply);
+  if (!PictureSource::isWholePairs(urls, expected)) return answer;
   answer.kind = UploadAnswer::Kind::Accepted;
   answer.urls = std::move(urls);
   return answer;
@@ -134,10 +127,8 @@ double StudentCertifyViewController::thumbnailX(std::size_t index) {
 std::shared_ptr<const ui::Image> StudentCertifyViewController::reducedCameraImage(
     const std::shared_ptr<const ui::Image>& image) {
   if (!image) return image;
-  const auto size = image->size();
-  if (size.width >= kLargeWidth && size.height >= kLargeHeight)
-    return image->scaledToSize({size.width * kLargeScale, size.height * kLargeScale});
-  return image;
+  const auto reduced = PictureSource::reducedCameraSize(image->size());
+  return reduced ? image->scaledToSize(*reduced) : image;
 }
 
 std::string StudentCertifyViewController::schoolCard(const std::vector<std::string>& urls) {
@@ -155,6 +146,8 @@ std::shared_ptr<StudentCertifyViewController> StudentCertifyViewController::self
 
 void StudentCertifyViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  // The content is laid out from the navigation bar down.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
   addLoading();
   photoZbar_ = PhotoZBar::photoZbar();
   setTitle(kTitle);
@@ -253,7 +246,7 @@ std::shared_ptr<ui::Button> StudentCertifyViewController::addButton() const {
 }
 
 void StudentCertifyViewController::addCertificate() {
-  if (arrImage_.size() > kMaximumCards) return showError(kTooManyText, kMessageSeconds);
+  if (arrImage_.size() > kMaximumCards) return PictureSource::showError(kTooManyText, kMessageSeconds);
   const auto standing = pictureScroll_->subviews();
   for (const auto& view : standing) view->removeFromSuperview();
 
@@ -289,16 +282,12 @@ void StudentCertifyViewController::addCertificate() {
 
 void StudentCertifyViewController::onclickAvatarButton() {
   flag_ = kFlagIcon;
-  ui::ActionSheet::create("", std::weak_ptr<ui::ActionSheetDelegate>(self()), kCancelTitle, "",
-                          {kTakePictureTitle, kAlbumTitle})
-      ->showInView(view());
+  PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(self()), kTakePictureTitle, kAlbumTitle);
 }
 
 void StudentCertifyViewController::addImageAction() {
   flag_ = kFlagSchoolCard;
-  ui::ActionSheet::create("", std::weak_ptr<ui::ActionSheetDelegate>(self()), kCancelTitle, "",
-                          {kTakePictureTitle, kAlbumTitle})
-      ->showInView(view());
+  PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(self()), kTakePictureTitle, kAlbumTitle);
 }
 
 void StudentCertifyViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
@@ -310,35 +299,16 @@ void StudentCertifyViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, 
 }
 
 void StudentCertifyViewController::openCamera() {
-  using Source = media::ImagePickerController::SourceType;
-  if (!media::ImagePickerController::isSourceTypeAvailable(Source::Camera)) return;
-  auto picker = media::ImagePickerController::create();
-  picker->setSourceType(Source::Camera);
-  picker->setAllowsEditing(true);
-  picker->setDelegate(std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
-  presentViewController(picker, true);
-  if (!CommonTool::isAllowTakePhoto()) ui::AlertView::create(kCameraRefusedTitle, "", {}, kCameraRefusedButton)->show();
+  PictureSource::openCamera(*this, std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
 }
 
 void StudentCertifyViewController::openAlbum() {
-  if (!CommonTool::isAllowPhoto()) {
-    presentViewController(ZVNavigationController::create(AllocDeallocViewController::create<NoPictureViewController>()),
-                          true);
-    return;
-  }
-  if (flag_ == kFlagIcon) {
-    auto picker = media::ImagePickerController::create();
-    picker->setSourceType(media::ImagePickerController::SourceType::SavedPhotosAlbum);
-    picker->setAllowsEditing(true);
-    picker->setDelegate(std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
-    presentViewController(picker, true);
-    return;
-  }
-  if (arrImage_.size() >= kMaximumCards) return showError(kTooManyText, kMessageSeconds);
-  auto picker = media::AssetPickerController::create();
-  picker->setMaximumNumberOfSelection(static_cast<int>(kMaximumCards - arrImage_.size()));
-  picker->setDelegate(std::weak_ptr<media::AssetPickerControllerDelegate>(self()));
-  presentViewController(picker, true);
+  if (PictureSource::presentAlbumRefusal(*this, ZVNavigationController::create)) return;
+  if (flag_ == kFlagIcon)
+    return PictureSource::openAlbumPicker(*this, std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
+  if (arrImage_.size() >= kMaximumCards) return PictureSource::showError(kTooManyText, kMessageSeconds);
+  PictureSource::openAssetPicker(*this, static_cast<int>(kMaximumCards - arrImage_.size()),
+                                 std::weak_ptr<media::AssetPickerControllerDelegate>(self()));
 }
 
 void StudentCertifyViewController::assetPickerControllerDidFinishPicking(media::AssetPickerController&,
@@ -372,11 +342,6 @@ void StudentCertifyViewController::imagePickerControllerDidCancel(media::ImagePi
   dismissViewControllerAnimated(true);
 }
 
-void StudentCertifyViewController::showError(const std::string& text, double seconds) {
-  HudHelper::showError(text);
-  base::dispatch::after(seconds, [] { HudHelper::hideHUD(); });
-}
-
 void StudentCertifyViewController::uploadImage(const Images& images) {
   if (images.empty()) return;
   // What the row shows of this upload travels with its request, so an answer can only
@@ -388,7 +353,7 @@ void StudentCertifyViewController::uploadImage(const Images& images) {
   assets_.clear();
   if (arrImage_.size() + images.size() > kMaximumCards) {
     takePhoto_.clear();
-    return showError(kTooManyText, kMessageSeconds);
+    return PictureSource::showError(kTooManyText, kMessageSeconds);
   }
 
   addLoading();
@@ -401,9 +366,9 @@ void StudentCertifyViewController::uploadImage(const Images& images) {
     const UploadAnswer answer = readUpload(reply, shown.size());
     switch (answer.kind) {
       case UploadAnswer::Kind::Failed:
-        return page->showError(kUploadFailedText, kNetworkMessageSeconds);
+        return PictureSource::showError(kUploadFailedText, kNetworkMessageSeconds);
       case UploadAnswer::Kind::Refused:
-        return page->showError(kUploadRefusedText, kMessageSeconds);
+        return PictureSource::showError(kUploadRefusedText, kMessageSeconds);
       case UploadAnswer::Kind::Accepted:
         return page->keepCards(shown, answer.urls);
     }
@@ -412,7 +377,7 @@ void StudentCertifyViewController::uploadImage(const Images& images) {
 
 void StudentCertifyViewController::keepCards(const Images& shown, const std::vector<std::string>& urls) {
   // Another upload may have filled the row meanwhile; the row never holds more than two.
-  if (arrImage_.size() + shown.size() > kMaximumCards) return showError(kTooManyText, kMessageSeconds);
+  if (arrImage_.size() + shown.size() > kMaximumCards) return PictureSource::showError(kTooManyText, kMessageSeconds);
   arrImage_.insert(arrImage_.end(), shown.begin(), shown.end());
   arrUrl_.insert(arrUrl_.end(), urls.begin(), urls.end());
 
@@ -434,7 +399,7 @@ void StudentCertifyViewController::uploadIcon(const Images& images) {
     auto page = weak.lock();
     if (!page) return;
     const UploadAnswer answer = readUpload(reply, reduced.size());
-    if (answer.kind == UploadAnswer::Kind::Failed) return page->showError(kUploadFailedText, kNetworkMessageSeconds);
+    if (answer.kind == UploadAnswer::Kind::Failed) return PictureSource::showError(kUploadFailedText, kNetworkMessageSeconds);
     if (answer.kind == UploadAnswer::Kind::Refused) return;
     page->iconUrl_ = answer.urls.front();
     page->avatarView_->setImage(reduced.front());
@@ -481,8 +446,8 @@ void StudentCertifyViewController::submitAction() {
   // A submission under way, or one accepted, is not sent again.
   if (!submitButton_->isEnabled()) return;
   services::Analytics::shared()->event(kSubmitEvent);
-  if (iconUrl_.empty()) return showError(kNoIconText, kMessageSeconds);
-  if (arrUrl_.empty()) return showError(kNoCardText, kMessageSeconds);
+  if (iconUrl_.empty()) return PictureSource::showError(kNoIconText, kMessageSeconds);
+  if (arrUrl_.empty()) return PictureSource::showError(kNoCardText, kMessageSeconds);
 
   const std::string pid = DoctorInfo::doctorInfo().pid;
   base::Value parameters = base::Value::object();
@@ -500,7 +465,7 @@ void StudentCertifyViewController::submitAction() {
       [page](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
         if (!AccountRules::hasCode(reply) || ApiReply::code(reply) != 0) {
           page->submitButton_->setEnabled(true);
-          return page->showError(kSubmitFailedText, kMessageSeconds);
+          return PictureSource::showError(kSubmitFailedText, kMessageSeconds);
         }
         HudHelper::showSuccess(kSubmittedText);
         base::dispatch::after(kSuccessSeconds, [page] {
@@ -510,7 +475,7 @@ void StudentCertifyViewController::submitAction() {
       },
       [page](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
         page->submitButton_->setEnabled(true);
-        page->showError(kSubmitFailedText, kMessageSeconds);
+        PictureSource::showError(kSubmitFailedText, kMessageSeconds);
       });
 }
 

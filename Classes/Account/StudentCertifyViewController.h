@@ -11,6 +11,7 @@
 #include "Account/PhotoZBar.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/PhotoBrowserDelegate.h"
+#include "Tool/PictureSource.h"
 #include "media/AssetPickerControllerDelegate.h"
 #include "media/ImagePickerControllerDelegate.h"
 #include "ui/ActionSheetDelegate.h"
@@ -47,9 +48,9 @@ class StudentCertifyViewController : public BasicViewController,
   static constexpr const char* kTakePicture = "takePicture";
   static constexpr const char* kTakePictureTitle = "拍照片";
   static constexpr const char* kAlbumTitle = "从手机相册选择";
-  static constexpr const char* kCancelTitle = "取消";
-  static constexpr const char* kCameraRefusedTitle = "请在iPhone的'设置-隐私-相机'选项中,允许Calyra访问你的相机";
-  static constexpr const char* kCameraRefusedButton = "好";
+  static constexpr const char* kCancelTitle = PictureSource::kCancelTitle;
+  static constexpr const char* kCameraRefusedTitle = PictureSource::kCameraRefusedTitle;
+  static constexpr const char* kCameraRefusedButton = PictureSource::kCameraRefusedButton;
   static constexpr const char* kSubmitEvent = "stuCertify";
   static constexpr const char* kPath = "club/doctorApp.interface.php";
   static constexpr const char* kCommand = "yixue_rz";
@@ -75,10 +76,9 @@ class StudentCertifyViewController : public BasicViewController,
   static constexpr double kFirstAddX = 16;
   static constexpr int kTagStep = 1000;
   static constexpr double kContentHeight = 550;
-  // Camera pictures at least this large are cut to a fifth on each side.
-  static constexpr double kLargeWidth = 700;
-  static constexpr double kLargeHeight = 1500;
-  static constexpr double kLargeScale = 0.2;
+  static constexpr double kLargeWidth = PictureSource::kLargeWidth;
+  static constexpr double kLargeHeight = PictureSource::kLargeHeight;
+  static constexpr double kLargeScale = PictureSource::kLargeScale;
   // JPEG quality of the pictures kept in the store.
   static constexpr double kStoreQuality = 0.1;
   // Seconds without a byte of the avatar before its fetch gives up.
@@ -140,7 +140,6 @@ class StudentCertifyViewController : public BasicViewController,
   void openCamera();
   void openAlbum();
   std::shared_ptr<ui::Button> makeAddButton(double x);
-  void showError(const std::string& text, double seconds);
   void keepCards(const Images& shown, const std::vector<std::string>& urls);
   void submitted();
 

@@ -1,5 +1,7 @@
 #include "Mine/MineViewController.h"
 
+#include <algorithm>
+
 #include "Account/CertifyFailViewController.h"
 #include "Account/CertifyViewController.h"
 #include "Account/CertifyingViewController.h"
@@ -10,10 +12,10 @@
 #include "Account/PhotoZBar.h"
 #include "Account/StudentCertifyDoctorViewController.h"
 #include "Account/StudentCertifyViewController.h"
+#include "Mine/IconCell.h"
 #include "Mine/MySourceController.h"
 #include "Mine/ProfileViewController.h"
 #include "Tool/HudHelper.h"
-#include "Tool/SettingTableViewCell.h"
 #include "base/Dispatch.h"
 #include "services/Analytics.h"
 #include "ui/Button.h"
@@ -67,6 +69,8 @@ std::optional<std::string> MineViewController::certifyStatus(int identifyState) 
 
 void MineViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  // The content is laid out from the navigation bar down.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
   services::Analytics::shared()->event("mine");
   identifyState_ = DoctorIdenTool::backIden();
   identified_ = DoctorIdenTool::doctorOrStudent();
@@ -124,6 +128,12 @@ void MineViewController::buildLayout() {
 void MineViewController::viewWillAppear(bool animated) {
   BasicViewController::viewWillAppear(animated);
   refresh();
+}
+
+void MineViewController::viewDidLayoutSubviews() {
+  BasicViewController::viewDidLayoutSubviews();
+  const auto bounds = view()->bounds();
+  tbMine_->setFrame({0, kHeaderHeight, bounds.size.width, std::max(0.0, bounds.size.height - kHeaderHeight)});
 }
 
 void MineViewController::refresh() {
@@ -227,17 +237,13 @@ int MineViewController::numberOfRowsInSection(ui::TableView&, int section) {
 
 std::shared_ptr<ui::TableViewCell> MineViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                               const ui::IndexPath& path) {
-  auto cell = std::dynamic_pointer_cast<SettingTableViewCell>(
-      table.dequeueReusableCell(SettingTableViewCell::kReuseIdentifier));
-  if (!cell) cell = SettingTableViewCell::create();
+  auto cell = IconCell::noneCellWithTableView(table);
   const MineModel& model =
       doctorGroups_.at(static_cast<std::size_t>(path.section)).items.at(static_cast<std::size_t>(path.row));
-  cell->nameLabel()->setText(model.title);
-  cell->imageView()->setImage(ui::Image::named(model.iconName));
+  cell->setMineModel(model);
   const bool certification = model.title == kCertifyTitle;
-  const auto status = certification ? certifyStatus(identifyState_) : std::nullopt;
-  cell->userIdLabel()->setHidden(!certification);
-  if (status) cell->userIdLabel()->setText(*status);
+  cell->accessTitle()->setHidden(!certification);
+  if (const auto status = certification ? certifyStatus(identifyState_) : std::nullopt) cell->accessTitle()->setText(*status);
   return cell;
 }
 

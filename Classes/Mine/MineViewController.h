@@ -59,6 +59,8 @@ class MineViewController : public BasicViewController,
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  // The menu fills what the header leaves of the view.
+  void viewDidLayoutSubviews() override;
 
   // The personal record from the server, once per screen.
   void loadInfo();

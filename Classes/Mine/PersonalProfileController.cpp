@@ -30,6 +30,8 @@ void hideLater() {
 
 void PersonalProfileController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  // The content is laid out from the navigation bar down.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
   UIViewControllerDismissKeyboard::setupForDismissKeyboard(*this);
   const double width = ui::Screen::main().bounds().size.width;
   tvProfile_ = ui::TextView::create({kMargin, kMargin, width - 2 * kMargin, kTextHeight});

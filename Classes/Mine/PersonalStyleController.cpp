@@ -6,15 +6,9 @@
 #include "Shell/UIBarButtonItemZV.h"
 #include "Shell/ZVNavigationController.h"
 #include "Tool/ApiSessionManager.h"
-#include "Tool/CommonTool.h"
-#include "Tool/HudHelper.h"
-#include "Tool/NoPictureViewController.h"
-#include "base/Dispatch.h"
 #include "base/Log.h"
-#include "media/AssetPickerController.h"
 #include "media/ImagePickerController.h"
 #include "ui/ActionSheet.h"
-#include "ui/AlertView.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -35,6 +29,8 @@ std::shared_ptr<PersonalStyleController> PersonalStyleController::self() {
 
 void PersonalStyleController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  // The content is laid out from the navigation bar down.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
   addLoading();
   isFristEnter_ = true;
   auto item = UIBarButtonItemZV::itemWithNorImage("save_btn", "", self(), &PersonalStyleController::saveAction);
@@ -87,9 +83,7 @@ void PersonalStyleController::initContentView() {
 }
 
 void PersonalStyleController::personalStyleAction() {
-  auto sheet = ui::ActionSheet::create("", std::weak_ptr<ui::ActionSheetDelegate>(self()), kCancelTitle, "",
-                                       {kTakePictureTitle, kAlbumTitle});
-  sheet->showInView(view());
+  PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(self()), kTakePictureTitle, kAlbumTitle);
 }
 
 void PersonalStyleController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
@@ -101,28 +95,14 @@ void PersonalStyleController::clickedButtonAtIndex(ui::ActionSheet& sheet, int b
 }
 
 void PersonalStyleController::openAlbum() {
-  if (!CommonTool::isAllowPhoto()) {
-    presentViewController(
-        ZVNavigationController::create(AllocDeallocViewController::create<NoPictureViewController>()), true);
-    return;
-  }
-  auto picker = media::AssetPickerController::create();
+  if (PictureSource::presentAlbumRefusal(*this, ZVNavigationController::create)) return;
   const auto held = std::min(arrImage_.size(), kMaximumPhotos);
-  picker->setMaximumNumberOfSelection(static_cast<int>(kMaximumPhotos - held));
-  picker->setDelegate(std::weak_ptr<media::AssetPickerControllerDelegate>(self()));
-  presentViewController(picker, true);
+  PictureSource::openAssetPicker(*this, static_cast<int>(kMaximumPhotos - held),
+                                 std::weak_ptr<media::AssetPickerControllerDelegate>(self()));
 }
 
 void PersonalStyleController::openCamera() {
-  using Source = media::ImagePickerController::SourceType;
-  if (!media::ImagePickerController::isSourceTypeAvailable(Source::Camera)) return;
-  auto picker = media::ImagePickerController::create();
-  picker->setSourceType(Source::Camera);
-  picker->setAllowsEditing(true);
-  picker->setDelegate(std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
-  presentViewController(picker, true);
-  if (!CommonTool::isAllowTakePhoto())
-    ui::AlertView::create(kCameraRefusedTitle, "", {}, kCameraRefusedButton)->show();
+  PictureSource::openCamera(*this, std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
 }
 
 void PersonalStyleController::assetPickerControllerDidFinishPicking(media::AssetPickerController&,
@@ -141,10 +121,8 @@ void PersonalStyleController::assetPickerControllerDidCancel(media::AssetPickerC
 std::shared_ptr<const ui::Image> PersonalStyleController::reducedCameraImage(
     const std::shared_ptr<const ui::Image>& image) {
   if (!image) return image;
-  const auto size = image->size();
-  if (size.width >= kLargeWidth && size.height >= kLargeHeight)
-    return image->scaledToSize({size.width * kLargeScale, size.height * kLargeScale});
-  return image;
+  const auto reduced = PictureSource::reducedCameraSize(image->size());
+  return reduced ? image->scaledToSize(*reduced) : image;
 }
 
 void PersonalStyleController::imagePickerControllerDidFinishPickingMedia(media::ImagePickerController&,
@@ -161,8 +139,7 @@ void PersonalStyleController::imagePickerControllerDidCancel(media::ImagePickerC
 }
 
 void PersonalStyleController::showFailure(const std::string& text, double seconds) {
-  HudHelper::showError(text);
-  base::dispatch::after(seconds, [] { HudHelper::hideHUD(); });
+  PictureSource::showError(text, seconds);
   saveButton_->setEnabled(true);
 }
 
@@ -191,10 +168,7 @@ void PersonalStyleController::uploadImage(const Images& images) {
     if (!reply.is_object() || !reply.contains("data"))
       return page->showFailure(kNetworkFailureText, kNetworkMessageSeconds);
     if (base::intValue(reply["code"]) != 0) return page->showFailure(kRefusedText, kMessageSeconds);
-    std::vector<std::string> urls;
-    const auto& data = reply["data"];
-    if (data.is_array())
-      for (const auto& item : data) urls.push_back(base::stringMember(item, "url"));
+    const std::vector<std::string> urls = PictureSource::uploadedUrls(reply);
     if (urls.size() != images.size() || shown.size() != urls.size())
       return page->showFailure(kCountMismatchText, kMessageSeconds);
     page->keepUploaded(shown, urls);

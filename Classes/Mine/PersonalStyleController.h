@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Tool/BasicViewController.h"
+#include "Tool/PictureSource.h"
 #include "media/AssetPickerControllerDelegate.h"
 #include "media/ImagePickerControllerDelegate.h"
 #include "ui/ActionSheetDelegate.h"
@@ -34,21 +35,19 @@ class PersonalStyleController : public BasicViewController,
   static constexpr const char* kAddImage = "upLoad";
   static constexpr const char* kTakePictureTitle = "拍照";
   static constexpr const char* kAlbumTitle = "相册";
-  static constexpr const char* kCancelTitle = "取消";
+  static constexpr const char* kCancelTitle = PictureSource::kCancelTitle;
   static constexpr const char* kTakePicture = "takePicture";
-  static constexpr const char* kCameraRefusedTitle =
-      "请在iPhone的'设置-隐私-相机'选项中,允许Calyra访问你的相机";
-  static constexpr const char* kCameraRefusedButton = "好";
+  static constexpr const char* kCameraRefusedTitle = PictureSource::kCameraRefusedTitle;
+  static constexpr const char* kCameraRefusedButton = PictureSource::kCameraRefusedButton;
   static constexpr const char* kTooManyText = "最多6张";
   static constexpr const char* kNetworkFailureText = "网络原因，上传失败！";
   static constexpr const char* kRefusedText = "对不起，上传失败";
   static constexpr const char* kCountMismatchText = "上传失败";
   static constexpr double kMessageSeconds = 0.5;
   static constexpr double kNetworkMessageSeconds = 0.8;
-  // Camera pictures at least this large are cut to a fifth on each side before upload.
-  static constexpr double kLargeWidth = 700;
-  static constexpr double kLargeHeight = 1500;
-  static constexpr double kLargeScale = 0.2;
+  static constexpr double kLargeWidth = PictureSource::kLargeWidth;
+  static constexpr double kLargeHeight = PictureSource::kLargeHeight;
+  static constexpr double kLargeScale = PictureSource::kLargeScale;
   // JPEG quality of the pictures kept in the store.
   static constexpr double kStoreQuality = 0.1;
 

@@ -63,6 +63,8 @@ std::shared_ptr<ProfileViewController> ProfileViewController::self() {
 
 void ProfileViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  // The content is laid out from the navigation bar down.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(kTitle);
   const auto bounds = ui::Screen::main().bounds();
   tbInfo_ = ui::TableView::create({0, 0, bounds.size.width, bounds.size.height - kBarsHeight},

@@ -169,6 +169,16 @@ std::shared_ptr<View> findByClass(const std::string& className) {
   return nullptr;
 }
 
+std::shared_ptr<View> findByPicture(const std::string& name) {
+  for (auto& view : frontToBack()) {
+    if (isDisabledControl(*view)) continue;
+    InspectorLine line;
+    view->inspect(line);
+    if (line.showsPicture(name)) return view;
+  }
+  return nullptr;
+}
+
 std::shared_ptr<ViewController> topViewController() { return walkDown(nullptr, nullptr); }
 
 std::shared_ptr<NavigationController> topNavigationController() {
@@ -209,6 +219,10 @@ Outcome tap(const std::string& target) {
   if (target.size() > 1 && target[0] == '@') {
     auto view = findByClass(target.substr(1));
     return view ? tap(view) : Outcome::failure("no " + target.substr(1) + " on screen");
+  }
+  if (target.size() > 1 && target[0] == '~') {
+    auto view = findByPicture(target.substr(1));
+    return view ? tap(view) : Outcome::failure("nothing on screen shows the picture " + target.substr(1));
   }
   auto& app = Application::shared();
   if (!app.standingAlerts().empty() || !app.standingSheets().empty()) return pressAlertButton(target);

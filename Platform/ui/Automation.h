@@ -38,6 +38,9 @@ std::shared_ptr<View> findByText(const std::string& text);
 std::shared_ptr<View> findByTag(int tag);
 // By class name as the inspector prints it.
 std::shared_ptr<View> findByClass(const std::string& className);
+// The frontmost one showing the resource picture of that name (its image or background):
+// the way to a button that has a picture and no title.
+std::shared_ptr<View> findByPicture(const std::string& name);
 
 // What the user sees: the screen presented last (or the window's root), down through the
 // selected tab and the top of the stack.
@@ -48,7 +51,8 @@ std::shared_ptr<TabBarController> topTabBarController();
 
 // A tap (taps = 2: a double tap) at the view's centre.
 Outcome tap(const std::shared_ptr<View>& view, int taps = 1);
-// "TEXT", "#TAG" or "@Class"; a text that names a button of a standing alert or sheet presses it.
+// "TEXT", "#TAG", "@Class" or "~picture"; a text that names a button of a standing alert or
+// sheet presses it.
 Outcome tap(const std::string& target);
 // Holds a finger on the view for `seconds` (clock time under a manual clock).
 Outcome longPress(const std::shared_ptr<View>& view, double seconds);

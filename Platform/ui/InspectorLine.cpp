@@ -12,6 +12,12 @@ void InspectorLine::image(const std::string& role, const std::shared_ptr<const I
   images_.emplace_back(role, name);
 }
 
+bool InspectorLine::showsPicture(const std::string& name) const {
+  for (const auto& [role, shown] : images_)
+    if (shown == name) return true;
+  return false;
+}
+
 std::string InspectorLine::quote(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {

@@ -23,6 +23,8 @@ class InspectorLine {
   void quotedValue(std::string key, const std::string& text) { value(std::move(key), quote(text)); }
 
   bool hasText() const { return hasText_; }
+  // Whether one of the pictures added is the resource of that name.
+  bool showsPicture(const std::string& name) const;
   const std::string& textValue() const { return text_; }
   // " \"text\" image=name state key=value", or "" when nothing was added.
   std::string format() const;

@@ -23,6 +23,9 @@ constexpr const char* kStudentIden = "1";
 struct Account {
   std::string password;
   base::Value doctor;
+  // The personal record ("info"): the demo doctor's from its reply file, a new account's
+  // empty but for the phone.
+  base::Value personal = base::Value::object();
 };
 
 // Every account by the phone it logs in with; filled with the demo doctor on first use.
@@ -158,7 +161,7 @@ base::Value DemoAccounts::registerReply(const net::form::Pairs& parameters, cons
     std::lock_guard lock(registry.mutex);
     if (registry.byPhone.contains(phone)) return refusal("该手机号已注册");
     pid = std::to_string(registry.nextPid++);
-    registry.byPhone[phone] = {*password, newDoctor(pid, phone, parameter(parameters, "iden"))};
+    registry.byPhone[phone] = {*password, newDoctor(pid, phone, parameter(parameters, "iden")), {{"phone", phone}}};
   }
   if (hub.createAccount(kImPrefix + pid, kImPasswordPrefix + pid))
     base::logError() << "demo: the new doctor's IM account was not opened";
@@ -196,6 +199,33 @@ base::Value DemoAccounts::bindPhoneReply(const net::form::Pairs& parameters) {
   return accepted("绑定成功");
 }
 
+base::Value DemoAccounts::infoReply(const net::form::Pairs& parameters) {
+  auto& registry = Registry::shared();
+  std::lock_guard lock(registry.mutex);
+  Account* account = registry.withPid(parameter(parameters, "userid"));
+  if (!account) return refusal("用户不存在");
+  if (parameter(parameters, "status") != "edit")
+    return {{"code", 0}, {"msg", "获取成功"}, {"data", account->personal}};
+  // An edit sends the changed fields beside the request's own keys.
+  for (const auto& [key, value] : parameters)
+    if (key != "command" && key != "status" && key != "userid" && key != "sign") account->personal[key] = value;
+  return accepted("修改成功");
+}
+
+base::Value DemoAccounts::certifyReply(const net::form::Pairs& parameters, bool student) {
+  auto& registry = Registry::shared();
+  std::lock_guard lock(registry.mutex);
+  Account* account = registry.withPid(parameter(parameters, "userid"));
+  if (!account) return refusal("用户不存在");
+  // Under review, as the records the app writes after the submission say.
+  account->doctor["approveid"] = "0";
+  account->doctor["isdoctor"] = student ? 13 : 0;
+  if (!student) account->doctor["isjob"] = "0";
+  const std::string photo = parameter(parameters, "photo");
+  if (!photo.empty()) account->personal["photo"] = photo;
+  return accepted("提交成功");
+}
+
 bool DemoAccounts::install(net::DemoServer& server, services::im::LoopbackHub& hub) {
   auto pem = base::files::read(server.folder() / "demo-only-rsa-private.pem");
   if (!pem) {
@@ -213,6 +243,19 @@ bool DemoAccounts::install(net::DemoServer& server, services::im::LoopbackHub& h
   });
   server.answer(kBackPwdRoute, [key](const net::form::Pairs& parameters) { return backPwdReply(parameters, key); });
   server.answer(kBindPhoneRoute, [](const net::form::Pairs& parameters) { return bindPhoneReply(parameters); });
+  server.answer(kInfoRoute, [](const net::form::Pairs& parameters) { return infoReply(parameters); });
+  server.answer(kDoctorCertifyRoute, [](const net::form::Pairs& parameters) { return certifyReply(parameters, false); });
+  server.answer(kStudentCertifyRoute, [](const net::form::Pairs& parameters) { return certifyReply(parameters, true); });
+  // The demo doctor's personal record is the one its reply file holds.
+  if (auto file = net::DemoServer::replyFile(server.folder(), "club/doctorApp.interface.php", "command=info")) {
+    if (auto text = base::files::read(*file)) {
+      const base::Value reply = base::parseJson(*text);
+      auto& registry = Registry::shared();
+      std::lock_guard lock(registry.mutex);
+      if (const base::Value& data = base::member(reply, "data"); data.is_object())
+        registry.byPhone[kPhone].personal = data;
+    }
+  }
   const std::string imUser = std::string(kImPrefix) + kDemoPid;
   if (!hub.hasAccount(imUser)) {
     if (auto error = hub.createAccount(imUser, std::string(kImPasswordPrefix) + kDemoPid)) {

@@ -28,6 +28,9 @@ class DemoAccounts {
   static constexpr const char* kRegisterRoute = "club/doctorApp.interface.php?command=register";
   static constexpr const char* kBackPwdRoute = "club/doctorApp.interface.php?command=backPwd";
   static constexpr const char* kBindPhoneRoute = "club/doctorApp.interface.php?command=bindPhone";
+  static constexpr const char* kInfoRoute = "club/doctorApp.interface.php?command=info";
+  static constexpr const char* kDoctorCertifyRoute = "club/doctorApp.interface.php?command=job_rz";
+  static constexpr const char* kStudentCertifyRoute = "club/doctorApp.interface.php?command=yixue_rz";
 
   // Answers the account routes of `server` and opens the demo doctor's IM account on
   // `hub`; false when the demo's private key cannot be read.
@@ -47,6 +50,12 @@ class DemoAccounts {
   static base::Value backPwdReply(const net::form::Pairs& parameters, const std::string& privateKeyPEM);
   // The phone of the account `userid`, with the SMS code.
   static base::Value bindPhoneReply(const net::form::Pairs& parameters);
+  // `status` "get": the personal record of the account `userid`; "edit": the fields sent
+  // written into it.
+  static base::Value infoReply(const net::form::Pairs& parameters);
+  // A doctor's ("job_rz") or student's ("yixue_rz") certification: the account is then
+  // under review.
+  static base::Value certifyReply(const net::form::Pairs& parameters, bool student);
 
   // The demo doctor's record as the log-in reply's `data` carries it.
   static base::Value doctor();

@@ -16,7 +16,7 @@
 #include "Mine/ProfileViewController.h"
 #include "ProfileFixture.h"
 #include "Tool/AllocDeallocViewController.h"
-#include "Tool/SettingTableViewCell.h"
+#include "Mine/IconCell.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -97,11 +97,16 @@ TEST_F(MineTest, TheHeaderShowsTheFetchedProfileAndUnfilledLines) {
   EXPECT_TRUE(mine->whoLabel()->isHidden());
   EXPECT_TRUE(mine->loginRegisterBtn()->isHidden());
 
-  auto cell = std::dynamic_pointer_cast<SettingTableViewCell>(
+  auto cell = std::dynamic_pointer_cast<IconCell>(
       mine->cellForRowAtIndexPath(*mine->tbMine(), ui::IndexPath::forRow(0, 0)));
   ASSERT_TRUE(cell);
-  EXPECT_EQ(cell->nameLabel()->text(), "专业认证");
-  EXPECT_EQ(cell->userIdLabel()->text(), "已认证");
+  EXPECT_EQ(cell->title()->text(), "专业认证");
+  EXPECT_EQ(cell->icon()->image()->name(), "my_certify");
+  EXPECT_FALSE(cell->accessTitle()->isHidden());
+  EXPECT_EQ(cell->accessTitle()->text(), "已认证");
+  EXPECT_TRUE(cell->hotIconImageView()->isHidden());
+  EXPECT_GE(cell->title()->frame().origin.x, cell->icon()->frame().origin.x + cell->icon()->frame().size.width)
+      << "the title stands right of the icon";
 
   mine->fillInfoAction();
   harness.advance(1);

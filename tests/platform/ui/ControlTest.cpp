@@ -62,6 +62,28 @@ TEST_F(ControlTest, ATapSendsTouchDownThenUpInsideToTargetsWhileTheyLive) {
   EXPECT_EQ(button->actionCount(Control::TouchUpInside), 1u) << "only the block is left";
 }
 
+TEST_F(ControlTest, APictureButtonIsFoundByItsPictureName) {
+  auto back = ui::Button::create(ui::Button::Type::Custom, {0, 100, 44, 44});
+  back->setBackgroundImage(ui::Image::named("back_arrow_normal"), Control::Normal);
+  screen->view()->addSubview(back);
+  auto save = ui::Button::create(ui::Button::Type::Custom, {300, 100, 44, 44});
+  save->setImage(ui::Image::named("save_btn"), Control::Normal);
+  screen->view()->addSubview(save);
+  int saved = 0;
+  save->addAction([&saved](Control&) { ++saved; }, Control::TouchUpInside);
+
+  EXPECT_EQ(ui::automation::findByPicture("save_btn"), save);
+  EXPECT_EQ(ui::automation::findByPicture("back_arrow_normal"), back) << "a background picture counts too";
+  ASSERT_TRUE(ui::automation::tap("~save_btn"));
+  EXPECT_EQ(saved, 1);
+
+  save->setEnabled(false);
+  auto outcome = ui::automation::tap("~save_btn");
+  EXPECT_FALSE(outcome);
+  EXPECT_EQ(outcome.error, "nothing on screen shows the picture save_btn");
+  EXPECT_FALSE(ui::automation::tap("~no_such_picture"));
+}
+
 TEST_F(ControlTest, DraggingOffTheControlExitsAndEndsOutside) {
   auto button = addButton("Drag");
   std::vector<unsigned> events;
