@@ -7,6 +7,7 @@
 
 #include "Console.h"
 #include "DemoAccounts.h"
+#include "DemoHospitals.h"
 #include "DemoUploads.h"
 #include "Shell/AppDelegate.h"
 #include "base/Paths.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     settings.set("PictureHostURL", demo->rootURL());
     settings.set("ExpertHostURL", demo->rootURL() + "expert/");
     DemoUploads::install(*demo);
+    DemoHospitals::install(*demo);
     if (!DemoAccounts::install(*demo, *services::im::LoopbackHub::shared()))
       std::cerr << "doctor-app: the demo doctor cannot log in\n";
   }
