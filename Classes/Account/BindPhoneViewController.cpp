@@ -67,19 +67,23 @@ void BindPhoneViewController::onclickBindPhoneAction() {
   ApiSessionManager::manager()->POST(
       kPath, parameters,
       [weak, phone](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        const auto failure = AccountRules::failureText(reply);
+        if (!failure) {
+          // The doctor's record is what every page reads the bound phone from; the server
+          // has bound it whether or not this screen is still open.
+          DoctorInfo doctor = DoctorInfo::doctorInfo();
+          if (!doctor.pid.empty()) {
+            doctor.phone = phone;
+            if (!doctor.saveUserInfo(doctor)) base::logError() << "binding: the doctor's record was not saved";
+          }
+        }
         auto self = weak.lock();
         if (!self) return;
-        if (auto failure = AccountRules::failureText(reply)) {
+        if (failure) {
           self->showMessage(*failure);
           return;
         }
         self->showMessage(kSuccessText);
-        // The doctor's record is what every page reads the bound phone from.
-        DoctorInfo doctor = DoctorInfo::doctorInfo();
-        if (!doctor.pid.empty()) {
-          doctor.phone = phone;
-          if (!doctor.saveUserInfo(doctor)) base::logError() << "binding: the doctor's record was not saved";
-        }
         if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
       },
       [weak](const std::shared_ptr<net::HttpTask>&, const net::Error&) {

@@ -116,12 +116,15 @@ void FindPwdController::findPwdAction() {
       kPath, parameters,
       [weak, phone, password, busy](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
         busy->reset();
+        const auto failure = AccountRules::failureText(reply);
+        // The server has the new password whether or not this screen is still open.
+        if (!failure) rememberPassword(password);
         auto self = weak.lock();
         if (!self) return;
-        if (auto failure = AccountRules::failureText(reply))
+        if (failure)
           self->showMessage(*failure);
         else
-          self->resetSucceeded(phone, password);
+          self->resetSucceeded(phone);
       },
       [weak, busy](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
         busy->reset();
@@ -131,17 +134,20 @@ void FindPwdController::findPwdAction() {
       });
 }
 
-void FindPwdController::resetSucceeded(const std::string& phone, const std::string& password) {
-  if (resumeBlock_) resumeBlock_(phone);
-  auto notice = ui::AlertView::create(kNoticeTitle, kResetDoneText);
-  notice->show();
-  base::dispatch::after(kNoticeSeconds, [notice] { notice->dismissWithClickedButtonIndex(0, true); });
+void FindPwdController::rememberPassword(const std::string& password) {
   // The recovered password is a secret: the secure store keeps it, never the user defaults.
   if (!base::SecureStore::shared().set(std::string(AccountKeys::kPassword), password))
     base::logError() << "recovery: the password was not kept";
   auto remembered = LogoutInfo::logoutInfo();
   remembered.password = password;
   if (!remembered.saveLogoutInfo(remembered)) base::logError() << "recovery: the remembered log-in was not saved";
+}
+
+void FindPwdController::resetSucceeded(const std::string& phone) {
+  if (resumeBlock_) resumeBlock_(phone);
+  auto notice = ui::AlertView::create(kNoticeTitle, kResetDoneText);
+  notice->show();
+  base::dispatch::after(kNoticeSeconds, [notice] { notice->dismissWithClickedButtonIndex(0, true); });
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
 

@@ -50,7 +50,9 @@ class FindPwdController : public BasicViewController {
 
  private:
   void loadView() override;
-  void resetSucceeded(const std::string& phone, const std::string& password);
+  // The new password into the secure store and the remembered log-in.
+  static void rememberPassword(const std::string& password);
+  void resetSucceeded(const std::string& phone);
 
   ResumeBlock resumeBlock_;
   std::weak_ptr<ui::TextField> tfPhoneNum_;

@@ -70,17 +70,22 @@ void UpdateViewController::updatePwAction() {
   ApiSessionManager::manager()->POST(
       kPath, parameters,
       [weak, newPassword](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        const auto failure = AccountRules::failureText(reply);
+        if (!failure) {
+          // The server has the new password whether or not this screen is still open: the
+          // remembered log-in (and the silent re-login) must use it.
+          auto remembered = LogoutInfo::logoutInfo();
+          remembered.password = newPassword;
+          if (!remembered.saveLogoutInfo(remembered))
+            base::logError() << "password change: the remembered log-in was not saved";
+        }
         auto self = weak.lock();
         if (!self) return;
-        if (auto failure = AccountRules::failureText(reply)) {
+        if (failure) {
           self->showMessage(*failure);
           return;
         }
         self->showMessage(kSuccessText);
-        auto remembered = LogoutInfo::logoutInfo();
-        remembered.password = newPassword;
-        if (!remembered.saveLogoutInfo(remembered))
-          base::logError() << "password change: the remembered log-in was not saved";
         if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
       },
       [weak](const std::shared_ptr<net::HttpTask>&, const net::Error&) {

@@ -155,6 +155,27 @@ TEST_F(AccountSecurityTest, ABoundPhoneIsStoredAndShownByTheAccountPageWhenItRea
   EXPECT_EQ(bound->phoneLabel()->text(), "13912345678");
 }
 
+TEST_F(AccountSecurityTest, ABindingAcceptedAfterTheScreenClosedIsStillStored) {
+  FakeReply slow = FakeReply::json({{"code", 0}, {"msg", "绑定成功"}});
+  slow.delay = 0.3;
+  server.on(kBindPhoneRoute, slow);
+  open("");
+  std::weak_ptr<BindPhoneViewController> weak;
+  {
+    auto binding = openBinding();
+    ASSERT_TRUE(binding);
+    weak = binding;
+    binding->phoneTextField()->setText("13912345678");
+    binding->codeTextField()->setText("123456");
+    ASSERT_TRUE(harness->tap(BindPhoneViewController::kBindTitle));
+  }
+  ASSERT_TRUE(harness->back()) << harness->lastError();
+  finishTransition();
+  ASSERT_TRUE(weak.expired());
+  ASSERT_TRUE(harness->runUntil([] { return DoctorInfo::doctorInfo().phone == "13912345678"; }));
+  EXPECT_TRUE(harness->alerts().empty()) << "nobody is left to tell";
+}
+
 TEST_F(AccountSecurityTest, TheBindingChecksItsFieldsAndShowsRefusalsAndFailures) {
   open("");
   auto binding = openBinding();

@@ -164,5 +164,28 @@ TEST_F(AccountClockTest, AResetWithoutOpenerBlockStillSucceedsAndAFailureShowsAB
   EXPECT_EQ(harness->topViewController(), again);
 }
 
+TEST_F(AccountClockTest, AResetAcceptedAfterTheScreenClosedIsStillRemembered) {
+  FakeReply slow = FakeReply::json({{"code", 0}, {"msg", "重置成功"}});
+  slow.delay = 0.3;
+  server.on(kBackPwdRoute, slow);
+  auto root = std::make_shared<ui::ViewController>();
+  harness->host(ZVNavigationController::create(root));
+  std::weak_ptr<FindPwdController> weak;
+  {
+    auto screen = AllocDeallocViewController::create<FindPwdController>();
+    weak = screen;
+    root->navigationController()->pushViewController(screen, true);
+    finishTransition();
+    fillReset(*screen, "13912345678", "123456", "newPass99");
+    ASSERT_TRUE(harness->tap(FindPwdController::kResetTitle));
+  }
+  root->navigationController()->popViewControllerAnimated(false);
+  finishTransition();
+  ASSERT_TRUE(weak.expired());
+  ASSERT_TRUE(harness->runUntil([] { return LogoutInfo::logoutInfo().password == "newPass99"; }));
+  EXPECT_EQ(base::SecureStore::shared().get(std::string(AccountKeys::kPassword)), "newPass99");
+  EXPECT_TRUE(harness->alerts().empty()) << "nobody is left to tell";
+}
+
 }  // namespace
 }  // namespace account_test

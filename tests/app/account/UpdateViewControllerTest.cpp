@@ -96,6 +96,21 @@ TEST_F(UpdateTest, AnAcceptedChangeKeepsTheNewPasswordForTheNextLogInAndGoesBack
   EXPECT_EQ(harness->navigationStack().size(), 1u);
 }
 
+TEST_F(UpdateTest, AChangeAcceptedAfterTheScreenClosedIsStillRemembered) {
+  FakeReply slow = FakeReply::json({{"code", 0}, {"msg", "修改成功"}});
+  slow.delay = 0.3;
+  server.on(kBackPwdRoute, slow);
+  fill("oldPass1", "newPass2", "newPass2");
+  ASSERT_TRUE(harness->tap(UpdateViewController::kConfirmTitle));
+  std::weak_ptr<UpdateViewController> weak = screen;
+  below->navigationController()->popViewControllerAnimated(false);
+  screen.reset();
+  finishTransition();
+  ASSERT_TRUE(weak.expired());
+  ASSERT_TRUE(harness->runUntil([] { return LogoutInfo::logoutInfo().password == "newPass2"; }));
+  EXPECT_TRUE(harness->alerts().empty()) << "nobody is left to tell";
+}
+
 TEST_F(UpdateTest, RefusalsWithoutTextShowNothingAndFailuresAlwaysShowTheNetworkText) {
   server.on(kBackPwdRoute, FakeReply::json({{"code", 2}}));
   fill("oldPass1", "newPass2", "newPass2");
