@@ -22,7 +22,7 @@ void AccountSecurityViewController::viewDidLoad() {
   midArray_ = {"手机号", "修改密码"};
   auto root = view();
   auto table = ui::TableView::create(root->bounds(), ui::TableView::Style::Grouped);
-  auto self = std::static_pointer_cast<AccountSecurityViewController>(shared_from_this());
+  auto self = selfAs<AccountSecurityViewController>();
   table->setDataSource(self);
   table->setDelegate(self);
   root->addSubview(table);

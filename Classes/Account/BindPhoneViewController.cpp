@@ -22,8 +22,8 @@ void BindPhoneViewController::loadView() { setView(AccountFormView::create()); }
 void BindPhoneViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setTitle(kTitle);
-  auto form = std::static_pointer_cast<AccountFormView>(view());
-  auto self = std::static_pointer_cast<BindPhoneViewController>(shared_from_this());
+  auto form = view()->selfAs<AccountFormView>();
+  auto self = selfAs<BindPhoneViewController>();
 
   const AccountFormView::CodeRows rows = form->addCodeRows();
   phoneTextField_ = rows.phone;
@@ -63,7 +63,7 @@ void BindPhoneViewController::onclickBindPhoneAction() {
   parameters["code"] = smsCode;
   parameters["userid"] = pid;
   parameters["sign"] = ApiSign::of({pid, phone});
-  std::weak_ptr<BindPhoneViewController> weak = std::static_pointer_cast<BindPhoneViewController>(shared_from_this());
+  std::weak_ptr<BindPhoneViewController> weak = weakSelf<BindPhoneViewController>();
   ApiSessionManager::manager()->POST(
       kPath, parameters,
       [weak, phone](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {

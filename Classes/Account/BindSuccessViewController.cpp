@@ -50,7 +50,7 @@ void BindSuccessViewController::viewDidLoad() {
   contentView_->addSubview(phone);
   phoneLabel_ = phone;
 
-  auto self = std::static_pointer_cast<BindSuccessViewController>(shared_from_this());
+  auto self = selfAs<BindSuccessViewController>();
   auto change = makeButton({20, 190, screen.width - 40, 44}, kChangePhoneTitle);
   change->addTarget(self, &BindSuccessViewController::onclickChangePhoneBtn, ui::Control::TouchUpInside);
   contentView_->addSubview(change);

@@ -45,8 +45,8 @@ void CertifyFailViewController::viewDidLoad() {
   resetButton_->setTitle(kResetTitle, ui::Control::Normal);
   resetButton_->setTitleColor(ui::Color::whiteColor(), ui::Control::Normal);
   resetButton_->setBackgroundColor(UIColorExtension::colorWithHexString(kAccentColor).value_or(ui::Color::grayColor()));
-  resetButton_->addTarget(std::static_pointer_cast<CertifyFailViewController>(shared_from_this()),
-                          &CertifyFailViewController::resetCertificationAction, ui::Control::TouchUpInside);
+  resetButton_->addTarget(selfAs<CertifyFailViewController>(), &CertifyFailViewController::resetCertificationAction,
+                          ui::Control::TouchUpInside);
   root->addSubview(resetButton_);
 }
 
@@ -54,8 +54,7 @@ void CertifyFailViewController::resetCertificationAction() {
   auto form = AllocDeallocViewController::create<StudentCertifyViewController>();
   form->setHospitalFlag(kFailStuToDoctorCer);
   form->setIcon(icon_);
-  std::weak_ptr<CertifyFailViewController> weak =
-      std::static_pointer_cast<CertifyFailViewController>(shared_from_this());
+  std::weak_ptr<CertifyFailViewController> weak = weakSelf<CertifyFailViewController>();
   form->setResumeBlock([weak](bool success) {
     if (auto page = weak.lock())
       if (page->resumeBlock_) page->resumeBlock_(success);

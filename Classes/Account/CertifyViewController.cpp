@@ -98,10 +98,6 @@ CertifyViewController::Group CertifyViewController::group(int flag) {
           kTooManyLicencesText, &CertifyViewController::certifyAction};
 }
 
-std::shared_ptr<CertifyViewController> CertifyViewController::self() {
-  return std::static_pointer_cast<CertifyViewController>(shared_from_this());
-}
-
 std::shared_ptr<const ui::Image> CertifyViewController::scaledCameraImage(const std::shared_ptr<const ui::Image>& image) {
   if (!image) return image;
   const auto reduced = PictureSource::reducedCameraSize(image->size());
@@ -171,7 +167,8 @@ void CertifyViewController::buildLayout() {
   nextStepBtn_->setTitle(kNextStepTitle, ui::Control::Normal);
   nextStepBtn_->setTitleColor(ui::Color::whiteColor(), ui::Control::Normal);
   nextStepBtn_->setBackgroundColor(UIColorExtension::colorWithHexString("#0dc3ce").value_or(ui::Color::grayColor()));
-  nextStepBtn_->addTarget(self(), &CertifyViewController::nextStepAction, ui::Control::TouchUpInside);
+  nextStepBtn_->addTarget(selfAs<CertifyViewController>(), &CertifyViewController::nextStepAction,
+                          ui::Control::TouchUpInside);
   contentView_->addSubview(nextStepBtn_);
   contentView_->setFrame({0, 0, width, y + kNextButtonHeight + 2 * kMargin});
   scrollView_->setContentSize(contentView_->frame().size);
@@ -199,7 +196,7 @@ void CertifyViewController::viewDidAppear(bool animated) {
   addIdentify();
   for (const auto& example : {certifyImage_, idCardImage_}) {
     auto tap = ui::TapGestureRecognizer::create();
-    tap->addTarget(self(), &CertifyViewController::showImage);
+    tap->addTarget(selfAs<CertifyViewController>(), &CertifyViewController::showImage);
     example->addGestureRecognizer(tap);
   }
   isFristEnter_ = false;
@@ -228,7 +225,7 @@ std::shared_ptr<ui::Button> CertifyViewController::makeAddButton(int flag, doubl
   auto add = ui::Button::create(ui::Button::Type::Custom, {x, 0, kTileSide, kTileSide});
   add->setBackgroundImage(ui::Image::named(kAddImage), ui::Control::Normal);
   add->setAccessibilityLabel(flag == kLicenceFlag ? kAddLicenceLabel : kAddCardLabel);
-  add->addTarget(self(), group(flag).addAction, ui::Control::TouchUpInside);
+  add->addTarget(selfAs<CertifyViewController>(), group(flag).addAction, ui::Control::TouchUpInside);
   return add;
 }
 
@@ -248,7 +245,7 @@ void CertifyViewController::drawStrip(int flag) {
     tile->setTag(g.tagStep * static_cast<int>(i + 1));
     tile->setUserInteractionEnabled(true);
     auto tap = ui::TapGestureRecognizer::create();
-    tap->addTarget(self(), &CertifyViewController::imageTap);
+    tap->addTarget(selfAs<CertifyViewController>(), &CertifyViewController::imageTap);
     tile->addGestureRecognizer(tap);
     g.strip->addSubview(tile);
     x += kTileSide + kTileGap;
@@ -294,7 +291,8 @@ void CertifyViewController::identifyAction() {
 }
 
 void CertifyViewController::showSourceSheet() {
-  PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(self()), kTakePictureTitle, kAlbumTitle);
+  PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<CertifyViewController>()),
+                           kTakePictureTitle, kAlbumTitle);
 }
 
 void CertifyViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
@@ -311,11 +309,12 @@ void CertifyViewController::openAlbum() {
   auto g = group(flag);
   if (g.images.size() >= g.limit) return;
   PictureSource::openAssetPicker(*this, static_cast<int>(g.limit - g.images.size()),
-                                 std::weak_ptr<media::AssetPickerControllerDelegate>(self()));
+                                 std::weak_ptr<media::AssetPickerControllerDelegate>(selfAs<CertifyViewController>()));
 }
 
 void CertifyViewController::openCamera() {
-  PictureSource::openCamera(*this, std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
+  PictureSource::openCamera(*this,
+                            std::weak_ptr<media::ImagePickerControllerDelegate>(selfAs<CertifyViewController>()));
 }
 
 void CertifyViewController::assetPickerControllerDidFinishPicking(media::AssetPickerController&,
@@ -359,7 +358,7 @@ void CertifyViewController::uploadImage(const Images& images, int flag) {
       if (auto thumbnail = assets_[first + i].thumbnail) shown[i] = thumbnail;
   }
   addLoading();
-  auto screen = self();
+  auto screen = selfAs<CertifyViewController>();
   ApiSessionManager::UpLoadImage(images, [screen, flag, shown](const base::Value& reply) {
     screen->removeLoading();
     // Every answer ends the pick, so nothing of it can leak into a later upload.
@@ -404,7 +403,7 @@ void CertifyViewController::imageTap(ui::GestureRecognizer& tap) {
 
   auto browser = PhotoBrowser::create();
   browser->setPictureType(pictureType_);
-  browser->setDelegate(std::weak_ptr<PhotoBrowserDelegate>(self()));
+  browser->setDelegate(std::weak_ptr<PhotoBrowserDelegate>(selfAs<CertifyViewController>()));
   browser->arrPhoto() = g.images;
   browser->arrUrl() = g.urls;
   std::vector<std::shared_ptr<ui::ImageView>> tiles;
@@ -460,7 +459,7 @@ void CertifyViewController::nextStepAction() {
   details->setHospitalFlag(hospitalFlag_.empty() ? kDefaultHospitalFlag : hospitalFlag_);
   details->setArrUrlOne(arrUrlOne_);
   details->setArrUrlTwo(arrUrlTwo_);
-  std::weak_ptr<CertifyViewController> weak = self();
+  std::weak_ptr<CertifyViewController> weak = selfAs<CertifyViewController>();
   details->setResumeBlock([weak](bool success) {
     auto screen = weak.lock();
     if (!screen) return;

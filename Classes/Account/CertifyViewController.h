@@ -133,7 +133,6 @@ class CertifyViewController : public BasicViewController,
   struct Group;
   Group group(int flag);
 
-  std::shared_ptr<CertifyViewController> self();
   void buildLayout();
   void showSourceSheet();
   void openAlbum();

@@ -27,7 +27,7 @@ void ChooseIdenViewController::viewDidLoad() {
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
   const double width = root->bounds().size.width - 60;
-  auto self = std::static_pointer_cast<ChooseIdenViewController>(shared_from_this());
+  auto self = selfAs<ChooseIdenViewController>();
 
   auto doctor = makeIdenButton({30, 120, width, 60}, kDoctorTitle);
   doctor->addTarget(self, &ChooseIdenViewController::onclickIdenButton, ui::Control::TouchUpInside);

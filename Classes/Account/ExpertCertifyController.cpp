@@ -92,8 +92,8 @@ void ExpertCertifyController::buildLayout() {
   submitButton_->setTitle(kSubmitTitle, ui::Control::Normal);
   submitButton_->setTitleColor(ui::Color::whiteColor(), ui::Control::Normal);
   submitButton_->setBackgroundColor(UIColorExtension::colorWithHexString("#0dc3ce").value_or(ui::Color::grayColor()));
-  submitButton_->addTarget(std::static_pointer_cast<ExpertCertifyController>(shared_from_this()),
-                           &ExpertCertifyController::submitAction, ui::Control::TouchUpInside);
+  submitButton_->addTarget(selfAs<ExpertCertifyController>(), &ExpertCertifyController::submitAction,
+                           ui::Control::TouchUpInside);
   root->addSubview(submitButton_);
 }
 
@@ -118,7 +118,7 @@ void ExpertCertifyController::submitAction() {
   parameters["club_id"] = pid;
   const std::string address = base::Settings::shared().expertHostURL() + kVerifyPath + sign(pid);
 
-  std::weak_ptr<ExpertCertifyController> weak = std::static_pointer_cast<ExpertCertifyController>(shared_from_this());
+  std::weak_ptr<ExpertCertifyController> weak = weakSelf<ExpertCertifyController>();
   net::OperationManager::create()->POST(
       address, parameters,
       [weak, pid](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {

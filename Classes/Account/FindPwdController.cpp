@@ -52,8 +52,8 @@ void FindPwdController::loadView() { setView(AccountFormView::create()); }
 void FindPwdController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setTitle(kTitle);
-  auto form = std::static_pointer_cast<AccountFormView>(view());
-  auto self = std::static_pointer_cast<FindPwdController>(shared_from_this());
+  auto form = view()->selfAs<AccountFormView>();
+  auto self = selfAs<FindPwdController>();
 
   const AccountFormView::CodeRows rows = form->addCodeRows();
   tfPhoneNum_ = rows.phone;
@@ -109,7 +109,7 @@ void FindPwdController::findPwdAction() {
   parameters["edit"] = "0";
   parameters["newpwd"] = *encrypted;
   parameters["sign"] = ApiSign::phone(phone, "0");
-  std::weak_ptr<FindPwdController> weak = std::static_pointer_cast<FindPwdController>(shared_from_this());
+  std::weak_ptr<FindPwdController> weak = weakSelf<FindPwdController>();
   // No overlay stands while the reset is under way, yet its reply changes the screen.
   auto busy = std::make_shared<std::shared_ptr<void>>(ui::Application::shared().beginActivity());
   ApiOperationManager::manager()->POST(

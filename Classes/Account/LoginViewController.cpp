@@ -46,7 +46,7 @@ LoginViewController::~LoginViewController() {
 }
 
 void LoginViewController::loadView() {
-  std::weak_ptr<LoginViewController> weak = std::static_pointer_cast<LoginViewController>(shared_from_this());
+  std::weak_ptr<LoginViewController> weak = weakSelf<LoginViewController>();
   setView(LoginForm::rootView([weak](const ui::Touch& touch) {
     if (auto screen = weak.lock()) screen->touchesBegan(touch);
   }));
@@ -57,7 +57,7 @@ void LoginViewController::viewDidLoad() {
   // The log-in screen is the bottom of its stack or stands in for it: no way back.
   navigationItem()->setLeftBarButtonItem(
       ui::BarButtonItem::createWithCustomView(UIBarButtonItemZV::detail::pictureButton("", "")));
-  auto self = std::static_pointer_cast<LoginViewController>(shared_from_this());
+  auto self = selfAs<LoginViewController>();
   const LoginForm form = LoginForm::build(*view(), 0);
   form.login->addTarget(self, &LoginViewController::loginAction, ui::Control::TouchUpInside);
   form.findPwd->addTarget(self, &LoginViewController::findPwdAction, ui::Control::TouchUpInside);
@@ -93,7 +93,7 @@ void LoginViewController::loginAction() {
   services::Analytics::shared()->event("login");
   const std::string phone = tfPhoneNum()->text();
   const std::string password = tfPwd()->text();
-  auto self = std::static_pointer_cast<LoginViewController>(shared_from_this());
+  auto self = selfAs<LoginViewController>();
   // The handlers keep the screen alive: a log-in that the server accepted goes on to the
   // tab shell even when the screen was left meanwhile.
   const char* refusal = LoginRequest::login(
@@ -118,7 +118,7 @@ void LoginViewController::loginSucceeded(const base::Value& data, const std::str
 }
 
 void LoginViewController::loginIMSDK() {
-  auto self = std::static_pointer_cast<LoginViewController>(shared_from_this());
+  auto self = selfAs<LoginViewController>();
   LoginRequest::loginIMSDK([self](bool signedIn) {
     self->removeLoading();
     if (!signedIn) {
@@ -152,7 +152,7 @@ void LoginViewController::findPwdAction() {
   services::Analytics::shared()->event("ForgetPwd");
   view()->endEditing(true);
   auto findPwd = AllocDeallocViewController::create<FindPwdController>();
-  std::weak_ptr<LoginViewController> weak = std::static_pointer_cast<LoginViewController>(shared_from_this());
+  std::weak_ptr<LoginViewController> weak = weakSelf<LoginViewController>();
   findPwd->setResumeBlock([weak](const std::string& phone) {
     if (auto screen = weak.lock()) screen->tfPhoneNum()->setText(phone);
   });
@@ -177,7 +177,7 @@ void LoginViewController::gotoExperienceView() {
 
 void LoginViewController::keyboardWillShow(const base::Notification&) {
   if (!isSmallScreen()) return;
-  auto self = std::static_pointer_cast<LoginViewController>(shared_from_this());
+  auto self = selfAs<LoginViewController>();
   ui::View::animate(kKeyboardAnimation, [self] {
     if (auto navigation = self->navigationController()) navigation->setNavigationBarHidden(true);
     auto frame = self->view()->frame();
@@ -188,7 +188,7 @@ void LoginViewController::keyboardWillShow(const base::Notification&) {
 
 void LoginViewController::keyboardWillHide(const base::Notification&) {
   if (!isSmallScreen()) return;
-  auto self = std::static_pointer_cast<LoginViewController>(shared_from_this());
+  auto self = selfAs<LoginViewController>();
   ui::View::animate(kKeyboardAnimation, [self] {
     if (auto navigation = self->navigationController()) navigation->setNavigationBarHidden(false);
     const auto height = self->view()->frame().size.height;

@@ -70,12 +70,8 @@ NewLoginViewController::~NewLoginViewController() {
   base::NotificationCenter::defaultCenter().removeObserver(static_cast<const ui::ViewController*>(this));
 }
 
-std::shared_ptr<NewLoginViewController> NewLoginViewController::self() {
-  return std::static_pointer_cast<NewLoginViewController>(shared_from_this());
-}
-
 void NewLoginViewController::loadView() {
-  std::weak_ptr<NewLoginViewController> weak = self();
+  std::weak_ptr<NewLoginViewController> weak = selfAs<NewLoginViewController>();
   setView(LoginForm::rootView([weak](const ui::Touch& touch) {
     if (auto screen = weak.lock()) screen->touchesBegan(touch);
   }));
@@ -83,7 +79,7 @@ void NewLoginViewController::loadView() {
 
 void NewLoginViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  auto screen = self();
+  auto screen = selfAs<NewLoginViewController>();
   auto close = ui::Button::create(ui::Button::Type::Custom, {10, 20, 60, 44});
   close->setTitle(std::string(kCloseTitle), ui::Control::Normal);
   close->setTitleColor(ui::Color::grayColor(), ui::Control::Normal);
@@ -122,7 +118,7 @@ void NewLoginViewController::loginAction() {
   services::Analytics::shared()->event("login");
   const std::string phone = tfPhoneNum()->text();
   const std::string password = tfPwd()->text();
-  auto screen = self();
+  auto screen = selfAs<NewLoginViewController>();
   // The handlers keep the screen alive: a log-in the server accepted is carried through
   // even when the screen was closed meanwhile.
   const char* refusal = LoginRequest::login(
@@ -143,7 +139,7 @@ void NewLoginViewController::loginAction() {
 void NewLoginViewController::loginSucceeded(const base::Value& data, const std::string& phone,
                                             const std::string& password) {
   LoginRequest::saveRecords(data, phone, password);
-  auto screen = self();
+  auto screen = selfAs<NewLoginViewController>();
   fetchAvatar(DoctorInfo::doctorInfo().photo, [screen, phone, password](base::Bytes bytes) {
     PhotoZBar zbar = PhotoZBar::photoZbar();
     zbar.iconData = std::move(bytes);
@@ -154,7 +150,7 @@ void NewLoginViewController::loginSucceeded(const base::Value& data, const std::
 }
 
 void NewLoginViewController::loginIMSDK() {
-  auto screen = self();
+  auto screen = selfAs<NewLoginViewController>();
   LoginRequest::loginIMSDK([screen](bool signedIn) {
     screen->removeLoading();
     if (!signedIn) {
@@ -180,7 +176,7 @@ void NewLoginViewController::initDoctorGroup() { LoginRequest::initDoctorGroup()
 void NewLoginViewController::loadInfo() {
   addLoading();
   // The screen closes right after asking: the profile is stored whether or not it is still there.
-  std::weak_ptr<NewLoginViewController> weak = self();
+  std::weak_ptr<NewLoginViewController> weak = selfAs<NewLoginViewController>();
   PersonalInfoRequest::get([weak](bool stored) {
     if (auto screen = weak.lock()) screen->removeLoading();
     if (!stored) showProfileFailure();
@@ -190,7 +186,7 @@ void NewLoginViewController::loadInfo() {
 void NewLoginViewController::findPwdAction() {
   services::Analytics::shared()->event("ForgetPwd");
   auto findPwd = AllocDeallocViewController::create<FindPwdController>();
-  std::weak_ptr<NewLoginViewController> weak = self();
+  std::weak_ptr<NewLoginViewController> weak = selfAs<NewLoginViewController>();
   findPwd->setResumeBlock([weak](const std::string& phone) {
     if (auto screen = weak.lock()) screen->tfPhoneNum()->setText(phone);
   });
@@ -215,7 +211,7 @@ void NewLoginViewController::gotoExperienceView() {
 void NewLoginViewController::keyboardWillShow(const base::Notification&) {
   const double lift = keyboardLift();
   if (lift == 0) return;
-  auto screen = self();
+  auto screen = selfAs<NewLoginViewController>();
   ui::View::animate(kKeyboardAnimation, [screen, lift] {
     auto frame = screen->view()->frame();
     frame.origin.y = -lift;
@@ -225,7 +221,7 @@ void NewLoginViewController::keyboardWillShow(const base::Notification&) {
 
 void NewLoginViewController::keyboardWillHide(const base::Notification&) {
   if (keyboardLift() == 0) return;
-  auto screen = self();
+  auto screen = selfAs<NewLoginViewController>();
   ui::View::animate(kKeyboardAnimation, [screen] {
     const auto height = screen->view()->frame().size.height;
     screen->view()->setFrame({0, 0, ui::Screen::main().bounds().size.width, height});

@@ -63,7 +63,6 @@ class NewLoginViewController : public BasicViewController {
  private:
   void loadView() override;
   void loginSucceeded(const base::Value& data, const std::string& phone, const std::string& password);
-  std::shared_ptr<NewLoginViewController> self();
 
   std::weak_ptr<ui::TextField> tfPhoneNum_;
   std::weak_ptr<ui::TextField> tfPwd_;

@@ -65,10 +65,6 @@ void lightStatusBar() { ui::Application::shared().setStatusBarStyle(ui::StatusBa
 
 NextCertifyController::~NextCertifyController() { stopIconLoad(); }
 
-std::shared_ptr<NextCertifyController> NextCertifyController::self() {
-  return std::static_pointer_cast<NextCertifyController>(shared_from_this());
-}
-
 void NextCertifyController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   // The content is laid out from the navigation bar down.
@@ -77,8 +73,8 @@ void NextCertifyController::viewDidLoad() {
   const auto bounds = ui::Screen::main().bounds();
   tbCertify_ = ui::TableView::create({0, 0, bounds.size.width, bounds.size.height - kBarsHeight},
                                      ui::TableView::Style::Grouped);
-  tbCertify_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self()));
-  tbCertify_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self()));
+  tbCertify_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs<NextCertifyController>()));
+  tbCertify_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs<NextCertifyController>()));
   view()->addSubview(tbCertify_);
 
   footerView_ = ui::View::create({0, 0, bounds.size.width, kSubmitFooterHeight});
@@ -87,7 +83,8 @@ void NextCertifyController::viewDidLoad() {
       {kButtonMargin, (kSubmitFooterHeight - kButtonHeight) / 2, bounds.size.width - 2 * kButtonMargin, kButtonHeight});
   submitButton_->setTitle(kSubmitTitle, ui::Control::Normal);
   submitButton_->setBackgroundImage(UIImageZV::imageWithName(kSubmitImage), ui::Control::Normal);
-  submitButton_->addTarget(self(), &NextCertifyController::commitAction, ui::Control::TouchUpInside);
+  submitButton_->addTarget(selfAs<NextCertifyController>(), &NextCertifyController::commitAction,
+                           ui::Control::TouchUpInside);
   footerView_->addSubview(submitButton_);
 
   loadData();
@@ -128,7 +125,7 @@ void NextCertifyController::loadData() {
   stopIconLoad();
   iconUrl_.clear();
   if (info_.photo.empty()) return;
-  std::weak_ptr<NextCertifyController> weak = self();
+  std::weak_ptr<NextCertifyController> weak = selfAs<NextCertifyController>();
   const std::string photo = info_.photo;
   const auto handle = ui::RemoteImage::load(photo, [weak, iconRow, photo](std::shared_ptr<const ui::Image> image) {
     auto screen = weak.lock();
@@ -207,7 +204,7 @@ void NextCertifyController::showHudMessage(const std::string& text) {
 
 void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& model) {
   const std::string& title = model->title;
-  std::weak_ptr<NextCertifyController> weak = self();
+  std::weak_ptr<NextCertifyController> weak = selfAs<NextCertifyController>();
   auto push = [this](const std::shared_ptr<ui::ViewController>& screen) {
     if (auto navigation = navigationController()) navigation->pushViewController(screen, true);
   };
@@ -312,7 +309,8 @@ void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
 }
 
 void NextCertifyController::showIconSheet() {
-  PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(self()), kTakePictureTitle, kAlbumTitle);
+  PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<NextCertifyController>()),
+                           kTakePictureTitle, kAlbumTitle);
 }
 
 void NextCertifyController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
@@ -325,11 +323,13 @@ void NextCertifyController::clickedButtonAtIndex(ui::ActionSheet& sheet, int but
 
 void NextCertifyController::openAlbum() {
   if (PictureSource::presentAlbumRefusal(*this, ui::NavigationController::create)) return;
-  PictureSource::openAlbumPicker(*this, std::weak_ptr<media::ImagePickerControllerDelegate>(self()), lightStatusBar);
+  PictureSource::openAlbumPicker(
+      *this, std::weak_ptr<media::ImagePickerControllerDelegate>(selfAs<NextCertifyController>()), lightStatusBar);
 }
 
 void NextCertifyController::openCamera() {
-  PictureSource::openCamera(*this, std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
+  PictureSource::openCamera(*this,
+                            std::weak_ptr<media::ImagePickerControllerDelegate>(selfAs<NextCertifyController>()));
 }
 
 std::shared_ptr<const ui::Image> NextCertifyController::reducedImage(const std::shared_ptr<const ui::Image>& image) {
@@ -351,7 +351,7 @@ void NextCertifyController::imagePickerControllerDidCancel(media::ImagePickerCon
 void NextCertifyController::uploadIcon(const Images& images) {
   if (images.empty() || !images.front()) return;
   addLoading();
-  std::weak_ptr<NextCertifyController> weak = self();
+  std::weak_ptr<NextCertifyController> weak = selfAs<NextCertifyController>();
   ApiSessionManager::UpLoadImage(images, [weak, picture = images.front()](const base::Value& reply) {
     auto screen = weak.lock();
     if (!screen) return;
@@ -409,7 +409,7 @@ void NextCertifyController::submit(const std::string& paperphoto, const std::str
   // What the server was sent is what the device records once it accepts.
   const Submitted submitted{pid,       iconUrl_,       profess_job_,   job_,   hospital_,
                             officeOneName_, officeTwoName_, brief_, special_};
-  std::weak_ptr<NextCertifyController> weak = self();
+  std::weak_ptr<NextCertifyController> weak = selfAs<NextCertifyController>();
   ApiOperationManager::manager()->POST(
       kPath, parameters,
       [weak, submitted](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {

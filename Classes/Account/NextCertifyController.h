@@ -153,7 +153,6 @@ class NextCertifyController : public BasicViewController,
     std::string special;
   };
 
-  std::shared_ptr<NextCertifyController> self();
   std::shared_ptr<ProfileInfoModel> row(int section, int index) const;
   void reload();
   void openRow(const std::shared_ptr<ProfileInfoModel>& model);

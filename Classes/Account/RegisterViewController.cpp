@@ -31,8 +31,8 @@ void RegisterViewController::loadView() { setView(AccountFormView::create()); }
 void RegisterViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setTitle(kTitle);
-  auto form = std::static_pointer_cast<AccountFormView>(view());
-  auto self = std::static_pointer_cast<RegisterViewController>(shared_from_this());
+  auto form = view()->selfAs<AccountFormView>();
+  auto self = selfAs<RegisterViewController>();
 
   const AccountFormView::CodeRows rows = form->addCodeRows();
   tfPhoneNum_ = rows.phone;
@@ -88,7 +88,7 @@ void RegisterViewController::registerAction() {
   parameters["code"] = smsCode;
   parameters["iden"] = idenType_;
   parameters["sign"] = ApiSign::phone(phone);
-  std::weak_ptr<RegisterViewController> weak = std::static_pointer_cast<RegisterViewController>(shared_from_this());
+  std::weak_ptr<RegisterViewController> weak = weakSelf<RegisterViewController>();
   ApiSessionManager::manager()->POST(
       kPath, parameters,
       [weak, phone, password](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
@@ -111,7 +111,7 @@ void RegisterViewController::registerAction() {
 
 void RegisterViewController::login(const std::string& phone, const std::string& password) {
   // The account exists now: its log-in goes on to the profile even when the screen was left.
-  auto self = std::static_pointer_cast<RegisterViewController>(shared_from_this());
+  auto self = selfAs<RegisterViewController>();
   const bool sent = LoginRequest::send(
       phone, password, LoginRequest::pushRegistrationID(),
       [self, phone, password](const base::Value& reply) {
@@ -140,7 +140,7 @@ void RegisterViewController::login(const std::string& phone, const std::string& 
 }
 
 void RegisterViewController::loginIMSDK() {
-  auto self = std::static_pointer_cast<RegisterViewController>(shared_from_this());
+  auto self = selfAs<RegisterViewController>();
   // The doctor group is initialised on the way, as for every log-in.
   LoginRequest::loginIMSDK([self](bool loggedIn) {
     self->removeLoading();

@@ -9,7 +9,7 @@ void ServiceTermsViewController::viewDidLoad() {
   auto root = view();
   auto web = ui::WebView::create(root->bounds());
   web->setScalesPageToFit(true);
-  web->setDelegate(std::static_pointer_cast<ServiceTermsViewController>(shared_from_this()));
+  web->setDelegate(selfAs<ServiceTermsViewController>());
   root->addSubview(web);
   webview_ = web;
   web->loadRequest({base::Settings::shared().apiBaseURL() + kTermsPage});

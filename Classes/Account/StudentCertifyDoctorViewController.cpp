@@ -37,7 +37,7 @@ void StudentCertifyDoctorViewController::viewDidLoad() {
   continueButton_->setTitleColor(ui::Color::whiteColor(), ui::Control::Normal);
   continueButton_->setBackgroundColor(
       UIColorExtension::colorWithHexString(kAccentColor).value_or(ui::Color::grayColor()));
-  continueButton_->addTarget(std::static_pointer_cast<StudentCertifyDoctorViewController>(shared_from_this()),
+  continueButton_->addTarget(selfAs<StudentCertifyDoctorViewController>(),
                              &StudentCertifyDoctorViewController::continueCertifyAction, ui::Control::TouchUpInside);
   root->addSubview(continueButton_);
 }
@@ -45,8 +45,7 @@ void StudentCertifyDoctorViewController::viewDidLoad() {
 void StudentCertifyDoctorViewController::continueCertifyAction() {
   auto certify = std::make_shared<CertifyViewController>();
   certify->setHospitalFlag(kStuContinueDocCertify);
-  certify->setDelegate(std::weak_ptr<CertifyViewControllerDelegate>(
-      std::static_pointer_cast<StudentCertifyDoctorViewController>(shared_from_this())));
+  certify->setDelegate(std::weak_ptr<CertifyViewControllerDelegate>(selfAs<StudentCertifyDoctorViewController>()));
   if (auto navigation = navigationController()) navigation->pushViewController(certify, true);
 }
 

@@ -140,10 +140,6 @@ std::string StudentCertifyViewController::schoolCard(const std::vector<std::stri
   return joined;
 }
 
-std::shared_ptr<StudentCertifyViewController> StudentCertifyViewController::self() {
-  return std::static_pointer_cast<StudentCertifyViewController>(shared_from_this());
-}
-
 void StudentCertifyViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   // The content is laid out from the navigation bar down.
@@ -152,8 +148,8 @@ void StudentCertifyViewController::viewDidLoad() {
   photoZbar_ = PhotoZBar::photoZbar();
   setTitle(kTitle);
   navigationItem()->setRightBarButtonItem(UIBarButtonItemZV::itemWithDrection(
-      1, kDoctorCertifyTitle, kDoctorCertifyTitle, ui::Color::whiteColor(), ui::Color::whiteColor(), self(),
-      &StudentCertifyViewController::CerfityDoctorAction));
+      1, kDoctorCertifyTitle, kDoctorCertifyTitle, ui::Color::whiteColor(), ui::Color::whiteColor(),
+      selfAs<StudentCertifyViewController>(), &StudentCertifyViewController::CerfityDoctorAction));
   iconUrl_ = PersonalInfo::personalInfo().photo;
   addFirstBtn_ = false;
   isFirstEnter_ = true;
@@ -178,7 +174,8 @@ void StudentCertifyViewController::buildLayout() {
   scrollView_->addSubview(avatarView_);
   avatarButton_ = ui::Button::create(ui::Button::Type::Custom, avatarView_->frame());
   avatarButton_->setAccessibilityLabel("头像");
-  avatarButton_->addTarget(self(), &StudentCertifyViewController::onclickAvatarButton, ui::Control::TouchUpInside);
+  avatarButton_->addTarget(selfAs<StudentCertifyViewController>(), &StudentCertifyViewController::onclickAvatarButton,
+                           ui::Control::TouchUpInside);
   scrollView_->addSubview(avatarButton_);
 
   scrollView_->addSubview(makeLabel({kMargin, 134, width - 2 * kMargin, 20}, "请上传学生证照片（最多两张）"));
@@ -193,7 +190,7 @@ void StudentCertifyViewController::buildLayout() {
   egImage_->setContentMode(ui::ContentMode::ScaleAspectFit);
   egImage_->setUserInteractionEnabled(true);
   auto tap = ui::TapGestureRecognizer::create();
-  tap->addTarget(self(), &StudentCertifyViewController::showImage);
+  tap->addTarget(selfAs<StudentCertifyViewController>(), &StudentCertifyViewController::showImage);
   egImage_->addGestureRecognizer(tap);
   scrollView_->addSubview(egImage_);
 
@@ -203,7 +200,8 @@ void StudentCertifyViewController::buildLayout() {
   submitButton_->setTitleColor(ui::Color::whiteColor(), ui::Control::Normal);
   submitButton_->setBackgroundColor(
       UIColorExtension::colorWithHexString(kAccentColor).value_or(ui::Color::grayColor()));
-  submitButton_->addTarget(self(), &StudentCertifyViewController::submitAction, ui::Control::TouchUpInside);
+  submitButton_->addTarget(selfAs<StudentCertifyViewController>(), &StudentCertifyViewController::submitAction,
+                           ui::Control::TouchUpInside);
   scrollView_->addSubview(submitButton_);
 }
 
@@ -235,7 +233,8 @@ std::shared_ptr<ui::Button> StudentCertifyViewController::makeAddButton(double x
   auto button = ui::Button::create(ui::Button::Type::Custom, {x, 0, kThumbnailSide, kThumbnailSide});
   button->setBackgroundImage(ui::Image::named(kAddImage), ui::Control::Normal);
   button->setAccessibilityLabel("添加学生证照片");
-  button->addTarget(self(), &StudentCertifyViewController::addImageAction, ui::Control::TouchUpInside);
+  button->addTarget(selfAs<StudentCertifyViewController>(), &StudentCertifyViewController::addImageAction,
+                    ui::Control::TouchUpInside);
   return button;
 }
 
@@ -257,7 +256,7 @@ void StudentCertifyViewController::addCertificate() {
     thumbnail->setTag(kTagStep * static_cast<int>(i + 1));
     thumbnail->setUserInteractionEnabled(true);
     auto tap = ui::TapGestureRecognizer::create();
-    tap->addTarget(self(), &StudentCertifyViewController::imageTapAction);
+    tap->addTarget(selfAs<StudentCertifyViewController>(), &StudentCertifyViewController::imageTapAction);
     thumbnail->addGestureRecognizer(tap);
     pictureScroll_->addSubview(thumbnail);
     right = thumbnail->frame().maxX();
@@ -282,12 +281,14 @@ void StudentCertifyViewController::addCertificate() {
 
 void StudentCertifyViewController::onclickAvatarButton() {
   flag_ = kFlagIcon;
-  PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(self()), kTakePictureTitle, kAlbumTitle);
+  PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<StudentCertifyViewController>()),
+                           kTakePictureTitle, kAlbumTitle);
 }
 
 void StudentCertifyViewController::addImageAction() {
   flag_ = kFlagSchoolCard;
-  PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(self()), kTakePictureTitle, kAlbumTitle);
+  PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<StudentCertifyViewController>()),
+                           kTakePictureTitle, kAlbumTitle);
 }
 
 void StudentCertifyViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
@@ -299,16 +300,19 @@ void StudentCertifyViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, 
 }
 
 void StudentCertifyViewController::openCamera() {
-  PictureSource::openCamera(*this, std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
+  PictureSource::openCamera(
+      *this, std::weak_ptr<media::ImagePickerControllerDelegate>(selfAs<StudentCertifyViewController>()));
 }
 
 void StudentCertifyViewController::openAlbum() {
   if (PictureSource::presentAlbumRefusal(*this, ZVNavigationController::create)) return;
   if (flag_ == kFlagIcon)
-    return PictureSource::openAlbumPicker(*this, std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
+    return PictureSource::openAlbumPicker(
+        *this, std::weak_ptr<media::ImagePickerControllerDelegate>(selfAs<StudentCertifyViewController>()));
   if (arrImage_.size() >= kMaximumCards) return PictureSource::showError(kTooManyText, kMessageSeconds);
-  PictureSource::openAssetPicker(*this, static_cast<int>(kMaximumCards - arrImage_.size()),
-                                 std::weak_ptr<media::AssetPickerControllerDelegate>(self()));
+  PictureSource::openAssetPicker(
+      *this, static_cast<int>(kMaximumCards - arrImage_.size()),
+      std::weak_ptr<media::AssetPickerControllerDelegate>(selfAs<StudentCertifyViewController>()));
 }
 
 void StudentCertifyViewController::assetPickerControllerDidFinishPicking(media::AssetPickerController&,
@@ -357,7 +361,7 @@ void StudentCertifyViewController::uploadImage(const Images& images) {
   }
 
   addLoading();
-  std::weak_ptr<StudentCertifyViewController> weak = self();
+  std::weak_ptr<StudentCertifyViewController> weak = selfAs<StudentCertifyViewController>();
   ApiSessionManager::UpLoadImage(images, [weak, shown](const base::Value& reply) {
     auto page = weak.lock();
     if (!page) return;
@@ -394,7 +398,7 @@ void StudentCertifyViewController::uploadIcon(const Images& images) {
   if (images.empty()) return;
   Images reduced;
   for (const auto& image : images) reduced.push_back(reducedCameraImage(image));
-  std::weak_ptr<StudentCertifyViewController> weak = self();
+  std::weak_ptr<StudentCertifyViewController> weak = selfAs<StudentCertifyViewController>();
   ApiSessionManager::UpLoadImage(reduced, [weak, reduced](const base::Value& reply) {
     auto page = weak.lock();
     if (!page) return;
@@ -411,7 +415,7 @@ void StudentCertifyViewController::imageTapAction(ui::TapGestureRecognizer& tap)
   if (!tapped || tapped->tag() < kTagStep) return;
   auto browser = PhotoBrowser::create();
   browser->setPictureType(PhotoBrowser::kStudentCertify);
-  browser->setDelegate(std::weak_ptr<PhotoBrowserDelegate>(self()));
+  browser->setDelegate(std::weak_ptr<PhotoBrowserDelegate>(selfAs<StudentCertifyViewController>()));
   browser->arrPhoto() = arrImage_;
   browser->arrUrl() = arrUrl_;
   std::vector<std::shared_ptr<BrowserPhotoItem>> photos;
@@ -459,7 +463,7 @@ void StudentCertifyViewController::submitAction() {
   submitButton_->setEnabled(false);
   // The handlers keep the form alive: a submission the server accepted is carried through
   // even when the student has left the form meanwhile.
-  auto page = self();
+  auto page = selfAs<StudentCertifyViewController>();
   ApiOperationManager::manager()->POST(
       kPath, parameters,
       [page](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {

@@ -135,7 +135,6 @@ class StudentCertifyViewController : public BasicViewController,
   void CerfityDoctorAction();
 
  private:
-  std::shared_ptr<StudentCertifyViewController> self();
   void buildLayout();
   void openCamera();
   void openAlbum();

@@ -23,13 +23,12 @@ void UpdateViewController::loadView() { setView(AccountFormView::create()); }
 void UpdateViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setTitle(kTitle);
-  auto form = std::static_pointer_cast<AccountFormView>(view());
+  auto form = view()->selfAs<AccountFormView>();
   oldPwTextField_ = form->addField("请输入旧密码", true);
   rePwTextField_ = form->addField("请输入6~16位字母、数字新密码", true);
   confirmTextField_ = form->addField("请再次输入新密码", true);
   form->addButton(kConfirmTitle)
-      ->addTarget(std::static_pointer_cast<UpdateViewController>(shared_from_this()),
-                  &UpdateViewController::updatePwAction, ui::Control::TouchUpInside);
+      ->addTarget(selfAs<UpdateViewController>(), &UpdateViewController::updatePwAction, ui::Control::TouchUpInside);
 }
 
 void UpdateViewController::updatePwAction() {
@@ -66,7 +65,7 @@ void UpdateViewController::updatePwAction() {
   parameters["edit"] = kEdit;
   parameters["userid"] = DoctorInfo::doctorInfo().pid;
   parameters["sign"] = ApiSign::constant(kEdit);
-  std::weak_ptr<UpdateViewController> weak = std::static_pointer_cast<UpdateViewController>(shared_from_this());
+  std::weak_ptr<UpdateViewController> weak = weakSelf<UpdateViewController>();
   ApiSessionManager::manager()->POST(
       kPath, parameters,
       [weak, newPassword](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {

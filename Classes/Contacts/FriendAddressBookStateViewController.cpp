@@ -51,7 +51,7 @@ void FriendAddressBookStateViewController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
-  auto self = std::static_pointer_cast<FriendAddressBookStateViewController>(shared_from_this());
+  auto self = selfAs<FriendAddressBookStateViewController>();
 
   auto table = ui::TableView::create(root->bounds());
   table->setDataSource(self);
@@ -124,8 +124,7 @@ void FriendAddressBookStateViewController::getAddressBook() {
   auto book = media::AddressBook::shared();
   switch (book->authorizationStatus()) {
     case media::AuthorizationStatus::NotDetermined: {
-      std::weak_ptr<FriendAddressBookStateViewController> weak =
-          std::static_pointer_cast<FriendAddressBookStateViewController>(shared_from_this());
+      std::weak_ptr<FriendAddressBookStateViewController> weak = weakSelf<FriendAddressBookStateViewController>();
       book->requestAccess([weak](bool granted, std::optional<media::Error>) {
         // The answer comes on a queue of the system's choosing; the screen lives on the main one.
         base::dispatch::async(base::dispatch::mainQueue(), [weak, granted] {
@@ -174,8 +173,7 @@ void FriendAddressBookStateViewController::sendContacts(const std::string& conta
   parameters["did"] = pid;
   parameters["contacts"] = contacts;
   parameters["type"] = type_ == 0 ? "add" : "invite";
-  std::weak_ptr<FriendAddressBookStateViewController> weak =
-      std::static_pointer_cast<FriendAddressBookStateViewController>(shared_from_this());
+  std::weak_ptr<FriendAddressBookStateViewController> weak = weakSelf<FriendAddressBookStateViewController>();
   ApiSessionManager::manager()->POST(
       kPath, parameters,
       [weak](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {

@@ -40,7 +40,7 @@ void NameCardViewController::getFriendArray() {
   }
 
   const base::Value parameters = {{"userid", doctor.pid}, {"sign", ApiSign::user(doctor.pid)}};
-  std::weak_ptr<NameCardViewController> weak = std::static_pointer_cast<NameCardViewController>(shared_from_this());
+  std::weak_ptr<NameCardViewController> weak = weakSelf<NameCardViewController>();
   ApiSessionManager::manager()->GET(
       kRelationPath, parameters,
       [weak](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {

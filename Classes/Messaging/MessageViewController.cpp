@@ -29,7 +29,7 @@ void MessageViewController::setNavRightBtn() {
   auto button = ui::Button::create(ui::Button::Type::Custom, {0, 0, kRightButtonSide, kRightButtonSide});
   button->setImage(ui::Image::named("messageAdd"));
   button->setAccessibilityLabel(kRightButtonLabel);
-  auto self = std::static_pointer_cast<MessageViewController>(shared_from_this());
+  auto self = selfAs<MessageViewController>();
   button->addTarget(self, &MessageViewController::rightDown, ui::Control::TouchUpInside);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(button));
 }

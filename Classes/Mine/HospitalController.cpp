@@ -28,13 +28,13 @@ void HospitalController::viewDidLoad() {
   currentRow_ = -1;
   addSaveButton();
 
-  auto self = std::static_pointer_cast<HospitalController>(shared_from_this());
+  auto self = selfAs<HospitalController>();
   // The list starts below the navigation bar.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   tbHospital_ = ui::TableView::create(view()->bounds());
   tbHospital_->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-  tbHospital_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-  tbHospital_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+  tbHospital_->setDataSource(std::shared_ptr<ui::TableViewDataSource>(self));
+  tbHospital_->setDelegate(std::shared_ptr<ui::TableViewDelegate>(self));
   view()->addSubview(tbHospital_);
 
   addLoading();
@@ -49,7 +49,7 @@ void HospitalController::loadHospitals() {
   parameters["province_id"] = provinceID_;
   parameters["city_id"] = cityID_;
   parameters["sign"] = ApiSign::of({pid, std::to_string(provinceID_), std::to_string(cityID_)});
-  std::weak_ptr<HospitalController> weak = std::static_pointer_cast<HospitalController>(shared_from_this());
+  std::weak_ptr<HospitalController> weak = weakSelf<HospitalController>();
   ApiOperationManager::manager()->POST(
       kPath, parameters,
       [weak](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
@@ -92,7 +92,7 @@ void HospitalController::showHospitals(const base::Value& reply) {
 
 void HospitalController::showLoadRefused() {
   HudHelper::showMessage(kLoadRefusedText);
-  std::weak_ptr<HospitalController> weak = std::static_pointer_cast<HospitalController>(shared_from_this());
+  std::weak_ptr<HospitalController> weak = weakSelf<HospitalController>();
   base::dispatch::after(kPromptSeconds, [weak] {
     if (auto self = weak.lock(); self && self->arrHospital_.empty())
       self->addSubviewWithNoData(self->tbHospital_, kNetworkErrorTag);
@@ -144,7 +144,7 @@ void HospitalController::save() {
     return;
   }
   const std::string name = hospitalName_;
-  std::weak_ptr<HospitalController> weak = std::static_pointer_cast<HospitalController>(shared_from_this());
+  std::weak_ptr<HospitalController> weak = weakSelf<HospitalController>();
   saveProfile(
       {{key, name}},
       [key, name](PersonalInfo& record) {

@@ -84,7 +84,7 @@ void MineViewController::buildLayout() {
   auto root = view();
   root->setBackgroundColor(ui::Color::rgb255(240, 240, 240));
   const double width = root->bounds().size.width;
-  auto self = std::static_pointer_cast<MineViewController>(shared_from_this());
+  auto self = selfAs<MineViewController>();
 
   infoView_ = ui::View::create({0, 0, width, kHeaderHeight});
   infoView_->setBackgroundColor(ui::Color::whiteColor());
@@ -148,7 +148,7 @@ void MineViewController::refresh() {
 }
 
 void MineViewController::loadInfo() {
-  std::weak_ptr<MineViewController> weak = std::static_pointer_cast<MineViewController>(shared_from_this());
+  std::weak_ptr<MineViewController> weak = weakSelf<MineViewController>();
   // A refusal or a failure shows nothing: the header is drawn from the stored records.
   PersonalInfoRequest::get([weak](bool) {
     if (auto self = weak.lock(); self && self->isViewLoaded()) self->refresh();
@@ -270,7 +270,7 @@ void MineViewController::withStudentIcon(std::function<void(std::shared_ptr<cons
 }
 
 void MineViewController::openCertification() {
-  std::weak_ptr<MineViewController> weak = std::static_pointer_cast<MineViewController>(shared_from_this());
+  std::weak_ptr<MineViewController> weak = weakSelf<MineViewController>();
   auto resume = [weak](bool flag) {
     if (auto self = weak.lock()) self->isAnimation_ = flag;
   };
@@ -284,7 +284,7 @@ void MineViewController::openCertification() {
     case DoctorIdenTool::kDoctorNotCertified: {
       auto certify = AllocDeallocViewController::create<CertifyViewController>();
       certify->setTitle(kCertifyTitle);
-      certify->setDelegate(std::static_pointer_cast<MineViewController>(shared_from_this()));
+      certify->setDelegate(selfAs<MineViewController>());
       return push(certify);
     }
     case DoctorIdenTool::kExpertNotVerified:

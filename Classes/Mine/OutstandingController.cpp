@@ -35,10 +35,9 @@ void OutstandingController::viewDidLoad() {
   dictDisease_ = PickerItems::resourceDictionary(kDiseaseList);
   arrDisease_ = itemsOf(dictDisease_, officeTwoID_);
 
-  auto self = std::static_pointer_cast<OutstandingController>(shared_from_this());
-  auto item = UIBarButtonItemZV::itemWithNorImage("save_btn", "", self, &OutstandingController::saveAction);
-  saveButton_ = std::static_pointer_cast<ui::Button>(item->customView());
-  navigationItem()->setRightBarButtonItem(item);
+  auto self = selfAs<OutstandingController>();
+  saveButton_ = UIBarButtonItemZV::buttonWithNorImage("save_btn", "", self, &OutstandingController::saveAction);
+  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(saveButton_));
 
   // The lists start below the navigation bar.
   setEdgesForExtendedLayout(ui::RectEdgeNone);

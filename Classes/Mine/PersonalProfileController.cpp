@@ -43,10 +43,9 @@ void PersonalProfileController::viewDidLoad() {
   if (flag_ == kHonourFlag) lbWords_->setText(kHonourHint);
   view()->addSubview(lbWords_);
 
-  auto self = std::static_pointer_cast<PersonalProfileController>(shared_from_this());
-  auto item = UIBarButtonItemZV::itemWithNorImage("save_btn", "", self, &PersonalProfileController::saveAction);
-  saveButton_ = std::static_pointer_cast<ui::Button>(item->customView());
-  navigationItem()->setRightBarButtonItem(item);
+  auto self = selfAs<PersonalProfileController>();
+  saveButton_ = UIBarButtonItemZV::buttonWithNorImage("save_btn", "", self, &PersonalProfileController::saveAction);
+  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(saveButton_));
 }
 
 std::string PersonalProfileController::reduceBoldMarks(const std::string& text) {
@@ -98,8 +97,7 @@ void PersonalProfileController::saveAction() {
   }
 
   addLoading();
-  std::weak_ptr<PersonalProfileController> weak =
-      std::static_pointer_cast<PersonalProfileController>(shared_from_this());
+  std::weak_ptr<PersonalProfileController> weak = weakSelf<PersonalProfileController>();
   base::Value fields = base::Value::object();
   fields["synopsis"] = text;
   ProfileEditRequest::save(

@@ -23,19 +23,15 @@ constexpr int kColumns = 3;
 
 }  // namespace
 
-std::shared_ptr<PersonalStyleController> PersonalStyleController::self() {
-  return std::static_pointer_cast<PersonalStyleController>(shared_from_this());
-}
-
 void PersonalStyleController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   // The content is laid out from the navigation bar down.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   addLoading();
   isFristEnter_ = true;
-  auto item = UIBarButtonItemZV::itemWithNorImage("save_btn", "", self(), &PersonalStyleController::saveAction);
-  saveButton_ = std::static_pointer_cast<ui::Button>(item->customView());
-  navigationItem()->setRightBarButtonItem(item);
+  saveButton_ = UIBarButtonItemZV::buttonWithNorImage("save_btn", "", selfAs<PersonalStyleController>(),
+                                                      &PersonalStyleController::saveAction);
+  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(saveButton_));
   contentView_ = ui::View::create({0, 0, ui::Screen::main().bounds().size.width, 0});
   view()->addSubview(contentView_);
   initContentView();
@@ -74,7 +70,8 @@ void PersonalStyleController::initContentView() {
       auto add = ui::Button::create(ui::Button::Type::Custom, cell);
       add->setBackgroundImage(ui::Image::named(kAddImage), ui::Control::Normal);
       add->setBackgroundImage(ui::Image::named(kAddImage), ui::Control::Highlighted);
-      add->addTarget(self(), &PersonalStyleController::personalStyleAction, ui::Control::TouchUpInside);
+      add->addTarget(selfAs<PersonalStyleController>(), &PersonalStyleController::personalStyleAction,
+                     ui::Control::TouchUpInside);
       contentView_->addSubview(add);
     }
     frame.size.height = cell.maxY() + kCellMargin;
@@ -83,7 +80,8 @@ void PersonalStyleController::initContentView() {
 }
 
 void PersonalStyleController::personalStyleAction() {
-  PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(self()), kTakePictureTitle, kAlbumTitle);
+  PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<PersonalStyleController>()),
+                           kTakePictureTitle, kAlbumTitle);
 }
 
 void PersonalStyleController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
@@ -97,12 +95,14 @@ void PersonalStyleController::clickedButtonAtIndex(ui::ActionSheet& sheet, int b
 void PersonalStyleController::openAlbum() {
   if (PictureSource::presentAlbumRefusal(*this, ZVNavigationController::create)) return;
   const auto held = std::min(arrImage_.size(), kMaximumPhotos);
-  PictureSource::openAssetPicker(*this, static_cast<int>(kMaximumPhotos - held),
-                                 std::weak_ptr<media::AssetPickerControllerDelegate>(self()));
+  PictureSource::openAssetPicker(
+      *this, static_cast<int>(kMaximumPhotos - held),
+      std::weak_ptr<media::AssetPickerControllerDelegate>(selfAs<PersonalStyleController>()));
 }
 
 void PersonalStyleController::openCamera() {
-  PictureSource::openCamera(*this, std::weak_ptr<media::ImagePickerControllerDelegate>(self()));
+  PictureSource::openCamera(*this,
+                            std::weak_ptr<media::ImagePickerControllerDelegate>(selfAs<PersonalStyleController>()));
 }
 
 void PersonalStyleController::assetPickerControllerDidFinishPicking(media::AssetPickerController&,
@@ -159,7 +159,7 @@ void PersonalStyleController::uploadImage(const Images& images) {
     return showFailure(kTooManyText, kMessageSeconds);
   }
   addLoading();
-  std::weak_ptr<PersonalStyleController> weak = self();
+  std::weak_ptr<PersonalStyleController> weak = selfAs<PersonalStyleController>();
   ApiSessionManager::UpLoadImage(images, [weak, images, shown](const base::Value& reply) {
     auto page = weak.lock();
     if (!page) return;

@@ -81,7 +81,6 @@ class PersonalStyleController : public BasicViewController,
   std::shared_ptr<ui::Button> saveButton() const { return saveButton_; }
 
  private:
-  std::shared_ptr<PersonalStyleController> self();
   void openAlbum();
   void openCamera();
   void showFailure(const std::string& text, double seconds);

@@ -21,10 +21,9 @@ std::shared_ptr<ui::Button> PickerViewController::btnBack() {
 }
 
 void PickerViewController::addSaveButton() {
-  auto self = std::static_pointer_cast<PickerViewController>(shared_from_this());
-  auto item = UIBarButtonItemZV::itemWithNorImage(kSaveImage, "", self, &PickerViewController::saveAction);
-  saveButton_ = std::static_pointer_cast<ui::Button>(item->customView());
-  navigationItem()->setRightBarButtonItem(item);
+  auto self = selfAs<PickerViewController>();
+  saveButton_ = UIBarButtonItemZV::buttonWithNorImage(kSaveImage, "", self, &PickerViewController::saveAction);
+  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(saveButton_));
 }
 
 void PickerViewController::endSaving() { setButtonsEnabled(true); }
@@ -57,7 +56,7 @@ void PickerViewController::showNotSaved(ProfileEditRequest::Outcome outcome) {
 void PickerViewController::saveProfile(const base::Value& fields, ProfileEditRequest::UpdateBlock update,
                                        std::function<void()> saved) {
   addLoading();
-  std::weak_ptr<PickerViewController> weak = std::static_pointer_cast<PickerViewController>(shared_from_this());
+  std::weak_ptr<PickerViewController> weak = weakSelf<PickerViewController>();
   ProfileEditRequest::save(fields, std::move(update), [weak, saved = std::move(saved)](ProfileEditRequest::Outcome outcome) {
     auto self = weak.lock();
     if (!self) return;

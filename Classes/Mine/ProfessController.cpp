@@ -18,13 +18,13 @@ void ProfessController::viewDidLoad() {
   currentArr_ = showsTypes() ? arrOne_ : arrTwo_;
   addSaveButton();
 
-  auto self = std::static_pointer_cast<ProfessController>(shared_from_this());
+  auto self = selfAs<ProfessController>();
   // The list starts below the navigation bar.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   tbOne_ = ui::TableView::create(view()->bounds());
   tbOne_->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-  tbOne_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-  tbOne_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+  tbOne_->setDataSource(std::shared_ptr<ui::TableViewDataSource>(self));
+  tbOne_->setDelegate(std::shared_ptr<ui::TableViewDelegate>(self));
   view()->addSubview(tbOne_);
   tbOne_->reloadData();
   if (currentArr_.empty()) addSubviewWithNoData(tbOne_, kNoDataTag);
@@ -85,7 +85,7 @@ void ProfessController::save() {
     return;
   }
   const std::string type = professType_;
-  std::weak_ptr<ProfessController> weak = std::static_pointer_cast<ProfessController>(shared_from_this());
+  std::weak_ptr<ProfessController> weak = weakSelf<ProfessController>();
   saveProfile(
       {{type, name}},
       [type, name, id](PersonalInfo& record) {

@@ -57,10 +57,6 @@ base::DateFormatter dayFormatter() { return base::DateFormatter(ProfileViewContr
 
 }  // namespace
 
-std::shared_ptr<ProfileViewController> ProfileViewController::self() {
-  return std::static_pointer_cast<ProfileViewController>(shared_from_this());
-}
-
 void ProfileViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   // The content is laid out from the navigation bar down.
@@ -69,14 +65,14 @@ void ProfileViewController::viewDidLoad() {
   const auto bounds = ui::Screen::main().bounds();
   tbInfo_ = ui::TableView::create({0, 0, bounds.size.width, bounds.size.height - kBarsHeight},
                                   ui::TableView::Style::Grouped);
-  tbInfo_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self()));
-  tbInfo_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self()));
+  tbInfo_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs<ProfileViewController>()));
+  tbInfo_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs<ProfileViewController>()));
   view()->addSubview(tbInfo_);
   buildPanels();
   loadInfoS();
   if (isRegistering())
     navigationItem()->setLeftBarButtonItem(UIBarButtonItemZV::itemWithNorImage(
-        "back_arrow_normal", "back_arrow_selected", self(), &ProfileViewController::overBack));
+        "back_arrow_normal", "back_arrow_selected", selfAs<ProfileViewController>(), &ProfileViewController::overBack));
 }
 
 void ProfileViewController::overBack() {
@@ -246,7 +242,7 @@ void ProfileViewController::didSelectRowAtIndexPath(ui::TableView& tableView, co
 
 void ProfileViewController::openRow(const std::shared_ptr<ProfileInfoModel>& model) {
   const std::string& title = model->title;
-  std::weak_ptr<ProfileViewController> weak = self();
+  std::weak_ptr<ProfileViewController> weak = selfAs<ProfileViewController>();
   if (title == kSexRow) return showSexPanel();
   if (title == kBirthdayRow) return showDatePanel();
   auto push = [this](const std::shared_ptr<ui::ViewController>& screen) {
@@ -352,12 +348,12 @@ void ProfileViewController::buildPanels() {
     auto cancelButton = ui::Button::create(ui::Button::Type::Custom, {0, 0, kPanelButtonWidth, kPanelButtonHeight});
     cancelButton->setTitle(kCancelTitle, ui::Control::Normal);
     cancelButton->setTitleColor(ui::Color::darkGrayColor(), ui::Control::Normal);
-    cancelButton->addTarget(self(), cancel, ui::Control::TouchUpInside);
+    cancelButton->addTarget(selfAs<ProfileViewController>(), cancel, ui::Control::TouchUpInside);
     auto confirmButton = ui::Button::create(ui::Button::Type::Custom,
                                             {width - kPanelButtonWidth, 0, kPanelButtonWidth, kPanelButtonHeight});
     confirmButton->setTitle(kConfirmTitle, ui::Control::Normal);
     confirmButton->setTitleColor(ui::Color::darkGrayColor(), ui::Control::Normal);
-    confirmButton->addTarget(self(), confirm, ui::Control::TouchUpInside);
+    confirmButton->addTarget(selfAs<ProfileViewController>(), confirm, ui::Control::TouchUpInside);
     panel->addSubview(cancelButton);
     panel->addSubview(confirmButton);
   };
@@ -366,8 +362,8 @@ void ProfileViewController::buildPanels() {
   sexView_->setBackgroundColor(ui::Color::whiteColor());
   sexView_->setAlpha(0);
   pickView_ = ui::PickerView::create({0, kPanelButtonHeight, width, kPanelHeight - kPanelButtonHeight});
-  pickView_->setDataSource(std::weak_ptr<ui::PickerViewDataSource>(self()));
-  pickView_->setDelegate(std::weak_ptr<ui::PickerViewDelegate>(self()));
+  pickView_->setDataSource(std::weak_ptr<ui::PickerViewDataSource>(selfAs<ProfileViewController>()));
+  pickView_->setDelegate(std::weak_ptr<ui::PickerViewDelegate>(selfAs<ProfileViewController>()));
   sexView_->addSubview(pickView_);
   addButtons(sexView_, &ProfileViewController::cancelSexAction, &ProfileViewController::chooseSexAction);
   view()->addSubview(sexView_);
@@ -376,7 +372,8 @@ void ProfileViewController::buildPanels() {
   dateView_->setBackgroundColor(ui::Color::whiteColor());
   dateView_->setAlpha(0);
   datePicker_ = ui::DatePicker::create({0, kPanelButtonHeight, width, kPanelHeight - kPanelButtonHeight});
-  datePicker_->addTarget(self(), &ProfileViewController::dataValueChanged, ui::Control::ValueChanged);
+  datePicker_->addTarget(selfAs<ProfileViewController>(), &ProfileViewController::dataValueChanged,
+                         ui::Control::ValueChanged);
   dateView_->addSubview(datePicker_);
   addButtons(dateView_, &ProfileViewController::cancelAction, &ProfileViewController::sureAction);
   view()->addSubview(dateView_);
@@ -387,7 +384,7 @@ std::shared_ptr<ui::View> ProfileViewController::makeCover(void (ProfileViewCont
   auto cover = ui::View::create({0, 0, bounds.size.width, bounds.size.height - kPanelHeight - kBarsHeight});
   cover->setBackgroundColor(ui::Color::clearColor());
   auto tap = ui::TapGestureRecognizer::create();
-  tap->addTarget(self(), cancel);
+  tap->addTarget(selfAs<ProfileViewController>(), cancel);
   cover->addGestureRecognizer(tap);
   view()->addSubview(cover);
   return cover;
@@ -418,7 +415,8 @@ void ProfileViewController::hidePanel(const std::shared_ptr<ui::View>& panel, st
         frame.origin.y = hiddenY;
         panel->setFrame(frame);
       },
-      [weak = std::weak_ptr<ProfileViewController>(self()), weakCover, isSex = &cover == &coverViewSex_](bool) {
+      [weak = std::weak_ptr<ProfileViewController>(selfAs<ProfileViewController>()), weakCover,
+       isSex = &cover == &coverViewSex_](bool) {
         auto profile = weak.lock();
         auto standing = weakCover.lock();
         if (standing) standing->removeFromSuperview();
@@ -455,7 +453,7 @@ void ProfileViewController::changeSex(const std::shared_ptr<ProfileInfoModel>& m
   addLoading();
   base::Value fields = base::Value::object();
   fields["sex"] = value;
-  std::weak_ptr<ProfileViewController> weak = self();
+  std::weak_ptr<ProfileViewController> weak = selfAs<ProfileViewController>();
   ProfileEditRequest::save(
       fields, [value](PersonalInfo& record) { record.sex = std::to_string(value); },
       [weak, model, pending](ProfileEditRequest::Outcome outcome) {
@@ -521,7 +519,7 @@ void ProfileViewController::changeBirthday(const std::shared_ptr<ProfileInfoMode
   addLoading();
   base::Value fields = base::Value::object();
   fields["birth_day"] = pending;
-  std::weak_ptr<ProfileViewController> weak = self();
+  std::weak_ptr<ProfileViewController> weak = selfAs<ProfileViewController>();
   ProfileEditRequest::save(
       fields, [pending](PersonalInfo& record) { record.birth_day = pending; },
       [weak, model, pending](ProfileEditRequest::Outcome outcome) {

@@ -136,7 +136,6 @@ class ProfileViewController : public BasicViewController,
   void didSelectRow(ui::PickerView& picker, int row, int component) override;
 
  private:
-  std::shared_ptr<ProfileViewController> self();
   bool isRegistering() const { return flag_ == kRegisterFlag; }
   // Whether the lock rule lets the row open; says why not when it does not.
   bool mayOpen(const ProfileInfoModel& model, int section);

@@ -26,7 +26,7 @@ void ProvinceViewController::viewDidLoad() {
   arrCity_ = citiesOfRow();
   if (flag_.empty()) addSaveButton();
 
-  auto self = std::static_pointer_cast<ProvinceViewController>(shared_from_this());
+  auto self = selfAs<ProvinceViewController>();
   // The lists start below the navigation bar.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   tbProvince_ = ui::TableView::create();
@@ -111,7 +111,7 @@ void ProvinceViewController::save() {
   }
   const std::string provinceName = provinceName_;
   const std::string cityName = cityName_;
-  std::weak_ptr<ProvinceViewController> weak = std::static_pointer_cast<ProvinceViewController>(shared_from_this());
+  std::weak_ptr<ProvinceViewController> weak = weakSelf<ProvinceViewController>();
   saveProfile(
       {{"province", provinceID_}, {"city", cityID_}},
       [provinceName, cityName](PersonalInfo& record) {
@@ -142,7 +142,7 @@ void ProvinceViewController::openHospital(const CityModel& city) {
   hospital->setProvinceID(provinceID_);
   hospital->setCityID(cityID_);
   hospital->setFlag(flag_);
-  std::weak_ptr<ProvinceViewController> weak = std::static_pointer_cast<ProvinceViewController>(shared_from_this());
+  std::weak_ptr<ProvinceViewController> weak = weakSelf<ProvinceViewController>();
   hospital->setResumeBlock([weak](const std::string& hospitalName) {
     auto self = weak.lock();
     if (!self) return;

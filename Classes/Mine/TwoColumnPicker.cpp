@@ -31,10 +31,9 @@ TwoColumnPicker<Item>::TwoColumnPicker(int leftTag, int rightTag, bool plainSele
 template <typename Item>
 void TwoColumnPicker<Item>::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  auto self = std::static_pointer_cast<TwoColumnPicker<Item>>(shared_from_this());
-  auto item = UIBarButtonItemZV::itemWithNorImage(kSaveImage, "", self, &TwoColumnPicker<Item>::saveAction);
-  saveButton_ = std::static_pointer_cast<ui::Button>(item->customView());
-  navigationItem()->setRightBarButtonItem(item);
+  auto self = selfAs<TwoColumnPicker<Item>>();
+  saveButton_ = UIBarButtonItemZV::buttonWithNorImage(kSaveImage, "", self, &TwoColumnPicker<Item>::saveAction);
+  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(saveButton_));
 
   // The lists start below the navigation bar.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
@@ -121,7 +120,7 @@ void TwoColumnPicker<Item>::endSaving() {
 template <typename Item>
 void TwoColumnPicker<Item>::saveProfile(const base::Value& fields, ProfileEditRequest::UpdateBlock update) {
   addLoading();
-  std::weak_ptr<TwoColumnPicker<Item>> weak = std::static_pointer_cast<TwoColumnPicker<Item>>(shared_from_this());
+  std::weak_ptr<TwoColumnPicker<Item>> weak = weakSelf<TwoColumnPicker<Item>>();
   ProfileEditRequest::save(fields, std::move(update), [weak](ProfileEditRequest::Outcome outcome) {
     auto self = weak.lock();
     if (!self) return;

@@ -28,8 +28,8 @@ class TwoColumnTables {
   template <typename Owner>
   static void install(ui::View& parent, const std::shared_ptr<ui::TableView>& left, int leftTag,
                       const std::shared_ptr<ui::TableView>& right, int rightTag, const std::shared_ptr<Owner>& owner) {
-    install(parent, left, leftTag, right, rightTag, std::static_pointer_cast<ui::TableViewDataSource>(owner),
-            std::static_pointer_cast<ui::TableViewDelegate>(owner));
+    install(parent, left, leftTag, right, rightTag, std::shared_ptr<ui::TableViewDataSource>(owner),
+            std::shared_ptr<ui::TableViewDelegate>(owner));
   }
   static void install(ui::View& parent, const std::shared_ptr<ui::TableView>& left, int leftTag,
                       const std::shared_ptr<ui::TableView>& right, int rightTag,

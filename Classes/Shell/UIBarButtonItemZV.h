@@ -20,21 +20,29 @@ std::shared_ptr<ui::Button> titleButton(int direction, const std::string& normal
                                         const ui::Color& selectedColor);
 }  // namespace detail
 
+// The button of itemWithNorImage, for a screen that keeps it to enable and disable it and
+// wraps it in its bar item itself.
+template <typename T, typename M>
+std::shared_ptr<ui::Button> buttonWithNorImage(const std::string& norImage, const std::string& higImage,
+                                               const std::shared_ptr<T>& targe, M action) {
+  auto button = detail::pictureButton(norImage, higImage);
+  button->addTarget(targe, action, ui::Control::TouchUpInside);
+  return button;
+}
+
 template <typename T, typename M>
 std::shared_ptr<ui::BarButtonItem> itemWithNorImage(const std::string& norImage, const std::string& higImage,
                                                     const std::shared_ptr<T>& targe, M action) {
-  auto button = detail::pictureButton(norImage, higImage);
-  button->addTarget(targe, action, ui::Control::TouchUpInside);
-  return ui::BarButtonItem::createWithCustomView(button);
+  return ui::BarButtonItem::createWithCustomView(buttonWithNorImage(norImage, higImage, targe, action));
 }
 
 // The same with the sign-in dot; the flag does not matter, only the user default does.
 template <typename T, typename M>
 std::shared_ptr<ui::BarButtonItem> itemWithNorImage(const std::string& norImage, const std::string& higImage,
                                                     const std::shared_ptr<T>& targe, M action, bool /*withNew*/) {
-  auto item = itemWithNorImage(norImage, higImage, targe, action);
-  detail::addSignInDot(std::static_pointer_cast<ui::Button>(item->customView()));
-  return item;
+  auto button = buttonWithNorImage(norImage, higImage, targe, action);
+  detail::addSignInDot(button);
+  return ui::BarButtonItem::createWithCustomView(button);
 }
 
 // The selected title is not applied: callers that switch the text set it on the button.

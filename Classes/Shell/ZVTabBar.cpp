@@ -27,7 +27,7 @@ void ZVTabBar::addTabBarButton(std::shared_ptr<ui::TabBarItem> item) {
   button->setItem(std::move(item));
   const int tag = static_cast<int>(tabBarButtons_.size());
   button->setTag(tag);
-  std::weak_ptr<ZVTabBar> weakBar = std::static_pointer_cast<ZVTabBar>(shared_from_this());
+  std::weak_ptr<ZVTabBar> weakBar = weakSelf<ZVTabBar>();
   button->addAction(
       [weakBar](ui::Control& sender) {
         auto bar = weakBar.lock();
@@ -64,7 +64,7 @@ void ZVTabBar::btnOnClick(ZVTabBarButton& button) {
   if (auto delegate = delegate_.lock()) delegate->tabBar(*this, previous ? previous->tag() : 0, button.tag());
   if (previous) previous->setSelected(false);
   button.setSelected(true);
-  currentSelectedBtn_ = std::static_pointer_cast<ZVTabBarButton>(button.shared_from_this());
+  currentSelectedBtn_ = button.weakSelf<ZVTabBarButton>();
 }
 
 void ZVTabBar::layoutSubviews() {

@@ -130,18 +130,15 @@ ZVTabBarController::ZVTabBarController() : relogin_(SilentRelogin::create()) {
   ui::Application::shared().setStatusBarHidden(false);
 }
 
-std::shared_ptr<ZVTabBarController> ZVTabBarController::self() {
-  return std::static_pointer_cast<ZVTabBarController>(shared_from_this());
-}
-
 void ZVTabBarController::viewDidLoad() {
   ui::TabBarController::viewDidLoad();
-  std::weak_ptr<ZVTabBarController> weak = self();
-  base::NotificationCenter::defaultCenter().addObserver(
-      std::weak_ptr<void>(self()), AppDelegate::kNotificationGotoVc,
-      [weak](const base::Notification& notification) {
-        if (auto shell = weak.lock()) shell->notificationGotoVc(notification);
-      });
+  std::weak_ptr<ZVTabBarController> weak = selfAs<ZVTabBarController>();
+  base::NotificationCenter::defaultCenter().addObserver(std::weak_ptr<void>(selfAs<ZVTabBarController>()),
+                                                        AppDelegate::kNotificationGotoVc,
+                                                        [weak](const base::Notification& notification) {
+                                                          if (auto shell = weak.lock())
+                                                            shell->notificationGotoVc(notification);
+                                                        });
 
   auto& defaults = base::UserDefaults::standard();
   const bool loginState = defaults.boolForKey(kLoginState);
@@ -156,7 +153,7 @@ void ZVTabBarController::viewDidLoad() {
   auto customBar = ZVTabBar::create(systemBar->bounds());
   systemBar->addSubview(customBar);
   customTabBar_ = customBar;
-  customBar->setDelegate(std::weak_ptr<IWTabBarDelegate>(self()));
+  customBar->setDelegate(std::weak_ptr<IWTabBarDelegate>(selfAs<ZVTabBarController>()));
 
   newServiceVc_ = AllocDeallocViewController::create<NewServiceViewController>();
   messageVc_ = AllocDeallocViewController::create<MessageViewController>();
@@ -220,7 +217,7 @@ void ZVTabBarController::tabBar(ZVTabBar&, int, int to) {
 
 void ZVTabBarController::registerNotifications() {
   unregisterNotifications();
-  imClient()->addDelegate(std::weak_ptr<services::im::ClientDelegate>(self()));
+  imClient()->addDelegate(std::weak_ptr<services::im::ClientDelegate>(selfAs<ZVTabBarController>()));
 }
 
 void ZVTabBarController::unregisterNotifications() { imClient()->removeDelegate(this); }
@@ -386,7 +383,7 @@ void ZVTabBarController::didAcceptBuddySucceed(const std::string&) {
 }
 
 void ZVTabBarController::didLoginFromOtherDevice() {
-  std::weak_ptr<ZVTabBarController> weak = self();
+  std::weak_ptr<ZVTabBarController> weak = selfAs<ZVTabBarController>();
   imClient()->asyncLogoff(false, [weak](std::optional<services::im::Error>) {
     auto shell = weak.lock();
     if (!shell) return;

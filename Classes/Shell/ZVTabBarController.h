@@ -98,7 +98,6 @@ class ZVTabBarController : public ui::TabBarController,
   const std::shared_ptr<SilentRelogin>& relogin() const { return relogin_; }
 
  private:
-  std::shared_ptr<ZVTabBarController> self();
   // The application's window, where the log-in screen replaces the shell.
   std::shared_ptr<ui::Window> mainWindow();
   void showLoginScreen();

@@ -76,7 +76,7 @@ const char* BasicViewController::placeholderText(int tag) {
 
 void BasicViewController::viewDidLoad() {
   AllocDeallocViewController::viewDidLoad();
-  auto self = std::static_pointer_cast<BasicViewController>(shared_from_this());
+  auto self = selfAs<BasicViewController>();
   navigationItem()->setLeftBarButtonItem(UIBarButtonItemZV::itemWithNorImage("back_arrow_normal", "back_arrow_selected",
                                                                              self, &BasicViewController::comeBack));
   if (ui::Device::current().systemVersionNumber() < 7.1) setEdgesForExtendedLayout(ui::RectEdgeNone);

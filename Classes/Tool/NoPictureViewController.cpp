@@ -11,8 +11,8 @@ void NoPictureViewController::viewDidLoad() {
   navigationItem()->setHidesBackButton(true);
   auto cancelButton = ui::Button::create(ui::Button::Type::Custom, {0, 0, 40, 30});
   cancelButton->setTitle("取消");
-  cancelButton->addTarget(std::static_pointer_cast<NoPictureViewController>(shared_from_this()),
-                          &NoPictureViewController::cancel, ui::Control::TouchUpInside);
+  cancelButton->addTarget(selfAs<NoPictureViewController>(), &NoPictureViewController::cancel,
+                          ui::Control::TouchUpInside);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(cancelButton));
 }
 

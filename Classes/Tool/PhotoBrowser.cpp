@@ -83,9 +83,9 @@ void PhotoBrowser::createToolbar() {
   toolbar_->setFlag(flag_);
   toolbar_->setPhotos(photos_);
   toolbar_->setBackgroundColor(ui::Color::clearColor());
-  std::weak_ptr<ViewController> weak = weak_from_this();
+  std::weak_ptr<PhotoBrowser> weak = weakSelf<PhotoBrowser>();
   toolbar_->setResumeBlock([weak](unsigned index) {
-    if (auto self = std::static_pointer_cast<PhotoBrowser>(weak.lock())) self->removeImage(index);
+    if (auto self = weak.lock()) self->removeImage(index);
   });
   view()->addSubview(toolbar_);
   updateTollbarState();

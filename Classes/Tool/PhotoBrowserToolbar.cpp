@@ -33,8 +33,8 @@ void PhotoBrowserToolbar::setPhotos(std::shared_ptr<Photos> photos) {
   saveImageBtn_->setTitleColor(ui::Color::whiteColor());
   saveImageBtn_->setTitleColor(ui::Color::grayColor(), ui::Control::Highlighted);
   saveImageBtn_->setEnabled(false);
-  saveImageBtn_->addTarget(std::static_pointer_cast<PhotoBrowserToolbar>(shared_from_this()),
-                           &PhotoBrowserToolbar::removeImages, ui::Control::TouchUpInside);
+  saveImageBtn_->addTarget(selfAs<PhotoBrowserToolbar>(), &PhotoBrowserToolbar::removeImages,
+                           ui::Control::TouchUpInside);
   addSubview(saveImageBtn_);
 }
 
@@ -59,9 +59,9 @@ void PhotoBrowserToolbar::setCurrentPhotoIndex(unsigned index) {
   double delay = ui::Screen::main().bounds().height() == kSmallScreenHeight ? kEnableDelaySmallScreen : kEnableDelay;
   // Only the latest index change enables the button.
   unsigned round = ++enableRound_;
-  std::weak_ptr<View> weak = weak_from_this();
+  std::weak_ptr<PhotoBrowserToolbar> weak = weakSelf<PhotoBrowserToolbar>();
   base::dispatch::after(delay, [weak, round] {
-    auto self = std::static_pointer_cast<PhotoBrowserToolbar>(weak.lock());
+    auto self = weak.lock();
     if (self && self->enableRound_ == round && self->saveImageBtn_) self->saveImageBtn_->setEnabled(true);
   });
 }

@@ -39,14 +39,14 @@ std::shared_ptr<ui::View> PhotoBrowserView::viewForZooming() { return imageView_
 void PhotoBrowserView::installTaps() {
   if (singleTap_ || weak_from_this().expired()) return;
   if (imageView_->superview().get() != this) addSubview(imageView_);
-  std::weak_ptr<View> weak = weak_from_this();
+  std::weak_ptr<PhotoBrowserView> weak = weakSelf<PhotoBrowserView>();
   singleTap_ = ui::TapGestureRecognizer::create(1);
   singleTap_->addAction([weak](ui::GestureRecognizer&) {
-    if (auto self = std::static_pointer_cast<PhotoBrowserView>(weak.lock())) self->handleSingleTap();
+    if (auto self = weak.lock()) self->handleSingleTap();
   });
   doubleTap_ = ui::TapGestureRecognizer::create(2);
   doubleTap_->addAction([weak](ui::GestureRecognizer& recognizer) {
-    auto self = std::static_pointer_cast<PhotoBrowserView>(weak.lock());
+    auto self = weak.lock();
     if (self) self->handleDoubleTap(recognizer.locationInView(self->imageView_.get()));
   });
   // A tap that turns out to be the first of two is no single tap.
@@ -81,11 +81,11 @@ void PhotoBrowserView::setPhoto(std::shared_ptr<BrowserPhotoItem> photo) {
 void PhotoBrowserView::load(std::shared_ptr<const ui::Image> placeholder) {
   ui::RemoteImage::cancel(handle_);
   if (placeholder) imageView_->setImage(std::move(placeholder));
-  std::weak_ptr<View> weak = weak_from_this();
+  std::weak_ptr<PhotoBrowserView> weak = weakSelf<PhotoBrowserView>();
   auto handle = std::make_shared<ui::RemoteImage::Handle>(0);
   auto item = photo_;
   *handle = ui::RemoteImage::load(photo_->url, [weak, handle, item](std::shared_ptr<const ui::Image> image) {
-    auto self = std::static_pointer_cast<PhotoBrowserView>(weak.lock());
+    auto self = weak.lock();
     if (!self || self->photo_ != item || self->handle_ != *handle) return;
     self->handle_ = 0;
     self->photoDidFinishLoadWithImage(std::move(image));
@@ -166,7 +166,7 @@ void PhotoBrowserView::adjustFrame() {
   } else {
     imageView_->setCenter(centre);
   }
-  std::weak_ptr<View> weak = weak_from_this();
+  std::weak_ptr<PhotoBrowserView> weak = weakSelf<PhotoBrowserView>();
   auto item = photo_;
   ui::View::animate(
       kGrowDuration,
@@ -176,7 +176,7 @@ void PhotoBrowserView::adjustFrame() {
       },
       [weak, item](bool) {
         if (auto thumbnail = item->srcImageView()) thumbnail->setImage(item->placeholder());
-        auto self = std::static_pointer_cast<PhotoBrowserView>(weak.lock());
+        auto self = weak.lock();
         if (self && self->photo_ == item) self->photoStartLoad();
       });
 }
@@ -185,9 +185,9 @@ void PhotoBrowserView::handleSingleTap() {
   doubleTapped_ = false;
   if (base::UserDefaults::standard().boolForKey(PhotoBrowser::kNeedRemove))
     HudHelper::showMessageWaitetoView(shared_from_this());
-  std::weak_ptr<View> weak = weak_from_this();
+  std::weak_ptr<PhotoBrowserView> weak = weakSelf<PhotoBrowserView>();
   base::dispatch::after(kSingleTapDelay, [weak] {
-    if (auto self = std::static_pointer_cast<PhotoBrowserView>(weak.lock())) self->hide();
+    if (auto self = weak.lock()) self->hide();
   });
 }
 

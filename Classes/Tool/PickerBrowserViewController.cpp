@@ -100,8 +100,8 @@ void PickerBrowserViewController::viewDidLoad() {
   button->setImage(ui::Image::named(kDeleteImage));
   button->titleLabel()->setFont(ui::Font::systemFont(15));
   button->setShadow({ui::Color::blackColor(), {0, 0}, 1, 3});
-  button->addTarget(std::static_pointer_cast<PickerBrowserViewController>(shared_from_this()),
-                    &PickerBrowserViewController::deletePhoto, ui::Control::TouchUpInside);
+  button->addTarget(selfAs<PickerBrowserViewController>(), &PickerBrowserViewController::deletePhoto,
+                    ui::Control::TouchUpInside);
   button->setHidden(!editing_);
   root->addSubview(button);
   deleleBtn_ = button;
@@ -159,9 +159,9 @@ void PickerBrowserViewController::viewDidAppear(bool animated) {
     imageView->setFrame(setMaxMinZoomScalesForCurrentBounds(image));
   }
 
-  std::weak_ptr<ViewController> weak = weak_from_this();
+  std::weak_ptr<PickerBrowserViewController> weak = weakSelf<PickerBrowserViewController>();
   disMissBlock_ = [weak, cover, imageView, fade](int page) {
-    auto self = std::static_pointer_cast<PickerBrowserViewController>(weak.lock());
+    auto self = weak.lock();
     if (!self) return;
     cover->setHidden(false);
     cover->setAlpha(1);
@@ -260,9 +260,8 @@ void PickerBrowserViewController::reloadData() {
   ui::Point offset{std::min(currentPage_ * frame.size.width, pager->maximumContentOffset().x), 0};
   pager->setContentOffset(offset);
   if (currentPage_ == count - 1 && count >= 2) {
-    auto self = shared_from_this();
-    base::dispatch::after(kLastPageSettle, [self, offset] {
-      auto browser = std::static_pointer_cast<PickerBrowserViewController>(self);
+    auto browser = selfAs<PickerBrowserViewController>();
+    base::dispatch::after(kLastPageSettle, [browser, offset] {
       if (auto pager = browser->collectionView_.lock()) pager->setContentOffset(offset);
     });
   }
@@ -297,10 +296,10 @@ std::shared_ptr<ui::CollectionViewCell> PickerBrowserViewController::cellForItem
   container->addSubview(page);
   auto delegate = delegate_.lock();
   if (delegate && delegate->takesPhotoSelection()) {
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    std::weak_ptr<PickerBrowserViewController> weak = weakSelf<PickerBrowserViewController>();
     std::weak_ptr<ui::View> weakContainer = container;
     page->setTapHandler([weak, weakContainer, path](media::PickerPhotoPage&) {
-      auto self = std::static_pointer_cast<PickerBrowserViewController>(weak.lock());
+      auto self = weak.lock();
       auto container = weakContainer.lock();
       auto delegate = self ? self->delegate_.lock() : nullptr;
       if (delegate && container) delegate->photoDidSelectView(*self, *container, path);
@@ -374,7 +373,7 @@ void PickerBrowserViewController::clickedButtonAtIndex(ui::AlertView&, int butto
     reloadData();
     return;
   }
-  auto self = std::static_pointer_cast<PickerBrowserViewController>(shared_from_this());
+  auto self = selfAs<PickerBrowserViewController>();
   ui::View::animate(kAnimationDuration, [&] { page->setAlpha(0); }, [self](bool) { self->reloadData(); });
 }
 

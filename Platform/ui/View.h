@@ -47,6 +47,16 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   View(const View&) = delete;
   View& operator=(const View&) = delete;
 
+  // This view as the class T it was made as, strongly or weakly (see ViewController::selfAs).
+  template <typename T>
+  std::shared_ptr<T> selfAs() {
+    return std::static_pointer_cast<T>(shared_from_this());
+  }
+  template <typename T>
+  std::weak_ptr<T> weakSelf() {
+    return selfAs<T>();
+  }
+
   // Geometry. The frame is the bounds around the centre, transformed, in the superview's coordinates.
   Rect frame() const;
   virtual void setFrame(const Rect& frame);

@@ -42,6 +42,17 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   ViewController(const ViewController&) = delete;
   ViewController& operator=(const ViewController&) = delete;
 
+  // This controller as the class T it was made as, strongly or weakly: what a screen hands
+  // to targets, delegates and late replies. T must be the controller's class or a base of it.
+  template <typename T>
+  std::shared_ptr<T> selfAs() {
+    return std::static_pointer_cast<T>(shared_from_this());
+  }
+  template <typename T>
+  std::weak_ptr<T> weakSelf() {
+    return selfAs<T>();
+  }
+
   // The root view: loadView and viewDidLoad run once, on the first access.
   std::shared_ptr<View> view();
   bool isViewLoaded() const { return view_ != nullptr; }

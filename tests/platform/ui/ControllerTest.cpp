@@ -191,7 +191,7 @@ struct Busy : Screen {
   int* late = nullptr;
   void viewDidLoad() override {
     Screen::viewDidLoad();
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    std::weak_ptr<Busy> weak = weakSelf<Busy>();
     base::RunLoop::main().scheduleTimer(base::seconds(60), false, [weak, counter = late] {
       if (weak.lock()) ++*counter;
     });
@@ -199,10 +199,10 @@ struct Busy : Screen {
       if (weak.lock()) ++*counter;
     });
     auto button = ui::Button::create(ui::Button::Type::Custom, {0, 100, 100, 40});
-    button->addTarget(std::static_pointer_cast<Busy>(shared_from_this()), &Busy::tapped, ui::Control::TouchUpInside);
+    button->addTarget(selfAs<Busy>(), &Busy::tapped, ui::Control::TouchUpInside);
     view()->addSubview(button);
     navigationItem()->setRightBarButtonItem(ui::BarButtonItem::create("Save"));
-    navigationItem()->rightBarButtonItem()->addTarget(std::static_pointer_cast<Busy>(shared_from_this()), &Busy::tapped);
+    navigationItem()->rightBarButtonItem()->addTarget(selfAs<Busy>(), &Busy::tapped);
   }
   void tapped() {}
 };
@@ -245,6 +245,33 @@ TEST_F(ControllerTest, PoppedDismissedAndReplacedScreensAreReleasedDespitePendin
 
   clock.advance(120);
   EXPECT_EQ(late, 0) << "the late replies found no screen";
+}
+
+// A screen that is also something else's delegate, as most screens are: its second base
+// sits at another address than the controller part.
+struct Listener {
+  virtual ~Listener() = default;
+  virtual std::string heard() const = 0;
+};
+struct ListeningScreen : ui::ViewController, Listener {
+  std::string heard() const override { return "heard"; }
+};
+
+TEST_F(ControllerTest, AScreenHandsItselfOutAsItsOwnClassAndAsItsDelegateInterfaces) {
+  auto made = std::make_shared<ListeningScreen>();
+  std::shared_ptr<ui::ViewController> asController = made;
+  std::shared_ptr<ListeningScreen> self = asController->selfAs<ListeningScreen>();
+  EXPECT_EQ(self, made);
+  std::shared_ptr<Listener> listener = self;
+  EXPECT_EQ(listener->heard(), "heard");
+
+  std::weak_ptr<ListeningScreen> weak = made->weakSelf<ListeningScreen>();
+  EXPECT_EQ(weak.lock(), made);
+  self.reset();
+  listener.reset();
+  asController.reset();
+  made.reset();
+  EXPECT_TRUE(weak.expired()) << "the weak form keeps nothing alive";
 }
 
 TEST_F(ControllerTest, WrongRequestsAreIgnoredAsThePhoneSurvivesThem) {
@@ -297,7 +324,7 @@ struct LeftItemScreen : Screen {
   int backs = 0;
   void viewDidLoad() override {
     auto item = ui::BarButtonItem::create(ui::Image::withPixels(2, 2, std::vector<std::uint8_t>(16, 0)));
-    item->addTarget(std::static_pointer_cast<LeftItemScreen>(shared_from_this()), &LeftItemScreen::comeBack);
+    item->addTarget(selfAs<LeftItemScreen>(), &LeftItemScreen::comeBack);
     navigationItem()->setLeftBarButtonItem(item);
   }
   void comeBack() {

@@ -97,6 +97,33 @@ TEST_F(ViewTest, TreesHoldNoCyclesAndAreReleasedWithTheirTop) {
   EXPECT_TRUE(weakGrandchild.expired());
 }
 
+// A view that also answers for something else, as cells and bars do.
+struct Answerer {
+  virtual ~Answerer() = default;
+  virtual int answer() const = 0;
+};
+struct AnsweringView : View, Answerer {
+  int answer() const override { return 42; }
+};
+
+TEST_F(ViewTest, AViewHandsItselfOutAsItsOwnClassStronglyOrWeakly) {
+  auto made = std::make_shared<AnsweringView>();
+  auto parent = View::create();
+  parent->addSubview(made);
+  std::shared_ptr<AnsweringView> self = parent->subviews().front()->selfAs<AnsweringView>();
+  EXPECT_EQ(self, made);
+  std::shared_ptr<Answerer> answerer = self;
+  EXPECT_EQ(answerer->answer(), 42);
+
+  std::weak_ptr<AnsweringView> weak = made->weakSelf<AnsweringView>();
+  self.reset();
+  answerer.reset();
+  made.reset();
+  EXPECT_FALSE(weak.expired()) << "its superview still holds it";
+  parent.reset();
+  EXPECT_TRUE(weak.expired());
+}
+
 TEST_F(ViewTest, FrameFollowsCentreBoundsAndTransform) {
   auto parent = View::create({0, 0, 300, 300});
   auto view = View::create({10, 20, 100, 50});
