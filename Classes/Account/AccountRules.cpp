@@ -1,6 +1,5 @@
 #include "Account/AccountRules.h"
 
-#include "Tool/ApiReply.h"
 #include "Tool/CommonTool.h"
 #include "base/Text.h"
 
@@ -17,16 +16,4 @@ bool AccountRules::isValidPhone(std::string_view phone) {
 bool AccountRules::isValidPassword(std::string_view password) {
   const std::size_t length = base::text::utf16Length(password);
   return length >= kMinPassword && length <= kMaxPassword && CommonTool::checkStrIsSpecial(password);
-}
-
-bool AccountRules::hasCode(const base::Value& reply) {
-  if (!reply.is_object()) return false;
-  const base::Value& code = base::member(reply, "code");
-  return code.is_number() || (code.is_string() && !code.get<std::string>().empty());
-}
-
-std::optional<std::string> AccountRules::failureText(const base::Value& reply) {
-  if (!hasCode(reply)) return std::string(kBadReplyText);
-  if (ApiReply::code(reply) != 0) return ApiReply::message(reply);
-  return std::nullopt;
 }

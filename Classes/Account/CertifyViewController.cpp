@@ -4,6 +4,7 @@
 
 #include "Account/NextCertifyController.h"
 #include "Account/PhotoDoc.h"
+#include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/BrowserPhotoController.h"
 #include "Tool/BrowserPhotoItem.h"
@@ -366,8 +367,7 @@ void CertifyViewController::uploadImage(const Images& images, int flag) {
     screen->takePhoto_.clear();
     if (!reply.is_object() || !reply.contains("data"))
       return PictureSource::showError(kNetworkFailureText, kNetworkMessageSeconds);
-    if (!reply.contains("code") || base::intValue(reply["code"]) != 0)
-      return PictureSource::showError(kRefusedText, kMessageSeconds);
+    if (!ApiReply::answer(reply).isAccepted()) return PictureSource::showError(kRefusedText, kMessageSeconds);
     const std::vector<std::string> urls = PictureSource::uploadedUrls(reply);
     // Only whole pairs join the group: an address without its picture (or the reverse)
     // would shift every later picture against its address.

@@ -3,6 +3,7 @@
 #include "Account/AccountKeys.h"
 #include "Account/RecordArchive.h"
 #include "Account/UserInfoTool.h"
+#include "Tool/ApiSession.h"
 #include "base/SecureStore.h"
 #include "base/UserDefaults.h"
 
@@ -11,6 +12,13 @@ constexpr std::string_view kImPasswordField = "huanxin_password";
 const std::string kImPasswordSecret = "userInfo.huanxin_password";
 
 std::filesystem::path recordPath() { return RecordArchive::documentPath(AccountKeys::kUserInfoFile); }
+
+// The API clients read the signed-in doctor through Tool; this record is where he or she is
+// kept, so the reader is installed with it, before anything can send.
+[[maybe_unused]] const bool kPidReaderInstalled = [] {
+  ApiSession::setPidReader([] { return DoctorInfo::doctorInfo().pid; });
+  return true;
+}();
 }  // namespace
 
 void DoctorInfo::encodeWithCoder(base::Coder& coder) const {

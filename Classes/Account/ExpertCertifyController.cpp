@@ -2,17 +2,14 @@
 
 #include <unicode/unistr.h>
 
+#include "Account/AccountApi.h"
 #include "Account/AccountKeys.h"
 #include "Tool/HudHelper.h"
-#include "Tool/Md5.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/UIColorExtension.h"
 #include "base/Dispatch.h"
-#include "base/Settings.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
-#include "base/Value.h"
-#include "net/OperationManager.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/NavigationController.h"
@@ -20,9 +17,6 @@
 #include "ui/View.h"
 
 namespace {
-
-constexpr const char* kSource = "club";
-constexpr const char* kAction = "add_expert_verify";
 
 // Two to four Chinese characters: every UTF-16 unit from U+4E00 to U+9FFF, so anything
 // outside the basic plane (a surrogate pair) fails as well.
@@ -54,10 +48,6 @@ std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame, const char* plac
 }
 
 }  // namespace
-
-std::string ExpertCertifyController::sign(const std::string& pid) {
-  return Md5::getMd5_32Bit_String(base::Settings::shared().expertKey() + kSource + kAction + pid);
-}
 
 std::string ExpertCertifyController::validationMessage(const std::string& name, const std::string& mobile,
                                                        const std::string& officePhone) {
@@ -112,38 +102,26 @@ void ExpertCertifyController::submitAction() {
   }
 
   const std::string pid = userInfo_.pid;
-  base::Value parameters = base::Value::object();
-  parameters["depart_phone"] = tfOfficePhone_->text();
-  parameters["mobile_phone"] = tfPhone_->text();
-  parameters["club_id"] = pid;
-  const std::string address = base::Settings::shared().expertHostURL() + kVerifyPath + sign(pid);
-
   std::weak_ptr<ExpertCertifyController> weak = weakSelf<ExpertCertifyController>();
-  net::OperationManager::create()->POST(
-      address, parameters,
-      [weak, pid](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-        if (base::intValue(reply.is_object() && reply.contains("state") ? reply["state"] : base::Value()) != 1) {
-          if (auto self = weak.lock()) {
-            self->submitButton_->setEnabled(true);
-            self->showError(kRefusedText);
-          }
-          return;
-        }
-        HudHelper::showSuccess(kSubmittedText);
-        auto& defaults = base::UserDefaults::standard();
-        defaults.setBool(true, pid + std::string(AccountKeys::kCheckingSuffix));
-        defaults.synchronize();
-        // The button stays disabled: the request has been accepted.
-        base::dispatch::after(kMessageSeconds, [weak] {
-          HudHelper::hideHUD();
-          if (auto self = weak.lock())
-            if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-        });
-      },
-      [weak](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
-        if (auto self = weak.lock()) {
-          self->submitButton_->setEnabled(true);
-          self->showError(kFailedText);
-        }
-      });
+  AccountApi::verifyExpert(tfPhone_->text(), tfOfficePhone_->text(),
+                           [weak, pid](const ApiAnswer<std::monostate>& answer) {
+                             if (!answer.isAccepted()) {
+                               if (auto self = weak.lock()) {
+                                 self->submitButton_->setEnabled(true);
+                                 self->showError(answer.isRefused() ? kRefusedText : kFailedText);
+                               }
+                               return;
+                             }
+                             HudHelper::showSuccess(kSubmittedText);
+                             auto& defaults = base::UserDefaults::standard();
+                             defaults.setBool(true, pid + std::string(AccountKeys::kCheckingSuffix));
+                             defaults.synchronize();
+                             // The button stays disabled: the request has been accepted.
+                             base::dispatch::after(kMessageSeconds, [weak] {
+                               HudHelper::hideHUD();
+                               if (auto self = weak.lock())
+                                 if (auto navigation = self->navigationController())
+                                   navigation->popViewControllerAnimated(true);
+                             });
+                           });
 }

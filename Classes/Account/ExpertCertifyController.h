@@ -20,8 +20,6 @@ class ExpertCertifyController : public BasicViewController {
   static constexpr const char* kTitle = "专家认证";
   static constexpr const char* kSubmitTitle = "提交";
   static constexpr const char* kPlaceholderColor = "#cccccc";
-  // The service's address after its base address; the sign follows it.
-  static constexpr const char* kVerifyPath = "club_doctor.php?action=add_expert_verify&source=club&sign=";
 
   static constexpr const char* kNoNameText = "请输入您的姓名";
   static constexpr const char* kBadNameText = "姓名需要输入2~4个汉字";
@@ -34,9 +32,6 @@ class ExpertCertifyController : public BasicViewController {
   static constexpr const char* kFailedText = "对不起，网络原因，提交失败";
   static constexpr double kMessageSeconds = 0.5;
 
-  // The sign of the verification request: MD5 of the service key, "club",
-  // "add_expert_verify" and the doctor's identifier, in that order.
-  static std::string sign(const std::string& pid);
   // The check of the form, in the screen's order: the first failure's message, or nothing.
   static std::string validationMessage(const std::string& name, const std::string& mobile,
                                        const std::string& officePhone);

@@ -1,15 +1,13 @@
 #include "Account/FindPwdController.h"
 
+#include "Account/AccountApi.h"
 #include "Account/AccountFormView.h"
 #include "Account/AccountKeys.h"
 #include "Account/AccountRules.h"
 #include "Account/LogoutInfo.h"
 #include "Account/SmallScreenKeyboard.h"
 #include "Account/SmsCodeSender.h"
-#include "Tool/ApiOperationManager.h"
-#include "Tool/ApiSign.h"
 #include "Tool/HudHelper.h"
-#include "Tool/RSAEncryptor.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Dispatch.h"
 #include "base/Log.h"
@@ -27,7 +25,6 @@
 
 namespace {
 
-constexpr const char* kPath = "club/doctorApp.interface.php";
 // The number of the customer service is a value of the deployment.
 constexpr const char* kServicePhoneSetting = "CustomerServicePhone";
 constexpr const char* kBefore = "请拨打";
@@ -71,8 +68,9 @@ void FindPwdController::viewDidLoad() {
   form->addSubview(bottom);
   bottomLabel_ = bottom;
 
-  codeSender_ = SmsCodeSender::create(rows.codeButton, {"back", kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
-                                      SmsCodeSender::messagesTo(self));
+  codeSender_ = SmsCodeSender::create(
+      rows.codeButton, {AccountApi::CodeFor::Recovery, kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
+      SmsCodeSender::messagesTo(self));
   SmallScreenKeyboard::observe(self);
 }
 
@@ -95,43 +93,30 @@ void FindPwdController::findPwdAction() {
   } else if (!AccountRules::isValidPassword(password)) {
     refusal = AccountRules::kWrongPasswordText;
   }
-  auto encrypted = refusal ? std::nullopt : RSAEncryptor::encryptString(password);
-  if (!refusal && !encrypted) refusal = AccountRules::kWrongPasswordText;
   if (refusal) {
     showMessage(refusal);
     return;
   }
 
-  base::Value parameters = base::Value::object();
-  parameters["command"] = "backPwd";
-  parameters["phone"] = phone;
-  parameters["code"] = smsCode;
-  parameters["edit"] = "0";
-  parameters["newpwd"] = *encrypted;
-  parameters["sign"] = ApiSign::phone(phone, "0");
   std::weak_ptr<FindPwdController> weak = weakSelf<FindPwdController>();
   // No overlay stands while the reset is under way, yet its reply changes the screen.
   auto busy = std::make_shared<std::shared_ptr<void>>(ui::Application::shared().beginActivity());
-  ApiOperationManager::manager()->POST(
-      kPath, parameters,
-      [weak, phone, password, busy](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+  const bool sent = AccountApi::resetPassword(
+      phone, smsCode, password, [weak, phone, password, busy](const ApiAnswer<std::monostate>& answer) {
         busy->reset();
-        const auto failure = AccountRules::failureText(reply);
         // The server has the new password whether or not this screen is still open.
-        if (!failure) rememberPassword(password);
+        if (answer.isAccepted()) rememberPassword(password);
         auto self = weak.lock();
         if (!self) return;
-        if (failure)
-          self->showMessage(*failure);
-        else
-          self->resetSucceeded(phone);
-      },
-      [weak, busy](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
-        busy->reset();
-        if (!weak.lock()) return;
+        if (answer.isAccepted()) return self->resetSucceeded(phone);
+        if (answer.isRefused()) return self->showMessage(answer.text());
         HudHelper::showMessage(kNetworkText);
         base::dispatch::after(kNetworkTextSeconds, [] { HudHelper::hideHUD(); });
       });
+  if (!sent) {
+    busy->reset();
+    showMessage(AccountRules::kWrongPasswordText);
+  }
 }
 
 void FindPwdController::rememberPassword(const std::string& password) {

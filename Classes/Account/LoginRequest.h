@@ -6,21 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "Tool/ApiOperationManager.h"
 #include "base/Value.h"
 
 class LoginRequest {
  public:
-  using ReplyBlock = ApiOperationManager::ReplyBlock;
-  using ErrorBlock = ApiOperationManager::ErrorBlock;
   using DataBlock = std::function<void(const base::Value& data)>;
   using TextBlock = std::function<void(const std::string& text)>;
-
-  // POSTs `command`, `phone` (as typed), `password` (RSA-encrypted), `reg_id` when given,
-  // and `sign` (from the phone) through a new ApiOperationManager. False, and nothing
-  // sent, when the password does not fit in one RSA block.
-  static bool send(const std::string& phone, const std::string& password, const std::optional<std::string>& regId,
-                   ReplyBlock success, ErrorBlock failure);
 
   // The log-in of the log-in screens. Returns the text to show instead of sending (a blank
   // phone or password, a password too long for one RSA block), or nullptr once the request

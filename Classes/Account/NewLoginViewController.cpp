@@ -3,11 +3,11 @@
 #include <optional>
 #include <utility>
 
+#include "Account/AccountApi.h"
 #include "Account/ChooseIdenViewController.h"
 #include "Account/DoctorInfo.h"
 #include "Account/FindPwdController.h"
 #include "Account/LoginRequest.h"
-#include "Account/PersonalInfoRequest.h"
 #include "Account/PhotoZBar.h"
 #include "Tool/HudHelper.h"
 #include "Tool/ScreenMessage.h"
@@ -177,9 +177,10 @@ void NewLoginViewController::loadInfo() {
   addLoading();
   // The screen closes right after asking: the profile is stored whether or not it is still there.
   std::weak_ptr<NewLoginViewController> weak = selfAs<NewLoginViewController>();
-  PersonalInfoRequest::get([weak](bool stored) {
+  AccountApi::personalInfo([weak](const ApiAnswer<PersonalInfo>& answer) {
     if (auto screen = weak.lock()) screen->removeLoading();
-    if (!stored) showProfileFailure();
+    const PersonalInfo& info = answer.value();
+    if (!answer.isAccepted() || !info.savePersonalInfo(info)) showProfileFailure();
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Account/AccountApi.h"
 #include "Account/AccountRules.h"
 #include "Account/DoctorInfo.h"
 #include "Account/PhotoZBar.h"
@@ -15,10 +16,8 @@
 #include "Mine/ProfileInfoModel.h"
 #include "Mine/ProfileViewController.h"
 #include "Mine/ProvinceViewController.h"
-#include "Tool/ApiOperationManager.h"
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
-#include "Tool/ApiSign.h"
 #include "Tool/HudHelper.h"
 #include "Tool/UIImageSmall.h"
 #include "Tool/UIImageZV.h"
@@ -49,15 +48,6 @@ constexpr double kButtonHeight = 44;
 constexpr double kBarsHeight = 64;
 // Seconds without a byte of the avatar before its fetch gives up.
 constexpr double kAvatarTimeout = 60;
-
-std::string joinedUrls(const std::vector<std::string>& urls) {
-  std::string joined;
-  for (const auto& url : urls) {
-    if (!joined.empty()) joined += '|';
-    joined += url;
-  }
-  return joined;
-}
 
 void lightStatusBar() { ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent); }
 
@@ -358,7 +348,7 @@ void NextCertifyController::uploadIcon(const Images& images) {
     screen->removeLoading();
     if (!reply.is_object()) return PictureSource::showError(kUploadFailedText, kUploadMessageSeconds);
     std::string url;
-    if (AccountRules::hasCode(reply) && ApiReply::code(reply) == 0) {
+    if (ApiReply::answer(reply).isAccepted()) {
       const auto urls = PictureSource::uploadedUrls(reply);
       if (!urls.empty()) url = urls.front();
     }
@@ -374,65 +364,55 @@ void NextCertifyController::uploadIcon(const Images& images) {
 
 void NextCertifyController::commitAction() {
   services::Analytics::shared()->event(kAnalyticsEvent);
-  const std::string paperphoto = joinedUrls(arrUrlOne_);
-  const std::string idcard = joinedUrls(arrUrlTwo_);
-  std::string fengcai = joinedUrls(arrUrlThree_);
   if (iconUrl_.empty()) return PictureSource::showError(kNoIconText, kMessageSeconds);
-  if (idcard.empty() || paperphoto.empty() || iconUrl_.empty() || profess_job_.empty() || officeOneID_ == 0 ||
-      officeTwoID_ == 0 || brief_.empty() || hospital_.empty() || special_.empty())
+  if (arrUrlTwo_.empty() || arrUrlOne_.empty() || profess_job_.empty() || officeOneID_ == 0 || officeTwoID_ == 0 ||
+      brief_.empty() || hospital_.empty() || special_.empty())
     return PictureSource::showError(kIncompleteText, kMessageSeconds);
-  if (fengcai.empty()) fengcai = " ";
-  submit(paperphoto, idcard, fengcai);
+  submit();
 }
 
-void NextCertifyController::submit(const std::string& paperphoto, const std::string& idcard,
-                                   const std::string& fengcai) {
-  const std::string pid = DoctorInfo::doctorInfo().pid;
-  base::Value parameters = base::Value::object();
-  parameters["command"] = kCommand;
-  parameters["photo"] = iconUrl_;
-  parameters["userid"] = pid;
-  parameters["paperphoto"] = paperphoto;
-  parameters["idcard"] = idcard;
-  parameters["profess_job"] = profess_job_;
-  // The title is optional for the review: without one it goes as an empty value.
-  parameters["job"] = job_;
-  parameters["hospital"] = hospital_;
-  parameters["subject_pid"] = officeOneID_;
-  parameters["subject"] = officeTwoID_;
-  parameters["brief"] = brief_;
-  parameters["honor"] = honorStr_.empty() ? std::string(" ") : honorStr_;
-  parameters["fengcai"] = fengcai;
-  parameters["special"] = special_;
-  parameters["sign"] = ApiSign::user(pid);
+void NextCertifyController::submit() {
+  AccountApi::DoctorCertification form;
+  form.photo = iconUrl_;
+  form.paperphoto = arrUrlOne_;
+  form.idcard = arrUrlTwo_;
+  form.profess_job = profess_job_;
+  form.job = job_;
+  form.hospital = hospital_;
+  form.subject_pid = officeOneID_;
+  form.subject = officeTwoID_;
+  form.brief = brief_;
+  form.honor = honorStr_;
+  form.fengcai = arrUrlThree_;
+  form.special = special_;
 
   // What the server was sent is what the device records once it accepts.
-  const Submitted submitted{pid,       iconUrl_,       profess_job_,   job_,   hospital_,
-                            officeOneName_, officeTwoName_, brief_, special_};
-  std::weak_ptr<NextCertifyController> weak = selfAs<NextCertifyController>();
-  ApiOperationManager::manager()->POST(
-      kPath, parameters,
-      [weak, submitted](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-        if (!AccountRules::hasCode(reply)) {
-          if (weak.lock()) showHudMessage(kSubmitFailedText);
-          return;
-        }
-        if (ApiReply::code(reply) != 0) {
-          if (weak.lock()) showHudMessage(ApiReply::message(reply));
-          return;
-        }
-        HudHelper::showSuccess(kSubmittedText);
-        base::dispatch::after(kMessageSeconds, [weak, submitted] {
-          HudHelper::hideHUD();
-          // The server has the certification whether or not the screen is still up.
-          storeSubmitted(submitted);
-          if (auto screen = weak.lock())
-            if (auto navigation = screen->navigationController()) navigation->popToRootViewControllerAnimated(true);
-        });
-      },
-      [weak](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
-        if (weak.lock()) showHudMessage(kSubmitFailedText);
-      });
+  const Submitted submitted{DoctorInfo::doctorInfo().pid,
+                            iconUrl_,
+                            profess_job_,
+                            job_,
+                            hospital_,
+                            officeOneName_,
+                            officeTwoName_,
+                            brief_,
+                            special_};
+  std::weak_ptr<NextCertifyController> weak = weakSelf<NextCertifyController>();
+  AccountApi::certifyDoctor(form, [weak, submitted](const ApiAnswer<std::monostate>& answer) {
+    if (!answer.isAccepted()) {
+      // The server's own refusal is shown as it words it; anything else is this form's failure.
+      const bool worded = answer.isRefused() && !answer.isBadReply();
+      if (weak.lock()) showHudMessage(worded ? answer.text() : std::string(kSubmitFailedText));
+      return;
+    }
+    HudHelper::showSuccess(kSubmittedText);
+    base::dispatch::after(kMessageSeconds, [weak, submitted] {
+      HudHelper::hideHUD();
+      // The server has the certification whether or not the screen is still up.
+      storeSubmitted(submitted);
+      if (auto screen = weak.lock())
+        if (auto navigation = screen->navigationController()) navigation->popToRootViewControllerAnimated(true);
+    });
+  });
 }
 
 void NextCertifyController::storeSubmitted(const Submitted& submitted) {

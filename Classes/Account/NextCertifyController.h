@@ -39,8 +39,6 @@ class NextCertifyController : public BasicViewController,
   using Images = std::vector<std::shared_ptr<const ui::Image>>;
 
   static constexpr const char* kTitle = "个人信息";
-  static constexpr const char* kPath = "club/doctorApp.interface.php";
-  static constexpr const char* kCommand = "job_rz";
   static constexpr const char* kAnalyticsEvent = "certification";
 
   // Row titles, in the form's order.
@@ -160,7 +158,7 @@ class NextCertifyController : public BasicViewController,
   void openAlbum();
   void openCamera();
   void stopIconLoad();
-  void submit(const std::string& paperphoto, const std::string& idcard, const std::string& fengcai);
+  void submit();
   static void showHudMessage(const std::string& text);
   // Writes the records that put the doctor under review, then stores the avatar's bytes once fetched.
   static void storeSubmitted(const Submitted& submitted);

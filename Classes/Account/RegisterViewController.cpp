@@ -1,5 +1,6 @@
 #include "Account/RegisterViewController.h"
 
+#include "Account/AccountApi.h"
 #include "Account/AccountFormView.h"
 #include "Account/AccountRules.h"
 #include "Account/LoginRequest.h"
@@ -9,9 +10,6 @@
 #include "Mine/ProfileViewController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ZVNavigationController.h"
-#include "Tool/ApiSessionManager.h"
-#include "Tool/ApiSign.h"
-#include "Tool/RSAEncryptor.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Log.h"
 #include "base/UserDefaults.h"
@@ -22,7 +20,6 @@
 #include "ui/Window.h"
 
 namespace {
-constexpr const char* kPath = "club/doctorApp.interface.php";
 constexpr const char* kIsTourist = "isTourist";
 }  // namespace
 
@@ -47,9 +44,9 @@ void RegisterViewController::viewDidLoad() {
   form->addLink(kServiceTermsTitle)
       ->addTarget(self, &RegisterViewController::onclickServiceTermsButton, ui::Control::TouchUpInside);
 
-  codeSender_ = SmsCodeSender::create(rows.codeButton,
-                                      {"regis", kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
-                                      SmsCodeSender::messagesTo(self));
+  codeSender_ = SmsCodeSender::create(
+      rows.codeButton, {AccountApi::CodeFor::Registration, kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
+      SmsCodeSender::messagesTo(self));
   SmallScreenKeyboard::observe(self);
 }
 
@@ -73,66 +70,50 @@ void RegisterViewController::registerAction() {
   } else if (AccountRules::isEmpty(smsCode)) {
     refusal = AccountRules::kNoCodeText;
   }
-  auto encrypted = refusal ? std::nullopt : RSAEncryptor::encryptString(password);
-  if (!refusal && !encrypted) refusal = AccountRules::kWrongPasswordText;
   if (refusal) {
     showMessage(refusal);
     return;
   }
 
   addLoading();
-  base::Value parameters = base::Value::object();
-  parameters["command"] = "register";
-  parameters["phone"] = phone;
-  parameters["password"] = *encrypted;
-  parameters["code"] = smsCode;
-  parameters["iden"] = idenType_;
-  parameters["sign"] = ApiSign::phone(phone);
   std::weak_ptr<RegisterViewController> weak = weakSelf<RegisterViewController>();
-  ApiSessionManager::manager()->POST(
-      kPath, parameters,
-      [weak, phone, password](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto failure = AccountRules::failureText(reply)) {
-          self->removeLoading();
-          self->showMessage(*failure);
-        } else {
-          self->login(phone, password);
-        }
-      },
-      [weak](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->removeLoading();
-        ScreenMessage::showNetworkFailure();
-      });
+  const bool sent = AccountApi::registerAccount(phone, password, smsCode, idenType_,
+                                                [weak, phone, password](const ApiAnswer<std::monostate>& answer) {
+                                                  auto self = weak.lock();
+                                                  if (!self) return;
+                                                  if (answer.isAccepted()) return self->login(phone, password);
+                                                  self->removeLoading();
+                                                  if (answer.isRefused())
+                                                    self->showMessage(answer.text());
+                                                  else
+                                                    ScreenMessage::showNetworkFailure();
+                                                });
+  if (!sent) {
+    removeLoading();
+    showMessage(AccountRules::kWrongPasswordText);
+  }
 }
 
 void RegisterViewController::login(const std::string& phone, const std::string& password) {
   // The account exists now: its log-in goes on to the profile even when the screen was left.
   auto self = selfAs<RegisterViewController>();
-  const bool sent = LoginRequest::send(
-      phone, password, LoginRequest::pushRegistrationID(),
-      [self, phone, password](const base::Value& reply) {
-        if (auto failure = AccountRules::failureText(reply)) {
-          self->removeLoading();
-          self->showMessage(*failure);
-        } else if (const base::Value& data = base::member(reply, "data"); !data.is_object()) {
-          base::logError() << "registration: the accepted log-in carries no doctor";
-          self->removeLoading();
-          self->showMessage(kImLoginFailedText);
-        } else {
-          LoginRequest::saveRecords(data, phone, password);
-          LoginRequest::saveSession(phone, password);
-          self->loginIMSDK();
-        }
-        base::UserDefaults::standard().removeObjectForKey(kIsTourist);
-      },
-      [self](const net::Error&) {
-        self->removeLoading();
-        self->showMessage(kLoginFailedText);
-      });
+  const bool sent = AccountApi::login(phone, password, LoginRequest::pushRegistrationID(),
+                                      [self, phone, password](const ApiAnswer<base::Value>& answer) {
+                                        if (answer.isFailed()) {
+                                          self->removeLoading();
+                                          self->showMessage(kLoginFailedText);
+                                          return;
+                                        }
+                                        if (answer.isRefused()) {
+                                          self->removeLoading();
+                                          self->showMessage(answer.text());
+                                        } else {
+                                          LoginRequest::saveRecords(answer.value(), phone, password);
+                                          LoginRequest::saveSession(phone, password);
+                                          self->loginIMSDK();
+                                        }
+                                        base::UserDefaults::standard().removeObjectForKey(kIsTourist);
+                                      });
   if (!sent) {
     removeLoading();
     showMessage(AccountRules::kWrongPasswordText);

@@ -1,8 +1,7 @@
 #include "Account/SmsCodeSender.h"
 
+#include "Account/AccountApi.h"
 #include "Account/AccountRules.h"
-#include "Tool/ApiSessionManager.h"
-#include "Tool/ApiSign.h"
 #include "Tool/ScreenMessage.h"
 #include "base/RunLoop.h"
 #include "ui/Application.h"
@@ -11,7 +10,6 @@
 
 namespace {
 
-constexpr const char* kPath = "club/doctorApp.interface.php";
 constexpr int kGrey = 210;
 
 std::string sentText(const std::string& phone) {
@@ -53,36 +51,24 @@ void SmsCodeSender::getCodeAction(const std::string& phone) {
   if (!button) return;
   button->setEnabled(false);
 
-  base::Value parameters = base::Value::object();
-  parameters["command"] = "sendCode";
-  parameters["phone"] = phone;
-  parameters["from"] = style_.from;
-  parameters["sign"] = ApiSign::phone(phone);
   std::weak_ptr<SmsCodeSender> weak = weak_from_this();
   // The button changes again when the reply comes: until then the interface is not settled.
   auto busy = std::make_shared<std::shared_ptr<void>>(ui::Application::shared().beginActivity());
-  ApiSessionManager::manager()->GET(
-      kPath, parameters,
-      [weak, phone, busy](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-        busy->reset();
-        auto self = weak.lock();
-        if (!self) return;
-        auto failure = AccountRules::failureText(reply);
-        if (!failure) {
-          self->showMessage_(sentText(phone));
-          self->startCountdown();
-          return;
-        }
-        if (auto button = self->button_.lock()) button->setEnabled(true);
-        self->showMessage_(*failure);
-      },
-      [weak, busy](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
-        busy->reset();
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto button = self->button_.lock()) button->setEnabled(true);
-        ScreenMessage::showNetworkFailure();
-      });
+  AccountApi::sendCode(phone, style_.purpose, [weak, phone, busy](const ApiAnswer<std::monostate>& answer) {
+    busy->reset();
+    auto self = weak.lock();
+    if (!self) return;
+    if (answer.isAccepted()) {
+      self->showMessage_(sentText(phone));
+      self->startCountdown();
+      return;
+    }
+    if (auto button = self->button_.lock()) button->setEnabled(true);
+    if (answer.isRefused())
+      self->showMessage_(answer.text());
+    else
+      ScreenMessage::showNetworkFailure();
+  });
 }
 
 void SmsCodeSender::startCountdown() {

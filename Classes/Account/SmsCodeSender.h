@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "Account/AccountApi.h"
+
 namespace base {
 class Timer;
 }
@@ -22,7 +24,7 @@ class SmsCodeSender : public std::enable_shared_from_this<SmsCodeSender> {
   using TitleBlock = std::function<std::string(int secondsLeft)>;
 
   struct Style {
-    std::string from;            // "regis", "back" or "bind"
+    AccountApi::CodeFor purpose;
     std::string emptyPhoneText;  // shown when the phone field is empty
     TitleBlock title;            // the disabled button's text while counting
     bool greyFromStart = true;   // the grey background shows from the start, else from the first tick

@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <optional>
 
-#include "Account/AccountRules.h"
+#include "Account/AccountApi.h"
 #include "Account/CertifyViewController.h"
 #include "Account/DoctorInfo.h"
 #include "Account/PersonalInfo.h"
 #include "Account/PhotoStu.h"
 #include "Shell/UIBarButtonItemZV.h"
 #include "Shell/ZVNavigationController.h"
-#include "Tool/ApiOperationManager.h"
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
-#include "Tool/ApiSign.h"
 #include "Tool/BrowserPhotoController.h"
 #include "Tool/CommonTool.h"
 #include "Tool/HudHelper.h"
@@ -81,7 +79,7 @@ struct UploadAnswer {
 UploadAnswer readUpload(const base::Value& reply, std::size_t expected) {
   UploadAnswer answer;
   // Without `data`, or without `code` to say how it went, the answer counts as lost.
-  if (!reply.is_object() || !reply.contains("data") || !AccountRules::hasCode(reply)) return answer;
+  if (!reply.is_object() || !reply.contains("data") || !ApiReply::hasCode(reply)) return answer;
   if (ApiReply::code(reply) != 0) {
     answer.kind = UploadAnswer::Kind::Refused;
     return answer;
@@ -129,15 +127,6 @@ std::shared_ptr<const ui::Image> StudentCertifyViewController::reducedCameraImag
   if (!image) return image;
   const auto reduced = PictureSource::reducedCameraSize(image->size());
   return reduced ? image->scaledToSize(*reduced) : image;
-}
-
-std::string StudentCertifyViewController::schoolCard(const std::vector<std::string>& urls) {
-  std::string joined;
-  for (const auto& url : urls) {
-    if (!joined.empty()) joined += kCardSeparator;
-    joined += url;
-  }
-  return joined;
 }
 
 void StudentCertifyViewController::viewDidLoad() {
@@ -453,34 +442,21 @@ void StudentCertifyViewController::submitAction() {
   if (iconUrl_.empty()) return PictureSource::showError(kNoIconText, kMessageSeconds);
   if (arrUrl_.empty()) return PictureSource::showError(kNoCardText, kMessageSeconds);
 
-  const std::string pid = DoctorInfo::doctorInfo().pid;
-  base::Value parameters = base::Value::object();
-  parameters["command"] = kCommand;
-  parameters["photo"] = iconUrl_;
-  parameters["sign"] = ApiSign::user(pid);
-  parameters["userid"] = pid;
-  parameters["school_card"] = schoolCard(arrUrl_);
   submitButton_->setEnabled(false);
-  // The handlers keep the form alive: a submission the server accepted is carried through
+  // The handler keeps the form alive: a submission the server accepted is carried through
   // even when the student has left the form meanwhile.
   auto page = selfAs<StudentCertifyViewController>();
-  ApiOperationManager::manager()->POST(
-      kPath, parameters,
-      [page](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-        if (!AccountRules::hasCode(reply) || ApiReply::code(reply) != 0) {
-          page->submitButton_->setEnabled(true);
-          return PictureSource::showError(kSubmitFailedText, kMessageSeconds);
-        }
-        HudHelper::showSuccess(kSubmittedText);
-        base::dispatch::after(kSuccessSeconds, [page] {
-          HudHelper::hideHUD();
-          page->submitted();
-        });
-      },
-      [page](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
-        page->submitButton_->setEnabled(true);
-        PictureSource::showError(kSubmitFailedText, kMessageSeconds);
-      });
+  AccountApi::certifyStudent(iconUrl_, arrUrl_, [page](const ApiAnswer<std::monostate>& answer) {
+    if (!answer.isAccepted()) {
+      page->submitButton_->setEnabled(true);
+      return PictureSource::showError(kSubmitFailedText, kMessageSeconds);
+    }
+    HudHelper::showSuccess(kSubmittedText);
+    base::dispatch::after(kSuccessSeconds, [page] {
+      HudHelper::hideHUD();
+      page->submitted();
+    });
+  });
 }
 
 void StudentCertifyViewController::submitted() {

@@ -52,9 +52,6 @@ class StudentCertifyViewController : public BasicViewController,
   static constexpr const char* kCameraRefusedTitle = PictureSource::kCameraRefusedTitle;
   static constexpr const char* kCameraRefusedButton = PictureSource::kCameraRefusedButton;
   static constexpr const char* kSubmitEvent = "stuCertify";
-  static constexpr const char* kPath = "club/doctorApp.interface.php";
-  static constexpr const char* kCommand = "yixue_rz";
-  static constexpr const char* kCardSeparator = "|";
 
   static constexpr const char* kTooManyText = "最多两张";
   static constexpr const char* kUploadRefusedText = "上传失败";
@@ -88,8 +85,6 @@ class StudentCertifyViewController : public BasicViewController,
   static double thumbnailX(std::size_t index);
   // A picture as it is uploaded: reduced when it is large on both sides, else unchanged.
   static std::shared_ptr<const ui::Image> reducedCameraImage(const std::shared_ptr<const ui::Image>& image);
-  // The card addresses as "school_card" sends them.
-  static std::string schoolCard(const std::vector<std::string>& urls);
 
   void setResumeBlock(ResumeBlock block) { resumeBlock_ = std::move(block); }
   void setIcon(std::shared_ptr<const ui::Image> icon) { icon_ = std::move(icon); }

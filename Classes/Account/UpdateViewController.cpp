@@ -1,22 +1,14 @@
 #include "Account/UpdateViewController.h"
 
+#include "Account/AccountApi.h"
 #include "Account/AccountFormView.h"
 #include "Account/AccountRules.h"
-#include "Account/DoctorInfo.h"
 #include "Account/LogoutInfo.h"
-#include "Tool/ApiSessionManager.h"
-#include "Tool/ApiSign.h"
-#include "Tool/RSAEncryptor.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Log.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
-
-namespace {
-constexpr const char* kPath = "club/doctorApp.interface.php";
-constexpr const char* kEdit = "1";
-}  // namespace
 
 void UpdateViewController::loadView() { setView(AccountFormView::create()); }
 
@@ -50,27 +42,15 @@ void UpdateViewController::updatePwAction() {
     // The old password has no rule of its own, but it must fit in one encryption block.
     refusal = AccountRules::kWrongPasswordText;
   }
-  auto oldEncrypted = refusal ? std::nullopt : RSAEncryptor::encryptString(oldPassword);
-  auto newEncrypted = refusal ? std::nullopt : RSAEncryptor::encryptString(newPassword);
-  if (!refusal && (!oldEncrypted || !newEncrypted)) refusal = AccountRules::kWrongPasswordText;
   if (refusal) {
     showMessage(refusal);
     return;
   }
 
-  base::Value parameters = base::Value::object();
-  parameters["command"] = "backPwd";
-  parameters["oldpwd"] = *oldEncrypted;
-  parameters["newpwd"] = *newEncrypted;
-  parameters["edit"] = kEdit;
-  parameters["userid"] = DoctorInfo::doctorInfo().pid;
-  parameters["sign"] = ApiSign::constant(kEdit);
   std::weak_ptr<UpdateViewController> weak = weakSelf<UpdateViewController>();
-  ApiSessionManager::manager()->POST(
-      kPath, parameters,
-      [weak, newPassword](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-        const auto failure = AccountRules::failureText(reply);
-        if (!failure) {
+  const bool sent = AccountApi::changePassword(
+      oldPassword, newPassword, [weak, newPassword](const ApiAnswer<std::monostate>& answer) {
+        if (answer.isAccepted()) {
           // The server has the new password whether or not this screen is still open: the
           // remembered log-in (and the silent re-login) must use it.
           auto remembered = LogoutInfo::logoutInfo();
@@ -80,16 +60,15 @@ void UpdateViewController::updatePwAction() {
         }
         auto self = weak.lock();
         if (!self) return;
-        if (failure) {
-          self->showMessage(*failure);
+        if (answer.isFailed()) {
+          ScreenMessage::showMessage(ScreenMessage::kNetworkFailureText);
           return;
         }
+        if (answer.isRefused()) return self->showMessage(answer.text());
         self->showMessage(kSuccessText);
         if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-      },
-      [weak](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
-        if (weak.lock()) ScreenMessage::showMessage(ScreenMessage::kNetworkFailureText);
       });
+  if (!sent) showMessage(AccountRules::kWrongPasswordText);
 }
 
 void UpdateViewController::showMessage(const std::string& text) {

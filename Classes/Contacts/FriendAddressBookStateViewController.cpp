@@ -1,9 +1,6 @@
 #include "Contacts/FriendAddressBookStateViewController.h"
 
-#include "Account/DoctorInfo.h"
-#include "Tool/ApiReply.h"
-#include "Tool/ApiSessionManager.h"
-#include "Tool/ApiSign.h"
+#include "Contacts/ContactsApi.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Dispatch.h"
 #include "base/Value.h"
@@ -164,34 +161,20 @@ void FriendAddressBookStateViewController::readContacts() {
 }
 
 void FriendAddressBookStateViewController::sendContacts(const std::string& contacts) {
-  const std::string pid = DoctorInfo::doctorInfo().pid;
-  const std::string timestamp = ApiSign::currentTimestamp();
-  base::Value parameters = base::Value::object();
-  parameters["sign"] = ApiSign::timestamp(timestamp, pid);
-  parameters["timestamp"] = timestamp;
-  parameters["bind"] = pid;
-  parameters["did"] = pid;
-  parameters["contacts"] = contacts;
-  parameters["type"] = type_ == 0 ? "add" : "invite";
   std::weak_ptr<FriendAddressBookStateViewController> weak = weakSelf<FriendAddressBookStateViewController>();
-  ApiSessionManager::manager()->POST(
-      kPath, parameters,
-      [weak](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!ApiReply::isSuccess(reply)) {
-          self->showMessage(ApiReply::message(reply));
-          return;
-        }
-        self->addressBookStateArr_.clear();
-        const base::Value& data = base::member(reply, "data");
-        if (data.is_array())
-          for (const auto& item : data) self->addressBookStateArr_.push_back(rowFrom(item));
-        if (auto table = self->tableView()) table->reloadData();
-      },
-      [weak](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
-        if (weak.lock()) ScreenMessage::showNetworkFailure();
-      });
+  const auto purpose = type_ == 0 ? ContactsApi::ContactsFor::Adding : ContactsApi::ContactsFor::Inviting;
+  ContactsApi::contactStatus(contacts, purpose, [weak](const ApiAnswer<base::Value>& answer) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (answer.isFailed()) {
+      ScreenMessage::showNetworkFailure();
+      return;
+    }
+    if (answer.isRefused()) return self->showMessage(answer.text());
+    self->addressBookStateArr_.clear();
+    for (const auto& item : answer.value()) self->addressBookStateArr_.push_back(rowFrom(item));
+    if (auto table = self->tableView()) table->reloadData();
+  });
 }
 
 void FriendAddressBookStateViewController::showMessage(const std::string& text) { ScreenMessage::showMessage(text); }

@@ -25,7 +25,6 @@ class FriendAddressBookStateViewController : public BasicViewController,
                                              public ui::TableViewDelegate {
  public:
   static constexpr const char* kTitle = "通讯录朋友";
-  static constexpr const char* kPath = "index.interface.php?a=chat&m=contactStatus";
   static constexpr const char* kRefusedText = "请在系统设置中允许访问通讯录";
   static constexpr const char* kNoDataText = "通讯录中没有手机号码";
   static constexpr double kRowHeight = 44;

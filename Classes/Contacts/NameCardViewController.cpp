@@ -3,11 +3,9 @@
 #include <string>
 
 #include "Account/DoctorInfo.h"
+#include "Contacts/ContactsApi.h"
 #include "Contacts/InvitationManager.h"
 #include "Shell/BadgeValueButton.h"
-#include "Tool/ApiSessionManager.h"
-#include "Tool/ApiSign.h"
-#include "net/HttpTask.h"
 
 namespace {
 
@@ -39,15 +37,9 @@ void NameCardViewController::getFriendArray() {
                                                 : std::nullopt);
   }
 
-  const base::Value parameters = {{"userid", doctor.pid}, {"sign", ApiSign::user(doctor.pid)}};
   std::weak_ptr<NameCardViewController> weak = weakSelf<NameCardViewController>();
-  ApiSessionManager::manager()->GET(
-      kRelationPath, parameters,
-      [weak](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-        auto self = weak.lock();
-        if (!self || base::intValue(base::member(reply, "code")) != 0) return;
-        const base::Value& list = base::member(reply, "data");
-        self->dataArray_ = list.is_array() ? list : base::Value::array();
-      },
-      [](const std::shared_ptr<net::HttpTask>&, const net::Error&) {});
+  ContactsApi::relations([weak](const ApiAnswer<base::Value>& answer) {
+    auto self = weak.lock();
+    if (self && answer.isAccepted()) self->dataArray_ = answer.value();
+  });
 }

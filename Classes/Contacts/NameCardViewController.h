@@ -11,8 +11,6 @@ class BadgeValueButton;
 
 class NameCardViewController : public BasicViewController {
  public:
-  static constexpr const char* kRelationPath = "index.interface.php?a=chat&m=getRelation";
-
   // Makes the tab's badge and pins it to the name-card tab of the tab shell.
   void addBadgeButton();
   // Counts the stored pending applications of the signed-in doctor into the tab's badge and

@@ -3,11 +3,9 @@
 #include <string>
 
 #include "Account/PersonalInfo.h"
+#include "Mine/MineApi.h"
 #include "Mine/PickerItems.h"
 #include "Mine/ProvinceViewController.h"
-#include "Tool/ApiOperationManager.h"
-#include "Tool/ApiReply.h"
-#include "Tool/ApiSign.h"
 #include "Tool/ChooseCell.h"
 #include "Tool/HudHelper.h"
 #include "base/Dispatch.h"
@@ -24,7 +22,6 @@ constexpr double kNoneDataHeight = 44;
 
 void HospitalController::viewDidLoad() {
   PickerViewController::viewDidLoad();
-  userInfo_ = DoctorInfo::doctorInfo();
   currentRow_ = -1;
   addSaveButton();
 
@@ -42,36 +39,19 @@ void HospitalController::viewDidLoad() {
 }
 
 void HospitalController::loadHospitals() {
-  const std::string& pid = userInfo_.pid;
-  base::Value parameters = base::Value::object();
-  parameters["command"] = kCommand;
-  parameters["userid"] = pid;
-  parameters["province_id"] = provinceID_;
-  parameters["city_id"] = cityID_;
-  parameters["sign"] = ApiSign::of({pid, std::to_string(provinceID_), std::to_string(cityID_)});
   std::weak_ptr<HospitalController> weak = weakSelf<HospitalController>();
-  ApiOperationManager::manager()->POST(
-      kPath, parameters,
-      [weak](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->removeLoading();
-        if (ApiReply::isSuccess(reply))
-          self->showHospitals(reply);
-        else
-          self->showLoadRefused();
-      },
-      [weak](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->removeLoading();
-        HudHelper::showError(kLoadFailedText);
-        hideMessageAfter(kNetworkFailureSeconds);
-      });
+  MineApi::hospitals(provinceID_, cityID_, [weak](const ApiAnswer<base::Value>& answer) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->removeLoading();
+    if (answer.isAccepted()) return self->showHospitals(answer.value());
+    if (answer.isRefused()) return self->showLoadRefused();
+    HudHelper::showError(kLoadFailedText);
+    hideMessageAfter(kNetworkFailureSeconds);
+  });
 }
 
-void HospitalController::showHospitals(const base::Value& reply) {
-  const base::Value& names = base::member(reply, "data");
+void HospitalController::showHospitals(const base::Value& names) {
   auto hospitals = PickerItems::itemsWithNames<MajorModel>(names);
   arrHospital_.insert(arrHospital_.end(), hospitals.begin(), hospitals.end());
   if (!arrHospital_.empty()) {
@@ -108,7 +88,7 @@ void HospitalController::viewDidLayoutSubviews() {
 int HospitalController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(currentArr_.size()); }
 
 std::shared_ptr<ui::TableViewCell> HospitalController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                            const ui::IndexPath& path) {
+                                                                             const ui::IndexPath& path) {
   auto cell = std::dynamic_pointer_cast<ChooseCell>(table.dequeueReusableCell(ChooseCell::kReuseIdentifier));
   if (!cell) {
     cell = ChooseCell::create();

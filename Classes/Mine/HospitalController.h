@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Account/DoctorInfo.h"
 #include "Mine/PickerViewController.h"
 #include "Tool/CellLineTool.h"
 #include "Tool/MajorModel.h"
@@ -28,8 +27,6 @@ class HospitalController : public PickerViewController, public ui::TableViewData
   static constexpr const char* kNoChoiceText = "请选择医院";
   static constexpr const char* kLoadRefusedText = "对不起, 加载失败";
   static constexpr const char* kLoadFailedText = "对不起！网络原因，加载失败！";
-  static constexpr const char* kPath = "club/doctorApp.interface.php";
-  static constexpr const char* kCommand = "getHospital";
   static constexpr double kRowHeight = 44;
 
   using ResumeBlock = std::function<void(const std::string& hospitalName)>;
@@ -67,7 +64,7 @@ class HospitalController : public PickerViewController, public ui::TableViewData
 
  private:
   void loadHospitals();
-  void showHospitals(const base::Value& reply);
+  void showHospitals(const base::Value& names);
   void showLoadRefused();
   // Hands the name to the opener and closes this picker and the region picker beneath it.
   void finish();
@@ -80,7 +77,6 @@ class HospitalController : public PickerViewController, public ui::TableViewData
   int cityID_ = 0;
   ResumeBlock resumeBlock_;
 
-  DoctorInfo userInfo_;
   std::vector<MajorModel> arrHospital_;
   std::vector<MajorModel> currentArr_;
   int currentRow_ = -1;

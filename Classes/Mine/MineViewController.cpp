@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "Account/AccountApi.h"
 #include "Account/CertifyFailViewController.h"
 #include "Account/CertifyViewController.h"
 #include "Account/CertifyingViewController.h"
 #include "Account/DoctorIdenTool.h"
 #include "Account/ExpertCertifyController.h"
 #include "Account/LoginViewController.h"
-#include "Account/PersonalInfoRequest.h"
 #include "Account/PhotoZBar.h"
 #include "Account/StudentCertifyDoctorViewController.h"
 #include "Account/StudentCertifyViewController.h"
@@ -150,7 +150,8 @@ void MineViewController::refresh() {
 void MineViewController::loadInfo() {
   std::weak_ptr<MineViewController> weak = weakSelf<MineViewController>();
   // A refusal or a failure shows nothing: the header is drawn from the stored records.
-  PersonalInfoRequest::get([weak](bool) {
+  AccountApi::personalInfo([weak](const ApiAnswer<PersonalInfo>& answer) {
+    if (answer.isAccepted()) answer.value().savePersonalInfo(answer.value());
     if (auto self = weak.lock(); self && self->isViewLoaded()) self->refresh();
   });
 }

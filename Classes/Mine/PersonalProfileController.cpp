@@ -1,7 +1,7 @@
 #include "Mine/PersonalProfileController.h"
 
 #include "Account/PersonalInfo.h"
-#include "Mine/ProfileEditRequest.h"
+#include "Mine/MineApi.h"
 #include "Shell/UIBarButtonItemZV.h"
 #include "Tool/BasicFunctions.h"
 #include "Tool/HudHelper.h"
@@ -100,15 +100,15 @@ void PersonalProfileController::saveAction() {
   std::weak_ptr<PersonalProfileController> weak = weakSelf<PersonalProfileController>();
   base::Value fields = base::Value::object();
   fields["synopsis"] = text;
-  ProfileEditRequest::save(
+  MineApi::editInfo(
       fields, [text](PersonalInfo& record) { record.synopsis = text; },
-      [weak, text](ProfileEditRequest::Outcome outcome) {
+      [weak, text](const ApiAnswer<std::monostate>& answer) {
         auto self = weak.lock();
         if (!self) return;
         self->removeLoading();
         self->saveButton_->setEnabled(true);
-        if (outcome == ProfileEditRequest::Outcome::Saved) return self->finish(text);
-        HudHelper::showMessage(outcome == ProfileEditRequest::Outcome::Refused ? kRefusedText : kNetworkFailureText);
+        if (answer.isAccepted()) return self->finish(text);
+        HudHelper::showMessage(answer.isRefused() ? kRefusedText : kNetworkFailureText);
         hideLater();
       });
 }

@@ -5,6 +5,7 @@
 #include "Account/PhotoPersonal.h"
 #include "Shell/UIBarButtonItemZV.h"
 #include "Shell/ZVNavigationController.h"
+#include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
 #include "base/Log.h"
 #include "media/ImagePickerController.h"
@@ -167,7 +168,7 @@ void PersonalStyleController::uploadImage(const Images& images) {
     page->takePhoto_.clear();
     if (!reply.is_object() || !reply.contains("data"))
       return page->showFailure(kNetworkFailureText, kNetworkMessageSeconds);
-    if (base::intValue(reply["code"]) != 0) return page->showFailure(kRefusedText, kMessageSeconds);
+    if (!ApiReply::answer(reply).isAccepted()) return page->showFailure(kRefusedText, kMessageSeconds);
     const std::vector<std::string> urls = PictureSource::uploadedUrls(reply);
     if (urls.size() != images.size() || shown.size() != urls.size())
       return page->showFailure(kCountMismatchText, kMessageSeconds);

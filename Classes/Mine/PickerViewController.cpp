@@ -38,35 +38,36 @@ void PickerViewController::showPrompt(const std::string& prompt) {
   hideMessageAfter(kPromptSeconds);
 }
 
-void PickerViewController::showNotSaved(ProfileEditRequest::Outcome outcome) {
-  switch (outcome) {
-    case ProfileEditRequest::Outcome::Saved:
+void PickerViewController::showNotSaved(const ApiAnswer<std::monostate>& answer) {
+  switch (answer.kind()) {
+    case ApiAnswer<std::monostate>::Kind::Accepted:
       break;
-    case ProfileEditRequest::Outcome::Refused:
+    case ApiAnswer<std::monostate>::Kind::Refused:
       HudHelper::showMessage(kRefusedText);
       hideMessageAfter(kPromptSeconds);
       break;
-    case ProfileEditRequest::Outcome::NetworkFailure:
+    case ApiAnswer<std::monostate>::Kind::Failed:
       HudHelper::showError(kNetworkFailureText);
       hideMessageAfter(kNetworkFailureSeconds);
       break;
   }
 }
 
-void PickerViewController::saveProfile(const base::Value& fields, ProfileEditRequest::UpdateBlock update,
+void PickerViewController::saveProfile(const base::Value& fields, MineApi::UpdateBlock update,
                                        std::function<void()> saved) {
   addLoading();
   std::weak_ptr<PickerViewController> weak = weakSelf<PickerViewController>();
-  ProfileEditRequest::save(fields, std::move(update), [weak, saved = std::move(saved)](ProfileEditRequest::Outcome outcome) {
-    auto self = weak.lock();
-    if (!self) return;
-    self->removeLoading();
-    self->endSaving();
-    if (outcome != ProfileEditRequest::Outcome::Saved)
-      showNotSaved(outcome);
-    else if (saved)
-      saved();
-  });
+  MineApi::editInfo(fields, std::move(update),
+                    [weak, saved = std::move(saved)](const ApiAnswer<std::monostate>& answer) {
+                      auto self = weak.lock();
+                      if (!self) return;
+                      self->removeLoading();
+                      self->endSaving();
+                      if (!answer.isAccepted())
+                        showNotSaved(answer);
+                      else if (saved)
+                        saved();
+                    });
 }
 
 void PickerViewController::popSelf() {

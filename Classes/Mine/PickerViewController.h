@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "Mine/ProfileEditRequest.h"
+#include "Mine/MineApi.h"
 #include "Tool/BasicViewController.h"
 #include "base/Value.h"
 
@@ -35,7 +35,7 @@ class PickerViewController : public BasicViewController {
   static void showPrompt(const std::string& prompt);
   // What a profile edit that was not saved came to: the refusal, hidden 0.5 s later, or
   // the network failure, hidden 0.8 s later.
-  static void showNotSaved(ProfileEditRequest::Outcome outcome);
+  static void showNotSaved(const ApiAnswer<std::monostate>& answer);
 
  protected:
   // `lockBack`: the back arrow is disabled while a save is under way, as the save button is.
@@ -52,7 +52,7 @@ class PickerViewController : public BasicViewController {
   // Sends the profile edit under the loading overlay. On `code` 0 `update` has changed the
   // stored record before `saved` runs; a refusal or a failed request shows its text and
   // keeps the choice on screen.
-  void saveProfile(const base::Value& fields, ProfileEditRequest::UpdateBlock update, std::function<void()> saved);
+  void saveProfile(const base::Value& fields, MineApi::UpdateBlock update, std::function<void()> saved);
   void popSelf();
   // Hides the application's message `seconds` from now.
   static void hideMessageAfter(double seconds);

@@ -6,12 +6,12 @@
 #include "Account/DoctorInfo.h"
 #include "Mine/InfoCell.h"
 #include "Mine/MajorViewController.h"
+#include "Mine/MineApi.h"
 #include "Mine/OfficeViewController.h"
 #include "Mine/PersonalProfileController.h"
-#include "Mine/ProfileEditRequest.h"
+#include "Mine/ProfessController.h"
 #include "Mine/ProfileInfoGroupModel.h"
 #include "Mine/ProfileInfoModel.h"
-#include "Mine/ProfessController.h"
 #include "Mine/ProvinceViewController.h"
 #include "Mine/SchoolCityController.h"
 #include "Shell/AppDelegate.h"
@@ -454,13 +454,13 @@ void ProfileViewController::changeSex(const std::shared_ptr<ProfileInfoModel>& m
   base::Value fields = base::Value::object();
   fields["sex"] = value;
   std::weak_ptr<ProfileViewController> weak = selfAs<ProfileViewController>();
-  ProfileEditRequest::save(
+  MineApi::editInfo(
       fields, [value](PersonalInfo& record) { record.sex = std::to_string(value); },
-      [weak, model, pending](ProfileEditRequest::Outcome outcome) {
+      [weak, model, pending](const ApiAnswer<std::monostate>& answer) {
         auto profile = weak.lock();
         if (!profile) return;
         profile->removeLoading();
-        if (outcome != ProfileEditRequest::Outcome::Saved) {
+        if (!answer.isAccepted()) {
           HudHelper::showMessage(kSexFailureText);
           base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
           return;
@@ -520,15 +520,14 @@ void ProfileViewController::changeBirthday(const std::shared_ptr<ProfileInfoMode
   base::Value fields = base::Value::object();
   fields["birth_day"] = pending;
   std::weak_ptr<ProfileViewController> weak = selfAs<ProfileViewController>();
-  ProfileEditRequest::save(
+  MineApi::editInfo(
       fields, [pending](PersonalInfo& record) { record.birth_day = pending; },
-      [weak, model, pending](ProfileEditRequest::Outcome outcome) {
+      [weak, model, pending](const ApiAnswer<std::monostate>& answer) {
         auto profile = weak.lock();
         if (!profile) return;
         profile->removeLoading();
-        if (outcome != ProfileEditRequest::Outcome::Saved) {
-          HudHelper::showError(outcome == ProfileEditRequest::Outcome::Refused ? kBirthdayRefusedText
-                                                                               : kBirthdayNetworkText);
+        if (!answer.isAccepted()) {
+          HudHelper::showError(answer.isRefused() ? kBirthdayRefusedText : kBirthdayNetworkText);
           base::dispatch::after(kBirthdayMessageSeconds, [] { HudHelper::hideHUD(); });
           return;
         }

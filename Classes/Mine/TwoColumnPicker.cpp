@@ -118,16 +118,16 @@ void TwoColumnPicker<Item>::endSaving() {
 }
 
 template <typename Item>
-void TwoColumnPicker<Item>::saveProfile(const base::Value& fields, ProfileEditRequest::UpdateBlock update) {
+void TwoColumnPicker<Item>::saveProfile(const base::Value& fields, MineApi::UpdateBlock update) {
   addLoading();
   std::weak_ptr<TwoColumnPicker<Item>> weak = weakSelf<TwoColumnPicker<Item>>();
-  ProfileEditRequest::save(fields, std::move(update), [weak](ProfileEditRequest::Outcome outcome) {
+  MineApi::editInfo(fields, std::move(update), [weak](const ApiAnswer<std::monostate>& answer) {
     auto self = weak.lock();
     if (!self) return;
     self->removeLoading();
     self->endSaving();
-    if (outcome != ProfileEditRequest::Outcome::Saved)
-      PickerViewController::showNotSaved(outcome);
+    if (!answer.isAccepted())
+      PickerViewController::showNotSaved(answer);
     else
       self->profileSaved();
   });

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Mine/MineApi.h"
 #include "Mine/PickerViewController.h"
-#include "Mine/ProfileEditRequest.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/CellLineTool.h"
 #include "base/Value.h"
@@ -73,7 +73,7 @@ class TwoColumnPicker : public BasicViewController, public ui::TableViewDataSour
   // The profile edit under the loading overlay. On `code` 0 `update` has changed the stored
   // record and profileSaved() runs; a refusal or a failed request shows its text and keeps
   // the choice.
-  void saveProfile(const base::Value& fields, ProfileEditRequest::UpdateBlock update);
+  void saveProfile(const base::Value& fields, MineApi::UpdateBlock update);
   virtual void profileSaved() = 0;
   void popSelf();
 

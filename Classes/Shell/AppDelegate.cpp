@@ -9,6 +9,7 @@
 #include "Literature/DataBase.h"
 #include "Literature/RecordDownloader.h"
 #include "Shell/ChooseControllerTool.h"
+#include "Shell/ShellApi.h"
 #include "base/LocalizedStrings.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
@@ -16,7 +17,6 @@
 #include "base/UserDefaults.h"
 #include "base/Value.h"
 #include "net/ImageLoader.h"
-#include "net/OperationManager.h"
 #include "services/Analytics.h"
 #include "services/Feedback.h"
 #include "services/Push.h"
@@ -49,8 +49,6 @@ constexpr int kNoticeTypes = services::Push::Badge | services::Push::Sound | ser
 
 constexpr const char* kFriendRequestTextKey = "friend.somebodyAddWithName";
 
-constexpr const char* kVersionPath = "doctorApp.interface.php";
-constexpr const char* kVersionCommand = "update_versions_ios";
 constexpr const char* kNewVersionTitle = "发现新版本";
 constexpr const char* kLaterButton = "以后再说";
 constexpr const char* kUpdateButton = "马上更新";
@@ -215,25 +213,15 @@ void AppDelegate::didReceiveBuddyRequest(const std::string& username, const std:
 }
 
 void AppDelegate::checkUpdate() {
-  auto manager = net::OperationManager::create();
-  const std::string url = base::Settings::shared().clubHostURL() + kVersionPath;
-  manager->GET(
-      url, base::Value{{"command", kVersionCommand}},
-      [weak = weak_from_this()](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-        auto self = weak.lock();
-        if (!self || !reply.is_object()) return;
-        if (base::intValue(base::member(reply, "code")) != 0) return;
-        // A version that is not a text cannot be compared: no update is offered.
-        const base::Value& current = base::member(reply, "currentVersion");
-        if (!current.is_string()) return;
-        const std::string currentVersion = current.get<std::string>();
-        if (currentVersion == base::Settings::shared().version()) return;
-        const bool forced = base::boolValue(base::member(reply, "isforceUpdate"));
-        auto alert = ui::AlertView::create(kNewVersionTitle + currentVersion, base::stringMember(reply, "versionInfo"),
-                                           self, forced ? "" : kLaterButton, {kUpdateButton});
-        alert->show();
-      },
-      [](const std::shared_ptr<net::HttpTask>&, const net::Error&) {});
+  ShellApi::checkVersion([weak = weak_from_this()](const ApiAnswer<ShellApi::Version>& answer) {
+    auto self = weak.lock();
+    if (!self || !answer.isAccepted()) return;
+    const ShellApi::Version& version = answer.value();
+    if (!version.currentVersion || *version.currentVersion == base::Settings::shared().version()) return;
+    auto alert = ui::AlertView::create(kNewVersionTitle + *version.currentVersion, version.versionInfo, self,
+                                       version.isforceUpdate ? "" : kLaterButton, {kUpdateButton});
+    alert->show();
+  });
 }
 
 void AppDelegate::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {

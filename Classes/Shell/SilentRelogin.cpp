@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "Account/AccountApi.h"
 #include "Account/DoctorInfo.h"
 #include "Account/LoginRequest.h"
 #include "Account/LoginViewController.h"
@@ -11,7 +12,6 @@
 #include "Account/PhotoZBar.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ZVNavigationController.h"
-#include "Tool/ApiReply.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Dispatch.h"
@@ -35,10 +35,10 @@ void showLoginScreen() {
   window->setRootViewController(ZVNavigationController::create(std::make_shared<LoginViewController>()));
 }
 
-// The shell's message alert: nothing for a null text.
-void showMessage(const base::Value& text) {
-  if (text.is_null()) return;
-  ScreenMessage::showMessage(base::stringValue(text));
+// The shell's message alert: nothing for a missing text.
+void showMessage(const std::string& text) {
+  if (text.empty()) return;
+  ScreenMessage::showMessage(text);
 }
 
 // Only the newest fetch may write: an older one that answers late would put back a
@@ -105,32 +105,24 @@ void SilentRelogin::autoLogin() {
     return;
   }
 
-  const bool sent = LoginRequest::send(
-      phoneNum_, password_, std::nullopt,
-      [weak](const base::Value& reply) {
-        // Once the shell is gone its session has ended (log-out, another log-in): storing
-        // this reply would sign the doctor in again behind the user's back.
-        auto self = weak.lock();
-        if (!self) return;
-        if (ApiReply::code(reply) != 0) {
-          showLoginScreen();
-          showMessage(base::member(reply, "msg"));
-          return;
-        }
-        const base::Value& data = base::member(reply, "data");
-        if (!ApiReply::isSuccess(reply) || !data.is_object()) {
-          // Nothing usable to store: the session goes on with the records it has.
-          base::logError() << "silent re-login: a success reply without its data";
-          ScreenMessage::showNetworkFailure();
-          return;
-        }
-        LoginRequest::saveRecords(data, self->phoneNum_, self->password_);
-        const DoctorInfo stored = DoctorInfo::doctorInfo();
-        fetchAvatar(stored.photo, stored.pid);
-      },
-      [weak](const net::Error&) {
-        if (weak.expired()) return;
-        ScreenMessage::showNetworkFailure();
-      });
+  const bool sent = AccountApi::login(phoneNum_, password_, std::nullopt, [weak](const ApiAnswer<base::Value>& answer) {
+    // Once the shell is gone its session has ended (log-out, another log-in): storing
+    // this reply would sign the doctor in again behind the user's back.
+    auto self = weak.lock();
+    if (!self) return;
+    // A reply that cannot be used is no refusal: the session goes on with the records it has.
+    if (answer.isFailed() || answer.isBadReply()) {
+      ScreenMessage::showNetworkFailure();
+      return;
+    }
+    if (answer.isRefused()) {
+      showLoginScreen();
+      showMessage(answer.text());
+      return;
+    }
+    LoginRequest::saveRecords(answer.value(), self->phoneNum_, self->password_);
+    const DoctorInfo stored = DoctorInfo::doctorInfo();
+    fetchAvatar(stored.photo, stored.pid);
+  });
   if (!sent) base::logError() << "silent re-login: the remembered password cannot be encrypted";
 }

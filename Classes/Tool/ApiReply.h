@@ -1,19 +1,49 @@
 #pragma once
-// Reads the envelope of the API server's replies as every caller does: `code` 0 is
-// success, anything else a refusal whose `msg` is shown; the payload is `data` or `list`.
+// The one reading of the API server's replies, for every endpoint: `code` 0 is acceptance,
+// any other `code` a refusal whose `msg` is shown, and a reply that carries no `code` (or is
+// no object at all) says nothing of success: it is refused with kBadReplyText, never taken
+// for an acceptance. The API files read every reply through here.
 
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "Tool/ApiAnswer.h"
 #include "base/Value.h"
+#include "net/HttpManager.h"
 
 class ApiReply {
  public:
-  // `code` as an integer, from a number or a text; missing, null and "" read as 0.
+  static constexpr const char* kBadReplyText = "服务器返回数据异常，请稍后重试";
+
+  // Whether the reply is an object with a `code` (a number, or a text other than "").
+  static bool hasCode(const base::Value& reply);
+  // `code` as an integer, from a number or a text.
   static int code(const base::Value& reply);
-  // An object whose `code` reads as 0. A reply of another kind (an array, a text, no
-  // reply at all) is a failure, so the screen shows its failure text instead of reading
-  // a payload that is not there.
-  static bool isSuccess(const base::Value& reply);
   // `msg` as text; "" when missing or null.
   static std::string message(const base::Value& reply);
+  // Accepted with the whole reply, refused with its `msg`, or refused as a bad reply.
+  static ApiAnswer<base::Value> answer(const base::Value& reply);
+
+  // What an accepted reply becomes: the caller's value, or a refusal of a reply it cannot use.
+  template <typename T>
+  using Map = std::function<ApiAnswer<T>(const base::Value& reply)>;
+
+  // The success block of a client call: the reply read by answer(), an accepted one handed to `map`.
+  template <typename T>
+  static net::HttpManager::Success answering(ApiDone<T> done, Map<T> map) {
+    return [done = std::move(done), map = std::move(map)](const std::shared_ptr<net::HttpTask>&,
+                                                          const base::Value& reply) {
+      if (!done) return;
+      const ApiAnswer<base::Value> envelope = answer(reply);
+      done(envelope.isAccepted() ? map(envelope.value()) : envelope.as<T>());
+    };
+  }
+  // The failure block of a client call: the answer Failed.
+  template <typename T>
+  static net::HttpManager::Failure failing(ApiDone<T> done) {
+    return [done = std::move(done)](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
+      if (done) done(ApiAnswer<T>::failed());
+    };
+  }
 };

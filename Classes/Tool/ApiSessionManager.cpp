@@ -1,6 +1,7 @@
 #include "Tool/ApiSessionManager.h"
 
-#include "Account/DoctorInfo.h"
+#include "Tool/ApiPaths.h"
+#include "Tool/ApiSession.h"
 #include "Tool/ApiSign.h"
 #include "Tool/CommonTool.h"
 #include "Tool/StateChangingRequests.h"
@@ -17,17 +18,10 @@
 namespace {
 
 // Paths the phone never answered from its cache, whatever the request.
-constexpr std::string_view kNeverStoredPaths[] = {"zhaopin/shoucang.interface.php", "shouce/index.interface.php"};
+constexpr std::string_view kNeverStoredPaths[] = {ApiPaths::kJobCollections, ApiPaths::kHandbook};
 
-constexpr const char* kClubUploadScript = "doctorApp.interface.php";
-constexpr const char* kPictureUploadScript = "upload.php?from=quorin";
 constexpr double kClubJpegQuality = 0.3;
 constexpr double kPictureJpegQuality = 0.0;
-
-std::string onHost(const std::string& host, const std::string& script) {
-  if (host.empty() || host.back() == '/') return host + script;
-  return host + "/" + script;
-}
 
 struct Upload {
   std::string url;
@@ -53,7 +47,7 @@ void upload(const Upload& how, const ApiSessionManager::Images& images, ApiSessi
     parts.push_back({name, name, "image/jpg", image->jpegData(how.quality)});
   }
 
-  auto pid = DoctorInfo::doctorInfo().pid;
+  const std::string pid = ApiSession::pid();
   base::Value parameters = base::Value::object();
   parameters["command"] = how.command;
   parameters["userid"] = pid;
@@ -125,7 +119,8 @@ void ApiSessionManager::UpLoadImage(const std::optional<Images>& images, CallBac
     if (callBack) callBack(nullptr);
     return;
   }
-  upload({onHost(base::Settings::shared().clubHostURL(), kClubUploadScript), "imgload", kClubJpegQuality, ""},
+  upload({ApiPaths::onHost(base::Settings::shared().clubHostURL(), ApiPaths::kClubScript), "imgload", kClubJpegQuality,
+          ""},
          *images, std::move(callBack));
 }
 
@@ -134,13 +129,13 @@ void ApiSessionManager::UpLoadMedicalImage(const std::optional<Images>& images, 
     if (callBack) callBack(nullptr);
     return;
   }
-  upload({onHost(base::Settings::shared().pictureHostURL(), kPictureUploadScript), "imageUpload", kPictureJpegQuality,
-          ".jpg"},
+  upload({ApiPaths::onHost(base::Settings::shared().pictureHostURL(), ApiPaths::kPictureUpload), "imageUpload",
+          kPictureJpegQuality, ".jpg"},
          *images, std::move(callBack));
 }
 
 void ApiSessionManager::UpLoadOneImage(const std::shared_ptr<const ui::Image>& image, CallBack callBack) {
-  upload({onHost(base::Settings::shared().pictureHostURL(), kPictureUploadScript), "imgload", kPictureJpegQuality,
-          ".jpg"},
+  upload({ApiPaths::onHost(base::Settings::shared().pictureHostURL(), ApiPaths::kPictureUpload), "imgload",
+          kPictureJpegQuality, ".jpg"},
          Images{image}, std::move(callBack));
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Account/AccountApi.h"
 #include "Account/AccountKeys.h"
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
@@ -76,8 +77,7 @@ TEST(ExpertCertifyRules, FirstFailingCheckGivesItsMessage) {
 TEST(ExpertCertifyRules, SignIsTheKeyClubActionAndIdentifierWithNothingBetween) {
   testing_support::Sandbox sandbox;
   sandbox.setSettings({{"ExpertKey", kKey}});
-  EXPECT_EQ(ExpertCertifyController::sign("42"),
-            Md5::getMd5_32Bit_String(std::string(kKey) + "clubadd_expert_verify42"));
+  EXPECT_EQ(AccountApi::expertSign("42"), Md5::getMd5_32Bit_String(std::string(kKey) + "clubadd_expert_verify42"));
 }
 
 TEST(ExpertCertifyRules, KeyComesFromTheSettingsAndIsNeverPrinted) {

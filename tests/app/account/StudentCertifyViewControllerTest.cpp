@@ -414,13 +414,6 @@ TEST_F(StudentCertifyTest, SubmitChecksAvatarThenCards) {
   EXPECT_EQ(server.requestsTo(kSubmitRoute).size(), 0u);
 }
 
-TEST_F(StudentCertifyTest, SchoolCardJoinsTheAddressesByABar) {
-  EXPECT_EQ(StudentCertifyViewController::schoolCard({}), "");
-  EXPECT_EQ(StudentCertifyViewController::schoolCard({"http://img/a.jpg"}), "http://img/a.jpg");
-  EXPECT_EQ(StudentCertifyViewController::schoolCard({"http://img/a.jpg", "http://img/b.jpg"}),
-            "http://img/a.jpg|http://img/b.jpg");
-}
-
 TEST_F(StudentCertifyTest, TheSubmissionSendsTheAvatarAndTheCardsSigned) {
   for (int cards : {1, 2}) {
     SCOPED_TRACE(cards);

@@ -112,18 +112,22 @@ TEST_F(HospitalControllerTest, ACityWithoutHospitalsShowsThePlaceholderInsteadOf
 }
 
 TEST_F(HospitalControllerTest, ARefusedOrFailedListShowsItsTextAndLeavesTheListEmpty) {
-  answerHospitals({{"code", 3}, {"msg", "错误"}});
-  openFromRegion("certifyHospital");
-  EXPECT_EQ(hudText(), "对不起, 加载失败");
-  EXPECT_FALSE(hasPlaceholder(picker->tbHospital(), BasicViewController::kNetworkErrorTag));
-  harness.advance(0.55);
-  EXPECT_TRUE(hasPlaceholder(picker->tbHospital(), BasicViewController::kNetworkErrorTag))
-      << "the empty-list view once the message goes";
-  harness.advance(0.3);
-  EXPECT_EQ(hudText(), "");
-  EXPECT_TRUE(picker->arrHospital().empty());
-  leave();
-  leave();
+  // A list without `code` says nothing of success: refused like a list the server refused.
+  for (const base::Value& refusal : {base::Value{{"code", 3}, {"msg", "错误"}}, base::Value{{"data", {"协和医院"}}}}) {
+    SCOPED_TRACE(refusal.dump());
+    answerHospitals(refusal);
+    openFromRegion("certifyHospital");
+    EXPECT_EQ(hudText(), "对不起, 加载失败");
+    EXPECT_FALSE(hasPlaceholder(picker->tbHospital(), BasicViewController::kNetworkErrorTag));
+    harness.advance(0.55);
+    EXPECT_TRUE(hasPlaceholder(picker->tbHospital(), BasicViewController::kNetworkErrorTag))
+        << "the empty-list view once the message goes";
+    harness.advance(0.3);
+    EXPECT_EQ(hudText(), "");
+    EXPECT_TRUE(picker->arrHospital().empty());
+    leave();
+    leave();
+  }
 
   server.stop();
   region = AllocDeallocViewController::create<ProvinceViewController>();

@@ -148,6 +148,7 @@ TEST_F(PersonalProfileTest, ProfileModeFailuresKeepTheRecordAndTheScreen) {
   };
   const Case cases[] = {
       {"refused", testing_support::FakeReply::json({{"code", 1}, {"msg", "不允许"}}), "对不起, 修改失败！"},
+      {"no code", testing_support::FakeReply::json({{"msg", "ok"}}), "对不起, 修改失败！"},
       {"server error", testing_support::FakeReply::text("busy", "text/html", 500), "对不起，网络原因，修改失败！"},
   };
   std::size_t sent = 0;

@@ -152,6 +152,7 @@ TEST_F(PersonalStyleTest, AFailedUploadKeepsThePictureOutAndSaysSo) {
   };
   const Case cases[] = {
       {"refused", testing_support::FakeReply::json(urlsReply(1, 2)), "对不起，上传失败"},
+      {"no code", testing_support::FakeReply::json({{"data", urlsReply(1)["data"]}}), "对不起，上传失败"},
       {"fewer addresses", testing_support::FakeReply::json(urlsReply(0)), "上传失败"},
       {"no data", testing_support::FakeReply::json({{"code", 0}}), "网络原因，上传失败！"},
       {"server error", testing_support::FakeReply::text("", "text/html", 500), "网络原因，上传失败！"},

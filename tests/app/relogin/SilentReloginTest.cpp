@@ -272,6 +272,8 @@ TEST_F(SilentReloginTest, ASuccessReplyWithoutUsableDataStoresNothing) {
       {"no data", {{"code", 0}}},
       {"data of the wrong type", {{"code", 0}, {"data", base::Value::array({1, 2})}}},
       {"no object at all", base::Value::array({"code", 0})},
+      // A reply that does not say how it went is no acceptance, whatever it carries.
+      {"a doctor without code", {{"data", {{"pid", "10086"}, {"realname", "王医生"}}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

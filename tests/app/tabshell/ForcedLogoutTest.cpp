@@ -202,8 +202,9 @@ TEST_F(TabShellTest, NoPendingApplicationsHideTheNameCardBadge) {
   EXPECT_EQ(badge->badgeValue(), std::nullopt);
   EXPECT_TRUE(badge->isHidden());
   // The colleagues are asked for, signed for the doctor.
-  ASSERT_TRUE(harness->runUntil([&] { return !server.requestsTo(NameCardViewController::kRelationPath).empty(); }));
-  const auto request = server.requestsTo(NameCardViewController::kRelationPath).front();
+  ASSERT_TRUE(
+      harness->runUntil([&] { return !server.requestsTo("index.interface.php?a=chat&m=getRelation").empty(); }));
+  const auto request = server.requestsTo("index.interface.php?a=chat&m=getRelation").front();
   EXPECT_EQ(request.method, "GET");
   const net::form::Pairs expected = {{"a", "chat"}, {"m", "getRelation"}, {"userid", "10086"},
                                      {"sign", ApiSign::user("10086")}};

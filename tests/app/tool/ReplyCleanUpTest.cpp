@@ -58,29 +58,42 @@ TEST_F(ReplyCleanUpTest, ADeeplyNestedReplyIsCleanedWithoutRunningOutOfStack) {
   EXPECT_EQ(*level, "");
 }
 
-TEST_F(ReplyCleanUpTest, CodeZeroAsNumberOrTextIsSuccessAndAnythingElseAFailure) {
-  struct Case {
+TEST_F(ReplyCleanUpTest, EveryReplyIsReadByOneRuleAndOneWithoutCodeIsNeverASuccess) {
+  const std::string bad = "服务器返回数据异常，请稍后重试";
+  using Kind = ApiAnswer<base::Value>::Kind;
+  const struct {
     const char* reply;
-    bool success;
+    Kind kind;
+    std::string text;
   } cases[] = {
-      {R"({"code":0})", true},
-      {R"({"code":"0"})", true},
-      {R"({})", true},
-      {R"({"code":""})", true},  // a null code after the clean-up
-      {R"({"code":null})", true},
-      {R"({"code":1})", false},
-      {R"({"code":"1"})", false},
-      {R"({"code":-1,"msg":"x"})", false},
-      {R"([{"code":0}])", false},
-      {R"("code")", false},
-      {"null", false},
+      // Success, as a number or as a text.
+      {R"({"code":0})", Kind::Accepted, ""},
+      {R"({"code":"0","msg":"成功"})", Kind::Accepted, ""},
+      // A refusal shows the server's own words, also when it sent none.
+      {R"({"code":1,"msg":"验证码错误"})", Kind::Refused, "验证码错误"},
+      {R"({"code":"2","msg":"手机号已注册"})", Kind::Refused, "手机号已注册"},
+      {R"({"code":-1,"msg":null})", Kind::Refused, ""},
+      {R"({"code":3})", Kind::Refused, ""},
+      // Nothing says how it went: the user is told the reply was odd, never "success".
+      {R"({})", Kind::Refused, bad},
+      {R"({"code":"","msg":"x"})", Kind::Refused, bad},  // a null code after the clean-up
+      {R"({"code":null,"msg":"x"})", Kind::Refused, bad},
+      {R"([{"code":0}])", Kind::Refused, bad},
+      {R"("code")", Kind::Refused, bad},
+      {"null", Kind::Refused, bad},
   };
-  for (const auto& c : cases) EXPECT_EQ(ApiReply::isSuccess(base::parseJson(c.reply)), c.success) << c.reply;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    const auto answer = ApiReply::answer(base::parseJson(c.reply));
+    EXPECT_EQ(answer.kind(), c.kind);
+    EXPECT_EQ(answer.text(), c.text);
+    EXPECT_EQ(answer.isBadReply(), c.text == bad);
+  }
 
-  EXPECT_TRUE(ApiReply::isSuccess(CommonTool::nullDic(nullptr))) << "an empty body cleans to {} with no code: success";
+  const auto empty = ApiReply::answer(CommonTool::nullDic(nullptr));
+  EXPECT_TRUE(empty.isRefused()) << "an empty body cleans to {} with no code: no success";
+  EXPECT_EQ(empty.text(), bad);
   EXPECT_EQ(ApiReply::code(base::parseJson(R"({"code":"2"})")), 2);
-  EXPECT_EQ(ApiReply::message(base::parseJson(R"({"code":1,"msg":"密码错误"})")), "密码错误");
-  EXPECT_EQ(ApiReply::message(base::parseJson(R"({"code":1,"msg":null})")), "");
   EXPECT_EQ(ApiReply::message(base::parseJson(R"([1])")), "");
 }
 
