@@ -197,14 +197,8 @@ void AccountApi::certifyStudent(const std::string& photo, const std::vector<std:
 }
 
 void AccountApi::initDoctorGroup(const std::string& pid, Done done) {
-  const std::string timestamp = ApiSign::currentTimestamp();
-  base::Value parameters = base::Value::object();
-  parameters["sign"] = ApiSign::timestamp(timestamp, pid);
-  parameters["timestamp"] = timestamp;
-  parameters["bind"] = pid;
-  parameters["did"] = pid;
-  ApiSessionManager::manager()->GET(ApiPaths::route(ApiPaths::kIndex, kDoctorGroup), parameters, answering(done),
-                                    ApiReply::failing(done));
+  ApiSessionManager::manager()->GET(ApiPaths::route(ApiPaths::kIndex, kDoctorGroup), ApiSign::chatParameters(pid),
+                                    answering(done), ApiReply::failing(done));
 }
 
 std::string AccountApi::expertSign(const std::string& pid) {

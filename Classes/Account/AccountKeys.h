@@ -1,6 +1,6 @@
 #pragma once
-// Names of the signed-in doctor's files and small session state, shared by the records
-// and by the screens that sign in and out.
+// Names of the signed-in doctor's files and small session state, shared by the records,
+// the log-in sequence and the screens that sign in and out.
 
 #include <string_view>
 
@@ -20,5 +20,17 @@ inline constexpr std::string_view kPhone = "phone";
 // Boolean user default named by the doctor's pid followed by this: the expert
 // verification was submitted.
 inline constexpr std::string_view kCheckingSuffix = "checking";
+
+// User default: YES right after an explicit log-in; the next tab shell then skips the
+// silent re-login and removes it.
+inline constexpr std::string_view kLoginState = "loginState";
+// User default: YES while the application runs for a visitor.
+inline constexpr std::string_view kIsTourist = "isTourist";
+// User default: the push service's registration identifier, written at start-up and sent
+// with the log-in.
+inline constexpr std::string_view kPushRegistrationID = "PushRegistrationID";
+// Boolean user default named by this followed by the doctor's pid: the doctor's group was
+// set up on the server.
+inline constexpr std::string_view kInitDoctorGroupPrefix = "isInitDoctorGroup";
 
 }  // namespace AccountKeys

@@ -65,11 +65,7 @@ void BindPhoneViewController::onclickBindPhoneAction() {
     }
     auto self = weak.lock();
     if (!self) return;
-    if (answer.isFailed()) {
-      ScreenMessage::showNetworkFailure();
-      return;
-    }
-    if (answer.isRefused()) return self->showMessage(answer.text());
+    if (ScreenMessage::showNotAccepted(answer)) return;
     self->showMessage(kSuccessText);
     if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
   });

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "Account/LogoutInfo.h"
+#include "Tool/BasicViewController.h"
+#include "Tool/ScreenMessage.h"
 #include "Tool/UIColorExtension.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -97,4 +99,25 @@ void LoginForm::fillFromRememberedLogin() const {
         std::string_view(reinterpret_cast<const char*>(remembered.iconData.data()), remembered.iconData.size()));
   if (!picture || picture->isEmpty()) picture = ui::Image::named(kDefaultAvatar);
   avatar->setImage(picture);
+}
+
+void LoginForm::logIn(const std::shared_ptr<BasicViewController>& screen, const std::string& phone,
+                      const std::string& password, AccountSession::Origin origin, std::function<void()> signedIn) {
+  AccountSession::Steps steps;
+  steps.sending = [screen] {
+    screen->view()->endEditing(true);
+    screen->addLoading();
+  };
+  steps.imAnswered = [screen] { screen->removeLoading(); };
+  steps.done = [screen, signedIn = std::move(signedIn)](const AccountSession::Outcome& outcome) {
+    using Kind = AccountSession::Outcome::Kind;
+    if (outcome.kind == Kind::Refused || outcome.kind == Kind::Failed) screen->removeLoading();
+    if (outcome.kind != Kind::SignedIn) {
+      ScreenMessage::showMessage(outcome.text);
+      return;
+    }
+    if (signedIn) signedIn();
+  };
+  if (auto refusal = AccountSession::logIn(phone, password, origin, std::move(steps)))
+    ScreenMessage::showMessage(*refusal);
 }

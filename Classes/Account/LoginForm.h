@@ -5,6 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+
+#include "Account/AccountSession.h"
 
 namespace ui {
 class Button;
@@ -13,6 +16,8 @@ class TextField;
 class View;
 struct Touch;
 }  // namespace ui
+
+class BasicViewController;
 
 class LoginForm {
  public:
@@ -36,4 +41,12 @@ class LoginForm {
   static LoginForm build(ui::View& root, double top);
   // The remembered log-in's phone, password and avatar bytes ("icon_default" without them).
   void fillFromRememberedLogin() const;
+
+  // Logs the phone and password typed on `screen`, which shows the form, in: its keyboard
+  // away and its overlay up before the request leaves, the overlay down when the answer
+  // comes, and every text there is to show in the message alert. `signedIn` takes it from
+  // there. The blocks keep the screen alive: a log-in that the server accepted is carried
+  // through even when the screen was left meanwhile.
+  static void logIn(const std::shared_ptr<BasicViewController>& screen, const std::string& phone,
+                    const std::string& password, AccountSession::Origin origin, std::function<void()> signedIn);
 };

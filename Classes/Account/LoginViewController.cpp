@@ -3,10 +3,11 @@
 #include <optional>
 #include <utility>
 
+#include "Account/AccountKeys.h"
+#include "Account/AccountSession.h"
 #include "Account/ChooseIdenViewController.h"
 #include "Account/DoctorInfo.h"
 #include "Account/FindPwdController.h"
-#include "Account/LoginRequest.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/UIBarButtonItemZV.h"
 #include "Shell/ZVTabBarController.h"
@@ -91,52 +92,14 @@ void LoginViewController::viewWillAppear(bool animated) {
 
 void LoginViewController::loginAction() {
   services::Analytics::shared()->event("login");
-  const std::string phone = tfPhoneNum()->text();
-  const std::string password = tfPwd()->text();
   auto self = selfAs<LoginViewController>();
-  // The handlers keep the screen alive: a log-in that the server accepted goes on to the
-  // tab shell even when the screen was left meanwhile.
-  const char* refusal = LoginRequest::login(
-      phone, password, [self, phone, password](const base::Value& data) { self->loginSucceeded(data, phone, password); },
-      [self](const std::string& text) {
-        self->removeLoading();
-        self->showMessage(text);
-      });
-  if (refusal) {
-    showMessage(refusal);
-    return;
-  }
-  view()->endEditing(true);
-  addLoading();
-}
-
-void LoginViewController::loginSucceeded(const base::Value& data, const std::string& phone,
-                                         const std::string& password) {
-  LoginRequest::saveRecords(data, phone, password);
-  LoginRequest::saveSession(phone, password);
-  loginIMSDK();
-}
-
-void LoginViewController::loginIMSDK() {
-  auto self = selfAs<LoginViewController>();
-  LoginRequest::loginIMSDK([self](bool signedIn) {
-    self->removeLoading();
-    if (!signedIn) {
-      self->showMessage(kLoginFailedText);
-      return;
-    }
-    LoginRequest::uploadPushOptions();
-    auto& defaults = base::UserDefaults::standard();
-    defaults.setBool(true, ZVTabBarController::kLoginState);
-    defaults.synchronize();
+  LoginForm::logIn(self, tfPhoneNum()->text(), tfPwd()->text(), AccountSession::Origin::LoginScreen, [self] {
     ui::Application::shared().setStatusBarHidden(false);
     auto password = self->tfPwd();
     self->enterTabShell();
     if (password) password->resignFirstResponder();
   });
 }
-
-void LoginViewController::initDoctorGroup() { LoginRequest::initDoctorGroup(); }
 
 void LoginViewController::enterTabShell() {
   auto window = AppDelegate::applicationWindow(*this);
@@ -170,7 +133,7 @@ void LoginViewController::gotoExperienceView() {
   services::Analytics::shared()->event("visitor");
   view()->endEditing(true);
   auto& defaults = base::UserDefaults::standard();
-  defaults.setBool(true, kIsTourist);
+  defaults.setBool(true, AccountKeys::kIsTourist);
   defaults.synchronize();
   enterTabShell();
 }
@@ -199,9 +162,3 @@ void LoginViewController::keyboardWillHide(const base::Notification&) {
 void LoginViewController::touchesBegan(const ui::Touch&) { view()->endEditing(true); }
 
 void LoginViewController::showMessage(const std::string& text) { ScreenMessage::showMessage(text); }
-
-void LoginViewController::tagsAliasCallback(int code, const std::set<std::string>& tags, const std::string& alias) {
-  std::string joined;
-  for (const auto& tag : tags) joined += (joined.empty() ? "" : ",") + tag;
-  base::logInfo() << "push tags: code " << code << ", tags " << joined << ", alias " << alias;
-}

@@ -4,7 +4,6 @@
 // doctor's records, signs in to the IM service and puts a new tab shell at the window's root.
 
 #include <memory>
-#include <set>
 #include <string>
 
 #include "Account/LoginForm.h"
@@ -25,17 +24,6 @@ class LoginViewController : public BasicViewController {
   static constexpr const char* kFindPwdTitle = LoginForm::kFindPwdTitle;
   static constexpr const char* kRegisterTitle = LoginForm::kRegisterTitle;
   static constexpr const char* kExperienceTitle = LoginForm::kExperienceTitle;
-  static constexpr const char* kNoPhoneText = "请输入手机号/用户名";
-  static constexpr const char* kNoPasswordText = "请输入密码";
-  // A password whose UTF-8 form does not fit in one block of the RSA key cannot be sent.
-  static constexpr const char* kPasswordTooLongText = "密码过长";
-  static constexpr const char* kRequestFailedText = "网络连接失败";
-  // The IM log-in failed, or the server's acceptance carried no doctor.
-  static constexpr const char* kLoginFailedText = "登陆失败,请重新登陆";
-  // User default: YES while the application runs for a visitor.
-  static constexpr const char* kIsTourist = "isTourist";
-  // User default prefix, followed by the doctor's pid: the doctor's group was set up on the server.
-  static constexpr const char* kInitDoctorGroupPrefix = "isInitDoctorGroup";
   // Only a screen this tall moves its view out of the keyboard's way.
   static constexpr double kSmallScreenHeight = 480;
 
@@ -45,9 +33,6 @@ class LoginViewController : public BasicViewController {
   void viewWillAppear(bool animated) override;
 
   void loginAction();
-  // After the server accepted the log-in: the doctor's group and the IM log-in, side by side.
-  void loginIMSDK();
-  void initDoctorGroup();
   void findPwdAction();
   void gotoRegisterView();
   void gotoExperienceView();
@@ -57,7 +42,6 @@ class LoginViewController : public BasicViewController {
   void touchesBegan(const ui::Touch& touch);
   // Title "提示", the text, "确定".
   void showMessage(const std::string& text);
-  static void tagsAliasCallback(int code, const std::set<std::string>& tags, const std::string& alias);
 
   std::shared_ptr<ui::TextField> tfPhoneNum() const { return tfPhoneNum_.lock(); }
   std::shared_ptr<ui::TextField> tfPwd() const { return tfPwd_.lock(); }
@@ -65,7 +49,6 @@ class LoginViewController : public BasicViewController {
 
  private:
   void loadView() override;
-  void loginSucceeded(const base::Value& data, const std::string& phone, const std::string& password);
   void enterTabShell();
 
   std::weak_ptr<ui::TextField> tfPhoneNum_;

@@ -5,18 +5,12 @@
 
 #include "Account/AccountApi.h"
 #include "Account/ChooseIdenViewController.h"
-#include "Account/DoctorInfo.h"
 #include "Account/FindPwdController.h"
-#include "Account/LoginRequest.h"
-#include "Account/PhotoZBar.h"
 #include "Tool/HudHelper.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Dispatch.h"
-#include "base/Log.h"
 #include "base/NotificationCenter.h"
-#include "net/HttpClient.h"
 #include "services/Analytics.h"
-#include "services/im/Client.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
@@ -36,27 +30,6 @@ double keyboardLift() {
   if (height == 480) return NewLoginViewController::kKeyboardLiftOn480;
   if (height == 568) return NewLoginViewController::kKeyboardLiftOn568;
   return 0;
-}
-
-// The avatar's bytes at `photo`, or none when there is no address or the fetch fails. The
-// phone read them on the main thread, freezing the screen meanwhile; here the HTTP client's
-// worker reads them and `done` runs on the main queue.
-void fetchAvatar(const std::string& photo, std::function<void(base::Bytes)> done) {
-  if (photo.empty()) {
-    done({});
-    return;
-  }
-  net::Request request;
-  request.url = photo;
-  request.timeout = NewLoginViewController::kAvatarTimeout;
-  net::HttpClient::Callbacks callbacks;
-  callbacks.completion = [done = std::move(done)](const net::Response& response,
-                                                  const std::optional<net::Error>& error) {
-    base::Bytes bytes;
-    if (!error && response.isSuccessStatus()) bytes.assign(response.body.begin(), response.body.end());
-    done(std::move(bytes));
-  };
-  net::HttpClient::shared().start(std::move(request), std::move(callbacks));
 }
 
 void showProfileFailure() {
@@ -116,62 +89,14 @@ void NewLoginViewController::onclickCloseButton() { dismissViewControllerAnimate
 
 void NewLoginViewController::loginAction() {
   services::Analytics::shared()->event("login");
-  const std::string phone = tfPhoneNum()->text();
-  const std::string password = tfPwd()->text();
   auto screen = selfAs<NewLoginViewController>();
-  // The handlers keep the screen alive: a log-in the server accepted is carried through
-  // even when the screen was closed meanwhile.
-  const char* refusal = LoginRequest::login(
-      phone, password,
-      [screen, phone, password](const base::Value& data) { screen->loginSucceeded(data, phone, password); },
-      [screen](const std::string& text) {
-        screen->removeLoading();
-        screen->showMessage(text);
-      });
-  if (refusal) {
-    showMessage(refusal);
-    return;
-  }
-  view()->endEditing(true);
-  addLoading();
-}
-
-void NewLoginViewController::loginSucceeded(const base::Value& data, const std::string& phone,
-                                            const std::string& password) {
-  LoginRequest::saveRecords(data, phone, password);
-  auto screen = selfAs<NewLoginViewController>();
-  fetchAvatar(DoctorInfo::doctorInfo().photo, [screen, phone, password](base::Bytes bytes) {
-    PhotoZBar zbar = PhotoZBar::photoZbar();
-    zbar.iconData = std::move(bytes);
-    if (!zbar.savePhotoZbar(zbar)) base::logError() << "log-in: the avatar was not stored";
-    LoginRequest::saveSession(phone, password);
-    screen->loginIMSDK();
-  });
-}
-
-void NewLoginViewController::loginIMSDK() {
-  auto screen = selfAs<NewLoginViewController>();
-  LoginRequest::loginIMSDK([screen](bool signedIn) {
-    screen->removeLoading();
-    if (!signedIn) {
-      screen->showMessage(LoginViewController::kLoginFailedText);
-      // Without the IM session the doctor cannot use what the visitor asked for: nobody
-      // stays signed in, and the screen takes the next try.
-      DoctorInfo::removeDoctorInfo();
-      return;
-    }
-    auto client = services::im::Client::shared();
-    services::im::PushOptions options = client->pushOptions();
-    options.nickname = DoctorInfo::doctorInfo().realname;
-    client->asyncUpdatePushOptions(options, [](std::optional<services::im::Error>) {});
+  LoginForm::logIn(screen, tfPhoneNum()->text(), tfPwd()->text(), AccountSession::Origin::ModalLogin, [screen] {
     screen->loadInfo();
     auto password = screen->tfPwd();
     screen->dismissViewControllerAnimated(true);
     if (password) password->resignFirstResponder();
   });
 }
-
-void NewLoginViewController::initDoctorGroup() { LoginRequest::initDoctorGroup(); }
 
 void NewLoginViewController::loadInfo() {
   addLoading();

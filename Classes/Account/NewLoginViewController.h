@@ -31,8 +31,6 @@ class NewLoginViewController : public BasicViewController {
   // How far the view moves up while the keyboard is up, by screen height; others stay.
   static constexpr double kKeyboardLiftOn480 = 140;
   static constexpr double kKeyboardLiftOn568 = 100;
-  // The avatar download may hold the IM log-in back this long at most.
-  static constexpr double kAvatarTimeout = 20;
 
   ~NewLoginViewController() override;
 
@@ -44,9 +42,6 @@ class NewLoginViewController : public BasicViewController {
   void findPwdAction();
   void gotoRegisterView();
   void gotoExperienceView();
-  // After the server accepted the log-in and the records are written.
-  void loginIMSDK();
-  void initDoctorGroup();
   // The signed-in doctor's profile into PersonalInfo.
   void loadInfo();
   void keyboardWillShow(const base::Notification& notification);
@@ -62,7 +57,6 @@ class NewLoginViewController : public BasicViewController {
 
  private:
   void loadView() override;
-  void loginSucceeded(const base::Value& data, const std::string& phone, const std::string& password);
 
   std::weak_ptr<ui::TextField> tfPhoneNum_;
   std::weak_ptr<ui::TextField> tfPwd_;

@@ -25,7 +25,6 @@
 #include "base/Log.h"
 #include "base/Value.h"
 #include "media/ImagePickerController.h"
-#include "net/HttpClient.h"
 #include "services/Analytics.h"
 #include "ui/ActionSheet.h"
 #include "ui/Application.h"
@@ -46,8 +45,6 @@ constexpr double kButtonMargin = 16;
 constexpr double kButtonHeight = 44;
 // The navigation and status bars above the screen's content.
 constexpr double kBarsHeight = 64;
-// Seconds without a byte of the avatar before its fetch gives up.
-constexpr double kAvatarTimeout = 60;
 
 void lightStatusBar() { ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent); }
 
@@ -436,18 +433,5 @@ void NextCertifyController::storeSubmitted(const Submitted& submitted) {
   doctor.isdoctor = 0;
   if (!doctor.saveUserInfo(doctor)) base::logError() << "certification: the doctor's record was not stored";
 
-  // The phone read these bytes synchronously on the main thread; here the HTTP client's
-  // worker reads them and the main queue stores them, into this doctor's store only.
-  net::Request request;
-  request.url = submitted.iconUrl;
-  request.timeout = kAvatarTimeout;
-  net::HttpClient::Callbacks callbacks;
-  callbacks.completion = [pid = submitted.pid](const net::Response& response, const std::optional<net::Error>& error) {
-    if (DoctorInfo::doctorInfo().pid != pid) return;
-    PhotoZBar zbar = PhotoZBar::photoZbar();
-    zbar.iconData.clear();
-    if (!error && response.isSuccessStatus()) zbar.iconData.assign(response.body.begin(), response.body.end());
-    if (!zbar.savePhotoZbar(zbar)) base::logError() << "certification: the avatar was not stored";
-  };
-  net::HttpClient::shared().start(std::move(request), std::move(callbacks));
+  PhotoZBar::storeAvatarFrom(submitted.iconUrl, submitted.pid);
 }

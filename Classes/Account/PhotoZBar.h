@@ -3,6 +3,7 @@
 // avatar and the QR-code name card, which several screens show from the device instead
 // of fetching them.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,4 +24,10 @@ struct PhotoZBar : base::Archivable {
   static PhotoZBar photoZbar();
   // Uses only its argument; false when nothing was written.
   bool savePhotoZbar(const PhotoZBar& zbar) const;
+
+  // Fetches the avatar at `photo` (RemoteBytes) and stores its bytes, none when it could not
+  // be read, as the avatar of doctor `pid`: only while that doctor is still the signed-in one
+  // and no later fetch has begun, so a late answer never lands in another doctor's store or
+  // puts back a replaced avatar. `done`, when given, runs after it, stored or not.
+  static void storeAvatarFrom(const std::string& photo, const std::string& pid, std::function<void()> done = {});
 };

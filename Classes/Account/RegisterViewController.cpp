@@ -3,7 +3,7 @@
 #include "Account/AccountApi.h"
 #include "Account/AccountFormView.h"
 #include "Account/AccountRules.h"
-#include "Account/LoginRequest.h"
+#include "Account/AccountSession.h"
 #include "Account/ServiceTermsViewController.h"
 #include "Account/SmallScreenKeyboard.h"
 #include "Account/SmsCodeSender.h"
@@ -12,16 +12,11 @@
 #include "Shell/ZVNavigationController.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Log.h"
-#include "base/UserDefaults.h"
 #include "services/Analytics.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
-
-namespace {
-constexpr const char* kIsTourist = "isTourist";
-}  // namespace
 
 void RegisterViewController::loadView() { setView(AccountFormView::create()); }
 
@@ -97,43 +92,31 @@ void RegisterViewController::registerAction() {
 void RegisterViewController::login(const std::string& phone, const std::string& password) {
   // The account exists now: its log-in goes on to the profile even when the screen was left.
   auto self = selfAs<RegisterViewController>();
-  const bool sent = AccountApi::login(phone, password, LoginRequest::pushRegistrationID(),
-                                      [self, phone, password](const ApiAnswer<base::Value>& answer) {
-                                        if (answer.isFailed()) {
-                                          self->removeLoading();
-                                          self->showMessage(kLoginFailedText);
-                                          return;
-                                        }
-                                        if (answer.isRefused()) {
-                                          self->removeLoading();
-                                          self->showMessage(answer.text());
-                                        } else {
-                                          LoginRequest::saveRecords(answer.value(), phone, password);
-                                          LoginRequest::saveSession(phone, password);
-                                          self->loginIMSDK();
-                                        }
-                                        base::UserDefaults::standard().removeObjectForKey(kIsTourist);
-                                      });
-  if (!sent) {
+  AccountSession::Steps steps;
+  steps.imAnswered = [self] { self->removeLoading(); };
+  steps.done = [self](const AccountSession::Outcome& outcome) { self->loggedIn(outcome); };
+  if (auto refusal = AccountSession::logIn(phone, password, AccountSession::Origin::Registration, std::move(steps))) {
     removeLoading();
-    showMessage(AccountRules::kWrongPasswordText);
+    showMessage(*refusal);
   }
 }
 
-void RegisterViewController::loginIMSDK() {
-  auto self = selfAs<RegisterViewController>();
-  // The doctor group is initialised on the way, as for every log-in.
-  LoginRequest::loginIMSDK([self](bool loggedIn) {
-    self->removeLoading();
-    if (!loggedIn) {
+void RegisterViewController::loggedIn(const AccountSession::Outcome& outcome) {
+  using Kind = AccountSession::Outcome::Kind;
+  switch (outcome.kind) {
+    case Kind::Refused:
+      removeLoading();
+      return showMessage(outcome.text);
+    case Kind::Failed:
+      removeLoading();
+      return showMessage(kLoginFailedText);
+    case Kind::ImFailed:
       // The account and its log-in records stay; the user may log in from the log-in screen.
-      self->showMessage(kImLoginFailedText);
-      return;
-    }
-    if (auto password = self->tfPwd()) password->resignFirstResponder();
-    LoginRequest::uploadPushOptions();
-    self->finish();
-  });
+      return showMessage(outcome.text);
+    case Kind::SignedIn:
+      if (auto password = tfPwd()) password->resignFirstResponder();
+      return finish();
+  }
 }
 
 void RegisterViewController::finish() {

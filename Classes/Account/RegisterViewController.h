@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Account/AccountSession.h"
 #include "Tool/BasicViewController.h"
 
 namespace ui {
@@ -28,8 +29,6 @@ class RegisterViewController : public BasicViewController {
   static constexpr const char* kNoPasswordText = "请输入密码";
   static constexpr const char* kSuccessText = "注册成功";
   static constexpr const char* kLoginFailedText = "网络连接失败";
-  // The IM log-in failed, or the accepted log-in carried no doctor.
-  static constexpr const char* kImLoginFailedText = "登陆失败,请重新登陆";
 
   // `type` is the identity code sent as `iden`: "2" doctor, "1" student.
   explicit RegisterViewController(std::string type) : idenType_(std::move(type)) {}
@@ -53,7 +52,7 @@ class RegisterViewController : public BasicViewController {
  private:
   void loadView() override;
   void login(const std::string& phone, const std::string& password);
-  void loginIMSDK();
+  void loggedIn(const AccountSession::Outcome& outcome);
   void finish();
 
   std::string idenType_;

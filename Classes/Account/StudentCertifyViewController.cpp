@@ -21,7 +21,6 @@
 #include "base/Log.h"
 #include "media/AssetPickerController.h"
 #include "media/ImagePickerController.h"
-#include "net/HttpClient.h"
 #include "services/Analytics.h"
 #include "ui/ActionSheet.h"
 #include "ui/Application.h"
@@ -89,30 +88,6 @@ UploadAnswer readUpload(const base::Value& reply, std::size_t expected) {
   answer.kind = UploadAnswer::Kind::Accepted;
   answer.urls = std::move(urls);
   return answer;
-}
-
-// The bytes go into the store of the doctor who submitted; by the time they arrive that
-// doctor may have logged out, or another may have logged in, whose store they must not touch.
-void storeAvatar(const std::string& pid, base::Bytes bytes) {
-  if (DoctorInfo::doctorInfo().pid != pid) return;
-  PhotoZBar zbar = PhotoZBar::photoZbar();
-  zbar.iconData = std::move(bytes);
-  if (!zbar.savePhotoZbar(zbar)) base::logError() << "student certification: the avatar was not stored";
-}
-
-// The HTTP client's worker reads the avatar; the main queue stores it. A failed fetch stores
-// no bytes, so the readers load the picture from its address instead of an old one.
-void fetchAvatar(const std::string& url, const std::string& pid) {
-  net::Request request;
-  request.url = url;
-  request.timeout = StudentCertifyViewController::kAvatarTimeout;
-  net::HttpClient::Callbacks callbacks;
-  callbacks.completion = [pid](const net::Response& response, const std::optional<net::Error>& error) {
-    base::Bytes bytes;
-    if (!error && response.isSuccessStatus()) bytes.assign(response.body.begin(), response.body.end());
-    storeAvatar(pid, std::move(bytes));
-  };
-  net::HttpClient::shared().start(std::move(request), std::move(callbacks));
 }
 
 }  // namespace
@@ -462,7 +437,7 @@ void StudentCertifyViewController::submitAction() {
 void StudentCertifyViewController::submitted() {
   if (resumeBlock_) resumeBlock_(true);
   const DoctorInfo doctor = DoctorInfo::doctorInfo();
-  fetchAvatar(iconUrl_, doctor.pid);
+  PhotoZBar::storeAvatarFrom(iconUrl_, doctor.pid);
 
   PersonalInfo profile = PersonalInfo::personalInfo();
   profile.photo = iconUrl_;

@@ -78,8 +78,6 @@ class StudentCertifyViewController : public BasicViewController,
   static constexpr double kLargeScale = PictureSource::kLargeScale;
   // JPEG quality of the pictures kept in the store.
   static constexpr double kStoreQuality = 0.1;
-  // Seconds without a byte of the avatar before its fetch gives up.
-  static constexpr double kAvatarTimeout = 60;
 
   // The x of thumbnail i (from 0) in the row.
   static double thumbnailX(std::size_t index);

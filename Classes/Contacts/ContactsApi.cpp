@@ -26,12 +26,7 @@ void ContactsApi::relations(ApiDone<base::Value> done) {
 
 void ContactsApi::contactStatus(const std::string& contacts, ContactsFor purpose, ApiDone<base::Value> done) {
   const std::string pid = DoctorInfo::doctorInfo().pid;
-  const std::string timestamp = ApiSign::currentTimestamp();
-  base::Value parameters = base::Value::object();
-  parameters["sign"] = ApiSign::timestamp(timestamp, pid);
-  parameters["timestamp"] = timestamp;
-  parameters["bind"] = pid;
-  parameters["did"] = pid;
+  base::Value parameters = ApiSign::chatParameters(pid);
   parameters["contacts"] = contacts;
   parameters["type"] = purpose == ContactsFor::Adding ? "add" : "invite";
   ApiSessionManager::manager()->POST(ApiPaths::route(ApiPaths::kIndex, "a=chat&m=contactStatus"), parameters,

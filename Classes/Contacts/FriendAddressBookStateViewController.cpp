@@ -166,11 +166,7 @@ void FriendAddressBookStateViewController::sendContacts(const std::string& conta
   ContactsApi::contactStatus(contacts, purpose, [weak](const ApiAnswer<base::Value>& answer) {
     auto self = weak.lock();
     if (!self) return;
-    if (answer.isFailed()) {
-      ScreenMessage::showNetworkFailure();
-      return;
-    }
-    if (answer.isRefused()) return self->showMessage(answer.text());
+    if (ScreenMessage::showNotAccepted(answer)) return;
     self->addressBookStateArr_.clear();
     for (const auto& item : answer.value()) self->addressBookStateArr_.push_back(rowFrom(item));
     if (auto table = self->tableView()) table->reloadData();

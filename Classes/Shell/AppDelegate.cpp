@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "Account/AccountKeys.h"
 #include "Contacts/ApplyViewController.h"
 #include "Literature/ArticleDataBase.h"
 #include "Literature/DataBase.h"
@@ -162,7 +163,7 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(ui::Applicati
   auto push = services::Push::shared();
   push->registerDeviceToken(token);
   auto& defaults = base::UserDefaults::standard();
-  defaults.setObject(base::Value(push->registrationID()), kPushRegistrationID);
+  defaults.setObject(base::Value(push->registrationID()), AccountKeys::kPushRegistrationID);
   defaults.synchronize();
   imClient()->applicationDidRegisterForRemoteNotifications(token);
 }

@@ -24,8 +24,6 @@ class AppDelegate : public ui::ApplicationDelegate,
  public:
   // Posted when a touched push notice asks for a screen; user info {"t": "1".."4"}.
   static constexpr const char* kNotificationGotoVc = "notificationGotoVc";
-  // User default: the push service's registration identifier, sent at log-in.
-  static constexpr const char* kPushRegistrationID = "PushRegistrationID";
 
   // The running application's delegate; null when the application runs another one.
   static std::shared_ptr<AppDelegate> shared();

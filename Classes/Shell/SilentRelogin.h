@@ -10,9 +10,6 @@
 
 class SilentRelogin : public std::enable_shared_from_this<SilentRelogin> {
  public:
-  static constexpr const char* kNoPhoneText = "请输入手机号/用户名";
-  static constexpr const char* kNoPasswordText = "请输入密码";
-
   static std::shared_ptr<SilentRelogin> create();
 
   // The log-in the re-login sends; empty until updateData or the setters fill them.
@@ -23,10 +20,12 @@ class SilentRelogin : public std::enable_shared_from_this<SilentRelogin> {
 
   // Takes the remembered phone and password, then autoLogin.
   void updateData();
-  // The re-login with phoneNum and password as they stand. Without either (on the main
-  // queue's next turn), or when the server refuses, the log-in screen becomes the window's
-  // root and an alert says why; a failed request shows the network alert unless an alert
-  // stands; success stores the reply in the doctor's records and leaves the screens as they are.
+  // The re-login with phoneNum and password as they stand (AccountSession, Origin
+  // SilentRelogin). Without either, with a password too long to send (on the main queue's
+  // next turn), or when the server refuses, the log-in screen becomes the window's root and
+  // an alert says why; a failed request or a reply that cannot be used shows the network
+  // alert unless an alert stands; success stores the reply in the doctor's records and
+  // leaves the screens as they are.
   void autoLogin();
 
  private:

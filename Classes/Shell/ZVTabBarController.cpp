@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Account/AccountKeys.h"
 #include "Account/ClinicInfo.h"
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
@@ -23,6 +24,7 @@
 #include "Shell/SilentRelogin.h"
 #include "Shell/ZVNavigationController.h"
 #include "Shell/ZVTabBar.h"
+#include "Tool/RemoteBytes.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/UIImageZV.h"
 #include "base/Calendar.h"
@@ -30,8 +32,6 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
-#include "net/Error.h"
-#include "net/HttpClient.h"
 #include "services/Analytics.h"
 #include "services/im/Client.h"
 #include "services/im/Message.h"
@@ -80,9 +80,6 @@ constexpr const char* kLoginCommand = "login";
 
 constexpr const char* kAlertTitle = "提示";
 constexpr const char* kOtherDeviceButton = "好";
-
-// The avatar fetch gives up after this, as the phone's synchronous read did.
-constexpr double kAvatarTimeout = 20;
 
 // The strings table writes its one text placeholder as "%@".
 std::string fillPlaceholder(std::string format, const std::string& text) {
@@ -141,10 +138,10 @@ void ZVTabBarController::viewDidLoad() {
                                                         });
 
   auto& defaults = base::UserDefaults::standard();
-  const bool loginState = defaults.boolForKey(kLoginState);
+  const bool loginState = defaults.boolForKey(AccountKeys::kLoginState);
   if (DoctorIdenTool::backIden() != DoctorIdenTool::kVisitor) {
     if (loginState)
-      defaults.removeObjectForKey(kLoginState);
+      defaults.removeObjectForKey(AccountKeys::kLoginState);
     else
       updateData();
   }
@@ -401,26 +398,10 @@ void ZVTabBarController::didLoginFromOtherDevice() {
 
 void ZVTabBarController::rememberAvatar(const std::string& photo, const std::string& phone) {
   // The record is read again when the bytes arrive: only the log-in it was taken for gets them.
-  auto keep = [phone](base::Bytes bytes) {
+  RemoteBytes::fetch(photo, [phone](base::Bytes bytes) {
     LogoutInfo remembered = LogoutInfo::logoutInfo();
     if (remembered.phone != phone) return;
     remembered.iconData = std::move(bytes);
     remembered.saveLogoutInfo(remembered);
-  };
-  if (photo.empty()) {
-    keep({});
-    return;
-  }
-  net::Request request;
-  request.url = photo;
-  request.timeout = kAvatarTimeout;
-  net::HttpClient::Callbacks callbacks;
-  callbacks.completion = [keep](const net::Response& response, const std::optional<net::Error>& error) {
-    if (error || !response.isSuccessStatus()) {
-      keep({});
-      return;
-    }
-    keep(base::Bytes(response.body.begin(), response.body.end()));
-  };
-  net::HttpClient::shared().start(std::move(request), std::move(callbacks));
+  });
 }

@@ -31,8 +31,6 @@ class ZVTabBarController : public ui::TabBarController,
                            public IWTabBarDelegate,
                            public services::im::ClientDelegate {
  public:
-  // User default: YES right after an explicit log-in; the shell then skips the silent re-login.
-  static constexpr const char* kLoginState = "loginState";
   // User default prefixes of the message settings, followed by the doctor's pid.
   static constexpr const char* kSoundKey = "Sound";
   static constexpr const char* kVibrationKey = "Vibration";

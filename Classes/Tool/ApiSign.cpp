@@ -30,6 +30,16 @@ std::string ApiSign::bind(std::string_view bind) { return of({bind}); }
 
 std::string ApiSign::timestamp(std::string_view timestamp, std::string_view bind) { return of({timestamp, bind}); }
 
+base::Value ApiSign::chatParameters(std::string_view pid) {
+  const std::string timestamp = currentTimestamp();
+  base::Value parameters = base::Value::object();
+  parameters["sign"] = ApiSign::timestamp(timestamp, pid);
+  parameters["timestamp"] = timestamp;
+  parameters["bind"] = pid;
+  parameters["did"] = pid;
+  return parameters;
+}
+
 std::string ApiSign::currentTimestamp() { return base::text::format("%.0f", base::Clock::current().wallNow()); }
 
 std::string ApiSign::currentPreciseTimestamp() { return base::text::format("%f", base::Clock::current().wallNow()); }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Value.h"
+
 class ApiSign {
  public:
   // The key of the API server, from the settings.
@@ -32,6 +34,10 @@ class ApiSign {
   static std::string bind(std::string_view bind);
   // The request's own `timestamp`, then its `bind`.
   static std::string timestamp(std::string_view timestamp, std::string_view bind);
+
+  // The opening of a chat-module request for doctor `pid`: `sign` (of the time stamp and
+  // the pid), `timestamp` (whole seconds), then `bind` and `did`, both the pid.
+  static base::Value chatParameters(std::string_view pid);
 
   // Seconds since 1970 as the chat requests send them: whole ("%.0f"), or with six
   // decimals ("%f") for the quick replies. Taken once per request, for the parameter and the sign.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "Tool/ApiAnswer.h"
+
 namespace ui {
 class AlertView;
 }
@@ -18,4 +20,15 @@ class ScreenMessage {
   static std::shared_ptr<ui::AlertView> showMessage(const std::string& text);
   // "网络连接异常" when no alert stands (CommonTool::backAlertViewNumber() is 0); whether it showed.
   static bool showNetworkFailure();
+  // What an answer that was not accepted tells the user, the common way: a refusal's text,
+  // or the network alert of a failure. False, and nothing shown, for an accepted answer.
+  template <typename T>
+  static bool showNotAccepted(const ApiAnswer<T>& answer) {
+    if (answer.isAccepted()) return false;
+    if (answer.isRefused())
+      showMessage(answer.text());
+    else
+      showNetworkFailure();
+    return true;
+  }
 };

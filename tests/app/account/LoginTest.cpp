@@ -54,11 +54,9 @@ TEST_F(LoginTest, BlankFieldsAreRefusedBeforeAnythingIsSent) {
     std::string phone, password, shown;
   };
   const Case cases[] = {
-      {"", "demo1234", LoginViewController::kNoPhoneText},
-      {"  \n ", "demo1234", LoginViewController::kNoPhoneText},
-      {"13800000000", "", LoginViewController::kNoPasswordText},
-      {"13800000000", " \t", LoginViewController::kNoPasswordText},
-      {"", "", LoginViewController::kNoPhoneText},
+      {"", "demo1234", "请输入手机号/用户名"}, {"  \n ", "demo1234", "请输入手机号/用户名"},
+      {"13800000000", "", "请输入密码"},       {"13800000000", " \t", "请输入密码"},
+      {"", "", "请输入手机号/用户名"},
   };
   auto login = openLogin();
   for (const auto& c : cases) {
@@ -88,8 +86,8 @@ TEST_F(LoginTest, TheRequestCarriesThePhoneAsTypedItsSignAndAPasswordTheServerCa
   for (const auto& c : cases) {
     SCOPED_TRACE(c.phone);
     auto& defaults = base::UserDefaults::standard();
-    defaults.removeObjectForKey(AppDelegate::kPushRegistrationID);
-    if (c.storedRegId) defaults.setObject(*c.storedRegId, AppDelegate::kPushRegistrationID);
+    defaults.removeObjectForKey("PushRegistrationID");
+    if (c.storedRegId) defaults.setObject(*c.storedRegId, "PushRegistrationID");
     const auto before = server.requestsTo(kLoginRoute).size();
     openLogin();
     fill(c.phone, "demo1234");
@@ -119,7 +117,7 @@ TEST_F(LoginTest, ASuccessfulLogInStoresTheDoctorSignsInToImAndInstallsTheTabShe
   earlier.iconData = {1, 2, 3};
   earlier.phone = "13900000000";
   ASSERT_TRUE(earlier.saveLogoutInfo(earlier));
-  base::UserDefaults::standard().setBool(true, LoginViewController::kIsTourist);
+  base::UserDefaults::standard().setBool(true, "isTourist");
 
   auto login = openLogin();
   fill("13800000000", "demo1234");
@@ -142,7 +140,7 @@ TEST_F(LoginTest, ASuccessfulLogInStoresTheDoctorSignsInToImAndInstallsTheTabShe
   EXPECT_EQ(defaults.stringForKey("phone"), "13800000000");
   EXPECT_TRUE(defaults.objectForKey("pwd").is_null()) << "the password is no user default in clear text";
   EXPECT_EQ(base::SecureStore::shared().get("pwd"), "demo1234");
-  EXPECT_TRUE(defaults.objectForKey(LoginViewController::kIsTourist).is_null());
+  EXPECT_TRUE(defaults.objectForKey("isTourist").is_null());
 
   EXPECT_TRUE(hub->isLoggedIn(kImUser));
   EXPECT_TRUE(client->isAutoLoginEnabled());
@@ -225,12 +223,12 @@ TEST_F(LoginTest, AFailedImLogInLeavesTheDoctorRecordedAndTheScreenUsable) {
   fill("13800000000", "demo1234");
   ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
   ASSERT_TRUE(waitForAlert());
-  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", LoginViewController::kLoginFailedText}));
+  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "登陆失败,请重新登陆"}));
   EXPECT_TRUE(loadingGone(login));
   EXPECT_FALSE(shellIsRoot());
   EXPECT_EQ(DoctorInfo::doctorInfo().pid, "10086");
   EXPECT_NE(DoctorIdenTool::backIden(), DoctorIdenTool::kVisitor);
-  EXPECT_TRUE(base::UserDefaults::standard().boolForKey(ZVTabBarController::kLoginState));
+  EXPECT_TRUE(base::UserDefaults::standard().boolForKey("loginState"));
   EXPECT_EQ(LogoutInfo::logoutInfo().password, "demo1234");
   EXPECT_FALSE(client->isLoggedIn());
 
@@ -241,7 +239,7 @@ TEST_F(LoginTest, AFailedImLogInLeavesTheDoctorRecordedAndTheScreenUsable) {
 }
 
 TEST_F(LoginTest, ARefusalShowsTheServersMessageAndANetworkFailureItsOwn) {
-  base::UserDefaults::standard().setBool(true, LoginViewController::kIsTourist);
+  base::UserDefaults::standard().setBool(true, "isTourist");
   answerLogin({{"code", 1}, {"msg", "密码错误"}});
   auto login = openLogin();
   fill("13800000000", "wrong1");
@@ -250,17 +248,16 @@ TEST_F(LoginTest, ARefusalShowsTheServersMessageAndANetworkFailureItsOwn) {
   EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "密码错误"}));
   EXPECT_TRUE(loadingGone(login));
   EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty());
-  EXPECT_TRUE(base::UserDefaults::standard().objectForKey(LoginViewController::kIsTourist).is_null())
-      << "a refusal ends the visit";
+  EXPECT_TRUE(base::UserDefaults::standard().objectForKey("isTourist").is_null()) << "a refusal ends the visit";
   ASSERT_TRUE(harness->pressAlertButton("确定"));
 
-  base::UserDefaults::standard().setBool(true, LoginViewController::kIsTourist);
+  base::UserDefaults::standard().setBool(true, "isTourist");
   server.stop();
   ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
   ASSERT_TRUE(waitForAlert());
-  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", LoginViewController::kRequestFailedText}));
+  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "网络连接失败"}));
   EXPECT_TRUE(loadingGone(login));
-  EXPECT_TRUE(base::UserDefaults::standard().boolForKey(LoginViewController::kIsTourist)) << "a failure keeps it";
+  EXPECT_TRUE(base::UserDefaults::standard().boolForKey("isTourist")) << "a failure keeps it";
   EXPECT_FALSE(shellIsRoot());
 }
 
@@ -271,19 +268,18 @@ TEST_F(LoginTest, BadRepliesShowTheFailureTextAndLeaveTheScreenUsable) {
     std::string shown;
   };
   const Case cases[] = {
-      {"no data", FakeReply::json({{"code", 0}, {"msg", "ok"}}), LoginViewController::kLoginFailedText},
-      {"data a text", FakeReply::json({{"code", 0}, {"data", "10086"}}), LoginViewController::kLoginFailedText},
-      {"data an array", FakeReply::json({{"code", 0}, {"data", Value::array()}}),
-       LoginViewController::kLoginFailedText},
-      {"null data", FakeReply::json({{"code", 0}, {"data", nullptr}}), LoginViewController::kLoginFailedText},
+      {"no data", FakeReply::json({{"code", 0}, {"msg", "ok"}}), "登陆失败,请重新登陆"},
+      {"data a text", FakeReply::json({{"code", 0}, {"data", "10086"}}), "登陆失败,请重新登陆"},
+      {"data an array", FakeReply::json({{"code", 0}, {"data", Value::array()}}), "登陆失败,请重新登陆"},
+      {"null data", FakeReply::json({{"code", 0}, {"data", nullptr}}), "登陆失败,请重新登陆"},
       {"an array", FakeReply::json(Value::array({1, 2})), "服务器返回数据异常，请稍后重试"},
       {"a doctor without code", FakeReply::json({{"msg", "ok"}, {"data", doctorData()}}),
        "服务器返回数据异常，请稍后重试"},
       {"a null code", FakeReply::json({{"code", nullptr}, {"data", doctorData()}}), "服务器返回数据异常，请稍后重试"},
       {"no IM account", FakeReply::json({{"code", 0}, {"data", {{"pid", "10086"}, {"realname", "李医生"}}}}),
-       LoginViewController::kLoginFailedText},
-      {"no JSON", FakeReply::text("<html>502</html>"), LoginViewController::kRequestFailedText},
-      {"server error", FakeReply::json({{"code", 0}}, 500), LoginViewController::kRequestFailedText},
+       "登陆失败,请重新登陆"},
+      {"no JSON", FakeReply::text("<html>502</html>"), "网络连接失败"},
+      {"server error", FakeReply::json({{"code", 0}}, 500), "网络连接失败"},
   };
   auto login = openLogin();
   fill("13800000000", "demo1234");
@@ -309,7 +305,7 @@ TEST_F(LoginTest, AServerThatNeverAnswersEndsInTheFailureTextAfterTheTimeOut) {
   fill("13800000000", "demo1234");
   ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
   ASSERT_TRUE(harness->runUntil([&] { return !harness->alerts().empty(); }, ApiOperationManager::kTimeout + 10));
-  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", LoginViewController::kRequestFailedText}));
+  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "网络连接失败"}));
   EXPECT_TRUE(loadingGone(login));
   EXPECT_FALSE(shellIsRoot());
   EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty());
@@ -319,7 +315,7 @@ TEST_F(LoginTest, APasswordTooLongForOneBlockIsRefusedOnTheScreen) {
   openLogin();
   fill("13800000000", std::string(118, 'a'));
   ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
-  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", LoginViewController::kPasswordTooLongText}));
+  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "密码过长"}));
   EXPECT_EQ(server.requestCount(), 0u);
 }
 
@@ -328,7 +324,7 @@ TEST_F(LoginTest, AVisitorEntersTheTabShellWithoutAnAccount) {
   const auto events = services::Analytics::shared()->events().size();
   ASSERT_TRUE(harness->tap(LoginViewController::kExperienceTitle)) << harness->lastError();
   EXPECT_TRUE(shellIsRoot());
-  EXPECT_TRUE(base::UserDefaults::standard().boolForKey(LoginViewController::kIsTourist));
+  EXPECT_TRUE(base::UserDefaults::standard().boolForKey("isTourist"));
   EXPECT_TRUE(contains(eventsSince(events), "visitor"));
   EXPECT_EQ(DoctorIdenTool::backIden(), DoctorIdenTool::kVisitor);
   EXPECT_TRUE(server.requestsTo(kLoginRoute).empty());

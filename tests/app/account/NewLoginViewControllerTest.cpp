@@ -106,8 +106,8 @@ TEST_F(NewLoginTest, ASuccessfulLogInClosesTheScreenAndLeavesTheVisitorWhereHeWa
   LogoutInfo earlier;
   earlier.iconData = {7, 7};
   ASSERT_TRUE(earlier.saveLogoutInfo(earlier));
-  base::UserDefaults::standard().setBool(true, LoginViewController::kIsTourist);
-  base::UserDefaults::standard().setObject(Value("reg-77"), AppDelegate::kPushRegistrationID);
+  base::UserDefaults::standard().setBool(true, "isTourist");
+  base::UserDefaults::standard().setObject(Value("reg-77"), "PushRegistrationID");
   openModal();
   const auto events = services::Analytics::shared()->events().size();
   logIn();
@@ -136,11 +136,11 @@ TEST_F(NewLoginTest, ASuccessfulLogInClosesTheScreenAndLeavesTheVisitorWhereHeWa
   EXPECT_EQ(PhotoZBar::photoZbar().iconData, base::Bytes(avatarBytes.begin(), avatarBytes.end()));
 
   auto& defaults = base::UserDefaults::standard();
-  EXPECT_TRUE(defaults.boolForKey(ZVTabBarController::kLoginState));
+  EXPECT_TRUE(defaults.boolForKey("loginState"));
   EXPECT_EQ(defaults.stringForKey("phone"), "13800000000");
   EXPECT_TRUE(defaults.objectForKey("pwd").is_null()) << "the password is no user default in clear text";
   EXPECT_EQ(base::SecureStore::shared().get("pwd"), "demo1234");
-  EXPECT_TRUE(defaults.objectForKey(LoginViewController::kIsTourist).is_null());
+  EXPECT_TRUE(defaults.objectForKey("isTourist").is_null());
 
   EXPECT_TRUE(hub->isLoggedIn(kImUser));
   EXPECT_TRUE(client->isAutoLoginEnabled());
@@ -261,17 +261,19 @@ TEST_F(NewLoginTest, NothingIsSentForBlankFieldsOrAPasswordTooLongToEncrypt) {
     std::string phone, password, shown;
   };
   const Case cases[] = {
-      {"", "demo1234", LoginViewController::kNoPhoneText},
-      {"  \n ", "demo1234", LoginViewController::kNoPhoneText},
-      {"13800000000", "", LoginViewController::kNoPasswordText},
-      {"13800000000", " \t\n", LoginViewController::kNoPasswordText},
-      {"13800000000", std::string(118, 'a'), LoginViewController::kPasswordTooLongText},
+      {"", "demo1234", "请输入手机号/用户名"},
+      {"  \n ", "demo1234", "请输入手机号/用户名"},
+      {"13800000000", "", "请输入密码"},
+      {"13800000000", " \t\n", "请输入密码"},
+      {"13800000000", std::string(118, 'a'), "密码过长"},
       // 40 characters of three UTF-8 bytes each: 120 bytes.
-      {"13800000000", [] {
+      {"13800000000",
+       [] {
          std::string text;
          for (int i = 0; i < 40; ++i) text += "密";
          return text;
-       }(), LoginViewController::kPasswordTooLongText},
+       }(),
+       "密码过长"},
   };
   openModal();
   for (const auto& c : cases) {
@@ -312,7 +314,7 @@ TEST_F(NewLoginTest, ARefusalShowsItsMessageOrAnEmptyOneAndStoresNothing) {
   openModal();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply.dump());
-    base::UserDefaults::standard().setBool(true, LoginViewController::kIsTourist);
+    base::UserDefaults::standard().setBool(true, "isTourist");
     answerLogin(c.reply);
     logIn("13800000000", "wrong1");
     ASSERT_TRUE(waitForAlert());
@@ -320,7 +322,7 @@ TEST_F(NewLoginTest, ARefusalShowsItsMessageOrAnEmptyOneAndStoresNothing) {
     EXPECT_TRUE(overlayGone());
     EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty());
     EXPECT_TRUE(LogoutInfo::logoutInfo().phone.empty());
-    EXPECT_TRUE(base::UserDefaults::standard().objectForKey(LoginViewController::kIsTourist).is_null());
+    EXPECT_TRUE(base::UserDefaults::standard().objectForKey("isTourist").is_null());
     EXPECT_TRUE(presented());
     ASSERT_TRUE(harness->pressAlertButton("确定"));
   }
@@ -332,7 +334,7 @@ TEST_F(NewLoginTest, AFailedRequestShowsTheNetworkFailureAndStoresNothing) {
   server.stop();
   logIn();
   ASSERT_TRUE(waitForAlert());
-  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", LoginViewController::kRequestFailedText}));
+  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "网络连接失败"}));
   EXPECT_TRUE(overlayGone());
   EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty());
   EXPECT_TRUE(LogoutInfo::logoutInfo().phone.empty());
@@ -343,11 +345,11 @@ TEST_F(NewLoginTest, AFailedImLogInDeletesTheDoctorAndKeepsTheScreenOpen) {
   Value wrongImPassword = doctorData();
   wrongImPassword["huanxin_password"] = "not-the-im-password";
   answerLogin({{"code", 0}, {"data", wrongImPassword}});
-  base::UserDefaults::standard().setBool(true, LoginViewController::kIsTourist);
+  base::UserDefaults::standard().setBool(true, "isTourist");
   openModal();
   logIn();
   ASSERT_TRUE(waitForAlert());
-  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", LoginViewController::kLoginFailedText}));
+  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "登陆失败,请重新登陆"}));
   EXPECT_TRUE(overlayGone());
   EXPECT_TRUE(presented());
   EXPECT_EQ(login->tfPhoneNum()->text(), "13800000000");
@@ -358,8 +360,8 @@ TEST_F(NewLoginTest, AFailedImLogInDeletesTheDoctorAndKeepsTheScreenOpen) {
   auto& defaults = base::UserDefaults::standard();
   EXPECT_TRUE(defaults.objectForKey("phone").is_null());
   EXPECT_FALSE(base::SecureStore::shared().get("pwd").has_value());
-  EXPECT_TRUE(defaults.boolForKey(ZVTabBarController::kLoginState)) << "as the server step left it";
-  EXPECT_TRUE(defaults.objectForKey(LoginViewController::kIsTourist).is_null());
+  EXPECT_TRUE(defaults.boolForKey("loginState")) << "as the server step left it";
+  EXPECT_TRUE(defaults.objectForKey("isTourist").is_null());
   EXPECT_EQ(LogoutInfo::logoutInfo().password, "demo1234");
   EXPECT_EQ(ClinicInfo::clinicInfo().dati, 1);
   EXPECT_FALSE(client->isLoggedIn());
@@ -422,8 +424,8 @@ TEST_F(NewLoginTest, TheCloseAndVisitorButtonsCloseTheScreenAndChangeNothing) {
     EXPECT_EQ(contains(eventsSince(events), "visitor"), c.reportsVisitor);
     EXPECT_EQ(server.requestCount(), requests);
     EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty());
-    EXPECT_TRUE(base::UserDefaults::standard().objectForKey(LoginViewController::kIsTourist).is_null());
-    EXPECT_FALSE(base::UserDefaults::standard().boolForKey(ZVTabBarController::kLoginState));
+    EXPECT_TRUE(base::UserDefaults::standard().objectForKey("isTourist").is_null());
+    EXPECT_FALSE(base::UserDefaults::standard().boolForKey("loginState"));
     EXPECT_EQ(harness->topViewController(), opener);
   }
 }
@@ -543,7 +545,7 @@ TEST_F(MessageTabOpenerTest, AVisitorIsAskedToLogInAndComesBackToTheMessageTabSi
 
 TEST_F(MessageTabOpenerTest, ASignedInDoctorIsNotAskedToLogIn) {
   ASSERT_TRUE(DoctorInfo().saveDoctorInfoWithDict(doctorData()));
-  base::UserDefaults::standard().setBool(true, ZVTabBarController::kLoginState);
+  base::UserDefaults::standard().setBool(true, "loginState");
   openShellOnMessages();
   ASSERT_TRUE(harness->runUntil([&] { return harness->tap(MessageViewController::kRightButtonLabel); }))
       << harness->lastError();

@@ -219,8 +219,8 @@ class RegistrationFlowTest : public AccountTest {
     data["phone"] = "13912345678";
     data["realname"] = "";
     answerLogin({{"code", 0}, {"msg", "登录成功"}, {"data", data}});
-    base::UserDefaults::standard().setObject(Value("reg-7"), AppDelegate::kPushRegistrationID);
-    base::UserDefaults::standard().setBool(true, LoginViewController::kIsTourist);
+    base::UserDefaults::standard().setObject(Value("reg-7"), "PushRegistrationID");
+    base::UserDefaults::standard().setBool(true, "isTourist");
   }
 
   std::shared_ptr<RegisterViewController> openRegistration(const char* identity) {
@@ -296,7 +296,7 @@ TEST_F(RegistrationFlowTest, ANewDoctorOrStudentIsRegisteredLoggedInAndLandsOnTh
     EXPECT_EQ(defaults.stringForKey("phone"), "13912345678");
     EXPECT_TRUE(defaults.objectForKey("pwd").is_null()) << "no password in clear text";
     EXPECT_EQ(base::SecureStore::shared().get(std::string(AccountKeys::kPassword)), "newPass99");
-    EXPECT_TRUE(defaults.objectForKey(LoginViewController::kIsTourist).is_null());
+    EXPECT_TRUE(defaults.objectForKey("isTourist").is_null());
     EXPECT_TRUE(hub->isLoggedIn("im_20001"));
     EXPECT_TRUE(client->isAutoLoginEnabled());
     ASSERT_TRUE(harness->runUntil([&] { return services::Push::shared()->alias() == "20001"; }));

@@ -95,13 +95,16 @@ class SilentReloginTest : public ShellTest {
   }
 };
 
-TEST_F(SilentReloginTest, NothingRememberedLeadsToTheLogInScreenWithoutARequest) {
+TEST_F(SilentReloginTest, NothingRememberedOrNothingSendableLeadsToTheLogInScreenWithoutARequest) {
+  const std::string tooLong(118, 'a');
   struct Case {
     const char* what;
     const char* phone;
     const char* password;
     const char* message;
   } cases[] = {
+      // Too long for one encryption block: refused as the log-in screens refuse it.
+      {"a password too long to send", kPhone, tooLong.c_str(), "密码过长"},
       {"no phone", "", kPassword, "请输入手机号/用户名"},
       {"a phone of only spaces", "   ", kPassword, "请输入手机号/用户名"},
       {"a phone of a line end", "\n", "", "请输入手机号/用户名"},
@@ -127,7 +130,7 @@ TEST_F(SilentReloginTest, NothingRememberedLeadsToTheLogInScreenWithoutARequest)
 }
 
 TEST_F(SilentReloginTest, TheRequestIsTheLogInScreensWithoutThePushIdentifier) {
-  base::UserDefaults::standard().setObject("push-id-1", AppDelegate::kPushRegistrationID);
+  base::UserDefaults::standard().setObject("push-id-1", "PushRegistrationID");
   remember(kPhone, kPassword);
   answerLogin({{"code", 0}, {"data", doctorData("")}});
 

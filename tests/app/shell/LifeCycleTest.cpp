@@ -87,15 +87,15 @@ TEST_F(LifeCycleTest, TheDeviceTokenGoesToPushAndImAndTheRegistrationIdIsStored)
   auto push = services::Push::shared();
   EXPECT_EQ(push->deviceToken(), "c0ffee");
   ASSERT_FALSE(push->registrationID().empty());
-  EXPECT_EQ(base::UserDefaults::standard().stringForKey(AppDelegate::kPushRegistrationID), push->registrationID());
+  EXPECT_EQ(base::UserDefaults::standard().stringForKey("PushRegistrationID"), push->registrationID());
   ASSERT_TRUE(harness->runUntil([&] { return hub->deviceToken("did_10086") == "c0ffee"; }));
 }
 
 TEST_F(LifeCycleTest, AFailedPushRegistrationLeavesTheStoredIdAlone) {
-  base::UserDefaults::standard().setObject(Value("earlier-id"), AppDelegate::kPushRegistrationID);
+  base::UserDefaults::standard().setObject(Value("earlier-id"), "PushRegistrationID");
   ASSERT_TRUE(launch());
   app.failRemoteRegistration("no network");
-  EXPECT_EQ(base::UserDefaults::standard().stringForKey(AppDelegate::kPushRegistrationID), "earlier-id");
+  EXPECT_EQ(base::UserDefaults::standard().stringForKey("PushRegistrationID"), "earlier-id");
 }
 
 TEST_F(LifeCycleTest, UrlsFromOtherApplicationsAreTheShareServicesToAnswer) {

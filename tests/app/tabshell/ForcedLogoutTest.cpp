@@ -144,14 +144,14 @@ TEST_F(ForcedLogoutTest, TheLogInCommandOnAFreshLogInReturnsToTheLogInScreen) {
 
 TEST_F(ForcedLogoutTest, TheLogInCommandInTheLaunchedApplicationMakesTheLogInScreenTheRoot) {
   base::UserDefaults::standard().setBool(true, base::Settings::shared().version());
-  base::UserDefaults::standard().setBool(true, ZVTabBarController::kLoginState);
+  base::UserDefaults::standard().setBool(true, "loginState");
   base::UserDefaults::standard().synchronize();
   ASSERT_TRUE(harness->launch(std::make_shared<AppDelegate>()));
   auto window = AppDelegate::shared()->window();
   auto launched = std::dynamic_pointer_cast<ZVTabBarController>(window->rootViewController());
   ASSERT_TRUE(launched);
   // Opened right after an explicit log-in: the flag is used up and nothing is remembered yet.
-  EXPECT_FALSE(base::UserDefaults::standard().boolForKey(ZVTabBarController::kLoginState));
+  EXPECT_FALSE(base::UserDefaults::standard().boolForKey("loginState"));
   launched->didReceiveCmdMessage(services::im::Message::create(
       kDoctorIm, {services::im::MessageBody::makeCommand("login")}, {{"command", "login"}}));
   base::RunLoop::main().runPending();

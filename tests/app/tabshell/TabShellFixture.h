@@ -51,7 +51,7 @@ class TabShellTest : public ::testing::Test {
     EXPECT_TRUE(DoctorInfo().saveDoctorInfoWithDict(
         {{"pid", "10086"}, {"isjob", "1"}, {"realname", "李医生"}, {"huanxin_username", kDoctorIm}}));
     // The shell opens as right after an explicit log-in: no silent re-login.
-    base::UserDefaults::standard().setBool(true, ZVTabBarController::kLoginState);
+    base::UserDefaults::standard().setBool(true, "loginState");
   }
 
   ~TabShellTest() override {
@@ -75,7 +75,7 @@ class TabShellTest : public ::testing::Test {
   }
 
   void openShell() {
-    base::UserDefaults::standard().setBool(true, ZVTabBarController::kLoginState);
+    base::UserDefaults::standard().setBool(true, "loginState");
     shell = std::make_shared<ZVTabBarController>();
     harness->host(shell);
     base::RunLoop::main().runPending();

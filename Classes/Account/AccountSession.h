@@ -1,0 +1,68 @@
+#pragma once
+// The one road of a log-in, whoever takes it: the log-in screen, the visitors' log-in over a
+// screen, the registration and the silent re-login. In this order it sends the log-in
+// request, stores the reply in the doctor's records, opens the session in the user defaults,
+// sets the doctor's group up on the server beside the IM log-in, signs in to the IM service,
+// switches on its automatic log-in, sends the push options and tags the device with the
+// doctor. Each caller keeps its own differences (see Origin) and only shows the outcome; the
+// sequence knows no screen.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/Value.h"
+
+class AccountSession {
+ public:
+  // Who logs in.
+  enum class Origin {
+    // Sends the push registration identifier; after the tag, "loginState" is set once more.
+    LoginScreen,
+    // As the log-in screen, and stores the avatar's bytes before the session opens; sets only
+    // the push display name; a failed IM log-in removes the doctor again.
+    ModalLogin,
+    // As the log-in screen, without setting "loginState" once more.
+    Registration,
+    // Sends no push identifier and refreshes the records and the avatar only: the session
+    // flags, the IM account and the push service are left as they are.
+    SilentRelogin,
+  };
+
+  struct Outcome {
+    enum class Kind {
+      SignedIn,
+      // The server refused (its `msg`), or its reply could not be used (`badReply`).
+      Refused,
+      // The request reached no server or brought no reply back.
+      Failed,
+      // The server accepted, the IM service did not: "登陆失败,请重新登陆".
+      ImFailed,
+    };
+    Kind kind = Kind::SignedIn;
+    std::string text;
+    bool badReply = false;
+  };
+
+  // What the caller does along the road. Every block is optional.
+  struct Steps {
+    // Just before the request leaves: the keyboard resigned, the overlay shown.
+    std::function<void()> sending;
+    // The IM service answered, first of all (the overlay goes).
+    std::function<void()> imAnswered;
+    std::function<void(const Outcome& outcome)> done;
+    // When set, a reply that arrives after the owner is gone changes nothing: its session
+    // has ended meanwhile, and storing the reply would sign the doctor in again unasked.
+    std::optional<std::weak_ptr<void>> owner;
+  };
+
+  // Starts the log-in; nothing when it is on its way. Otherwise the text to show, and
+  // nothing was sent or stored: a blank phone or password, or a password too long for one
+  // encryption block.
+  static std::optional<std::string> logIn(const std::string& phone, const std::string& password, Origin origin,
+                                          Steps steps);
+
+  // The push service's registration identifier stored at start-up; "" when none or null.
+  static std::string pushRegistrationID();
+};

@@ -1,0 +1,249 @@
+// The one log-in road: the order of its effects, once, and what each caller keeps of its
+// own. The screens' tests show what each screen makes of the outcome.
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Account/AccountSession.h"
+#include "Account/ClinicInfo.h"
+#include "Account/DoctorInfo.h"
+#include "Account/LogoutInfo.h"
+#include "Account/PhotoZBar.h"
+#include "LoginFixture.h"
+#include "base/RunLoop.h"
+#include "base/SecureStore.h"
+#include "base/UserDefaults.h"
+#include "services/Push.h"
+#include "ui/ViewController.h"
+
+namespace login_test {
+namespace {
+
+using Origin = AccountSession::Origin;
+using Kind = AccountSession::Outcome::Kind;
+
+class AccountSessionTest : public LoginTest {
+ protected:
+  std::vector<std::string> steps;
+  std::optional<AccountSession::Outcome> outcome;
+
+  AccountSessionTest() { harness->host(ui::ViewController::create()); }
+
+  // Runs the road to its end; each step writes its name.
+  AccountSession::Steps recorded() {
+    AccountSession::Steps road;
+    road.sending = [this] { steps.push_back("sending"); };
+    road.imAnswered = [this] { steps.push_back("imAnswered"); };
+    road.done = [this](const AccountSession::Outcome& ended) {
+      steps.push_back("done");
+      outcome = ended;
+    };
+    return road;
+  }
+
+  void logIn(Origin origin, AccountSession::Steps road, const std::string& password = "demo1234") {
+    ASSERT_FALSE(AccountSession::logIn("13800000000", password, origin, std::move(road)).has_value());
+    ASSERT_TRUE(harness->runUntil([&] { return outcome.has_value(); }));
+    // What the sequence started without waiting (the push options, the tag's answer, the group).
+    ASSERT_TRUE(harness->runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+    base::RunLoop::main().runPending();
+  }
+
+  static auto& defaults() { return base::UserDefaults::standard(); }
+};
+
+TEST_F(AccountSessionTest, RequestRecordsSessionImLogInPushOptionsAndTagFollowInThisOrder) {
+  AccountSession::Steps road = recorded();
+  road.sending = [this] {
+    steps.push_back("sending");
+    EXPECT_EQ(server.requestCount(), 0u) << "the overlay stands before the request leaves";
+  };
+  road.imAnswered = [this] {
+    steps.push_back("imAnswered");
+    // The records and the session are written before the IM log-in starts.
+    EXPECT_EQ(DoctorInfo::doctorInfo().pid, "10086");
+    EXPECT_EQ(ClinicInfo::clinicInfo().iszj, 1);
+    EXPECT_EQ(LogoutInfo::logoutInfo().password, "demo1234");
+    EXPECT_TRUE(defaults().boolForKey("loginState"));
+    EXPECT_EQ(defaults().stringForKey("phone"), "13800000000");
+    EXPECT_EQ(base::SecureStore::shared().get("pwd"), "demo1234");
+    EXPECT_TRUE(hub->isLoggedIn(kImUser));
+    // The IM service's own steps come after its answer, the overlay gone first.
+    EXPECT_FALSE(client->isAutoLoginEnabled());
+    EXPECT_FALSE(hub->pushOptions(kImUser).has_value() && hub->pushOptions(kImUser)->nickname == "李医生");
+    EXPECT_EQ(services::Push::shared()->alias(), "");
+  };
+  road.done = [this](const AccountSession::Outcome& ended) {
+    steps.push_back("done");
+    outcome = ended;
+    EXPECT_TRUE(client->isAutoLoginEnabled());
+    EXPECT_TRUE(client->isAutoFetchBuddyList());
+    EXPECT_EQ(services::Push::shared()->tags(), (std::set<std::string>{"10086"}));
+    EXPECT_EQ(services::Push::shared()->alias(), "10086");
+  };
+  logIn(Origin::LoginScreen, std::move(road));
+
+  EXPECT_EQ(steps, (std::vector<std::string>{"sending", "imAnswered", "done"}));
+  EXPECT_EQ(outcome->kind, Kind::SignedIn);
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].param("command"), "login");
+  EXPECT_EQ(requests[1].path, "/app/1.1/index.interface.php") << "the doctor's group beside the IM log-in";
+  ASSERT_TRUE(harness->runUntil([&] { return hub->pushOptions(kImUser).has_value(); }));
+  EXPECT_EQ(hub->pushOptions(kImUser)->nickname, "李医生");
+}
+
+TEST_F(AccountSessionTest, EachCallerKeepsItsOwnDifferences) {
+  struct Case {
+    Origin origin;
+    const char* name;
+    bool sendsPushId;
+    bool storesAvatar;
+    bool setsLoginStateAgain;
+    bool opensSession;  // user defaults, "isTourist" ended, IM log-in, push options and tag
+  };
+  // The modal log-in first, while the IM account's push options are still the service's own.
+  const Case cases[] = {
+      {Origin::ModalLogin, "modal log-in", true, true, false, true},
+      {Origin::LoginScreen, "log-in screen", true, false, true, true},
+      {Origin::Registration, "registration", true, false, false, true},
+      {Origin::SilentRelogin, "silent re-login", false, true, false, false},
+  };
+  server.on("face.png", testing_support::FakeReply::text("face bytes", "image/png"));
+  base::Value doctor = doctorData();
+  doctor["photo"] = server.url("face.png");
+  answerLogin({{"code", 0}, {"data", doctor}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (client->isLoggedIn()) logOffIm();
+    defaults().removeObjectForKey("loginState");
+    defaults().setBool(true, "isTourist");
+    defaults().setObject(base::Value("regid-1"), "PushRegistrationID");
+    PhotoZBar().savePhotoZbar({});
+    services::Push::shared()->setTags({}, "", {});
+    outcome.reset();
+    AccountSession::Steps road = recorded();
+    // A shell opened meanwhile takes the flag away: only the log-in screen sets it once more.
+    road.imAnswered = [] { base::UserDefaults::standard().removeObjectForKey("loginState"); };
+    const auto before = server.requestsTo(kLoginRoute).size();
+    logIn(c.origin, std::move(road));
+
+    ASSERT_EQ(server.requestsTo(kLoginRoute).size(), before + 1);
+    const auto request = server.requestsTo(kLoginRoute).back();
+    const bool sentPushId = std::any_of(request.form.begin(), request.form.end(),
+                                        [](const auto& pair) { return pair.first == "reg_id"; });
+    EXPECT_EQ(sentPushId, c.sendsPushId);
+    if (c.sendsPushId) {
+      EXPECT_EQ(request.param("reg_id"), "regid-1");
+    }
+    EXPECT_EQ(outcome->kind, Kind::SignedIn);
+    EXPECT_EQ(DoctorInfo::doctorInfo().pid, "10086") << "every caller stores the records";
+    const base::Bytes face{'f', 'a', 'c', 'e', ' ', 'b', 'y', 't', 'e', 's'};
+    EXPECT_EQ(PhotoZBar::photoZbar().iconData, c.storesAvatar ? face : base::Bytes());
+    EXPECT_EQ(defaults().boolForKey("loginState"), c.setsLoginStateAgain);
+    EXPECT_EQ(defaults().objectForKey("isTourist").is_null(), c.opensSession);
+    EXPECT_EQ(client->isLoggedIn(), c.opensSession);
+    EXPECT_EQ(services::Push::shared()->alias(), c.opensSession ? "10086" : "");
+    if (c.opensSession) {
+      ASSERT_TRUE(harness->runUntil([&] { return hub->pushOptions(kImUser).has_value(); }));
+      // The modal log-in sets the display name only; the others show the message in notices.
+      EXPECT_EQ(hub->pushOptions(kImUser)->displayStyle == services::im::PushDisplayStyle::MessageContent,
+                c.origin != Origin::ModalLogin);
+    }
+  }
+}
+
+TEST_F(AccountSessionTest, AFailedImLogInRemovesTheDoctorOnlyForTheModalLogIn) {
+  base::Value wrongImPassword = doctorData();
+  wrongImPassword["huanxin_password"] = "not-the-im-password";
+  answerLogin({{"code", 0}, {"data", wrongImPassword}});
+  for (const Origin origin : {Origin::LoginScreen, Origin::ModalLogin, Origin::Registration}) {
+    outcome.reset();
+    steps.clear();
+    logIn(origin, recorded());
+    EXPECT_EQ(steps, (std::vector<std::string>{"sending", "imAnswered", "done"}));
+    EXPECT_EQ(outcome->kind, Kind::ImFailed);
+    EXPECT_EQ(outcome->text, "登陆失败,请重新登陆");
+    EXPECT_EQ(DoctorInfo::doctorInfo().pid.empty(), origin == Origin::ModalLogin);
+    EXPECT_EQ(LogoutInfo::logoutInfo().password, "demo1234") << "the remembered log-in stays";
+    EXPECT_EQ(services::Push::shared()->alias(), "");
+  }
+}
+
+TEST_F(AccountSessionTest, WhatCannotBeSentIsRefusedBeforeAnythingHappens) {
+  struct Case {
+    std::string phone, password, text;
+  };
+  const Case cases[] = {
+      {" \n", "demo1234", "请输入手机号/用户名"},
+      {"13800000000", "", "请输入密码"},
+      {"13800000000", std::string(118, 'a'), "密码过长"},
+  };
+  for (const Origin origin : {Origin::LoginScreen, Origin::SilentRelogin}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.text);
+      EXPECT_EQ(AccountSession::logIn(c.phone, c.password, origin, recorded()), c.text);
+    }
+  }
+  base::RunLoop::main().runPending();
+  EXPECT_TRUE(steps.empty()) << "no overlay, no outcome";
+  EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(AccountSessionTest, RefusalsEndAVisitFailuresDoNotAndTheReLoginLeavesItAlone) {
+  struct Case {
+    const char* what;
+    Origin origin;
+    testing_support::FakeReply reply;
+    Kind kind;
+    std::string text;
+    bool badReply;
+    bool visitEnded;
+  };
+  const Case cases[] = {
+      {"refused", Origin::LoginScreen, testing_support::FakeReply::json({{"code", 1}, {"msg", "密码错误"}}),
+       Kind::Refused, "密码错误", false, true},
+      {"no code", Origin::ModalLogin, testing_support::FakeReply::json({{"data", doctorData()}}), Kind::Refused,
+       "服务器返回数据异常，请稍后重试", true, true},
+      {"no doctor", Origin::Registration, testing_support::FakeReply::json({{"code", 0}}), Kind::Refused,
+       "登陆失败,请重新登陆", true, true},
+      {"server error", Origin::LoginScreen, testing_support::FakeReply::json({{"code", 0}}, 500), Kind::Failed,
+       "网络连接失败", false, false},
+      {"refused re-login", Origin::SilentRelogin,
+       testing_support::FakeReply::json({{"code", 1}, {"msg", "密码错误"}}), Kind::Refused, "密码错误", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.on(kLoginRoute, c.reply);
+    defaults().setBool(true, "isTourist");
+    outcome.reset();
+    steps.clear();
+    logIn(c.origin, recorded());
+    EXPECT_EQ(outcome->kind, c.kind);
+    EXPECT_EQ(outcome->text, c.text);
+    EXPECT_EQ(outcome->badReply, c.badReply);
+    EXPECT_EQ(defaults().objectForKey("isTourist").is_null(), c.visitEnded);
+    EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty()) << "nothing stored";
+    EXPECT_EQ(steps.back(), "done");
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "imAnswered"), 0);
+  }
+}
+
+TEST_F(AccountSessionTest, AReplyAfterItsOwnerIsGoneChangesNothing) {
+  auto owner = std::make_shared<int>(0);
+  AccountSession::Steps road = recorded();
+  road.owner = std::weak_ptr<void>(owner);
+  ASSERT_FALSE(AccountSession::logIn("13800000000", "demo1234", Origin::SilentRelogin, std::move(road)));
+  owner.reset();
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kLoginRoute).size() == 1; }));
+  ASSERT_TRUE(harness->runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+  base::RunLoop::main().runPending();
+  EXPECT_EQ(steps, (std::vector<std::string>{"sending"}));
+  EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty());
+}
+
+}  // namespace
+}  // namespace login_test
