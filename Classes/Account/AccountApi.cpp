@@ -11,6 +11,7 @@
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
 #include "Tool/RSAEncryptor.h"
+#include "Tool/ToolTexts.h"
 #include "base/Settings.h"
 #include "net/OperationManager.h"
 
@@ -70,7 +71,7 @@ ApiAnswer<base::Value> doctorOf(const base::Value& reply) {
 
 ApiAnswer<PersonalInfo> personalInfoOf(const base::Value& reply) {
   const base::Value& data = base::member(reply, "data");
-  if (!data.is_object()) return ApiAnswer<PersonalInfo>::refused(ApiReply::kBadReplyText, true);
+  if (!data.is_object()) return ApiAnswer<PersonalInfo>::refused(ToolTexts::ApiReply::kBadReplyText, true);
   return ApiAnswer<PersonalInfo>::accepted(base::kv::from<PersonalInfo>(data));
 }
 

@@ -1,5 +1,6 @@
 #include "Account/AccountFormView.h"
 
+#include "Account/AccountTexts.h"
 #include "Account/SmsCodeSender.h"
 #include "Tool/UIColorExtension.h"
 #include "ui/Button.h"
@@ -7,6 +8,10 @@
 #include "ui/TextField.h"
 
 namespace {
+
+constexpr double kRowHeight = 44;
+constexpr double kRowGap = 12;
+constexpr double kCodeButtonWidth = 120;
 
 constexpr double kSideGap = 10;
 
@@ -65,7 +70,7 @@ AccountFormView::CodeRows AccountFormView::addCodeRows() {
   rows.phone->setKeyboardType(ui::KeyboardType::NumberPad);
   rows.code = addField("请输入验证码", false, kCodeButtonWidth);
   rows.code->setKeyboardType(ui::KeyboardType::NumberPad);
-  rows.codeButton = addSideButton(SmsCodeSender::kTitle, kCodeButtonWidth);
+  rows.codeButton = addSideButton(AccountTexts::SmsCodeSender::kTitle, kCodeButtonWidth);
   return rows;
 }
 

@@ -17,9 +17,6 @@ class AccountFormView : public ui::View {
  public:
   static constexpr const char* kAccentColor = "#0dc3ce";
   static constexpr double kMargin = 20;
-  static constexpr double kRowHeight = 44;
-  static constexpr double kRowGap = 12;
-  static constexpr double kCodeButtonWidth = 120;
 
   // The first rows of the SMS-code forms, both fields for digits.
   struct CodeRows {

@@ -1,5 +1,6 @@
 #include "Account/AccountSecurityViewController.h"
 
+#include "Account/AccountTexts.h"
 #include "Account/BindPhoneViewController.h"
 #include "Account/BindSuccessViewController.h"
 #include "Account/DoctorInfo.h"
@@ -11,13 +12,20 @@
 #include "ui/TableView.h"
 
 namespace {
+
+namespace texts = AccountTexts::AccountSecurity;
+
+constexpr double kRowHeight = 44;
+constexpr double kHeaderHeight = 16;
+
 // As small as a grouped table allows: exactly 0 would mean its default.
 constexpr double kFooterHeight = 0.01;
+
 }  // namespace
 
 void AccountSecurityViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   topArray_ = {"账号"};
   midArray_ = {"手机号", "修改密码"};
   auto root = view();
@@ -54,7 +62,7 @@ std::shared_ptr<ui::TableViewCell> AccountSecurityViewController::cellForRowAtIn
     cell->ismoreImageView()->setHidden(true);
   } else {
     cell->nameLabel()->setText(midArray_.at(static_cast<std::size_t>(path.row)));
-    cell->userIdLabel()->setText(path.row == 0 ? (doctor.phone.empty() ? kUnboundText : kBoundText) : "");
+    cell->userIdLabel()->setText(path.row == 0 ? (doctor.phone.empty() ? texts::kUnboundText : texts::kBoundText) : "");
   }
   return cell;
 }

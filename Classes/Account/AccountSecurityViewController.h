@@ -18,12 +18,6 @@ class AccountSecurityViewController : public BasicViewController,
                                       public ui::TableViewDataSource,
                                       public ui::TableViewDelegate {
  public:
-  static constexpr const char* kTitle = "账号与安全";
-  static constexpr const char* kBoundText = "已绑定";
-  static constexpr const char* kUnboundText = "未绑定";
-  static constexpr double kRowHeight = 44;
-  static constexpr double kHeaderHeight = 16;
-
   void viewDidLoad() override;
   // The rows are read again each time: a phone bound meanwhile shows at once.
   void viewWillAppear(bool animated) override;

@@ -1,6 +1,7 @@
 #pragma once
-// The texts the account screens and the log-in sequence show, where more than one of them
-// shows the same text. A screen's own texts stay in its source.
+// The texts the account screens and the log-in sequence show: first those several of them
+// share, then each screen's own. Tests write them out themselves, so a changed text is a
+// changed test.
 
 namespace AccountTexts {
 
@@ -13,5 +14,201 @@ inline constexpr const char* kPasswordTooLongText = "密码过长";
 inline constexpr const char* kRequestFailedText = "网络连接失败";
 // The IM log-in failed, or the server's acceptance carried no doctor.
 inline constexpr const char* kLoginFailedText = "登陆失败,请重新登陆";
+// The input rules of registration, password recovery and change, and phone binding (AccountRules).
+inline constexpr const char* kWrongPhoneText = "请输入正确手机号";
+inline constexpr const char* kWrongPasswordText = "请输入6~16位字母、数字密码";
+inline constexpr const char* kNoCodeText = "请输入验证码";
+
+// AccountSecurityViewController
+namespace AccountSecurity {
+inline constexpr const char* kTitle = "账号与安全";
+inline constexpr const char* kBoundText = "已绑定";
+inline constexpr const char* kUnboundText = "未绑定";
+}  // namespace AccountSecurity
+
+// BindPhoneViewController
+namespace BindPhone {
+inline constexpr const char* kTitle = "绑定手机号";
+inline constexpr const char* kBindTitle = "绑定";
+inline constexpr const char* kNoPhoneText = "请输入手机号码";
+inline constexpr const char* kSuccessText = "绑定成功";
+}  // namespace BindPhone
+
+// BindSuccessViewController
+namespace BindSuccess {
+inline constexpr const char* kTitle = "绑定手机号";
+inline constexpr const char* kChangePhoneTitle = "更换手机号";
+inline constexpr const char* kAddressBookTitle = "查看手机通讯录";
+}  // namespace BindSuccess
+
+// CertifyFailViewController
+namespace CertifyFail {
+inline constexpr const char* kTitle = "认证失败";
+inline constexpr const char* kNoticeText = "很抱歉，您的学生认证未通过审核，请重新提交认证资料";
+inline constexpr const char* kResetTitle = "重新认证";
+}  // namespace CertifyFail
+
+// CertifyViewController
+namespace Certify {
+// The add buttons show only a picture; these name them.
+inline constexpr const char* kAddLicenceLabel = "添加执业证书";
+inline constexpr const char* kAddCardLabel = "添加身份证";
+inline constexpr const char* kTitle = "专业认证";
+inline constexpr const char* kExampleTitle = "示例";
+inline constexpr const char* kNextStepTitle = "下一步";
+inline constexpr const char* kTakePictureTitle = "拍照";
+inline constexpr const char* kAlbumTitle = "相册";
+inline constexpr const char* kTwoCardsText = "身份证最多两张";
+inline constexpr const char* kTooManyCardsText = "最多两张";
+inline constexpr const char* kTooManyLicencesText = "最多五张";
+inline constexpr const char* kRefusedText = "上传失败";
+inline constexpr const char* kNetworkFailureText = "网络原因，上传失败！";
+inline constexpr const char* kIncompleteText = "请上传完整的资料";
+}  // namespace Certify
+
+// CertifyingViewController
+namespace Certifying {
+inline constexpr const char* kTitle = "审核中";
+inline constexpr const char* kExplanation = "您的认证资料已提交，我们将在1~3个工作日内完成审核，请耐心等待";
+}  // namespace Certifying
+
+// ChooseIdenViewController
+namespace ChooseIden {
+inline constexpr const char* kTitle = "请选择您的身份类型";
+inline constexpr const char* kDoctorTitle = "我是医生";
+inline constexpr const char* kStudentTitle = "我是医学生";
+}  // namespace ChooseIden
+
+// ExpertCertifyController
+namespace ExpertCertify {
+inline constexpr const char* kTitle = "专家认证";
+inline constexpr const char* kSubmitTitle = "提交";
+inline constexpr const char* kNoNameText = "请输入您的姓名";
+inline constexpr const char* kBadNameText = "姓名需要输入2~4个汉字";
+inline constexpr const char* kNoMobileText = "请输入您的手机号";
+inline constexpr const char* kBadMobileText = "请输入正确的手机号！";
+inline constexpr const char* kNoOfficePhoneText = "请输入您所在科室的科室电话";
+inline constexpr const char* kBadOfficePhoneText = "请输入正确的座机号！";
+inline constexpr const char* kSubmittedText = "提交成功";
+inline constexpr const char* kRefusedText = "对不起，提交失败";
+inline constexpr const char* kFailedText = "对不起，网络原因，提交失败";
+}  // namespace ExpertCertify
+
+// FindPwdController
+namespace FindPwd {
+inline constexpr const char* kTitle = "找回密码";
+inline constexpr const char* kResetTitle = "重置密码";
+inline constexpr const char* kNoPhoneForCodeText = "请输入手机号";
+inline constexpr const char* kNoPhoneText = "请输入手机号码";
+inline constexpr const char* kNoNewPasswordText = "请输入新的密码";
+inline constexpr const char* kNoticeTitle = "提示:";
+inline constexpr const char* kResetDoneText = "重置密码成功";
+inline constexpr const char* kNetworkText = "网络异常";
+}  // namespace FindPwd
+
+// LoginForm
+namespace LoginForm {
+inline constexpr const char* kLoginTitle = "登录";
+inline constexpr const char* kFindPwdTitle = "忘记密码";
+inline constexpr const char* kRegisterTitle = "注册";
+inline constexpr const char* kExperienceTitle = "随便看看";
+}  // namespace LoginForm
+
+// LoginViewController
+namespace Login {}  // namespace Login
+
+// NewLoginViewController
+namespace NewLogin {
+inline constexpr const char* kCloseTitle = "关闭";
+inline constexpr const char* kProfileFailedText = "个人信息加载失败！";
+}  // namespace NewLogin
+
+// NextCertifyController
+namespace NextCertify {
+inline constexpr const char* kTitle = "个人信息";
+// Row titles, in the form's order.
+inline constexpr const char* kIconRow = "头像";
+inline constexpr const char* kProfessRow = "执业类型";
+inline constexpr const char* kJobRow = "职称";
+inline constexpr const char* kHospitalRow = "医院";
+inline constexpr const char* kOfficeRow = "科室";
+inline constexpr const char* kBriefRow = "个人简介";
+inline constexpr const char* kSpecialRow = "擅长疾病";
+inline constexpr const char* kHonorRow = "荣誉（选填）";
+inline constexpr const char* kStyleRow = "个人风采（选填）";
+inline constexpr const char* kStyleChosen = "已选";
+inline constexpr const char* kStyleNone = "未选";
+inline constexpr const char* kSubmitTitle = "提交";
+inline constexpr const char* kTakePictureTitle = "拍照";
+inline constexpr const char* kAlbumTitle = "相册";
+inline constexpr const char* kChooseProfessFirstText = "请先选择执业类型";
+inline constexpr const char* kCompleteOfficeFirstText = "请先完善科室信息";
+inline constexpr const char* kNoIconText = "请上传您的头像！";
+inline constexpr const char* kIncompleteText = "请您上传完整的资料！";
+inline constexpr const char* kUploadRefusedText = "对不起，上传失败！";
+inline constexpr const char* kUploadFailedText = "对不起，网络原因，上传失败！";
+inline constexpr const char* kSubmittedText = "提交成功";
+inline constexpr const char* kSubmitFailedText = "提交失败";
+}  // namespace NextCertify
+
+// RegisterViewController
+namespace Register {
+inline constexpr const char* kTitle = "注册";
+inline constexpr const char* kRegisterTitle = "注册";
+// The register button's spoken name, which tells it from the screen's title.
+inline constexpr const char* kRegisterLabel = "注册账号";
+inline constexpr const char* kServiceTermsTitle = "服务条款";
+inline constexpr const char* kNoPhoneForCodeText = "请输入手机号";
+inline constexpr const char* kNoPhoneText = "请输入手机号码";
+inline constexpr const char* kNoPasswordText = "请输入密码";
+inline constexpr const char* kSuccessText = "注册成功";
+inline constexpr const char* kLoginFailedText = "网络连接失败";
+}  // namespace Register
+
+// ServiceTermsViewController
+namespace ServiceTerms {
+inline constexpr const char* kTitle = "服务条款";
+}  // namespace ServiceTerms
+
+// SmsCodeSender
+namespace SmsCodeSender {
+inline constexpr const char* kTitle = "获取验证码";
+inline constexpr const char* kSentFormat = "短信验证码已发送至手机：%@，请在三分钟内完成验证。";
+}  // namespace SmsCodeSender
+
+// StudentCertifyDoctorViewController
+namespace StudentCertifyDoctor {
+inline constexpr const char* kTitle = "继续认证";
+inline constexpr const char* kNoticeText = "您已通过学生认证，可继续进行医生认证";
+inline constexpr const char* kContinueTitle = "医生认证";
+}  // namespace StudentCertifyDoctor
+
+// StudentCertifyViewController
+namespace StudentCertify {
+inline constexpr const char* kTitle = "专业认证";
+inline constexpr const char* kDoctorCertifyTitle = "医生认证";
+inline constexpr const char* kSubmitTitle = "提交";
+inline constexpr const char* kExampleTitle = "示例";
+inline constexpr const char* kTakePictureTitle = "拍照片";
+inline constexpr const char* kAlbumTitle = "从手机相册选择";
+inline constexpr const char* kTooManyText = "最多两张";
+inline constexpr const char* kUploadRefusedText = "上传失败";
+inline constexpr const char* kUploadFailedText = "网络原因，上传失败！";
+inline constexpr const char* kNoIconText = "请上传您的头像！";
+inline constexpr const char* kNoCardText = "请上传您的证件！";
+inline constexpr const char* kSubmitFailedText = "提交失败";
+inline constexpr const char* kSubmittedText = "提交成功";
+}  // namespace StudentCertify
+
+// UpdateViewController
+namespace Update {
+inline constexpr const char* kTitle = "修改密码";
+inline constexpr const char* kConfirmTitle = "确定";
+inline constexpr const char* kNoOldPasswordText = "请输入旧密码";
+inline constexpr const char* kNoNewPasswordText = "请输入新密码";
+inline constexpr const char* kSamePasswordText = "新旧密码不能相同";
+inline constexpr const char* kSuccessText = "修改成功";
+inline constexpr const char* kMismatchText = "两次输入的新密码不一致";
+}  // namespace Update
 
 }  // namespace AccountTexts

@@ -3,6 +3,7 @@
 #include "Account/AccountApi.h"
 #include "Account/AccountFormView.h"
 #include "Account/AccountRules.h"
+#include "Account/AccountTexts.h"
 #include "Account/DoctorInfo.h"
 #include "Account/SmsCodeSender.h"
 #include "Tool/ScreenMessage.h"
@@ -12,11 +13,17 @@
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
 
+namespace {
+
+namespace texts = AccountTexts::BindPhone;
+
+}  // namespace
+
 void BindPhoneViewController::loadView() { setView(AccountFormView::create()); }
 
 void BindPhoneViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   auto form = view()->selfAs<AccountFormView>();
   auto self = selfAs<BindPhoneViewController>();
 
@@ -25,12 +32,12 @@ void BindPhoneViewController::viewDidLoad() {
   codeTextField_ = rows.code;
   rows.codeButton->addTarget(self, &BindPhoneViewController::onclickGetCodeAction, ui::Control::TouchUpInside);
   getCodeButton_ = rows.codeButton;
-  form->addButton(kBindTitle)
+  form->addButton(texts::kBindTitle)
       ->addTarget(self, &BindPhoneViewController::onclickBindPhoneAction, ui::Control::TouchUpInside);
 
-  codeSender_ = SmsCodeSender::create(rows.codeButton,
-                                      {AccountApi::CodeFor::Binding, kNoPhoneText, &SmsCodeSender::secondsTitle, false},
-                                      SmsCodeSender::messagesTo(self));
+  codeSender_ = SmsCodeSender::create(
+      rows.codeButton, {AccountApi::CodeFor::Binding, texts::kNoPhoneText, &SmsCodeSender::secondsTitle, false},
+      SmsCodeSender::messagesTo(self));
 }
 
 void BindPhoneViewController::onclickGetCodeAction() { codeSender_->getCodeAction(phoneTextField()->text()); }
@@ -40,15 +47,15 @@ void BindPhoneViewController::onclickBindPhoneAction() {
   const std::string phone = phoneTextField()->text();
   const std::string smsCode = codeTextField()->text();
   if (AccountRules::isEmpty(phone)) {
-    showMessage(kNoPhoneText);
+    showMessage(texts::kNoPhoneText);
     return;
   }
   if (!AccountRules::isValidPhone(phone)) {
-    showMessage(AccountRules::kWrongPhoneText);
+    showMessage(AccountTexts::kWrongPhoneText);
     return;
   }
   if (AccountRules::isEmpty(smsCode)) {
-    showMessage(AccountRules::kNoCodeText);
+    showMessage(AccountTexts::kNoCodeText);
     return;
   }
 
@@ -66,7 +73,7 @@ void BindPhoneViewController::onclickBindPhoneAction() {
     auto self = weak.lock();
     if (!self) return;
     if (ScreenMessage::showNotAccepted(answer)) return;
-    self->showMessage(kSuccessText);
+    self->showMessage(texts::kSuccessText);
     if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
   });
 }

@@ -16,11 +16,6 @@ class SmsCodeSender;
 
 class BindPhoneViewController : public BasicViewController {
  public:
-  static constexpr const char* kTitle = "绑定手机号";
-  static constexpr const char* kBindTitle = "绑定";
-  static constexpr const char* kNoPhoneText = "请输入手机号码";
-  static constexpr const char* kSuccessText = "绑定成功";
-
   void viewDidLoad() override;
 
   void onclickGetCodeAction();

@@ -1,6 +1,7 @@
 #include "Account/BindSuccessViewController.h"
 
 #include "Account/AccountFormView.h"
+#include "Account/AccountTexts.h"
 #include "Account/BindPhoneViewController.h"
 #include "Account/DoctorInfo.h"
 #include "Contacts/FriendAddressBookStateViewController.h"
@@ -13,6 +14,10 @@
 #include "ui/ScrollView.h"
 
 namespace {
+
+namespace texts = AccountTexts::BindSuccess;
+
+constexpr double kContentHeight = 674;
 
 std::shared_ptr<ui::Button> makeButton(const ui::Rect& frame, const char* title) {
   auto button = ui::Button::create(ui::Button::Type::Custom, frame);
@@ -28,7 +33,7 @@ std::shared_ptr<ui::Button> makeButton(const ui::Rect& frame, const char* title)
 
 void BindSuccessViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
   const auto screen = ui::Screen::main().bounds().size;
@@ -51,10 +56,10 @@ void BindSuccessViewController::viewDidLoad() {
   phoneLabel_ = phone;
 
   auto self = selfAs<BindSuccessViewController>();
-  auto change = makeButton({20, 190, screen.width - 40, 44}, kChangePhoneTitle);
+  auto change = makeButton({20, 190, screen.width - 40, 44}, texts::kChangePhoneTitle);
   change->addTarget(self, &BindSuccessViewController::onclickChangePhoneBtn, ui::Control::TouchUpInside);
   contentView_->addSubview(change);
-  auto addressBook = makeButton({20, 246, screen.width - 40, 44}, kAddressBookTitle);
+  auto addressBook = makeButton({20, 246, screen.width - 40, 44}, texts::kAddressBookTitle);
   addressBook->addTarget(self, &BindSuccessViewController::onclickPhoneAddressBtn, ui::Control::TouchUpInside);
   contentView_->addSubview(addressBook);
 }

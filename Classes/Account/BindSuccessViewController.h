@@ -14,11 +14,6 @@ class View;
 
 class BindSuccessViewController : public BasicViewController {
  public:
-  static constexpr const char* kTitle = "绑定手机号";
-  static constexpr const char* kChangePhoneTitle = "更换手机号";
-  static constexpr const char* kAddressBookTitle = "查看手机通讯录";
-  static constexpr double kContentHeight = 674;
-
   void viewDidLoad() override;
   // The stored number, read again each time the page has appeared.
   void viewDidAppear(bool animated) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Account/AccountTexts.h"
 #include "Account/NextCertifyController.h"
 #include "Account/PhotoDoc.h"
 #include "Tool/ApiReply.h"
@@ -9,6 +10,7 @@
 #include "Tool/BrowserPhotoController.h"
 #include "Tool/BrowserPhotoItem.h"
 #include "Tool/PhotoBrowser.h"
+#include "Tool/ToolTexts.h"
 #include "Tool/UIColorExtension.h"
 #include "Tool/UIImageSmall.h"
 #include "base/Log.h"
@@ -27,6 +29,31 @@
 #include "ui/TapGestureRecognizer.h"
 
 namespace {
+
+namespace texts = AccountTexts::Certify;
+
+constexpr const char* kDefaultHospitalFlag = "DoctorCer";
+constexpr const char* kTakePicture = "takePicture";
+// The upload flags of the two groups.
+constexpr int kLicenceFlag = 10;
+constexpr int kCardFlag = 20;
+constexpr std::size_t kMaximumLicences = 5;
+constexpr std::size_t kMaximumCards = 2;
+// Tile i of a strip carries step × (i + 1); the tap handler reads group and position from it.
+constexpr int kLicenceTagStep = 1000;
+constexpr int kCardTagStep = 10000;
+constexpr int kCertifyExampleTag = 200;
+constexpr int kCardExampleTag = 201;
+constexpr const char* kAddImage = "upLoad";
+constexpr const char* kCertifyExample = "id_certify_big";
+constexpr const char* kCardExample = "id_card_big";
+constexpr double kNextButtonHeight = 44;
+constexpr double kMessageSeconds = 0.5;
+constexpr double kNetworkMessageSeconds = 0.8;
+constexpr double kLargeWidth = PictureSource::kLargeWidth;
+constexpr double kLargeHeight = PictureSource::kLargeHeight;
+constexpr double kLargeScale = PictureSource::kLargeScale;
+constexpr double kStoreQuality = 0.1;
 
 constexpr int kTakePictureIndex = 0;
 constexpr int kAlbumIndex = 1;
@@ -59,7 +86,7 @@ std::shared_ptr<ui::ImageView> exampleView(const char* picture, int tag, double 
 std::vector<base::Bytes> storedPictures(const CertifyViewController::Images& images) {
   std::vector<base::Bytes> stored;
   for (const auto& image : images) {
-    const std::string jpeg = image ? image->jpegData(CertifyViewController::kStoreQuality) : std::string();
+    const std::string jpeg = image ? image->jpegData(kStoreQuality) : std::string();
     stored.emplace_back(jpeg.begin(), jpeg.end());
   }
   return stored;
@@ -91,12 +118,28 @@ struct CertifyViewController::Group {
 
 CertifyViewController::Group CertifyViewController::group(int flag) {
   if (flag == kCardFlag)
-    return {arrImageTwo_,      arrUrlTwo_,     cardScrollView_, addCardBtn_, cardBtnFromLeft_,
-            addCardFirstBtn_,  kMaximumCards,  kCardTagStep,    PhotoBrowser::kPictureTypeIdentityCard,
-            kTooManyCardsText, &CertifyViewController::identifyAction};
-  return {arrImageOne_,         arrUrlOne_,       picturesScrollView_, addCertificateBtn_, btnFromLeft_,
-          addFirstBtn_,         kMaximumLicences, kLicenceTagStep,     PhotoBrowser::kPictureTypeLicence,
-          kTooManyLicencesText, &CertifyViewController::certifyAction};
+    return {arrImageTwo_,
+            arrUrlTwo_,
+            cardScrollView_,
+            addCardBtn_,
+            cardBtnFromLeft_,
+            addCardFirstBtn_,
+            kMaximumCards,
+            kCardTagStep,
+            PhotoBrowser::kPictureTypeIdentityCard,
+            texts::kTooManyCardsText,
+            &CertifyViewController::identifyAction};
+  return {arrImageOne_,
+          arrUrlOne_,
+          picturesScrollView_,
+          addCertificateBtn_,
+          btnFromLeft_,
+          addFirstBtn_,
+          kMaximumLicences,
+          kLicenceTagStep,
+          PhotoBrowser::kPictureTypeLicence,
+          texts::kTooManyLicencesText,
+          &CertifyViewController::certifyAction};
 }
 
 std::shared_ptr<const ui::Image> CertifyViewController::scaledCameraImage(const std::shared_ptr<const ui::Image>& image) {
@@ -109,7 +152,7 @@ void CertifyViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   // The content is laid out from the navigation bar down.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   isFristEnter_ = true;
   addFirstBtn_ = false;
   addCardFirstBtn_ = false;
@@ -165,7 +208,7 @@ void CertifyViewController::buildLayout() {
 
   nextBtnHeight_ = ui::LayoutConstraint::create(root);
   nextStepBtn_ = ui::Button::create(ui::Button::Type::Custom, {kMargin, y, width - 2 * kMargin, 0});
-  nextStepBtn_->setTitle(kNextStepTitle, ui::Control::Normal);
+  nextStepBtn_->setTitle(texts::kNextStepTitle, ui::Control::Normal);
   nextStepBtn_->setTitleColor(ui::Color::whiteColor(), ui::Control::Normal);
   nextStepBtn_->setBackgroundColor(UIColorExtension::colorWithHexString("#0dc3ce").value_or(ui::Color::grayColor()));
   nextStepBtn_->addTarget(selfAs<CertifyViewController>(), &CertifyViewController::nextStepAction,
@@ -225,7 +268,7 @@ void CertifyViewController::restoreStore() {
 std::shared_ptr<ui::Button> CertifyViewController::makeAddButton(int flag, double x) {
   auto add = ui::Button::create(ui::Button::Type::Custom, {x, 0, kTileSide, kTileSide});
   add->setBackgroundImage(ui::Image::named(kAddImage), ui::Control::Normal);
-  add->setAccessibilityLabel(flag == kLicenceFlag ? kAddLicenceLabel : kAddCardLabel);
+  add->setAccessibilityLabel(flag == kLicenceFlag ? texts::kAddLicenceLabel : texts::kAddCardLabel);
   add->addTarget(selfAs<CertifyViewController>(), group(flag).addAction, ui::Control::TouchUpInside);
   return add;
 }
@@ -286,14 +329,14 @@ void CertifyViewController::certifyAction() {
 }
 
 void CertifyViewController::identifyAction() {
-  if (arrUrlTwo_.size() >= kMaximumCards) return PictureSource::showError(kTwoCardsText, kMessageSeconds);
+  if (arrUrlTwo_.size() >= kMaximumCards) return PictureSource::showError(texts::kTwoCardsText, kMessageSeconds);
   pictureType_ = PhotoBrowser::kPictureTypeIdentityCard;
   showSourceSheet();
 }
 
 void CertifyViewController::showSourceSheet() {
   PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<CertifyViewController>()),
-                           kTakePictureTitle, kAlbumTitle);
+                           texts::kTakePictureTitle, texts::kAlbumTitle);
 }
 
 void CertifyViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
@@ -366,12 +409,13 @@ void CertifyViewController::uploadImage(const Images& images, int flag) {
     screen->assets_.clear();
     screen->takePhoto_.clear();
     if (!reply.is_object() || !reply.contains("data"))
-      return PictureSource::showError(kNetworkFailureText, kNetworkMessageSeconds);
-    if (!ApiReply::answer(reply).isAccepted()) return PictureSource::showError(kRefusedText, kMessageSeconds);
+      return PictureSource::showError(texts::kNetworkFailureText, kNetworkMessageSeconds);
+    if (!ApiReply::answer(reply).isAccepted()) return PictureSource::showError(texts::kRefusedText, kMessageSeconds);
     const std::vector<std::string> urls = PictureSource::uploadedUrls(reply);
     // Only whole pairs join the group: an address without its picture (or the reverse)
     // would shift every later picture against its address.
-    if (!PictureSource::isWholePairs(urls, shown.size())) return PictureSource::showError(kRefusedText, kMessageSeconds);
+    if (!PictureSource::isWholePairs(urls, shown.size()))
+      return PictureSource::showError(texts::kRefusedText, kMessageSeconds);
     screen->keepUploaded(flag, shown, urls);
   });
 }
@@ -445,7 +489,7 @@ void CertifyViewController::showImage(ui::GestureRecognizer& tap) {
   auto navigation = navigationController();
   if (!navigation) return;
   auto examples = AllocDeallocViewController::create<BrowserPhotoController>();
-  examples->setTitle(kExampleTitle);
+  examples->setTitle(texts::kExampleTitle);
   for (const char* name : {kCertifyExample, kCardExample})
     if (auto picture = ui::Image::named(name)) examples->arrPhoto().push_back(picture);
   auto touched = tap.view();
@@ -454,7 +498,8 @@ void CertifyViewController::showImage(ui::GestureRecognizer& tap) {
 }
 
 void CertifyViewController::nextStepAction() {
-  if (arrUrlOne_.empty() || arrUrlTwo_.empty()) return PictureSource::showError(kIncompleteText, kMessageSeconds);
+  if (arrUrlOne_.empty() || arrUrlTwo_.empty())
+    return PictureSource::showError(texts::kIncompleteText, kMessageSeconds);
   auto details = AllocDeallocViewController::create<NextCertifyController>();
   details->setHospitalFlag(hospitalFlag_.empty() ? kDefaultHospitalFlag : hospitalFlag_);
   details->setArrUrlOne(arrUrlOne_);

@@ -32,47 +32,6 @@ class CertifyViewController : public BasicViewController,
  public:
   using Images = std::vector<std::shared_ptr<const ui::Image>>;
 
-  // The add buttons show only a picture; these name them.
-  static constexpr const char* kAddLicenceLabel = "添加执业证书";
-  static constexpr const char* kAddCardLabel = "添加身份证";
-  static constexpr const char* kTitle = "专业认证";
-  static constexpr const char* kDefaultHospitalFlag = "DoctorCer";
-  static constexpr const char* kTakePicture = "takePicture";
-  // The upload flags of the two groups.
-  static constexpr int kLicenceFlag = 10;
-  static constexpr int kCardFlag = 20;
-  static constexpr std::size_t kMaximumLicences = 5;
-  static constexpr std::size_t kMaximumCards = 2;
-  // Tile i of a strip carries step × (i + 1); the tap handler reads group and position from it.
-  static constexpr int kLicenceTagStep = 1000;
-  static constexpr int kCardTagStep = 10000;
-  static constexpr int kCertifyExampleTag = 200;
-  static constexpr int kCardExampleTag = 201;
-  static constexpr const char* kAddImage = "upLoad";
-  static constexpr const char* kCertifyExample = "id_certify_big";
-  static constexpr const char* kCardExample = "id_card_big";
-  static constexpr const char* kExampleTitle = "示例";
-  static constexpr const char* kNextStepTitle = "下一步";
-  static constexpr double kNextButtonHeight = 44;
-
-  static constexpr const char* kTakePictureTitle = "拍照";
-  static constexpr const char* kAlbumTitle = "相册";
-  static constexpr const char* kCancelTitle = PictureSource::kCancelTitle;
-  static constexpr const char* kCameraRefusedTitle = PictureSource::kCameraRefusedTitle;
-  static constexpr const char* kCameraRefusedButton = PictureSource::kCameraRefusedButton;
-  static constexpr const char* kTwoCardsText = "身份证最多两张";
-  static constexpr const char* kTooManyCardsText = "最多两张";
-  static constexpr const char* kTooManyLicencesText = "最多五张";
-  static constexpr const char* kRefusedText = "上传失败";
-  static constexpr const char* kNetworkFailureText = "网络原因，上传失败！";
-  static constexpr const char* kIncompleteText = "请上传完整的资料";
-  static constexpr double kMessageSeconds = 0.5;
-  static constexpr double kNetworkMessageSeconds = 0.8;
-  static constexpr double kLargeWidth = PictureSource::kLargeWidth;
-  static constexpr double kLargeHeight = PictureSource::kLargeHeight;
-  static constexpr double kLargeScale = PictureSource::kLargeScale;
-  static constexpr double kStoreQuality = 0.1;
-
   // A camera picture as it is uploaded.
   static std::shared_ptr<const ui::Image> scaledCameraImage(const std::shared_ptr<const ui::Image>& image);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Account/AccountTexts.h"
 #include "base/RunLoop.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
@@ -11,9 +12,16 @@
 
 namespace {
 
+namespace texts = AccountTexts::Certifying;
+
+// The frames are the pictures "checking_1" to "checking_3".
+constexpr const char* kFrameFormat = "checking_%d";
+constexpr int kFrameCount = 3;
+constexpr double kStepSeconds = 1.0;
+
 std::shared_ptr<const ui::Image> frame(int number) {
   char name[32];
-  std::snprintf(name, sizeof name, CertifyingViewController::kFrameFormat, number);
+  std::snprintf(name, sizeof name, kFrameFormat, number);
   return ui::Image::named(name);
 }
 
@@ -24,7 +32,7 @@ void CertifyingViewController::viewDidLoad() {
   // The content is laid out from the navigation bar down.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   index_ = 1;
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   buildLayout();
   scheduleStep();
 }
@@ -53,7 +61,7 @@ void CertifyingViewController::buildLayout() {
   root->addSubview(imgChecking_);
 
   auto explanation = ui::Label::create({20, 250, width - 40, 60});
-  explanation->setText(kExplanation);
+  explanation->setText(texts::kExplanation);
   explanation->setNumberOfLines(0);
   explanation->setTextAlignment(ui::TextAlignment::Center);
   root->addSubview(explanation);

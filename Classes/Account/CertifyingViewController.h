@@ -14,13 +14,6 @@ class Label;
 
 class CertifyingViewController : public BasicViewController {
  public:
-  static constexpr const char* kTitle = "审核中";
-  // The frames are the pictures "checking_1" to "checking_3".
-  static constexpr const char* kFrameFormat = "checking_%d";
-  static constexpr int kFrameCount = 3;
-  static constexpr double kStepSeconds = 1.0;
-  static constexpr const char* kExplanation = "您的认证资料已提交，我们将在1~3个工作日内完成审核，请耐心等待";
-
   void viewDidLoad() override;
 
   // The number of the frame shown last (1 to 3).

@@ -1,5 +1,6 @@
 #include "Account/ChooseIdenViewController.h"
 
+#include "Account/AccountTexts.h"
 #include "Account/RegisterViewController.h"
 #include "Tool/UIColorExtension.h"
 #include "services/Analytics.h"
@@ -7,6 +8,12 @@
 #include "ui/NavigationController.h"
 
 namespace {
+
+namespace texts = AccountTexts::ChooseIden;
+
+// The identity codes the registration sends as `iden`.
+constexpr const char* kDoctorType = "2";
+constexpr const char* kStudentType = "1";
 
 std::shared_ptr<ui::Button> makeIdenButton(const ui::Rect& frame, const char* title) {
   auto button = ui::Button::create(ui::Button::Type::Custom, frame);
@@ -23,18 +30,18 @@ std::shared_ptr<ui::Button> makeIdenButton(const ui::Rect& frame, const char* ti
 
 void ChooseIdenViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
   const double width = root->bounds().size.width - 60;
   auto self = selfAs<ChooseIdenViewController>();
 
-  auto doctor = makeIdenButton({30, 120, width, 60}, kDoctorTitle);
+  auto doctor = makeIdenButton({30, 120, width, 60}, texts::kDoctorTitle);
   doctor->addTarget(self, &ChooseIdenViewController::onclickIdenButton, ui::Control::TouchUpInside);
   root->addSubview(doctor);
   doctorIdenButton_ = doctor;
 
-  auto student = makeIdenButton({30, 200, width, 60}, kStudentTitle);
+  auto student = makeIdenButton({30, 200, width, 60}, texts::kStudentTitle);
   student->addTarget(self, &ChooseIdenViewController::onclickIdenButton, ui::Control::TouchUpInside);
   root->addSubview(student);
   studentIdenButton_ = student;

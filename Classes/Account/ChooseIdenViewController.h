@@ -13,13 +13,6 @@ class Button;
 
 class ChooseIdenViewController : public BasicViewController {
  public:
-  static constexpr const char* kTitle = "请选择您的身份类型";
-  static constexpr const char* kDoctorTitle = "我是医生";
-  static constexpr const char* kStudentTitle = "我是医学生";
-  // The identity codes the registration sends as `iden`.
-  static constexpr const char* kDoctorType = "2";
-  static constexpr const char* kStudentType = "1";
-
   void viewDidLoad() override;
 
   // Either button: selects it, unselects the other and pushes a new registration screen.

@@ -4,6 +4,7 @@
 
 #include "Account/AccountApi.h"
 #include "Account/AccountKeys.h"
+#include "Account/AccountTexts.h"
 #include "Tool/HudHelper.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/UIColorExtension.h"
@@ -17,6 +18,11 @@
 #include "ui/View.h"
 
 namespace {
+
+namespace texts = AccountTexts::ExpertCertify;
+
+constexpr const char* kPlaceholderColor = "#cccccc";
+constexpr double kMessageSeconds = 0.5;
 
 // Two to four Chinese characters: every UTF-16 unit from U+4E00 to U+9FFF, so anything
 // outside the basic plane (a surrogate pair) fails as well.
@@ -42,7 +48,7 @@ bool isOfficePhone(const std::string& phone) {
 std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame, const char* placeholder) {
   auto field = ui::TextField::create(frame);
   field->setPlaceholder(placeholder);
-  field->setPlaceholderColor(UIColorExtension::colorWithHexString(ExpertCertifyController::kPlaceholderColor));
+  field->setPlaceholderColor(UIColorExtension::colorWithHexString(kPlaceholderColor));
   field->setBorderStyle(ui::TextField::BorderStyle::RoundedRect);
   return field;
 }
@@ -51,18 +57,18 @@ std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame, const char* plac
 
 std::string ExpertCertifyController::validationMessage(const std::string& name, const std::string& mobile,
                                                        const std::string& officePhone) {
-  if (NSStringZV::empty(name)) return kNoNameText;
-  if (!isChineseName(name)) return kBadNameText;
-  if (NSStringZV::empty(mobile)) return kNoMobileText;
-  if (!isMobile(mobile)) return kBadMobileText;
-  if (NSStringZV::empty(officePhone)) return kNoOfficePhoneText;
-  if (!isOfficePhone(officePhone)) return kBadOfficePhoneText;
+  if (NSStringZV::empty(name)) return texts::kNoNameText;
+  if (!isChineseName(name)) return texts::kBadNameText;
+  if (NSStringZV::empty(mobile)) return texts::kNoMobileText;
+  if (!isMobile(mobile)) return texts::kBadMobileText;
+  if (NSStringZV::empty(officePhone)) return texts::kNoOfficePhoneText;
+  if (!isOfficePhone(officePhone)) return texts::kBadOfficePhoneText;
   return {};
 }
 
 void ExpertCertifyController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   userInfo_ = DoctorInfo::doctorInfo();
   buildLayout();
 }
@@ -79,7 +85,7 @@ void ExpertCertifyController::buildLayout() {
   for (auto& field : {tfName_, tfPhone_, tfOfficePhone_}) root->addSubview(field);
 
   submitButton_ = ui::Button::create(ui::Button::Type::Custom, {20, 266, width - 40, 44});
-  submitButton_->setTitle(kSubmitTitle, ui::Control::Normal);
+  submitButton_->setTitle(texts::kSubmitTitle, ui::Control::Normal);
   submitButton_->setTitleColor(ui::Color::whiteColor(), ui::Control::Normal);
   submitButton_->setBackgroundColor(UIColorExtension::colorWithHexString("#0dc3ce").value_or(ui::Color::grayColor()));
   submitButton_->addTarget(selfAs<ExpertCertifyController>(), &ExpertCertifyController::submitAction,
@@ -108,11 +114,11 @@ void ExpertCertifyController::submitAction() {
                              if (!answer.isAccepted()) {
                                if (auto self = weak.lock()) {
                                  self->submitButton_->setEnabled(true);
-                                 self->showError(answer.isRefused() ? kRefusedText : kFailedText);
+                                 self->showError(answer.isRefused() ? texts::kRefusedText : texts::kFailedText);
                                }
                                return;
                              }
-                             HudHelper::showSuccess(kSubmittedText);
+                             HudHelper::showSuccess(texts::kSubmittedText);
                              auto& defaults = base::UserDefaults::standard();
                              defaults.setBool(true, pid + std::string(AccountKeys::kCheckingSuffix));
                              defaults.synchronize();

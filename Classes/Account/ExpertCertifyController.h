@@ -17,21 +17,6 @@ class TextField;
 
 class ExpertCertifyController : public BasicViewController {
  public:
-  static constexpr const char* kTitle = "专家认证";
-  static constexpr const char* kSubmitTitle = "提交";
-  static constexpr const char* kPlaceholderColor = "#cccccc";
-
-  static constexpr const char* kNoNameText = "请输入您的姓名";
-  static constexpr const char* kBadNameText = "姓名需要输入2~4个汉字";
-  static constexpr const char* kNoMobileText = "请输入您的手机号";
-  static constexpr const char* kBadMobileText = "请输入正确的手机号！";
-  static constexpr const char* kNoOfficePhoneText = "请输入您所在科室的科室电话";
-  static constexpr const char* kBadOfficePhoneText = "请输入正确的座机号！";
-  static constexpr const char* kSubmittedText = "提交成功";
-  static constexpr const char* kRefusedText = "对不起，提交失败";
-  static constexpr const char* kFailedText = "对不起，网络原因，提交失败";
-  static constexpr double kMessageSeconds = 0.5;
-
   // The check of the form, in the screen's order: the first failure's message, or nothing.
   static std::string validationMessage(const std::string& name, const std::string& mobile,
                                        const std::string& officePhone);

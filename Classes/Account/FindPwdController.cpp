@@ -4,6 +4,7 @@
 #include "Account/AccountFormView.h"
 #include "Account/AccountKeys.h"
 #include "Account/AccountRules.h"
+#include "Account/AccountTexts.h"
 #include "Account/LogoutInfo.h"
 #include "Account/SmallScreenKeyboard.h"
 #include "Account/SmsCodeSender.h"
@@ -24,6 +25,11 @@
 #include "ui/TextField.h"
 
 namespace {
+
+namespace texts = AccountTexts::FindPwd;
+
+constexpr double kNoticeSeconds = 2;
+constexpr double kNetworkTextSeconds = 0.5;
 
 // The number of the customer service is a value of the deployment.
 constexpr const char* kServicePhoneSetting = "CustomerServicePhone";
@@ -48,7 +54,7 @@ void FindPwdController::loadView() { setView(AccountFormView::create()); }
 
 void FindPwdController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   auto form = view()->selfAs<AccountFormView>();
   auto self = selfAs<FindPwdController>();
 
@@ -58,7 +64,7 @@ void FindPwdController::viewDidLoad() {
   rows.codeButton->addTarget(self, &FindPwdController::getCodeAction, ui::Control::TouchUpInside);
   getCodeButton_ = rows.codeButton;
   tfNewPwd_ = form->addField("请输入6~16位字母、数字新密码", true);
-  form->addButton(kResetTitle)->addTarget(self, &FindPwdController::findPwdAction, ui::Control::TouchUpInside);
+  form->addButton(texts::kResetTitle)->addTarget(self, &FindPwdController::findPwdAction, ui::Control::TouchUpInside);
 
   const auto bounds = form->bounds().size;
   auto bottom = ui::Label::create({AccountFormView::kMargin, bounds.height - 60,
@@ -69,7 +75,7 @@ void FindPwdController::viewDidLoad() {
   bottomLabel_ = bottom;
 
   codeSender_ = SmsCodeSender::create(
-      rows.codeButton, {AccountApi::CodeFor::Recovery, kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
+      rows.codeButton, {AccountApi::CodeFor::Recovery, texts::kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
       SmsCodeSender::messagesTo(self));
   SmallScreenKeyboard::observe(self);
 }
@@ -83,15 +89,15 @@ void FindPwdController::findPwdAction() {
   const std::string password = tfNewPwd()->text();
   const char* refusal = nullptr;
   if (AccountRules::isEmpty(phone)) {
-    refusal = kNoPhoneText;
+    refusal = texts::kNoPhoneText;
   } else if (!AccountRules::isValidPhone(phone)) {
-    refusal = AccountRules::kWrongPhoneText;
+    refusal = AccountTexts::kWrongPhoneText;
   } else if (AccountRules::isEmpty(smsCode)) {
-    refusal = AccountRules::kNoCodeText;
+    refusal = AccountTexts::kNoCodeText;
   } else if (AccountRules::isEmpty(password)) {
-    refusal = kNoNewPasswordText;
+    refusal = texts::kNoNewPasswordText;
   } else if (!AccountRules::isValidPassword(password)) {
-    refusal = AccountRules::kWrongPasswordText;
+    refusal = AccountTexts::kWrongPasswordText;
   }
   if (refusal) {
     showMessage(refusal);
@@ -110,12 +116,12 @@ void FindPwdController::findPwdAction() {
         if (!self) return;
         if (answer.isAccepted()) return self->resetSucceeded(phone);
         if (answer.isRefused()) return self->showMessage(answer.text());
-        HudHelper::showMessage(kNetworkText);
+        HudHelper::showMessage(texts::kNetworkText);
         base::dispatch::after(kNetworkTextSeconds, [] { HudHelper::hideHUD(); });
       });
   if (!sent) {
     busy->reset();
-    showMessage(AccountRules::kWrongPasswordText);
+    showMessage(AccountTexts::kWrongPasswordText);
   }
 }
 
@@ -130,7 +136,7 @@ void FindPwdController::rememberPassword(const std::string& password) {
 
 void FindPwdController::resetSucceeded(const std::string& phone) {
   if (resumeBlock_) resumeBlock_(phone);
-  auto notice = ui::AlertView::create(kNoticeTitle, kResetDoneText);
+  auto notice = ui::AlertView::create(texts::kNoticeTitle, texts::kResetDoneText);
   notice->show();
   base::dispatch::after(kNoticeSeconds, [notice] { notice->dismissWithClickedButtonIndex(0, true); });
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);

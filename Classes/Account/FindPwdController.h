@@ -20,16 +20,6 @@ class SmsCodeSender;
 class FindPwdController : public BasicViewController {
  public:
   using ResumeBlock = std::function<void(const std::string& phone)>;
-  static constexpr const char* kTitle = "找回密码";
-  static constexpr const char* kResetTitle = "重置密码";
-  static constexpr const char* kNoPhoneForCodeText = "请输入手机号";
-  static constexpr const char* kNoPhoneText = "请输入手机号码";
-  static constexpr const char* kNoNewPasswordText = "请输入新的密码";
-  static constexpr const char* kNoticeTitle = "提示:";
-  static constexpr const char* kResetDoneText = "重置密码成功";
-  static constexpr double kNoticeSeconds = 2;
-  static constexpr const char* kNetworkText = "网络异常";
-  static constexpr double kNetworkTextSeconds = 0.5;
 
   void viewDidLoad() override;
 

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "Account/AccountTexts.h"
 #include "Account/LogoutInfo.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/ScreenMessage.h"
@@ -15,6 +16,10 @@
 #include "ui/View.h"
 
 namespace {
+
+namespace texts = AccountTexts::LoginForm;
+
+constexpr const char* kAccentColor = "#0dc3ce";
 
 constexpr const char* kDefaultAvatar = "icon_default";
 
@@ -74,17 +79,17 @@ LoginForm LoginForm::build(ui::View& root, double top) {
   form.password->setReturnKeyType(ui::ReturnKeyType::Done);
   root.addSubview(form.password);
 
-  form.login = makeButton({30, top + 248, inner, 44}, kLoginTitle, ui::Color::whiteColor());
+  form.login = makeButton({30, top + 248, inner, 44}, texts::kLoginTitle, ui::Color::whiteColor());
   form.login->setBackgroundColor(hexColor(kAccentColor));
   form.login->setCornerRadius(4);
   root.addSubview(form.login);
 
   const ui::Color linkColor = hexColor(kAccentColor);
-  form.findPwd = makeButton({30, top + 304, 90, 30}, kFindPwdTitle, linkColor);
+  form.findPwd = makeButton({30, top + 304, 90, 30}, texts::kFindPwdTitle, linkColor);
   root.addSubview(form.findPwd);
-  form.signUp = makeButton({width - 120, top + 304, 90, 30}, kRegisterTitle, linkColor);
+  form.signUp = makeButton({width - 120, top + 304, 90, 30}, texts::kRegisterTitle, linkColor);
   root.addSubview(form.signUp);
-  form.visitor = makeButton({(width - 120) / 2, top + 360, 120, 30}, kExperienceTitle, ui::Color::grayColor());
+  form.visitor = makeButton({(width - 120) / 2, top + 360, 120, 30}, texts::kExperienceTitle, ui::Color::grayColor());
   root.addSubview(form.visitor);
   return form;
 }

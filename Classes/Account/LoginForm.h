@@ -21,12 +21,6 @@ class BasicViewController;
 
 class LoginForm {
  public:
-  static constexpr const char* kLoginTitle = "登录";
-  static constexpr const char* kFindPwdTitle = "忘记密码";
-  static constexpr const char* kRegisterTitle = "注册";
-  static constexpr const char* kExperienceTitle = "随便看看";
-  static constexpr const char* kAccentColor = "#0dc3ce";
-
   std::shared_ptr<ui::ImageView> avatar;
   std::shared_ptr<ui::TextField> phone;
   std::shared_ptr<ui::TextField> password;

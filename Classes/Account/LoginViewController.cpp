@@ -31,6 +31,9 @@
 
 namespace {
 
+// Only a screen this tall moves its view out of the keyboard's way.
+constexpr double kSmallScreenHeight = 480;
+
 constexpr const char* kAvatarBorderColor = "#89d2dc";
 constexpr double kAvatarCornerRadius = 3.5;
 constexpr double kAvatarBorderWidth = 3.5;
@@ -38,7 +41,7 @@ constexpr double kKeyboardAnimation = 0.1;
 constexpr double kRaisedViewY = -60;
 constexpr double kViewY = 64;
 
-bool isSmallScreen() { return ui::Screen::main().bounds().size.height == LoginViewController::kSmallScreenHeight; }
+bool isSmallScreen() { return ui::Screen::main().bounds().size.height == kSmallScreenHeight; }
 
 }  // namespace
 

@@ -20,13 +20,6 @@ struct Touch;
 
 class LoginViewController : public BasicViewController {
  public:
-  static constexpr const char* kLoginTitle = LoginForm::kLoginTitle;
-  static constexpr const char* kFindPwdTitle = LoginForm::kFindPwdTitle;
-  static constexpr const char* kRegisterTitle = LoginForm::kRegisterTitle;
-  static constexpr const char* kExperienceTitle = LoginForm::kExperienceTitle;
-  // Only a screen this tall moves its view out of the keyboard's way.
-  static constexpr double kSmallScreenHeight = 480;
-
   ~LoginViewController() override;
 
   void viewDidLoad() override;

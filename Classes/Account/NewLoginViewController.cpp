@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Account/AccountApi.h"
+#include "Account/AccountTexts.h"
 #include "Account/ChooseIdenViewController.h"
 #include "Account/FindPwdController.h"
 #include "Tool/HudHelper.h"
@@ -21,20 +22,28 @@
 
 namespace {
 
+namespace texts = AccountTexts::NewLogin;
+
+// The profile failure's progress message is taken away after this long.
+constexpr double kProfileFailedDuration = 0.8;
+// How far the view moves up while the keyboard is up, by screen height; others stay.
+constexpr double kKeyboardLiftOn480 = 140;
+constexpr double kKeyboardLiftOn568 = 100;
+
 constexpr double kKeyboardAnimation = 0.1;
 // Below the status bar: the close button's row, then the form.
 constexpr double kFormTop = 64;
 
 double keyboardLift() {
   const double height = ui::Screen::main().bounds().size.height;
-  if (height == 480) return NewLoginViewController::kKeyboardLiftOn480;
-  if (height == 568) return NewLoginViewController::kKeyboardLiftOn568;
+  if (height == 480) return kKeyboardLiftOn480;
+  if (height == 568) return kKeyboardLiftOn568;
   return 0;
 }
 
 void showProfileFailure() {
-  HudHelper::showError(NewLoginViewController::kProfileFailedText);
-  base::dispatch::after(NewLoginViewController::kProfileFailedDuration, [] { HudHelper::hideHUD(); });
+  HudHelper::showError(texts::kProfileFailedText);
+  base::dispatch::after(kProfileFailedDuration, [] { HudHelper::hideHUD(); });
 }
 
 }  // namespace
@@ -54,7 +63,7 @@ void NewLoginViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   auto screen = selfAs<NewLoginViewController>();
   auto close = ui::Button::create(ui::Button::Type::Custom, {10, 20, 60, 44});
-  close->setTitle(std::string(kCloseTitle), ui::Control::Normal);
+  close->setTitle(std::string(texts::kCloseTitle), ui::Control::Normal);
   close->setTitleColor(ui::Color::grayColor(), ui::Control::Normal);
   close->addTarget(screen, &NewLoginViewController::onclickCloseButton, ui::Control::TouchUpInside);
   view()->addSubview(close);

@@ -20,18 +20,6 @@ struct Touch;
 
 class NewLoginViewController : public BasicViewController {
  public:
-  static constexpr const char* kCloseTitle = "关闭";
-  static constexpr const char* kLoginTitle = LoginForm::kLoginTitle;
-  static constexpr const char* kFindPwdTitle = LoginForm::kFindPwdTitle;
-  static constexpr const char* kRegisterTitle = LoginForm::kRegisterTitle;
-  static constexpr const char* kExperienceTitle = LoginForm::kExperienceTitle;
-  static constexpr const char* kProfileFailedText = "个人信息加载失败！";
-  // The profile failure's progress message is taken away after this long.
-  static constexpr double kProfileFailedDuration = 0.8;
-  // How far the view moves up while the keyboard is up, by screen height; others stay.
-  static constexpr double kKeyboardLiftOn480 = 140;
-  static constexpr double kKeyboardLiftOn568 = 100;
-
   ~NewLoginViewController() override;
 
   void viewDidLoad() override;

@@ -4,6 +4,7 @@
 
 #include "Account/AccountApi.h"
 #include "Account/AccountRules.h"
+#include "Account/AccountTexts.h"
 #include "Account/DoctorInfo.h"
 #include "Account/PhotoZBar.h"
 #include "Mine/InfoCell.h"
@@ -19,6 +20,7 @@
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/HudHelper.h"
+#include "Tool/ToolTexts.h"
 #include "Tool/UIImageSmall.h"
 #include "Tool/UIImageZV.h"
 #include "base/Dispatch.h"
@@ -35,6 +37,18 @@
 #include "ui/TableView.h"
 
 namespace {
+
+namespace texts = AccountTexts::NextCertify;
+
+constexpr const char* kAnalyticsEvent = "certification";
+constexpr const char* kDefaultIcon = "icon_default";
+constexpr const char* kSubmitImage = "btn_bg_normal";
+constexpr double kMessageSeconds = 0.5;
+constexpr double kUploadMessageSeconds = 0.8;
+// Album and camera pictures alike are cut by the camera rule.
+constexpr double kLargeWidth = PictureSource::kLargeWidth;
+constexpr double kLargeHeight = PictureSource::kLargeHeight;
+constexpr double kLargeScale = PictureSource::kLargeScale;
 
 constexpr double kIconRowHeight = 72;
 constexpr double kRowHeight = 44;
@@ -56,7 +70,7 @@ void NextCertifyController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   // The content is laid out from the navigation bar down.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   const auto bounds = ui::Screen::main().bounds();
   tbCertify_ = ui::TableView::create({0, 0, bounds.size.width, bounds.size.height - kBarsHeight},
                                      ui::TableView::Style::Grouped);
@@ -68,7 +82,7 @@ void NextCertifyController::viewDidLoad() {
   submitButton_ = ui::Button::create(
       ui::Button::Type::Custom,
       {kButtonMargin, (kSubmitFooterHeight - kButtonHeight) / 2, bounds.size.width - 2 * kButtonMargin, kButtonHeight});
-  submitButton_->setTitle(kSubmitTitle, ui::Control::Normal);
+  submitButton_->setTitle(texts::kSubmitTitle, ui::Control::Normal);
   submitButton_->setBackgroundImage(UIImageZV::imageWithName(kSubmitImage), ui::Control::Normal);
   submitButton_->addTarget(selfAs<NextCertifyController>(), &NextCertifyController::commitAction,
                            ui::Control::TouchUpInside);
@@ -80,7 +94,7 @@ void NextCertifyController::viewDidLoad() {
 void NextCertifyController::loadData() {
   info_ = PersonalInfo::personalInfo();
 
-  auto iconRow = ProfileInfoModel::create(kIconRow);
+  auto iconRow = ProfileInfoModel::create(texts::kIconRow);
   iconRow->icon = UIImageZV::imageWithName(kDefaultIcon);
   rowNum_ = base::intValue(info_.profess_job_id);
   profess_job_ = info_.profess_job;
@@ -95,14 +109,14 @@ void NextCertifyController::loadData() {
   certifyList_ = {
       ProfileInfoGroupModel::create({iconRow}),
       ProfileInfoGroupModel::create({
-          ProfileInfoModel::create(kProfessRow, profess_job_),
-          ProfileInfoModel::create(kJobRow, job_),
-          ProfileInfoModel::create(kHospitalRow, hospital_),
-          ProfileInfoModel::create(kOfficeRow, ProfileViewController::joined(officeOneName_, officeTwoName_)),
-          ProfileInfoModel::create(kBriefRow, brief_),
-          ProfileInfoModel::create(kSpecialRow, special_),
-          ProfileInfoModel::create(kHonorRow),
-          ProfileInfoModel::create(kStyleRow, kStyleNone),
+          ProfileInfoModel::create(texts::kProfessRow, profess_job_),
+          ProfileInfoModel::create(texts::kJobRow, job_),
+          ProfileInfoModel::create(texts::kHospitalRow, hospital_),
+          ProfileInfoModel::create(texts::kOfficeRow, ProfileViewController::joined(officeOneName_, officeTwoName_)),
+          ProfileInfoModel::create(texts::kBriefRow, brief_),
+          ProfileInfoModel::create(texts::kSpecialRow, special_),
+          ProfileInfoModel::create(texts::kHonorRow),
+          ProfileInfoModel::create(texts::kStyleRow, texts::kStyleNone),
       }),
   };
   reload();
@@ -205,7 +219,7 @@ void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
     };
   };
 
-  if (title == kProfessRow) {
+  if (title == texts::kProfessRow) {
     auto picker = AllocDeallocViewController::create<ProfessController>();
     picker->setTitle(title);
     picker->setFlag(ProfessController::kCertifyOneFlag);
@@ -217,8 +231,8 @@ void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
     }));
     return push(picker);
   }
-  if (title == kJobRow) {
-    if (rowNum_ == 0) return showHudMessage(kChooseProfessFirstText);
+  if (title == texts::kJobRow) {
+    if (rowNum_ == 0) return showHudMessage(texts::kChooseProfessFirstText);
     auto picker = AllocDeallocViewController::create<ProfessController>();
     picker->setTitle(title);
     picker->setFlag(ProfessController::kCertifyTwoFlag);
@@ -230,7 +244,7 @@ void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
         }));
     return push(picker);
   }
-  if (title == kHospitalRow) {
+  if (title == texts::kHospitalRow) {
     auto picker = AllocDeallocViewController::create<ProvinceViewController>();
     picker->setFlag(ProvinceViewController::kCertifyHospitalFlag);
     picker->setHospitalFlag(hospitalFlag_);
@@ -240,7 +254,7 @@ void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
     }));
     return push(picker);
   }
-  if (title == kOfficeRow) {
+  if (title == texts::kOfficeRow) {
     auto picker = AllocDeallocViewController::create<OfficeViewController>();
     picker->setTitle(title);
     picker->setFlag(OfficeViewController::kCertifyFlag);
@@ -257,8 +271,8 @@ void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
     }));
     return push(picker);
   }
-  if (title == kBriefRow || title == kHonorRow) {
-    const bool brief = title == kBriefRow;
+  if (title == texts::kBriefRow || title == texts::kHonorRow) {
+    const bool brief = title == texts::kBriefRow;
     auto editor = AllocDeallocViewController::create<PersonalProfileController>();
     editor->setTitle(title);
     editor->setProfile(model->detail);
@@ -270,8 +284,8 @@ void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
         }));
     return push(editor);
   }
-  if (title == kSpecialRow) {
-    if (officeTwoID_ < 1) return showHudMessage(kCompleteOfficeFirstText);
+  if (title == texts::kSpecialRow) {
+    if (officeTwoID_ < 1) return showHudMessage(texts::kCompleteOfficeFirstText);
     auto picker = AllocDeallocViewController::create<OutstandingController>();
     picker->setTitle(title);
     picker->setOfficeOneID(officeOneID_);
@@ -283,13 +297,13 @@ void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
     }));
     return push(picker);
   }
-  if (title == kStyleRow) {
+  if (title == texts::kStyleRow) {
     auto picker = AllocDeallocViewController::create<PersonalStyleController>();
     picker->setTitle(title);
     picker->setResume(take(
         [](NextCertifyController& screen, ProfileInfoModel& row, const std::vector<std::string>& urls) {
           screen.arrUrlThree_ = urls;
-          row.detail = urls.empty() ? kStyleNone : kStyleChosen;
+          row.detail = urls.empty() ? texts::kStyleNone : texts::kStyleChosen;
         }));
     push(picker);
   }
@@ -297,14 +311,14 @@ void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
 
 void NextCertifyController::showIconSheet() {
   PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<NextCertifyController>()),
-                           kTakePictureTitle, kAlbumTitle);
+                           texts::kTakePictureTitle, texts::kAlbumTitle);
 }
 
 void NextCertifyController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
   const std::string title = sheet.buttonTitleAtIndex(buttonIndex);
-  if (title == kTakePictureTitle)
+  if (title == texts::kTakePictureTitle)
     openCamera();
-  else if (title == kAlbumTitle)
+  else if (title == texts::kAlbumTitle)
     openAlbum();
 }
 
@@ -343,14 +357,14 @@ void NextCertifyController::uploadIcon(const Images& images) {
     auto screen = weak.lock();
     if (!screen) return;
     screen->removeLoading();
-    if (!reply.is_object()) return PictureSource::showError(kUploadFailedText, kUploadMessageSeconds);
+    if (!reply.is_object()) return PictureSource::showError(texts::kUploadFailedText, kUploadMessageSeconds);
     std::string url;
     if (ApiReply::answer(reply).isAccepted()) {
       const auto urls = PictureSource::uploadedUrls(reply);
       if (!urls.empty()) url = urls.front();
     }
     // A refusal, or an acceptance without an address, leaves the avatar as it was.
-    if (url.empty()) return PictureSource::showError(kUploadRefusedText, kUploadMessageSeconds);
+    if (url.empty()) return PictureSource::showError(texts::kUploadRefusedText, kUploadMessageSeconds);
     // The stored avatar may still be on its way; it must not replace the new one.
     screen->stopIconLoad();
     if (auto iconRow = screen->row(0, 0)) iconRow->icon = picture;
@@ -361,10 +375,10 @@ void NextCertifyController::uploadIcon(const Images& images) {
 
 void NextCertifyController::commitAction() {
   services::Analytics::shared()->event(kAnalyticsEvent);
-  if (iconUrl_.empty()) return PictureSource::showError(kNoIconText, kMessageSeconds);
+  if (iconUrl_.empty()) return PictureSource::showError(texts::kNoIconText, kMessageSeconds);
   if (arrUrlTwo_.empty() || arrUrlOne_.empty() || profess_job_.empty() || officeOneID_ == 0 || officeTwoID_ == 0 ||
       brief_.empty() || hospital_.empty() || special_.empty())
-    return PictureSource::showError(kIncompleteText, kMessageSeconds);
+    return PictureSource::showError(texts::kIncompleteText, kMessageSeconds);
   submit();
 }
 
@@ -398,10 +412,10 @@ void NextCertifyController::submit() {
     if (!answer.isAccepted()) {
       // The server's own refusal is shown as it words it; anything else is this form's failure.
       const bool worded = answer.isRefused() && !answer.isBadReply();
-      if (weak.lock()) showHudMessage(worded ? answer.text() : std::string(kSubmitFailedText));
+      if (weak.lock()) showHudMessage(worded ? answer.text() : std::string(texts::kSubmitFailedText));
       return;
     }
-    HudHelper::showSuccess(kSubmittedText);
+    HudHelper::showSuccess(texts::kSubmittedText);
     base::dispatch::after(kMessageSeconds, [weak, submitted] {
       HudHelper::hideHUD();
       // The server has the certification whether or not the screen is still up.

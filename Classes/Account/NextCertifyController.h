@@ -38,47 +38,6 @@ class NextCertifyController : public BasicViewController,
   using Groups = std::vector<std::shared_ptr<ProfileInfoGroupModel>>;
   using Images = std::vector<std::shared_ptr<const ui::Image>>;
 
-  static constexpr const char* kTitle = "个人信息";
-  static constexpr const char* kAnalyticsEvent = "certification";
-
-  // Row titles, in the form's order.
-  static constexpr const char* kIconRow = "头像";
-  static constexpr const char* kProfessRow = "执业类型";
-  static constexpr const char* kJobRow = "职称";
-  static constexpr const char* kHospitalRow = "医院";
-  static constexpr const char* kOfficeRow = "科室";
-  static constexpr const char* kBriefRow = "个人简介";
-  static constexpr const char* kSpecialRow = "擅长疾病";
-  static constexpr const char* kHonorRow = "荣誉（选填）";
-  static constexpr const char* kStyleRow = "个人风采（选填）";
-  static constexpr const char* kStyleChosen = "已选";
-  static constexpr const char* kStyleNone = "未选";
-
-  static constexpr const char* kDefaultIcon = "icon_default";
-  static constexpr const char* kSubmitTitle = "提交";
-  static constexpr const char* kSubmitImage = "btn_bg_normal";
-  static constexpr const char* kTakePictureTitle = "拍照";
-  static constexpr const char* kAlbumTitle = "相册";
-  static constexpr const char* kCancelTitle = PictureSource::kCancelTitle;
-  static constexpr const char* kCameraRefusedTitle = PictureSource::kCameraRefusedTitle;
-  static constexpr const char* kCameraRefusedButton = PictureSource::kCameraRefusedButton;
-
-  static constexpr const char* kChooseProfessFirstText = "请先选择执业类型";
-  static constexpr const char* kCompleteOfficeFirstText = "请先完善科室信息";
-  static constexpr const char* kNoIconText = "请上传您的头像！";
-  static constexpr const char* kIncompleteText = "请您上传完整的资料！";
-  static constexpr const char* kUploadRefusedText = "对不起，上传失败！";
-  static constexpr const char* kUploadFailedText = "对不起，网络原因，上传失败！";
-  static constexpr const char* kSubmittedText = "提交成功";
-  static constexpr const char* kSubmitFailedText = "提交失败";
-  static constexpr double kMessageSeconds = 0.5;
-  static constexpr double kUploadMessageSeconds = 0.8;
-
-  // Album and camera pictures alike are cut by the camera rule.
-  static constexpr double kLargeWidth = PictureSource::kLargeWidth;
-  static constexpr double kLargeHeight = PictureSource::kLargeHeight;
-  static constexpr double kLargeScale = PictureSource::kLargeScale;
-
   ~NextCertifyController() override;
 
   // The origin tag handed on to the hospital picker.

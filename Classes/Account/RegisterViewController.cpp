@@ -4,6 +4,7 @@
 #include "Account/AccountFormView.h"
 #include "Account/AccountRules.h"
 #include "Account/AccountSession.h"
+#include "Account/AccountTexts.h"
 #include "Account/ServiceTermsViewController.h"
 #include "Account/SmallScreenKeyboard.h"
 #include "Account/SmsCodeSender.h"
@@ -18,11 +19,17 @@
 #include "ui/TextField.h"
 #include "ui/Window.h"
 
+namespace {
+
+namespace texts = AccountTexts::Register;
+
+}  // namespace
+
 void RegisterViewController::loadView() { setView(AccountFormView::create()); }
 
 void RegisterViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   auto form = view()->selfAs<AccountFormView>();
   auto self = selfAs<RegisterViewController>();
 
@@ -32,15 +39,16 @@ void RegisterViewController::viewDidLoad() {
   rows.codeButton->addTarget(self, &RegisterViewController::getCodeAction, ui::Control::TouchUpInside);
   getCodeButton_ = rows.codeButton;
   tfPwd_ = form->addField("请输入6~16位字母、数字密码", true);
-  auto registerButton = form->addButton(kRegisterTitle);
-  registerButton->setAccessibilityLabel(kRegisterLabel);
+  auto registerButton = form->addButton(texts::kRegisterTitle);
+  registerButton->setAccessibilityLabel(texts::kRegisterLabel);
   registerButton->addTarget(self, &RegisterViewController::registerAction, ui::Control::TouchUpInside);
   registerButton_ = registerButton;
-  form->addLink(kServiceTermsTitle)
+  form->addLink(texts::kServiceTermsTitle)
       ->addTarget(self, &RegisterViewController::onclickServiceTermsButton, ui::Control::TouchUpInside);
 
   codeSender_ = SmsCodeSender::create(
-      rows.codeButton, {AccountApi::CodeFor::Registration, kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
+      rows.codeButton,
+      {AccountApi::CodeFor::Registration, texts::kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
       SmsCodeSender::messagesTo(self));
   SmallScreenKeyboard::observe(self);
 }
@@ -55,15 +63,15 @@ void RegisterViewController::registerAction() {
   const std::string smsCode = code()->text();
   const char* refusal = nullptr;
   if (AccountRules::isEmpty(phone)) {
-    refusal = kNoPhoneText;
+    refusal = texts::kNoPhoneText;
   } else if (!AccountRules::isValidPhone(phone)) {
-    refusal = AccountRules::kWrongPhoneText;
+    refusal = AccountTexts::kWrongPhoneText;
   } else if (AccountRules::isEmpty(password)) {
-    refusal = kNoPasswordText;
+    refusal = texts::kNoPasswordText;
   } else if (!AccountRules::isValidPassword(password)) {
-    refusal = AccountRules::kWrongPasswordText;
+    refusal = AccountTexts::kWrongPasswordText;
   } else if (AccountRules::isEmpty(smsCode)) {
-    refusal = AccountRules::kNoCodeText;
+    refusal = AccountTexts::kNoCodeText;
   }
   if (refusal) {
     showMessage(refusal);
@@ -85,7 +93,7 @@ void RegisterViewController::registerAction() {
                                                 });
   if (!sent) {
     removeLoading();
-    showMessage(AccountRules::kWrongPasswordText);
+    showMessage(AccountTexts::kWrongPasswordText);
   }
 }
 
@@ -109,7 +117,7 @@ void RegisterViewController::loggedIn(const AccountSession::Outcome& outcome) {
       return showMessage(outcome.text);
     case Kind::Failed:
       removeLoading();
-      return showMessage(kLoginFailedText);
+      return showMessage(texts::kLoginFailedText);
     case Kind::ImFailed:
       // The account and its log-in records stay; the user may log in from the log-in screen.
       return showMessage(outcome.text);
@@ -120,7 +128,7 @@ void RegisterViewController::loggedIn(const AccountSession::Outcome& outcome) {
 }
 
 void RegisterViewController::finish() {
-  showMessage(kSuccessText);
+  showMessage(texts::kSuccessText);
   auto window = AppDelegate::applicationWindow(*this);
   if (!window) {
     base::logError() << "registration: the application has no window for the profile";

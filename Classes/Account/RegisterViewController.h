@@ -19,17 +19,6 @@ class SmsCodeSender;
 
 class RegisterViewController : public BasicViewController {
  public:
-  static constexpr const char* kTitle = "注册";
-  static constexpr const char* kRegisterTitle = "注册";
-  // The register button's spoken name, which tells it from the screen's title.
-  static constexpr const char* kRegisterLabel = "注册账号";
-  static constexpr const char* kServiceTermsTitle = "服务条款";
-  static constexpr const char* kNoPhoneForCodeText = "请输入手机号";
-  static constexpr const char* kNoPhoneText = "请输入手机号码";
-  static constexpr const char* kNoPasswordText = "请输入密码";
-  static constexpr const char* kSuccessText = "注册成功";
-  static constexpr const char* kLoginFailedText = "网络连接失败";
-
   // `type` is the identity code sent as `iden`: "2" doctor, "1" student.
   explicit RegisterViewController(std::string type) : idenType_(std::move(type)) {}
 

@@ -1,11 +1,21 @@
 #include "Account/ServiceTermsViewController.h"
 
+#include "Account/AccountTexts.h"
 #include "base/Settings.h"
 #include "ui/WebView.h"
 
+namespace {
+
+namespace texts = AccountTexts::ServiceTerms;
+
+// Relative to the API server's base address.
+constexpr const char* kTermsPage = "club/register.html";
+
+}  // namespace
+
 void ServiceTermsViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   auto root = view();
   auto web = ui::WebView::create(root->bounds());
   web->setScalesPageToFit(true);

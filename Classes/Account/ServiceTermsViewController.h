@@ -13,10 +13,6 @@ class WebView;
 
 class ServiceTermsViewController : public BasicViewController, public ui::WebViewDelegate {
  public:
-  static constexpr const char* kTitle = "服务条款";
-  // Relative to the API server's base address.
-  static constexpr const char* kTermsPage = "club/register.html";
-
   void viewDidLoad() override;
 
   void didFailLoadWithError(ui::WebView& webView, const net::Error& error) override;

@@ -9,7 +9,11 @@
 
 namespace {
 
-bool isSmallScreen() { return ui::Screen::main().bounds().size.height == SmallScreenKeyboard::kSmallScreenHeight; }
+constexpr double kSmallScreenHeight = 480;
+constexpr double kAnimation = 0.1;
+constexpr double kBarBottom = 64;
+
+bool isSmallScreen() { return ui::Screen::main().bounds().size.height == kSmallScreenHeight; }
 
 }  // namespace
 

@@ -11,10 +11,6 @@ class ViewController;
 
 class SmallScreenKeyboard {
  public:
-  static constexpr double kSmallScreenHeight = 480;
-  static constexpr double kAnimation = 0.1;
-  static constexpr double kBarBottom = 64;
-
   // Observes the keyboard for `screen` as long as the screen lives.
   static void observe(const std::shared_ptr<ui::ViewController>& screen);
 

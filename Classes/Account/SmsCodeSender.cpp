@@ -2,6 +2,7 @@
 
 #include "Account/AccountApi.h"
 #include "Account/AccountRules.h"
+#include "Account/AccountTexts.h"
 #include "Tool/ScreenMessage.h"
 #include "base/RunLoop.h"
 #include "ui/Application.h"
@@ -10,10 +11,15 @@
 
 namespace {
 
+namespace texts = AccountTexts::SmsCodeSender;
+
+constexpr int kCountdownSeconds = 60;
+constexpr const char* kGreyImage = "codeBtngray";
+
 constexpr int kGrey = 210;
 
 std::string sentText(const std::string& phone) {
-  std::string text = SmsCodeSender::kSentFormat;
+  std::string text = texts::kSentFormat;
   text.replace(text.find("%@"), 2, phone);
   return text;
 }
@@ -31,7 +37,7 @@ std::shared_ptr<SmsCodeSender> SmsCodeSender::create(std::shared_ptr<ui::Button>
 
 SmsCodeSender::SmsCodeSender(std::shared_ptr<ui::Button> button, Style style, MessageBlock showMessage)
     : button_(button), style_(std::move(style)), showMessage_(std::move(showMessage)) {
-  if (button) button->setTitle(std::string(kTitle), ui::Control::Normal);
+  if (button) button->setTitle(std::string(texts::kTitle), ui::Control::Normal);
 }
 
 SmsCodeSender::~SmsCodeSender() { stopTimer(); }
@@ -44,7 +50,7 @@ void SmsCodeSender::getCodeAction(const std::string& phone) {
     return;
   }
   if (!AccountRules::isValidPhone(phone)) {
-    showMessage_(AccountRules::kWrongPhoneText);
+    showMessage_(AccountTexts::kWrongPhoneText);
     return;
   }
   auto button = button_.lock();

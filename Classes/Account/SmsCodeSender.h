@@ -30,11 +30,6 @@ class SmsCodeSender : public std::enable_shared_from_this<SmsCodeSender> {
     bool greyFromStart = true;   // the grey background shows from the start, else from the first tick
   };
 
-  static constexpr int kCountdownSeconds = 60;
-  static constexpr const char* kTitle = "获取验证码";
-  static constexpr const char* kGreyImage = "codeBtngray";
-  static constexpr const char* kSentFormat = "短信验证码已发送至手机：%@，请在三分钟内完成验证。";
-
   // "重新发送(n)", as registration and recovery write it.
   static std::string resendTitle(int secondsLeft);
   // "n秒", as phone binding writes it.

@@ -2,6 +2,12 @@
 
 #include "ui/ImageView.h"
 
+namespace {
+
+constexpr const char* kIdentifier = "StudentCertifyCollectionViewCell";
+
+}  // namespace
+
 std::shared_ptr<StudentCertifyCollectionViewCell> StudentCertifyCollectionViewCell::create(ui::Rect frame) {
   return std::make_shared<StudentCertifyCollectionViewCell>(frame);
 }

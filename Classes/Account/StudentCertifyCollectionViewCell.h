@@ -12,8 +12,6 @@ class ImageView;
 
 class StudentCertifyCollectionViewCell : public ui::CollectionViewCell {
  public:
-  static constexpr const char* kIdentifier = "StudentCertifyCollectionViewCell";
-
   static std::shared_ptr<StudentCertifyCollectionViewCell> create(ui::Rect frame = {});
   explicit StudentCertifyCollectionViewCell(ui::Rect frame = {});
 

@@ -1,5 +1,6 @@
 #include "Account/StudentCertifyDoctorViewController.h"
 
+#include "Account/AccountTexts.h"
 #include "Account/CertifyViewController.h"
 #include "Tool/UIColorExtension.h"
 #include "ui/Button.h"
@@ -10,6 +11,10 @@
 
 namespace {
 
+namespace texts = AccountTexts::StudentCertifyDoctor;
+
+constexpr const char* kStuContinueDocCertify = "stuContinueDocCertify";
+
 constexpr double kMargin = 16;
 constexpr const char* kAccentColor = "#0dc3ce";
 
@@ -19,13 +24,13 @@ void StudentCertifyDoctorViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   // The content is laid out from the navigation bar down.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
   const double width = root->bounds().size.width;
 
   auto notice = ui::Label::create({kMargin, 60, width - 2 * kMargin, 44});
-  notice->setText(kNoticeText);
+  notice->setText(texts::kNoticeText);
   notice->setNumberOfLines(0);
   notice->setTextAlignment(ui::TextAlignment::Center);
   notice->setFont(ui::Font::systemFont(15));
@@ -33,7 +38,7 @@ void StudentCertifyDoctorViewController::viewDidLoad() {
   root->addSubview(notice);
 
   continueButton_ = ui::Button::create(ui::Button::Type::Custom, {kMargin, 130, width - 2 * kMargin, 44});
-  continueButton_->setTitle(kContinueTitle, ui::Control::Normal);
+  continueButton_->setTitle(texts::kContinueTitle, ui::Control::Normal);
   continueButton_->setTitleColor(ui::Color::whiteColor(), ui::Control::Normal);
   continueButton_->setBackgroundColor(
       UIColorExtension::colorWithHexString(kAccentColor).value_or(ui::Color::grayColor()));

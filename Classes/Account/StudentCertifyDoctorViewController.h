@@ -17,11 +17,6 @@ class StudentCertifyDoctorViewController : public BasicViewController, public Ce
  public:
   using ResumeBlock = std::function<void(bool success)>;
 
-  static constexpr const char* kTitle = "继续认证";
-  static constexpr const char* kNoticeText = "您已通过学生认证，可继续进行医生认证";
-  static constexpr const char* kContinueTitle = "医生认证";
-  static constexpr const char* kStuContinueDocCertify = "stuContinueDocCertify";
-
   void setResumeBlock(ResumeBlock block) { resumeBlock_ = std::move(block); }
   const std::string& hospitalFlag() const { return hospitalFlag_; }
   void setHospitalFlag(std::string flag) { hospitalFlag_ = std::move(flag); }

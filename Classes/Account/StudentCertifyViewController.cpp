@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Account/AccountApi.h"
+#include "Account/AccountTexts.h"
 #include "Account/CertifyViewController.h"
 #include "Account/DoctorInfo.h"
 #include "Account/PersonalInfo.h"
@@ -16,6 +17,7 @@
 #include "Tool/CommonTool.h"
 #include "Tool/HudHelper.h"
 #include "Tool/PhotoBrowser.h"
+#include "Tool/ToolTexts.h"
 #include "Tool/UIColorExtension.h"
 #include "base/Dispatch.h"
 #include "base/Log.h"
@@ -37,6 +39,36 @@
 #include "ui/TapGestureRecognizer.h"
 
 namespace {
+
+namespace texts = AccountTexts::StudentCertify;
+
+constexpr const char* kExamplePicture = "stu_certify_big.jpg";
+constexpr const char* kDefaultIcon = "icon_default";
+constexpr const char* kAddImage = "upLoad";
+// Handed on to the doctor certification when the opener gave no flag of its own.
+constexpr const char* kStuToDoctorCer = "stuToDoctorCer";
+// Which picture is being chosen.
+constexpr const char* kFlagIcon = "icon";
+constexpr const char* kFlagSchoolCard = "school_card";
+constexpr const char* kTakePicture = "takePicture";
+constexpr const char* kSubmitEvent = "stuCertify";
+constexpr double kMessageSeconds = 0.5;
+constexpr double kNetworkMessageSeconds = 0.8;
+// The pause between the success message and leaving the form.
+constexpr double kSuccessSeconds = 0.5;
+constexpr std::size_t kMaximumCards = 2;
+constexpr double kThumbnailSide = 61;
+constexpr double kThumbnailGap = 10;
+constexpr double kRowInset = 5;
+// Where an add button stands in an empty row.
+constexpr double kFirstAddX = 16;
+constexpr int kTagStep = 1000;
+constexpr double kContentHeight = 550;
+constexpr double kLargeWidth = PictureSource::kLargeWidth;
+constexpr double kLargeHeight = PictureSource::kLargeHeight;
+constexpr double kLargeScale = PictureSource::kLargeScale;
+// JPEG quality of the pictures kept in the store.
+constexpr double kStoreQuality = 0.1;
 
 constexpr double kMargin = 16;
 constexpr double kAvatarSide = 70;
@@ -110,9 +142,9 @@ void StudentCertifyViewController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   addLoading();
   photoZbar_ = PhotoZBar::photoZbar();
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   navigationItem()->setRightBarButtonItem(UIBarButtonItemZV::itemWithDrection(
-      1, kDoctorCertifyTitle, kDoctorCertifyTitle, ui::Color::whiteColor(), ui::Color::whiteColor(),
+      1, texts::kDoctorCertifyTitle, texts::kDoctorCertifyTitle, ui::Color::whiteColor(), ui::Color::whiteColor(),
       selfAs<StudentCertifyViewController>(), &StudentCertifyViewController::CerfityDoctorAction));
   iconUrl_ = PersonalInfo::personalInfo().photo;
   addFirstBtn_ = false;
@@ -148,7 +180,7 @@ void StudentCertifyViewController::buildLayout() {
   scrollView_->addSubview(pictureScroll_);
   addBtn_ = makeAddButton(kFirstAddX);
 
-  scrollView_->addSubview(makeLabel({kMargin, kExampleTop - 28, width - 2 * kMargin, 20}, kExampleTitle));
+  scrollView_->addSubview(makeLabel({kMargin, kExampleTop - 28, width - 2 * kMargin, 20}, texts::kExampleTitle));
   egImage_ = ui::ImageView::create({kMargin, kExampleTop, kExampleWidth, kExampleHeight});
   egImage_->setImage(ui::Image::named(kExamplePicture));
   egImage_->setContentMode(ui::ContentMode::ScaleAspectFit);
@@ -160,7 +192,7 @@ void StudentCertifyViewController::buildLayout() {
 
   submitButton_ =
       ui::Button::create(ui::Button::Type::Custom, {kMargin, kSubmitTop, width - 2 * kMargin, kSubmitHeight});
-  submitButton_->setTitle(kSubmitTitle, ui::Control::Normal);
+  submitButton_->setTitle(texts::kSubmitTitle, ui::Control::Normal);
   submitButton_->setTitleColor(ui::Color::whiteColor(), ui::Control::Normal);
   submitButton_->setBackgroundColor(
       UIColorExtension::colorWithHexString(kAccentColor).value_or(ui::Color::grayColor()));
@@ -209,7 +241,7 @@ std::shared_ptr<ui::Button> StudentCertifyViewController::addButton() const {
 }
 
 void StudentCertifyViewController::addCertificate() {
-  if (arrImage_.size() > kMaximumCards) return PictureSource::showError(kTooManyText, kMessageSeconds);
+  if (arrImage_.size() > kMaximumCards) return PictureSource::showError(texts::kTooManyText, kMessageSeconds);
   const auto standing = pictureScroll_->subviews();
   for (const auto& view : standing) view->removeFromSuperview();
 
@@ -246,20 +278,20 @@ void StudentCertifyViewController::addCertificate() {
 void StudentCertifyViewController::onclickAvatarButton() {
   flag_ = kFlagIcon;
   PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<StudentCertifyViewController>()),
-                           kTakePictureTitle, kAlbumTitle);
+                           texts::kTakePictureTitle, texts::kAlbumTitle);
 }
 
 void StudentCertifyViewController::addImageAction() {
   flag_ = kFlagSchoolCard;
   PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<StudentCertifyViewController>()),
-                           kTakePictureTitle, kAlbumTitle);
+                           texts::kTakePictureTitle, texts::kAlbumTitle);
 }
 
 void StudentCertifyViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
   const std::string title = sheet.buttonTitleAtIndex(buttonIndex);
-  if (title == kTakePictureTitle)
+  if (title == texts::kTakePictureTitle)
     openCamera();
-  else if (title == kAlbumTitle)
+  else if (title == texts::kAlbumTitle)
     openAlbum();
 }
 
@@ -273,7 +305,7 @@ void StudentCertifyViewController::openAlbum() {
   if (flag_ == kFlagIcon)
     return PictureSource::openAlbumPicker(
         *this, std::weak_ptr<media::ImagePickerControllerDelegate>(selfAs<StudentCertifyViewController>()));
-  if (arrImage_.size() >= kMaximumCards) return PictureSource::showError(kTooManyText, kMessageSeconds);
+  if (arrImage_.size() >= kMaximumCards) return PictureSource::showError(texts::kTooManyText, kMessageSeconds);
   PictureSource::openAssetPicker(
       *this, static_cast<int>(kMaximumCards - arrImage_.size()),
       std::weak_ptr<media::AssetPickerControllerDelegate>(selfAs<StudentCertifyViewController>()));
@@ -321,7 +353,7 @@ void StudentCertifyViewController::uploadImage(const Images& images) {
   assets_.clear();
   if (arrImage_.size() + images.size() > kMaximumCards) {
     takePhoto_.clear();
-    return PictureSource::showError(kTooManyText, kMessageSeconds);
+    return PictureSource::showError(texts::kTooManyText, kMessageSeconds);
   }
 
   addLoading();
@@ -334,9 +366,9 @@ void StudentCertifyViewController::uploadImage(const Images& images) {
     const UploadAnswer answer = readUpload(reply, shown.size());
     switch (answer.kind) {
       case UploadAnswer::Kind::Failed:
-        return PictureSource::showError(kUploadFailedText, kNetworkMessageSeconds);
+        return PictureSource::showError(texts::kUploadFailedText, kNetworkMessageSeconds);
       case UploadAnswer::Kind::Refused:
-        return PictureSource::showError(kUploadRefusedText, kMessageSeconds);
+        return PictureSource::showError(texts::kUploadRefusedText, kMessageSeconds);
       case UploadAnswer::Kind::Accepted:
         return page->keepCards(shown, answer.urls);
     }
@@ -345,7 +377,8 @@ void StudentCertifyViewController::uploadImage(const Images& images) {
 
 void StudentCertifyViewController::keepCards(const Images& shown, const std::vector<std::string>& urls) {
   // Another upload may have filled the row meanwhile; the row never holds more than two.
-  if (arrImage_.size() + shown.size() > kMaximumCards) return PictureSource::showError(kTooManyText, kMessageSeconds);
+  if (arrImage_.size() + shown.size() > kMaximumCards)
+    return PictureSource::showError(texts::kTooManyText, kMessageSeconds);
   arrImage_.insert(arrImage_.end(), shown.begin(), shown.end());
   arrUrl_.insert(arrUrl_.end(), urls.begin(), urls.end());
 
@@ -367,7 +400,8 @@ void StudentCertifyViewController::uploadIcon(const Images& images) {
     auto page = weak.lock();
     if (!page) return;
     const UploadAnswer answer = readUpload(reply, reduced.size());
-    if (answer.kind == UploadAnswer::Kind::Failed) return PictureSource::showError(kUploadFailedText, kNetworkMessageSeconds);
+    if (answer.kind == UploadAnswer::Kind::Failed)
+      return PictureSource::showError(texts::kUploadFailedText, kNetworkMessageSeconds);
     if (answer.kind == UploadAnswer::Kind::Refused) return;
     page->iconUrl_ = answer.urls.front();
     page->avatarView_->setImage(reduced.front());
@@ -405,7 +439,7 @@ void StudentCertifyViewController::removePhotoBrowserVc(PhotoBrowser&, Images ar
 
 void StudentCertifyViewController::showImage() {
   auto browser = AllocDeallocViewController::create<BrowserPhotoController>();
-  browser->setTitle(kExampleTitle);
+  browser->setTitle(texts::kExampleTitle);
   browser->arrPhoto().push_back(ui::Image::named(kExamplePicture));
   if (auto navigation = navigationController()) navigation->pushViewController(browser, true);
 }
@@ -414,8 +448,8 @@ void StudentCertifyViewController::submitAction() {
   // A submission under way, or one accepted, is not sent again.
   if (!submitButton_->isEnabled()) return;
   services::Analytics::shared()->event(kSubmitEvent);
-  if (iconUrl_.empty()) return PictureSource::showError(kNoIconText, kMessageSeconds);
-  if (arrUrl_.empty()) return PictureSource::showError(kNoCardText, kMessageSeconds);
+  if (iconUrl_.empty()) return PictureSource::showError(texts::kNoIconText, kMessageSeconds);
+  if (arrUrl_.empty()) return PictureSource::showError(texts::kNoCardText, kMessageSeconds);
 
   submitButton_->setEnabled(false);
   // The handler keeps the form alive: a submission the server accepted is carried through
@@ -424,9 +458,9 @@ void StudentCertifyViewController::submitAction() {
   AccountApi::certifyStudent(iconUrl_, arrUrl_, [page](const ApiAnswer<std::monostate>& answer) {
     if (!answer.isAccepted()) {
       page->submitButton_->setEnabled(true);
-      return PictureSource::showError(kSubmitFailedText, kMessageSeconds);
+      return PictureSource::showError(texts::kSubmitFailedText, kMessageSeconds);
     }
-    HudHelper::showSuccess(kSubmittedText);
+    HudHelper::showSuccess(texts::kSubmittedText);
     base::dispatch::after(kSuccessSeconds, [page] {
       HudHelper::hideHUD();
       page->submitted();

@@ -33,52 +33,6 @@ class StudentCertifyViewController : public BasicViewController,
   using Images = std::vector<std::shared_ptr<const ui::Image>>;
   using ResumeBlock = std::function<void(bool success)>;
 
-  static constexpr const char* kTitle = "专业认证";
-  static constexpr const char* kDoctorCertifyTitle = "医生认证";
-  static constexpr const char* kSubmitTitle = "提交";
-  static constexpr const char* kExampleTitle = "示例";
-  static constexpr const char* kExamplePicture = "stu_certify_big.jpg";
-  static constexpr const char* kDefaultIcon = "icon_default";
-  static constexpr const char* kAddImage = "upLoad";
-  // Handed on to the doctor certification when the opener gave no flag of its own.
-  static constexpr const char* kStuToDoctorCer = "stuToDoctorCer";
-  // Which picture is being chosen.
-  static constexpr const char* kFlagIcon = "icon";
-  static constexpr const char* kFlagSchoolCard = "school_card";
-  static constexpr const char* kTakePicture = "takePicture";
-  static constexpr const char* kTakePictureTitle = "拍照片";
-  static constexpr const char* kAlbumTitle = "从手机相册选择";
-  static constexpr const char* kCancelTitle = PictureSource::kCancelTitle;
-  static constexpr const char* kCameraRefusedTitle = PictureSource::kCameraRefusedTitle;
-  static constexpr const char* kCameraRefusedButton = PictureSource::kCameraRefusedButton;
-  static constexpr const char* kSubmitEvent = "stuCertify";
-
-  static constexpr const char* kTooManyText = "最多两张";
-  static constexpr const char* kUploadRefusedText = "上传失败";
-  static constexpr const char* kUploadFailedText = "网络原因，上传失败！";
-  static constexpr const char* kNoIconText = "请上传您的头像！";
-  static constexpr const char* kNoCardText = "请上传您的证件！";
-  static constexpr const char* kSubmitFailedText = "提交失败";
-  static constexpr const char* kSubmittedText = "提交成功";
-  static constexpr double kMessageSeconds = 0.5;
-  static constexpr double kNetworkMessageSeconds = 0.8;
-  // The pause between the success message and leaving the form.
-  static constexpr double kSuccessSeconds = 0.5;
-
-  static constexpr std::size_t kMaximumCards = 2;
-  static constexpr double kThumbnailSide = 61;
-  static constexpr double kThumbnailGap = 10;
-  static constexpr double kRowInset = 5;
-  // Where an add button stands in an empty row.
-  static constexpr double kFirstAddX = 16;
-  static constexpr int kTagStep = 1000;
-  static constexpr double kContentHeight = 550;
-  static constexpr double kLargeWidth = PictureSource::kLargeWidth;
-  static constexpr double kLargeHeight = PictureSource::kLargeHeight;
-  static constexpr double kLargeScale = PictureSource::kLargeScale;
-  // JPEG quality of the pictures kept in the store.
-  static constexpr double kStoreQuality = 0.1;
-
   // The x of thumbnail i (from 0) in the row.
   static double thumbnailX(std::size_t index);
   // A picture as it is uploaded: reduced when it is large on both sides, else unchanged.

@@ -3,23 +3,31 @@
 #include "Account/AccountApi.h"
 #include "Account/AccountFormView.h"
 #include "Account/AccountRules.h"
+#include "Account/AccountTexts.h"
 #include "Account/LogoutInfo.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/ToolTexts.h"
 #include "base/Log.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
 
+namespace {
+
+namespace texts = AccountTexts::Update;
+
+}  // namespace
+
 void UpdateViewController::loadView() { setView(AccountFormView::create()); }
 
 void UpdateViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   auto form = view()->selfAs<AccountFormView>();
   oldPwTextField_ = form->addField("请输入旧密码", true);
   rePwTextField_ = form->addField("请输入6~16位字母、数字新密码", true);
   confirmTextField_ = form->addField("请再次输入新密码", true);
-  form->addButton(kConfirmTitle)
+  form->addButton(texts::kConfirmTitle)
       ->addTarget(selfAs<UpdateViewController>(), &UpdateViewController::updatePwAction, ui::Control::TouchUpInside);
 }
 
@@ -29,18 +37,18 @@ void UpdateViewController::updatePwAction() {
   const std::string newPassword = rePwTextField()->text();
   const char* refusal = nullptr;
   if (AccountRules::isEmpty(oldPassword)) {
-    refusal = kNoOldPasswordText;
+    refusal = texts::kNoOldPasswordText;
   } else if (AccountRules::isEmpty(newPassword)) {
-    refusal = kNoNewPasswordText;
+    refusal = texts::kNoNewPasswordText;
   } else if (!AccountRules::isValidPassword(newPassword)) {
-    refusal = AccountRules::kWrongPasswordText;
+    refusal = AccountTexts::kWrongPasswordText;
   } else if (newPassword == oldPassword) {
-    refusal = kSamePasswordText;
+    refusal = texts::kSamePasswordText;
   } else if (confirmTextField()->text() != newPassword) {
-    refusal = kMismatchText;
+    refusal = texts::kMismatchText;
   } else if (!AccountRules::fitsEncryption(oldPassword)) {
     // The old password has no rule of its own, but it must fit in one encryption block.
-    refusal = AccountRules::kWrongPasswordText;
+    refusal = AccountTexts::kWrongPasswordText;
   }
   if (refusal) {
     showMessage(refusal);
@@ -61,14 +69,14 @@ void UpdateViewController::updatePwAction() {
         auto self = weak.lock();
         if (!self) return;
         if (answer.isFailed()) {
-          ScreenMessage::showMessage(ScreenMessage::kNetworkFailureText);
+          ScreenMessage::showMessage(ToolTexts::ScreenMessage::kNetworkFailureText);
           return;
         }
         if (answer.isRefused()) return self->showMessage(answer.text());
-        self->showMessage(kSuccessText);
+        self->showMessage(texts::kSuccessText);
         if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
       });
-  if (!sent) showMessage(AccountRules::kWrongPasswordText);
+  if (!sent) showMessage(AccountTexts::kWrongPasswordText);
 }
 
 void UpdateViewController::showMessage(const std::string& text) {

@@ -13,14 +13,6 @@ class TextField;
 
 class UpdateViewController : public BasicViewController {
  public:
-  static constexpr const char* kTitle = "修改密码";
-  static constexpr const char* kConfirmTitle = "确定";
-  static constexpr const char* kNoOldPasswordText = "请输入旧密码";
-  static constexpr const char* kNoNewPasswordText = "请输入新密码";
-  static constexpr const char* kSamePasswordText = "新旧密码不能相同";
-  static constexpr const char* kSuccessText = "修改成功";
-  static constexpr const char* kMismatchText = "两次输入的新密码不一致";
-
   void viewDidLoad() override;
 
   void updatePwAction();

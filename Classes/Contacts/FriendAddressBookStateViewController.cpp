@@ -1,6 +1,7 @@
 #include "Contacts/FriendAddressBookStateViewController.h"
 
 #include "Contacts/ContactsApi.h"
+#include "Contacts/ContactsTexts.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Dispatch.h"
 #include "base/Value.h"
@@ -10,6 +11,10 @@
 #include "ui/TableViewCell.h"
 
 namespace {
+
+namespace texts = ContactsTexts::FriendAddressBookState;
+
+constexpr double kRowHeight = 44;
 
 constexpr const char* kReuseIdentifier = "FriendAddressBookStateTableViewCell";
 constexpr std::size_t kPhoneLength = 11;
@@ -44,7 +49,7 @@ FriendAddressBookModel rowFrom(const base::Value& item) {
 
 void FriendAddressBookStateViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
@@ -58,14 +63,14 @@ void FriendAddressBookStateViewController::viewDidLoad() {
 
   auto refused = ui::Label::create({20, 120, root->bounds().size.width - 40, 40});
   refused->setTextAlignment(ui::TextAlignment::Center);
-  refused->setText(kRefusedText);
+  refused->setText(texts::kRefusedText);
   refused->setHidden(true);
   root->addSubview(refused);
   label_ = refused;
 
   auto nodata = ui::Label::create({20, 120, root->bounds().size.width - 40, 40});
   nodata->setTextAlignment(ui::TextAlignment::Center);
-  nodata->setText(kNoDataText);
+  nodata->setText(texts::kNoDataText);
   nodata->setHidden(true);
   root->addSubview(nodata);
   nodataView_ = nodata;

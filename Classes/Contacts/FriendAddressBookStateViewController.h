@@ -24,11 +24,6 @@ class FriendAddressBookStateViewController : public BasicViewController,
                                              public ui::TableViewDataSource,
                                              public ui::TableViewDelegate {
  public:
-  static constexpr const char* kTitle = "通讯录朋友";
-  static constexpr const char* kRefusedText = "请在系统设置中允许访问通讯录";
-  static constexpr const char* kNoDataText = "通讯录中没有手机号码";
-  static constexpr double kRowHeight = 44;
-
   void viewDidLoad() override;
 
   int type() const { return type_; }

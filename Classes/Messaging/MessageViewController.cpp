@@ -2,6 +2,7 @@
 
 #include "Account/DoctorInfo.h"
 #include "Account/NewLoginViewController.h"
+#include "Messaging/MessagingTexts.h"
 #include "Shell/BadgeValueButton.h"
 #include "Tool/HudHelper.h"
 #include "base/Value.h"
@@ -13,6 +14,8 @@
 #include "ui/NavigationItem.h"
 
 namespace {
+
+namespace texts = MessagingTexts::Message;
 
 constexpr int kMessageTab = 1;
 constexpr int kManyUnreadFrom = 100;
@@ -28,7 +31,7 @@ void MessageViewController::viewDidLoad() {
 void MessageViewController::setNavRightBtn() {
   auto button = ui::Button::create(ui::Button::Type::Custom, {0, 0, kRightButtonSide, kRightButtonSide});
   button->setImage(ui::Image::named("messageAdd"));
-  button->setAccessibilityLabel(kRightButtonLabel);
+  button->setAccessibilityLabel(texts::kRightButtonLabel);
   auto self = selfAs<MessageViewController>();
   button->addTarget(self, &MessageViewController::rightDown, ui::Control::TouchUpInside);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(button));
@@ -54,7 +57,7 @@ void MessageViewController::reloadBadgeValue(const std::optional<std::string>& v
     return;
   }
   const int count = base::intValue(*value);
-  badgeButton_->setBadgeValue(count < kManyUnreadFrom ? *value : std::string(kManyUnread));
+  badgeButton_->setBadgeValue(count < kManyUnreadFrom ? *value : std::string(texts::kManyUnread));
 }
 
 void MessageViewController::refreshDataSource() {

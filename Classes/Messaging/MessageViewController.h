@@ -17,11 +17,6 @@ class BadgeValueButton;
 
 class MessageViewController : public BasicViewController {
  public:
-  // The badge shows this text for anything from 100 on.
-  static constexpr const char* kManyUnread = "99+";
-  // What the picture-only right bar button is called for those who cannot see it.
-  static constexpr const char* kRightButtonLabel = "添加";
-
   void viewDidLoad() override;
 
   // The navigation bar's right button (picture "messageAdd", 30 by 30 points).

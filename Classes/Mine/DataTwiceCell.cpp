@@ -12,6 +12,12 @@
 #include "ui/TableView.h"
 
 namespace {
+
+constexpr const char* kArrowImage = "more_arrow";
+constexpr const char* kChosenArrowImage = "more_arrow_selected";
+constexpr const char* kChosenTextColor = "#0dc3ce";
+constexpr double kRowHeight = 44;
+
 constexpr const char* kNameColor = "#333333";
 constexpr const char* kPanelColor = "#f4f4f4";
 constexpr const char* kPanelLineColor = "#cdcdcd";
@@ -20,6 +26,7 @@ constexpr double kArrowWidth = 8;
 constexpr double kArrowHeight = 13;
 
 ui::Color hexColor(const char* hex) { return UIColorExtension::colorWithHexString(hex).value_or(ui::Color::blackColor()); }
+
 }  // namespace
 
 std::shared_ptr<DataTwiceCell> DataTwiceCell::cellWithTableView(ui::TableView& tableView) {

@@ -22,10 +22,6 @@ class View;
 class DataTwiceCell : public ui::TableViewCell {
  public:
   static constexpr const char* kReuseIdentifier = "DataTwiceCell";
-  static constexpr const char* kArrowImage = "more_arrow";
-  static constexpr const char* kChosenArrowImage = "more_arrow_selected";
-  static constexpr const char* kChosenTextColor = "#0dc3ce";
-  static constexpr double kRowHeight = 44;
 
   // A cell the table has for reuse, or a new one from the row's layout.
   static std::shared_ptr<DataTwiceCell> cellWithTableView(ui::TableView& tableView);

@@ -4,6 +4,7 @@
 
 #include "Account/PersonalInfo.h"
 #include "Mine/MineApi.h"
+#include "Mine/MineTexts.h"
 #include "Mine/PickerItems.h"
 #include "Mine/ProvinceViewController.h"
 #include "Tool/ChooseCell.h"
@@ -16,8 +17,14 @@
 #include "ui/TableView.h"
 
 namespace {
+
+namespace texts = MineTexts::Hospital;
+
+constexpr double kRowHeight = 44;
+
 constexpr double kNoneDataWidth = 100;
 constexpr double kNoneDataHeight = 44;
+
 }  // namespace
 
 void HospitalController::viewDidLoad() {
@@ -46,7 +53,7 @@ void HospitalController::loadHospitals() {
     self->removeLoading();
     if (answer.isAccepted()) return self->showHospitals(answer.value());
     if (answer.isRefused()) return self->showLoadRefused();
-    HudHelper::showError(kLoadFailedText);
+    HudHelper::showError(texts::kLoadFailedText);
     hideMessageAfter(kNetworkFailureSeconds);
   });
 }
@@ -61,7 +68,7 @@ void HospitalController::showHospitals(const base::Value& names) {
     tbHospital_->setHidden(true);
     const ui::Rect screen = ui::Screen::main().bounds();
     lbNoneData_ = ui::Label::create({0, 0, kNoneDataWidth, kNoneDataHeight});
-    lbNoneData_->setText(kNoHospitalText);
+    lbNoneData_->setText(texts::kNoHospitalText);
     lbNoneData_->setTextAlignment(ui::TextAlignment::Center);
     lbNoneData_->setCenter({screen.width() / 2, screen.height() * 0.4});
     view()->addSubview(lbNoneData_);
@@ -71,7 +78,7 @@ void HospitalController::showHospitals(const base::Value& names) {
 }
 
 void HospitalController::showLoadRefused() {
-  HudHelper::showMessage(kLoadRefusedText);
+  HudHelper::showMessage(texts::kLoadRefusedText);
   std::weak_ptr<HospitalController> weak = weakSelf<HospitalController>();
   base::dispatch::after(kPromptSeconds, [weak] {
     if (auto self = weak.lock(); self && self->arrHospital_.empty())
@@ -110,7 +117,7 @@ void HospitalController::didSelectRowAtIndexPath(ui::TableView& table, const ui:
 
 void HospitalController::save() {
   if (hospitalName_.empty()) {
-    refuse(kNoChoiceText);
+    refuse(texts::kNoChoiceText);
     return;
   }
   if (flag_ == ProvinceViewController::kCertifyHospitalFlag) {
@@ -159,4 +166,8 @@ std::string HospitalController::profileKey() const {
   if (flag_ == ProvinceViewController::kHospitalFlag) return "hospital";
   if (flag_ == ProvinceViewController::kTrainingHospitalFlag) return "training_hospital";
   return {};
+}
+
+std::optional<double> HospitalController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+  return kRowHeight;
 }

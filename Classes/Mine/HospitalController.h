@@ -22,13 +22,6 @@ class TableView;
 
 class HospitalController : public PickerViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
-  static constexpr const char* kTitle = "选择医院";
-  static constexpr const char* kNoHospitalText = "暂无医院";
-  static constexpr const char* kNoChoiceText = "请选择医院";
-  static constexpr const char* kLoadRefusedText = "对不起, 加载失败";
-  static constexpr const char* kLoadFailedText = "对不起！网络原因，加载失败！";
-  static constexpr double kRowHeight = 44;
-
   using ResumeBlock = std::function<void(const std::string& hospitalName)>;
 
   HospitalController() : PickerViewController(true) {}
@@ -49,7 +42,7 @@ class HospitalController : public PickerViewController, public ui::TableViewData
 
   int numberOfRowsInSection(ui::TableView& table, int section) override;
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
-  std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
+  std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
   void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
   const std::vector<MajorModel>& arrHospital() const { return arrHospital_; }

@@ -11,6 +11,11 @@
 #include "ui/TableView.h"
 
 namespace {
+
+constexpr const char* kReuseIdentifier = "NoneCell";
+constexpr const char* kArrowImage = "more_arrow";
+constexpr const char* kHotImage = "hot_icon";
+
 constexpr double kMargin = 15;
 constexpr double kIconSide = 22;
 constexpr double kGap = 10;
@@ -18,6 +23,7 @@ constexpr double kTitleWidth = 120;
 constexpr double kHotSide = 16;
 constexpr double kArrowWidth = 8;
 constexpr double kArrowHeight = 13;
+
 }  // namespace
 
 std::shared_ptr<IconCell> IconCell::noneCellWithTableView(ui::TableView& tableView) {

@@ -17,10 +17,6 @@ struct MineModel;
 
 class IconCell : public ui::TableViewCell {
  public:
-  static constexpr const char* kReuseIdentifier = "NoneCell";
-  static constexpr const char* kArrowImage = "more_arrow";
-  static constexpr const char* kHotImage = "hot_icon";
-
   // A reused menu row of the table, or a new one.
   static std::shared_ptr<IconCell> noneCellWithTableView(ui::TableView& tableView);
   IconCell();

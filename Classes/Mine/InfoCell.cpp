@@ -11,6 +11,15 @@
 
 namespace {
 
+// Each layout's reuse identifier.
+constexpr const char* kIconIdentifier = "InfoCell";
+constexpr const char* kNameIdentifier = "NameCell";
+constexpr const char* kDbarCodeIdentifier = "DbarCodeCell";
+constexpr const char* kNormalIdentifier = "NormalCell";
+constexpr double kIconCornerRadius = 5;
+constexpr double kIconBorderWidth = 0.5;
+constexpr const char* kIconBorderColor = "#e8e8e8";
+
 constexpr double kMargin = 15;
 constexpr double kTitleWidth = 90;
 constexpr double kIconSide = 52;
@@ -21,15 +30,15 @@ constexpr double kRightInset = 10;
 const char* identifierOf(InfoCell::Layout layout) {
   switch (layout) {
     case InfoCell::Layout::Icon:
-      return InfoCell::kIconIdentifier;
+      return kIconIdentifier;
     case InfoCell::Layout::Name:
-      return InfoCell::kNameIdentifier;
+      return kNameIdentifier;
     case InfoCell::Layout::DbarCode:
-      return InfoCell::kDbarCodeIdentifier;
+      return kDbarCodeIdentifier;
     case InfoCell::Layout::Normal:
       break;
   }
-  return InfoCell::kNormalIdentifier;
+  return kNormalIdentifier;
 }
 
 std::shared_ptr<ui::Label> titleLabel() {

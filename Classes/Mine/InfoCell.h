@@ -19,14 +19,6 @@ class TableView;
 class InfoCell : public ui::TableViewCell {
  public:
   enum class Layout { Icon, Name, DbarCode, Normal };
-  // Each layout's reuse identifier.
-  static constexpr const char* kIconIdentifier = "InfoCell";
-  static constexpr const char* kNameIdentifier = "NameCell";
-  static constexpr const char* kDbarCodeIdentifier = "DbarCodeCell";
-  static constexpr const char* kNormalIdentifier = "NormalCell";
-  static constexpr double kIconCornerRadius = 5;
-  static constexpr double kIconBorderWidth = 0.5;
-  static constexpr const char* kIconBorderColor = "#e8e8e8";
 
   explicit InfoCell(Layout layout);
   Layout layout() const { return layout_; }

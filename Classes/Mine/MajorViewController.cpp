@@ -1,7 +1,20 @@
 #include "Mine/MajorViewController.h"
 
 #include "Account/PersonalInfo.h"
+#include "Mine/MineTexts.h"
 #include "Mine/PickerItems.h"
+
+namespace {
+
+namespace texts = MineTexts::Major;
+
+constexpr int kGroupTableTag = 1001;
+constexpr int kMajorTableTag = 2001;
+constexpr const char* kGroupList = "schoole_major1.plist";
+constexpr const char* kGroupKey = "school_major1";
+constexpr const char* kMajorList = "schoole_major2.plist";
+
+}  // namespace
 
 MajorViewController::MajorViewController() : TwoColumnPicker<MajorModel>(kGroupTableTag, kMajorTableTag, true) {}
 
@@ -25,7 +38,7 @@ void MajorViewController::didChooseRight(const MajorModel& major) { majorName_ =
 
 void MajorViewController::save() {
   if (majorName_.empty()) {
-    refuse(kPrompt);
+    refuse(texts::kPrompt);
     return;
   }
   base::Value fields = base::Value::object();

@@ -10,14 +10,6 @@
 
 class MajorViewController : public TwoColumnPicker<MajorModel> {
  public:
-  static constexpr int kGroupTableTag = 1001;
-  static constexpr int kMajorTableTag = 2001;
-  static constexpr const char* kGroupList = "schoole_major1.plist";
-  static constexpr const char* kGroupKey = "school_major1";
-  static constexpr const char* kMajorList = "schoole_major2.plist";
-  static constexpr int kFirstGroup = 1;
-  static constexpr const char* kPrompt = "请选择完整的专业信息";
-
   using ResumeBlock = std::function<void(const std::string& major)>;
 
   MajorViewController();
@@ -36,6 +28,8 @@ class MajorViewController : public TwoColumnPicker<MajorModel> {
   void profileSaved() override;
 
  private:
+  static constexpr int kFirstGroup = 1;
+
   ResumeBlock resumeBlock_;
   base::Value majors_ = base::Value::object();
   int cityID_ = kFirstGroup;

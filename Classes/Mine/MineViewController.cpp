@@ -13,6 +13,7 @@
 #include "Account/StudentCertifyDoctorViewController.h"
 #include "Account/StudentCertifyViewController.h"
 #include "Mine/IconCell.h"
+#include "Mine/MineTexts.h"
 #include "Mine/MySourceController.h"
 #include "Mine/ProfileViewController.h"
 #include "Tool/HudHelper.h"
@@ -32,6 +33,13 @@
 
 namespace {
 
+namespace texts = MineTexts::Mine;
+
+constexpr const char* kCertifyIcon = "my_certify";
+constexpr const char* kDefaultAvatar = "icon_default";
+constexpr double kMessageSeconds = 0.5;
+constexpr double kRowHeight = 44;
+
 constexpr double kHeaderHeight = 100;
 constexpr double kAvatarSide = 70;
 constexpr const char* kPointsTitle = "我的积分";
@@ -49,7 +57,7 @@ std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, double size) {
 }
 
 void setOrUnfilled(const std::shared_ptr<ui::Label>& label, const std::string& text) {
-  label->setText(text.empty() ? MineViewController::kUnfilledText : text);
+  label->setText(text.empty() ? texts::kUnfilledText : text);
 }
 
 }  // namespace
@@ -113,7 +121,7 @@ void MineViewController::buildLayout() {
   }
 
   loginRegisterBtn_ = ui::Button::create(ui::Button::Type::Custom, {textX, 50, 100, 30});
-  loginRegisterBtn_->setTitle(kLoginTitle, ui::Control::Normal);
+  loginRegisterBtn_->setTitle(texts::kLoginTitle, ui::Control::Normal);
   loginRegisterBtn_->setTitleColor(ui::Color::rgb255(13, 195, 206), ui::Control::Normal);
   loginRegisterBtn_->addTarget(self, &MineViewController::loginOrRegisterAction, ui::Control::TouchUpInside);
   infoView_->addSubview(loginRegisterBtn_);
@@ -158,7 +166,7 @@ void MineViewController::loadInfo() {
 
 void MineViewController::loadData() {
   doctorGroups_.clear();
-  doctorGroups_.push_back({{{kCertifyIcon, kCertifyTitle}}});
+  doctorGroups_.push_back({{{kCertifyIcon, texts::kCertifyTitle}}});
   doctorGroups_.push_back({{{kPointsIcon, kPointsTitle}}});
 }
 
@@ -200,7 +208,7 @@ void MineViewController::hiddenOrNot() {
   positionLabel_->setHidden(!named || student);
   loginRegisterBtn_->setHidden(!visitor);
   whoLabel_->setHidden(named);
-  whoLabel_->setText(visitor ? kVisitorPrompt : kNoNamePrompt);
+  whoLabel_->setText(visitor ? texts::kVisitorPrompt : texts::kNoNamePrompt);
 }
 
 void MineViewController::showBriefly(const std::string& text) {
@@ -213,7 +221,7 @@ void MineViewController::push(const std::shared_ptr<ui::ViewController>& screen)
 }
 
 void MineViewController::fillInfoAction() {
-  if (identifyState_ == kVisitorCode) return showBriefly(kLoginFirstText);
+  if (identifyState_ == kVisitorCode) return showBriefly(texts::kLoginFirstText);
   services::Analytics::shared()->event("personalziliao");
   auto profile = AllocDeallocViewController::create<ProfileViewController>();
   profile->setIcon(userIcon_->image());
@@ -242,7 +250,7 @@ std::shared_ptr<ui::TableViewCell> MineViewController::cellForRowAtIndexPath(ui:
   const MineModel& model =
       doctorGroups_.at(static_cast<std::size_t>(path.section)).items.at(static_cast<std::size_t>(path.row));
   cell->setMineModel(model);
-  const bool certification = model.title == kCertifyTitle;
+  const bool certification = model.title == texts::kCertifyTitle;
   cell->accessTitle()->setHidden(!certification);
   if (const auto status = certification ? certifyStatus(identifyState_) : std::nullopt) cell->accessTitle()->setText(*status);
   return cell;
@@ -254,10 +262,10 @@ std::optional<double> MineViewController::heightForRowAtIndexPath(ui::TableView&
 
 void MineViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
   table.deselectRowAtIndexPath(path, true);
-  if (identifyState_ == kVisitorCode) return showBriefly(kLoginFirstText);
+  if (identifyState_ == kVisitorCode) return showBriefly(texts::kLoginFirstText);
   const MineModel& model =
       doctorGroups_.at(static_cast<std::size_t>(path.section)).items.at(static_cast<std::size_t>(path.row));
-  if (model.title == kCertifyTitle) return openCertification();
+  if (model.title == texts::kCertifyTitle) return openCertification();
   services::Analytics::shared()->event("myscore");
   auto points = AllocDeallocViewController::create<MySourceController>();
   points->setTitle(model.title);
@@ -277,14 +285,15 @@ void MineViewController::openCertification() {
   };
   switch (identifyState_) {
     case DoctorIdenTool::kDoctorCertified:
-    case DoctorIdenTool::kExpertCertified: return showBriefly(kCertifiedText);
+    case DoctorIdenTool::kExpertCertified:
+      return showBriefly(texts::kCertifiedText);
     case DoctorIdenTool::kDoctorUnderReview:
     case DoctorIdenTool::kStudentUnderReview:
     case DoctorIdenTool::kExpertVerificationSubmitted:
       return push(AllocDeallocViewController::create<CertifyingViewController>());
     case DoctorIdenTool::kDoctorNotCertified: {
       auto certify = AllocDeallocViewController::create<CertifyViewController>();
-      certify->setTitle(kCertifyTitle);
+      certify->setTitle(texts::kCertifyTitle);
       certify->setDelegate(selfAs<MineViewController>());
       return push(certify);
     }
@@ -300,7 +309,7 @@ void MineViewController::openCertification() {
         auto self = weak.lock();
         if (!self) return;
         auto failed = AllocDeallocViewController::create<CertifyFailViewController>();
-        failed->setTitle(kCertifyTitle);
+        failed->setTitle(texts::kCertifyTitle);
         failed->setIcon(icon);
         failed->setResumeBlock(resume);
         self->push(failed);
@@ -313,7 +322,7 @@ void MineViewController::openCertification() {
         auto form = AllocDeallocViewController::create<StudentCertifyViewController>();
         form->setIcon(icon);
         form->setResumeBlock(resume);
-        form->setTitle(kStudentCertifyTitle);
+        form->setTitle(texts::kStudentCertifyTitle);
         self->push(form);
       });
     default: return;

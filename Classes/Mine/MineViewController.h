@@ -40,19 +40,6 @@ class MineViewController : public BasicViewController,
                            public ui::TableViewDelegate,
                            public CertifyViewControllerDelegate {
  public:
-  static constexpr const char* kCertifyTitle = "专业认证";
-  static constexpr const char* kCertifyIcon = "my_certify";
-  static constexpr const char* kStudentCertifyTitle = "学生认证";
-  static constexpr const char* kLoginFirstText = "请先登录";
-  static constexpr const char* kCertifiedText = "已认证";
-  static constexpr const char* kUnfilledText = "未填写";
-  static constexpr const char* kVisitorPrompt = "登录后，完善您的个人信息";
-  static constexpr const char* kNoNamePrompt = "点击完善您的个人信息";
-  static constexpr const char* kLoginTitle = "登录/注册";
-  static constexpr const char* kDefaultAvatar = "icon_default";
-  static constexpr double kMessageSeconds = 0.5;
-  static constexpr double kRowHeight = 44;
-
   // The certification row's state text for an identity code; nothing for a certified
   // expert (30).
   static std::optional<std::string> certifyStatus(int identifyState);

@@ -5,7 +5,5 @@
 
 class MySourceController : public BasicViewController {
  public:
-  static constexpr const char* kTitle = "我的积分";
-
   void viewDidLoad() override;
 };

@@ -3,7 +3,22 @@
 #include <algorithm>
 
 #include "Account/PersonalInfo.h"
+#include "Mine/MineTexts.h"
 #include "Mine/PickerItems.h"
+
+namespace {
+
+namespace texts = MineTexts::Office;
+
+constexpr int kFirstTableTag = 1000;
+constexpr int kSecondTableTag = 2000;
+constexpr const char* kFirstList = "FirstDepartment.plist";
+constexpr const char* kFirstKey = "firstDepartment";
+constexpr const char* kSecondList = "SecondDepartmentForPesronal.plist";
+// The first-level department shown when the opener gives none.
+constexpr int kDefaultFirstID = 272;
+
+}  // namespace
 
 OfficeViewController::OfficeViewController()
     : TwoColumnPicker<MajorModel>(kFirstTableTag, kSecondTableTag, true) {}
@@ -63,7 +78,7 @@ void OfficeViewController::didChooseRight(const MajorModel& second) {
 void OfficeViewController::save() {
   // A name without an id is no department of the lists: nothing to send or hand back.
   if (officeOneName_.empty() || officeTwoName_.empty() || officeOneID_ <= 0 || officeTwoID_ <= 0) {
-    refuse(kPrompt);
+    refuse(texts::kPrompt);
     return;
   }
   if (flag_ == kCertifyFlag) {

@@ -11,15 +11,7 @@
 
 class OfficeViewController : public TwoColumnPicker<MajorModel> {
  public:
-  static constexpr int kFirstTableTag = 1000;
-  static constexpr int kSecondTableTag = 2000;
-  static constexpr const char* kFirstList = "FirstDepartment.plist";
-  static constexpr const char* kFirstKey = "firstDepartment";
-  static constexpr const char* kSecondList = "SecondDepartmentForPesronal.plist";
-  // The first-level department shown when the opener gives none.
-  static constexpr int kDefaultFirstID = 272;
   static constexpr const char* kCertifyFlag = "certifyOffice";
-  static constexpr const char* kPrompt = "请选择完整的科室信息";
 
   using ResumeBlock = std::function<void(const std::string& oneName, const std::string& twoName, int oneID)>;
   using ResumeBlock2 =

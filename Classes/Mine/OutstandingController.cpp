@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Mine/DataTwiceCell.h"
+#include "Mine/MineTexts.h"
 #include "Mine/PickerItems.h"
 #include "Mine/TwoColumnTables.h"
 #include "Shell/UIBarButtonItemZV.h"
@@ -18,9 +19,19 @@
 
 namespace {
 
+namespace texts = MineTexts::Outstanding;
+
+constexpr int kOfficeTableTag = 1001;
+constexpr int kDiseaseTableTag = 2001;
+constexpr const char* kOfficeList = "SecondDepartmentForPesronal.plist";
+constexpr const char* kDiseaseList = "illnessAdept.plist";
+constexpr std::size_t kMaximumChoice = 10;
+constexpr double kMessageSeconds = 0.5;
+constexpr double kRowHeight = 44;
+
 void showBriefly(const char* text) {
   HudHelper::showSuccess(text);
-  base::dispatch::after(OutstandingController::kMessageSeconds, [] { HudHelper::hideHUD(); });
+  base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
 }
 
 bool sameItem(const MajorModel& a, const MajorModel& b) { return a.id == b.id && a.name == b.name; }
@@ -94,7 +105,7 @@ void OutstandingController::didSelectRowAtIndexPath(ui::TableView& table, const 
   }
   auto& disease = arrDisease_.at(path.row);
   if (!disease.isChoose && arrName_.size() >= kMaximumChoice) {
-    showBriefly(kTooManyText);
+    showBriefly(texts::kTooManyText);
     return;
   }
   disease.isChoose = !disease.isChoose;
@@ -116,9 +127,13 @@ std::string OutstandingController::joinedNames(const std::vector<MajorModel>& ch
 
 void OutstandingController::saveAction() {
   if (arrName_.empty()) {
-    showBriefly(kNoneChosenText);
+    showBriefly(texts::kNoneChosenText);
     return;
   }
   if (resumeBlock_) resumeBlock_(joinedNames(arrName_));
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+std::optional<double> OutstandingController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+  return kRowHeight;
 }

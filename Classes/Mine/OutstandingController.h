@@ -26,16 +26,6 @@ class OutstandingController : public BasicViewController,
                               public ui::TableViewDataSource,
                               public ui::TableViewDelegate {
  public:
-  static constexpr int kOfficeTableTag = 1001;
-  static constexpr int kDiseaseTableTag = 2001;
-  static constexpr const char* kOfficeList = "SecondDepartmentForPesronal.plist";
-  static constexpr const char* kDiseaseList = "illnessAdept.plist";
-  static constexpr std::size_t kMaximumChoice = 10;
-  static constexpr const char* kTooManyText = "最多选择10个";
-  static constexpr const char* kNoneChosenText = "请选择擅长的疾病";
-  static constexpr double kMessageSeconds = 0.5;
-  static constexpr double kRowHeight = 44;
-
   using ResumeBlock = std::function<void(const std::string& diseases)>;
 
   void viewDidLoad() override;
@@ -49,7 +39,7 @@ class OutstandingController : public BasicViewController,
 
   int numberOfRowsInSection(ui::TableView& table, int section) override;
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
-  std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
+  std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
   void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
   // The save button's action.

@@ -2,6 +2,7 @@
 
 #include "Account/PersonalInfo.h"
 #include "Mine/MineApi.h"
+#include "Mine/MineTexts.h"
 #include "Shell/UIBarButtonItemZV.h"
 #include "Tool/BasicFunctions.h"
 #include "Tool/HudHelper.h"
@@ -18,12 +19,20 @@
 
 namespace {
 
+namespace texts = MineTexts::PersonalProfile;
+
+constexpr double kMinimumProfileLength = 20;
+constexpr double kMaximumLength = 200;
+constexpr double kMessageSeconds = 0.5;
+constexpr const char* kBoldOpen = "<b>";
+constexpr const char* kBoldClose = "</b>";
+
 constexpr double kMargin = 10;
 constexpr double kTextHeight = 200;
 constexpr double kHintHeight = 20;
 
 void hideLater() {
-  base::dispatch::after(PersonalProfileController::kMessageSeconds, [] { HudHelper::hideHUD(); });
+  base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
 }
 
 }  // namespace
@@ -40,7 +49,7 @@ void PersonalProfileController::viewDidLoad() {
   lbWords_ = ui::Label::create({kMargin, kMargin * 2 + kTextHeight, width - 2 * kMargin, kHintHeight});
   lbWords_->setFont(ui::Font::systemFont(13));
   lbWords_->setTextColor(ui::Color::grayColor());
-  if (flag_ == kHonourFlag) lbWords_->setText(kHonourHint);
+  if (flag_ == kHonourFlag) lbWords_->setText(texts::kHonourHint);
   view()->addSubview(lbWords_);
 
   auto self = selfAs<PersonalProfileController>();
@@ -75,21 +84,21 @@ void PersonalProfileController::saveAction() {
   saveButton_->setEnabled(false);
   std::string text = tvProfile_->text();
   if (flag_ == kHonourFlag) {
-    if (NSStringZV::empty(text)) return showRefusal(kEmptyHonourText, true);
-    if (chineseTextLength(text) > kMaximumLength) return showRefusal(kLongHonourText, true);
+    if (NSStringZV::empty(text)) return showRefusal(texts::kEmptyHonourText, true);
+    if (chineseTextLength(text) > kMaximumLength) return showRefusal(texts::kLongHonourText, true);
     if (resumeBlock_) return finish(text);
     saveButton_->setEnabled(true);
     return;
   }
 
-  if (NSStringZV::empty(text)) return showRefusal(kEmptyProfileText, true);
+  if (NSStringZV::empty(text)) return showRefusal(texts::kEmptyProfileText, true);
   const std::string reduced = reduceBoldMarks(text);
   if (reduced != text) {
     text = reduced;
     tvProfile_->setText(text);
   }
   const double length = chineseTextLength(text);
-  if (length > kMaximumLength || length < kMinimumProfileLength) return showRefusal(kProfileLengthText, false);
+  if (length > kMaximumLength || length < kMinimumProfileLength) return showRefusal(texts::kProfileLengthText, false);
   if (flag_ == kCertifyProfileFlag) {
     if (resumeBlock_) return finish(text);
     saveButton_->setEnabled(true);
@@ -108,7 +117,7 @@ void PersonalProfileController::saveAction() {
         self->removeLoading();
         self->saveButton_->setEnabled(true);
         if (answer.isAccepted()) return self->finish(text);
-        HudHelper::showMessage(answer.isRefused() ? kRefusedText : kNetworkFailureText);
+        HudHelper::showMessage(answer.isRefused() ? texts::kRefusedText : texts::kNetworkFailureText);
         hideLater();
       });
 }

@@ -19,18 +19,6 @@ class PersonalProfileController : public BasicViewController {
  public:
   static constexpr const char* kCertifyProfileFlag = "certifyProfile";
   static constexpr const char* kHonourFlag = "honour";
-  static constexpr double kMinimumProfileLength = 20;
-  static constexpr double kMaximumLength = 200;
-  static constexpr double kMessageSeconds = 0.5;
-  static constexpr const char* kHonourHint = "最多200字";
-  static constexpr const char* kEmptyHonourText = "请输入个人荣誉";
-  static constexpr const char* kLongHonourText = "请输入少于等于200字";
-  static constexpr const char* kEmptyProfileText = "请输入个人简介";
-  static constexpr const char* kProfileLengthText = "请输入20~200个字";
-  static constexpr const char* kRefusedText = "对不起, 修改失败！";
-  static constexpr const char* kNetworkFailureText = "对不起，网络原因，修改失败！";
-  static constexpr const char* kBoldOpen = "<b>";
-  static constexpr const char* kBoldClose = "</b>";
 
   using ResumeBlock = std::function<void(const std::string& text)>;
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "Account/PhotoPersonal.h"
+#include "Mine/MineTexts.h"
 #include "Shell/UIBarButtonItemZV.h"
 #include "Shell/ZVNavigationController.h"
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
+#include "Tool/ToolTexts.h"
 #include "base/Log.h"
 #include "media/ImagePickerController.h"
 #include "ui/ActionSheet.h"
@@ -19,6 +21,22 @@
 #include "ui/Screen.h"
 
 namespace {
+
+namespace texts = MineTexts::PersonalStyle;
+
+constexpr std::size_t kMaximumPhotos = 6;
+constexpr int kTagStep = 1000;
+constexpr double kCellMargin = 16;
+constexpr double kGridTop = 30;
+constexpr const char* kAddImage = "upLoad";
+constexpr const char* kTakePicture = "takePicture";
+constexpr double kMessageSeconds = 0.5;
+constexpr double kNetworkMessageSeconds = 0.8;
+constexpr double kLargeWidth = PictureSource::kLargeWidth;
+constexpr double kLargeHeight = PictureSource::kLargeHeight;
+constexpr double kLargeScale = PictureSource::kLargeScale;
+// JPEG quality of the pictures kept in the store.
+constexpr double kStoreQuality = 0.1;
 
 constexpr int kColumns = 3;
 
@@ -82,14 +100,14 @@ void PersonalStyleController::initContentView() {
 
 void PersonalStyleController::personalStyleAction() {
   PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<PersonalStyleController>()),
-                           kTakePictureTitle, kAlbumTitle);
+                           texts::kTakePictureTitle, texts::kAlbumTitle);
 }
 
 void PersonalStyleController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
   const std::string title = sheet.buttonTitleAtIndex(buttonIndex);
-  if (title == kAlbumTitle)
+  if (title == texts::kAlbumTitle)
     openAlbum();
-  else if (title == kTakePictureTitle)
+  else if (title == texts::kTakePictureTitle)
     openCamera();
 }
 
@@ -157,7 +175,7 @@ void PersonalStyleController::uploadImage(const Images& images) {
   assets_.clear();
   if (arrImage_.size() + images.size() > kMaximumPhotos) {
     takePhoto_.clear();
-    return showFailure(kTooManyText, kMessageSeconds);
+    return showFailure(texts::kTooManyText, kMessageSeconds);
   }
   addLoading();
   std::weak_ptr<PersonalStyleController> weak = selfAs<PersonalStyleController>();
@@ -167,11 +185,11 @@ void PersonalStyleController::uploadImage(const Images& images) {
     page->removeLoading();
     page->takePhoto_.clear();
     if (!reply.is_object() || !reply.contains("data"))
-      return page->showFailure(kNetworkFailureText, kNetworkMessageSeconds);
-    if (!ApiReply::answer(reply).isAccepted()) return page->showFailure(kRefusedText, kMessageSeconds);
+      return page->showFailure(texts::kNetworkFailureText, kNetworkMessageSeconds);
+    if (!ApiReply::answer(reply).isAccepted()) return page->showFailure(texts::kRefusedText, kMessageSeconds);
     const std::vector<std::string> urls = PictureSource::uploadedUrls(reply);
     if (urls.size() != images.size() || shown.size() != urls.size())
-      return page->showFailure(kCountMismatchText, kMessageSeconds);
+      return page->showFailure(texts::kCountMismatchText, kMessageSeconds);
     page->keepUploaded(shown, urls);
   });
 }

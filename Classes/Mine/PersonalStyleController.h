@@ -28,29 +28,6 @@ class PersonalStyleController : public BasicViewController,
   using Images = std::vector<std::shared_ptr<const ui::Image>>;
   using ResumeBlock = std::function<void(const std::vector<std::string>& urls)>;
 
-  static constexpr std::size_t kMaximumPhotos = 6;
-  static constexpr int kTagStep = 1000;
-  static constexpr double kCellMargin = 16;
-  static constexpr double kGridTop = 30;
-  static constexpr const char* kAddImage = "upLoad";
-  static constexpr const char* kTakePictureTitle = "拍照";
-  static constexpr const char* kAlbumTitle = "相册";
-  static constexpr const char* kCancelTitle = PictureSource::kCancelTitle;
-  static constexpr const char* kTakePicture = "takePicture";
-  static constexpr const char* kCameraRefusedTitle = PictureSource::kCameraRefusedTitle;
-  static constexpr const char* kCameraRefusedButton = PictureSource::kCameraRefusedButton;
-  static constexpr const char* kTooManyText = "最多6张";
-  static constexpr const char* kNetworkFailureText = "网络原因，上传失败！";
-  static constexpr const char* kRefusedText = "对不起，上传失败";
-  static constexpr const char* kCountMismatchText = "上传失败";
-  static constexpr double kMessageSeconds = 0.5;
-  static constexpr double kNetworkMessageSeconds = 0.8;
-  static constexpr double kLargeWidth = PictureSource::kLargeWidth;
-  static constexpr double kLargeHeight = PictureSource::kLargeHeight;
-  static constexpr double kLargeScale = PictureSource::kLargeScale;
-  // JPEG quality of the pictures kept in the store.
-  static constexpr double kStoreQuality = 0.1;
-
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Mine/MineTexts.h"
 #include "Shell/UIBarButtonItemZV.h"
 #include "Tool/HudHelper.h"
 #include "base/Dispatch.h"
@@ -9,6 +10,12 @@
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+
+namespace {
+
+namespace texts = MineTexts::Picker;
+
+}  // namespace
 
 void PickerViewController::saveAction() {
   setButtonsEnabled(false);
@@ -43,11 +50,11 @@ void PickerViewController::showNotSaved(const ApiAnswer<std::monostate>& answer)
     case ApiAnswer<std::monostate>::Kind::Accepted:
       break;
     case ApiAnswer<std::monostate>::Kind::Refused:
-      HudHelper::showMessage(kRefusedText);
+      HudHelper::showMessage(texts::kRefusedText);
       hideMessageAfter(kPromptSeconds);
       break;
     case ApiAnswer<std::monostate>::Kind::Failed:
-      HudHelper::showError(kNetworkFailureText);
+      HudHelper::showError(texts::kNetworkFailureText);
       hideMessageAfter(kNetworkFailureSeconds);
       break;
   }

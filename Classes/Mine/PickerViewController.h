@@ -20,8 +20,6 @@ class PickerViewController : public BasicViewController {
   static constexpr const char* kSaveImage = "save_btn";
   static constexpr double kPromptSeconds = 0.5;
   static constexpr double kNetworkFailureSeconds = 0.8;
-  static constexpr const char* kRefusedText = "对不起, 修改失败";
-  static constexpr const char* kNetworkFailureText = "对不起！网络原因，修改失败！";
 
   // The save button's action: disables the buttons, then save().
   void saveAction();

@@ -3,10 +3,24 @@
 #include <string>
 
 #include "Account/PersonalInfo.h"
+#include "Mine/MineTexts.h"
 #include "Mine/PickerItems.h"
 #include "Tool/CellLineTool.h"
 #include "Tool/ChooseCell.h"
 #include "ui/TableView.h"
+
+namespace {
+
+namespace texts = MineTexts::Profess;
+
+constexpr const char* kTypeList = "jobTitleFirst.plist";
+constexpr const char* kTitleList = "jobTitleSecond.plist";
+// The profile-edit keys of the two lists.
+constexpr const char* kTypeKey = "profess_job";
+constexpr const char* kTitleKey = "job";
+constexpr double kRowHeight = 44;
+
+}  // namespace
 
 void ProfessController::viewDidLoad() {
   PickerViewController::viewDidLoad();
@@ -71,7 +85,7 @@ void ProfessController::didSelectRowAtIndexPath(ui::TableView& table, const ui::
 
 void ProfessController::save() {
   if (professType_.empty() || professName_.empty()) {
-    refuse(flag_ == kGradeOneFlag || flag_ == kCertifyOneFlag ? kNoTypeText : kNoTitleText);
+    refuse(flag_ == kGradeOneFlag || flag_ == kCertifyOneFlag ? texts::kNoTypeText : texts::kNoTitleText);
     return;
   }
   const std::string name = professName_;
@@ -106,3 +120,7 @@ void ProfessController::save() {
 }
 
 bool ProfessController::showsTypes() const { return flag_ == kGradeOneFlag || flag_ == kCertifyOneFlag; }
+
+std::optional<double> ProfessController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+  return kRowHeight;
+}

@@ -25,14 +25,6 @@ class ProfessController : public PickerViewController, public ui::TableViewDataS
   static constexpr const char* kGradeTwoFlag = "gradeTwo";
   static constexpr const char* kCertifyOneFlag = "certifyOne";
   static constexpr const char* kCertifyTwoFlag = "certifyTwo";
-  static constexpr const char* kNoTypeText = "请选择执业类型";
-  static constexpr const char* kNoTitleText = "请选择职称类型";
-  static constexpr const char* kTypeList = "jobTitleFirst.plist";
-  static constexpr const char* kTitleList = "jobTitleSecond.plist";
-  // The profile-edit keys of the two lists.
-  static constexpr const char* kTypeKey = "profess_job";
-  static constexpr const char* kTitleKey = "job";
-  static constexpr double kRowHeight = 44;
 
   using ResumeBlockName = std::function<void(const std::string& name, int id)>;
 
@@ -50,7 +42,7 @@ class ProfessController : public PickerViewController, public ui::TableViewDataS
 
   int numberOfRowsInSection(ui::TableView& table, int section) override;
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
-  std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
+  std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
   void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
   const std::vector<MajorModel>& currentArr() const { return currentArr_; }

@@ -7,6 +7,7 @@
 #include "Mine/InfoCell.h"
 #include "Mine/MajorViewController.h"
 #include "Mine/MineApi.h"
+#include "Mine/MineTexts.h"
 #include "Mine/OfficeViewController.h"
 #include "Mine/PersonalProfileController.h"
 #include "Mine/ProfessController.h"
@@ -37,6 +38,20 @@
 
 namespace {
 
+namespace texts = MineTexts::Profile;
+
+// User default written on leaving "register" mode; the next tab shell opens on "我的".
+constexpr const char* kRegisterKey = "register";
+constexpr const char* kDefaultIcon = "icon_default";
+constexpr const char* kCodeIcon = "two_code";
+constexpr const char* kDateFormat = "yyyy-MM-dd";
+constexpr const char* kMinimumDate = "1800-01-01";
+constexpr double kMessageSeconds = 0.5;
+constexpr double kBirthdayMessageSeconds = 0.8;
+constexpr double kPanelHeight = 206;
+constexpr double kPanelSeconds = 0.3;
+constexpr double kStudentPanelSeconds = 0.5;
+
 constexpr double kIconRowHeight = 72;
 constexpr double kRowHeight = 44;
 constexpr double kHeaderHeight = 16;
@@ -53,7 +68,7 @@ bool isStudentRecord() {
   return isdoctor == 12 || isdoctor == 13 || isdoctor == 14;
 }
 
-base::DateFormatter dayFormatter() { return base::DateFormatter(ProfileViewController::kDateFormat); }
+base::DateFormatter dayFormatter() { return base::DateFormatter(kDateFormat); }
 
 }  // namespace
 
@@ -61,7 +76,7 @@ void ProfileViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   // The content is laid out from the navigation bar down.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   const auto bounds = ui::Screen::main().bounds();
   tbInfo_ = ui::TableView::create({0, 0, bounds.size.width, bounds.size.height - kBarsHeight},
                                   ui::TableView::Style::Grouped);
@@ -96,9 +111,9 @@ std::string ProfileViewController::sexText(const std::string& sex) {
   if (sex.empty()) return {};
   switch (base::intValue(sex)) {
     case 0:
-      return kMale;
+      return texts::kMale;
     case 1:
-      return kFemale;
+      return texts::kFemale;
     default:
       return {};
   }
@@ -106,7 +121,7 @@ std::string ProfileViewController::sexText(const std::string& sex) {
 
 void ProfileViewController::loadInfoS() {
   const PersonalInfo record = personalInfo_.value_or(PersonalInfo{});
-  sex_ = record.sex.empty() ? std::string() : std::string(kFemale);
+  sex_ = record.sex.empty() ? std::string() : std::string(texts::kFemale);
   loadData();
   rowNum_ = base::intValue(record.profess_job_id);
   reload();
@@ -114,11 +129,11 @@ void ProfileViewController::loadInfoS() {
 
 void ProfileViewController::loadData() {
   const PersonalInfo record = personalInfo_.value_or(PersonalInfo{});
-  auto iconRow = ProfileInfoModel::create(kIconRow);
+  auto iconRow = ProfileInfoModel::create(texts::kIconRow);
   iconRow->icon = isRegistering() ? UIImageZV::imageWithName(kDefaultIcon) : icon_;
-  auto nameRow = ProfileInfoModel::create(kNameRow);
+  auto nameRow = ProfileInfoModel::create(texts::kNameRow);
   nameRow->name = record.realname;
-  auto codeRow = ProfileInfoModel::create(kCodeRow);
+  auto codeRow = ProfileInfoModel::create(texts::kCodeRow);
   codeRow->icon = UIImageZV::imageWithName(kCodeIcon);
   auto avatar = ProfileInfoGroupModel::create({iconRow});
   auto names = ProfileInfoGroupModel::create({nameRow, codeRow});
@@ -127,22 +142,22 @@ void ProfileViewController::loadData() {
   officeOneName_ = record.subject;
   officeTwoName_ = record.subject2;
   auto doctorWork = ProfileInfoGroupModel::create({
-      ProfileInfoModel::create(kProfessRow, record.profess_job),
-      ProfileInfoModel::create(kJobRow, record.job),
-      ProfileInfoModel::create(kHospitalRow, record.hospital),
-      ProfileInfoModel::create(kOfficeRow, joined(record.subject, record.subject2)),
-      ProfileInfoModel::create(kGraduateRow, record.school),
+      ProfileInfoModel::create(texts::kProfessRow, record.profess_job),
+      ProfileInfoModel::create(texts::kJobRow, record.job),
+      ProfileInfoModel::create(texts::kHospitalRow, record.hospital),
+      ProfileInfoModel::create(texts::kOfficeRow, joined(record.subject, record.subject2)),
+      ProfileInfoModel::create(texts::kGraduateRow, record.school),
   });
   auto studentWork = ProfileInfoGroupModel::create({
-      ProfileInfoModel::create(kSchoolRow, record.school),
-      ProfileInfoModel::create(kMajorRow, record.profession),
-      ProfileInfoModel::create(kTrainingRow, record.training_hospital),
+      ProfileInfoModel::create(texts::kSchoolRow, record.school),
+      ProfileInfoModel::create(texts::kMajorRow, record.profession),
+      ProfileInfoModel::create(texts::kTrainingRow, record.training_hospital),
   });
   auto personal = ProfileInfoGroupModel::create({
-      ProfileInfoModel::create(kSexRow, sexText(record.sex)),
-      ProfileInfoModel::create(kBirthdayRow, record.birth_day),
-      ProfileInfoModel::create(kRegionRow, joined(record.provinceName, record.cityName)),
-      ProfileInfoModel::create(kSynopsisRow, record.synopsis),
+      ProfileInfoModel::create(texts::kSexRow, sexText(record.sex)),
+      ProfileInfoModel::create(texts::kBirthdayRow, record.birth_day),
+      ProfileInfoModel::create(texts::kRegionRow, joined(record.provinceName, record.cityName)),
+      ProfileInfoModel::create(texts::kSynopsisRow, record.synopsis),
   });
   doctorList_ = {avatar, names, doctorWork, personal};
   studentList_ = {avatar, names, studentWork, personal};
@@ -206,9 +221,10 @@ bool ProfileViewController::mayOpen(const ProfileInfoModel& model, int section) 
   const bool reviewing =
       iden == DoctorIdenTool::kDoctorUnderReview || iden == DoctorIdenTool::kExpertVerificationSubmitted;
   if (certified || reviewing) {
-    static const std::string kFree[] = {kCodeRow, kGraduateRow, kSexRow, kBirthdayRow, kRegionRow};
+    static const std::string kFree[] = {texts::kCodeRow, texts::kGraduateRow, texts::kSexRow, texts::kBirthdayRow,
+                                        texts::kRegionRow};
     if (std::find(std::begin(kFree), std::end(kFree), model.title) != std::end(kFree)) return true;
-    showMessage(certified ? kCertifiedText : kReviewingText);
+    showMessage(certified ? texts::kCertifiedText : texts::kReviewingText);
     return false;
   }
   if (iden == DoctorIdenTool::kDoctorNotCertified || iden == DoctorIdenTool::kExpertNotVerified) return true;
@@ -243,8 +259,8 @@ void ProfileViewController::didSelectRowAtIndexPath(ui::TableView& tableView, co
 void ProfileViewController::openRow(const std::shared_ptr<ProfileInfoModel>& model) {
   const std::string& title = model->title;
   std::weak_ptr<ProfileViewController> weak = selfAs<ProfileViewController>();
-  if (title == kSexRow) return showSexPanel();
-  if (title == kBirthdayRow) return showDatePanel();
+  if (title == texts::kSexRow) return showSexPanel();
+  if (title == texts::kBirthdayRow) return showDatePanel();
   auto push = [this](const std::shared_ptr<ui::ViewController>& screen) {
     if (auto navigation = navigationController()) navigation->pushViewController(screen, true);
   };
@@ -253,11 +269,11 @@ void ProfileViewController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
     model->detail = text;
     if (auto profile = weak.lock()) profile->reload();
   };
-  if (title == kJobRow && rowNum_ == 0) return showMessage(kChooseProfessFirstText);
-  if (title == kProfessRow || title == kJobRow) {
+  if (title == texts::kJobRow && rowNum_ == 0) return showMessage(texts::kChooseProfessFirstText);
+  if (title == texts::kProfessRow || title == texts::kJobRow) {
     auto picker = AllocDeallocViewController::create<ProfessController>();
     picker->setTitle(title);
-    if (title == kProfessRow) {
+    if (title == texts::kProfessRow) {
       picker->setFlag(ProfessController::kGradeOneFlag);
       picker->setResumeBlockName([weak, model](const std::string& name, int id) {
         auto profile = weak.lock();
@@ -275,13 +291,13 @@ void ProfileViewController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
     }
     return push(picker);
   }
-  if (title == kHospitalRow || title == kTrainingRow) {
+  if (title == texts::kHospitalRow || title == texts::kTrainingRow) {
     auto picker = AllocDeallocViewController::create<ProvinceViewController>();
-    picker->setFlag(title == kHospitalRow ? "hospital" : "training_hospital");
+    picker->setFlag(title == texts::kHospitalRow ? "hospital" : "training_hospital");
     picker->setResumeBlock2(takeDetail);
     return push(picker);
   }
-  if (title == kRegionRow) {
+  if (title == texts::kRegionRow) {
     auto picker = AllocDeallocViewController::create<ProvinceViewController>();
     picker->setResumeBlock([weak, model](const std::string& province, const std::string& city) {
       auto profile = weak.lock();
@@ -291,7 +307,7 @@ void ProfileViewController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
     });
     return push(picker);
   }
-  if (title == kOfficeRow) {
+  if (title == texts::kOfficeRow) {
     auto picker = AllocDeallocViewController::create<OfficeViewController>();
     picker->setTitle(title);
     picker->setOfficeOneID(officeOneID_);
@@ -310,19 +326,19 @@ void ProfileViewController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
     });
     return push(picker);
   }
-  if (title == kGraduateRow || title == kSchoolRow) {
+  if (title == texts::kGraduateRow || title == texts::kSchoolRow) {
     auto picker = AllocDeallocViewController::create<SchoolCityController>();
     picker->setTitle(title);
     picker->setResumeBlock(takeDetail);
     return push(picker);
   }
-  if (title == kMajorRow) {
+  if (title == texts::kMajorRow) {
     auto picker = AllocDeallocViewController::create<MajorViewController>();
     picker->setTitle(title);
     picker->setResumeBlock(takeDetail);
     return push(picker);
   }
-  if (title == kSynopsisRow) {
+  if (title == texts::kSynopsisRow) {
     auto editor = AllocDeallocViewController::create<PersonalProfileController>();
     editor->setTitle(title);
     editor->setProfile(model->detail);
@@ -427,7 +443,7 @@ void ProfileViewController::hidePanel(const std::shared_ptr<ui::View>& panel, st
 }
 
 void ProfileViewController::chooseSexAction() {
-  changeSex(lastSectionRow(kSexRow));
+  changeSex(lastSectionRow(texts::kSexRow));
   hidePanel(sexView_, coverViewSex_);
 }
 
@@ -448,7 +464,7 @@ void ProfileViewController::didSelectRow(ui::PickerView&, int row, int) {
 
 void ProfileViewController::changeSex(const std::shared_ptr<ProfileInfoModel>& model) {
   if (!model || model->detail == sex_) return;
-  const int value = sex_ == kFemale ? 1 : 0;
+  const int value = sex_ == texts::kFemale ? 1 : 0;
   const std::string pending = sex_;
   addLoading();
   base::Value fields = base::Value::object();
@@ -461,7 +477,7 @@ void ProfileViewController::changeSex(const std::shared_ptr<ProfileInfoModel>& m
         if (!profile) return;
         profile->removeLoading();
         if (!answer.isAccepted()) {
-          HudHelper::showMessage(kSexFailureText);
+          HudHelper::showMessage(texts::kSexFailureText);
           base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
           return;
         }
@@ -507,14 +523,14 @@ void ProfileViewController::dataValueChanged() { birthday_ = dayFormatter().stri
 
 void ProfileViewController::sureAction() {
   hidePanel(dateView_, coverViewBir_);
-  changeBirthday(lastSectionRow(kBirthdayRow));
+  changeBirthday(lastSectionRow(texts::kBirthdayRow));
 }
 
 void ProfileViewController::cancelAction() { hidePanel(dateView_, coverViewBir_); }
 
 void ProfileViewController::changeBirthday(const std::shared_ptr<ProfileInfoModel>& model) {
   if (!model || model->detail == birthday_) return;
-  if (birthday_.empty()) return showMessage(kChooseDateText);
+  if (birthday_.empty()) return showMessage(texts::kChooseDateText);
   const std::string pending = birthday_;
   addLoading();
   base::Value fields = base::Value::object();
@@ -527,7 +543,7 @@ void ProfileViewController::changeBirthday(const std::shared_ptr<ProfileInfoMode
         if (!profile) return;
         profile->removeLoading();
         if (!answer.isAccepted()) {
-          HudHelper::showError(answer.isRefused() ? kBirthdayRefusedText : kBirthdayNetworkText);
+          HudHelper::showError(answer.isRefused() ? texts::kBirthdayRefusedText : texts::kBirthdayNetworkText);
           base::dispatch::after(kBirthdayMessageSeconds, [] { HudHelper::hideHUD(); });
           return;
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Account/PersonalInfo.h"
+#include "Mine/MineTexts.h"
 #include "Tool/BasicViewController.h"
 #include "ui/PickerViewDataSource.h"
 #include "ui/PickerViewDelegate.h"
@@ -33,45 +34,7 @@ class ProfileViewController : public BasicViewController,
                               public ui::PickerViewDataSource,
                               public ui::PickerViewDelegate {
  public:
-  static constexpr const char* kTitle = "个人信息";
   static constexpr const char* kRegisterFlag = "register";
-  // User default written on leaving "register" mode; the next tab shell opens on "我的".
-  static constexpr const char* kRegisterKey = "register";
-  static constexpr const char* kDefaultIcon = "icon_default";
-  static constexpr const char* kCodeIcon = "two_code";
-  static constexpr const char* kCertifiedText = "您已认证，此项不可修改！";
-  static constexpr const char* kReviewingText = "正在认证，此项不可修改！";
-  static constexpr const char* kChooseProfessFirstText = "请先选择执业类型";
-  static constexpr const char* kChooseDateText = "请选择日期";
-  static constexpr const char* kSexFailureText = "修改失败";
-  static constexpr const char* kBirthdayRefusedText = "对不起，修改失败！";
-  static constexpr const char* kBirthdayNetworkText = "对不起！网络原因，修改失败！";
-  static constexpr const char* kMale = "男";
-  static constexpr const char* kFemale = "女";
-  static constexpr const char* kDateFormat = "yyyy-MM-dd";
-  static constexpr const char* kMinimumDate = "1800-01-01";
-  static constexpr double kMessageSeconds = 0.5;
-  static constexpr double kBirthdayMessageSeconds = 0.8;
-  static constexpr double kPanelHeight = 206;
-  static constexpr double kPanelSeconds = 0.3;
-  static constexpr double kStudentPanelSeconds = 0.5;
-
-  // Row titles.
-  static constexpr const char* kIconRow = "头像";
-  static constexpr const char* kNameRow = "名字";
-  static constexpr const char* kCodeRow = "二维码";
-  static constexpr const char* kProfessRow = "执业类型";
-  static constexpr const char* kJobRow = "职称";
-  static constexpr const char* kHospitalRow = "医院";
-  static constexpr const char* kOfficeRow = "科室";
-  static constexpr const char* kGraduateRow = "毕业院校";
-  static constexpr const char* kSchoolRow = "学校";
-  static constexpr const char* kMajorRow = "专业";
-  static constexpr const char* kTrainingRow = "实习医院";
-  static constexpr const char* kSexRow = "性别";
-  static constexpr const char* kBirthdayRow = "生日";
-  static constexpr const char* kRegionRow = "地区";
-  static constexpr const char* kSynopsisRow = "个人简介";
 
   using Groups = std::vector<std::shared_ptr<ProfileInfoGroupModel>>;
 
@@ -161,7 +124,7 @@ class ProfileViewController : public BasicViewController,
   std::string officeTwoName_;
   std::string sex_;
   std::string birthday_;
-  std::vector<std::string> arrSex_{kFemale, kMale};
+  std::vector<std::string> arrSex_{MineTexts::Profile::kFemale, MineTexts::Profile::kMale};
   std::shared_ptr<ui::TableView> tbInfo_;
   std::shared_ptr<ui::View> sexView_;
   std::shared_ptr<ui::PickerView> pickView_;

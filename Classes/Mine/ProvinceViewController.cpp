@@ -5,6 +5,7 @@
 #include "Account/PersonalInfo.h"
 #include "Mine/DataTwiceCell.h"
 #include "Mine/HospitalController.h"
+#include "Mine/MineTexts.h"
 #include "Mine/PickerItems.h"
 #include "Mine/TwoColumnTables.h"
 #include "Tool/ChooseCell.h"
@@ -12,9 +13,21 @@
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 
+namespace {
+
+namespace texts = MineTexts::Province;
+
+constexpr const char* kProvinceList = "province.plist";
+constexpr const char* kCityList = "city.plist";
+constexpr int kProvinceTableTag = 1001;
+constexpr int kCityTableTag = 2001;
+constexpr double kRowHeight = 44;
+
+}  // namespace
+
 void ProvinceViewController::viewDidLoad() {
   PickerViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   cityRow_ = 1;
   provinceID_ = 1;
   currentRowOne_ = -1;
@@ -106,7 +119,7 @@ void ProvinceViewController::save() {
     return;
   }
   if (provinceName_.empty() || cityName_.empty()) {
-    refuse(kNoRegionText);
+    refuse(texts::kNoRegionText);
     return;
   }
   const std::string provinceName = provinceName_;
@@ -138,7 +151,7 @@ void ProvinceViewController::openHospital(const CityModel& city) {
   cityID_ = city.id;
   auto hospital = AllocDeallocViewController::create<HospitalController>();
   hospital->setHospitalFlag(hospitalFlag_);
-  hospital->setTitle(HospitalController::kTitle);
+  hospital->setTitle(MineTexts::Hospital::kTitle);
   hospital->setProvinceID(provinceID_);
   hospital->setCityID(cityID_);
   hospital->setFlag(flag_);
@@ -154,4 +167,8 @@ void ProvinceViewController::openHospital(const CityModel& city) {
 
 void ProvinceViewController::reloadTable(const std::shared_ptr<ui::TableView>& table) {
   TwoColumnTables::reload(*this, table, table == tbProvince_ ? arrProvince_.empty() : arrCity_.empty());
+}
+
+std::optional<double> ProvinceViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+  return kRowHeight;
 }

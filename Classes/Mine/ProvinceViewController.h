@@ -25,16 +25,9 @@ class ProvinceViewController : public PickerViewController,
                                public ui::TableViewDataSource,
                                public ui::TableViewDelegate {
  public:
-  static constexpr const char* kTitle = "地区";
   static constexpr const char* kHospitalFlag = "hospital";
   static constexpr const char* kTrainingHospitalFlag = "training_hospital";
   static constexpr const char* kCertifyHospitalFlag = "certifyHospital";
-  static constexpr const char* kNoRegionText = "请选择地区";
-  static constexpr const char* kProvinceList = "province.plist";
-  static constexpr const char* kCityList = "city.plist";
-  static constexpr int kProvinceTableTag = 1001;
-  static constexpr int kCityTableTag = 2001;
-  static constexpr double kRowHeight = 44;
 
   using ResumeBlock = std::function<void(const std::string& provinceName, const std::string& cityName)>;
   using ResumeBlock2 = std::function<void(const std::string& hospitalName)>;
@@ -57,7 +50,7 @@ class ProvinceViewController : public PickerViewController,
 
   int numberOfRowsInSection(ui::TableView& table, int section) override;
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
-  std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
+  std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
   void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
   int provinceID() const { return provinceID_; }

@@ -1,12 +1,20 @@
 #include "Mine/SchoolCityController.h"
 
 #include "Account/PersonalInfo.h"
+#include "Mine/MineTexts.h"
 #include "Mine/PickerItems.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/PropertyList.h"
 
 namespace {
+
+namespace texts = MineTexts::SchoolCity;
+
+constexpr int kRegionTableTag = 1001;
+constexpr int kSchoolTableTag = 2001;
+constexpr const char* kRegionList = "school_city.plist";
+constexpr const char* kSchoolList = "schoolName.plist";
 
 // The region list is an array at its root, unlike the other picker lists.
 base::Value resourceArray(const std::string& fileName) {
@@ -24,7 +32,7 @@ SchoolCityController::SchoolCityController()
     : TwoColumnPicker<SchoolCityModel>(kRegionTableTag, kSchoolTableTag, false) {}
 
 void SchoolCityController::viewDidLoad() {
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   TwoColumnPicker<SchoolCityModel>::viewDidLoad();
 }
 
@@ -54,7 +62,7 @@ void SchoolCityController::didChooseRight(const SchoolCityModel& school) { schoo
 
 void SchoolCityController::save() {
   if (schoolName_.empty()) {
-    refuse(kPrompt);
+    refuse(texts::kPrompt);
     return;
   }
   base::Value fields = base::Value::object();

@@ -10,14 +10,6 @@
 
 class SchoolCityController : public TwoColumnPicker<SchoolCityModel> {
  public:
-  static constexpr const char* kTitle = "毕业院校";
-  static constexpr int kRegionTableTag = 1001;
-  static constexpr int kSchoolTableTag = 2001;
-  static constexpr const char* kRegionList = "school_city.plist";
-  static constexpr const char* kSchoolList = "schoolName.plist";
-  static constexpr int kFirstRegion = 1;
-  static constexpr const char* kPrompt = "请选择学校";
-
   using ResumeBlock = std::function<void(const std::string& school)>;
 
   SchoolCityController();
@@ -39,6 +31,8 @@ class SchoolCityController : public TwoColumnPicker<SchoolCityModel> {
   void profileSaved() override;
 
  private:
+  static constexpr int kFirstRegion = 1;
+
   ResumeBlock resumeBlock_;
   base::Value schools_ = base::Value::object();
   int num_ = kFirstRegion;

@@ -17,6 +17,11 @@
 
 namespace {
 
+constexpr double kRowHeight = 44;
+constexpr double kPromptSeconds = PickerViewController::kPromptSeconds;
+constexpr double kNetworkFailureSeconds = PickerViewController::kNetworkFailureSeconds;
+constexpr const char* kSaveImage = PickerViewController::kSaveImage;
+
 void show(DataTwiceCell& cell, const SchoolCityModel& item) { cell.setSchoolCityModel(item); }
 void show(DataTwiceCell& cell, const MajorModel& item) { cell.setMajorModel(item); }
 void show(ChooseCell& cell, const SchoolCityModel& item) { cell.setSchoolModel(item); }
@@ -141,6 +146,11 @@ void TwoColumnPicker<Item>::popSelf() {
 template <typename Item>
 void TwoColumnPicker<Item>::reloadTable(const std::shared_ptr<ui::TableView>& table) {
   TwoColumnTables::reload(*this, table, table == leftTable_ ? left_.empty() : right_.empty());
+}
+
+template <typename Item>
+std::optional<double> TwoColumnPicker<Item>::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+  return kRowHeight;
 }
 
 template class TwoColumnPicker<SchoolCityModel>;

@@ -26,19 +26,12 @@ class TableView;
 template <typename Item>
 class TwoColumnPicker : public BasicViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
-  static constexpr double kRowHeight = 44;
-  static constexpr double kPromptSeconds = PickerViewController::kPromptSeconds;
-  static constexpr double kNetworkFailureSeconds = PickerViewController::kNetworkFailureSeconds;
-  static constexpr const char* kSaveImage = PickerViewController::kSaveImage;
-  static constexpr const char* kRefusedText = PickerViewController::kRefusedText;
-  static constexpr const char* kNetworkFailureText = PickerViewController::kNetworkFailureText;
-
   void viewDidLoad() override;
   void viewDidLayoutSubviews() override;
 
   int numberOfRowsInSection(ui::TableView& table, int section) override;
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
-  std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
+  std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
   void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
   // The save button's action.

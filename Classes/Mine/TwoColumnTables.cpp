@@ -9,6 +9,9 @@
 
 namespace {
 
+// The left list's share of the screen's width.
+constexpr double kLeftShare = 0.4;
+
 void addLines(const CellLineTool& tool, ui::TableViewCell& cell, int row, int count) {
   for (int type : PickerItems::lineTypes(row, count)) tool.addCellLine(cell, type);
 }

@@ -20,9 +20,6 @@ class DataTwiceCell;
 
 class TwoColumnTables {
  public:
-  // The left list's share of the screen's width.
-  static constexpr double kLeftShare = 0.4;
-
   // Tags both tables, drops their separators, makes `owner` their data source and
   // delegate, and adds them to `parent`.
   template <typename Owner>

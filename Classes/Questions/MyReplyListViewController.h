@@ -5,7 +5,5 @@
 
 class MyReplyListViewController : public BasicViewController {
  public:
-  static constexpr const char* kTitle = "我的回复";
-
   void viewDidLoad() override;
 };

@@ -14,8 +14,6 @@ class ViewController;
 
 class BadgeValueButton : public ui::Button {
  public:
-  static constexpr int kDefaultFont = 11;
-
   static std::shared_ptr<BadgeValueButton> create(ui::Rect frame = {});
   explicit BadgeValueButton(ui::Rect frame = {});
 
@@ -33,6 +31,8 @@ class BadgeValueButton : public ui::Button {
   void badgeValueWithView(const std::shared_ptr<ui::View>& view, int type);
 
  private:
+  static constexpr int kDefaultFont = 11;
+
   bool hasCharacters() const { return badgeValue_ && !badgeValue_->empty(); }
 
   std::optional<std::string> badgeValue_;

@@ -6,6 +6,7 @@
 
 #include "Shell/AppDelegate.h"
 #include "Shell/ChooseControllerTool.h"
+#include "Shell/ShellTexts.h"
 #include "Tool/UIColorExtension.h"
 #include "Tool/UIImageZV.h"
 #include "base/Log.h"
@@ -21,12 +22,18 @@
 
 namespace {
 
+namespace texts = ShellTexts::Guide;
+
+constexpr int kNumberOfPages = 4;
+// Seconds of each half of the page-1 swing.
+constexpr double kSwingDuration = 2.0;
+
 struct PageTexts {
   const char* title;
   const char* subtitle;
 };
 
-constexpr PageTexts kPageTexts[GuideViewController::kNumberOfPages] = {
+constexpr PageTexts kPageTexts[kNumberOfPages] = {
     {"每日签到赚积分", "让您每日轻松赚取积分"},
     {"消息推送随时知", "患者提问、追问、签约就诊实时推送"},
     {"医圈好友更精准", "搭建您专属的医生社交圈子"},
@@ -211,8 +218,8 @@ void GuideViewController::setEnterBtn(const std::shared_ptr<ui::ImageView>& page
   pageView->setUserInteractionEnabled(true);
   auto button = ui::Button::create(ui::Button::Type::Custom,
                                    {screen.width - 10 - 120, screen.height - 20 - 50, 120, 50});
-  button->setTitle(std::string(kEnterTitle), ui::Control::Normal);
-  button->setTitle(std::string(kEnterTitle), ui::Control::Highlighted);
+  button->setTitle(std::string(texts::kEnterTitle), ui::Control::Normal);
+  button->setTitle(std::string(texts::kEnterTitle), ui::Control::Highlighted);
   button->setTitleColor(colour(kGreyText), ui::Control::Normal);
   button->titleLabel()->setFont(ui::Font::systemFont(19));
   button->addTarget(std::dynamic_pointer_cast<GuideViewController>(shared_from_this()),

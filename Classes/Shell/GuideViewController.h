@@ -19,11 +19,6 @@ class View;
 
 class GuideViewController : public BasicViewController, public ui::ScrollViewDelegate {
  public:
-  static constexpr int kNumberOfPages = 4;
-  static constexpr const char* kEnterTitle = "进入Calyra >>";
-  // Seconds of each half of the page-1 swing.
-  static constexpr double kSwingDuration = 2.0;
-
   void viewDidLoad() override;
 
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;

@@ -4,6 +4,12 @@
 #include "ui/Image.h"
 #include "ui/NavigationBar.h"
 
+namespace {
+
+constexpr double kTitleFontSize = 20;
+
+}  // namespace
+
 std::shared_ptr<ZVNavigationController> ZVNavigationController::create(std::shared_ptr<ui::ViewController> root) {
   auto navigation = std::make_shared<ZVNavigationController>();
   if (root) navigation->pushViewController(root, false);

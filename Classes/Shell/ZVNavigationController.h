@@ -10,8 +10,6 @@
 
 class ZVNavigationController : public ui::NavigationController, public ui::GestureRecognizerDelegate {
  public:
-  static constexpr double kTitleFontSize = 20;
-
   // A stack with `root` at its bottom.
   static std::shared_ptr<ZVNavigationController> create(std::shared_ptr<ui::ViewController> root);
   ZVNavigationController();

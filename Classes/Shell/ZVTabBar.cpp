@@ -9,6 +9,9 @@
 
 namespace {
 
+// Set by the profile step of a registration: the next shell opens on "我的" once.
+constexpr const char* kRegisterKey = "register";
+
 constexpr int kRegisterTab = 3;
 
 }  // namespace

@@ -16,9 +16,6 @@ class ZVTabBarButton;
 
 class ZVTabBar : public ui::View {
  public:
-  // Set by the profile step of a registration: the next shell opens on "我的" once.
-  static constexpr const char* kRegisterKey = "register";
-
   static std::shared_ptr<ZVTabBar> create(ui::Rect frame = {});
   explicit ZVTabBar(ui::Rect frame = {});
 

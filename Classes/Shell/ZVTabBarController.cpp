@@ -21,6 +21,7 @@
 #include "Shell/AppDelegate.h"
 #include "Shell/BadgeValueButton.h"
 #include "Shell/ChooseControllerTool.h"
+#include "Shell/ShellTexts.h"
 #include "Shell/SilentRelogin.h"
 #include "Shell/ZVNavigationController.h"
 #include "Shell/ZVTabBar.h"
@@ -44,6 +45,15 @@
 #include "ui/Window.h"
 
 namespace {
+
+namespace texts = ShellTexts::ZVTabBar;
+
+// User default prefixes of the message settings, followed by the doctor's pid.
+constexpr const char* kSoundKey = "Sound";
+constexpr const char* kVibrationKey = "Vibration";
+constexpr const char* kClassName = "ZVTabBarController";
+// Less time than this since the last sound or vibration, and a new message stays silent.
+constexpr double kSoundInterval = 3;
 
 struct Tab {
   const char* title;
@@ -392,7 +402,7 @@ void ZVTabBarController::didLoginFromOtherDevice() {
     ui::Application::shared().setStatusBarHidden(false);
     shell->removeFromParentViewController();
     shell->showLoginScreen();
-    ui::AlertView::create(kAlertTitle, kOtherDeviceText, {}, kOtherDeviceButton)->show();
+    ui::AlertView::create(kAlertTitle, texts::kOtherDeviceText, {}, kOtherDeviceButton)->show();
   });
 }
 

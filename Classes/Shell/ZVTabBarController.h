@@ -31,14 +31,6 @@ class ZVTabBarController : public ui::TabBarController,
                            public IWTabBarDelegate,
                            public services::im::ClientDelegate {
  public:
-  // User default prefixes of the message settings, followed by the doctor's pid.
-  static constexpr const char* kSoundKey = "Sound";
-  static constexpr const char* kVibrationKey = "Vibration";
-  static constexpr const char* kClassName = "ZVTabBarController";
-  static constexpr const char* kOtherDeviceText = "你的账号已在其他设备登录";
-  // Less time than this since the last sound or vibration, and a new message stays silent.
-  static constexpr double kSoundInterval = 3;
-
   // Shows the status bar.
   ZVTabBarController();
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 
-
 template <typename T>
 class ApiAnswer {
  public:

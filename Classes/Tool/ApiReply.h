@@ -1,7 +1,7 @@
 #pragma once
 // The one reading of the API server's replies, for every endpoint: `code` 0 is acceptance,
 // any other `code` a refusal whose `msg` is shown, and a reply that carries no `code` (or is
-// no object at all) says nothing of success: it is refused with kBadReplyText, never taken
+// no object at all) says nothing of success: it is refused with ToolTexts::ApiReply::kBadReplyText, never taken
 // for an acceptance. The API files read every reply through here.
 
 #include <memory>
@@ -9,13 +9,12 @@
 #include <utility>
 
 #include "Tool/ApiAnswer.h"
+#include "Tool/ToolTexts.h"
 #include "base/Value.h"
 #include "net/HttpManager.h"
 
 class ApiReply {
  public:
-  static constexpr const char* kBadReplyText = "服务器返回数据异常，请稍后重试";
-
   // Whether the reply is an object with a `code` (a number, or a text other than "").
   static bool hasCode(const base::Value& reply);
   // `code` as an integer, from a number or a text.

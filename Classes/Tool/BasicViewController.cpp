@@ -6,6 +6,7 @@
 
 #include "Shell/UIBarButtonItemZV.h"
 #include "Tool/NSStringZV.h"
+#include "Tool/ToolTexts.h"
 #include "Tool/UIColorExtension.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -24,6 +25,8 @@
 #include "ui/Screen.h"
 
 namespace {
+
+namespace texts = ToolTexts::Basic;
 
 constexpr int kPlaceholderTags[] = {BasicViewController::kNoDataTag, BasicViewController::kNoSearchResultTag,
                                     BasicViewController::kNetworkErrorTag, BasicViewController::kNoCollectionTag};
@@ -64,13 +67,13 @@ std::filesystem::path writeList(const base::Value& list, const std::string& file
 const char* BasicViewController::placeholderText(int tag) {
   switch (tag) {
     case kNoSearchResultTag:
-      return kNoSearchResultText;
+      return texts::kNoSearchResultText;
     case kNoCollectionTag:
-      return kNoCollectionText;
+      return texts::kNoCollectionText;
     case kNoDataTag:
-      return kNoDataText;
+      return texts::kNoDataText;
     default:
-      return kNetworkErrorText;
+      return texts::kNetworkErrorText;
   }
 }
 
@@ -123,7 +126,7 @@ void BasicViewController::addSubviewWithNoData(const std::shared_ptr<ui::View>& 
 
 void BasicViewController::addErrorViewNoData(const std::shared_ptr<ui::View>& view, int tag) {
   removeSubviewsTagged(view, {kNetworkErrorTag});
-  addPlaceholder(view, tag, 0.7, kNoDataText);
+  addPlaceholder(view, tag, 0.7, texts::kNoDataText);
 }
 
 void BasicViewController::removeErrorView(const std::shared_ptr<ui::View>& view, int /*tag*/) {

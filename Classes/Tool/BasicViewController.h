@@ -24,10 +24,6 @@ class BasicViewController : public AllocDeallocViewController {
   static constexpr int kNoSearchResultTag = 8888;
   static constexpr int kNoCollectionTag = 7777;
   static constexpr int kNoDataTag = 9999;
-  static constexpr const char* kNetworkErrorText = "网络出错，请重新加载! (C-1009)";
-  static constexpr const char* kNoSearchResultText = "对不起，没有检索到相关文献";
-  static constexpr const char* kNoCollectionText = "抱歉，您暂时没有任何收藏";
-  static constexpr const char* kNoDataText = "暂无数据";
   // The text a placeholder of the tag shows; tags without their own show the network error.
   static const char* placeholderText(int tag);
 

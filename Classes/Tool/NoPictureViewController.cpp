@@ -1,12 +1,19 @@
 #include "Tool/NoPictureViewController.h"
 
+#include "Tool/ToolTexts.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/NavigationItem.h"
 
+namespace {
+
+namespace texts = ToolTexts::NoPicture;
+
+}  // namespace
+
 void NoPictureViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(texts::kTitle);
   navigationItem()->setLeftBarButtonItem(nullptr);
   navigationItem()->setHidesBackButton(true);
   auto cancelButton = ui::Button::create(ui::Button::Type::Custom, {0, 0, 40, 30});

@@ -6,8 +6,6 @@
 
 class NoPictureViewController : public BasicViewController {
  public:
-  static constexpr const char* kTitle = "无权限";
-
   void viewDidLoad() override;
   void cancel();
 };

@@ -10,6 +10,7 @@
 #include "Tool/PhotoBrowserDelegate.h"
 #include "Tool/PhotoBrowserToolbar.h"
 #include "Tool/PhotoBrowserView.h"
+#include "Tool/ToolTexts.h"
 #include "base/Dispatch.h"
 #include "base/UserDefaults.h"
 #include "ui/Application.h"
@@ -20,6 +21,8 @@
 #include "ui/Window.h"
 
 namespace {
+
+namespace texts = ToolTexts::PhotoBrowser;
 
 std::vector<base::Bytes> storedPictures(const PhotoBrowser::Images& images) {
   std::vector<base::Bytes> pictures;
@@ -203,7 +206,7 @@ void PhotoBrowser::photoViewDidEndZoom(PhotoBrowserView* page) {
 }
 
 void PhotoBrowser::writeBack() {
-  HudHelper::showSuccess(kDeleted);
+  HudHelper::showSuccess(texts::kDeleted);
   std::vector<base::Bytes> pictures = storedPictures(arrPhoto_);
   if (pictureType_ == kPictureTypeLicence || pictureType_ == kPictureTypeIdentityCard) {
     PhotoDoc doc = PhotoDoc::photoDoc();

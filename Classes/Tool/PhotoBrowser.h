@@ -34,7 +34,6 @@ class PhotoBrowser : public ui::ViewController, public ui::ScrollViewDelegate, p
   static constexpr const char* kNoRemove = "NoRemove";
   // True from the first deletion until the browser closes.
   static constexpr const char* kNeedRemove = "needRemove";
-  static constexpr const char* kDeleted = "删除成功";
   static constexpr double kPageGap = 10;
   static constexpr double kToolbarHeight = 66;
   static constexpr double kStoreQuality = 0.1;

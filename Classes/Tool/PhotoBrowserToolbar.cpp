@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Tool/BrowserPhotoItem.h"
+#include "Tool/ToolTexts.h"
 #include "base/Dispatch.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -12,7 +13,11 @@
 #include "ui/Screen.h"
 
 namespace {
+
+namespace texts = ToolTexts::PhotoBrowserToolbar;
+
 constexpr double kSmallScreenHeight = 480;
+
 }  // namespace
 
 std::shared_ptr<PhotoBrowserToolbar> PhotoBrowserToolbar::create(ui::Rect frame) {
@@ -29,7 +34,7 @@ void PhotoBrowserToolbar::setPhotos(std::shared_ptr<Photos> photos) {
   addSubview(background);
   if (flag_ == kNoRemove) return;
   saveImageBtn_ = ui::Button::create(ui::Button::Type::Custom, {bar.width() - kButtonWidth, 0, kButtonWidth, bar.height()});
-  saveImageBtn_->setTitle(std::string(kDeleteTitle));
+  saveImageBtn_->setTitle(std::string(texts::kDeleteTitle));
   saveImageBtn_->setTitleColor(ui::Color::whiteColor());
   saveImageBtn_->setTitleColor(ui::Color::grayColor(), ui::Control::Highlighted);
   saveImageBtn_->setEnabled(false);
@@ -68,7 +73,7 @@ void PhotoBrowserToolbar::setCurrentPhotoIndex(unsigned index) {
 
 void PhotoBrowserToolbar::removeImages() {
   std::shared_ptr<ui::AlertViewDelegate> self(shared_from_this(), this);
-  ui::AlertView::create(kAlertTitle, kAlertMessage, self, "取消", {"确定"})->show();
+  ui::AlertView::create(texts::kAlertTitle, texts::kAlertMessage, self, "取消", {"确定"})->show();
 }
 
 void PhotoBrowserToolbar::clickedButtonAtIndex(ui::AlertView&, int buttonIndex) {

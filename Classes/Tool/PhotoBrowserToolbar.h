@@ -24,9 +24,6 @@ class PhotoBrowserToolbar : public ui::View, public ui::AlertViewDelegate {
   using Photos = std::vector<std::shared_ptr<BrowserPhotoItem>>;
   static constexpr const char* kNoRemove = "NoRemove";
   static constexpr const char* kBackground = "photo_tool_bar";
-  static constexpr const char* kDeleteTitle = "删除";
-  static constexpr const char* kAlertTitle = "提示";
-  static constexpr const char* kAlertMessage = "确认删除此张图片";
   static constexpr double kButtonWidth = 60;
   static constexpr double kEnableDelay = 1.0;
   static constexpr double kEnableDelaySmallScreen = 1.5;

@@ -7,6 +7,7 @@
 #include "Tool/HudHelper.h"
 #include "Tool/PhotoBrowser.h"
 #include "Tool/PhotoBrowserViewDelegate.h"
+#include "Tool/ToolTexts.h"
 #include "base/Dispatch.h"
 #include "base/UserDefaults.h"
 #include "ui/Image.h"
@@ -16,6 +17,8 @@
 #include "ui/TapGestureRecognizer.h"
 
 namespace {
+
+namespace texts = ToolTexts::PhotoBrowserView;
 
 bool endsWithGif(const std::string& url) { return url.size() >= 3 && url.compare(url.size() - 3, 3, "gif") == 0; }
 
@@ -122,7 +125,7 @@ void PhotoBrowserView::photoDidFinishLoadWithImage(std::shared_ptr<const ui::Ima
     removeLoadingView();
     if (auto delegate = delegate_.lock()) delegate->photoViewImageFinishLoad(*this, true);
   } else if (loadingView_) {
-    loadingView_->setText(kLoadFailed);
+    loadingView_->setText(texts::kLoadFailed);
   }
   adjustFrame();
 }

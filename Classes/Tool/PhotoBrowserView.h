@@ -22,7 +22,6 @@ class PhotoBrowserViewDelegate;
 class PhotoBrowserView : public ui::ScrollView {
  public:
   static constexpr int kTagBase = 1000;
-  static constexpr const char* kLoadFailed = "网络不给力，图片下载失败";
   static constexpr double kGrowDuration = 0.3;
   static constexpr double kSingleTapDelay = 0.1;
 

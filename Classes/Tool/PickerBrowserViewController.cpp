@@ -6,6 +6,7 @@
 
 #include "Tool/PickerBrowserViewControllerDataSource.h"
 #include "Tool/PickerBrowserViewControllerDelegate.h"
+#include "Tool/ToolTexts.h"
 #include "base/Dispatch.h"
 #include "base/NotificationCenter.h"
 #include "media/PickerPhotoPage.h"
@@ -23,6 +24,8 @@
 #include "ui/Window.h"
 
 namespace {
+
+namespace texts = ToolTexts::PickerBrowser;
 
 constexpr double kPageLabelHeight = 25;
 constexpr double kPageLabelBottom = 20;
@@ -349,7 +352,7 @@ void PickerBrowserViewController::deletePhoto() {
   ui::IndexPath path = ui::IndexPath::forItem(currentPage_, currentIndexPath_.section);
   if (auto delegate = delegate_.lock(); delegate && !delegate->willRemovePhotoAtIndexPath(*this, path)) return;
   std::shared_ptr<ui::AlertViewDelegate> self(shared_from_this(), this);
-  ui::AlertView::create(kDeleteQuestion, "", self, kCancelTitle, {kConfirmTitle})->show();
+  ui::AlertView::create(texts::kDeleteQuestion, "", self, texts::kCancelTitle, {texts::kConfirmTitle})->show();
 }
 
 void PickerBrowserViewController::clickedButtonAtIndex(ui::AlertView&, int buttonIndex) {

@@ -41,9 +41,6 @@ class PickerBrowserViewController : public BasicViewController,
   static constexpr const char* kDismissPhoto = "dismissPhoto";
   static constexpr const char* kCellIdentifier = "collectionViewCell";
   static constexpr const char* kDeleteImage = "nav_delete_btn";
-  static constexpr const char* kDeleteQuestion = "确定要删除此图片？";
-  static constexpr const char* kCancelTitle = "取消";
-  static constexpr const char* kConfirmTitle = "确定";
   static constexpr double kGap = 20;
   static constexpr double kAnimationDuration = 0.35;
   static constexpr double kMaximumScale = 3;

@@ -6,6 +6,7 @@
 #include "Tool/CommonTool.h"
 #include "Tool/HudHelper.h"
 #include "Tool/NoPictureViewController.h"
+#include "Tool/ToolTexts.h"
 #include "base/Dispatch.h"
 #include "media/AssetPickerController.h"
 #include "media/ImagePickerController.h"
@@ -13,9 +14,15 @@
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 
+namespace {
+
+namespace texts = ToolTexts::PictureSource;
+
+}  // namespace
+
 void PictureSource::showSheet(ui::ViewController& host, std::weak_ptr<ui::ActionSheetDelegate> delegate,
                               const std::string& cameraTitle, const std::string& albumTitle) {
-  ui::ActionSheet::create("", std::move(delegate), kCancelTitle, "", {cameraTitle, albumTitle})
+  ui::ActionSheet::create("", std::move(delegate), texts::kCancelTitle, "", {cameraTitle, albumTitle})
       ->showInView(host.view());
 }
 
@@ -27,7 +34,8 @@ void PictureSource::openCamera(ui::ViewController& host, std::weak_ptr<media::Im
   picker->setAllowsEditing(true);
   picker->setDelegate(std::move(delegate));
   host.presentViewController(picker, true);
-  if (!CommonTool::isAllowTakePhoto()) ui::AlertView::create(kCameraRefusedTitle, "", {}, kCameraRefusedButton)->show();
+  if (!CommonTool::isAllowTakePhoto())
+    ui::AlertView::create(texts::kCameraRefusedTitle, "", {}, texts::kCameraRefusedButton)->show();
 }
 
 bool PictureSource::presentAlbumRefusal(ui::ViewController& host, const NavigationMaker& navigation) {

@@ -29,9 +29,6 @@ class PictureSource {
   using NavigationMaker =
       std::function<std::shared_ptr<ui::NavigationController>(std::shared_ptr<ui::ViewController> root)>;
 
-  static constexpr const char* kCancelTitle = "取消";
-  static constexpr const char* kCameraRefusedTitle = "请在iPhone的'设置-隐私-相机'选项中,允许Calyra访问你的相机";
-  static constexpr const char* kCameraRefusedButton = "好";
   // Camera pictures at least this wide and this high are cut to a fifth on each side.
   static constexpr double kLargeWidth = 700;
   static constexpr double kLargeHeight = 1500;

@@ -1,7 +1,14 @@
 #include "Tool/ScreenMessage.h"
 
 #include "Tool/CommonTool.h"
+#include "Tool/ToolTexts.h"
 #include "ui/AlertView.h"
+
+namespace {
+
+namespace texts = ToolTexts::ScreenMessage;
+
+}  // namespace
 
 std::shared_ptr<ui::AlertView> ScreenMessage::showMessage(const std::string& text) {
   auto alert = ui::AlertView::create("提示", text, {}, "确定");
@@ -11,6 +18,6 @@ std::shared_ptr<ui::AlertView> ScreenMessage::showMessage(const std::string& tex
 
 bool ScreenMessage::showNetworkFailure() {
   if (CommonTool::backAlertViewNumber() != 0) return false;
-  showMessage(kNetworkFailureText);
+  showMessage(texts::kNetworkFailureText);
   return true;
 }

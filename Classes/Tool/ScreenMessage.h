@@ -14,8 +14,6 @@ class AlertView;
 
 class ScreenMessage {
  public:
-  static constexpr const char* kNetworkFailureText = "网络连接异常";
-
   // Title "提示", the text as message, the one button "确定", no delegate.
   static std::shared_ptr<ui::AlertView> showMessage(const std::string& text);
   // "网络连接异常" when no alert stands (CommonTool::backAlertViewNumber() is 0); whether it showed.

@@ -1,11 +1,11 @@
 #include <memory>
 
-#include "AccountFixture.h"
 #include "Account/AccountSecurityViewController.h"
 #include "Account/BindPhoneViewController.h"
 #include "Account/BindSuccessViewController.h"
 #include "Account/SmsCodeSender.h"
 #include "Account/UpdateViewController.h"
+#include "AccountFixture.h"
 #include "Contacts/FriendAddressBookStateViewController.h"
 #include "Tool/SettingTableViewCell.h"
 #include "services/Analytics.h"
@@ -92,18 +92,18 @@ TEST_F(AccountSecurityTest, TheBindingCodeCountsSecondsAndGoesGreyAtTheFirstTick
   auto binding = openBinding();
   ASSERT_TRUE(binding);
   EXPECT_EQ(binding->title(), "绑定手机号");
-  ASSERT_TRUE(harness->tap(SmsCodeSender::kTitle));
+  ASSERT_TRUE(harness->tap("获取验证码"));
   EXPECT_EQ(alertMessage(), "请输入手机号码") << "binding's own empty-phone text";
   dismissAlert();
   binding->phoneTextField()->setText("1391234567");
-  ASSERT_TRUE(harness->tap(SmsCodeSender::kTitle));
+  ASSERT_TRUE(harness->tap("获取验证码"));
   EXPECT_EQ(alertMessage(), "请输入正确手机号");
   dismissAlert();
 
   binding->phoneTextField()->setText("13912345678");
   auto button = binding->getCodeButton();
   const auto background = button->backgroundColor();
-  ASSERT_TRUE(harness->tap(SmsCodeSender::kTitle));
+  ASSERT_TRUE(harness->tap("获取验证码"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alertMessage(), sentText("13912345678"));
   auto request = server.requestsTo(kSendCodeRoute).back();
@@ -120,7 +120,7 @@ TEST_F(AccountSecurityTest, TheBindingCodeCountsSecondsAndGoesGreyAtTheFirstTick
   }
   harness->advance(1);
   EXPECT_TRUE(button->isEnabled());
-  EXPECT_EQ(button->currentTitle(), SmsCodeSender::kTitle);
+  EXPECT_EQ(button->currentTitle(), "获取验证码");
 }
 
 TEST_F(AccountSecurityTest, ABoundPhoneIsStoredAndShownByTheAccountPageWhenItReappears) {
@@ -130,7 +130,7 @@ TEST_F(AccountSecurityTest, ABoundPhoneIsStoredAndShownByTheAccountPageWhenItRea
   binding->phoneTextField()->setText("13912345678");
   binding->codeTextField()->setText("123456");
   const auto events = services::Analytics::shared()->events().size();
-  ASSERT_TRUE(harness->tap(BindPhoneViewController::kBindTitle));
+  ASSERT_TRUE(harness->tap("绑定"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_GT(services::Analytics::shared()->events().size(), events);
   EXPECT_EQ(services::Analytics::shared()->events().back(), "phonenumber");
@@ -167,7 +167,7 @@ TEST_F(AccountSecurityTest, ABindingAcceptedAfterTheScreenClosedIsStillStored) {
     weak = binding;
     binding->phoneTextField()->setText("13912345678");
     binding->codeTextField()->setText("123456");
-    ASSERT_TRUE(harness->tap(BindPhoneViewController::kBindTitle));
+    ASSERT_TRUE(harness->tap("绑定"));
   }
   ASSERT_TRUE(harness->back()) << harness->lastError();
   finishTransition();
@@ -188,7 +188,7 @@ TEST_F(AccountSecurityTest, TheBindingChecksItsFieldsAndShowsRefusalsAndFailures
     SCOPED_TRACE(c.shown);
     binding->phoneTextField()->setText(c.phone);
     binding->codeTextField()->setText(c.code);
-    ASSERT_TRUE(harness->tap(BindPhoneViewController::kBindTitle));
+    ASSERT_TRUE(harness->tap("绑定"));
     EXPECT_EQ(alertMessage(), c.shown);
     dismissAlert();
   }
@@ -197,17 +197,17 @@ TEST_F(AccountSecurityTest, TheBindingChecksItsFieldsAndShowsRefusalsAndFailures
   binding->phoneTextField()->setText("13912345678");
   binding->codeTextField()->setText("000000");
   server.on(kBindPhoneRoute, FakeReply::json({{"code", 3}, {"msg", "验证码错误"}}));
-  ASSERT_TRUE(harness->tap(BindPhoneViewController::kBindTitle));
+  ASSERT_TRUE(harness->tap("绑定"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alertMessage(), "验证码错误");
   dismissAlert();
   server.on(kBindPhoneRoute, FakeReply::json({{"code", 3}}));
-  ASSERT_TRUE(harness->tap(BindPhoneViewController::kBindTitle));
+  ASSERT_TRUE(harness->tap("绑定"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", ""}));
   dismissAlert();
   server.stop();
-  ASSERT_TRUE(harness->tap(BindPhoneViewController::kBindTitle));
+  ASSERT_TRUE(harness->tap("绑定"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alertMessage(), "网络连接异常");
   EXPECT_EQ(DoctorInfo::doctorInfo().phone, "") << "nothing stored on a failure";
@@ -225,20 +225,20 @@ TEST_F(AccountSecurityTest, TheBoundPhonePageChangesTheNumberAndOpensTheAddressB
   EXPECT_EQ(bound->scrollview()->contentSize().height, 674);
   EXPECT_EQ(bound->contentView()->frame().size.height, 674);
 
-  ASSERT_TRUE(harness->tap(BindSuccessViewController::kChangePhoneTitle));
+  ASSERT_TRUE(harness->tap("更换手机号"));
   finishTransition();
   auto binding = std::dynamic_pointer_cast<BindPhoneViewController>(harness->topViewController());
   ASSERT_TRUE(binding);
   binding->phoneTextField()->setText("13912345678");
   binding->codeTextField()->setText("123456");
-  ASSERT_TRUE(harness->tap(BindPhoneViewController::kBindTitle));
+  ASSERT_TRUE(harness->tap("绑定"));
   ASSERT_TRUE(waitForAlert());
   dismissAlert();
   finishTransition();
   EXPECT_EQ(harness->topViewController(), bound);
   EXPECT_EQ(bound->phoneLabel()->text(), "13912345678") << "the stored number, read again";
 
-  ASSERT_TRUE(harness->tap(BindSuccessViewController::kAddressBookTitle));
+  ASSERT_TRUE(harness->tap("查看手机通讯录"));
   finishTransition();
   EXPECT_EQ(services::Analytics::shared()->events().back(), "addressbook");
   auto friends = std::dynamic_pointer_cast<FriendAddressBookStateViewController>(harness->topViewController());

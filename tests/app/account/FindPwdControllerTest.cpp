@@ -1,9 +1,9 @@
 #include <memory>
 
-#include "AccountFixture.h"
 #include "Account/AccountKeys.h"
 #include "Account/FindPwdController.h"
 #include "Account/SmsCodeSender.h"
+#include "AccountFixture.h"
 #include "Tool/ApiSessionManager.h"
 #include "base/SecureStore.h"
 #include "base/UserDefaults.h"
@@ -45,7 +45,7 @@ TEST_F(AccountTest, TheResetChecksItsFieldsInOrderBeforeSending) {
     SCOPED_TRACE(c.phone + " / " + c.code + " / " + c.password);
     const auto before = server.requestsTo(kBackPwdRoute).size();
     fillReset(*screen, c.phone, c.code, c.password);
-    ASSERT_TRUE(harness->tap(FindPwdController::kResetTitle)) << harness->lastError();
+    ASSERT_TRUE(harness->tap("重置密码")) << harness->lastError();
     if (!c.shown.empty()) {
       EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", c.shown}));
       EXPECT_EQ(server.requestsTo(kBackPwdRoute).size(), before);
@@ -58,7 +58,7 @@ TEST_F(AccountTest, TheResetChecksItsFieldsInOrderBeforeSending) {
   }
   // A refusal without msg still shows the alert, with an empty text.
   server.on(kBackPwdRoute, FakeReply::json({{"code", 4}}));
-  ASSERT_TRUE(harness->tap(FindPwdController::kResetTitle));
+  ASSERT_TRUE(harness->tap("重置密码"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", ""}));
 }
@@ -75,11 +75,11 @@ TEST_F(AccountTest, TheRecoveryCodeIsAskedForWithFromBackAndTheServiceLineNamesT
   EXPECT_EQ(line->attributesAt(3).foregroundColor, ui::Color::rgb255(13, 195, 206));
   EXPECT_EQ(line->attributesAt(15).foregroundColor, ui::Color::rgb255(153, 153, 153));
 
-  ASSERT_TRUE(harness->tap(SmsCodeSender::kTitle));
+  ASSERT_TRUE(harness->tap("获取验证码"));
   EXPECT_EQ(alertMessage(), "请输入手机号") << "the code button's own empty-phone text";
   dismissAlert();
   screen->tfPhoneNum()->setText("13912345678");
-  ASSERT_TRUE(harness->tap(SmsCodeSender::kTitle));
+  ASSERT_TRUE(harness->tap("获取验证码"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alertMessage(), sentText("13912345678"));
   auto request = server.requestsTo(kSendCodeRoute).back();
@@ -95,13 +95,13 @@ TEST_F(AccountClockTest, AResetFillsTheLogInPhoneKeepsTheNewPasswordAndGoesBack)
   ASSERT_TRUE(earlier.saveLogoutInfo(earlier));
   auto login = openLogin();
   finishTransition();
-  ASSERT_TRUE(harness->tap(LoginViewController::kFindPwdTitle));
+  ASSERT_TRUE(harness->tap("忘记密码"));
   finishTransition();
   auto screen = std::dynamic_pointer_cast<FindPwdController>(harness->topViewController());
   ASSERT_TRUE(screen);
   std::weak_ptr<FindPwdController> weak = screen;
   fillReset(*screen, "13912345678", "123456", "newPass77");
-  ASSERT_TRUE(harness->tap(FindPwdController::kResetTitle));
+  ASSERT_TRUE(harness->tap("重置密码"));
   screen.reset();
   ASSERT_TRUE(harness->runUntil([&] { return !harness->alerts().empty(); }));
 
@@ -129,7 +129,7 @@ TEST_F(AccountClockTest, AResetFillsTheLogInPhoneKeepsTheNewPasswordAndGoesBack)
   finishTransition();
   EXPECT_EQ(harness->navigationStack().size(), 1u);
   EXPECT_FALSE(harness->alerts().empty());
-  harness->advance(FindPwdController::kNoticeSeconds);
+  harness->advance(2);
   EXPECT_TRUE(harness->alerts().empty()) << "the notice closes itself after 2 seconds";
   base::RunLoop::main().runPending();
   EXPECT_TRUE(weak.expired());
@@ -142,7 +142,7 @@ TEST_F(AccountClockTest, AResetWithoutOpenerBlockStillSucceedsAndAFailureShowsAB
   root->navigationController()->pushViewController(screen, true);
   finishTransition();
   fillReset(*screen, "13912345678", "123456", "newPass77");
-  ASSERT_TRUE(harness->tap(FindPwdController::kResetTitle));
+  ASSERT_TRUE(harness->tap("重置密码"));
   ASSERT_TRUE(waitForAlert());
   finishTransition();
   EXPECT_EQ(harness->navigationStack().size(), 1u);
@@ -153,12 +153,12 @@ TEST_F(AccountClockTest, AResetWithoutOpenerBlockStillSucceedsAndAFailureShowsAB
   finishTransition();
   server.stop();
   fillReset(*again, "13912345678", "123456", "newPass88");
-  ASSERT_TRUE(harness->tap(FindPwdController::kResetTitle));
+  ASSERT_TRUE(harness->tap("重置密码"));
   auto window = ui::Application::shared().windows().back();
   ASSERT_TRUE(harness->runUntil([&] { return !ui::ProgressHUD::allHUDsForView(window).empty(); }));
   EXPECT_EQ(ui::ProgressHUD::allHUDsForView(window).back()->labelText(), "网络异常");
   EXPECT_TRUE(harness->alerts().empty());
-  harness->advance(FindPwdController::kNetworkTextSeconds + 0.5);
+  harness->advance(0.5 + 0.5);
   EXPECT_TRUE(ui::ProgressHUD::allHUDsForView(window).empty());
   EXPECT_EQ(LogoutInfo::logoutInfo().password, "newPass77") << "nothing is stored on a failure";
   EXPECT_EQ(harness->topViewController(), again);
@@ -177,7 +177,7 @@ TEST_F(AccountClockTest, AResetAcceptedAfterTheScreenClosedIsStillRemembered) {
     root->navigationController()->pushViewController(screen, true);
     finishTransition();
     fillReset(*screen, "13912345678", "123456", "newPass99");
-    ASSERT_TRUE(harness->tap(FindPwdController::kResetTitle));
+    ASSERT_TRUE(harness->tap("重置密码"));
   }
   root->navigationController()->popViewControllerAnimated(false);
   finishTransition();

@@ -13,20 +13,20 @@
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
 #include "Tool/ScreenMessage.h"
-#include "base/RunLoop.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/RunLoop.h"
 #include "base/SecureStore.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "services/Analytics.h"
 #include "services/Push.h"
+#include "support/DemoKey.h"
 #include "ui/Application.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
-#include "support/DemoKey.h"
 #include "ui/Screen.h"
 #include "ui/TextField.h"
 
@@ -63,7 +63,7 @@ TEST_F(LoginTest, BlankFieldsAreRefusedBeforeAnythingIsSent) {
     SCOPED_TRACE("phone '" + c.phone + "', password '" + c.password + "'");
     login->tfPhoneNum()->setText(c.phone);
     login->tfPwd()->setText(c.password);
-    ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle)) << harness->lastError();
+    ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
     EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", c.shown}));
     ASSERT_EQ(harness->alerts().size(), 1u);
     EXPECT_EQ(harness->alerts().back()->buttonTitleAtIndex(0), "确定");
@@ -92,7 +92,7 @@ TEST_F(LoginTest, TheRequestCarriesThePhoneAsTypedItsSignAndAPasswordTheServerCa
     openLogin();
     fill(c.phone, "demo1234");
     const auto events = services::Analytics::shared()->events().size();
-    ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+    ASSERT_TRUE(harness->tap("登录"));
     ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kLoginRoute).size() > before; }));
     EXPECT_TRUE(contains(eventsSince(events), "login"));
 
@@ -121,7 +121,7 @@ TEST_F(LoginTest, ASuccessfulLogInStoresTheDoctorSignsInToImAndInstallsTheTabShe
 
   auto login = openLogin();
   fill("13800000000", "demo1234");
-  ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+  ASSERT_TRUE(harness->tap("登录"));
   EXPECT_EQ(ui::ProgressHUD::allHUDsForView(login->view()).size(), 1u) << "the overlay stands while waiting";
   ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
 
@@ -160,7 +160,7 @@ TEST_F(LoginTest, TheDoctorGroupIsSetUpOncePerDoctorAndDevice) {
     if (client->isLoggedIn()) logOffIm();
     openLogin();
     fill(phone, "demo1234");
-    ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+    ASSERT_TRUE(harness->tap("登录"));
     ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
   };
   logIn("13800000000");
@@ -189,7 +189,7 @@ TEST_F(LoginTest, ARefusedGroupRequestShowsItsMessageAndIsTriedAgainAtTheNextLog
   server.on(kGroupRoute, FakeReply::json({{"code", 3}, {"msg", "群组创建失败"}}));
   openLogin();
   fill("13800000000", "demo1234");
-  ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+  ASSERT_TRUE(harness->tap("登录"));
   ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot() && !harness->alerts().empty(); }));
   EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "群组创建失败"}));
   EXPECT_FALSE(base::UserDefaults::standard().boolForKey("isInitDoctorGroup10086"));
@@ -203,13 +203,13 @@ TEST_F(LoginTest, AFailedGroupRequestShowsTheNetworkAlertOnlyWhenNoneStands) {
     const auto before = server.requestsTo(kGroupRoute).size();
     openLogin();
     fill("13800000000", "demo1234");
-    ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+    ASSERT_TRUE(harness->tap("登录"));
     if (alertStanding) ScreenMessage::showMessage("别的提示");
     ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot() && server.requestsTo(kGroupRoute).size() > before; }));
     ASSERT_TRUE(harness->runUntil([&] { return net::HttpClient::shared().runningCount() == 0; }));
     base::RunLoop::main().runPending();
     ASSERT_EQ(harness->alerts().size(), 1u);
-    EXPECT_EQ(harness->alerts().front()->message(), alertStanding ? "别的提示" : ScreenMessage::kNetworkFailureText);
+    EXPECT_EQ(harness->alerts().front()->message(), alertStanding ? "别的提示" : "网络连接异常");
     EXPECT_FALSE(base::UserDefaults::standard().boolForKey("isInitDoctorGroup10086"));
     ASSERT_TRUE(harness->pressAlertButton("确定"));
   }
@@ -221,7 +221,7 @@ TEST_F(LoginTest, AFailedImLogInLeavesTheDoctorRecordedAndTheScreenUsable) {
   answerLogin({{"code", 0}, {"data", wrongImPassword}});
   auto login = openLogin();
   fill("13800000000", "demo1234");
-  ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+  ASSERT_TRUE(harness->tap("登录"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "登陆失败,请重新登陆"}));
   EXPECT_TRUE(loadingGone(login));
@@ -234,7 +234,7 @@ TEST_F(LoginTest, AFailedImLogInLeavesTheDoctorRecordedAndTheScreenUsable) {
 
   ASSERT_TRUE(harness->pressAlertButton("确定"));
   answerLogin({{"code", 0}, {"data", doctorData()}});
-  ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+  ASSERT_TRUE(harness->tap("登录"));
   EXPECT_TRUE(harness->runUntil([&] { return shellIsRoot(); })) << "the screen takes the next try";
 }
 
@@ -243,7 +243,7 @@ TEST_F(LoginTest, ARefusalShowsTheServersMessageAndANetworkFailureItsOwn) {
   answerLogin({{"code", 1}, {"msg", "密码错误"}});
   auto login = openLogin();
   fill("13800000000", "wrong1");
-  ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+  ASSERT_TRUE(harness->tap("登录"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "密码错误"}));
   EXPECT_TRUE(loadingGone(login));
@@ -253,7 +253,7 @@ TEST_F(LoginTest, ARefusalShowsTheServersMessageAndANetworkFailureItsOwn) {
 
   base::UserDefaults::standard().setBool(true, "isTourist");
   server.stop();
-  ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+  ASSERT_TRUE(harness->tap("登录"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "网络连接失败"}));
   EXPECT_TRUE(loadingGone(login));
@@ -287,7 +287,7 @@ TEST_F(LoginTest, BadRepliesShowTheFailureTextAndLeaveTheScreenUsable) {
     SCOPED_TRACE(c.name);
     server.on(kLoginRoute, c.reply);
     const auto before = server.requestsTo(kLoginRoute).size();
-    ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle)) << harness->lastError();
+    ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(server.requestsTo(kLoginRoute).size(), before + 1);
     EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", c.shown}));
@@ -303,7 +303,7 @@ TEST_F(LoginTest, AServerThatNeverAnswersEndsInTheFailureTextAfterTheTimeOut) {
   server.on(kLoginRoute, held);
   auto login = openLogin();
   fill("13800000000", "demo1234");
-  ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+  ASSERT_TRUE(harness->tap("登录"));
   ASSERT_TRUE(harness->runUntil([&] { return !harness->alerts().empty(); }, ApiOperationManager::kTimeout + 10));
   EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "网络连接失败"}));
   EXPECT_TRUE(loadingGone(login));
@@ -314,7 +314,7 @@ TEST_F(LoginTest, AServerThatNeverAnswersEndsInTheFailureTextAfterTheTimeOut) {
 TEST_F(LoginTest, APasswordTooLongForOneBlockIsRefusedOnTheScreen) {
   openLogin();
   fill("13800000000", std::string(118, 'a'));
-  ASSERT_TRUE(harness->tap(LoginViewController::kLoginTitle));
+  ASSERT_TRUE(harness->tap("登录"));
   EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "密码过长"}));
   EXPECT_EQ(server.requestCount(), 0u);
 }
@@ -322,7 +322,7 @@ TEST_F(LoginTest, APasswordTooLongForOneBlockIsRefusedOnTheScreen) {
 TEST_F(LoginTest, AVisitorEntersTheTabShellWithoutAnAccount) {
   openLogin();
   const auto events = services::Analytics::shared()->events().size();
-  ASSERT_TRUE(harness->tap(LoginViewController::kExperienceTitle)) << harness->lastError();
+  ASSERT_TRUE(harness->tap("随便看看")) << harness->lastError();
   EXPECT_TRUE(shellIsRoot());
   EXPECT_TRUE(base::UserDefaults::standard().boolForKey("isTourist"));
   EXPECT_TRUE(contains(eventsSince(events), "visitor"));
@@ -349,7 +349,7 @@ TEST_F(LoginTest, TheScreenShowsTheRememberedLogInAndOpensRecoveryAndRegistratio
   EXPECT_TRUE(login->avatarImageView()->clipsToBounds());
 
   const auto events = services::Analytics::shared()->events().size();
-  ASSERT_TRUE(harness->tap(LoginViewController::kFindPwdTitle));
+  ASSERT_TRUE(harness->tap("忘记密码"));
   ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == 2; }));
   auto findPwd = std::dynamic_pointer_cast<FindPwdController>(harness->navigationStack().back());
   ASSERT_TRUE(findPwd);
@@ -359,7 +359,7 @@ TEST_F(LoginTest, TheScreenShowsTheRememberedLogInAndOpensRecoveryAndRegistratio
   ASSERT_TRUE(harness->runUntil([&] { return harness->back(); })) << harness->lastError();
   ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == 1; }));
 
-  ASSERT_TRUE(harness->runUntil([&] { return harness->tap(LoginViewController::kRegisterTitle); }));
+  ASSERT_TRUE(harness->runUntil([&] { return harness->tap("注册"); }));
   ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == 2; }));
   EXPECT_TRUE(std::dynamic_pointer_cast<ChooseIdenViewController>(harness->navigationStack().back()));
   const auto reported = eventsSince(events);

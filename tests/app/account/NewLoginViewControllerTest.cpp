@@ -98,7 +98,7 @@ class NewLoginTest : public LoginTest {
 
   void logIn(const std::string& phone = "13800000000", const std::string& password = "demo1234") {
     fill(phone, password);
-    ASSERT_TRUE(harness->tap(NewLoginViewController::kLoginTitle)) << harness->lastError();
+    ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
   }
 };
 
@@ -176,7 +176,7 @@ TEST_F(NewLoginTest, TheProfileIsFetchedAfterTheScreenHasClosed) {
   EXPECT_EQ(info[0].param("status"), "get");
   EXPECT_EQ(info[0].param("userid"), "10086");
   EXPECT_EQ(info[0].param("sign"), Md5::getMd5_32Bit_String(std::string("10086") + "get" + ApiSign::apiKey()));
-  EXPECT_FALSE(harness->shows(NewLoginViewController::kProfileFailedText));
+  EXPECT_FALSE(harness->shows("个人信息加载失败！"));
 }
 
 TEST_F(NewLoginTest, AFailedProfileFetchShowsItsProgressMessageAndStoresNothing) {
@@ -197,13 +197,13 @@ TEST_F(NewLoginTest, AFailedProfileFetchShowsItsProgressMessageAndStoresNothing)
     if (!presented()) presentAgain();
     server.on(kInfoRoute, c.reply);
     logIn();
-    ASSERT_TRUE(harness->runUntil([&] { return harness->shows(NewLoginViewController::kProfileFailedText); }));
+    ASSERT_TRUE(harness->runUntil([&] { return harness->shows("个人信息加载失败！"); }));
     EXPECT_TRUE(harness->runUntil([&] { return backAtOpener(); }))
         << "the screen closed without waiting for the profile";
     EXPECT_TRUE(harness->alerts().empty()) << "the reply's msg is not shown";
     EXPECT_TRUE(PersonalInfo::personalInfo().realname.empty());
     EXPECT_EQ(DoctorInfo::doctorInfo().pid, "10086") << "the doctor stays signed in";
-    ASSERT_TRUE(harness->runUntil([&] { return !harness->shows(NewLoginViewController::kProfileFailedText); }))
+    ASSERT_TRUE(harness->runUntil([&] { return !harness->shows("个人信息加载失败！"); }))
         << "the message goes by itself";
   }
 }
@@ -280,7 +280,7 @@ TEST_F(NewLoginTest, NothingIsSentForBlankFieldsOrAPasswordTooLongToEncrypt) {
     SCOPED_TRACE("phone '" + c.phone + "', password of " + std::to_string(c.password.size()) + " bytes");
     login->tfPhoneNum()->setText(c.phone);
     login->tfPwd()->setText(c.password);
-    ASSERT_TRUE(harness->tap(NewLoginViewController::kLoginTitle)) << harness->lastError();
+    ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
     EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", c.shown}));
     EXPECT_TRUE(ui::ProgressHUD::allHUDsForView(login->view()).empty());
     ASSERT_TRUE(harness->pressAlertButton("确定"));
@@ -369,7 +369,7 @@ TEST_F(NewLoginTest, AFailedImLogInDeletesTheDoctorAndKeepsTheScreenOpen) {
 
   ASSERT_TRUE(harness->pressAlertButton("确定"));
   answerLogin({{"code", 0}, {"data", doctorData()}});
-  ASSERT_TRUE(harness->tap(NewLoginViewController::kLoginTitle));
+  ASSERT_TRUE(harness->tap("登录"));
   EXPECT_TRUE(harness->runUntil([&] { return backAtOpener(); })) << "the screen takes the next try";
   EXPECT_EQ(DoctorInfo::doctorInfo().pid, "10086");
 }
@@ -406,8 +406,7 @@ TEST_F(NewLoginTest, TheCloseAndVisitorButtonsCloseTheScreenAndChangeNothing) {
     const char* button;
     bool reportsVisitor;
   };
-  const Case cases[] = {{NewLoginViewController::kCloseTitle, false},
-                        {NewLoginViewController::kExperienceTitle, true}};
+  const Case cases[] = {{"关闭", false}, {"随便看看", true}};
   answerLogin({{"code", 1}, {"msg", "密码错误"}});
   openModal();
   for (const auto& c : cases) {
@@ -450,7 +449,7 @@ TEST_F(NewLoginTest, TheScreenShowsTheRememberedLogInUnderAHiddenBar) {
 TEST_F(NewLoginTest, ForgotPasswordPushesRecoveryWithTheBarAndFillsThePhoneItReturns) {
   openModal();
   const auto events = services::Analytics::shared()->events().size();
-  ASSERT_TRUE(harness->tap(NewLoginViewController::kFindPwdTitle)) << harness->lastError();
+  ASSERT_TRUE(harness->tap("忘记密码")) << harness->lastError();
   ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == 2; }));
   auto findPwd = std::dynamic_pointer_cast<FindPwdController>(harness->navigationStack().back());
   ASSERT_TRUE(findPwd);
@@ -468,7 +467,7 @@ TEST_F(NewLoginTest, ForgotPasswordPushesRecoveryWithTheBarAndFillsThePhoneItRet
 TEST_F(NewLoginTest, RegisterPushesTheIdentityChoiceWithTheBar) {
   openModal();
   const auto events = services::Analytics::shared()->events().size();
-  ASSERT_TRUE(harness->tap(NewLoginViewController::kRegisterTitle)) << harness->lastError();
+  ASSERT_TRUE(harness->tap("注册")) << harness->lastError();
   ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == 2; }));
   EXPECT_TRUE(std::dynamic_pointer_cast<ChooseIdenViewController>(harness->navigationStack().back()));
   EXPECT_FALSE(login->navigationController()->isNavigationBarHidden());
@@ -523,8 +522,7 @@ TEST_F(MessageTabOpenerTest, AVisitorIsAskedToLogInAndComesBackToTheMessageTabSi
   openShellOnMessages();
   auto messages = harness->topViewController();
   const auto events = services::Analytics::shared()->events().size();
-  ASSERT_TRUE(harness->runUntil([&] { return harness->tap(MessageViewController::kRightButtonLabel); }))
-      << harness->lastError();
+  ASSERT_TRUE(harness->runUntil([&] { return harness->tap("添加"); })) << harness->lastError();
   ASSERT_TRUE(harness->runUntil([&] {
     return std::dynamic_pointer_cast<NewLoginViewController>(harness->topViewController()) != nullptr &&
            !ui::Application::shared().isIgnoringInteractionEvents();
@@ -535,7 +533,7 @@ TEST_F(MessageTabOpenerTest, AVisitorIsAskedToLogInAndComesBackToTheMessageTabSi
   EXPECT_EQ(std::dynamic_pointer_cast<ZVNavigationController>(presentedStack), nullptr);
 
   fill("13800000000", "demo1234");
-  ASSERT_TRUE(harness->tap(NewLoginViewController::kLoginTitle)) << harness->lastError();
+  ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
   ASSERT_TRUE(harness->runUntil([&] { return harness->presentedControllers().empty(); }));
   EXPECT_EQ(harness->window()->rootViewController(), shell) << "the same shell, no new one";
   EXPECT_EQ(shell->selectedIndex(), 1);
@@ -547,8 +545,7 @@ TEST_F(MessageTabOpenerTest, ASignedInDoctorIsNotAskedToLogIn) {
   ASSERT_TRUE(DoctorInfo().saveDoctorInfoWithDict(doctorData()));
   base::UserDefaults::standard().setBool(true, "loginState");
   openShellOnMessages();
-  ASSERT_TRUE(harness->runUntil([&] { return harness->tap(MessageViewController::kRightButtonLabel); }))
-      << harness->lastError();
+  ASSERT_TRUE(harness->runUntil([&] { return harness->tap("添加"); })) << harness->lastError();
   base::RunLoop::main().runPending();
   EXPECT_TRUE(harness->presentedControllers().empty());
 }

@@ -180,7 +180,7 @@ class NextCertifyTest : public ::testing::Test {
   }
 
   static bool isDefaultIcon(const std::shared_ptr<ProfileInfoModel>& model) {
-    return model && model->icon && model->icon->name() == NextCertifyController::kDefaultIcon;
+    return model && model->icon && model->icon->name() == "icon_default";
   }
 };
 

@@ -1,13 +1,13 @@
 #include <memory>
 
-#include "AccountFixture.h"
 #include "Account/AccountKeys.h"
 #include "Account/ChooseIdenViewController.h"
-#include "Account/FindPwdController.h"
 #include "Account/ClinicInfo.h"
+#include "Account/FindPwdController.h"
 #include "Account/RegisterViewController.h"
 #include "Account/ServiceTermsViewController.h"
 #include "Account/SmsCodeSender.h"
+#include "AccountFixture.h"
 #include "Mine/ProfileViewController.h"
 #include "Shell/AppDelegate.h"
 #include "Tool/ApiSessionManager.h"
@@ -18,9 +18,9 @@
 #include "ui/Application.h"
 #include "ui/Image.h"
 #include "ui/Keyboard.h"
-#include "ui/Screen.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
+#include "ui/Screen.h"
 #include "ui/TabBarController.h"
 #include "ui/WebView.h"
 
@@ -76,7 +76,7 @@ TEST_F(AccountTest, RegistrationChecksPhonePasswordAndCodeInOrderBeforeSending) 
     SCOPED_TRACE("phone '" + c.phone + "' password '" + c.password + "' code '" + c.code + "'");
     const auto before = server.requestsTo(kRegisterRoute).size();
     fillRegister(*screen, c.phone, c.code, c.password);
-    ASSERT_TRUE(harness->tap(RegisterViewController::kRegisterLabel)) << harness->lastError();
+    ASSERT_TRUE(harness->tap("注册账号")) << harness->lastError();
     if (c.shown.empty()) {
       ASSERT_TRUE(waitForRequests(kRegisterRoute, before + 1));
       ASSERT_TRUE(waitForAlert());
@@ -94,9 +94,9 @@ TEST_F(AccountTest, RegistrationChecksPhonePasswordAndCodeInOrderBeforeSending) 
 TEST_F(AccountClockTest, TheCodeButtonAsksForARegistrationCodeAndCountsSixtySecondsDown) {
   auto screen = hostScreen(newRegister());
   auto button = screen->getCodeButton();
-  EXPECT_EQ(button->currentTitle(), SmsCodeSender::kTitle);
+  EXPECT_EQ(button->currentTitle(), "获取验证码");
   screen->tfPhoneNum()->setText("13912345678");
-  ASSERT_TRUE(harness->tap(SmsCodeSender::kTitle));
+  ASSERT_TRUE(harness->tap("获取验证码"));
   EXPECT_FALSE(button->isEnabled()) << "disabled while waiting for the reply";
   ASSERT_TRUE(waitForAlert());
 
@@ -121,8 +121,8 @@ TEST_F(AccountClockTest, TheCodeButtonAsksForARegistrationCodeAndCountsSixtySeco
   base::RunLoop::main().runPending();
   harness->advance(1);
   EXPECT_TRUE(button->isEnabled());
-  EXPECT_EQ(button->titleForState(ui::Control::Disabled), SmsCodeSender::kTitle) << "the disabled title is cleared";
-  EXPECT_EQ(button->currentTitle(), SmsCodeSender::kTitle);
+  EXPECT_EQ(button->titleForState(ui::Control::Disabled), "获取验证码") << "the disabled title is cleared";
+  EXPECT_EQ(button->currentTitle(), "获取验证码");
   EXPECT_FALSE(screen->codeSender()->isCounting());
   EXPECT_EQ(server.requestsTo(kSendCodeRoute).size(), 1u);
 
@@ -185,7 +185,7 @@ TEST_F(AccountClockTest, LeavingTheScreenMidCountStopsTheCountdownAndFreesTheScr
     finishTransition();
     screen->tfPhoneNum()->setText("13912345678");
     button = screen->getCodeButton();
-    ASSERT_TRUE(harness->tap(SmsCodeSender::kTitle));
+    ASSERT_TRUE(harness->tap("获取验证码"));
   }
   ASSERT_TRUE(waitForAlert());
   dismissAlert();
@@ -206,7 +206,7 @@ TEST_F(AccountClockTest, LeavingTheScreenMidCountStopsTheCountdownAndFreesTheScr
   login->navigationController()->pushViewController(again, true);
   finishTransition();
   EXPECT_TRUE(again->getCodeButton()->isEnabled());
-  EXPECT_EQ(again->getCodeButton()->currentTitle(), SmsCodeSender::kTitle);
+  EXPECT_EQ(again->getCodeButton()->currentTitle(), "获取验证码");
 }
 
 // From the log-in screen through the identity choice to the profile at the window's root.
@@ -225,7 +225,7 @@ class RegistrationFlowTest : public AccountTest {
 
   std::shared_ptr<RegisterViewController> openRegistration(const char* identity) {
     openLogin();
-    EXPECT_TRUE(harness->tap(LoginViewController::kRegisterTitle)) << harness->lastError();
+    EXPECT_TRUE(harness->tap("注册")) << harness->lastError();
     EXPECT_TRUE(harness->runUntil([&] { return harness->tap(identity); })) << harness->lastError();
     EXPECT_TRUE(harness->runUntil([&] {
       return std::dynamic_pointer_cast<RegisterViewController>(harness->topViewController()) != nullptr;
@@ -246,8 +246,7 @@ TEST_F(RegistrationFlowTest, ANewDoctorOrStudentIsRegisteredLoggedInAndLandsOnTh
     const char* button;
     std::string iden, event;
   };
-  for (const Case& c : {Case{ChooseIdenViewController::kDoctorTitle, "2", "Medic"},
-                        Case{ChooseIdenViewController::kStudentTitle, "1", "medico"}}) {
+  for (const Case& c : {Case{"我是医生", "2", "Medic"}, Case{"我是医学生", "1", "medico"}}) {
     SCOPED_TRACE(c.button);
     if (client->isLoggedIn()) logOffIm();
     const auto registers = server.requestsTo(kRegisterRoute).size();
@@ -259,7 +258,7 @@ TEST_F(RegistrationFlowTest, ANewDoctorOrStudentIsRegisteredLoggedInAndLandsOnTh
     EXPECT_EQ(screen->idenType(), c.iden);
     EXPECT_TRUE(screen->tfPwd()->isSecureTextEntry());
     fillRegister(*screen, "13912345678", "123456", "newPass99");
-    ASSERT_TRUE(harness->tap(RegisterViewController::kRegisterLabel));
+    ASSERT_TRUE(harness->tap("注册账号"));
     EXPECT_EQ(ui::ProgressHUD::allHUDsForView(screen->view()).size(), 1u);
     ASSERT_TRUE(harness->runUntil([&] { return profileAtRoot() != nullptr; }));
 
@@ -285,7 +284,7 @@ TEST_F(RegistrationFlowTest, ANewDoctorOrStudentIsRegisteredLoggedInAndLandsOnTh
 
     auto profile = profileAtRoot();
     EXPECT_EQ(profile->flag(), "register");
-    EXPECT_EQ(profile->title(), ProfileViewController::kTitle);
+    EXPECT_EQ(profile->title(), "个人信息");
     EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "注册成功"}));
 
     EXPECT_EQ(DoctorInfo::doctorInfo().pid, "20001");
@@ -311,9 +310,9 @@ TEST_F(RegistrationFlowTest, ANewDoctorOrStudentIsRegisteredLoggedInAndLandsOnTh
 }
 
 TEST_F(RegistrationFlowTest, LeavingTheProfileAfterRegistrationOpensTheTabShellOnMine) {
-  auto screen = openRegistration(ChooseIdenViewController::kDoctorTitle);
+  auto screen = openRegistration("我是医生");
   fillRegister(*screen, "13912345678", "123456", "newPass99");
-  ASSERT_TRUE(harness->tap(RegisterViewController::kRegisterLabel));
+  ASSERT_TRUE(harness->tap("注册账号"));
   ASSERT_TRUE(harness->runUntil([&] { return profileAtRoot() != nullptr; }));
   dismissAlert();
   profileAtRoot()->overBack();
@@ -335,14 +334,14 @@ TEST_F(RegistrationFlowTest, RefusalsAndFailuresKeepTheScreenWithTheFieldsAsType
       {"log-in refused", Value{{"code", 0}}, Value{{"code", 1}, {"msg", "账号被冻结"}}, "账号被冻结"},
       {"log-in without doctor", Value{{"code", 0}}, Value{{"code", 0}}, "登陆失败,请重新登陆"},
   };
-  auto screen = openRegistration(ChooseIdenViewController::kDoctorTitle);
+  auto screen = openRegistration("我是医生");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     server.on(kRegisterRoute, FakeReply::json(*c.registerReply));
     if (c.loginReply) answerLogin(*c.loginReply);
     const auto before = server.requestCount();
     fillRegister(*screen, "13912345678", "123456", "newPass99");
-    ASSERT_TRUE(harness->tap(RegisterViewController::kRegisterLabel));
+    ASSERT_TRUE(harness->tap("注册账号"));
     ASSERT_TRUE(harness->runUntil([&] { return server.requestCount() > before; }));
     ASSERT_TRUE(overlayGone(screen));
     if (c.shown.empty()) {
@@ -358,13 +357,13 @@ TEST_F(RegistrationFlowTest, RefusalsAndFailuresKeepTheScreenWithTheFieldsAsType
 }
 
 TEST_F(RegistrationFlowTest, AnUnreachableServerAndAFailedImLogInAreReported) {
-  auto screen = openRegistration(ChooseIdenViewController::kDoctorTitle);
+  auto screen = openRegistration("我是医生");
   // The IM account does not know this password: the log-in of the new account fails there.
   auto data = login_test::doctorData("20001", "im_20001");
   data["huanxin_password"] = "wrong";
   answerLogin({{"code", 0}, {"data", data}});
   fillRegister(*screen, "13912345678", "123456", "newPass99");
-  ASSERT_TRUE(harness->tap(RegisterViewController::kRegisterLabel));
+  ASSERT_TRUE(harness->tap("注册账号"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alertMessage(), "登陆失败,请重新登陆");
   EXPECT_TRUE(overlayGone(screen));
@@ -373,7 +372,7 @@ TEST_F(RegistrationFlowTest, AnUnreachableServerAndAFailedImLogInAreReported) {
   dismissAlert();
 
   server.stop();
-  ASSERT_TRUE(harness->tap(RegisterViewController::kRegisterLabel));
+  ASSERT_TRUE(harness->tap("注册账号"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alertMessage(), "网络连接异常");
   EXPECT_TRUE(overlayGone(screen));
@@ -384,7 +383,7 @@ TEST_F(AccountTest, TheIdentityChoiceKeepsItsLastSelectionAndPushesANewScreenEac
   EXPECT_EQ(choose->title(), "请选择您的身份类型");
   EXPECT_FALSE(choose->doctorIdenButton()->isSelected());
   EXPECT_FALSE(choose->studentIdenButton()->isSelected());
-  ASSERT_TRUE(harness->tap(ChooseIdenViewController::kStudentTitle));
+  ASSERT_TRUE(harness->tap("我是医学生"));
   ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == 2; }));
   auto first = harness->navigationStack().back();
   ASSERT_TRUE(harness->runUntil([&] { return harness->back(); }));
@@ -392,7 +391,7 @@ TEST_F(AccountTest, TheIdentityChoiceKeepsItsLastSelectionAndPushesANewScreenEac
   EXPECT_TRUE(choose->studentIdenButton()->isSelected());
   EXPECT_EQ(choose->type(), "1");
 
-  ASSERT_TRUE(harness->runUntil([&] { return harness->tap(ChooseIdenViewController::kDoctorTitle); }));
+  ASSERT_TRUE(harness->runUntil([&] { return harness->tap("我是医生"); }));
   ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == 2; }));
   EXPECT_NE(harness->navigationStack().back(), first);
   EXPECT_TRUE(choose->doctorIdenButton()->isSelected());
@@ -403,7 +402,7 @@ TEST_F(AccountTest, TheIdentityChoiceKeepsItsLastSelectionAndPushesANewScreenEac
 TEST_F(AccountTest, TheTermsLinkOpensTheTermsPageOfTheApiServer) {
   server.on("club/register.html", FakeReply::text("<html><body>条款</body></html>"));
   hostScreen(newRegister());
-  ASSERT_TRUE(harness->tap(RegisterViewController::kServiceTermsTitle));
+  ASSERT_TRUE(harness->tap("服务条款"));
   ASSERT_TRUE(harness->runUntil([&] {
     return std::dynamic_pointer_cast<ServiceTermsViewController>(harness->topViewController()) != nullptr;
   }));

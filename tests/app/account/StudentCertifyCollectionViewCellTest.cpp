@@ -16,9 +16,9 @@ namespace {
 TEST(StudentCertifyCollectionViewCellTest, ACollectionViewMakesItByItsClassName) {
   testing_support::Sandbox sandbox;
   auto grid = ui::CollectionView::create({0, 0, 320, 200}, ui::CollectionViewFlowLayout::create());
-  grid->registerClass<StudentCertifyCollectionViewCell>(StudentCertifyCollectionViewCell::kIdentifier);
+  grid->registerClass<StudentCertifyCollectionViewCell>("StudentCertifyCollectionViewCell");
   auto cell = std::dynamic_pointer_cast<StudentCertifyCollectionViewCell>(
-      grid->dequeueReusableCell(StudentCertifyCollectionViewCell::kIdentifier, ui::IndexPath::forItem(0, 0)));
+      grid->dequeueReusableCell("StudentCertifyCollectionViewCell", ui::IndexPath::forItem(0, 0)));
   ASSERT_TRUE(cell);
   ASSERT_TRUE(cell->imageView());
   EXPECT_TRUE(cell->imageView()->isDescendantOf(*cell->contentView()));

@@ -33,7 +33,7 @@ class StudentCertifyTest : public StudentCertifyFixture {
   // Takes the album's first picture with the camera for the card row.
   void takeCardPicture(const std::shared_ptr<const ui::Image>& image) {
     media::PhotoLibrary::shared()->setPictures({image});
-    choose(form->addButton(), StudentCertifyViewController::kTakePictureTitle);
+    choose(form->addButton(), "拍照片");
     auto camera = std::dynamic_pointer_cast<media::ImagePickerController>(form->presentedViewController());
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->sourceType(), media::ImagePickerController::SourceType::Camera);
@@ -43,7 +43,7 @@ class StudentCertifyTest : public StudentCertifyFixture {
   // Picks the first `count` of three album pictures for the card row.
   void pickCards(std::size_t count, int expectedMaximum) {
     media::PhotoLibrary::shared()->setPictures({picture(300, 200, 10), picture(300, 200, 20), picture(300, 200, 30)});
-    choose(form->addButton(), StudentCertifyViewController::kAlbumTitle);
+    choose(form->addButton(), "从手机相册选择");
     auto picker = std::dynamic_pointer_cast<media::AssetPickerController>(form->presentedViewController());
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->maximumNumberOfSelection(), expectedMaximum);
@@ -53,7 +53,7 @@ class StudentCertifyTest : public StudentCertifyFixture {
   // Chooses the avatar from the album.
   void pickAvatar(const std::shared_ptr<const ui::Image>& image) {
     media::PhotoLibrary::shared()->setPictures({image});
-    choose(form->avatarButton(), StudentCertifyViewController::kAlbumTitle);
+    choose(form->avatarButton(), "从手机相册选择");
     auto album = std::dynamic_pointer_cast<media::ImagePickerController>(form->presentedViewController());
     ASSERT_TRUE(album);
     EXPECT_EQ(album->sourceType(), media::ImagePickerController::SourceType::SavedPhotosAlbum);
@@ -538,16 +538,16 @@ TEST_F(StudentCertifyTest, TheExamplePictureOpensTheViewer) {
 TEST_F(StudentCertifyTest, CameraRefusalAndMissingCamera) {
   open();
   media::Camera::setAuthorizationStatus(media::AuthorizationStatus::Denied);
-  choose(form->addButton(), StudentCertifyViewController::kTakePictureTitle);
+  choose(form->addButton(), "拍照片");
   EXPECT_TRUE(std::dynamic_pointer_cast<media::ImagePickerController>(form->presentedViewController()));
   ASSERT_FALSE(harness.alerts().empty());
-  EXPECT_EQ(harness.alerts().back()->title(), StudentCertifyViewController::kCameraRefusedTitle);
+  EXPECT_EQ(harness.alerts().back()->title(), "请在iPhone的'设置-隐私-相机'选项中,允许Calyra访问你的相机");
   ASSERT_TRUE(harness.pressAlertButton("好")) << harness.lastError();
   form->dismissViewControllerAnimated(false);
   harness.advance(1);
 
   media::Camera::setAvailable(false);
-  choose(form->addButton(), StudentCertifyViewController::kTakePictureTitle);
+  choose(form->addButton(), "拍照片");
   EXPECT_FALSE(form->presentedViewController()) << "without a camera nothing opens";
 }
 

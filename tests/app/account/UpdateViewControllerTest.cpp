@@ -1,8 +1,8 @@
 #include <memory>
 
-#include "AccountFixture.h"
 #include "Account/AccountKeys.h"
 #include "Account/UpdateViewController.h"
+#include "AccountFixture.h"
 #include "base/SecureStore.h"
 #include "ui/NavigationController.h"
 
@@ -58,7 +58,7 @@ TEST_F(UpdateTest, TheChangeChecksTheNewPasswordAndOnlyTheOldOnesPresence) {
     SCOPED_TRACE(c.oldPassword.substr(0, 10) + " / " + c.newPassword + " / " + c.again);
     const auto before = server.requestsTo(kBackPwdRoute).size();
     fill(c.oldPassword, c.newPassword, c.again);
-    ASSERT_TRUE(harness->tap(UpdateViewController::kConfirmTitle)) << harness->lastError();
+    ASSERT_TRUE(harness->tap("确定")) << harness->lastError();
     if (c.shown.empty()) {
       ASSERT_TRUE(waitForAlert());
       EXPECT_EQ(alertMessage(), "旧密码错误");
@@ -74,7 +74,7 @@ TEST_F(UpdateTest, TheChangeChecksTheNewPasswordAndOnlyTheOldOnesPresence) {
 
 TEST_F(UpdateTest, AnAcceptedChangeKeepsTheNewPasswordForTheNextLogInAndGoesBack) {
   fill("oldPass1", "newPass2", "newPass2");
-  ASSERT_TRUE(harness->tap(UpdateViewController::kConfirmTitle));
+  ASSERT_TRUE(harness->tap("确定"));
   ASSERT_TRUE(waitForAlert());
   auto request = server.requestsTo(kBackPwdRoute).back();
   EXPECT_EQ(request.method, "POST");
@@ -101,7 +101,7 @@ TEST_F(UpdateTest, AChangeAcceptedAfterTheScreenClosedIsStillRemembered) {
   slow.delay = 0.3;
   server.on(kBackPwdRoute, slow);
   fill("oldPass1", "newPass2", "newPass2");
-  ASSERT_TRUE(harness->tap(UpdateViewController::kConfirmTitle));
+  ASSERT_TRUE(harness->tap("确定"));
   std::weak_ptr<UpdateViewController> weak = screen;
   below->navigationController()->popViewControllerAnimated(false);
   screen.reset();
@@ -114,19 +114,19 @@ TEST_F(UpdateTest, AChangeAcceptedAfterTheScreenClosedIsStillRemembered) {
 TEST_F(UpdateTest, RefusalsWithoutTextShowNothingAndFailuresAlwaysShowTheNetworkText) {
   server.on(kBackPwdRoute, FakeReply::json({{"code", 2}}));
   fill("oldPass1", "newPass2", "newPass2");
-  ASSERT_TRUE(harness->tap(UpdateViewController::kConfirmTitle));
+  ASSERT_TRUE(harness->tap("确定"));
   ASSERT_TRUE(waitForRequests(kBackPwdRoute, 1));
   base::RunLoop::main().runPending();
   EXPECT_TRUE(harness->alerts().empty());
 
   server.on(kBackPwdRoute, FakeReply::json({{"msg", "?"}}));
-  ASSERT_TRUE(harness->tap(UpdateViewController::kConfirmTitle));
+  ASSERT_TRUE(harness->tap("确定"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alertMessage(), "服务器返回数据异常，请稍后重试");
   dismissAlert();
 
   server.stop();
-  ASSERT_TRUE(harness->tap(UpdateViewController::kConfirmTitle));
+  ASSERT_TRUE(harness->tap("确定"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alertMessage(), "网络连接异常");
   EXPECT_EQ(harness->topViewController(), screen);

@@ -172,16 +172,16 @@ TEST_F(TabBarTest, InitialTabFollowsTheRegistrationFlag) {
   for (const auto& c : cases) {
     auto& defaults = base::UserDefaults::standard();
     if (c.registered)
-      defaults.setObject(*c.registered, ZVTabBar::kRegisterKey);
+      defaults.setObject(*c.registered, "register");
     else
-      defaults.removeObjectForKey(ZVTabBar::kRegisterKey);
+      defaults.removeObjectForKey("register");
     auto touches = std::make_shared<Touches>();
     auto bar = fourTabBar(touches);
     ASSERT_TRUE(bar->currentSelectedBtn()) << c.registered.value_or("<none>");
     EXPECT_EQ(bar->currentSelectedBtn()->tag(), c.selected) << c.registered.value_or("<none>");
     EXPECT_EQ(touches->seen, (std::vector<std::pair<int, int>>{{0, c.selected}}));
     if (c.registered && !c.registered->empty()) {
-      EXPECT_FALSE(defaults.stringForKey(ZVTabBar::kRegisterKey));
+      EXPECT_FALSE(defaults.stringForKey("register"));
     }
   }
 }

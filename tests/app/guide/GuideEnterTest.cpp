@@ -35,7 +35,7 @@ TEST_F(GuideEnterTest, TheEnterButtonLeadsToTheTabShellOrTheLogInScreen) {
     // As a user would: swipe to the last page, touch the button.
     auto paged = ui::automation::page(3);
     ASSERT_TRUE(paged) << paged.error;
-    ASSERT_TRUE(harness->tap(GuideViewController::kEnterTitle)) << harness->lastError();
+    ASSERT_TRUE(harness->tap("进入Calyra >>")) << harness->lastError();
 
     auto root = window->rootViewController();
     if (c.doctor) {
@@ -56,9 +56,9 @@ TEST_F(GuideEnterTest, TheEnterButtonCannotBeReachedBeforeTheLastPage) {
   ASSERT_TRUE(launch());
   auto window = delegate->window();
   ASSERT_TRUE(std::dynamic_pointer_cast<GuideViewController>(window->rootViewController()));
-  EXPECT_FALSE(harness->tap(GuideViewController::kEnterTitle));
+  EXPECT_FALSE(harness->tap("进入Calyra >>"));
   ASSERT_TRUE(ui::automation::page(2));
-  EXPECT_FALSE(harness->tap(GuideViewController::kEnterTitle));
+  EXPECT_FALSE(harness->tap("进入Calyra >>"));
   EXPECT_TRUE(std::dynamic_pointer_cast<GuideViewController>(window->rootViewController()));
 }
 

@@ -35,7 +35,7 @@ std::shared_ptr<ui::Label> labelWithText(const std::shared_ptr<ui::View>& root, 
 
 std::shared_ptr<ui::Button> enterButton(const std::shared_ptr<ui::View>& root) {
   if (auto button = std::dynamic_pointer_cast<ui::Button>(root);
-      button && button->titleForState(ui::Control::Normal) == GuideViewController::kEnterTitle)
+      button && button->titleForState(ui::Control::Normal) == "进入Calyra >>")
     return button;
   for (const auto& child : root->subviews())
     if (auto found = enterButton(child)) return found;
@@ -326,7 +326,7 @@ TEST_F(GuidePagesTest, TheEnterButtonIsOnTheLastPageOnly) {
     ASSERT_TRUE(button);
     EXPECT_TRUE(pageView(4)->isUserInteractionEnabled()) << "the picture passes touches to the button";
     EXPECT_EQ(button->frame(), ui::Rect(W - 10 - 120, H - 20 - 50, 120, 50));
-    EXPECT_EQ(button->titleForState(ui::Control::Highlighted), GuideViewController::kEnterTitle);
+    EXPECT_EQ(button->titleForState(ui::Control::Highlighted), "进入Calyra >>");
     EXPECT_EQ(button->titleColorForState(ui::Control::Normal), hex("#999999"));
     EXPECT_EQ(button->titleLabel()->font().pointSize, 19);
     EXPECT_EQ(button->actionCount(ui::Control::TouchUpInside), 1u);

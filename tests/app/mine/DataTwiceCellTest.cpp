@@ -34,11 +34,11 @@ struct DataTwiceCellTest : ::testing::Test {
     bool layered = panel && subviews.size() >= 3 && subviews[subviews.size() - 3] == panel &&
                    subviews[subviews.size() - 2] == cell.lbName() && subviews.back() == cell.imgArrow();
     return layered && cell.lbName()->textColor() == kAccent &&
-           cell.imgArrow()->image() == ui::Image::named(DataTwiceCell::kChosenArrowImage);
+           cell.imgArrow()->image() == ui::Image::named("more_arrow_selected");
   }
   static bool looksPlain(const DataTwiceCell& cell) {
     return !cell.chosenPanel() && cell.lbName()->textColor() != kAccent &&
-           cell.imgArrow()->image() == ui::Image::named(DataTwiceCell::kArrowImage);
+           cell.imgArrow()->image() == ui::Image::named("more_arrow");
   }
 };
 

@@ -100,7 +100,7 @@ TEST_F(MajorViewControllerTest, ShippedMajorListsAreWholeAndMatchTheirSources) {
   ASSERT_TRUE(groups && majors);
   const auto& list = (*groups)["school_major1"];
   ASSERT_FALSE(list.empty());
-  EXPECT_EQ(list[0]["id"], MajorViewController::kFirstGroup);
+  EXPECT_EQ(list[0]["id"], 1);
   for (const auto& group : list) {
     const auto& names = base::member(*majors, std::to_string(group["id"].get<int>()));
     EXPECT_TRUE(names.is_array() && !names.empty()) << group["name"] << " has no major";

@@ -256,7 +256,7 @@ TEST_F(OfficeViewControllerTest, ShippedDepartmentListsAreWholeAndMatchTheirSour
   ASSERT_TRUE(first && second);
   const auto& firstLevel = (*first)["firstDepartment"];
   ASSERT_FALSE(firstLevel.empty());
-  EXPECT_EQ(firstLevel[0]["id"], OfficeViewController::kDefaultFirstID) << "the default department is the first row";
+  EXPECT_EQ(firstLevel[0]["id"], 272) << "the default department is the first row";
   std::set<int> ids;
   for (const auto& department : firstLevel) {
     const int id = department["id"].get<int>();

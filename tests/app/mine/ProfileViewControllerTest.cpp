@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <memory>
 
 #include "Mine/InfoCell.h"
@@ -6,10 +7,10 @@
 #include "Mine/MineViewController.h"
 #include "Mine/OfficeViewController.h"
 #include "Mine/PersonalProfileController.h"
-#include "Mine/ProfileInfoGroupModel.h"
 #include "Mine/ProfessController.h"
-#include "Mine/ProvinceViewController.h"
+#include "Mine/ProfileInfoGroupModel.h"
 #include "Mine/ProfileViewController.h"
+#include "Mine/ProvinceViewController.h"
 #include "Mine/SchoolCityController.h"
 #include "ProfileFixture.h"
 #include "Shell/ZVNavigationController.h"
@@ -74,7 +75,7 @@ TEST_F(ProfileRegisterTest, BackArrowAfterRegistrationOpensTheShellOnMine) {
   EXPECT_EQ(bar->currentSelectedBtn()->tag(), 3);
   EXPECT_EQ(shell->selectedIndex(), 3);
   // The shell took the one-time key away.
-  EXPECT_FALSE(base::UserDefaults::standard().stringForKey(ProfileViewController::kRegisterKey));
+  EXPECT_FALSE(base::UserDefaults::standard().stringForKey("register"));
 }
 
 TEST_F(ProfileRegisterTest, RegisterDefaultReachesTheDiskEvenWithoutAWindow) {
@@ -99,7 +100,7 @@ TEST_F(ProfileRegisterTest, WithoutTheRegisterFlagTheArrowJustGoesBack) {
   harness.advance(1);
   EXPECT_EQ(navigation->topViewController(), first);
   EXPECT_EQ(window->rootViewController(), navigation);
-  EXPECT_FALSE(base::UserDefaults::standard().stringForKey(ProfileViewController::kRegisterKey));
+  EXPECT_FALSE(base::UserDefaults::standard().stringForKey("register"));
 }
 
 }  // namespace

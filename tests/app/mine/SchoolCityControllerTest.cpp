@@ -121,7 +121,7 @@ TEST_F(SchoolCityControllerTest, ShippedSchoolListsAreWholeAndMatchTheirSources)
   const auto schools = shippedList("schoolName");
   ASSERT_TRUE(regions && schools);
   ASSERT_FALSE(regions->empty());
-  EXPECT_EQ((*regions)[0]["id"], SchoolCityController::kFirstRegion) << "the region shown first is the first row";
+  EXPECT_EQ((*regions)[0]["id"], 1) << "the region shown first is the first row";
   // A school's region is sent as "province", the same key the region picker sends the
   // province's row under: the numbers must name the same regions.
   const auto provinces = shippedList("province");

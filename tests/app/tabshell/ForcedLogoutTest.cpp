@@ -18,8 +18,8 @@
 #include "Shell/BadgeValueButton.h"
 #include "Shell/SilentRelogin.h"
 #include "Shell/ZVNavigationController.h"
-#include "Tool/ApiSign.h"
 #include "TabShellFixture.h"
+#include "Tool/ApiSign.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
@@ -64,7 +64,7 @@ class ForcedLogoutTest : public TabShellTest {
 
   std::shared_ptr<ui::AlertView> otherDeviceAlert() const {
     for (const auto& alert : harness->alerts())
-      if (alert->message() == ZVTabBarController::kOtherDeviceText) return alert;
+      if (alert->message() == "你的账号已在其他设备登录") return alert;
     return nullptr;
   }
 };

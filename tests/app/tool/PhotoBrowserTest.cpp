@@ -96,7 +96,7 @@ struct PhotoBrowserTest : ::testing::Test {
     ASSERT_TRUE(button->isEnabled());
     ASSERT_TRUE(app.tap(button)) << app.lastError();
     ASSERT_EQ(app.alerts().size(), 1u);
-    EXPECT_EQ(app.alerts()[0]->message(), PhotoBrowserToolbar::kAlertMessage);
+    EXPECT_EQ(app.alerts()[0]->message(), "确认删除此张图片");
     ASSERT_TRUE(app.pressAlertButton("确定"));
     app.advance(2);
   }
@@ -246,7 +246,7 @@ TEST_F(PhotoBrowserTest, DeletingTheOnlyPictureClosesAtOnceAndRemovesAnEmptyStor
     ASSERT_TRUE(app.tap(button));
     ASSERT_TRUE(app.pressAlertButton("确定"));
     EXPECT_FALSE(showing()) << "the browser closes at once";
-    EXPECT_TRUE(app.shows(PhotoBrowser::kDeleted));
+    EXPECT_TRUE(app.shows("删除成功"));
     if (c.otherGroupHasPictures) {
       PhotoDoc kept = PhotoDoc::photoDoc();
       EXPECT_TRUE(kept.arrUrlOne.empty());
@@ -267,13 +267,13 @@ TEST_F(PhotoBrowserTest, ClosingWithoutADeletionWritesNothing) {
   closeByTap();
   EXPECT_FALSE(showing());
   EXPECT_EQ(PhotoDoc::photoDoc().arrUrlOne, urls(2));
-  EXPECT_FALSE(app.shows(PhotoBrowser::kDeleted));
+  EXPECT_FALSE(app.shows("删除成功"));
 }
 
 TEST_F(PhotoBrowserTest, ViewOnlyHasNoDeleteButton) {
   open(2, 0, "", PhotoBrowser::kNoRemove);
   EXPECT_FALSE(browser->toolbar()->saveImageBtn());
-  EXPECT_FALSE(app.shows(PhotoBrowserToolbar::kDeleteTitle));
+  EXPECT_FALSE(app.shows("删除"));
   EXPECT_EQ(label(), "1 / 2");
 }
 

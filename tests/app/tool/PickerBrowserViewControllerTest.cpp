@@ -84,7 +84,7 @@ struct PickerBrowserViewControllerTest : ::testing::Test {
   void confirmDeletion() {
     ASSERT_TRUE(app.tap(browser->deleleBtn())) << app.lastError();
     ASSERT_EQ(app.alerts().size(), 1u);
-    EXPECT_EQ(app.alerts()[0]->title(), PickerBrowserViewController::kDeleteQuestion);
+    EXPECT_EQ(app.alerts()[0]->title(), "确定要删除此图片？");
     ASSERT_TRUE(app.pressAlertButton("确定"));
     app.advance(1);
   }

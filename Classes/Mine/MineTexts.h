@@ -1,0 +1,128 @@
+#pragma once
+// The texts of the "我的" tab and the profile with its pickers and editors, by screen.
+// Tests write them out themselves, so a changed text is a changed test.
+
+namespace MineTexts {
+
+// HospitalController
+namespace Hospital {
+inline constexpr const char* kTitle = "选择医院";
+inline constexpr const char* kNoHospitalText = "暂无医院";
+inline constexpr const char* kNoChoiceText = "请选择医院";
+inline constexpr const char* kLoadRefusedText = "对不起, 加载失败";
+inline constexpr const char* kLoadFailedText = "对不起！网络原因，加载失败！";
+}  // namespace Hospital
+
+// MajorViewController
+namespace Major {
+inline constexpr const char* kPrompt = "请选择完整的专业信息";
+}  // namespace Major
+
+// MineViewController
+namespace Mine {
+inline constexpr const char* kCertifyTitle = "专业认证";
+inline constexpr const char* kStudentCertifyTitle = "学生认证";
+inline constexpr const char* kLoginFirstText = "请先登录";
+inline constexpr const char* kCertifiedText = "已认证";
+inline constexpr const char* kUnfilledText = "未填写";
+inline constexpr const char* kVisitorPrompt = "登录后，完善您的个人信息";
+inline constexpr const char* kNoNamePrompt = "点击完善您的个人信息";
+inline constexpr const char* kLoginTitle = "登录/注册";
+}  // namespace Mine
+
+// MySourceController
+namespace MySource {
+inline constexpr const char* kTitle = "我的积分";
+}  // namespace MySource
+
+// OfficeViewController
+namespace Office {
+inline constexpr const char* kPrompt = "请选择完整的科室信息";
+}  // namespace Office
+
+// OutstandingController
+namespace Outstanding {
+inline constexpr const char* kTooManyText = "最多选择10个";
+inline constexpr const char* kNoneChosenText = "请选择擅长的疾病";
+}  // namespace Outstanding
+
+// PersonalProfileController
+namespace PersonalProfile {
+inline constexpr const char* kHonourHint = "最多200字";
+inline constexpr const char* kEmptyHonourText = "请输入个人荣誉";
+inline constexpr const char* kLongHonourText = "请输入少于等于200字";
+inline constexpr const char* kEmptyProfileText = "请输入个人简介";
+inline constexpr const char* kProfileLengthText = "请输入20~200个字";
+inline constexpr const char* kRefusedText = "对不起, 修改失败！";
+inline constexpr const char* kNetworkFailureText = "对不起，网络原因，修改失败！";
+}  // namespace PersonalProfile
+
+// PersonalStyleController
+namespace PersonalStyle {
+inline constexpr const char* kTakePictureTitle = "拍照";
+inline constexpr const char* kAlbumTitle = "相册";
+inline constexpr const char* kTooManyText = "最多6张";
+inline constexpr const char* kNetworkFailureText = "网络原因，上传失败！";
+inline constexpr const char* kRefusedText = "对不起，上传失败";
+inline constexpr const char* kCountMismatchText = "上传失败";
+}  // namespace PersonalStyle
+
+// PickerViewController
+namespace Picker {
+inline constexpr const char* kRefusedText = "对不起, 修改失败";
+inline constexpr const char* kNetworkFailureText = "对不起！网络原因，修改失败！";
+}  // namespace Picker
+
+// ProfessController
+namespace Profess {
+inline constexpr const char* kNoTypeText = "请选择执业类型";
+inline constexpr const char* kNoTitleText = "请选择职称类型";
+}  // namespace Profess
+
+// ProfileViewController
+namespace Profile {
+inline constexpr const char* kTitle = "个人信息";
+inline constexpr const char* kCertifiedText = "您已认证，此项不可修改！";
+inline constexpr const char* kReviewingText = "正在认证，此项不可修改！";
+inline constexpr const char* kChooseProfessFirstText = "请先选择执业类型";
+inline constexpr const char* kChooseDateText = "请选择日期";
+inline constexpr const char* kSexFailureText = "修改失败";
+inline constexpr const char* kBirthdayRefusedText = "对不起，修改失败！";
+inline constexpr const char* kBirthdayNetworkText = "对不起！网络原因，修改失败！";
+inline constexpr const char* kMale = "男";
+inline constexpr const char* kFemale = "女";
+// Row titles.
+inline constexpr const char* kIconRow = "头像";
+inline constexpr const char* kNameRow = "名字";
+inline constexpr const char* kCodeRow = "二维码";
+inline constexpr const char* kProfessRow = "执业类型";
+inline constexpr const char* kJobRow = "职称";
+inline constexpr const char* kHospitalRow = "医院";
+inline constexpr const char* kOfficeRow = "科室";
+inline constexpr const char* kGraduateRow = "毕业院校";
+inline constexpr const char* kSchoolRow = "学校";
+inline constexpr const char* kMajorRow = "专业";
+inline constexpr const char* kTrainingRow = "实习医院";
+inline constexpr const char* kSexRow = "性别";
+inline constexpr const char* kBirthdayRow = "生日";
+inline constexpr const char* kRegionRow = "地区";
+inline constexpr const char* kSynopsisRow = "个人简介";
+}  // namespace Profile
+
+// ProvinceViewController
+namespace Province {
+inline constexpr const char* kTitle = "地区";
+inline constexpr const char* kNoRegionText = "请选择地区";
+}  // namespace Province
+
+// SchoolCityController
+namespace SchoolCity {
+inline constexpr const char* kTitle = "毕业院校";
+inline constexpr const char* kPrompt = "请选择学校";
+}  // namespace SchoolCity
+
+// TwoColumnPicker
+namespace TwoColumnPicker {
+}  // namespace TwoColumnPicker
+
+}  // namespace MineTexts
