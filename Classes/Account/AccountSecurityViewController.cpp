@@ -39,7 +39,7 @@ void AccountSecurityViewController::viewDidLoad() {
 
 void AccountSecurityViewController::viewWillAppear(bool animated) {
   BasicViewController::viewWillAppear(animated);
-  if (auto table = tableView()) table->reloadData();
+  if (auto table = tableView_.lock()) table->reloadData();
 }
 
 int AccountSecurityViewController::numberOfSections(ui::TableView&) { return 2; }

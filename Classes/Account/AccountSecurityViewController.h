@@ -30,10 +30,6 @@ class AccountSecurityViewController : public BasicViewController,
   std::optional<double> heightForFooterInSection(ui::TableView& table, int section) override;
   void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
-  std::shared_ptr<ui::TableView> tableView() const { return tableView_.lock(); }
-  const std::vector<std::string>& topArray() const { return topArray_; }
-  const std::vector<std::string>& midArray() const { return midArray_; }
-
  private:
   std::weak_ptr<ui::TableView> tableView_;
   std::vector<std::string> topArray_;

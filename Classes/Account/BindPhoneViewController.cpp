@@ -31,7 +31,6 @@ void BindPhoneViewController::viewDidLoad() {
   phoneTextField_ = rows.phone;
   codeTextField_ = rows.code;
   rows.codeButton->addTarget(self, &BindPhoneViewController::onclickGetCodeAction, ui::Control::TouchUpInside);
-  getCodeButton_ = rows.codeButton;
   form->addButton(texts::kBindTitle)
       ->addTarget(self, &BindPhoneViewController::onclickBindPhoneAction, ui::Control::TouchUpInside);
 
@@ -40,12 +39,12 @@ void BindPhoneViewController::viewDidLoad() {
       SmsCodeSender::messagesTo(self));
 }
 
-void BindPhoneViewController::onclickGetCodeAction() { codeSender_->getCodeAction(phoneTextField()->text()); }
+void BindPhoneViewController::onclickGetCodeAction() { codeSender_->getCodeAction(phoneTextField_.lock()->text()); }
 
 void BindPhoneViewController::onclickBindPhoneAction() {
   services::Analytics::shared()->event("phonenumber");
-  const std::string phone = phoneTextField()->text();
-  const std::string smsCode = codeTextField()->text();
+  const std::string phone = phoneTextField_.lock()->text();
+  const std::string smsCode = codeTextField_.lock()->text();
   if (AccountRules::isEmpty(phone)) {
     showMessage(texts::kNoPhoneText);
     return;

@@ -8,7 +8,6 @@
 #include "Tool/BasicViewController.h"
 
 namespace ui {
-class Button;
 class TextField;
 }  // namespace ui
 
@@ -18,21 +17,15 @@ class BindPhoneViewController : public BasicViewController {
  public:
   void viewDidLoad() override;
 
-  void onclickGetCodeAction();
-  void onclickBindPhoneAction();
   // Title "提示", the text (empty when there is none), "确定".
   void showMessage(const std::string& text);
 
-  std::shared_ptr<ui::TextField> phoneTextField() const { return phoneTextField_.lock(); }
-  std::shared_ptr<ui::TextField> codeTextField() const { return codeTextField_.lock(); }
-  std::shared_ptr<ui::Button> getCodeButton() const { return getCodeButton_.lock(); }
-  const std::shared_ptr<SmsCodeSender>& codeSender() const { return codeSender_; }
-
  private:
   void loadView() override;
+  void onclickGetCodeAction();
+  void onclickBindPhoneAction();
 
   std::weak_ptr<ui::TextField> phoneTextField_;
   std::weak_ptr<ui::TextField> codeTextField_;
-  std::weak_ptr<ui::Button> getCodeButton_;
   std::shared_ptr<SmsCodeSender> codeSender_;
 };

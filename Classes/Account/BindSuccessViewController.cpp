@@ -66,7 +66,7 @@ void BindSuccessViewController::viewDidLoad() {
 
 void BindSuccessViewController::viewDidAppear(bool animated) {
   BasicViewController::viewDidAppear(animated);
-  if (auto label = phoneLabel()) label->setText(DoctorInfo::doctorInfo().phone);
+  if (auto label = phoneLabel_.lock()) label->setText(DoctorInfo::doctorInfo().phone);
 }
 
 void BindSuccessViewController::onclickChangePhoneBtn() {

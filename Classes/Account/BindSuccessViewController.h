@@ -18,14 +18,10 @@ class BindSuccessViewController : public BasicViewController {
   // The stored number, read again each time the page has appeared.
   void viewDidAppear(bool animated) override;
 
+ private:
   void onclickChangePhoneBtn();
   void onclickPhoneAddressBtn();
 
-  std::shared_ptr<ui::Label> phoneLabel() const { return phoneLabel_.lock(); }
-  std::shared_ptr<ui::ScrollView> scrollview() const { return scrollview_.lock(); }
-  const std::shared_ptr<ui::View>& contentView() const { return contentView_; }
-
- private:
   std::weak_ptr<ui::Label> phoneLabel_;
   std::weak_ptr<ui::ScrollView> scrollview_;
   std::shared_ptr<ui::View> contentView_;

@@ -21,12 +21,10 @@ class CertifyFailViewController : public BasicViewController {
   void setIcon(std::shared_ptr<const ui::Image> icon) { icon_ = std::move(icon); }
 
   void viewDidLoad() override;
-  void resetCertificationAction();
-
-  std::shared_ptr<ui::ImageView> iconView() const { return iconView_; }
-  std::shared_ptr<ui::Button> resetButton() const { return resetButton_; }
 
  private:
+  void resetCertificationAction();
+
   ResumeBlock resumeBlock_;
   std::shared_ptr<const ui::Image> icon_;
   std::shared_ptr<ui::ImageView> iconView_;

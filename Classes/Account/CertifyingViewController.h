@@ -16,18 +16,12 @@ class CertifyingViewController : public BasicViewController {
  public:
   void viewDidLoad() override;
 
-  // The number of the frame shown last (1 to 3).
-  int index() const { return index_; }
-  const std::shared_ptr<ui::ImageView>& imgChecking() const { return imgChecking_; }
-  const std::shared_ptr<ui::ImageView>& firstImageView() const { return firstImageView_; }
-  const std::shared_ptr<ui::ImageView>& secondImageView() const { return secondImageView_; }
-  const std::shared_ptr<ui::ImageView>& thirdImageView() const { return thirdImageView_; }
-
  private:
   void buildLayout();
   void scheduleStep();
   void step();
 
+  // The number of the frame shown last (1 to 3).
   int index_ = 1;
   std::shared_ptr<ui::ImageView> imgChecking_;
   std::shared_ptr<ui::ImageView> firstImageView_;

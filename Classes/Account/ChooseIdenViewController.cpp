@@ -49,8 +49,8 @@ void ChooseIdenViewController::viewDidLoad() {
 
 void ChooseIdenViewController::onclickIdenButton(ui::Button& sender) {
   if (!sender.isSelected()) sender.setSelected(true);
-  auto doctor = doctorIdenButton();
-  auto student = studentIdenButton();
+  auto doctor = doctorIdenButton_.lock();
+  auto student = studentIdenButton_.lock();
   if (doctor.get() == &sender) {
     services::Analytics::shared()->event("Medic");
     type_ = kDoctorType;

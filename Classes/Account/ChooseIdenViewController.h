@@ -15,14 +15,10 @@ class ChooseIdenViewController : public BasicViewController {
  public:
   void viewDidLoad() override;
 
+ private:
   // Either button: selects it, unselects the other and pushes a new registration screen.
   void onclickIdenButton(ui::Button& sender);
 
-  std::shared_ptr<ui::Button> doctorIdenButton() const { return doctorIdenButton_.lock(); }
-  std::shared_ptr<ui::Button> studentIdenButton() const { return studentIdenButton_.lock(); }
-  const std::string& type() const { return type_; }
-
- private:
   std::weak_ptr<ui::Button> doctorIdenButton_;
   std::weak_ptr<ui::Button> studentIdenButton_;
   std::string type_;

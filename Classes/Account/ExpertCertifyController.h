@@ -22,15 +22,9 @@ class ExpertCertifyController : public BasicViewController {
                                        const std::string& officePhone);
 
   void viewDidLoad() override;
-  void submitAction();
-
-  const std::shared_ptr<ui::TextField>& tfName() const { return tfName_; }
-  const std::shared_ptr<ui::TextField>& tfPhone() const { return tfPhone_; }
-  const std::shared_ptr<ui::TextField>& tfOfficePhone() const { return tfOfficePhone_; }
-  const std::shared_ptr<ui::Button>& submitButton() const { return submitButton_; }
-  const DoctorInfo& userInfo() const { return userInfo_; }
 
  private:
+  void submitAction();
   void buildLayout();
   void showError(const std::string& message);
 

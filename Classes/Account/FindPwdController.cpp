@@ -62,7 +62,6 @@ void FindPwdController::viewDidLoad() {
   tfPhoneNum_ = rows.phone;
   code_ = rows.code;
   rows.codeButton->addTarget(self, &FindPwdController::getCodeAction, ui::Control::TouchUpInside);
-  getCodeButton_ = rows.codeButton;
   tfNewPwd_ = form->addField("请输入6~16位字母、数字新密码", true);
   form->addButton(texts::kResetTitle)->addTarget(self, &FindPwdController::findPwdAction, ui::Control::TouchUpInside);
 
@@ -72,7 +71,6 @@ void FindPwdController::viewDidLoad() {
   bottom->setTextAlignment(ui::TextAlignment::Center);
   bottom->setAttributedText(serviceLine());
   form->addSubview(bottom);
-  bottomLabel_ = bottom;
 
   codeSender_ = SmsCodeSender::create(
       rows.codeButton, {AccountApi::CodeFor::Recovery, texts::kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
@@ -80,13 +78,13 @@ void FindPwdController::viewDidLoad() {
   SmallScreenKeyboard::observe(self);
 }
 
-void FindPwdController::getCodeAction() { codeSender_->getCodeAction(tfPhoneNum()->text()); }
+void FindPwdController::getCodeAction() { codeSender_->getCodeAction(tfPhoneNum_.lock()->text()); }
 
 void FindPwdController::findPwdAction() {
   view()->endEditing(true);
-  const std::string phone = tfPhoneNum()->text();
-  const std::string smsCode = code()->text();
-  const std::string password = tfNewPwd()->text();
+  const std::string phone = tfPhoneNum_.lock()->text();
+  const std::string smsCode = code_.lock()->text();
+  const std::string password = tfNewPwd_.lock()->text();
   const char* refusal = nullptr;
   if (AccountRules::isEmpty(phone)) {
     refusal = texts::kNoPhoneText;

@@ -86,7 +86,7 @@ void LoginViewController::viewDidLoad() {
 void LoginViewController::viewWillAppear(bool animated) {
   BasicViewController::viewWillAppear(animated);
   ui::Application::shared().setStatusBarHidden(false);
-  auto avatar = avatarImageView();
+  auto avatar = avatarImageView_.lock();
   avatar->setCornerRadius(kAvatarCornerRadius);
   avatar->setBorderWidth(kAvatarBorderWidth);
   avatar->setBorderColor(UIColorExtension::colorWithHexString(kAvatarBorderColor).value_or(ui::Color::grayColor()));
@@ -96,12 +96,13 @@ void LoginViewController::viewWillAppear(bool animated) {
 void LoginViewController::loginAction() {
   services::Analytics::shared()->event("login");
   auto self = selfAs<LoginViewController>();
-  LoginForm::logIn(self, tfPhoneNum()->text(), tfPwd()->text(), AccountSession::Origin::LoginScreen, [self] {
-    ui::Application::shared().setStatusBarHidden(false);
-    auto password = self->tfPwd();
-    self->enterTabShell();
-    if (password) password->resignFirstResponder();
-  });
+  LoginForm::logIn(self, tfPhoneNum_.lock()->text(), tfPwd_.lock()->text(), AccountSession::Origin::LoginScreen,
+                   [self] {
+                     ui::Application::shared().setStatusBarHidden(false);
+                     auto password = self->tfPwd_.lock();
+                     self->enterTabShell();
+                     if (password) password->resignFirstResponder();
+                   });
 }
 
 void LoginViewController::enterTabShell() {
@@ -120,7 +121,7 @@ void LoginViewController::findPwdAction() {
   auto findPwd = AllocDeallocViewController::create<FindPwdController>();
   std::weak_ptr<LoginViewController> weak = weakSelf<LoginViewController>();
   findPwd->setResumeBlock([weak](const std::string& phone) {
-    if (auto screen = weak.lock()) screen->tfPhoneNum()->setText(phone);
+    if (auto screen = weak.lock()) screen->tfPhoneNum_.lock()->setText(phone);
   });
   if (auto navigation = navigationController()) navigation->pushViewController(findPwd, true);
 }

@@ -36,10 +36,6 @@ class LoginViewController : public BasicViewController {
   // Title "提示", the text, "确定".
   void showMessage(const std::string& text);
 
-  std::shared_ptr<ui::TextField> tfPhoneNum() const { return tfPhoneNum_.lock(); }
-  std::shared_ptr<ui::TextField> tfPwd() const { return tfPwd_.lock(); }
-  std::shared_ptr<ui::ImageView> avatarImageView() const { return avatarImageView_.lock(); }
-
  private:
   void loadView() override;
   void enterTabShell();

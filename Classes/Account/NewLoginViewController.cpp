@@ -99,12 +99,13 @@ void NewLoginViewController::onclickCloseButton() { dismissViewControllerAnimate
 void NewLoginViewController::loginAction() {
   services::Analytics::shared()->event("login");
   auto screen = selfAs<NewLoginViewController>();
-  LoginForm::logIn(screen, tfPhoneNum()->text(), tfPwd()->text(), AccountSession::Origin::ModalLogin, [screen] {
-    screen->loadInfo();
-    auto password = screen->tfPwd();
-    screen->dismissViewControllerAnimated(true);
-    if (password) password->resignFirstResponder();
-  });
+  LoginForm::logIn(screen, tfPhoneNum_.lock()->text(), tfPwd_.lock()->text(), AccountSession::Origin::ModalLogin,
+                   [screen] {
+                     screen->loadInfo();
+                     auto password = screen->tfPwd_.lock();
+                     screen->dismissViewControllerAnimated(true);
+                     if (password) password->resignFirstResponder();
+                   });
 }
 
 void NewLoginViewController::loadInfo() {
@@ -123,7 +124,7 @@ void NewLoginViewController::findPwdAction() {
   auto findPwd = AllocDeallocViewController::create<FindPwdController>();
   std::weak_ptr<NewLoginViewController> weak = selfAs<NewLoginViewController>();
   findPwd->setResumeBlock([weak](const std::string& phone) {
-    if (auto screen = weak.lock()) screen->tfPhoneNum()->setText(phone);
+    if (auto screen = weak.lock()) screen->tfPhoneNum_.lock()->setText(phone);
   });
   if (auto navigation = navigationController()) {
     navigation->setNavigationBarHidden(false);

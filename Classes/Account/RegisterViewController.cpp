@@ -37,12 +37,10 @@ void RegisterViewController::viewDidLoad() {
   tfPhoneNum_ = rows.phone;
   code_ = rows.code;
   rows.codeButton->addTarget(self, &RegisterViewController::getCodeAction, ui::Control::TouchUpInside);
-  getCodeButton_ = rows.codeButton;
   tfPwd_ = form->addField("请输入6~16位字母、数字密码", true);
   auto registerButton = form->addButton(texts::kRegisterTitle);
   registerButton->setAccessibilityLabel(texts::kRegisterLabel);
   registerButton->addTarget(self, &RegisterViewController::registerAction, ui::Control::TouchUpInside);
-  registerButton_ = registerButton;
   form->addLink(texts::kServiceTermsTitle)
       ->addTarget(self, &RegisterViewController::onclickServiceTermsButton, ui::Control::TouchUpInside);
 
@@ -53,14 +51,14 @@ void RegisterViewController::viewDidLoad() {
   SmallScreenKeyboard::observe(self);
 }
 
-void RegisterViewController::getCodeAction() { codeSender_->getCodeAction(tfPhoneNum()->text()); }
+void RegisterViewController::getCodeAction() { codeSender_->getCodeAction(tfPhoneNum_.lock()->text()); }
 
 void RegisterViewController::registerAction() {
   services::Analytics::shared()->event("register1");
   view()->endEditing(true);
-  const std::string phone = tfPhoneNum()->text();
-  const std::string password = tfPwd()->text();
-  const std::string smsCode = code()->text();
+  const std::string phone = tfPhoneNum_.lock()->text();
+  const std::string password = tfPwd_.lock()->text();
+  const std::string smsCode = code_.lock()->text();
   const char* refusal = nullptr;
   if (AccountRules::isEmpty(phone)) {
     refusal = texts::kNoPhoneText;
@@ -122,7 +120,7 @@ void RegisterViewController::loggedIn(const AccountSession::Outcome& outcome) {
       // The account and its log-in records stay; the user may log in from the log-in screen.
       return showMessage(outcome.text);
     case Kind::SignedIn:
-      if (auto password = tfPwd()) password->resignFirstResponder();
+      if (auto password = tfPwd_.lock()) password->resignFirstResponder();
       return finish();
   }
 }

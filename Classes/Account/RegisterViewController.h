@@ -11,7 +11,6 @@
 #include "Tool/BasicViewController.h"
 
 namespace ui {
-class Button;
 class TextField;
 }  // namespace ui
 
@@ -24,22 +23,14 @@ class RegisterViewController : public BasicViewController {
 
   void viewDidLoad() override;
 
-  void getCodeAction();
-  void registerAction();
-  void onclickServiceTermsButton();
   // Title "提示", the text, "确定"; no alert for an empty text.
   void showMessage(const std::string& text);
 
-  const std::string& idenType() const { return idenType_; }
-  std::shared_ptr<ui::TextField> tfPhoneNum() const { return tfPhoneNum_.lock(); }
-  std::shared_ptr<ui::TextField> code() const { return code_.lock(); }
-  std::shared_ptr<ui::TextField> tfPwd() const { return tfPwd_.lock(); }
-  std::shared_ptr<ui::Button> getCodeButton() const { return getCodeButton_.lock(); }
-  std::shared_ptr<ui::Button> registerButton() const { return registerButton_.lock(); }
-  const std::shared_ptr<SmsCodeSender>& codeSender() const { return codeSender_; }
-
  private:
   void loadView() override;
+  void getCodeAction();
+  void registerAction();
+  void onclickServiceTermsButton();
   void login(const std::string& phone, const std::string& password);
   void loggedIn(const AccountSession::Outcome& outcome);
   void finish();
@@ -48,7 +39,5 @@ class RegisterViewController : public BasicViewController {
   std::weak_ptr<ui::TextField> tfPhoneNum_;
   std::weak_ptr<ui::TextField> code_;
   std::weak_ptr<ui::TextField> tfPwd_;
-  std::weak_ptr<ui::Button> getCodeButton_;
-  std::weak_ptr<ui::Button> registerButton_;
   std::shared_ptr<SmsCodeSender> codeSender_;
 };

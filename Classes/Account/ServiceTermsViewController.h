@@ -17,8 +17,6 @@ class ServiceTermsViewController : public BasicViewController, public ui::WebVie
 
   void didFailLoadWithError(ui::WebView& webView, const net::Error& error) override;
 
-  std::shared_ptr<ui::WebView> webview() const { return webview_.lock(); }
-
  private:
   std::weak_ptr<ui::WebView> webview_;
 };

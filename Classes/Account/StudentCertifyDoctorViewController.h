@@ -22,12 +22,11 @@ class StudentCertifyDoctorViewController : public BasicViewController, public Ce
   void setHospitalFlag(std::string flag) { hospitalFlag_ = std::move(flag); }
 
   void viewDidLoad() override;
-  void continueCertifyAction();
   void certifyViewController(CertifyViewController& screen, bool success) override;
 
-  std::shared_ptr<ui::Button> continueButton() const { return continueButton_; }
-
  private:
+  void continueCertifyAction();
+
   ResumeBlock resumeBlock_;
   std::string hospitalFlag_;
   std::shared_ptr<ui::Button> continueButton_;

@@ -38,28 +38,26 @@ class StudentCertifyViewController : public BasicViewController,
   // A picture as it is uploaded: reduced when it is large on both sides, else unchanged.
   static std::shared_ptr<const ui::Image> reducedCameraImage(const std::shared_ptr<const ui::Image>& image);
 
+  // What the form holds for the submission: the avatar's address once uploaded (or taken
+  // from the profile), and the cards' addresses beside the pictures the row shows.
+  struct State {
+    std::string iconUrl;
+    std::vector<std::string> cardUrls;
+    Images cardPictures;
+  };
+
+  // Hears whether the certification was submitted.
   void setResumeBlock(ResumeBlock block) { resumeBlock_ = std::move(block); }
+  // The avatar to show while none is stored on the device.
   void setIcon(std::shared_ptr<const ui::Image> icon) { icon_ = std::move(icon); }
+  // The origin tag handed on to the doctor certification.
   const std::string& hospitalFlag() const { return hospitalFlag_; }
   void setHospitalFlag(std::string flag) { hospitalFlag_ = std::move(flag); }
-  const std::string& iconUrl() const { return iconUrl_; }
-  const Images& arrImage() const { return arrImage_; }
-  const std::vector<std::string>& arrUrl() const { return arrUrl_; }
-  const std::string& takePhoto() const { return takePhoto_; }
-
-  std::shared_ptr<ui::ScrollView> pictureScroll() const { return pictureScroll_; }
-  std::shared_ptr<ui::ImageView> avatarView() const { return avatarView_; }
-  std::shared_ptr<ui::Button> avatarButton() const { return avatarButton_; }
-  std::shared_ptr<ui::ImageView> egImage() const { return egImage_; }
-  std::shared_ptr<ui::Button> submitButton() const { return submitButton_; }
-  // The add button standing in the row, if any.
-  std::shared_ptr<ui::Button> addButton() const;
+  State state() const { return {iconUrl_, arrUrl_, arrImage_}; }
 
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
 
-  void onclickAvatarButton();
-  void addImageAction();
   void clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) override;
   void assetPickerControllerDidFinishPicking(media::AssetPickerController& picker,
                                              const std::vector<media::Asset>& assets) override;
@@ -67,7 +65,13 @@ class StudentCertifyViewController : public BasicViewController,
   void imagePickerControllerDidFinishPickingMedia(media::ImagePickerController& picker,
                                                   const media::PickedMedia& media) override;
   void imagePickerControllerDidCancel(media::ImagePickerController& picker) override;
+  void removePhotoBrowserVc(PhotoBrowser& browser, Images arrOne, std::vector<std::string> arrTwo,
+                            const std::string& type) override;
 
+ private:
+  void buildLayout();
+  void onclickAvatarButton();
+  void addImageAction();
   // Draws the row of card thumbnails and its add button from the form's lists.
   void addCertificate();
   // Card pictures of the camera (takePhoto set) or of the album pick; each joins the row,
@@ -75,14 +79,11 @@ class StudentCertifyViewController : public BasicViewController,
   void uploadImage(const Images& images);
   void uploadIcon(const Images& images);
   void imageTapAction(ui::TapGestureRecognizer& tap);
-  void removePhotoBrowserVc(PhotoBrowser& browser, Images arrOne, std::vector<std::string> arrTwo,
-                            const std::string& type) override;
   void showImage();
   void submitAction();
   void CerfityDoctorAction();
-
- private:
-  void buildLayout();
+  // The add button standing in the row, if any.
+  std::shared_ptr<ui::Button> addButton() const;
   void openCamera();
   void openAlbum();
   std::shared_ptr<ui::Button> makeAddButton(double x);

@@ -33,8 +33,8 @@ void UpdateViewController::viewDidLoad() {
 
 void UpdateViewController::updatePwAction() {
   view()->endEditing(true);
-  const std::string oldPassword = oldPwTextField()->text();
-  const std::string newPassword = rePwTextField()->text();
+  const std::string oldPassword = oldPwTextField_.lock()->text();
+  const std::string newPassword = rePwTextField_.lock()->text();
   const char* refusal = nullptr;
   if (AccountRules::isEmpty(oldPassword)) {
     refusal = texts::kNoOldPasswordText;
@@ -44,7 +44,7 @@ void UpdateViewController::updatePwAction() {
     refusal = AccountTexts::kWrongPasswordText;
   } else if (newPassword == oldPassword) {
     refusal = texts::kSamePasswordText;
-  } else if (confirmTextField()->text() != newPassword) {
+  } else if (confirmTextField_.lock()->text() != newPassword) {
     refusal = texts::kMismatchText;
   } else if (!AccountRules::fitsEncryption(oldPassword)) {
     // The old password has no rule of its own, but it must fit in one encryption block.

@@ -15,19 +15,14 @@ class UpdateViewController : public BasicViewController {
  public:
   void viewDidLoad() override;
 
+ private:
+  void loadView() override;
   void updatePwAction();
   // Title "提示", the text, "确定"; no alert for an empty text.
   void showMessage(const std::string& text);
 
-  std::shared_ptr<ui::TextField> oldPwTextField() const { return oldPwTextField_.lock(); }
-  std::shared_ptr<ui::TextField> rePwTextField() const { return rePwTextField_.lock(); }
-  // The new password typed again; it must match the new one.
-  std::shared_ptr<ui::TextField> confirmTextField() const { return confirmTextField_.lock(); }
-
- private:
-  void loadView() override;
-
   std::weak_ptr<ui::TextField> oldPwTextField_;
   std::weak_ptr<ui::TextField> rePwTextField_;
+  // The new password typed again; it must match the new one.
   std::weak_ptr<ui::TextField> confirmTextField_;
 };

@@ -11,6 +11,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
+#include "ui/TextField.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -55,6 +56,21 @@ std::shared_ptr<ui::Window> AppHarness::window() const { return ui::Application:
 std::shared_ptr<ui::View> AppHarness::find(const std::string& text) const { return automation::findByText(text); }
 std::shared_ptr<ui::View> AppHarness::findTag(int tag) const { return automation::findByTag(tag); }
 std::shared_ptr<ui::View> AppHarness::findClass(const std::string& name) const { return automation::findByClass(name); }
+std::shared_ptr<ui::View> AppHarness::findShowing(const std::string& text) const {
+  for (auto& view : automation::frontToBack())
+    if (automation::displayedText(*view) == text) return view;
+  return nullptr;
+}
+
+std::shared_ptr<ui::View> AppHarness::findPicture(const std::string& name) const {
+  return automation::findByPicture(name);
+}
+
+std::shared_ptr<ui::TextField> AppHarness::textField(int index) const {
+  const auto inputs = automation::textInputs();
+  if (index < 0 || index >= static_cast<int>(inputs.size())) return nullptr;
+  return std::dynamic_pointer_cast<ui::TextField>(inputs[static_cast<std::size_t>(index)]);
+}
 
 bool AppHarness::record(const automation::Outcome& outcome) {
   lastError_ = outcome.error;

@@ -18,6 +18,7 @@ namespace ui {
 class ActionSheet;
 class AlertView;
 class ApplicationDelegate;
+class TextField;
 class View;
 class ViewController;
 class Window;
@@ -49,7 +50,15 @@ class AppHarness {
       if (auto typed = std::dynamic_pointer_cast<T>(view)) return typed;
     return nullptr;
   }
+  // The frontmost visible view showing `text`, a disabled control too: what the user sees,
+  // whether or not it can be touched (a button counting down).
+  std::shared_ptr<ui::View> findShowing(const std::string& text) const;
+  // The frontmost one showing the resource picture of that name: a button with a picture and no title.
+  std::shared_ptr<ui::View> findPicture(const std::string& name) const;
   bool shows(const std::string& text) const { return find(text) != nullptr; }
+  // The index-th text field of the top screen, in reading order; null when that input is
+  // none or no text field.
+  std::shared_ptr<ui::TextField> textField(int index) const;
 
   // Each returns whether it happened; lastError() says why not.
   bool tap(const std::string& target);

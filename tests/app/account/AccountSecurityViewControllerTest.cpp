@@ -30,16 +30,26 @@ class AccountSecurityTest : public AccountClockTest {
     base::RunLoop::main().runPending();
   }
 
+  std::shared_ptr<ui::TableView> table() const { return harness->find<ui::TableView>(); }
+
   std::shared_ptr<SettingTableViewCell> row(int section, int row) {
     return std::dynamic_pointer_cast<SettingTableViewCell>(
-        page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, section)));
+        table()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, section)));
   }
 
+  // As the table reports a touched row (the account row stands under the navigation bar,
+  // out of a finger's reach).
   void select(int section, int row) {
-    page->tableView()->selectRowAtIndexPath(ui::IndexPath::forRow(row, section), false,
-                                           ui::TableView::ScrollPosition::None);
-    page->didSelectRowAtIndexPath(*page->tableView(), ui::IndexPath::forRow(row, section));
+    const auto path = ui::IndexPath::forRow(row, section);
+    table()->selectRowAtIndexPath(path, false, ui::TableView::ScrollPosition::None);
+    page->didSelectRowAtIndexPath(*table(), path);
     finishTransition();
+  }
+
+  // The binding's fields: the phone, then the SMS code.
+  void fillBinding(const std::string& phone, const std::string& code) {
+    ASSERT_TRUE(harness->fillField(0, phone)) << harness->lastError();
+    ASSERT_TRUE(harness->fillField(1, code)) << harness->lastError();
   }
 
   std::shared_ptr<BindPhoneViewController> openBinding() {
@@ -57,7 +67,7 @@ TEST_F(AccountSecurityTest, TheRowsShowTheAccountAndWhetherAPhoneIsBound) {
     SCOPED_TRACE(c.shown);
     open(c.phone);
     EXPECT_EQ(page->title(), "账号与安全");
-    EXPECT_EQ(page->tableView()->numberOfSections(), 2);
+    EXPECT_EQ(table()->numberOfSections(), 2);
     auto account = row(0, 0);
     ASSERT_TRUE(account);
     EXPECT_EQ(account->nameLabel()->text(), "账号");
@@ -68,11 +78,11 @@ TEST_F(AccountSecurityTest, TheRowsShowTheAccountAndWhetherAPhoneIsBound) {
     EXPECT_EQ(phone->userIdLabel()->text(), c.shown);
     EXPECT_FALSE(phone->ismoreImageView()->isHidden());
     EXPECT_EQ(row(1, 1)->nameLabel()->text(), "修改密码");
-    EXPECT_EQ(page->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 1)).size.height, 44);
+    EXPECT_EQ(table()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 1)).size.height, 44);
 
     select(0, 0);
     EXPECT_EQ(harness->topViewController(), page) << "the account row only deselects";
-    EXPECT_TRUE(page->tableView()->indexPathsForSelectedRows().empty());
+    EXPECT_TRUE(table()->indexPathsForSelectedRows().empty());
 
     select(1, 0);
     if (c.bindingOpens) {
@@ -95,13 +105,14 @@ TEST_F(AccountSecurityTest, TheBindingCodeCountsSecondsAndGoesGreyAtTheFirstTick
   ASSERT_TRUE(harness->tap("获取验证码"));
   EXPECT_EQ(alertMessage(), "请输入手机号码") << "binding's own empty-phone text";
   dismissAlert();
-  binding->phoneTextField()->setText("1391234567");
+  ASSERT_TRUE(harness->fillField(0, "1391234567"));
   ASSERT_TRUE(harness->tap("获取验证码"));
   EXPECT_EQ(alertMessage(), "请输入正确手机号");
   dismissAlert();
 
-  binding->phoneTextField()->setText("13912345678");
-  auto button = binding->getCodeButton();
+  ASSERT_TRUE(harness->fillField(0, "13912345678"));
+  auto button = std::dynamic_pointer_cast<ui::Button>(harness->find("获取验证码"));
+  ASSERT_TRUE(button);
   const auto background = button->backgroundColor();
   ASSERT_TRUE(harness->tap("获取验证码"));
   ASSERT_TRUE(waitForAlert());
@@ -127,8 +138,7 @@ TEST_F(AccountSecurityTest, ABoundPhoneIsStoredAndShownByTheAccountPageWhenItRea
   open("");
   auto binding = openBinding();
   ASSERT_TRUE(binding);
-  binding->phoneTextField()->setText("13912345678");
-  binding->codeTextField()->setText("123456");
+  fillBinding("13912345678", "123456");
   const auto events = services::Analytics::shared()->events().size();
   ASSERT_TRUE(harness->tap("绑定"));
   ASSERT_TRUE(waitForAlert());
@@ -152,7 +162,7 @@ TEST_F(AccountSecurityTest, ABoundPhoneIsStoredAndShownByTheAccountPageWhenItRea
   select(1, 0);
   auto bound = std::dynamic_pointer_cast<BindSuccessViewController>(harness->topViewController());
   ASSERT_TRUE(bound);
-  EXPECT_EQ(bound->phoneLabel()->text(), "13912345678");
+  EXPECT_TRUE(harness->find("13912345678"));
 }
 
 TEST_F(AccountSecurityTest, ABindingAcceptedAfterTheScreenClosedIsStillStored) {
@@ -165,8 +175,7 @@ TEST_F(AccountSecurityTest, ABindingAcceptedAfterTheScreenClosedIsStillStored) {
     auto binding = openBinding();
     ASSERT_TRUE(binding);
     weak = binding;
-    binding->phoneTextField()->setText("13912345678");
-    binding->codeTextField()->setText("123456");
+    fillBinding("13912345678", "123456");
     ASSERT_TRUE(harness->tap("绑定"));
   }
   ASSERT_TRUE(harness->back()) << harness->lastError();
@@ -186,16 +195,14 @@ TEST_F(AccountSecurityTest, TheBindingChecksItsFieldsAndShowsRefusalsAndFailures
   for (const Case& c : {Case{"", "123456", "请输入手机号码"}, Case{"2391234567", "123456", "请输入正确手机号"},
                         Case{"13912345678", "", "请输入验证码"}}) {
     SCOPED_TRACE(c.shown);
-    binding->phoneTextField()->setText(c.phone);
-    binding->codeTextField()->setText(c.code);
+    fillBinding(c.phone, c.code);
     ASSERT_TRUE(harness->tap("绑定"));
     EXPECT_EQ(alertMessage(), c.shown);
     dismissAlert();
   }
   EXPECT_TRUE(server.requestsTo(kBindPhoneRoute).empty());
 
-  binding->phoneTextField()->setText("13912345678");
-  binding->codeTextField()->setText("000000");
+  fillBinding("13912345678", "000000");
   server.on(kBindPhoneRoute, FakeReply::json({{"code", 3}, {"msg", "验证码错误"}}));
   ASSERT_TRUE(harness->tap("绑定"));
   ASSERT_TRUE(waitForAlert());
@@ -220,23 +227,25 @@ TEST_F(AccountSecurityTest, TheBoundPhonePageChangesTheNumberAndOpensTheAddressB
   auto bound = std::dynamic_pointer_cast<BindSuccessViewController>(harness->topViewController());
   ASSERT_TRUE(bound);
   EXPECT_EQ(bound->title(), "绑定手机号");
-  EXPECT_EQ(bound->phoneLabel()->text(), "13800000000");
-  EXPECT_FALSE(bound->scrollview()->bounces());
-  EXPECT_EQ(bound->scrollview()->contentSize().height, 674);
-  EXPECT_EQ(bound->contentView()->frame().size.height, 674);
+  EXPECT_TRUE(harness->find("13800000000"));
+  auto scroll = harness->find<ui::ScrollView>();
+  ASSERT_TRUE(scroll);
+  EXPECT_FALSE(scroll->bounces());
+  EXPECT_EQ(scroll->contentSize().height, 674);
+  ASSERT_FALSE(scroll->subviews().empty());
+  EXPECT_EQ(scroll->subviews().front()->frame().size.height, 674) << "the page's content";
 
   ASSERT_TRUE(harness->tap("更换手机号"));
   finishTransition();
   auto binding = std::dynamic_pointer_cast<BindPhoneViewController>(harness->topViewController());
   ASSERT_TRUE(binding);
-  binding->phoneTextField()->setText("13912345678");
-  binding->codeTextField()->setText("123456");
+  fillBinding("13912345678", "123456");
   ASSERT_TRUE(harness->tap("绑定"));
   ASSERT_TRUE(waitForAlert());
   dismissAlert();
   finishTransition();
   EXPECT_EQ(harness->topViewController(), bound);
-  EXPECT_EQ(bound->phoneLabel()->text(), "13912345678") << "the stored number, read again";
+  EXPECT_TRUE(harness->find("13912345678")) << "the stored number, read again";
 
   ASSERT_TRUE(harness->tap("查看手机通讯录"));
   finishTransition();

@@ -32,9 +32,9 @@ class CertifyFailTest : public StudentCertifyFixture {
 TEST_F(CertifyFailTest, ShowsTheAvatarOrTheDefaultPicture) {
   openPage(picture(44, 44, 90));
   EXPECT_EQ(page->title(), "认证失败");
-  EXPECT_EQ(page->iconView()->image()->size().width, 44);
+  EXPECT_EQ(harness.find<ui::ImageView>()->image()->size().width, 44);
   openPage(nullptr);
-  EXPECT_EQ(page->iconView()->image()->name(), "icon_default");
+  EXPECT_EQ(harness.find<ui::ImageView>()->image()->name(), "icon_default");
 }
 
 TEST_F(CertifyFailTest, TheButtonOpensTheFormWithTheFailureFlagAndTheIcon) {
@@ -42,8 +42,8 @@ TEST_F(CertifyFailTest, TheButtonOpensTheFormWithTheFailureFlagAndTheIcon) {
   auto reopened = reopen();
   ASSERT_TRUE(reopened);
   EXPECT_EQ(reopened->hospitalFlag(), "failStuToDoctorCer");
-  EXPECT_EQ(reopened->avatarView()->image()->size().width, 44) << "no cached avatar: the page's icon shows";
-  EXPECT_EQ(reopened->iconUrl(), "");
+  EXPECT_EQ(avatar()->image()->size().width, 44) << "no cached avatar: the page's icon shows";
+  EXPECT_EQ(reopened->state().iconUrl, "");
 }
 
 TEST_F(CertifyFailTest, TheFormsSuccessReachesThePagesOpenerOnce) {
@@ -55,7 +55,7 @@ TEST_F(CertifyFailTest, TheFormsSuccessReachesThePagesOpenerOnce) {
   openPage(picture(44, 44, 90));
   auto reopened = reopen();
   ASSERT_TRUE(reopened);
-  ASSERT_TRUE(harness.tap(reopened->submitButton())) << harness.lastError();
+  ASSERT_TRUE(harness.tap("提交")) << harness.lastError();
   ASSERT_TRUE(waitFor(kSubmitRoute, 1));
   ASSERT_TRUE(settle([&] { return hudText() == "提交成功"; }));
   harness.advance(0.5);

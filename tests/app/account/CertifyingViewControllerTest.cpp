@@ -22,9 +22,11 @@ class CertifyingTest : public ::testing::Test {
   testing_support::ManualClockScope clock;
   testing_support::AppHarness harness;
 
-  std::string frame(const std::shared_ptr<CertifyingViewController>& screen) {
-    auto image = screen->imgChecking()->image();
-    return image ? image->name() : std::string();
+  // The frame of the review picture on screen.
+  std::string frame() {
+    for (const char* name : {"checking_1", "checking_2", "checking_3"})
+      if (harness.findPicture(name)) return name;
+    return {};
   }
 };
 
@@ -37,18 +39,16 @@ TEST_F(CertifyingTest, FramesCycleOneSecondApart) {
   harness.advance(0);
 
   EXPECT_EQ(screen->title(), "审核中");
-  EXPECT_EQ(screen->index(), 1);
-  EXPECT_EQ(frame(screen), "checking_1");
+  EXPECT_EQ(frame(), "checking_1");
 
   const char* expected[] = {"checking_2", "checking_3", "checking_1", "checking_2", "checking_3", "checking_1"};
   for (const char* name : expected) {
     harness.advance(0.999);
-    const std::string before = frame(screen);
+    const std::string before = frame();
     harness.advance(0.001);
-    EXPECT_NE(frame(screen), before) << "the frame must change exactly on the second";
-    EXPECT_EQ(frame(screen), name);
+    EXPECT_NE(frame(), before) << "the frame must change exactly on the second";
+    EXPECT_EQ(frame(), name);
   }
-  EXPECT_EQ(screen->index(), 1);
 }
 
 TEST_F(CertifyingTest, ClosingTheScreenEndsTheCycleAndReleasesIt) {
@@ -62,7 +62,7 @@ TEST_F(CertifyingTest, ClosingTheScreenEndsTheCycleAndReleasesIt) {
     weak = screen;
     navigation->pushViewController(screen, false);
     harness.advance(1.5);
-    EXPECT_EQ(screen->index(), 2);
+    EXPECT_EQ(frame(), "checking_2");
   }
   ASSERT_TRUE(harness.back()) << harness.lastError();
   harness.advance(1);

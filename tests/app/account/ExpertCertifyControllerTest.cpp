@@ -109,10 +109,17 @@ class ExpertCertifyTest : public ::testing::Test {
     harness.reset();
   }
 
+  // The name, the mobile and the department's phone.
   void fill(const std::string& name, const std::string& mobile, const std::string& office) {
-    screen->tfName()->setText(name);
-    screen->tfPhone()->setText(mobile);
-    screen->tfOfficePhone()->setText(office);
+    ASSERT_TRUE(harness->fillField(0, name)) << harness->lastError();
+    ASSERT_TRUE(harness->fillField(1, mobile)) << harness->lastError();
+    ASSERT_TRUE(harness->fillField(2, office)) << harness->lastError();
+  }
+
+  void submit() { ASSERT_TRUE(harness->tap("提交")) << harness->lastError(); }
+  // The submit button, touchable or not.
+  std::shared_ptr<ui::Button> submitButton() const {
+    return std::dynamic_pointer_cast<ui::Button>(harness->findShowing("提交"));
   }
 
   std::string hudText() const {
@@ -127,8 +134,8 @@ class ExpertCertifyTest : public ::testing::Test {
 
 TEST_F(ExpertCertifyTest, LoadsTitleDoctorAndGreyPlaceholders) {
   EXPECT_EQ(screen->title(), "专家认证");
-  EXPECT_EQ(screen->userInfo().pid, "42");
-  for (auto field : {screen->tfName(), screen->tfPhone(), screen->tfOfficePhone()}) {
+  for (auto field : {harness->textField(0), harness->textField(1), harness->textField(2)}) {
+    ASSERT_TRUE(field);
     ASSERT_TRUE(field->placeholderColor());
     EXPECT_EQ(*field->placeholderColor(), ui::Color::rgb255(204, 204, 204));
   }
@@ -138,8 +145,10 @@ TEST_F(ExpertCertifyTest, AcceptedRequestRemembersTheSubmissionAndPops) {
   server.on(kRoute, FakeReply::json({{"state", 1}}));
   EXPECT_EQ(DoctorIdenTool::backIden(), DoctorIdenTool::kExpertNotVerified);
   fill("王医生", "13912345678", "02087654321");
-  screen->submitAction();
-  EXPECT_FALSE(screen->submitButton()->isEnabled());
+  auto button = submitButton();
+  ASSERT_TRUE(button);
+  submit();
+  EXPECT_FALSE(button->isEnabled());
   ASSERT_TRUE(harness->runUntil([&] { return server.requestCount() == 1 && submitted(); }));
 
   auto request = server.requests().front();
@@ -157,7 +166,7 @@ TEST_F(ExpertCertifyTest, AcceptedRequestRemembersTheSubmissionAndPops) {
   EXPECT_EQ(harness->topViewController(), screen);
   harness->advance(0.5);
   EXPECT_EQ(harness->topViewController(), root);
-  EXPECT_FALSE(screen->submitButton()->isEnabled()) << "an accepted request leaves the button off";
+  EXPECT_FALSE(button->isEnabled()) << "an accepted request leaves the button off";
 }
 
 TEST_F(ExpertCertifyTest, RefusalAndFailureKeepTheFormAndEnableTheButton) {
@@ -176,11 +185,11 @@ TEST_F(ExpertCertifyTest, RefusalAndFailureKeepTheFormAndEnableTheButton) {
     else
       server.stop();
     fill("王医生", "13912345678", "02087654321");
-    screen->submitAction();
-    ASSERT_TRUE(harness->runUntil([&] { return screen->submitButton()->isEnabled(); })) << outcome.message;
+    submit();
+    ASSERT_TRUE(harness->runUntil([&] { return submitButton()->isEnabled(); })) << outcome.message;
     EXPECT_EQ(hudText(), outcome.message);
     EXPECT_FALSE(submitted());
-    EXPECT_EQ(screen->tfName()->text(), "王医生");
+    EXPECT_EQ(harness->textField(0)->text(), "王医生");
     EXPECT_EQ(harness->topViewController(), screen);
   }
 }
@@ -188,8 +197,8 @@ TEST_F(ExpertCertifyTest, RefusalAndFailureKeepTheFormAndEnableTheButton) {
 TEST_F(ExpertCertifyTest, FailedCheckSendsNothingAndHidesItsMessageHalfASecondLater) {
   testing_support::ManualClockScope clock;
   fill("王", "13912345678", "02087654321");
-  screen->submitAction();
-  EXPECT_TRUE(screen->submitButton()->isEnabled());
+  submit();
+  EXPECT_TRUE(submitButton()->isEnabled());
   auto hud = ui::ProgressHUD::HUDForView(harness->window());
   ASSERT_TRUE(hud);
   EXPECT_EQ(hud->labelText(), "姓名需要输入2~4个汉字");

@@ -18,11 +18,12 @@ namespace {
 using base::Value;
 using testing_support::FakeReply;
 
-void fillReset(FindPwdController& screen, const std::string& phone, const std::string& code,
+// The reset's fields: the phone, the SMS code, the new password.
+void fillReset(testing_support::AppHarness& harness, const std::string& phone, const std::string& code,
                const std::string& password) {
-  screen.tfPhoneNum()->setText(phone);
-  screen.code()->setText(code);
-  screen.tfNewPwd()->setText(password);
+  ASSERT_TRUE(harness.fillField(0, phone)) << harness.lastError();
+  ASSERT_TRUE(harness.fillField(1, code)) << harness.lastError();
+  ASSERT_TRUE(harness.fillField(2, password)) << harness.lastError();
 }
 
 TEST_F(AccountTest, TheResetChecksItsFieldsInOrderBeforeSending) {
@@ -44,7 +45,7 @@ TEST_F(AccountTest, TheResetChecksItsFieldsInOrderBeforeSending) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.phone + " / " + c.code + " / " + c.password);
     const auto before = server.requestsTo(kBackPwdRoute).size();
-    fillReset(*screen, c.phone, c.code, c.password);
+    fillReset(*harness, c.phone, c.code, c.password);
     ASSERT_TRUE(harness->tap("重置密码")) << harness->lastError();
     if (!c.shown.empty()) {
       EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", c.shown}));
@@ -68,7 +69,9 @@ TEST_F(AccountTest, TheRecoveryCodeIsAskedForWithFromBackAndTheServiceLineNamesT
                        {"ClubHostURL", server.baseURL() + "club/"},
                        {"CustomerServicePhone", "400-123-4567"}});
   auto screen = hostScreen(AllocDeallocViewController::create<FindPwdController>());
-  const auto line = screen->bottomLabel()->attributedText();
+  auto service = std::dynamic_pointer_cast<ui::Label>(harness->find("请拨打400-123-4567联系客服找回密码"));
+  ASSERT_TRUE(service);
+  const auto line = service->attributedText();
   ASSERT_TRUE(line);
   EXPECT_EQ(line->string(), "请拨打400-123-4567联系客服找回密码");
   EXPECT_EQ(line->attributesAt(0).foregroundColor, ui::Color::rgb255(153, 153, 153));
@@ -78,14 +81,14 @@ TEST_F(AccountTest, TheRecoveryCodeIsAskedForWithFromBackAndTheServiceLineNamesT
   ASSERT_TRUE(harness->tap("获取验证码"));
   EXPECT_EQ(alertMessage(), "请输入手机号") << "the code button's own empty-phone text";
   dismissAlert();
-  screen->tfPhoneNum()->setText("13912345678");
+  ASSERT_TRUE(harness->fillField(0, "13912345678"));
   ASSERT_TRUE(harness->tap("获取验证码"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alertMessage(), sentText("13912345678"));
   auto request = server.requestsTo(kSendCodeRoute).back();
   EXPECT_EQ(request.param("from"), "back");
   EXPECT_EQ(request.param("sign"), phoneSign("13912345678"));
-  EXPECT_EQ(screen->getCodeButton()->currentTitle(), "重新发送(60)");
+  EXPECT_TRUE(harness->findShowing("重新发送(60)")) << "the code button counts down";
 }
 
 TEST_F(AccountClockTest, AResetFillsTheLogInPhoneKeepsTheNewPasswordAndGoesBack) {
@@ -100,7 +103,7 @@ TEST_F(AccountClockTest, AResetFillsTheLogInPhoneKeepsTheNewPasswordAndGoesBack)
   auto screen = std::dynamic_pointer_cast<FindPwdController>(harness->topViewController());
   ASSERT_TRUE(screen);
   std::weak_ptr<FindPwdController> weak = screen;
-  fillReset(*screen, "13912345678", "123456", "newPass77");
+  fillReset(*harness, "13912345678", "123456", "newPass77");
   ASSERT_TRUE(harness->tap("重置密码"));
   screen.reset();
   ASSERT_TRUE(harness->runUntil([&] { return !harness->alerts().empty(); }));
@@ -119,8 +122,9 @@ TEST_F(AccountClockTest, AResetFillsTheLogInPhoneKeepsTheNewPasswordAndGoesBack)
   EXPECT_EQ(notice->title(), "提示:");
   EXPECT_EQ(notice->message(), "重置密码成功");
   EXPECT_EQ(notice->numberOfButtons(), 0);
-  EXPECT_EQ(login->tfPhoneNum()->text(), "13912345678");
-  EXPECT_EQ(login->tfPwd()->text(), "oldPass1") << "the log-in's password field keeps what it held";
+  finishTransition();
+  EXPECT_EQ(harness->textField(0)->text(), "13912345678");
+  EXPECT_EQ(harness->textField(1)->text(), "oldPass1") << "the log-in's password field keeps what it held";
   EXPECT_EQ(LogoutInfo::logoutInfo().password, "newPass77");
   EXPECT_EQ(LogoutInfo::logoutInfo().phone, "13800000000");
   EXPECT_EQ(base::SecureStore::shared().get(std::string(AccountKeys::kPassword)), "newPass77");
@@ -141,7 +145,7 @@ TEST_F(AccountClockTest, AResetWithoutOpenerBlockStillSucceedsAndAFailureShowsAB
   auto screen = AllocDeallocViewController::create<FindPwdController>();
   root->navigationController()->pushViewController(screen, true);
   finishTransition();
-  fillReset(*screen, "13912345678", "123456", "newPass77");
+  fillReset(*harness, "13912345678", "123456", "newPass77");
   ASSERT_TRUE(harness->tap("重置密码"));
   ASSERT_TRUE(waitForAlert());
   finishTransition();
@@ -152,7 +156,7 @@ TEST_F(AccountClockTest, AResetWithoutOpenerBlockStillSucceedsAndAFailureShowsAB
   root->navigationController()->pushViewController(again, true);
   finishTransition();
   server.stop();
-  fillReset(*again, "13912345678", "123456", "newPass88");
+  fillReset(*harness, "13912345678", "123456", "newPass88");
   ASSERT_TRUE(harness->tap("重置密码"));
   auto window = ui::Application::shared().windows().back();
   ASSERT_TRUE(harness->runUntil([&] { return !ui::ProgressHUD::allHUDsForView(window).empty(); }));
@@ -176,7 +180,7 @@ TEST_F(AccountClockTest, AResetAcceptedAfterTheScreenClosedIsStillRemembered) {
     weak = screen;
     root->navigationController()->pushViewController(screen, true);
     finishTransition();
-    fillReset(*screen, "13912345678", "123456", "newPass99");
+    fillReset(*harness, "13912345678", "123456", "newPass99");
     ASSERT_TRUE(harness->tap("重置密码"));
   }
   root->navigationController()->popViewControllerAnimated(false);

@@ -118,6 +118,19 @@ class LoginTest : public ::testing::Test {
     return harness->runUntil([&] { return !harness->alerts().empty(); });
   }
 
+  // On the password recovery that a log-in screen pushed: a new password for `phone`, which
+  // the server accepts; the recovery then closes and hands the phone back.
+  void recoverPassword(const std::string& phone) {
+    server.on("club/doctorApp.interface.php?command=backPwd", testing_support::FakeReply::json({{"code", 0}}));
+    const auto depth = harness->navigationStack().size();
+    ASSERT_TRUE(harness->runUntil([&] { return harness->fillField(0, phone); })) << harness->lastError();
+    ASSERT_TRUE(harness->fillField(1, "123456")) << harness->lastError();
+    ASSERT_TRUE(harness->fillField(2, "newpass1")) << harness->lastError();
+    ASSERT_TRUE(harness->runUntil([&] { return harness->tap("重置密码"); })) << harness->lastError();
+    ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == depth - 1; }));
+    for (auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
+  }
+
   bool loadingGone(const std::shared_ptr<LoginViewController>& login) {
     return harness->runUntil([&] { return ui::ProgressHUD::allHUDsForView(login->view()).empty(); });
   }

@@ -61,8 +61,8 @@ TEST_F(LoginTest, BlankFieldsAreRefusedBeforeAnythingIsSent) {
   auto login = openLogin();
   for (const auto& c : cases) {
     SCOPED_TRACE("phone '" + c.phone + "', password '" + c.password + "'");
-    login->tfPhoneNum()->setText(c.phone);
-    login->tfPwd()->setText(c.password);
+    harness->textField(0)->setText(c.phone);
+    harness->textField(1)->setText(c.password);
     ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
     EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", c.shown}));
     ASSERT_EQ(harness->alerts().size(), 1u);
@@ -340,24 +340,21 @@ TEST_F(LoginTest, TheScreenShowsTheRememberedLogInAndOpensRecoveryAndRegistratio
   ASSERT_TRUE(remembered.saveLogoutInfo(remembered));
 
   auto login = openLogin();
-  EXPECT_EQ(login->tfPhoneNum()->text(), "13800000000");
-  EXPECT_EQ(login->tfPwd()->text(), "demo1234");
-  EXPECT_TRUE(login->tfPwd()->isSecureTextEntry());
-  EXPECT_EQ(login->avatarImageView()->image()->size().width, 2);
-  EXPECT_EQ(login->avatarImageView()->cornerRadius(), 3.5);
-  EXPECT_EQ(login->avatarImageView()->borderWidth(), 3.5);
-  EXPECT_TRUE(login->avatarImageView()->clipsToBounds());
+  EXPECT_EQ(harness->textField(0)->text(), "13800000000");
+  EXPECT_EQ(harness->textField(1)->text(), "demo1234");
+  EXPECT_TRUE(harness->textField(1)->isSecureTextEntry());
+  EXPECT_EQ(harness->find<ui::ImageView>()->image()->size().width, 2);
+  EXPECT_EQ(harness->find<ui::ImageView>()->cornerRadius(), 3.5);
+  EXPECT_EQ(harness->find<ui::ImageView>()->borderWidth(), 3.5);
+  EXPECT_TRUE(harness->find<ui::ImageView>()->clipsToBounds());
 
   const auto events = services::Analytics::shared()->events().size();
   ASSERT_TRUE(harness->tap("忘记密码"));
   ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == 2; }));
   auto findPwd = std::dynamic_pointer_cast<FindPwdController>(harness->navigationStack().back());
   ASSERT_TRUE(findPwd);
-  ASSERT_TRUE(findPwd->resumeBlock());
-  findPwd->resumeBlock()("13911112222");
-  EXPECT_EQ(login->tfPhoneNum()->text(), "13911112222");
-  ASSERT_TRUE(harness->runUntil([&] { return harness->back(); })) << harness->lastError();
-  ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == 1; }));
+  recoverPassword("13911112222");
+  EXPECT_EQ(harness->textField(0)->text(), "13911112222") << "the recovered phone comes back";
 
   ASSERT_TRUE(harness->runUntil([&] { return harness->tap("注册"); }));
   ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == 2; }));
@@ -369,9 +366,9 @@ TEST_F(LoginTest, TheScreenShowsTheRememberedLogInAndOpensRecoveryAndRegistratio
 
 TEST_F(LoginTest, AFreshInstallShowsEmptyFieldsAndTheDefaultAvatar) {
   auto login = openLogin();
-  EXPECT_TRUE(login->tfPhoneNum()->text().empty());
-  EXPECT_TRUE(login->tfPwd()->text().empty());
-  EXPECT_EQ(login->avatarImageView()->image(), ui::Image::named("icon_default"));
+  EXPECT_TRUE(harness->textField(0)->text().empty());
+  EXPECT_TRUE(harness->textField(1)->text().empty());
+  EXPECT_EQ(harness->find<ui::ImageView>()->image(), ui::Image::named("icon_default"));
 }
 
 TEST_F(LoginTest, OnlyA480PointScreenMovesTheViewOutOfTheKeyboardsWay) {
@@ -402,11 +399,11 @@ TEST_F(LoginTest, OnlyA480PointScreenMovesTheViewOutOfTheKeyboardsWay) {
 
 TEST_F(LoginTest, ATouchOnTheBackgroundEndsEditing) {
   auto login = openLogin();
-  ASSERT_TRUE(harness->tap(login->tfPhoneNum()));
-  ASSERT_TRUE(login->tfPhoneNum()->isFirstResponder());
+  ASSERT_TRUE(harness->tap(harness->textField(0)));
+  ASSERT_TRUE(harness->textField(0)->isFirstResponder());
   ASSERT_TRUE(harness->window()->sendTouch(ui::Touch::Phase::Began, {5, 500}));
   harness->window()->sendTouch(ui::Touch::Phase::Ended, {5, 500});
-  EXPECT_FALSE(login->tfPhoneNum()->isFirstResponder());
+  EXPECT_FALSE(harness->textField(0)->isFirstResponder());
 }
 
 }  // namespace

@@ -278,8 +278,8 @@ TEST_F(NewLoginTest, NothingIsSentForBlankFieldsOrAPasswordTooLongToEncrypt) {
   openModal();
   for (const auto& c : cases) {
     SCOPED_TRACE("phone '" + c.phone + "', password of " + std::to_string(c.password.size()) + " bytes");
-    login->tfPhoneNum()->setText(c.phone);
-    login->tfPwd()->setText(c.password);
+    harness->textField(0)->setText(c.phone);
+    harness->textField(1)->setText(c.password);
     ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
     EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", c.shown}));
     EXPECT_TRUE(ui::ProgressHUD::allHUDsForView(login->view()).empty());
@@ -352,8 +352,8 @@ TEST_F(NewLoginTest, AFailedImLogInDeletesTheDoctorAndKeepsTheScreenOpen) {
   EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "登陆失败,请重新登陆"}));
   EXPECT_TRUE(overlayGone());
   EXPECT_TRUE(presented());
-  EXPECT_EQ(login->tfPhoneNum()->text(), "13800000000");
-  EXPECT_EQ(login->tfPwd()->text(), "demo1234");
+  EXPECT_EQ(harness->textField(0)->text(), "13800000000");
+  EXPECT_EQ(harness->textField(1)->text(), "demo1234");
 
   EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty()) << "nobody is signed in";
   EXPECT_EQ(DoctorIdenTool::backIden(), DoctorIdenTool::kVisitor);
@@ -436,11 +436,11 @@ TEST_F(NewLoginTest, TheScreenShowsTheRememberedLogInUnderAHiddenBar) {
   remembered.iconData.assign(avatarBytes.begin(), avatarBytes.end());
   ASSERT_TRUE(remembered.saveLogoutInfo(remembered));
   openModal();
-  EXPECT_EQ(login->tfPhoneNum()->text(), "13800000000");
-  EXPECT_EQ(login->tfPwd()->text(), "demo1234");
-  EXPECT_TRUE(login->tfPwd()->isSecureTextEntry());
-  EXPECT_EQ(login->avatarImageView()->image()->size().width, 2);
-  EXPECT_EQ(login->avatarImageView()->borderWidth(), 0) << "no frame around the avatar here";
+  EXPECT_EQ(harness->textField(0)->text(), "13800000000");
+  EXPECT_EQ(harness->textField(1)->text(), "demo1234");
+  EXPECT_TRUE(harness->textField(1)->isSecureTextEntry());
+  EXPECT_EQ(harness->find<ui::ImageView>()->image()->size().width, 2);
+  EXPECT_EQ(harness->find<ui::ImageView>()->borderWidth(), 0) << "no frame around the avatar here";
   EXPECT_TRUE(login->navigationController()->isNavigationBarHidden());
   EXPECT_EQ(std::dynamic_pointer_cast<ZVNavigationController>(login->navigationController()), nullptr)
       << "a plain navigation controller";
@@ -455,12 +455,8 @@ TEST_F(NewLoginTest, ForgotPasswordPushesRecoveryWithTheBarAndFillsThePhoneItRet
   ASSERT_TRUE(findPwd);
   EXPECT_FALSE(login->navigationController()->isNavigationBarHidden());
   EXPECT_TRUE(contains(eventsSince(events), "ForgetPwd"));
-  ASSERT_TRUE(findPwd->resumeBlock());
-  findPwd->resumeBlock()("13911112222");
-  EXPECT_EQ(login->tfPhoneNum()->text(), "13911112222");
-
-  ASSERT_TRUE(harness->runUntil([&] { return harness->back(); })) << harness->lastError();
-  ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == 1; }));
+  recoverPassword("13911112222");
+  EXPECT_EQ(harness->textField(0)->text(), "13911112222") << "the recovered phone comes back";
   EXPECT_TRUE(login->navigationController()->isNavigationBarHidden()) << "hidden again on coming back";
 }
 
@@ -497,11 +493,11 @@ TEST_F(NewLoginTest, TheKeyboardLiftsTheViewByTheScreensHeight) {
 
 TEST_F(NewLoginTest, ATouchOnTheBackgroundEndsEditing) {
   openModal();
-  ASSERT_TRUE(harness->tap(login->tfPwd()));
-  ASSERT_TRUE(login->tfPwd()->isFirstResponder());
+  ASSERT_TRUE(harness->tap(harness->textField(1)));
+  ASSERT_TRUE(harness->textField(1)->isFirstResponder());
   ASSERT_TRUE(harness->window()->sendTouch(ui::Touch::Phase::Began, {5, 560}));
   harness->window()->sendTouch(ui::Touch::Phase::Ended, {5, 560});
-  EXPECT_FALSE(login->tfPwd()->isFirstResponder());
+  EXPECT_FALSE(harness->textField(1)->isFirstResponder());
 }
 
 // The message tab's right-hand button is one of the places a visitor meets the screen.

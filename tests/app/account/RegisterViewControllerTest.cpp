@@ -34,11 +34,17 @@ std::shared_ptr<RegisterViewController> newRegister(const std::string& type = "2
   return AllocDeallocViewController::create<RegisterViewController>(type);
 }
 
-void fillRegister(RegisterViewController& screen, const std::string& phone, const std::string& code,
+// The registration's fields: the phone, the SMS code, the password.
+void fillRegister(testing_support::AppHarness& harness, const std::string& phone, const std::string& code,
                   const std::string& password) {
-  screen.tfPhoneNum()->setText(phone);
-  screen.code()->setText(code);
-  screen.tfPwd()->setText(password);
+  ASSERT_TRUE(harness.fillField(0, phone)) << harness.lastError();
+  ASSERT_TRUE(harness.fillField(1, code)) << harness.lastError();
+  ASSERT_TRUE(harness.fillField(2, password)) << harness.lastError();
+}
+
+// The SMS-code button while it can be touched.
+std::shared_ptr<ui::Button> codeButton(const testing_support::AppHarness& harness) {
+  return std::dynamic_pointer_cast<ui::Button>(harness.find("获取验证码"));
 }
 
 bool contains(const std::vector<std::string>& list, const std::string& item) {
@@ -75,7 +81,7 @@ TEST_F(AccountTest, RegistrationChecksPhonePasswordAndCodeInOrderBeforeSending) 
   for (const auto& c : cases) {
     SCOPED_TRACE("phone '" + c.phone + "' password '" + c.password + "' code '" + c.code + "'");
     const auto before = server.requestsTo(kRegisterRoute).size();
-    fillRegister(*screen, c.phone, c.code, c.password);
+    fillRegister(*harness, c.phone, c.code, c.password);
     ASSERT_TRUE(harness->tap("注册账号")) << harness->lastError();
     if (c.shown.empty()) {
       ASSERT_TRUE(waitForRequests(kRegisterRoute, before + 1));
@@ -93,9 +99,9 @@ TEST_F(AccountTest, RegistrationChecksPhonePasswordAndCodeInOrderBeforeSending) 
 
 TEST_F(AccountClockTest, TheCodeButtonAsksForARegistrationCodeAndCountsSixtySecondsDown) {
   auto screen = hostScreen(newRegister());
-  auto button = screen->getCodeButton();
-  EXPECT_EQ(button->currentTitle(), "获取验证码");
-  screen->tfPhoneNum()->setText("13912345678");
+  auto button = codeButton(*harness);
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(harness->fillField(0, "13912345678"));
   ASSERT_TRUE(harness->tap("获取验证码"));
   EXPECT_FALSE(button->isEnabled()) << "disabled while waiting for the reply";
   ASSERT_TRUE(waitForAlert());
@@ -123,7 +129,8 @@ TEST_F(AccountClockTest, TheCodeButtonAsksForARegistrationCodeAndCountsSixtySeco
   EXPECT_TRUE(button->isEnabled());
   EXPECT_EQ(button->titleForState(ui::Control::Disabled), "获取验证码") << "the disabled title is cleared";
   EXPECT_EQ(button->currentTitle(), "获取验证码");
-  EXPECT_FALSE(screen->codeSender()->isCounting());
+  harness->advance(5);
+  EXPECT_EQ(button->currentTitle(), "获取验证码") << "the countdown has ended";
   EXPECT_EQ(server.requestsTo(kSendCodeRoute).size(), 1u);
 
   ASSERT_TRUE(harness->tap(button));
@@ -134,8 +141,9 @@ TEST_F(AccountClockTest, TheCodeButtonAsksForARegistrationCodeAndCountsSixtySeco
 }
 
 TEST_F(AccountTest, AnUnsentOrRefusedCodeLeavesTheButtonReady) {
-  auto screen = hostScreen(newRegister());
-  auto button = screen->getCodeButton();
+  hostScreen(newRegister());
+  auto button = codeButton(*harness);
+  ASSERT_TRUE(button);
   struct Case {
     std::string phone;
     std::optional<Value> reply;  // nothing: the server is unreachable
@@ -152,18 +160,18 @@ TEST_F(AccountTest, AnUnsentOrRefusedCodeLeavesTheButtonReady) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.phone + " " + c.shown);
     if (c.reply) server.on(kSendCodeRoute, FakeReply::json(*c.reply));
-    screen->tfPhoneNum()->setText(c.phone);
+    ASSERT_TRUE(harness->fillField(0, c.phone));
     ASSERT_TRUE(harness->tap(button));
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(alertMessage(), c.shown);
     EXPECT_TRUE(button->isEnabled());
-    EXPECT_FALSE(screen->codeSender()->isCounting());
+    EXPECT_EQ(button->currentTitle(), "获取验证码") << "no countdown";
     dismissAlert();
   }
   EXPECT_EQ(server.requestsTo(kSendCodeRoute).size(), 4u);
 
   server.stop();
-  screen->tfPhoneNum()->setText("13912345678");
+  ASSERT_TRUE(harness->fillField(0, "13912345678"));
   ASSERT_TRUE(harness->tap(button));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alertMessage(), "网络连接异常");
@@ -183,8 +191,8 @@ TEST_F(AccountClockTest, LeavingTheScreenMidCountStopsTheCountdownAndFreesTheScr
     weak = screen;
     login->navigationController()->pushViewController(screen, true);
     finishTransition();
-    screen->tfPhoneNum()->setText("13912345678");
-    button = screen->getCodeButton();
+    ASSERT_TRUE(harness->fillField(0, "13912345678"));
+    button = codeButton(*harness);
     ASSERT_TRUE(harness->tap("获取验证码"));
   }
   ASSERT_TRUE(waitForAlert());
@@ -205,8 +213,7 @@ TEST_F(AccountClockTest, LeavingTheScreenMidCountStopsTheCountdownAndFreesTheScr
   auto again = newRegister();
   login->navigationController()->pushViewController(again, true);
   finishTransition();
-  EXPECT_TRUE(again->getCodeButton()->isEnabled());
-  EXPECT_EQ(again->getCodeButton()->currentTitle(), "获取验证码");
+  EXPECT_TRUE(codeButton(*harness)) << "ready, titled 获取验证码";
 }
 
 // From the log-in screen through the identity choice to the profile at the window's root.
@@ -255,9 +262,8 @@ TEST_F(RegistrationFlowTest, ANewDoctorOrStudentIsRegisteredLoggedInAndLandsOnTh
     auto screen = openRegistration(c.button);
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->title(), "注册");
-    EXPECT_EQ(screen->idenType(), c.iden);
-    EXPECT_TRUE(screen->tfPwd()->isSecureTextEntry());
-    fillRegister(*screen, "13912345678", "123456", "newPass99");
+    EXPECT_TRUE(harness->textField(2)->isSecureTextEntry());
+    fillRegister(*harness, "13912345678", "123456", "newPass99");
     ASSERT_TRUE(harness->tap("注册账号"));
     EXPECT_EQ(ui::ProgressHUD::allHUDsForView(screen->view()).size(), 1u);
     ASSERT_TRUE(harness->runUntil([&] { return profileAtRoot() != nullptr; }));
@@ -311,7 +317,7 @@ TEST_F(RegistrationFlowTest, ANewDoctorOrStudentIsRegisteredLoggedInAndLandsOnTh
 
 TEST_F(RegistrationFlowTest, LeavingTheProfileAfterRegistrationOpensTheTabShellOnMine) {
   auto screen = openRegistration("我是医生");
-  fillRegister(*screen, "13912345678", "123456", "newPass99");
+  fillRegister(*harness, "13912345678", "123456", "newPass99");
   ASSERT_TRUE(harness->tap("注册账号"));
   ASSERT_TRUE(harness->runUntil([&] { return profileAtRoot() != nullptr; }));
   dismissAlert();
@@ -340,7 +346,7 @@ TEST_F(RegistrationFlowTest, RefusalsAndFailuresKeepTheScreenWithTheFieldsAsType
     server.on(kRegisterRoute, FakeReply::json(*c.registerReply));
     if (c.loginReply) answerLogin(*c.loginReply);
     const auto before = server.requestCount();
-    fillRegister(*screen, "13912345678", "123456", "newPass99");
+    fillRegister(*harness, "13912345678", "123456", "newPass99");
     ASSERT_TRUE(harness->tap("注册账号"));
     ASSERT_TRUE(harness->runUntil([&] { return server.requestCount() > before; }));
     ASSERT_TRUE(overlayGone(screen));
@@ -352,7 +358,7 @@ TEST_F(RegistrationFlowTest, RefusalsAndFailuresKeepTheScreenWithTheFieldsAsType
       dismissAlert();
     }
     EXPECT_EQ(harness->topViewController(), screen);
-    EXPECT_EQ(screen->tfPhoneNum()->text(), "13912345678");
+    EXPECT_EQ(harness->textField(0)->text(), "13912345678");
   }
 }
 
@@ -362,7 +368,7 @@ TEST_F(RegistrationFlowTest, AnUnreachableServerAndAFailedImLogInAreReported) {
   auto data = login_test::doctorData("20001", "im_20001");
   data["huanxin_password"] = "wrong";
   answerLogin({{"code", 0}, {"data", data}});
-  fillRegister(*screen, "13912345678", "123456", "newPass99");
+  fillRegister(*harness, "13912345678", "123456", "newPass99");
   ASSERT_TRUE(harness->tap("注册账号"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alertMessage(), "登陆失败,请重新登陆");
@@ -381,22 +387,30 @@ TEST_F(RegistrationFlowTest, AnUnreachableServerAndAFailedImLogInAreReported) {
 TEST_F(AccountTest, TheIdentityChoiceKeepsItsLastSelectionAndPushesANewScreenEachTime) {
   auto choose = hostScreen(AllocDeallocViewController::create<ChooseIdenViewController>());
   EXPECT_EQ(choose->title(), "请选择您的身份类型");
-  EXPECT_FALSE(choose->doctorIdenButton()->isSelected());
-  EXPECT_FALSE(choose->studentIdenButton()->isSelected());
+  auto doctorButton = std::dynamic_pointer_cast<ui::Button>(harness->find("我是医生"));
+  auto studentButton = std::dynamic_pointer_cast<ui::Button>(harness->find("我是医学生"));
+  ASSERT_TRUE(doctorButton && studentButton);
+  EXPECT_FALSE(doctorButton->isSelected());
+  EXPECT_FALSE(studentButton->isSelected());
   ASSERT_TRUE(harness->tap("我是医学生"));
   ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == 2; }));
   auto first = harness->navigationStack().back();
   ASSERT_TRUE(harness->runUntil([&] { return harness->back(); }));
   ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == 1; }));
-  EXPECT_TRUE(choose->studentIdenButton()->isSelected());
-  EXPECT_EQ(choose->type(), "1");
+  EXPECT_TRUE(studentButton->isSelected());
 
   ASSERT_TRUE(harness->runUntil([&] { return harness->tap("我是医生"); }));
   ASSERT_TRUE(harness->runUntil([&] { return harness->navigationStack().size() == 2; }));
   EXPECT_NE(harness->navigationStack().back(), first);
-  EXPECT_TRUE(choose->doctorIdenButton()->isSelected());
-  EXPECT_FALSE(choose->studentIdenButton()->isSelected());
-  EXPECT_EQ(std::dynamic_pointer_cast<RegisterViewController>(harness->navigationStack().back())->idenType(), "2");
+  EXPECT_TRUE(doctorButton->isSelected());
+  EXPECT_FALSE(studentButton->isSelected());
+  ASSERT_TRUE(std::dynamic_pointer_cast<RegisterViewController>(harness->navigationStack().back()));
+  // The new registration registers a doctor.
+  ASSERT_TRUE(harness->runUntil([&] { return harness->fillField(0, "13912345678"); }));
+  fillRegister(*harness, "13912345678", "123456", "newPass99");
+  ASSERT_TRUE(harness->runUntil([&] { return harness->tap("注册账号"); })) << harness->lastError();
+  ASSERT_TRUE(waitForRequests(kRegisterRoute, 1));
+  EXPECT_EQ(server.requestsTo(kRegisterRoute).back().param("iden"), "2");
 }
 
 TEST_F(AccountTest, TheTermsLinkOpensTheTermsPageOfTheApiServer) {
@@ -408,9 +422,11 @@ TEST_F(AccountTest, TheTermsLinkOpensTheTermsPageOfTheApiServer) {
   }));
   auto terms = std::dynamic_pointer_cast<ServiceTermsViewController>(harness->topViewController());
   EXPECT_EQ(terms->title(), "服务条款");
-  ASSERT_TRUE(terms->webview()->request());
-  EXPECT_EQ(terms->webview()->request()->url, server.baseURL() + "club/register.html");
-  ASSERT_TRUE(harness->runUntil([&] { return !terms->webview()->isLoading(); }));
+  auto page = harness->find<ui::WebView>();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(page->request());
+  EXPECT_EQ(page->request()->url, server.baseURL() + "club/register.html");
+  ASSERT_TRUE(harness->runUntil([&] { return !page->isLoading(); }));
   EXPECT_FALSE(terms->view()->viewWithTag(501));
 }
 

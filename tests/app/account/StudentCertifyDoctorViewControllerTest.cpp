@@ -25,7 +25,7 @@ class StudentCertifyDoctorTest : public StudentCertifyFixture {
 TEST_F(StudentCertifyDoctorTest, ContinuesToTheDoctorCertificationAsItsDelegate) {
   openPage();
   EXPECT_EQ(page->title(), "继续认证");
-  ASSERT_TRUE(harness.tap(page->continueButton())) << harness.lastError();
+  ASSERT_TRUE(harness.tap("医生认证")) << harness.lastError();
   harness.advance(1);
   auto certify = std::dynamic_pointer_cast<CertifyViewController>(top());
   ASSERT_TRUE(certify);
@@ -35,7 +35,7 @@ TEST_F(StudentCertifyDoctorTest, ContinuesToTheDoctorCertificationAsItsDelegate)
 
 TEST_F(StudentCertifyDoctorTest, PassesTheCertificationsResultOn) {
   openPage();
-  ASSERT_TRUE(harness.tap(page->continueButton())) << harness.lastError();
+  ASSERT_TRUE(harness.tap("医生认证")) << harness.lastError();
   harness.advance(1);
   auto certify = std::dynamic_pointer_cast<CertifyViewController>(top());
   ASSERT_TRUE(certify);

@@ -121,18 +121,41 @@ class StudentCertifyFixture : public ::testing::Test {
     push(form);
   }
 
+  // The row of card pictures: where its add button ("upLoad") or its first thumbnail
+  // (tag 1000) stands.
+  std::shared_ptr<ui::View> cardRow() const {
+    auto member = harness.findPicture("upLoad");
+    if (!member) member = harness.findTag(1000);
+    return member ? member->superview() : nullptr;
+  }
   // The thumbnails of the row, in row order.
   std::vector<std::shared_ptr<ui::ImageView>> thumbnails() const {
     std::vector<std::shared_ptr<ui::ImageView>> found;
-    for (const auto& view : form->pictureScroll()->subviews())
-      if (auto thumbnail = std::dynamic_pointer_cast<ui::ImageView>(view)) found.push_back(thumbnail);
+    if (auto row = cardRow())
+      for (const auto& view : row->subviews())
+        if (auto thumbnail = std::dynamic_pointer_cast<ui::ImageView>(view)) found.push_back(thumbnail);
     return found;
   }
   std::vector<std::shared_ptr<ui::Button>> addButtons() const {
     std::vector<std::shared_ptr<ui::Button>> found;
-    for (const auto& view : form->pictureScroll()->subviews())
-      if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) found.push_back(button);
+    if (auto row = cardRow())
+      for (const auto& view : row->subviews())
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) found.push_back(button);
     return found;
+  }
+  // The row's add button, if one stands.
+  std::shared_ptr<ui::Button> addButton() const {
+    auto buttons = addButtons();
+    return buttons.empty() ? nullptr : buttons.front();
+  }
+  // The avatar: the picture under the button that is called "头像".
+  std::shared_ptr<ui::ImageView> avatar() const {
+    auto button = harness.find("头像");
+    if (!button || !button->superview()) return nullptr;
+    for (const auto& view : button->superview()->subviews())
+      if (auto image = std::dynamic_pointer_cast<ui::ImageView>(view); image && image->frame() == button->frame())
+        return image;
+    return nullptr;
   }
 
   // The text of the message overlay showing on the window, "" with none.

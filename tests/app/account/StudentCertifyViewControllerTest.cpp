@@ -33,7 +33,7 @@ class StudentCertifyTest : public StudentCertifyFixture {
   // Takes the album's first picture with the camera for the card row.
   void takeCardPicture(const std::shared_ptr<const ui::Image>& image) {
     media::PhotoLibrary::shared()->setPictures({image});
-    choose(form->addButton(), "拍照片");
+    choose(addButton(), "拍照片");
     auto camera = std::dynamic_pointer_cast<media::ImagePickerController>(form->presentedViewController());
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->sourceType(), media::ImagePickerController::SourceType::Camera);
@@ -43,7 +43,7 @@ class StudentCertifyTest : public StudentCertifyFixture {
   // Picks the first `count` of three album pictures for the card row.
   void pickCards(std::size_t count, int expectedMaximum) {
     media::PhotoLibrary::shared()->setPictures({picture(300, 200, 10), picture(300, 200, 20), picture(300, 200, 30)});
-    choose(form->addButton(), "从手机相册选择");
+    choose(addButton(), "从手机相册选择");
     auto picker = std::dynamic_pointer_cast<media::AssetPickerController>(form->presentedViewController());
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->maximumNumberOfSelection(), expectedMaximum);
@@ -53,7 +53,7 @@ class StudentCertifyTest : public StudentCertifyFixture {
   // Chooses the avatar from the album.
   void pickAvatar(const std::shared_ptr<const ui::Image>& image) {
     media::PhotoLibrary::shared()->setPictures({image});
-    choose(form->avatarButton(), "从手机相册选择");
+    choose(std::dynamic_pointer_cast<ui::Button>(harness.find("头像")), "从手机相册选择");
     auto album = std::dynamic_pointer_cast<media::ImagePickerController>(form->presentedViewController());
     ASSERT_TRUE(album);
     EXPECT_EQ(album->sourceType(), media::ImagePickerController::SourceType::SavedPhotosAlbum);
@@ -97,8 +97,9 @@ TEST_F(StudentCertifyTest, LoadsTitleBarButtonAndScrollingForm) {
   auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(form->view()->subviews().front());
   ASSERT_TRUE(scroll);
   EXPECT_EQ(scroll->contentSize().height, 550);
-  EXPECT_EQ(form->egImage()->image()->name(), "stu_certify_big.jpg");
-  EXPECT_FALSE(form->egImage()->image()->isEmpty()) << "the example picture is among the resources";
+  auto example = std::dynamic_pointer_cast<ui::ImageView>(harness.findPicture("stu_certify_big.jpg"));
+  ASSERT_TRUE(example);
+  EXPECT_FALSE(example->image()->isEmpty()) << "the example picture is among the resources";
 }
 
 TEST_F(StudentCertifyTest, TheAvatarComesFromTheCacheOrMustBeUploaded) {
@@ -119,8 +120,8 @@ TEST_F(StudentCertifyTest, TheAvatarComesFromTheCacheOrMustBeUploaded) {
     PhotoZBar::photoZbar().savePhotoZbar(PhotoZBar{});
     if (c.cached) cacheAvatar(picture(33, 33, 200));
     open(c.openerIcon ? picture(44, 44, 90) : nullptr);
-    EXPECT_EQ(form->iconUrl(), c.expectedIconUrl);
-    auto shown = form->avatarView()->image();
+    EXPECT_EQ(form->state().iconUrl, c.expectedIconUrl);
+    auto shown = avatar()->image();
     ASSERT_TRUE(shown);
     if (c.expectedWidth)
       EXPECT_EQ(shown->size().width, c.expectedWidth);
@@ -132,8 +133,8 @@ TEST_F(StudentCertifyTest, TheAvatarComesFromTheCacheOrMustBeUploaded) {
 TEST_F(StudentCertifyTest, WithoutACachedAvatarTheProfilePhotoIsNotEnoughToSubmit) {
   storeCards(1);
   open(picture(44, 44, 90));
-  ASSERT_EQ(form->arrUrl().size(), 1u);
-  form->submitAction();
+  ASSERT_EQ(form->state().cardUrls.size(), 1u);
+  ASSERT_TRUE(harness.tap("提交")) << harness.lastError();
   EXPECT_EQ(hudText(), "请上传您的头像！");
   harness.advance(0.6);
   EXPECT_EQ(server.requestsTo(kSubmitRoute).size(), 0u);
@@ -171,7 +172,7 @@ TEST_F(StudentCertifyTest, TheRowShowsStoredPairsWithTheAddButtonWhereItBelongs)
       EXPECT_EQ(add->frame().size.width, 61);
     }
     EXPECT_EQ(addX, c.addX);
-    EXPECT_EQ(form->arrImage().size(), form->arrUrl().size());
+    EXPECT_EQ(form->state().cardPictures.size(), form->state().cardUrls.size());
   }
   EXPECT_EQ(StudentCertifyViewController::thumbnailX(0), 15);
   EXPECT_EQ(StudentCertifyViewController::thumbnailX(1), 86);
@@ -194,7 +195,7 @@ TEST_F(StudentCertifyTest, MoreThanTwoStoredPicturesAreRefused) {
 TEST_F(StudentCertifyTest, DeletingBothInTheBrowserLeavesANewAddButtonFirst) {
   storeCards(2);
   open();
-  auto layoutAdd = form->addButton();
+  auto layoutAdd = addButton();
   EXPECT_FALSE(layoutAdd) << "no add button beside two pictures";
   ASSERT_TRUE(harness.tap(thumbnails()[1])) << harness.lastError();
   harness.advance(1);
@@ -208,14 +209,14 @@ TEST_F(StudentCertifyTest, DeletingBothInTheBrowserLeavesANewAddButtonFirst) {
 
   shown->removeImage(1);
   harness.advance(1);
-  EXPECT_EQ(form->arrUrl(), urls("card", 1));
+  EXPECT_EQ(form->state().cardUrls, urls("card", 1));
   EXPECT_EQ(thumbnailTags(), (std::vector<int>{1000}));
   ASSERT_EQ(addButtons().size(), 1u);
   EXPECT_EQ(addButtons()[0]->frame().origin.x, 86);
 
   shown->removeImage(0);
   harness.advance(1);
-  EXPECT_TRUE(form->arrImage().empty());
+  EXPECT_TRUE(form->state().cardPictures.empty());
   EXPECT_TRUE(thumbnails().empty());
   ASSERT_EQ(addButtons().size(), 1u);
   EXPECT_EQ(addButtons()[0]->frame().origin.x, 16);
@@ -233,9 +234,9 @@ TEST_F(StudentCertifyTest, AlbumPicksAreUploadedAndStoredAsPairs) {
   ASSERT_EQ(sent.parts.size(), 2u);
   EXPECT_EQ(pixelsOf(sent.parts[0], true), 300u) << "the full pictures are uploaded";
 
-  EXPECT_EQ(form->arrUrl(), urls("new", 2));
-  ASSERT_EQ(form->arrImage().size(), 2u);
-  EXPECT_EQ(form->arrImage()[0]->size().width, media::AssetPickerController::kThumbnailSide)
+  EXPECT_EQ(form->state().cardUrls, urls("new", 2));
+  ASSERT_EQ(form->state().cardPictures.size(), 2u);
+  EXPECT_EQ(form->state().cardPictures[0]->size().width, media::AssetPickerController::kThumbnailSide)
       << "the row shows the thumbnails of the pick";
   EXPECT_EQ(thumbnailTags(), (std::vector<int>{1000, 2000}));
   EXPECT_TRUE(addButtons().empty());
@@ -243,7 +244,6 @@ TEST_F(StudentCertifyTest, AlbumPicksAreUploadedAndStoredAsPairs) {
   EXPECT_EQ(stored.arrUrlStu, urls("new", 2));
   ASSERT_EQ(stored.arrImageStu.size(), 2u);
   EXPECT_FALSE(ui::Image::withData(std::string(stored.arrImageStu[1].begin(), stored.arrImageStu[1].end()))->isEmpty());
-  EXPECT_EQ(form->takePhoto(), "");
 }
 
 TEST_F(StudentCertifyTest, WithOnePictureTheAlbumOffersOneMore) {
@@ -253,8 +253,8 @@ TEST_F(StudentCertifyTest, WithOnePictureTheAlbumOffersOneMore) {
   pickCards(1, 1);
   ASSERT_TRUE(waitFor(kUploadRoute, 1));
   ASSERT_TRUE(uploadAnswered());
-  EXPECT_EQ(form->arrUrl(), (std::vector<std::string>{"http://img/card0.jpg", "http://img/new0.jpg"}));
-  EXPECT_EQ(PhotoStu::photoStu().arrUrlStu, form->arrUrl());
+  EXPECT_EQ(form->state().cardUrls, (std::vector<std::string>{"http://img/card0.jpg", "http://img/new0.jpg"}));
+  EXPECT_EQ(PhotoStu::photoStu().arrUrlStu, form->state().cardUrls);
 }
 
 TEST_F(StudentCertifyTest, ALargeCameraPictureIsUploadedReduced) {
@@ -266,9 +266,8 @@ TEST_F(StudentCertifyTest, ALargeCameraPictureIsUploadedReduced) {
   const auto part = server.requestsTo(kUploadRoute)[0].parts.at(0);
   EXPECT_EQ(pixelsOf(part, true), 160u);
   EXPECT_EQ(pixelsOf(part, false), 320u);
-  ASSERT_EQ(form->arrImage().size(), 1u);
-  EXPECT_EQ(form->arrImage()[0]->size().width, 160) << "the row shows the picture uploaded";
-  EXPECT_EQ(form->takePhoto(), "");
+  ASSERT_EQ(form->state().cardPictures.size(), 1u);
+  EXPECT_EQ(form->state().cardPictures[0]->size().width, 160) << "the row shows the picture uploaded";
   ASSERT_EQ(addButtons().size(), 1u);
   EXPECT_EQ(addButtons()[0]->frame().origin.x, 86);
 }
@@ -316,11 +315,10 @@ TEST_F(StudentCertifyTest, AFailedCardUploadKeepsTheRowAndTheStore) {
     ASSERT_TRUE(waitFor(kUploadRoute, ++sent));
     ASSERT_TRUE(settle([&] { return hudText() == c.message; }));
     EXPECT_FALSE(loadingShown());
-    EXPECT_EQ(form->arrUrl(), urls("card", 1));
-    EXPECT_EQ(form->arrImage().size(), 1u);
+    EXPECT_EQ(form->state().cardUrls, urls("card", 1));
+    EXPECT_EQ(form->state().cardPictures.size(), 1u);
     EXPECT_EQ(thumbnails().size(), 1u);
     EXPECT_EQ(PhotoStu::photoStu().arrUrlStu, urls("card", 1));
-    EXPECT_EQ(form->takePhoto(), "");
     harness.advance(0.45);
     EXPECT_EQ(hudText(), c.message);
     harness.advance(c.shownFor - 0.45 + 0.3);
@@ -339,9 +337,10 @@ TEST_F(StudentCertifyTest, AFailedAlbumPickLeavesNothingForTheNextUpload) {
   server.on(kUploadRoute, testing_support::FakeReply::json(urlsReply(1, "cam")));
   takeCardPicture(picture(50, 60, 5));
   ASSERT_TRUE(waitFor(kUploadRoute, 2));
-  ASSERT_TRUE(settle([&] { return form->arrUrl().size() == 1; }));
-  ASSERT_EQ(form->arrImage().size(), 1u);
-  EXPECT_EQ(form->arrImage()[0]->size().width, 50) << "the camera picture, not a thumbnail of the failed pick";
+  ASSERT_TRUE(settle([&] { return form->state().cardUrls.size() == 1; }));
+  ASSERT_EQ(form->state().cardPictures.size(), 1u);
+  EXPECT_EQ(form->state().cardPictures[0]->size().width, 50)
+      << "the camera picture, not a thumbnail of the failed pick";
   EXPECT_EQ(PhotoStu::photoStu().arrUrlStu, urls("cam", 1));
   EXPECT_EQ(PhotoStu::photoStu().arrImageStu.size(), 1u);
 }
@@ -349,13 +348,13 @@ TEST_F(StudentCertifyTest, AFailedAlbumPickLeavesNothingForTheNextUpload) {
 TEST_F(StudentCertifyTest, AnUploadedAvatarBecomesTheAddressSubmitted) {
   server.on(kUploadRoute, testing_support::FakeReply::json(urlsReply(1, "avatar")));
   open();
-  ASSERT_EQ(form->iconUrl(), "");
+  ASSERT_EQ(form->state().iconUrl, "");
   pickAvatar(picture(120, 90, 60));
   ASSERT_TRUE(waitFor(kUploadRoute, 1));
-  ASSERT_TRUE(settle([&] { return !form->iconUrl().empty(); }));
-  EXPECT_EQ(form->iconUrl(), "http://img/avatar0.jpg");
-  EXPECT_EQ(form->avatarView()->image()->size().width, 120);
-  EXPECT_TRUE(form->arrUrl().empty()) << "the avatar is no card picture";
+  ASSERT_TRUE(settle([&] { return !form->state().iconUrl.empty(); }));
+  EXPECT_EQ(form->state().iconUrl, "http://img/avatar0.jpg");
+  EXPECT_EQ(avatar()->image()->size().width, 120);
+  EXPECT_TRUE(form->state().cardUrls.empty()) << "the avatar is no card picture";
   EXPECT_TRUE(PhotoStu::photoStu().arrUrlStu.empty());
 }
 
@@ -380,8 +379,8 @@ TEST_F(StudentCertifyTest, AFailedAvatarUploadKeepsTheAddress) {
     ASSERT_TRUE(waitFor(kUploadRoute, ++sent));
     ASSERT_TRUE(allAnswered());
     EXPECT_EQ(hudText(), c.message);
-    EXPECT_EQ(form->iconUrl(), kProfilePhoto);
-    EXPECT_EQ(form->avatarView()->image()->size().width, 33);
+    EXPECT_EQ(form->state().iconUrl, kProfilePhoto);
+    EXPECT_EQ(avatar()->image()->size().width, 33);
     harness.advance(1.5);
   }
 }
@@ -401,7 +400,7 @@ TEST_F(StudentCertifyTest, SubmitChecksAvatarThenCards) {
     if (c.cards) storeCards(c.cards);
     open();
     const auto events = services::Analytics::shared()->events().size();
-    form->submitAction();
+    ASSERT_TRUE(harness.tap("提交")) << harness.lastError();
     EXPECT_EQ(services::Analytics::shared()->events().size(), events + 1);
     EXPECT_EQ(services::Analytics::shared()->events().back(), "stuCertify");
     EXPECT_EQ(hudText(), c.message);
@@ -421,7 +420,7 @@ TEST_F(StudentCertifyTest, TheSubmissionSendsTheAvatarAndTheCardsSigned) {
     cacheAvatar(picture(33, 33, 200));
     storeCards(cards);
     open();
-    ASSERT_TRUE(harness.tap(form->submitButton())) << harness.lastError();
+    ASSERT_TRUE(harness.tap("提交")) << harness.lastError();
     ASSERT_TRUE(waitFor(kSubmitRoute, std::size_t(cards)));
     const auto request = server.requestsTo(kSubmitRoute).back();
     EXPECT_EQ(request.method, "POST");
@@ -448,11 +447,11 @@ TEST_F(StudentCertifyTest, ASuccessfulSubmissionMarksTheStudentUnderReviewAndLea
   storeCards(2);
   open();
   pickAvatar(picture(120, 90, 60));
-  ASSERT_TRUE(settle([&] { return !form->iconUrl().empty(); }));
+  ASSERT_TRUE(settle([&] { return !form->state().iconUrl.empty(); }));
   harness.advance(1);
 
-  ASSERT_TRUE(harness.tap(form->submitButton())) << harness.lastError();
-  form->submitAction();
+  ASSERT_TRUE(harness.tap("提交")) << harness.lastError();
+  EXPECT_FALSE(harness.tap("提交")) << "a submission under way cannot be sent again";
   ASSERT_TRUE(waitFor(kSubmitRoute, 1));
   ASSERT_TRUE(settle([&] { return hudText() == "提交成功"; }));
   EXPECT_TRUE(resumed.empty()) << "the form waits half a second before it tells its opener";
@@ -490,10 +489,10 @@ TEST_F(StudentCertifyTest, ARefusedOrFailedSubmissionKeepsTheForm) {
   for (const auto& reply : replies) {
     SCOPED_TRACE(sent);
     server.on(kSubmitRoute, reply);
-    ASSERT_TRUE(harness.tap(form->submitButton())) << harness.lastError();
+    ASSERT_TRUE(harness.tap("提交")) << harness.lastError();
     ASSERT_TRUE(waitFor(kSubmitRoute, ++sent));
     ASSERT_TRUE(settle([&] { return hudText() == "提交失败"; }));
-    EXPECT_TRUE(form->submitButton()->isEnabled());
+    EXPECT_TRUE(harness.find("提交")) << "the button takes the next try";
     harness.advance(0.45);
     EXPECT_EQ(hudText(), "提交失败");
     harness.advance(0.1);
@@ -501,8 +500,8 @@ TEST_F(StudentCertifyTest, ARefusedOrFailedSubmissionKeepsTheForm) {
     EXPECT_EQ(top(), form);
     EXPECT_TRUE(resumed.empty());
     EXPECT_EQ(DoctorInfo::doctorInfo().isdoctor, 12);
-    EXPECT_EQ(form->arrUrl(), urls("card", 1));
-    EXPECT_EQ(form->iconUrl(), kProfilePhoto);
+    EXPECT_EQ(form->state().cardUrls, urls("card", 1));
+    EXPECT_EQ(form->state().iconUrl, kProfilePhoto);
   }
 }
 
@@ -526,7 +525,7 @@ TEST_F(StudentCertifyTest, DoctorCertificationGetsTheFormsFlag) {
 
 TEST_F(StudentCertifyTest, TheExamplePictureOpensTheViewer) {
   open();
-  ASSERT_TRUE(harness.tap(form->egImage())) << harness.lastError();
+  ASSERT_TRUE(harness.tap(harness.findPicture("stu_certify_big.jpg"))) << harness.lastError();
   harness.advance(1);
   auto viewer = std::dynamic_pointer_cast<BrowserPhotoController>(top());
   ASSERT_TRUE(viewer);
@@ -538,7 +537,7 @@ TEST_F(StudentCertifyTest, TheExamplePictureOpensTheViewer) {
 TEST_F(StudentCertifyTest, CameraRefusalAndMissingCamera) {
   open();
   media::Camera::setAuthorizationStatus(media::AuthorizationStatus::Denied);
-  choose(form->addButton(), "拍照片");
+  choose(addButton(), "拍照片");
   EXPECT_TRUE(std::dynamic_pointer_cast<media::ImagePickerController>(form->presentedViewController()));
   ASSERT_FALSE(harness.alerts().empty());
   EXPECT_EQ(harness.alerts().back()->title(), "请在iPhone的'设置-隐私-相机'选项中,允许Calyra访问你的相机");
@@ -547,7 +546,7 @@ TEST_F(StudentCertifyTest, CameraRefusalAndMissingCamera) {
   harness.advance(1);
 
   media::Camera::setAvailable(false);
-  choose(form->addButton(), "拍照片");
+  choose(addButton(), "拍照片");
   EXPECT_FALSE(form->presentedViewController()) << "without a camera nothing opens";
 }
 

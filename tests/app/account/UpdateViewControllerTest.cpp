@@ -30,10 +30,11 @@ class UpdateTest : public AccountClockTest {
     finishTransition();
   }
 
+  // The old password, the new one, the new one again.
   void fill(const std::string& oldPassword, const std::string& newPassword, const std::string& again) {
-    screen->oldPwTextField()->setText(oldPassword);
-    screen->rePwTextField()->setText(newPassword);
-    screen->confirmTextField()->setText(again);
+    ASSERT_TRUE(harness->fillField(0, oldPassword)) << harness->lastError();
+    ASSERT_TRUE(harness->fillField(1, newPassword)) << harness->lastError();
+    ASSERT_TRUE(harness->fillField(2, again)) << harness->lastError();
   }
 };
 
