@@ -35,16 +35,29 @@ class CertifyViewController : public BasicViewController,
   // A camera picture as it is uploaded.
   static std::shared_ptr<const ui::Image> scaledCameraImage(const std::shared_ptr<const ui::Image>& image);
 
+  // What the screen holds for the details screen: each group's addresses beside the
+  // pictures its strip shows.
+  struct State {
+    Images licencePictures;
+    std::vector<std::string> licenceUrls;
+    Images cardPictures;
+    std::vector<std::string> cardUrls;
+  };
+
+  // The origin tag handed on to the details screen.
   void setHospitalFlag(std::string flag) { hospitalFlag_ = std::move(flag); }
   const std::string& hospitalFlag() const { return hospitalFlag_; }
+  // Told whether the certification was submitted.
   void setDelegate(std::weak_ptr<CertifyViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
   const std::weak_ptr<CertifyViewControllerDelegate>& delegate() const { return delegate_; }
+  State state() const { return {arrImageOne_, arrUrlOne_, arrImageTwo_, arrUrlTwo_}; }
 
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
   void viewDidLayoutSubviews() override;
 
-  // The add buttons of the two strips: the source sheet for the group.
+  // The add buttons of the two strips: the source sheet for the group, unless the group is
+  // full (which its strip, without an add button then, never asks).
   void certifyAction();
   void identifyAction();
   void clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) override;
@@ -54,6 +67,13 @@ class CertifyViewController : public BasicViewController,
   void imagePickerControllerDidFinishPickingMedia(media::ImagePickerController& picker,
                                                   const media::PickedMedia& media) override;
   void imagePickerControllerDidCancel(media::ImagePickerController& picker) override;
+  void removePhotoBrowserVc(PhotoBrowser& browser, std::vector<std::shared_ptr<const ui::Image>> arrOne,
+                            std::vector<std::string> arrTwo, const std::string& type) override;
+
+ private:
+  struct Group;
+  Group group(int flag);
+
   // Sends the pictures of one group (kLicenceFlag or kCardFlag); only pictures whose
   // address came back join the group, each beside its own address.
   void uploadImage(const Images& images, int flag);
@@ -62,35 +82,9 @@ class CertifyViewController : public BasicViewController,
   void addIdentify();
   // A tile: the browser with delete mode over the tile's group, at the tile's position.
   void imageTap(ui::GestureRecognizer& tap);
-  void removePhotoBrowserVc(PhotoBrowser& browser, std::vector<std::shared_ptr<const ui::Image>> arrOne,
-                            std::vector<std::string> arrTwo, const std::string& type) override;
   // An example picture: both examples full screen, opened at the one touched.
   void showImage(ui::GestureRecognizer& tap);
   void nextStepAction();
-
-  const Images& arrImageOne() const { return arrImageOne_; }
-  const std::vector<std::string>& arrUrlOne() const { return arrUrlOne_; }
-  const Images& arrImageTwo() const { return arrImageTwo_; }
-  const std::vector<std::string>& arrUrlTwo() const { return arrUrlTwo_; }
-  const std::vector<media::Asset>& assets() const { return assets_; }
-  const std::string& pictureType() const { return pictureType_; }
-  const std::string& takePhoto() const { return takePhoto_; }
-  bool isFristEnter() const { return isFristEnter_; }
-  bool addFirstBtn() const { return addFirstBtn_; }
-  bool addCardFirstBtn() const { return addCardFirstBtn_; }
-  bool isSucccess() const { return isSucccess_; }
-
-  const std::shared_ptr<ui::ScrollView>& picturesScrollView() const { return picturesScrollView_; }
-  const std::shared_ptr<ui::ScrollView>& cardScrollView() const { return cardScrollView_; }
-  const std::shared_ptr<ui::Button>& addCertificateBtn() const { return addCertificateBtn_; }
-  const std::shared_ptr<ui::Button>& addCardBtn() const { return addCardBtn_; }
-  const std::shared_ptr<ui::ImageView>& certifyImage() const { return certifyImage_; }
-  const std::shared_ptr<ui::ImageView>& idCardImage() const { return idCardImage_; }
-  const std::shared_ptr<ui::Button>& nextStepBtn() const { return nextStepBtn_; }
-
- private:
-  struct Group;
-  Group group(int flag);
 
   void buildLayout();
   void showSourceSheet();

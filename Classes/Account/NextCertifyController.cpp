@@ -66,6 +66,11 @@ void lightStatusBar() { ui::Application::shared().setStatusBarStyle(ui::StatusBa
 
 NextCertifyController::~NextCertifyController() { stopIconLoad(); }
 
+NextCertifyController::State NextCertifyController::state() const {
+  return {iconUrl_,       profess_job_,   rowNum_, job_,     hospital_, officeOneID_, officeTwoID_,
+          officeOneName_, officeTwoName_, brief_,  special_, honorStr_, arrUrlThree_};
+}
+
 void NextCertifyController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   // The content is laid out from the navigation bar down.

@@ -38,6 +38,23 @@ class NextCertifyController : public BasicViewController,
   using Groups = std::vector<std::shared_ptr<ProfileInfoGroupModel>>;
   using Images = std::vector<std::shared_ptr<const ui::Image>>;
 
+  // What the form holds for the submission.
+  struct State {
+    std::string iconUrl;  // the avatar's address, once loaded or uploaded
+    std::string profess_job;
+    int professId = 0;  // the practice type, for the title picker
+    std::string job;
+    std::string hospital;
+    int officeOneID = 0;
+    int officeTwoID = 0;
+    std::string officeOneName;
+    std::string officeTwoName;
+    std::string brief;
+    std::string special;
+    std::string honor;
+    std::vector<std::string> styleUrls;  // the personal-style photos' addresses
+  };
+
   ~NextCertifyController() override;
 
   // The origin tag handed on to the hospital picker.
@@ -51,10 +68,9 @@ class NextCertifyController : public BasicViewController,
   void setArrUrlOne(std::vector<std::string> urls) { arrUrlOne_ = std::move(urls); }
   const std::vector<std::string>& arrUrlTwo() const { return arrUrlTwo_; }
   void setArrUrlTwo(std::vector<std::string> urls) { arrUrlTwo_ = std::move(urls); }
+  State state() const;
 
   void viewDidLoad() override;
-  // Builds the form from the stored profile and starts loading its avatar.
-  void loadData();
 
   int numberOfSections(ui::TableView& tableView) override;
   int numberOfRowsInSection(ui::TableView& tableView, int section) override;
@@ -71,32 +87,17 @@ class NextCertifyController : public BasicViewController,
   void imagePickerControllerDidFinishPickingMedia(media::ImagePickerController& picker,
                                                   const media::PickedMedia& media) override;
   void imagePickerControllerDidCancel(media::ImagePickerController& picker) override;
-  void uploadIcon(const Images& images);
-
-  // The "提交" button: checks the form, then sends it.
-  void commitAction();
 
   // A picked picture as it is uploaded.
   static std::shared_ptr<const ui::Image> reducedImage(const std::shared_ptr<const ui::Image>& image);
 
-  const Groups& certifyList() const { return certifyList_; }
-  std::shared_ptr<ui::TableView> tbCertify() const { return tbCertify_; }
-  std::shared_ptr<ui::Button> submitButton() const { return submitButton_; }
-  const std::string& iconUrl() const { return iconUrl_; }
-  int rowNum() const { return rowNum_; }
-  const std::string& profess_job() const { return profess_job_; }
-  const std::string& job() const { return job_; }
-  const std::string& hospital() const { return hospital_; }
-  int officeOneID() const { return officeOneID_; }
-  int officeTwoID() const { return officeTwoID_; }
-  const std::string& officeOneName() const { return officeOneName_; }
-  const std::string& officeTwoName() const { return officeTwoName_; }
-  const std::string& brief() const { return brief_; }
-  const std::string& special() const { return special_; }
-  const std::string& honorStr() const { return honorStr_; }
-  const std::vector<std::string>& arrUrlThree() const { return arrUrlThree_; }
-
  private:
+  // Builds the form from the stored profile and starts loading its avatar.
+  void loadData();
+  void uploadIcon(const Images& images);
+  // The "提交" button: checks the form, then sends it.
+  void commitAction();
+
   // What an accepted submission writes to the device, taken from the form when it was sent.
   struct Submitted {
     std::string pid;

@@ -101,9 +101,20 @@ class CertifyFixture : public ::testing::Test {
     harness.advance(settleSeconds);
   }
 
+  // A strip of pictures: where its add button (called "添加执业证书" or "添加身份证") or its
+  // first tile (tag 1000 or 10000) stands; null when it shows neither.
+  std::shared_ptr<ui::ScrollView> strip(const char* addLabel, int firstTag) const {
+    auto member = harness.find(addLabel);
+    if (!member) member = harness.findTag(firstTag);
+    return member ? std::dynamic_pointer_cast<ui::ScrollView>(member->superview()) : nullptr;
+  }
+  std::shared_ptr<ui::ScrollView> licenceStrip() const { return strip("添加执业证书", 1000); }
+  std::shared_ptr<ui::ScrollView> cardStrip() const { return strip("添加身份证", 10000); }
+
   // The picture tiles of a strip, in strip order.
   static std::vector<std::shared_ptr<ui::ImageView>> tiles(const std::shared_ptr<ui::ScrollView>& strip) {
     std::vector<std::shared_ptr<ui::ImageView>> found;
+    if (!strip) return found;
     for (const auto& view : strip->subviews())
       if (auto tile = std::dynamic_pointer_cast<ui::ImageView>(view)) found.push_back(tile);
     return found;
@@ -115,6 +126,7 @@ class CertifyFixture : public ::testing::Test {
   }
   static std::vector<std::shared_ptr<ui::Button>> addButtons(const std::shared_ptr<ui::ScrollView>& strip) {
     std::vector<std::shared_ptr<ui::Button>> found;
+    if (!strip) return found;
     for (const auto& view : strip->subviews())
       if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) found.push_back(button);
     return found;

@@ -21,29 +21,25 @@ namespace {
 
 class CertifyTest : public CertifyFixture {
  protected:
-  // Chooses the first `count` of the album's pictures in the picker the add button opens;
-  // gives the thumbnails the screen holds for the pick. The clock stands still from the
-  // choice on, so the failure message of the answer can be watched from its start.
-  std::vector<std::shared_ptr<const ui::Image>> pickFromAlbum(const std::shared_ptr<ui::Button>& add,
-                                                              std::size_t count, int expectedMaximum,
-                                                              std::uint8_t shade = 1) {
+  // Chooses the first `count` of the album's pictures (of one colour each: `shade`,
+  // `shade` + 1, `shade` + 2) in the picker the add button opens. The clock stands still
+  // from the choice on, so the failure message of the answer can be watched from its start.
+  void pickFromAlbum(const std::shared_ptr<ui::Button>& add, std::size_t count, int expectedMaximum,
+                     std::uint8_t shade = 1) {
     media::PhotoLibrary::shared()->setPictures(
         {picture(40, 40, shade), picture(40, 40, std::uint8_t(shade + 1)), picture(40, 40, std::uint8_t(shade + 2))});
     EXPECT_TRUE(harness.tap(add)) << harness.lastError();
     EXPECT_TRUE(harness.pressAlertButton("相册")) << harness.lastError();
     harness.advance(1);
     auto picker = std::dynamic_pointer_cast<media::AssetPickerController>(screen->presentedViewController());
-    if (!picker) {
-      ADD_FAILURE() << "no album picker";
-      return {};
-    }
+    ASSERT_TRUE(picker) << "no album picker";
     EXPECT_EQ(picker->maximumNumberOfSelection(), expectedMaximum);
     for (std::size_t i = 0; i < count; ++i) EXPECT_TRUE(picker->toggle(i));
     picker->done();
-    std::vector<std::shared_ptr<const ui::Image>> thumbnails;
-    for (const auto& asset : screen->assets()) thumbnails.push_back(asset.thumbnail);
-    return thumbnails;
   }
+
+  // The red of a picture's first pixel: which album picture a tile shows.
+  static int shadeOf(const std::shared_ptr<const ui::Image>& image) { return image ? image->pixel(0, 0)[0] : -1; }
 
   // Takes `image` with the camera the add button offers; the clock stands still from the choice on.
   void takePicture(const std::shared_ptr<ui::Button>& add, std::shared_ptr<const ui::Image> image) {
@@ -58,7 +54,7 @@ class CertifyTest : public CertifyFixture {
   }
 
   std::shared_ptr<PhotoBrowser> openBrowser(int tag) {
-    auto strip = tag >= 10000 ? screen->cardScrollView() : screen->picturesScrollView();
+    auto strip = tag >= 10000 ? cardStrip() : licenceStrip();
     for (const auto& tile : tiles(strip)) {
       if (tile->tag() == tag) {
         EXPECT_TRUE(harness.tap(tile)) << harness.lastError();
@@ -87,10 +83,9 @@ TEST_F(CertifyTest, StripsHoldFiveAndTwoPicturesTaggedByPosition) {
     SCOPED_TRACE(std::to_string(c.licences) + " licences, " + std::to_string(c.cards) + " cards");
     store(c.licences, c.cards);
     open();
-    EXPECT_EQ(tileTags(screen->picturesScrollView()), c.licenceTags);
-    EXPECT_EQ(tileTags(screen->cardScrollView()), c.cardTags);
-    for (auto [strip, expected] : {std::pair{screen->picturesScrollView(), c.licenceAdd},
-                                   std::pair{screen->cardScrollView(), c.cardAdd}}) {
+    EXPECT_EQ(tileTags(licenceStrip()), c.licenceTags);
+    EXPECT_EQ(tileTags(cardStrip()), c.cardTags);
+    for (auto [strip, expected] : {std::pair{licenceStrip(), c.licenceAdd}, std::pair{cardStrip(), c.cardAdd}}) {
       auto buttons = addButtons(strip);
       ASSERT_EQ(buttons.size(), expected ? 1u : 0u);
       if (!expected) continue;
@@ -116,8 +111,8 @@ TEST_F(CertifyTest, AStripAskedToShowTooManyDrawsNothingAndSaysSo) {
     store(c.licences, c.cards);
     open("", 0.1);
     EXPECT_EQ(hudText(), c.text);
-    EXPECT_TRUE(tiles(screen->picturesScrollView()).empty());
-    EXPECT_TRUE(tiles(screen->cardScrollView()).empty());
+    EXPECT_TRUE(tiles(licenceStrip()).empty());
+    EXPECT_TRUE(tiles(cardStrip()).empty());
     harness.advance(1);
     EXPECT_EQ(hudText(), "");
     ASSERT_TRUE(harness.back()) << harness.lastError();
@@ -145,8 +140,7 @@ TEST_F(CertifyTest, AlbumPicksAreLimitedByWhatTheGroupHoldsAndFillTheStrip) {
   store(3, 1);
   server.on(kUploadRoute, testing_support::FakeReply::json(urlsReply(2)));
   open();
-  const auto thumbnails = pickFromAlbum(addButton(screen->picturesScrollView()), 2, 2);
-  ASSERT_EQ(thumbnails.size(), 2u);
+  pickFromAlbum(addButton(licenceStrip()), 2, 2);
   ASSERT_TRUE(waitForUploads(1));
   const auto request = server.requestsTo(kUploadRoute)[0];
   EXPECT_EQ(request.parts.size(), 2u);
@@ -155,13 +149,14 @@ TEST_F(CertifyTest, AlbumPicksAreLimitedByWhatTheGroupHoldsAndFillTheStrip) {
 
   auto expectedUrls = urls("licence", 3);
   for (const auto& url : urls("new", 2)) expectedUrls.push_back(url);
-  EXPECT_EQ(screen->arrUrlOne(), expectedUrls);
-  ASSERT_EQ(screen->arrImageOne().size(), 5u);
-  EXPECT_EQ(screen->arrImageOne()[3], thumbnails[0]) << "album picks show their thumbnails";
-  EXPECT_EQ(screen->arrImageOne()[4], thumbnails[1]);
-  EXPECT_EQ(tileTags(screen->picturesScrollView()), (std::vector<int>{1000, 2000, 3000, 4000, 5000}));
-  EXPECT_TRUE(addButtons(screen->picturesScrollView()).empty()) << "five is the limit";
-  EXPECT_TRUE(screen->assets().empty());
+  EXPECT_EQ(screen->state().licenceUrls, expectedUrls);
+  ASSERT_EQ(screen->state().licencePictures.size(), 5u);
+  // Album picks show their thumbnails.
+  EXPECT_EQ(screen->state().licencePictures[3]->size().width, media::AssetPickerController::kThumbnailSide);
+  EXPECT_EQ(shadeOf(screen->state().licencePictures[3]), 1);
+  EXPECT_EQ(shadeOf(screen->state().licencePictures[4]), 2);
+  EXPECT_EQ(tileTags(licenceStrip()), (std::vector<int>{1000, 2000, 3000, 4000, 5000}));
+  EXPECT_TRUE(addButtons(licenceStrip()).empty()) << "five is the limit";
 
   const auto doc = stored();
   EXPECT_EQ(doc.arrUrlOne, expectedUrls);
@@ -171,14 +166,13 @@ TEST_F(CertifyTest, AlbumPicksAreLimitedByWhatTheGroupHoldsAndFillTheStrip) {
 
   // The identity-card group holds one: one more at most.
   harness.advance(1);
-  pickFromAlbum(addButton(screen->cardScrollView()), 0, 1);
-  EXPECT_EQ(screen->pictureType(), "pictureTypeIdentityCard");
+  pickFromAlbum(addButton(cardStrip()), 0, 1);
 }
 
 TEST_F(CertifyTest, ACameraPictureIsUploadedScaledAndShownInItsStrip) {
   server.on(kUploadRoute, testing_support::FakeReply::json(urlsReply(1, "card")));
   open();
-  takePicture(addButton(screen->cardScrollView()), picture(800, 1600, 77));
+  takePicture(addButton(cardStrip()), picture(800, 1600, 77));
   ASSERT_TRUE(waitForUploads(1));
   const auto request = server.requestsTo(kUploadRoute)[0];
   ASSERT_EQ(request.parts.size(), 1u);
@@ -186,16 +180,14 @@ TEST_F(CertifyTest, ACameraPictureIsUploadedScaledAndShownInItsStrip) {
   EXPECT_EQ(sent->size().width, 160);
   EXPECT_EQ(sent->size().height, 320);
   ASSERT_TRUE(uploadAnswered());
-
-  EXPECT_EQ(screen->takePhoto(), "");
-  EXPECT_EQ(screen->arrUrlTwo(), urls("card", 1));
-  ASSERT_EQ(screen->arrImageTwo().size(), 1u);
-  EXPECT_EQ(screen->arrImageTwo()[0]->size().width, 160) << "the camera picture itself is shown";
-  EXPECT_EQ(tileTags(screen->cardScrollView()), (std::vector<int>{10000}));
-  auto add = addButton(screen->cardScrollView());
+  EXPECT_EQ(screen->state().cardUrls, urls("card", 1));
+  ASSERT_EQ(screen->state().cardPictures.size(), 1u);
+  EXPECT_EQ(screen->state().cardPictures[0]->size().width, 160) << "the camera picture itself is shown";
+  EXPECT_EQ(tileTags(cardStrip()), (std::vector<int>{10000}));
+  auto add = addButton(cardStrip());
   ASSERT_TRUE(add) << "one identity card: the add button follows the tile";
-  EXPECT_GE(add->frame().minX(), tiles(screen->cardScrollView())[0]->frame().maxX());
-  EXPECT_TRUE(screen->arrUrlOne().empty());
+  EXPECT_GE(add->frame().minX(), tiles(cardStrip())[0]->frame().maxX());
+  EXPECT_TRUE(screen->state().licenceUrls.empty());
   EXPECT_EQ(stored().arrUrlTwo, urls("card", 1));
   EXPECT_TRUE(stored().arrUrlOne.empty());
 }
@@ -213,8 +205,7 @@ TEST_F(CertifyTest, ACameraPictureBeyondTheLimitIsDroppedSilently) {
   picker->pick(0);
   harness.advance(1);
   EXPECT_EQ(server.requestCount(), 0u);
-  EXPECT_EQ(screen->arrImageOne().size(), 5u);
-  EXPECT_EQ(screen->takePhoto(), "");
+  EXPECT_EQ(screen->state().licencePictures.size(), 5u);
   EXPECT_EQ(hudText(), "");
   EXPECT_FALSE(screen->presentedViewController());
 }
@@ -256,17 +247,15 @@ TEST_F(CertifyTest, AFailedUploadShowsItsTextAndChangesNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     server.on(kUploadRoute, c.reply);
-    takePicture(addButton(screen->picturesScrollView()), picture(30, 30, 3));
+    takePicture(addButton(licenceStrip()), picture(30, 30, 3));
     ASSERT_TRUE(waitForUploads(++sent));
     ASSERT_TRUE(uploadAnswered());
     EXPECT_EQ(hudText(), c.text);
-    EXPECT_EQ(screen->arrUrlOne(), urls("licence", 1));
-    EXPECT_EQ(screen->arrImageOne().size(), 1u);
-    EXPECT_EQ(tileTags(screen->picturesScrollView()), (std::vector<int>{1000}));
+    EXPECT_EQ(screen->state().licenceUrls, urls("licence", 1));
+    EXPECT_EQ(screen->state().licencePictures.size(), 1u);
+    EXPECT_EQ(tileTags(licenceStrip()), (std::vector<int>{1000}));
     EXPECT_EQ(stored().arrUrlOne, urls("licence", 1));
     EXPECT_EQ(stored().arrImageOne.size(), 1u);
-    EXPECT_EQ(screen->takePhoto(), "") << "every answer ends the pick";
-    EXPECT_TRUE(screen->assets().empty());
     harness.advance(c.hiddenBy - 0.15);
     EXPECT_EQ(hudText(), c.text);
     harness.advance(0.2);
@@ -278,50 +267,46 @@ TEST_F(CertifyTest, AFailedUploadShowsItsTextAndChangesNothing) {
 TEST_F(CertifyTest, AFailedAlbumPickNeverLendsItsPicturesToTheNextUpload) {
   server.on(kUploadRoute, testing_support::FakeReply::text("", "text/html", 500));
   open();
-  const auto failed = pickFromAlbum(addButton(screen->picturesScrollView()), 2, 5, 10);
-  ASSERT_EQ(failed.size(), 2u);
+  pickFromAlbum(addButton(licenceStrip()), 2, 5, 10);
   ASSERT_TRUE(waitForUploads(1));
   ASSERT_TRUE(uploadAnswered());
-  EXPECT_TRUE(screen->assets().empty());
-  EXPECT_TRUE(screen->arrImageOne().empty());
+  EXPECT_TRUE(screen->state().licencePictures.empty());
   harness.advance(1);
 
   server.on(kUploadRoute, testing_support::FakeReply::json(urlsReply(1)));
-  const auto kept = pickFromAlbum(addButton(screen->picturesScrollView()), 1, 5, 50);
-  ASSERT_EQ(kept.size(), 1u);
+  pickFromAlbum(addButton(licenceStrip()), 1, 5, 50);
   ASSERT_TRUE(waitForUploads(2));
   ASSERT_TRUE(uploadAnswered());
-  ASSERT_EQ(screen->arrImageOne().size(), 1u);
-  EXPECT_EQ(screen->arrImageOne()[0], kept[0]) << "the picture beside the address is the one uploaded for it";
-  EXPECT_EQ(screen->arrUrlOne(), urls("new", 1));
-  EXPECT_EQ(tileTags(screen->picturesScrollView()), (std::vector<int>{1000}));
+  ASSERT_EQ(screen->state().licencePictures.size(), 1u);
+  EXPECT_EQ(shadeOf(screen->state().licencePictures[0]), 50)
+      << "the picture beside the address is the one uploaded for it";
+  EXPECT_EQ(screen->state().licenceUrls, urls("new", 1));
+  EXPECT_EQ(tileTags(licenceStrip()), (std::vector<int>{1000}));
   EXPECT_EQ(stored().arrImageOne.size(), stored().arrUrlOne.size());
 }
 
 TEST_F(CertifyTest, AnAlbumPickAnsweredWithOtherAddressCountsKeepsTheGroupsInPairs) {
   server.on(kUploadRoute, testing_support::FakeReply::json(urlsReply(3)));
   open();
-  pickFromAlbum(addButton(screen->cardScrollView()), 2, 2);
+  pickFromAlbum(addButton(cardStrip()), 2, 2);
   ASSERT_TRUE(waitForUploads(1));
   ASSERT_TRUE(uploadAnswered());
   EXPECT_EQ(hudText(), "上传失败");
-  EXPECT_TRUE(screen->arrUrlTwo().empty()) << "no address without its picture";
-  EXPECT_TRUE(screen->arrImageTwo().empty());
-  EXPECT_TRUE(screen->assets().empty());
+  EXPECT_TRUE(screen->state().cardUrls.empty()) << "no address without its picture";
+  EXPECT_TRUE(screen->state().cardPictures.empty());
   EXPECT_TRUE(stored().arrUrlTwo.empty());
 }
 
 TEST_F(CertifyTest, TheStoreIsRestoredOnTheFirstAppearanceOnly) {
   store(2, 1);
   open();
-  EXPECT_FALSE(screen->isFristEnter());
   EXPECT_FALSE(loadingShown());
-  EXPECT_EQ(screen->arrUrlOne(), urls("licence", 2));
-  EXPECT_EQ(screen->arrUrlTwo(), urls("card", 1));
-  ASSERT_EQ(screen->arrImageOne().size(), 2u);
-  EXPECT_EQ(screen->arrImageOne()[0]->size().width, 20);
-  EXPECT_EQ(tileTags(screen->picturesScrollView()), (std::vector<int>{1000, 2000}));
-  EXPECT_EQ(tileTags(screen->cardScrollView()), (std::vector<int>{10000}));
+  EXPECT_EQ(screen->state().licenceUrls, urls("licence", 2));
+  EXPECT_EQ(screen->state().cardUrls, urls("card", 1));
+  ASSERT_EQ(screen->state().licencePictures.size(), 2u);
+  EXPECT_EQ(screen->state().licencePictures[0]->size().width, 20);
+  EXPECT_EQ(tileTags(licenceStrip()), (std::vector<int>{1000, 2000}));
+  EXPECT_EQ(tileTags(cardStrip()), (std::vector<int>{10000}));
 
   // Another screen over it and back: what changed in the store meanwhile is not read.
   store(0, 0);
@@ -329,17 +314,17 @@ TEST_F(CertifyTest, TheStoreIsRestoredOnTheFirstAppearanceOnly) {
   harness.advance(1);
   ASSERT_TRUE(harness.back()) << harness.lastError();
   harness.advance(1);
-  EXPECT_EQ(screen->arrUrlOne(), urls("licence", 2));
-  EXPECT_EQ(tileTags(screen->picturesScrollView()), (std::vector<int>{1000, 2000}));
+  EXPECT_EQ(screen->state().licenceUrls, urls("licence", 2));
+  EXPECT_EQ(tileTags(licenceStrip()), (std::vector<int>{1000, 2000}));
 
   // Leaving and coming back reads the store anew.
   store(4, 2);
   ASSERT_TRUE(harness.back()) << harness.lastError();
   harness.advance(1);
   open();
-  EXPECT_EQ(screen->arrUrlOne(), urls("licence", 4));
-  EXPECT_EQ(tileTags(screen->cardScrollView()), (std::vector<int>{10000, 20000}));
-  EXPECT_TRUE(addButtons(screen->cardScrollView()).empty());
+  EXPECT_EQ(screen->state().licenceUrls, urls("licence", 4));
+  EXPECT_EQ(tileTags(cardStrip()), (std::vector<int>{10000, 20000}));
+  EXPECT_TRUE(addButtons(cardStrip()).empty());
 }
 
 TEST_F(CertifyTest, AStoreWithUnpairedEntriesIsRestoredAsWholePairs) {
@@ -349,8 +334,8 @@ TEST_F(CertifyTest, AStoreWithUnpairedEntriesIsRestoredAsWholePairs) {
   doc.arrUrlOne = urls("licence", 3);
   ASSERT_TRUE(doc.savePhotoDoc(doc));
   open();
-  EXPECT_EQ(screen->arrUrlOne(), urls("licence", 1));
-  EXPECT_EQ(screen->arrImageOne().size(), 1u);
+  EXPECT_EQ(screen->state().licenceUrls, urls("licence", 1));
+  EXPECT_EQ(screen->state().licencePictures.size(), 1u);
 }
 
 TEST_F(CertifyTest, TheBrowserOpensAtTheTappedTile) {
@@ -371,13 +356,12 @@ TEST_F(CertifyTest, TheBrowserOpensAtTheTappedTile) {
     SCOPED_TRACE(c.tag);
     auto browser = openBrowser(c.tag);
     ASSERT_TRUE(browser);
-    EXPECT_EQ(screen->pictureType(), c.type);
     EXPECT_EQ(browser->pictureType(), c.type);
     EXPECT_EQ(browser->currentPhotoIndex(), c.index);
     EXPECT_EQ(browser->arrUrl(), c.urls);
     EXPECT_EQ(browser->arrPhoto().size(), c.urls.size());
     ASSERT_EQ(browser->photos().size(), c.urls.size());
-    auto strip = c.tag >= 10000 ? screen->cardScrollView() : screen->picturesScrollView();
+    auto strip = c.tag >= 10000 ? cardStrip() : licenceStrip();
     for (std::size_t i = 0; i < c.urls.size(); ++i) {
       EXPECT_EQ(browser->photos()[i]->url, c.urls[i]);
       EXPECT_EQ(browser->photos()[i]->srcImageView(), tiles(strip)[i]);
@@ -394,25 +378,22 @@ TEST_F(CertifyTest, DeletingTheLastPictureLeavesAnAddButtonAtTheStart) {
   ASSERT_TRUE(browser);
   browser->removeImage(0);
   harness.advance(2);
-  EXPECT_TRUE(screen->arrImageOne().empty());
-  EXPECT_TRUE(screen->arrUrlOne().empty());
-  EXPECT_TRUE(screen->addFirstBtn());
-  EXPECT_FALSE(screen->addCardFirstBtn());
-  EXPECT_TRUE(tiles(screen->picturesScrollView()).empty());
-  auto add = addButton(screen->picturesScrollView());
+  EXPECT_TRUE(screen->state().licencePictures.empty());
+  EXPECT_TRUE(screen->state().licenceUrls.empty());
+  EXPECT_TRUE(tiles(licenceStrip()).empty());
+  auto add = addButton(licenceStrip());
   ASSERT_TRUE(add);
   EXPECT_EQ(add->frame().minX(), 0);
   EXPECT_TRUE(stored().arrUrlOne.empty());
   EXPECT_EQ(stored().arrUrlTwo, urls("card", 1));
 
-  screen->nextStepAction();
+  ASSERT_TRUE(harness.tap("下一步")) << harness.lastError();
   EXPECT_EQ(hudText(), "请上传完整的资料");
   EXPECT_EQ(navigation->topViewController(), screen);
 
-  // The new add button works like the first one.
-  ASSERT_TRUE(harness.tap(add)) << harness.lastError();
-  EXPECT_EQ(screen->pictureType(), "pictureTypeLicence");
-  EXPECT_EQ(harness.sheets().size(), 1u);
+  // The new add button works like the first one: a source sheet, then the licences' picker.
+  harness.advance(0.6);
+  pickFromAlbum(add, 0, 5);
 }
 
 TEST_F(CertifyTest, DeletingOneOfTwoCardsRebuildsTheCardStrip) {
@@ -422,11 +403,10 @@ TEST_F(CertifyTest, DeletingOneOfTwoCardsRebuildsTheCardStrip) {
   ASSERT_TRUE(browser);
   browser->removeImage(1);
   harness.advance(1);
-  EXPECT_EQ(screen->arrUrlTwo(), (std::vector<std::string>{"http://img/card0.jpg"}));
-  EXPECT_EQ(screen->arrImageTwo().size(), 1u);
-  EXPECT_TRUE(screen->addCardFirstBtn());
-  EXPECT_EQ(tileTags(screen->cardScrollView()), (std::vector<int>{10000}));
-  ASSERT_TRUE(addButton(screen->cardScrollView()));
+  EXPECT_EQ(screen->state().cardUrls, (std::vector<std::string>{"http://img/card0.jpg"}));
+  EXPECT_EQ(screen->state().cardPictures.size(), 1u);
+  EXPECT_EQ(tileTags(cardStrip()), (std::vector<int>{10000}));
+  ASSERT_TRUE(addButton(cardStrip()));
   browser->photoViewDidEndZoom(nullptr);
   harness.advance(2);
   EXPECT_EQ(stored().arrUrlTwo, (std::vector<std::string>{"http://img/card0.jpg"}));
@@ -439,10 +419,11 @@ TEST_F(CertifyTest, TheExamplesOpenAtTheOneTouched) {
   };
   const Case cases[] = {{false, ""}, {true, "second"}};
   open();
-  EXPECT_EQ(screen->idCardImage()->tag(), 201);
+  EXPECT_TRUE(harness.findTag(200)) << "the certificate's example";
+  EXPECT_TRUE(harness.findTag(201)) << "the identity card's example";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pictureType);
-    ASSERT_TRUE(harness.tap(c.card ? screen->idCardImage() : screen->certifyImage())) << harness.lastError();
+    ASSERT_TRUE(harness.tap(harness.findTag(c.card ? 201 : 200))) << harness.lastError();
     harness.advance(1);
     auto examples = std::dynamic_pointer_cast<BrowserPhotoController>(navigation->topViewController());
     ASSERT_TRUE(examples);
@@ -465,7 +446,8 @@ TEST_F(CertifyTest, NextStepWantsBothGroups) {
     SCOPED_TRACE(std::to_string(c.licences) + "/" + std::to_string(c.cards));
     store(c.licences, c.cards);
     open();
-    EXPECT_EQ(screen->nextStepBtn()->frame().height(), 44);
+    ASSERT_TRUE(harness.find("下一步"));
+    EXPECT_EQ(harness.find("下一步")->frame().height(), 44);
     ASSERT_TRUE(harness.tap("下一步")) << harness.lastError();
     EXPECT_EQ(hudText(), "请上传完整的资料");
     EXPECT_EQ(navigation->topViewController(), screen);
@@ -503,7 +485,6 @@ TEST_F(CertifyTest, NextStepHandsCopiesOfBothGroupsToTheDetails) {
     EXPECT_EQ(details->hospitalFlag(), c.handed);
     EXPECT_EQ(details->arrUrlOne(), urls("licence", 2));
     EXPECT_EQ(details->arrUrlTwo(), urls("card", 2));
-    EXPECT_NE(&details->arrUrlOne(), &screen->arrUrlOne());
     ASSERT_TRUE(harness.back()) << harness.lastError();
     harness.advance(1);
     ASSERT_TRUE(harness.back()) << harness.lastError();
@@ -521,11 +502,9 @@ TEST_F(CertifyTest, TheResultBlockKeepsTheResultAndTellsTheDelegate) {
   auto details = std::dynamic_pointer_cast<NextCertifyController>(navigation->topViewController());
   ASSERT_TRUE(details);
   ASSERT_TRUE(details->resumeBlock());
-  EXPECT_FALSE(screen->isSucccess());
   EXPECT_TRUE(delegate->calls.empty()) << "nothing is told before the details screen answers";
 
   details->resumeBlock()(true);
-  EXPECT_TRUE(screen->isSucccess());
   ASSERT_EQ(delegate->calls.size(), 1u);
   EXPECT_EQ(delegate->calls[0].first, screen.get());
   EXPECT_TRUE(delegate->calls[0].second);
@@ -547,7 +526,7 @@ TEST_F(CertifyTest, TheResultBlockKeepsTheResultAndTellsTheDelegate) {
 TEST_F(CertifyTest, RefusedAlbumOrCameraAreExplained) {
   open();
   media::PhotoLibrary::shared()->setAuthorizationStatus(media::AuthorizationStatus::Denied);
-  ASSERT_TRUE(harness.tap(addButton(screen->picturesScrollView()))) << harness.lastError();
+  ASSERT_TRUE(harness.tap(addButton(licenceStrip()))) << harness.lastError();
   ASSERT_TRUE(harness.pressAlertButton("相册")) << harness.lastError();
   harness.advance(1);
   auto presented = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
@@ -557,7 +536,7 @@ TEST_F(CertifyTest, RefusedAlbumOrCameraAreExplained) {
   harness.advance(1);
 
   media::Camera::setAuthorizationStatus(media::AuthorizationStatus::Denied);
-  ASSERT_TRUE(harness.tap(addButton(screen->cardScrollView()))) << harness.lastError();
+  ASSERT_TRUE(harness.tap(addButton(cardStrip()))) << harness.lastError();
   ASSERT_TRUE(harness.pressAlertButton("拍照")) << harness.lastError();
   harness.advance(1);
   EXPECT_TRUE(std::dynamic_pointer_cast<media::ImagePickerController>(screen->presentedViewController()));

@@ -14,6 +14,7 @@
 #include "Account/PhotoPersonal.h"
 #include "Account/PhotoZBar.h"
 #include "Mine/HospitalController.h"
+#include "Mine/InfoCell.h"
 #include "Mine/OfficeViewController.h"
 #include "Mine/OutstandingController.h"
 #include "Mine/PersonalProfileController.h"
@@ -39,6 +40,8 @@
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/RemoteImage.h"
@@ -120,18 +123,33 @@ class NextCertifyTest : public ::testing::Test {
 
   void openWithAvatar(const PersonalInfo& info) {
     open(info);
-    ASSERT_TRUE(harness.runUntil([&] { return !screen->iconUrl().empty(); })) << "the stored avatar never arrived";
+    ASSERT_TRUE(harness.runUntil([&] { return !screen->state().iconUrl.empty(); }))
+        << "the stored avatar never arrived";
   }
 
-  std::shared_ptr<ProfileInfoModel> row(const std::string& title) const {
-    for (const auto& group : screen->certifyList())
-      for (const auto& model : group->models)
-        if (model->title == title) return model;
+  std::shared_ptr<ui::TableView> table() const { return harness.find<ui::TableView>(); }
+  // The form's row of the title, as the table shows it.
+  std::shared_ptr<InfoCell> row(const std::string& title) const {
+    auto shown = table();
+    if (!shown) return nullptr;
+    for (int section = 0; section < shown->numberOfSections(); ++section)
+      for (int index = 0; index < shown->numberOfRowsInSection(section); ++index) {
+        auto cell =
+            std::dynamic_pointer_cast<InfoCell>(shown->cellForRowAtIndexPath(ui::IndexPath::forRow(index, section)));
+        if (!cell) continue;
+        auto label = cell->layout() == InfoCell::Layout::Icon ? cell->iconTitle() : cell->normalTitle();
+        if (label && label->text() == title) return cell;
+      }
     return nullptr;
   }
   std::string detail(const std::string& title) const {
-    auto model = row(title);
-    return model ? model->detail : std::string("<no row>");
+    auto cell = row(title);
+    return cell ? cell->detailLabel()->text() : std::string("<no row>");
+  }
+  // The avatar the form shows.
+  std::shared_ptr<const ui::Image> avatar() const {
+    auto cell = row("头像");
+    return cell ? cell->icon()->image() : nullptr;
   }
 
   // Taps the row of the title, and lets a push end.
@@ -140,15 +158,25 @@ class NextCertifyTest : public ::testing::Test {
     harness.advance(1);
   }
   void selectRow(const std::string& title) {
-    const auto& groups = screen->certifyList();
-    for (int section = 0; section < static_cast<int>(groups.size()); ++section)
-      for (int index = 0; index < static_cast<int>(groups[section]->models.size()); ++index)
-        if (groups[section]->models[index]->title == title) {
-          screen->didSelectRowAtIndexPath(*screen->tbCertify(), ui::IndexPath::forRow(index, section));
-          return;
-        }
-    FAIL() << "no row " << title;
+    auto cell = row(title);
+    ASSERT_TRUE(cell) << "no row " << title;
+    ASSERT_TRUE(harness.tap(cell)) << harness.lastError();
   }
+
+  // Chooses `image` from the album for the avatar, as the avatar row's sheet offers it.
+  void uploadAvatar(const std::shared_ptr<const ui::Image>& image) {
+    auto library = media::PhotoLibrary::shared();
+    library->setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+    library->setPictures({image});
+    selectRow("头像");
+    ASSERT_TRUE(harness.pressAlertButton("相册")) << harness.lastError();
+    harness.advance(1);
+    auto picker = std::dynamic_pointer_cast<media::ImagePickerController>(screen->presentedViewController());
+    ASSERT_TRUE(picker);
+    picker->pick(0);
+  }
+
+  void tapSubmit() { ASSERT_TRUE(harness.tap("提交")) << harness.lastError(); }
 
   template <typename T>
   std::shared_ptr<T> topAs() const {
@@ -175,46 +203,49 @@ class NextCertifyTest : public ::testing::Test {
 
   // Submits and waits for the reply to land.
   void submit(std::size_t requests = 1) {
-    screen->commitAction();
+    tapSubmit();
     ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kJobRoute).size() >= requests && !hudText().empty(); }));
   }
 
-  static bool isDefaultIcon(const std::shared_ptr<ProfileInfoModel>& model) {
-    return model && model->icon && model->icon->name() == "icon_default";
+  bool showsDefaultIcon() const {
+    auto shown = avatar();
+    return shown && shown->name() == "icon_default";
   }
 };
 
 TEST_F(NextCertifyTest, FormIsPrefilledFromTheStoredProfile) {
   open(fullProfile());
   EXPECT_EQ(screen->title(), "个人信息");
-  auto& table = *screen->tbCertify();
-  ASSERT_EQ(screen->numberOfSections(table), 2);
-  EXPECT_EQ(screen->numberOfRowsInSection(table, 0), 1);
-  EXPECT_EQ(screen->numberOfRowsInSection(table, 1), 8);
+  auto shown = table();
+  ASSERT_TRUE(shown);
+  auto& table = *shown;
+  ASSERT_EQ(table.numberOfSections(), 2);
+  EXPECT_EQ(table.numberOfRowsInSection(0), 1);
+  EXPECT_EQ(table.numberOfRowsInSection(1), 8);
 
   const std::pair<const char*, const char*> rows[] = {
       {"执业类型", "临床医生"}, {"职称", "主治医师"}, {"医院", "瑞金医院"},  {"科室", "内科--心内科"},
       {"个人简介", kBrief},     {"擅长疾病", "高血压,冠心病"}, {"荣誉（选填）", ""}, {"个人风采（选填）", "未选"},
   };
   for (int i = 0; i < 8; ++i) {
-    const auto& model = screen->certifyList()[1]->models[i];
-    EXPECT_EQ(model->title, rows[i].first) << "row " << i;
-    EXPECT_EQ(model->detail, rows[i].second) << rows[i].first;
+    auto cell = std::dynamic_pointer_cast<InfoCell>(table.cellForRowAtIndexPath(ui::IndexPath::forRow(i, 1)));
+    ASSERT_TRUE(cell) << "row " << i;
+    EXPECT_EQ(cell->normalTitle()->text(), rows[i].first) << "row " << i;
+    EXPECT_EQ(cell->detailLabel()->text(), rows[i].second) << rows[i].first;
   }
-  EXPECT_EQ(screen->rowNum(), 1);
-  EXPECT_EQ(screen->officeOneID(), 272);
-  EXPECT_EQ(screen->officeTwoID(), 301);
-  EXPECT_EQ(screen->brief(), kBrief);
-  EXPECT_EQ(screen->honorStr(), "");
+  EXPECT_EQ(screen->state().professId, 1);
+  EXPECT_EQ(screen->state().officeOneID, 272);
+  EXPECT_EQ(screen->state().officeTwoID, 301);
+  EXPECT_EQ(screen->state().brief, kBrief);
+  EXPECT_EQ(screen->state().honor, "");
 
   // The default picture stands until the stored one arrives, and only then is there an avatar.
-  EXPECT_TRUE(isDefaultIcon(row("头像")));
-  EXPECT_EQ(screen->iconUrl(), "");
-  ASSERT_TRUE(harness.runUntil([&] { return !screen->iconUrl().empty(); }));
-  EXPECT_EQ(screen->iconUrl(), avatarUrl());
-  ASSERT_TRUE(row("头像")->icon);
-  EXPECT_FALSE(isDefaultIcon(row("头像")));
-  EXPECT_EQ(row("头像")->icon->size().width, 8);
+  EXPECT_TRUE(showsDefaultIcon());
+  EXPECT_EQ(screen->state().iconUrl, "");
+  ASSERT_TRUE(harness.runUntil([&] { return !screen->state().iconUrl.empty(); }));
+  EXPECT_EQ(screen->state().iconUrl, avatarUrl());
+  ASSERT_TRUE(harness.runUntil([&] { return avatar() && !showsDefaultIcon(); }));
+  EXPECT_EQ(avatar()->size().width, 8);
 
   EXPECT_EQ(screen->heightForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)), 72);
   EXPECT_EQ(screen->heightForRowAtIndexPath(table, ui::IndexPath::forRow(3, 1)), 44);
@@ -224,9 +255,10 @@ TEST_F(NextCertifyTest, FormIsPrefilledFromTheStoredProfile) {
   EXPECT_FALSE(screen->viewForFooterInSection(table, 0));
   auto footer = screen->viewForFooterInSection(table, 1);
   ASSERT_TRUE(footer);
-  ASSERT_EQ(screen->submitButton()->superview(), footer);
-  EXPECT_EQ(screen->submitButton()->currentTitle(), "提交");
-  auto background = screen->submitButton()->currentBackgroundImage();
+  auto submitButton = std::dynamic_pointer_cast<ui::Button>(harness.find("提交"));
+  ASSERT_TRUE(submitButton);
+  ASSERT_EQ(submitButton->superview(), footer);
+  auto background = submitButton->currentBackgroundImage();
   ASSERT_TRUE(background);
   EXPECT_EQ(background->name(), "btn_bg_normal");
 }
@@ -244,8 +276,8 @@ TEST_F(NextCertifyTest, DepartmentShowsOnlyWhenBothNamesAreKnown) {
     info.subject2 = c.subject2;
     open(info);
     EXPECT_EQ(detail("科室"), c.shown) << c.subject << "/" << c.subject2;
-    EXPECT_EQ(screen->officeOneName(), c.subject);
-    EXPECT_EQ(screen->officeTwoName(), c.subject2);
+    EXPECT_EQ(screen->state().officeOneName, c.subject);
+    EXPECT_EQ(screen->state().officeTwoName, c.subject2);
   }
 }
 
@@ -258,10 +290,10 @@ TEST_F(NextCertifyTest, AvatarThatCannotBeLoadedKeepsTheDefaultAndAsksForAnUploa
   ui::RemoteImage::load(info.photo, [&](std::shared_ptr<const ui::Image>) { ended = true; });
   ASSERT_TRUE(harness.runUntil([&] { return ended; }));
   base::RunLoop::main().runPending();
-  EXPECT_TRUE(isDefaultIcon(row("头像")));
-  EXPECT_EQ(screen->iconUrl(), "");
+  EXPECT_TRUE(showsDefaultIcon());
+  EXPECT_EQ(screen->state().iconUrl, "");
 
-  screen->commitAction();
+  tapSubmit();
   expectHiddenAfter("请上传您的头像！", 0.5);
   EXPECT_TRUE(server.requestsTo(kJobRoute).empty());
 }
@@ -284,9 +316,9 @@ TEST_F(NextCertifyTest, PracticeTypeThenTitleThroughTheirPickers) {
   harness.advance(1);
   EXPECT_EQ(navigation->topViewController(), screen);
   EXPECT_EQ(detail("执业类型"), type.name);
-  EXPECT_EQ(screen->profess_job(), type.name);
+  EXPECT_EQ(screen->state().profess_job, type.name);
   ASSERT_NE(type.id, 0);
-  EXPECT_EQ(screen->rowNum(), type.id);
+  EXPECT_EQ(screen->state().professId, type.id);
 
   tapRow("职称");
   auto titles = topAs<ProfessController>();
@@ -300,7 +332,7 @@ TEST_F(NextCertifyTest, PracticeTypeThenTitleThroughTheirPickers) {
   titles->saveAction();
   harness.advance(1);
   EXPECT_EQ(detail("职称"), title);
-  EXPECT_EQ(screen->job(), title);
+  EXPECT_EQ(screen->state().job, title);
 
   // Another practice type leaves the chosen title alone.
   tapRow("执业类型");
@@ -309,8 +341,8 @@ TEST_F(NextCertifyTest, PracticeTypeThenTitleThroughTheirPickers) {
   again->didSelectRowAtIndexPath(*again->tbOne(), ui::IndexPath::forRow(0, 0));
   again->saveAction();
   harness.advance(1);
-  EXPECT_EQ(screen->profess_job(), again->currentArr()[0].name);
-  EXPECT_EQ(screen->job(), title);
+  EXPECT_EQ(screen->state().profess_job, again->currentArr()[0].name);
+  EXPECT_EQ(screen->state().job, title);
 }
 
 TEST_F(NextCertifyTest, StoredPracticeTypeOpensItsTitlesAtOnce) {
@@ -341,7 +373,7 @@ TEST_F(NextCertifyTest, HospitalComesBackFromTheRegionAndHospitalPickers) {
   harness.advance(1);
   EXPECT_EQ(navigation->topViewController(), screen);
   EXPECT_EQ(detail("医院"), "宁波市李惠利医院");
-  EXPECT_EQ(screen->hospital(), "宁波市李惠利医院");
+  EXPECT_EQ(screen->state().hospital, "宁波市李惠利医院");
 }
 
 TEST_F(NextCertifyTest, DepartmentPickerGetsTheCurrentChoiceAndReturnsBothLevels) {
@@ -365,10 +397,10 @@ TEST_F(NextCertifyTest, DepartmentPickerGetsTheCurrentChoiceAndReturnsBothLevels
   harness.advance(1);
   EXPECT_EQ(navigation->topViewController(), screen);
   EXPECT_EQ(detail("科室"), first.name + "--" + second.name);
-  EXPECT_EQ(screen->officeOneName(), first.name);
-  EXPECT_EQ(screen->officeTwoName(), second.name);
-  EXPECT_EQ(screen->officeOneID(), first.id);
-  EXPECT_EQ(screen->officeTwoID(), second.id);
+  EXPECT_EQ(screen->state().officeOneName, first.name);
+  EXPECT_EQ(screen->state().officeTwoName, second.name);
+  EXPECT_EQ(screen->state().officeOneID, first.id);
+  EXPECT_EQ(screen->state().officeTwoID, second.id);
 }
 
 TEST_F(NextCertifyTest, IntroductionAndHonoursComeBackFromTheTextEditor) {
@@ -387,7 +419,7 @@ TEST_F(NextCertifyTest, IntroductionAndHonoursComeBackFromTheTextEditor) {
   harness.advance(1);
   EXPECT_EQ(navigation->topViewController(), screen);
   EXPECT_EQ(detail("个人简介"), newBrief);
-  EXPECT_EQ(screen->brief(), newBrief);
+  EXPECT_EQ(screen->state().brief, newBrief);
 
   tapRow("荣誉（选填）");
   editor = topAs<PersonalProfileController>();
@@ -399,8 +431,8 @@ TEST_F(NextCertifyTest, IntroductionAndHonoursComeBackFromTheTextEditor) {
   editor->saveAction();
   harness.advance(1);
   EXPECT_EQ(detail("荣誉（选填）"), honours);
-  EXPECT_EQ(screen->honorStr(), honours);
-  EXPECT_EQ(screen->brief(), newBrief);
+  EXPECT_EQ(screen->state().honor, honours);
+  EXPECT_EQ(screen->state().brief, newBrief);
 }
 
 TEST_F(NextCertifyTest, DiseasesNeedASecondLevelDepartmentFirst) {
@@ -430,7 +462,7 @@ TEST_F(NextCertifyTest, DiseasesComeBackFromTheirPicker) {
   harness.advance(1);
   EXPECT_EQ(navigation->topViewController(), screen);
   EXPECT_EQ(detail("擅长疾病"), chosen);
-  EXPECT_EQ(screen->special(), chosen);
+  EXPECT_EQ(screen->state().special, chosen);
 }
 
 TEST_F(NextCertifyTest, PersonalStyleAddressesMarkTheRowChosenOrNot) {
@@ -450,7 +482,7 @@ TEST_F(NextCertifyTest, PersonalStyleAddressesMarkTheRowChosenOrNot) {
   style->saveAction();
   harness.advance(1);
   EXPECT_EQ(detail("个人风采（选填）"), "已选");
-  EXPECT_EQ(screen->arrUrlThree(), (std::vector<std::string>{"http://img/s1.jpg", "http://img/s2.jpg"}));
+  EXPECT_EQ(screen->state().styleUrls, (std::vector<std::string>{"http://img/s1.jpg", "http://img/s2.jpg"}));
 
   ASSERT_TRUE(PhotoPersonal().savePhotoPersonal(PhotoPersonal{}));
   tapRow("个人风采（选填）");
@@ -459,7 +491,7 @@ TEST_F(NextCertifyTest, PersonalStyleAddressesMarkTheRowChosenOrNot) {
   style->saveAction();
   harness.advance(1);
   EXPECT_EQ(detail("个人风采（选填）"), "未选");
-  EXPECT_TRUE(screen->arrUrlThree().empty());
+  EXPECT_TRUE(screen->state().styleUrls.empty());
 }
 
 TEST_F(NextCertifyTest, ChecksRunInOrderAndSendNothing) {
@@ -488,10 +520,10 @@ TEST_F(NextCertifyTest, ChecksRunInOrderAndSendNothing) {
     open(info, c.noCertificates ? std::vector<std::string>{} : std::vector<std::string>{"http://img/p1.jpg"},
          c.noIdCard ? std::vector<std::string>{} : std::vector<std::string>{"http://img/id1.jpg"});
     if (!info.photo.empty()) {
-      ASSERT_TRUE(harness.runUntil([&] { return !screen->iconUrl().empty(); }));
+      ASSERT_TRUE(harness.runUntil([&] { return !screen->state().iconUrl.empty(); }));
     }
     const auto events = services::Analytics::shared()->events().size();
-    screen->commitAction();
+    tapSubmit();
     EXPECT_EQ(services::Analytics::shared()->events().size(), events + 1) << "the tap is counted first";
     expectHiddenAfter(c.message, 0.5);
     EXPECT_TRUE(server.requestsTo(kJobRoute).empty());
@@ -633,13 +665,13 @@ TEST_F(NextCertifyTest, RefusalsAndFailuresKeepTheFormAndStoreNothing) {
       server.on(kJobRoute, *c.reply);
     else
       server.stop();
-    screen->commitAction();
+    tapSubmit();
     ASSERT_TRUE(harness.runUntil([&] { return !hudText().empty(); }));
     expectHiddenAfter(c.message, 0.5);
     harness.advance(1);
     EXPECT_EQ(navigation->topViewController(), screen);
-    EXPECT_EQ(screen->profess_job(), "临床医生");
-    EXPECT_EQ(screen->iconUrl(), avatarUrl());
+    EXPECT_EQ(screen->state().profess_job, "临床医生");
+    EXPECT_EQ(screen->state().iconUrl, avatarUrl());
     EXPECT_EQ(DoctorIdenTool::backIden(), DoctorIdenTool::kDoctorNotCertified);
     EXPECT_TRUE(PhotoZBar::photoZbar().iconData.empty());
   }
@@ -648,10 +680,9 @@ TEST_F(NextCertifyTest, RefusalsAndFailuresKeepTheFormAndStoreNothing) {
 TEST_F(NextCertifyTest, UploadedAvatarReplacesTheRowAndItsAddress) {
   server.on(kUploadRoute, FakeReply::json({{"code", 0}, {"data", {{{"url", "http://img/new.jpg"}}}}}));
   openWithAvatar(fullProfile());
-  auto sent = picture(30, 30, 7);
-  screen->uploadIcon({sent});
-  ASSERT_TRUE(harness.runUntil([&] { return screen->iconUrl() == "http://img/new.jpg"; }));
-  EXPECT_EQ(row("头像")->icon, sent);
+  uploadAvatar(picture(30, 30, 7));
+  ASSERT_TRUE(harness.runUntil([&] { return screen->state().iconUrl == "http://img/new.jpg"; }));
+  EXPECT_EQ(avatar()->size().width, 30) << "the picture uploaded";
   const auto request = server.requestsTo(kUploadRoute).at(0);
   ASSERT_EQ(request.parts.size(), 1u);
   EXPECT_EQ(request.parts[0].name, "Filedata1");
@@ -665,15 +696,14 @@ TEST_F(NextCertifyTest, UploadedAvatarIsNotReplacedByTheStoredOneArrivingLate) {
   PersonalInfo info = fullProfile();
   info.photo = server.url("pics/slow.png");
   open(info);
-  auto sent = picture(30, 30, 7);
-  screen->uploadIcon({sent});
-  ASSERT_TRUE(harness.runUntil([&] { return screen->iconUrl() == "http://img/new.jpg"; }));
+  uploadAvatar(picture(30, 30, 7));
+  ASSERT_TRUE(harness.runUntil([&] { return screen->state().iconUrl == "http://img/new.jpg"; }));
   bool ended = false;
   ui::RemoteImage::load(info.photo, [&](std::shared_ptr<const ui::Image>) { ended = true; });
   ASSERT_TRUE(harness.runUntil([&] { return ended; }));
   base::RunLoop::main().runPending();
-  EXPECT_EQ(screen->iconUrl(), "http://img/new.jpg");
-  EXPECT_EQ(row("头像")->icon, sent);
+  EXPECT_EQ(screen->state().iconUrl, "http://img/new.jpg");
+  EXPECT_EQ(avatar()->size().width, 30) << "the picture uploaded, not the late one";
 }
 
 TEST_F(NextCertifyTest, FailedAvatarUploadsKeepThePreviousAvatar) {
@@ -692,12 +722,12 @@ TEST_F(NextCertifyTest, FailedAvatarUploadsKeepThePreviousAvatar) {
     SCOPED_TRACE(c.what);
     server.on(kUploadRoute, c.reply);
     openWithAvatar(fullProfile());
-    const auto before = row("头像")->icon;
-    screen->uploadIcon({picture(30, 30, 7)});
+    const auto before = avatar();
+    uploadAvatar(picture(30, 30, 7));
     ASSERT_TRUE(harness.runUntil([&] { return !hudText().empty(); }));
     expectHiddenAfter(c.message, 0.8);
-    EXPECT_EQ(screen->iconUrl(), avatarUrl());
-    EXPECT_EQ(row("头像")->icon, before);
+    EXPECT_EQ(screen->state().iconUrl, avatarUrl());
+    EXPECT_EQ(avatar(), before);
   }
 }
 
@@ -707,7 +737,7 @@ TEST_F(NextCertifyTest, AlbumPictureIsPickedFromTheSheetAndUploaded) {
   library->setAuthorizationStatus(media::AuthorizationStatus::Authorized);
   library->setPictures({picture(40, 40, 3)});
   open(fullProfile());
-  screen->didSelectRowAtIndexPath(*screen->tbCertify(), ui::IndexPath::forRow(0, 0));
+  selectRow("头像");
   ASSERT_EQ(harness.sheets().size(), 1u);
   EXPECT_EQ(harness.sheets()[0]->title(), "");
   ASSERT_TRUE(harness.pressAlertButton("相册")) << harness.lastError();
@@ -720,14 +750,14 @@ TEST_F(NextCertifyTest, AlbumPictureIsPickedFromTheSheetAndUploaded) {
   picker->pick(0);
   harness.advance(1);
   EXPECT_FALSE(screen->presentedViewController());
-  ASSERT_TRUE(harness.runUntil([&] { return screen->iconUrl() == "http://img/album.jpg"; }));
+  ASSERT_TRUE(harness.runUntil([&] { return screen->state().iconUrl == "http://img/album.jpg"; }));
   EXPECT_EQ(server.requestsTo(kUploadRoute).size(), 1u);
 }
 
 TEST_F(NextCertifyTest, RefusedPhotoLibraryShowsTheNoPermissionScreen) {
   media::PhotoLibrary::shared()->setAuthorizationStatus(media::AuthorizationStatus::Denied);
   open(fullProfile());
-  screen->didSelectRowAtIndexPath(*screen->tbCertify(), ui::IndexPath::forRow(0, 0));
+  selectRow("头像");
   ASSERT_TRUE(harness.pressAlertButton("相册")) << harness.lastError();
   harness.advance(1);
   auto presented = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
