@@ -45,12 +45,13 @@ class HospitalController : public PickerViewController, public ui::TableViewData
   std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
   void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
-  const std::vector<MajorModel>& arrHospital() const { return arrHospital_; }
-  const std::string& hospitalName() const { return hospitalName_; }
-  int currentRow() const { return currentRow_; }
-  std::shared_ptr<ui::TableView> tbHospital() const { return tbHospital_; }
-  // The "暂无医院" label, once a city without hospitals has shown it.
-  std::shared_ptr<ui::Label> lbNoneData() const { return lbNoneData_; }
+  // The hospitals listed, and the one chosen.
+  struct State {
+    std::vector<MajorModel> arrHospital;
+    std::string hospitalName;
+    int currentRow;
+  };
+  State state() const { return {arrHospital_, hospitalName_, currentRow_}; }
 
  protected:
   void save() override;

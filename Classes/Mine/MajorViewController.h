@@ -16,9 +16,6 @@ class MajorViewController : public TwoColumnPicker<MajorModel> {
 
   void setResumeBlock(ResumeBlock block) { resumeBlock_ = std::move(block); }
 
-  int cityID() const { return cityID_; }
-  const std::string& majorName() const { return majorName_; }
-
  protected:
   void loadLists() override;
   std::vector<MajorModel> rightItemsFor(const MajorModel& group) override;

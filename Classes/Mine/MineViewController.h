@@ -49,6 +49,15 @@ class MineViewController : public BasicViewController,
   // The menu fills what the header leaves of the view.
   void viewDidLayoutSubviews() override;
 
+  void certifyViewController(CertifyViewController& screen, bool success) override;
+
+  int numberOfSections(ui::TableView& table) override;
+  int numberOfRowsInSection(ui::TableView& table, int section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+  std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+  void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+
+ private:
   // The personal record from the server, once per screen.
   void loadInfo();
   // The menu of the current identity.
@@ -60,28 +69,6 @@ class MineViewController : public BasicViewController,
   // The header's action: the profile editor, or "请先登录" for a visitor.
   void fillInfoAction();
   void loginOrRegisterAction();
-
-  void certifyViewController(CertifyViewController& screen, bool success) override;
-
-  int numberOfSections(ui::TableView& table) override;
-  int numberOfRowsInSection(ui::TableView& table, int section) override;
-  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
-  std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
-  void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
-
-  int identifyState() const { return identifyState_; }
-  bool isAnimation() const { return isAnimation_; }
-  const std::vector<MineGroupModel>& doctorGroups() const { return doctorGroups_; }
-  const std::shared_ptr<ui::TableView>& tbMine() const { return tbMine_; }
-  const std::shared_ptr<ui::ImageView>& userIcon() const { return userIcon_; }
-  const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
-  const std::shared_ptr<ui::Label>& doctorIDLabel() const { return doctorIDLabel_; }
-  const std::shared_ptr<ui::Label>& hospitalLabel() const { return hospitalLabel_; }
-  const std::shared_ptr<ui::Label>& positionLabel() const { return positionLabel_; }
-  const std::shared_ptr<ui::Label>& whoLabel() const { return whoLabel_; }
-  const std::shared_ptr<ui::Button>& loginRegisterBtn() const { return loginRegisterBtn_; }
-
- private:
   void buildLayout();
   void openCertification();
   // The student screens get the avatar: fetched from the doctor's photo address, or the

@@ -42,20 +42,20 @@ class OutstandingController : public BasicViewController,
   std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
   void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
-  // The save button's action.
-  void saveAction();
-
   // The chosen names as saving hands them back: "A,C,B" in the order chosen.
   static std::string joinedNames(const std::vector<MajorModel>& chosen);
 
-  std::shared_ptr<ui::TableView> tbOffice() const { return tbOffice_; }
-  std::shared_ptr<ui::TableView> tbDisease() const { return tbDisease_; }
-  std::shared_ptr<ui::Button> saveButton() const { return saveButton_; }
-  const std::vector<MajorModel>& arrOffice() const { return arrOffice_; }
-  const std::vector<MajorModel>& arrDisease() const { return arrDisease_; }
-  const std::vector<MajorModel>& arrName() const { return arrName_; }
+  // The departments and diseases listed, and the diseases chosen in their order.
+  struct State {
+    std::vector<MajorModel> arrOffice;
+    std::vector<MajorModel> arrDisease;
+    std::vector<MajorModel> arrName;
+  };
+  State state() const { return {arrOffice_, arrDisease_, arrName_}; }
 
  private:
+  // The save button's action.
+  void saveAction();
   std::vector<MajorModel> itemsOf(const base::Value& resource, int id) const;
   void reloadTable(const std::shared_ptr<ui::TableView>& table, bool empty);
 

@@ -30,16 +30,11 @@ class PersonalProfileController : public BasicViewController {
   const std::string& flag() const { return flag_; }
   void setResumeBlock(ResumeBlock block) { resumeBlock_ = std::move(block); }
 
-  void saveAction();
-
   // The part between the first "<b>" and the first "</b>" when that mark follows it; else the text.
   static std::string reduceBoldMarks(const std::string& text);
 
-  std::shared_ptr<ui::TextView> tvProfile() const { return tvProfile_; }
-  std::shared_ptr<ui::Label> lbWords() const { return lbWords_; }
-  std::shared_ptr<ui::Button> saveButton() const { return saveButton_; }
-
  private:
+  void saveAction();
   void showRefusal(const std::string& text, bool asError);
   void finish(const std::string& text);
 

@@ -33,10 +33,6 @@ class PersonalStyleController : public BasicViewController,
 
   void setResume(ResumeBlock block) { resume_ = std::move(block); }
 
-  // Lays out the photo cells and, below six, the add cell in three columns.
-  void initContentView();
-  // The add cell: the sheet of "拍照" and "相册".
-  void personalStyleAction();
   void clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) override;
   void assetPickerControllerDidFinishPicking(media::AssetPickerController& picker,
                                              const std::vector<media::Asset>& assets) override;
@@ -45,19 +41,25 @@ class PersonalStyleController : public BasicViewController,
                                                   const media::PickedMedia& media) override;
   void imagePickerControllerDidCancel(media::ImagePickerController& picker) override;
   // Sends the new pictures at once; only what the server took joins the grid and the store.
+  // More than six in all are refused with "最多6张" (which the pickers' limits never send).
   void uploadImage(const Images& images);
-  void saveAction();
 
   // A camera picture as it is uploaded.
   static std::shared_ptr<const ui::Image> reducedCameraImage(const std::shared_ptr<const ui::Image>& image);
 
-  const Images& arrImage() const { return arrImage_; }
-  const std::vector<std::string>& arrUrl() const { return arrUrl_; }
-  const std::string& takePhoto() const { return takePhoto_; }
-  std::shared_ptr<ui::View> contentView() const { return contentView_; }
-  std::shared_ptr<ui::Button> saveButton() const { return saveButton_; }
+  // The photos of the grid, beside their addresses.
+  struct State {
+    Images arrImage;
+    std::vector<std::string> arrUrl;
+  };
+  State state() const { return {arrImage_, arrUrl_}; }
 
  private:
+  // Lays out the photo cells and, below six, the add cell in three columns.
+  void initContentView();
+  // The add cell: the sheet of "拍照" and "相册".
+  void personalStyleAction();
+  void saveAction();
   void openAlbum();
   void openCamera();
   void showFailure(const std::string& text, double seconds);

@@ -21,14 +21,6 @@ class PickerViewController : public BasicViewController {
   static constexpr double kPromptSeconds = 0.5;
   static constexpr double kNetworkFailureSeconds = 0.8;
 
-  // The save button's action: disables the buttons, then save().
-  void saveAction();
-
-  // Null until the screen puts its save button up.
-  std::shared_ptr<ui::Button> saveButton() const { return saveButton_; }
-  // The back arrow of the bar, null before the screen loads.
-  std::shared_ptr<ui::Button> btnBack();
-
   // The prompt of an incomplete choice, hidden 0.5 s later.
   static void showPrompt(const std::string& prompt);
   // What a profile edit that was not saved came to: the refusal, hidden 0.5 s later, or
@@ -44,6 +36,8 @@ class PickerViewController : public BasicViewController {
   virtual void save() = 0;
 
   void addSaveButton();
+  // The save button's action: disables the buttons, then save().
+  void saveAction();
   void endSaving();
   // Shows the prompt of an incomplete choice (hidden 0.5 s later) and ends the save.
   void refuse(const std::string& prompt);
@@ -56,6 +50,8 @@ class PickerViewController : public BasicViewController {
   static void hideMessageAfter(double seconds);
 
  private:
+  // The back arrow of the bar, null before the screen loads.
+  std::shared_ptr<ui::Button> btnBack();
   void setButtonsEnabled(bool enabled);
 
   bool lockBack_;

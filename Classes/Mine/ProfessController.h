@@ -45,14 +45,18 @@ class ProfessController : public PickerViewController, public ui::TableViewDataS
   std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
   void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
-  const std::vector<MajorModel>& currentArr() const { return currentArr_; }
-  int currentRow() const { return currentRow_; }
-  const std::string& professName() const { return professName_; }
-  int professID() const { return professID_; }
-  const std::string& professType() const { return professType_; }
-  std::shared_ptr<ui::TableView> tbOne() const { return tbOne_; }
   // The separator line types of a row of the list shown.
   std::vector<int> lineTypes(int row) const;
+
+  // The list shown, and the entry chosen.
+  struct State {
+    std::vector<MajorModel> currentArr;
+    int currentRow;
+    std::string professName;
+    int professID;
+    std::string professType;
+  };
+  State state() const { return {currentArr_, currentRow_, professName_, professID_, professType_}; }
 
  protected:
   void save() override;

@@ -46,43 +46,22 @@ class ProfileViewController : public BasicViewController,
   const std::optional<PersonalInfo>& personalInfo() const { return personalInfo_; }
   void setIcon(std::shared_ptr<const ui::Image> icon) { icon_ = std::move(icon); }
 
-  // Leaves "register" mode: the tab shell becomes the window's root, opened on "我的".
-  void overBack();
-  // Sets the pending sex, builds the rows, takes the practice type and reloads.
-  void loadInfoS();
-  // Builds both row sets from the record.
-  void loadData();
-
   // The "%@--%@" of two texts when both are non-empty, else "".
   static std::string joined(const std::string& first, const std::string& second);
   // "" for an empty sex, "男" for 0, "女" for 1, "" otherwise.
   static std::string sexText(const std::string& sex);
 
-  // The sex panel's buttons, and the tap on its cover (the same as cancel).
-  void chooseSexAction();
-  void cancelSexAction();
-  // The date panel's buttons, its value change, and the tap on its cover.
-  void sureAction();
-  void cancelAction();
-  void dataValueChanged();
-  void changeSex(const std::shared_ptr<ProfileInfoModel>& model);
-  void changeBirthday(const std::shared_ptr<ProfileInfoModel>& model);
-
-  const Groups& doctorList() const { return doctorList_; }
-  const Groups& studentList() const { return studentList_; }
-  // The set the table shows now.
-  const Groups& shownList() const;
-  int rowNum() const { return rowNum_; }
-  int officeOneID() const { return officeOneID_; }
-  const std::string& officeOneName() const { return officeOneName_; }
-  const std::string& officeTwoName() const { return officeTwoName_; }
-  const std::string& sex() const { return sex_; }
-  const std::string& birthday() const { return birthday_; }
-  std::shared_ptr<ui::TableView> tbInfo() const { return tbInfo_; }
-  std::shared_ptr<ui::PickerView> pickView() const { return pickView_; }
-  std::shared_ptr<ui::DatePicker> datePicker() const { return datePicker_; }
-  bool isSexPanelUp() const { return coverViewSex_ != nullptr; }
-  bool isDatePanelUp() const { return coverViewBir_ != nullptr; }
+  // What the screen holds besides its rows: the practice type and departments handed to
+  // their pickers, and the sex and birthday the panels stand on.
+  struct State {
+    int rowNum = 0;
+    int officeOneID = 0;
+    std::string officeOneName;
+    std::string officeTwoName;
+    std::string sex;
+    std::string birthday;
+  };
+  State state() const { return {rowNum_, officeOneID_, officeOneName_, officeTwoName_, sex_, birthday_}; }
 
   int numberOfSections(ui::TableView& tableView) override;
   int numberOfRowsInSection(ui::TableView& tableView, int section) override;
@@ -99,6 +78,23 @@ class ProfileViewController : public BasicViewController,
   void didSelectRow(ui::PickerView& picker, int row, int component) override;
 
  private:
+  // Leaves "register" mode: the tab shell becomes the window's root, opened on "我的".
+  void overBack();
+  // Sets the pending sex, builds the rows, takes the practice type and reloads.
+  void loadInfoS();
+  // Builds both row sets from the record.
+  void loadData();
+  // The set the table shows now.
+  const Groups& shownList() const;
+  // The sex panel's buttons, and the tap on its cover (the same as cancel).
+  void chooseSexAction();
+  void cancelSexAction();
+  // The date panel's buttons, its value change, and the tap on its cover.
+  void sureAction();
+  void cancelAction();
+  void dataValueChanged();
+  void changeSex(const std::shared_ptr<ProfileInfoModel>& model);
+  void changeBirthday(const std::shared_ptr<ProfileInfoModel>& model);
   bool isRegistering() const { return flag_ == kRegisterFlag; }
   // Whether the lock rule lets the row open; says why not when it does not.
   bool mayOpen(const ProfileInfoModel& model, int section);

@@ -53,17 +53,22 @@ class ProvinceViewController : public PickerViewController,
   std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
   void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
-  int provinceID() const { return provinceID_; }
-  const std::string& provinceName() const { return provinceName_; }
-  int cityID() const { return cityID_; }
-  const std::string& cityName() const { return cityName_; }
-  const std::string& hospitalName() const { return hospitalName_; }
-  int currentRowOne() const { return currentRowOne_; }
-  int currentRowTwo() const { return currentRowTwo_; }
-  const std::vector<ProvinceModel>& arrProvince() const { return arrProvince_; }
-  const std::vector<CityModel>& arrCity() const { return arrCity_; }
-  std::shared_ptr<ui::TableView> tbProvince() const { return tbProvince_; }
-  std::shared_ptr<ui::TableView> tbCity() const { return tbCity_; }
+  // The regions listed, and those chosen (the hospital too, in the hospital modes).
+  struct State {
+    int provinceID;
+    std::string provinceName;
+    int cityID;
+    std::string cityName;
+    std::string hospitalName;
+    int currentRowOne;
+    int currentRowTwo;
+    std::vector<ProvinceModel> arrProvince;
+    std::vector<CityModel> arrCity;
+  };
+  State state() const {
+    return {provinceID_,    provinceName_,  cityID_,      cityName_, hospitalName_,
+            currentRowOne_, currentRowTwo_, arrProvince_, arrCity_};
+  }
 
  protected:
   void save() override;

@@ -18,10 +18,6 @@ class SchoolCityController : public TwoColumnPicker<SchoolCityModel> {
 
   void setResumeBlock(ResumeBlock block) { resumeBlock_ = std::move(block); }
 
-  int provinceID() const { return provinceID_; }
-  int num() const { return num_; }
-  const std::string& schoolName() const { return schoolName_; }
-
  protected:
   void loadLists() override;
   std::vector<SchoolCityModel> rightItemsFor(const SchoolCityModel& region) override;

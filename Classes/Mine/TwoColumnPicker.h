@@ -34,16 +34,14 @@ class TwoColumnPicker : public BasicViewController, public ui::TableViewDataSour
   std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
   void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
-  // The save button's action.
-  void saveAction();
-
-  std::shared_ptr<ui::TableView> leftTable() const { return leftTable_; }
-  std::shared_ptr<ui::TableView> rightTable() const { return rightTable_; }
-  std::shared_ptr<ui::Button> saveButton() const { return saveButton_; }
-  const std::vector<Item>& leftItems() const { return left_; }
-  const std::vector<Item>& rightItems() const { return right_; }
-  int currentRowOne() const { return currentRowOne_; }
-  int currentRowTwo() const { return currentRowTwo_; }
+  // The two lists shown, and the row chosen in each.
+  struct State {
+    std::vector<Item> leftItems;
+    std::vector<Item> rightItems;
+    int currentRowOne;
+    int currentRowTwo;
+  };
+  State state() const { return {left_, right_, currentRowOne_, currentRowTwo_}; }
 
  protected:
   // `plainSelection`: left rows get a white selected background and the blue selection style.
@@ -76,6 +74,8 @@ class TwoColumnPicker : public BasicViewController, public ui::TableViewDataSour
   int currentRowTwo_ = -1;
 
  private:
+  // The save button's action.
+  void saveAction();
   void reloadTable(const std::shared_ptr<ui::TableView>& table);
 
   int leftTag_;

@@ -178,6 +178,16 @@ class NextCertifyTest : public ::testing::Test {
 
   void tapSubmit() { ASSERT_TRUE(harness.tap("提交")) << harness.lastError(); }
 
+  // On a picker: taps row `row` of its table (the one tagged `tag`, or its only one), and its save button.
+  void tapPickerRow(int row, int tag = 0) {
+    auto table = tag ? std::dynamic_pointer_cast<ui::TableView>(harness.findTag(tag)) : harness.find<ui::TableView>();
+    ASSERT_TRUE(table);
+    auto cell = table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+    ASSERT_TRUE(cell) << "no row " << row;
+    ASSERT_TRUE(harness.tap(cell)) << harness.lastError();
+  }
+  void tapPickerSave() { ASSERT_TRUE(harness.tap("~save_btn")) << harness.lastError(); }
+
   template <typename T>
   std::shared_ptr<T> topAs() const {
     return std::dynamic_pointer_cast<T>(navigation->topViewController());
@@ -309,10 +319,10 @@ TEST_F(NextCertifyTest, PracticeTypeThenTitleThroughTheirPickers) {
   ASSERT_TRUE(types);
   EXPECT_EQ(types->title(), "执业类型");
   EXPECT_EQ(types->flag(), "certifyOne");
-  ASSERT_GE(types->currentArr().size(), 2u);
-  const auto type = types->currentArr()[1];
-  types->didSelectRowAtIndexPath(*types->tbOne(), ui::IndexPath::forRow(1, 0));
-  types->saveAction();
+  ASSERT_GE(types->state().currentArr.size(), 2u);
+  const auto type = types->state().currentArr[1];
+  tapPickerRow(1);
+  tapPickerSave();
   harness.advance(1);
   EXPECT_EQ(navigation->topViewController(), screen);
   EXPECT_EQ(detail("执业类型"), type.name);
@@ -326,10 +336,10 @@ TEST_F(NextCertifyTest, PracticeTypeThenTitleThroughTheirPickers) {
   EXPECT_EQ(titles->title(), "职称");
   EXPECT_EQ(titles->flag(), "certifyTwo");
   EXPECT_EQ(titles->professId(), type.id);
-  ASSERT_FALSE(titles->currentArr().empty());
-  const std::string title = titles->currentArr()[0].name;
-  titles->didSelectRowAtIndexPath(*titles->tbOne(), ui::IndexPath::forRow(0, 0));
-  titles->saveAction();
+  ASSERT_FALSE(titles->state().currentArr.empty());
+  const std::string title = titles->state().currentArr[0].name;
+  tapPickerRow(0);
+  tapPickerSave();
   harness.advance(1);
   EXPECT_EQ(detail("职称"), title);
   EXPECT_EQ(screen->state().job, title);
@@ -338,10 +348,10 @@ TEST_F(NextCertifyTest, PracticeTypeThenTitleThroughTheirPickers) {
   tapRow("执业类型");
   auto again = topAs<ProfessController>();
   ASSERT_TRUE(again);
-  again->didSelectRowAtIndexPath(*again->tbOne(), ui::IndexPath::forRow(0, 0));
-  again->saveAction();
+  tapPickerRow(0);
+  tapPickerSave();
   harness.advance(1);
-  EXPECT_EQ(screen->state().profess_job, again->currentArr()[0].name);
+  EXPECT_EQ(screen->state().profess_job, again->state().currentArr[0].name);
   EXPECT_EQ(screen->state().job, title);
 }
 
@@ -361,15 +371,15 @@ TEST_F(NextCertifyTest, HospitalComesBackFromTheRegionAndHospitalPickers) {
   ASSERT_TRUE(region);
   EXPECT_EQ(region->flag(), "certifyHospital");
   EXPECT_EQ(region->hospitalFlag(), "fromMine");
-  region->didSelectRowAtIndexPath(*region->tbProvince(), ui::IndexPath::forRow(0, 0));
-  region->didSelectRowAtIndexPath(*region->tbCity(), ui::IndexPath::forRow(0, 0));
+  tapPickerRow(0, 1001);
+  tapPickerRow(0, 2001);
   harness.advance(1);
   auto hospitals = topAs<HospitalController>();
   ASSERT_TRUE(hospitals);
   EXPECT_EQ(hospitals->hospitalFlag(), "fromMine");
-  ASSERT_TRUE(harness.runUntil([&] { return hospitals->arrHospital().size() == 2; }));
-  hospitals->didSelectRowAtIndexPath(*hospitals->tbHospital(), ui::IndexPath::forRow(1, 0));
-  hospitals->saveAction();
+  ASSERT_TRUE(harness.runUntil([&] { return hospitals->state().arrHospital.size() == 2; }));
+  tapPickerRow(1);
+  tapPickerSave();
   harness.advance(1);
   EXPECT_EQ(navigation->topViewController(), screen);
   EXPECT_EQ(detail("医院"), "宁波市李惠利医院");
@@ -387,13 +397,13 @@ TEST_F(NextCertifyTest, DepartmentPickerGetsTheCurrentChoiceAndReturnsBothLevels
   EXPECT_EQ(picker->officeOneName(), "内科");
   EXPECT_EQ(picker->officeTwoName(), "心内科");
 
-  ASSERT_GE(picker->leftItems().size(), 2u);
-  const auto first = picker->leftItems()[1];
-  picker->didSelectRowAtIndexPath(*picker->leftTable(), ui::IndexPath::forRow(1, 0));
-  ASSERT_FALSE(picker->rightItems().empty());
-  const auto second = picker->rightItems()[0];
-  picker->didSelectRowAtIndexPath(*picker->rightTable(), ui::IndexPath::forRow(0, 0));
-  picker->saveAction();
+  ASSERT_GE(picker->state().leftItems.size(), 2u);
+  const auto first = picker->state().leftItems[1];
+  tapPickerRow(1, 1000);
+  ASSERT_FALSE(picker->state().rightItems.empty());
+  const auto second = picker->state().rightItems[0];
+  tapPickerRow(0, 2000);
+  tapPickerSave();
   harness.advance(1);
   EXPECT_EQ(navigation->topViewController(), screen);
   EXPECT_EQ(detail("科室"), first.name + "--" + second.name);
@@ -414,8 +424,8 @@ TEST_F(NextCertifyTest, IntroductionAndHonoursComeBackFromTheTextEditor) {
   EXPECT_EQ(editor->title(), "个人简介");
   EXPECT_EQ(editor->flag(), "certifyProfile");
   EXPECT_EQ(editor->profile(), kBrief);
-  editor->tvProfile()->setText(newBrief);
-  editor->saveAction();
+  ASSERT_TRUE(harness.fillField(0, newBrief)) << harness.lastError();
+  tapPickerSave();
   harness.advance(1);
   EXPECT_EQ(navigation->topViewController(), screen);
   EXPECT_EQ(detail("个人简介"), newBrief);
@@ -427,8 +437,8 @@ TEST_F(NextCertifyTest, IntroductionAndHonoursComeBackFromTheTextEditor) {
   EXPECT_EQ(editor->title(), "荣誉（选填）");
   EXPECT_EQ(editor->flag(), "honour");
   EXPECT_EQ(editor->profile(), "");
-  editor->tvProfile()->setText(honours);
-  editor->saveAction();
+  ASSERT_TRUE(harness.fillField(0, honours)) << harness.lastError();
+  tapPickerSave();
   harness.advance(1);
   EXPECT_EQ(detail("荣誉（选填）"), honours);
   EXPECT_EQ(screen->state().honor, honours);
@@ -452,13 +462,13 @@ TEST_F(NextCertifyTest, DiseasesComeBackFromTheirPicker) {
   EXPECT_EQ(picker->title(), "擅长疾病");
   EXPECT_EQ(picker->officeOneID(), 272);
   EXPECT_EQ(picker->officeTwoID(), 301);
-  ASSERT_FALSE(picker->arrOffice().empty());
-  picker->didSelectRowAtIndexPath(*picker->tbOffice(), ui::IndexPath::forRow(0, 0));
-  ASSERT_GE(picker->arrDisease().size(), 2u);
-  const std::string chosen = picker->arrDisease()[1].name + "," + picker->arrDisease()[0].name;
-  picker->didSelectRowAtIndexPath(*picker->tbDisease(), ui::IndexPath::forRow(1, 0));
-  picker->didSelectRowAtIndexPath(*picker->tbDisease(), ui::IndexPath::forRow(0, 0));
-  picker->saveAction();
+  ASSERT_FALSE(picker->state().arrOffice.empty());
+  tapPickerRow(0, 1001);
+  ASSERT_GE(picker->state().arrDisease.size(), 2u);
+  const std::string chosen = picker->state().arrDisease[1].name + "," + picker->state().arrDisease[0].name;
+  tapPickerRow(1, 2001);
+  tapPickerRow(0, 2001);
+  tapPickerSave();
   harness.advance(1);
   EXPECT_EQ(navigation->topViewController(), screen);
   EXPECT_EQ(detail("擅长疾病"), chosen);
@@ -479,7 +489,7 @@ TEST_F(NextCertifyTest, PersonalStyleAddressesMarkTheRowChosenOrNot) {
   auto style = topAs<PersonalStyleController>();
   ASSERT_TRUE(style);
   EXPECT_EQ(style->title(), "个人风采（选填）");
-  style->saveAction();
+  tapPickerSave();
   harness.advance(1);
   EXPECT_EQ(detail("个人风采（选填）"), "已选");
   EXPECT_EQ(screen->state().styleUrls, (std::vector<std::string>{"http://img/s1.jpg", "http://img/s2.jpg"}));
@@ -488,7 +498,7 @@ TEST_F(NextCertifyTest, PersonalStyleAddressesMarkTheRowChosenOrNot) {
   tapRow("个人风采（选填）");
   style = topAs<PersonalStyleController>();
   ASSERT_TRUE(style);
-  style->saveAction();
+  tapPickerSave();
   harness.advance(1);
   EXPECT_EQ(detail("个人风采（选填）"), "未选");
   EXPECT_TRUE(screen->state().styleUrls.empty());
@@ -571,13 +581,13 @@ TEST_F(NextCertifyTest, HonoursAndStylePicturesAreSentWhenGiven) {
   tapRow("荣誉（选填）");
   auto editor = topAs<PersonalProfileController>();
   ASSERT_TRUE(editor);
-  editor->tvProfile()->setText("省级优秀医师");
-  editor->saveAction();
+  ASSERT_TRUE(harness.fillField(0, "省级优秀医师")) << harness.lastError();
+  tapPickerSave();
   harness.advance(1);
   tapRow("个人风采（选填）");
   auto style = topAs<PersonalStyleController>();
   ASSERT_TRUE(style);
-  style->saveAction();
+  tapPickerSave();
   harness.advance(1);
 
   submit();

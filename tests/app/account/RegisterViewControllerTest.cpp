@@ -321,7 +321,7 @@ TEST_F(RegistrationFlowTest, LeavingTheProfileAfterRegistrationOpensTheTabShellO
   ASSERT_TRUE(harness->tap("注册账号"));
   ASSERT_TRUE(harness->runUntil([&] { return profileAtRoot() != nullptr; }));
   dismissAlert();
-  profileAtRoot()->overBack();
+  ASSERT_TRUE(harness->back()) << harness->lastError();
   auto shell = std::dynamic_pointer_cast<ZVTabBarController>(root());
   ASSERT_TRUE(shell);
   ASSERT_TRUE(harness->runUntil([&] { return shell->selectedIndex() == 3; }));

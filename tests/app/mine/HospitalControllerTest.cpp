@@ -45,21 +45,22 @@ class HospitalControllerTest : public PickerFixture {
     region->setResumeBlock2([this](const std::string& name) { handedBack = name; });
     region->setResumeBlock([this](const std::string&, const std::string&) { regionEdited = true; });
     push(region);
-    tapRow(region->tbProvince(), 1);
-    tapRow(region->tbCity(), 1);
+    tapRow(tableOf(region, 1001), 1);
+    tapRow(tableOf(region, 2001), 1);
     picker = std::dynamic_pointer_cast<HospitalController>(top());
     ASSERT_TRUE(picker);
     harness.advance(1);
     // Hospitals, the placeholder or a message.
-    ASSERT_TRUE(settle([&] { return !picker->arrHospital().empty() || picker->lbNoneData() || !hudText().empty(); }));
+    ASSERT_TRUE(settle(
+        [&] { return !picker->state().arrHospital.empty() || labelOf(picker, "暂无医院") || !hudText().empty(); }));
   }
 
-  void save() { ASSERT_TRUE(harness.tap(picker->saveButton())) << harness.lastError(); }
-  void choose(int row) { tapRow(picker->tbHospital(), row); }
+  void save() { ASSERT_TRUE(harness.tap(saveButtonOf(picker))) << harness.lastError(); }
+  void choose(int row) { tapRow(tableOf(picker), row); }
 
   std::vector<std::string> names() const {
     std::vector<std::string> out;
-    for (const auto& item : picker->arrHospital()) out.push_back(item.name);
+    for (const auto& item : picker->state().arrHospital) out.push_back(item.name);
     return out;
   }
 };
@@ -76,10 +77,10 @@ TEST_F(HospitalControllerTest, TheHospitalsOfTheProvinceAndCityComeFromTheServer
                                             {"sign", Md5::getMd5_32Bit_String(std::string(kPid) + "2" + "330200" +
                                                                                ApiSign::apiKey())}}));
   EXPECT_EQ(names(), (std::vector<std::string>{"宁波市第一医院", "宁波市李惠利医院"}));
-  EXPECT_FALSE(picker->tbHospital()->isHidden());
-  EXPECT_FALSE(picker->lbNoneData());
-  EXPECT_EQ(picker->tbHospital()->visibleCells().size(), 2u);
-  EXPECT_EQ(picker->currentRow(), -1);
+  EXPECT_FALSE(tableOf(picker)->isHidden());
+  EXPECT_FALSE(labelOf(picker, "暂无医院"));
+  EXPECT_EQ(tableOf(picker)->visibleCells().size(), 2u);
+  EXPECT_EQ(picker->state().currentRow, -1);
   harness.advance(0.35);
   EXPECT_TRUE(ui::ProgressHUD::allHUDsForView(picker->view()).empty()) << "the loading overlay is gone";
 }
@@ -96,12 +97,12 @@ TEST_F(HospitalControllerTest, ACityWithoutHospitalsShowsThePlaceholderInsteadOf
     answerHospitals(c.reply);
     region.reset();
     openFromRegion("hospital");
-    ASSERT_TRUE(picker->lbNoneData());
-    EXPECT_EQ(picker->lbNoneData()->text(), "暂无医院");
-    EXPECT_FALSE(picker->lbNoneData()->isHidden());
-    EXPECT_TRUE(picker->tbHospital()->isHidden());
+    ASSERT_TRUE(labelOf(picker, "暂无医院"));
+    EXPECT_EQ(labelOf(picker, "暂无医院")->text(), "暂无医院");
+    EXPECT_FALSE(labelOf(picker, "暂无医院")->isHidden());
+    EXPECT_TRUE(tableOf(picker)->isHidden());
     EXPECT_TRUE(harness.shows("暂无医院"));
-    const ui::Rect frame = picker->lbNoneData()->frame();
+    const ui::Rect frame = labelOf(picker, "暂无医院")->frame();
     EXPECT_EQ(frame.width(), 100);
     EXPECT_EQ(frame.height(), 44);
     save();
@@ -115,13 +116,13 @@ TEST_F(HospitalControllerTest, ARefusedOrFailedListShowsItsTextAndLeavesTheListE
   answerHospitals({{"code", 3}, {"msg", "错误"}});
   openFromRegion("certifyHospital");
   EXPECT_EQ(hudText(), "对不起, 加载失败");
-  EXPECT_FALSE(hasPlaceholder(picker->tbHospital(), BasicViewController::kNetworkErrorTag));
+  EXPECT_FALSE(hasPlaceholder(tableOf(picker), BasicViewController::kNetworkErrorTag));
   harness.advance(0.55);
-  EXPECT_TRUE(hasPlaceholder(picker->tbHospital(), BasicViewController::kNetworkErrorTag))
+  EXPECT_TRUE(hasPlaceholder(tableOf(picker), BasicViewController::kNetworkErrorTag))
       << "the empty-list view once the message goes";
   harness.advance(0.3);
   EXPECT_EQ(hudText(), "");
-  EXPECT_TRUE(picker->arrHospital().empty());
+  EXPECT_TRUE(picker->state().arrHospital.empty());
   leave();
   leave();
 
@@ -129,11 +130,11 @@ TEST_F(HospitalControllerTest, ARefusedOrFailedListShowsItsTextAndLeavesTheListE
   region = AllocDeallocViewController::create<ProvinceViewController>();
   region->setFlag("certifyHospital");
   push(region);
-  tapRow(region->tbCity(), 0);
+  tapRow(tableOf(region, 2001), 0);
   picker = std::dynamic_pointer_cast<HospitalController>(top());
   ASSERT_TRUE(picker);
   ASSERT_TRUE(settle([&] { return hudText() == "对不起！网络原因，加载失败！"; }));
-  EXPECT_TRUE(picker->arrHospital().empty());
+  EXPECT_TRUE(picker->state().arrHospital.empty());
   expectHiddenAfter("对不起！网络原因，加载失败！", 0.8);
 }
 
@@ -141,7 +142,7 @@ TEST_F(HospitalControllerTest, AListWithoutCodeIsRefusedNotShown) {
   answerHospitals({{"data", {"协和医院"}}});
   openFromRegion("certifyHospital");
   EXPECT_EQ(hudText(), "对不起, 加载失败");
-  EXPECT_TRUE(picker->arrHospital().empty());
+  EXPECT_TRUE(picker->state().arrHospital.empty());
 }
 
 TEST_F(HospitalControllerTest, SavingWithoutAHospitalAsksForOne) {
@@ -149,8 +150,8 @@ TEST_F(HospitalControllerTest, SavingWithoutAHospitalAsksForOne) {
   openFromRegion("hospital");
   save();
   EXPECT_EQ(hudText(), "请选择医院");
-  EXPECT_TRUE(picker->saveButton()->isEnabled());
-  EXPECT_TRUE(picker->btnBack()->isEnabled());
+  EXPECT_TRUE(saveButtonOf(picker)->isEnabled());
+  EXPECT_TRUE(backButtonOf(picker)->isEnabled());
   expectHiddenAfter("请选择医院", 0.5);
   EXPECT_TRUE(server.requestsTo(kEditRoute).empty());
   EXPECT_EQ(top(), picker);
@@ -166,10 +167,10 @@ TEST_F(HospitalControllerTest, TheCertificationFormGetsTheNameAndBothPickersClos
     const auto opener = navigation->viewControllers().at(navigation->viewControllers().size() - 3);
     choose(0);
     choose(1);
-    EXPECT_EQ(picker->hospitalName(), "浙江省人民医院");
+    EXPECT_EQ(picker->state().hospitalName, "浙江省人民医院");
     save();
     EXPECT_EQ(handedBack, "浙江省人民医院");
-    EXPECT_EQ(region->hospitalName(), "浙江省人民医院");
+    EXPECT_EQ(region->state().hospitalName, "浙江省人民医院");
     harness.advance(1);
     EXPECT_EQ(top(), opener) << "both pickers left the stack";
     EXPECT_TRUE(server.requestsTo(kEditRoute).empty());
@@ -192,8 +193,8 @@ TEST_F(HospitalControllerTest, TheProfileModesStoreTheirHospitalFirst) {
     const auto sent = server.requestsTo(kEditRoute).size();
     choose(1);
     save();
-    EXPECT_FALSE(picker->saveButton()->isEnabled());
-    EXPECT_FALSE(picker->btnBack()->isEnabled());
+    EXPECT_FALSE(saveButtonOf(picker)->isEnabled());
+    EXPECT_FALSE(backButtonOf(picker)->isEnabled());
     ASSERT_TRUE(settle([&] { return handedBack.has_value(); }));
     EXPECT_EQ(handedBack, "宁波大学附属第一医院");
     const auto request = server.requestsTo(kEditRoute).at(sent);
@@ -224,9 +225,9 @@ TEST_F(HospitalControllerTest, ARefusedProfileEditKeepsTheRecordAndBothPickers) 
   EXPECT_FALSE(handedBack);
   EXPECT_EQ(PersonalInfo::personalInfo().hospital, "瑞金医院");
   EXPECT_EQ(top(), picker);
-  EXPECT_TRUE(picker->saveButton()->isEnabled());
-  EXPECT_TRUE(picker->btnBack()->isEnabled());
-  EXPECT_EQ(picker->hospitalName(), "宁波市第一医院");
+  EXPECT_TRUE(saveButtonOf(picker)->isEnabled());
+  EXPECT_TRUE(backButtonOf(picker)->isEnabled());
+  EXPECT_EQ(picker->state().hospitalName, "宁波市第一医院");
   expectHiddenAfter("对不起, 修改失败", 0.5);
 }
 

@@ -29,16 +29,16 @@ class MajorViewControllerTest : public TwoColumnPickerFixture {
     push(picker);
   }
 
-  void save() { ASSERT_TRUE(harness.tap(picker->saveButton())) << harness.lastError(); }
+  void save() { ASSERT_TRUE(harness.tap(saveButtonOf(picker))) << harness.lastError(); }
 };
 
 TEST_F(MajorViewControllerTest, SavesTheChosenMajorOnTheProfile) {
   server.on(kEditRoute, testing_support::FakeReply::json({{"code", 0}}));
   open();
   EXPECT_EQ(picker->title(), "专业");
-  EXPECT_EQ(picker->rightItems().at(0).name, "基础医学") << "group 1's majors at first";
-  tapRow(picker->leftTable(), 1);
-  tapRow(picker->rightTable(), 1);
+  EXPECT_EQ(picker->state().rightItems.at(0).name, "基础医学") << "group 1's majors at first";
+  tapRow(tableOf(picker, 1001), 1);
+  tapRow(tableOf(picker, 2001), 1);
   save();
   ASSERT_TRUE(waitForRequests(kEditRoute, 1));
   ASSERT_TRUE(settle([&] { return received.has_value(); }));
@@ -53,13 +53,12 @@ TEST_F(MajorViewControllerTest, SavesTheChosenMajorOnTheProfile) {
 
 TEST_F(MajorViewControllerTest, AnotherGroupClearsTheMajor) {
   open();
-  tapRow(picker->rightTable(), 0);
-  tapRow(picker->leftTable(), 1);
-  EXPECT_EQ(picker->cityID(), 2);
-  EXPECT_EQ(picker->majorName(), "");
+  tapRow(tableOf(picker, 2001), 0);
+  tapRow(tableOf(picker, 1001), 1);
+  EXPECT_EQ(picker->state().currentRowOne, 1) << "the second group";
   save();
   EXPECT_EQ(hudText(), "请选择完整的专业信息");
-  EXPECT_TRUE(picker->saveButton()->isEnabled());
+  EXPECT_TRUE(saveButtonOf(picker)->isEnabled());
   harness.advance(0.5);
   harness.advance(0.5);
   EXPECT_EQ(hudText(), "");
@@ -72,24 +71,24 @@ TEST_F(MajorViewControllerTest, ANetworkFailureKeepsTheRecordAndThePicker) {
   ASSERT_TRUE(stored.savePersonalInfo(stored));
   server.on(kEditRoute, testing_support::FakeReply::text("down", "text/html", 503));
   open();
-  tapRow(picker->rightTable(), 0);
+  tapRow(tableOf(picker, 2001), 0);
   save();
   ASSERT_TRUE(waitForRequests(kEditRoute, 1));
   ASSERT_TRUE(settle([&] { return hudText() == "对不起！网络原因，修改失败！"; }));
   EXPECT_FALSE(received);
   EXPECT_EQ(PersonalInfo::personalInfo().profession, "临床医学");
   EXPECT_EQ(top(), picker);
-  EXPECT_TRUE(picker->saveButton()->isEnabled());
+  EXPECT_TRUE(saveButtonOf(picker)->isEnabled());
 }
 
 TEST_F(MajorViewControllerTest, AMissingListGivesAnEmptyTableWithAPlaceholder) {
   std::filesystem::remove(lists / "schoole_major1.plist");
   writeList("schoole_major2.plist", {{"1", "基础医学"}});
   open();
-  EXPECT_TRUE(picker->leftItems().empty());
-  EXPECT_TRUE(picker->rightItems().empty()) << "a text where the names should be";
-  EXPECT_TRUE(picker->leftTable()->viewWithTag(BasicViewController::kNoDataTag));
-  EXPECT_TRUE(picker->rightTable()->viewWithTag(BasicViewController::kNoDataTag));
+  EXPECT_TRUE(picker->state().leftItems.empty());
+  EXPECT_TRUE(picker->state().rightItems.empty()) << "a text where the names should be";
+  EXPECT_TRUE(tableOf(picker, 1001)->viewWithTag(BasicViewController::kNoDataTag));
+  EXPECT_TRUE(tableOf(picker, 2001)->viewWithTag(BasicViewController::kNoDataTag));
 }
 
 TEST_F(MajorViewControllerTest, ShippedMajorListsAreWholeAndMatchTheirSources) {

@@ -59,22 +59,33 @@ class MineTest : public ProfileFixture {
     harness.advance(0.5);
   }
 
+  // Taps row `row` of the menu (0: the certification, 1: the points).
+  void tapMenuRow(int row) {
+    auto cell = tableOf(mine)->cellForRowAtIndexPath(ui::IndexPath::forRow(0, row));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(harness.tap(cell)) << harness.lastError();
+  }
   void tapCertification() {
-    mine->didSelectRowAtIndexPath(*mine->tbMine(), ui::IndexPath::forRow(0, 0));
+    tapMenuRow(0);
     harness.advance(1);
+  }
+  // Taps the header where it shows `text`.
+  void tapHeader(const std::string& text) {
+    auto shown = harness.find(text);
+    ASSERT_TRUE(shown) << text;
+    ASSERT_TRUE(harness.tap(shown)) << harness.lastError();
   }
 };
 
 TEST_F(MineTest, AVisitorSeesThePromptAndIsAskedToLogInEverywhere) {
   open();
-  EXPECT_FALSE(mine->whoLabel()->isHidden());
-  EXPECT_FALSE(mine->loginRegisterBtn()->isHidden());
-  EXPECT_TRUE(mine->nameLabel()->isHidden());
+  EXPECT_TRUE(harness.find("登录后，完善您的个人信息"));
+  EXPECT_TRUE(harness.find("登录/注册"));
   EXPECT_EQ(server.requestCount(), 0u) << "no profile request without a user";
 
   tapCertification();
   EXPECT_EQ(top(), mine);
-  mine->fillInfoAction();
+  tapHeader("登录后，完善您的个人信息");
   auto hud = ui::ProgressHUD::HUDForView(harness.window());
   ASSERT_TRUE(hud);
   EXPECT_EQ(hud->labelText(), "请先登录");
@@ -88,17 +99,16 @@ TEST_F(MineTest, AVisitorSeesThePromptAndIsAskedToLogInEverywhere) {
 TEST_F(MineTest, TheHeaderShowsTheFetchedProfileAndUnfilledLines) {
   signInAs(1, "1", "1");
   open();
-  ASSERT_TRUE(settle([&] { return mine->nameLabel()->text() == "王医生"; }));
+  ASSERT_TRUE(settle([&] { return harness.find("王医生") != nullptr; }));
   EXPECT_EQ(PersonalInfo::personalInfo().realname, "王医生") << "the fetched record is stored";
-  EXPECT_EQ(mine->hospitalLabel()->text(), "北京协和医院");
-  EXPECT_EQ(mine->positionLabel()->text(), "未填写");
-  EXPECT_EQ(mine->doctorIDLabel()->text(), "心内科");
-  EXPECT_FALSE(mine->nameLabel()->isHidden());
-  EXPECT_TRUE(mine->whoLabel()->isHidden());
-  EXPECT_TRUE(mine->loginRegisterBtn()->isHidden());
+  EXPECT_TRUE(harness.find("北京协和医院"));
+  EXPECT_TRUE(harness.find("未填写")) << "the title not filled in";
+  EXPECT_TRUE(harness.find("心内科"));
+  EXPECT_FALSE(harness.find("登录后，完善您的个人信息"));
+  EXPECT_FALSE(harness.find("点击完善您的个人信息"));
+  EXPECT_FALSE(harness.find("登录/注册"));
 
-  auto cell = std::dynamic_pointer_cast<IconCell>(
-      mine->cellForRowAtIndexPath(*mine->tbMine(), ui::IndexPath::forRow(0, 0)));
+  auto cell = std::dynamic_pointer_cast<IconCell>(tableOf(mine)->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->title()->text(), "专业认证");
   EXPECT_EQ(cell->icon()->image()->name(), "my_certify");
@@ -108,7 +118,7 @@ TEST_F(MineTest, TheHeaderShowsTheFetchedProfileAndUnfilledLines) {
   EXPECT_GE(cell->title()->frame().origin.x, cell->icon()->frame().origin.x + cell->icon()->frame().size.width)
       << "the title stands right of the icon";
 
-  mine->fillInfoAction();
+  tapHeader("王医生");
   harness.advance(1);
   auto profile = std::dynamic_pointer_cast<ProfileViewController>(top());
   ASSERT_TRUE(profile);
@@ -120,10 +130,10 @@ TEST_F(MineTest, AStudentsHeaderShowsSchoolAndMajorNeverTheTitle) {
   server.on("club/doctorApp.interface.php?command=info",
             FakeReply::json({{"code", 0}, {"data", {{"realname", "张同学"}, {"school", "首都医科大学"}, {"profession", "临床医学"}}}}));
   open();
-  ASSERT_TRUE(settle([&] { return mine->nameLabel()->text() == "张同学"; }));
-  EXPECT_EQ(mine->hospitalLabel()->text(), "首都医科大学");
-  EXPECT_EQ(mine->doctorIDLabel()->text(), "临床医学");
-  EXPECT_TRUE(mine->positionLabel()->isHidden());
+  ASSERT_TRUE(settle([&] { return harness.find("张同学") != nullptr; }));
+  EXPECT_TRUE(harness.find("首都医科大学"));
+  EXPECT_TRUE(harness.find("临床医学"));
+  EXPECT_FALSE(harness.find("未填写")) << "no title line for a student";
 }
 
 TEST_F(MineTest, EachIdentityReachesItsCertificationScreen) {
@@ -161,11 +171,11 @@ TEST_F(MineTest, EachIdentityReachesItsCertificationScreen) {
 TEST_F(MineTest, CertifiedUsersAreToldSoAndThePointsRowOpensThePoints) {
   signInAs(1, "1", "1");
   open();
-  mine->didSelectRowAtIndexPath(*mine->tbMine(), ui::IndexPath::forRow(0, 0));
+  tapMenuRow(0);
   EXPECT_EQ(top(), mine);
   EXPECT_EQ(hudText(), "已认证");
   harness.advance(1);
-  mine->didSelectRowAtIndexPath(*mine->tbMine(), ui::IndexPath::forRow(0, 1));
+  tapMenuRow(1);
   harness.advance(1);
   auto points = std::dynamic_pointer_cast<MySourceController>(top());
   ASSERT_TRUE(points);

@@ -48,7 +48,7 @@ class OfficeViewControllerTest : public TwoColumnPickerFixture {
     push(picker);
   }
 
-  void save() { ASSERT_TRUE(harness.tap(picker->saveButton())) << harness.lastError(); }
+  void save() { ASSERT_TRUE(harness.tap(saveButtonOf(picker))) << harness.lastError(); }
 
   static std::vector<std::string> chosenNames(const std::vector<MajorModel>& items) {
     std::vector<std::string> names;
@@ -60,8 +60,8 @@ class OfficeViewControllerTest : public TwoColumnPickerFixture {
 
 TEST_F(OfficeViewControllerTest, CertifyModeHandsBackBothNamesAndIdsAndSendsNothing) {
   open("certifyOffice");
-  tapRow(picker->leftTable(), 1);
-  tapRow(picker->rightTable(), 1);
+  tapRow(tableOf(picker, 1000), 1);
+  tapRow(tableOf(picker, 2000), 1);
   save();
   EXPECT_EQ(certified, (Choice{"外科", "骨科", 273, 27306}));
   EXPECT_FALSE(edited);
@@ -72,25 +72,25 @@ TEST_F(OfficeViewControllerTest, CertifyModeHandsBackBothNamesAndIdsAndSendsNoth
 
 TEST_F(OfficeViewControllerTest, CertifyModeWithoutItsBlockClosesNothing) {
   open("certifyOffice", 0, {}, {}, false);
-  tapRow(picker->leftTable(), 0);
-  tapRow(picker->rightTable(), 0);
+  tapRow(tableOf(picker, 1000), 0);
+  tapRow(tableOf(picker, 2000), 0);
   save();
   harness.advance(1);
   EXPECT_EQ(top(), picker);
-  EXPECT_TRUE(picker->saveButton()->isEnabled());
+  EXPECT_TRUE(saveButtonOf(picker)->isEnabled());
   EXPECT_EQ(server.requestCount(), 0u);
 }
 
 TEST_F(OfficeViewControllerTest, WithoutADepartmentItShowsTheSecondLevelOf272) {
   open("certifyOffice");
-  EXPECT_EQ(picker->leftTable()->tag(), 1000);
-  EXPECT_EQ(picker->rightTable()->tag(), 2000);
+  EXPECT_EQ(tableOf(picker, 1000)->tag(), 1000);
+  EXPECT_EQ(tableOf(picker, 2000)->tag(), 2000);
   EXPECT_EQ(picker->title(), "科室");
-  ASSERT_EQ(picker->rightItems().size(), 2u);
-  EXPECT_EQ(picker->rightItems()[0].name, "心血管内科");
-  EXPECT_TRUE(chosenNames(picker->leftItems()).empty());
-  EXPECT_TRUE(chosenNames(picker->rightItems()).empty());
-  tapRow(picker->rightTable(), 1);
+  ASSERT_EQ(picker->state().rightItems.size(), 2u);
+  EXPECT_EQ(picker->state().rightItems[0].name, "心血管内科");
+  EXPECT_TRUE(chosenNames(picker->state().leftItems).empty());
+  EXPECT_TRUE(chosenNames(picker->state().rightItems).empty());
+  tapRow(tableOf(picker, 2000), 1);
   save();
   EXPECT_EQ(certified, (Choice{"内科", "呼吸内科", 272, 27202})) << "the name of 272 goes with its id";
 }
@@ -102,9 +102,10 @@ TEST_F(OfficeViewControllerTest, TheGivenDepartmentIsHighlightedAndKeptWhole) {
   stored.subject2_id = "27201";  // the profile's, not what the form gives
   ASSERT_TRUE(stored.savePersonalInfo(stored));
   open("certifyOffice", 273, "外科", "骨科");
-  EXPECT_EQ(chosenNames(picker->leftItems()), std::vector<std::string>{"外科"});
-  EXPECT_EQ(chosenNames(picker->rightItems()), std::vector<std::string>{"骨科"});
-  auto row = std::dynamic_pointer_cast<DataTwiceCell>(picker->leftTable()->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
+  EXPECT_EQ(chosenNames(picker->state().leftItems), std::vector<std::string>{"外科"});
+  EXPECT_EQ(chosenNames(picker->state().rightItems), std::vector<std::string>{"骨科"});
+  auto row = std::dynamic_pointer_cast<DataTwiceCell>(
+      tableOf(picker, 1000)->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
   ASSERT_TRUE(row);
   EXPECT_TRUE(row->chosenPanel()) << "drawn chosen";
   save();
@@ -113,24 +114,24 @@ TEST_F(OfficeViewControllerTest, TheGivenDepartmentIsHighlightedAndKeptWhole) {
 
 TEST_F(OfficeViewControllerTest, AnotherFirstLevelClearsTheSecondLevelChoice) {
   open("certifyOffice", 273, "外科", "骨科");
-  tapRow(picker->leftTable(), 0);
+  tapRow(tableOf(picker, 1000), 0);
   EXPECT_EQ(picker->officeOneName(), "内科");
   EXPECT_EQ(picker->officeTwoName(), "");
   EXPECT_EQ(picker->officeTwoID(), 0);
-  EXPECT_TRUE(chosenNames(picker->rightItems()).empty());
-  EXPECT_EQ(picker->rightItems()[0].name, "心血管内科");
+  EXPECT_TRUE(chosenNames(picker->state().rightItems).empty());
+  EXPECT_EQ(picker->state().rightItems[0].name, "心血管内科");
 
   save();
   EXPECT_EQ(hudText(), "请选择完整的科室信息");
   EXPECT_FALSE(certified);
   EXPECT_EQ(top(), picker);
-  EXPECT_TRUE(picker->saveButton()->isEnabled());
+  EXPECT_TRUE(saveButtonOf(picker)->isEnabled());
   harness.advance(0.5);
   harness.advance(0.5);
   EXPECT_EQ(hudText(), "");
 
-  tapRow(picker->leftTable(), 0);
-  EXPECT_EQ(picker->rightItems()[0].name, "心血管内科") << "a second tap on the same row changes nothing";
+  tapRow(tableOf(picker, 1000), 0);
+  EXPECT_EQ(picker->state().rightItems[0].name, "心血管内科") << "a second tap on the same row changes nothing";
   EXPECT_EQ(server.requestCount(), 0u);
 }
 
@@ -145,10 +146,10 @@ TEST_F(OfficeViewControllerTest, ProfileModeStoresNamesAndIdsOnlyAfterCodeZero) 
   ASSERT_TRUE(stored.savePersonalInfo(stored));
   server.on(kEditRoute, testing_support::FakeReply::json({{"code", 0}, {"msg", "ok"}}));
   open("", 272, "内科", "心血管内科");
-  tapRow(picker->leftTable(), 1);
-  tapRow(picker->rightTable(), 1);
+  tapRow(tableOf(picker, 1000), 1);
+  tapRow(tableOf(picker, 2000), 1);
   save();
-  EXPECT_FALSE(picker->saveButton()->isEnabled()) << "disabled while the edit is under way";
+  EXPECT_FALSE(saveButtonOf(picker)->isEnabled()) << "disabled while the edit is under way";
   ASSERT_TRUE(waitForRequests(kEditRoute, 1));
   ASSERT_TRUE(settle([&] { return edited.has_value(); }));
 
@@ -204,14 +205,14 @@ TEST_F(OfficeViewControllerTest, ProfileModeFailuresKeepTheRecordAndThePicker) {
     SCOPED_TRACE(c.what);
     server.on(kEditRoute, c.reply);
     open("");
-    tapRow(picker->leftTable(), 1);
-    tapRow(picker->rightTable(), 0);
+    tapRow(tableOf(picker, 1000), 1);
+    tapRow(tableOf(picker, 2000), 0);
     save();
     ASSERT_TRUE(waitForRequests(kEditRoute, ++sent));
     ASSERT_TRUE(settle([&] { return hudText() == c.message; }));
     EXPECT_FALSE(edited);
     EXPECT_EQ(top(), picker);
-    EXPECT_TRUE(picker->saveButton()->isEnabled());
+    EXPECT_TRUE(saveButtonOf(picker)->isEnabled());
     EXPECT_EQ(picker->officeTwoName(), "普外科") << "the choice stays";
     EXPECT_EQ(PersonalInfo::personalInfo().subject, "内科");
     EXPECT_EQ(PersonalInfo::personalInfo().subject_id, "272");
@@ -236,11 +237,11 @@ TEST_F(OfficeViewControllerTest, MissingOrMalformedListsGiveEmptyTablesWithAPlac
     c.spoil();
     std::filesystem::remove(lists / "SecondDepartmentForPesronal.plist");
     open("certifyOffice");
-    EXPECT_TRUE(picker->leftItems().empty());
-    EXPECT_TRUE(picker->rightItems().empty());
-    EXPECT_EQ(picker->leftTable()->numberOfRowsInSection(0), 0);
-    EXPECT_TRUE(picker->leftTable()->viewWithTag(BasicViewController::kNoDataTag));
-    EXPECT_TRUE(picker->rightTable()->viewWithTag(BasicViewController::kNoDataTag));
+    EXPECT_TRUE(picker->state().leftItems.empty());
+    EXPECT_TRUE(picker->state().rightItems.empty());
+    EXPECT_EQ(tableOf(picker, 1000)->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(tableOf(picker, 1000)->viewWithTag(BasicViewController::kNoDataTag));
+    EXPECT_TRUE(tableOf(picker, 2000)->viewWithTag(BasicViewController::kNoDataTag));
     save();
     EXPECT_EQ(hudText(), "请选择完整的科室信息");
     EXPECT_FALSE(certified);

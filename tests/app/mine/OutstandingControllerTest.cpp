@@ -38,20 +38,20 @@ class OutstandingControllerTest : public TwoColumnPickerFixture {
     push(picker);
   }
 
-  void tapDisease(int row) { tapRow(picker->tbDisease(), row); }
-  void save() { ASSERT_TRUE(harness.tap(picker->saveButton())) << harness.lastError(); }
+  void tapDisease(int row) { tapRow(tableOf(picker, 2001), row); }
+  void save() { ASSERT_TRUE(harness.tap(saveButtonOf(picker))) << harness.lastError(); }
 };
 
 TEST_F(OutstandingControllerTest, OpensOnTheGivenDepartmentWithNothingChosen) {
   open(27202);
-  EXPECT_EQ(picker->tbOffice()->tag(), 1001);
-  EXPECT_EQ(picker->tbDisease()->tag(), 2001);
-  ASSERT_EQ(picker->arrOffice().size(), 2u);
-  EXPECT_FALSE(picker->arrOffice()[0].isChoose);
-  EXPECT_TRUE(picker->arrOffice()[1].isChoose) << "an id given as text still matches";
-  ASSERT_EQ(picker->arrDisease().size(), 2u);
-  EXPECT_EQ(picker->arrDisease()[1].name, "肺炎");
-  EXPECT_TRUE(picker->arrName().empty());
+  EXPECT_EQ(tableOf(picker, 1001)->tag(), 1001);
+  EXPECT_EQ(tableOf(picker, 2001)->tag(), 2001);
+  ASSERT_EQ(picker->state().arrOffice.size(), 2u);
+  EXPECT_FALSE(picker->state().arrOffice[0].isChoose);
+  EXPECT_TRUE(picker->state().arrOffice[1].isChoose) << "an id given as text still matches";
+  ASSERT_EQ(picker->state().arrDisease.size(), 2u);
+  EXPECT_EQ(picker->state().arrDisease[1].name, "肺炎");
+  EXPECT_TRUE(picker->state().arrName.empty());
 }
 
 TEST_F(OutstandingControllerTest, SavingJoinsTheNamesInTheOrderChosen) {
@@ -84,15 +84,15 @@ TEST_F(OutstandingControllerTest, AtMostTenDiseases) {
   for (int row = 0; row < 10; ++row) tapDisease(row);
   tapDisease(10);
   EXPECT_EQ(hudText(), "最多选择10个");
-  EXPECT_FALSE(picker->arrDisease()[10].isChoose);
-  EXPECT_EQ(picker->arrName().size(), 10u);
+  EXPECT_FALSE(picker->state().arrDisease[10].isChoose);
+  EXPECT_EQ(picker->state().arrName.size(), 10u);
   harness.advance(0.5);
   harness.advance(0.5);
   EXPECT_EQ(hudText(), "");
 
   tapDisease(4);
   tapDisease(10);
-  EXPECT_TRUE(picker->arrDisease()[10].isChoose) << "room again after one was unchosen";
+  EXPECT_TRUE(picker->state().arrDisease[10].isChoose) << "room again after one was unchosen";
   save();
   ASSERT_TRUE(received);
   EXPECT_EQ(*received, "高血压,冠心病,心绞痛,心力衰竭,心房颤动,心肌病,心肌炎,高脂血症,先天性心脏病,风湿性心脏病");
@@ -102,18 +102,18 @@ TEST_F(OutstandingControllerTest, AnotherDepartmentClearsTheChoice) {
   open();
   tapDisease(0);
   tapDisease(1);
-  tapRow(picker->tbOffice(), 1);
-  EXPECT_TRUE(picker->arrName().empty());
+  tapRow(tableOf(picker, 1001), 1);
+  EXPECT_TRUE(picker->state().arrName.empty());
   EXPECT_EQ(picker->officeTwoID(), 27202);
-  ASSERT_EQ(picker->arrDisease().size(), 2u);
-  EXPECT_EQ(picker->arrDisease()[0].name, "支气管哮喘");
+  ASSERT_EQ(picker->state().arrDisease.size(), 2u);
+  EXPECT_EQ(picker->state().arrDisease[0].name, "支气管哮喘");
   tapDisease(1);
-  tapRow(picker->tbOffice(), 1);
-  EXPECT_EQ(picker->arrName().size(), 1u) << "a second tap on the same department does nothing";
+  tapRow(tableOf(picker, 1001), 1);
+  EXPECT_EQ(picker->state().arrName.size(), 1u) << "a second tap on the same department does nothing";
 
-  tapRow(picker->tbOffice(), 0);
-  EXPECT_TRUE(picker->arrName().empty());
-  for (const auto& disease : picker->arrDisease()) EXPECT_FALSE(disease.isChoose) << disease.name;
+  tapRow(tableOf(picker, 1001), 0);
+  EXPECT_TRUE(picker->state().arrName.empty());
+  for (const auto& disease : picker->state().arrDisease) EXPECT_FALSE(disease.isChoose) << disease.name;
 }
 
 TEST_F(OutstandingControllerTest, SavingWithNoneChosenIsRefused) {
@@ -131,12 +131,12 @@ TEST_F(OutstandingControllerTest, MissingOrMalformedListsGiveEmptyTablesWithAPla
   writeRaw("illnessAdept.plist", "<?xml version=\"1.0\"?><plist><dict><key>27201</key>");
   std::filesystem::remove(lists / "SecondDepartmentForPesronal.plist");
   open();
-  EXPECT_TRUE(picker->arrOffice().empty());
-  EXPECT_TRUE(picker->arrDisease().empty());
-  EXPECT_TRUE(picker->tbOffice()->viewWithTag(BasicViewController::kNoDataTag));
-  EXPECT_TRUE(picker->tbDisease()->viewWithTag(BasicViewController::kNoDataTag));
+  EXPECT_TRUE(picker->state().arrOffice.empty());
+  EXPECT_TRUE(picker->state().arrDisease.empty());
+  EXPECT_TRUE(tableOf(picker, 1001)->viewWithTag(BasicViewController::kNoDataTag));
+  EXPECT_TRUE(tableOf(picker, 2001)->viewWithTag(BasicViewController::kNoDataTag));
   open(99999);
-  EXPECT_TRUE(picker->arrDisease().empty()) << "a department without diseases";
+  EXPECT_TRUE(picker->state().arrDisease.empty()) << "a department without diseases";
   save();
   EXPECT_EQ(hudText(), "请选择擅长的疾病");
 }

@@ -32,17 +32,24 @@ class PersonalProfileTest : public ProfileFixture {
   }
 
   void save(const std::string& text) {
-    editor->tvProfile()->setText(text);
-    ASSERT_TRUE(harness.tap(editor->saveButton())) << harness.lastError();
+    ASSERT_TRUE(harness.fillField(0, text)) << harness.lastError();
+    ASSERT_TRUE(harness.tap(saveButtonOf(editor))) << harness.lastError();
+  }
+
+  // The hint under the text.
+  static std::string hint(const std::shared_ptr<PersonalProfileController>& screen) {
+    for (const auto& view : screen->view()->subviews())
+      if (auto label = std::dynamic_pointer_cast<ui::Label>(view)) return label->text();
+    return "<no hint>";
   }
 };
 
 TEST_F(PersonalProfileTest, OpensWithTheStartTextAndTheHonourHint) {
   open("honour", "主任医师，十年临床");
-  EXPECT_EQ(editor->tvProfile()->text(), "主任医师，十年临床");
-  EXPECT_EQ(editor->lbWords()->text(), "最多200字");
+  EXPECT_EQ(firstIn<ui::TextView>(editor->view())->text(), "主任医师，十年临床");
+  EXPECT_EQ(hint(editor), "最多200字");
   open("certifyProfile");
-  EXPECT_EQ(editor->lbWords()->text(), "");
+  EXPECT_EQ(hint(editor), "");
 }
 
 TEST_F(PersonalProfileTest, LengthRulesOfTheCertificationModes) {
@@ -73,7 +80,7 @@ TEST_F(PersonalProfileTest, LengthRulesOfTheCertificationModes) {
       EXPECT_EQ(hudText(), *c.message);
       EXPECT_FALSE(received);
       EXPECT_EQ(top(), editor) << "the editor stays";
-      EXPECT_TRUE(editor->saveButton()->isEnabled());
+      EXPECT_TRUE(saveButtonOf(editor)->isEnabled());
       harness.advance(0.5);
       harness.advance(0.5);
       EXPECT_EQ(hudText(), "") << "hidden half a second later";
@@ -103,7 +110,7 @@ TEST_F(PersonalProfileTest, BoldMarksAreReducedToTheirInside) {
   }
   open("certifyProfile");
   save("<b>" + repeat("医", 19) + "</b>" + repeat("后", 10));
-  EXPECT_EQ(editor->tvProfile()->text(), repeat("医", 19)) << "the view shows the reduced text";
+  EXPECT_EQ(firstIn<ui::TextView>(editor->view())->text(), repeat("医", 19)) << "the view shows the reduced text";
   EXPECT_EQ(hudText(), "请输入20~200个字") << "the length is counted without the marks";
   EXPECT_FALSE(received);
 }
@@ -161,7 +168,7 @@ TEST_F(PersonalProfileTest, ProfileModeFailuresKeepTheRecordAndTheScreen) {
     ASSERT_TRUE(settle([&] { return hudText() == c.message; }));
     EXPECT_FALSE(received);
     EXPECT_EQ(top(), editor);
-    EXPECT_TRUE(editor->saveButton()->isEnabled());
+    EXPECT_TRUE(saveButtonOf(editor)->isEnabled());
     EXPECT_EQ(PersonalInfo::personalInfo().synopsis, "旧的简介");
     harness.advance(1);
     EXPECT_EQ(hudText(), "");
@@ -175,8 +182,8 @@ TEST_F(PersonalProfileTest, TheSaveButtonIsDisabledWhileTheRequestRuns) {
   server.on(kEditRoute, slow);
   open("", "");
   save(repeat("心", 25));
-  EXPECT_FALSE(editor->saveButton()->isEnabled());
-  EXPECT_FALSE(harness.tap(editor->saveButton())) << "a second save cannot start";
+  EXPECT_FALSE(saveButtonOf(editor)->isEnabled());
+  EXPECT_FALSE(harness.tap(saveButtonOf(editor))) << "a second save cannot start";
   ASSERT_TRUE(settle([&] { return received.has_value(); }));
   EXPECT_EQ(server.requestsTo(kEditRoute).size(), 1u);
 }

@@ -48,14 +48,20 @@ class PersonalStyleTest : public ProfileFixture {
     harness.advance(1);
   }
 
+  // The grid: where the add cell ("upLoad") or the first photo (tag 1000) stands.
+  std::shared_ptr<ui::View> grid() const {
+    auto member = harness.findPicture("upLoad");
+    if (!member) member = page->view()->viewWithTag(1000);
+    return member ? member->superview() : nullptr;
+  }
   std::size_t photoCells() const {
     std::size_t count = 0;
-    for (const auto& view : page->contentView()->subviews())
+    for (const auto& view : grid()->subviews())
       if (std::dynamic_pointer_cast<ui::ImageView>(view) && view->tag() >= 1000) ++count;
     return count;
   }
   std::shared_ptr<ui::Button> addCell() const {
-    for (const auto& view : page->contentView()->subviews())
+    for (const auto& view : grid()->subviews())
       if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) return button;
     return nullptr;
   }
@@ -101,7 +107,7 @@ TEST_F(PersonalStyleTest, StoredPhotosComeBackAndSaveHandsTheirAddressesBack) {
   const double side = (ui::Screen::main().bounds().size.width - 64) / 3;
   EXPECT_NEAR(addCell()->frame().origin.x, 16 + (side + 16) * 2, 1e-9);
   EXPECT_NEAR(addCell()->frame().origin.y, 30 + side + 16, 1e-9);
-  page->saveAction();
+  ASSERT_TRUE(harness.tap(saveButtonOf(page))) << harness.lastError();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->size(), 5u);
   EXPECT_EQ(saved->front(), "http://img/old0.jpg");
@@ -114,12 +120,12 @@ TEST_F(PersonalStyleTest, APickedAlbumPictureIsUploadedAtOnceAndStored) {
   pickFromAlbum(2, 6);
   ASSERT_TRUE(waitForRequests(kUploadRoute, 1));
   EXPECT_EQ(server.requestsTo(kUploadRoute)[0].parts.size(), 2u);
-  ASSERT_TRUE(settle([&] { return page->arrUrl().size() == 2; }));
+  ASSERT_TRUE(settle([&] { return page->state().arrUrl.size() == 2; }));
   EXPECT_EQ(photoCells(), 2u);
   const auto stored = PhotoPersonal::photoPersonal();
   EXPECT_EQ(stored.arrUrlOwn, (std::vector<std::string>{"http://img/p0.jpg", "http://img/p1.jpg"}));
   EXPECT_EQ(stored.arrImageOwn.size(), 2u);
-  EXPECT_TRUE(page->saveButton()->isEnabled());
+  EXPECT_TRUE(saveButtonOf(page)->isEnabled());
 }
 
 TEST_F(PersonalStyleTest, SixAtMost) {
@@ -130,16 +136,15 @@ TEST_F(PersonalStyleTest, SixAtMost) {
   upload(3, 0);
   EXPECT_EQ(hudText(), "最多6张");
   EXPECT_EQ(server.requestCount(), 0u);
-  EXPECT_TRUE(page->saveButton()->isEnabled());
+  EXPECT_TRUE(saveButtonOf(page)->isEnabled());
   harness.advance(1);
   EXPECT_EQ(hudText(), "");
 
   pickFromAlbum(2, 2);
   ASSERT_TRUE(waitForRequests(kUploadRoute, 1));
-  ASSERT_TRUE(settle([&] { return page->arrImage().size() == 6; }));
+  ASSERT_TRUE(settle([&] { return page->state().arrImage.size() == 6; }));
   EXPECT_EQ(photoCells(), 6u);
   EXPECT_FALSE(addCell()) << "no add cell at six";
-  EXPECT_EQ(page->takePhoto(), "");
 }
 
 TEST_F(PersonalStyleTest, AFailedUploadKeepsThePictureOutAndSaysSo) {
@@ -164,10 +169,10 @@ TEST_F(PersonalStyleTest, AFailedUploadKeepsThePictureOutAndSaysSo) {
     server.on(kUploadRoute, c.reply);
     upload(1, ++sent);
     ASSERT_TRUE(settle([&] { return hudText() == c.message; }));
-    EXPECT_EQ(page->arrImage().size(), 1u);
+    EXPECT_EQ(page->state().arrImage.size(), 1u);
     EXPECT_EQ(photoCells(), 1u);
     EXPECT_EQ(PhotoPersonal::photoPersonal().arrUrlOwn, (std::vector<std::string>{"http://img/old0.jpg"}));
-    EXPECT_TRUE(page->saveButton()->isEnabled());
+    EXPECT_TRUE(saveButtonOf(page)->isEnabled());
     harness.advance(1);
   }
 }

@@ -41,12 +41,12 @@ class ProfessControllerTest : public PickerFixture {
     push(picker);
   }
 
-  void choose(int row) { tapRow(picker->tbOne(), row); }
-  void save() { ASSERT_TRUE(harness.tap(picker->saveButton())) << harness.lastError(); }
+  void choose(int row) { tapRow(tableOf(picker), row); }
+  void save() { ASSERT_TRUE(harness.tap(saveButtonOf(picker))) << harness.lastError(); }
 
   std::vector<std::string> names() const {
     std::vector<std::string> out;
-    for (const auto& item : picker->currentArr()) out.push_back(item.name);
+    for (const auto& item : picker->state().currentArr) out.push_back(item.name);
     return out;
   }
 };
@@ -68,9 +68,9 @@ TEST_F(ProfessControllerTest, EachModeListsItsStep) {
     open(c.flag, c.professId);
     EXPECT_EQ(picker->title(), "执业类型");
     EXPECT_EQ(names(), c.names);
-    EXPECT_EQ(picker->currentRow(), -1);
-    EXPECT_TRUE(picker->saveButton());
-    EXPECT_EQ(hasPlaceholder(picker->tbOne()), c.names.empty());
+    EXPECT_EQ(picker->state().currentRow, -1);
+    EXPECT_TRUE(saveButtonOf(picker));
+    EXPECT_EQ(hasPlaceholder(tableOf(picker)), c.names.empty());
     leave();
   }
 }
@@ -105,7 +105,7 @@ TEST_F(ProfessControllerTest, TheCertifyModesHandBackNameAndIdAndSendNothing) {
     result.reset();
     open(c.flag, c.professId);
     choose(c.row);
-    EXPECT_EQ(chosen(picker->currentArr()), std::vector<std::string>{c.expected.first});
+    EXPECT_EQ(chosen(picker->state().currentArr), std::vector<std::string>{c.expected.first});
     save();
     EXPECT_EQ(result, c.expected);
     harness.advance(1);
@@ -119,12 +119,12 @@ TEST_F(ProfessControllerTest, AChoiceStaysWhenItsRowIsTappedAgain) {
   open("certifyOne");
   choose(2);
   choose(2);
-  EXPECT_EQ(picker->currentRow(), 2);
-  EXPECT_EQ(chosen(picker->currentArr()), std::vector<std::string>{"药学"});
-  EXPECT_EQ(picker->professType(), "profess_job");
+  EXPECT_EQ(picker->state().currentRow, 2);
+  EXPECT_EQ(chosen(picker->state().currentArr), std::vector<std::string>{"药学"});
+  EXPECT_EQ(picker->state().professType, "profess_job");
   choose(0);
-  EXPECT_EQ(chosen(picker->currentArr()), std::vector<std::string>{"临床"});
-  EXPECT_EQ(picker->professID(), 1);
+  EXPECT_EQ(chosen(picker->state().currentArr), std::vector<std::string>{"临床"});
+  EXPECT_EQ(picker->state().professID, 1);
 }
 
 TEST_F(ProfessControllerTest, SavingWithNothingChosenNamesTheStep) {
@@ -142,7 +142,7 @@ TEST_F(ProfessControllerTest, SavingWithNothingChosenNamesTheStep) {
     open(c.flag, c.professId);
     save();
     EXPECT_EQ(hudText(), c.prompt);
-    EXPECT_TRUE(picker->saveButton()->isEnabled());
+    EXPECT_TRUE(saveButtonOf(picker)->isEnabled());
     expectHiddenAfter(c.prompt, 0.5);
     EXPECT_EQ(top(), picker);
     leave();
@@ -167,7 +167,7 @@ TEST_F(ProfessControllerTest, TheProfileModesStoreTheChoiceUnderTheirOwnKey) {
     open(c.flag, c.professId);
     choose(c.row);
     save();
-    EXPECT_FALSE(picker->saveButton()->isEnabled()) << "disabled while the edit is under way";
+    EXPECT_FALSE(saveButtonOf(picker)->isEnabled()) << "disabled while the edit is under way";
     ASSERT_TRUE(settle([&] { return result.has_value(); }));
     EXPECT_EQ(result, c.expected);
     EXPECT_EQ(server.requestsTo(kEditRoute).at(sent).form, (net::form::Pairs{{"command", "info"},
@@ -206,8 +206,8 @@ TEST_F(ProfessControllerTest, ARefusedOrFailedEditKeepsTheRecordAndTheChoice) {
     EXPECT_FALSE(result);
     EXPECT_EQ(PersonalInfo::personalInfo().job, "主治医师");
     EXPECT_EQ(PersonalInfo::personalInfo().job_id, "303");
-    EXPECT_TRUE(picker->saveButton()->isEnabled());
-    EXPECT_EQ(picker->professName(), "住院医师");
+    EXPECT_TRUE(saveButtonOf(picker)->isEnabled());
+    EXPECT_EQ(picker->state().professName, "住院医师");
     expectHiddenAfter(c.message, c.hiddenAfter);
     EXPECT_EQ(top(), picker);
     leave();
@@ -220,8 +220,8 @@ TEST_F(ProfessControllerTest, MissingOrBrokenListsGiveAnEmptyListWithAPlaceholde
   for (const auto& [flag, prompt] : {std::pair{"gradeOne", "请选择执业类型"}, std::pair{"gradeTwo", "请选择职称类型"}}) {
     SCOPED_TRACE(flag);
     open(flag, 1);
-    EXPECT_TRUE(picker->currentArr().empty());
-    EXPECT_TRUE(hasPlaceholder(picker->tbOne()));
+    EXPECT_TRUE(picker->state().currentArr.empty());
+    EXPECT_TRUE(hasPlaceholder(tableOf(picker)));
     save();
     EXPECT_EQ(hudText(), prompt);
     leave();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,7 +21,13 @@
 #include "support/FakeApiServer.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationItem.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TableView.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 namespace mine_test {
@@ -73,6 +80,43 @@ class ProfileFixture : public ::testing::Test {
 
   // Runs until `condition` holds, with the replies of the server delivered.
   bool settle(const std::function<bool()>& condition) { return harness.runUntil(condition); }
+
+  // The first view of class T in `view`'s tree (itself included), shown or hidden.
+  template <typename T>
+  static std::shared_ptr<T> firstIn(const std::shared_ptr<ui::View>& view) {
+    if (!view) return nullptr;
+    if (auto found = std::dynamic_pointer_cast<T>(view)) return found;
+    for (const auto& subview : view->subviews())
+      if (auto found = firstIn<T>(subview)) return found;
+    return nullptr;
+  }
+  // A screen's table: the one of that tag, or its first; shown or hidden.
+  static std::shared_ptr<ui::TableView> tableOf(const std::shared_ptr<ui::ViewController>& screen, int tag = 0) {
+    if (tag == 0) return firstIn<ui::TableView>(screen->view());
+    return std::dynamic_pointer_cast<ui::TableView>(screen->view()->viewWithTag(tag));
+  }
+  // A screen's bar buttons as its navigation bar shows them: the save button on the right,
+  // the back arrow on the left.
+  static std::shared_ptr<ui::Button> saveButtonOf(const std::shared_ptr<ui::ViewController>& screen) {
+    auto item = screen->navigationItem()->rightBarButtonItem();
+    return item ? std::dynamic_pointer_cast<ui::Button>(item->customView()) : nullptr;
+  }
+  static std::shared_ptr<ui::Button> backButtonOf(const std::shared_ptr<ui::ViewController>& screen) {
+    auto item = screen->navigationItem()->leftBarButtonItem();
+    return item ? std::dynamic_pointer_cast<ui::Button>(item->customView()) : nullptr;
+  }
+  // A label of the screen showing `text`, shown or hidden.
+  static std::shared_ptr<ui::Label> labelOf(const std::shared_ptr<ui::ViewController>& screen,
+                                            const std::string& text) {
+    std::function<std::shared_ptr<ui::Label>(const std::shared_ptr<ui::View>&)> search =
+        [&](const std::shared_ptr<ui::View>& view) -> std::shared_ptr<ui::Label> {
+      if (auto label = std::dynamic_pointer_cast<ui::Label>(view); label && label->text() == text) return label;
+      for (const auto& subview : view->subviews())
+        if (auto found = search(subview)) return found;
+      return nullptr;
+    };
+    return search(screen->view());
+  }
 
   // The text of the message overlay standing on the window, "" with none.
   std::string hudText() const {

@@ -31,6 +31,7 @@
 #include "ui/Button.h"
 #include "ui/DatePicker.h"
 #include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/IndexPath.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
@@ -83,7 +84,10 @@ TEST_F(ProfileRegisterTest, RegisterDefaultReachesTheDiskEvenWithoutAWindow) {
   auto profile = AllocDeallocViewController::create<ProfileViewController>();
   profile->setFlag("register");
   profile->view();
-  profile->overBack();
+  // The back arrow's action, as a touch would send it.
+  auto arrow = std::dynamic_pointer_cast<ui::Button>(profile->navigationItem()->leftBarButtonItem()->customView());
+  ASSERT_TRUE(arrow);
+  arrow->sendActionsForControlEvents(ui::Control::TouchUpInside);
   const auto stored = base::readPropertyListDictionary(base::UserDefaults::standard().file());
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(base::stringMember(*stored, "register"), "register");
@@ -107,16 +111,6 @@ TEST_F(ProfileRegisterTest, WithoutTheRegisterFlagTheArrowJustGoesBack) {
 
 namespace mine_test {
 namespace {
-
-// Section and row of each title in the shown set.
-std::vector<std::vector<std::string>> titles(const ProfileViewController::Groups& groups) {
-  std::vector<std::vector<std::string>> result;
-  for (const auto& group : groups) {
-    result.emplace_back();
-    for (const auto& model : group->models) result.back().push_back(model->title);
-  }
-  return result;
-}
 
 class ProfileScreenTest : public ProfileFixture {
  protected:
@@ -150,28 +144,70 @@ class ProfileScreenTest : public ProfileFixture {
     push(profile);
   }
 
-  std::string detailOf(const std::string& title) const {
-    for (const auto& group : profile->shownList())
-      for (const auto& model : group->models)
-        if (model->title == title) return model->detail;
-    return "<no row>";
+  std::shared_ptr<ui::TableView> table() const { return tableOf(profile); }
+
+  // The row at `path` as the table shows it, scrolled into view.
+  std::shared_ptr<InfoCell> cellAt(const ui::IndexPath& path) const {
+    table()->scrollToRowAtIndexPath(path, ui::TableView::ScrollPosition::Middle, false);
+    return std::dynamic_pointer_cast<InfoCell>(table()->cellForRowAtIndexPath(path));
+  }
+  static std::string titleOf(const InfoCell& cell) {
+    switch (cell.layout()) {
+      case InfoCell::Layout::Icon:
+        return cell.iconTitle()->text();
+      case InfoCell::Layout::Name:
+        return cell.nameTitle()->text();
+      case InfoCell::Layout::DbarCode:
+        return cell.barCodeLabel()->text();
+      case InfoCell::Layout::Normal:
+        return cell.normalTitle()->text();
+    }
+    return {};
+  }
+  // The row titles of each section, as the table shows them.
+  std::vector<std::vector<std::string>> titles() const {
+    std::vector<std::vector<std::string>> result;
+    for (int section = 0; section < table()->numberOfSections(); ++section) {
+      result.emplace_back();
+      for (int row = 0; row < table()->numberOfRowsInSection(section); ++row) {
+        auto cell = cellAt(ui::IndexPath::forRow(row, section));
+        result.back().push_back(cell ? titleOf(*cell) : "<no cell>");
+      }
+    }
+    return result;
   }
 
   ui::IndexPath pathOf(const std::string& title) const {
-    const auto& list = profile->shownList();
-    for (std::size_t s = 0; s < list.size(); ++s)
-      for (std::size_t r = 0; r < list[s]->models.size(); ++r)
-        if (list[s]->models[r]->title == title) return ui::IndexPath::forRow(int(r), int(s));
+    const auto shown = titles();
+    for (std::size_t s = 0; s < shown.size(); ++s)
+      for (std::size_t r = 0; r < shown[s].size(); ++r)
+        if (shown[s][r] == title) return ui::IndexPath::forRow(int(r), int(s));
     ADD_FAILURE() << "no row " << title;
     return {};
   }
 
+  std::string detailOf(const std::string& title) const {
+    auto cell = cellAt(pathOf(title));
+    return cell ? cell->detailLabel()->text() : "<no row>";
+  }
+
   bool tapRow(const std::string& title) {
-    const auto path = pathOf(title);
-    profile->tbInfo()->scrollToRowAtIndexPath(path, ui::TableView::ScrollPosition::Middle, false);
-    auto cell = profile->tbInfo()->cellForRowAtIndexPath(path);
+    auto cell = cellAt(pathOf(title));
     if (!cell) return false;
     return harness.tap(cell);
+  }
+
+  // The sex and birthday panels, while they stand.
+  bool sexPanelUp() const { return harness.find<ui::PickerView>() != nullptr; }
+  bool datePanelUp() const { return harness.find<ui::DatePicker>() != nullptr; }
+  // Lets the panel finish sliding in (at most half a second), then touches its button.
+  void confirmPanel() {
+    harness.advance(0.6);
+    ASSERT_TRUE(harness.tap("确定")) << harness.lastError();
+  }
+  void cancelPanel() {
+    harness.advance(0.6);
+    ASSERT_TRUE(harness.tap("取消")) << harness.lastError();
   }
 };
 
@@ -181,7 +217,7 @@ TEST_F(ProfileScreenTest, DoctorAndStudentSetsWithTheirDetailTexts) {
   EXPECT_EQ(profile->title(), "个人信息");
   const std::vector<std::vector<std::string>> doctor = {
       {"头像"}, {"名字", "二维码"}, {"执业类型", "职称", "医院", "科室", "毕业院校"}, {"性别", "生日", "地区", "个人简介"}};
-  EXPECT_EQ(titles(profile->shownList()), doctor);
+  EXPECT_EQ(titles(), doctor);
   struct Case {
     const char* title;
     const char* detail;
@@ -190,27 +226,26 @@ TEST_F(ProfileScreenTest, DoctorAndStudentSetsWithTheirDetailTexts) {
                        {"科室", "内科--心血管内科"}, {"毕业院校", "北京大学医学部"}, {"性别", "男"},
                        {"生日", "1980-05-01"}, {"地区", "北京--北京市"},  {"个人简介", "从事心血管内科临床工作十余年"}};
   for (const auto& row : rows) EXPECT_EQ(detailOf(row.title), row.detail) << row.title;
-  EXPECT_EQ(profile->rowNum(), 1);
-  EXPECT_EQ(profile->officeOneID(), 3);
-  EXPECT_EQ(profile->officeTwoName(), "心血管内科");
+  EXPECT_EQ(profile->state().rowNum, 1);
+  EXPECT_EQ(profile->state().officeOneID, 3);
+  EXPECT_EQ(profile->state().officeTwoName, "心血管内科");
 
-  auto name = std::dynamic_pointer_cast<InfoCell>(profile->tbInfo()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
+  auto name = std::dynamic_pointer_cast<InfoCell>(table()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
   ASSERT_TRUE(name);
   EXPECT_EQ(name->realName()->text(), "李医生");
-  auto hospital = std::dynamic_pointer_cast<InfoCell>(profile->tbInfo()->cellForRowAtIndexPath(ui::IndexPath::forRow(2, 2)));
+  auto hospital = std::dynamic_pointer_cast<InfoCell>(table()->cellForRowAtIndexPath(ui::IndexPath::forRow(2, 2)));
   ASSERT_TRUE(hospital);
   EXPECT_EQ(hospital->detailLabel()->text(), "北京协和医院");
-  EXPECT_EQ(profile->tbInfo()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).height(), 72);
+  EXPECT_EQ(table()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).height(), 72);
 
   signIn({{"isdoctor", 14}});
   open(record());
   const std::vector<std::vector<std::string>> student = {
       {"头像"}, {"名字", "二维码"}, {"学校", "专业", "实习医院"}, {"性别", "生日", "地区", "个人简介"}};
-  EXPECT_EQ(titles(profile->shownList()), student);
+  EXPECT_EQ(titles(), student);
   EXPECT_EQ(detailOf("学校"), "北京大学医学部");
   EXPECT_EQ(detailOf("专业"), "临床医学");
   EXPECT_EQ(detailOf("实习医院"), "北京大学第一医院");
-  EXPECT_EQ(profile->doctorList()[3], profile->studentList()[3]) << "the shared sections are the same objects";
 }
 
 TEST_F(ProfileScreenTest, DetailTextsOfPartialAndOddValues) {
@@ -240,13 +275,17 @@ TEST_F(ProfileScreenTest, RegisterModeShowsEmptyRowsAndTheDefaultAvatar) {
   profile = AllocDeallocViewController::create<ProfileViewController>();
   profile->setFlag("register");
   push(profile);
-  const auto& groups = profile->shownList();
-  ASSERT_EQ(groups.size(), 4u);
-  ASSERT_TRUE(groups[0]->models[0]->icon);
-  EXPECT_EQ(groups[0]->models[0]->icon->name(), "icon_default");
-  EXPECT_EQ(groups[1]->models[0]->name, "");
-  for (std::size_t s = 2; s < groups.size(); ++s)
-    for (const auto& model : groups[s]->models) EXPECT_EQ(model->detail, "") << model->title;
+  ASSERT_EQ(table()->numberOfSections(), 4);
+  auto icon = cellAt(ui::IndexPath::forRow(0, 0));
+  ASSERT_TRUE(icon && icon->icon()->image());
+  EXPECT_EQ(icon->icon()->image()->name(), "icon_default");
+  EXPECT_EQ(cellAt(ui::IndexPath::forRow(0, 1))->realName()->text(), "");
+  for (int section = 2; section < table()->numberOfSections(); ++section)
+    for (int row = 0; row < table()->numberOfRowsInSection(section); ++row) {
+      auto cell = cellAt(ui::IndexPath::forRow(row, section));
+      ASSERT_TRUE(cell);
+      EXPECT_EQ(cell->detailLabel()->text(), "") << titleOf(*cell);
+    }
 }
 
 TEST_F(ProfileScreenTest, LockRuleByIdentity) {
@@ -273,10 +312,9 @@ TEST_F(ProfileScreenTest, LockRuleByIdentity) {
     open(record());
     ASSERT_TRUE(tapRow(c.row)) << harness.lastError();
     EXPECT_EQ(hudText(), c.message);
-    const bool opened = top() != profile || profile->isSexPanelUp() || profile->isDatePanelUp();
+    const bool opened = top() != profile || sexPanelUp() || datePanelUp();
     EXPECT_EQ(opened, c.opens);
-    if (profile->isSexPanelUp()) profile->cancelSexAction();
-    if (profile->isDatePanelUp()) profile->cancelAction();
+    if (sexPanelUp() || datePanelUp()) cancelPanel();
     harness.advance(1);
     EXPECT_EQ(hudText(), "") << "the message is hidden";
   }
@@ -287,7 +325,7 @@ TEST_F(ProfileScreenTest, AVisitorsPersonalRowsDoNothing) {
   for (const char* row : {"性别", "个人简介", "医院"}) {
     ASSERT_TRUE(tapRow(row)) << harness.lastError();
     EXPECT_EQ(top(), profile) << row;
-    EXPECT_FALSE(profile->isSexPanelUp());
+    EXPECT_FALSE(sexPanelUp());
     EXPECT_EQ(hudText(), "");
   }
 }
@@ -304,8 +342,8 @@ TEST_F(ProfileScreenTest, TheIntroductionRowOpensTheEditorAndTakesItsText) {
   EXPECT_EQ(editor->flag(), "");
   EXPECT_EQ(editor->profile(), "从事心血管内科临床工作十余年");
   const std::string text = "擅长冠心病、高血压和心力衰竭的诊断与治疗工作";
-  editor->tvProfile()->setText(text);
-  editor->saveAction();
+  ASSERT_TRUE(harness.fillField(0, text)) << harness.lastError();
+  ASSERT_TRUE(harness.tap(saveButtonOf(editor))) << harness.lastError();
   ASSERT_TRUE(settle([&] { return detailOf("个人简介") == text; }));
   harness.advance(1);
   EXPECT_EQ(top(), profile);
@@ -318,10 +356,10 @@ TEST_F(ProfileScreenTest, SexPanelSendsOnlyAChange) {
   // 男 stored: confirming the unmoved picker (which stands on 女) sends 1.
   open(record());
   ASSERT_TRUE(tapRow("性别"));
-  EXPECT_TRUE(profile->isSexPanelUp());
+  EXPECT_TRUE(sexPanelUp());
   EXPECT_TRUE(tapRow("生日")) << "the row is tapped";
-  EXPECT_FALSE(profile->isDatePanelUp()) << "one panel at a time";
-  profile->chooseSexAction();
+  EXPECT_FALSE(datePanelUp()) << "one panel at a time";
+  confirmPanel();
   ASSERT_TRUE(waitForRequests(kEditRoute, 1));
   ASSERT_TRUE(settle([&] { return detailOf("性别") == "女"; }));
   EXPECT_EQ(server.requestsTo(kEditRoute)[0].form,
@@ -329,16 +367,16 @@ TEST_F(ProfileScreenTest, SexPanelSendsOnlyAChange) {
                               {"sign", editSign()}}));
   EXPECT_EQ(PersonalInfo::personalInfo().sex, "1");
   harness.advance(1);
-  EXPECT_FALSE(profile->isSexPanelUp()) << "the cover goes when the panel is out";
+  EXPECT_FALSE(sexPanelUp()) << "the cover goes when the panel is out";
 
   // 女 stored now: the same confirmation sends nothing; moving to 男 sends 0.
   ASSERT_TRUE(tapRow("性别"));
-  profile->chooseSexAction();
+  confirmPanel();
   harness.advance(1);
   EXPECT_EQ(server.requestsTo(kEditRoute).size(), 1u);
   ASSERT_TRUE(tapRow("性别"));
-  profile->pickView()->spinToRow(1, 0);
-  profile->chooseSexAction();
+  harness.find<ui::PickerView>()->spinToRow(1, 0);
+  confirmPanel();
   ASSERT_TRUE(waitForRequests(kEditRoute, 2));
   EXPECT_EQ(server.requestsTo(kEditRoute)[1].param("sex"), "0");
   ASSERT_TRUE(settle([&] { return detailOf("性别") == "男"; }));
@@ -350,7 +388,7 @@ TEST_F(ProfileScreenTest, NoStoredSexAndConfirmingUnmovedSendsNothing) {
   info.sex = "";
   open(info);
   ASSERT_TRUE(tapRow("性别"));
-  profile->chooseSexAction();
+  confirmPanel();
   harness.advance(1);
   EXPECT_EQ(server.requestCount(), 0u);
 }
@@ -360,11 +398,11 @@ TEST_F(ProfileScreenTest, SexRefusalKeepsRowAndRecord) {
   server.on(kEditRoute, testing_support::FakeReply::json({{"code", 3}}));
   open(record());
   ASSERT_TRUE(tapRow("性别"));
-  profile->chooseSexAction();
+  confirmPanel();
   ASSERT_TRUE(settle([&] { return hudText() == "修改失败"; }));
   EXPECT_EQ(detailOf("性别"), "男");
   EXPECT_EQ(PersonalInfo::personalInfo().sex, "0");
-  EXPECT_EQ(profile->sex(), "女") << "the pending value stays as chosen";
+  EXPECT_EQ(profile->state().sex, "女") << "the pending value stays as chosen";
 }
 
 TEST_F(ProfileScreenTest, BirthdayPanelSendsTodayWhenUnmovedAndTheChosenDateOtherwise) {
@@ -372,8 +410,8 @@ TEST_F(ProfileScreenTest, BirthdayPanelSendsTodayWhenUnmovedAndTheChosenDateOthe
   server.on(kEditRoute, testing_support::FakeReply::json({{"code", 0}}));
   open(record());
   ASSERT_TRUE(tapRow("生日"));
-  EXPECT_TRUE(profile->isDatePanelUp());
-  profile->sureAction();
+  EXPECT_TRUE(datePanelUp());
+  confirmPanel();
   const std::string today = base::DateFormatter("yyyy-MM-dd").stringFromDate(base::Date::now());
   ASSERT_TRUE(waitForRequests(kEditRoute, 1));
   EXPECT_EQ(server.requestsTo(kEditRoute)[0].param("birth_day"), today);
@@ -382,8 +420,8 @@ TEST_F(ProfileScreenTest, BirthdayPanelSendsTodayWhenUnmovedAndTheChosenDateOthe
 
   harness.advance(1);
   ASSERT_TRUE(tapRow("生日"));
-  profile->datePicker()->spinToDate(*base::DateFormatter("yyyy-MM-dd").dateFromString("1979-02-03"));
-  profile->sureAction();
+  harness.find<ui::DatePicker>()->spinToDate(*base::DateFormatter("yyyy-MM-dd").dateFromString("1979-02-03"));
+  confirmPanel();
   ASSERT_TRUE(waitForRequests(kEditRoute, 2));
   EXPECT_EQ(server.requestsTo(kEditRoute)[1].param("birth_day"), "1979-02-03");
 }
@@ -400,7 +438,7 @@ TEST_F(ProfileScreenTest, BirthdayFailuresShowTheirTexts) {
     server.on(kEditRoute, c.reply);
     open(record());
     ASSERT_TRUE(tapRow("生日"));
-    profile->sureAction();
+    confirmPanel();
     ASSERT_TRUE(settle([&] { return hudText() == c.message; })) << c.message;
     EXPECT_EQ(detailOf("生日"), "1980-05-01");
     EXPECT_EQ(PersonalInfo::personalInfo().birth_day, "1980-05-01");
@@ -479,8 +517,10 @@ TEST_F(ProfileScreenTest, PracticeTypeAndTitleRowsOpenTheirStepsAndCarryTheChose
   EXPECT_EQ(types->flag(), "gradeOne");
   EXPECT_EQ(types->title(), "执业类型");
   // The second practice type of the shipped list, saved on the server.
-  types->didSelectRowAtIndexPath(*types->tbOne(), ui::IndexPath::forRow(1, 0));
-  types->saveAction();
+  auto typeCell = tableOf(types)->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0));
+  ASSERT_TRUE(typeCell);
+  ASSERT_TRUE(harness.tap(typeCell)) << harness.lastError();
+  ASSERT_TRUE(harness.tap(saveButtonOf(types))) << harness.lastError();
   ASSERT_TRUE(settle([&] { return detailOf("执业类型") == "中医"; }));
   harness.advance(1);
   ASSERT_EQ(top(), profile);

@@ -42,25 +42,24 @@ class ProvinceViewControllerTest : public PickerFixture {
     push(picker);
   }
 
-  void save() { ASSERT_TRUE(harness.tap(picker->saveButton())) << harness.lastError(); }
-
+  void save() { ASSERT_TRUE(harness.tap(saveButtonOf(picker))) << harness.lastError(); }
 };
 
 TEST_F(ProvinceViewControllerTest, OpensOnTheFirstProvinceWithNothingChosen) {
   open();
   EXPECT_EQ(picker->title(), "地区");
-  EXPECT_EQ(picker->tbProvince()->tag(), 1001);
-  EXPECT_EQ(picker->tbCity()->tag(), 2001);
-  EXPECT_EQ(picker->provinceID(), 1);
-  EXPECT_EQ(picker->provinceName(), "北京市");
-  EXPECT_EQ(picker->currentRowOne(), -1);
-  EXPECT_EQ(picker->currentRowTwo(), -1);
-  ASSERT_EQ(picker->arrProvince().size(), 3u);
-  EXPECT_EQ(picker->arrProvince()[2].id, 0) << "a province is known by its row";
-  ASSERT_EQ(picker->arrCity().size(), 2u);
-  EXPECT_EQ(picker->arrCity()[1].name, "西城区");
-  EXPECT_TRUE(chosen(picker->arrProvince()).empty());
-  auto first = std::dynamic_pointer_cast<DataTwiceCell>(picker->tbProvince()->cellForRowAtIndexPath({0, 0}));
+  EXPECT_EQ(tableOf(picker, 1001)->tag(), 1001);
+  EXPECT_EQ(tableOf(picker, 2001)->tag(), 2001);
+  EXPECT_EQ(picker->state().provinceID, 1);
+  EXPECT_EQ(picker->state().provinceName, "北京市");
+  EXPECT_EQ(picker->state().currentRowOne, -1);
+  EXPECT_EQ(picker->state().currentRowTwo, -1);
+  ASSERT_EQ(picker->state().arrProvince.size(), 3u);
+  EXPECT_EQ(picker->state().arrProvince[2].id, 0) << "a province is known by its row";
+  ASSERT_EQ(picker->state().arrCity.size(), 2u);
+  EXPECT_EQ(picker->state().arrCity[1].name, "西城区");
+  EXPECT_TRUE(chosen(picker->state().arrProvince).empty());
+  auto first = std::dynamic_pointer_cast<DataTwiceCell>(tableOf(picker, 1001)->cellForRowAtIndexPath({0, 0}));
   ASSERT_TRUE(first);
   EXPECT_FALSE(first->chosenPanel());
 }
@@ -73,7 +72,7 @@ TEST_F(ProvinceViewControllerTest, OnlyTheRegionEditHasASaveButton) {
   for (const auto& c : cases) {
     SCOPED_TRACE("flag '" + c.flag + "'");
     open(c.flag);
-    EXPECT_EQ(picker->saveButton() != nullptr, c.saveButton);
+    EXPECT_EQ(saveButtonOf(picker) != nullptr, c.saveButton);
     EXPECT_EQ(picker->navigationItem()->rightBarButtonItem() != nullptr, c.saveButton);
     leave();
   }
@@ -82,11 +81,11 @@ TEST_F(ProvinceViewControllerTest, OnlyTheRegionEditHasASaveButton) {
 TEST_F(ProvinceViewControllerTest, ACityOfTheFirstProvinceAloneSavesProvinceOneWithThatCity) {
   server.on(kEditRoute, testing_support::FakeReply::json({{"code", 0}, {"msg", "修改成功"}}));
   open();
-  tapRow(picker->tbCity(), 1);
-  EXPECT_EQ(chosen(picker->arrCity()), std::vector<std::string>{"西城区"});
+  tapRow(tableOf(picker, 2001), 1);
+  EXPECT_EQ(chosen(picker->state().arrCity), std::vector<std::string>{"西城区"});
   save();
-  EXPECT_FALSE(picker->saveButton()->isEnabled()) << "disabled while the edit is under way";
-  EXPECT_FALSE(picker->btnBack()->isEnabled());
+  EXPECT_FALSE(saveButtonOf(picker)->isEnabled()) << "disabled while the edit is under way";
+  EXPECT_FALSE(backButtonOf(picker)->isEnabled());
   ASSERT_TRUE(settle([&] { return region.has_value(); }));
   const auto request = server.requestsTo(kEditRoute).at(0);
   EXPECT_EQ(request.method, "POST");
@@ -123,16 +122,16 @@ TEST_F(ProvinceViewControllerTest, ARefusedOrFailedEditKeepsTheRecordAndThePicke
     else
       server.stop();
     open();
-    tapRow(picker->tbProvince(), 1);
-    tapRow(picker->tbCity(), 0);
+    tapRow(tableOf(picker, 1001), 1);
+    tapRow(tableOf(picker, 2001), 0);
     save();
     ASSERT_TRUE(settle([&] { return hudText() == c.message; }));
     EXPECT_FALSE(region);
     EXPECT_EQ(PersonalInfo::personalInfo().provinceName, "上海市");
     EXPECT_EQ(top(), picker);
-    EXPECT_TRUE(picker->saveButton()->isEnabled());
-    EXPECT_TRUE(picker->btnBack()->isEnabled());
-    EXPECT_EQ(picker->cityName(), "杭州市") << "the choice stays";
+    EXPECT_TRUE(saveButtonOf(picker)->isEnabled());
+    EXPECT_TRUE(backButtonOf(picker)->isEnabled());
+    EXPECT_EQ(picker->state().cityName, "杭州市") << "the choice stays";
     expectHiddenAfter(c.message, c.hiddenAfter);
     leave();
   }
@@ -140,42 +139,42 @@ TEST_F(ProvinceViewControllerTest, ARefusedOrFailedEditKeepsTheRecordAndThePicke
 
 TEST_F(ProvinceViewControllerTest, AnotherProvinceClearsTheCitySoSavingAsksForTheRegion) {
   open();
-  tapRow(picker->tbCity(), 0);
-  tapRow(picker->tbProvince(), 1);
-  EXPECT_EQ(picker->provinceID(), 2);
-  EXPECT_EQ(picker->provinceName(), "浙江省");
-  EXPECT_EQ(picker->cityID(), 0);
-  EXPECT_EQ(picker->cityName(), "");
-  EXPECT_EQ(picker->currentRowTwo(), -1);
-  EXPECT_EQ(chosen(picker->arrProvince()), std::vector<std::string>{"浙江省"});
-  ASSERT_EQ(picker->arrCity().size(), 2u);
-  EXPECT_EQ(picker->arrCity()[1].id, 330200) << "an id given as text";
-  EXPECT_TRUE(chosen(picker->arrCity()).empty());
-  auto left = std::dynamic_pointer_cast<DataTwiceCell>(picker->tbProvince()->cellForRowAtIndexPath({0, 1}));
+  tapRow(tableOf(picker, 2001), 0);
+  tapRow(tableOf(picker, 1001), 1);
+  EXPECT_EQ(picker->state().provinceID, 2);
+  EXPECT_EQ(picker->state().provinceName, "浙江省");
+  EXPECT_EQ(picker->state().cityID, 0);
+  EXPECT_EQ(picker->state().cityName, "");
+  EXPECT_EQ(picker->state().currentRowTwo, -1);
+  EXPECT_EQ(chosen(picker->state().arrProvince), std::vector<std::string>{"浙江省"});
+  ASSERT_EQ(picker->state().arrCity.size(), 2u);
+  EXPECT_EQ(picker->state().arrCity[1].id, 330200) << "an id given as text";
+  EXPECT_TRUE(chosen(picker->state().arrCity).empty());
+  auto left = std::dynamic_pointer_cast<DataTwiceCell>(tableOf(picker, 1001)->cellForRowAtIndexPath({0, 1}));
   EXPECT_TRUE(left->chosenPanel());
 
   save();
   EXPECT_EQ(hudText(), "请选择地区");
-  EXPECT_TRUE(picker->saveButton()->isEnabled());
+  EXPECT_TRUE(saveButtonOf(picker)->isEnabled());
   expectHiddenAfter("请选择地区", 0.5);
   EXPECT_EQ(server.requestCount(), 0u);
 }
 
 TEST_F(ProvinceViewControllerTest, ASecondTapOnTheChosenProvinceKeepsTheCity) {
   open();
-  tapRow(picker->tbProvince(), 1);
-  tapRow(picker->tbCity(), 1);
-  tapRow(picker->tbProvince(), 1);
-  EXPECT_EQ(picker->cityName(), "宁波市");
-  EXPECT_EQ(picker->cityID(), 330200);
-  EXPECT_EQ(chosen(picker->arrCity()), std::vector<std::string>{"宁波市"});
+  tapRow(tableOf(picker, 1001), 1);
+  tapRow(tableOf(picker, 2001), 1);
+  tapRow(tableOf(picker, 1001), 1);
+  EXPECT_EQ(picker->state().cityName, "宁波市");
+  EXPECT_EQ(picker->state().cityID, 330200);
+  EXPECT_EQ(chosen(picker->state().arrCity), std::vector<std::string>{"宁波市"});
 }
 
 TEST_F(ProvinceViewControllerTest, AProvinceWithoutCitiesShowsAnEmptyListAndSavingAsksForTheRegion) {
   open();
-  tapRow(picker->tbProvince(), 2);
-  EXPECT_TRUE(picker->arrCity().empty());
-  EXPECT_TRUE(hasPlaceholder(picker->tbCity()));
+  tapRow(tableOf(picker, 1001), 2);
+  EXPECT_TRUE(picker->state().arrCity.empty());
+  EXPECT_TRUE(hasPlaceholder(tableOf(picker, 2001)));
   save();
   EXPECT_EQ(hudText(), "请选择地区");
 }
@@ -186,8 +185,8 @@ TEST_F(ProvinceViewControllerTest, InTheHospitalModesACityOpensTheHospitalPicker
   for (const char* flag : {"hospital", "training_hospital", "certifyHospital"}) {
     SCOPED_TRACE(flag);
     open(flag);
-    tapRow(picker->tbProvince(), 1);
-    tapRow(picker->tbCity(), 1);
+    tapRow(tableOf(picker, 1001), 1);
+    tapRow(tableOf(picker, 2001), 1);
     auto opened = std::dynamic_pointer_cast<HospitalController>(top());
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->title(), "选择医院");
@@ -195,9 +194,9 @@ TEST_F(ProvinceViewControllerTest, InTheHospitalModesACityOpensTheHospitalPicker
     EXPECT_EQ(opened->hospitalFlag(), "origin");
     EXPECT_EQ(opened->provinceID(), 2);
     EXPECT_EQ(opened->cityID(), 330200);
-    EXPECT_EQ(picker->cityID(), 330200);
-    EXPECT_TRUE(chosen(picker->arrCity()).empty());
-    EXPECT_EQ(picker->currentRowTwo(), -1);
+    EXPECT_EQ(picker->state().cityID, 330200);
+    EXPECT_TRUE(chosen(picker->state().arrCity).empty());
+    EXPECT_EQ(picker->state().currentRowTwo, -1);
     leave();
     leave();
   }
@@ -224,12 +223,12 @@ TEST_F(ProvinceViewControllerTest, MissingOrBrokenListsGiveEmptyTablesWithAPlace
     writeList("city.plist", goodCities);
     c.spoil();
     open();
-    EXPECT_EQ(picker->arrProvince().empty(), c.provincesLost);
-    EXPECT_EQ(hasPlaceholder(picker->tbProvince()), c.provincesLost);
-    EXPECT_EQ(picker->provinceName().empty(), c.provincesLost);
-    EXPECT_EQ(picker->arrCity().empty(), !c.provincesLost);
-    EXPECT_EQ(hasPlaceholder(picker->tbCity()), !c.provincesLost);
-    if (c.provincesLost) tapRow(picker->tbCity(), 0);
+    EXPECT_EQ(picker->state().arrProvince.empty(), c.provincesLost);
+    EXPECT_EQ(hasPlaceholder(tableOf(picker, 1001)), c.provincesLost);
+    EXPECT_EQ(picker->state().provinceName.empty(), c.provincesLost);
+    EXPECT_EQ(picker->state().arrCity.empty(), !c.provincesLost);
+    EXPECT_EQ(hasPlaceholder(tableOf(picker, 2001)), !c.provincesLost);
+    if (c.provincesLost) tapRow(tableOf(picker, 2001), 0);
     save();
     EXPECT_EQ(hudText(), "请选择地区");
     leave();

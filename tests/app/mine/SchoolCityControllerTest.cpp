@@ -30,26 +30,26 @@ class SchoolCityControllerTest : public TwoColumnPickerFixture {
     push(picker);
   }
 
-  void save() { ASSERT_TRUE(harness.tap(picker->saveButton())) << harness.lastError(); }
+  void save() { ASSERT_TRUE(harness.tap(saveButtonOf(picker))) << harness.lastError(); }
 };
 
 TEST_F(SchoolCityControllerTest, OpensOnTheFirstRegionsSchools) {
   open();
   EXPECT_EQ(picker->title(), "毕业院校");
-  EXPECT_EQ(picker->leftTable()->tag(), 1001);
-  EXPECT_EQ(picker->rightTable()->tag(), 2001);
-  ASSERT_EQ(picker->leftItems().size(), 2u) << "only dictionaries become regions";
-  EXPECT_EQ(picker->leftItems()[1].id, 2) << "a decimal text id";
-  ASSERT_EQ(picker->rightItems().size(), 2u);
-  EXPECT_EQ(picker->rightItems()[1].name, "首都医科大学");
-  EXPECT_EQ(picker->rightItems()[1].id, 0) << "schools are bare names";
+  EXPECT_EQ(tableOf(picker, 1001)->tag(), 1001);
+  EXPECT_EQ(tableOf(picker, 2001)->tag(), 2001);
+  ASSERT_EQ(picker->state().leftItems.size(), 2u) << "only dictionaries become regions";
+  EXPECT_EQ(picker->state().leftItems[1].id, 2) << "a decimal text id";
+  ASSERT_EQ(picker->state().rightItems.size(), 2u);
+  EXPECT_EQ(picker->state().rightItems[1].name, "首都医科大学");
+  EXPECT_EQ(picker->state().rightItems[1].id, 0) << "schools are bare names";
 }
 
 // The schools shown at first are region 1's, so that is the region a school chosen
 // there is saved with.
 TEST_F(SchoolCityControllerTest, ASchoolOfTheFirstRegionIsSavedWithThatRegion) {
   open();
-  tapRow(picker->rightTable(), 1);
+  tapRow(tableOf(picker, 2001), 1);
   save();
   ASSERT_TRUE(waitForRequests(kEditRoute, 1));
   ASSERT_TRUE(settle([&] { return received.has_value(); }));
@@ -67,19 +67,18 @@ TEST_F(SchoolCityControllerTest, ASchoolOfTheFirstRegionIsSavedWithThatRegion) {
 
 TEST_F(SchoolCityControllerTest, AnotherRegionClearsTheSchoolAndSavesItsOwnId) {
   open();
-  tapRow(picker->rightTable(), 0);
-  tapRow(picker->leftTable(), 1);
-  EXPECT_EQ(picker->schoolName(), "");
-  EXPECT_EQ(picker->provinceID(), 2);
+  tapRow(tableOf(picker, 2001), 0);
+  tapRow(tableOf(picker, 1001), 1);
+  EXPECT_EQ(picker->state().currentRowOne, 1) << "the second region";
   save();
   EXPECT_EQ(hudText(), "请选择学校");
-  EXPECT_TRUE(picker->saveButton()->isEnabled());
+  EXPECT_TRUE(saveButtonOf(picker)->isEnabled());
   harness.advance(0.5);
   harness.advance(0.5);
   EXPECT_EQ(hudText(), "");
   EXPECT_EQ(server.requestCount(), 0u);
 
-  tapRow(picker->rightTable(), 0);
+  tapRow(tableOf(picker, 2001), 0);
   save();
   ASSERT_TRUE(settle([&] { return received.has_value(); }));
   const auto request = server.requestsTo(kEditRoute).at(0);
@@ -93,7 +92,7 @@ TEST_F(SchoolCityControllerTest, ARefusedEditKeepsTheRecord) {
   ASSERT_TRUE(stored.savePersonalInfo(stored));
   server.on(kEditRoute, testing_support::FakeReply::json({{"code", 1}}));
   open();
-  tapRow(picker->rightTable(), 1);
+  tapRow(tableOf(picker, 2001), 1);
   save();
   ASSERT_TRUE(waitForRequests(kEditRoute, 1));
   ASSERT_TRUE(settle([&] { return hudText() == "对不起, 修改失败"; }));
@@ -106,10 +105,10 @@ TEST_F(SchoolCityControllerTest, AMissingOrMalformedListGivesAnEmptyTableWithAPl
   writeRaw("school_city.plist", "{not a plist");
   std::filesystem::remove(lists / "schoolName.plist");
   open();
-  EXPECT_TRUE(picker->leftItems().empty());
-  EXPECT_TRUE(picker->rightItems().empty());
-  EXPECT_TRUE(picker->leftTable()->viewWithTag(BasicViewController::kNoDataTag));
-  EXPECT_TRUE(picker->rightTable()->viewWithTag(BasicViewController::kNoDataTag));
+  EXPECT_TRUE(picker->state().leftItems.empty());
+  EXPECT_TRUE(picker->state().rightItems.empty());
+  EXPECT_TRUE(tableOf(picker, 1001)->viewWithTag(BasicViewController::kNoDataTag));
+  EXPECT_TRUE(tableOf(picker, 2001)->viewWithTag(BasicViewController::kNoDataTag));
   save();
   EXPECT_EQ(hudText(), "请选择学校");
 }
