@@ -150,16 +150,16 @@ void FriendAddressBookStateViewController::getAddressBook() {
 }
 
 void FriendAddressBookStateViewController::showAccessRefused() {
-  if (auto table = tableView()) table->setHidden(true);
-  if (auto refused = label()) refused->setHidden(false);
+  if (auto table = tableView_.lock()) table->setHidden(true);
+  if (auto refused = label_.lock()) refused->setHidden(false);
 }
 
 void FriendAddressBookStateViewController::readContacts() {
-  if (auto table = tableView()) table->setHidden(false);
-  if (auto refused = label()) refused->setHidden(true);
+  if (auto table = tableView_.lock()) table->setHidden(false);
+  if (auto refused = label_.lock()) refused->setHidden(true);
   const std::string contacts = contactsText(entries(media::AddressBook::shared()->people()));
   if (contacts.empty()) {
-    if (auto nodata = nodataView()) nodata->setHidden(false);
+    if (auto nodata = nodataView_.lock()) nodata->setHidden(false);
     return;
   }
   sendContacts(contacts);
@@ -174,7 +174,7 @@ void FriendAddressBookStateViewController::sendContacts(const std::string& conta
     if (ScreenMessage::showNotAccepted(answer)) return;
     self->addressBookStateArr_.clear();
     for (const auto& item : answer.value()) self->addressBookStateArr_.push_back(rowFrom(item));
-    if (auto table = self->tableView()) table->reloadData();
+    if (auto table = self->tableView_.lock()) table->reloadData();
   });
 }
 

@@ -49,10 +49,11 @@ class FriendAddressBookStateViewController : public BasicViewController,
   std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
   void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
-  const std::vector<FriendAddressBookModel>& addressBookStateArr() const { return addressBookStateArr_; }
-  std::shared_ptr<ui::TableView> tableView() const { return tableView_.lock(); }
-  std::shared_ptr<ui::Label> label() const { return label_.lock(); }
-  std::shared_ptr<ui::View> nodataView() const { return nodataView_.lock(); }
+  // The rows listed: each entry with its state at the server.
+  struct State {
+    std::vector<FriendAddressBookModel> addressBookStateArr;
+  };
+  State state() const { return {addressBookStateArr_}; }
 
  private:
   void showAccessRefused();

@@ -24,6 +24,7 @@ class GuideViewController : public BasicViewController, public ui::ScrollViewDel
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;
   void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
+ private:
   // Puts the enter button on the last page's picture.
   void setEnterBtn(const std::shared_ptr<ui::ImageView>& pageView);
   // Replaces the window's root: the tab shell for a signed-in doctor, else the log-in screen.
@@ -42,24 +43,8 @@ class GuideViewController : public BasicViewController, public ui::ScrollViewDel
   void animationPersonal();
   // Page 4: the book's two pages open.
   void animationGuideFour();
-
-  const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
-  const std::shared_ptr<ui::PageControl>& pageControl() const { return pageControl_; }
-  const std::shared_ptr<ui::View>& FirstView() const { return FirstView_; }
-  const std::shared_ptr<ui::ImageView>& outImagess() const { return outImagess_; }
-  const std::shared_ptr<ui::ImageView>& imgShadow() const { return imgShadow_; }
-  const std::shared_ptr<ui::ImageView>& imgChatYellow() const { return imgChatYellow_; }
-  const std::shared_ptr<ui::ImageView>& imgChatCyan() const { return imgChatCyan_; }
-  const std::shared_ptr<ui::ImageView>& imgNotificationMessage() const { return imgNotificationMessage_; }
-  const std::shared_ptr<ui::ImageView>& imgDocCircle() const { return imgDocCircle_; }
-  // picture(1) to picture(6).
+  // picture(1) to picture(6) of page 3.
   const std::shared_ptr<ui::ImageView>& picture(int number) const { return pictures_.at(number - 1); }
-  const std::shared_ptr<ui::ImageView>& imgPersonal() const { return imgPersonal_; }
-  const std::shared_ptr<ui::ImageView>& imgBook() const { return imgBook_; }
-  const std::shared_ptr<ui::ImageView>& imgLeft() const { return imgLeft_; }
-  const std::shared_ptr<ui::ImageView>& imgRight() const { return imgRight_; }
-
- private:
   void setupScrollView();
   void setupPageControl();
   void addPage(int number);

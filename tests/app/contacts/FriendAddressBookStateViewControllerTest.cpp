@@ -71,8 +71,15 @@ class FriendAddressBookTest : public ::testing::Test {
     return screen;
   }
 
+  std::shared_ptr<ui::TableView> table() const { return harness->find<ui::TableView>(); }
+  // The screen's table, shown or hidden.
+  static std::shared_ptr<ui::TableView> tableOf(FriendAddressBookStateViewController& screen) {
+    for (const auto& view : screen.view()->subviews())
+      if (auto table = std::dynamic_pointer_cast<ui::TableView>(view)) return table;
+    return nullptr;
+  }
   std::string detail(FriendAddressBookStateViewController& screen, int row) {
-    auto cell = screen.tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+    auto cell = tableOf(screen)->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
     return cell ? cell->textLabel()->text() + "|" + cell->detailTextLabel()->text() : "<no row>";
   }
 };
@@ -91,7 +98,7 @@ TEST_F(FriendAddressBookTest, TheContactsGoToTheServerAndItsAnswerIsListed) {
                                        {{"name", "王"}, {"phone", "13800000003"}, {"qovnid", 0}, {"hassend", 0}},
                                        {{"name", "张"}, {"phone", "13800000004"}, {"qovnid", "0"}, {"hassend", 1}}}}}));
   auto screen = open(0);
-  ASSERT_TRUE(harness->runUntil([&] { return screen->addressBookStateArr().size() == 4; }));
+  ASSERT_TRUE(harness->runUntil([&] { return screen->state().addressBookStateArr.size() == 4; }));
   auto request = server.requestsTo(kRoute).back();
   EXPECT_EQ(request.method, "POST");
   std::vector<std::string> names;
@@ -102,7 +109,7 @@ TEST_F(FriendAddressBookTest, TheContactsGoToTheServerAndItsAnswerIsListed) {
   EXPECT_EQ(request.param("bind"), "10086");
   EXPECT_EQ(request.param("sign"),
             Md5::getMd5_32Bit_String(request.param("timestamp") + "10086" + ApiSign::apiKey()));
-  EXPECT_EQ(screen->addressBookStateArr()[0].pid, "20001");
+  EXPECT_EQ(screen->state().addressBookStateArr[0].pid, "20001");
   EXPECT_EQ(detail(*screen, 0), "Lei Li|添加");
   EXPECT_EQ(detail(*screen, 1), "Lei Li|已添加");
   EXPECT_EQ(detail(*screen, 2), "王|邀请");
@@ -114,15 +121,15 @@ TEST_F(FriendAddressBookTest, TheContactsGoToTheServerAndItsAnswerIsListed) {
 TEST_F(FriendAddressBookTest, RefusedAccessAndAnEmptyAddressBookSendNothing) {
   media::AddressBook::shared()->setAuthorizationStatus(media::AuthorizationStatus::Denied);
   auto refused = open(0);
-  EXPECT_FALSE(refused->label()->isHidden());
-  EXPECT_TRUE(refused->tableView()->isHidden());
+  EXPECT_TRUE(harness->find("请在系统设置中允许访问通讯录"));
+  EXPECT_TRUE(tableOf(*refused)->isHidden());
 
   media::AddressBook::shared()->setAuthorizationStatus(media::AuthorizationStatus::NotDetermined);
   media::AddressBook::shared()->setAccessRequestAnswer(true);
   writeContacts(Value::array({{{"firstName", "A"}, {"lastName", ""}, {"phones", Value::array()}}}));
   auto empty = open(1);
-  ASSERT_TRUE(harness->runUntil([&] { return !empty->nodataView()->isHidden(); }));
-  EXPECT_FALSE(empty->tableView()->isHidden());
+  ASSERT_TRUE(harness->runUntil([&] { return harness->find("通讯录中没有手机号码") != nullptr; }));
+  EXPECT_FALSE(tableOf(*empty)->isHidden());
   EXPECT_EQ(server.requestCount(), 0u);
 }
 
@@ -135,7 +142,7 @@ TEST_F(FriendAddressBookTest, ARefusalShowsItsMessageAndKeepsTheRows) {
   ASSERT_TRUE(harness->runUntil([&] { return !harness->alerts().empty(); }));
   EXPECT_EQ(harness->alerts().back()->message(), "请稍后再试");
   EXPECT_EQ(server.requestsTo(kRoute).back().param("type"), "invite");
-  EXPECT_TRUE(screen->addressBookStateArr().empty());
+  EXPECT_TRUE(screen->state().addressBookStateArr.empty());
 }
 
 }  // namespace

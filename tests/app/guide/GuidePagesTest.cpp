@@ -42,6 +42,25 @@ std::shared_ptr<ui::Button> enterButton(const std::shared_ptr<ui::View>& root) {
   return nullptr;
 }
 
+// The picture of that resource name in the tree, shown or not (the guide's pages lie side
+// by side, most of them off the screen).
+std::shared_ptr<ui::ImageView> pictureIn(const std::shared_ptr<ui::View>& root, const std::string& name) {
+  if (auto image = std::dynamic_pointer_cast<ui::ImageView>(root);
+      image && image->image() && image->image()->name() == name)
+    return image;
+  for (const auto& child : root->subviews())
+    if (auto found = pictureIn(child, name)) return found;
+  return nullptr;
+}
+
+template <typename T>
+std::shared_ptr<T> firstIn(const std::shared_ptr<ui::View>& root) {
+  if (auto found = std::dynamic_pointer_cast<T>(root)) return found;
+  for (const auto& child : root->subviews())
+    if (auto found = firstIn<T>(child)) return found;
+  return nullptr;
+}
+
 class GuidePagesTest : public ::testing::Test {
  protected:
   testing_support::Sandbox sandbox;
@@ -64,15 +83,17 @@ class GuidePagesTest : public ::testing::Test {
   void swipeTo(int page) {
     auto outcome = ui::automation::page(page);
     ASSERT_TRUE(outcome) << outcome.error;
-    ASSERT_EQ(guide->scrollView()->contentOffset().x, page * W);
+    ASSERT_EQ(scrollView()->contentOffset().x, page * W);
   }
 
-  std::shared_ptr<ui::View> pageView(int number) const { return guide->scrollView()->subviews().at(number - 1); }
+  std::shared_ptr<ui::View> pageView(int number) const { return scrollView()->subviews().at(number - 1); }
+  std::shared_ptr<ui::ScrollView> scrollView() const { return firstIn<ui::ScrollView>(guide->view()); }
+  std::shared_ptr<ui::ImageView> picture(const std::string& name) const { return pictureIn(guide->view(), name); }
 };
 
 TEST_F(GuidePagesTest, FourPagesWithTheirTextsOnAPagingScrollView) {
   show();
-  auto scroll = guide->scrollView();
+  auto scroll = scrollView();
   EXPECT_EQ(scroll->frame(), ui::Rect(0, 0, W, H));
   EXPECT_EQ(scroll->contentSize(), ui::Size(4 * W, 0));
   EXPECT_TRUE(scroll->isPagingEnabled());
@@ -124,30 +145,31 @@ TEST_F(GuidePagesTest, LayoutFollowsNarrowAndShortScreens) {
     EXPECT_EQ(subtitle->frame(), ui::Rect(c.titleSize, 123, W - c.titleSize, c.subtitleSize));
 
     // The sign hangs from the container's centre, 24 points below the sign's top.
-    auto container = guide->FirstView();
-    auto sign = guide->outImagess();
+    auto container = picture("sign")->superview();
+    auto sign = picture("sign");
     EXPECT_EQ(container->center(), ui::Point(0.5 * W, c.signCentreY));
     EXPECT_EQ(container->bounds().width(), sign->frame().width());
     EXPECT_EQ(container->bounds().height(), 2 * sign->frame().height() - 48);
     EXPECT_EQ(sign->frame().x(), 0);
     EXPECT_EQ(container->bounds().height() / 2 - sign->frame().y(), 24);
-    auto shadow = guide->imgShadow();
+    auto shadow = picture("sign_shadow");
     EXPECT_EQ(shadow->frame().y() - (c.signCentreY + container->bounds().height() / 2), c.shadowGap);
 
-    EXPECT_EQ(W - guide->picture(5)->frame().maxX(), c.subtitleSize) << "picture 5 keeps the subtitle size off the edge";
-    EXPECT_EQ(W - guide->picture(2)->frame().maxX(), 8);
+    EXPECT_EQ(W - picture("picture_" + std::to_string(5))->frame().maxX(), c.subtitleSize)
+        << "picture 5 keeps the subtitle size off the edge";
+    EXPECT_EQ(W - picture("picture_" + std::to_string(2))->frame().maxX(), 8);
   }
 }
 
 TEST_F(GuidePagesTest, PicturesWaitOutsideTheScreenUntilTheirPageIsReached) {
   show();
-  EXPECT_EQ(guide->imgChatYellow()->frame().y(), H);
-  EXPECT_EQ(guide->imgChatYellow()->frame().maxX(), W - 3);
-  EXPECT_EQ(guide->imgChatCyan()->frame().origin, ui::Point(3, H));
-  EXPECT_EQ(guide->imgNotificationMessage()->frame().y(), H);
-  EXPECT_EQ(guide->imgNotificationMessage()->center().x, 0.5 * W);
+  EXPECT_EQ(picture("chat_yellow")->frame().y(), H);
+  EXPECT_EQ(picture("chat_yellow")->frame().maxX(), W - 3);
+  EXPECT_EQ(picture("chat_cyan")->frame().origin, ui::Point(3, H));
+  EXPECT_EQ(picture("notification_message")->frame().y(), H);
+  EXPECT_EQ(picture("notification_message")->center().x, 0.5 * W);
 
-  auto circle = guide->imgDocCircle();
+  auto circle = picture("doc_circle");
   EXPECT_EQ(circle->frame().width(), W);
   EXPECT_EQ(circle->frame().maxY(), H);
   const auto pictureSize = circle->image()->size();
@@ -155,26 +177,26 @@ TEST_F(GuidePagesTest, PicturesWaitOutsideTheScreenUntilTheirPageIsReached) {
   const double leftEdges[] = {35, 0, 89, 45, 0, 6};
   for (int number = 1; number <= 6; ++number) {
     SCOPED_TRACE(number);
-    EXPECT_EQ(guide->picture(number)->frame().maxY(), 0) << "bottom on the screen's top edge";
+    EXPECT_EQ(picture("picture_" + std::to_string(number))->frame().maxY(), 0) << "bottom on the screen's top edge";
     if (leftEdges[number - 1] > 0) {
-      EXPECT_EQ(guide->picture(number)->frame().x(), leftEdges[number - 1]);
+      EXPECT_EQ(picture("picture_" + std::to_string(number))->frame().x(), leftEdges[number - 1]);
     }
   }
-  EXPECT_EQ(guide->imgPersonal()->frame(), ui::Rect(127, circle->frame().y() + 110, 10, 5));
+  EXPECT_EQ(picture("guide_personal")->frame(), ui::Rect(127, circle->frame().y() + 110, 10, 5));
 
-  auto book = guide->imgBook();
+  auto book = picture("guide_book");
   EXPECT_EQ(book->center().x, 0.5 * W);
   EXPECT_EQ(book->frame().y(), 0.4 * H);
   const auto bookSize = book->bounds().size;
-  EXPECT_EQ(guide->imgLeft()->frame().size, ui::Size(5, 5));
-  EXPECT_EQ(guide->imgLeft()->center(), ui::Point(0.27 * bookSize.width, 0.66 * bookSize.height));
-  EXPECT_EQ(guide->imgRight()->center(), ui::Point(0.56 * bookSize.width, 0.66 * bookSize.height));
-  EXPECT_EQ(guide->imgLeft()->superview(), book);
+  EXPECT_EQ(picture("guide_left")->frame().size, ui::Size(5, 5));
+  EXPECT_EQ(picture("guide_left")->center(), ui::Point(0.27 * bookSize.width, 0.66 * bookSize.height));
+  EXPECT_EQ(picture("guide_right")->center(), ui::Point(0.56 * bookSize.width, 0.66 * bookSize.height));
+  EXPECT_EQ(picture("guide_left")->superview(), book);
 }
 
 TEST_F(GuidePagesTest, ThePageControlShowsTheNearestPageWhileDragging) {
   show();
-  auto control = guide->pageControl();
+  auto control = firstIn<ui::PageControl>(guide->view());
   EXPECT_EQ(control->numberOfPages(), 4);
   EXPECT_EQ(control->frame().size, ui::Size(100, 35));
   EXPECT_EQ(control->center(), ui::Point(0.2 * W, 0.95 * H));
@@ -188,15 +210,15 @@ TEST_F(GuidePagesTest, ThePageControlShowsTheNearestPageWhileDragging) {
   } cases[] = {{0.4, 0}, {0.5, 1}, {1.49, 1}, {2.5, 3}, {0.2, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.offsetInPages);
-    guide->scrollView()->setContentOffset({c.offsetInPages * W, 0});
+    scrollView()->setContentOffset({c.offsetInPages * W, 0});
     EXPECT_EQ(control->currentPage(), c.page);
   }
 }
 
 TEST_F(GuidePagesTest, TheSignSwingsForAsLongAsTheGuideLives) {
   show();
-  auto container = guide->FirstView();
-  auto shadow = guide->imgShadow();
+  auto container = picture("sign")->superview();
+  auto shadow = picture("sign_shadow");
   EXPECT_EQ(container->transform(), ui::Transform::rotation(-kSwing));
   EXPECT_EQ(shadow->center().x, 0.65 * W);
   harness.advance(2.0);
@@ -232,9 +254,9 @@ TEST_F(GuidePagesTest, TheSecondPageRisesStepByStep) {
     SCOPED_TRACE(c.screen.height);
     show(c.screen);
     swipeTo(1);
-    auto yellow = guide->imgChatYellow();
-    auto cyan = guide->imgChatCyan();
-    auto notice = guide->imgNotificationMessage();
+    auto yellow = picture("chat_yellow");
+    auto cyan = picture("chat_cyan");
+    auto notice = picture("notification_message");
     EXPECT_EQ(yellow->frame().y(), c.yellowTop);
     EXPECT_EQ(cyan->frame().y(), H) << "the next step waits for the first";
     harness.advance(0.5);
@@ -248,18 +270,19 @@ TEST_F(GuidePagesTest, TheSecondPageRisesStepByStep) {
 TEST_F(GuidePagesTest, TheThirdPageDropsItsPicturesThenGrowsTheCard) {
   show();
   swipeTo(2);
-  const double circleTop = guide->imgDocCircle()->frame().y();
-  EXPECT_EQ(guide->picture(6)->frame().maxY(), H - 52);
-  EXPECT_EQ(guide->picture(5)->frame().maxY(), H - 105);
-  EXPECT_EQ(guide->picture(4)->frame().maxY(), H - 139);
-  EXPECT_EQ(guide->picture(3)->frame().maxY(), 0);
+  const double circleTop = picture("doc_circle")->frame().y();
+  EXPECT_EQ(picture("picture_" + std::to_string(6))->frame().maxY(), H - 52);
+  EXPECT_EQ(picture("picture_" + std::to_string(5))->frame().maxY(), H - 105);
+  EXPECT_EQ(picture("picture_" + std::to_string(4))->frame().maxY(), H - 139);
+  EXPECT_EQ(picture("picture_" + std::to_string(3))->frame().maxY(), 0);
   harness.advance(0.3);
-  EXPECT_EQ(guide->picture(3)->frame().y(), circleTop + 120);
-  EXPECT_EQ(guide->picture(2)->frame().y(), circleTop + 110);
-  EXPECT_EQ(guide->picture(1)->frame().y(), circleTop + 38);
+  EXPECT_EQ(picture("picture_" + std::to_string(3))->frame().y(), circleTop + 120);
+  EXPECT_EQ(picture("picture_" + std::to_string(2))->frame().y(), circleTop + 110);
+  EXPECT_EQ(picture("picture_" + std::to_string(1))->frame().y(), circleTop + 38);
   harness.advance(0.3);
-  EXPECT_FALSE(guide->imgPersonal()->isHidden());
-  EXPECT_EQ(guide->imgPersonal()->frame(), ui::Rect(127, circleTop + 110, 170, 74)) << "grown from its top left corner";
+  EXPECT_FALSE(picture("guide_personal")->isHidden());
+  EXPECT_EQ(picture("guide_personal")->frame(), ui::Rect(127, circleTop + 110, 170, 74))
+      << "grown from its top left corner";
 }
 
 TEST_F(GuidePagesTest, ARestReplaysThePageFromItsStartState) {
@@ -268,50 +291,50 @@ TEST_F(GuidePagesTest, ARestReplaysThePageFromItsStartState) {
   harness.advance(1.0);
   swipeTo(2);
   harness.advance(1.6);
-  ASSERT_FALSE(guide->imgPersonal()->isHidden());
+  ASSERT_FALSE(picture("guide_personal")->isHidden());
 
   // Back on page 2: the card is hidden and the bubbles start again from below the screen.
   swipeTo(1);
-  EXPECT_TRUE(guide->imgPersonal()->isHidden());
-  EXPECT_EQ(guide->imgChatCyan()->frame().y(), H);
-  EXPECT_EQ(guide->imgNotificationMessage()->frame().y(), H);
-  EXPECT_EQ(guide->imgChatYellow()->frame().y(), 271);
+  EXPECT_TRUE(picture("guide_personal")->isHidden());
+  EXPECT_EQ(picture("chat_cyan")->frame().y(), H);
+  EXPECT_EQ(picture("notification_message")->frame().y(), H);
+  EXPECT_EQ(picture("chat_yellow")->frame().y(), 271);
   harness.advance(1.0);
 
   // Page 3 again: the pictures go back above the screen before dropping; the card stays
   // hidden until the chain's last step shows it.
   swipeTo(2);
-  EXPECT_EQ(guide->picture(1)->frame().maxY(), 0);
-  EXPECT_EQ(guide->picture(6)->frame().maxY(), H - 52);
-  EXPECT_TRUE(guide->imgPersonal()->isHidden());
+  EXPECT_EQ(picture("picture_" + std::to_string(1))->frame().maxY(), 0);
+  EXPECT_EQ(picture("picture_" + std::to_string(6))->frame().maxY(), H - 52);
+  EXPECT_TRUE(picture("guide_personal")->isHidden());
   harness.advance(0.3);
-  EXPECT_TRUE(guide->imgPersonal()->isHidden());
+  EXPECT_TRUE(picture("guide_personal")->isHidden());
   harness.advance(0.3);
-  EXPECT_FALSE(guide->imgPersonal()->isHidden());
+  EXPECT_FALSE(picture("guide_personal")->isHidden());
 
   // Page 4 hides the card as well.
   swipeTo(3);
-  EXPECT_TRUE(guide->imgPersonal()->isHidden());
+  EXPECT_TRUE(picture("guide_personal")->isHidden());
 }
 
 TEST_F(GuidePagesTest, TheFourthPageOpensTheBookAroundItsAnchors) {
   show();
-  auto book = guide->imgBook()->bounds().size;
+  auto book = picture("guide_book")->bounds().size;
   const ui::Point left{0.27 * book.width, 0.66 * book.height};
   const ui::Point right{0.56 * book.width, 0.66 * book.height};
   swipeTo(3);
-  EXPECT_EQ(guide->imgLeft()->frame().size, ui::Size(80, 83));
-  EXPECT_EQ(guide->imgRight()->frame().size, ui::Size(80, 83));
-  EXPECT_EQ(guide->imgLeft()->center(), left);
-  EXPECT_EQ(guide->imgRight()->center(), right);
+  EXPECT_EQ(picture("guide_left")->frame().size, ui::Size(80, 83));
+  EXPECT_EQ(picture("guide_right")->frame().size, ui::Size(80, 83));
+  EXPECT_EQ(picture("guide_left")->center(), left);
+  EXPECT_EQ(picture("guide_right")->center(), right);
   harness.advance(0.4);
 
   // Away and back: closed again first, then opened anew.
   swipeTo(2);
-  EXPECT_EQ(guide->imgLeft()->frame().size, ui::Size(80, 83)) << "only a rest on page 4 resets the book";
+  EXPECT_EQ(picture("guide_left")->frame().size, ui::Size(80, 83)) << "only a rest on page 4 resets the book";
   swipeTo(3);
-  EXPECT_EQ(guide->imgLeft()->frame().size, ui::Size(80, 83));
-  EXPECT_EQ(guide->imgLeft()->center(), left);
+  EXPECT_EQ(picture("guide_left")->frame().size, ui::Size(80, 83));
+  EXPECT_EQ(picture("guide_left")->center(), left);
 }
 
 TEST_F(GuidePagesTest, TheEnterButtonIsOnTheLastPageOnly) {
