@@ -10,7 +10,6 @@
 #include "Account/FindPwdController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/UIBarButtonItemZV.h"
-#include "Shell/ZVTabBarController.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/UIColorExtension.h"
 #include "base/Log.h"
@@ -27,7 +26,6 @@
 #include "ui/Screen.h"
 #include "ui/TextField.h"
 #include "ui/Touch.h"
-#include "ui/Window.h"
 
 namespace {
 
@@ -106,13 +104,8 @@ void LoginViewController::loginAction() {
 }
 
 void LoginViewController::enterTabShell() {
-  auto window = AppDelegate::applicationWindow(*this);
   removeFromParentViewController();
-  if (!window) {
-    base::logError() << "log-in: the application has no window for the tab shell";
-    return;
-  }
-  window->setRootViewController(std::make_shared<ZVTabBarController>());
+  AppDelegate::showTabShell();
 }
 
 void LoginViewController::findPwdAction() {

@@ -8,16 +8,12 @@
 #include "Account/ServiceTermsViewController.h"
 #include "Account/SmallScreenKeyboard.h"
 #include "Account/SmsCodeSender.h"
-#include "Mine/ProfileViewController.h"
 #include "Shell/AppDelegate.h"
-#include "Shell/ZVNavigationController.h"
 #include "Tool/ScreenMessage.h"
-#include "base/Log.h"
 #include "services/Analytics.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
-#include "ui/Window.h"
 
 namespace {
 
@@ -127,14 +123,7 @@ void RegisterViewController::loggedIn(const AccountSession::Outcome& outcome) {
 
 void RegisterViewController::finish() {
   showMessage(texts::kSuccessText);
-  auto window = AppDelegate::applicationWindow(*this);
-  if (!window) {
-    base::logError() << "registration: the application has no window for the profile";
-    return;
-  }
-  auto profile = AllocDeallocViewController::create<ProfileViewController>();
-  profile->setFlag(ProfileViewController::kRegisterFlag);
-  window->setRootViewController(ZVNavigationController::create(profile));
+  AppDelegate::showRegisteredProfile();
 }
 
 void RegisterViewController::onclickServiceTermsButton() {

@@ -17,14 +17,11 @@
 #include "Mine/SchoolCityController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/UIBarButtonItemZV.h"
-#include "Shell/ZVTabBarController.h"
 #include "Tool/HudHelper.h"
 #include "Tool/UIImageZV.h"
 #include "base/DateFormatter.h"
 #include "base/Dispatch.h"
-#include "base/Log.h"
 #include "base/UserDefaults.h"
-#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/DatePicker.h"
 #include "ui/Image.h"
@@ -34,7 +31,6 @@
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/TapGestureRecognizer.h"
-#include "ui/Window.h"
 
 namespace {
 
@@ -94,12 +90,7 @@ void ProfileViewController::overBack() {
   auto& defaults = base::UserDefaults::standard();
   defaults.setObject(base::Value(kRegisterKey), kRegisterKey);
   defaults.synchronize();
-  auto window = AppDelegate::applicationWindow(*this);
-  if (!window) {
-    base::logError() << "profile: the application has no window for the tab shell";
-    return;
-  }
-  window->setRootViewController(std::make_shared<ZVTabBarController>());
+  AppDelegate::showTabShell();
 }
 
 std::string ProfileViewController::joined(const std::string& first, const std::string& second) {

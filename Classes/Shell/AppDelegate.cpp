@@ -5,12 +5,18 @@
 #include <vector>
 
 #include "Account/AccountKeys.h"
+#include "Account/DoctorIdenTool.h"
+#include "Account/LoginViewController.h"
 #include "Contacts/ApplyViewController.h"
 #include "Literature/ArticleDataBase.h"
 #include "Literature/DataBase.h"
 #include "Literature/RecordDownloader.h"
+#include "Mine/ProfileViewController.h"
 #include "Shell/ChooseControllerTool.h"
+#include "Shell/GuideViewController.h"
 #include "Shell/ShellApi.h"
+#include "Shell/ZVNavigationController.h"
+#include "Shell/ZVTabBarController.h"
 #include "base/LocalizedStrings.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
@@ -230,10 +236,42 @@ void AppDelegate::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
   ui::Application::shared().openURL(base::Settings::shared().appStoreURL());
 }
 
-std::shared_ptr<ui::Window> AppDelegate::applicationWindow(ui::ViewController& screen) {
-  if (auto delegate = shared())
+namespace {
+
+std::shared_ptr<ui::Window> mainWindow() {
+  if (auto delegate = AppDelegate::shared())
     if (auto window = delegate->window()) return window;
-  if (screen.isViewLoaded())
-    if (auto window = screen.view()->window()) return window;
   return ui::Application::shared().keyWindow();
+}
+
+void showRoot(std::shared_ptr<ui::ViewController> root) {
+  auto window = mainWindow();
+  if (!window) {
+    base::logError() << "main screen: the application has no window to show it in";
+    return;
+  }
+  window->setRootViewController(std::move(root));
+}
+
+}  // namespace
+
+void AppDelegate::showGuide() { showRoot(std::make_shared<GuideViewController>()); }
+
+void AppDelegate::showTabShell() { showRoot(std::make_shared<ZVTabBarController>()); }
+
+void AppDelegate::showLogin() {
+  ui::Application::shared().setStatusBarHidden(false);
+  showRoot(ZVNavigationController::create(std::make_shared<LoginViewController>()));
+}
+
+void AppDelegate::showShellOrLogin() {
+  if (DoctorIdenTool::backIden() == DoctorIdenTool::kVisitor) return showLogin();
+  if (auto window = mainWindow()) window->setBackgroundColor(ui::Color::whiteColor());
+  showTabShell();
+}
+
+void AppDelegate::showRegisteredProfile() {
+  auto profile = AllocDeallocViewController::create<ProfileViewController>();
+  profile->setFlag(ProfileViewController::kRegisterFlag);
+  showRoot(ZVNavigationController::create(profile));
 }

@@ -29,9 +29,18 @@ class AppDelegate : public ui::ApplicationDelegate,
   static std::shared_ptr<AppDelegate> shared();
 
   std::shared_ptr<ui::Window> window() const { return window_; }
-  // The window whose root a screen replaces: the delegate's, else the screen's own, else
-  // the key window.
-  static std::shared_ptr<ui::Window> applicationWindow(ui::ViewController& screen);
+
+  // The only ways the main screen changes: each makes a new screen the root of the
+  // application's window (the key window while no application delegate runs, as when a
+  // screen is tried on its own).
+  static void showGuide();
+  static void showTabShell();
+  // The log-in screen at the root of its navigation stack, the status bar shown.
+  static void showLogin();
+  // The tab shell for a signed-in doctor, else the log-in screen.
+  static void showShellOrLogin();
+  // After a registration: the new doctor's profile, which leads on to the tab shell.
+  static void showRegisteredProfile();
   ui::Application::BackgroundTaskId identifier() const { return identifier_; }
 
   bool didFinishLaunchingWithOptions(ui::Application& app, const base::Value& options) override;

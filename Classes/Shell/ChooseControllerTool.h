@@ -3,19 +3,10 @@
 // on the first start of an application version, else the tab shell for a signed-in
 // doctor, else the log-in screen.
 
-#include <memory>
-
-namespace ui {
-class Window;
-}
-
 class ChooseControllerTool {
  public:
   // User default set together with the version's guide flag; the "我的" tab shows a dot while it holds.
   static constexpr const char* kSignIn = "signIn";
 
   void chooseController();
-  // The root after the guide: the tab shell for a signed-in doctor, else the log-in screen
-  // in a navigation stack (the guide's enter button leads here too).
-  static void showShellOrLogin(ui::Window& window);
 };

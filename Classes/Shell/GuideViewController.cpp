@@ -5,11 +5,9 @@
 #include <string>
 
 #include "Shell/AppDelegate.h"
-#include "Shell/ChooseControllerTool.h"
 #include "Shell/ShellTexts.h"
 #include "Tool/UIColorExtension.h"
 #include "Tool/UIImageZV.h"
-#include "base/Log.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -18,7 +16,6 @@
 #include "ui/PageControl.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
-#include "ui/Window.h"
 
 namespace {
 
@@ -382,12 +379,6 @@ void GuideViewController::animationGuideFour() {
 }
 
 void GuideViewController::enterAction() {
-  auto delegate = AppDelegate::shared();
-  auto window = delegate ? delegate->window() : nullptr;
-  if (!window) {
-    base::logError() << "guide: the application has no window to leave the guide in";
-    return;
-  }
   // Replacing the root releases the guide: nothing of it may be touched afterwards.
-  ChooseControllerTool::showShellOrLogin(*window);
+  AppDelegate::showShellOrLogin();
 }

@@ -3,26 +3,12 @@
 #include <utility>
 
 #include "Account/AccountSession.h"
-#include "Account/LoginViewController.h"
 #include "Account/LogoutInfo.h"
 #include "Shell/AppDelegate.h"
-#include "Shell/ZVNavigationController.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Dispatch.h"
-#include "base/Log.h"
-#include "ui/Window.h"
 
 namespace {
-
-void showLoginScreen() {
-  auto delegate = AppDelegate::shared();
-  auto window = delegate ? delegate->window() : nullptr;
-  if (!window) {
-    base::logError() << "silent re-login: the application has no window for the log-in screen";
-    return;
-  }
-  window->setRootViewController(ZVNavigationController::create(std::make_shared<LoginViewController>()));
-}
 
 // The shell's message alert: nothing for a missing text.
 void showMessage(const std::string& text) {
@@ -52,7 +38,7 @@ void SilentRelogin::autoLogin() {
     if (outcome.kind == Kind::Failed || outcome.badReply) {
       ScreenMessage::showNetworkFailure();
     } else if (outcome.kind == Kind::Refused) {
-      showLoginScreen();
+      AppDelegate::showLogin();
       showMessage(outcome.text);
     }
   };
@@ -63,7 +49,7 @@ void SilentRelogin::autoLogin() {
   // the root: the log-in screen takes over once that is done, not in the middle of it.
   base::dispatch::async(base::dispatch::mainQueue(), [weak, text = *refusal] {
     if (weak.expired()) return;
-    showLoginScreen();
+    AppDelegate::showLogin();
     showMessage(text);
   });
 }

@@ -7,7 +7,6 @@
 #include "Account/ClinicInfo.h"
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
-#include "Account/LoginViewController.h"
 #include "Account/LogoutInfo.h"
 #include "Account/PersonalInfo.h"
 #include "Clinic/NewServiceViewController.h"
@@ -42,7 +41,6 @@
 #include "ui/Image.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarItem.h"
-#include "ui/Window.h"
 
 namespace {
 
@@ -317,23 +315,6 @@ void ZVTabBarController::updateData() { relogin_->updateData(); }
 
 void ZVTabBarController::autoLogin() { relogin_->autoLogin(); }
 
-std::shared_ptr<ui::Window> ZVTabBarController::mainWindow() {
-  if (auto delegate = AppDelegate::shared()) {
-    if (auto window = delegate->window()) return window;
-  }
-  if (auto window = view()->window()) return window;
-  return ui::Application::shared().keyWindow();
-}
-
-void ZVTabBarController::showLoginScreen() {
-  auto window = mainWindow();
-  if (!window) {
-    base::logError() << "tab shell: no window to show the log-in screen in";
-    return;
-  }
-  window->setRootViewController(ZVNavigationController::create(std::make_shared<LoginViewController>()));
-}
-
 void ZVTabBarController::didUnreadMessagesCountChanged() { setupUnreadMessageCount(); }
 
 void ZVTabBarController::didFinishedReceiveOfflineMessages(const std::vector<MessagePtr>&) {
@@ -399,9 +380,8 @@ void ZVTabBarController::didLoginFromOtherDevice() {
     PersonalInfo::removePersonInfo();
     ClinicInfo::removeClinicInfo();
     if (shell->newServiceVc_) shell->newServiceVc_->removeAlertView();
-    ui::Application::shared().setStatusBarHidden(false);
     shell->removeFromParentViewController();
-    shell->showLoginScreen();
+    AppDelegate::showLogin();
     ui::AlertView::create(kAlertTitle, texts::kOtherDeviceText, {}, kOtherDeviceButton)->show();
   });
 }

@@ -89,8 +89,6 @@ class ZVTabBarController : public ui::TabBarController,
 
  private:
   // The application's window, where the log-in screen replaces the shell.
-  std::shared_ptr<ui::Window> mainWindow();
-  void showLoginScreen();
   // Keeps the avatar with the remembered log-in of `phone`, fetched off the main thread.
   static void rememberAvatar(const std::string& photo, const std::string& phone);
 
