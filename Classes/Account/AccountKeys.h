@@ -33,4 +33,8 @@ inline constexpr std::string_view kPushRegistrationID = "PushRegistrationID";
 // set up on the server.
 inline constexpr std::string_view kInitDoctorGroupPrefix = "isInitDoctorGroup";
 
+// User default holding its own name: written when a new doctor leaves the profile that
+// follows the registration; the next tab shell opens on "我的" once and removes it.
+inline constexpr std::string_view kRegister = "register";
+
 }  // namespace AccountKeys

@@ -447,6 +447,7 @@ void CertifyViewController::imageTap(ui::GestureRecognizer& tap) {
 
   auto browser = PhotoBrowser::create();
   browser->setPictureType(pictureType_);
+  browser->setWriteBack(flag == kCardFlag ? PhotoDoc::keepIdentityCards : PhotoDoc::keepLicences);
   browser->setDelegate(std::weak_ptr<PhotoBrowserDelegate>(selfAs<CertifyViewController>()));
   browser->arrPhoto() = g.images;
   browser->arrUrl() = g.urls;

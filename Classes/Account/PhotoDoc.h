@@ -28,4 +28,9 @@ struct PhotoDoc : base::Archivable {
   bool savePhotoDoc(const PhotoDoc& doc) const;
   // False when there was no file.
   static bool removePhotoDoc();
+
+  // What the photo browser left of one group after deletions: that group replaced, the
+  // other kept; the file goes when both groups are empty.
+  static void keepLicences(std::vector<base::Bytes> pictures, std::vector<std::string> urls);
+  static void keepIdentityCards(std::vector<base::Bytes> pictures, std::vector<std::string> urls);
 };

@@ -27,3 +27,13 @@ PhotoStu PhotoStu::photoStu() { return PhotoStore::load<PhotoStu>(kSuffix); }
 bool PhotoStu::savePhotoStu(const PhotoStu& stu) const { return PhotoStore::save(stu, kSuffix); }
 
 bool PhotoStu::removePhotoStu() { return PhotoStore::remove(kSuffix); }
+
+void PhotoStu::keepCards(std::vector<base::Bytes> pictures, std::vector<std::string> urls) {
+  PhotoStu stu = photoStu();
+  stu.arrImageStu = std::move(pictures);
+  stu.arrUrlStu = std::move(urls);
+  if (!stu.arrImageStu.empty())
+    stu.savePhotoStu(stu);
+  else
+    removePhotoStu();
+}

@@ -27,4 +27,8 @@ struct PhotoStu : base::Archivable {
   bool savePhotoStu(const PhotoStu& stu) const;
   // False when there was no file.
   static bool removePhotoStu();
+
+  // What the photo browser left of the card pictures after deletions; the file goes when
+  // none are left.
+  static void keepCards(std::vector<base::Bytes> pictures, std::vector<std::string> urls);
 };

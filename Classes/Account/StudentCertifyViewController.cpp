@@ -9,8 +9,6 @@
 #include "Account/DoctorInfo.h"
 #include "Account/PersonalInfo.h"
 #include "Account/PhotoStu.h"
-#include "Shell/UIBarButtonItemZV.h"
-#include "Shell/ZVNavigationController.h"
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/BrowserPhotoController.h"
@@ -18,7 +16,9 @@
 #include "Tool/HudHelper.h"
 #include "Tool/PhotoBrowser.h"
 #include "Tool/ToolTexts.h"
+#include "Tool/UIBarButtonItemZV.h"
 #include "Tool/UIColorExtension.h"
+#include "Tool/ZVNavigationController.h"
 #include "base/Dispatch.h"
 #include "base/Log.h"
 #include "media/AssetPickerController.h"
@@ -413,6 +413,7 @@ void StudentCertifyViewController::imageTapAction(ui::TapGestureRecognizer& tap)
   if (!tapped || tapped->tag() < kTagStep) return;
   auto browser = PhotoBrowser::create();
   browser->setPictureType(PhotoBrowser::kStudentCertify);
+  browser->setWriteBack(PhotoStu::keepCards);
   browser->setDelegate(std::weak_ptr<PhotoBrowserDelegate>(selfAs<StudentCertifyViewController>()));
   browser->arrPhoto() = arrImage_;
   browser->arrUrl() = arrUrl_;

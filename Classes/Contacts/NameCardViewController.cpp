@@ -5,7 +5,7 @@
 #include "Account/DoctorInfo.h"
 #include "Contacts/ContactsApi.h"
 #include "Contacts/InvitationManager.h"
-#include "Shell/BadgeValueButton.h"
+#include "Tool/BadgeValueButton.h"
 
 namespace {
 

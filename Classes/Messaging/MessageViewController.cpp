@@ -3,7 +3,7 @@
 #include "Account/DoctorInfo.h"
 #include "Account/NewLoginViewController.h"
 #include "Messaging/MessagingTexts.h"
-#include "Shell/BadgeValueButton.h"
+#include "Tool/BadgeValueButton.h"
 #include "Tool/HudHelper.h"
 #include "base/Value.h"
 #include "services/im/Client.h"

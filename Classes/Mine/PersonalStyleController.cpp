@@ -4,11 +4,11 @@
 
 #include "Account/PhotoPersonal.h"
 #include "Mine/MineTexts.h"
-#include "Shell/UIBarButtonItemZV.h"
-#include "Shell/ZVNavigationController.h"
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ToolTexts.h"
+#include "Tool/UIBarButtonItemZV.h"
+#include "Tool/ZVNavigationController.h"
 #include "base/Log.h"
 #include "media/ImagePickerController.h"
 #include "ui/ActionSheet.h"

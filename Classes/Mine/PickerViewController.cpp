@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "Mine/MineTexts.h"
-#include "Shell/UIBarButtonItemZV.h"
 #include "Tool/HudHelper.h"
+#include "Tool/UIBarButtonItemZV.h"
 #include "base/Dispatch.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Account/AccountKeys.h"
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
 #include "Mine/InfoCell.h"
@@ -16,8 +17,8 @@
 #include "Mine/ProvinceViewController.h"
 #include "Mine/SchoolCityController.h"
 #include "Shell/AppDelegate.h"
-#include "Shell/UIBarButtonItemZV.h"
 #include "Tool/HudHelper.h"
+#include "Tool/UIBarButtonItemZV.h"
 #include "Tool/UIImageZV.h"
 #include "base/DateFormatter.h"
 #include "base/Dispatch.h"
@@ -36,8 +37,6 @@ namespace {
 
 namespace texts = MineTexts::Profile;
 
-// User default written on leaving "register" mode; the next tab shell opens on "我的".
-constexpr const char* kRegisterKey = "register";
 constexpr const char* kDefaultIcon = "icon_default";
 constexpr const char* kCodeIcon = "two_code";
 constexpr const char* kDateFormat = "yyyy-MM-dd";
@@ -88,7 +87,7 @@ void ProfileViewController::viewDidLoad() {
 
 void ProfileViewController::overBack() {
   auto& defaults = base::UserDefaults::standard();
-  defaults.setObject(base::Value(kRegisterKey), kRegisterKey);
+  defaults.setObject(base::Value(AccountKeys::kRegister), AccountKeys::kRegister);
   defaults.synchronize();
   AppDelegate::showTabShell();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Shell/AppDelegate.h"
+#include "Tool/ToolKeys.h"
 #include "base/Settings.h"
 #include "base/UserDefaults.h"
 
@@ -13,7 +14,7 @@ void ChooseControllerTool::chooseController() {
   auto& defaults = base::UserDefaults::standard();
   if (!defaults.boolForKey(version)) {
     defaults.setBool(true, version);
-    defaults.setBool(true, kSignIn);
+    defaults.setBool(true, ToolKeys::kSignIn);
     defaults.synchronize();
     AppDelegate::showGuide();
     return;

@@ -5,8 +5,6 @@
 
 class ChooseControllerTool {
  public:
-  // User default set together with the version's guide flag; the "我的" tab shows a dot while it holds.
-  static constexpr const char* kSignIn = "signIn";
-
+  // Sets the version's guide flag together with the sign-in dot's user default.
   void chooseController();
 };

@@ -1,5 +1,6 @@
 #include "Shell/ZVTabBar.h"
 
+#include "Account/AccountKeys.h"
 #include "Shell/IWTabBarDelegate.h"
 #include "Shell/ZVTabBarButton.h"
 #include "Tool/UIColorExtension.h"
@@ -8,9 +9,6 @@
 #include "ui/Device.h"
 
 namespace {
-
-// Set by the profile step of a registration: the next shell opens on "我的" once.
-constexpr const char* kRegisterKey = "register";
 
 constexpr int kRegisterTab = 3;
 
@@ -48,17 +46,17 @@ void ZVTabBar::addTabBarButton(std::shared_ptr<ui::TabBarItem> item) {
   tabBarButtons_.push_back(button);
 
   auto& defaults = base::UserDefaults::standard();
-  const auto registered = defaults.stringForKey(kRegisterKey);
-  if (registered && *registered == kRegisterKey) {
+  const auto registered = defaults.stringForKey(AccountKeys::kRegister);
+  if (registered && *registered == AccountKeys::kRegister) {
     if (tag == kRegisterTab) {
       btnOnClick(*button);
-      defaults.removeObjectForKey(kRegisterKey);
+      defaults.removeObjectForKey(AccountKeys::kRegister);
     }
     return;
   }
   if (tag == 0) {
     btnOnClick(*button);
-    if (registered && !registered->empty()) defaults.removeObjectForKey(kRegisterKey);
+    if (registered && !registered->empty()) defaults.removeObjectForKey(AccountKeys::kRegister);
   }
 }
 
@@ -68,6 +66,14 @@ void ZVTabBar::btnOnClick(ZVTabBarButton& button) {
   if (previous) previous->setSelected(false);
   button.setSelected(true);
   currentSelectedBtn_ = button.weakSelf<ZVTabBarButton>();
+}
+
+std::shared_ptr<ui::View> ZVTabBar::tabButtonAt(int index) const {
+  for (const auto& subview : subviews()) {
+    auto button = std::dynamic_pointer_cast<ZVTabBarButton>(subview);
+    if (button && button->tag() == index) return button;
+  }
+  return nullptr;
 }
 
 void ZVTabBar::layoutSubviews() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Tool/TabButtonHost.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -14,7 +15,7 @@ class TabBarItem;
 class IWTabBarDelegate;
 class ZVTabBarButton;
 
-class ZVTabBar : public ui::View {
+class ZVTabBar : public ui::View, public TabButtonHost {
  public:
   static std::shared_ptr<ZVTabBar> create(ui::Rect frame = {});
   explicit ZVTabBar(ui::Rect frame = {});
@@ -29,6 +30,8 @@ class ZVTabBar : public ui::View {
   // The touch-down action of every button: tells the delegate, then moves the selection.
   void btnOnClick(ZVTabBarButton& button);
   void layoutSubviews() override;
+  // The button whose tag is `index` among the bar's views.
+  std::shared_ptr<ui::View> tabButtonAt(int index) const override;
 
  private:
   std::weak_ptr<IWTabBarDelegate> delegate_;

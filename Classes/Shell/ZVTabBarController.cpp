@@ -18,15 +18,15 @@
 #include "Questions/MyReplyListViewController.h"
 #include "Questions/QuestionAreaViewController.h"
 #include "Shell/AppDelegate.h"
-#include "Shell/BadgeValueButton.h"
-#include "Shell/ChooseControllerTool.h"
 #include "Shell/ShellTexts.h"
 #include "Shell/SilentRelogin.h"
-#include "Shell/ZVNavigationController.h"
 #include "Shell/ZVTabBar.h"
+#include "Tool/BadgeValueButton.h"
 #include "Tool/RemoteBytes.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/ToolKeys.h"
 #include "Tool/UIImageZV.h"
+#include "Tool/ZVNavigationController.h"
 #include "base/Calendar.h"
 #include "base/LocalizedStrings.h"
 #include "base/Log.h"
@@ -168,7 +168,7 @@ void ZVTabBarController::viewDidLoad() {
   for (std::size_t i = 0; i < std::size(kTabs); ++i)
     addOneChildController(roots[i], kTabs[i].title, kTabs[i].norImage, kTabs[i].selectedImage);
 
-  if (defaults.boolForKey(ChooseControllerTool::kSignIn)) {
+  if (defaults.boolForKey(ToolKeys::kSignIn)) {
     auto dot = BadgeValueButton::create();
     dot->setBadgeValue(std::string());
     dot->badgeValueWithViewController(*mineVc_, kMineTab);

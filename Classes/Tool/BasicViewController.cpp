@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "Shell/UIBarButtonItemZV.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/ToolTexts.h"
+#include "Tool/UIBarButtonItemZV.h"
 #include "Tool/UIColorExtension.h"
 #include "base/Log.h"
 #include "base/Paths.h"

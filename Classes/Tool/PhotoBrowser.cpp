@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Account/PhotoDoc.h"
-#include "Account/PhotoPersonal.h"
-#include "Account/PhotoStu.h"
 #include "Tool/HudHelper.h"
 #include "Tool/PhotoBrowserDelegate.h"
 #include "Tool/PhotoBrowserToolbar.h"
@@ -207,37 +204,6 @@ void PhotoBrowser::photoViewDidEndZoom(PhotoBrowserView* page) {
 
 void PhotoBrowser::writeBack() {
   HudHelper::showSuccess(texts::kDeleted);
-  std::vector<base::Bytes> pictures = storedPictures(arrPhoto_);
-  if (pictureType_ == kPictureTypeLicence || pictureType_ == kPictureTypeIdentityCard) {
-    PhotoDoc doc = PhotoDoc::photoDoc();
-    if (pictureType_ == kPictureTypeLicence) {
-      doc.arrImageOne = std::move(pictures);
-      doc.arrUrlOne = arrUrl_;
-    } else {
-      doc.arrImageTwo = std::move(pictures);
-      doc.arrUrlTwo = arrUrl_;
-    }
-    if (!doc.arrImageOne.empty() || !doc.arrImageTwo.empty())
-      doc.savePhotoDoc(doc);
-    else
-      PhotoDoc::removePhotoDoc();
-  } else if (pictureType_ == kStudentCertify) {
-    PhotoStu stu = PhotoStu::photoStu();
-    stu.arrImageStu = std::move(pictures);
-    stu.arrUrlStu = arrUrl_;
-    if (!stu.arrImageStu.empty())
-      stu.savePhotoStu(stu);
-    else
-      PhotoStu::removePhotoStu();
-  } else if (pictureType_ == kPersonalStyle) {
-    PhotoPersonal personal = PhotoPersonal::photoPersonal();
-    personal.arrImageOwn = std::move(pictures);
-    personal.arrUrlOwn = arrUrl_;
-    if (personal.arrImageOwn.empty()) {
-      PhotoPersonal::removePhotoPerson();
-      return;
-    }
-    personal.savePhotoPersonal(personal);
-  }
+  if (writeBack_) writeBack_(storedPictures(arrPhoto_), arrUrl_);
   base::dispatch::after(kHideDelay, [] { HudHelper::hideHUD(); });
 }

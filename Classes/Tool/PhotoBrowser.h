@@ -2,9 +2,10 @@
 // Pictures full screen over the whole application, growing out of the tapped thumbnail:
 // pages sideways with zoom and a bar with the position. In delete mode (a pictureType) the
 // bar offers "删除": the opener hears of each deletion at once, and on closing the pictures
-// left are written back into the per-doctor photo store of that type. With the flag
+// left go to the opener's write-back, which keeps them in its own store. With the flag
 // "NoRemove" it only shows.
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "Tool/BrowserPhotoItem.h"
 #include "Tool/PhotoBrowserViewDelegate.h"
+#include "base/PropertyList.h"
 #include "ui/ScrollViewDelegate.h"
 #include "ui/ViewController.h"
 
@@ -27,10 +29,11 @@ class PhotoBrowserView;
 class PhotoBrowser : public ui::ViewController, public ui::ScrollViewDelegate, public PhotoBrowserViewDelegate {
  public:
   using Images = std::vector<std::shared_ptr<const ui::Image>>;
+  // The pictures left after deletions, as small JPEGs, beside their addresses.
+  using WriteBack = std::function<void(std::vector<base::Bytes> pictures, std::vector<std::string> urls)>;
   static constexpr const char* kPictureTypeLicence = "pictureTypeLicence";
   static constexpr const char* kPictureTypeIdentityCard = "pictureTypeIdentityCard";
   static constexpr const char* kStudentCertify = "studentCertify";
-  static constexpr const char* kPersonalStyle = "personalStyle";
   static constexpr const char* kNoRemove = "NoRemove";
   // True from the first deletion until the browser closes.
   static constexpr const char* kNeedRemove = "needRemove";
@@ -51,6 +54,8 @@ class PhotoBrowser : public ui::ViewController, public ui::ScrollViewDelegate, p
   void setDelegate(std::weak_ptr<PhotoBrowserDelegate> delegate) { delegate_ = std::move(delegate); }
   const std::string& pictureType() const { return pictureType_; }
   void setPictureType(std::string type) { pictureType_ = std::move(type); }
+  // Called once on closing when at least one picture was deleted, after "删除成功" shows.
+  void setWriteBack(WriteBack writeBack) { writeBack_ = std::move(writeBack); }
   Images& arrPhoto() { return arrPhoto_; }
   std::vector<std::string>& arrUrl() { return arrUrl_; }
   const std::string& flag() const { return flag_; }
@@ -85,6 +90,7 @@ class PhotoBrowser : public ui::ViewController, public ui::ScrollViewDelegate, p
   unsigned currentPhotoIndex_ = 0;
   std::weak_ptr<PhotoBrowserDelegate> delegate_;
   std::string pictureType_;
+  WriteBack writeBack_;
   Images arrPhoto_;
   std::vector<std::string> arrUrl_;
   std::string flag_;

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "Account/CertifyingViewController.h"
-#include "Shell/ZVNavigationController.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/ZVNavigationController.h"
 #include "base/RunLoop.h"
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "Account/LoginViewController.h"
-#include "Shell/ZVNavigationController.h"
 #include "Shell/ZVTabBarController.h"
+#include "Tool/ZVNavigationController.h"
 #include "base/Value.h"
 #include "net/HttpClient.h"
 #include "services/im/Client.h"

@@ -138,6 +138,28 @@ TEST_F(PhotoStoreTest, AStoreWithOneGroupEmptyKeepsTheOther) {
   EXPECT_EQ(read.arrImageTwo, (std::vector<base::Bytes>{picture("101", 3)}));
 }
 
+TEST_F(PhotoStoreTest, WhatTheBrowserLeftReplacesItsGroupAndAnEmptyStoreGoes) {
+  signIn("101");
+  storeEverything("101");
+  PhotoDoc::keepLicences({picture("101", 2)}, {"http://pics/101/2.jpg"});
+  PhotoDoc doc = PhotoDoc::photoDoc();
+  EXPECT_EQ(doc.arrImageOne, (std::vector<base::Bytes>{picture("101", 2)}));
+  EXPECT_EQ(doc.arrUrlOne, (std::vector<std::string>{"http://pics/101/2.jpg"}));
+  EXPECT_EQ(doc.arrUrlTwo, (std::vector<std::string>{"http://pics/101/3.jpg"})) << "the cards stay";
+
+  PhotoDoc::keepIdentityCards({}, {});
+  doc = PhotoDoc::photoDoc();
+  EXPECT_TRUE(doc.arrUrlTwo.empty());
+  EXPECT_EQ(doc.arrUrlOne, (std::vector<std::string>{"http://pics/101/2.jpg"})) << "the licences stay";
+  PhotoDoc::keepLicences({}, {});
+  EXPECT_FALSE(PhotoDoc::removePhotoDoc()) << "both groups empty: the file is gone";
+
+  PhotoStu::keepCards({picture("101", 6)}, {"http://pics/101/6.jpg"});
+  EXPECT_EQ(PhotoStu::photoStu().arrUrlStu, (std::vector<std::string>{"http://pics/101/6.jpg"}));
+  PhotoStu::keepCards({}, {});
+  EXPECT_FALSE(PhotoStu::removePhotoStu()) << "no cards left: the file is gone";
+}
+
 TEST_F(PhotoStoreTest, AnUnreadableStoreReadsEmpty) {
   signIn("101");
   ASSERT_TRUE(base::files::writeAtomically(base::paths::documents() / "101photoDoc.arch", "garbage"));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BaseScreensFixture.h"
-#include "Shell/ZVNavigationController.h"
+#include "Tool/ZVNavigationController.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Image.h"
 #include "ui/NavigationBar.h"

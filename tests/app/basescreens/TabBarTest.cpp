@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "BaseScreensFixture.h"
-#include "Shell/BadgeValueButton.h"
 #include "Shell/IWTabBarDelegate.h"
-#include "Shell/UIBarButtonItemZV.h"
 #include "Shell/ZVTabBar.h"
 #include "Shell/ZVTabBarButton.h"
+#include "Tool/BadgeValueButton.h"
 #include "Tool/NSStringExtension.h"
+#include "Tool/UIBarButtonItemZV.h"
 #include "base/UserDefaults.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"

@@ -5,9 +5,9 @@
 
 #include "Account/DoctorInfo.h"
 #include "Contacts/FriendAddressBookStateViewController.h"
-#include "Shell/ZVNavigationController.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
+#include "Tool/ZVNavigationController.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "media/AddressBook.h"

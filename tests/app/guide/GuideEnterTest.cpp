@@ -5,8 +5,8 @@
 #include "../shell/ShellFixture.h"
 #include "Account/LoginViewController.h"
 #include "Shell/GuideViewController.h"
-#include "Shell/ZVNavigationController.h"
 #include "Shell/ZVTabBarController.h"
+#include "Tool/ZVNavigationController.h"
 #include "ui/Automation.h"
 #include "ui/Window.h"
 

@@ -4,11 +4,11 @@
 
 #include "Account/LoginViewController.h"
 #include "Account/LogoutInfo.h"
-#include "ShellFixture.h"
 #include "Shell/ChooseControllerTool.h"
 #include "Shell/GuideViewController.h"
-#include "Shell/ZVNavigationController.h"
 #include "Shell/ZVTabBarController.h"
+#include "ShellFixture.h"
+#include "Tool/ZVNavigationController.h"
 #include "ui/Window.h"
 
 namespace shell_test {
@@ -32,7 +32,7 @@ TEST_F(FirstScreenTest, TheScreenFollowsTheVersionAndTheStoredDoctor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     base::UserDefaults::standard().removeObjectForKey(kVersion);
-    base::UserDefaults::standard().removeObjectForKey(ChooseControllerTool::kSignIn);
+    base::UserDefaults::standard().removeObjectForKey("signIn");
     DoctorInfo::removeDoctorInfo();
     if (c.guideSeen) markGuideSeen();
     if (c.doctor) {
@@ -54,13 +54,12 @@ TEST_F(FirstScreenTest, TheScreenFollowsTheVersionAndTheStoredDoctor) {
       case Screen::Guide:
         EXPECT_TRUE(std::dynamic_pointer_cast<GuideViewController>(root));
         EXPECT_TRUE(base::UserDefaults::standard().boolForKey(kVersion));
-        EXPECT_TRUE(base::UserDefaults::standard().boolForKey(ChooseControllerTool::kSignIn));
+        EXPECT_TRUE(base::UserDefaults::standard().boolForKey("signIn"));
         break;
       case Screen::TabShell:
         EXPECT_TRUE(std::dynamic_pointer_cast<ZVTabBarController>(root));
         EXPECT_EQ(window->backgroundColor(), ui::Color::whiteColor());
-        EXPECT_FALSE(base::UserDefaults::standard().boolForKey(ChooseControllerTool::kSignIn))
-            << "only the guide sets the sign-in dot";
+        EXPECT_FALSE(base::UserDefaults::standard().boolForKey("signIn")) << "only the guide sets the sign-in dot";
         break;
       case Screen::LogIn: {
         auto navigation = std::dynamic_pointer_cast<ZVNavigationController>(root);
@@ -85,13 +84,13 @@ TEST_F(FirstScreenTest, TheGuideComesOnceAndAgainAfterAnUpdate) {
   EXPECT_TRUE(std::dynamic_pointer_cast<ZVNavigationController>(delegate->window()->rootViewController()));
 
   // The daily sign-in took the dot away; the update brings guide and dot back.
-  base::UserDefaults::standard().removeObjectForKey(ChooseControllerTool::kSignIn);
+  base::UserDefaults::standard().removeObjectForKey("signIn");
   settings({{"CFBundleShortVersionString", "2.4.0"}});
   answerVersion({{"code", 0}, {"currentVersion", "2.4.0"}});
   ASSERT_TRUE(relaunch());
   EXPECT_TRUE(std::dynamic_pointer_cast<GuideViewController>(delegate->window()->rootViewController()));
   EXPECT_TRUE(base::UserDefaults::standard().boolForKey("2.4.0"));
-  EXPECT_TRUE(base::UserDefaults::standard().boolForKey(ChooseControllerTool::kSignIn));
+  EXPECT_TRUE(base::UserDefaults::standard().boolForKey("signIn"));
 }
 
 TEST_F(FirstScreenTest, TheFirstScreenIsWrittenToDiskWithTheGuideFlag) {
@@ -99,7 +98,7 @@ TEST_F(FirstScreenTest, TheFirstScreenIsWrittenToDiskWithTheGuideFlag) {
   // A fresh reading of the preferences file sees the flags: they were synchronised.
   base::UserDefaults reread(base::UserDefaults::standard().file());
   EXPECT_TRUE(reread.boolForKey(kVersion));
-  EXPECT_TRUE(reread.boolForKey(ChooseControllerTool::kSignIn));
+  EXPECT_TRUE(reread.boolForKey("signIn"));
 }
 
 }  // namespace

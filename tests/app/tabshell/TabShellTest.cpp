@@ -13,16 +13,15 @@
 #include "Questions/MyReplyListViewController.h"
 #include "Questions/QuestionAreaViewController.h"
 #include "Shell/AppDelegate.h"
-#include "Shell/BadgeValueButton.h"
-#include "Shell/ChooseControllerTool.h"
-#include "Shell/ZVNavigationController.h"
 #include "Shell/ZVTabBar.h"
 #include "Shell/ZVTabBarButton.h"
 #include "TabShellFixture.h"
+#include "Tool/BadgeValueButton.h"
+#include "Tool/ZVNavigationController.h"
 #include "base/Calendar.h"
 #include "base/NotificationCenter.h"
-#include "services/im/Conversation.h"
 #include "services/Analytics.h"
+#include "services/im/Conversation.h"
 #include "ui/Control.h"
 #include "ui/Image.h"
 #include "ui/TabBar.h"
@@ -106,7 +105,7 @@ TEST_F(TabShellTest, ThePageViewIsReportedUnderTheShellsName) {
 }
 
 TEST_F(TabShellTest, TheSignInDotStandsOnMineWhileTheFlagHolds) {
-  setBoolDefault(ChooseControllerTool::kSignIn, true);
+  setBoolDefault("signIn", true);
   openShell();
   auto mineButton = shell->customTabBar()->tabBarButtons()[3];
   int dots = 0;

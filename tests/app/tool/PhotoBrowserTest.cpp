@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "Account/DoctorInfo.h"
-#include "Account/PhotoDoc.h"
-#include "Account/PhotoPersonal.h"
-#include "Account/PhotoStu.h"
 #include "Tool/PhotoBrowserDelegate.h"
 #include "Tool/PhotoBrowserToolbar.h"
 #include "Tool/PhotoBrowserView.h"
@@ -177,97 +174,65 @@ TEST_F(PhotoBrowserTest, AnIndexPastTheImagesDeletesTheLastOne) {
   EXPECT_EQ(browser->arrUrl(), (std::vector<std::string>{urls(3)[0], urls(3)[1]}));
 }
 
-struct WriteBack {
-  const char* type;
-  std::function<std::vector<std::string>()> storedUrls;
+// What the opener's write-back was handed on closing.
+struct Written {
+  int calls = 0;
+  std::vector<base::Bytes> pictures;
+  std::vector<std::string> urls;
 };
 
-TEST_F(PhotoBrowserTest, ClosingAfterDeletionsWritesTheRestBackToTheStoreOfItsType) {
-  const WriteBack cases[] = {
-      {PhotoBrowser::kPictureTypeLicence, [] { return PhotoDoc::photoDoc().arrUrlOne; }},
-      {PhotoBrowser::kPictureTypeIdentityCard, [] { return PhotoDoc::photoDoc().arrUrlTwo; }},
-      {PhotoBrowser::kStudentCertify, [] { return PhotoStu::photoStu().arrUrlStu; }},
-      {PhotoBrowser::kPersonalStyle, [] { return PhotoPersonal::photoPersonal().arrUrlOwn; }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.type);
-    PhotoDoc::removePhotoDoc();
-    PhotoStu::removePhotoStu();
-    PhotoPersonal::removePhotoPerson();
-    open(3, 1, c.type);
+TEST_F(PhotoBrowserTest, ClosingAfterDeletionsHandsTheRestToTheWriteBack) {
+  for (const char* type : {PhotoBrowser::kPictureTypeLicence, PhotoBrowser::kStudentCertify}) {
+    SCOPED_TRACE(type);
+    auto written = std::make_shared<Written>();
+    open(3, 1, type);
+    browser->setWriteBack([written](std::vector<base::Bytes> pictures, std::vector<std::string> urls) {
+      ++written->calls;
+      written->pictures = std::move(pictures);
+      written->urls = std::move(urls);
+    });
     deleteShown();
     deleteShown();
-    EXPECT_TRUE(c.storedUrls().empty()) << "nothing is written while the browser is open";
+    EXPECT_EQ(written->calls, 0) << "nothing is written while the browser is open";
     closeByTap();
-    EXPECT_EQ(c.storedUrls(), std::vector<std::string>{urls(3)[2]});
-  }
-  // The stored picture is the remaining one, as a small JPEG.
-  auto stored = PhotoPersonal::photoPersonal().arrImageOwn;
-  ASSERT_EQ(stored.size(), 1u);
-  auto image = ui::Image::withData(std::string(stored[0].begin(), stored[0].end()));
-  EXPECT_EQ(image->size(), (ui::Size{40, 30}));
-  EXPECT_NEAR(image->pixel(5, 5)[0], 20, 6);
-}
-
-TEST_F(PhotoBrowserTest, DeletingTheOnlyPictureClosesAtOnceAndRemovesAnEmptyStore) {
-  struct Case {
-    const char* type;
-    bool otherGroupHasPictures;
-    // Removing the store's file again: true while the file is there.
-    std::function<bool()> removeFile;
-  };
-  const Case cases[] = {
-      {PhotoBrowser::kPictureTypeLicence, false, [] { return PhotoDoc::removePhotoDoc(); }},
-      {PhotoBrowser::kStudentCertify, false, [] { return PhotoStu::removePhotoStu(); }},
-      {PhotoBrowser::kPersonalStyle, false, [] { return PhotoPersonal::removePhotoPerson(); }},
-      {PhotoBrowser::kPictureTypeLicence, true, [] { return PhotoDoc::removePhotoDoc(); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.type) + (c.otherGroupHasPictures ? " with identity cards" : ""));
-    PhotoDoc doc;
-    doc.arrImageOne = {{1, 2, 3}};
-    doc.arrUrlOne = {urls(1)[0]};
-    if (c.otherGroupHasPictures) {
-      doc.arrImageTwo = {{4, 5}};
-      doc.arrUrlTwo = {"http://pics.test/card.jpg"};
-    }
-    ASSERT_TRUE(doc.savePhotoDoc(doc));
-    PhotoStu stu;
-    stu.arrImageStu = {{1}};
-    stu.arrUrlStu = {urls(1)[0]};
-    ASSERT_TRUE(stu.savePhotoStu(stu));
-    PhotoPersonal personal;
-    personal.arrImageOwn = {{1}};
-    personal.arrUrlOwn = {urls(1)[0]};
-    ASSERT_TRUE(personal.savePhotoPersonal(personal));
-
-    open(1, 0, c.type);
-    auto button = browser->toolbar()->saveImageBtn();
-    ASSERT_TRUE(app.tap(button));
-    ASSERT_TRUE(app.pressAlertButton("确定"));
-    EXPECT_FALSE(showing()) << "the browser closes at once";
-    EXPECT_TRUE(app.shows("删除成功"));
-    if (c.otherGroupHasPictures) {
-      PhotoDoc kept = PhotoDoc::photoDoc();
-      EXPECT_TRUE(kept.arrUrlOne.empty());
-      EXPECT_EQ(kept.arrUrlTwo, std::vector<std::string>{"http://pics.test/card.jpg"});
-    } else {
-      EXPECT_FALSE(c.removeFile()) << "the emptied store's file is gone";
-    }
-    app.advance(2);
+    ASSERT_EQ(written->calls, 1);
+    EXPECT_EQ(written->urls, std::vector<std::string>{urls(3)[2]});
+    // The picture handed on is the remaining one, as a small JPEG.
+    ASSERT_EQ(written->pictures.size(), 1u);
+    auto image = ui::Image::withData(std::string(written->pictures[0].begin(), written->pictures[0].end()));
+    EXPECT_EQ(image->size(), (ui::Size{40, 30}));
+    EXPECT_NEAR(image->pixel(5, 5)[0], 20, 6);
   }
 }
 
-TEST_F(PhotoBrowserTest, ClosingWithoutADeletionWritesNothing) {
-  PhotoDoc doc;
-  doc.arrImageOne = {{1}, {2}};
-  doc.arrUrlOne = urls(2);
-  ASSERT_TRUE(doc.savePhotoDoc(doc));
-  open(3, 0);
+TEST_F(PhotoBrowserTest, ClosingWithoutADeletionWritesNothingBack) {
+  auto written = std::make_shared<Written>();
+  open(2, 0);
+  browser->setWriteBack([written](std::vector<base::Bytes>, std::vector<std::string>) { ++written->calls; });
   closeByTap();
   EXPECT_FALSE(showing());
-  EXPECT_EQ(PhotoDoc::photoDoc().arrUrlOne, urls(2));
+  EXPECT_EQ(written->calls, 0);
   EXPECT_FALSE(app.shows("删除成功"));
+}
+
+TEST_F(PhotoBrowserTest, DeletingTheOnlyPictureClosesAtOnceAndHandsOnNothing) {
+  auto written = std::make_shared<Written>();
+  open(1, 0);
+  browser->setWriteBack([written](std::vector<base::Bytes> pictures, std::vector<std::string> urls) {
+    ++written->calls;
+    written->pictures = std::move(pictures);
+    written->urls = std::move(urls);
+  });
+  auto button = browser->toolbar()->saveImageBtn();
+  ASSERT_TRUE(app.tap(button));
+  ASSERT_TRUE(app.pressAlertButton("确定"));
+  EXPECT_FALSE(showing()) << "the browser closes at once";
+  EXPECT_TRUE(app.shows("删除成功"));
+  EXPECT_EQ(written->calls, 1);
+  EXPECT_TRUE(written->pictures.empty());
+  EXPECT_TRUE(written->urls.empty());
+  app.advance(2);
+  EXPECT_FALSE(app.shows("删除成功")) << "the message goes after a second";
 }
 
 TEST_F(PhotoBrowserTest, ViewOnlyHasNoDeleteButton) {

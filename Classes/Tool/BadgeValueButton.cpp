@@ -1,8 +1,7 @@
-#include "Shell/BadgeValueButton.h"
+#include "Tool/BadgeValueButton.h"
 
-#include "Shell/ZVTabBar.h"
-#include "Shell/ZVTabBarButton.h"
 #include "Tool/NSStringExtension.h"
+#include "Tool/TabButtonHost.h"
 #include "base/Text.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
@@ -15,9 +14,9 @@ namespace {
 constexpr const char* kBadgeImage = "main_badge_btn";
 constexpr const char* kDotImage = "no_badge_btn";
 
-// The custom tab bar laid over the shell's own bar: the first ZVTabBar in the tree.
-std::shared_ptr<ZVTabBar> findTabBar(const std::shared_ptr<ui::View>& view) {
-  if (auto bar = std::dynamic_pointer_cast<ZVTabBar>(view)) return bar;
+// The custom tab bar laid over the shell's own bar: the first one in the tree.
+std::shared_ptr<TabButtonHost> findTabBar(const std::shared_ptr<ui::View>& view) {
+  if (auto bar = std::dynamic_pointer_cast<TabButtonHost>(view)) return bar;
   for (const auto& subview : view->subviews())
     if (auto bar = findTabBar(subview)) return bar;
   return nullptr;
@@ -90,15 +89,13 @@ void BadgeValueButton::badgeValueWithViewController(const ui::ViewController& co
   if (!shell) return;
   auto bar = findTabBar(shell->view());
   if (!bar) return;
+  auto button = bar->tabButtonAt(type);
+  if (!button) return;
   const double quarter = ui::Screen::main().bounds().size.width / 4;
-  for (const auto& subview : bar->subviews()) {
-    auto button = std::dynamic_pointer_cast<ZVTabBarButton>(subview);
-    if (!button || button->tag() != type) continue;
-    auto frame = this->frame();
-    frame.origin = hasCharacters() ? ui::Point{quarter * 0.55, 1} : ui::Point{quarter * 0.6, 5};
-    setFrame(frame);
-    button->addSubview(shared_from_this());
-  }
+  auto frame = this->frame();
+  frame.origin = hasCharacters() ? ui::Point{quarter * 0.55, 1} : ui::Point{quarter * 0.6, 5};
+  setFrame(frame);
+  button->addSubview(shared_from_this());
 }
 
 void BadgeValueButton::badgeValueWithView(const std::shared_ptr<ui::View>& view, int type) {

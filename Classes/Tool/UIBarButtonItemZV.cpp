@@ -1,6 +1,7 @@
-#include "Shell/UIBarButtonItemZV.h"
+#include "Tool/UIBarButtonItemZV.h"
 
-#include "Shell/BadgeValueButton.h"
+#include "Tool/BadgeValueButton.h"
+#include "Tool/ToolKeys.h"
 #include "Tool/UIImageZV.h"
 #include "base/UserDefaults.h"
 #include "ui/Image.h"
@@ -17,7 +18,7 @@ std::shared_ptr<ui::Button> pictureButton(const std::string& norImage, const std
 }
 
 void addSignInDot(const std::shared_ptr<ui::Button>& button) {
-  if (!base::UserDefaults::standard().boolForKey("signIn")) return;
+  if (!base::UserDefaults::standard().boolForKey(ToolKeys::kSignIn)) return;
   auto dot = BadgeValueButton::create();
   dot->setBadgeValue(std::string());
   dot->badgeValueWithView(button, 6);

@@ -1,4 +1,4 @@
-#include "Shell/ZVNavigationController.h"
+#include "Tool/ZVNavigationController.h"
 
 #include "ui/GestureRecognizer.h"
 #include "ui/Image.h"
