@@ -10,8 +10,10 @@
 #include "Account/ClinicInfo.h"
 #include "Account/DoctorInfo.h"
 #include "Account/LogoutInfo.h"
+#include "Account/PersonalInfo.h"
 #include "Account/PhotoZBar.h"
 #include "Tool/NSStringZV.h"
+#include "Tool/RemoteBytes.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Log.h"
 #include "base/SecureStore.h"
@@ -146,6 +148,17 @@ void answered(const RoadPtr& road, const ApiAnswer<base::Value>& answer) {
   PhotoZBar::storeAvatarFrom(stored.photo, stored.pid, [road] { continueSignedIn(road); });
 }
 
+// Keeps the avatar with the remembered log-in of `phone`, fetched off the main thread. The
+// record is read again when the bytes arrive: only the log-in it was taken for gets them.
+void rememberAvatar(const std::string& photo, const std::string& phone) {
+  RemoteBytes::fetch(photo, [phone](base::Bytes bytes) {
+    LogoutInfo remembered = LogoutInfo::logoutInfo();
+    if (remembered.phone != phone) return;
+    remembered.iconData = std::move(bytes);
+    remembered.saveLogoutInfo(remembered);
+  });
+}
+
 }  // namespace
 
 std::optional<std::string> AccountSession::logIn(const std::string& phone, const std::string& password, Origin origin,
@@ -170,4 +183,16 @@ std::optional<std::string> AccountSession::logIn(const std::string& phone, const
 std::string AccountSession::pushRegistrationID() {
   auto stored = base::UserDefaults::standard().objectForKey(AccountKeys::kPushRegistrationID);
   return stored.is_string() ? stored.get<std::string>() : std::string();
+}
+
+void AccountSession::endSignedInElsewhere(std::weak_ptr<void> owner, std::function<void()> ended) {
+  services::im::Client::shared()->asyncLogoff(
+      false, [owner = std::move(owner), ended = std::move(ended)](std::optional<services::im::Error>) {
+        if (owner.expired()) return;
+        rememberAvatar(PersonalInfo::personalInfo().photo, LogoutInfo::logoutInfo().phone);
+        DoctorInfo::removeDoctorInfo();
+        PersonalInfo::removePersonInfo();
+        ClinicInfo::removeClinicInfo();
+        if (ended) ended();
+      });
 }

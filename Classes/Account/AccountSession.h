@@ -65,4 +65,9 @@ class AccountSession {
 
   // The push service's registration identifier stored at start-up; "" when none or null.
   static std::string pushRegistrationID();
+
+  // The same account signed in on another device: the IM session ends; then, unless the
+  // owner is gone by then, the doctor's records go, the remembered log-in stays (and gets
+  // the avatar's bytes once they arrive), and `ended` runs.
+  static void endSignedInElsewhere(std::weak_ptr<void> owner, std::function<void()> ended);
 };

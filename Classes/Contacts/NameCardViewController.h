@@ -17,13 +17,9 @@ class NameCardViewController : public BasicViewController {
   // reloads the colleagues from the server; without a signed-in doctor it shows no friends.
   void getFriendArray();
 
-  const std::shared_ptr<BadgeValueButton>& badgeButton() const { return badgeButton_; }
-  int applyCount() const { return applyCount_; }
-  // The colleagues of the last successful reply.
-  const base::Value& dataArray() const { return dataArray_; }
-
  private:
   std::shared_ptr<BadgeValueButton> badgeButton_;
   int applyCount_ = 0;
+  // The colleagues of the last successful reply.
   base::Value dataArray_ = base::Value::array();
 };

@@ -12,6 +12,7 @@
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/TabBarItem.h"
 
 namespace {
 
@@ -60,7 +61,20 @@ void MessageViewController::reloadBadgeValue(const std::optional<std::string>& v
   badgeButton_->setBadgeValue(count < kManyUnreadFrom ? *value : std::string(texts::kManyUnread));
 }
 
-void MessageViewController::refreshDataSource() {
+void MessageViewController::observe(UnreadCounter& counter) {
+  counter.addObserver(std::weak_ptr<UnreadCounter::Observer>(selfAs<MessageViewController>()));
+}
+
+void MessageViewController::unreadCountChanged(int count) {
+  if (count < 1) {
+    reloadBadgeValue(std::nullopt);
+    tabBarItem()->setBadgeValue(std::nullopt);
+  } else {
+    reloadBadgeValue(std::to_string(count));
+  }
+}
+
+void MessageViewController::conversationsChanged() {
   dataSource_ = services::im::Client::shared()->conversations();
   HudHelper::hideHUDForView(view());
 }

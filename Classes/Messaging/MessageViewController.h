@@ -1,12 +1,13 @@
 #pragma once
 // The root screen of the message tab: the conversations of the signed-in IM account and
-// the unread badge of the tab.
+// the unread badge of the tab, both kept up to date by the unread counter it observes.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Messaging/UnreadCounter.h"
 #include "Tool/BasicViewController.h"
 
 namespace services::im {
@@ -15,7 +16,7 @@ class Conversation;
 
 class BadgeValueButton;
 
-class MessageViewController : public BasicViewController {
+class MessageViewController : public BasicViewController, public UnreadCounter::Observer {
  public:
   void viewDidLoad() override;
 
@@ -26,15 +27,20 @@ class MessageViewController : public BasicViewController {
 
   // Makes the tab's badge and pins it to the message tab of the tab shell.
   void addBadgeButton();
-  // The count as the badge's text, "99+" from 100 on; nothing hides the badge.
-  void reloadBadgeValue(const std::optional<std::string>& value);
-  // Reloads the conversations from the IM service and hides the screen's progress overlay.
-  void refreshDataSource();
+  // From now on the counter's count shows on the badge, and a conversation that went away
+  // leaves the list.
+  void observe(UnreadCounter& counter);
 
-  const std::shared_ptr<BadgeValueButton>& badgeButton() const { return badgeButton_; }
   const std::vector<std::shared_ptr<services::im::Conversation>>& dataSource() const { return dataSource_; }
 
+  // The count on the badge, "99+" from 100 on; none hides the badge and the tab item's own.
+  void unreadCountChanged(int count) override;
+  // Reloads the conversations from the IM service and hides the screen's progress overlay.
+  void conversationsChanged() override;
+
  private:
+  void reloadBadgeValue(const std::optional<std::string>& value);
+
   std::shared_ptr<BadgeValueButton> badgeButton_;
   std::vector<std::shared_ptr<services::im::Conversation>> dataSource_;
 };

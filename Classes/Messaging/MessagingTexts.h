@@ -12,4 +12,11 @@ inline constexpr const char* kManyUnread = "99+";
 inline constexpr const char* kRightButtonLabel = "添加";
 }  // namespace Message
 
+// UnreadCounter: the local notices of messages and friend requests.
+namespace Notice {
+inline constexpr const char* kAction = "查看";
+// Before the peer's IM name without its first four characters, when the message names no sender.
+inline constexpr const char* kUserPrefix = "用户";
+}  // namespace Notice
+
 }  // namespace MessagingTexts

@@ -71,7 +71,7 @@ TEST_F(ProfileRegisterTest, BackArrowAfterRegistrationOpensTheShellOnMine) {
 
   auto shell = std::dynamic_pointer_cast<ZVTabBarController>(window->rootViewController());
   ASSERT_TRUE(shell) << "the tab shell is the window's root";
-  auto bar = shell->customTabBar();
+  auto bar = harness.find<ZVTabBar>();
   ASSERT_TRUE(bar && bar->currentSelectedBtn());
   EXPECT_EQ(bar->currentSelectedBtn()->tag(), 3);
   EXPECT_EQ(shell->selectedIndex(), 3);

@@ -62,6 +62,16 @@ class ForcedLogoutTest : public TabShellTest {
     ASSERT_TRUE(harness->runUntil([&] { return done; }));
   }
 
+  // The server's command message reaches the doctor's client; a text sent after it marks
+  // that it was handled.
+  void receiveCommand(const std::string& command) {
+    colleague->asyncSendMessage(
+        services::im::Message::create(kDoctorIm, {services::im::MessageBody::makeCommand(command)},
+                                      {{"command", command}}),
+        nullptr, nullptr);
+    receiveText("命令之后");
+  }
+
   std::shared_ptr<ui::AlertView> otherDeviceAlert() const {
     for (const auto& alert : harness->alerts())
       if (alert->message() == "你的账号已在其他设备登录") return alert;
@@ -76,7 +86,7 @@ TEST_F(ForcedLogoutTest, SigningInElsewhereEndsTheSessionButKeepsTheRememberedLo
   auto clicks = std::make_shared<Clicks>();
   auto pending = ui::AlertView::create("提示", "服务有更新", clicks, "知道了");
   pending->show();
-  shell->newServiceVc()->setAlertView(pending);
+  root<NewServiceViewController>(0)->setAlertView(pending);
   ui::Application::shared().setStatusBarHidden(true);
 
   signInElsewhere();
@@ -129,12 +139,8 @@ TEST_F(ForcedLogoutTest, AnAvatarThatCannotBeFetchedLeavesTheRememberedLogInWith
 TEST_F(ForcedLogoutTest, TheLogInCommandOnAFreshLogInReturnsToTheLogInScreen) {
   openShell();
   auto window = shell->view()->window();
-  base::Value ext = {{"command", "login"}};
-  auto command = services::im::Message::create(kDoctorIm, {services::im::MessageBody::makeCommand("login")}, ext);
-  shell->didReceiveCmdMessage(command);
-  base::RunLoop::main().runPending();
+  receiveCommand("login");
   // The shell opened right after an explicit log-in holds no remembered log-in to send.
-  EXPECT_TRUE(shell->relogin()->phoneNum().empty());
   // (The "我的" root asks for the personal record when the shell is made; no log-in goes out.)
   EXPECT_TRUE(server.requestsTo("club/doctorApp.interface.php?command=login").empty());
   ASSERT_EQ(harness->alerts().size(), 1u);
@@ -152,9 +158,7 @@ TEST_F(ForcedLogoutTest, TheLogInCommandInTheLaunchedApplicationMakesTheLogInScr
   ASSERT_TRUE(launched);
   // Opened right after an explicit log-in: the flag is used up and nothing is remembered yet.
   EXPECT_FALSE(base::UserDefaults::standard().boolForKey("loginState"));
-  launched->didReceiveCmdMessage(services::im::Message::create(
-      kDoctorIm, {services::im::MessageBody::makeCommand("login")}, {{"command", "login"}}));
-  base::RunLoop::main().runPending();
+  receiveCommand("login");
   auto root = std::dynamic_pointer_cast<ZVNavigationController>(window->rootViewController());
   ASSERT_TRUE(root);
   EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(root->viewControllers().front()));
@@ -165,40 +169,43 @@ TEST_F(ForcedLogoutTest, TheLogInCommandInTheLaunchedApplicationMakesTheLogInScr
 TEST_F(ForcedLogoutTest, AnotherCommandChangesNothing) {
   openShell();
   auto window = shell->view()->window();
-  shell->didReceiveCmdMessage(services::im::Message::create(
-      kDoctorIm, {services::im::MessageBody::makeCommand("refresh")}, {{"command", "refresh"}}));
-  base::RunLoop::main().runPending();
+  receiveCommand("refresh");
   EXPECT_EQ(window->rootViewController(), shell);
   EXPECT_TRUE(harness->alerts().empty());
 }
 
 // --- friend requests and friend-list changes ---
 
-TEST_F(TabShellTest, AFriendRequestPlaysCountsAndNotifiesInTheBackground) {
-  setBoolDefault("Sound10086", true);
+TEST_F(TabShellTest, AFriendRequestCountsOnTheNameCardTab) {
   openShell();
-  ApplyEntity apply;
-  apply.applicantUsername = kColleagueIm;
-  apply.reason = "我是七号";
-  InvitationManager::sharedInstance()->addInvitation(apply, kDoctorIm);
-  shell->didReceiveBuddyRequest(kColleagueIm, "我是七号");
-  EXPECT_EQ(played(), std::vector<std::string>{"in.caf"});
-  EXPECT_EQ(shell->nameCardVc()->badgeButton()->badgeValue(), std::optional<std::string>("1"));
-  EXPECT_TRUE(notices().empty());
-
-  ui::Application::shared().enterBackground();
-  apply.applicantUsername = "did_8";
-  InvitationManager::sharedInstance()->addInvitation(apply, kDoctorIm);
-  shell->didReceiveBuddyRequest("did_8", "");
-  EXPECT_EQ(shell->nameCardVc()->badgeButton()->badgeValue(), std::optional<std::string>("2"));
-  ASSERT_EQ(notices().size(), 1u);
-  EXPECT_EQ(notices().front().alertBody, "did_8 请求加你为好友");
-  EXPECT_EQ(notices().front().alertAction, "查看");
+  auto eight = services::im::Client::create(hub->connect());
+  EXPECT_FALSE(eight->registerSDK("clinic#doctors", "apns").has_value());
+  login(eight, "did_8");
+  struct Case {
+    std::shared_ptr<services::im::Client> applicant;
+    std::string username;
+    std::string badge;
+  };
+  const Case cases[] = {{colleague, kColleagueIm, "1"}, {eight, "did_8", "2"}};
+  for (const auto& c : cases) {
+    // The application is stored as the intake does, then the request arrives.
+    ApplyEntity apply;
+    apply.applicantUsername = c.username;
+    apply.reason = "我是" + c.username;
+    InvitationManager::sharedInstance()->addInvitation(apply, kDoctorIm);
+    bool sent = false;
+    c.applicant->addBuddy(kDoctorIm, apply.reason, [&](std::optional<services::im::Error> error) {
+      EXPECT_FALSE(error.has_value());
+      sent = true;
+    });
+    ASSERT_TRUE(harness->runUntil([&] { return sent && badgeOn(2)->badgeValue() == c.badge; })) << c.username;
+    EXPECT_FALSE(badgeOn(2)->isHidden());
+  }
 }
 
 TEST_F(TabShellTest, NoPendingApplicationsHideTheNameCardBadge) {
   openShell();
-  auto badge = shell->nameCardVc()->badgeButton();
+  auto badge = badgeOn(2);
   EXPECT_EQ(badge->badgeValue(), std::nullopt);
   EXPECT_TRUE(badge->isHidden());
   // The colleagues are asked for, signed for the doctor.
@@ -213,13 +220,27 @@ TEST_F(TabShellTest, NoPendingApplicationsHideTheNameCardBadge) {
 
 TEST_F(TabShellTest, RemovedByAFriendDropsTheConversation) {
   openShell();
+  // The colleague becomes a friend, writes, and takes the friendship back.
+  bool asked = false;
+  colleague->addBuddy(kDoctorIm, "", [&](std::optional<services::im::Error>) { asked = true; });
+  ASSERT_TRUE(harness->runUntil([&] { return asked; }));
+  bool accepted = false;
+  client->acceptBuddyRequest(kColleagueIm, [&](std::optional<services::im::Error> error) {
+    EXPECT_FALSE(error.has_value());
+    accepted = true;
+  });
+  ASSERT_TRUE(harness->runUntil([&] { return accepted; }));
   receiveText("再见");
   ASSERT_TRUE(client->conversationForChatter(kColleagueIm, false)->latestMessage());
-  shell->didRemovedByBuddy(kColleagueIm);
+  EXPECT_FALSE(badgeOn(1)->isHidden());
+  bool removed = false;
+  colleague->removeBuddy(kDoctorIm, true, [&](std::optional<services::im::Error>) { removed = true; });
+  ASSERT_TRUE(harness->runUntil([&] { return removed && client->totalUnreadMessagesCount() == 0; }));
   base::RunLoop::main().runPending();
   EXPECT_EQ(client->totalUnreadMessagesCount(), 0u);
-  for (const auto& conversation : shell->messageVc()->dataSource()) EXPECT_NE(conversation->chatter(), kColleagueIm);
-  EXPECT_TRUE(shell->messageVc()->badgeButton()->isHidden());
+  for (const auto& conversation : root<MessageViewController>(1)->dataSource())
+    EXPECT_NE(conversation->chatter(), kColleagueIm);
+  EXPECT_TRUE(badgeOn(1)->isHidden());
 }
 
 }  // namespace

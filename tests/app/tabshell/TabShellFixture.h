@@ -1,55 +1,34 @@
 #pragma once
-// A signed-in doctor ("10086", IM account "did_10086") whose tab shell stands in a window,
-// a colleague ("did_7") on the same IM hub who sends messages, a fake API server, and a
-// manual clock.
+// The doctor and colleague of the IM fixture, with the doctor's tab shell standing in a
+// window and a fake API server; helpers reach the shell's tabs as they are shown.
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "Account/DoctorInfo.h"
+#include "Shell/ZVTabBar.h"
+#include "Shell/ZVTabBarButton.h"
 #include "Shell/ZVTabBarController.h"
-#include "base/RunLoop.h"
-#include "base/UserDefaults.h"
-#include "media/SystemSound.h"
+#include "Tool/BadgeValueButton.h"
+#include "app/messaging/ImFixture.h"
 #include "net/HttpClient.h"
-#include "services/im/Client.h"
-#include "services/im/LoopbackHub.h"
-#include "services/im/Message.h"
-#include "support/AppHarness.h"
 #include "support/FakeApiServer.h"
-#include "support/ManualClockScope.h"
-#include "support/Sandbox.h"
-#include "ui/Application.h"
+#include "ui/NavigationController.h"
+#include "ui/TabBar.h"
 
 namespace tabshell_test {
 
-inline constexpr const char* kDoctorIm = "did_10086";
-inline constexpr const char* kColleagueIm = "did_7";
+using messaging_test::kColleagueIm;
+using messaging_test::kDoctorIm;
 
-class TabShellTest : public ::testing::Test {
+class TabShellTest : public messaging_test::ImFixture {
  protected:
-  testing_support::Sandbox sandbox;
   testing_support::FakeApiServer server;
-  testing_support::ManualClockScope clock;
-  std::shared_ptr<services::im::LoopbackHub> hub = services::im::LoopbackHub::create();
-  std::shared_ptr<services::im::Client> client = services::im::Client::create(hub->connect());
-  std::shared_ptr<services::im::Client> colleague = services::im::Client::create(hub->connect());
-  std::optional<testing_support::AppHarness> harness{std::in_place};
   std::shared_ptr<ZVTabBarController> shell;
 
-  explicit TabShellTest(double wallStart = 1500000000.0) : clock(wallStart) {
+  explicit TabShellTest(double wallStart = 1500000000.0) : ImFixture(wallStart) {
     sandbox.setSettings({{"APIBaseURL", server.baseURL()}, {"ClubHostURL", server.baseURL() + "club/"}});
-    services::im::Client::setShared(client);
-    EXPECT_FALSE(client->registerSDK("clinic#doctors", "apns").has_value());
-    EXPECT_FALSE(colleague->registerSDK("clinic#doctors", "apns").has_value());
-    login(client, kDoctorIm);
-    login(colleague, kColleagueIm);
-    EXPECT_TRUE(DoctorInfo().saveDoctorInfoWithDict(
-        {{"pid", "10086"}, {"isjob", "1"}, {"realname", "李医生"}, {"huanxin_username", kDoctorIm}}));
     // The shell opens as right after an explicit log-in: no silent re-login.
     base::UserDefaults::standard().setBool(true, "loginState");
   }
@@ -57,21 +36,6 @@ class TabShellTest : public ::testing::Test {
   ~TabShellTest() override {
     net::HttpClient::shared().cancelAll();
     shell.reset();
-    harness.reset();
-    services::im::Client::setShared(nullptr);
-  }
-
-  void login(const std::shared_ptr<services::im::Client>& who, const std::string& username) {
-    if (!hub->hasAccount(username)) {
-      EXPECT_FALSE(hub->createAccount(username, "pw-" + username).has_value());
-    }
-    bool done = false;
-    who->asyncLogin(username, "pw-" + username, [&](base::Value, std::optional<services::im::Error> error) {
-      EXPECT_FALSE(error.has_value());
-      done = true;
-    });
-    base::RunLoop::main().runPending();
-    EXPECT_TRUE(done) << username;
   }
 
   void openShell() {
@@ -81,24 +45,25 @@ class TabShellTest : public ::testing::Test {
     base::RunLoop::main().runPending();
   }
 
-  // The colleague sends a text (to the doctor, or to a group) and the doctor's client has it.
-  void receiveText(const std::string& text, const std::string& to = kDoctorIm, bool isGroup = false,
-                   base::Value ext = base::Value::object()) {
-    auto message =
-        services::im::Message::create(to, {services::im::MessageBody::makeText(text)}, std::move(ext), isGroup);
-    const auto before = client->totalUnreadMessagesCount();
-    colleague->asyncSendMessage(message, nullptr, nullptr);
-    ASSERT_TRUE(harness->runUntil([&] { return client->totalUnreadMessagesCount() > before; }));
-    base::RunLoop::main().runPending();
+  // The custom bar laid over the shell's own.
+  std::shared_ptr<ZVTabBar> bar() const {
+    for (const auto& subview : shell->tabBar()->subviews())
+      if (auto found = std::dynamic_pointer_cast<ZVTabBar>(subview)) return found;
+    return nullptr;
   }
 
-  static void setBoolDefault(const std::string& key, bool value) {
-    base::UserDefaults::standard().setBool(value, key);
+  // The root screen of a tab.
+  template <typename T>
+  std::shared_ptr<T> root(int tab) const {
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(shell->viewControllers().at(tab));
+    return stack ? std::dynamic_pointer_cast<T>(stack->viewControllers().front()) : nullptr;
   }
 
-  static const std::vector<std::string>& played() { return media::SystemSound::shared()->played(); }
-  static const std::vector<ui::LocalNotification>& notices() {
-    return ui::Application::shared().localNotifications();
+  // The first badge standing on a tab's button.
+  std::shared_ptr<BadgeValueButton> badgeOn(int tab) const {
+    for (const auto& subview : bar()->tabBarButtons().at(tab)->subviews())
+      if (auto badge = std::dynamic_pointer_cast<BadgeValueButton>(subview)) return badge;
+    return nullptr;
   }
 };
 

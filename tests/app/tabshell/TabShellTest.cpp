@@ -51,10 +51,10 @@ TEST_F(TabShellTest, FourTabsWithTitlesPicturesRootsAndEvents) {
       {"名片夹", "tabbar_namecard_normal", "tabbar_namecard_selected", "cardcase", is<NameCardViewController>},
       {"我的", "tabbar_mine_normal", "tabbar_mine_selected", "mine", is<MineViewController>},
   };
-  auto bar = shell->customTabBar();
-  ASSERT_TRUE(bar);
+  auto customBar = bar();
+  ASSERT_TRUE(customBar);
   ASSERT_EQ(shell->viewControllers().size(), 4u);
-  ASSERT_EQ(bar->tabBarButtons().size(), 4u);
+  ASSERT_EQ(customBar->tabBarButtons().size(), 4u);
   auto analytics = services::Analytics::shared();
   // The shell opens on "服务", reported as such; the "我的" root reports its own creation
   // when the shell gives its view the white background.
@@ -75,9 +75,9 @@ TEST_F(TabShellTest, FourTabsWithTitlesPicturesRootsAndEvents) {
     EXPECT_EQ(item->selectedImage()->name(), c.selectedImage);
     EXPECT_GT(item->image()->size().width, 0) << c.normalImage;
     EXPECT_GT(item->selectedImage()->size().width, 0) << c.selectedImage;
-    EXPECT_EQ(bar->tabBarButtons()[i]->item(), item);
+    EXPECT_EQ(customBar->tabBarButtons()[i]->item(), item);
 
-    bar->tabBarButtons()[i]->sendActionsForControlEvents(ui::Control::TouchDown);
+    customBar->tabBarButtons()[i]->sendActionsForControlEvents(ui::Control::TouchDown);
     EXPECT_EQ(shell->selectedIndex(), i) << c.title;
     EXPECT_EQ(analytics->events().back(), c.event);
   }
@@ -107,7 +107,7 @@ TEST_F(TabShellTest, ThePageViewIsReportedUnderTheShellsName) {
 TEST_F(TabShellTest, TheSignInDotStandsOnMineWhileTheFlagHolds) {
   setBoolDefault("signIn", true);
   openShell();
-  auto mineButton = shell->customTabBar()->tabBarButtons()[3];
+  auto mineButton = bar()->tabBarButtons()[3];
   int dots = 0;
   for (const auto& subview : mineButton->subviews()) {
     auto badge = std::dynamic_pointer_cast<BadgeValueButton>(subview);
@@ -137,7 +137,7 @@ TEST_F(TabShellTest, UnreadCountsOnTheMessageTabAndTheIcon) {
     }
     ASSERT_TRUE(harness->runUntil([&] { return client->totalUnreadMessagesCount() == std::size_t(c.unread); }));
     base::RunLoop::main().runPending();
-    auto badge = shell->messageVc()->badgeButton();
+    auto badge = badgeOn(1);
     ASSERT_TRUE(badge);
     EXPECT_EQ(badge->badgeValue(), c.badge) << c.unread;
     EXPECT_FALSE(badge->isHidden()) << c.unread;
@@ -146,7 +146,7 @@ TEST_F(TabShellTest, UnreadCountsOnTheMessageTabAndTheIcon) {
   // Everything read: the badge goes and the icon shows none.
   client->conversationForChatter(kColleagueIm, false)->markAllMessagesAsRead();
   base::RunLoop::main().runPending();
-  auto badge = shell->messageVc()->badgeButton();
+  auto badge = badgeOn(1);
   EXPECT_EQ(badge->badgeValue(), std::nullopt);
   EXPECT_TRUE(badge->isHidden());
   EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 0);
@@ -154,215 +154,10 @@ TEST_F(TabShellTest, UnreadCountsOnTheMessageTabAndTheIcon) {
 
 TEST_F(TabShellTest, TheMessageBadgeIsPinnedToTheMessageTab) {
   openShell();
-  auto badge = shell->messageVc()->badgeButton();
+  auto badge = badgeOn(1);
   ASSERT_TRUE(badge);
-  EXPECT_EQ(badge->superview(), shell->customTabBar()->tabBarButtons()[1]);
-  EXPECT_EQ(shell->nameCardVc()->badgeButton()->superview(), shell->customTabBar()->tabBarButtons()[2]);
-}
-
-// --- sound and vibration ---
-
-TEST_F(TabShellTest, NewMessagesPlayAtMostOnceInThreeSeconds) {
-  setBoolDefault("Sound10086", true);
-  setBoolDefault("Vibration10086", true);
-  openShell();
-  receiveText("第一条");
-  EXPECT_EQ(played(), (std::vector<std::string>{"in.caf", "vibrate"}));
-  clock.advance(2);
-  receiveText("两秒后");
-  EXPECT_EQ(played().size(), 2u);
-  clock.advance(0.999);
-  receiveText("还差一点");
-  EXPECT_EQ(played().size(), 2u);
-  // Three seconds after the first sound.
-  clock.advance(0.001);
-  receiveText("三秒后");
-  EXPECT_EQ(played(), (std::vector<std::string>{"in.caf", "vibrate", "in.caf", "vibrate"}));
-}
-
-TEST_F(TabShellTest, SoundAndVibrationFollowTheDoctorsOwnSwitches) {
-  struct Case {
-    std::optional<bool> sound, vibration;
-    std::vector<std::string> played;
-  };
-  const Case cases[] = {
-      {std::nullopt, std::nullopt, {}},
-      {true, false, {"in.caf"}},
-      {false, true, {"vibrate"}},
-  };
-  for (const auto& c : cases) {
-    testing_support::Sandbox fresh;
-    fresh.setSettings({{"APIBaseURL", server.baseURL()}});
-    ASSERT_TRUE(DoctorInfo().saveDoctorInfoWithDict({{"pid", "10086"}, {"isjob", "1"}}));
-    if (c.sound) setBoolDefault("Sound10086", *c.sound);
-    if (c.vibration) setBoolDefault("Vibration10086", *c.vibration);
-    // Another doctor's switches do not count.
-    setBoolDefault("Sound42", true);
-    setBoolDefault("Vibration42", true);
-    auto shell = std::make_shared<ZVTabBarController>();
-    shell->playSoundAndVibration();
-    EXPECT_EQ(played(), c.played);
-  }
-}
-
-// --- messages while the application is not active ---
-
-TEST_F(TabShellTest, NoDisturbPeriodAllowsNoticesFromEightToTwentyTwoFiftyNine) {
-  struct Case {
-    int hour, minute;
-    bool notice;
-  };
-  const Case cases[] = {{7, 59, false}, {8, 0, true}, {12, 30, true}, {22, 59, true}, {23, 0, false}, {0, 0, false}};
-  openShell();
-  bool updated = false;
-  services::im::PushOptions options;
-  options.noDisturbStatus = services::im::NoDisturbStatus::Period;
-  options.noDisturbStartHour = 23;
-  options.noDisturbEndHour = 8;
-  client->asyncUpdatePushOptions(options, [&](std::optional<services::im::Error> error) {
-    EXPECT_FALSE(error.has_value());
-    updated = true;
-  });
-  ASSERT_TRUE(harness->runUntil([&] { return updated; }));
-  ui::Application::shared().enterBackground();
-
-  base::Calendar calendar;
-  for (const auto& c : cases) {
-    auto day = calendar.components(base::Date::now());
-    day.hour = c.hour;
-    day.minute = c.minute;
-    day.second = 0;
-    // The next such moment, so the clock only moves forward.
-    auto when = *calendar.dateFromComponents(day);
-    if (when <= base::Date::now()) when = when.addingTimeInterval(24 * 3600);
-    clock.advance(when.timeIntervalSince(base::Date::now()));
-    const auto before = notices().size();
-    receiveText("你好");
-    EXPECT_EQ(notices().size() - before, c.notice ? 1u : 0u) << c.hour << ":" << c.minute;
-  }
-  // Nothing plays while the application is not active.
-  EXPECT_TRUE(played().empty());
-}
-
-TEST_F(TabShellTest, NoDisturbStatusDecidesNoticesInTheBackground) {
-  struct Case {
-    services::im::NoDisturbStatus status;
-    bool notice;
-  };
-  const Case cases[] = {{services::im::NoDisturbStatus::Off, true}, {services::im::NoDisturbStatus::AllDay, false}};
-  openShell();
-  ui::Application::shared().enterBackground();
-  for (const auto& c : cases) {
-    services::im::PushOptions options;
-    options.noDisturbStatus = c.status;
-    bool updated = false;
-    client->asyncUpdatePushOptions(options, [&](std::optional<services::im::Error>) { updated = true; });
-    ASSERT_TRUE(harness->runUntil([&] { return updated; }));
-    const auto before = notices().size();
-    receiveText("你好");
-    EXPECT_EQ(notices().size() - before, c.notice ? 1u : 0u) << static_cast<int>(c.status);
-  }
-}
-
-TEST_F(TabShellTest, AnIgnoredGroupStaysSilent) {
-  setBoolDefault("Sound10086", true);
-  setBoolDefault("Vibration10086", true);
-  auto ignored = hub->createGroup("会诊群", kColleagueIm, {kColleagueIm, kDoctorIm}, false);
-  auto heard = hub->createGroup("科室群", kColleagueIm, {kColleagueIm, kDoctorIm}, false);
-  ASSERT_TRUE(ignored && heard);
-  bool done = false;
-  client->asyncIgnoreGroupPushNotification(*ignored, true, [&](std::optional<services::im::Error> error) {
-    EXPECT_FALSE(error.has_value());
-    done = true;
-  });
-  ASSERT_TRUE(harness->runUntil([&] { return done; }));
-  openShell();
-
-  receiveText("忽略的群", *ignored, true);
-  EXPECT_TRUE(played().empty());
-  EXPECT_FALSE(shell->needShowNotification(*ignored));
-  ui::Application::shared().enterBackground();
-  receiveText("忽略的群", *ignored, true);
-  EXPECT_TRUE(notices().empty());
-
-  // Another group is heard.
-  receiveText("另一个群", *heard, true);
-  EXPECT_EQ(notices().size(), 1u);
-  EXPECT_TRUE(shell->needShowNotification(*heard));
-}
-
-// --- local notice texts ---
-
-std::shared_ptr<services::im::Message> incoming(const std::string& peer, services::im::MessageBody body,
-                                                base::Value ext = base::Value::object(), bool isGroup = false,
-                                                const std::string& groupSender = "") {
-  services::im::MessageRecord record;
-  record.messageId = services::im::MessageRecord::newMessageId();
-  record.from = isGroup ? groupSender : peer;
-  record.to = isGroup ? peer : kDoctorIm;
-  record.conversationChatter = peer;
-  record.isGroup = isGroup;
-  record.groupSenderName = groupSender;
-  record.bodies = {std::move(body)};
-  record.ext = std::move(ext);
-  return services::im::Message::create(record);
-}
-
-TEST_F(TabShellTest, NoticeTextsShowTheSenderAndTheContent) {
-  auto group = hub->createGroup("会诊群", kColleagueIm, {kColleagueIm, kDoctorIm}, false);
-  ASSERT_TRUE(group);
-  bool fetched = false;
-  client->asyncFetchMyGroupsList([&](std::vector<services::im::Group>, std::optional<services::im::Error>) {
-    fetched = true;
-  });
-  ASSERT_TRUE(harness->runUntil([&] { return fetched; }));
-  services::im::PushOptions options;
-  options.displayStyle = services::im::PushDisplayStyle::MessageContent;
-  bool updated = false;
-  client->asyncUpdatePushOptions(options, [&](std::optional<services::im::Error>) { updated = true; });
-  ASSERT_TRUE(harness->runUntil([&] { return updated; }));
-  openShell();
-
-  using services::im::MessageBody;
-  struct Case {
-    std::shared_ptr<services::im::Message> message;
-    std::string text;
-  };
-  const Case cases[] = {
-      {incoming("did_7", MessageBody::makeText("你好"), {{"fromRealName", "王医生"}}), "王医生:你好"},
-      {incoming("did_7", MessageBody::makeText("你好"), {{"fromRealName", ""}}), "用户7:你好"},
-      {incoming("did_7", MessageBody::makeText("你好")), "用户7:你好"},
-      {incoming("uid_55", MessageBody::makeImage("/tmp/x.jpg", {10, 10}, 1)), "用户55:[图片]"},
-      {incoming("did_7", MessageBody::makeVideo("/tmp/x.mp4", "", {10, 10}, 3)), "用户7:[视频]"},
-      {incoming("did_7", MessageBody::makeLocation(31.2, 121.5, "上海")), "用户7:[位置]"},
-      {incoming("did_7", MessageBody::makeVoice("/tmp/x.amr", 2)), "用户7:[语音]"},
-      {incoming("did_7", MessageBody::makeCommand("noop")), "用户7:"},
-      {incoming(*group, MessageBody::makeText("开会"), base::Value::object(), true, "did_7"), "did_7(会诊群):开会"},
-      {incoming("group-unknown", MessageBody::makeText("开会"), {{"fromRealName", "王医生"}}, true, "did_7"),
-       "王医生:开会"},
-  };
-  for (const auto& c : cases) {
-    ui::Application::shared().cancelAllLocalNotifications();
-    shell->showNotificationWithMessage(c.message);
-    ASSERT_EQ(notices().size(), 1u);
-    const auto& notice = notices().front();
-    EXPECT_EQ(notice.alertBody, c.text);
-    EXPECT_EQ(notice.alertAction, "查看");
-    EXPECT_EQ(notice.soundName, ui::LocalNotification::kDefaultSoundName);
-    EXPECT_TRUE(notice.timeZone.empty());
-    ASSERT_TRUE(notice.fireDate);
-    EXPECT_DOUBLE_EQ(*notice.fireDate, base::Date::now().timeIntervalSince1970());
-  }
-
-  // Without the content style only the general text is shown.
-  options.displayStyle = services::im::PushDisplayStyle::Summary;
-  updated = false;
-  client->asyncUpdatePushOptions(options, [&](std::optional<services::im::Error>) { updated = true; });
-  ASSERT_TRUE(harness->runUntil([&] { return updated; }));
-  ui::Application::shared().cancelAllLocalNotifications();
-  shell->showNotificationWithMessage(cases[0].message);
-  ASSERT_EQ(notices().size(), 1u);
-  EXPECT_EQ(notices().front().alertBody, "您有一条新消息");
+  EXPECT_EQ(badge->superview(), bar()->tabBarButtons()[1]);
+  EXPECT_EQ(badgeOn(2)->superview(), bar()->tabBarButtons()[2]);
 }
 
 // --- push-notice navigation ---
