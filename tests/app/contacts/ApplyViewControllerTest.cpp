@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "ContactsFixture.h"
 #include "Contacts/ApplyViewController.h"
 #include "Contacts/InvitationManager.h"
+#include "ContactsFixture.h"
 #include "base/UserDefaults.h"
 
 using base::Value;

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "../shell/ShellFixture.h"
 #include "Account/ClinicInfo.h"
 #include "Account/LoginViewController.h"
 #include "Account/LogoutInfo.h"
 #include "Account/PhotoZBar.h"
 #include "Shell/SilentRelogin.h"
+#include "ShellFixture.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
 #include "Tool/ZVNavigationController.h"
