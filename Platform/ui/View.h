@@ -13,6 +13,7 @@
 #include "ui/Color.h"
 #include "ui/Geometry.h"
 #include "ui/Responder.h"
+#include "ui/SharedSelf.h"
 #include "ui/Transform.h"
 
 namespace ui {
@@ -39,23 +40,13 @@ struct Shadow {
   bool operator==(const Shadow&) const = default;
 };
 
-class View : public Responder, public std::enable_shared_from_this<View> {
+class View : public Responder, public SharedSelf<View> {
  public:
   static std::shared_ptr<View> create(Rect frame = {});
   explicit View(Rect frame = {});
   ~View() override;
   View(const View&) = delete;
   View& operator=(const View&) = delete;
-
-  // This view as the class T it was made as, strongly or weakly (see ViewController::selfAs).
-  template <typename T>
-  std::shared_ptr<T> selfAs() {
-    return std::static_pointer_cast<T>(shared_from_this());
-  }
-  template <typename T>
-  std::weak_ptr<T> weakSelf() {
-    return selfAs<T>();
-  }
 
   // Geometry. The frame is the bounds around the centre, transformed, in the superview's coordinates.
   Rect frame() const;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/SharedSelf.h"
+
 namespace ui {
 
 class NavigationController;
@@ -31,7 +33,9 @@ class Window;
 enum RectEdge : unsigned { RectEdgeNone = 0, RectEdgeTop = 1, RectEdgeLeft = 2, RectEdgeBottom = 4, RectEdgeRight = 8,
                            RectEdgeAll = 15 };
 
-class ViewController : public std::enable_shared_from_this<ViewController> {
+// A screen hands itself to targets, delegates and late replies through selfAs<T>() and
+// weakSelf<T>().
+class ViewController : public SharedSelf<ViewController> {
  public:
   enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
   static constexpr double kPresentationDuration = 0.4;
@@ -41,17 +45,6 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   virtual ~ViewController();
   ViewController(const ViewController&) = delete;
   ViewController& operator=(const ViewController&) = delete;
-
-  // This controller as the class T it was made as, strongly or weakly: what a screen hands
-  // to targets, delegates and late replies. T must be the controller's class or a base of it.
-  template <typename T>
-  std::shared_ptr<T> selfAs() {
-    return std::static_pointer_cast<T>(shared_from_this());
-  }
-  template <typename T>
-  std::weak_ptr<T> weakSelf() {
-    return selfAs<T>();
-  }
 
   // The root view: loadView and viewDidLoad run once, on the first access.
   std::shared_ptr<View> view();

@@ -13,6 +13,8 @@
 #include "Account/LogoutInfo.h"
 #include "Account/PhotoZBar.h"
 #include "LoginFixture.h"
+#include "Tool/ApiSign.h"
+#include "Tool/Md5.h"
 #include "base/RunLoop.h"
 #include "base/SecureStore.h"
 #include "base/UserDefaults.h"
@@ -154,6 +156,38 @@ TEST_F(AccountSessionTest, EachCallerKeepsItsOwnDifferences) {
                 c.origin != Origin::ModalLogin);
     }
   }
+}
+
+TEST_F(AccountSessionTest, TheDoctorGroupIsSetUpOncePerDoctorAndDevice) {
+  auto logInAs = [&](const std::string& phone, Origin origin) {
+    if (client->isLoggedIn()) logOffIm();
+    outcome.reset();
+    ASSERT_FALSE(AccountSession::logIn(phone, "demo1234", origin, recorded()).has_value());
+    ASSERT_TRUE(harness->runUntil([&] { return outcome.has_value(); }));
+    ASSERT_EQ(outcome->kind, Kind::SignedIn);
+  };
+  logInAs("13800000000", Origin::LoginScreen);
+  ASSERT_TRUE(harness->runUntil([&] { return defaults().boolForKey("isInitDoctorGroup10086"); }));
+  auto group = server.requestsTo(kGroupRoute);
+  ASSERT_EQ(group.size(), 1u);
+  EXPECT_EQ(group[0].method, "GET");
+  EXPECT_EQ(group[0].param("bind"), "10086");
+  EXPECT_EQ(group[0].param("did"), "10086");
+  const std::string timestamp = group[0].param("timestamp");
+  EXPECT_FALSE(timestamp.empty());
+  EXPECT_EQ(timestamp.find('.'), std::string::npos);
+  EXPECT_EQ(group[0].param("sign"), Md5::getMd5_32Bit_String(timestamp + "10086" + ApiSign::apiKey()));
+
+  // Whoever logs in: the same doctor again sends nothing, another doctor is set up.
+  logInAs("13800000000", Origin::Registration);
+  EXPECT_EQ(server.requestsTo(kGroupRoute).size(), 1u) << "the same doctor again: no request";
+
+  ASSERT_FALSE(hub->createAccount("im_20000", kImPassword).has_value());
+  answerLogin({{"code", 0}, {"data", doctorData("20000", "im_20000")}});
+  logInAs("13700000000", Origin::Registration);
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kGroupRoute).size() == 2; }));
+  EXPECT_EQ(server.requestsTo(kGroupRoute).back().param("bind"), "20000");
+  EXPECT_EQ(server.requestsTo(kGroupRoute).back().param("did"), "20000");
 }
 
 TEST_F(AccountSessionTest, AFailedImLogInRemovesTheDoctorOnlyForTheModalLogIn) {

@@ -155,36 +155,6 @@ TEST_F(LoginTest, ASuccessfulLogInStoresTheDoctorSignsInToImAndInstallsTheTabShe
   EXPECT_NE(DoctorIdenTool::backIden(), DoctorIdenTool::kVisitor);
 }
 
-TEST_F(LoginTest, TheDoctorGroupIsSetUpOncePerDoctorAndDevice) {
-  auto logIn = [&](const std::string& phone) {
-    if (client->isLoggedIn()) logOffIm();
-    openLogin();
-    fill(phone, "demo1234");
-    ASSERT_TRUE(harness->tap("登录"));
-    ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
-  };
-  logIn("13800000000");
-  ASSERT_TRUE(harness->runUntil([&] { return base::UserDefaults::standard().boolForKey("isInitDoctorGroup10086"); }));
-  auto group = server.requestsTo(kGroupRoute);
-  ASSERT_EQ(group.size(), 1u);
-  EXPECT_EQ(group[0].method, "GET");
-  EXPECT_EQ(group[0].param("bind"), "10086");
-  EXPECT_EQ(group[0].param("did"), "10086");
-  const std::string timestamp = group[0].param("timestamp");
-  EXPECT_FALSE(timestamp.empty());
-  EXPECT_EQ(timestamp.find('.'), std::string::npos);
-  EXPECT_EQ(group[0].param("sign"), Md5::getMd5_32Bit_String(timestamp + "10086" + ApiSign::apiKey()));
-
-  logIn("13800000000");
-  EXPECT_EQ(server.requestsTo(kGroupRoute).size(), 1u) << "the same doctor again: no request";
-
-  ASSERT_FALSE(hub->createAccount("im_20000", kImPassword).has_value());
-  answerLogin({{"code", 0}, {"data", doctorData("20000", "im_20000")}});
-  logIn("13700000000");
-  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kGroupRoute).size() == 2; }));
-  EXPECT_EQ(server.requestsTo(kGroupRoute).back().param("bind"), "20000");
-}
-
 TEST_F(LoginTest, ARefusedGroupRequestShowsItsMessageAndIsTriedAgainAtTheNextLogIn) {
   server.on(kGroupRoute, FakeReply::json({{"code", 3}, {"msg", "群组创建失败"}}));
   openLogin();

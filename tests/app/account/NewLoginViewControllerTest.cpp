@@ -374,33 +374,6 @@ TEST_F(NewLoginTest, AFailedImLogInDeletesTheDoctorAndKeepsTheScreenOpen) {
   EXPECT_EQ(DoctorInfo::doctorInfo().pid, "10086");
 }
 
-TEST_F(NewLoginTest, TheDoctorGroupIsSetUpOncePerDoctor) {
-  openModal();
-  auto logInThroughTheScreen = [&](const std::string& phone) {
-    if (client->isLoggedIn()) logOffIm();
-    if (!presented()) presentAgain();
-    logIn(phone);
-    ASSERT_TRUE(harness->runUntil([&] { return backAtOpener(); }));
-  };
-  logInThroughTheScreen("13800000000");
-  ASSERT_TRUE(harness->runUntil([&] { return base::UserDefaults::standard().boolForKey("isInitDoctorGroup10086"); }));
-  auto group = server.requestsTo(kGroupRoute);
-  ASSERT_EQ(group.size(), 1u);
-  EXPECT_EQ(group[0].param("bind"), "10086");
-  EXPECT_EQ(group[0].param("did"), "10086");
-  EXPECT_EQ(group[0].param("sign"),
-            Md5::getMd5_32Bit_String(group[0].param("timestamp") + "10086" + ApiSign::apiKey()));
-
-  logInThroughTheScreen("13800000000");
-  EXPECT_EQ(server.requestsTo(kGroupRoute).size(), 1u) << "the same doctor again: no request";
-
-  ASSERT_FALSE(hub->createAccount("im_20000", kImPassword).has_value());
-  answerLogin({{"code", 0}, {"data", doctorData("20000", "im_20000")}});
-  logInThroughTheScreen("13700000000");
-  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kGroupRoute).size() == 2; }));
-  EXPECT_EQ(server.requestsTo(kGroupRoute).back().param("did"), "20000");
-}
-
 TEST_F(NewLoginTest, TheCloseAndVisitorButtonsCloseTheScreenAndChangeNothing) {
   struct Case {
     const char* button;
