@@ -1,9 +1,8 @@
-// Keyed archiving of a 1,000-record list against bare libplist work on the same
+// Keyed archiving of a 1,000-record list against bare property-list work on the same
 // tree: in memory (encode and decode only) and through a file (written atomically
 // by both, as every write of the app is).
 
 #include <benchmark/benchmark.h>
-#include <plist/plist.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -97,89 +96,47 @@ RecordList makeList() {
   return list;
 }
 
-// The bare baseline: the same fields straight into and out of libplist nodes.
-plist_t bareTree(const RecordList& list) {
-  plist_t array = plist_new_array();
-  for (const auto& r : list.records) {
-    plist_t dict = plist_new_dict();
-    plist_dict_set_item(dict, "pid", plist_new_string(r->pid.c_str()));
-    plist_dict_set_item(dict, "name", plist_new_string(r->name.c_str()));
-    plist_dict_set_item(dict, "hospital", plist_new_string(r->hospital.c_str()));
-    plist_dict_set_item(dict, "department", plist_new_string(r->department.c_str()));
-    plist_dict_set_item(dict, "title", plist_new_string(r->title.c_str()));
-    plist_dict_set_item(dict, "photo", plist_new_string(r->photo.c_str()));
-    plist_dict_set_item(dict, "patients", plist_new_uint(static_cast<std::uint64_t>(r->patients)));
-    plist_dict_set_item(dict, "age", plist_new_uint(static_cast<std::uint64_t>(r->age)));
-    plist_dict_set_item(dict, "score", plist_new_real(r->score));
-    plist_dict_set_item(dict, "certified", plist_new_bool(r->certified ? 1 : 0));
-    plist_t skills = plist_new_array();
-    for (const auto& skill : r->skills) plist_array_append_item(skills, plist_new_string(skill.c_str()));
-    plist_dict_set_item(dict, "skills", skills);
-    plist_array_append_item(array, dict);
-  }
-  return array;
-}
-
+// The bare baseline: the same fields straight into and out of a property-list tree.
 std::string bareEncode(const RecordList& list) {
-  plist_t tree = bareTree(list);
-  char* bin = nullptr;
-  std::uint32_t length = 0;
-  plist_to_bin(tree, &bin, &length);
-  std::string bytes(bin, length);
-  plist_to_bin_free(bin);
-  plist_free(tree);
-  return bytes;
-}
-
-std::string text(plist_t node) {
-  std::uint64_t length = 0;
-  const char* value = plist_get_string_ptr(node, &length);
-  return value ? std::string(value, length) : std::string();
-}
-
-std::string text(plist_t dict, const char* key) { return text(plist_dict_get_item(dict, key)); }
-
-std::int64_t integer(plist_t dict, const char* key) {
-  std::uint64_t value = 0;
-  plist_get_uint_val(plist_dict_get_item(dict, key), &value);
-  return static_cast<std::int64_t>(value);
+  base::Value array = base::Value::array();
+  for (const auto& r : list.records) {
+    base::Value dict = base::Value::object();
+    dict["pid"] = r->pid;
+    dict["name"] = r->name;
+    dict["hospital"] = r->hospital;
+    dict["department"] = r->department;
+    dict["title"] = r->title;
+    dict["photo"] = r->photo;
+    dict["patients"] = r->patients;
+    dict["age"] = r->age;
+    dict["score"] = r->score;
+    dict["certified"] = r->certified;
+    dict["skills"] = base::Value(r->skills);
+    array.push_back(std::move(dict));
+  }
+  return base::binaryPropertyList(array).value_or("");
 }
 
 RecordList bareDecode(const std::string& bytes) {
-  plist_t tree = nullptr;
-  plist_from_bin(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &tree);
   RecordList list;
-  plist_array_iter records = nullptr;
-  plist_array_new_iter(tree, &records);
-  for (plist_t dict = nullptr;;) {
-    plist_array_next_item(tree, records, &dict);
-    if (!dict) break;
+  auto tree = base::propertyListFromBytes(bytes);
+  if (!tree || !tree->is_array()) return list;
+  for (const auto& dict : *tree) {
     auto r = std::make_shared<Record>();
-    r->pid = text(dict, "pid");
-    r->name = text(dict, "name");
-    r->hospital = text(dict, "hospital");
-    r->department = text(dict, "department");
-    r->title = text(dict, "title");
-    r->photo = text(dict, "photo");
-    r->patients = integer(dict, "patients");
-    r->age = integer(dict, "age");
-    plist_get_real_val(plist_dict_get_item(dict, "score"), &r->score);
-    std::uint8_t flag = 0;
-    plist_get_bool_val(plist_dict_get_item(dict, "certified"), &flag);
-    r->certified = flag != 0;
-    plist_t skills = plist_dict_get_item(dict, "skills");
-    plist_array_iter skill = nullptr;
-    plist_array_new_iter(skills, &skill);
-    for (plist_t item = nullptr;;) {
-      plist_array_next_item(skills, skill, &item);
-      if (!item) break;
-      r->skills.push_back(text(item));
-    }
-    std::free(skill);
+    r->pid = base::stringMember(dict, "pid");
+    r->name = base::stringMember(dict, "name");
+    r->hospital = base::stringMember(dict, "hospital");
+    r->department = base::stringMember(dict, "department");
+    r->title = base::stringMember(dict, "title");
+    r->photo = base::stringMember(dict, "photo");
+    r->patients = base::integerValue(base::member(dict, "patients"));
+    r->age = base::integerValue(base::member(dict, "age"));
+    r->score = base::doubleValue(base::member(dict, "score"));
+    r->certified = base::boolValue(base::member(dict, "certified"));
+    for (const auto& skill : base::member(dict, "skills"))
+      if (skill.is_string()) r->skills.push_back(skill.get<std::string>());
     list.records.push_back(std::move(r));
   }
-  std::free(records);
-  plist_free(tree);
   return list;
 }
 
