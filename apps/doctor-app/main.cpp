@@ -21,8 +21,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: doctor-app [--script FILE] [--home DIR] [--api-base URL]\n"
-    "Commands: screen, tap TEXT|#TAG|@Class, field N TEXT, type TEXT, alert BUTTON, back, tab N,\n"
-    "page N, pull, more, wait S, notice t=N, quit\n";
+    "Commands: screen, tap TEXT|#TAG|@Class|~PICTURE, hold TARGET, swipe TARGET, field N TEXT, type TEXT,\n"
+    "return, alert BUTTON, back, tab N, page N, pull, more, wait S, notice t=N, scan TEXT, quit\n";
 
 }  // namespace
 
