@@ -6,10 +6,8 @@
 #include <string>
 
 #include "Console.h"
-#include "DemoAccounts.h"
-#include "DemoHospitals.h"
-#include "DemoUploads.h"
 #include "Shell/AppDelegate.h"
+#include "demo/Demo.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "net/DemoServer.h"
@@ -67,10 +65,8 @@ int main(int argc, char** argv) {
     settings.set("ClubHostURL", demo->baseURL() + "club/");
     settings.set("PictureHostURL", demo->rootURL());
     settings.set("ExpertHostURL", demo->rootURL() + "expert/");
-    DemoUploads::install(*demo);
-    DemoHospitals::install(*demo);
-    if (!DemoAccounts::install(*demo, *services::im::LoopbackHub::shared()))
-      std::cerr << "doctor-app: the demo doctor cannot log in\n";
+    if (!Demo::install(*demo, services::im::LoopbackHub::shared(), base::paths::home()))
+      std::cerr << "doctor-app: the demo doctors cannot log in\n";
   }
 
   std::ifstream file;

@@ -1,4 +1,4 @@
-#include "DemoHospitals.h"
+#include "demo/DemoHospitals.h"
 
 #include "base/Files.h"
 #include "base/Log.h"
