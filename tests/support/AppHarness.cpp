@@ -103,6 +103,12 @@ std::vector<std::shared_ptr<ui::ActionSheet>> AppHarness::sheets() const {
   return ui::Application::shared().standingSheets();
 }
 
+std::vector<std::string> AppHarness::briefMessages() const {
+  std::vector<std::string> texts;
+  for (const auto& message : ui::Application::shared().briefMessages()) texts.push_back(message.text);
+  return texts;
+}
+
 std::string AppHarness::dump() const { return ui::Inspector::dump(); }
 
 bool AppHarness::runUntil(const std::function<bool()>& condition, double timeoutSeconds) {

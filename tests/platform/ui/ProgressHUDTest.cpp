@@ -5,7 +5,6 @@
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
-#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -42,8 +41,7 @@ TEST_F(ProgressHUDTest, ADelayedHideFadesOutOnTheClockAndLeavesTheView) {
   clock.advance(ProgressHUD::kAnimationDuration);
   EXPECT_EQ(hud->superview(), nullptr);
   EXPECT_EQ(completed, 1);
-  EXPECT_EQ(ui::Application::shared().briefMessages(),
-            (std::vector<ui::Application::BriefMessage>{{"Saved", ""}}))
+  EXPECT_EQ(app.briefMessages(), std::vector<std::string>{"Saved"})
       << "an overlay that goes by itself stays on record as a brief message";
 }
 
