@@ -18,10 +18,9 @@ constexpr const char* kImPasswordPrefix = "demo-im-";
 constexpr int kFirstNewPid = 20001;
 constexpr const char* kStudentIden = "1";
 
-std::string parameter(const net::form::Pairs& parameters, const std::string& name) {
-  for (const auto& [key, value] : parameters)
-    if (key == name) return value;
-  return {};
+std::string parameter(const net::form::Pairs& parameters, std::string_view name) {
+  const std::string* value = net::form::find(parameters, name);
+  return value ? *value : std::string();
 }
 
 bool isValidPhone(const std::string& phone) {

@@ -7,16 +7,6 @@
 #include "base/Files.h"
 #include "demo/DemoStore.h"
 
-namespace {
-
-std::string parameter(const net::form::Pairs& parameters, const std::string& name) {
-  for (const auto& [key, value] : parameters)
-    if (key == name) return value;
-  return {};
-}
-
-}  // namespace
-
 DemoUploads::DemoUploads(std::shared_ptr<DemoStore> store, std::filesystem::path folder, std::string rootURL)
     : store_(std::move(store)), folder_(std::move(folder)), rootURL_(std::move(rootURL)) {
   if (!store_) return;
@@ -26,7 +16,8 @@ DemoUploads::DemoUploads(std::shared_ptr<DemoStore> store, std::filesystem::path
 }
 
 base::Value DemoUploads::reply(const net::form::Pairs& parameters, const std::vector<net::DemoServer::Upload>& files) {
-  const std::string text = parameter(parameters, "count");
+  const std::string* given = net::form::find(parameters, "count");
+  const std::string text = given ? *given : std::string();
   int count = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
   if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > kMaximumCount)

@@ -10,20 +10,15 @@
 #include "base/Paths.h"
 #include "demo/DemoStore.h"
 #include "services/im/LoopbackHub.h"
+#include "DemoFixture.h"
 #include "support/Sandbox.h"
 
 namespace {
 
 using base::Value;
 
-constexpr const char* kRoot = "http://127.0.0.1:4711/";
-
-// An address of the demo server of the test.
-std::string at(std::string_view path) {
-  std::string address = kRoot;
-  address.append(path);
-  return address;
-}
+using demo_test::at;
+using demo_test::kRoot;
 
 struct DemoAccountsTest : ::testing::Test {
   testing_support::Sandbox sandbox;

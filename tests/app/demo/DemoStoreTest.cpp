@@ -6,18 +6,13 @@
 
 #include "base/Files.h"
 #include "base/Log.h"
+#include "DemoFixture.h"
 #include "support/Sandbox.h"
 
 namespace {
 
-constexpr const char* kRoot = "http://127.0.0.1:4711/";
-
-// An address of the demo server of the test.
-std::string at(std::string_view path) {
-  std::string address = kRoot;
-  address.append(path);
-  return address;
-}
+using demo_test::at;
+using demo_test::kRoot;
 
 struct DemoStoreTest : ::testing::Test {
   testing_support::Sandbox sandbox;
