@@ -129,6 +129,10 @@ bool Database::execute(const std::string& sql, const Params& params) {
   }
 }
 
+bool Database::hasTable(const std::string& name) {
+  return query("select 1 from sqlite_master where type = 'table' and name = ? collate nocase", name).next();
+}
+
 Rows Database::query(const std::string& sql, const Params& params) {
   lastError_.clear();
   try {

@@ -272,6 +272,7 @@ void Application::reset() {
   backgroundExpiry_.reset();
   statusBarHidden_ = false;
   statusBarStyle_ = StatusBarStyle::Default;
+  briefMessages_.clear();
   ignoreTokens_.clear();
   activityTokens_.clear();
   Keyboard::reset();

@@ -43,7 +43,8 @@ class ProgressHUD : public View {
 
   void show(bool animated);
   void hide(bool animated);
-  // Hides after `delay` seconds of the run-loop clock.
+  // Hides after `delay` seconds of the run-loop clock. Such an overlay is a brief message:
+  // its text and icon go on the application's record of brief messages at once.
   void hide(bool animated, double delay);
   bool isShown() const { return shown_; }
 
