@@ -155,6 +155,8 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   bool saveMessage(const MessagePtr& message);
 
   void receiveMessage(const MessageRecord& wire);
+  void uploadPushOptions(const std::shared_ptr<Store>& store, const PushOptions& options,
+                         std::vector<std::string> ignored, Done completion);
   void updateBuddy(const std::string& username, std::optional<Buddy> buddy);
   void updateGroup(const Group& group, bool remove);
 
