@@ -115,6 +115,7 @@ void Client::closeSession() {
   loggedIn_ = false;
   inOfflineBatch_ = false;
   offlineMessages_.clear();
+  ++sessionGeneration_;
 }
 
 void Client::didLogin(const std::string& username, const std::string& password) {
@@ -139,7 +140,7 @@ void Client::autoLogin() {
   std::string appKey, token;
   {
     std::lock_guard lock(mutex_);
-    if (!autoLogin_ || loggedIn_ || loggingIn_ || appKey_.empty()) return;
+    if (!autoLogin_ || loggedIn_ || loginsInFlight_ > 0 || appKey_.empty()) return;
     appKey = appKey_;
     token = deviceToken_;
   }
@@ -149,24 +150,36 @@ void Client::autoLogin() {
   if (!username || !password || username->empty()) return;
   // The remembered account's conversations show at once, before the service answers.
   openSession(*username);
+  std::uint64_t generation;
   {
     std::lock_guard lock(mutex_);
-    loggingIn_ = true;
+    ++loginsInFlight_;
+    generation = sessionGeneration_;
   }
   transport_->login(appKey, *username, *password, token,
-                    [weak = weak_from_this(), username = *username, password = *password](std::optional<Error> error) {
+                    [weak = weak_from_this(), username = *username, password = *password,
+                     generation](std::optional<Error> error) {
                       auto self = weak.lock();
                       if (!self) return;
+                      bool stillWanted, signedIn;
                       {
                         std::lock_guard lock(self->mutex_);
-                        self->loggingIn_ = false;
+                        --self->loginsInFlight_;
+                        stillWanted = self->sessionGeneration_ == generation;
+                        signedIn = self->loggedIn_;
+                      }
+                      if (!stillWanted) {
+                        // Signed out while the service was answering: its session goes too.
+                        if (!error) self->transport_->logoff(false, nullptr);
+                        return;
                       }
                       if (!error) {
                         self->didLogin(username, password);
                         return;
                       }
                       base::logWarning() << "im: automatic log-in of " << username << " failed: " << *error;
-                      if (error->code == Error::Code::AuthenticationFailed) {
+                      // A log-in by hand may have opened the session meanwhile; it stays.
+                      if (error->code == Error::Code::AuthenticationFailed && !signedIn) {
                         self->forgetAccount();
                         self->closeSession();
                       }
@@ -187,10 +200,12 @@ void Client::asyncLogin(const std::string& username, const std::string& password
     if (appKey.empty()) return fail(makeError(Error::Code::NotRegistered, "no application key was registered"));
     if (username.empty()) return fail(makeError(Error::Code::InvalidUsername, "the user name is empty"));
     if (password.empty()) return fail(makeError(Error::Code::InvalidPassword, "the password is empty"));
-    if (loggedIn_ || loggingIn_) {
-      return fail(makeError(Error::Code::AlreadyLoggedIn, "a session is open or opening; log off first"));
+    // The account that is signed in (or signing in from the last run) may log in again:
+    // the service checks the password once more and the session goes on.
+    if ((loggedIn_ || loginsInFlight_ > 0) && username_ != username) {
+      return fail(makeError(Error::Code::AlreadyLoggedIn, "a session of another account is open or opening"));
     }
-    loggingIn_ = true;
+    ++loginsInFlight_;
   }
   transport_->login(appKey, username, password, token,
                     [weak = weak_from_this(), username, password, completion](std::optional<Error> error) {
@@ -198,11 +213,22 @@ void Client::asyncLogin(const std::string& username, const std::string& password
                       if (!self) return;
                       {
                         std::lock_guard lock(self->mutex_);
-                        self->loggingIn_ = false;
+                        --self->loginsInFlight_;
                       }
                       if (!error) self->didLogin(username, password);
                       if (completion) completion(error ? base::Value() : self->loginInfo(), error);
                     });
+}
+
+void Client::signOutLocally() {
+  bool openOnService;
+  {
+    std::lock_guard lock(mutex_);
+    openOnService = loggedIn_;
+  }
+  forgetAccount();
+  closeSession();
+  if (openOnService) transport_->logoff(false, nullptr);
 }
 
 void Client::asyncLogoff(bool unbindDeviceToken, Done completion) {
