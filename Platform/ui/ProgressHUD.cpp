@@ -8,6 +8,7 @@
 #include "ui/Application.h"
 #include "ui/InspectorLine.h"
 #include "ui/Label.h"
+#include "ui/ShownText.h"
 
 namespace ui {
 
@@ -69,12 +70,12 @@ void ProgressHUD::setMode(Mode mode) {
 }
 
 void ProgressHUD::setLabelText(std::string text) {
-  labelText_ = std::move(text);
+  labelText_ = shownText(std::move(text));
   refreshContent();
 }
 
 void ProgressHUD::setDetailsLabelText(std::string text) {
-  detailsText_ = std::move(text);
+  detailsText_ = shownText(std::move(text));
   refreshContent();
 }
 
