@@ -1,6 +1,9 @@
 #include "net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/Files.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 
@@ -40,6 +44,18 @@ std::string trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   auto last = text.find_last_not_of(" \t\r\n");
   return std::string(text.substr(first, last - first + 1));
+}
+
+// The file a download's body goes to: appended to when the server resumes it, else
+// written afresh; private whatever the umask.
+std::FILE* openDownloadFile(const std::filesystem::path& path, bool append) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  int fd = ::open(path.c_str(), flags, static_cast<mode_t>(base::files::kPrivateFile));
+  if (fd < 0) return nullptr;
+  ::fchmod(fd, static_cast<mode_t>(base::files::kPrivateFile));
+  std::FILE* file = ::fdopen(fd, append ? "ab" : "wb");
+  if (!file) ::close(fd);
+  return file;
 }
 
 // Progress figures shared between the worker and the main-thread report it posts;
@@ -308,7 +324,7 @@ struct HttpClient::Worker {
     t.response.expectedLength = length;
     bool toFile = !t.request.downloadFile.empty() && status < 300;
     if (toFile) {
-      t.file = std::fopen(t.request.downloadFile.c_str(), status == 206 ? "ab" : "wb");
+      t.file = openDownloadFile(t.request.downloadFile, status == 206);
       if (!t.file) {
         t.abortReason = Error::transport(Error::fileFailed, "Could not open " + t.request.downloadFile.string());
         return false;
