@@ -35,7 +35,8 @@ void jpegQuiet(j_common_ptr, int) {}
 
 void refuseTooLarge(std::int64_t width, std::int64_t height) {
   const std::string size = std::to_string(width) + " × " + std::to_string(height);
-  base::logOnce(base::LogLevel::Warning, "image-too-large:" + size,
+  // Once per process: a key per size would let a server grow the log's memory of keys.
+  base::logOnce(base::LogLevel::Warning, "image-too-large",
                 "image: a picture of " + size + " pixels is beyond what is decoded; it shows empty");
 }
 
