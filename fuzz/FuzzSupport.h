@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "base/Log.h"
@@ -24,8 +25,11 @@ class ScratchHome {
  private:
   ScratchHome() {
     base::setLogLevel(base::LogLevel::Off);
-    char pattern[] = "/tmp/doctor-fuzz-XXXXXX";
-    path_ = ::mkdtemp(pattern) ? std::filesystem::path(pattern) : std::filesystem::temp_directory_path();
+    // In memory where the system has such a folder: every input is written and synced.
+    std::error_code ec;
+    const bool shm = std::filesystem::is_directory("/dev/shm", ec);
+    std::string pattern = std::string(shm ? "/dev/shm" : "/tmp") + "/doctor-fuzz-XXXXXX";
+    path_ = ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::temp_directory_path();
     base::paths::setHome(path_);
     ::setenv("DOCTOR_APP_HOME", path_.c_str(), 1);
   }
