@@ -1,6 +1,9 @@
 #include "net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/Files.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 
@@ -40,6 +44,18 @@ std::string trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   auto last = text.find_last_not_of(" \t\r\n");
   return std::string(text.substr(first, last - first + 1));
+}
+
+// The file a download's body goes to: appended to when the server resumes it, else
+// written afresh; private whatever the umask.
+std::FILE* openDownloadFile(const std::filesystem::path& path, bool append) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  int fd = ::open(path.c_str(), flags, static_cast<mode_t>(base::files::kPrivateFile));
+  if (fd < 0) return nullptr;
+  ::fchmod(fd, static_cast<mode_t>(base::files::kPrivateFile));
+  std::FILE* file = ::fdopen(fd, append ? "ab" : "wb");
+  if (!file) ::close(fd);
+  return file;
 }
 
 // Progress figures shared between the worker and the main-thread report it posts;
@@ -190,8 +206,6 @@ struct HttpClient::Worker {
     // What the phone's client accepted. Byte ranges count stored bytes, so a download
     // takes the body as it is stored.
     if (r.downloadFile.empty()) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-    if (r.resourceTimeout > 0)
-      curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.resourceTimeout * 1000));
 
     if (r.method == "GET") {
       curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
@@ -310,7 +324,7 @@ struct HttpClient::Worker {
     t.response.expectedLength = length;
     bool toFile = !t.request.downloadFile.empty() && status < 300;
     if (toFile) {
-      t.file = std::fopen(t.request.downloadFile.c_str(), status == 206 ? "ab" : "wb");
+      t.file = openDownloadFile(t.request.downloadFile, status == 206);
       if (!t.file) {
         t.abortReason = Error::transport(Error::fileFailed, "Could not open " + t.request.downloadFile.string());
         return false;
@@ -407,24 +421,37 @@ std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks
   auto id = task->identifier();
   if (!hasHttpScheme(request.url)) {
     auto error = Error::transport(Error::badURL, "Bad URL \"" + request.url + "\": only http and https are served.");
-    pending_.emplace(id, Pending{task, std::move(callbacks)});
+    pending_.emplace(id, Pending{task, std::move(callbacks), nullptr});
     base::RunLoop::main().post([this, id, error] { deliverCompletion(id, Response{}, error); });
     return task;
   }
+  const double limit = request.resourceTimeout > 0 ? request.resourceTimeout : request.timeout;
+  std::shared_ptr<base::Timer> deadline;
+  if (limit > 0)
+    deadline = base::RunLoop::main().scheduleTimer(base::seconds(limit), false, [this, id] { expire(id); });
   auto transfer = std::make_unique<Worker::Transfer>();
   transfer->identifier = id;
   transfer->request = std::move(request);
   transfer->reportsResponse = static_cast<bool>(callbacks.response);
   transfer->reportsUpload = static_cast<bool>(callbacks.uploadProgress);
   transfer->reportsDownload = static_cast<bool>(callbacks.downloadProgress);
-  pending_.emplace(id, Pending{task, std::move(callbacks)});
+  pending_.emplace(id, Pending{task, std::move(callbacks), std::move(deadline)});
   worker_->add(std::move(transfer));
   return task;
 }
 
 void HttpClient::cancel(std::uint64_t identifier) {
-  pending_.erase(identifier);
+  if (auto it = pending_.find(identifier); it != pending_.end()) {
+    if (it->second.deadline) it->second.deadline->invalidate();
+    pending_.erase(it);
+  }
   worker_->cancel(identifier);
+}
+
+void HttpClient::expire(std::uint64_t identifier) {
+  if (!pending_.count(identifier)) return;
+  worker_->cancel(identifier);
+  deliverCompletion(identifier, Response{}, Error::transport(Error::timedOut, "The request timed out."));
 }
 
 void HttpClient::cancelAll() {
@@ -459,6 +486,7 @@ void HttpClient::deliverCompletion(std::uint64_t identifier, Response response, 
   if (it == pending_.end()) return;
   Pending pending = std::move(it->second);
   pending_.erase(it);
+  if (pending.deadline) pending.deadline->invalidate();
   pending.task->complete(std::move(response), std::move(error));
   if (pending.callbacks.completion) pending.callbacks.completion(pending.task->response(), pending.task->error());
 }

@@ -2,7 +2,9 @@
 // The process's HTTP client: libcurl's multi interface driven by one worker thread.
 // Requests start on the main thread; every report (response, progress, completion)
 // is posted back to the main run loop. Any HTTP status is a completed exchange: the
-// caller (a reply parser, a download) judges it.
+// caller (a reply parser, a download) judges it. The idle time-out is kept by the worker;
+// the deadline of the whole exchange by a main run-loop timer, so tests reach it on a
+// manual clock.
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "base/RunLoop.h"
 #include "net/Error.h"
 #include "net/HttpTask.h"
 #include "net/Request.h"
@@ -43,10 +46,13 @@ class HttpClient {
   struct Pending {
     std::shared_ptr<HttpTask> task;
     Callbacks callbacks;
+    std::shared_ptr<base::Timer> deadline;
   };
 
   HttpClient();
   void cancel(std::uint64_t identifier);
+  // The whole exchange took longer than its request allows.
+  void expire(std::uint64_t identifier);
   // Main-thread ends of the worker's reports; a request no longer pending gets nothing.
   void deliverResponse(std::uint64_t identifier, const Response& response);
   void deliverUploadProgress(std::uint64_t identifier, std::int64_t sent, std::int64_t total);

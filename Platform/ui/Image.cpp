@@ -64,13 +64,30 @@ std::shared_ptr<const Image> Image::withPixels(int width, int height, std::vecto
                                        scale);
 }
 
-std::shared_ptr<const Image> Image::withData(std::string_view bytes, double scale) {
-  auto bitmap = codec::decode(bytes);
+namespace {
+
+std::shared_ptr<const Image> decoded(std::string_view bytes, codec::PixelSize fit, double scale) {
+  auto bitmap = codec::decode(bytes, fit);
   if (!bitmap) {
     base::logWarning() << "image: " << bytes.size() << " bytes are no picture this kit decodes";
-    return empty();
+    return Image::empty();
   }
-  return withPixels(bitmap->width, bitmap->height, std::move(bitmap->rgba), scale);
+  return Image::withPixels(bitmap->width, bitmap->height, std::move(bitmap->rgba), scale);
+}
+
+// Pixels of a side, rounded up and kept within what the codec could ever make.
+int pixelsFor(double points, double screenScale) {
+  const double pixels = std::ceil(points * screenScale);
+  if (!(pixels > 0)) return 0;
+  return static_cast<int>(std::min(pixels, static_cast<double>(codec::kMaxSide)));
+}
+
+}  // namespace
+
+std::shared_ptr<const Image> Image::withData(std::string_view bytes, double scale) { return decoded(bytes, {}, scale); }
+
+std::shared_ptr<const Image> Image::withData(std::string_view bytes, Size shownAt, double screenScale) {
+  return decoded(bytes, {pixelsFor(shownAt.width, screenScale), pixelsFor(shownAt.height, screenScale)}, 1.0);
 }
 
 std::shared_ptr<const Image> Image::withContentsOfFile(const std::filesystem::path& path) {

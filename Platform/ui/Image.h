@@ -23,8 +23,11 @@ class Image {
   // folder: "name@2x.png", "name.png", "name@2x.jpg", "name.jpg", then the name as given
   // ("name.png" also tries "name@2x.png" first). Pictures are decoded once and shared.
   static std::shared_ptr<const Image> named(const std::string& name);
-  // JPEG or PNG bytes.
+  // JPEG or PNG bytes. A picture beyond the codec's limits is empty.
   static std::shared_ptr<const Image> withData(std::string_view bytes, double scale = 1.0);
+  // JPEG or PNG bytes for a view of `shownAt` points on a screen of `screenScale` pixels a
+  // point: a larger picture is decoded scaled down, never below what the view shows.
+  static std::shared_ptr<const Image> withData(std::string_view bytes, Size shownAt, double screenScale);
   static std::shared_ptr<const Image> withContentsOfFile(const std::filesystem::path& path);
   // `rgba` holds width × height × 4 bytes, rows top first; anything else gives an empty picture.
   static std::shared_ptr<const Image> withPixels(int width, int height, std::vector<std::uint8_t> rgba,

@@ -10,6 +10,7 @@
 #include "ui/ImageView.h"
 #include "ui/InspectorLine.h"
 #include "ui/Label.h"
+#include "ui/ShownText.h"
 
 namespace ui {
 
@@ -71,12 +72,12 @@ void ProgressHUD::setMode(Mode mode) {
 }
 
 void ProgressHUD::setLabelText(std::string text) {
-  labelText_ = std::move(text);
+  labelText_ = shownText(std::move(text));
   refreshContent();
 }
 
 void ProgressHUD::setDetailsLabelText(std::string text) {
-  detailsText_ = std::move(text);
+  detailsText_ = shownText(std::move(text));
   refreshContent();
 }
 

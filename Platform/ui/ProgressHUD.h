@@ -51,6 +51,7 @@ class ProgressHUD : public View {
   Mode mode() const { return mode_; }
   void setMode(Mode mode);
   const std::string& labelText() const { return labelText_; }
+  // Both texts are shown cut to ui::kMaxShownTextLength.
   void setLabelText(std::string text);
   const std::string& detailsLabelText() const { return detailsText_; }
   void setDetailsLabelText(std::string text);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "ui/Geometry.h"
+
 namespace ui {
 
 class Image;
@@ -21,6 +23,8 @@ class RemoteImage {
   // The picture at `url`: at once when a cache holds it (returning 0), else on the main
   // run loop when its fetch ends. An empty address fails at once.
   static Handle load(const std::string& url, Completion completion);
+  // The same for a view of `shownAt` points: a larger picture is decoded scaled down to it.
+  static Handle load(const std::string& url, Size shownAt, Completion completion);
   // The completion of that load will not run; 0 is ignored.
   static void cancel(Handle handle);
   // The picture at `url` if a cache holds it.
