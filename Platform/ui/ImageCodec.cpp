@@ -1,6 +1,8 @@
 #include "ui/ImageCodec.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -11,10 +13,13 @@
 #include <png.h>
 
 #include "base/Log.h"
+#include "base/RunLoop.h"
 
 namespace ui::codec {
 
 namespace {
+
+std::atomic<std::uint64_t> mainDecodes{0};
 
 // What libjpeg may allocate for its own work besides the pixels: a progressive picture at
 // the size limit keeps every coefficient (two bytes a sample, three samples a pixel).
@@ -51,14 +56,22 @@ bool allocate(std::vector<std::uint8_t>& pixels, std::size_t size) {
   }
 }
 
+// A box side of zero or less leaves that direction free.
+bool boxed(PixelSize fit) { return fit.width > 0 || fit.height > 0; }
+
+// Whether a picture of that size still covers the box in every direction the box sets.
+bool covers(std::uint64_t width, std::uint64_t height, PixelSize fit) {
+  return (fit.width <= 0 || width >= static_cast<std::uint64_t>(fit.width)) &&
+         (fit.height <= 0 || height >= static_cast<std::uint64_t>(fit.height));
+}
+
 // The numerator over 8 of the smallest scale whose output still covers the box.
 unsigned jpegScale(unsigned width, unsigned height, PixelSize fit) {
-  if (fit.width <= 0 || fit.height <= 0) return 8;
+  if (!boxed(fit)) return 8;
   for (unsigned eighths = 1; eighths < 8; ++eighths) {
     const std::uint64_t scaledWidth = (static_cast<std::uint64_t>(width) * eighths + 7) / 8;
     const std::uint64_t scaledHeight = (static_cast<std::uint64_t>(height) * eighths + 7) / 8;
-    if (scaledWidth >= static_cast<std::uint64_t>(fit.width) && scaledHeight >= static_cast<std::uint64_t>(fit.height))
-      return eighths;
+    if (covers(scaledWidth, scaledHeight, fit)) return eighths;
   }
   return 8;
 }
@@ -200,7 +213,10 @@ bool withinLimits(std::int64_t width, std::int64_t height) {
   return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
+std::uint64_t mainThreadDecodes() { return mainDecodes.load(); }
+
 std::optional<Bitmap> decode(std::string_view bytes, PixelSize fit) {
+  if (base::RunLoop::isMainThread()) ++mainDecodes;
   Bitmap bitmap;
   if (isJpeg(bytes)) {
     // The decoder scales while it decodes; what it gives is final.
@@ -210,8 +226,9 @@ std::optional<Bitmap> decode(std::string_view bytes, PixelSize fit) {
   }
   if (isPng(bytes)) {
     if (!decodePngInto(bytes, &bitmap) || !validBitmap(bitmap)) return std::nullopt;
-    if (fit.width <= 0 || fit.height <= 0) return bitmap;
-    const int factor = std::min(bitmap.width / fit.width, bitmap.height / fit.height);
+    if (!boxed(fit)) return bitmap;
+    const int factor = std::min(fit.width > 0 ? bitmap.width / fit.width : bitmap.width,
+                                fit.height > 0 ? bitmap.height / fit.height : bitmap.height);
     if (factor < 2) return bitmap;
     try {
       return reduced(bitmap, factor);
@@ -220,6 +237,59 @@ std::optional<Bitmap> decode(std::string_view bytes, PixelSize fit) {
     }
   }
   return std::nullopt;
+}
+
+Bitmap resized(const Bitmap& source, PixelSize size) {
+  if (!validBitmap(source) || size.width <= 0 || size.height <= 0) return {};
+  const Bitmap* from = &source;
+  Bitmap blocks;
+  // Whole blocks first, so that the bilinear step never skips source pixels.
+  const int factor = std::min(source.width / size.width, source.height / size.height);
+  if (factor >= 2) {
+    blocks = reduced(source, factor);
+    from = &blocks;
+  }
+  if (from->width == size.width && from->height == size.height) return blocks.width ? blocks : source;
+  Bitmap out;
+  out.width = size.width;
+  out.height = size.height;
+  out.rgba.resize(static_cast<std::size_t>(size.width) * size.height * 4);
+  const double stepX = static_cast<double>(from->width) / size.width;
+  const double stepY = static_cast<double>(from->height) / size.height;
+  for (int y = 0; y < size.height; ++y) {
+    const double sy = std::clamp((y + 0.5) * stepY - 0.5, 0.0, from->height - 1.0);
+    const int y0 = static_cast<int>(sy), y1 = std::min(y0 + 1, from->height - 1);
+    const double fy = sy - y0;
+    for (int x = 0; x < size.width; ++x) {
+      const double sx = std::clamp((x + 0.5) * stepX - 0.5, 0.0, from->width - 1.0);
+      const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, from->width - 1);
+      const double fx = sx - x0;
+      const auto at = [&](int px, int py) { return from->rgba.data() + (static_cast<std::size_t>(py) * from->width + px) * 4; };
+      const auto *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
+      auto* o = out.rgba.data() + (static_cast<std::size_t>(y) * size.width + x) * 4;
+      for (int k = 0; k < 4; ++k) {
+        const double top = a[k] + (b[k] - a[k]) * fx, bottom = c[k] + (d[k] - c[k]) * fx;
+        o[k] = static_cast<std::uint8_t>(std::clamp(std::lround(top + (bottom - top) * fy), 0L, 255L));
+      }
+    }
+  }
+  return out;
+}
+
+std::optional<Bitmap> decodeCovering(std::string_view bytes, PixelSize fit) {
+  auto bitmap = decode(bytes, fit);
+  if (!bitmap || !boxed(fit)) return bitmap;
+  const double factor = std::max(fit.width > 0 ? static_cast<double>(fit.width) / bitmap->width : 0.0,
+                                 fit.height > 0 ? static_cast<double>(fit.height) / bitmap->height : 0.0);
+  if (factor >= 1) return bitmap;
+  const PixelSize cover{std::max({1, fit.width, static_cast<int>(std::ceil(bitmap->width * factor - 1e-9))}),
+                        std::max({1, fit.height, static_cast<int>(std::ceil(bitmap->height * factor - 1e-9))})};
+  if (cover.width >= bitmap->width && cover.height >= bitmap->height) return bitmap;
+  try {
+    return resized(*bitmap, cover);
+  } catch (const std::bad_alloc&) {
+    return bitmap;
+  }
 }
 
 std::string encodeJpeg(const Bitmap& bitmap, int quality) {
