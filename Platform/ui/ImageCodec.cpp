@@ -102,6 +102,8 @@ bool decodeJpegInto(const unsigned char* data, unsigned long size, PixelSize fit
   info.out_color_space = JCS_EXT_RGBA;
   info.scale_num = jpegScale(info.image_width, info.image_height, fit);
   info.scale_denom = 8;
+  // A picture decoded smaller loses more detail to the scaling than to the faster DCT.
+  if (info.scale_num < 8) info.dct_method = JDCT_IFAST;
   jpeg_calc_output_dimensions(&info);
   if (!allocate(out->rgba, static_cast<std::size_t>(info.output_width) * info.output_height * 4)) {
     jpeg_destroy_decompress(&info);
@@ -254,22 +256,38 @@ Bitmap resized(const Bitmap& source, PixelSize size) {
   out.width = size.width;
   out.height = size.height;
   out.rgba.resize(static_cast<std::size_t>(size.width) * size.height * 4);
-  const double stepX = static_cast<double>(from->width) / size.width;
-  const double stepY = static_cast<double>(from->height) / size.height;
-  for (int y = 0; y < size.height; ++y) {
-    const double sy = std::clamp((y + 0.5) * stepY - 0.5, 0.0, from->height - 1.0);
-    const int y0 = static_cast<int>(sy), y1 = std::min(y0 + 1, from->height - 1);
-    const double fy = sy - y0;
-    for (int x = 0; x < size.width; ++x) {
-      const double sx = std::clamp((x + 0.5) * stepX - 0.5, 0.0, from->width - 1.0);
-      const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, from->width - 1);
-      const double fx = sx - x0;
-      const auto at = [&](int px, int py) { return from->rgba.data() + (static_cast<std::size_t>(py) * from->width + px) * 4; };
-      const auto *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
-      auto* o = out.rgba.data() + (static_cast<std::size_t>(y) * size.width + x) * 4;
+  // Bilinear in fixed point (8 bits of fraction), the columns' taps worked out once.
+  struct Tap {
+    std::size_t left, right;
+    unsigned weight;
+  };
+  const auto taps = [](int from, int to) {
+    std::vector<Tap> list(static_cast<std::size_t>(to));
+    const double step = static_cast<double>(from) / to;
+    for (int i = 0; i < to; ++i) {
+      const double at = std::clamp((i + 0.5) * step - 0.5, 0.0, from - 1.0);
+      const int low = static_cast<int>(at);
+      list[static_cast<std::size_t>(i)] = {static_cast<std::size_t>(low), static_cast<std::size_t>(std::min(low + 1, from - 1)),
+                                           static_cast<unsigned>(std::lround((at - low) * 256))};
+    }
+    return list;
+  };
+  const auto columns = taps(from->width, size.width);
+  const auto rows = taps(from->height, size.height);
+  const std::size_t stride = static_cast<std::size_t>(from->width) * 4;
+  std::uint8_t* o = out.rgba.data();
+  for (const Tap& row : rows) {
+    const std::uint8_t* top = from->rgba.data() + row.left * stride;
+    const std::uint8_t* bottom = from->rgba.data() + row.right * stride;
+    const unsigned fy = row.weight;
+    for (const Tap& column : columns) {
+      const std::uint8_t *a = top + column.left * 4, *b = top + column.right * 4;
+      const std::uint8_t *c = bottom + column.left * 4, *d = bottom + column.right * 4;
+      const unsigned fx = column.weight;
       for (int k = 0; k < 4; ++k) {
-        const double top = a[k] + (b[k] - a[k]) * fx, bottom = c[k] + (d[k] - c[k]) * fx;
-        o[k] = static_cast<std::uint8_t>(std::clamp(std::lround(top + (bottom - top) * fy), 0L, 255L));
+        const unsigned upper = a[k] * (256 - fx) + b[k] * fx;
+        const unsigned lower = c[k] * (256 - fx) + d[k] * fx;
+        *o++ = static_cast<std::uint8_t>((upper * (256 - fy) + lower * fy + 32768) >> 16);
       }
     }
   }
