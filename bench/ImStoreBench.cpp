@@ -182,6 +182,7 @@ void BM_ConversationListBareSqlite1000(benchmark::State& state) {
     state.SkipWithError("cannot open the store");
     return;
   }
+  sqlite3_exec(db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);  // as the store reads
   const char* sql =
       "SELECT c.chatter, c.is_group, coalesce(u.n, 0), "
       "m.id, m.chatter, m.sender, m.receiver, m.timestamp, m.is_group, m.group_sender, m.is_read, m.is_played, "

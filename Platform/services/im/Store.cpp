@@ -178,7 +178,8 @@ std::shared_ptr<Store> Store::open(const std::string& username) {
   }
   auto database = openDatabase(folder / kDatabaseName);
   if (!database) return nullptr;
-  database->execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+  // Reads map the file rather than copy its pages: a conversation list touches a page per row.
+  database->execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 268435456;");
   return std::shared_ptr<Store>(new Store(username, std::move(folder), std::move(database)));
 }
 
