@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "BenchSupport.h"
 #include "base/Files.h"
 #include "base/KeyedArchiver.h"
 
@@ -314,29 +315,12 @@ void BM_LibplistRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_LibplistRoundTrip)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Keeps the median of each repeated benchmark, and the time of each other one.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
-      milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> milliseconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  auto& ms = reporter.milliseconds;
+  auto times = bench::runSelected(&argc, argv);
+  if (!times) return 1;
+  auto& ms = *times;
   const double archive = ms["BM_KeyedArchiverRoundTrip"], ours = ms["BM_BarePlistRoundTrip"],
                libplist = ms["BM_LibplistRoundTrip"];
   if (archive > 0 && ours > 0 && libplist > 0)

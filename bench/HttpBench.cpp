@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "base/RunLoop.h"
 #include "base/Value.h"
 #include "net/HttpClient.h"
@@ -104,18 +105,9 @@ struct BareCurl {
   }
 };
 
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using bench::median;
 
-double threadCpuMicroseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
+double threadCpuMicroseconds() { return bench::threadCpuSeconds() * 1e6; }
 
 struct Timing {
   double medianMicroseconds = 0;
@@ -198,36 +190,16 @@ void operationManagerJson20k(benchmark::State& state) {
 }
 BENCHMARK(operationManagerJson20k)->Iterations(kRequests)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's real time per iteration so main() can print the ratio.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs)
-      microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> microseconds;
-};
-
 }  // namespace
 
 // HTTP_BENCH_RUNS sets how many runs the pair is timed for (default 5).
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const char* runsSetting = std::getenv("HTTP_BENCH_RUNS");
   const int runs = runsSetting ? std::max(1, std::atoi(runsSetting)) : 5;
   const bool ok = compareWithBareCurl(runs);
-  RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-
-  auto find = [&](const std::string& prefix) {
-    for (const auto& [name, us] : reporter.microseconds)
-      if (name.starts_with(prefix)) return us;
-    return 0.0;
-  };
-  if (double parse = find("jsonReplyParse20k"); parse > 0)
+  auto times = bench::runSelected(&argc, argv);
+  if (!times) return 1;
+  if (double parse = (*times)["jsonReplyParse20k"]; parse > 0)
     std::printf("20 KB JSON reply (%zu bytes) parsed in %.1f us\n", server().json.size(), parse);
   return ok ? 0 : 1;
 }

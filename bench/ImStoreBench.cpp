@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "BenchSupport.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "services/im/Client.h"
@@ -212,27 +213,12 @@ void BM_ConversationListBareSqlite1000(benchmark::State& state) {
 }
 BENCHMARK(BM_ConversationListBareSqlite1000)->Unit(benchmark::kMillisecond);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> milliseconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  auto& ms = reporter.milliseconds;
+  auto times = bench::runSelected(&argc, argv);
+  if (!times) return 1;
+  auto& ms = *times;
   double grouped = ms["BM_ConversationListGrouped1000"], perRow = ms["BM_ConversationListPerRow1000"],
          bare = ms["BM_ConversationListBareSqlite1000"];
   if (grouped > 0 && bare > 0)

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Paths.h"
+#include "BenchSupport.h"
 #include "base/RunLoop.h"
 #include "ui/Image.h"
 #include "ui/ImageCodec.h"
@@ -41,17 +41,9 @@ std::string cameraJpeg(int width, int height) {
   return codec::encodeJpeg(bitmap, 90);
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using bench::median;
 
-double threadCpuMilliseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+double threadCpuMilliseconds() { return bench::threadCpuSeconds() * 1e3; }
 
 double since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
