@@ -1,17 +1,23 @@
 // Keyed archiving of a 1,000-record list against bare property-list work on the same
 // tree: in memory (encode and decode only) and through a file (written atomically
-// by both, as every write of the app is).
+// by both, as every write of the app is). The round trip in memory is also measured
+// against bare libplist (the baseline the archive was first held to) writing and
+// reading the same tree; main() prints the medians' ratios.
 
 #include <benchmark/benchmark.h>
+#include <plist/plist.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "BenchSupport.h"
 #include "base/Files.h"
 #include "base/KeyedArchiver.h"
 
@@ -140,6 +146,77 @@ RecordList bareDecode(const std::string& bytes) {
   return list;
 }
 
+// The baseline of the round trip: the same tree through libplist's own API and binary codec.
+std::string libplistEncode(const RecordList& list) {
+  plist_t array = plist_new_array();
+  for (const auto& r : list.records) {
+    plist_t dict = plist_new_dict();
+    plist_dict_set_item(dict, "pid", plist_new_string(r->pid.c_str()));
+    plist_dict_set_item(dict, "name", plist_new_string(r->name.c_str()));
+    plist_dict_set_item(dict, "hospital", plist_new_string(r->hospital.c_str()));
+    plist_dict_set_item(dict, "department", plist_new_string(r->department.c_str()));
+    plist_dict_set_item(dict, "title", plist_new_string(r->title.c_str()));
+    plist_dict_set_item(dict, "photo", plist_new_string(r->photo.c_str()));
+    plist_dict_set_item(dict, "patients", plist_new_uint(static_cast<uint64_t>(r->patients)));
+    plist_dict_set_item(dict, "age", plist_new_uint(static_cast<uint64_t>(r->age)));
+    plist_dict_set_item(dict, "score", plist_new_real(r->score));
+    plist_dict_set_item(dict, "certified", plist_new_bool(r->certified));
+    plist_t skills = plist_new_array();
+    for (const auto& skill : r->skills) plist_array_append_item(skills, plist_new_string(skill.c_str()));
+    plist_dict_set_item(dict, "skills", skills);
+    plist_array_append_item(array, dict);
+  }
+  char* bytes = nullptr;
+  uint32_t length = 0;
+  plist_to_bin(array, &bytes, &length);
+  std::string out(bytes ? bytes : "", length);
+  plist_to_bin_free(bytes);
+  plist_free(array);
+  return out;
+}
+
+std::string libplistString(plist_t dict, const char* key) {
+  uint64_t length = 0;
+  const char* text = plist_get_string_ptr(plist_dict_get_item(dict, key), &length);
+  return text ? std::string(text, length) : std::string();
+}
+
+RecordList libplistDecode(const std::string& bytes) {
+  RecordList list;
+  plist_t root = nullptr;
+  plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+  if (!root) return list;
+  const uint32_t count = plist_array_get_size(root);
+  for (uint32_t i = 0; i < count; ++i) {
+    plist_t dict = plist_array_get_item(root, i);
+    auto r = std::make_shared<Record>();
+    r->pid = libplistString(dict, "pid");
+    r->name = libplistString(dict, "name");
+    r->hospital = libplistString(dict, "hospital");
+    r->department = libplistString(dict, "department");
+    r->title = libplistString(dict, "title");
+    r->photo = libplistString(dict, "photo");
+    uint64_t number = 0;
+    plist_get_uint_val(plist_dict_get_item(dict, "patients"), &number);
+    r->patients = static_cast<std::int64_t>(number);
+    plist_get_uint_val(plist_dict_get_item(dict, "age"), &number);
+    r->age = static_cast<std::int64_t>(number);
+    plist_get_real_val(plist_dict_get_item(dict, "score"), &r->score);
+    uint8_t flag = 0;
+    plist_get_bool_val(plist_dict_get_item(dict, "certified"), &flag);
+    r->certified = flag != 0;
+    plist_t skills = plist_dict_get_item(dict, "skills");
+    for (uint32_t k = 0; k < plist_array_get_size(skills); ++k) {
+      uint64_t length = 0;
+      if (const char* text = plist_get_string_ptr(plist_array_get_item(skills, k), &length))
+        r->skills.emplace_back(text, length);
+    }
+    list.records.push_back(std::move(r));
+  }
+  plist_free(root);
+  return list;
+}
+
 std::filesystem::path benchFolder() {
   return std::filesystem::temp_directory_path() / ("archive-bench-" + std::to_string(::getpid()));
 }
@@ -215,13 +292,41 @@ void BM_BarePlistFromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_BarePlistFromFile)->Unit(benchmark::kMillisecond);
 
+// Round trips in memory: write the list, read it back.
+void BM_KeyedArchiverRoundTrip(benchmark::State& state) {
+  RecordList list = makeList();
+  for (auto _ : state) {
+    auto data = base::KeyedArchiver::archivedDataWithRootObject(list);
+    auto back = data ? base::KeyedArchiver::unarchiveObjectWithData<RecordList>(*data) : nullptr;
+    checkCount(state, back ? back->records.size() : 0);
+  }
+}
+BENCHMARK(BM_KeyedArchiverRoundTrip)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_BarePlistRoundTrip(benchmark::State& state) {
+  RecordList list = makeList();
+  for (auto _ : state) checkCount(state, bareDecode(bareEncode(list)).records.size());
+}
+BENCHMARK(BM_BarePlistRoundTrip)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_LibplistRoundTrip(benchmark::State& state) {
+  RecordList list = makeList();
+  for (auto _ : state) checkCount(state, libplistDecode(libplistEncode(list)).records.size());
+}
+BENCHMARK(BM_LibplistRoundTrip)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  auto times = bench::runSelected(&argc, argv);
+  if (!times) return 1;
+  auto& ms = *times;
+  const double archive = ms["BM_KeyedArchiverRoundTrip"], ours = ms["BM_BarePlistRoundTrip"],
+               libplist = ms["BM_LibplistRoundTrip"];
+  if (archive > 0 && ours > 0 && libplist > 0)
+    std::printf("\nround trip of %d records (medians): keyed archive %.2f ms, bare property list %.2f ms, "
+                "bare libplist %.2f ms; archive / libplist %.2fx, archive / bare property list %.2fx\n",
+                kRecords, archive, ours, libplist, archive / libplist, archive / ours);
   std::error_code ec;
   std::filesystem::remove_all(benchFolder(), ec);
   return 0;

@@ -1,5 +1,6 @@
 #include "Shell/GuideViewController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -109,7 +110,13 @@ void GuideViewController::setupScrollView() {
 void GuideViewController::addPage(int number) {
   const auto screen = screenInfo();
   auto page = ui::ImageView::create({(number - 1) * screen.width, 0, screen.width, screen.height});
-  page->setImage(UIImageZV::imageWithName("welcome_" + std::to_string(number)));
+  pages_[number - 1] = page;
+  // The first screen needs its background at once; each of the others is a full-screen
+  // picture decoded only when it comes into view.
+  if (number == 1) {
+    pageLoading_[0] = true;
+    page->setImage(UIImageZV::imageWithName("welcome_1"));
+  }
 
   const double f = screen.titleSize;
   const double s = screen.subtitleSize;
@@ -236,7 +243,26 @@ void GuideViewController::updatePageControl(const ui::ScrollView& scrollView) {
   pageControl_->setCurrentPage(static_cast<int>(scrollView.contentOffset().x / width + 0.5));
 }
 
-void GuideViewController::scrollViewDidScroll(ui::ScrollView& scrollView) { updatePageControl(scrollView); }
+void GuideViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+  updatePageControl(scrollView);
+  loadVisiblePages(scrollView);
+}
+
+void GuideViewController::loadVisiblePages(const ui::ScrollView& scrollView) {
+  const double width = scrollView.bounds().width();
+  if (width <= 0) return;
+  const double left = scrollView.contentOffset().x;
+  const int first = std::max(0, static_cast<int>(std::floor(left / width)));
+  const int last = std::min(kNumberOfPages - 1, static_cast<int>(std::ceil((left + width) / width)) - 1);
+  for (int index = first; index <= last; ++index) {
+    if (pageLoading_[index]) continue;
+    pageLoading_[index] = true;
+    std::weak_ptr<ui::ImageView> page = pages_[index];
+    UIImageZV::loadImageWithName("welcome_" + std::to_string(index + 1), [page](std::shared_ptr<const ui::Image> image) {
+      if (auto view = page.lock()) view->setImage(std::move(image));
+    });
+  }
+}
 
 void GuideViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
   updatePageControl(scrollView);

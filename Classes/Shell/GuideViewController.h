@@ -77,6 +77,9 @@ class GuideViewController : public BasicViewController, public ui::ScrollViewDel
   void resetThirdPage();
   void resetFourthPage();
   void updatePageControl(const ui::ScrollView& scrollView);
+  // Decodes the background of every page that shows at least in part; the first page's
+  // is decoded at once, the others only once a swipe brings them into view.
+  void loadVisiblePages(const ui::ScrollView& scrollView);
 
   std::shared_ptr<ui::ScrollView> scrollView_;
   std::shared_ptr<ui::PageControl> pageControl_;
@@ -92,4 +95,6 @@ class GuideViewController : public BasicViewController, public ui::ScrollViewDel
   std::shared_ptr<ui::ImageView> imgBook_;
   std::shared_ptr<ui::ImageView> imgLeft_;
   std::shared_ptr<ui::ImageView> imgRight_;
+  std::array<std::shared_ptr<ui::ImageView>, kNumberOfPages> pages_;
+  std::array<bool, kNumberOfPages> pageLoading_{};
 };

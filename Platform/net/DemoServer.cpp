@@ -17,6 +17,8 @@ namespace net {
 namespace {
 
 constexpr const char* kDefaultReply = "default";
+// Every reply is a file read or a short computation, and one person drives the app.
+constexpr std::size_t kThreads = 3;
 
 bool isPlainName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -61,7 +63,7 @@ std::shared_ptr<DemoServer> DemoServer::create(std::filesystem::path folder) {
 }
 
 DemoServer::DemoServer(std::filesystem::path folder)
-    : folder_(std::move(folder)), server_(std::make_unique<LoopbackServer>()) {
+    : folder_(std::move(folder)), server_(std::make_unique<LoopbackServer>(kThreads)) {
   auto answer = [this](const httplib::Request& req, httplib::Response& res) {
     form::Pairs query;
     if (auto mark = req.target.find('?'); mark != std::string::npos)

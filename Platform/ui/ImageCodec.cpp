@@ -1,6 +1,8 @@
 #include "ui/ImageCodec.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -11,10 +13,13 @@
 #include <png.h>
 
 #include "base/Log.h"
+#include "base/RunLoop.h"
 
 namespace ui::codec {
 
 namespace {
+
+std::atomic<std::uint64_t> mainDecodes{0};
 
 // What libjpeg may allocate for its own work besides the pixels: a progressive picture at
 // the size limit keeps every coefficient (two bytes a sample, three samples a pixel).
@@ -51,14 +56,22 @@ bool allocate(std::vector<std::uint8_t>& pixels, std::size_t size) {
   }
 }
 
+// A box side of zero or less leaves that direction free.
+bool boxed(PixelSize fit) { return fit.width > 0 || fit.height > 0; }
+
+// Whether a picture of that size still covers the box in every direction the box sets.
+bool covers(std::uint64_t width, std::uint64_t height, PixelSize fit) {
+  return (fit.width <= 0 || width >= static_cast<std::uint64_t>(fit.width)) &&
+         (fit.height <= 0 || height >= static_cast<std::uint64_t>(fit.height));
+}
+
 // The numerator over 8 of the smallest scale whose output still covers the box.
 unsigned jpegScale(unsigned width, unsigned height, PixelSize fit) {
-  if (fit.width <= 0 || fit.height <= 0) return 8;
+  if (!boxed(fit)) return 8;
   for (unsigned eighths = 1; eighths < 8; ++eighths) {
     const std::uint64_t scaledWidth = (static_cast<std::uint64_t>(width) * eighths + 7) / 8;
     const std::uint64_t scaledHeight = (static_cast<std::uint64_t>(height) * eighths + 7) / 8;
-    if (scaledWidth >= static_cast<std::uint64_t>(fit.width) && scaledHeight >= static_cast<std::uint64_t>(fit.height))
-      return eighths;
+    if (covers(scaledWidth, scaledHeight, fit)) return eighths;
   }
   return 8;
 }
@@ -89,6 +102,8 @@ bool decodeJpegInto(const unsigned char* data, unsigned long size, PixelSize fit
   info.out_color_space = JCS_EXT_RGBA;
   info.scale_num = jpegScale(info.image_width, info.image_height, fit);
   info.scale_denom = 8;
+  // A picture decoded smaller loses more detail to the scaling than to the faster DCT.
+  if (info.scale_num < 8) info.dct_method = JDCT_IFAST;
   jpeg_calc_output_dimensions(&info);
   if (!allocate(out->rgba, static_cast<std::size_t>(info.output_width) * info.output_height * 4)) {
     jpeg_destroy_decompress(&info);
@@ -200,7 +215,10 @@ bool withinLimits(std::int64_t width, std::int64_t height) {
   return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
+std::uint64_t mainThreadDecodes() { return mainDecodes.load(); }
+
 std::optional<Bitmap> decode(std::string_view bytes, PixelSize fit) {
+  if (base::RunLoop::isMainThread()) ++mainDecodes;
   Bitmap bitmap;
   if (isJpeg(bytes)) {
     // The decoder scales while it decodes; what it gives is final.
@@ -210,8 +228,9 @@ std::optional<Bitmap> decode(std::string_view bytes, PixelSize fit) {
   }
   if (isPng(bytes)) {
     if (!decodePngInto(bytes, &bitmap) || !validBitmap(bitmap)) return std::nullopt;
-    if (fit.width <= 0 || fit.height <= 0) return bitmap;
-    const int factor = std::min(bitmap.width / fit.width, bitmap.height / fit.height);
+    if (!boxed(fit)) return bitmap;
+    const int factor = std::min(fit.width > 0 ? bitmap.width / fit.width : bitmap.width,
+                                fit.height > 0 ? bitmap.height / fit.height : bitmap.height);
     if (factor < 2) return bitmap;
     try {
       return reduced(bitmap, factor);
@@ -220,6 +239,75 @@ std::optional<Bitmap> decode(std::string_view bytes, PixelSize fit) {
     }
   }
   return std::nullopt;
+}
+
+Bitmap resized(const Bitmap& source, PixelSize size) {
+  if (!validBitmap(source) || size.width <= 0 || size.height <= 0) return {};
+  const Bitmap* from = &source;
+  Bitmap blocks;
+  // Whole blocks first, so that the bilinear step never skips source pixels.
+  const int factor = std::min(source.width / size.width, source.height / size.height);
+  if (factor >= 2) {
+    blocks = reduced(source, factor);
+    from = &blocks;
+  }
+  if (from->width == size.width && from->height == size.height) return blocks.width ? blocks : source;
+  Bitmap out;
+  out.width = size.width;
+  out.height = size.height;
+  out.rgba.resize(static_cast<std::size_t>(size.width) * size.height * 4);
+  // Bilinear in fixed point (8 bits of fraction), the columns' taps worked out once.
+  struct Tap {
+    std::size_t left, right;
+    unsigned weight;
+  };
+  const auto taps = [](int from, int to) {
+    std::vector<Tap> list(static_cast<std::size_t>(to));
+    const double step = static_cast<double>(from) / to;
+    for (int i = 0; i < to; ++i) {
+      const double at = std::clamp((i + 0.5) * step - 0.5, 0.0, from - 1.0);
+      const int low = static_cast<int>(at);
+      list[static_cast<std::size_t>(i)] = {static_cast<std::size_t>(low), static_cast<std::size_t>(std::min(low + 1, from - 1)),
+                                           static_cast<unsigned>(std::lround((at - low) * 256))};
+    }
+    return list;
+  };
+  const auto columns = taps(from->width, size.width);
+  const auto rows = taps(from->height, size.height);
+  const std::size_t stride = static_cast<std::size_t>(from->width) * 4;
+  std::uint8_t* o = out.rgba.data();
+  for (const Tap& row : rows) {
+    const std::uint8_t* top = from->rgba.data() + row.left * stride;
+    const std::uint8_t* bottom = from->rgba.data() + row.right * stride;
+    const unsigned fy = row.weight;
+    for (const Tap& column : columns) {
+      const std::uint8_t *a = top + column.left * 4, *b = top + column.right * 4;
+      const std::uint8_t *c = bottom + column.left * 4, *d = bottom + column.right * 4;
+      const unsigned fx = column.weight;
+      for (int k = 0; k < 4; ++k) {
+        const unsigned upper = a[k] * (256 - fx) + b[k] * fx;
+        const unsigned lower = c[k] * (256 - fx) + d[k] * fx;
+        *o++ = static_cast<std::uint8_t>((upper * (256 - fy) + lower * fy + 32768) >> 16);
+      }
+    }
+  }
+  return out;
+}
+
+std::optional<Bitmap> decodeCovering(std::string_view bytes, PixelSize fit) {
+  auto bitmap = decode(bytes, fit);
+  if (!bitmap || !boxed(fit)) return bitmap;
+  const double factor = std::max(fit.width > 0 ? static_cast<double>(fit.width) / bitmap->width : 0.0,
+                                 fit.height > 0 ? static_cast<double>(fit.height) / bitmap->height : 0.0);
+  if (factor >= 1) return bitmap;
+  const PixelSize cover{std::max({1, fit.width, static_cast<int>(std::ceil(bitmap->width * factor - 1e-9))}),
+                        std::max({1, fit.height, static_cast<int>(std::ceil(bitmap->height * factor - 1e-9))})};
+  if (cover.width >= bitmap->width && cover.height >= bitmap->height) return bitmap;
+  try {
+    return resized(*bitmap, cover);
+  } catch (const std::bad_alloc&) {
+    return bitmap;
+  }
 }
 
 std::string encodeJpeg(const Bitmap& bitmap, int quality) {

@@ -36,6 +36,12 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   using Done = std::function<void(std::optional<Error>)>;
   using Progress = std::function<void(double)>;
   using MessageDone = std::function<void(const MessagePtr&, std::optional<Error>)>;
+  // A row of a conversation list: the conversation, its badge and its latest message (null when it has none).
+  struct ConversationSummary {
+    ConversationPtr conversation;
+    std::size_t unreadCount = 0;
+    MessagePtr latestMessage;
+  };
 
   // The application's client, on the shared loopback hub unless another was installed.
   static std::shared_ptr<Client> shared();
@@ -89,6 +95,9 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   // Conversations of the signed-in account, from its store.
   ConversationPtr conversationForChatter(const std::string& chatter, bool isGroup);
   std::vector<ConversationPtr> conversations();
+  // The same conversations, in the same order, each with its unread count and latest
+  // message, read in one query: what a conversation list refreshes from.
+  std::vector<ConversationSummary> conversationSummaries();
   std::size_t totalUnreadMessagesCount();
   // Drops conversations from the list, their messages too when asked; the conversation-list
   // event follows when `notifyConversationList` is set.

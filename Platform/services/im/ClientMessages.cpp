@@ -91,6 +91,27 @@ Client::ConversationPtr Client::conversationForChatter(const std::string& chatte
 
 std::vector<Client::ConversationPtr> Client::conversations() { return conversationList(); }
 
+std::vector<Client::ConversationSummary> Client::conversationSummaries() {
+  std::shared_ptr<Store> store;
+  std::map<std::string, ConversationPtr> known;
+  {
+    std::lock_guard lock(mutex_);
+    store = store_;
+    known = conversations_;
+  }
+  std::vector<ConversationSummary> out;
+  if (!store) return out;
+  for (auto& row : store->conversationSummaries()) {
+    // Only the conversations this client lists, as conversations() gives them.
+    auto found = known.find(row.chatter);
+    if (found == known.end()) continue;
+    ConversationSummary summary{found->second, row.unreadCount, nullptr};
+    if (row.latestMessage) summary.latestMessage = found->second->intern(*row.latestMessage);
+    out.push_back(std::move(summary));
+  }
+  return out;
+}
+
 std::size_t Client::totalUnreadMessagesCount() {
   auto store = currentStore();
   return store ? store->totalUnreadCount() : 0;

@@ -144,19 +144,15 @@ std::shared_ptr<DemoAccounts> DemoAccounts::create(std::shared_ptr<DemoStore> st
                                                    std::shared_ptr<services::im::LoopbackHub> hub) {
   auto accounts = std::shared_ptr<DemoAccounts>(new DemoAccounts(std::move(store), std::move(privateKeyPEM), std::move(hub)));
   accounts->load(std::move(demoPersonal));
-  std::vector<std::string> pids;
-  for (const auto& [phone, account] : accounts->byPhone_) pids.push_back(base::stringMember(account.doctor, "pid"));
-  for (const auto& pid : pids) accounts->openImAccount(pid);
   return accounts;
 }
 
 void DemoAccounts::load(base::Value demoPersonal) {
   std::lock_guard lock(mutex_);
-  auto demoPassword = base::PasswordHash::of(kPassword);
-  if (demoPassword) {
-    byPhone_[kPhone] = {*demoPassword, demoDoctor(), personalLike(demoPersonal, {{"phone", kPhone}}), false};
+  {
+    byPhone_[kPhone] = {std::nullopt, demoDoctor(), personalLike(demoPersonal, {{"phone", kPhone}}), false};
     byPhone_[kClosedClinicPhone] = {
-        *demoPassword, closedClinicDoctor(),
+        std::nullopt, closedClinicDoctor(),
         personalLike(demoPersonal, {{"realname", "李示例"},
                                     {"job", "副主任医师"},
                                     {"job_id", "4"},
@@ -167,10 +163,8 @@ void DemoAccounts::load(base::Value demoPersonal) {
                                     {"special", "糖尿病、甲状腺疾病"},
                                     {"synopsis", "擅长糖尿病及甲状腺疾病的诊治。"}}),
         false};
-    byPhone_[kUncertifiedPhone] = {*demoPassword, uncertifiedDoctor(),
+    byPhone_[kUncertifiedPhone] = {std::nullopt, uncertifiedDoctor(),
                                    {{"realname", "赵示例"}, {"phone", kUncertifiedPhone}}, false};
-  } else {
-    base::logError() << "demo: no password hash for the demo doctors";
   }
   // What earlier runs kept replaces the demo doctors' first state and adds the new accounts.
   const base::Value saved = store_ ? store_->section(kStoreSection) : base::Value();
@@ -194,9 +188,11 @@ void DemoAccounts::save(Account& changed) {
   changed.kept = true;
   if (!store_) return;
   base::Value accounts = base::Value::object();
-  for (const auto& [phone, account] : byPhone_) {
+  for (auto& [phone, account] : byPhone_) {
     if (!account.kept) continue;
-    accounts[phone] = {{"password", hashToValue(account.password)}, {"doctor", account.doctor}, {"personal", account.personal}};
+    const base::PasswordHash* password = passwordOf(account);
+    if (!password) continue;
+    accounts[phone] = {{"password", hashToValue(*password)}, {"doctor", account.doctor}, {"personal", account.personal}};
   }
   store_->save(kStoreSection, {{"nextPid", nextPid_}, {"byPhone", std::move(accounts)}});
 }
@@ -205,6 +201,17 @@ void DemoAccounts::openImAccount(const std::string& pid) {
   if (!hub_ || hub_->hasAccount(imUsername(pid))) return;
   if (hub_->createAccount(imUsername(pid), kImPasswordPrefix + pid))
     base::logError() << "demo: the IM account of doctor " << pid << " was not opened";
+}
+
+const base::PasswordHash* DemoAccounts::passwordOf(Account& account) {
+  if (account.password) return &*account.password;
+  if (!demoPassword_) demoPassword_ = base::PasswordHash::of(kPassword);
+  if (!demoPassword_) {
+    base::logError() << "demo: no password hash for the demo doctors";
+    return nullptr;
+  }
+  account.password = demoPassword_;
+  return &*account.password;
 }
 
 DemoAccounts::Account* DemoAccounts::withPid(const std::string& pid) {
@@ -220,10 +227,18 @@ std::optional<std::string> DemoAccounts::decrypt(const net::form::Pairs& paramet
 
 base::Value DemoAccounts::loginReply(const net::form::Pairs& parameters) {
   const auto password = decrypt(parameters, "password");
-  std::lock_guard lock(mutex_);
-  auto found = byPhone_.find(parameter(parameters, "phone"));
-  if (found == byPhone_.end() || !password || !found->second.password.matches(*password)) return refusal(kRefusalText);
-  return {{"code", 0}, {"msg", "登录成功"}, {"data", found->second.doctor}};
+  base::Value doctor;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = byPhone_.find(parameter(parameters, "phone"));
+    if (found == byPhone_.end() || !password) return refusal(kRefusalText);
+    const base::PasswordHash* hash = passwordOf(found->second);
+    if (!hash || !hash->matches(*password)) return refusal(kRefusalText);
+    doctor = found->second.doctor;
+  }
+  // The application signs in to IM with this doctor next.
+  openImAccount(base::stringMember(doctor, "pid"));
+  return {{"code", 0}, {"msg", "登录成功"}, {"data", std::move(doctor)}};
 }
 
 base::Value DemoAccounts::sendCodeReply(const net::form::Pairs& parameters) {
@@ -266,7 +281,8 @@ base::Value DemoAccounts::backPwdReply(const net::form::Pairs& parameters) {
     Account* account = withPid(parameter(parameters, "userid"));
     if (!account) return refusal("用户不存在");
     const auto oldPassword = decrypt(parameters, "oldpwd");
-    if (!oldPassword || !account->password.matches(*oldPassword)) return refusal("旧密码错误");
+    const base::PasswordHash* current = passwordOf(*account);
+    if (!oldPassword || !current || !current->matches(*oldPassword)) return refusal("旧密码错误");
     account->password = std::move(*hash);
     save(*account);
     return accepted("修改成功");

@@ -2,7 +2,8 @@
 // The accounts of the embedded demo server: three demo doctors and whoever registers.
 // Answers the account commands as the API server does (passwords decrypted with the
 // demo's private key; the one SMS code it sends is "123456") and opens each doctor's
-// account on the in-process IM hub under "did_" and the doctor's id. Accounts, personal
+// account on the in-process IM hub under "did_" and the doctor's id when the doctor
+// registers or logs in, as the application signs in to IM only after that. Accounts, personal
 // records and certification states are kept in the demo's store, so a doctor registered
 // in one run logs in again in the next; passwords are kept as salted hashes only.
 
@@ -49,7 +50,7 @@ class DemoAccounts {
   static constexpr const char* kDoctorCertifyRoute = "club/doctorApp.interface.php?command=job_rz";
   static constexpr const char* kStudentCertifyRoute = "club/doctorApp.interface.php?command=yixue_rz";
 
-  // The demo doctors, then what `store` kept, each with its IM account opened on `hub`;
+  // The demo doctors, then what `store` kept, with IM accounts on `hub`;
   // `privateKeyPEM` decrypts the passwords sent, `demoPersonal` is the first demo
   // doctor's personal record.
   static std::shared_ptr<DemoAccounts> create(std::shared_ptr<DemoStore> store, std::string privateKeyPEM,
@@ -85,7 +86,9 @@ class DemoAccounts {
 
  private:
   struct Account {
-    base::PasswordHash password;
+    // Nothing for a demo doctor whose password is still the demo's: hashed when first
+    // needed, so that a run nobody logs in to hashes nothing.
+    std::optional<base::PasswordHash> password;
     base::Value doctor;
     base::Value personal = base::Value::object();
     // Registered or changed: kept in the store. A demo doctor as it first stands is not,
@@ -102,6 +105,8 @@ class DemoAccounts {
   // Opens the IM account of the doctor `pid` on the hub when it has none.
   void openImAccount(const std::string& pid);
   Account* withPid(const std::string& pid);
+  // The account's hash, made from the demo password the first time; null when no hash can be had.
+  const base::PasswordHash* passwordOf(Account& account);
   std::optional<std::string> decrypt(const net::form::Pairs& parameters, const std::string& name) const;
 
   std::shared_ptr<DemoStore> store_;
@@ -109,5 +114,6 @@ class DemoAccounts {
   std::shared_ptr<services::im::LoopbackHub> hub_;
   std::mutex mutex_;
   std::map<std::string, Account> byPhone_;
+  std::optional<base::PasswordHash> demoPassword_;
   int nextPid_;
 };

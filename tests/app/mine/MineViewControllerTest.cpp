@@ -197,8 +197,8 @@ TEST_F(MineTest, TheAvatarIsDecodedAtItsShownSizeAndAHugeClaimKeepsTheDefault) {
   open();
   ASSERT_TRUE(avatar());
   ASSERT_TRUE(settle([&] { return avatar()->image() && avatar()->image()->name().empty(); }));
-  EXPECT_EQ(avatar()->image()->pixelWidth(), 500) << "an eighth of the photo still covers 140 pixels";
-  EXPECT_EQ(avatar()->image()->pixelHeight(), 375);
+  EXPECT_EQ(avatar()->image()->pixelWidth(), 187) << "the smallest size that covers 140 × 140 pixels";
+  EXPECT_EQ(avatar()->image()->pixelHeight(), 140);
 
   navigation->popToRootViewControllerAnimated(false);
   harness.advance(1);

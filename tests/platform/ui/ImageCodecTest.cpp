@@ -113,14 +113,15 @@ TEST(ImageCodecTest, ALargeJpegShownSmallDecodesScaledByTheDecoder) {
   const std::string photo = codec::encodeJpeg(solid(4000, 3000, {200, 40, 40, 255}), 85);
 
   std::shared_ptr<const Image> avatar;
-  // A 70-point avatar on a screen of two pixels a point wants 140 × 140 pixels: an eighth
-  // of the photo still covers that.
+  // A 70-point avatar on a screen of two pixels a point wants 140 × 140 pixels: the
+  // decoder takes an eighth of the photo, which still covers that, and the picture then
+  // comes down to the smallest size that covers the view.
   const long growth = peakGrowthKilobytes([&] { avatar = Image::withData(photo, ui::Size{70, 70}, 2.0); });
   ASSERT_FALSE(avatar->isEmpty());
-  EXPECT_EQ(avatar->pixelWidth(), 500);
-  EXPECT_EQ(avatar->pixelHeight(), 375);
+  EXPECT_EQ(avatar->pixelWidth(), 187);
+  EXPECT_EQ(avatar->pixelHeight(), 140);
   EXPECT_LT(growth, 20 * 1024) << "kB: the full picture would take 48 MB";
-  auto centre = avatar->pixel(250, 187);
+  auto centre = avatar->pixel(93, 70);
   EXPECT_NEAR(centre[0], 200, 4);
   EXPECT_NEAR(centre[1], 40, 4);
 
@@ -131,6 +132,8 @@ TEST(ImageCodecTest, ALargeJpegShownSmallDecodesScaledByTheDecoder) {
   } cases[] = {
       {{140, 140}, 500, 375},   {{500, 375}, 500, 375}, {{501, 100}, 1000, 750},
       {{1000, 1000}, 1500, 1125}, {{5000, 10}, 4000, 3000}, {{0, 0}, 4000, 3000},
+      // A zero side leaves that direction free: a page as wide as the screen.
+      {{750, 0}, 1000, 750},    {{0, 200}, 500, 375},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.fit.width) + " × " + std::to_string(c.fit.height));
