@@ -1,18 +1,23 @@
-// Keyed archiving of a 1,000-record list against bare libplist work on the same
+// Keyed archiving of a 1,000-record list against bare property-list work on the same
 // tree: in memory (encode and decode only) and through a file (written atomically
-// by both, as every write of the app is).
+// by both, as every write of the app is). The round trip in memory is also measured
+// against bare libplist (the baseline the archive was first held to) writing and
+// reading the same tree; main() prints the medians' ratios.
 
 #include <benchmark/benchmark.h>
 #include <plist/plist.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "BenchSupport.h"
 #include "base/Files.h"
 #include "base/KeyedArchiver.h"
 
@@ -97,8 +102,52 @@ RecordList makeList() {
   return list;
 }
 
-// The bare baseline: the same fields straight into and out of libplist nodes.
-plist_t bareTree(const RecordList& list) {
+// The bare baseline: the same fields straight into and out of a property-list tree.
+std::string bareEncode(const RecordList& list) {
+  base::Value array = base::Value::array();
+  for (const auto& r : list.records) {
+    base::Value dict = base::Value::object();
+    dict["pid"] = r->pid;
+    dict["name"] = r->name;
+    dict["hospital"] = r->hospital;
+    dict["department"] = r->department;
+    dict["title"] = r->title;
+    dict["photo"] = r->photo;
+    dict["patients"] = r->patients;
+    dict["age"] = r->age;
+    dict["score"] = r->score;
+    dict["certified"] = r->certified;
+    dict["skills"] = base::Value(r->skills);
+    array.push_back(std::move(dict));
+  }
+  return base::binaryPropertyList(array).value_or("");
+}
+
+RecordList bareDecode(const std::string& bytes) {
+  RecordList list;
+  auto tree = base::propertyListFromBytes(bytes);
+  if (!tree || !tree->is_array()) return list;
+  for (const auto& dict : *tree) {
+    auto r = std::make_shared<Record>();
+    r->pid = base::stringMember(dict, "pid");
+    r->name = base::stringMember(dict, "name");
+    r->hospital = base::stringMember(dict, "hospital");
+    r->department = base::stringMember(dict, "department");
+    r->title = base::stringMember(dict, "title");
+    r->photo = base::stringMember(dict, "photo");
+    r->patients = base::integerValue(base::member(dict, "patients"));
+    r->age = base::integerValue(base::member(dict, "age"));
+    r->score = base::doubleValue(base::member(dict, "score"));
+    r->certified = base::boolValue(base::member(dict, "certified"));
+    for (const auto& skill : base::member(dict, "skills"))
+      if (skill.is_string()) r->skills.push_back(skill.get<std::string>());
+    list.records.push_back(std::move(r));
+  }
+  return list;
+}
+
+// The baseline of the round trip: the same tree through libplist's own API and binary codec.
+std::string libplistEncode(const RecordList& list) {
   plist_t array = plist_new_array();
   for (const auto& r : list.records) {
     plist_t dict = plist_new_dict();
@@ -108,78 +157,63 @@ plist_t bareTree(const RecordList& list) {
     plist_dict_set_item(dict, "department", plist_new_string(r->department.c_str()));
     plist_dict_set_item(dict, "title", plist_new_string(r->title.c_str()));
     plist_dict_set_item(dict, "photo", plist_new_string(r->photo.c_str()));
-    plist_dict_set_item(dict, "patients", plist_new_uint(static_cast<std::uint64_t>(r->patients)));
-    plist_dict_set_item(dict, "age", plist_new_uint(static_cast<std::uint64_t>(r->age)));
+    plist_dict_set_item(dict, "patients", plist_new_uint(static_cast<uint64_t>(r->patients)));
+    plist_dict_set_item(dict, "age", plist_new_uint(static_cast<uint64_t>(r->age)));
     plist_dict_set_item(dict, "score", plist_new_real(r->score));
-    plist_dict_set_item(dict, "certified", plist_new_bool(r->certified ? 1 : 0));
+    plist_dict_set_item(dict, "certified", plist_new_bool(r->certified));
     plist_t skills = plist_new_array();
     for (const auto& skill : r->skills) plist_array_append_item(skills, plist_new_string(skill.c_str()));
     plist_dict_set_item(dict, "skills", skills);
     plist_array_append_item(array, dict);
   }
-  return array;
+  char* bytes = nullptr;
+  uint32_t length = 0;
+  plist_to_bin(array, &bytes, &length);
+  std::string out(bytes ? bytes : "", length);
+  plist_to_bin_free(bytes);
+  plist_free(array);
+  return out;
 }
 
-std::string bareEncode(const RecordList& list) {
-  plist_t tree = bareTree(list);
-  char* bin = nullptr;
-  std::uint32_t length = 0;
-  plist_to_bin(tree, &bin, &length);
-  std::string bytes(bin, length);
-  plist_to_bin_free(bin);
-  plist_free(tree);
-  return bytes;
+std::string libplistString(plist_t dict, const char* key) {
+  uint64_t length = 0;
+  const char* text = plist_get_string_ptr(plist_dict_get_item(dict, key), &length);
+  return text ? std::string(text, length) : std::string();
 }
 
-std::string text(plist_t node) {
-  std::uint64_t length = 0;
-  const char* value = plist_get_string_ptr(node, &length);
-  return value ? std::string(value, length) : std::string();
-}
-
-std::string text(plist_t dict, const char* key) { return text(plist_dict_get_item(dict, key)); }
-
-std::int64_t integer(plist_t dict, const char* key) {
-  std::uint64_t value = 0;
-  plist_get_uint_val(plist_dict_get_item(dict, key), &value);
-  return static_cast<std::int64_t>(value);
-}
-
-RecordList bareDecode(const std::string& bytes) {
-  plist_t tree = nullptr;
-  plist_from_bin(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &tree);
+RecordList libplistDecode(const std::string& bytes) {
   RecordList list;
-  plist_array_iter records = nullptr;
-  plist_array_new_iter(tree, &records);
-  for (plist_t dict = nullptr;;) {
-    plist_array_next_item(tree, records, &dict);
-    if (!dict) break;
+  plist_t root = nullptr;
+  plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+  if (!root) return list;
+  const uint32_t count = plist_array_get_size(root);
+  for (uint32_t i = 0; i < count; ++i) {
+    plist_t dict = plist_array_get_item(root, i);
     auto r = std::make_shared<Record>();
-    r->pid = text(dict, "pid");
-    r->name = text(dict, "name");
-    r->hospital = text(dict, "hospital");
-    r->department = text(dict, "department");
-    r->title = text(dict, "title");
-    r->photo = text(dict, "photo");
-    r->patients = integer(dict, "patients");
-    r->age = integer(dict, "age");
+    r->pid = libplistString(dict, "pid");
+    r->name = libplistString(dict, "name");
+    r->hospital = libplistString(dict, "hospital");
+    r->department = libplistString(dict, "department");
+    r->title = libplistString(dict, "title");
+    r->photo = libplistString(dict, "photo");
+    uint64_t number = 0;
+    plist_get_uint_val(plist_dict_get_item(dict, "patients"), &number);
+    r->patients = static_cast<std::int64_t>(number);
+    plist_get_uint_val(plist_dict_get_item(dict, "age"), &number);
+    r->age = static_cast<std::int64_t>(number);
     plist_get_real_val(plist_dict_get_item(dict, "score"), &r->score);
-    std::uint8_t flag = 0;
+    uint8_t flag = 0;
     plist_get_bool_val(plist_dict_get_item(dict, "certified"), &flag);
     r->certified = flag != 0;
     plist_t skills = plist_dict_get_item(dict, "skills");
-    plist_array_iter skill = nullptr;
-    plist_array_new_iter(skills, &skill);
-    for (plist_t item = nullptr;;) {
-      plist_array_next_item(skills, skill, &item);
-      if (!item) break;
-      r->skills.push_back(text(item));
+    for (uint32_t k = 0; k < plist_array_get_size(skills); ++k) {
+      uint64_t length = 0;
+      if (const char* text = plist_get_string_ptr(plist_array_get_item(skills, k), &length))
+        r->skills.emplace_back(text, length);
     }
-    std::free(skill);
     list.records.push_back(std::move(r));
   }
-  std::free(records);
-  plist_free(tree);
+  plist_free(root);
   return list;
 }
 
@@ -258,13 +292,41 @@ void BM_BarePlistFromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_BarePlistFromFile)->Unit(benchmark::kMillisecond);
 
+// Round trips in memory: write the list, read it back.
+void BM_KeyedArchiverRoundTrip(benchmark::State& state) {
+  RecordList list = makeList();
+  for (auto _ : state) {
+    auto data = base::KeyedArchiver::archivedDataWithRootObject(list);
+    auto back = data ? base::KeyedArchiver::unarchiveObjectWithData<RecordList>(*data) : nullptr;
+    checkCount(state, back ? back->records.size() : 0);
+  }
+}
+BENCHMARK(BM_KeyedArchiverRoundTrip)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_BarePlistRoundTrip(benchmark::State& state) {
+  RecordList list = makeList();
+  for (auto _ : state) checkCount(state, bareDecode(bareEncode(list)).records.size());
+}
+BENCHMARK(BM_BarePlistRoundTrip)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_LibplistRoundTrip(benchmark::State& state) {
+  RecordList list = makeList();
+  for (auto _ : state) checkCount(state, libplistDecode(libplistEncode(list)).records.size());
+}
+BENCHMARK(BM_LibplistRoundTrip)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  auto times = bench::runSelected(&argc, argv);
+  if (!times) return 1;
+  auto& ms = *times;
+  const double archive = ms["BM_KeyedArchiverRoundTrip"], ours = ms["BM_BarePlistRoundTrip"],
+               libplist = ms["BM_LibplistRoundTrip"];
+  if (archive > 0 && ours > 0 && libplist > 0)
+    std::printf("\nround trip of %d records (medians): keyed archive %.2f ms, bare property list %.2f ms, "
+                "bare libplist %.2f ms; archive / libplist %.2fx, archive / bare property list %.2fx\n",
+                kRecords, archive, ours, libplist, archive / libplist, archive / ours);
   std::error_code ec;
   std::filesystem::remove_all(benchFolder(), ec);
   return 0;

@@ -1,15 +1,23 @@
 // What the HTTP client costs over bare libcurl for small GETs to a loopback server
 // (both use one kept-alive connection), and what reading a 20 KB JSON reply costs.
-// Prints the client-to-bare-curl ratio at the end.
+// The pair is timed in turns, run by run: each run times 1,000 GETs of each, one at a
+// time, and takes the median GET of each; the ratio is taken run by run, so a drift of
+// the machine's speed between runs does not enter it. Prints every run and the median.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "BenchSupport.h"
 #include "base/RunLoop.h"
 #include "base/Value.h"
 #include "net/HttpClient.h"
@@ -72,39 +80,83 @@ bool getThroughClient(const std::string& url) {
   return status == 200;
 }
 
-void httpClientSmallGets(benchmark::State& state) {
-  const std::string url = server().small();
-  getThroughClient(url);
-  for (auto _ : state)
-    if (!getThroughClient(url)) state.SkipWithError("request failed");
-}
-BENCHMARK(httpClientSmallGets)->Iterations(kRequests)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
 size_t collect(char* data, size_t size, size_t count, void* user) {
   static_cast<std::string*>(user)->append(data, size * count);
   return size * count;
 }
 
-void bareCurlSmallGets(benchmark::State& state) {
-  const std::string url = server().small();
+// The baseline: one easy handle, one kept-alive connection.
+struct BareCurl {
   CURL* easy = curl_easy_init();
   std::string body;
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-  curl_easy_perform(easy);
-  for (auto _ : state) {
+  explicit BareCurl(const std::string& url) {
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+  }
+  ~BareCurl() { curl_easy_cleanup(easy); }
+  bool get() {
     body.clear();
     long status = 0;
-    if (curl_easy_perform(easy) != CURLE_OK || curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
-        status != 200)
-      state.SkipWithError("request failed");
+    return curl_easy_perform(easy) == CURLE_OK && curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
+           status == 200;
   }
-  curl_easy_cleanup(easy);
+};
+
+using bench::median;
+
+double threadCpuMicroseconds() { return bench::threadCpuSeconds() * 1e6; }
+
+struct Timing {
+  double medianMicroseconds = 0;
+  double cpuMicroseconds = 0;  // of this thread, per request
+  bool ok = true;
+};
+
+// `count` requests one after another: the median wall time of one, and this thread's CPU per request.
+template <typename Get>
+Timing timeEach(int count, Get&& get) {
+  std::vector<double> each;
+  each.reserve(count);
+  Timing timing;
+  const double cpuStart = threadCpuMicroseconds();
+  for (int i = 0; i < count; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    timing.ok = get() && timing.ok;
+    each.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  timing.cpuMicroseconds = (threadCpuMicroseconds() - cpuStart) / count;
+  timing.medianMicroseconds = median(std::move(each));
+  return timing;
 }
-BENCHMARK(bareCurlSmallGets)->Iterations(kRequests)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Prints each run and the median of the runs' ratios; false when a request failed.
+bool compareWithBareCurl(int runs) {
+  const std::string url = server().small();
+  BareCurl bare(url);
+  getThroughClient(url);  // both connections opened before timing
+  bare.get();
+  std::vector<double> ratios, clientTimes, bareTimes;
+  bool ok = true;
+  std::printf("small GETs, %d a run, median of each run (us), this thread's CPU per GET (us):\n", kRequests);
+  for (int run = 1; run <= runs; ++run) {
+    const Timing client = timeEach(kRequests, [&] { return getThroughClient(url); });
+    const Timing curl = timeEach(kRequests, [&] { return bare.get(); });
+    ok = ok && client.ok && curl.ok;
+    const double ratio = client.medianMicroseconds / curl.medianMicroseconds;
+    ratios.push_back(ratio);
+    clientTimes.push_back(client.medianMicroseconds);
+    bareTimes.push_back(curl.medianMicroseconds);
+    std::printf("  run %d: HttpClient %.1f us (CPU %.1f), bare libcurl %.1f us (CPU %.1f), ratio %.2fx\n", run,
+                client.medianMicroseconds, client.cpuMicroseconds, curl.medianMicroseconds, curl.cpuMicroseconds, ratio);
+  }
+  std::printf("median of %d runs: HttpClient %.1f us, bare libcurl %.1f us, ratio %.2fx (runs %.2fx to %.2fx)\n\n",
+              runs, median(clientTimes), median(bareTimes), median(ratios),
+              *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+  return ok;
+}
 
 void jsonReplyParse20k(benchmark::State& state) {
   net::Response response;
@@ -138,37 +190,16 @@ void operationManagerJson20k(benchmark::State& state) {
 }
 BENCHMARK(operationManagerJson20k)->Iterations(kRequests)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's real time per iteration so main() can print the ratio.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs)
-      microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> microseconds;
-};
-
 }  // namespace
 
+// HTTP_BENCH_RUNS sets how many runs the pair is timed for (default 5).
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-
-  auto find = [&](const std::string& prefix) {
-    for (const auto& [name, us] : reporter.microseconds)
-      if (name.starts_with(prefix)) return us;
-    return 0.0;
-  };
-  double client = find("httpClientSmallGets"), bare = find("bareCurlSmallGets");
-  if (client > 0 && bare > 0) {
-    std::printf("\n%d sequential small GETs: HttpClient %.1f us each, bare libcurl %.1f us each, ratio %.2fx\n",
-                kRequests, client, bare, client / bare);
-  }
-  if (double parse = find("jsonReplyParse20k"); parse > 0)
+  const char* runsSetting = std::getenv("HTTP_BENCH_RUNS");
+  const int runs = runsSetting ? std::max(1, std::atoi(runsSetting)) : 5;
+  const bool ok = compareWithBareCurl(runs);
+  auto times = bench::runSelected(&argc, argv);
+  if (!times) return 1;
+  if (double parse = (*times)["jsonReplyParse20k"]; parse > 0)
     std::printf("20 KB JSON reply (%zu bytes) parsed in %.1f us\n", server().json.size(), parse);
-  return 0;
+  return ok ? 0 : 1;
 }

@@ -1,7 +1,14 @@
 // Reading the IM store at the sizes a busy doctor reaches: a page of history in a
-// conversation of 100,000 messages, and the unread badge over 1,000 conversations.
+// conversation of 100,000 messages, the unread badge over 1,000 and 10,000
+// conversations, and a conversation list of 1,000 conversations (badge and latest
+// message each) read per row, through the grouped query, and as one bare sqlite3
+// query over the same rows, the baseline whose ratio main() prints.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "BenchSupport.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "services/im/Client.h"
@@ -110,6 +118,112 @@ void BM_TotalUnreadOver1000Conversations(benchmark::State& state) {
 }
 BENCHMARK(BM_TotalUnreadOver1000Conversations)->Unit(benchmark::kMillisecond);
 
+// Every conversation with unread messages: what made the old count grow with them.
+void BM_TotalUnreadOver10000Conversations(benchmark::State& state) {
+  LoggedInClient session([](Store& store) {
+    std::vector<MessageRecord> batch;
+    for (int c = 0; c < 10000; ++c) {
+      auto chatter = "uid_" + std::to_string(c);
+      store.addConversation(chatter, false);
+      for (int n = 0; n < 5; ++n) batch.push_back(record(chatter, n, n < 2));
+    }
+    store.saveMessages(batch);
+  });
+  for (auto _ : state) {
+    auto unread = session.client->totalUnreadMessagesCount();
+    benchmark::DoNotOptimize(unread);
+    if (unread != 30000) state.SkipWithError("expected 30000 unread messages");
+  }
+}
+BENCHMARK(BM_TotalUnreadOver10000Conversations)->Unit(benchmark::kMillisecond);
+
+constexpr int kListed = 1000;
+
+void fillConversations(Store& store) {
+  std::vector<MessageRecord> batch;
+  for (int c = 0; c < kListed; ++c) {
+    auto chatter = "uid_" + std::to_string(c);
+    store.addConversation(chatter, false);
+    for (int n = 0; n < 20; ++n) batch.push_back(record(chatter, n, n < 15 || c % 2 == 0));
+  }
+  store.saveMessages(batch);
+}
+
+// The way a list refreshed before: each row's badge and latest message, one query each.
+void BM_ConversationListPerRow1000(benchmark::State& state) {
+  LoggedInClient session(fillConversations);
+  for (auto _ : state) {
+    std::size_t unread = 0;
+    for (const auto& conversation : session.client->conversations()) {
+      unread += conversation->unreadMessagesCount();
+      benchmark::DoNotOptimize(conversation->latestMessage());
+    }
+    if (unread != 2500) state.SkipWithError("expected 2500 unread messages");
+  }
+}
+BENCHMARK(BM_ConversationListPerRow1000)->Unit(benchmark::kMillisecond);
+
+void BM_ConversationListGrouped1000(benchmark::State& state) {
+  LoggedInClient session(fillConversations);
+  for (auto _ : state) {
+    auto rows = session.client->conversationSummaries();
+    std::size_t unread = 0;
+    for (const auto& row : rows) unread += row.unreadCount;
+    if (rows.size() != kListed || unread != 2500) state.SkipWithError("expected 1000 rows, 2500 unread");
+  }
+}
+BENCHMARK(BM_ConversationListGrouped1000)->Unit(benchmark::kMillisecond);
+
+// The baseline: the store's own query over the same rows, every column read, through the bare API.
+void BM_ConversationListBareSqlite1000(benchmark::State& state) {
+  LoggedInClient session(fillConversations);
+  sqlite3* db = nullptr;
+  auto path = Store::folderFor("did_bench") / "im.sqlite";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    state.SkipWithError("cannot open the store");
+    return;
+  }
+  sqlite3_exec(db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);  // as the store reads
+  const char* sql =
+      "SELECT c.chatter, c.is_group, coalesce(u.n, 0), "
+      "m.id, m.chatter, m.sender, m.receiver, m.timestamp, m.is_group, m.group_sender, m.is_read, m.is_played, "
+      "m.delivery, m.bodies, m.ext FROM conversations c LEFT JOIN unread_counts u ON u.chatter = c.chatter "
+      "LEFT JOIN messages m ON m.rowid = "
+      "(SELECT l.rowid FROM messages l WHERE l.chatter = c.chatter ORDER BY l.timestamp DESC, l.rowid DESC LIMIT 1) "
+      "ORDER BY c.chatter";
+  for (auto _ : state) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    std::size_t rows = 0;
+    std::int64_t unread = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      ++rows;
+      unread += sqlite3_column_int64(statement, 2);
+      for (int column : {0, 3, 4, 5, 6, 9, 13, 14}) {
+        std::string text(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                         static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+        benchmark::DoNotOptimize(text);
+      }
+      for (int column : {1, 7, 8, 10, 11, 12}) benchmark::DoNotOptimize(sqlite3_column_int64(statement, column));
+    }
+    sqlite3_finalize(statement);
+    if (rows != kListed || unread != 2500) state.SkipWithError("expected 1000 rows, 2500 unread");
+  }
+  sqlite3_close(db);
+}
+BENCHMARK(BM_ConversationListBareSqlite1000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  auto times = bench::runSelected(&argc, argv);
+  if (!times) return 1;
+  auto& ms = *times;
+  double grouped = ms["BM_ConversationListGrouped1000"], perRow = ms["BM_ConversationListPerRow1000"],
+         bare = ms["BM_ConversationListBareSqlite1000"];
+  if (grouped > 0 && bare > 0)
+    std::printf("\nconversation list of %d: grouped %.2f ms, per row %.2f ms, bare sqlite3 %.2f ms; "
+                "grouped / bare %.2fx\n",
+                kListed, grouped, perRow, bare, grouped / bare);
+  return 0;
+}

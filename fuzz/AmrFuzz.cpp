@@ -7,9 +7,11 @@
 #include <span>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "media/AmrDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::quiet();
   media::AmrDecoder decoder;
   std::size_t at = 0;
   while (at < size) {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FuzzSupport.h"
 #include "Account/DoctorInfo.h"
 #include "Account/XiaoZhan.h"
 #include "base/KeyValue.h"
@@ -25,6 +26,7 @@ nlohmann::json comparable(DoctorInfo info) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::quiet();
   const base::Value reply = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
   if (reply.is_discarded()) return 0;
 

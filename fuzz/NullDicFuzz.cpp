@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "Tool/ApiReply.h"
 #include "Tool/CommonTool.h"
 #include "base/Value.h"
@@ -28,6 +29,7 @@ bool holdsNull(const base::Value& root) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::quiet();
   auto reply = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
   auto cleaned = CommonTool::nullDic(reply);
   if (!cleaned.is_object() || holdsNull(cleaned)) std::abort();
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (!cleaned.empty()) {
     std::abort();
   }
-  ApiReply::isSuccess(cleaned);
+  ApiReply::answer(cleaned);
   ApiReply::message(cleaned);
   return 0;
 }

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "media/WavFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::quiet();
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::string problem;
   auto wav = media::WavFile::parse(bytes, &problem);

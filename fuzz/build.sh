@@ -1,32 +1,30 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (one per .cpp here) with clang's libFuzzer, AddressSanitizer
-# and UndefinedBehaviorSanitizer, in a build folder of their own. Neither the normal
-# build nor CI builds or runs them.
+# Builds the fuzz targets (every *Fuzz.cpp here) with clang's libFuzzer, AddressSanitizer
+# and UndefinedBehaviorSanitizer in a build folder of their own, then runs each once over
+# its seed corpus to show it works. The normal build replays the same corpora as tests.
 #
-#   fuzz/build.sh [build-folder]              (default: build-fuzz)
-#   build-fuzz/fuzz/WavFuzz -max_total_time=60 build-fuzz/corpus/WavFuzz
+#   fuzz/build.sh [build-folder]                     (default: build-fuzz)
+#
+# A campaign on one target, new inputs kept in a scratch folder beside the seeds (add a
+# finding to fuzz/corpus/<Target>/ once it is mended):
+#
+#   mkdir -p /tmp/pdf && build-fuzz/fuzz/PdfFuzz -max_total_time=300 -jobs=1 /tmp/pdf fuzz/corpus/PdfFuzz
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/build-fuzz}")
-sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+jobs=${FUZZ_BUILD_JOBS:-4}
+command -v clang++ >/dev/null || { echo "fuzz: needs clang with its libFuzzer (apt-get install clang)" >&2; exit 1; }
 
-cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_FLAGS="$sanitize -fsanitize=fuzzer-no-link -O1" \
-  -DCMAKE_CXX_FLAGS="$sanitize -fsanitize=fuzzer-no-link -O1" \
-  -DDOCTOR_BUILD_TESTS=OFF -DDOCTOR_BUILD_BENCH=OFF >/dev/null
-# Objects clang cannot compile are left out (-k 0): the targets link only what they use.
-cmake --build "$out" --target app -- -k 0 || echo "fuzz: some objects did not build; linking what did"
+  -DDOCTOR_FUZZ=ON -DDOCTOR_BUILD_TESTS=OFF -DDOCTOR_BUILD_BENCH=OFF >/dev/null
+cmake --build "$out" --target fuzz_targets -j "$jobs"
 
-mapfile -t objects < <(find "$out/Platform" "$out/Classes" -name '*.cpp.o' | sort)
-system="$(pkg-config --libs opencore-amrnb zbar libqrencode poppler-cpp libjpeg libpng libplist-2.0 icu-uc icu-i18n libcrypto libcurl cpp-httplib sqlite3) -lSQLiteCpp"
-mkdir -p "$out/fuzz"
-for source in "$root"/fuzz/*.cpp; do
+for source in "$root"/fuzz/*Fuzz.cpp; do
   name=$(basename "$source" .cpp)
-  clang++ -std=c++20 -g -O1 $sanitize -fsanitize=fuzzer -I"$root/Platform" -I"$root/Classes" \
-    $(pkg-config --cflags poppler-cpp) "$source" -Wl,--start-group "${objects[@]}" -Wl,--end-group $system -lpthread \
-    -o "$out/fuzz/$name"
-  mkdir -p "$out/corpus/$name"
-  echo "built $out/fuzz/$name"
+  # -runs=0 reads the corpus and stops: every seed must pass under the sanitizers.
+  "$out/fuzz/$name" -runs=0 "$root/fuzz/corpus/$name" >"$out/fuzz/$name.seeds.log" 2>&1 ||
+    { cat "$out/fuzz/$name.seeds.log"; echo "fuzz: $name failed on its seeds" >&2; exit 1; }
+  echo "built $out/fuzz/$name (seeds pass)"
 done

@@ -155,8 +155,6 @@ inline constexpr const char* kSubmitFailedText = "提交失败";
 namespace Register {
 inline constexpr const char* kTitle = "注册";
 inline constexpr const char* kRegisterTitle = "注册";
-// The register button's spoken name, which tells it from the screen's title.
-inline constexpr const char* kRegisterLabel = "注册账号";
 inline constexpr const char* kServiceTermsTitle = "服务条款";
 inline constexpr const char* kNoPhoneForCodeText = "请输入手机号";
 inline constexpr const char* kNoPhoneText = "请输入手机号码";

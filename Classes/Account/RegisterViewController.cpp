@@ -35,7 +35,6 @@ void RegisterViewController::viewDidLoad() {
   rows.codeButton->addTarget(self, &RegisterViewController::getCodeAction, ui::Control::TouchUpInside);
   tfPwd_ = form->addField("请输入6~16位字母、数字密码", true);
   auto registerButton = form->addButton(texts::kRegisterTitle);
-  registerButton->setAccessibilityLabel(texts::kRegisterLabel);
   registerButton->addTarget(self, &RegisterViewController::registerAction, ui::Control::TouchUpInside);
   form->addLink(texts::kServiceTermsTitle)
       ->addTarget(self, &RegisterViewController::onclickServiceTermsButton, ui::Control::TouchUpInside);

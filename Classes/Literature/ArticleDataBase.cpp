@@ -13,6 +13,7 @@ std::shared_ptr<db::Database> ArticleDataBase::createDownFieldDb() {
 const DownloadRecordStore::Statements& ArticleDataBase::statements() {
   static const Statements articles{
       .file = "articledownloadfile.sqlite",
+      .table = "articledownloadfile",
       .create = "CREATE TABLE 'articledownloadfile' ('id' INTEGER PRIMARY KEY AUTOINCREMENT  NOT NULL ,fileUrl "
                 "text,filePath text,progree real,title text,userid text,state integer)",
       .exists = "select * from articledownloadfile where title = ? AND userid = ?",

@@ -15,7 +15,7 @@ std::filesystem::path DownloadRecordStore::getPath() const { return pathOf(state
 
 std::shared_ptr<db::Database> DownloadRecordStore::createDownFieldDb(const Statements& statements) {
   auto database = db::Database::openAtPath(pathOf(statements.file));
-  if (database) database->execute(std::string(statements.create));
+  if (database && !database->hasTable(std::string(statements.table))) database->execute(std::string(statements.create));
   return database;
 }
 

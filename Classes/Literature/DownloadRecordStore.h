@@ -41,6 +41,7 @@ class DownloadRecordStore {
   // The statements of one store, exactly as its file format fixes them.
   struct Statements {
     std::string_view file;
+    std::string_view table;
     std::string_view create;
     std::string_view exists;
     std::string_view info;
@@ -50,8 +51,8 @@ class DownloadRecordStore {
   };
 
   explicit DownloadRecordStore(const Statements& statements);
-  // Opens (and so creates) the file and runs the create statement, which fails without
-  // effect from the second launch on; the open connection, or null.
+  // Opens (and so creates) the file and runs the create statement when the table is
+  // missing, so later launches find it and change nothing; the open connection, or null.
   static std::shared_ptr<db::Database> createDownFieldDb(const Statements& statements);
 
  private:

@@ -13,6 +13,7 @@ std::shared_ptr<db::Database> RecordDownloader::createDownFieldDb() {
 const DownloadRecordStore::Statements& RecordDownloader::statements() {
   static const Statements guides{
       .file = "downloadfile.sqlite",
+      .table = "downloadFile",
       .create = "CREATE TABLE 'downloadFile' ('id' INTEGER PRIMARY KEY AUTOINCREMENT  NOT NULL ,fileUrl text,filePath "
                 "text,progree real,title text,userid text,state integer)",
       .exists = "select * from downloadFile where fileUrl = ? AND userid = ?",

@@ -28,6 +28,7 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/RemoteImage.h"
+#include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/TapGestureRecognizer.h"
 
@@ -174,11 +175,12 @@ void MineViewController::setUserInfo() {
   if (identifyState_ != kVisitorCode) {
     if (!doctorInfo_.pid.empty() && !PhotoZBar::photoZbar().iconData.empty()) {
       const auto& bytes = PhotoZBar::photoZbar().iconData;
-      if (auto image = ui::Image::withData(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+      if (auto image = ui::Image::withData(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                           {kAvatarSide, kAvatarSide}, ui::Screen::main().scale()))
         userIcon_->setImage(image);
     } else if (!doctorInfo_.photo.empty()) {
       std::weak_ptr<ui::ImageView> icon = userIcon_;
-      ui::RemoteImage::load(doctorInfo_.photo, [icon](std::shared_ptr<const ui::Image> image) {
+      ui::RemoteImage::load(doctorInfo_.photo, {kAvatarSide, kAvatarSide}, [icon](std::shared_ptr<const ui::Image> image) {
         if (auto view = icon.lock(); view && image) view->setImage(image);
       });
     }

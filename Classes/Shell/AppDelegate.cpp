@@ -82,6 +82,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const base
   if (auto error = im->registerSDK(settings.imAppKey(), settings.imCertName())) {
     base::logError() << "launch: the IM service refused its registration: " << *error;
   }
+  // Without the doctor's records the log-in screen comes first; an IM session restored
+  // from the last run would refuse its IM log-in, so the stored one is dropped unused.
+  if (DoctorIdenTool::backIden() == DoctorIdenTool::kVisitor) im->signOutLocally();
   im->applicationDidFinishLaunching(options);
 
   if (ui::Device::current().systemVersionNumber() >= 8) {

@@ -1,5 +1,6 @@
 #include "Shell/GuideViewController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -21,7 +22,6 @@ namespace {
 
 namespace texts = ShellTexts::Guide;
 
-constexpr int kNumberOfPages = 4;
 // Seconds of each half of the page-1 swing.
 constexpr double kSwingDuration = 2.0;
 
@@ -30,7 +30,7 @@ struct PageTexts {
   const char* subtitle;
 };
 
-constexpr PageTexts kPageTexts[kNumberOfPages] = {
+constexpr PageTexts kPageTexts[] = {
     {"每日签到赚积分", "让您每日轻松赚取积分"},
     {"消息推送随时知", "患者提问、追问、签约就诊实时推送"},
     {"医圈好友更精准", "搭建您专属的医生社交圈子"},
@@ -113,7 +113,13 @@ void GuideViewController::setupScrollView() {
 void GuideViewController::addPage(int number) {
   const auto screen = screenInfo();
   auto page = ui::ImageView::create({(number - 1) * screen.width, 0, screen.width, screen.height});
-  page->setImage(UIImageZV::imageWithName("welcome_" + std::to_string(number)));
+  pages_[number - 1] = page;
+  // The first screen needs its background at once; each of the others is a full-screen
+  // picture decoded only when it comes into view.
+  if (number == 1) {
+    pageLoading_[0] = true;
+    page->setImage(UIImageZV::imageWithName("welcome_1"));
+  }
 
   const double f = screen.titleSize;
   const double s = screen.subtitleSize;
@@ -240,7 +246,26 @@ void GuideViewController::updatePageControl(const ui::ScrollView& scrollView) {
   pageControl_->setCurrentPage(static_cast<int>(scrollView.contentOffset().x / width + 0.5));
 }
 
-void GuideViewController::scrollViewDidScroll(ui::ScrollView& scrollView) { updatePageControl(scrollView); }
+void GuideViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+  updatePageControl(scrollView);
+  loadVisiblePages(scrollView);
+}
+
+void GuideViewController::loadVisiblePages(const ui::ScrollView& scrollView) {
+  const double width = scrollView.bounds().width();
+  if (width <= 0) return;
+  const double left = scrollView.contentOffset().x;
+  const int first = std::max(0, static_cast<int>(std::floor(left / width)));
+  const int last = std::min(kNumberOfPages - 1, static_cast<int>(std::ceil((left + width) / width)) - 1);
+  for (int index = first; index <= last; ++index) {
+    if (pageLoading_[index]) continue;
+    pageLoading_[index] = true;
+    std::weak_ptr<ui::ImageView> page = pages_[index];
+    UIImageZV::loadImageWithName("welcome_" + std::to_string(index + 1), [page](std::shared_ptr<const ui::Image> image) {
+      if (auto view = page.lock()) view->setImage(std::move(image));
+    });
+  }
+}
 
 void GuideViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
   updatePageControl(scrollView);

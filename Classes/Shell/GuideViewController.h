@@ -25,6 +25,8 @@ class GuideViewController : public BasicViewController, public ui::ScrollViewDel
   void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
  private:
+  static constexpr int kNumberOfPages = 4;
+
   // Puts the enter button on the last page's picture.
   void setEnterBtn(const std::shared_ptr<ui::ImageView>& pageView);
   // Replaces the window's root: the tab shell for a signed-in doctor, else the log-in screen.
@@ -57,6 +59,9 @@ class GuideViewController : public BasicViewController, public ui::ScrollViewDel
   void resetThirdPage();
   void resetFourthPage();
   void updatePageControl(const ui::ScrollView& scrollView);
+  // Decodes the background of every page that shows at least in part; the first page's
+  // is decoded at once, the others only once a swipe brings them into view.
+  void loadVisiblePages(const ui::ScrollView& scrollView);
 
   std::shared_ptr<ui::ScrollView> scrollView_;
   std::shared_ptr<ui::PageControl> pageControl_;
@@ -72,4 +77,6 @@ class GuideViewController : public BasicViewController, public ui::ScrollViewDel
   std::shared_ptr<ui::ImageView> imgBook_;
   std::shared_ptr<ui::ImageView> imgLeft_;
   std::shared_ptr<ui::ImageView> imgRight_;
+  std::array<std::shared_ptr<ui::ImageView>, kNumberOfPages> pages_;
+  std::array<bool, kNumberOfPages> pageLoading_{};
 };

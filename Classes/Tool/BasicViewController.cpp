@@ -80,9 +80,26 @@ const char* BasicViewController::placeholderText(int tag) {
 void BasicViewController::viewDidLoad() {
   AllocDeallocViewController::viewDidLoad();
   auto self = selfAs<BasicViewController>();
-  navigationItem()->setLeftBarButtonItem(UIBarButtonItemZV::itemWithNorImage("back_arrow_normal", "back_arrow_selected",
-                                                                             self, &BasicViewController::comeBack));
+  auto arrow = UIBarButtonItemZV::itemWithNorImage("back_arrow_normal", "back_arrow_selected", self,
+                                                   &BasicViewController::comeBack);
+  navigationItem()->setLeftBarButtonItem(arrow);
+  backArrow_ = arrow;
+  dropBackArrowAtRoot();
   if (ui::Device::current().systemVersionNumber() < 7.1) setEdgesForExtendedLayout(ui::RectEdgeNone);
+}
+
+void BasicViewController::didMoveToParentViewController(ui::ViewController* parent) {
+  AllocDeallocViewController::didMoveToParentViewController(parent);
+  dropBackArrowAtRoot();
+}
+
+void BasicViewController::dropBackArrowAtRoot() {
+  auto navigation = navigationController();
+  if (!navigation || navigation->viewControllers().empty() || navigation->viewControllers().front().get() != this)
+    return;
+  // At the root the arrow would do nothing; only the arrow made here goes.
+  auto arrow = backArrow_.lock();
+  if (arrow && navigationItem()->leftBarButtonItem() == arrow) navigationItem()->setLeftBarButtonItem(nullptr);
 }
 
 void BasicViewController::viewDidAppear(bool animated) {

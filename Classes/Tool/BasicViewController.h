@@ -14,6 +14,7 @@
 
 namespace ui {
 class AlertViewDelegate;
+class BarButtonItem;
 class View;
 }  // namespace ui
 
@@ -27,7 +28,10 @@ class BasicViewController : public AllocDeallocViewController {
   // The text a placeholder of the tag shows; tags without their own show the network error.
   static const char* placeholderText(int tag);
 
+  // The back arrow goes in on load, except on the root of a navigation stack, which has
+  // nothing to go back to; a screen that puts its own left button there keeps it.
   void viewDidLoad() override;
+  void didMoveToParentViewController(ui::ViewController* parent) override;
   void viewDidAppear(bool animated) override;
   void viewDidDisappear(bool animated) override;
 
@@ -64,6 +68,8 @@ class BasicViewController : public AllocDeallocViewController {
 
  private:
   void addPlaceholder(const std::shared_ptr<ui::View>& view, int tag, double heightRatio, const char* text);
+  void dropBackArrowAtRoot();
 
   std::shared_ptr<ui::View> containView_;
+  std::weak_ptr<ui::BarButtonItem> backArrow_;
 };

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <source_location>
 #include <string_view>
 
 #include "Tool/NSDateFormatterCategory.h"
@@ -22,9 +21,12 @@ constexpr std::string_view kNoCalendarDate = "the calendar cannot hold a date th
 
 base::Calendar currentCalendar() { return base::Calendar(base::Locale::current()); }
 
-// One entry per failed operation: its full name and the line of the statement that failed.
-void logFailure(std::string_view description, std::source_location where = std::source_location::current()) {
-  base::logError() << where.function_name() << " [Line " << where.line() << "] exception:\n" << description;
+// One entry per failed operation: its name and the line of the statement that failed. The
+// compiler's builtins rather than std::source_location, which clang 14 cannot build with
+// this standard library.
+void logFailure(std::string_view description, const char* function = __builtin_FUNCTION(),
+                int line = __builtin_LINE()) {
+  base::logError() << function << " [Line " << line << "] exception:\n" << description;
 }
 
 std::int32_t toInt32(double value) {

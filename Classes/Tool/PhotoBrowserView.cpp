@@ -87,7 +87,8 @@ void PhotoBrowserView::load(std::shared_ptr<const ui::Image> placeholder) {
   std::weak_ptr<PhotoBrowserView> weak = weakSelf<PhotoBrowserView>();
   auto handle = std::make_shared<ui::RemoteImage::Handle>(0);
   auto item = photo_;
-  *handle = ui::RemoteImage::load(photo_->url, [weak, handle, item](std::shared_ptr<const ui::Image> image) {
+  // Decoded for the page's width: a camera photo need not be decoded whole for it.
+  *handle = ui::RemoteImage::load(photo_->url, {bounds().width(), 0}, [weak, handle, item](std::shared_ptr<const ui::Image> image) {
     auto self = weak.lock();
     if (!self || self->photo_ != item || self->handle_ != *handle) return;
     self->handle_ = 0;

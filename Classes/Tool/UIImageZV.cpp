@@ -16,6 +16,20 @@ std::shared_ptr<const ui::Image> imageWithName(const std::string& name) {
   return ui::Image::named(name);
 }
 
+void loadImageWithName(const std::string& name, std::function<void(std::shared_ptr<const ui::Image>)> completion) {
+  if (ui::Device::current().systemVersionNumber() >= 8) {
+    ui::Image::loadNamed(name, std::move(completion));
+    return;
+  }
+  ui::Image::loadNamed(name + "_os7", [name, completion = std::move(completion)](std::shared_ptr<const ui::Image> older) {
+    if (!older->isEmpty()) {
+      if (completion) completion(std::move(older));
+      return;
+    }
+    ui::Image::loadNamed(name, completion);
+  });
+}
+
 std::shared_ptr<const ui::Image> resizableImageWithName(const std::string& name, double leftRatio, double topRatio) {
   auto image = imageWithName(name);
   auto size = image->size();

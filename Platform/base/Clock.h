@@ -1,9 +1,12 @@
 #pragma once
 // The source of time for timers, delays and animations. Real by default;
-// tests install a ManualClock and advance it, so nothing sleeps.
+// tests install a ManualClock and advance it, so nothing sleeps. DOCTOR_APP_NOW sets
+// the moment the real clock's wall time starts from, so that runs on any day print alike.
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace base {
 
@@ -34,8 +37,23 @@ class Clock {
 
 class RealClock : public Clock {
  public:
+  // The system's wall time.
+  RealClock() = default;
+  // Wall time that reads `wallStart` (seconds since 1970) now and runs on from it.
+  explicit RealClock(double wallStart);
+  // The clock of the environment: starting at DOCTOR_APP_NOW when it names a time, else
+  // the system's (a value that names no time is logged and ignored).
+  static std::shared_ptr<RealClock> fromEnvironment();
+  // "2025-03-14 09:30", "2025-03-14T09:30:15" (in the process's time zone) or whole
+  // seconds since 1970; nothing for any other text or a date that does not exist.
+  static std::optional<double> parseStartTime(std::string_view text);
+
   TimePoint now() const override;
   double wallNow() const override;
+
+ private:
+  std::optional<double> wallStart_;
+  TimePoint startedAt_;
 };
 
 // A clock that only moves when told. advance() fires every main run-loop timer

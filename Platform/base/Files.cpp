@@ -20,8 +20,7 @@ std::atomic<unsigned> tempCounter{0};
 }
 
 bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions) {
-  std::error_code ec;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+  if (path.has_parent_path()) createDirectories(path.parent_path());
   fs::path temp = path;
   temp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(tempCounter++);
 
@@ -104,20 +103,38 @@ bool remove(const fs::path& path) {
 bool copy(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   if (fs::is_directory(from, ec)) {
-    if (to.has_parent_path()) fs::create_directories(to.parent_path(), ec);
+    if (to.has_parent_path()) createDirectories(to.parent_path());
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     return !ec;
   }
   auto bytes = read(from);
-  // The copy is no more open than its source (an owner-only file stays owner-only).
-  auto perms = fs::status(from, ec).permissions() & fs::perms::all;
+  auto perms = fs::status(from, ec).permissions() & kPrivateFile;
   return bytes && !ec && writeAtomically(to, *bytes, perms);
 }
 
 bool createDirectories(const fs::path& path) {
   std::error_code ec;
-  fs::create_directories(path, ec);
+  if (path.empty()) return false;
+  if (fs::is_directory(path, ec)) return true;
+  const fs::path parent = path.parent_path();
+  if (!parent.empty() && parent != path && !createDirectories(parent)) return false;
+  if (::mkdir(path.c_str(), static_cast<mode_t>(kPrivateFolder)) == 0) {
+    ::chmod(path.c_str(), static_cast<mode_t>(kPrivateFolder));  // the umask may have taken rights away
+  } else if (errno != EEXIST) {
+    logError() << "cannot create " << path.string() << ": " << std::strerror(errno);
+    return false;
+  }
   return fs::is_directory(path, ec);
+}
+
+bool createPrivateFile(const fs::path& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(kPrivateFile));
+  if (fd >= 0) {
+    ::fchmod(fd, static_cast<mode_t>(kPrivateFile));
+    return ::close(fd) == 0;
+  }
+  std::error_code ec;
+  return errno == EEXIST && fs::is_regular_file(path, ec);
 }
 
 std::uint64_t freeSpace(const fs::path& path) {

@@ -12,10 +12,12 @@
 namespace base::files {
 namespace fs = std::filesystem;
 
-bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions = fs::perms::owner_read |
-                                                                                        fs::perms::owner_write |
-                                                                                        fs::perms::group_read |
-                                                                                        fs::perms::others_read);
+// The doctor's records, messages and caches are nobody else's: files are made readable and
+// writable by their owner only, folders usable by their owner only, whatever the umask.
+inline constexpr fs::perms kPrivateFile = fs::perms::owner_read | fs::perms::owner_write;
+inline constexpr fs::perms kPrivateFolder = fs::perms::owner_all;
+
+bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions = kPrivateFile);
 std::optional<std::string> read(const fs::path& path);
 
 bool exists(const fs::path& path);
@@ -27,8 +29,14 @@ std::uint64_t folderSize(const fs::path& path);
 // Removes a file or a whole folder; true when nothing is left there.
 bool remove(const fs::path& path);
 // Copies a file (atomically) or a folder; false when the source is missing or the copy fails.
+// A copied file is private, and no more open than its source.
 bool copy(const fs::path& from, const fs::path& to);
+// Makes a folder and its missing parents private; folders already there stay as they are.
 bool createDirectories(const fs::path& path);
+// Makes an empty private file where none is, for a library that creates its files with
+// wider rights (SQLite gives its journals the rights of their database); false when the
+// path cannot hold a file (its folder missing among others).
+bool createPrivateFile(const fs::path& path);
 // Bytes free on the file system holding `path`.
 std::uint64_t freeSpace(const fs::path& path);
 

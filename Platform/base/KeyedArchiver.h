@@ -91,21 +91,23 @@ class Coder {
  private:
   friend class KeyedArchiver;
   struct State;
-  Coder(void* keys, State* state) : keys_(keys), state_(state) {}
+  Coder(Value* keys, State* state) : keys_(keys), readKeys_(keys), state_(state) {}
+  Coder(const Value* keys, State* state) : readKeys_(keys), state_(state) {}
 
   void encodeInteger(std::string_view key, std::int64_t value);
   void encodeDouble(std::string_view key, double value);
   void encodeObjectList(std::string_view key, const std::vector<const Archivable*>& objects);
   std::shared_ptr<Archivable> decodeArchivable(std::string_view key) const;
   std::vector<std::shared_ptr<Archivable>> decodeArchivables(std::string_view key) const;
-  void* objectItem(const Archivable& object);
-  std::shared_ptr<Archivable> objectFrom(void* item) const;
+  Value objectItem(const Archivable& object);
+  std::shared_ptr<Archivable> objectFrom(const Value* item) const;
   Value scalarAt(std::string_view key) const;
-  void put(std::string_view key, void* item);
-  void* item(std::string_view key) const;
+  void put(std::string_view key, Value item);
+  const Value* item(std::string_view key) const;
 
-  void* keys_;     // the object's dictionary of keys (a plist node)
-  State* state_;   // shared by every coder of one archiving or unarchiving
+  Value* keys_ = nullptr;              // the object's dictionary of keys, while archiving
+  const Value* readKeys_ = nullptr;    // the same, or the archived one while unarchiving
+  State* state_;                       // shared by every coder of one archiving or unarchiving
 };
 
 class KeyedArchiver {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "base/Files.h"
 #include "base/Log.h"
 
 namespace base {
@@ -26,9 +27,7 @@ fs::path environmentHome() {
 }
 
 fs::path ensure(const fs::path& p) {
-  std::error_code ec;
-  fs::create_directories(p, ec);
-  if (ec) logOnce(LogLevel::Error, "mkdir:" + p.string(), "cannot create " + p.string() + ": " + ec.message());
+  if (!files::createDirectories(p)) logOnce(LogLevel::Error, "mkdir:" + p.string(), "cannot create " + p.string());
   return p;
 }
 }  // namespace

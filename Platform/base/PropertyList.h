@@ -3,12 +3,12 @@
 // the binary form that user defaults and keyed archives are stored in.
 //
 // A property list maps onto a Value as: dictionary -> object, array -> array,
-// string -> string, integer -> integer (signed 64-bit), real -> float, boolean ->
-// boolean, data -> binary without subtype (see dataValue), date -> binary with
-// subtype kDateSubtype holding the seconds since 1970 as a little-endian double (see
-// dateValue). Replies parsed
-// from JSON never hold binary values, so neither can be mistaken for a reply's value.
-// Null has no property-list form: a tree holding one is refused, as the phone did.
+// string -> string (NULs and all), integer -> integer (signed 64-bit, unsigned where
+// it does not fit), real -> float, boolean -> boolean, data -> binary without subtype
+// (see dataValue), date -> binary with subtype kDateSubtype holding the seconds since
+// 1970 as a little-endian double (see dateValue). Replies parsed from JSON never hold
+// binary values, so neither can be mistaken for a reply's value. Null has no
+// property-list form: a tree holding one is refused, as the phone did.
 
 #include <cstdint>
 #include <filesystem>
@@ -34,17 +34,18 @@ bool isDate(const Value& value);
 // The date of a date value; nothing for any other value.
 std::optional<Date> dateFromValue(const Value& value);
 
-// Whether every value in the tree has a property-list form: no null, integers within
-// signed 64 bits, no NUL inside texts or keys, dates between 1933 and 2068 (the format
-// counts 32-bit seconds from 2001).
+// Whether every value in the tree has a property-list form: no null, texts and keys in
+// UTF-8, dates of the years 1 to 9999 (what an XML date can spell).
 bool isPropertyList(const Value& value);
 
 // Writes the tree as an XML property list, atomically. Refused (false, the old file
-// left as it was) when the tree is not a property list. XML dates keep whole seconds.
+// left as it was) when the tree is not a property list. XML dates keep whole seconds,
+// cut toward the past.
 bool writePropertyList(const Value& value, const std::filesystem::path& path);
 
 // Reads an XML or binary property list. Nothing for a missing, unreadable or corrupt
-// file, or one whose root is not of the asked kind; logged once per file.
+// file (a malformed or truncated node, nesting or sharing beyond any file of ours),
+// or one whose root is not of the asked kind; logged once per file.
 std::optional<Value> readPropertyList(const std::filesystem::path& path);
 std::optional<Value> readPropertyListDictionary(const std::filesystem::path& path);
 std::optional<Value> readPropertyListArray(const std::filesystem::path& path);
@@ -53,18 +54,5 @@ std::optional<Value> readPropertyListArray(const std::filesystem::path& path);
 // the bytes are not one.
 std::optional<std::string> binaryPropertyList(const Value& value);
 std::optional<Value> propertyListFromBytes(std::string_view bytes);
-
-namespace detail {
-// The parsed tree of XML or binary property-list bytes (a plist_t the caller frees
-// with plist_free), or null. Trees nested deeper than any file of ours, or binary
-// ones that refer to themselves or expand beyond reason, are refused before libplist
-// sees them: its parser and its free recurse without limit. KeyedArchiver shares
-// these with the readers and writers above.
-void* parsePropertyList(std::string_view bytes);
-// The node of a string, number, boolean, data or date (a plist_t), or null for any
-// other value or one out of the format's range; and the Value of such a node.
-void* scalarNode(const Value& value);
-std::optional<Value> scalarValue(void* node);
-}  // namespace detail
 
 }  // namespace base

@@ -1,5 +1,10 @@
 #include "base/RunLoop.h"
 
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <exception>
 #include <optional>
 
@@ -25,7 +30,15 @@ TimePoint Timer::fireTime() const {
   return fireTime_;
 }
 
-RunLoop::RunLoop() : thread_(std::this_thread::get_id()) {}
+RunLoop::RunLoop() : thread_(std::this_thread::get_id()) {
+  epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
+  wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.fd = wakeFd_;
+  if (epollFd_ < 0 || wakeFd_ < 0 || ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, wakeFd_, &event) != 0)
+    logError() << "run loop: cannot set up epoll: errno " << errno;
+}
 
 RunLoop& RunLoop::main() {
   static RunLoop* loop = new RunLoop();  // never destroyed: worker threads may post during exit
@@ -35,11 +48,20 @@ RunLoop& RunLoop::main() {
 bool RunLoop::isMainThread() { return std::this_thread::get_id() == main().thread_; }
 
 void RunLoop::post(Task task) {
+  bool sleeping;
   {
     std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));
+    sleeping = sleeping_;
   }
-  wake_.notify_one();
+  wakeIfSleeping(sleeping);
+}
+
+void RunLoop::wakeIfSleeping(bool sleeping) {
+  if (!sleeping) return;
+  const std::uint64_t one = 1;
+  // A full counter already means a wake-up is due, so a failed write loses nothing.
+  [[maybe_unused]] auto written = ::write(wakeFd_, &one, sizeof one);
 }
 
 std::shared_ptr<Timer> RunLoop::scheduleTimer(Duration interval, bool repeats, std::function<void()> fn) {
@@ -58,11 +80,13 @@ std::shared_ptr<Timer> RunLoop::addTimer(std::shared_ptr<Timer> timer, TimePoint
     std::lock_guard timerLock(timer->mutex_);
     timer->fireTime_ = fireTime;
   }
+  bool sleeping;
   {
     std::lock_guard lock(mutex_);
     timers_.emplace(TimerKey{fireTime, nextSeq_++}, timer);
+    sleeping = sleeping_;
   }
-  wake_.notify_one();
+  wakeIfSleeping(sleeping);
   return timer;
 }
 
@@ -146,21 +170,124 @@ std::optional<TimePoint> RunLoop::nextTimerTime() {
 
 void RunLoop::runPending() {
   drainTasks();
+  if (!descriptors_.empty()) {
+    pollDescriptors(Duration::zero());
+    drainTasks();
+  }
+  if (fireWakeUps()) drainTasks();
   Clock& clock = Clock::current();
   TimePoint now = clock.now();
   while (fireOneTimer(now)) drainTasks();
 }
 
 void RunLoop::waitForWork(SteadyClock::time_point realDeadline) {
-  std::unique_lock lock(mutex_);
-  if (!tasks_.empty() || stopped_) return;
   auto deadline = realDeadline;
-  Clock& clock = Clock::current();
-  if (!clock.isManual() && !timers_.empty()) {
-    auto next = timers_.begin()->first.first;
-    if (next < deadline) deadline = next;
+  if (!wakeUps_.empty() && wakeUps_.begin()->first.first < deadline) deadline = wakeUps_.begin()->first.first;
+  {
+    std::lock_guard lock(mutex_);
+    if (!tasks_.empty() || stopped_) return;
+    Clock& clock = Clock::current();
+    if (!clock.isManual() && !timers_.empty()) {
+      auto next = timers_.begin()->first.first;
+      if (next < deadline) deadline = next;
+    }
+    sleeping_ = true;
   }
-  wake_.wait_until(lock, deadline);
+  pollDescriptors(std::max(Duration::zero(), deadline - SteadyClock::now()));
+  std::lock_guard lock(mutex_);
+  sleeping_ = false;
+}
+
+void RunLoop::pollDescriptors(SteadyClock::duration timeout) {
+  constexpr int kBatch = 32;
+  epoll_event events[kBatch];
+  const auto whole = std::chrono::duration_cast<std::chrono::seconds>(timeout);
+  const timespec wait{static_cast<time_t>(whole.count()),
+                      static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(timeout - whole).count())};
+  static bool fineWait = true;  // epoll_pwait2 needs Linux 5.11
+  int count = -1;
+  if (fineWait) {
+    count = ::epoll_pwait2(epollFd_, events, kBatch, &wait, nullptr);
+    if (count < 0 && errno == ENOSYS) fineWait = false;
+  }
+  if (!fineWait) {
+    auto ms = std::chrono::ceil<std::chrono::milliseconds>(timeout).count();
+    count = ::epoll_wait(epollFd_, events, kBatch, static_cast<int>(std::min<long long>(ms, 1 << 30)));
+  }
+  for (int i = 0; i < count; ++i) {
+    const int fd = events[i].data.fd;
+    if (fd == wakeFd_) {
+      std::uint64_t value = 0;
+      [[maybe_unused]] auto read = ::read(wakeFd_, &value, sizeof value);
+      continue;
+    }
+    // A handler may have dropped or replaced this descriptor's watch meanwhile.
+    auto it = descriptors_.find(fd);
+    if (it == descriptors_.end()) continue;
+    const std::uint32_t ready = events[i].events;
+    const bool failed = ready & (EPOLLERR | EPOLLHUP);
+    unsigned reported = 0;
+    if ((ready & EPOLLIN) || (failed && (it->second.events & Readable))) reported |= Readable;
+    if ((ready & EPOLLOUT) || (failed && (it->second.events & Writable))) reported |= Writable;
+    auto handler = it->second.handler;
+    runTask([&] { (*handler)(fd, reported); });
+  }
+}
+
+void RunLoop::watchDescriptor(int fd, unsigned events, DescriptorHandler handler) {
+  epoll_event event{};
+  event.events = ((events & Readable) ? EPOLLIN : 0u) | ((events & Writable) ? EPOLLOUT : 0u);
+  event.data.fd = fd;
+  const bool known = descriptors_.count(fd) > 0;
+  if (::epoll_ctl(epollFd_, known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &event) != 0) {
+    // A descriptor closed and reopened under the same number is unknown to epoll, or known twice.
+    if (::epoll_ctl(epollFd_, known ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, fd, &event) != 0) {
+      logError() << "run loop: cannot watch descriptor " << fd << ": errno " << errno;
+      return;
+    }
+  }
+  descriptors_[fd] = Watch{events, std::make_shared<DescriptorHandler>(std::move(handler))};
+}
+
+void RunLoop::unwatchDescriptor(int fd) {
+  if (descriptors_.erase(fd) == 0) return;
+  ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);  // fails harmlessly once the descriptor is closed
+}
+
+RunLoop::WakeUpId RunLoop::scheduleWakeUp(Duration delay, std::function<void()> fn) {
+  const WakeUpId id = nextWakeUp_++;
+  const auto when = SteadyClock::now() + delay;
+  wakeUps_.emplace(std::pair{when, id}, std::move(fn));
+  wakeUpTimes_.emplace(id, when);
+  return id;
+}
+
+void RunLoop::cancelWakeUp(WakeUpId id) {
+  auto it = wakeUpTimes_.find(id);
+  if (it == wakeUpTimes_.end()) return;
+  wakeUps_.erase(std::pair{it->second, id});
+  wakeUpTimes_.erase(it);
+}
+
+bool RunLoop::fireWakeUps() {
+  if (wakeUps_.empty()) return false;
+  const auto now = SteadyClock::now();
+  // Those scheduled while firing wait for the next pass, so a zero delay cannot spin here.
+  const WakeUpId limit = nextWakeUp_;
+  bool fired = false;
+  for (auto it = wakeUps_.begin(); it != wakeUps_.end() && it->first.first <= now;) {
+    if (it->first.second >= limit) {
+      ++it;
+      continue;
+    }
+    auto fn = std::move(it->second);
+    wakeUpTimes_.erase(it->first.second);
+    wakeUps_.erase(it);
+    runTask(fn);
+    fired = true;
+    it = wakeUps_.begin();
+  }
+  return fired;
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& predicate, Duration timeout) {
@@ -198,11 +325,13 @@ void RunLoop::run() {
 }
 
 void RunLoop::stop() {
+  bool sleeping;
   {
     std::lock_guard lock(mutex_);
     stopped_ = true;
+    sleeping = sleeping_;
   }
-  wake_.notify_all();
+  wakeIfSleeping(sleeping);
 }
 
 void RunLoop::advance(Duration d) {

@@ -1,9 +1,10 @@
 #pragma once
 // The main run loop: everything the application does runs here, one task at a
 // time. Other threads hand work over with post(); timers fire from the installed
-// Clock, so a ManualClock drives them in tests without sleeping.
+// Clock, so a ManualClock drives them in tests without sleeping. The loop waits in
+// epoll, so it can also watch file descriptors (the HTTP client's sockets) and wake
+// at real-time deadlines that the outside world, not the app's clock, sets.
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 #include "base/Clock.h"
 
@@ -78,8 +80,24 @@ class RunLoop {
 
   // Number of timers still scheduled and valid (for tests and leak checks).
   std::size_t timerCount() const;
-  // Drops every task and timer (tests start from a clean loop).
+  // Drops every task and timer (tests start from a clean loop). Watched descriptors and
+  // real-time wake-ups stay: they belong to platform services that outlive a test.
   void reset();
+
+  // Readiness of a watched descriptor.
+  enum Events : unsigned { Readable = 1, Writable = 2 };
+  using DescriptorHandler = std::function<void(int fd, unsigned events)>;
+  // Calls `handler` on this loop whenever `fd` is ready for any of `events`; watching a
+  // descriptor again replaces its events and handler. Main thread only.
+  void watchDescriptor(int fd, unsigned events, DescriptorHandler handler);
+  void unwatchDescriptor(int fd);
+
+  using WakeUpId = std::uint64_t;
+  // Runs `fn` once on this loop when `delay` of real time has passed, whatever clock is
+  // installed: for deadlines of the outside world (a socket's protocol timer). Main
+  // thread only; 0 is never an id.
+  WakeUpId scheduleWakeUp(Duration delay, std::function<void()> fn);
+  void cancelWakeUp(WakeUpId id);
 
  private:
   RunLoop();
@@ -92,14 +110,32 @@ class RunLoop {
   std::optional<TimePoint> nextTimerTime();
   void runTask(const Task& task);
   void waitForWork(SteadyClock::time_point realDeadline);
+  // Wakes the loop if it sleeps in epoll; called after a change made under the mutex.
+  void wakeIfSleeping(bool sleeping);
+  // Waits up to `timeout` (zero: only looks) for ready descriptors and runs their handlers.
+  void pollDescriptors(SteadyClock::duration timeout);
+  // Runs the real-time wake-ups that are due; returns whether one ran.
+  bool fireWakeUps();
+
+  struct Watch {
+    unsigned events = 0;
+    std::shared_ptr<DescriptorHandler> handler;
+  };
 
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
   std::deque<Task> tasks_;
   std::map<TimerKey, std::shared_ptr<Timer>> timers_;
   std::uint64_t nextSeq_ = 0;
   bool stopped_ = false;
+  bool sleeping_ = false;  // in epoll_wait, so a post must signal wakeFd_
   std::thread::id thread_;
+  int epollFd_ = -1;
+  int wakeFd_ = -1;  // an eventfd other threads signal
+  // Main thread only from here on.
+  std::unordered_map<int, Watch> descriptors_;
+  std::map<std::pair<SteadyClock::time_point, WakeUpId>, std::function<void()>> wakeUps_;
+  std::unordered_map<WakeUpId, SteadyClock::time_point> wakeUpTimes_;
+  WakeUpId nextWakeUp_ = 1;
 };
 
 }  // namespace base

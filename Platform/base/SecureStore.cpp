@@ -195,7 +195,7 @@ void SecureStore::load() {
 
 bool SecureStore::save() {
   std::error_code ec;
-  fs::create_directories(folder_, ec);
+  files::createDirectories(folder_);
   fs::permissions(folder_, fs::perms::owner_all, ec);
   if (key_.empty()) {
     std::string key;

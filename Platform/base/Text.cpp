@@ -137,6 +137,20 @@ bool isUnescapedInQuery(unsigned char c) {
 
 }  // namespace
 
+bool isUtf8(std::string_view bytes) {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::size_t size = bytes.size();
+  std::size_t i = 0;
+  while (i < size) {
+    UChar32 c = 0;
+    U8_NEXT(data, i, size, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+std::string sanitizedUtf8(std::string_view bytes) { return isUtf8(bytes) ? std::string(bytes) : sanitized(bytes); }
+
 std::size_t utf16Length(std::string_view text) {
   std::size_t units = 0;
   forEachCodePoint(text, [&](UChar32 c, std::size_t, std::size_t) { units += U16_LENGTH(c); });

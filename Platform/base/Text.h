@@ -25,6 +25,10 @@ inline constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 std::size_t utf16Length(std::string_view text);
 
+// Whether the bytes are well-formed UTF-8, and the bytes with each ill-formed sequence as U+FFFD.
+bool isUtf8(std::string_view bytes);
+std::string sanitizedUtf8(std::string_view bytes);
+
 // The text of the UTF-16 range [location, location + length), clamped to the text. A bound
 // that falls inside a surrogate pair moves back to the start of that character, so half a
 // character never comes out.

@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 
@@ -79,6 +80,11 @@ std::shared_ptr<Database> Database::open(const std::string& name) {
 }
 
 std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path) {
+  // SQLite would make the file with the umask's rights, and its journals take the file's.
+  if (!base::files::createPrivateFile(path)) {
+    base::logError() << "db: cannot create " << path.string();
+    return nullptr;
+  }
   try {
     auto connection = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     // Opening is lazy: reading the schema is what finds a file that is not a database.
@@ -127,6 +133,10 @@ bool Database::execute(const std::string& sql, const Params& params) {
     fail(sql, e.what());
     return false;
   }
+}
+
+bool Database::hasTable(const std::string& name) {
+  return query("select 1 from sqlite_master where type = 'table' and name = ? collate nocase", name).next();
 }
 
 Rows Database::query(const std::string& sql, const Params& params) {

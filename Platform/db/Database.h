@@ -47,6 +47,9 @@ class Database : public std::enable_shared_from_this<Database> {
     return query(sql, Params{base::Value(params)...});
   }
 
+  // Whether the database holds a table of that name (SQLite's names ignore ASCII case).
+  bool hasTable(const std::string& name);
+
   std::int64_t lastInsertRowId() const;
   // Rows changed by the last INSERT, UPDATE or DELETE.
   int changes() const;

@@ -68,8 +68,10 @@ void CodeScanner::see(std::vector<Symbol> codes) {
   });
 }
 
-void CodeScanner::present(Symbology type, const std::string& text) {
-  for (const auto& scanner : runningScanners()) scanner->see({Symbol{type, text}});
+bool CodeScanner::present(Symbology type, const std::string& text) {
+  auto running = runningScanners();
+  for (const auto& scanner : running) scanner->see({Symbol{type, text}});
+  return !running.empty();
 }
 
 void CodeScanner::present(const GrayImage& picture) {

@@ -43,8 +43,9 @@ class CodeScanner : public std::enable_shared_from_this<CodeScanner> {
   void stopRunning() { running_ = false; }
   bool isRunning() const { return running_; }
 
-  // What the camera sees, delivered to every running scanner of the sandbox.
-  static void present(Symbology type, const std::string& text);
+  // What the camera sees, delivered to every running scanner of the sandbox; false when
+  // no scanner runs to see it.
+  static bool present(Symbology type, const std::string& text);
   static void present(const GrayImage& picture);
   static void present(const ui::Image& picture);
 

@@ -1,5 +1,7 @@
 #include "media/PdfDocument.h"
 
+#include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <string_view>
 
@@ -12,6 +14,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "ui/Image.h"
+#include "ui/ImageCodec.h"
 
 namespace media {
 
@@ -75,10 +78,17 @@ std::optional<ui::Size> PdfDocument::pageSize(int index) const {
 }
 
 std::shared_ptr<const ui::Image> PdfDocument::renderPage(int index, double scale) const {
-  // A page of a few metres at most; anything larger is a mistake, not a picture.
-  constexpr double kMaxPixels = 64.0 * 1024 * 1024;
+  // A page drawn no larger than any picture the application decodes; a media box that is
+  // empty, inverted or not finite draws nothing.
   auto size = pageSize(index);
-  if (!size || scale <= 0 || size->width * size->height * scale * scale > kMaxPixels) return ui::Image::empty();
+  if (!size || !(scale > 0)) return ui::Image::empty();
+  const double pixelsWide = std::ceil(size->width * scale), pixelsHigh = std::ceil(size->height * scale);
+  if (!(pixelsWide >= 1 && pixelsHigh >= 1 && pixelsWide <= ui::codec::kMaxSide && pixelsHigh <= ui::codec::kMaxSide) ||
+      !ui::codec::withinLimits(static_cast<std::int64_t>(pixelsWide), static_cast<std::int64_t>(pixelsHigh))) {
+    base::logWarning() << "pdf: page " << index << " of " << size->width << " × " << size->height
+                       << " points is too large to draw at scale " << scale;
+    return ui::Image::empty();
+  }
   std::unique_ptr<poppler::page> page(document_->create_page(index));
   if (!page) return ui::Image::empty();
 

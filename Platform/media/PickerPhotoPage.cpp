@@ -32,7 +32,8 @@ void PickerPhotoPage::setPhoto(PickerPhoto photo) {
   if (photo_.url.empty()) return;
   std::weak_ptr<View> weak = weak_from_this();
   auto handle = std::make_shared<ui::RemoteImage::Handle>(0);
-  *handle = ui::RemoteImage::load(photo_.url, [weak, handle](std::shared_ptr<const ui::Image> image) {
+  // Decoded for the page's width: a camera photo need not be decoded whole for it.
+  *handle = ui::RemoteImage::load(photo_.url, {bounds().width(), 0}, [weak, handle](std::shared_ptr<const ui::Image> image) {
     auto self = std::static_pointer_cast<PickerPhotoPage>(weak.lock());
     if (!self || self->handle_ != *handle) return;
     self->handle_ = 0;

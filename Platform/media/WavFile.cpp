@@ -33,6 +33,8 @@ std::optional<WavFile> fail(std::string* problem, const char* why) {
 
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+constexpr int kMinSampleRate = 1000;
+constexpr int kMaxSampleRate = 384000;
 
 }  // namespace
 
@@ -56,7 +58,9 @@ std::optional<WavFile> WavFile::parse(std::string_view bytes, std::string* probl
       if (tag != kFormatPcm && tag != kFormatExtensible) return fail(problem, "not linear PCM");
       if (f.channels < 1 || f.channels > 2) return fail(problem, "unsupported channel count");
       if (f.bitsPerSample != 8 && f.bitsPerSample != 16) return fail(problem, "unsupported sample size");
-      if (f.sampleRate < 1 || f.sampleRate > 384000) return fail(problem, "unsupported sample rate");
+      // Below the lowest rate of any real recording, converting a short file to a usual rate
+      // would multiply it thousands of times.
+      if (f.sampleRate < kMinSampleRate || f.sampleRate > kMaxSampleRate) return fail(problem, "unsupported sample rate");
       format = f;
     } else if (id == "data") {
       if (!format) return fail(problem, "data before the format chunk");

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "base/Files.h"
 #include "base/Log.h"
@@ -16,6 +17,8 @@ namespace net {
 namespace {
 
 constexpr const char* kDefaultReply = "default";
+// Every reply is a file read or a short computation, and one person drives the app.
+constexpr std::size_t kThreads = 3;
 
 bool isPlainName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -23,6 +26,20 @@ bool isPlainName(std::string_view name) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
            c == '-';
   });
+}
+
+// The folder below `folder` that a path of plain segments names, or nothing.
+std::optional<std::filesystem::path> plainPathIn(const std::filesystem::path& folder, std::string_view path) {
+  std::filesystem::path file = folder;
+  while (!path.empty()) {
+    auto slash = path.find('/');
+    std::string_view segment = path.substr(0, slash);
+    if (!isPlainName(segment)) return std::nullopt;
+    file /= std::string(segment);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  if (file == folder) return std::nullopt;
+  return file;
 }
 
 // A selector is "name=value" pairs joined by "&", each part a plain name.
@@ -46,15 +63,34 @@ std::shared_ptr<DemoServer> DemoServer::create(std::filesystem::path folder) {
 }
 
 DemoServer::DemoServer(std::filesystem::path folder)
-    : folder_(std::move(folder)), server_(std::make_unique<LoopbackServer>()) {
+    : folder_(std::move(folder)), server_(std::make_unique<LoopbackServer>(kThreads)) {
   auto answer = [this](const httplib::Request& req, httplib::Response& res) {
     form::Pairs query;
     if (auto mark = req.target.find('?'); mark != std::string::npos)
       query = form::decode(std::string_view(req.target).substr(mark + 1));
+    if (req.method == "GET") {
+      if (auto file = staticFile(req.path.substr(1))) {
+        auto type = contentTypeOf(*file);
+        auto bytes = base::files::read(*file);
+        if (!bytes) {
+          res.status = 404;
+          res.set_content("no demo file " + req.path + "\n", "text/plain");
+          return;
+        }
+        res.set_content(std::move(*bytes), *type);
+        return;
+      }
+    }
     form::Pairs fields;
+    std::vector<Upload> uploads;
     if (req.is_multipart_form_data()) {
-      for (const auto& [name, part] : req.files)
-        if (part.filename.empty()) fields.emplace_back(name, part.content);
+      for (const auto& [name, part] : req.files) {
+        if (part.filename.empty()) {
+          fields.emplace_back(name, part.content);
+        } else {
+          uploads.push_back({name, part.filename, part.content_type, part.content});
+        }
+      }
     } else {
       fields = form::decode(req.body);
     }
@@ -62,7 +98,7 @@ DemoServer::DemoServer(std::filesystem::path folder)
     if (auto handler = handlerFor(route.key())) {
       form::Pairs parameters = query;
       parameters.insert(parameters.end(), fields.begin(), fields.end());
-      res.set_content((*handler)(parameters).dump(), "application/json; charset=utf-8");
+      res.set_content((*handler)(parameters, uploads).dump(), "application/json; charset=utf-8");
       return;
     }
     std::optional<std::string> body;
@@ -85,31 +121,56 @@ DemoServer::DemoServer(std::filesystem::path folder)
 DemoServer::~DemoServer() { stop(); }
 
 void DemoServer::answer(const std::string& route, Handler handler) {
+  answerUploads(route, [handler = std::move(handler)](const form::Pairs& parameters, const std::vector<Upload>&) {
+    return handler(parameters);
+  });
+}
+
+void DemoServer::answerUploads(const std::string& route, UploadHandler handler) {
   std::lock_guard lock(handlersMutex_);
   handlers_[route] = std::move(handler);
 }
 
-std::optional<DemoServer::Handler> DemoServer::handlerFor(const std::string& route) const {
+std::optional<DemoServer::UploadHandler> DemoServer::handlerFor(const std::string& route) const {
   std::lock_guard lock(handlersMutex_);
   auto found = handlers_.find(route);
   if (found == handlers_.end()) return std::nullopt;
   return found->second;
 }
 
+void DemoServer::serveFolder(const std::string& prefix, std::filesystem::path folder) {
+  std::lock_guard lock(handlersMutex_);
+  servedFolders_[prefix] = std::move(folder);
+}
+
+std::optional<std::string> DemoServer::contentTypeOf(const std::filesystem::path& file) {
+  std::string extension = file.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == ".html" || extension == ".htm") return "text/html; charset=utf-8";
+  if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
+  if (extension == ".png") return "image/png";
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> DemoServer::staticFile(const std::string& path) const {
+  if (!contentTypeOf(std::filesystem::path(path))) return std::nullopt;
+  std::lock_guard lock(handlersMutex_);
+  // The longest prefix that holds the path wins; the demo folder holds every other one.
+  for (auto it = servedFolders_.rbegin(); it != servedFolders_.rend(); ++it) {
+    const std::string& prefix = it->first;
+    if (path.size() > prefix.size() + 1 && path.compare(0, prefix.size(), prefix) == 0 && path[prefix.size()] == '/')
+      return plainPathIn(it->second, std::string_view(path).substr(prefix.size() + 1));
+  }
+  return plainPathIn(folder_, path);
+}
+
 std::optional<std::filesystem::path> DemoServer::replyFile(const std::filesystem::path& folder,
                                                            const std::string& path, const std::string& selector) {
   if (!isPlainSelector(selector)) return std::nullopt;
-  std::filesystem::path file = folder;
-  std::string_view rest = path;
-  while (!rest.empty()) {
-    auto slash = rest.find('/');
-    std::string_view segment = rest.substr(0, slash);
-    if (!isPlainName(segment)) return std::nullopt;
-    file /= std::string(segment);
-    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-  }
-  if (file == folder) return std::nullopt;
-  return file / ((selector.empty() ? std::string(kDefaultReply) : selector) + ".json");
+  auto file = plainPathIn(folder, path);
+  if (!file) return std::nullopt;
+  return *file / ((selector.empty() ? std::string(kDefaultReply) : selector) + ".json");
 }
 
 bool DemoServer::start() { return server_->start(); }

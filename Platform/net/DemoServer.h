@@ -1,7 +1,9 @@
 #pragma once
 // The API server the app talks to when no API base is given: a loopback server that
 // answers each request with the JSON file under Resources/demo/ named by its route
-// (see Resources/demo/README.md), read afresh for every request.
+// (see Resources/demo/README.md), read afresh for every request. A GET of a page or a
+// picture (.html, .htm, .jpg, .jpeg, .png) is answered with that file of the folder
+// instead, or of a folder served under a prefix of its own, with its content type.
 
 #include <filesystem>
 #include <functional>
@@ -10,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Value.h"
 #include "net/FormEncoding.h"
@@ -41,6 +44,22 @@ class DemoServer {
   using Handler = std::function<base::Value(const form::Pairs& parameters)>;
   // `route` is a key as net::ApiRoute writes it ("club/doctorApp.interface.php?command=login").
   void answer(const std::string& route, Handler handler);
+  // A file part of a multipart request.
+  struct Upload {
+    std::string name;
+    std::string filename;
+    std::string contentType;
+    std::string bytes;
+  };
+  // As answer(), for a route that takes files: the handler gets the file parts too.
+  using UploadHandler = std::function<base::Value(const form::Pairs& parameters, const std::vector<Upload>& files)>;
+  void answerUploads(const std::string& route, UploadHandler handler);
+
+  // Pages and pictures under the path `prefix` ("demo/uploads") come from `folder`
+  // rather than from the demo folder.
+  void serveFolder(const std::string& prefix, std::filesystem::path folder);
+  // The content type of a file served by name, or nothing for a kind that is not served.
+  static std::optional<std::string> contentTypeOf(const std::filesystem::path& file);
 
   // The reply file for a route's path and selector ("default" for an empty selector),
   // or nothing when a part of the route is not a plain name, so that no request can
@@ -51,11 +70,14 @@ class DemoServer {
  private:
   explicit DemoServer(std::filesystem::path folder);
 
-  std::optional<Handler> handlerFor(const std::string& route) const;
+  std::optional<UploadHandler> handlerFor(const std::string& route) const;
+  // The file a GET of `path` ("photos/photo1.jpg") names, when it names a page or a picture.
+  std::optional<std::filesystem::path> staticFile(const std::string& path) const;
 
   std::filesystem::path folder_;
   mutable std::mutex handlersMutex_;
-  std::map<std::string, Handler> handlers_;
+  std::map<std::string, UploadHandler> handlers_;
+  std::map<std::string, std::filesystem::path> servedFolders_;
   std::unique_ptr<LoopbackServer> server_;
 };
 

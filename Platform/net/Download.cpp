@@ -43,6 +43,9 @@ void Download::start() {
   Request request;
   request.url = url_;
   request.timeout = timeout_;
+  // A large file on a slow line may take long; only a stalled one is given up, and the
+  // next start resumes where it stopped.
+  request.resourceTimeout = Request::kDefaultResourceTimeout;
   request.downloadFile = file_;
   offset_ = static_cast<std::int64_t>(base::files::size(file_));
   if (offset_ > 0) request.setHeader("Range", "bytes=" + std::to_string(offset_) + "-");

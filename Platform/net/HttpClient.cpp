@@ -1,18 +1,19 @@
 #include "net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <strings.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
-#include <mutex>
-#include <thread>
+#include <utility>
 #include <vector>
 
+#include "base/Files.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 
@@ -42,17 +43,33 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-// Progress figures shared between the worker and the main-thread report it posts;
-// at most one report of each kind waits in the run loop, carrying the latest figures.
+// The file a download's body goes to: appended to when the server resumes it, else
+// written afresh; private whatever the umask.
+std::FILE* openDownloadFile(const std::filesystem::path& path, bool append) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  int fd = ::open(path.c_str(), flags, static_cast<mode_t>(base::files::kPrivateFile));
+  if (fd < 0) return nullptr;
+  ::fchmod(fd, static_cast<mode_t>(base::files::kPrivateFile));
+  std::FILE* file = ::fdopen(fd, append ? "ab" : "wb");
+  if (!file) ::close(fd);
+  return file;
+}
+
+// Progress figures a transfer keeps for the report it posts; at most one report of
+// each kind waits in the run loop, carrying the latest figures.
 struct Progress {
-  std::atomic<bool> uploadPosted{false};
-  std::atomic<bool> downloadPosted{false};
-  std::atomic<std::int64_t> sent{0}, total{0}, received{0}, expected{-1};
+  bool uploadPosted = false;
+  bool downloadPosted = false;
+  std::int64_t sent = 0, total = 0, received = 0, expected = -1;
 };
 
 }  // namespace
 
-struct HttpClient::Worker {
+// Everything here runs on the main thread: curl's callbacks run inside
+// curl_multi_socket_action, which only the run loop's descriptor and wake-up handlers
+// call. Reports to callers are posted as tasks, so no caller code runs inside curl and
+// a caller may start or cancel requests from any report.
+struct HttpClient::Driver {
   struct Transfer {
     std::uint64_t identifier = 0;
     Request request;
@@ -68,105 +85,131 @@ struct HttpClient::Worker {
     WallClock::time_point lastActivity;
     curl_off_t uploaded = -1;
     std::shared_ptr<Progress> progress = std::make_shared<Progress>();
-    Worker* worker = nullptr;
+    Driver* driver = nullptr;
   };
 
   HttpClient* client;
   CURLM* multi;
   std::string noProxy = noProxyList();
-  std::mutex mutex;
-  std::deque<std::unique_ptr<Transfer>> incoming;
-  std::vector<std::uint64_t> cancels;
-  bool stopping = false;
-  std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> running;  // worker thread only
-  std::thread thread;
+  std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> running;
+  base::RunLoop::WakeUpId curlTimer = 0;
+  base::RunLoop::WakeUpId idleCheck = 0;
+  WallClock::time_point idleCheckAt;
 
-  explicit Worker(HttpClient* owner) : client(owner), multi(curl_multi_init()) {
-    thread = std::thread([this] { loop(); });
+  explicit Driver(HttpClient* owner) : client(owner), multi(curl_multi_init()) {
+    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Driver::onSocket);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Driver::onTimer);
+    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
   }
 
-  ~Worker() {
-    {
-      std::lock_guard lock(mutex);
-      stopping = true;
-    }
-    curl_multi_wakeup(multi);
-    thread.join();
+  ~Driver() {
+    auto& loop = base::RunLoop::main();
+    loop.cancelWakeUp(curlTimer);
+    loop.cancelWakeUp(idleCheck);
     for (auto& [id, transfer] : running) release(*transfer);
+    running.clear();
     curl_multi_cleanup(multi);
   }
 
   void add(std::unique_ptr<Transfer> transfer) {
-    {
-      std::lock_guard lock(mutex);
-      incoming.push_back(std::move(transfer));
-    }
-    curl_multi_wakeup(multi);
+    begin(std::move(transfer));
+    armIdleCheck();
   }
 
   void cancel(std::uint64_t identifier) {
-    {
-      std::lock_guard lock(mutex);
-      cancels.push_back(identifier);
-    }
-    curl_multi_wakeup(multi);
-  }
-
-  void loop() {
-    for (;;) {
-      std::deque<std::unique_ptr<Transfer>> added;
-      std::vector<std::uint64_t> cancelled;
-      {
-        std::lock_guard lock(mutex);
-        if (stopping) return;
-        added.swap(incoming);
-        cancelled.swap(cancels);
-      }
-      for (auto& transfer : added) begin(std::move(transfer));
-      for (auto id : cancelled) {
-        if (auto it = running.find(id); it != running.end()) {
-          release(*it->second);
-          running.erase(it);
-        }
-      }
-
-      int stillRunning = 0;
-      curl_multi_perform(multi, &stillRunning);
-      int queued = 0;
-      while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        Transfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-        finish(*transfer, message->data.result, std::nullopt);
-      }
-      curl_multi_poll(multi, nullptr, 0, expireIdleTransfers(), nullptr);
+    if (auto it = running.find(identifier); it != running.end()) {
+      release(*it->second);
+      running.erase(it);
     }
   }
 
-  // Fails every transfer that has been silent longer than its time-out; returns how
-  // long the loop may wait before the next one could expire (milliseconds).
-  int expireIdleTransfers() {
-    auto now = WallClock::now();
-    auto wait = std::chrono::milliseconds(1000);
-    std::vector<Transfer*> expired;
+  static int onSocket(CURL*, curl_socket_t socket, int what, void* user, void*) {
+    auto* self = static_cast<Driver*>(user);
+    auto& loop = base::RunLoop::main();
+    if (what == CURL_POLL_REMOVE) {
+      loop.unwatchDescriptor(socket);
+      return 0;
+    }
+    unsigned events = 0;
+    if (what == CURL_POLL_IN || what == CURL_POLL_INOUT) events |= base::RunLoop::Readable;
+    if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT) events |= base::RunLoop::Writable;
+    loop.watchDescriptor(socket, events, [self](int fd, unsigned ready) {
+      int mask = 0;
+      if (ready & base::RunLoop::Readable) mask |= CURL_CSELECT_IN;
+      if (ready & base::RunLoop::Writable) mask |= CURL_CSELECT_OUT;
+      self->act(fd, mask);
+    });
+    return 0;
+  }
+
+  // curl asks to be called after `ms` (or never, -1); it must not be called from here.
+  static int onTimer(CURLM*, long ms, void* user) {
+    auto* self = static_cast<Driver*>(user);
+    auto& loop = base::RunLoop::main();
+    loop.cancelWakeUp(self->curlTimer);
+    self->curlTimer = 0;
+    if (ms >= 0) {
+      self->curlTimer = loop.scheduleWakeUp(std::chrono::milliseconds(ms), [self] {
+        self->curlTimer = 0;
+        self->act(CURL_SOCKET_TIMEOUT, 0);
+      });
+    }
+    return 0;
+  }
+
+  void act(curl_socket_t socket, int mask) {
+    int stillRunning = 0;
+    curl_multi_socket_action(multi, socket, mask, &stillRunning);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      Transfer* transfer = nullptr;
+      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+      finish(*transfer, message->data.result, std::nullopt);
+    }
+  }
+
+  // Keeps one real-time wake-up at the earliest moment a transfer could have been silent
+  // too long; activity only moves that moment later, so the check then looks again.
+  void armIdleCheck() {
+    std::optional<WallClock::time_point> earliest;
     for (auto& [id, transfer] : running) {
       if (transfer->request.timeout <= 0) continue;
-      auto deadline = transfer->lastActivity + std::chrono::duration_cast<WallClock::duration>(
-                                                   std::chrono::duration<double>(transfer->request.timeout));
-      if (deadline <= now) {
-        expired.push_back(transfer.get());
-      } else {
-        wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
-      }
+      auto deadline = idleDeadline(*transfer);
+      if (!earliest || deadline < *earliest) earliest = deadline;
     }
+    if (idleCheck && earliest && idleCheckAt <= *earliest) return;
+    auto& loop = base::RunLoop::main();
+    loop.cancelWakeUp(idleCheck);
+    idleCheck = 0;
+    if (!earliest) return;
+    idleCheckAt = *earliest;
+    idleCheck = loop.scheduleWakeUp(std::max(WallClock::duration::zero(), *earliest - WallClock::now()), [this] {
+      idleCheck = 0;
+      expireIdleTransfers();
+      armIdleCheck();
+    });
+  }
+
+  static WallClock::time_point idleDeadline(const Transfer& t) {
+    return t.lastActivity +
+           std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(t.request.timeout));
+  }
+
+  // Fails every transfer that has been silent longer than its time-out.
+  void expireIdleTransfers() {
+    auto now = WallClock::now();
+    std::vector<Transfer*> expired;
+    for (auto& [id, transfer] : running)
+      if (transfer->request.timeout > 0 && idleDeadline(*transfer) <= now) expired.push_back(transfer.get());
     for (Transfer* transfer : expired)
       finish(*transfer, CURLE_OPERATION_TIMEDOUT, Error::transport(Error::timedOut, "The request timed out."));
-    return expired.empty() ? static_cast<int>(wait.count()) : 0;
   }
 
   void begin(std::unique_ptr<Transfer> transfer) {
     Transfer& t = *transfer;
-    t.worker = this;
+    t.driver = this;
     t.lastActivity = WallClock::now();
     t.easy = curl_easy_init();
     const Request& r = t.request;
@@ -180,18 +223,16 @@ struct HttpClient::Worker {
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
     curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Worker::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Driver::onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Driver::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Worker::onProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Driver::onProgress);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
     // What the phone's client accepted. Byte ranges count stored bytes, so a download
     // takes the body as it is stored.
     if (r.downloadFile.empty()) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-    if (r.resourceTimeout > 0)
-      curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.resourceTimeout * 1000));
 
     if (r.method == "GET") {
       curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
@@ -310,7 +351,7 @@ struct HttpClient::Worker {
     t.response.expectedLength = length;
     bool toFile = !t.request.downloadFile.empty() && status < 300;
     if (toFile) {
-      t.file = std::fopen(t.request.downloadFile.c_str(), status == 206 ? "ab" : "wb");
+      t.file = openDownloadFile(t.request.downloadFile, status == 206);
       if (!t.file) {
         t.abortReason = Error::transport(Error::fileFailed, "Could not open " + t.request.downloadFile.string());
         return false;
@@ -327,7 +368,7 @@ struct HttpClient::Worker {
       head.expectedLength = length;
       char* effective = nullptr;
       if (curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) head.url = effective;
-      HttpClient* owner = t.worker->client;
+      HttpClient* owner = t.driver->client;
       base::RunLoop::main().post([owner, id = t.identifier, head = std::move(head)] { owner->deliverResponse(id, head); });
     }
     return true;
@@ -357,8 +398,8 @@ struct HttpClient::Worker {
     if (t.reportsDownload && t.headersDone) {
       Progress& p = *t.progress;
       p.received += static_cast<std::int64_t>(length);
-      if (!p.downloadPosted.exchange(true)) {
-        HttpClient* owner = t.worker->client;
+      if (!std::exchange(p.downloadPosted, true)) {
+        HttpClient* owner = t.driver->client;
         base::RunLoop::main().post([owner, id = t.identifier, progress = t.progress] {
           progress->downloadPosted = false;
           owner->deliverDownloadProgress(id, progress->received, progress->expected);
@@ -377,8 +418,8 @@ struct HttpClient::Worker {
     Progress& p = *t.progress;
     p.sent = uploadNow;
     p.total = uploadTotal;
-    if (!p.uploadPosted.exchange(true)) {
-      HttpClient* owner = t.worker->client;
+    if (!std::exchange(p.uploadPosted, true)) {
+      HttpClient* owner = t.driver->client;
       base::RunLoop::main().post([owner, id = t.identifier, progress = t.progress] {
         progress->uploadPosted = false;
         owner->deliverUploadProgress(id, progress->sent, progress->total);
@@ -389,7 +430,7 @@ struct HttpClient::Worker {
 };
 
 HttpClient& HttpClient::shared() {
-  // The run loop is made first so that it outlives the client and its worker.
+  // The run loop is made first so that it outlives the client and its sockets.
   base::RunLoop::main();
   static HttpClient client;
   return client;
@@ -397,34 +438,47 @@ HttpClient& HttpClient::shared() {
 
 HttpClient::HttpClient() {
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  worker_ = std::make_unique<Worker>(this);
+  driver_ = std::make_unique<Driver>(this);
 }
 
-HttpClient::~HttpClient() { worker_.reset(); }
+HttpClient::~HttpClient() { driver_.reset(); }
 
 std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks) {
   auto task = HttpTask::create(request.method, request.url, [this](HttpTask& t) { cancel(t.identifier()); });
   auto id = task->identifier();
   if (!hasHttpScheme(request.url)) {
     auto error = Error::transport(Error::badURL, "Bad URL \"" + request.url + "\": only http and https are served.");
-    pending_.emplace(id, Pending{task, std::move(callbacks)});
+    pending_.emplace(id, Pending{task, std::move(callbacks), nullptr});
     base::RunLoop::main().post([this, id, error] { deliverCompletion(id, Response{}, error); });
     return task;
   }
-  auto transfer = std::make_unique<Worker::Transfer>();
+  const double limit = request.resourceTimeout > 0 ? request.resourceTimeout : request.timeout;
+  std::shared_ptr<base::Timer> deadline;
+  if (limit > 0)
+    deadline = base::RunLoop::main().scheduleTimer(base::seconds(limit), false, [this, id] { expire(id); });
+  auto transfer = std::make_unique<Driver::Transfer>();
   transfer->identifier = id;
   transfer->request = std::move(request);
   transfer->reportsResponse = static_cast<bool>(callbacks.response);
   transfer->reportsUpload = static_cast<bool>(callbacks.uploadProgress);
   transfer->reportsDownload = static_cast<bool>(callbacks.downloadProgress);
-  pending_.emplace(id, Pending{task, std::move(callbacks)});
-  worker_->add(std::move(transfer));
+  pending_.emplace(id, Pending{task, std::move(callbacks), std::move(deadline)});
+  driver_->add(std::move(transfer));
   return task;
 }
 
 void HttpClient::cancel(std::uint64_t identifier) {
-  pending_.erase(identifier);
-  worker_->cancel(identifier);
+  if (auto it = pending_.find(identifier); it != pending_.end()) {
+    if (it->second.deadline) it->second.deadline->invalidate();
+    pending_.erase(it);
+  }
+  driver_->cancel(identifier);
+}
+
+void HttpClient::expire(std::uint64_t identifier) {
+  if (!pending_.count(identifier)) return;
+  driver_->cancel(identifier);
+  deliverCompletion(identifier, Response{}, Error::transport(Error::timedOut, "The request timed out."));
 }
 
 void HttpClient::cancelAll() {
@@ -459,6 +513,7 @@ void HttpClient::deliverCompletion(std::uint64_t identifier, Response response, 
   if (it == pending_.end()) return;
   Pending pending = std::move(it->second);
   pending_.erase(it);
+  if (pending.deadline) pending.deadline->invalidate();
   pending.task->complete(std::move(response), std::move(error));
   if (pending.callbacks.completion) pending.callbacks.completion(pending.task->response(), pending.task->error());
 }

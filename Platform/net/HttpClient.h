@@ -1,8 +1,11 @@
 #pragma once
-// The process's HTTP client: libcurl's multi interface driven by one worker thread.
-// Requests start on the main thread; every report (response, progress, completion)
-// is posted back to the main run loop. Any HTTP status is a completed exchange: the
-// caller (a reply parser, a download) judges it.
+// The process's HTTP client: libcurl's multi interface driven from the main run loop,
+// which watches curl's sockets and wakes for curl's timers, so a request costs no
+// thread switch of its own. Requests start on the main thread; every report (response,
+// progress, completion) runs as a task of the main run loop, never inside curl. Any
+// HTTP status is a completed exchange: the caller (a reply parser, a download) judges
+// it. The idle time-out is kept in real time; the deadline of the whole exchange by a
+// main run-loop timer, so tests reach it on a manual clock.
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +13,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "base/RunLoop.h"
 #include "net/Error.h"
 #include "net/HttpTask.h"
 #include "net/Request.h"
@@ -39,22 +43,25 @@ class HttpClient {
   std::size_t runningCount() const { return pending_.size(); }
 
  private:
-  struct Worker;
+  struct Driver;
   struct Pending {
     std::shared_ptr<HttpTask> task;
     Callbacks callbacks;
+    std::shared_ptr<base::Timer> deadline;
   };
 
   HttpClient();
   void cancel(std::uint64_t identifier);
-  // Main-thread ends of the worker's reports; a request no longer pending gets nothing.
+  // The whole exchange took longer than its request allows.
+  void expire(std::uint64_t identifier);
+  // The ends of the driver's reports; a request no longer pending gets nothing.
   void deliverResponse(std::uint64_t identifier, const Response& response);
   void deliverUploadProgress(std::uint64_t identifier, std::int64_t sent, std::int64_t total);
   void deliverDownloadProgress(std::uint64_t identifier, std::int64_t received, std::int64_t expected);
   void deliverCompletion(std::uint64_t identifier, Response response, std::optional<Error> error);
 
   std::unordered_map<std::uint64_t, Pending> pending_;
-  std::unique_ptr<Worker> worker_;
+  std::unique_ptr<Driver> driver_;
 };
 
 }  // namespace net

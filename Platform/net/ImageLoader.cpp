@@ -192,6 +192,15 @@ void ImageLoader::cancelAll() {
   for (auto& [url, fetch] : fetches) fetch.task->cancel();
 }
 
+void ImageLoader::forget(const std::string& url) {
+  if (auto it = memory_.find(url); it != memory_.end()) {
+    memoryUsage_ -= it->second.picture.bytes.size();
+    memoryOrder_.erase(it->second.order);
+    memory_.erase(it);
+  }
+  base::files::remove(folder_ / sha256Hex(url));
+}
+
 void ImageLoader::clearMemory() {
   memory_.clear();
   memoryOrder_.clear();

@@ -53,6 +53,8 @@ class ImageLoader : public std::enable_shared_from_this<ImageLoader> {
   // The picture at `url` if a cache holds it (memory first, then disk).
   std::optional<Picture> cachedPicture(const std::string& url);
 
+  // Drops the picture at `url` from both caches (its bytes turned out to be no picture).
+  void forget(const std::string& url);
   void cancelAll();
   void clearMemory();
   void clearDisk();

@@ -3,17 +3,13 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace net {
 
-namespace {
-// Held replies each keep a thread, so the pool is larger than httplib's default.
-constexpr std::size_t kThreads = 32;
-}  // namespace
-
-LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) {
-  server_->new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+LoopbackServer::LoopbackServer(std::size_t threads) : server_(std::make_unique<httplib::Server>()) {
+  server_->new_task_queue = [threads] { return new httplib::ThreadPool(std::max<std::size_t>(1, threads)); };
   // An idle kept-alive connection holds its thread and stop() waits for every thread,
   // so connections idle for more than a moment are closed.
   server_->set_keep_alive_timeout(0);

@@ -5,6 +5,7 @@
 // as long as the handler waits through pause().
 
 #include <condition_variable>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,7 +19,10 @@ namespace net {
 
 class LoopbackServer {
  public:
-  LoopbackServer();
+  // A held reply keeps a thread, so a server whose replies wait (the tests' fake) needs
+  // many; one that answers at once needs few.
+  static constexpr std::size_t kManyThreads = 32;
+  explicit LoopbackServer(std::size_t threads = kManyThreads);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;

@@ -20,6 +20,8 @@ void setHeader(Headers& headers, const std::string& name, std::string value);
 struct Request {
   // Replies held in memory are cut off here; larger bodies belong in a download.
   static constexpr std::size_t kDefaultMaxReplyBytes = 16 * 1024 * 1024;
+  // A whole exchange of a client that asks for nothing shorter: a week, as the phone's.
+  static constexpr double kDefaultResourceTimeout = 7 * 24 * 3600;
 
   std::string method = "GET";
   std::string url;
@@ -27,7 +29,9 @@ struct Request {
   std::string body;
   // Seconds without any bytes moving (connecting included) before the request fails; 0 sets no limit.
   double timeout = 60;
-  // Seconds the whole exchange may take; 0 sets no limit.
+  // Seconds the whole exchange may take, counted on the main run loop's clock (a manual
+  // clock in tests); 0 takes `timeout`, so a server that trickles bytes holds the caller no
+  // longer than the time-out it asked for. With neither set there is no limit.
   double resourceTimeout = 0;
   std::size_t maxReplyBytes = kDefaultMaxReplyBytes;
   // When set, a 2xx body goes to this file instead of memory: appended on 206, written

@@ -18,8 +18,8 @@ class SessionManager : public HttpManager {
     Headers additionalHeaders;
     // Seconds without progress before a request fails.
     double requestTimeout = 60;
-    // Seconds a whole exchange may take (a week, as the phone's default).
-    double resourceTimeout = 7 * 24 * 3600;
+    // Seconds a whole exchange may take.
+    double resourceTimeout = Request::kDefaultResourceTimeout;
     std::shared_ptr<UrlCache> urlCache;
   };
 

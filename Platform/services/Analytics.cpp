@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/SandboxScoped.h"
@@ -15,7 +16,7 @@ constexpr const char* kLogName = "analytics.jsonl";
 
 // One line in one write to a file opened for appending, so lines never interleave.
 bool appendLine(const std::filesystem::path& path, const std::string& line) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, static_cast<mode_t>(base::files::kPrivateFile));
   if (fd < 0) return false;
   std::string text = line + "\n";
   bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());

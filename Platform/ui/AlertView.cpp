@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "ui/AlertViewDelegate.h"
 #include "ui/Application.h"
+#include "ui/ShownText.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -11,13 +12,17 @@ std::shared_ptr<AlertView> AlertView::create(std::string title, std::string mess
                                              std::weak_ptr<AlertViewDelegate> delegate, std::string cancelButtonTitle,
                                              std::vector<std::string> otherButtonTitles) {
   auto alert = std::make_shared<AlertView>();
-  alert->title_ = std::move(title);
-  alert->message_ = std::move(message);
+  alert->setTitle(std::move(title));
+  alert->setMessage(std::move(message));
   alert->delegate_ = std::move(delegate);
   if (!cancelButtonTitle.empty()) alert->cancelIndex_ = alert->addButtonWithTitle(cancelButtonTitle);
   for (auto& other : otherButtonTitles) alert->addButtonWithTitle(other);
   return alert;
 }
+
+void AlertView::setTitle(std::string title) { title_ = shownText(std::move(title)); }
+
+void AlertView::setMessage(std::string message) { message_ = shownText(std::move(message)); }
 
 int AlertView::addButtonWithTitle(const std::string& title) {
   buttons_.push_back(title);

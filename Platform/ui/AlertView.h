@@ -26,9 +26,10 @@ class AlertView : public View, public TextInput {
   AlertView() = default;
 
   const std::string& title() const { return title_; }
-  void setTitle(std::string title) { title_ = std::move(title); }
+  // Title and message are shown cut to ui::kMaxShownTextLength.
+  void setTitle(std::string title);
   const std::string& message() const { return message_; }
-  void setMessage(std::string message) { message_ = std::move(message); }
+  void setMessage(std::string message);
   void setDelegate(std::weak_ptr<AlertViewDelegate> delegate) { delegate_ = std::move(delegate); }
   std::shared_ptr<AlertViewDelegate> delegate() const { return delegate_.lock(); }
 

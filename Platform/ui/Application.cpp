@@ -7,6 +7,7 @@
 #include "base/RunLoop.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
+#include "ui/ImagePipeline.h"
 #include "ui/Keyboard.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -104,6 +105,7 @@ void Application::terminate() {
 }
 
 void Application::receiveMemoryWarning() {
+  ImagePipeline::shared()->removeAll();
   if (delegate_) delegate_->applicationDidReceiveMemoryWarning(*this);
   for (auto& window : windows()) warnControllers(window->rootViewController());
   post(kDidReceiveMemoryWarningNotification);
@@ -272,6 +274,7 @@ void Application::reset() {
   backgroundExpiry_.reset();
   statusBarHidden_ = false;
   statusBarStyle_ = StatusBarStyle::Default;
+  briefMessages_.clear();
   ignoreTokens_.clear();
   activityTokens_.clear();
   Keyboard::reset();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Value.h"
@@ -121,6 +122,19 @@ class Application {
   StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
   void setStatusBarStyle(StatusBarStyle style, bool animated = false);
 
+  // Brief messages: overlays that go by themselves (a hint, a result), in the order shown.
+  // They stay on record after they close, so whoever reads the screen later (the
+  // inspector's dump, a test) still learns that the user saw them.
+  struct BriefMessage {
+    std::string text;
+    std::string picture;  // the resource name of the overlay's icon, or ""
+    bool operator==(const BriefMessage&) const = default;
+  };
+  void noteBriefMessage(BriefMessage message) { briefMessages_.push_back(std::move(message)); }
+  const std::vector<BriefMessage>& briefMessages() const { return briefMessages_; }
+  // The record so far, which starts again empty.
+  std::vector<BriefMessage> takeBriefMessages() { return std::exchange(briefMessages_, {}); }
+
   // While a token lives, touches are refused (screen transitions).
   std::shared_ptr<void> beginIgnoringInteractionEvents();
   bool isIgnoringInteractionEvents() const;
@@ -162,6 +176,7 @@ class Application {
   std::shared_ptr<base::Timer> backgroundExpiry_;
   bool statusBarHidden_ = false;
   StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
+  std::vector<BriefMessage> briefMessages_;
   mutable std::vector<std::weak_ptr<void>> ignoreTokens_;
   mutable std::vector<std::weak_ptr<void>> activityTokens_;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -12,9 +13,12 @@
 #include "ui/Application.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
+#include "ui/CollectionView.h"
+#include "ui/CollectionViewCell.h"
 #include "ui/Control.h"
 #include "ui/Inspector.h"
 #include "ui/InspectorLine.h"
+#include "ui/LongPressGestureRecognizer.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -22,6 +26,9 @@
 #include "ui/PullRefresh.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarController.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/TapGestureRecognizer.h"
 #include "ui/TextInput.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -52,6 +59,23 @@ bool isDisabledControl(const View& view) {
 }
 
 bool manualClock() { return base::Clock::current().isManual(); }
+
+// Long enough for any long-press recogniser of the application.
+constexpr double kHoldSeconds = 1;
+
+// The frontmost visible, enabled view that `shows`, preferring one that reacts to a touch.
+// `shown` tells whether any view showed it at all.
+std::shared_ptr<View> frontmostShowing(const std::function<bool(View&)>& shows, bool* shown) {
+  *shown = false;
+  for (auto& view : frontToBack()) {
+    if (isDisabledControl(*view) || !shows(*view)) continue;
+    *shown = true;
+    if (reactsToTouch(*view)) return view;
+  }
+  return nullptr;
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 Outcome touch(Window& window, Touch::Phase phase, Point at) {
   if (!window.sendTouch(phase, at)) return Outcome::failure("the touch was refused");
@@ -179,6 +203,61 @@ std::shared_ptr<View> findByPicture(const std::string& name) {
   return nullptr;
 }
 
+bool reactsToTouch(const View& view) {
+  for (auto v = const_cast<View&>(view).shared_from_this(); v; v = v->superview()) {
+    if (dynamic_cast<const Control*>(v.get()) || v->textInput() || dynamic_cast<const TableViewCell*>(v.get()) ||
+        dynamic_cast<const CollectionViewCell*>(v.get()))
+      return true;
+    // A table's or collection's own tap selects cells, which the walk has already passed.
+    if (dynamic_cast<const TableView*>(v.get()) || dynamic_cast<const CollectionView*>(v.get())) continue;
+    for (const auto& recognizer : v->gestureRecognizers()) {
+      if (!recognizer->isEnabled()) continue;
+      if (dynamic_cast<const TapGestureRecognizer*>(recognizer.get()) ||
+          dynamic_cast<const LongPressGestureRecognizer*>(recognizer.get()))
+        return true;
+    }
+  }
+  return false;
+}
+
+std::shared_ptr<View> findTarget(const std::string& target, std::string* why) {
+  auto say = [why](std::string text) {
+    if (why) *why = std::move(text);
+  };
+  if (target.size() > 1 && target[0] == '#') {
+    int tag = 0;
+    auto [end, error] = std::from_chars(target.data() + 1, target.data() + target.size(), tag);
+    if (error == std::errc() && end == target.data() + target.size()) {
+      auto view = findByTag(tag);
+      if (!view) say("no view with tag " + std::to_string(tag) + " on screen");
+      return view;
+    }
+  }
+  if (target.size() > 1 && target[0] == '@') {
+    auto view = findByClass(target.substr(1));
+    if (!view) say("no " + target.substr(1) + " on screen");
+    return view;
+  }
+  bool shown = false;
+  if (target.size() > 1 && target[0] == '~') {
+    const std::string name = target.substr(1);
+    auto view = frontmostShowing(
+        [&](View& v) {
+          InspectorLine line;
+          v.inspect(line);
+          return line.showsPicture(name);
+        },
+        &shown);
+    if (!view) say((shown ? "nothing tappable shows the picture " : "nothing on screen shows the picture ") + name);
+    return view;
+  }
+  auto view = frontmostShowing(
+      [&](View& v) { return !target.empty() && (v.accessibilityLabel() == target || displayedText(v) == target); },
+      &shown);
+  if (!view) say((shown ? "nothing tappable shows " : "nothing on screen shows ") + quoted(target));
+  return view;
+}
+
 std::shared_ptr<ViewController> topViewController() { return walkDown(nullptr, nullptr); }
 
 std::shared_ptr<NavigationController> topNavigationController() {
@@ -208,26 +287,12 @@ Outcome tap(const std::shared_ptr<View>& view, int taps) {
 }
 
 Outcome tap(const std::string& target) {
-  if (target.size() > 1 && target[0] == '#') {
-    int tag = 0;
-    auto [end, error] = std::from_chars(target.data() + 1, target.data() + target.size(), tag);
-    if (error == std::errc() && end == target.data() + target.size()) {
-      auto view = findByTag(tag);
-      return view ? tap(view) : Outcome::failure("no view with tag " + std::to_string(tag) + " on screen");
-    }
-  }
-  if (target.size() > 1 && target[0] == '@') {
-    auto view = findByClass(target.substr(1));
-    return view ? tap(view) : Outcome::failure("no " + target.substr(1) + " on screen");
-  }
-  if (target.size() > 1 && target[0] == '~') {
-    auto view = findByPicture(target.substr(1));
-    return view ? tap(view) : Outcome::failure("nothing on screen shows the picture " + target.substr(1));
-  }
   auto& app = Application::shared();
-  if (!app.standingAlerts().empty() || !app.standingSheets().empty()) return pressAlertButton(target);
-  auto view = findByText(target);
-  return view ? tap(view) : Outcome::failure("nothing on screen shows \"" + target + "\"");
+  const bool picks = target.size() > 1 && (target[0] == '#' || target[0] == '@' || target[0] == '~');
+  if (!picks && (!app.standingAlerts().empty() || !app.standingSheets().empty())) return pressAlertButton(target);
+  std::string why;
+  auto view = findTarget(target, &why);
+  return view ? tap(view) : Outcome::failure(why);
 }
 
 Outcome longPress(const std::shared_ptr<View>& view, double seconds) {
@@ -237,6 +302,12 @@ Outcome longPress(const std::shared_ptr<View>& view, double seconds) {
   if (auto began = touch(*window, Touch::Phase::Began, center); !began) return began;
   wait(seconds);
   return touch(*window, Touch::Phase::Ended, center);
+}
+
+Outcome hold(const std::string& target) {
+  std::string why;
+  auto view = findTarget(target, &why);
+  return view ? longPress(view, kHoldSeconds) : Outcome::failure(why);
 }
 
 Outcome drag(Point from, Point to, int steps, double seconds) {
@@ -250,6 +321,54 @@ Outcome drag(Point from, Point to, int steps, double seconds) {
     touch(*window, Touch::Phase::Moved, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
   }
   return touch(*window, Touch::Phase::Ended, to);
+}
+
+Outcome swipe(const std::shared_ptr<View>& view, SwipeGestureRecognizer::Direction direction) {
+  Point from;
+  if (auto checked = checkTappable(view, &from); !checked) return checked;
+  Point to = from;
+  const double distance = 2 * SwipeGestureRecognizer::kMinimumDistance;
+  switch (direction) {
+    case SwipeGestureRecognizer::Right: to.x += distance; break;
+    case SwipeGestureRecognizer::Left: to.x -= distance; break;
+    case SwipeGestureRecognizer::Up: to.y -= distance; break;
+    case SwipeGestureRecognizer::Down: to.y += distance; break;
+  }
+  return drag(from, to, 4, 0.1);
+}
+
+Outcome swipeToDelete(const std::string& target) {
+  std::string why;
+  auto view = findTarget(target, &why);
+  // A row is always something a finger reaches: a view that is not one is in no row.
+  if (!view && findByText(target)) return Outcome::failure(quoted(target) + " is not in a table row");
+  if (!view) return Outcome::failure(why);
+  std::shared_ptr<TableViewCell> cell;
+  std::shared_ptr<TableView> table;
+  for (auto v = view; v && !table; v = v->superview()) {
+    if (!cell) {
+      cell = std::dynamic_pointer_cast<TableViewCell>(v);
+    } else {
+      table = std::dynamic_pointer_cast<TableView>(v);
+    }
+  }
+  if (!table) return Outcome::failure(quoted(target) + " is not in a table row");
+  auto row = table->indexPathForCell(*cell);
+  if (auto swiped = swipe(view, SwipeGestureRecognizer::Left); !swiped) return swiped;
+  if (!row || table->rowShowingDeleteConfirmation() != row)
+    return Outcome::failure("the row showing " + quoted(target) + " offers no delete");
+  return {};
+}
+
+Outcome pressReturn() {
+  auto window = Application::shared().keyWindow();
+  auto holder = window ? window->firstResponder() : nullptr;
+  TextInput* input = holder ? holder->textInput() : nullptr;
+  if (!input) return Outcome::failure("no text input has the focus");
+  // The input's delegate may keep the line break out (a search that starts, a message
+  // that goes): that is the key at work, not a failure.
+  input->insertText("\n");
+  return {};
 }
 
 Outcome type(const std::string& text) {

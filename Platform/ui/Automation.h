@@ -11,6 +11,7 @@
 
 #include "base/Value.h"
 #include "ui/Geometry.h"
+#include "ui/SwipeGestureRecognizer.h"
 
 namespace ui {
 
@@ -41,6 +42,15 @@ std::shared_ptr<View> findByClass(const std::string& className);
 // The frontmost one showing the resource picture of that name (its image or background):
 // the way to a button that has a picture and no title.
 std::shared_ptr<View> findByPicture(const std::string& name);
+// Whether a finger on the view reaches something that acts on a touch: a control, a text
+// input, a table or collection cell, or a view with a tap or long-press recogniser; the
+// view itself or one it lies in. A plain label on a bar does not.
+bool reactsToTouch(const View& view);
+// What a finger aims at for "TEXT", "#TAG", "@Class" or "~picture". For a text or a
+// picture, the frontmost visible, enabled view showing it that reacts to a touch, so a
+// title in front of a button of the same text does not take the tap. Null, with `why`
+// (when given) saying so, when nothing on screen fits.
+std::shared_ptr<View> findTarget(const std::string& target, std::string* why);
 
 // What the user sees: the screen presented last (or the window's root), down through the
 // selected tab and the top of the stack.
@@ -51,16 +61,26 @@ std::shared_ptr<TabBarController> topTabBarController();
 
 // A tap (taps = 2: a double tap) at the view's centre.
 Outcome tap(const std::shared_ptr<View>& view, int taps = 1);
-// "TEXT", "#TAG", "@Class" or "~picture"; a text that names a button of a standing alert or
-// sheet presses it.
+// The view findTarget gives; a text that names a button of a standing alert or sheet
+// presses it.
 Outcome tap(const std::string& target);
 // Holds a finger on the view for `seconds` (clock time under a manual clock).
 Outcome longPress(const std::shared_ptr<View>& view, double seconds);
+// A long press, held a second, on the view findTarget gives.
+Outcome hold(const std::string& target);
 // A finger from `from` to `to` (window coordinates) in `steps` moves over `seconds`.
 Outcome drag(Point from, Point to, int steps = 5, double seconds = 0.1);
+// A quick stroke of twice a swipe's least length from the view's centre.
+Outcome swipe(const std::shared_ptr<View>& view, SwipeGestureRecognizer::Direction direction);
+// Swipes left on the table row holding the view findTarget gives, so that the row's
+// delete button shows; fails when the row offers none.
+Outcome swipeToDelete(const std::string& target);
 
 // Types into the first responder (or the standing alert's input).
 Outcome type(const std::string& text);
+// The keyboard's return key on the focused input, which asks the input's delegate as a
+// typed line break does.
+Outcome pressReturn();
 // The text inputs of the top screen, visible, in reading order.
 std::vector<std::shared_ptr<View>> textInputs();
 // Focuses the index-th text input and replaces its text as typing would.

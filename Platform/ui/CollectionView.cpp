@@ -3,24 +3,8 @@
 #include <algorithm>
 
 #include "base/Log.h"
-#include "ui/Control.h"
-#include "ui/GestureRecognizerDelegate.h"
-#include "ui/TapGestureRecognizer.h"
-#include "ui/Touch.h"
 
 namespace ui {
-
-namespace {
-// Sends taps on controls inside items to the controls, not to item selection.
-struct TapGate : GestureRecognizerDelegate {
-  const View* owner = nullptr;
-  bool shouldReceiveTouch(GestureRecognizer&, const Touch& touch) override {
-    for (auto v = touch.view.lock(); v && v.get() != owner; v = v->superview())
-      if (dynamic_cast<Control*>(v.get())) return false;
-    return true;
-  }
-};
-}  // namespace
 
 std::shared_ptr<CollectionView> CollectionView::create(Rect frame, std::shared_ptr<CollectionViewFlowLayout> layout) {
   auto view = std::make_shared<CollectionView>(frame, nullptr);
@@ -70,25 +54,19 @@ void CollectionView::setBackgroundView(std::shared_ptr<View> view) {
 }
 
 void CollectionView::registerClass(const std::string& identifier, CellFactory factory) {
-  factories_[identifier] = std::move(factory);
+  cells_.registerFactory(identifier, [factory = std::move(factory)](const std::string&) { return factory(); });
 }
 
 void CollectionView::registerSupplementaryClass(const std::string& kind, const std::string& identifier,
                                                 SupplementaryFactory factory) {
-  supplementaryFactories_[{kind, identifier}] = std::move(factory);
+  supplementaryViews_.registerFactory({kind, identifier},
+                                      [factory = std::move(factory)](const auto&) { return factory(); });
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier,
                                                                         const IndexPath& path) {
-  auto& pooled = pool_[identifier];
-  if (!pooled.empty()) {
-    auto cell = pooled.back();
-    pooled.pop_back();
-    cell->prepareForReuse();
-    return cell;
-  }
-  std::shared_ptr<CollectionViewCell> cell;
-  if (auto factory = factories_.find(identifier); factory != factories_.end()) cell = factory->second();
+  if (auto cell = cells_.dequeue(identifier)) return cell;
+  auto cell = cells_.make(identifier);
   if (!cell) {
     reportError("no cell class registered for \"" + identifier + "\" (item " + toString(path) +
                 "); using a plain cell");
@@ -101,17 +79,9 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const st
 std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplementaryView(const std::string& kind,
                                                                                          const std::string& identifier,
                                                                                          const IndexPath& path) {
-  auto key = std::make_pair(kind, identifier);
-  auto& pooled = supplementaryPool_[key];
-  if (!pooled.empty()) {
-    auto view = pooled.back();
-    pooled.pop_back();
-    view->prepareForReuse();
-    return view;
-  }
-  std::shared_ptr<CollectionReusableView> view;
-  if (auto factory = supplementaryFactories_.find(key); factory != supplementaryFactories_.end())
-    view = factory->second();
+  const auto key = std::make_pair(kind, identifier);
+  if (auto view = supplementaryViews_.dequeue(key)) return view;
+  auto view = supplementaryViews_.make(key);
   if (!view) {
     reportError("no " + kind + " class registered for \"" + identifier + "\" (section " + std::to_string(path.section) +
                 "); using a plain view");
@@ -172,7 +142,7 @@ void CollectionView::reloadData() {
   for (auto& [path, cell] : shown) retireCell(path, cell);
   for (auto& [key, view] : supplementary_) {
     view->removeFromSuperview();
-    supplementaryPool_[{key.first, view->reuseIdentifier()}].push_back(view);
+    supplementaryViews_.enqueue({key.first, view->reuseIdentifier()}, view);
   }
   supplementary_.clear();
   selected_.clear();
@@ -183,7 +153,7 @@ void CollectionView::retireCell(const IndexPath& path, const std::shared_ptr<Col
   cell->removeFromSuperview();
   if (auto d = collectionDelegate()) d->didEndDisplayingCell(*this, *cell, path);
   cell->setSelected(false);
-  pool_[cell->reuseIdentifier()].push_back(cell);
+  cells_.enqueue(cell->reuseIdentifier(), cell);
 }
 
 void CollectionView::layoutVisible() {
@@ -218,7 +188,7 @@ void CollectionView::layoutVisible() {
       continue;
     }
     it->second->removeFromSuperview();
-    supplementaryPool_[{it->first.first, it->second->reuseIdentifier()}].push_back(it->second);
+    supplementaryViews_.enqueue({it->first.first, it->second->reuseIdentifier()}, it->second);
     it = supplementary_.erase(it);
   }
   auto ds = dataSource();
@@ -295,20 +265,11 @@ void CollectionView::didMoveToWindow() {
 }
 
 void CollectionView::ensureRecognizers() {
-  if (tap_ || weak_from_this().expired()) return;
-  tap_ = TapGestureRecognizer::create();
-  tap_->setCancelsTouchesInView(false);
-  auto gate = std::make_shared<TapGate>();
-  gate->owner = this;
-  tapGate_ = gate;
-  tap_->setDelegate(tapGate_);
-  std::weak_ptr<View> weak = weak_from_this();
-  tap_->addAction([weak](GestureRecognizer& recognizer) {
-    auto self = std::static_pointer_cast<CollectionView>(weak.lock());
-    if (!self) return;
-    if (auto path = self->indexPathForItemAtPoint(recognizer.locationInView(self.get()))) self->userSelect(*path);
+  if (weak_from_this().expired()) return;
+  tap_.install(*this, [](View& grid, Point location) {
+    auto& self = static_cast<CollectionView&>(grid);
+    if (auto path = self.indexPathForItemAtPoint(location)) self.userSelect(*path);
   });
-  addGestureRecognizer(tap_);
 }
 
 void CollectionView::userSelect(const IndexPath& path) {
@@ -439,27 +400,19 @@ void CollectionView::scrollToItemAtIndexPath(const IndexPath& path, ScrollPositi
 
 bool CollectionView::performBatchUpdates(const std::function<void()>& updates, std::function<void(bool)> completion) {
   ensureModel();
-  if (batchDepth_++ == 0) pending_ = std::make_unique<ListUpdate>();
+  batch_.begin();
   if (updates) updates();
-  if (--batchDepth_ > 0) {
-    if (completion) completion(true);
-    return true;
-  }
-  auto update = std::move(pending_);
-  bool applied = applyUpdate(*update);
+  auto update = batch_.end();
+  bool applied = update ? applyUpdate(*update) : true;
   if (completion) completion(applied);
   return applied;
 }
 
 void CollectionView::record(const std::function<void(ListUpdate&)>& change) {
-  if (batchDepth_ > 0) {
-    change(*pending_);
-    return;
-  }
-  ensureModel();
-  ListUpdate update;
-  change(update);
-  applyUpdate(update);
+  batch_.record(change, [this](ListUpdate& update) {
+    ensureModel();
+    applyUpdate(update);
+  });
 }
 
 void CollectionView::insertSections(const std::vector<int>& sections) {
@@ -501,22 +454,12 @@ bool CollectionView::applyUpdate(ListUpdate& u) {
     reloadData();
     return false;
   }
-  auto shown = std::move(visible_);
-  visible_.clear();
-  for (auto& [path, cell] : shown) {
-    if (auto to = u.map(path)) {
-      visible_[*to] = cell;
-    } else {
-      retireCell(path, cell);
-    }
-  }
-  std::set<IndexPath> selection;
-  for (const auto& path : selected_)
-    if (auto to = u.map(path)) selection.insert(*to);
-  selected_ = std::move(selection);
+  ListBatch::carryThrough<CollectionViewCell>(
+      u, visible_, selected_,
+      [this](const IndexPath& path, const std::shared_ptr<CollectionViewCell>& cell) { retireCell(path, cell); });
   for (auto& [key, view] : supplementary_) {
     view->removeFromSuperview();
-    supplementaryPool_[{key.first, view->reuseIdentifier()}].push_back(view);
+    supplementaryViews_.enqueue({key.first, view->reuseIdentifier()}, view);
   }
   supplementary_.clear();
   rebuildModel();

@@ -20,12 +20,10 @@
 #include "ui/CollectionViewFlowLayout.h"
 #include "ui/IndexPath.h"
 #include "ui/ListUpdate.h"
+#include "ui/ListViewParts.h"
 #include "ui/ScrollView.h"
 
 namespace ui {
-
-class GestureRecognizerDelegate;
-class TapGestureRecognizer;
 
 class CollectionView : public ScrollView {
  public:
@@ -125,18 +123,14 @@ class CollectionView : public ScrollView {
   bool layingOut_ = false;
   std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;
   std::map<std::pair<std::string, IndexPath>, std::shared_ptr<CollectionReusableView>> supplementary_;
-  std::map<std::string, CellFactory> factories_;
-  std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> pool_;
-  std::map<std::pair<std::string, std::string>, SupplementaryFactory> supplementaryFactories_;
-  std::map<std::pair<std::string, std::string>, std::vector<std::shared_ptr<CollectionReusableView>>>
-      supplementaryPool_;
+  ReuseQueue<CollectionViewCell> cells_;
+  // By kind and identifier.
+  ReuseQueue<CollectionReusableView, std::pair<std::string, std::string>> supplementaryViews_;
   bool allowsSelection_ = true;
   bool allowsMultipleSelection_ = false;
   std::set<IndexPath> selected_;
-  int batchDepth_ = 0;
-  std::unique_ptr<ListUpdate> pending_;
-  std::shared_ptr<TapGestureRecognizer> tap_;
-  std::shared_ptr<GestureRecognizerDelegate> tapGate_;
+  ListBatch batch_;
+  ListTap tap_;
 };
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "ui/ImageCodec.h"
+#include "ui/ImagePipeline.h"
 
 namespace ui {
 
@@ -64,13 +65,30 @@ std::shared_ptr<const Image> Image::withPixels(int width, int height, std::vecto
                                        scale);
 }
 
-std::shared_ptr<const Image> Image::withData(std::string_view bytes, double scale) {
-  auto bitmap = codec::decode(bytes);
+namespace {
+
+std::shared_ptr<const Image> decoded(std::string_view bytes, codec::PixelSize fit, double scale) {
+  auto bitmap = fit.width > 0 || fit.height > 0 ? codec::decodeCovering(bytes, fit) : codec::decode(bytes);
   if (!bitmap) {
     base::logWarning() << "image: " << bytes.size() << " bytes are no picture this kit decodes";
-    return empty();
+    return Image::empty();
   }
-  return withPixels(bitmap->width, bitmap->height, std::move(bitmap->rgba), scale);
+  return Image::withPixels(bitmap->width, bitmap->height, std::move(bitmap->rgba), scale);
+}
+
+// Pixels of a side, rounded up and kept within what the codec could ever make.
+int pixelsFor(double points, double screenScale) {
+  const double pixels = std::ceil(points * screenScale);
+  if (!(pixels > 0)) return 0;
+  return static_cast<int>(std::min(pixels, static_cast<double>(codec::kMaxSide)));
+}
+
+}  // namespace
+
+std::shared_ptr<const Image> Image::withData(std::string_view bytes, double scale) { return decoded(bytes, {}, scale); }
+
+std::shared_ptr<const Image> Image::withData(std::string_view bytes, Size shownAt, double screenScale) {
+  return decoded(bytes, {pixelsFor(shownAt.width, screenScale), pixelsFor(shownAt.height, screenScale)}, 1.0);
 }
 
 std::shared_ptr<const Image> Image::withContentsOfFile(const std::filesystem::path& path) {
@@ -82,38 +100,79 @@ std::shared_ptr<const Image> Image::withContentsOfFile(const std::filesystem::pa
   return withData(*bytes);
 }
 
-std::shared_ptr<const Image> Image::named(const std::string& name) {
-  if (name.empty()) return empty();
+namespace {
+
+// Where a named picture's file is, the scale its name implies, and its key in the cache
+// (by file and name: "dot" and "dot.png" share nothing but the file).
+struct NamedFile {
+  std::filesystem::path path;
+  double scale;
+  std::string key;
+};
+
+std::optional<NamedFile> namedFile(const std::string& name) {
+  if (name.empty()) return std::nullopt;
   auto& bundle = base::Bundle::main();
   for (const auto& folder : {std::string(), std::string("images/")}) {
     for (const auto& [file, scale] : candidates(name)) {
-      auto path = bundle.pathForResource(folder + file);
-      if (!path) continue;
-      auto& cache = namedCache();
-      // Keyed by file and name: "dot" and "dot.png" share nothing but the file.
-      std::string key = path->string() + "|" + name;
-      {
-        std::lock_guard lock(cache.mutex);
-        if (auto it = cache.byPath.find(key); it != cache.byPath.end()) return it->second;
-      }
-      auto bytes = base::files::read(*path);
-      auto bitmap = bytes ? codec::decode(*bytes) : std::nullopt;
-      if (!bitmap) {
-        base::logOnce(base::LogLevel::Warning, "image-corrupt:" + path->string(),
-                      "image: " + path->string() + " is not a picture this kit decodes");
-        return empty();
-      }
-      auto image = std::make_shared<Image>(bitmap->width, bitmap->height,
-                                           std::make_shared<const std::vector<std::uint8_t>>(std::move(bitmap->rgba)),
-                                           scale);
-      image->name_ = name;
-      std::lock_guard lock(cache.mutex);
-      cache.byPath[key] = image;
-      return image;
+      if (auto path = bundle.pathForResource(folder + file)) return NamedFile{*path, scale, path->string() + "|" + name};
     }
   }
   base::logOnce(base::LogLevel::Warning, "image-missing:" + name, "image: no picture named \"" + name + "\" in the bundle");
-  return empty();
+  return std::nullopt;
+}
+
+std::shared_ptr<const Image> cachedNamed(const std::string& key) {
+  auto& cache = namedCache();
+  std::lock_guard lock(cache.mutex);
+  auto it = cache.byPath.find(key);
+  return it == cache.byPath.end() ? nullptr : it->second;
+}
+
+void logCorrupt(const std::filesystem::path& path) {
+  base::logOnce(base::LogLevel::Warning, "image-corrupt:" + path.string(),
+                "image: " + path.string() + " is not a picture this kit decodes");
+}
+
+}  // namespace
+
+std::shared_ptr<const Image> Image::asNamed(const std::string& name, const std::string& key, double scale) const {
+  auto image = std::make_shared<Image>(*this);
+  image->scale_ = scale;
+  image->name_ = name;
+  auto& cache = namedCache();
+  std::lock_guard lock(cache.mutex);
+  return cache.byPath.emplace(key, std::move(image)).first->second;
+}
+
+std::shared_ptr<const Image> Image::named(const std::string& name) {
+  auto file = namedFile(name);
+  if (!file) return empty();
+  if (auto image = cachedNamed(file->key)) return image;
+  auto bytes = base::files::read(file->path);
+  auto bitmap = bytes ? codec::decode(*bytes) : std::nullopt;
+  if (!bitmap) {
+    logCorrupt(file->path);
+    return empty();
+  }
+  return withPixels(bitmap->width, bitmap->height, std::move(bitmap->rgba))->asNamed(name, file->key, file->scale);
+}
+
+void Image::loadNamed(const std::string& name, std::function<void(std::shared_ptr<const Image>)> completion) {
+  auto file = namedFile(name);
+  if (!file) {
+    if (completion) completion(empty());
+    return;
+  }
+  if (auto image = cachedNamed(file->key)) {
+    if (completion) completion(std::move(image));
+    return;
+  }
+  ImagePipeline::shared()->decodeFile(file->path, {}, [name, file = *file, completion](std::shared_ptr<const Image> image) {
+    if (!image) logCorrupt(file.path);
+    auto named = image ? image->asNamed(name, file.key, file.scale) : empty();
+    if (completion) completion(std::move(named));
+  });
 }
 
 void Image::clearCache() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,8 +24,16 @@ class Image {
   // folder: "name@2x.png", "name.png", "name@2x.jpg", "name.jpg", then the name as given
   // ("name.png" also tries "name@2x.png" first). Pictures are decoded once and shared.
   static std::shared_ptr<const Image> named(const std::string& name);
-  // JPEG or PNG bytes.
+  // The same picture decoded on the image pipeline's queue, for a large one no screen needs
+  // at once: the completion runs on the main run loop (at once when it was decoded before)
+  // with the picture, empty when there is none.
+  static void loadNamed(const std::string& name, std::function<void(std::shared_ptr<const Image>)> completion);
+  // JPEG or PNG bytes. A picture beyond the codec's limits is empty.
   static std::shared_ptr<const Image> withData(std::string_view bytes, double scale = 1.0);
+  // JPEG or PNG bytes for a view of `shownAt` points on a screen of `screenScale` pixels a
+  // point: a larger picture is decoded scaled down to the smallest size that covers the
+  // view (a zero side leaves that direction free).
+  static std::shared_ptr<const Image> withData(std::string_view bytes, Size shownAt, double screenScale);
   static std::shared_ptr<const Image> withContentsOfFile(const std::filesystem::path& path);
   // `rgba` holds width × height × 4 bytes, rows top first; anything else gives an empty picture.
   static std::shared_ptr<const Image> withPixels(int width, int height, std::vector<std::uint8_t> rgba,
@@ -62,6 +71,9 @@ class Image {
   Image(int width, int height, std::shared_ptr<const std::vector<std::uint8_t>> pixels, double scale);
 
  private:
+  // This picture under a resource name and scale, kept in the cache of named pictures
+  // (the one already there if another decode came first).
+  std::shared_ptr<const Image> asNamed(const std::string& name, const std::string& key, double scale) const;
   // Draws this picture into a new width × height bitmap at `origin` with `factor` points per source point.
   std::shared_ptr<const Image> render(int width, int height, Point origin, double factorX, double factorY) const;
 

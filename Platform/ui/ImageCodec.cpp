@@ -1,16 +1,29 @@
 #include "ui/ImageCodec.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include <jpeglib.h>
 #include <png.h>
 
+#include "base/Log.h"
+#include "base/RunLoop.h"
+
 namespace ui::codec {
 
 namespace {
+
+std::atomic<std::uint64_t> mainDecodes{0};
+
+// What libjpeg may allocate for its own work besides the pixels: a progressive picture at
+// the size limit keeps every coefficient (two bytes a sample, three samples a pixel).
+constexpr long kJpegWorkingMemory = 320L * 1024 * 1024;
 
 // libjpeg reports errors by calling error_exit, which must not return: jump back out.
 struct JpegError {
@@ -25,8 +38,46 @@ void jpegErrorExit(j_common_ptr info) {
 
 void jpegQuiet(j_common_ptr, int) {}
 
+void refuseTooLarge(std::int64_t width, std::int64_t height) {
+  const std::string size = std::to_string(width) + " × " + std::to_string(height);
+  // Once per process: a key per size would let a server grow the log's memory of keys.
+  base::logOnce(base::LogLevel::Warning, "image-too-large",
+                "image: a picture of " + size + " pixels is beyond what is decoded; it shows empty");
+}
+
+// Never throws: an allocation the machine cannot give is a picture not decoded.
+bool allocate(std::vector<std::uint8_t>& pixels, std::size_t size) {
+  try {
+    pixels.resize(size);
+    return true;
+  } catch (const std::bad_alloc&) {
+    base::logWarning() << "image: no memory for " << size << " bytes of pixels";
+    return false;
+  }
+}
+
+// A box side of zero or less leaves that direction free.
+bool boxed(PixelSize fit) { return fit.width > 0 || fit.height > 0; }
+
+// Whether a picture of that size still covers the box in every direction the box sets.
+bool covers(std::uint64_t width, std::uint64_t height, PixelSize fit) {
+  return (fit.width <= 0 || width >= static_cast<std::uint64_t>(fit.width)) &&
+         (fit.height <= 0 || height >= static_cast<std::uint64_t>(fit.height));
+}
+
+// The numerator over 8 of the smallest scale whose output still covers the box.
+unsigned jpegScale(unsigned width, unsigned height, PixelSize fit) {
+  if (!boxed(fit)) return 8;
+  for (unsigned eighths = 1; eighths < 8; ++eighths) {
+    const std::uint64_t scaledWidth = (static_cast<std::uint64_t>(width) * eighths + 7) / 8;
+    const std::uint64_t scaledHeight = (static_cast<std::uint64_t>(height) * eighths + 7) / 8;
+    if (covers(scaledWidth, scaledHeight, fit)) return eighths;
+  }
+  return 8;
+}
+
 // Kept free of C++ objects with destructors between setjmp and the jumps.
-bool decodeJpegInto(const unsigned char* data, unsigned long size, Bitmap* out) {
+bool decodeJpegInto(const unsigned char* data, unsigned long size, PixelSize fit, Bitmap* out) {
   jpeg_decompress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -37,16 +88,34 @@ bool decodeJpegInto(const unsigned char* data, unsigned long size, Bitmap* out) 
     return false;
   }
   jpeg_create_decompress(&info);
+  info.mem->max_memory_to_use = kJpegWorkingMemory;
   jpeg_mem_src(&info, data, size);
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
     jpeg_destroy_decompress(&info);
     return false;
   }
+  if (!withinLimits(info.image_width, info.image_height)) {
+    refuseTooLarge(info.image_width, info.image_height);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   info.out_color_space = JCS_EXT_RGBA;
+  info.scale_num = jpegScale(info.image_width, info.image_height, fit);
+  info.scale_denom = 8;
+  // A picture decoded smaller loses more detail to the scaling than to the faster DCT.
+  if (info.scale_num < 8) info.dct_method = JDCT_IFAST;
+  jpeg_calc_output_dimensions(&info);
+  if (!allocate(out->rgba, static_cast<std::size_t>(info.output_width) * info.output_height * 4)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   jpeg_start_decompress(&info);
   out->width = static_cast<int>(info.output_width);
   out->height = static_cast<int>(info.output_height);
-  out->rgba.resize(static_cast<std::size_t>(out->width) * out->height * 4);
+  if (out->rgba.size() != static_cast<std::size_t>(out->width) * out->height * 4) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = out->rgba.data() + static_cast<std::size_t>(info.output_scanline) * out->width * 4;
     jpeg_read_scanlines(&info, &row, 1);
@@ -54,6 +123,62 @@ bool decodeJpegInto(const unsigned char* data, unsigned long size, Bitmap* out) 
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   return true;
+}
+
+bool decodePngInto(std::string_view bytes, Bitmap* out) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+  if (!withinLimits(image.width, image.height)) {
+    refuseTooLarge(image.width, image.height);
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  if (!allocate(out->rgba, PNG_IMAGE_SIZE(image))) {
+    png_image_free(&image);
+    return false;
+  }
+  out->width = static_cast<int>(image.width);
+  out->height = static_cast<int>(image.height);
+  if (!png_image_finish_read(&image, nullptr, out->rgba.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  return true;
+}
+
+// Each output pixel the average of a block of `factor` × `factor` pixels (fewer at the
+// right and bottom edges).
+Bitmap reduced(const Bitmap& source, int factor) {
+  Bitmap out;
+  out.width = (source.width + factor - 1) / factor;
+  out.height = (source.height + factor - 1) / factor;
+  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  for (int y = 0; y < out.height; ++y) {
+    const int top = y * factor, bottom = std::min(top + factor, source.height);
+    for (int x = 0; x < out.width; ++x) {
+      const int left = x * factor, right = std::min(left + factor, source.width);
+      unsigned sum[4] = {0, 0, 0, 0};
+      for (int sy = top; sy < bottom; ++sy) {
+        const auto* p = source.rgba.data() + (static_cast<std::size_t>(sy) * source.width + left) * 4;
+        for (int sx = left; sx < right; ++sx, p += 4)
+          for (int c = 0; c < 4; ++c) sum[c] += p[c];
+      }
+      const unsigned count = static_cast<unsigned>((bottom - top) * (right - left));
+      auto* d = out.rgba.data() + (static_cast<std::size_t>(y) * out.width + x) * 4;
+      for (int c = 0; c < 4; ++c) d[c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+    }
+  }
+  return out;
+}
+
+bool isJpeg(std::string_view b) { return b.size() > 3 && (unsigned char)b[0] == 0xFF && (unsigned char)b[1] == 0xD8; }
+bool isPng(std::string_view b) { return b.size() > 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0; }
+
+bool validBitmap(const Bitmap& b) {
+  return b.width > 0 && b.height > 0 && b.rgba.size() == static_cast<std::size_t>(b.width) * b.height * 4;
 }
 
 bool encodeJpegInto(const Bitmap& bitmap, int quality, unsigned char** buffer, unsigned long* size) {
@@ -84,37 +209,105 @@ bool encodeJpegInto(const Bitmap& bitmap, int quality, unsigned char** buffer, u
   return true;
 }
 
-bool isJpeg(std::string_view b) { return b.size() > 3 && (unsigned char)b[0] == 0xFF && (unsigned char)b[1] == 0xD8; }
-bool isPng(std::string_view b) { return b.size() > 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0; }
-
-bool validBitmap(const Bitmap& b) {
-  return b.width > 0 && b.height > 0 && b.rgba.size() == static_cast<std::size_t>(b.width) * b.height * 4;
-}
-
 }  // namespace
 
-std::optional<Bitmap> decode(std::string_view bytes) {
+bool withinLimits(std::int64_t width, std::int64_t height) {
+  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+std::uint64_t mainThreadDecodes() { return mainDecodes.load(); }
+
+std::optional<Bitmap> decode(std::string_view bytes, PixelSize fit) {
+  if (base::RunLoop::isMainThread()) ++mainDecodes;
   Bitmap bitmap;
   if (isJpeg(bytes)) {
-    if (!decodeJpegInto(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &bitmap)) return std::nullopt;
+    // The decoder scales while it decodes; what it gives is final.
+    if (!decodeJpegInto(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), fit, &bitmap))
+      return std::nullopt;
     return validBitmap(bitmap) ? std::optional(std::move(bitmap)) : std::nullopt;
   }
   if (isPng(bytes)) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-    image.format = PNG_FORMAT_RGBA;
-    bitmap.width = static_cast<int>(image.width);
-    bitmap.height = static_cast<int>(image.height);
-    bitmap.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bitmap.rgba.data(), 0, nullptr)) {
-      png_image_free(&image);
-      return std::nullopt;
+    if (!decodePngInto(bytes, &bitmap) || !validBitmap(bitmap)) return std::nullopt;
+    if (!boxed(fit)) return bitmap;
+    const int factor = std::min(fit.width > 0 ? bitmap.width / fit.width : bitmap.width,
+                                fit.height > 0 ? bitmap.height / fit.height : bitmap.height);
+    if (factor < 2) return bitmap;
+    try {
+      return reduced(bitmap, factor);
+    } catch (const std::bad_alloc&) {
+      return bitmap;
     }
-    return validBitmap(bitmap) ? std::optional(std::move(bitmap)) : std::nullopt;
   }
   return std::nullopt;
+}
+
+Bitmap resized(const Bitmap& source, PixelSize size) {
+  if (!validBitmap(source) || size.width <= 0 || size.height <= 0) return {};
+  const Bitmap* from = &source;
+  Bitmap blocks;
+  // Whole blocks first, so that the bilinear step never skips source pixels.
+  const int factor = std::min(source.width / size.width, source.height / size.height);
+  if (factor >= 2) {
+    blocks = reduced(source, factor);
+    from = &blocks;
+  }
+  if (from->width == size.width && from->height == size.height) return blocks.width ? blocks : source;
+  Bitmap out;
+  out.width = size.width;
+  out.height = size.height;
+  out.rgba.resize(static_cast<std::size_t>(size.width) * size.height * 4);
+  // Bilinear in fixed point (8 bits of fraction), the columns' taps worked out once.
+  struct Tap {
+    std::size_t left, right;
+    unsigned weight;
+  };
+  const auto taps = [](int from, int to) {
+    std::vector<Tap> list(static_cast<std::size_t>(to));
+    const double step = static_cast<double>(from) / to;
+    for (int i = 0; i < to; ++i) {
+      const double at = std::clamp((i + 0.5) * step - 0.5, 0.0, from - 1.0);
+      const int low = static_cast<int>(at);
+      list[static_cast<std::size_t>(i)] = {static_cast<std::size_t>(low), static_cast<std::size_t>(std::min(low + 1, from - 1)),
+                                           static_cast<unsigned>(std::lround((at - low) * 256))};
+    }
+    return list;
+  };
+  const auto columns = taps(from->width, size.width);
+  const auto rows = taps(from->height, size.height);
+  const std::size_t stride = static_cast<std::size_t>(from->width) * 4;
+  std::uint8_t* o = out.rgba.data();
+  for (const Tap& row : rows) {
+    const std::uint8_t* top = from->rgba.data() + row.left * stride;
+    const std::uint8_t* bottom = from->rgba.data() + row.right * stride;
+    const unsigned fy = row.weight;
+    for (const Tap& column : columns) {
+      const std::uint8_t *a = top + column.left * 4, *b = top + column.right * 4;
+      const std::uint8_t *c = bottom + column.left * 4, *d = bottom + column.right * 4;
+      const unsigned fx = column.weight;
+      for (int k = 0; k < 4; ++k) {
+        const unsigned upper = a[k] * (256 - fx) + b[k] * fx;
+        const unsigned lower = c[k] * (256 - fx) + d[k] * fx;
+        *o++ = static_cast<std::uint8_t>((upper * (256 - fy) + lower * fy + 32768) >> 16);
+      }
+    }
+  }
+  return out;
+}
+
+std::optional<Bitmap> decodeCovering(std::string_view bytes, PixelSize fit) {
+  auto bitmap = decode(bytes, fit);
+  if (!bitmap || !boxed(fit)) return bitmap;
+  const double factor = std::max(fit.width > 0 ? static_cast<double>(fit.width) / bitmap->width : 0.0,
+                                 fit.height > 0 ? static_cast<double>(fit.height) / bitmap->height : 0.0);
+  if (factor >= 1) return bitmap;
+  const PixelSize cover{std::max({1, fit.width, static_cast<int>(std::ceil(bitmap->width * factor - 1e-9))}),
+                        std::max({1, fit.height, static_cast<int>(std::ceil(bitmap->height * factor - 1e-9))})};
+  if (cover.width >= bitmap->width && cover.height >= bitmap->height) return bitmap;
+  try {
+    return resized(*bitmap, cover);
+  } catch (const std::bad_alloc&) {
+    return bitmap;
+  }
 }
 
 std::string encodeJpeg(const Bitmap& bitmap, int quality) {

@@ -1,5 +1,9 @@
 #pragma once
-// JPEG (libjpeg-turbo) and PNG (libpng) in memory, as straight RGBA pixels.
+// JPEG (libjpeg-turbo) and PNG (libpng) in memory, as straight RGBA pixels. Pictures come
+// from outside (replies, downloads, the album), so a header is read before any pixel is
+// allocated: a picture claiming more than the limits below is refused, and one larger than
+// the size it is shown at can be decoded scaled down. Nothing here touches shared state, so
+// any thread may decode.
 
 #include <cstdint>
 #include <optional>
@@ -9,14 +13,39 @@
 
 namespace ui::codec {
 
+// The largest picture decoded: 40 megapixels, no side over 16,384 pixels.
+inline constexpr int kMaxSide = 16384;
+inline constexpr std::int64_t kMaxPixels = 40'000'000;
+bool withinLimits(std::int64_t width, std::int64_t height);
+
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const PixelSize&) const = default;
+};
+
 struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;
 };
 
-// Decodes JPEG or PNG bytes (told apart by their signature); nothing for anything else or corrupt data.
-std::optional<Bitmap> decode(std::string_view bytes);
+// Decodes JPEG or PNG bytes (told apart by their signature); nothing for anything else,
+// corrupt data, or a picture beyond the limits. With a `fit` box, a picture larger than it
+// in both directions comes out scaled down, never below the box: JPEG by the decoder's own
+// scaling (eighths), PNG by averaging whole blocks of pixels. A side of the box of zero
+// leaves that direction free (a page as wide as the screen, as tall as the picture makes it).
+std::optional<Bitmap> decode(std::string_view bytes, PixelSize fit = {});
+// As decode(), then brought down to the smallest size that covers the box with the
+// picture's proportions: a picture shown in 140 × 140 pixels comes out 140 pixels on its
+// shorter side, whatever steps the decoder could take.
+std::optional<Bitmap> decodeCovering(std::string_view bytes, PixelSize fit);
+// `bitmap` resampled to `size` (averaging whole blocks, then bilinear).
+Bitmap resized(const Bitmap& bitmap, PixelSize size);
+
+// How many decodes ran on the main thread so far: the test hook that keeps pictures
+// from outside off it.
+std::uint64_t mainThreadDecodes();
 // `quality` from 1 to 100 on the codec's scale.
 std::string encodeJpeg(const Bitmap& bitmap, int quality);
 std::string encodePng(const Bitmap& bitmap);

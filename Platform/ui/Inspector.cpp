@@ -80,6 +80,12 @@ std::string Inspector::describe(const ActionSheet& sheet) {
          buttonList(sheet.numberOfButtons(), [&](int i) { return sheet.buttonTitleAtIndex(i); });
 }
 
+std::string Inspector::describe(const Application::BriefMessage& message) {
+  std::string out = "HINT " + InspectorLine::quote(message.text);
+  if (!message.picture.empty()) out += " image=" + message.picture;
+  return out;
+}
+
 std::string Inspector::dump(View& root) {
   root.layoutIfNeeded();
   std::string out;
@@ -94,6 +100,7 @@ std::string Inspector::dump() {
   std::string out = dump(*window);
   for (auto& alert : app.standingAlerts()) out += describe(*alert) + "\n";
   for (auto& sheet : app.standingSheets()) out += describe(*sheet) + "\n";
+  for (auto& message : app.takeBriefMessages()) out += describe(message) + "\n";
   return out;
 }
 

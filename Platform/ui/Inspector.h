@@ -34,9 +34,17 @@
 //   ALERT "title" "message" [button|button] input="typed"...
 //   SHEET "title" [button|button]
 //
+// Then each brief message (an overlay that goes by itself: a hint, a success or failure
+// note) shown since the previous dump, oldest first, even when it has already closed, with
+// the overlay's icon when it has one:
+//
+//   HINT "text"[ image=name]
+//
 // Without a key window the dump is the single line "(no key window)".
 
 #include <string>
+
+#include "ui/Application.h"
 
 namespace ui {
 
@@ -47,7 +55,8 @@ class ViewController;
 
 class Inspector {
  public:
-  // The key window and every standing alert and sheet.
+  // The key window, every standing alert and sheet, and the brief messages shown since the
+  // previous call (which it takes off the application's record).
   static std::string dump();
   // One view and its subviews (no alerts).
   static std::string dump(View& root);
@@ -55,6 +64,7 @@ class Inspector {
   static std::string describe(const View& view);
   static std::string describe(const AlertView& alert);
   static std::string describe(const ActionSheet& sheet);
+  static std::string describe(const Application::BriefMessage& message);
   // The class name as the dump shows it.
   static std::string className(const View& view);
   static std::string className(const ViewController& controller);

@@ -6,8 +6,11 @@
 #include "base/RunLoop.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Application.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/InspectorLine.h"
 #include "ui/Label.h"
+#include "ui/ShownText.h"
 
 namespace ui {
 
@@ -69,12 +72,12 @@ void ProgressHUD::setMode(Mode mode) {
 }
 
 void ProgressHUD::setLabelText(std::string text) {
-  labelText_ = std::move(text);
+  labelText_ = shownText(std::move(text));
   refreshContent();
 }
 
 void ProgressHUD::setDetailsLabelText(std::string text) {
-  detailsText_ = std::move(text);
+  detailsText_ = shownText(std::move(text));
   refreshContent();
 }
 
@@ -174,6 +177,13 @@ void ProgressHUD::hide(bool animated) {
 
 void ProgressHUD::hide(bool animated, double delay) {
   cancelDelayedHide();
+  // An overlay that goes by itself is a brief message: it is kept on record, as it may
+  // have closed before anyone looks at the screen again.
+  std::string picture;
+  if (auto icon = std::dynamic_pointer_cast<ImageView>(customView_); icon && mode_ == Mode::CustomView && icon->image())
+    picture = icon->image()->name();
+  std::string text = labelText_.empty() ? detailsText_ : labelText_;
+  if (!text.empty() || !picture.empty()) Application::shared().noteBriefMessage({std::move(text), std::move(picture)});
   std::weak_ptr<View> weak = weak_from_this();
   pendingHide_ = Application::shared().beginActivity();
   delayedHide_ = base::RunLoop::main().scheduleTimer(base::seconds(delay), false, [weak, animated] {

@@ -43,13 +43,15 @@ class ProgressHUD : public View {
 
   void show(bool animated);
   void hide(bool animated);
-  // Hides after `delay` seconds of the run-loop clock.
+  // Hides after `delay` seconds of the run-loop clock. Such an overlay is a brief message:
+  // its text and icon go on the application's record of brief messages at once.
   void hide(bool animated, double delay);
   bool isShown() const { return shown_; }
 
   Mode mode() const { return mode_; }
   void setMode(Mode mode);
   const std::string& labelText() const { return labelText_; }
+  // Both texts are shown cut to ui::kMaxShownTextLength.
   void setLabelText(std::string text);
   const std::string& detailsLabelText() const { return detailsText_; }
   void setDetailsLabelText(std::string text);

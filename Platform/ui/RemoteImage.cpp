@@ -1,40 +1,83 @@
 #include "ui/RemoteImage.h"
 
+#include <unordered_map>
+
 #include "net/ImageLoader.h"
 #include "ui/Image.h"
+#include "ui/ImagePipeline.h"
 
 namespace ui {
 
 namespace {
 
-std::shared_ptr<const Image> imageOf(const net::Picture& picture) {
-  // Decoded from the bytes rather than the loader's decoder, which may make anything.
-  if (picture.bytes.empty()) return nullptr;
-  auto image = Image::withData(picture.bytes);
-  return image->isEmpty() ? nullptr : image;
+// A load under way: first its fetch, then its decode.
+struct Load {
+  net::ImageLoader::Handle fetch = 0;
+  ImagePipeline::Ticket decode = 0;
+};
+
+// Main thread only, as every caller is.
+std::unordered_map<RemoteImage::Handle, Load>& loads() {
+  static std::unordered_map<RemoteImage::Handle, Load> map;
+  return map;
+}
+
+RemoteImage::Handle loadAt(const std::string& url, Size shownAt, RemoteImage::Completion completion) {
+  if (url.empty()) {
+    if (completion) completion(nullptr);
+    return 0;
+  }
+  if (auto image = ImagePipeline::shared()->cached(url, shownAt)) {
+    if (completion) completion(std::move(image));
+    return 0;
+  }
+  static RemoteImage::Handle next = 1;
+  const RemoteImage::Handle handle = next++;
+  loads()[handle] = {};
+  auto decode = [handle, url, shownAt, completion](const net::Picture& picture, const std::optional<net::Error>& error) {
+    if (!loads().count(handle)) return;
+    if (error || picture.bytes.empty()) {
+      loads().erase(handle);
+      if (completion) completion(nullptr);
+      return;
+    }
+    auto ticket = ImagePipeline::shared()->decode(url, picture.bytes, shownAt, [handle, url, completion](auto image) {
+      loads().erase(handle);
+      // Bytes that are no picture (a login page for a picture) are not kept to fail again.
+      if (!image) net::ImageLoader::shared()->forget(url);
+      if (completion) completion(std::move(image));
+    });
+    if (auto it = loads().find(handle); ticket && it != loads().end()) it->second.decode = ticket;
+  };
+  auto fetch = net::ImageLoader::shared()->load(url, std::move(decode));
+  auto it = loads().find(handle);
+  if (it == loads().end()) return 0;
+  it->second.fetch = fetch;
+  return handle;
 }
 
 }  // namespace
 
 RemoteImage::Handle RemoteImage::load(const std::string& url, Completion completion) {
-  if (url.empty()) {
-    if (completion) completion(nullptr);
-    return 0;
-  }
-  return net::ImageLoader::shared()->load(
-      url, [completion = std::move(completion)](const net::Picture& picture, const std::optional<net::Error>& error) {
-        if (completion) completion(error ? nullptr : imageOf(picture));
-      });
+  return loadAt(url, {}, std::move(completion));
+}
+
+RemoteImage::Handle RemoteImage::load(const std::string& url, Size shownAt, Completion completion) {
+  return loadAt(url, shownAt, std::move(completion));
 }
 
 void RemoteImage::cancel(Handle handle) {
-  if (handle) net::ImageLoader::shared()->cancel(handle);
+  auto it = loads().find(handle);
+  if (it == loads().end()) return;
+  const Load load = it->second;
+  loads().erase(it);
+  if (load.fetch) net::ImageLoader::shared()->cancel(load.fetch);
+  if (load.decode) ImagePipeline::shared()->cancel(load.decode);
 }
 
-std::shared_ptr<const Image> RemoteImage::cachedImage(const std::string& url) {
+std::shared_ptr<const Image> RemoteImage::cachedImage(const std::string& url, Size shownAt) {
   if (url.empty()) return nullptr;
-  auto picture = net::ImageLoader::shared()->cachedPicture(url);
-  return picture ? imageOf(*picture) : nullptr;
+  return ImagePipeline::shared()->cached(url, shownAt);
 }
 
 }  // namespace ui

@@ -1,12 +1,14 @@
 #pragma once
 // Pictures by address as images: the shared image loader fetches and caches the bytes,
-// and this makes them into ui::Image, for views that show a placeholder until the
-// picture arrives.
+// and the image pipeline decodes them off the main thread at the size they are shown
+// at, for views that show a placeholder until the picture arrives.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "ui/Geometry.h"
 
 namespace ui {
 
@@ -18,13 +20,18 @@ class RemoteImage {
   using Completion = std::function<void(std::shared_ptr<const Image> image)>;
   using Handle = std::uint64_t;
 
-  // The picture at `url`: at once when a cache holds it (returning 0), else on the main
-  // run loop when its fetch ends. An empty address fails at once.
+  // The picture at `url` at full size: at once when the decoded cache holds it (returning
+  // 0), else on the main run loop once it is fetched and decoded. An empty address fails
+  // at once.
   static Handle load(const std::string& url, Completion completion);
-  // The completion of that load will not run; 0 is ignored.
+  // The same for a view of `shownAt` points (a zero side leaves that direction free): a
+  // larger picture is decoded scaled down to cover it.
+  static Handle load(const std::string& url, Size shownAt, Completion completion);
+  // The completion of that load will not run; a fetch or decode nobody else waits for
+  // stops. 0 is ignored.
   static void cancel(Handle handle);
-  // The picture at `url` if a cache holds it.
-  static std::shared_ptr<const Image> cachedImage(const std::string& url);
+  // The decoded picture at `url` for that size if the cache holds it; never decodes.
+  static std::shared_ptr<const Image> cachedImage(const std::string& url, Size shownAt = {});
 };
 
 }  // namespace ui

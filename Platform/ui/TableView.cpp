@@ -6,14 +6,11 @@
 #include "base/Log.h"
 #include "ui/Button.h"
 #include "ui/Control.h"
-#include "ui/GestureRecognizerDelegate.h"
 #include "ui/InspectorLine.h"
 #include "ui/Label.h"
 #include "ui/PanGestureRecognizer.h"
 #include "ui/TableViewHeaderFooterView.h"
 #include "ui/TableViewIndex.h"
-#include "ui/TapGestureRecognizer.h"
-#include "ui/Touch.h"
 
 namespace ui {
 
@@ -75,20 +72,6 @@ struct TableView::Model {
     return static_cast<int>(it - start.begin()) - 1;
   }
 };
-
-namespace {
-
-// Sends taps on controls inside rows to the controls, not to row selection.
-struct TapGate : GestureRecognizerDelegate {
-  const View* table = nullptr;
-  bool shouldReceiveTouch(GestureRecognizer&, const Touch& touch) override {
-    for (auto v = touch.view.lock(); v && v.get() != table; v = v->superview())
-      if (dynamic_cast<Control*>(v.get()) || dynamic_cast<TableViewIndex*>(v.get())) return false;
-    return true;
-  }
-};
-
-}  // namespace
 
 std::shared_ptr<TableView> TableView::create(Rect frame, Style style) {
   return std::make_shared<TableView>(frame, style);
@@ -292,7 +275,7 @@ void TableView::reloadData() {
   for (auto& [key, view] : sectionViews_) {
     view->removeFromSuperview();
     if (auto hf = std::dynamic_pointer_cast<TableViewHeaderFooterView>(view); hf && !hf->reuseIdentifier().empty())
-      headerPool_[hf->reuseIdentifier()].push_back(hf);
+      headerFooterViews_.enqueue(hf->reuseIdentifier(), hf);
   }
   sectionViews_.clear();
   selected_.clear();
@@ -431,42 +414,28 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& path, ScrollPosition pos
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier) {
-  auto it = pool_.find(identifier);
-  if (it == pool_.end() || it->second.empty()) return nullptr;
-  auto cell = it->second.back();
-  it->second.pop_back();
-  cell->prepareForReuse();
-  return cell;
+  return cells_.dequeue(identifier);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier, const IndexPath& path) {
-  if (auto cell = dequeueReusableCell(identifier)) return cell;
-  auto factory = factories_.find(identifier);
-  if (factory == factories_.end()) {
+  if (auto cell = cells_.dequeue(identifier)) return cell;
+  if (!cells_.hasFactory(identifier)) {
     reportError("no cell class registered for \"" + identifier + "\" (row " + toString(path) + "); using a plain cell");
     return TableViewCell::create(TableViewCell::Style::Default, identifier);
   }
-  return factory->second(identifier);
+  return cells_.make(identifier);
 }
 
 void TableView::registerClass(const std::string& identifier, CellFactory factory) {
-  factories_[identifier] = std::move(factory);
+  cells_.registerFactory(identifier, std::move(factory));
 }
 
 std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFooterView(const std::string& identifier) {
-  auto it = headerPool_.find(identifier);
-  if (it != headerPool_.end() && !it->second.empty()) {
-    auto view = it->second.back();
-    it->second.pop_back();
-    view->prepareForReuse();
-    return view;
-  }
-  auto factory = headerFactories_.find(identifier);
-  return factory == headerFactories_.end() ? nullptr : factory->second(identifier);
+  return headerFooterViews_.dequeueOrMake(identifier);
 }
 
 void TableView::registerHeaderFooterClass(const std::string& identifier, HeaderFooterFactory factory) {
-  headerFactories_[identifier] = std::move(factory);
+  headerFooterViews_.registerFactory(identifier, std::move(factory));
 }
 
 std::shared_ptr<TableViewCell> TableView::makeCell(const IndexPath& path) {
@@ -544,7 +513,7 @@ void TableView::retireCell(const IndexPath& path, const std::shared_ptr<TableVie
   if (notify) {
     if (auto d = tableDelegate()) d->didEndDisplayingCell(*this, *cell, path);
   }
-  if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(cell);
+  if (!cell->reuseIdentifier().empty()) cells_.enqueue(cell->reuseIdentifier(), cell);
 }
 
 std::shared_ptr<View> TableView::makeSectionView(int section, bool header) {
@@ -575,7 +544,7 @@ void TableView::placeSectionViews(int firstSection, int lastSection) {
     it->second->removeFromSuperview();
     if (auto hf = std::dynamic_pointer_cast<TableViewHeaderFooterView>(it->second);
         hf && !hf->reuseIdentifier().empty())
-      headerPool_[hf->reuseIdentifier()].push_back(hf);
+      headerFooterViews_.enqueue(hf->reuseIdentifier(), hf);
     it = sectionViews_.erase(it);
   }
   double visibleTop = contentOffset().y + contentInset().top;
@@ -718,19 +687,10 @@ void TableView::didMoveToWindow() {
 }
 
 void TableView::ensureRecognizers() {
-  if (tap_) return;
-  tap_ = TapGestureRecognizer::create();
-  tap_->setCancelsTouchesInView(false);
-  auto gate = std::make_shared<TapGate>();
-  gate->table = this;
-  tapGate_ = gate;
-  tap_->setDelegate(tapGate_);
-  std::weak_ptr<View> weak = weak_from_this();
-  tap_->addAction([weak](GestureRecognizer& recognizer) {
-    auto self = std::static_pointer_cast<TableView>(weak.lock());
-    if (self) self->tapped(recognizer.locationInView(self.get()));
-  });
-  addGestureRecognizer(tap_);
+  // The section index takes its own touches, as a control does.
+  tap_.install(
+      *this, [](View& table, Point location) { static_cast<TableView&>(table).tapped(location); },
+      [](const View& view) { return dynamic_cast<const TableViewIndex*>(&view) != nullptr; });
 }
 
 void TableView::tapped(Point location) {
@@ -898,28 +858,23 @@ bool TableView::selectSectionIndexTitle(int index) {
 
 void TableView::beginUpdates() {
   ensureModel();
-  if (updateDepth_++ == 0) pending_ = std::make_unique<ListUpdate>();
+  batch_.begin();
 }
 
 bool TableView::endUpdates() {
-  if (updateDepth_ == 0) {
+  if (!batch_.isOpen()) {
     reportError("endUpdates without beginUpdates");
     return false;
   }
-  if (--updateDepth_ > 0) return true;
-  auto update = std::move(pending_);
-  return applyUpdate(*update);
+  auto update = batch_.end();
+  return update ? applyUpdate(*update) : true;
 }
 
 void TableView::record(std::function<void(ListUpdate&)> change) {
-  if (updateDepth_ > 0) {
-    change(*pending_);
-    return;
-  }
-  ensureModel();
-  ListUpdate update;
-  change(update);
-  applyUpdate(update);
+  batch_.record(change, [this](ListUpdate& update) {
+    ensureModel();
+    applyUpdate(update);
+  });
 }
 
 void TableView::insertSections(const std::vector<int>& sections, RowAnimation animation) {
@@ -982,19 +937,9 @@ bool TableView::applyUpdate(ListUpdate& u) {
     reloadData();
     return false;
   }
-  auto shown = std::move(visible_);
-  visible_.clear();
-  for (auto& [path, cell] : shown) {
-    if (auto to = u.map(path)) {
-      visible_[*to] = cell;
-    } else {
-      retireCell(path, cell, true);
-    }
-  }
-  std::set<IndexPath> selection;
-  for (const auto& path : selected_)
-    if (auto to = u.map(path)) selection.insert(*to);
-  selected_ = std::move(selection);
+  ListBatch::carryThrough<TableViewCell>(
+      u, visible_, selected_,
+      [this](const IndexPath& path, const std::shared_ptr<TableViewCell>& cell) { retireCell(path, cell, true); });
   if (confirming_) confirming_ = u.map(*confirming_);
   for (auto& [key, view] : sectionViews_) view->removeFromSuperview();
   sectionViews_.clear();

@@ -27,6 +27,7 @@
 
 #include "ui/IndexPath.h"
 #include "ui/ListUpdate.h"
+#include "ui/ListViewParts.h"
 #include "ui/ScrollView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TableViewDataSource.h"
@@ -34,10 +35,8 @@
 
 namespace ui {
 
-class GestureRecognizerDelegate;
 class TableViewHeaderFooterView;
 class TableViewIndex;
-class TapGestureRecognizer;
 
 class TableView : public ScrollView {
  public:
@@ -234,10 +233,8 @@ class TableView : public ScrollView {
   std::shared_ptr<TableViewIndex> index_;
   std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
   std::map<std::pair<int, bool>, std::shared_ptr<View>> sectionViews_;  // (section, header) → view
-  std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> pool_;
-  std::map<std::string, CellFactory> factories_;
-  std::map<std::string, std::vector<std::shared_ptr<TableViewHeaderFooterView>>> headerPool_;
-  std::map<std::string, HeaderFooterFactory> headerFactories_;
+  ReuseQueue<TableViewCell> cells_;
+  ReuseQueue<TableViewHeaderFooterView> headerFooterViews_;
 
   bool allowsSelection_ = true;
   bool allowsMultipleSelection_ = false;
@@ -247,10 +244,8 @@ class TableView : public ScrollView {
   bool editing_ = false;
   std::optional<IndexPath> confirming_;
 
-  int updateDepth_ = 0;
-  std::unique_ptr<ListUpdate> pending_;
-  std::shared_ptr<TapGestureRecognizer> tap_;
-  std::shared_ptr<GestureRecognizerDelegate> tapGate_;
+  ListBatch batch_;
+  ListTap tap_;
 };
 
 }  // namespace ui

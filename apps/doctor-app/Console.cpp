@@ -10,6 +10,7 @@
 #include "base/RunLoop.h"
 #include "base/Text.h"
 #include "base/Value.h"
+#include "media/CodeScanner.h"
 #include "ui/Automation.h"
 #include "ui/Inspector.h"
 
@@ -72,6 +73,10 @@ Console::Result Console::execute(const std::string& raw) {
   } else if (command == "screen") {
   } else if (command == "tap" && !rest.empty()) {
     outcome = automation::tap(rest);
+  } else if (command == "hold" && !rest.empty()) {
+    outcome = automation::hold(rest);
+  } else if (command == "swipe" && !rest.empty()) {
+    outcome = automation::swipeToDelete(rest);
   } else if (command == "field" && !rest.empty()) {
     auto gap = rest.find(' ');
     auto index = parseInt(rest.substr(0, gap));
@@ -82,6 +87,8 @@ Console::Result Console::execute(const std::string& raw) {
     outcome = automation::fillField(*index, gap == std::string::npos ? "" : rest.substr(gap + 1));
   } else if (command == "type" && !rest.empty()) {
     outcome = automation::type(rest);
+  } else if (command == "return" && rest.empty()) {
+    outcome = automation::pressReturn();
   } else if (command == "alert" && !rest.empty()) {
     outcome = automation::pressAlertButton(rest);
   } else if (command == "back" && rest.empty()) {
@@ -96,6 +103,9 @@ Console::Result Console::execute(const std::string& raw) {
     automation::wait(*parseSeconds(rest));
   } else if (command == "notice" && parsePayload(rest)) {
     outcome = automation::notice(*parsePayload(rest));
+  } else if (command == "scan" && !rest.empty()) {
+    if (!media::CodeScanner::present(media::Symbology::QRCode, rest))
+      outcome = automation::Outcome::failure("no code scanner is running");
   } else {
     fail("unknown command: " + line);
     return Result::Failed;

@@ -6,10 +6,8 @@
 #include <string>
 
 #include "Console.h"
-#include "DemoAccounts.h"
-#include "DemoHospitals.h"
-#include "DemoUploads.h"
 #include "Shell/AppDelegate.h"
+#include "demo/Demo.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "net/DemoServer.h"
@@ -21,8 +19,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: doctor-app [--script FILE] [--home DIR] [--api-base URL]\n"
-    "Commands: screen, tap TEXT|#TAG|@Class, field N TEXT, type TEXT, alert BUTTON, back, tab N,\n"
-    "page N, pull, more, wait S, notice t=N, quit\n";
+    "Commands: screen, tap TEXT|#TAG|@Class|~PICTURE, hold TARGET, swipe TARGET, field N TEXT, type TEXT,\n"
+    "return, alert BUTTON, back, tab N, page N, pull, more, wait S, notice t=N, scan TEXT, quit\n";
 
 }  // namespace
 
@@ -67,10 +65,8 @@ int main(int argc, char** argv) {
     settings.set("ClubHostURL", demo->baseURL() + "club/");
     settings.set("PictureHostURL", demo->rootURL());
     settings.set("ExpertHostURL", demo->rootURL() + "expert/");
-    DemoUploads::install(*demo);
-    DemoHospitals::install(*demo);
-    if (!DemoAccounts::install(*demo, *services::im::LoopbackHub::shared()))
-      std::cerr << "doctor-app: the demo doctor cannot log in\n";
+    if (!Demo::install(*demo, services::im::LoopbackHub::shared(), base::paths::home()))
+      std::cerr << "doctor-app: the demo doctors cannot log in\n";
   }
 
   std::ifstream file;

@@ -87,16 +87,7 @@ bool AppHarness::longPress(const std::shared_ptr<ui::View>& view, double seconds
 
 bool AppHarness::swipe(const std::shared_ptr<ui::View>& view, ui::SwipeGestureRecognizer::Direction direction) {
   if (!view) return record(automation::Outcome::failure("nothing to swipe"));
-  ui::Point from = view->convertPointTo(view->bounds().center(), nullptr);
-  ui::Point to = from;
-  double distance = 2 * ui::SwipeGestureRecognizer::kMinimumDistance;
-  switch (direction) {
-    case ui::SwipeGestureRecognizer::Right: to.x += distance; break;
-    case ui::SwipeGestureRecognizer::Left: to.x -= distance; break;
-    case ui::SwipeGestureRecognizer::Up: to.y -= distance; break;
-    case ui::SwipeGestureRecognizer::Down: to.y += distance; break;
-  }
-  return record(automation::drag(from, to, 4, 0.1));
+  return record(automation::swipe(view, direction));
 }
 
 bool AppHarness::type(const std::string& text) { return record(automation::type(text)); }
@@ -126,6 +117,12 @@ std::vector<std::shared_ptr<ui::AlertView>> AppHarness::alerts() const {
 
 std::vector<std::shared_ptr<ui::ActionSheet>> AppHarness::sheets() const {
   return ui::Application::shared().standingSheets();
+}
+
+std::vector<std::string> AppHarness::briefMessages() const {
+  std::vector<std::string> texts;
+  for (const auto& message : ui::Application::shared().briefMessages()) texts.push_back(message.text);
+  return texts;
 }
 
 std::string AppHarness::dump() const { return ui::Inspector::dump(); }

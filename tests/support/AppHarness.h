@@ -80,6 +80,9 @@ class AppHarness {
   std::shared_ptr<ui::ViewController> topViewController() const;
   std::vector<std::shared_ptr<ui::AlertView>> alerts() const;
   std::vector<std::shared_ptr<ui::ActionSheet>> sheets() const;
+  // The texts of the brief messages shown so far (hints, success and failure notes),
+  // oldest first, those already closed included.
+  std::vector<std::string> briefMessages() const;
   std::string dump() const;
 
   // Runs the main loop until `condition` holds (real time); false on time-out.

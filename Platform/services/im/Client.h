@@ -36,6 +36,12 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   using Done = std::function<void(std::optional<Error>)>;
   using Progress = std::function<void(double)>;
   using MessageDone = std::function<void(const MessagePtr&, std::optional<Error>)>;
+  // A row of a conversation list: the conversation, its badge and its latest message (null when it has none).
+  struct ConversationSummary {
+    ConversationPtr conversation;
+    std::size_t unreadCount = 0;
+    MessagePtr latestMessage;
+  };
 
   // The application's client, on the shared loopback hub unless another was installed.
   static std::shared_ptr<Client> shared();
@@ -62,10 +68,16 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   void applicationDidRegisterForRemoteNotifications(const std::string& deviceToken);
   void applicationDidFailToRegisterForRemoteNotifications(const std::string& error);
 
-  // Session. The log-in information holds "username".
+  // Session. The log-in information holds "username". Logging in again as the account
+  // already signed in (or signing in automatically) checks the password anew and keeps the
+  // session; another account must log off first.
   void asyncLogin(const std::string& username, const std::string& password,
                   std::function<void(base::Value loginInfo, std::optional<Error>)> completion);
   void asyncLogoff(bool unbindDeviceToken, Done completion);
+  // Ends the session without waiting for the service and forgets the remembered account,
+  // so the next launch logs nobody in: for an application that has lost its own records
+  // of who is signed in. Called before launching, no service is asked at all.
+  void signOutLocally();
   bool isLoggedIn() const;
   // The log-in information ({"username": ...}) of the signed-in account; null when nobody is.
   base::Value loginInfo() const;
@@ -83,6 +95,9 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   // Conversations of the signed-in account, from its store.
   ConversationPtr conversationForChatter(const std::string& chatter, bool isGroup);
   std::vector<ConversationPtr> conversations();
+  // The same conversations, in the same order, each with its unread count and latest
+  // message, read in one query: what a conversation list refreshes from.
+  std::vector<ConversationSummary> conversationSummaries();
   std::size_t totalUnreadMessagesCount();
   // Drops conversations from the list, their messages too when asked; the conversation-list
   // event follows when `notifyConversationList` is set.
@@ -155,6 +170,8 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   bool saveMessage(const MessagePtr& message);
 
   void receiveMessage(const MessageRecord& wire);
+  void uploadPushOptions(const std::shared_ptr<Store>& store, const PushOptions& options,
+                         std::vector<std::string> ignored, Done completion);
   void updateBuddy(const std::string& username, std::optional<Buddy> buddy);
   void updateGroup(const Group& group, bool remove);
 
@@ -167,7 +184,9 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   std::string username_;  // of the open store: set from log-in (or automatic log-in) to log-off
   std::string password_;  // of the session, in memory only, to remember it when asked later
   bool loggedIn_ = false;
-  bool loggingIn_ = false;
+  int loginsInFlight_ = 0;
+  // Counts closed sessions, so a log-in answered after its session was closed changes nothing.
+  std::uint64_t sessionGeneration_ = 0;
   bool autoLogin_ = false;
   bool autoFetchBuddies_ = false;
   std::shared_ptr<Store> store_;

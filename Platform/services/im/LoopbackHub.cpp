@@ -1,15 +1,12 @@
 #include "services/im/LoopbackHub.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <utility>
 
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/PasswordHash.h"
 #include "base/RunLoop.h"
 #include "base/Settings.h"
 #include "services/im/LoopbackConnection.h"
@@ -18,10 +15,6 @@ namespace services::im {
 
 namespace {
 
-constexpr int kHashIterations = 4096;
-constexpr std::size_t kSaltBytes = 16;
-constexpr std::size_t kHashBytes = 32;
-
 std::mutex sharedMutex;
 std::shared_ptr<LoopbackHub>& sharedHub() {
   static std::shared_ptr<LoopbackHub> hub;
@@ -29,29 +22,6 @@ std::shared_ptr<LoopbackHub>& sharedHub() {
 }
 
 Error makeError(Error::Code code, std::string description) { return Error{code, std::move(description)}; }
-
-std::string newSalt() {
-  std::string salt(kSaltBytes, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), static_cast<int>(salt.size())) != 1) return {};
-  return salt;
-}
-
-std::string hashPassword(const std::string& password, const std::string& salt) {
-  std::string hash(kHashBytes, '\0');
-  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                        reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-                        kHashIterations, EVP_sha256(), static_cast<int>(hash.size()),
-                        reinterpret_cast<unsigned char*>(hash.data())) != 1) {
-    return {};
-  }
-  return hash;
-}
-
-bool passwordMatches(const std::string& password, const std::string& salt, const std::string& expected) {
-  auto hash = hashPassword(password, salt);
-  return !hash.empty() && hash.size() == expected.size() &&
-         CRYPTO_memcmp(hash.data(), expected.data(), hash.size()) == 0;
-}
 
 ServerEvent eventOf(ServerEvent::Kind kind, std::string username = {}, std::string text = {}) {
   ServerEvent event;
@@ -86,14 +56,11 @@ std::shared_ptr<Transport> LoopbackHub::connect() {
 std::optional<Error> LoopbackHub::createAccount(const std::string& username, const std::string& password) {
   if (username.empty()) return makeError(Error::Code::InvalidUsername, "an account needs a user name");
   if (password.empty()) return makeError(Error::Code::InvalidPassword, "an account needs a password");
-  auto salt = newSalt();
-  auto hash = hashPassword(password, salt);
-  if (salt.empty() || hash.empty()) return makeError(Error::Code::ServiceUnavailable, "no password hash");
+  auto hash = base::PasswordHash::of(password);
+  if (!hash) return makeError(Error::Code::ServiceUnavailable, "no password hash");
   std::lock_guard lock(mutex_);
   if (accounts_.count(username)) return makeError(Error::Code::InvalidUsername, "the account exists: " + username);
-  auto& account = accounts_[username];
-  account.salt = std::move(salt);
-  account.passwordHash = std::move(hash);
+  accounts_[username].password = std::move(*hash);
   return std::nullopt;
 }
 
@@ -232,7 +199,7 @@ void LoopbackHub::login(const std::shared_ptr<LoopbackConnection>& connection, c
   }
   std::lock_guard lock(mutex_);
   auto& account = accounts_[username];
-  if (!passwordMatches(password, account.salt, account.passwordHash)) {
+  if (!account.password.matches(password)) {
     return answer(makeError(Error::Code::AuthenticationFailed, "wrong user name or password"));
   }
   if (!connection->username_.empty() && connection->username_ != username) {
@@ -297,10 +264,17 @@ std::optional<Error> LoopbackHub::send(LoopbackConnection& connection, MessageRe
     }
     return std::nullopt;
   }
+  return route(std::move(message));
+}
+
+std::optional<Error> LoopbackHub::route(MessageRecord message) {
   auto receiver = accounts_.find(message.to);
   if (receiver == accounts_.end()) return makeError(Error::Code::UserNotFound, "no user " + message.to);
   if (receiver->second.blocked.count(message.from)) {
     return makeError(Error::Code::Blocked, message.to + " takes no messages from us");
+  }
+  if (auto handler = handlers_.find(message.to); handler != handlers_.end()) {
+    base::RunLoop::main().post([handler = handler->second, message] { handler(message); });
   }
   ServerEvent event;
   event.message = std::move(message);
@@ -308,19 +282,64 @@ std::optional<Error> LoopbackHub::send(LoopbackConnection& connection, MessageRe
   return std::nullopt;
 }
 
+std::optional<Error> LoopbackHub::deliverMessage(MessageRecord message) {
+  std::lock_guard lock(mutex_);
+  if (!accounts_.count(message.from)) return makeError(Error::Code::UserNotFound, "no user " + message.from);
+  if (message.isGroup) return makeError(Error::Code::InvalidBody, "only messages to a user are delivered this way");
+  if (message.bodies.empty()) return makeError(Error::Code::EmptyBody, "the message has no body");
+  if (message.messageId.empty()) message.messageId = MessageRecord::newMessageId();
+  for (auto& body : message.bodies) {
+    if (!body.hasAttachment()) continue;
+    if (body.remotePath.empty() && !body.localPath.empty()) {
+      body.remotePath = keepFile(body.localPath);
+      if (body.remotePath.empty()) return makeError(Error::Code::AttachmentNotFound, "cannot read " + body.localPath);
+    }
+    if (body.hasThumbnail() && body.thumbnailRemotePath.empty()) {
+      const bool ownThumbnail = body.thumbnailLocalPath.empty() || body.thumbnailLocalPath == body.localPath;
+      body.thumbnailRemotePath = ownThumbnail ? body.remotePath : keepFile(body.thumbnailLocalPath);
+      if (body.thumbnailRemotePath.empty())
+        return makeError(Error::Code::AttachmentNotFound, "cannot read " + body.thumbnailLocalPath);
+    }
+  }
+  return route(message.forWire());
+}
+
+void LoopbackHub::setMessageHandler(const std::string& username, MessageHandler handler) {
+  std::lock_guard lock(mutex_);
+  if (handler) {
+    handlers_[username] = std::move(handler);
+  } else {
+    handlers_.erase(username);
+  }
+}
+
+std::optional<Error> LoopbackHub::leaveBuddyRequest(const std::string& from, const std::string& to,
+                                                    const std::string& message) {
+  std::lock_guard lock(mutex_);
+  auto account = accounts_.find(from);
+  if (account == accounts_.end()) return makeError(Error::Code::UserNotFound, "no user " + from);
+  return request(account->second, from, to, message);
+}
+
 // MARK: - Files
 
 std::optional<Error> LoopbackHub::upload(LoopbackConnection& connection, const std::string& localPath,
                                          std::string* remotePath) {
-  auto bytes = base::files::read(localPath);
   std::lock_guard lock(mutex_);
   std::optional<Error> error;
   if (!sessionAccount(connection, &error)) return error;
-  if (!bytes) return makeError(Error::Code::AttachmentNotFound, "cannot read " + localPath);
-  auto extension = std::filesystem::path(localPath).extension().string();
-  *remotePath = "loopback-im:/files/" + std::to_string(nextFile_++) + extension;
-  files_[*remotePath] = std::move(*bytes);
+  *remotePath = keepFile(localPath);
+  if (remotePath->empty()) return makeError(Error::Code::AttachmentNotFound, "cannot read " + localPath);
   return std::nullopt;
+}
+
+std::string LoopbackHub::keepFile(const std::string& localPath) {
+  auto bytes = base::files::read(localPath);
+  if (!bytes) return {};
+  auto extension = std::filesystem::path(localPath).extension().string();
+  std::string remotePath = "loopback-im:/files/" + std::to_string(nextFile_++) + extension;
+  files_[remotePath] = std::move(*bytes);
+  return remotePath;
 }
 
 std::optional<Error> LoopbackHub::download(LoopbackConnection& connection, const std::string& remotePath,
@@ -364,10 +383,14 @@ std::optional<Error> LoopbackHub::addBuddy(LoopbackConnection& connection, const
   std::optional<Error> error;
   auto* account = sessionAccount(connection, &error);
   if (!account) return error;
-  const auto& me = connection.username_;
+  return request(*account, connection.username_, username, message);
+}
+
+std::optional<Error> LoopbackHub::request(Account& account, const std::string& me, const std::string& username,
+                                          const std::string& message) {
   auto other = accounts_.find(username);
   if (other == accounts_.end() || username == me) return makeError(Error::Code::UserNotFound, "no user " + username);
-  if (account->buddies.count(username)) return makeError(Error::Code::AlreadyBuddy, username + " is a buddy already");
+  if (account.buddies.count(username)) return makeError(Error::Code::AlreadyBuddy, username + " is a buddy already");
   if (other->second.blocked.count(me)) return makeError(Error::Code::Blocked, username + " takes no requests from us");
   other->second.requests[me] = message;
   deliver(username, eventOf(ServerEvent::Kind::BuddyRequest, me, message));

@@ -2,8 +2,9 @@
 // The IM service, in-process: accounts with salted password hashes, buddies and pending
 // requests, groups, routing to the clients logged in, delivery at log-in of what waited,
 // and the files of attachments. Clients reach it through connect(); the demo set-up and
-// tests fill it with accounts, buddies and groups. Safe to call from any thread; answers
-// and events go out on the main run loop.
+// tests fill it with accounts, buddies and groups, and act for the accounts no client
+// drives (messages and buddy requests from them, answers to what they are sent). Safe to
+// call from any thread; answers and events go out on the main run loop.
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/PasswordHash.h"
 #include "services/im/Buddy.h"
 #include "services/im/Error.h"
 #include "services/im/Group.h"
@@ -46,6 +48,19 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   std::optional<Error> setGroupSubject(const std::string& groupId, const std::string& subject);
   std::optional<Error> removeGroupMember(const std::string& groupId, const std::string& username);
 
+  // What other accounts do, for the demo and tests. Each needs the accounts it names.
+  // A message from `message.from` to `message.to` (a user), as if sent by that account:
+  // its id, time, bodies and extension are kept, and each attachment or thumbnail given by
+  // a local file is kept on the service for the receiver to fetch. Delivered now, or at the
+  // receiver's next log-in.
+  std::optional<Error> deliverMessage(MessageRecord message);
+  // Tells `handler`, on the main run loop, of every message sent to `username` from then
+  // on (a demo patient who answers); an empty handler stops it.
+  using MessageHandler = std::function<void(const MessageRecord& message)>;
+  void setMessageHandler(const std::string& username, MessageHandler handler);
+  // A buddy request from `from` to `to` with its message, as addBuddy from `from` makes it.
+  std::optional<Error> leaveBuddyRequest(const std::string& from, const std::string& to, const std::string& message);
+
   // What the service holds of an account.
   bool isLoggedIn(const std::string& username) const;
   std::string deviceToken(const std::string& username) const;
@@ -56,8 +71,7 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   friend class LoopbackConnection;
 
   struct Account {
-    std::string salt;
-    std::string passwordHash;
+    base::PasswordHash password;
     std::set<std::string> buddies;
     std::map<std::string, std::string> requests;  // from whom, with what message
     std::set<std::string> blocked;
@@ -95,6 +109,15 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
 
   // The account of a connection's session, or why there is none. Called with the lock held.
   Account* sessionAccount(LoopbackConnection& connection, std::optional<Error>* error);
+  // A one-to-one message from an account to another, checked and handed on. Called with
+  // the lock held.
+  std::optional<Error> route(MessageRecord message);
+  // A buddy request from one account to another. Called with the lock held.
+  std::optional<Error> request(Account& account, const std::string& me, const std::string& username,
+                               const std::string& message);
+  // Keeps the file's bytes on the service; its remote path, or "" when it cannot be read.
+  // Called with the lock held.
+  std::string keepFile(const std::string& localPath);
   // Hands an event to the account's client now, or keeps it for its next log-in.
   void deliver(const std::string& username, ServerEvent event);
 
@@ -102,6 +125,7 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   std::map<std::string, Account> accounts_;
   std::map<std::string, Group> groups_;
   std::map<std::string, std::string> files_;  // remote path -> bytes
+  std::map<std::string, MessageHandler> handlers_;  // by the account told
   std::uint64_t nextGroup_ = 1;
   std::uint64_t nextFile_ = 1;
 };

@@ -1,5 +1,6 @@
 #include "services/im/Store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -38,6 +39,25 @@ CREATE TABLE IF NOT EXISTS messages (
 );
 CREATE INDEX IF NOT EXISTS messages_by_time ON messages (chatter, timestamp);
 CREATE INDEX IF NOT EXISTS unread_messages ON messages (chatter) WHERE is_read = 0;
+CREATE TABLE IF NOT EXISTS unread_counts (
+  chatter TEXT PRIMARY KEY,
+  n INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS unread_on_insert AFTER INSERT ON messages WHEN new.is_read = 0 BEGIN
+  INSERT INTO unread_counts (chatter, n) VALUES (new.chatter, 1)
+    ON CONFLICT (chatter) DO UPDATE SET n = n + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS unread_on_delete AFTER DELETE ON messages WHEN old.is_read = 0 BEGIN
+  UPDATE unread_counts SET n = n - 1 WHERE chatter = old.chatter;
+  DELETE FROM unread_counts WHERE chatter = old.chatter AND n <= 0;
+END;
+CREATE TRIGGER IF NOT EXISTS unread_on_update AFTER UPDATE OF is_read, chatter ON messages
+  WHEN old.is_read = 0 OR new.is_read = 0 BEGIN
+  UPDATE unread_counts SET n = n - 1 WHERE old.is_read = 0 AND chatter = old.chatter;
+  DELETE FROM unread_counts WHERE old.is_read = 0 AND chatter = old.chatter AND n <= 0;
+  INSERT INTO unread_counts (chatter, n) SELECT new.chatter, 1 WHERE new.is_read = 0
+    ON CONFLICT (chatter) DO UPDATE SET n = n + 1;
+END;
 CREATE TABLE IF NOT EXISTS push_options (
   id INTEGER PRIMARY KEY CHECK (id = 1),
   nickname TEXT NOT NULL,
@@ -111,6 +131,15 @@ std::vector<std::string> stringList(const base::Value& v) {
   return out;
 }
 
+// The schema, and the unread counts of a store written before they were kept.
+bool prepare(db::Database& database) {
+  const bool countsKept = database.hasTable("unread_counts");
+  if (!database.execute(kSchema)) return false;
+  return countsKept || database.execute(
+                           "INSERT INTO unread_counts (chatter, n) "
+                           "SELECT chatter, count(*) FROM messages WHERE is_read = 0 GROUP BY chatter");
+}
+
 }  // namespace
 
 std::filesystem::path Store::folderFor(const std::string& username) {
@@ -119,7 +148,7 @@ std::filesystem::path Store::folderFor(const std::string& username) {
 
 std::shared_ptr<db::Database> Store::openDatabase(const std::filesystem::path& path) {
   auto database = db::Database::openAtPath(path);
-  if (database && database->execute(kSchema)) return database;
+  if (database && prepare(*database)) return database;
   database.reset();
   // An unreadable store must not lock the user out of chatting: keep the old file for
   // inspection and start afresh.
@@ -136,7 +165,7 @@ std::shared_ptr<db::Database> Store::openDatabase(const std::filesystem::path& p
   base::logError() << "im: the message store " << path.string() << " is corrupt; moved aside to "
                    << aside.filename().string() << " and started anew";
   database = db::Database::openAtPath(path);
-  if (database && database->execute(kSchema)) return database;
+  if (database && prepare(*database)) return database;
   return nullptr;
 }
 
@@ -149,7 +178,8 @@ std::shared_ptr<Store> Store::open(const std::string& username) {
   }
   auto database = openDatabase(folder / kDatabaseName);
   if (!database) return nullptr;
-  database->execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+  // Reads map the file rather than copy its pages: a conversation list touches a page per row.
+  database->execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 268435456;");
   return std::shared_ptr<Store>(new Store(username, std::move(folder), std::move(database)));
 }
 
@@ -165,6 +195,33 @@ std::vector<Store::ConversationRow> Store::conversations() {
   std::vector<ConversationRow> out;
   auto rows = db_->query("SELECT chatter, is_group FROM conversations ORDER BY rowid");
   while (rows.next()) out.push_back({rows.text("chatter"), rows.integer("is_group") != 0});
+  return out;
+}
+
+std::vector<Store::ConversationSummaryRow> Store::conversationSummaries() {
+  std::lock_guard lock(mutex_);
+  std::vector<ConversationSummaryRow> out;
+  // The latest message by rowid through the (chatter, timestamp) index, the badge from
+  // the counts the triggers keep: two index look-ups a conversation, whatever its size.
+  auto rows = db_->query(
+      std::string("SELECT c.chatter AS conversation, c.is_group AS conversation_is_group, "
+                  "coalesce(u.n, 0) AS unread, ") +
+      "m.id AS id, m.chatter AS chatter, m.sender AS sender, m.receiver AS receiver, m.timestamp AS timestamp, "
+      "m.is_group AS is_group, m.group_sender AS group_sender, m.is_read AS is_read, m.is_played AS is_played, "
+      "m.delivery AS delivery, m.bodies AS bodies, m.ext AS ext "
+      "FROM conversations c "
+      "LEFT JOIN unread_counts u ON u.chatter = c.chatter "
+      "LEFT JOIN messages m ON m.rowid = (SELECT l.rowid FROM messages l WHERE l.chatter = c.chatter "
+      "ORDER BY l.timestamp DESC, l.rowid DESC LIMIT 1) "
+      "ORDER BY c.chatter");
+  while (rows.next()) {
+    ConversationSummaryRow row;
+    row.chatter = rows.text("conversation");
+    row.isGroup = rows.integer("conversation_is_group") != 0;
+    row.unreadCount = static_cast<std::size_t>(std::max<std::int64_t>(0, rows.integer("unread")));
+    if (!rows.isNull("id")) row.latestMessage = recordFrom(rows);
+    out.push_back(std::move(row));
+  }
   return out;
 }
 
@@ -281,8 +338,8 @@ std::size_t Store::totalUnreadCount() {
   // Only conversations still listed count: a removed conversation keeps its messages
   // but shows no badge.
   auto rows = db_->query(
-      "SELECT count(*) AS n FROM messages WHERE is_read = 0 AND chatter IN (SELECT chatter FROM conversations)");
-  return rows.next() ? static_cast<std::size_t>(rows.integer("n")) : 0;
+      "SELECT coalesce(sum(n), 0) AS n FROM unread_counts WHERE chatter IN (SELECT chatter FROM conversations)");
+  return rows.next() ? static_cast<std::size_t>(std::max<std::int64_t>(0, rows.integer("n"))) : 0;
 }
 
 std::size_t Store::markAllRead(const std::string& chatter, bool read) {

@@ -26,6 +26,13 @@ class Store {
     std::string chatter;
     bool isGroup = false;
   };
+  // What a conversation list shows of one conversation.
+  struct ConversationSummaryRow {
+    std::string chatter;
+    bool isGroup = false;
+    std::size_t unreadCount = 0;
+    std::optional<MessageRecord> latestMessage;
+  };
 
   // Opens (or makes) the store of `username`. A file that is not a usable database is
   // moved aside, logged, and a new one made. Null for an empty user name or when no
@@ -40,6 +47,8 @@ class Store {
   std::filesystem::path attachmentPath(const std::string& messageId, const std::string& name) const;
 
   std::vector<ConversationRow> conversations();
+  // Every conversation with its unread count and latest message, in one query, ordered by chatter.
+  std::vector<ConversationSummaryRow> conversationSummaries();
   bool addConversation(const std::string& chatter, bool isGroup);
   bool removeConversation(const std::string& chatter);
 

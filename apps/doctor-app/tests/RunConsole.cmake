@@ -3,6 +3,16 @@
 # number in CASE.status.
 # A case run with -DDEMO=ON talks to the embedded demo server instead of an unreachable
 # API server.
+#
+# Every run sees the same world, whatever the machine and the day: the time zone
+# Asia/Shanghai, the clock starting at 2025-03-14 09:30 and running on, and a Wi-Fi
+# network. A warning of a missing picture fails the case, so a picture name without its
+# resource is caught here.
+#
+# A line "# relaunch" in the script ends one run of the application and starts another on
+# the same home, as a user quitting and starting it again would; the transcript then holds
+# a line "=== relaunch" between the runs. A relaunch must print nothing on standard error.
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${HOME})
 file(MAKE_DIRECTORY ${HOME})
 set(settings ${CMAKE_CURRENT_LIST_DIR}/settings.json)
@@ -10,15 +20,63 @@ if(EXISTS ${CASE}-settings.json)
   set(settings ${CASE}-settings.json)
 endif()
 set(ENV{DOCTOR_APP_SETTINGS} ${settings})
+set(ENV{TZ} Asia/Shanghai)
+set(ENV{DOCTOR_APP_NOW} "2025-03-14 09:30")
+set(ENV{DOCTOR_APP_NETWORK} wifi)
+unset(ENV{DOCTOR_APP_LOG})
 set(api_base --api-base http://127.0.0.1:9/)
 if(DEMO)
   set(api_base)
 endif()
-execute_process(
-  COMMAND ${PROGRAM} --script ${CASE}.script --home ${HOME} ${api_base}
-  OUTPUT_VARIABLE output
-  RESULT_VARIABLE status
-  TIMEOUT 50)
+
+# The script's runs, split at the "# relaunch" lines (read whole, so that no character of
+# a command line is taken for list syntax).
+file(READ ${CASE}.script text)
+set(runs 0)
+while(TRUE)
+  math(EXPR runs "${runs} + 1")
+  string(FIND "${text}" "\n# relaunch" at)
+  if(at EQUAL -1)
+    set(run_${runs} "${text}")
+    break()
+  endif()
+  math(EXPR cut "${at} + 1")
+  string(SUBSTRING "${text}" 0 ${cut} run_${runs})
+  string(SUBSTRING "${text}" ${cut} -1 rest)
+  string(FIND "${rest}" "\n" end_of_marker)
+  set(text "")
+  if(NOT end_of_marker EQUAL -1)
+    math(EXPR end_of_marker "${end_of_marker} + 1")
+    string(SUBSTRING "${rest}" ${end_of_marker} -1 text)
+  endif()
+endwhile()
+
+set(output "")
+set(status 0)
+foreach(run RANGE 1 ${runs})
+  set(script ${HOME}-run${run}.script)
+  file(WRITE ${script} "${run_${run}}")
+  execute_process(
+    COMMAND ${PROGRAM} --script ${script} --home ${HOME} ${api_base}
+    OUTPUT_VARIABLE run_output
+    ERROR_VARIABLE run_errors
+    RESULT_VARIABLE status
+    TIMEOUT 50)
+  if(run GREATER 1)
+    string(APPEND output "=== relaunch\n")
+  endif()
+  string(APPEND output "${run_output}")
+  if(run_errors MATCHES "no picture named")
+    message(FATAL_ERROR "a picture is missing:\n${run_errors}")
+  endif()
+  if(run GREATER 1 AND NOT run_errors STREQUAL "")
+    message(FATAL_ERROR "the relaunch printed on standard error:\n${run_errors}")
+  endif()
+  if(NOT status EQUAL 0)
+    break()
+  endif()
+endforeach()
+
 file(READ ${CASE}.out expected)
 file(READ ${CASE}.status expected_status)
 string(STRIP "${expected_status}" expected_status)

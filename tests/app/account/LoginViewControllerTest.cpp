@@ -22,6 +22,7 @@
 #include "services/Analytics.h"
 #include "services/Push.h"
 #include "support/DemoKey.h"
+#include "support/ManualClockScope.h"
 #include "ui/Application.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -268,17 +269,65 @@ TEST_F(LoginTest, BadRepliesShowTheFailureTextAndLeaveTheScreenUsable) {
 }
 
 TEST_F(LoginTest, AServerThatNeverAnswersEndsInTheFailureTextAfterTheTimeOut) {
+  testing_support::ManualClockScope clock;
   FakeReply held = FakeReply::json({{"code", 0}, {"data", doctorData()}});
   held.delay = ApiOperationManager::kTimeout + 30;
   server.on(kLoginRoute, held);
   auto login = openLogin();
   fill("13800000000", "demo1234");
   ASSERT_TRUE(harness->tap("登录"));
-  ASSERT_TRUE(harness->runUntil([&] { return !harness->alerts().empty(); }, ApiOperationManager::kTimeout + 10));
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kLoginRoute).size() == 1; }));
+  clock.advance(ApiOperationManager::kTimeout - 1);
+  base::RunLoop::main().runPending();
+  EXPECT_TRUE(harness->alerts().empty()) << "still waiting for the reply";
+
+  clock.advance(1);
+  ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "网络连接失败"}));
+  clock.advance(1);  // the overlay's fade
   EXPECT_TRUE(loadingGone(login));
   EXPECT_FALSE(shellIsRoot());
   EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty());
+}
+
+TEST_F(LoginTest, AReplyTrickledAByteASecondEndsInTheFailureTextAtTheTimeOut) {
+  testing_support::ManualClockScope clock;
+  FakeReply trickle = FakeReply::json({{"code", 0}, {"data", doctorData()}});
+  trickle.contentType = "application/json; charset=utf-8";
+  trickle.dripInterval = 1;
+  server.on(kLoginRoute, trickle);
+  auto login = openLogin();
+  fill("13800000000", "demo1234");
+  ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kLoginRoute).size() == 1; }));
+
+  clock.advance(ApiOperationManager::kTimeout - 1);
+  base::RunLoop::main().runPending();
+  EXPECT_TRUE(harness->alerts().empty());
+  EXPECT_FALSE(ui::ProgressHUD::allHUDsForView(login->view()).empty()) << "still waiting for the reply";
+
+  clock.advance(1);
+  ASSERT_TRUE(waitForAlert());
+  EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "网络连接失败"}));
+  clock.advance(1);  // the overlay's fade
+  EXPECT_TRUE(ui::ProgressHUD::allHUDsForView(login->view()).empty());
+  ASSERT_TRUE(harness->pressAlertButton("确定"));
+  EXPECT_TRUE(harness->fillField(1, "demo1234")) << "the screen takes touches again: " << harness->lastError();
+  EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty());
+  EXPECT_FALSE(shellIsRoot());
+}
+
+TEST_F(LoginTest, ARefusalOfMegabytesShowsItsMessageCut) {
+  const std::string huge = "密码错误" + std::string(12 * 1024 * 1024, '!');
+  answerLogin({{"code", 1}, {"msg", huge}});
+  openLogin();
+  fill("13800000000", "demo1234");
+  ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
+  ASSERT_TRUE(waitForAlert());
+  const std::string shown = alert()->second;
+  EXPECT_TRUE(shown.starts_with("密码错误!!!"));
+  EXPECT_TRUE(shown.ends_with("…"));
+  EXPECT_EQ(base::text::utf16Length(shown), 500u);
 }
 
 TEST_F(LoginTest, APasswordTooLongForOneBlockIsRefusedOnTheScreen) {

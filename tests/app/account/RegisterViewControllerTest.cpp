@@ -82,7 +82,7 @@ TEST_F(AccountTest, RegistrationChecksPhonePasswordAndCodeInOrderBeforeSending) 
     SCOPED_TRACE("phone '" + c.phone + "' password '" + c.password + "' code '" + c.code + "'");
     const auto before = server.requestsTo(kRegisterRoute).size();
     fillRegister(*harness, c.phone, c.code, c.password);
-    ASSERT_TRUE(harness->tap("注册账号")) << harness->lastError();
+    ASSERT_TRUE(harness->tap("注册")) << harness->lastError();
     if (c.shown.empty()) {
       ASSERT_TRUE(waitForRequests(kRegisterRoute, before + 1));
       ASSERT_TRUE(waitForAlert());
@@ -264,7 +264,7 @@ TEST_F(RegistrationFlowTest, ANewDoctorOrStudentIsRegisteredLoggedInAndLandsOnTh
     EXPECT_EQ(screen->title(), "注册");
     EXPECT_TRUE(harness->textField(2)->isSecureTextEntry());
     fillRegister(*harness, "13912345678", "123456", "newPass99");
-    ASSERT_TRUE(harness->tap("注册账号"));
+    ASSERT_TRUE(harness->tap("注册"));
     EXPECT_EQ(ui::ProgressHUD::allHUDsForView(screen->view()).size(), 1u);
     ASSERT_TRUE(harness->runUntil([&] { return profileAtRoot() != nullptr; }));
 
@@ -318,7 +318,7 @@ TEST_F(RegistrationFlowTest, ANewDoctorOrStudentIsRegisteredLoggedInAndLandsOnTh
 TEST_F(RegistrationFlowTest, LeavingTheProfileAfterRegistrationOpensTheTabShellOnMine) {
   auto screen = openRegistration("我是医生");
   fillRegister(*harness, "13912345678", "123456", "newPass99");
-  ASSERT_TRUE(harness->tap("注册账号"));
+  ASSERT_TRUE(harness->tap("注册"));
   ASSERT_TRUE(harness->runUntil([&] { return profileAtRoot() != nullptr; }));
   dismissAlert();
   ASSERT_TRUE(harness->back()) << harness->lastError();
@@ -347,7 +347,7 @@ TEST_F(RegistrationFlowTest, RefusalsAndFailuresKeepTheScreenWithTheFieldsAsType
     if (c.loginReply) answerLogin(*c.loginReply);
     const auto before = server.requestCount();
     fillRegister(*harness, "13912345678", "123456", "newPass99");
-    ASSERT_TRUE(harness->tap("注册账号"));
+    ASSERT_TRUE(harness->tap("注册"));
     ASSERT_TRUE(harness->runUntil([&] { return server.requestCount() > before; }));
     ASSERT_TRUE(overlayGone(screen));
     if (c.shown.empty()) {
@@ -369,7 +369,7 @@ TEST_F(RegistrationFlowTest, AnUnreachableServerAndAFailedImLogInAreReported) {
   data["huanxin_password"] = "wrong";
   answerLogin({{"code", 0}, {"data", data}});
   fillRegister(*harness, "13912345678", "123456", "newPass99");
-  ASSERT_TRUE(harness->tap("注册账号"));
+  ASSERT_TRUE(harness->tap("注册"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alertMessage(), "登陆失败,请重新登陆");
   EXPECT_TRUE(overlayGone(screen));
@@ -378,7 +378,7 @@ TEST_F(RegistrationFlowTest, AnUnreachableServerAndAFailedImLogInAreReported) {
   dismissAlert();
 
   server.stop();
-  ASSERT_TRUE(harness->tap("注册账号"));
+  ASSERT_TRUE(harness->tap("注册"));
   ASSERT_TRUE(waitForAlert());
   EXPECT_EQ(alertMessage(), "网络连接异常");
   EXPECT_TRUE(overlayGone(screen));
@@ -408,7 +408,7 @@ TEST_F(AccountTest, TheIdentityChoiceKeepsItsLastSelectionAndPushesANewScreenEac
   // The new registration registers a doctor.
   ASSERT_TRUE(harness->runUntil([&] { return harness->fillField(0, "13912345678"); }));
   fillRegister(*harness, "13912345678", "123456", "newPass99");
-  ASSERT_TRUE(harness->runUntil([&] { return harness->tap("注册账号"); })) << harness->lastError();
+  ASSERT_TRUE(harness->runUntil([&] { return harness->tap("注册"); })) << harness->lastError();
   ASSERT_TRUE(waitForRequests(kRegisterRoute, 1));
   EXPECT_EQ(server.requestsTo(kRegisterRoute).back().param("iden"), "2");
 }

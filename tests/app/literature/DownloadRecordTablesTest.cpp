@@ -8,6 +8,7 @@
 #include "Literature/DataBase.h"
 #include "Literature/RecordDownloader.h"
 #include "base/Files.h"
+#include "base/Log.h"
 #include "base/Paths.h"
 #include "db/Database.h"
 #include "db/Rows.h"
@@ -103,6 +104,17 @@ TEST_F(DownloadRecordTablesTest, LaterLaunchesKeepTheRecords) {
   ASSERT_TRUE(articles);
   EXPECT_EQ(rowCount(*articles, "articledownloadfile"), 1);
   EXPECT_EQ(DataBase::sharedDemoDB()->selectAllArticle(), std::vector<std::string>{"高血压"});
+}
+
+TEST_F(DownloadRecordTablesTest, ALaterLaunchFindsItsTablesAndLogsNothing) {
+  launch();
+  const auto level = base::logLevel();
+  base::setLogLevel(base::LogLevel::Warning);
+  testing::internal::CaptureStderr();
+  launch();
+  const std::string logged = testing::internal::GetCapturedStderr();
+  base::setLogLevel(level);
+  EXPECT_EQ(logged, "");
 }
 
 TEST_F(DownloadRecordTablesTest, AFileThatCannotBeOpenedGivesNoConnection) {

@@ -17,8 +17,11 @@
 #include "ProfileFixture.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Mine/IconCell.h"
+#include "net/HttpClient.h"
+#include "ui/Automation.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/ImageCodec.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
@@ -180,6 +183,41 @@ TEST_F(MineTest, CertifiedUsersAreToldSoAndThePointsRowOpensThePoints) {
   auto points = std::dynamic_pointer_cast<MySourceController>(top());
   ASSERT_TRUE(points);
   EXPECT_EQ(points->title(), "我的积分");
+}
+
+// The header's 70-point avatar: a photo from the server is decoded at the size it is shown,
+// and one whose header claims a gigapixel picture leaves the default avatar, not a crash.
+TEST_F(MineTest, TheAvatarIsDecodedAtItsShownSizeAndAHugeClaimKeepsTheDefault) {
+  ui::codec::Bitmap photo{4000, 3000, std::vector<std::uint8_t>(4000u * 3000u * 4u, 180)};
+  server.on("photo/large.jpg", FakeReply::text(ui::codec::encodeJpeg(photo, 80), "image/jpeg"));
+  std::string hostile = ui::codec::encodeJpeg({16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 90)}, 80);
+  const auto frame = hostile.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  const unsigned char claim[] = {0xF0, 0x01, 0x40, 0x00};  // 61441 high, 16384 wide
+  hostile.replace(frame + 5, 4, reinterpret_cast<const char*>(claim), 4);
+  server.on("photo/hostile.jpg", FakeReply::text(hostile, "image/jpeg"));
+
+  auto avatar = [] {
+    for (const auto& view : ui::automation::frontToBack())
+      if (auto image = std::dynamic_pointer_cast<ui::ImageView>(view); image && image->frame().size == ui::Size{70, 70})
+        return image;
+    return std::shared_ptr<ui::ImageView>();
+  };
+  signIn({{"isdoctor", 1}, {"isjob", "1"}, {"photo", server.url("photo/large.jpg")}});
+  open();
+  ASSERT_TRUE(avatar());
+  ASSERT_TRUE(settle([&] { return avatar()->image() && avatar()->image()->name().empty(); }));
+  EXPECT_EQ(avatar()->image()->pixelWidth(), 187) << "the smallest size that covers 140 × 140 pixels";
+  EXPECT_EQ(avatar()->image()->pixelHeight(), 140);
+
+  navigation->popToRootViewControllerAnimated(false);
+  harness.advance(1);
+  signIn({{"isdoctor", 1}, {"isjob", "1"}, {"photo", server.url("photo/hostile.jpg")}});
+  open();
+  ASSERT_TRUE(waitForRequests("photo/hostile.jpg", 1));
+  ASSERT_TRUE(settle([] { return net::HttpClient::shared().runningCount() == 0; }));
+  base::RunLoop::main().runPending();
+  EXPECT_EQ(avatar()->image()->name(), "icon_default");
 }
 
 }  // namespace

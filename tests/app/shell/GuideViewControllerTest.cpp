@@ -16,7 +16,10 @@
 #include "support/Sandbox.h"
 #include "ui/Automation.h"
 #include "ui/Button.h"
+#include "base/RunLoop.h"
 #include "ui/Image.h"
+#include "ui/ImageCodec.h"
+#include "ui/ImagePipeline.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/PageControl.h"
@@ -114,8 +117,10 @@ TEST_F(GuidePagesTest, FourPagesWithTheirTextsOnAPagingScrollView) {
     auto page = std::dynamic_pointer_cast<ui::ImageView>(pageView(number));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->frame(), ui::Rect((number - 1) * W, 0, W, H));
-    ASSERT_TRUE(page->image());
+    if (number > 1) swipeTo(number - 1);
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return page->image() != nullptr; }, base::seconds(5)));
     EXPECT_EQ(page->image()->name(), "welcome_" + std::to_string(number));
+    EXPECT_EQ(page->image()->size(), ui::Size(375, 667)) << "a picture of two pixels a point";
     EXPECT_FALSE(page->image()->isEmpty()) << "the background picture is a resource";
     auto title = labelWithText(page, texts[number - 1][0]);
     auto subtitle = labelWithText(page, texts[number - 1][1]);
@@ -124,6 +129,26 @@ TEST_F(GuidePagesTest, FourPagesWithTheirTextsOnAPagingScrollView) {
     EXPECT_EQ(subtitle->frame(), ui::Rect(30, 123, W - 30, 19));
     EXPECT_EQ(subtitle->textColor(), hex("#999999"));
   }
+}
+
+// Each background is a full-screen picture: only the first is decoded at launch (at once,
+// as the first screen needs it); the next is decoded off the main thread once a swipe
+// brings it into view, and arrives on the main run loop.
+TEST_F(GuidePagesTest, OnlyTheFirstPageIsDecodedAtLaunchAndEachOtherWhenItComesIntoView) {
+  show();
+  auto background = [&](int number) { return std::dynamic_pointer_cast<ui::ImageView>(pageView(number))->image(); };
+  ASSERT_TRUE(background(1));
+  EXPECT_EQ(background(1)->name(), "welcome_1");
+  for (int number = 2; number <= 4; ++number) EXPECT_FALSE(background(number)) << number;
+  EXPECT_EQ(ui::ImagePipeline::shared()->decodesInFlight(), 0u);
+
+  const auto onMainThread = ui::codec::mainThreadDecodes();
+  swipeTo(1);
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return background(2) != nullptr; }, base::seconds(5)));
+  EXPECT_EQ(background(2)->name(), "welcome_2");
+  EXPECT_EQ(ui::codec::mainThreadDecodes(), onMainThread) << "decoded off the main thread";
+  EXPECT_FALSE(background(3));
+  EXPECT_FALSE(background(4));
 }
 
 TEST_F(GuidePagesTest, LayoutFollowsNarrowAndShortScreens) {

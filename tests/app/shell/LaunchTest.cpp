@@ -92,8 +92,9 @@ class WatchedTransport : public im::Transport {
 using LaunchTest = ShellTest;
 
 TEST_F(LaunchTest, StepsRunInTheirOrder) {
-  // The IM account of an earlier session is remembered, so telling the IM service of the
-  // launch logs it in at once: the first moment to look at.
+  // The doctor and the IM account of an earlier session are remembered, so telling the IM
+  // service of the launch logs it in at once: the first moment to look at.
+  signInDoctor();
   signInIm("did_10086");
   client->setIsAutoLoginEnabled(true);
   int looks = 0;

@@ -177,6 +177,33 @@ TEST_F(BasicViewControllerTest, BackArrowPopsAndPageViewsGoUnderTheClassName) {
                                             "pageEnd SampleListViewController", "pageBegin SampleListViewController"}));
 }
 
+TEST_F(BasicViewControllerTest, AStacksRootHasNoBackArrowUnlessItPutsItsOwnLeftButton) {
+  // A tab's root: its view is loaded before it goes into its stack.
+  auto tabRoot = BasicViewController::create<SampleListViewController>();
+  tabRoot->view();
+  EXPECT_TRUE(tabRoot->navigationItem()->leftBarButtonItem()) << "outside a stack it has the arrow";
+  auto tabStack = ui::NavigationController::create(tabRoot);
+  EXPECT_FALSE(tabRoot->navigationItem()->leftBarButtonItem());
+
+  // A root whose view loads inside its stack, and a screen pushed above it.
+  auto root = BasicViewController::create<SampleListViewController>();
+  auto navigation = ui::NavigationController::create(root);
+  harness.host(navigation);
+  EXPECT_FALSE(root->navigationItem()->leftBarButtonItem());
+  EXPECT_EQ(harness.back(), false);
+  auto pushed = BasicViewController::create<SampleListViewController>();
+  navigation->pushViewController(pushed, false);
+  EXPECT_TRUE(pushed->navigationItem()->leftBarButtonItem());
+
+  // A root that puts a left button of its own keeps it.
+  auto own = BasicViewController::create<SampleListViewController>();
+  own->view();
+  auto close = ui::BarButtonItem::create("关闭");
+  own->navigationItem()->setLeftBarButtonItem(close);
+  auto ownStack = ui::NavigationController::create(own);
+  EXPECT_EQ(own->navigationItem()->leftBarButtonItem(), close);
+}
+
 TEST_F(BasicViewControllerTest, OlderSystemsKeepTheViewOutFromUnderTheBars) {
   for (auto [version, edges] : {std::pair{"7.0", unsigned{ui::RectEdgeNone}},
                                 {"7.1", unsigned{ui::RectEdgeAll}},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -307,9 +308,32 @@ TEST_F(KeyedArchiverTest, ArchiveThatCannotBeWrittenWhollyIsRefusedAndOldFileSta
   EXPECT_FALSE(KeyedArchiver::archiveRootObject(*loop, file));
   loop->self.reset();
 
-  EXPECT_FALSE(KeyedArchiver::archiveRootObject(*makeClinic(std::string("a\0b", 3), 1), file));
-  EXPECT_FALSE(KeyedArchiver::archiveRootObject(Value::object({{"n", ~std::uint64_t{0}}}), file));
+  EXPECT_FALSE(KeyedArchiver::archiveRootObject(*makeClinic("a\xFF" "b", 1), file)) << "a text that is no UTF-8";
+  EXPECT_FALSE(KeyedArchiver::archiveRootObject(Value::object({{"d", base::dateValue(base::Date(1e12))}}), file))
+      << "a date after 9999";
   EXPECT_EQ(base::files::read(file), before);
+}
+
+TEST_F(KeyedArchiverTest, TextsWithNulAndNumbersAndDatesOfTheWholeRangeRoundTrip) {
+  ASSERT_TRUE(KeyedArchiver::archiveRootObject(*makeClinic(std::string("a\0b", 3), -1), file));
+  auto clinic = KeyedArchiver::unarchiveObjectWithFile<Clinic>(file);
+  ASSERT_TRUE(clinic);
+  EXPECT_EQ(clinic->name, std::string("a\0b", 3));
+  EXPECT_EQ(clinic->beds, -1);
+
+  const Value reply = Value::object({{"max", ~std::uint64_t{0}},
+                                     {"min", std::numeric_limits<std::int64_t>::min()},
+                                     {"born", base::dateValue(base::Date(-2208988800.0))},
+                                     {"last second of 2000", base::dateValue(base::Date(978307199.5))}});
+  ASSERT_TRUE(KeyedArchiver::archiveRootObject(reply, file));
+  auto back = KeyedArchiver::unarchiveValueWithFile(file);
+  ASSERT_TRUE(back);
+  // Value's own equality takes 2^64 - 1 for -1: compare the numbers' types too.
+  EXPECT_TRUE(back->at("max").is_number_unsigned());
+  EXPECT_EQ(back->at("max").get<std::uint64_t>(), ~std::uint64_t{0});
+  EXPECT_EQ(back->at("min").get<std::int64_t>(), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(base::dateFromValue(back->at("born")), base::Date(-2208988800.0));
+  EXPECT_EQ(base::dateFromValue(back->at("last second of 2000")), base::Date(978307199.5));
 }
 
 }  // namespace

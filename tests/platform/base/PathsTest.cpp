@@ -168,7 +168,35 @@ TEST_F(PathsTest, AtomicWriteGivesExactlyThePermissionsAsked) {
   }
   auto path = sandbox.home() / "default";
   ASSERT_TRUE(files::writeAtomically(path, "bytes"));
-  EXPECT_EQ(mode(path), 0644u);
+  EXPECT_EQ(mode(path), 0600u) << "what the application writes is its owner's only";
+}
+
+TEST_F(PathsTest, TheHomeItsFoldersAndPrivateFilesAreTheOwnersOnlyWhateverTheUmask) {
+  for (mode_t mask : {mode_t(0), mode_t(022), mode_t(0277)}) {
+    SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+    const fs::path top = sandbox.home() / ("umask-" + std::to_string(mask));
+    const fs::path home = top / "share" / "doctor-app";
+    mode_t old = ::umask(mask);
+    paths::setHome(home);
+    const fs::path made[] = {paths::documents(), paths::preferences(), paths::caches(), paths::tmp()};
+    const bool created = files::createPrivateFile(paths::documents() / "Article.sqlite");
+    const bool again = files::createPrivateFile(paths::documents() / "Article.sqlite");
+    const bool nowhere = files::createPrivateFile(home / "missing" / "a.sqlite");
+    ::umask(old);
+    for (const auto& folder : {top, top / "share", home, home / "Library"}) EXPECT_EQ(mode(folder), 0700u) << folder;
+    for (const auto& folder : made) EXPECT_EQ(mode(folder), 0700u) << folder;
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(again) << "a file already there is kept";
+    EXPECT_FALSE(nowhere);
+    EXPECT_EQ(mode(paths::documents() / "Article.sqlite"), 0600u);
+    EXPECT_EQ(files::size(paths::documents() / "Article.sqlite"), 0u);
+  }
+  // A folder that was there keeps its rights: it may not be ours.
+  ASSERT_TRUE(files::createDirectories(sandbox.home() / "shared"));
+  fs::permissions(sandbox.home() / "shared", fs::perms(0755));
+  ASSERT_TRUE(files::createDirectories(sandbox.home() / "shared" / "inner"));
+  EXPECT_EQ(mode(sandbox.home() / "shared"), 0755u);
+  EXPECT_EQ(mode(sandbox.home() / "shared" / "inner"), 0700u);
 }
 
 TEST_F(PathsTest, ReadSizesAndFolderSize) {

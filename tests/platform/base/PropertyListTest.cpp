@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -9,6 +10,8 @@
 
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/Text.h"
+#include "base/UserDefaults.h"
 #include "support/Sandbox.h"
 
 using base::Bytes;
@@ -111,6 +114,8 @@ TEST_F(PropertyListTest, DatesAndDataAreTellApartFromEachOtherAndFromReplies) {
   for (const auto& item : reply) EXPECT_EQ(base::dateFromValue(item), std::nullopt);
 }
 
+Value date(double secondsSince1970) { return base::dateValue(base::Date(secondsSince1970)); }
+
 struct Refused {
   const char* name;
   Value tree;
@@ -122,10 +127,11 @@ TEST_F(PropertyListTest, TreeWithNoPropertyListFormIsRefusedAndOldFileStays) {
       {"null root", Value()},
       {"null in a dictionary", Value::object({{"a", 1}, {"b", nullptr}})},
       {"null deep in arrays", Value::array({Value::array({Value::object({{"x", Value::array({nullptr})}})})})},
-      {"unsigned beyond 64-bit signed", Value::object({{"n", std::numeric_limits<std::uint64_t>::max()}})},
-      {"NUL inside a text", Value::object({{"t", std::string("a\0b", 3)}})},
-      {"NUL inside a key", Value::object({{std::string("k\0y", 3), 1}})},
-      {"date beyond 2068", Value::object({{"d", base::dateValue(base::Date(4e9))}})},
+      {"text that is no UTF-8", Value::object({{"t", "a\xFF" "b"}})},
+      {"key that is no UTF-8", Value::object({{"k\xC3", 1}})},
+      {"date after 9999", Value::object({{"d", date(253402300800.0)}})},
+      {"date before the year 1", Value::object({{"d", date(-62135596801.0)}})},
+      {"date that is no number", Value::object({{"d", date(std::nan(""))}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,6 +241,202 @@ TEST_F(PropertyListTest, HostileNestingReadsAsNothing) {
   Value shallow = Value::array();
   for (int i = 0; i < 100; ++i) shallow = Value::array({shallow});
   EXPECT_EQ(base::propertyListFromBytes(*base::binaryPropertyList(shallow)), shallow);
+}
+
+// A value's text, exact where Value's own equality is not: that takes 2^64 - 1 for -1 and
+// a real 3.0 for the integer 3. Dates show their seconds.
+std::string exactly(const Value& value) {
+  if (auto when = base::dateFromValue(value))
+    return "date " + base::text::format("%.17g", when->timeIntervalSince1970());
+  if (value.is_array()) {
+    std::string out = "[";
+    for (const auto& item : value) out += exactly(item) + ", ";
+    return out + "]";
+  }
+  if (value.is_object()) {
+    std::string out = "{";
+    for (const auto& [key, item] : value.items()) out += Value(key).dump() + ": " + exactly(item) + ", ";
+    return out + "}";
+  }
+  return value.dump();
+}
+
+std::string letters(std::size_t count, std::string_view alphabet) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t at = i % base::text::utf16Length(alphabet);
+    out += base::text::utf16Substr(alphabet, at, 1);
+  }
+  return out;
+}
+
+// The dates another producer wrote into the fixtures, as seconds since 1970.
+const std::vector<double> kDates = {
+    -2208988800.0,  // 1900-01-01
+    -2147558400.0,  // 1901-12-13
+    -1169251200.0,  // 1932-12-13
+    978307199.5,    // 2000-12-31T23:59:59.5
+    978307200.0,    // 2001-01-01
+    2147483648.0,   // 2038-01-19T03:14:08
+    3125865600.0,   // 2069-01-20
+    4102444800.0,   // 2100-01-01
+    253402214400.0, // 9999-12-31
+};
+
+const Value kIntegers = Value::array({std::int64_t{0}, std::int64_t{-1}, std::int64_t{1} << 31,
+                                      (std::int64_t{1} << 53) + 1, std::numeric_limits<std::int64_t>::max(),
+                                      std::numeric_limits<std::int64_t>::min(), std::uint64_t{1} << 63,
+                                      std::numeric_limits<std::uint64_t>::max()});
+
+const std::string kLongText = letters(70000, "abcdefghijklmnopqrstuvwxyz");
+
+// What an XML file reads back: dates keep whole seconds, cut toward the past.
+Value asXmlKeepsIt(const Value& value) {
+  auto when = base::dateFromValue(value);
+  return when ? date(std::floor(when->timeIntervalSince1970())) : value;
+}
+
+std::vector<std::pair<std::string, Value>> roundTrips() {
+  std::vector<std::pair<std::string, Value>> cases;
+  for (double seconds : kDates) cases.emplace_back(exactly(date(seconds)), date(seconds));
+  cases.emplace_back("a quarter second after 2000-12-31T23:59:59", date(978307199.25));
+  cases.emplace_back("a quarter second after 2023-11-14T22:13:20", date(1700000000.25));
+  for (const auto& number : kIntegers) cases.emplace_back(number.dump(), number);
+  cases.emplace_back("a NUL b", std::string("a\0b", 3));
+  cases.emplace_back("empty text", "");
+  cases.emplace_back("70,000 ASCII letters", kLongText);
+  cases.emplace_back("70,000 characters beyond ASCII", letters(70000, "张三李四 a👍"));
+  cases.emplace_back("line ends and controls", "a\r\nb\rc\x01\x1F\t&<>]]>");
+  return cases;
+}
+
+TEST_F(PropertyListTest, EveryValueRoundTripsExactlyThroughBothFormatsAndUserDefaults) {
+  const auto preferences = base::paths::preferences() / "defaults.plist";
+  for (const auto& [name, value] : roundTrips()) {
+    SCOPED_TRACE(name);
+    Value tree = Value::object();
+    tree["value"] = value;
+
+    auto bytes = base::binaryPropertyList(tree);
+    ASSERT_TRUE(bytes);
+    auto binary = base::propertyListFromBytes(*bytes);
+    ASSERT_TRUE(binary);
+    EXPECT_EQ(exactly(binary->at("value")), exactly(value)) << "binary";
+
+    ASSERT_TRUE(base::writePropertyList(tree, file));
+    auto xml = base::readPropertyListDictionary(file);
+    ASSERT_TRUE(xml);
+    EXPECT_EQ(exactly(xml->at("value")), exactly(asXmlKeepsIt(value))) << "XML";
+
+    {
+      base::UserDefaults defaults(preferences);
+      ASSERT_TRUE(defaults.setObject(value, "value"));
+      ASSERT_TRUE(defaults.synchronize());
+    }
+    EXPECT_EQ(exactly(base::UserDefaults(preferences).objectForKey("value")), exactly(value)) << "user defaults";
+  }
+}
+
+TEST_F(PropertyListTest, KeysHoldingANulRoundTrip) {
+  Value tree = Value::object({{std::string("k\0y", 3), 1}, {"k", 2}});
+  EXPECT_EQ(exactly(*base::propertyListFromBytes(*base::binaryPropertyList(tree))), exactly(tree));
+  ASSERT_TRUE(base::writePropertyList(tree, file));
+  EXPECT_EQ(exactly(*base::readPropertyList(file)), exactly(tree));
+}
+
+// Files written by another producer: Python's plistlib, through fixtures/plist/make_fixtures.py.
+TEST_F(PropertyListTest, FilesOfAnotherProducerReadExactly) {
+  Value dates = Value::array();
+  Value xmlDates = Value::array();
+  for (double seconds : kDates) {
+    dates.push_back(date(seconds));
+    xmlDates.push_back(asXmlKeepsIt(date(seconds)));
+  }
+  struct Fixture {
+    const char* file;
+    const char* key;
+    Value expected;
+  };
+  const Fixture fixtures[] = {
+      {"dates.bplist", "dates", dates},
+      {"dates.plist", "dates", xmlDates},
+      {"integers.bplist", "integers", kIntegers},
+      {"integers.plist", "integers", kIntegers},
+      {"strings.bplist", "strings", Value::array({std::string("a\0b", 3), ""})},
+      {"strings.plist", "strings", Value::array({""})},  // XML has no form for a NUL
+      {"long-string.bplist", "long", kLongText},
+      {"long-string.plist", "long", kLongText},
+  };
+  for (const auto& f : fixtures) {
+    SCOPED_TRACE(f.file);
+    auto tree = base::readPropertyListDictionary(std::filesystem::path(PLIST_FIXTURES_DIR) / f.file);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(exactly(tree->at(f.key)), exactly(f.expected));
+  }
+}
+
+// A binary list whose only object is `object` (its marker and contents).
+std::string binaryHolding(const std::string& object) {
+  std::string bytes = "bplist00" + object;
+  const std::size_t table = bytes.size();
+  bytes += static_cast<char>(8);  // the object's offset
+  bytes += std::string(6, '\0');
+  bytes += static_cast<char>(1);  // offset width
+  bytes += static_cast<char>(1);  // reference width
+  for (std::uint64_t field : {std::uint64_t{1}, std::uint64_t{0}, std::uint64_t{table}})
+    for (int shift = 56; shift >= 0; shift -= 8) bytes += static_cast<char>((field >> shift) & 0xFF);
+  return bytes;
+}
+
+std::string xmlHolding(const std::string& element) {
+  return R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>v</key>)" + element +
+         "</dict></plist>";
+}
+
+TEST_F(PropertyListTest, MalformedOrTruncatedNodesReadAsAbsentAndAreLoggedOnce) {
+  // The shapes themselves read: what follows is refused for its node alone.
+  ASSERT_EQ(base::propertyListFromBytes(binaryHolding(std::string("\x33\x3F\xE0\0\0\0\0\0\0", 9))),
+            date(978307200.5));
+  ASSERT_EQ(base::propertyListFromBytes(xmlHolding("<integer>12</integer>")), Value::object({{"v", 12}}));
+  const std::pair<const char*, std::string> cases[] = {
+      {"integer with letters", xmlHolding("<integer>12abc</integer>")},
+      {"integer beyond 64 bits", xmlHolding("<integer>18446744073709551616</integer>")},
+      {"integer below -2^63", xmlHolding("<integer>-9223372036854775809</integer>")},
+      {"empty integer", xmlHolding("<integer></integer>")},
+      {"hexadecimal without digits", xmlHolding("<integer>0x</integer>")},
+      {"real with letters", xmlHolding("<real>1.5x</real>")},
+      {"29 February of a common year", xmlHolding("<date>2001-02-29T00:00:00Z</date>")},
+      {"hour 24", xmlHolding("<date>2001-01-01T24:00:00Z</date>")},
+      {"date without its time", xmlHolding("<date>2001-01-01</date>")},
+      {"date without its zone", xmlHolding("<date>2001-01-01T00:00:00</date>")},
+      {"fraction without digits", xmlHolding("<date>2001-01-01T00:00:00.Z</date>")},
+      {"data that is no Base64", xmlHolding("<data>A</data>")},
+      {"unknown entity", xmlHolding("<string>a&bogus;b</string>")},
+      {"reference to a surrogate", xmlHolding("<string>&#xD800;</string>")},
+      {"integer cut short", xmlHolding("<integer>12</inte")},
+      {"date cut short", xmlHolding("<date>2001-01-01T00:00:00Z")},
+      {"key without a value", R"(<plist version="1.0"><dict><key>v</key></dict></plist>)"},
+      {"binary integer of 32 bytes", binaryHolding("\x15" + std::string(32, '\x01'))},
+      {"binary integer beyond 64 bits", binaryHolding("\x14" + std::string(7, '\0') + "\x01" + std::string(8, '\0'))},
+      {"binary integer cut short", binaryHolding("\x13\x00\x00\x01")},
+      {"binary date of 4 bytes", binaryHolding(std::string("\x32\x3F\0\0\0", 5))},
+      {"binary date cut short", binaryHolding(std::string("\x33\x3F\xE0\0\0", 5))},
+      {"binary date that is no number", binaryHolding(std::string("\x33\x7F\xF8\x00\x00\x00\x00\x00\x00", 9))},
+      {"binary text cut short", binaryHolding("\x55" "abc")},
+      {"binary UTF-16 text cut short", binaryHolding(std::string("\x62\x00\x61\x00", 4))},
+  };
+  int i = 0;
+  for (const auto& [name, contents] : cases) {
+    SCOPED_TRACE(name);
+    auto bad = base::paths::documents() / ("bad" + std::to_string(i++) + ".plist");
+    ASSERT_TRUE(base::files::writeAtomically(bad, contents));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(base::readPropertyList(bad), std::nullopt);
+    EXPECT_EQ(base::readPropertyList(bad), std::nullopt);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(bad.string()), std::string::npos) << "logged: " << log;
+    EXPECT_EQ(log.find(bad.string()), log.rfind(bad.string())) << "logged once: " << log;
+  }
 }
 
 }  // namespace

@@ -171,6 +171,18 @@ TEST_F(DatabaseTest, FailuresComeBackAsValuesAndLeaveTheDatabaseUsable) {
   EXPECT_EQ(count(*database), 3) << "the script's first statement ran before its error, as SQLite does";
 }
 
+TEST_F(DatabaseTest, HasTableKnowsTablesByNameOnly) {
+  auto database = openRecords();
+  ASSERT_TRUE(database);
+  ASSERT_TRUE(database->execute("CREATE VIEW titles AS SELECT title FROM record"));
+  ASSERT_TRUE(database->execute("CREATE INDEX record_size ON record (size)"));
+  EXPECT_TRUE(database->hasTable("record"));
+  EXPECT_TRUE(database->hasTable("RECORD")) << "SQLite's names ignore case";
+  for (const char* name : {"titles", "record_size", "records", "", "record' OR '1'='1"})
+    EXPECT_FALSE(database->hasTable(name)) << name;
+  EXPECT_TRUE(database->lastError().empty()) << "asking is no failure";
+}
+
 TEST_F(DatabaseTest, ChangesCountsTheRowsOfTheLastStatement) {
   auto database = openRecords();
   ASSERT_TRUE(database);

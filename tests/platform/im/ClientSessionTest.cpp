@@ -222,6 +222,86 @@ TEST_F(ClientSessionTest, OpenAccountsSettingMakesUnknownAccountsAtFirstLogIn) {
   EXPECT_EQ(wrong->code, Error::Code::AuthenticationFailed);
 }
 
+TEST_F(ClientSessionTest, LoggingInAgainAsTheSignedInAccountKeepsTheSessionAndChecksThePassword) {
+  User user = loggedIn("did_7");
+  ASSERT_FALSE(send(user, text("did_7", "kept")).has_value());
+
+  base::Value info;
+  user.client->asyncLogin("did_7", "pw-did_7", [&](base::Value i, std::optional<Error> e) {
+    EXPECT_FALSE(e.has_value());
+    info = i;
+  });
+  pump();
+  EXPECT_EQ(info["username"], "did_7");
+  EXPECT_TRUE(user.client->isLoggedIn());
+  EXPECT_EQ(user.client->conversations().size(), 1u);
+
+  auto wrong = login(user, "guessed");
+  ASSERT_TRUE(wrong.has_value());
+  EXPECT_EQ(wrong->code, Error::Code::AuthenticationFailed);
+
+  ASSERT_FALSE(hub->createAccount("did_8", "pw-did_8").has_value());
+  std::optional<Error> other;
+  user.client->asyncLogin("did_8", "pw-did_8", [&](base::Value, std::optional<Error> e) { other = e; });
+  pump();
+  ASSERT_TRUE(other.has_value());
+  EXPECT_EQ(other->code, Error::Code::AlreadyLoggedIn);
+  EXPECT_EQ(user.client->loginUsername(), "did_7");
+}
+
+TEST_F(ClientSessionTest, ALogInWhileTheAutomaticOneRunsSucceedsForTheSameAccount) {
+  ASSERT_FALSE(hub->createAccount("did_7", "pw").has_value());
+  {
+    User user = makeClient("did_7");
+    user.client->setIsAutoLoginEnabled(true);
+    ASSERT_FALSE(login(user, "pw").has_value());
+  }
+  User relaunched = makeClient("did_7");
+  relaunched.client->applicationDidFinishLaunching();
+  // The automatic log-in has not been answered yet.
+  auto error = login(relaunched, "pw");
+  EXPECT_FALSE(error.has_value()) << error->description;
+  EXPECT_TRUE(relaunched.client->isLoggedIn());
+  EXPECT_EQ(relaunched.client->loginUsername(), "did_7");
+}
+
+TEST_F(ClientSessionTest, SigningOutLocallyForgetsTheAccountSoTheNextLaunchLogsNobodyIn) {
+  ASSERT_FALSE(hub->createAccount("did_7", "pw").has_value());
+  ASSERT_FALSE(hub->createAccount("did_8", "pw8").has_value());
+  {
+    User user = makeClient("did_7");
+    user.client->setIsAutoLoginEnabled(true);
+    ASSERT_FALSE(login(user, "pw").has_value());
+  }
+
+  // Before launching: nothing is asked of the service, nobody is logged in.
+  User relaunched = makeClient("did_8");
+  relaunched.client->signOutLocally();
+  relaunched.client->applicationDidFinishLaunching();
+  pump();
+  EXPECT_FALSE(relaunched.client->isLoggedIn());
+  EXPECT_TRUE(relaunched.client->conversations().empty());
+  EXPECT_FALSE(base::SecureStore().get("services.im.autoLogin.username").has_value());
+  EXPECT_FALSE(base::SecureStore().get("services.im.autoLogin.password").has_value());
+  EXPECT_FALSE(login(relaunched, "pw8").has_value());
+
+  // Signed in, or signing in automatically: the service's session ends too, so another
+  // account can log in on the same line.
+  relaunched.client->signOutLocally();
+  EXPECT_FALSE(relaunched.client->isLoggedIn());
+  User other = makeClient("did_7");
+  other.client = relaunched.client;
+  EXPECT_FALSE(login(other, "pw").has_value());
+
+  relaunched.client->setIsAutoLoginEnabled(true);
+  User third = makeClient("did_8");
+  third.client->applicationDidFinishLaunching();
+  third.client->signOutLocally();
+  pump();
+  EXPECT_FALSE(third.client->isLoggedIn());
+  EXPECT_FALSE(login(third, "pw8").has_value());
+}
+
 TEST_F(ClientSessionTest, DelegatesWhoseOwnerIsGoneAreSkipped) {
   User user = loggedIn("did_7");
   auto transient = std::make_shared<RecordingDelegate>();

@@ -136,9 +136,9 @@ TEST_F(CodeTest, RunningScannerReportsFedCodesOfItsKindsOnTheMainQueue) {
   auto seen = std::make_shared<Seen>();
   scanner->setDelegate(seen);
   scanner->setTypes({Symbology::QRCode, Symbology::EAN13});
-  CodeScanner::present(Symbology::QRCode, "before start");
+  EXPECT_FALSE(CodeScanner::present(Symbology::QRCode, "before start")) << "no scanner runs to see it";
   scanner->startRunning();
-  CodeScanner::present(Symbology::QRCode, "http://example.test/card");
+  EXPECT_TRUE(CodeScanner::present(Symbology::QRCode, "http://example.test/card"));
   CodeScanner::present(Symbology::Code128, "not asked for");
   CodeScanner::present(QRCodeEncoder::encode("from a picture", 4));
   CodeScanner::present(*QRCodeEncoder::encodeImage("from a ui picture", 120));

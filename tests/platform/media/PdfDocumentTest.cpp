@@ -91,6 +91,17 @@ TEST_F(PdfDocumentTest, PageRendersToAPictureOfItsSizeOnWhite) {
   EXPECT_TRUE(document->renderPage(0, 1000)->isEmpty()) << "absurd sizes are refused";
 }
 
+TEST_F(PdfDocumentTest, PagesBeyondThePictureLimitsDrawNothing) {
+  // A hostile document may say anything of its pages: nothing larger than a picture the
+  // application would decode is drawn.
+  auto document = PdfDocument::open(write("huge.pdf", makePdf({{20000, 10}, {7000, 7000}, {4000, 4000}})));
+  ASSERT_TRUE(document);
+  EXPECT_TRUE(document->renderPage(0)->isEmpty()) << "a side over 16384 pixels";
+  EXPECT_TRUE(document->renderPage(1)->isEmpty()) << "49 megapixels";
+  EXPECT_TRUE(document->renderPage(2, 2.0)->isEmpty()) << "64 megapixels at scale 2";
+  EXPECT_EQ(document->renderPage(2, 0.1)->pixelWidth(), 400);
+}
+
 TEST_F(PdfDocumentTest, EveryPageKeepsItsOwnSize) {
   auto document = PdfDocument::open(write("three.pdf", makePdf({{595, 842}, {842, 595}, {100, 100}})));
   ASSERT_TRUE(document);

@@ -77,6 +77,9 @@ TEST_F(WavFileTest, BadFilesAreRefusedWithAReason) {
       {"24-bit samples", riff(fmtChunk(1, 1, 8000, 24) + "data" + le32(0))},
       {"three channels", riff(fmtChunk(1, 3, 8000, 16) + "data" + le32(0))},
       {"zero rate", riff(fmtChunk(1, 1, 0, 16) + "data" + le32(0))},
+      // One sample a second: a few kilobytes would become gigabytes at a usual rate.
+      {"one sample a second", riff(fmtChunk(1, 1, 1, 16) + "data" + le32(4) + "abcd")},
+      {"a rate beyond any recorder", riff(fmtChunk(1, 1, 384001, 16) + "data" + le32(0))},
       {"data before format", riff("data" + le32(2) + "ab" + fmtChunk(1, 1, 8000, 16))},
       {"no data chunk", riff(fmtChunk(1, 1, 8000, 16))},
       {"chunk size past the end", riff("LIST" + le32(0xFFFFFFF0) + fmtChunk(1, 1, 8000, 16))},

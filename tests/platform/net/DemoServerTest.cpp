@@ -148,6 +148,78 @@ TEST_F(DemoServerTest, AnswersARouteWithAFunctionOfTheRequestInsteadOfItsFile) {
       << "a later function replaces the earlier one";
 }
 
+// What a plain GET of an address of the server gives back.
+struct Fetched {
+  int status = 0;
+  std::string type;
+  std::string body;
+};
+
+Fetched fetch(const std::string& url) {
+  auto fetched = std::make_shared<std::optional<Fetched>>();
+  net::Request request;
+  request.url = url;
+  net::HttpClient::Callbacks callbacks;
+  callbacks.completion = [fetched](const net::Response& response, const std::optional<Error>&) {
+    *fetched = Fetched{response.status, response.header("Content-Type"), response.body};
+  };
+  net::HttpClient::shared().start(std::move(request), std::move(callbacks));
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return fetched->has_value(); }, seconds(5)));
+  return fetched->value_or(Fetched{});
+}
+
+TEST_F(DemoServerTest, ServesPagesAndPicturesOfItsFolderWithTheirContentTypes) {
+  write("pages/article1.html", "<html><body>高血压</body></html>");
+  write("photos/photo1.jpg", "JPEG bytes");
+  write("photos/Icon.PNG", "PNG bytes");
+  write("photos/notes.txt", "not served");
+  const auto uploads = sandbox.home() / "uploads";
+  base::files::createDirectories(uploads);
+  base::files::writeAtomically(uploads / "picture1.jpg", "uploaded");
+  server->serveFolder("demo/uploads", uploads);
+
+  struct Case {
+    std::string path;
+    int status;
+    std::string type, body;
+  } cases[] = {
+      {"pages/article1.html", 200, "text/html; charset=utf-8", "<html><body>高血压</body></html>"},
+      {"photos/photo1.jpg", 200, "image/jpeg", "JPEG bytes"},
+      {"photos/Icon.PNG", 200, "image/png", "PNG bytes"},
+      {"demo/uploads/picture1.jpg", 200, "image/jpeg", "uploaded"},
+      {"photos/missing.jpg", 404, "", ""},
+      {"demo/uploads/../../secret.png", 404, "", ""},
+      {"photos/%2e%2e/%2e%2e/secret.png", 404, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto fetched = fetch(server->rootURL() + c.path);
+    EXPECT_EQ(fetched.status, c.status);
+    if (c.status != 200) continue;
+    EXPECT_EQ(fetched.type, c.type);
+    EXPECT_EQ(fetched.body, c.body);
+  }
+  EXPECT_EQ(fetch(server->rootURL() + "photos/notes.txt").status, 404) << "only pages and pictures are served";
+  EXPECT_EQ(DemoServer::contentTypeOf("a/b.JPEG"), "image/jpeg");
+  EXPECT_EQ(DemoServer::contentTypeOf("a/b.json"), std::nullopt);
+}
+
+TEST_F(DemoServerTest, AnUploadRouteGetsTheFilePartsBesideTheFields) {
+  std::vector<DemoServer::Upload> received;
+  server->answerUploads("upload.php?command=imgload",
+                        [&received](const net::form::Pairs&, const std::vector<DemoServer::Upload>& files) {
+                          received = files;
+                          return Value{{"code", 0}};
+                        });
+  auto upload = send("POST", server->rootURL() + "upload.php", {{"command", "imgload"}, {"count", 2}},
+                     {{"Filedata1", "one.jpg", "image/jpg", "JPEG 1"}, {"Filedata2", "two.jpg", "image/jpg", "JPEG 2"}});
+  ASSERT_FALSE(upload.error) << upload.error->text;
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].name, "Filedata1");
+  EXPECT_EQ(received[0].filename, "one.jpg");
+  EXPECT_EQ(received[1].bytes, "JPEG 2");
+}
+
 TEST_F(DemoServerTest, StopsPromptlyAndThenRefusesConnections) {
   server->stop();
   EXPECT_FALSE(server->isRunning());

@@ -2,6 +2,7 @@
 #include "net/DownloadQueue.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "base/Files.h"
 #include "base/RunLoop.h"
@@ -74,6 +75,22 @@ TEST_F(DownloadTest, FreshDownloadWritesTheWholeFileAndReportsProgressToTheTotal
   ASSERT_FALSE(outcome->progress.empty());
   EXPECT_EQ(outcome->progress.back(), std::make_pair(std::int64_t(200000), std::int64_t(200000)));
   EXPECT_EQ(outcome->responses, std::vector<int>{200});
+}
+
+TEST_F(DownloadTest, TheFileAndItsFoldersAreTheOwnersOnlyUnderAnOpenUmask) {
+  server.on("guide.pdf", FakeReply::fromFile(source));
+  const mode_t old = ::umask(0);
+  auto [download, outcome] = make("guide.pdf");
+  download->start();
+  const bool done = wait(outcome);
+  ::umask(old);
+  ASSERT_TRUE(done);
+  EXPECT_FALSE(outcome->error);
+  struct stat file {}, folder {};
+  ASSERT_EQ(::stat(target.c_str(), &file), 0);
+  ASSERT_EQ(::stat(target.parent_path().c_str(), &folder), 0);
+  EXPECT_EQ(file.st_mode & 0777, 0600u);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
 }
 
 TEST_F(DownloadTest, InterruptedDownloadResumesWithRangeAndAppendsThe206Answer) {

@@ -8,6 +8,7 @@
 #include "base/Files.h"
 #include "base/RunLoop.h"
 #include "support/FakeApiServer.h"
+#include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 
 using base::RunLoop;
@@ -117,6 +118,57 @@ TEST_F(HttpClientTest, ShortTimeOutFiresWhileAStalledServerHoldsTheConnection) {
   EXPECT_GE(took, 0.29);
   EXPECT_LT(took, 2.0);
   EXPECT_GE(ticks, 5) << "the run loop kept running while the request waited";
+}
+
+// A server that sends a byte now and then is never idle; the whole exchange still ends at
+// the time-out the caller asked for, on the run loop's clock (here a manual one).
+TEST_F(HttpClientTest, ATricklingServerEndsAtTheDeadlineOfTheWholeExchange) {
+  testing_support::ManualClockScope clock;
+  FakeReply trickle = FakeReply::text(std::string(100000, 't'), "application/octet-stream");
+  trickle.dripInterval = 0.01;
+  server.on("trickle.php", trickle);
+  struct Case {
+    const char* what;
+    double timeout, resourceTimeout, deadline;
+  } cases[] = {
+      {"the time-out asked for", 20, 0, 20},
+      {"a whole-exchange limit of its own", 20, 45, 45},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = server.requestsTo("trickle.php").size();
+    Request request = get("trickle.php");
+    request.timeout = c.timeout;
+    request.resourceTimeout = c.resourceTimeout;
+    int received = 0;
+    HttpClient::Callbacks callbacks;
+    callbacks.downloadProgress = [&](std::int64_t, std::int64_t) { ++received; };
+    auto outcome = send(request, callbacks);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return received > 0; }, seconds(5)));
+    EXPECT_EQ(server.requestsTo("trickle.php").size(), before + 1);
+
+    clock.advance(c.deadline - 0.5);
+    RunLoop::main().runPending();
+    EXPECT_FALSE(outcome->done) << "bytes are still coming";
+    clock.advance(0.5);
+    ASSERT_TRUE(outcome->done);
+    ASSERT_TRUE(outcome->error);
+    EXPECT_TRUE(outcome->error->is(Error::kTransportDomain, Error::timedOut)) << outcome->error->text;
+    EXPECT_EQ(outcome->error->text, "The request timed out.");
+    EXPECT_EQ(client.runningCount(), 0u);
+  }
+
+  // One that ends in time leaves no deadline behind to fire later.
+  server.on("quick.php", FakeReply::text("done", "text/plain"));
+  Request quick = get("quick.php");
+  quick.timeout = 20;
+  auto outcome = send(quick);
+  ASSERT_TRUE(waitFor(outcome));
+  EXPECT_FALSE(outcome->error);
+  const auto timers = RunLoop::main().timerCount();
+  clock.advance(60);
+  EXPECT_EQ(RunLoop::main().timerCount(), timers);
+  EXPECT_FALSE(outcome->error);
 }
 
 TEST_F(HttpClientTest, TenRequestsInParallelAllComplete) {

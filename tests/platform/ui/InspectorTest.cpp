@@ -121,4 +121,33 @@ TEST_F(InspectorTest, StatesFirstResponderAndInputsShowInTheirLines) {
   EXPECT_EQ(ui::Inspector::dump(), "(no key window)\n");
 }
 
+TEST_F(InspectorTest, BriefMessagesFollowTheAlertsOnceEvenAfterTheyHaveClosed) {
+  auto screen = ui::ViewController::create();
+  auto window = app.host(screen);
+  auto note = [&](const std::string& text, const std::string& icon) {
+    auto hud = ui::ProgressHUD::showHUDAddedTo(window, false);
+    hud->setLabelText(text);
+    if (!icon.empty()) {
+      hud->setCustomView(ui::ImageView::create(ui::Image::named(icon)));
+      hud->setMode(ui::ProgressHUD::Mode::CustomView);
+    }
+    hud->setRemoveFromSuperViewOnHide(true);
+    hud->hide(false, 0.7);
+  };
+  note("请上传完整的资料", "");
+  note("已认证", "success");
+  // A waiting overlay that stays is part of the tree, not a brief message.
+  ui::ProgressHUD::showHUDAddedTo(screen->view(), false)->setLabelText("加载中");
+  clock.advance(2);
+  ui::AlertView::create("提示", "ok", {}, "确定", {})->show();
+
+  const std::string dump = ui::Inspector::dump();
+  EXPECT_EQ(dump.find("请上传完整的资料\"\n  "), std::string::npos) << "both have closed:\n" << dump;
+  EXPECT_TRUE(dump.ends_with("ALERT \"提示\" \"ok\" [确定]\n"
+                             "HINT \"请上传完整的资料\"\n"
+                             "HINT \"已认证\" image=success\n"))
+      << dump;
+  EXPECT_EQ(ui::Inspector::dump().find("HINT"), std::string::npos) << "each shows in one dump only";
+}
+
 }  // namespace

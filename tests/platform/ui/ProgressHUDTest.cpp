@@ -41,6 +41,8 @@ TEST_F(ProgressHUDTest, ADelayedHideFadesOutOnTheClockAndLeavesTheView) {
   clock.advance(ProgressHUD::kAnimationDuration);
   EXPECT_EQ(hud->superview(), nullptr);
   EXPECT_EQ(completed, 1);
+  EXPECT_EQ(app.briefMessages(), std::vector<std::string>{"Saved"})
+      << "an overlay that goes by itself stays on record as a brief message";
 }
 
 TEST_F(ProgressHUDTest, HidingForAViewTakesTheTopmostOverlayOnly) {

@@ -422,6 +422,21 @@ TEST_F(TableViewTest, SectionIndexWithTheSearchSymbolScrollsToSectionsAndToTheTo
   EXPECT_EQ(table->contentOffset().y, table->rectForSection(1).minY());
 }
 
+TEST_F(TableViewTest, ATouchOnTheSectionIndexGoesToTheIndexNotToTheRowBeneathIt) {
+  for (char c : std::string("ABCD")) rows->sections.push_back(titles(std::string(1, c), 5));
+  rows->headerTitles = {"A", "B", "C", "D"};
+  rows->indexTitles = {"A", "B", "C", "D"};
+  show();
+  auto index = app.find<ui::TableViewIndex>();
+  ASSERT_TRUE(index);
+  ui::Point onC = index->convertPointTo({7, 440 * 2.5 / 4}, nullptr);
+  ASSERT_TRUE(app.window()->sendTouch(ui::Touch::Phase::Began, onC));
+  ASSERT_TRUE(app.window()->sendTouch(ui::Touch::Phase::Ended, onC));
+  EXPECT_EQ(table->contentOffset().y, table->rectForSection(2).minY());
+  EXPECT_TRUE(rows->selected.empty());
+  EXPECT_TRUE(table->indexPathsForSelectedRows().empty());
+}
+
 TEST_F(TableViewTest, ScrollToRowPlacesTheRowAtTheTopMiddleOrBottom) {
   rows->sections = {titles("r", 100)};
   show();

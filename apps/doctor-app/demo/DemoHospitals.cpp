@@ -1,4 +1,4 @@
-#include "DemoHospitals.h"
+#include "demo/DemoHospitals.h"
 
 #include "base/Files.h"
 #include "base/Log.h"
@@ -16,10 +16,8 @@ base::Value readJson(const std::filesystem::path& file) {
 
 base::Value DemoHospitals::reply(const net::form::Pairs& parameters, const base::Value& byRegion,
                                  const base::Value& fallback) {
-  std::string region;
-  for (const auto& [key, value] : parameters)
-    if (key == "province_id") region = value;
-  if (const base::Value& hospitals = base::member(byRegion, region); hospitals.is_array())
+  const std::string* region = net::form::find(parameters, "province_id");
+  if (const base::Value& hospitals = base::member(byRegion, region ? *region : std::string()); hospitals.is_array())
     return {{"code", 0}, {"msg", "获取成功"}, {"data", hospitals}};
   return fallback;
 }

@@ -1,0 +1,21 @@
+#pragma once
+// Salted password hashes (PBKDF2 with SHA-256) for the stand-in services that keep
+// accounts: what they store of a password is its salt and hash, never the password.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+struct PasswordHash {
+  std::string salt;  // raw bytes
+  std::string hash;  // raw bytes
+
+  // A fresh salt and the hash of `password` under it; nothing when no random salt can be had.
+  static std::optional<PasswordHash> of(std::string_view password);
+  // Whether `password` hashes to this hash under this salt, compared in constant time.
+  bool matches(std::string_view password) const;
+};
+
+}  // namespace base

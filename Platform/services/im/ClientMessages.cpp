@@ -1,0 +1,409 @@
+#include "services/im/Client.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Log.h"
+#include "services/im/ClientDelegate.h"
+#include "services/im/ClientInternal.h"
+#include "services/im/Conversation.h"
+#include "services/im/Message.h"
+#include "services/im/Store.h"
+#include "services/im/Transport.h"
+
+namespace services::im {
+
+namespace {
+
+std::int64_t nowMilliseconds() { return static_cast<std::int64_t>(base::Clock::current().wallNow() * 1000); }
+
+// Why a message cannot be sent as it stands, before anything is stored or sent.
+std::optional<Error> checkOutgoing(const MessageRecord& r) {
+  if (r.to.empty()) return makeError(Error::Code::InvalidUsername, "the message has no receiver");
+  if (r.bodies.empty()) return makeError(Error::Code::EmptyBody, "the message has no body");
+  if (!r.ext.is_null() && !r.ext.is_object()) {
+    return makeError(Error::Code::InvalidExtension, "a message extension must be a dictionary");
+  }
+  for (const auto& body : r.bodies) {
+    if (body.type == BodyType::Command && body.action.empty()) {
+      return makeError(Error::Code::InvalidBody, "a command message needs an action");
+    }
+    if (body.hasAttachment() && body.remotePath.empty() && !base::files::exists(body.localPath)) {
+      return makeError(Error::Code::AttachmentNotFound, "the file to send is missing: " + body.localPath);
+    }
+  }
+  return std::nullopt;
+}
+
+bool isCommand(const MessageRecord& r) { return !r.bodies.empty() && r.bodies.front().type == BodyType::Command; }
+
+// The first body with an attachment (or, for thumbnails, with a thumbnail); -1 when none.
+int attachmentIndex(const std::vector<MessageBody>& bodies, bool thumbnail) {
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    if (thumbnail ? bodies[i].hasThumbnail() : bodies[i].hasAttachment()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+// MARK: - Conversations
+
+std::shared_ptr<Store> Client::currentStore() const {
+  std::lock_guard lock(mutex_);
+  return store_;
+}
+
+Client::ConversationPtr Client::conversationLocked(const std::string& chatter, bool isGroup, bool* created) {
+  *created = false;
+  if (!store_ || chatter.empty()) return nullptr;
+  auto found = conversations_.find(chatter);
+  if (found != conversations_.end()) return found->second;
+  if (!store_->addConversation(chatter, isGroup)) return nullptr;
+  auto conversation =
+      std::shared_ptr<Conversation>(new Conversation(chatter, isGroup, store_, weak_from_this()));
+  conversations_[chatter] = conversation;
+  *created = true;
+  return conversation;
+}
+
+std::vector<Client::ConversationPtr> Client::conversationList() const {
+  std::lock_guard lock(mutex_);
+  std::vector<ConversationPtr> list;
+  for (const auto& [chatter, conversation] : conversations_) list.push_back(conversation);
+  return list;
+}
+
+Client::ConversationPtr Client::conversationForChatter(const std::string& chatter, bool isGroup) {
+  bool created;
+  ConversationPtr conversation;
+  {
+    std::lock_guard lock(mutex_);
+    conversation = conversationLocked(chatter, isGroup, &created);
+  }
+  if (created) {
+    notify([list = conversationList()](ClientDelegate& d) { d.didUpdateConversationList(list); });
+  }
+  return conversation;
+}
+
+std::vector<Client::ConversationPtr> Client::conversations() { return conversationList(); }
+
+std::vector<Client::ConversationSummary> Client::conversationSummaries() {
+  std::shared_ptr<Store> store;
+  std::map<std::string, ConversationPtr> known;
+  {
+    std::lock_guard lock(mutex_);
+    store = store_;
+    known = conversations_;
+  }
+  std::vector<ConversationSummary> out;
+  if (!store) return out;
+  for (auto& row : store->conversationSummaries()) {
+    // Only the conversations this client lists, as conversations() gives them.
+    auto found = known.find(row.chatter);
+    if (found == known.end()) continue;
+    ConversationSummary summary{found->second, row.unreadCount, nullptr};
+    if (row.latestMessage) summary.latestMessage = found->second->intern(*row.latestMessage);
+    out.push_back(std::move(summary));
+  }
+  return out;
+}
+
+std::size_t Client::totalUnreadMessagesCount() {
+  auto store = currentStore();
+  return store ? store->totalUnreadCount() : 0;
+}
+
+bool Client::removeConversationByChatter(const std::string& chatter, bool deleteMessages,
+                                         bool notifyConversationList) {
+  return removeConversationsByChatters({chatter}, deleteMessages, notifyConversationList);
+}
+
+bool Client::removeConversationsByChatters(const std::vector<std::string>& chatters, bool deleteMessages,
+                                           bool notifyConversationList) {
+  bool removed = false;
+  bool unreadChanged = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (!store_) return false;
+    for (const auto& chatter : chatters) {
+      auto found = conversations_.find(chatter);
+      if (found == conversations_.end()) continue;
+      unreadChanged = unreadChanged || store_->unreadCount(chatter) > 0;
+      if (deleteMessages) {
+        found->second->removeAllMessages();
+      }
+      store_->removeConversation(chatter);
+      conversations_.erase(found);
+      removed = true;
+    }
+  }
+  if (unreadChanged && !deleteMessages) notify([](ClientDelegate& d) { d.didUnreadMessagesCountChanged(); });
+  if (removed && notifyConversationList) {
+    notify([list = conversationList()](ClientDelegate& d) { d.didUpdateConversationList(list); });
+  }
+  return removed;
+}
+
+// MARK: - Sending
+
+bool Client::saveMessage(const MessagePtr& message) {
+  auto record = message->record();
+  auto conversation = conversationForChatter(record.conversationChatter, record.isGroup);
+  return conversation && conversation->save(message);
+}
+
+void Client::failMessage(const MessagePtr& message, const Error& error, MessageDone completion) {
+  message->setDeliveryState(DeliveryState::Failed);
+  notify([message, error](ClientDelegate& d) { d.didChangeDeliveryState(message, error); });
+  completeMessage(std::move(completion), message, error);
+}
+
+Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress progress, MessageDone completion) {
+  if (!message) return nullptr;
+  std::string username;
+  std::shared_ptr<Store> store;
+  {
+    std::lock_guard lock(mutex_);
+    if (loggedIn_) {
+      username = username_;
+      store = store_;
+    }
+  }
+  if (!store) {
+    failMessage(message, makeError(Error::Code::NotLoggedIn, "log in before sending"), std::move(completion));
+    return message;
+  }
+  if (auto error = checkOutgoing(message->record())) {
+    failMessage(message, *error, std::move(completion));
+    return message;
+  }
+  message->update([&](MessageRecord& r) {
+    r.from = username;
+    if (r.messageId.empty()) r.messageId = MessageRecord::newMessageId();
+    r.timestamp = nowMilliseconds();
+    r.conversationChatter = r.to;
+    r.groupSenderName.clear();
+    r.isRead = true;
+    r.deliveryState = DeliveryState::Delivering;
+    // The files go into the store, so the message keeps them whatever becomes of the originals.
+    for (auto& body : r.bodies) {
+      if (!body.hasAttachment()) continue;
+      auto copied = store->attachmentPath(r.messageId, std::filesystem::path(body.localPath).filename().string());
+      bool thumbnailIsPicture = body.thumbnailLocalPath == body.localPath;
+      if (base::files::copy(body.localPath, copied)) {
+        body.fileLength = static_cast<std::int64_t>(base::files::size(copied));
+        body.localPath = copied.string();
+        body.attachmentStatus = DownloadStatus::Succeeded;
+      }
+      if (body.hasThumbnail() && !body.thumbnailLocalPath.empty()) {
+        if (thumbnailIsPicture) {
+          body.thumbnailLocalPath = body.localPath;
+        } else {
+          auto thumb = store->attachmentPath(
+              r.messageId, "thumb-" + std::filesystem::path(body.thumbnailLocalPath).filename().string());
+          if (base::files::copy(body.thumbnailLocalPath, thumb)) body.thumbnailLocalPath = thumb.string();
+        }
+        body.thumbnailStatus = DownloadStatus::Succeeded;
+      }
+    }
+  });
+  if (!saveMessage(message)) {
+    failMessage(message, makeError(Error::Code::StoreFailure, "the message could not be stored"),
+                std::move(completion));
+    return message;
+  }
+  send(message, std::move(progress), std::move(completion));
+  return message;
+}
+
+Client::MessagePtr Client::asyncResendMessage(const MessagePtr& message, Progress progress, MessageDone completion) {
+  if (!message) return nullptr;
+  if (message->messageId().empty() || message->from().empty()) {
+    return asyncSendMessage(message, std::move(progress), std::move(completion));
+  }
+  if (!isLoggedIn()) {
+    failMessage(message, makeError(Error::Code::NotLoggedIn, "log in before sending"), std::move(completion));
+    return message;
+  }
+  if (auto error = checkOutgoing(message->record())) {
+    failMessage(message, *error, std::move(completion));
+    return message;
+  }
+  message->setDeliveryState(DeliveryState::Delivering);
+  saveMessage(message);
+  send(message, std::move(progress), std::move(completion));
+  return message;
+}
+
+void Client::send(const MessagePtr& message, Progress progress, MessageDone completion) {
+  // Every file still missing on the service goes up first.
+  std::vector<Upload> uploads;
+  auto bodies = message->bodies();
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    const auto& body = bodies[i];
+    if (!body.hasAttachment()) continue;
+    if (body.remotePath.empty()) uploads.push_back({i, false});
+    if (body.hasThumbnail() && body.thumbnailRemotePath.empty() && !body.thumbnailLocalPath.empty() &&
+        body.thumbnailLocalPath != body.localPath) {
+      uploads.push_back({i, true});
+    }
+  }
+  uploadNext(message, std::move(uploads), 0, std::move(progress), std::move(completion));
+}
+
+void Client::uploadNext(const MessagePtr& message, std::vector<Upload> uploads, std::size_t next, Progress progress,
+                        MessageDone completion) {
+  if (next == uploads.size()) {
+    // A picture that is its own thumbnail shares its remote path too.
+    message->update([](MessageRecord& r) {
+      for (auto& body : r.bodies) {
+        if (body.hasThumbnail() && body.thumbnailRemotePath.empty() && body.thumbnailLocalPath == body.localPath) {
+          body.thumbnailRemotePath = body.remotePath;
+        }
+      }
+    });
+    saveMessage(message);
+    transport_->send(message->record().forWire(),
+                     [weak = weak_from_this(), message, completion](std::optional<Error> error) {
+                       if (auto self = weak.lock()) self->finishSend(message, std::move(error), completion);
+                     });
+    return;
+  }
+  Upload upload = uploads[next];
+  auto bodies = message->bodies();
+  if (upload.body >= bodies.size()) return finishSend(message, makeError(Error::Code::InvalidBody, "a body went missing"), completion);
+  const auto& body = bodies[upload.body];
+  std::string path = upload.thumbnail ? body.thumbnailLocalPath : body.localPath;
+  double share = 1.0 / static_cast<double>(uploads.size());
+  auto partial = [progress, share, next](double p) {
+    if (progress) progress(share * (static_cast<double>(next) + p));
+  };
+  transport_->upload(path, partial,
+                     [weak = weak_from_this(), message, uploads = std::move(uploads), next, progress,
+                      completion](std::string remote, std::optional<Error> error) mutable {
+                       auto self = weak.lock();
+                       if (!self) return;
+                       if (error) return self->finishSend(message, std::move(error), completion);
+                       Upload done = uploads[next];
+                       message->update([&](MessageRecord& r) {
+                         if (done.body >= r.bodies.size()) return;
+                         auto& b = r.bodies[done.body];
+                         (done.thumbnail ? b.thumbnailRemotePath : b.remotePath) = remote;
+                       });
+                       self->uploadNext(message, std::move(uploads), next + 1, std::move(progress),
+                                        std::move(completion));
+                     });
+}
+
+void Client::finishSend(const MessagePtr& message, std::optional<Error> error, MessageDone completion) {
+  message->setDeliveryState(error ? DeliveryState::Failed : DeliveryState::Delivered);
+  saveMessage(message);
+  notify([message, error](ClientDelegate& d) { d.didChangeDeliveryState(message, error); });
+  if (completion) completion(message, error);
+}
+
+// MARK: - Attachments
+
+void Client::asyncFetchMessageThumbnail(const MessagePtr& message, Progress progress, MessageDone completion) {
+  fetch(message, true, std::move(progress), std::move(completion));
+}
+
+void Client::asyncFetchMessage(const MessagePtr& message, Progress progress, MessageDone completion) {
+  fetch(message, false, std::move(progress), std::move(completion));
+}
+
+void Client::fetch(const MessagePtr& message, bool thumbnail, Progress progress, MessageDone completion) {
+  if (!message) return;
+  auto store = currentStore();
+  if (!store || !isLoggedIn()) {
+    return completeMessage(std::move(completion), message,
+                           makeError(Error::Code::NotLoggedIn, "log in before fetching attachments"));
+  }
+  auto record = message->record();
+  int index = attachmentIndex(record.bodies, thumbnail);
+  if (index < 0) {
+    return completeMessage(std::move(completion), message,
+                           makeError(Error::Code::InvalidBody, thumbnail ? "the message has no thumbnail"
+                                                                         : "the message has no attachment"));
+  }
+  const auto& body = record.bodies[static_cast<std::size_t>(index)];
+  std::string remote = thumbnail ? body.thumbnailRemotePath : body.remotePath;
+  if (remote.empty()) {
+    return completeMessage(std::move(completion), message,
+                           makeError(Error::Code::AttachmentNotFound, "the file is not on the service"));
+  }
+  std::string name = body.displayName.empty() ? std::filesystem::path(remote).filename().string() : body.displayName;
+  auto destination = store->attachmentPath(record.messageId, (thumbnail ? "thumb-" : "") + name).string();
+  message->update([&](MessageRecord& r) {
+    auto& b = r.bodies[static_cast<std::size_t>(index)];
+    (thumbnail ? b.thumbnailStatus : b.attachmentStatus) = DownloadStatus::Downloading;
+  });
+  auto reportProgress = [weak = weak_from_this(), message, progress](double p) {
+    if (progress) progress(p);
+    if (auto self = weak.lock()) {
+      self->notify([message, p](ClientDelegate& d) { d.didFetchingMessageAttachments(message, p); });
+    }
+  };
+  transport_->download(
+      remote, destination, reportProgress,
+      [weak = weak_from_this(), message, index, thumbnail, destination, completion](std::optional<Error> error) {
+        auto self = weak.lock();
+        if (!self) return;
+        message->update([&](MessageRecord& r) {
+          if (static_cast<std::size_t>(index) >= r.bodies.size()) return;
+          auto& b = r.bodies[static_cast<std::size_t>(index)];
+          if (thumbnail) {
+            b.thumbnailStatus = error ? DownloadStatus::Failed : DownloadStatus::Succeeded;
+            if (!error) b.thumbnailLocalPath = destination;
+          } else {
+            b.attachmentStatus = error ? DownloadStatus::Failed : DownloadStatus::Succeeded;
+            if (!error) {
+              b.localPath = destination;
+              b.fileLength = static_cast<std::int64_t>(base::files::size(destination));
+            }
+          }
+        });
+        self->saveMessage(message);
+        self->notify([message, error](ClientDelegate& d) { d.didMessageAttachmentsStatusChanged(message, error); });
+        if (completion) completion(message, error);
+      });
+}
+
+// MARK: - Receiving
+
+void Client::receiveMessage(const MessageRecord& wire) {
+  auto record = MessageRecord::received(wire);
+  bool offline;
+  {
+    std::lock_guard lock(mutex_);
+    if (!store_) return;
+    offline = inOfflineBatch_;
+  }
+  if (isCommand(record)) {
+    // Commands steer the application; they are not part of any conversation.
+    auto message = Message::create(record);
+    notify([message](ClientDelegate& d) { d.didReceiveCmdMessage(message); });
+    return;
+  }
+  auto conversation = conversationForChatter(record.conversationChatter, record.isGroup);
+  if (!conversation) return;
+  auto message = conversation->intern(record);
+  message->update([&](MessageRecord& r) { r = record; });
+  if (!conversation->save(message)) {
+    base::logError() << "im: a received message could not be stored";
+    return;
+  }
+  if (offline) {
+    std::lock_guard lock(mutex_);
+    offlineMessages_.push_back(message);
+    return;
+  }
+  notify([message](ClientDelegate& d) { d.didReceiveMessage(message); });
+  notify([](ClientDelegate& d) { d.didUnreadMessagesCountChanged(); });
+}
+
+}  // namespace services::im

@@ -1,0 +1,192 @@
+#include "ui/ImagePipeline.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "base/Dispatch.h"
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/RunLoop.h"
+#include "base/SandboxScoped.h"
+#include "ui/Application.h"
+#include "ui/Image.h"
+#include "ui/ImageCodec.h"
+#include "ui/Screen.h"
+
+namespace ui {
+
+namespace {
+
+// Pixels of a side of the box, rounded up and kept within what the codec could ever
+// make; 0 leaves the side free.
+int pixelsFor(double points, double screenScale) {
+  const double pixels = std::ceil(points * screenScale);
+  if (!(pixels > 0)) return 0;
+  return static_cast<int>(std::min(pixels, static_cast<double>(codec::kMaxSide)));
+}
+
+codec::PixelSize boxFor(Size shownAt) {
+  const double scale = Screen::main().scale();
+  return {pixelsFor(shownAt.width, scale), pixelsFor(shownAt.height, scale)};
+}
+
+std::string keyFor(const std::string& source, codec::PixelSize box) {
+  return source + "#" + std::to_string(box.width) + "x" + std::to_string(box.height);
+}
+
+}  // namespace
+
+struct ImagePipeline::Job {
+  std::string source;
+  // A decode under way keeps the application busy, so that a console waits for the picture.
+  std::shared_ptr<void> busy = Application::shared().beginActivity();
+  std::vector<std::pair<Ticket, Completion>> waiters;
+  std::shared_ptr<std::atomic<bool>> dropped = std::make_shared<std::atomic<bool>>(false);
+};
+
+std::shared_ptr<ImagePipeline> ImagePipeline::shared() {
+  static base::SandboxScoped<ImagePipeline> pipelines;
+  return pipelines.get([] { return std::shared_ptr<ImagePipeline>(new ImagePipeline()); });
+}
+
+ImagePipeline::~ImagePipeline() {
+  // The queue finishes what it holds before its thread ends: let it skip the work.
+  for (auto& [key, job] : jobs_) *job->dropped = true;
+}
+
+base::SerialQueue& ImagePipeline::queue() {
+  // Made at the first picture, so that a launch that decodes none starts no thread.
+  if (!queue_) queue_ = std::make_unique<base::SerialQueue>("image-decode");
+  return *queue_;
+}
+
+ImagePipeline::Ticket ImagePipeline::decode(const std::string& source, std::string bytes, Size shownAt,
+                                            Completion completion) {
+  return start(keyFor(source, boxFor(shownAt)), source, std::move(bytes), {}, shownAt, std::move(completion));
+}
+
+ImagePipeline::Ticket ImagePipeline::decodeFile(const std::filesystem::path& file, Size shownAt,
+                                                Completion completion) {
+  return start(keyFor("file:" + file.string(), boxFor(shownAt)), file.string(), {}, file, shownAt,
+               std::move(completion));
+}
+
+ImagePipeline::Ticket ImagePipeline::start(std::string key, std::string source, std::string bytes,
+                                           std::filesystem::path file, Size shownAt, Completion completion) {
+  deliverFinished();
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    order_.splice(order_.end(), order_, it->second.order);
+    if (completion) completion(it->second.image);
+    return 0;
+  }
+  const Ticket ticket = nextTicket_++;
+  tickets_[ticket] = key;
+  auto& job = jobs_[key];
+  if (job) {
+    job->waiters.emplace_back(ticket, std::move(completion));
+    return ticket;
+  }
+  job = std::make_shared<Job>();
+  job->source = source;
+  job->waiters.emplace_back(ticket, std::move(completion));
+  const codec::PixelSize box = boxFor(shownAt);
+  std::weak_ptr<int> alive = alive_;
+  queue().async([this, alive, key, box, bytes = std::move(bytes), file = std::move(file), dropped = job->dropped]() mutable {
+    if (*dropped) return;
+    if (!file.empty()) bytes = base::files::read(file).value_or(std::string());
+    std::shared_ptr<const Image> image;
+    if (auto bitmap = box.width > 0 || box.height > 0 ? codec::decodeCovering(bytes, box) : codec::decode(bytes))
+      image = Image::withPixels(bitmap->width, bitmap->height, std::move(bitmap->rgba));
+    if (*dropped) return;
+    {
+      std::lock_guard lock(finishedMutex_);
+      finished_.push_back({key, std::move(image)});
+    }
+    base::RunLoop::main().post([this, alive] {
+      if (auto living = alive.lock()) deliverFinished();
+    });
+  });
+  return ticket;
+}
+
+void ImagePipeline::deliverFinished() {
+  std::vector<Finished> finished;
+  {
+    std::lock_guard lock(finishedMutex_);
+    finished.swap(finished_);
+  }
+  for (auto& done : finished) {
+    auto it = jobs_.find(done.key);
+    if (it == jobs_.end()) continue;  // nobody waits any more
+    auto job = std::move(it->second);
+    jobs_.erase(it);
+    for (const auto& [ticket, completion] : job->waiters) tickets_.erase(ticket);
+    if (done.image && !done.image->isEmpty()) {
+      remember(done.key, done.image);
+    } else {
+      done.image = nullptr;
+      base::logWarning() << "image: " << job->source << " is no picture this kit decodes; its placeholder stays";
+    }
+    for (const auto& [ticket, completion] : job->waiters)
+      if (completion) completion(done.image);
+  }
+}
+
+void ImagePipeline::cancel(Ticket ticket) {
+  auto found = tickets_.find(ticket);
+  if (found == tickets_.end()) return;
+  const std::string key = found->second;
+  tickets_.erase(found);
+  auto it = jobs_.find(key);
+  if (it == jobs_.end()) return;
+  auto& waiters = it->second->waiters;
+  std::erase_if(waiters, [ticket](const auto& waiter) { return waiter.first == ticket; });
+  if (!waiters.empty()) return;
+  *it->second->dropped = true;
+  jobs_.erase(it);
+}
+
+std::shared_ptr<const Image> ImagePipeline::cached(const std::string& source, Size shownAt) {
+  deliverFinished();
+  auto it = cache_.find(keyFor(source, boxFor(shownAt)));
+  if (it == cache_.end()) return nullptr;
+  order_.splice(order_.end(), order_, it->second.order);
+  return it->second.image;
+}
+
+void ImagePipeline::remember(const std::string& key, const std::shared_ptr<const Image>& image) {
+  const std::size_t cost = image->rgba().size();
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    usage_ -= it->second.cost;
+    order_.erase(it->second.order);
+    cache_.erase(it);
+  }
+  if (cost > budget_) return;
+  evictTo(budget_ - cost);
+  order_.push_back(key);
+  cache_[key] = Entry{image, cost, std::prev(order_.end())};
+  usage_ += cost;
+}
+
+void ImagePipeline::evictTo(std::size_t budget) {
+  while (usage_ > budget && !order_.empty()) {
+    auto oldest = cache_.find(order_.front());
+    usage_ -= oldest->second.cost;
+    cache_.erase(oldest);
+    order_.pop_front();
+  }
+}
+
+void ImagePipeline::removeAll() {
+  cache_.clear();
+  order_.clear();
+  usage_ = 0;
+}
+
+void ImagePipeline::setBudget(std::size_t bytes) {
+  budget_ = bytes;
+  evictTo(budget_);
+}
+
+}  // namespace ui

@@ -1,0 +1,21 @@
+#include "demo/Demo.h"
+
+#include <memory>
+
+#include "demo/DemoAccounts.h"
+#include "demo/DemoHospitals.h"
+#include "demo/DemoStore.h"
+#include "demo/DemoUploads.h"
+#include "net/DemoServer.h"
+
+namespace Demo {
+
+bool install(net::DemoServer& server, const std::shared_ptr<services::im::LoopbackHub>& hub,
+             const std::filesystem::path& home) {
+  auto store = std::make_shared<DemoStore>(home / DemoStore::kFileName, server.rootURL());
+  DemoUploads::install(server, store, home / kUploadsFolder);
+  DemoHospitals::install(server);
+  return DemoAccounts::install(server, hub, store) != nullptr;
+}
+
+}  // namespace Demo

@@ -1,0 +1,361 @@
+#include "demo/DemoAccounts.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/Rsa.h"
+#include "base/Text.h"
+#include "demo/DemoStore.h"
+#include "net/DemoServer.h"
+#include "services/im/LoopbackHub.h"
+
+namespace {
+
+constexpr const char* kImPasswordPrefix = "demo-im-";
+constexpr int kFirstNewPid = 20001;
+constexpr const char* kStudentIden = "1";
+
+std::string parameter(const net::form::Pairs& parameters, std::string_view name) {
+  const std::string* value = net::form::find(parameters, name);
+  return value ? *value : std::string();
+}
+
+bool isValidPhone(const std::string& phone) {
+  return base::text::utf16Length(phone) == 11 && phone.front() == '1';
+}
+
+base::Value refusal(const std::string& message) { return {{"code", 1}, {"msg", message}}; }
+base::Value accepted(const std::string& message) { return {{"code", 0}, {"msg", message}}; }
+
+base::Value xiaozhan(int open) {
+  return {{"dati", open}, {"yuyue", open}, {"phone", open}, {"family", open}, {"iszj", 0}};
+}
+
+base::Value newDoctor(const std::string& pid, const std::string& phone, const std::string& iden) {
+  return {{"hosp_level", ""},
+          {"hospital", ""},
+          {"isdoctor", iden == kStudentIden ? 12 : 1},
+          {"isjob", "0"},
+          {"job", ""},
+          {"photo", ""},
+          {"realname", ""},
+          {"subject", ""},
+          {"synopsis", ""},
+          {"approveid", ""},
+          {"cored", 0},
+          {"count", 0},
+          {"medal", 0},
+          {"pid", pid},
+          {"phone", phone},
+          {"unreplySubject", "0"},
+          {"huanxin_username", DemoAccounts::imUsername(pid)},
+          {"huanxin_password", kImPasswordPrefix + pid},
+          {"h_num", "0"},
+          {"stat", 0},
+          {"points", "0"},
+          {"subjectName", ""},
+          {"profession", ""},
+          {"school", ""},
+          {"username", phone},
+          {"xiaozhan", xiaozhan(0)}};
+}
+
+// The first demo doctor: certified, its clinic services open.
+base::Value demoDoctor() {
+  base::Value doctor = newDoctor("10086", DemoAccounts::kPhone, "");
+  doctor.update({{"hosp_level", "三级甲等"},
+                 {"hospital", "示例市第一人民医院"},
+                 {"isjob", "1"},
+                 {"job", "主治医师"},
+                 {"realname", "王示例"},
+                 {"subject", "3"},
+                 {"synopsis", "擅长高血压、冠心病的诊治。"},
+                 {"approveid", "20150001"},
+                 {"cored", 120},
+                 {"count", 8},
+                 {"medal", 2},
+                 {"h_num", "12"},
+                 {"stat", 1},
+                 {"points", "350"},
+                 {"subjectName", "心血管内科"},
+                 {"profession", "内科"},
+                 {"school", "示例医科大学"},
+                 {"username", "demo_doctor"},
+                 {"xiaozhan", xiaozhan(1)}});
+  return doctor;
+}
+
+// The second: certified, its clinic services not yet open.
+base::Value closedClinicDoctor() {
+  base::Value doctor = newDoctor("10088", DemoAccounts::kClosedClinicPhone, "");
+  doctor.update({{"hosp_level", "三级乙等"},
+                 {"hospital", "示例市第二人民医院"},
+                 {"isjob", "1"},
+                 {"job", "副主任医师"},
+                 {"realname", "李示例"},
+                 {"subject", "8"},
+                 {"synopsis", "擅长糖尿病及甲状腺疾病的诊治。"},
+                 {"approveid", "20160002"},
+                 {"cored", 40},
+                 {"points", "80"},
+                 {"subjectName", "内分泌科"},
+                 {"profession", "内科"},
+                 {"school", "示例医科大学"},
+                 {"username", "demo_doctor_2"}});
+  return doctor;
+}
+
+// The third: registered with a profile, not yet certified.
+base::Value uncertifiedDoctor() {
+  base::Value doctor = newDoctor("10089", DemoAccounts::kUncertifiedPhone, "");
+  doctor.update({{"realname", "赵示例"}, {"username", "demo_doctor_3"}});
+  return doctor;
+}
+
+// A personal record like the first doctor's, with another doctor's own fields.
+base::Value personalLike(base::Value personal, const base::Value& fields) {
+  if (!personal.is_object()) personal = base::Value::object();
+  personal.update(fields);
+  return personal;
+}
+
+base::Value hashToValue(const base::PasswordHash& hash) {
+  return {{"salt", base::text::base64Encode(hash.salt)}, {"hash", base::text::base64Encode(hash.hash)}};
+}
+
+std::optional<base::PasswordHash> hashFromValue(const base::Value& value) {
+  auto salt = base::text::base64Decode(base::stringMember(value, "salt"));
+  auto hash = base::text::base64Decode(base::stringMember(value, "hash"));
+  if (!salt || !hash || salt->empty() || hash->empty()) return std::nullopt;
+  return base::PasswordHash{std::move(*salt), std::move(*hash)};
+}
+
+}  // namespace
+
+DemoAccounts::DemoAccounts(std::shared_ptr<DemoStore> store, std::string privateKeyPEM,
+                           std::shared_ptr<services::im::LoopbackHub> hub)
+    : store_(std::move(store)), privateKeyPEM_(std::move(privateKeyPEM)), hub_(std::move(hub)), nextPid_(kFirstNewPid) {}
+
+std::shared_ptr<DemoAccounts> DemoAccounts::create(std::shared_ptr<DemoStore> store, std::string privateKeyPEM,
+                                                   base::Value demoPersonal,
+                                                   std::shared_ptr<services::im::LoopbackHub> hub) {
+  auto accounts = std::shared_ptr<DemoAccounts>(new DemoAccounts(std::move(store), std::move(privateKeyPEM), std::move(hub)));
+  accounts->load(std::move(demoPersonal));
+  return accounts;
+}
+
+void DemoAccounts::load(base::Value demoPersonal) {
+  std::lock_guard lock(mutex_);
+  {
+    byPhone_[kPhone] = {std::nullopt, demoDoctor(), personalLike(demoPersonal, {{"phone", kPhone}}), false};
+    byPhone_[kClosedClinicPhone] = {
+        std::nullopt, closedClinicDoctor(),
+        personalLike(demoPersonal, {{"realname", "李示例"},
+                                    {"job", "副主任医师"},
+                                    {"job_id", "4"},
+                                    {"hospital", "示例市第二人民医院"},
+                                    {"subject2", "内分泌科"},
+                                    {"subject2_id", "8"},
+                                    {"phone", kClosedClinicPhone},
+                                    {"special", "糖尿病、甲状腺疾病"},
+                                    {"synopsis", "擅长糖尿病及甲状腺疾病的诊治。"}}),
+        false};
+    byPhone_[kUncertifiedPhone] = {std::nullopt, uncertifiedDoctor(),
+                                   {{"realname", "赵示例"}, {"phone", kUncertifiedPhone}}, false};
+  }
+  // What earlier runs kept replaces the demo doctors' first state and adds the new accounts.
+  const base::Value saved = store_ ? store_->section(kStoreSection) : base::Value();
+  if (const base::Value& next = base::member(saved, "nextPid"); next.is_number_integer())
+    nextPid_ = std::max(kFirstNewPid, next.get<int>());
+  const base::Value& accounts = base::member(saved, "byPhone");
+  if (!accounts.is_object()) return;
+  for (const auto& [phone, kept] : accounts.items()) {
+    auto password = hashFromValue(base::member(kept, "password"));
+    const base::Value& doctor = base::member(kept, "doctor");
+    if (!password || !doctor.is_object() || base::stringMember(doctor, "pid").empty()) {
+      base::logWarning() << "demo: a kept account is incomplete and left out";
+      continue;
+    }
+    const base::Value& personal = base::member(kept, "personal");
+    byPhone_[phone] = {std::move(*password), doctor, personal.is_object() ? personal : base::Value::object()};
+  }
+}
+
+void DemoAccounts::save(Account& changed) {
+  changed.kept = true;
+  if (!store_) return;
+  base::Value accounts = base::Value::object();
+  for (auto& [phone, account] : byPhone_) {
+    if (!account.kept) continue;
+    const base::PasswordHash* password = passwordOf(account);
+    if (!password) continue;
+    accounts[phone] = {{"password", hashToValue(*password)}, {"doctor", account.doctor}, {"personal", account.personal}};
+  }
+  store_->save(kStoreSection, {{"nextPid", nextPid_}, {"byPhone", std::move(accounts)}});
+}
+
+void DemoAccounts::openImAccount(const std::string& pid) {
+  if (!hub_ || hub_->hasAccount(imUsername(pid))) return;
+  if (hub_->createAccount(imUsername(pid), kImPasswordPrefix + pid))
+    base::logError() << "demo: the IM account of doctor " << pid << " was not opened";
+}
+
+const base::PasswordHash* DemoAccounts::passwordOf(Account& account) {
+  if (account.password) return &*account.password;
+  if (!demoPassword_) demoPassword_ = base::PasswordHash::of(kPassword);
+  if (!demoPassword_) {
+    base::logError() << "demo: no password hash for the demo doctors";
+    return nullptr;
+  }
+  account.password = demoPassword_;
+  return &*account.password;
+}
+
+DemoAccounts::Account* DemoAccounts::withPid(const std::string& pid) {
+  if (pid.empty()) return nullptr;
+  for (auto& [phone, account] : byPhone_)
+    if (base::stringMember(account.doctor, "pid") == pid) return &account;
+  return nullptr;
+}
+
+std::optional<std::string> DemoAccounts::decrypt(const net::form::Pairs& parameters, const std::string& name) const {
+  return base::rsa::decryptBase64(parameter(parameters, name), privateKeyPEM_);
+}
+
+base::Value DemoAccounts::loginReply(const net::form::Pairs& parameters) {
+  const auto password = decrypt(parameters, "password");
+  base::Value doctor;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = byPhone_.find(parameter(parameters, "phone"));
+    if (found == byPhone_.end() || !password) return refusal(kRefusalText);
+    const base::PasswordHash* hash = passwordOf(found->second);
+    if (!hash || !hash->matches(*password)) return refusal(kRefusalText);
+    doctor = found->second.doctor;
+  }
+  // The application signs in to IM with this doctor next.
+  openImAccount(base::stringMember(doctor, "pid"));
+  return {{"code", 0}, {"msg", "登录成功"}, {"data", std::move(doctor)}};
+}
+
+base::Value DemoAccounts::sendCodeReply(const net::form::Pairs& parameters) {
+  const std::string phone = parameter(parameters, "phone");
+  if (!isValidPhone(phone)) return refusal("手机号格式不正确");
+  if (parameter(parameters, "from") == "regis") {
+    std::lock_guard lock(mutex_);
+    if (byPhone_.contains(phone)) return refusal("该手机号已注册");
+  }
+  return accepted("发送成功");
+}
+
+base::Value DemoAccounts::registerReply(const net::form::Pairs& parameters) {
+  const std::string phone = parameter(parameters, "phone");
+  if (!isValidPhone(phone)) return refusal("手机号格式不正确");
+  if (parameter(parameters, "code") != kSmsCode) return refusal("验证码错误");
+  const auto password = decrypt(parameters, "password");
+  if (!password || password->empty()) return refusal("密码无法识别");
+  auto hash = base::PasswordHash::of(*password);
+  if (!hash) return refusal("注册失败");
+  std::string pid;
+  {
+    std::lock_guard lock(mutex_);
+    if (byPhone_.contains(phone)) return refusal("该手机号已注册");
+    pid = std::to_string(nextPid_++);
+    auto& account = byPhone_[phone] = {std::move(*hash), newDoctor(pid, phone, parameter(parameters, "iden")), {{"phone", phone}}};
+    save(account);
+  }
+  openImAccount(pid);
+  return accepted("注册成功");
+}
+
+base::Value DemoAccounts::backPwdReply(const net::form::Pairs& parameters) {
+  const auto newPassword = decrypt(parameters, "newpwd");
+  if (!newPassword || newPassword->empty()) return refusal("密码无法识别");
+  auto hash = base::PasswordHash::of(*newPassword);
+  if (!hash) return refusal("修改失败");
+  std::lock_guard lock(mutex_);
+  if (parameter(parameters, "edit") == "1") {
+    Account* account = withPid(parameter(parameters, "userid"));
+    if (!account) return refusal("用户不存在");
+    const auto oldPassword = decrypt(parameters, "oldpwd");
+    const base::PasswordHash* current = passwordOf(*account);
+    if (!oldPassword || !current || !current->matches(*oldPassword)) return refusal("旧密码错误");
+    account->password = std::move(*hash);
+    save(*account);
+    return accepted("修改成功");
+  }
+  auto found = byPhone_.find(parameter(parameters, "phone"));
+  if (found == byPhone_.end()) return refusal("该手机号未注册");
+  if (parameter(parameters, "code") != kSmsCode) return refusal("验证码错误");
+  found->second.password = std::move(*hash);
+  save(found->second);
+  return accepted("重置密码成功");
+}
+
+base::Value DemoAccounts::bindPhoneReply(const net::form::Pairs& parameters) {
+  const std::string phone = parameter(parameters, "phone");
+  if (!isValidPhone(phone)) return refusal("手机号格式不正确");
+  if (parameter(parameters, "code") != kSmsCode) return refusal("验证码错误");
+  std::lock_guard lock(mutex_);
+  Account* account = withPid(parameter(parameters, "userid"));
+  if (!account) return refusal("用户不存在");
+  account->doctor["phone"] = phone;
+  save(*account);
+  return accepted("绑定成功");
+}
+
+base::Value DemoAccounts::infoReply(const net::form::Pairs& parameters) {
+  std::lock_guard lock(mutex_);
+  Account* account = withPid(parameter(parameters, "userid"));
+  if (!account) return refusal("用户不存在");
+  if (parameter(parameters, "status") != "edit")
+    return {{"code", 0}, {"msg", "获取成功"}, {"data", account->personal}};
+  // An edit sends the changed fields beside the request's own keys.
+  for (const auto& [key, value] : parameters)
+    if (key != "command" && key != "status" && key != "userid" && key != "sign") account->personal[key] = value;
+  save(*account);
+  return accepted("修改成功");
+}
+
+base::Value DemoAccounts::certifyReply(const net::form::Pairs& parameters, bool student) {
+  std::lock_guard lock(mutex_);
+  Account* account = withPid(parameter(parameters, "userid"));
+  if (!account) return refusal("用户不存在");
+  // Under review, as the records the app writes after the submission say.
+  account->doctor["approveid"] = "0";
+  account->doctor["isdoctor"] = student ? 13 : 0;
+  if (!student) account->doctor["isjob"] = "0";
+  const std::string photo = parameter(parameters, "photo");
+  if (!photo.empty()) account->personal["photo"] = photo;
+  save(*account);
+  return accepted("提交成功");
+}
+
+std::shared_ptr<DemoAccounts> DemoAccounts::install(net::DemoServer& server,
+                                                    std::shared_ptr<services::im::LoopbackHub> hub,
+                                                    std::shared_ptr<DemoStore> store) {
+  auto pem = base::files::read(server.folder() / "demo-only-rsa-private.pem");
+  if (!pem) {
+    base::logError() << "demo: cannot read the demo's private key";
+    return nullptr;
+  }
+  // The first demo doctor's personal record is the one its reply file holds.
+  base::Value personal = base::Value::object();
+  if (auto file = net::DemoServer::replyFile(server.folder(), "club/doctorApp.interface.php", "command=info")) {
+    if (auto text = base::files::read(*file)) personal = base::member(base::parseJson(*text), "data");
+  }
+  auto accounts = create(std::move(store), *pem, std::move(personal), std::move(hub));
+  // The server calls these on its own threads; the accounts guard themselves.
+  server.answer(kLoginRoute, [accounts](const net::form::Pairs& p) { return accounts->loginReply(p); });
+  server.answer(kSendCodeRoute, [accounts](const net::form::Pairs& p) { return accounts->sendCodeReply(p); });
+  server.answer(kRegisterRoute, [accounts](const net::form::Pairs& p) { return accounts->registerReply(p); });
+  server.answer(kBackPwdRoute, [accounts](const net::form::Pairs& p) { return accounts->backPwdReply(p); });
+  server.answer(kBindPhoneRoute, [accounts](const net::form::Pairs& p) { return accounts->bindPhoneReply(p); });
+  server.answer(kInfoRoute, [accounts](const net::form::Pairs& p) { return accounts->infoReply(p); });
+  server.answer(kDoctorCertifyRoute, [accounts](const net::form::Pairs& p) { return accounts->certifyReply(p, false); });
+  server.answer(kStudentCertifyRoute, [accounts](const net::form::Pairs& p) { return accounts->certifyReply(p, true); });
+  return accounts;
+}

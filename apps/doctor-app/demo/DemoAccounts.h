@@ -1,0 +1,119 @@
+#pragma once
+// The accounts of the embedded demo server: three demo doctors and whoever registers.
+// Answers the account commands as the API server does (passwords decrypted with the
+// demo's private key; the one SMS code it sends is "123456") and opens each doctor's
+// account on the in-process IM hub under "did_" and the doctor's id when the doctor
+// registers or logs in, as the application signs in to IM only after that. Accounts, personal
+// records and certification states are kept in the demo's store, so a doctor registered
+// in one run logs in again in the next; passwords are kept as salted hashes only.
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "base/PasswordHash.h"
+#include "base/Value.h"
+#include "net/FormEncoding.h"
+
+class DemoStore;
+
+namespace net {
+class DemoServer;
+}
+namespace services::im {
+class LoopbackHub;
+}
+
+class DemoAccounts {
+ public:
+  // Certified, with its clinic services open.
+  static constexpr const char* kPhone = "13800000000";
+  // Certified, with its clinic services not yet open.
+  static constexpr const char* kClosedClinicPhone = "13800000001";
+  // Not yet certified: "我的" → "专业认证" starts the certification.
+  static constexpr const char* kUncertifiedPhone = "13800000002";
+  static constexpr const char* kPassword = "demo1234";
+  static constexpr const char* kSmsCode = "123456";
+  static constexpr const char* kRefusalText = "手机号或密码错误";
+  // The application's convention for doctors' IM user names: this and the doctor's id.
+  static constexpr const char* kImPrefix = "did_";
+  static constexpr const char* kStoreSection = "accounts";
+
+  static constexpr const char* kLoginRoute = "club/doctorApp.interface.php?command=login";
+  static constexpr const char* kSendCodeRoute = "club/doctorApp.interface.php?command=sendCode";
+  static constexpr const char* kRegisterRoute = "club/doctorApp.interface.php?command=register";
+  static constexpr const char* kBackPwdRoute = "club/doctorApp.interface.php?command=backPwd";
+  static constexpr const char* kBindPhoneRoute = "club/doctorApp.interface.php?command=bindPhone";
+  static constexpr const char* kInfoRoute = "club/doctorApp.interface.php?command=info";
+  static constexpr const char* kDoctorCertifyRoute = "club/doctorApp.interface.php?command=job_rz";
+  static constexpr const char* kStudentCertifyRoute = "club/doctorApp.interface.php?command=yixue_rz";
+
+  // The demo doctors, then what `store` kept, with IM accounts on `hub`;
+  // `privateKeyPEM` decrypts the passwords sent, `demoPersonal` is the first demo
+  // doctor's personal record.
+  static std::shared_ptr<DemoAccounts> create(std::shared_ptr<DemoStore> store, std::string privateKeyPEM,
+                                              base::Value demoPersonal, std::shared_ptr<services::im::LoopbackHub> hub);
+
+  // Reads the demo's private key and the demo doctor's record from the server's folder,
+  // then creates the accounts and answers the account routes of `server` with them; null
+  // when the key cannot be read.
+  static std::shared_ptr<DemoAccounts> install(net::DemoServer& server, std::shared_ptr<services::im::LoopbackHub> hub,
+                                               std::shared_ptr<DemoStore> store);
+
+  // The replies to each command's parameters. They run on the server's threads.
+  // The doctor for a known phone and its password, else a refusal with a `msg`.
+  base::Value loginReply(const net::form::Pairs& parameters);
+  // Code 0 for a valid phone; registration refuses a phone already taken.
+  base::Value sendCodeReply(const net::form::Pairs& parameters);
+  // A new account for a free valid phone with the SMS code, with its IM account.
+  base::Value registerReply(const net::form::Pairs& parameters);
+  // `edit` "0": a new password for a known phone with the SMS code; "1": for the account
+  // `userid` when `oldpwd` is its password.
+  base::Value backPwdReply(const net::form::Pairs& parameters);
+  // The phone of the account `userid`, with the SMS code.
+  base::Value bindPhoneReply(const net::form::Pairs& parameters);
+  // `status` "get": the personal record of the account `userid`; "edit": the fields sent
+  // written into it.
+  base::Value infoReply(const net::form::Pairs& parameters);
+  // A doctor's ("job_rz") or student's ("yixue_rz") certification: the account is then
+  // under review.
+  base::Value certifyReply(const net::form::Pairs& parameters, bool student);
+
+  // The IM user name of the doctor `pid`.
+  static std::string imUsername(const std::string& pid) { return kImPrefix + pid; }
+
+ private:
+  struct Account {
+    // Nothing for a demo doctor whose password is still the demo's: hashed when first
+    // needed, so that a run nobody logs in to hashes nothing.
+    std::optional<base::PasswordHash> password;
+    base::Value doctor;
+    base::Value personal = base::Value::object();
+    // Registered or changed: kept in the store. A demo doctor as it first stands is not,
+    // so that a newer demo brings its newer data.
+    bool kept = true;
+  };
+
+  DemoAccounts(std::shared_ptr<DemoStore> store, std::string privateKeyPEM,
+               std::shared_ptr<services::im::LoopbackHub> hub);
+  void load(base::Value demoPersonal);
+  // Marks the account kept and writes every kept account to the store. Called with the
+  // lock held.
+  void save(Account& changed);
+  // Opens the IM account of the doctor `pid` on the hub when it has none.
+  void openImAccount(const std::string& pid);
+  Account* withPid(const std::string& pid);
+  // The account's hash, made from the demo password the first time; null when no hash can be had.
+  const base::PasswordHash* passwordOf(Account& account);
+  std::optional<std::string> decrypt(const net::form::Pairs& parameters, const std::string& name) const;
+
+  std::shared_ptr<DemoStore> store_;
+  std::string privateKeyPEM_;
+  std::shared_ptr<services::im::LoopbackHub> hub_;
+  std::mutex mutex_;
+  std::map<std::string, Account> byPhone_;
+  std::optional<base::PasswordHash> demoPassword_;
+  int nextPid_;
+};

@@ -1,0 +1,50 @@
+#include "demo/DemoStore.h"
+
+#include <utility>
+
+#include "base/Files.h"
+#include "base/Log.h"
+
+namespace {
+
+// Stands for the demo server's root address in the file.
+constexpr const char* kRootMark = "demo-server:/";
+
+// Every text of `value` that starts with `from` starts with `to` instead.
+base::Value rewritten(const base::Value& value, const std::string& from, const std::string& to) {
+  if (value.is_string()) {
+    const auto& text = value.get_ref<const std::string&>();
+    return text.starts_with(from) ? base::Value(to + text.substr(from.size())) : value;
+  }
+  if (!value.is_structured()) return value;
+  base::Value copy = value;
+  for (auto& item : copy) item = rewritten(item, from, to);
+  return copy;
+}
+
+}  // namespace
+
+DemoStore::DemoStore(std::filesystem::path file, std::string rootURL)
+    : file_(std::move(file)), rootURL_(std::move(rootURL)) {
+  auto text = base::files::read(file_);
+  if (!text) return;
+  base::Value saved = base::parseJson(*text);
+  if (!saved.is_object()) {
+    base::logWarning() << "demo: " << file_.filename().string() << " is not the demo's state; the demo starts afresh";
+    return;
+  }
+  sections_ = rewritten(saved, kRootMark, rootURL_);
+}
+
+base::Value DemoStore::section(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  return base::member(sections_, name);
+}
+
+bool DemoStore::save(const std::string& name, base::Value value) {
+  std::lock_guard lock(mutex_);
+  sections_[name] = std::move(value);
+  const std::string text = rewritten(sections_, rootURL_, kRootMark).dump(2);
+  namespace fs = std::filesystem;
+  return base::files::writeAtomically(file_, text, fs::perms::owner_read | fs::perms::owner_write);
+}

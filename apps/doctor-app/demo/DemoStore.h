@@ -1,0 +1,34 @@
+#pragma once
+// What the demo server keeps between runs of the application: one JSON file in the sandbox
+// home with a section per piece of the demo ("accounts", "uploads", ...). The file is
+// written whole after each change, atomically and readable by its owner only; a missing
+// file reads as empty, and so does a corrupt one, with a log line. Addresses of the demo
+// server itself are kept without its host and port, which change from run to run.
+// Safe to use from the server's threads.
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "base/Value.h"
+
+class DemoStore {
+ public:
+  static constexpr const char* kFileName = "demo-server.json";
+
+  // Reads `file` at once; `rootURL` ("http://127.0.0.1:PORT/") is the running server's.
+  DemoStore(std::filesystem::path file, std::string rootURL);
+
+  // The section as last saved, or null.
+  base::Value section(const std::string& name) const;
+  // Replaces the section and writes the file; false (logged) when it cannot be written.
+  bool save(const std::string& name, base::Value value);
+
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  mutable std::mutex mutex_;
+  std::filesystem::path file_;
+  std::string rootURL_;
+  base::Value sections_ = base::Value::object();
+};

@@ -1,0 +1,48 @@
+#include "demo/DemoUploads.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+#include "base/Files.h"
+#include "demo/DemoStore.h"
+
+DemoUploads::DemoUploads(std::shared_ptr<DemoStore> store, std::filesystem::path folder, std::string rootURL)
+    : store_(std::move(store)), folder_(std::move(folder)), rootURL_(std::move(rootURL)) {
+  if (!store_) return;
+  const base::Value kept = store_->section(kStoreSection);
+  if (const base::Value& count = base::member(kept, "count"); count.is_number_integer())
+    uploaded_ = std::max(0, count.get<int>());
+}
+
+base::Value DemoUploads::reply(const net::form::Pairs& parameters, const std::vector<net::DemoServer::Upload>& files) {
+  const std::string* given = net::form::find(parameters, "count");
+  const std::string text = given ? *given : std::string();
+  int count = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > kMaximumCount)
+    return {{"code", 1}, {"msg", "上传失败"}};
+  std::lock_guard lock(mutex_);
+  // Every upload gets addresses of its own, as the picture host gives them.
+  base::Value data = base::Value::array();
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "picture" + std::to_string(++uploaded_) + ".jpg";
+    if (i < static_cast<int>(files.size())) base::files::writeAtomically(folder_ / name, files[i].bytes);
+    data.push_back({{"url", rootURL_ + kServedPath + "/" + name}});
+  }
+  if (store_) store_->save(kStoreSection, {{"count", uploaded_}});
+  return {{"code", 0}, {"msg", "上传成功"}, {"data", data}};
+}
+
+std::shared_ptr<DemoUploads> DemoUploads::install(net::DemoServer& server, std::shared_ptr<DemoStore> store,
+                                                  std::filesystem::path folder) {
+  server.serveFolder(kServedPath, folder);
+  auto uploads = std::make_shared<DemoUploads>(std::move(store), std::move(folder), server.rootURL());
+  for (const char* route : {kPictureRoute, kClubRoute}) {
+    server.answerUploads(route, [uploads](const net::form::Pairs& parameters,
+                                          const std::vector<net::DemoServer::Upload>& files) {
+      return uploads->reply(parameters, files);
+    });
+  }
+  return uploads;
+}

@@ -1,0 +1,37 @@
+// Arbitrary bytes as a property list, XML or binary (resource pickers, cached first pages,
+// user defaults): the reader must refuse or read them, never crash, and a tree it read must
+// write out in binary and read back the same.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "FuzzSupport.h"
+#include "base/PropertyList.h"
+#include "base/Value.h"
+
+namespace {
+
+// NaN never equals itself; a tree holding one is compared by its shape alone.
+bool holdsNaN(const base::Value& value) {
+  if (value.is_number_float()) return std::isnan(value.get<double>());
+  if (value.is_structured())
+    for (const auto& child : value)
+      if (holdsNaN(child)) return true;
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::quiet();
+  auto tree = base::propertyListFromBytes(fuzz::text(data, size));
+  if (!tree) return 0;
+  if (!base::isPropertyList(*tree)) return 0;  // a date beyond the format's range, say
+  auto binary = base::binaryPropertyList(*tree);
+  if (!binary) std::abort();
+  auto back = base::propertyListFromBytes(*binary);
+  if (!back) std::abort();
+  if (!holdsNaN(*tree) && *back != *tree) std::abort();
+  return 0;
+}

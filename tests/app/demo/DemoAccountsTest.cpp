@@ -1,0 +1,133 @@
+#include "demo/DemoAccounts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Tool/RSAEncryptor.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "demo/DemoStore.h"
+#include "services/im/LoopbackHub.h"
+#include "DemoFixture.h"
+#include "support/Sandbox.h"
+
+namespace {
+
+using base::Value;
+
+using demo_test::at;
+using demo_test::kRoot;
+
+struct DemoAccountsTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  std::filesystem::path file = sandbox.home() / DemoStore::kFileName;
+  std::shared_ptr<services::im::LoopbackHub> hub = services::im::LoopbackHub::create();
+  std::shared_ptr<DemoAccounts> accounts = start();
+
+  // The demo as a run of the application starts it, on the same home.
+  std::shared_ptr<DemoAccounts> start() {
+    const auto pem = base::files::read(base::Bundle::main().resourcePath() / "demo" / "demo-only-rsa-private.pem");
+    EXPECT_TRUE(pem);
+    return DemoAccounts::create(std::make_shared<DemoStore>(file, kRoot), pem.value_or(""),
+                                {{"realname", "王示例"}, {"hospital", "示例市第一人民医院"}}, hub);
+  }
+  static std::string encrypted(const std::string& password) { return RSAEncryptor::encryptString(password).value_or(""); }
+
+  Value login(const std::string& phone, const std::string& password) {
+    return accounts->loginReply({{"command", "login"}, {"phone", phone}, {"password", encrypted(password)}});
+  }
+  std::string registered(const std::string& phone, const std::string& password, const std::string& iden = "0") {
+    auto reply = accounts->registerReply({{"command", "register"}, {"phone", phone}, {"code", DemoAccounts::kSmsCode},
+                                          {"password", encrypted(password)}, {"iden", iden}});
+    EXPECT_EQ(reply["code"], 0) << reply.dump();
+    return base::stringMember(login(phone, password)["data"], "pid");
+  }
+};
+
+TEST_F(DemoAccountsTest, TheThreeDemoDoctorsLogInWithTheirOwnStates) {
+  struct Case {
+    const char* phone;
+    const char* pid;
+    const char* isjob;
+    int clinicOpen;
+  } cases[] = {
+      {DemoAccounts::kPhone, "10086", "1", 1},
+      {DemoAccounts::kClosedClinicPhone, "10088", "1", 0},
+      {DemoAccounts::kUncertifiedPhone, "10089", "0", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.phone);
+    auto reply = login(c.phone, DemoAccounts::kPassword);
+    ASSERT_EQ(reply["code"], 0) << reply.dump();
+    const Value& doctor = reply["data"];
+    EXPECT_EQ(doctor["pid"], c.pid);
+    EXPECT_EQ(doctor["isjob"], c.isjob);
+    EXPECT_EQ(doctor["huanxin_username"], std::string("did_") + c.pid) << "the application's IM names";
+    EXPECT_EQ(doctor["xiaozhan"]["yuyue"], c.clinicOpen);
+    EXPECT_TRUE(hub->hasAccount(std::string("did_") + c.pid));
+    EXPECT_EQ(login(c.phone, "wrong")["msg"], DemoAccounts::kRefusalText);
+  }
+  // The uncertified doctor has neither review state nor certification (identity 22).
+  EXPECT_EQ(login(DemoAccounts::kUncertifiedPhone, DemoAccounts::kPassword)["data"]["approveid"], "");
+  EXPECT_EQ(accounts->infoReply({{"status", "get"}, {"userid", "10088"}})["data"]["realname"], "李示例");
+}
+
+TEST_F(DemoAccountsTest, ARegisteredDoctorLogsInAgainInTheNextRun) {
+  const std::string pid = registered("13912345678", "abc12345");
+  EXPECT_EQ(pid, "20001");
+  EXPECT_TRUE(hub->hasAccount("did_20001"));
+  ASSERT_EQ(accounts->infoReply({{"status", "edit"}, {"userid", pid}, {"realname", "新医生"}})["code"], 0);
+  ASSERT_EQ(accounts->certifyReply({{"userid", pid}, {"photo", at("demo/uploads/picture1.jpg")}}, false)["code"], 0);
+
+  hub = services::im::LoopbackHub::create();
+  accounts = start();
+  auto reply = login("13912345678", "abc12345");
+  ASSERT_EQ(reply["code"], 0) << reply.dump();
+  EXPECT_EQ(reply["data"]["pid"], pid);
+  EXPECT_EQ(reply["data"]["isjob"], "0");
+  EXPECT_EQ(reply["data"]["approveid"], "0") << "still under review";
+  EXPECT_EQ(accounts->infoReply({{"status", "get"}, {"userid", pid}})["data"]["realname"], "新医生");
+  EXPECT_TRUE(hub->hasAccount("did_20001")) << "the IM account opens again with the demo";
+  EXPECT_EQ(registered("13912345679", "abc12345"), "20002") << "ids are not given twice";
+  EXPECT_EQ(accounts->sendCodeReply({{"phone", "13912345678"}, {"from", "regis"}})["msg"], "该手机号已注册");
+}
+
+TEST_F(DemoAccountsTest, PasswordsAreKeptOnlyAsSaltedHashes) {
+  registered("13912345678", "abc12345");
+  ASSERT_EQ(accounts->backPwdReply({{"edit", "0"}, {"phone", DemoAccounts::kPhone}, {"code", DemoAccounts::kSmsCode},
+                                    {"newpwd", encrypted("changed99")}})["code"],
+            0);
+  const std::string text = base::files::read(file).value_or("");
+  for (const char* secret : {"abc12345", "changed99", DemoAccounts::kPassword})
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+
+  accounts = start();
+  EXPECT_EQ(login(DemoAccounts::kPhone, "changed99")["code"], 0) << "a changed demo password is kept too";
+  EXPECT_EQ(login(DemoAccounts::kPhone, DemoAccounts::kPassword)["code"], 1);
+  auto wrongOld = accounts->backPwdReply(
+      {{"edit", "1"}, {"userid", "10086"}, {"oldpwd", encrypted("nope")}, {"newpwd", encrypted("x1234567")}});
+  EXPECT_EQ(wrongOld["msg"], "旧密码错误");
+}
+
+TEST_F(DemoAccountsTest, UnchangedDemoDoctorsAreNotWrittenDown) {
+  registered("13912345678", "abc12345");
+  const Value kept = DemoStore(file, kRoot).section(DemoAccounts::kStoreSection);
+  EXPECT_TRUE(kept["byPhone"].contains("13912345678"));
+  EXPECT_FALSE(kept["byPhone"].contains(DemoAccounts::kPhone)) << "a newer demo brings its newer doctors";
+}
+
+TEST_F(DemoAccountsTest, AnIncompleteKeptAccountIsLeftOut) {
+  DemoStore(file, kRoot).save(DemoAccounts::kStoreSection,
+                              {{"nextPid", "many"},
+                               {"byPhone",
+                                {{"13900000000", {{"password", {{"salt", "%%"}, {"hash", ""}}}, {"doctor", {{"pid", "7"}}}}},
+                                 {"13900000001", {{"password", 3}}}}}});
+  accounts = start();
+  EXPECT_EQ(login("13900000000", "x")["code"], 1);
+  EXPECT_EQ(login(DemoAccounts::kPhone, DemoAccounts::kPassword)["code"], 0);
+  EXPECT_EQ(registered("13912345678", "abc12345"), "20001") << "a bad counter starts from the first id";
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// What the demo tests share: the address of a demo server that is not running.
+
+#include <string>
+#include <string_view>
+
+namespace demo_test {
+
+inline constexpr const char* kRoot = "http://127.0.0.1:4711/";
+
+// An address of that server.
+inline std::string at(std::string_view path) {
+  std::string address = kRoot;
+  address.append(path);
+  return address;
+}
+
+}  // namespace demo_test

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Account/LogoutInfo.h"
+#include "ShellFixture.h"
+#include "Shell/ZVTabBarController.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "support/FakeApiServer.h"
+#include "ui/AlertView.h"
+#include "ui/Window.h"
+
+namespace shell_test {
+namespace {
+
+using base::Value;
+using testing_support::FakeReply;
+
+constexpr const char* kLoginRoute = "club/doctorApp.interface.php?command=login";
+constexpr const char* kGroupRoute = "index.interface.php?a=chat&m=groupInit";
+
+Value doctor(const std::string& pid, const std::string& phone) {
+  return {{"pid", pid},          {"isjob", "1"},   {"isdoctor", 1},         {"realname", "李医生"},
+          {"phone", phone},      {"photo", ""},    {"huanxin_username", "im_" + pid},
+          {"huanxin_password", "pw-im_" + pid}};
+}
+
+// The doctor's records on disk go bad between two runs of the application: the next run
+// must still let a doctor log in, whatever the IM client remembered from the last one.
+class LostRecordsTest : public ShellTest {
+ protected:
+  LostRecordsTest() {
+    markGuideSeen();
+    server.on(kGroupRoute, FakeReply::json({{"code", 0}, {"msg", "ok"}}));
+    for (const char* pid : {"10086", "10010"}) EXPECT_FALSE(hub->createAccount(std::string("im_") + pid, std::string("pw-im_") + pid));
+  }
+
+  void answerLogin(const Value& data) { server.on(kLoginRoute, FakeReply::json({{"code", 0}, {"msg", "登录成功"}, {"data", data}})); }
+
+  bool shellIsRoot() const {
+    return std::dynamic_pointer_cast<ZVTabBarController>(delegate->window()->rootViewController()) != nullptr;
+  }
+
+  // The log-in screen stands (an alert may say why); logs in there as a user would.
+  void logIn(const std::string& phone) {
+    ASSERT_TRUE(harness->runUntil([&] { return harness->shows("登录"); }));
+    while (!harness->alerts().empty()) ASSERT_TRUE(harness->pressAlertButton("确定"));
+    ASSERT_TRUE(harness->fillField(0, phone)) << harness->lastError();
+    ASSERT_TRUE(harness->fillField(1, "demo1234")) << harness->lastError();
+    ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
+    ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot() || !harness->alerts().empty(); }));
+  }
+
+  // A new process: a new IM client on the same service, as the application makes it.
+  void startAgain() {
+    client = services::im::Client::create(hub->connect());
+    services::im::Client::setShared(client);
+    ASSERT_TRUE(relaunch());
+  }
+};
+
+TEST_F(LostRecordsTest, ADoctorLogsInAgainAfterHisRecordsWereLost) {
+  struct Case {
+    const char* what;
+    const char* lostFile;
+    // Who logs in on the next run: the same doctor or another one on this phone.
+    std::string pid, phone;
+  } cases[] = {
+      {"the remembered log-in is unreadable", "logout.arch", "10086", "13800000000"},
+      {"the doctor's record is unreadable", "userInfo.arch", "10086", "13800000000"},
+      {"the record is unreadable and another doctor logs in", "userInfo.arch", "10010", "13900000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DoctorInfo::removeDoctorInfo();
+    answerLogin(doctor("10086", "13800000000"));
+    startAgain();
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000000"));
+    ASSERT_TRUE(shellIsRoot());
+    ASSERT_TRUE(client->isLoggedIn());
+
+    ASSERT_TRUE(base::files::writeAtomically(base::paths::documents() / c.lostFile, "not an archive"));
+    answerLogin(doctor(c.pid, c.phone));
+    startAgain();
+    ASSERT_NO_FATAL_FAILURE(logIn(c.phone));
+    EXPECT_TRUE(harness->alerts().empty()) << harness->alerts().front()->message();
+    EXPECT_TRUE(shellIsRoot());
+    EXPECT_EQ(client->loginUsername(), "im_" + c.pid);
+    EXPECT_EQ(DoctorInfo::doctorInfo().pid, c.pid);
+  }
+}
+
+}  // namespace
+}  // namespace shell_test

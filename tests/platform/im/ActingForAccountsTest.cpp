@@ -1,0 +1,147 @@
+#include <string>
+#include <vector>
+
+#include "ImFixture.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+
+namespace im_test {
+namespace {
+
+// The hub acting for accounts that no client drives: the demo's patients and colleagues.
+class ActingForAccountsTest : public ImTest {
+ protected:
+  void SetUp() override {
+    ImTest::SetUp();
+    ASSERT_FALSE(hub->createAccount("uid_3001", "pw-uid_3001").has_value());
+  }
+
+  std::string file(const std::string& name, const std::string& bytes) {
+    auto path = base::paths::tmp() / name;
+    EXPECT_TRUE(base::files::writeAtomically(path, bytes));
+    return path.string();
+  }
+
+  static MessageRecord fromPatient(std::string id, std::int64_t timestamp, std::vector<MessageBody> bodies) {
+    MessageRecord message;
+    message.messageId = std::move(id);
+    message.from = "uid_3001";
+    message.to = "did_10086";
+    message.timestamp = timestamp;
+    message.bodies = std::move(bodies);
+    message.ext = {{"fromRealName", "张三"}, {"fromAvatar", ""}, {"toRealName", "王示例"}, {"toAvatar", ""}};
+    return message;
+  }
+};
+
+TEST_F(ActingForAccountsTest, AMessageOnBehalfOfAnAccountKeepsItsIdTimeBodiesExtensionAndFiles) {
+  User doctor = loggedIn("did_10086");
+  auto picture = file("pressure.jpg", std::string("\xFF\xD8pressure-chart", 16));
+  auto message = fromPatient("demo-3001-1", 1741915000000,
+                             {MessageBody::makeText("这是我昨天的血压记录"),
+                              MessageBody::makeImage(picture, {640, 480}, 0.6, "pressure.jpg")});
+  ASSERT_FALSE(hub->deliverMessage(message).has_value());
+  pump();
+
+  ASSERT_EQ(doctor.delegate->received.size(), 1u);
+  auto received = doctor.delegate->received[0];
+  EXPECT_EQ(received->messageId(), "demo-3001-1");
+  EXPECT_EQ(received->from(), "uid_3001");
+  EXPECT_EQ(received->conversationChatter(), "uid_3001");
+  EXPECT_EQ(received->timestamp(), 1741915000000);
+  EXPECT_EQ(received->ext(), message.ext);
+  ASSERT_EQ(received->bodies().size(), 2u);
+  EXPECT_EQ(received->bodies()[0].text, "这是我昨天的血压记录");
+  const auto body = received->bodies()[1];
+  EXPECT_TRUE(body.localPath.empty()) << "the patient's paths never reach the doctor";
+  EXPECT_EQ(body.size, (Size{640, 480}));
+
+  // The picture stays on the service, for the picture and for its thumbnail.
+  bool done = false;
+  doctor.client->asyncFetchMessageThumbnail(received, nullptr, [&](const MessagePtr&, std::optional<Error> error) {
+    EXPECT_FALSE(error.has_value());
+    done = true;
+  });
+  pump();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(base::files::read(received->bodies()[1].thumbnailLocalPath), base::files::read(picture));
+}
+
+TEST_F(ActingForAccountsTest, MessagesForAnAccountAwayWaitForItsLogIn) {
+  ASSERT_FALSE(hub->createAccount("did_10086", "pw-did_10086").has_value());
+  ASSERT_FALSE(hub->deliverMessage(fromPatient("demo-3001-1", 1741900000000, {MessageBody::makeText("早上好")})));
+  ASSERT_FALSE(hub->deliverMessage(fromPatient("demo-3001-2", 1741910000000, {MessageBody::makeText("在吗")})));
+  User doctor = makeClient("did_10086");
+  ASSERT_FALSE(login(doctor, "pw-did_10086").has_value());
+  ASSERT_EQ(doctor.delegate->offline.size(), 2u);
+  EXPECT_EQ(doctor.delegate->offline[0]->messageId(), "demo-3001-1");
+  EXPECT_EQ(doctor.delegate->offline[1]->timestamp(), 1741910000000);
+}
+
+TEST_F(ActingForAccountsTest, AMessageThatCannotBeDeliveredIsRefused) {
+  ASSERT_FALSE(hub->createAccount("did_10086", "pw-did_10086").has_value());
+  struct Case {
+    const char* what;
+    MessageRecord message;
+    Error::Code code;
+  };
+  auto unknownSender = fromPatient("x1", 1, {MessageBody::makeText("hi")});
+  unknownSender.from = "uid_9";
+  auto unknownReceiver = fromPatient("x2", 1, {MessageBody::makeText("hi")});
+  unknownReceiver.to = "did_9";
+  auto group = fromPatient("x4", 1, {MessageBody::makeText("hi")});
+  group.isGroup = true;
+  std::vector<Case> cases = {
+      {"an unknown sender", unknownSender, Error::Code::UserNotFound},
+      {"an unknown receiver", unknownReceiver, Error::Code::UserNotFound},
+      {"no body", fromPatient("x3", 1, {}), Error::Code::EmptyBody},
+      {"a group", group, Error::Code::InvalidBody},
+      {"a missing file", fromPatient("x5", 1, {MessageBody::makeVoice("/nowhere/voice.amr", 3)}),
+       Error::Code::AttachmentNotFound},
+  };
+  for (const auto& c : cases) {
+    auto error = hub->deliverMessage(c.message);
+    ASSERT_TRUE(error.has_value()) << c.what;
+    EXPECT_EQ(error->code, c.code) << c.what;
+  }
+}
+
+TEST_F(ActingForAccountsTest, AHandlerHearsWhatIsSentToItsAccountAndMayAnswer) {
+  User doctor = loggedIn("did_10086");
+  std::vector<std::string> heard;
+  hub->setMessageHandler("uid_3001", [&](const MessageRecord& message) {
+    heard.push_back(message.from + ": " + message.bodies.at(0).text);
+    auto answer = fromPatient("", 0, {MessageBody::makeText("好的，谢谢医生！")});
+    EXPECT_FALSE(hub->deliverMessage(answer).has_value());
+  });
+
+  ASSERT_FALSE(send(doctor, text("uid_3001", "请把今天的血压也发给我")).has_value());
+  pump();
+  EXPECT_EQ(heard, (std::vector<std::string>{"did_10086: 请把今天的血压也发给我"}));
+  ASSERT_EQ(doctor.delegate->received.size(), 1u);
+  EXPECT_EQ(doctor.delegate->received[0]->bodies().at(0).text, "好的，谢谢医生！");
+  EXPECT_FALSE(doctor.delegate->received[0]->messageId().empty()) << "a message without an id gets one";
+
+  hub->setMessageHandler("uid_3001", nullptr);
+  ASSERT_FALSE(send(doctor, text("uid_3001", "谢谢")).has_value());
+  pump();
+  EXPECT_EQ(heard.size(), 1u) << "the handler is gone";
+}
+
+TEST_F(ActingForAccountsTest, ABuddyRequestLeftForAnAccountReachesItAsFromThatAccount) {
+  ASSERT_FALSE(hub->createAccount("did_10087", "pw-did_10087").has_value());
+  ASSERT_FALSE(hub->leaveBuddyRequest("did_10087", "uid_3001", "我是李医生").has_value());
+  User patient = makeClient("uid_3001");
+  ASSERT_FALSE(login(patient, "pw-uid_3001").has_value());
+  EXPECT_EQ(patient.delegate->count("buddyRequest"), 1);
+  EXPECT_EQ(patient.delegate->lastUsername, "did_10087");
+  EXPECT_EQ(patient.delegate->lastText, "我是李医生");
+  ASSERT_FALSE(wait([&](auto done) { patient.client->acceptBuddyRequest("did_10087", done); }).has_value());
+
+  EXPECT_EQ(hub->leaveBuddyRequest("did_10087", "uid_3001", "again")->code, Error::Code::AlreadyBuddy);
+  EXPECT_EQ(hub->leaveBuddyRequest("did_404", "uid_3001", "")->code, Error::Code::UserNotFound);
+  EXPECT_EQ(hub->leaveBuddyRequest("uid_3001", "uid_3001", "")->code, Error::Code::UserNotFound);
+}
+
+}  // namespace
+}  // namespace im_test

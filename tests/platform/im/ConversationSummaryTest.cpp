@@ -1,0 +1,173 @@
+#include <string>
+#include <vector>
+
+#include "ImFixture.h"
+#include "db/Database.h"
+#include "services/im/Store.h"
+
+namespace im_test {
+namespace {
+
+constexpr std::int64_t kStart = 1500000000000;
+
+MessageRecord record(const std::string& chatter, int n, bool read) {
+  MessageRecord r;
+  r.messageId = chatter + "-" + std::to_string(n);
+  r.from = chatter;
+  r.to = "did_1";
+  r.conversationChatter = chatter;
+  r.timestamp = kStart + n * 1000;
+  r.isRead = read;
+  r.deliveryState = DeliveryState::Delivered;
+  r.bodies = {MessageBody::makeText("message " + std::to_string(n))};
+  r.ext = {{"fromRealName", "患者"}};
+  return r;
+}
+
+struct SummaryCase {
+  const char* name;
+  // Fills the store's conversation "uid_a" (and may touch others).
+  std::function<void(Store&)> fill;
+  std::size_t unread;
+  const char* latestId;  // "" when the conversation has no message
+};
+
+class ConversationSummaryTest : public ImTest, public ::testing::WithParamInterface<SummaryCase> {};
+
+// Each case against the per-row reads (unread count and latest message one query at a
+// time), and against what the case says a user should see.
+TEST_P(ConversationSummaryTest, GroupedQueryAnswersAsThePerRowReads) {
+  const SummaryCase& c = GetParam();
+  auto store = Store::open("did_1");
+  ASSERT_TRUE(store);
+  store->addConversation("uid_a", false);
+  store->addConversation("group_b", true);
+  store->saveMessages({record("group_b", 1, false), record("group_b", 2, true)});
+  c.fill(*store);
+
+  auto summaries = store->conversationSummaries();
+  ASSERT_EQ(summaries.size(), 2u);
+  for (const auto& summary : summaries) {
+    SCOPED_TRACE(summary.chatter);
+    EXPECT_EQ(summary.unreadCount, store->unreadCount(summary.chatter));
+    EXPECT_EQ(summary.latestMessage, store->latestMessage(summary.chatter));
+  }
+  EXPECT_EQ(summaries[0].chatter, "group_b");
+  EXPECT_TRUE(summaries[0].isGroup);
+  const auto& a = summaries[1];
+  EXPECT_EQ(a.chatter, "uid_a");
+  EXPECT_FALSE(a.isGroup);
+  EXPECT_EQ(a.unreadCount, c.unread);
+  EXPECT_EQ(a.latestMessage ? a.latestMessage->messageId : std::string(), c.latestId);
+
+  std::size_t total = 0;
+  for (const auto& summary : summaries) total += summary.unreadCount;
+  EXPECT_EQ(store->totalUnreadCount(), total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConversationSummaryTest,
+    ::testing::Values(
+        SummaryCase{"NoMessages", [](Store&) {}, 0, ""},
+        SummaryCase{"OnlyReadMessages",
+                    [](Store& s) { s.saveMessages({record("uid_a", 1, true), record("uid_a", 2, true)}); }, 0,
+                    "uid_a-2"},
+        SummaryCase{"OneUnread", [](Store& s) { s.saveMessages({record("uid_a", 1, true), record("uid_a", 2, false)}); },
+                    1, "uid_a-2"},
+        SummaryCase{"ManyUnread",
+                    [](Store& s) {
+                      std::vector<MessageRecord> batch;
+                      for (int n = 0; n < 300; ++n) batch.push_back(record("uid_a", n, n % 3 != 0));
+                      s.saveMessages(batch);
+                    },
+                    100, "uid_a-299"},
+        SummaryCase{"DeletedLatestMessage",
+                    [](Store& s) {
+                      s.saveMessages({record("uid_a", 1, false), record("uid_a", 2, false)});
+                      s.removeMessage("uid_a-2");
+                    },
+                    1, "uid_a-1"},
+        SummaryCase{"EveryMessageDeleted",
+                    [](Store& s) {
+                      s.saveMessages({record("uid_a", 1, false)});
+                      s.removeMessages("uid_a");
+                    },
+                    0, ""},
+        SummaryCase{"AllMarkedRead",
+                    [](Store& s) {
+                      s.saveMessages({record("uid_a", 1, false), record("uid_a", 2, false)});
+                      s.markAllRead("uid_a", true);
+                    },
+                    0, "uid_a-2"},
+        SummaryCase{"MarkedUnreadAgainOneByOne",
+                    [](Store& s) {
+                      s.saveMessages({record("uid_a", 1, true), record("uid_a", 2, true)});
+                      s.markRead("uid_a-1", false);
+                      s.markRead("uid_a-1", false);  // no change the second time
+                    },
+                    1, "uid_a-2"},
+        SummaryCase{"RewrittenAsRead",
+                    [](Store& s) {
+                      s.saveMessages({record("uid_a", 1, false)});
+                      s.saveMessage(record("uid_a", 1, true));
+                    },
+                    0, "uid_a-1"},
+        SummaryCase{"SameTimeLatestIsTheLastStored",
+                    [](Store& s) {
+                      auto first = record("uid_a", 5, false);
+                      auto second = record("uid_a", 5, false);
+                      second.messageId = "uid_a-5b";
+                      s.saveMessages({first, second});
+                    },
+                    2, "uid_a-5b"}),
+    [](const ::testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ImTest, ConversationSummariesFollowTheClientsConversations) {
+  User user = loggedIn("did_1");
+  User patient = loggedIn("uid_p");
+  ASSERT_FALSE(send(patient, text("did_1", "医生您好")).has_value());
+  ASSERT_FALSE(send(patient, text("did_1", "还在吗")).has_value());
+  user.client->conversationForChatter("uid_quiet", false);
+
+  auto summaries = user.client->conversationSummaries();
+  auto conversations = user.client->conversations();
+  ASSERT_EQ(summaries.size(), conversations.size());
+  for (std::size_t i = 0; i < summaries.size(); ++i) {
+    SCOPED_TRACE(conversations[i]->chatter());
+    EXPECT_EQ(summaries[i].conversation, conversations[i]);
+    EXPECT_EQ(summaries[i].unreadCount, conversations[i]->unreadMessagesCount());
+    // The same live object a chat screen holds.
+    EXPECT_EQ(summaries[i].latestMessage, conversations[i]->latestMessage());
+  }
+  EXPECT_EQ(user.client->totalUnreadMessagesCount(), 2u);
+
+  user.client->removeConversationByChatter("uid_p", false, false);
+  summaries = user.client->conversationSummaries();
+  ASSERT_EQ(summaries.size(), 1u);
+  EXPECT_EQ(summaries[0].conversation->chatter(), "uid_quiet");
+  EXPECT_EQ(summaries[0].latestMessage, nullptr);
+  // A removed conversation keeps its messages but no longer counts.
+  EXPECT_EQ(user.client->totalUnreadMessagesCount(), 0u);
+}
+
+TEST_F(ImTest, AStoreWrittenBeforeUnreadCountsWereKeptCountsItsUnreadMessages) {
+  {
+    auto store = Store::open("did_1");
+    store->addConversation("uid_a", false);
+    store->saveMessages({record("uid_a", 1, false), record("uid_a", 2, false), record("uid_a", 3, true)});
+  }
+  {
+    // An older store: the same messages, no counts.
+    auto database = db::Database::openAtPath(Store::folderFor("did_1") / "im.sqlite");
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(database->execute("DROP TABLE unread_counts"));
+  }
+  auto store = Store::open("did_1");
+  auto summaries = store->conversationSummaries();
+  ASSERT_EQ(summaries.size(), 1u);
+  EXPECT_EQ(summaries[0].unreadCount, 2u);
+  EXPECT_EQ(store->totalUnreadCount(), 2u);
+}
+
+}  // namespace
+}  // namespace im_test

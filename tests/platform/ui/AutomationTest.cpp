@@ -1,0 +1,205 @@
+#include "ui/Automation.h"
+
+#include <gtest/gtest.h>
+
+#include "support/AppHarness.h"
+#include "support/ManualClockScope.h"
+#include "support/Sandbox.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/LongPressGestureRecognizer.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/TapGestureRecognizer.h"
+#include "ui/TextField.h"
+#include "ui/TextFieldDelegate.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace {
+
+namespace automation = ui::automation;
+
+struct AutomationTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  testing_support::ManualClockScope clock;
+  testing_support::AppHarness app;
+  std::shared_ptr<ui::ViewController> screen = ui::ViewController::create();
+
+  std::shared_ptr<ui::View> content() { return screen->view(); }
+  std::shared_ptr<ui::Button> addButton(const std::string& title, ui::Rect frame, int* pressed) {
+    auto button = ui::Button::create(ui::Button::Type::Custom, frame);
+    button->setTitle(title);
+    button->addAction([pressed](ui::Control&) { ++*pressed; }, ui::Control::TouchUpInside);
+    content()->addSubview(button);
+    return button;
+  }
+  std::shared_ptr<ui::Label> addLabel(const std::string& text, ui::Rect frame, std::shared_ptr<ui::View> into = {}) {
+    auto label = ui::Label::create(frame);
+    label->setText(text);
+    (into ? into : content())->addSubview(label);
+    return label;
+  }
+};
+
+// A registration-like screen: the navigation bar's title "注册" lies in front of the button "注册".
+TEST_F(AutomationTest, ATextTapReachesTheButtonBehindATitleOfTheSameText) {
+  screen->setTitle("注册");
+  app.host(ui::NavigationController::create(screen));
+  int pressed = 0;
+  // The button sits right under the bar's title, so the title comes first front to back.
+  auto button = addButton("注册", {0, 64, 375, 44}, &pressed);
+  ASSERT_NE(automation::findByText("注册"), button) << "the title is the frontmost view showing the text";
+
+  ASSERT_TRUE(app.tap("注册")) << app.lastError();
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(automation::findTarget("注册", nullptr), button);
+
+  button->removeFromSuperview();
+  EXPECT_FALSE(app.tap("注册"));
+  EXPECT_EQ(app.lastError(), "nothing tappable shows \"注册\"");
+  EXPECT_FALSE(app.tap("登录"));
+  EXPECT_EQ(app.lastError(), "nothing on screen shows \"登录\"");
+}
+
+TEST_F(AutomationTest, WhatReactsToATouch) {
+  app.host(screen);
+  auto cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "row");
+  cell->setFrame({0, 0, 320, 44});
+  content()->addSubview(cell);
+  auto tapped = ui::View::create({0, 100, 320, 44});
+  tapped->addGestureRecognizer(ui::TapGestureRecognizer::create());
+  auto held = ui::View::create({0, 150, 320, 44});
+  held->addGestureRecognizer(ui::LongPressGestureRecognizer::create());
+  auto idle = ui::View::create({0, 200, 320, 44});
+  auto disabledTap = ui::View::create({0, 250, 320, 44});
+  auto recognizer = ui::TapGestureRecognizer::create();
+  recognizer->setEnabled(false);
+  disabledTap->addGestureRecognizer(recognizer);
+  auto table = ui::TableView::create({0, 300, 320, 200});
+  for (auto& view : {tapped, held, idle, disabledTap, std::static_pointer_cast<ui::View>(table)})
+    content()->addSubview(view);
+  int pressed = 0;
+  auto button = addButton("OK", {0, 520, 100, 44}, &pressed);
+  auto field = ui::TextField::create({120, 520, 100, 44});
+  content()->addSubview(field);
+
+  struct Case {
+    const char* what;
+    std::shared_ptr<ui::View> view;
+    bool reacts;
+  } cases[] = {
+      {"a label in a cell", addLabel("row", {10, 0, 100, 44}, cell->contentView()), true},
+      {"a label over a tap recogniser", addLabel("tap", {10, 0, 100, 44}, tapped), true},
+      {"a label over a long-press recogniser", addLabel("hold", {10, 0, 100, 44}, held), true},
+      {"a button", button, true},
+      {"a text field", field, true},
+      {"a label on a plain view", addLabel("plain", {10, 0, 100, 44}, idle), false},
+      {"a label over a disabled recogniser", addLabel("off", {10, 0, 100, 44}, disabledTap), false},
+      {"a label on a table outside any cell", addLabel("header", {10, 0, 100, 22}, table), false},
+  };
+  app.window()->layoutIfNeeded();
+  for (const auto& c : cases) EXPECT_EQ(automation::reactsToTouch(*c.view), c.reacts) << c.what;
+}
+
+TEST_F(AutomationTest, APictureTapPrefersTheButtonOverAPlainPictureInFront) {
+  app.host(screen);
+  int pressed = 0;
+  auto button = ui::Button::create(ui::Button::Type::Custom, {20, 100, 44, 44});
+  button->setImage(ui::Image::named("save_btn"), ui::Control::Normal);
+  button->addAction([&pressed](ui::Control&) { ++pressed; }, ui::Control::TouchUpInside);
+  content()->addSubview(button);
+  // A decoration showing the same picture lies in front of it, taking no touches.
+  auto decoration = ui::ImageView::create(ui::Image::named("save_btn"));
+  decoration->setFrame({200, 100, 44, 44});
+  content()->addSubview(decoration);
+
+  ASSERT_TRUE(app.tap("~save_btn")) << app.lastError();
+  EXPECT_EQ(pressed, 1);
+  button->removeFromSuperview();
+  EXPECT_FALSE(app.tap("~save_btn"));
+  EXPECT_EQ(app.lastError(), "nothing tappable shows the picture save_btn");
+}
+
+TEST_F(AutomationTest, HoldPressesLongEnoughForALongPress) {
+  app.host(screen);
+  auto card = ui::View::create({0, 100, 320, 60});
+  content()->addSubview(card);
+  std::vector<ui::GestureRecognizer::State> states;
+  auto press = ui::LongPressGestureRecognizer::create();
+  press->addAction([&states](ui::GestureRecognizer& r) { states.push_back(r.state()); });
+  card->addGestureRecognizer(press);
+  addLabel("你好", {10, 10, 100, 40}, card);
+
+  ASSERT_TRUE(automation::hold("你好")) << "a label over a long-press recogniser is a target";
+  EXPECT_EQ(states, (std::vector{ui::GestureRecognizer::State::Began, ui::GestureRecognizer::State::Ended}));
+  EXPECT_EQ(automation::hold("没有").error, "nothing on screen shows \"没有\"");
+}
+
+// Rows titled "a0", "a1", ...; deletable when `editable`.
+struct Rows : ui::TableViewDataSource {
+  std::vector<std::string> titles{"a0", "a1", "a2"};
+  bool editable = true;
+  std::vector<ui::IndexPath> committed;
+  int numberOfSections(ui::TableView&) override { return 1; }
+  int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(titles.size()); }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
+    auto cell = table.dequeueReusableCell("row");
+    if (!cell) cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "row");
+    cell->textLabel()->setText(titles[path.row]);
+    return cell;
+  }
+  bool canEditRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return editable; }
+  void commitEditingStyle(ui::TableView&, ui::TableViewCell::EditingStyle, const ui::IndexPath& path) override {
+    committed.push_back(path);
+  }
+};
+
+TEST_F(AutomationTest, SwipeToDeleteShowsTheRowsDeleteButtonOrSaysWhyNot) {
+  app.host(screen);
+  auto rows = std::make_shared<Rows>();
+  auto table = ui::TableView::create({0, 0, 320, 400});
+  table->setDataSource(rows);
+  content()->addSubview(table);
+  addLabel("outside", {0, 450, 100, 30});
+  table->reloadData();
+  app.window()->layoutIfNeeded();
+
+  ASSERT_TRUE(automation::swipeToDelete("a1")) << "the row's label leads to its row";
+  EXPECT_EQ(table->rowShowingDeleteConfirmation(), (ui::IndexPath{0, 1}));
+  ASSERT_TRUE(app.tap("删除")) << app.lastError();
+  EXPECT_EQ(rows->committed, (std::vector<ui::IndexPath>{{0, 1}}));
+
+  EXPECT_EQ(automation::swipeToDelete("outside").error, "\"outside\" is not in a table row");
+  rows->editable = false;
+  EXPECT_EQ(automation::swipeToDelete("a2").error, "the row showing \"a2\" offers no delete");
+  EXPECT_FALSE(table->rowShowingDeleteConfirmation());
+}
+
+struct ReturnCounter : ui::TextFieldDelegate {
+  int returns = 0;
+  bool textFieldShouldReturn(ui::TextField&) override {
+    ++returns;
+    return false;
+  }
+};
+
+TEST_F(AutomationTest, TheReturnKeyGoesToTheFocusedInputsDelegate) {
+  app.host(screen);
+  auto field = ui::TextField::create({20, 100, 200, 44});
+  auto delegate = std::make_shared<ReturnCounter>();
+  field->setDelegate(delegate);
+  content()->addSubview(field);
+
+  EXPECT_EQ(automation::pressReturn().error, "no text input has the focus");
+  ASSERT_TRUE(automation::fillField(0, "高血压"));
+  ASSERT_TRUE(automation::pressReturn());
+  EXPECT_EQ(delegate->returns, 1);
+  EXPECT_EQ(field->text(), "高血压") << "the return key types no line break into a field";
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "ui/ImageCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ui/Image.h"
+
+namespace {
+
+using ui::Image;
+namespace codec = ui::codec;
+
+codec::Bitmap solid(int width, int height, std::array<std::uint8_t, 4> colour) {
+  codec::Bitmap bitmap{width, height, {}};
+  bitmap.rgba.reserve(static_cast<std::size_t>(width) * height * 4);
+  for (int i = 0; i < width * height; ++i) bitmap.rgba.insert(bitmap.rgba.end(), colour.begin(), colour.end());
+  return bitmap;
+}
+
+void putBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int count) {
+  for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<char>(value >> (8 * (count - 1 - i)));
+}
+
+// A real small JPEG whose frame header then claims another size: what a hostile server sends.
+std::string jpegClaiming(std::uint32_t width, std::uint32_t height) {
+  std::string bytes = codec::encodeJpeg(solid(16, 16, {90, 120, 200, 255}), 80);
+  auto frame = bytes.find("\xFF\xC0");
+  EXPECT_NE(frame, std::string::npos);
+  putBigEndian(bytes, frame + 5, height, 2);
+  putBigEndian(bytes, frame + 7, width, 2);
+  return bytes;
+}
+
+std::uint32_t crc32(std::string_view data) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : data) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// The same for PNG, its header's checksum made right so only the size is a lie.
+std::string pngClaiming(std::uint32_t width, std::uint32_t height) {
+  std::string bytes = codec::encodePng(solid(1, 1, {1, 2, 3, 255}));
+  EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+  putBigEndian(bytes, 16, width, 4);
+  putBigEndian(bytes, 20, height, 4);
+  putBigEndian(bytes, 29, crc32(std::string_view(bytes).substr(12, 17)), 4);
+  return bytes;
+}
+
+long statusKilobytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+// How far the resident memory's peak rises above where it stood while `work` runs.
+template <class Work>
+long peakGrowthKilobytes(Work work) {
+  { std::ofstream("/proc/self/clear_refs") << "5"; }  // the peak starts again from now
+  const long before = statusKilobytes("VmRSS");
+  work();
+  return statusKilobytes("VmHWM") - before;
+}
+
+TEST(ImageCodecTest, HeadersClaimingHugePicturesGiveEmptyPicturesWithoutTheMemory) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"JPEG of 16384 × 61441", jpegClaiming(16384, 61441)},
+      {"JPEG of 8192 × 8192 (67 megapixels)", jpegClaiming(8192, 8192)},
+      {"JPEG with a side over 16384", jpegClaiming(20000, 10)},
+      {"PNG of 100,000 × 100,000", pngClaiming(100000, 100000)},
+      {"PNG of 16385 × 1", pngClaiming(16385, 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_LT(c.bytes.size(), 1000u);
+    std::shared_ptr<const Image> image;
+    const long growth = peakGrowthKilobytes([&] { image = Image::withData(c.bytes); });
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->isEmpty());
+    EXPECT_GE(growth, 0);
+    EXPECT_LT(growth, 50 * 1024) << "kB";
+    EXPECT_FALSE(codec::decode(c.bytes, {70, 70}).has_value());
+  }
+}
+
+TEST(ImageCodecTest, PicturesWithinTheLimitsStillDecode) {
+  EXPECT_TRUE(codec::withinLimits(16384, 2441));
+  EXPECT_TRUE(codec::withinLimits(8000, 5000));
+  EXPECT_FALSE(codec::withinLimits(8000, 5001));
+  EXPECT_FALSE(codec::withinLimits(16385, 1));
+  EXPECT_FALSE(codec::withinLimits(0, 10));
+
+  auto wide = Image::withData(codec::encodePng(solid(16384, 1, {10, 20, 30, 255})));
+  EXPECT_EQ(wide->pixelWidth(), 16384);
+  EXPECT_EQ(wide->pixel(16383, 0), (std::array<std::uint8_t, 4>{10, 20, 30, 255}));
+}
+
+TEST(ImageCodecTest, ALargeJpegShownSmallDecodesScaledByTheDecoder) {
+  const std::string photo = codec::encodeJpeg(solid(4000, 3000, {200, 40, 40, 255}), 85);
+
+  std::shared_ptr<const Image> avatar;
+  // A 70-point avatar on a screen of two pixels a point wants 140 × 140 pixels: the
+  // decoder takes an eighth of the photo, which still covers that, and the picture then
+  // comes down to the smallest size that covers the view.
+  const long growth = peakGrowthKilobytes([&] { avatar = Image::withData(photo, ui::Size{70, 70}, 2.0); });
+  ASSERT_FALSE(avatar->isEmpty());
+  EXPECT_EQ(avatar->pixelWidth(), 187);
+  EXPECT_EQ(avatar->pixelHeight(), 140);
+  EXPECT_LT(growth, 20 * 1024) << "kB: the full picture would take 48 MB";
+  auto centre = avatar->pixel(93, 70);
+  EXPECT_NEAR(centre[0], 200, 4);
+  EXPECT_NEAR(centre[1], 40, 4);
+
+  // The box decides the scale: never below what the view shows, never larger than needed.
+  struct Case {
+    codec::PixelSize fit;
+    int width, height;
+  } cases[] = {
+      {{140, 140}, 500, 375},   {{500, 375}, 500, 375}, {{501, 100}, 1000, 750},
+      {{1000, 1000}, 1500, 1125}, {{5000, 10}, 4000, 3000}, {{0, 0}, 4000, 3000},
+      // A zero side leaves that direction free: a page as wide as the screen.
+      {{750, 0}, 1000, 750},    {{0, 200}, 500, 375},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fit.width) + " × " + std::to_string(c.fit.height));
+    auto bitmap = codec::decode(photo, c.fit);
+    ASSERT_TRUE(bitmap.has_value());
+    EXPECT_EQ(bitmap->width, c.width);
+    EXPECT_EQ(bitmap->height, c.height);
+  }
+}
+
+TEST(ImageCodecTest, ALargePngShownSmallIsReducedByAveragingBlocks) {
+  // Columns alternate black and white: each averaged pair is mid grey.
+  codec::Bitmap stripes = solid(600, 400, {0, 0, 0, 255});
+  for (int y = 0; y < 400; ++y)
+    for (int x = 1; x < 600; x += 2)
+      for (int c = 0; c < 3; ++c) stripes.rgba[(static_cast<std::size_t>(y) * 600 + x) * 4 + c] = 255;
+  const std::string bytes = codec::encodePng(stripes);
+
+  auto reduced = codec::decode(bytes, {50, 50});
+  ASSERT_TRUE(reduced.has_value());
+  EXPECT_EQ(reduced->width, 75);
+  EXPECT_EQ(reduced->height, 50);
+  EXPECT_EQ(reduced->rgba[0], 128);
+  EXPECT_EQ(reduced->rgba[3], 255);
+
+  // A box that needs nearly every pixel leaves the picture as it is.
+  auto full = codec::decode(bytes, {400, 300});
+  ASSERT_TRUE(full.has_value());
+  EXPECT_EQ(full->width, 600);
+  EXPECT_EQ(full->rgba[4], 255);
+}
+
+}  // namespace
