@@ -125,6 +125,24 @@ bool decodeJpegInto(const unsigned char* data, unsigned long size, PixelSize fit
   return true;
 }
 
+bool readJpegSize(const unsigned char* data, unsigned long size, PixelSize* out) {
+  jpeg_decompress_struct info;
+  JpegError error;
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = jpegErrorExit;
+  error.manager.emit_message = jpegQuiet;
+  if (setjmp(error.jump)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data, size);
+  const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+  if (read) *out = {static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+  jpeg_destroy_decompress(&info);
+  return read;
+}
+
 bool decodePngInto(std::string_view bytes, Bitmap* out) {
   png_image image;
   std::memset(&image, 0, sizeof image);
@@ -239,6 +257,25 @@ std::optional<Bitmap> decode(std::string_view bytes, PixelSize fit) {
     }
   }
   return std::nullopt;
+}
+
+std::optional<PixelSize> pictureSize(std::string_view bytes) {
+  PixelSize size;
+  if (isJpeg(bytes)) {
+    if (!readJpegSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &size)) return std::nullopt;
+  } else if (isPng(bytes)) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+    size = {static_cast<int>(std::min<png_uint_32>(image.width, kMaxSide + 1)),
+            static_cast<int>(std::min<png_uint_32>(image.height, kMaxSide + 1))};
+    png_image_free(&image);
+  } else {
+    return std::nullopt;
+  }
+  if (!withinLimits(size.width, size.height)) return std::nullopt;
+  return size;
 }
 
 Bitmap resized(const Bitmap& source, PixelSize size) {

@@ -94,7 +94,17 @@ TEST(ImageCodecTest, HeadersClaimingHugePicturesGiveEmptyPicturesWithoutTheMemor
     EXPECT_GE(growth, 0);
     EXPECT_LT(growth, 50 * 1024) << "kB";
     EXPECT_FALSE(codec::decode(c.bytes, {70, 70}).has_value());
+    EXPECT_FALSE(codec::pictureSize(c.bytes).has_value());
   }
+}
+
+TEST(ImageCodecTest, HeadersGiveTheSizeWithoutDecoding) {
+  EXPECT_EQ(codec::pictureSize(codec::encodeJpeg(solid(40, 24, {1, 2, 3, 255}), 80)), (codec::PixelSize{40, 24}));
+  EXPECT_EQ(codec::pictureSize(codec::encodePng(solid(7, 300, {1, 2, 3, 255}))), (codec::PixelSize{7, 300}));
+  const std::string png = codec::encodePng(solid(9, 5, {1, 2, 3, 255}));
+  EXPECT_EQ(codec::pictureSize(png), (codec::PixelSize{9, 5}));
+  for (std::string bytes : {std::string(), std::string("GIF89a"), png.substr(0, 12), std::string("\xFF\xD8\xFF")})
+    EXPECT_FALSE(codec::pictureSize(bytes).has_value()) << bytes.size() << " bytes";
 }
 
 TEST(ImageCodecTest, PicturesWithinTheLimitsStillDecode) {
