@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -311,22 +312,33 @@ Bitmap resized(const Bitmap& source, PixelSize size) {
   };
   const auto columns = taps(from->width, size.width);
   const auto rows = taps(from->height, size.height);
+  // Separable: each source row the output needs is blended across once (16 bits a channel)
+  // and kept while the rows below still need it; the sums are those of blending the four
+  // pixels at once. Neighbouring source rows differ in parity, so each has a buffer.
+  const std::size_t across = static_cast<std::size_t>(size.width) * 4;
+  std::vector<std::uint16_t> blended[2] = {std::vector<std::uint16_t>(across), std::vector<std::uint16_t>(across)};
+  std::size_t held[2] = {SIZE_MAX, SIZE_MAX};
   const std::size_t stride = static_cast<std::size_t>(from->width) * 4;
+  auto blendedRow = [&](std::size_t sourceRow) -> const std::uint16_t* {
+    const std::size_t slot = sourceRow & 1;
+    std::uint16_t* sums = blended[slot].data();
+    if (held[slot] == sourceRow) return sums;
+    held[slot] = sourceRow;
+    const std::uint8_t* line = from->rgba.data() + sourceRow * stride;
+    for (const Tap& column : columns) {
+      const std::uint8_t *a = line + column.left * 4, *b = line + column.right * 4;
+      const unsigned fx = column.weight;
+      for (int k = 0; k < 4; ++k) *sums++ = static_cast<std::uint16_t>(a[k] * (256 - fx) + b[k] * fx);
+    }
+    return blended[slot].data();
+  };
   std::uint8_t* o = out.rgba.data();
   for (const Tap& row : rows) {
-    const std::uint8_t* top = from->rgba.data() + row.left * stride;
-    const std::uint8_t* bottom = from->rgba.data() + row.right * stride;
+    const std::uint16_t* top = blendedRow(row.left);
+    const std::uint16_t* bottom = blendedRow(row.right);
     const unsigned fy = row.weight;
-    for (const Tap& column : columns) {
-      const std::uint8_t *a = top + column.left * 4, *b = top + column.right * 4;
-      const std::uint8_t *c = bottom + column.left * 4, *d = bottom + column.right * 4;
-      const unsigned fx = column.weight;
-      for (int k = 0; k < 4; ++k) {
-        const unsigned upper = a[k] * (256 - fx) + b[k] * fx;
-        const unsigned lower = c[k] * (256 - fx) + d[k] * fx;
-        *o++ = static_cast<std::uint8_t>((upper * (256 - fy) + lower * fy + 32768) >> 16);
-      }
-    }
+    for (std::size_t i = 0; i < across; ++i)
+      *o++ = static_cast<std::uint8_t>((top[i] * (256 - fy) + bottom[i] * fy + 32768) >> 16);
   }
   return out;
 }
