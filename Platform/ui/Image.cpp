@@ -141,6 +141,21 @@ void logCorrupt(const std::filesystem::path& path) {
                 "image: " + path.string() + " is not a picture this kit decodes");
 }
 
+// The named picture from the cache, else made by `make` from its file's bytes (empty, and
+// logged, when `make` finds no picture in them).
+std::shared_ptr<const Image> fromNamedFile(
+    const std::string& name,
+    const std::function<std::shared_ptr<const Image>(const NamedFile&, std::string_view)>& make) {
+  auto file = namedFile(name);
+  if (!file) return Image::empty();
+  if (auto image = cachedNamed(file->key)) return image;
+  auto bytes = base::files::read(file->path);
+  auto image = bytes ? make(*file, *bytes) : nullptr;
+  if (image) return image;
+  logCorrupt(file->path);
+  return Image::empty();
+}
+
 }  // namespace
 
 std::shared_ptr<const Image> Image::asNamed(const std::string& name, const std::string& key, double scale) const {
@@ -153,16 +168,11 @@ std::shared_ptr<const Image> Image::asNamed(const std::string& name, const std::
 }
 
 std::shared_ptr<const Image> Image::named(const std::string& name) {
-  auto file = namedFile(name);
-  if (!file) return empty();
-  if (auto image = cachedNamed(file->key)) return image;
-  auto bytes = base::files::read(file->path);
-  auto bitmap = bytes ? codec::decode(*bytes) : std::nullopt;
-  if (!bitmap) {
-    logCorrupt(file->path);
-    return empty();
-  }
-  return withPixels(bitmap->width, bitmap->height, std::move(bitmap->rgba))->asNamed(name, file->key, file->scale);
+  return fromNamedFile(name, [&](const NamedFile& file, std::string_view bytes) -> std::shared_ptr<const Image> {
+    auto bitmap = codec::decode(bytes);
+    if (!bitmap) return nullptr;
+    return withPixels(bitmap->width, bitmap->height, std::move(bitmap->rgba))->asNamed(name, file.key, file.scale);
+  });
 }
 
 void Image::loadNamed(const std::string& name, std::function<void(std::shared_ptr<const Image>)> completion) {
@@ -183,20 +193,15 @@ void Image::loadNamed(const std::string& name, std::function<void(std::shared_pt
 }
 
 std::shared_ptr<const Image> Image::namedLazily(const std::string& name) {
-  auto file = namedFile(name);
-  if (!file) return empty();
-  if (auto image = cachedNamed(file->key)) return image;
-  auto bytes = base::files::read(file->path);
-  auto size = bytes ? codec::pictureSize(*bytes) : std::nullopt;
-  if (!size) {
-    logCorrupt(file->path);
-    return empty();
-  }
-  auto image = std::make_shared<Image>(size->width, size->height, nullptr, file->scale);
-  image->name_ = name;
-  image->pending_ = std::make_shared<Pending>();
-  image->pending_->path = file->path;
-  return image;
+  return fromNamedFile(name, [&](const NamedFile& file, std::string_view bytes) -> std::shared_ptr<const Image> {
+    auto size = codec::pictureSize(bytes);
+    if (!size) return nullptr;
+    auto image = std::make_shared<Image>(size->width, size->height, nullptr, file.scale);
+    image->name_ = name;
+    image->pending_ = std::make_shared<Pending>();
+    image->pending_->path = file.path;
+    return image;
+  });
 }
 
 const std::vector<std::uint8_t>* Image::pixels() const {

@@ -77,8 +77,10 @@ unsigned jpegScale(unsigned width, unsigned height, PixelSize fit) {
   return 8;
 }
 
-// Kept free of C++ objects with destructors between setjmp and the jumps.
-bool decodeJpegInto(const unsigned char* data, unsigned long size, PixelSize fit, Bitmap* out) {
+// Kept free of C++ objects with destructors between setjmp and the jumps. Without `out`,
+// only the header is read, into `header`.
+bool decodeJpegInto(const unsigned char* data, unsigned long size, PixelSize fit, Bitmap* out,
+                    PixelSize* header = nullptr) {
   jpeg_decompress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -94,6 +96,11 @@ bool decodeJpegInto(const unsigned char* data, unsigned long size, PixelSize fit
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
     jpeg_destroy_decompress(&info);
     return false;
+  }
+  if (header) *header = {static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+  if (!out) {
+    jpeg_destroy_decompress(&info);
+    return true;
   }
   if (!withinLimits(info.image_width, info.image_height)) {
     refuseTooLarge(info.image_width, info.image_height);
@@ -124,24 +131,6 @@ bool decodeJpegInto(const unsigned char* data, unsigned long size, PixelSize fit
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   return true;
-}
-
-bool readJpegSize(const unsigned char* data, unsigned long size, PixelSize* out) {
-  jpeg_decompress_struct info;
-  JpegError error;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = jpegErrorExit;
-  error.manager.emit_message = jpegQuiet;
-  if (setjmp(error.jump)) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, data, size);
-  const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
-  if (read) *out = {static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
-  jpeg_destroy_decompress(&info);
-  return read;
 }
 
 bool decodePngInto(std::string_view bytes, Bitmap* out) {
@@ -263,7 +252,8 @@ std::optional<Bitmap> decode(std::string_view bytes, PixelSize fit) {
 std::optional<PixelSize> pictureSize(std::string_view bytes) {
   PixelSize size;
   if (isJpeg(bytes)) {
-    if (!readJpegSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &size)) return std::nullopt;
+    if (!decodeJpegInto(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), {}, nullptr, &size))
+      return std::nullopt;
   } else if (isPng(bytes)) {
     png_image image;
     std::memset(&image, 0, sizeof image);
