@@ -2,14 +2,15 @@
 // conversation of 100,000 messages, the unread badge over 1,000 and 10,000
 // conversations, and a conversation list of 1,000 conversations (badge and latest
 // message each) read per row, through the grouped query, and as one bare sqlite3
-// query over the same rows, the baseline whose ratio main() prints.
+// query over the same rows, the baseline: main() prints the ratio, and times the two
+// again in turns for a ratio the machine's drift does not enter.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -163,35 +164,45 @@ void BM_ConversationListPerRow1000(benchmark::State& state) {
 }
 BENCHMARK(BM_ConversationListPerRow1000)->Unit(benchmark::kMillisecond);
 
+// A list through the client: the rows' total unread count, or -1 when the rows are not the 1,000 expected.
+std::int64_t groupedList(Client& client) {
+  auto rows = client.conversationSummaries();
+  std::int64_t unread = 0;
+  for (const auto& row : rows) unread += static_cast<std::int64_t>(row.unreadCount);
+  return rows.size() == kListed ? unread : -1;
+}
+
 void BM_ConversationListGrouped1000(benchmark::State& state) {
   LoggedInClient session(fillConversations);
   for (auto _ : state) {
-    auto rows = session.client->conversationSummaries();
-    std::size_t unread = 0;
-    for (const auto& row : rows) unread += row.unreadCount;
-    if (rows.size() != kListed || unread != 2500) state.SkipWithError("expected 1000 rows, 2500 unread");
+    if (groupedList(*session.client) != 2500) state.SkipWithError("expected 1000 rows, 2500 unread");
   }
 }
 BENCHMARK(BM_ConversationListGrouped1000)->Unit(benchmark::kMillisecond);
 
 // The baseline: the store's own query over the same rows, every column read, through the bare API.
-void BM_ConversationListBareSqlite1000(benchmark::State& state) {
-  LoggedInClient session(fillConversations);
+struct BareList {
   sqlite3* db = nullptr;
-  auto path = Store::folderFor("did_bench") / "im.sqlite";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    state.SkipWithError("cannot open the store");
-    return;
+  BareList() {
+    auto path = Store::folderFor("did_bench") / "im.sqlite";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      sqlite3_close(db);
+      db = nullptr;
+      return;
+    }
+    sqlite3_exec(db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);  // as the store reads
   }
-  sqlite3_exec(db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);  // as the store reads
-  const char* sql =
-      "SELECT c.chatter, c.is_group, coalesce(u.n, 0), "
-      "m.id, m.chatter, m.sender, m.receiver, m.timestamp, m.is_group, m.group_sender, m.is_read, m.is_played, "
-      "m.delivery, m.bodies, m.ext FROM conversations c LEFT JOIN unread_counts u ON u.chatter = c.chatter "
-      "LEFT JOIN messages m ON m.rowid = "
-      "(SELECT l.rowid FROM messages l WHERE l.chatter = c.chatter ORDER BY l.timestamp DESC, l.rowid DESC LIMIT 1) "
-      "ORDER BY c.chatter";
-  for (auto _ : state) {
+  ~BareList() { sqlite3_close(db); }
+
+  // As groupedList().
+  std::int64_t read() const {
+    const char* sql =
+        "SELECT c.chatter, c.is_group, coalesce(u.n, 0), "
+        "m.id, m.chatter, m.sender, m.receiver, m.timestamp, m.is_group, m.group_sender, m.is_read, m.is_played, "
+        "m.delivery, m.bodies, m.ext FROM conversations c LEFT JOIN unread_counts u ON u.chatter = c.chatter "
+        "LEFT JOIN messages m ON m.rowid = "
+        "(SELECT l.rowid FROM messages l WHERE l.chatter = c.chatter ORDER BY l.timestamp DESC, l.rowid DESC LIMIT 1) "
+        "ORDER BY c.chatter";
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     std::size_t rows = 0;
@@ -207,11 +218,51 @@ void BM_ConversationListBareSqlite1000(benchmark::State& state) {
       for (int column : {1, 7, 8, 10, 11, 12}) benchmark::DoNotOptimize(sqlite3_column_int64(statement, column));
     }
     sqlite3_finalize(statement);
-    if (rows != kListed || unread != 2500) state.SkipWithError("expected 1000 rows, 2500 unread");
+    return rows == kListed ? unread : -1;
   }
-  sqlite3_close(db);
+};
+
+void BM_ConversationListBareSqlite1000(benchmark::State& state) {
+  LoggedInClient session(fillConversations);
+  BareList bare;
+  if (!bare.db) {
+    state.SkipWithError("cannot open the store");
+    return;
+  }
+  for (auto _ : state) {
+    if (bare.read() != 2500) state.SkipWithError("expected 1000 rows, 2500 unread");
+  }
 }
 BENCHMARK(BM_ConversationListBareSqlite1000)->Unit(benchmark::kMillisecond);
+
+// The grouped list and the bare query timed in turns, run by run, so that a drift of the
+// machine's speed between the two benchmarks above does not enter the ratio.
+void printListInTurns(int runs, int callsEach) {
+  LoggedInClient session(fillConversations);
+  BareList bare;
+  if (!bare.db) return;
+  auto medianMs = [&](auto call) {
+    std::vector<double> times;
+    for (int i = 0; i < callsEach; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      if (call() != 2500) std::printf("  a list came out wrong\n");
+      times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return bench::median(times);
+  };
+  std::vector<double> ratios, grouped, bareTimes;
+  for (int run = 1; run <= runs; ++run) {
+    grouped.push_back(medianMs([&] { return groupedList(*session.client); }));
+    bareTimes.push_back(medianMs([&] { return bare.read(); }));
+    ratios.push_back(grouped.back() / bareTimes.back());
+    std::printf("  run %d: grouped %.2f ms, bare sqlite3 %.2f ms, ratio %.2fx\n", run, grouped.back(),
+                bareTimes.back(), ratios.back());
+  }
+  std::printf("conversation list of %d in turns, median of %d runs: grouped %.2f ms, bare sqlite3 %.2f ms, "
+              "ratio %.2fx (runs %.2fx to %.2fx)\n",
+              kListed, runs, bench::median(grouped), bench::median(bareTimes), bench::median(ratios),
+              *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+}
 
 }  // namespace
 
@@ -221,9 +272,11 @@ int main(int argc, char** argv) {
   auto& ms = *times;
   double grouped = ms["BM_ConversationListGrouped1000"], perRow = ms["BM_ConversationListPerRow1000"],
          bare = ms["BM_ConversationListBareSqlite1000"];
-  if (grouped > 0 && bare > 0)
+  if (grouped > 0 && bare > 0) {
     std::printf("\nconversation list of %d: grouped %.2f ms, per row %.2f ms, bare sqlite3 %.2f ms; "
                 "grouped / bare %.2fx\n",
                 kListed, grouped, perRow, bare, grouped / bare);
+    printListInTurns(9, 30);
+  }
   return 0;
 }

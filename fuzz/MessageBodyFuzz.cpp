@@ -1,7 +1,8 @@
 // Arbitrary bytes as IM message data: as one body (MessageBody::fromValue) and as a row of
 // the local store, whose bodies and extension columns are JSON texts read back into a
 // message. Nothing may crash; a body read must go back to its value and read the same; a
-// stored row must read as a message of that id whose bodies are all of known kinds.
+// stored row must read as a message of that id whose bodies are all of known kinds, and
+// read the same when a conversation list reads it (its stored texts read when asked).
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "FuzzSupport.h"
 #include "base/Value.h"
 #include "db/Database.h"
+#include "services/im/Message.h"
 #include "services/im/MessageBody.h"
 #include "services/im/Store.h"
 
@@ -38,7 +40,7 @@ StoreUnderTest& storeUnderTest() {
     StoreUnderTest made;
     made.store = services::im::Store::open("did_fuzz");
     made.raw = db::Database::openAtPath(services::im::Store::folderFor("did_fuzz") / "im.sqlite");
-    if (!made.store || !made.raw) std::abort();
+    if (!made.store || !made.raw || !made.store->addConversation("did_peer", false)) std::abort();
     return made;
   }();
   return under;
@@ -74,5 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& b : message->bodies)
     if (!MessageBody::fromValue(b.toValue())) std::abort();
   if (!message->ext.is_null() && !message->ext.is_object()) std::abort();
+
+  auto listed = under.store->storedConversationSummaries();
+  if (listed.size() != 1 || !listed[0].latestMessage) std::abort();
+  auto& stored = *listed[0].latestMessage;
+  auto lazy = services::im::Message::create(std::move(stored.record), std::move(stored.bodies), std::move(stored.ext));
+  if (lazy->record() != *message) std::abort();
   return 0;
 }

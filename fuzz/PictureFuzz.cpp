@@ -1,7 +1,8 @@
 // Arbitrary bytes as a picture (avatars, article and chat pictures, uploads, codes to
 // read): decoding must refuse what is not a picture or is beyond the limits before it
-// allocates, decode the rest at full size or scaled to a box no smaller than asked, and a
-// picture must go through the code reader without a crash.
+// allocates, decode the rest at full size or scaled to a box no smaller than asked, the
+// header of a decoded picture must give its size, and a picture must go through the code
+// reader without a crash.
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto image = ui::Image::withData(bytes);
   if (!image) std::abort();
   if (!image->isEmpty() && !ui::codec::withinLimits(image->pixelWidth(), image->pixelHeight())) std::abort();
+  const auto header = ui::codec::pictureSize(bytes);
+  if (!image->isEmpty() && header != ui::codec::PixelSize{image->pixelWidth(), image->pixelHeight()}) std::abort();
 
   // A 70-point avatar on a screen of two pixels a point.
   const ui::codec::PixelSize box{140, 140};

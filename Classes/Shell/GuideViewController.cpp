@@ -68,9 +68,6 @@ ScreenInfo screenInfo() {
 
 ui::Color colour(const char* hex) { return UIColorExtension::colorWithHexString(hex).value_or(ui::Color::blackColor()); }
 
-std::shared_ptr<ui::ImageView> pictureView(const std::string& name) {
-  return ui::ImageView::create(ui::Image::named(name));
-}
 
 void setOrigin(ui::View& view, double x, double y) {
   auto frame = view.frame();
@@ -145,9 +142,18 @@ void GuideViewController::addPage(int number) {
   scrollView_->addSubview(page);
 }
 
+std::shared_ptr<ui::ImageView> GuideViewController::pictureView(int pageNumber, const std::string& name) {
+  // The first page shows at once; the others are laid out from their pictures' sizes and
+  // decoded when they come into view.
+  if (pageNumber == 1) return ui::ImageView::create(ui::Image::named(name));
+  auto view = ui::ImageView::create(ui::Image::namedLazily(name));
+  pagePictures_[pageNumber - 1].push_back({view, name});
+  return view;
+}
+
 void GuideViewController::addFirstPagePictures(ui::View& page) {
   const auto screen = screenInfo();
-  outImagess_ = pictureView("sign");
+  outImagess_ = pictureView(1, "sign");
   const auto sign = outImagess_->frame().size;
   // The container turns about its centre, which lies 24 points below the sign's top edge:
   // the nail the sign hangs from.
@@ -158,7 +164,7 @@ void GuideViewController::addFirstPagePictures(ui::View& page) {
   FirstView_->setCenter({0.5 * screen.width, (screen.isShort ? 0.34 : 0.3) * screen.height});
   page.addSubview(FirstView_);
 
-  imgShadow_ = pictureView("sign_shadow");
+  imgShadow_ = pictureView(1, "sign_shadow");
   const auto shadow = imgShadow_->frame().size;
   imgShadow_->setFrame({0.5 * screen.width - shadow.width / 2, FirstView_->frame().maxY() + (screen.isShort ? 5 : 12),
                         shadow.width, shadow.height});
@@ -167,13 +173,13 @@ void GuideViewController::addFirstPagePictures(ui::View& page) {
 
 void GuideViewController::addSecondPagePictures(ui::View& page) {
   const auto screen = screenInfo();
-  imgChatYellow_ = pictureView("chat_yellow");
+  imgChatYellow_ = pictureView(2, "chat_yellow");
   setOrigin(*imgChatYellow_, screen.width - 3 - imgChatYellow_->frame().width(), screen.height);
   page.addSubview(imgChatYellow_);
-  imgChatCyan_ = pictureView("chat_cyan");
+  imgChatCyan_ = pictureView(2, "chat_cyan");
   setOrigin(*imgChatCyan_, 3, screen.height);
   page.addSubview(imgChatCyan_);
-  imgNotificationMessage_ = pictureView("notification_message");
+  imgNotificationMessage_ = pictureView(2, "notification_message");
   setOrigin(*imgNotificationMessage_, 0.5 * screen.width - imgNotificationMessage_->frame().width() / 2,
             screen.height);
   page.addSubview(imgNotificationMessage_);
@@ -181,15 +187,14 @@ void GuideViewController::addSecondPagePictures(ui::View& page) {
 
 void GuideViewController::addThirdPagePictures(ui::View& page) {
   const auto screen = screenInfo();
-  auto circle = ui::Image::named("doc_circle");
-  const auto circleSize = circle->size();
+  imgDocCircle_ = pictureView(3, "doc_circle");
+  const auto circleSize = imgDocCircle_->frame().size;
   const double circleHeight = circleSize.width > 0 ? screen.width * circleSize.height / circleSize.width : 0;
-  imgDocCircle_ = ui::ImageView::create({0, screen.height - circleHeight, screen.width, circleHeight});
-  imgDocCircle_->setImage(circle);
+  imgDocCircle_->setFrame({0, screen.height - circleHeight, screen.width, circleHeight});
   page.addSubview(imgDocCircle_);
 
   for (int number = 1; number <= 6; ++number) {
-    auto picture = pictureView("picture_" + std::to_string(number));
+    auto picture = pictureView(3, "picture_" + std::to_string(number));
     pictures_[number - 1] = picture;
     page.addSubview(picture);
   }
@@ -198,18 +203,18 @@ void GuideViewController::addThirdPagePictures(ui::View& page) {
   for (int number = 1; number <= 6; ++number)
     setOrigin(*picture(number), leftEdges[number - 1], -picture(number)->frame().height());
 
-  imgPersonal_ = pictureView("guide_personal");
+  imgPersonal_ = pictureView(3, "guide_personal");
   imgPersonal_->setFrame({127, imgDocCircle_->frame().y() + 110, kPersonalStart.width, kPersonalStart.height});
   page.addSubview(imgPersonal_);
 }
 
 void GuideViewController::addFourthPagePictures(ui::View& page) {
   const auto screen = screenInfo();
-  imgBook_ = pictureView("guide_book");
+  imgBook_ = pictureView(4, "guide_book");
   setOrigin(*imgBook_, 0.5 * screen.width - imgBook_->frame().width() / 2, 0.4 * screen.height);
   page.addSubview(imgBook_);
-  imgLeft_ = pictureView("guide_left");
-  imgRight_ = pictureView("guide_right");
+  imgLeft_ = pictureView(4, "guide_left");
+  imgRight_ = pictureView(4, "guide_right");
   setSizeAround(*imgLeft_, anchorIn(*imgBook_, kLeftPageAnchor), kClosedPage);
   setSizeAround(*imgRight_, anchorIn(*imgBook_, kRightPageAnchor), kClosedPage);
   imgBook_->addSubview(imgLeft_);
@@ -264,6 +269,12 @@ void GuideViewController::loadVisiblePages(const ui::ScrollView& scrollView) {
     UIImageZV::loadImageWithName("welcome_" + std::to_string(index + 1), [page](std::shared_ptr<const ui::Image> image) {
       if (auto view = page.lock()) view->setImage(std::move(image));
     });
+    for (const auto& [view, name] : pagePictures_[index]) {
+      std::weak_ptr<ui::ImageView> weak = view;
+      ui::Image::loadNamed(name, [weak](std::shared_ptr<const ui::Image> image) {
+        if (auto shown = weak.lock(); shown && !image->isEmpty()) shown->setImage(std::move(image));
+      });
+    }
   }
 }
 

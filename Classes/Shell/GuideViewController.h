@@ -5,6 +5,9 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Tool/BasicViewController.h"
 #include "ui/ScrollViewDelegate.h"
@@ -50,6 +53,7 @@ class GuideViewController : public BasicViewController, public ui::ScrollViewDel
   void setupScrollView();
   void setupPageControl();
   void addPage(int number);
+  std::shared_ptr<ui::ImageView> pictureView(int pageNumber, const std::string& name);
   void addFirstPagePictures(ui::View& page);
   void addSecondPagePictures(ui::View& page);
   void addThirdPagePictures(ui::View& page);
@@ -59,8 +63,8 @@ class GuideViewController : public BasicViewController, public ui::ScrollViewDel
   void resetThirdPage();
   void resetFourthPage();
   void updatePageControl(const ui::ScrollView& scrollView);
-  // Decodes the background of every page that shows at least in part; the first page's
-  // is decoded at once, the others only once a swipe brings them into view.
+  // Decodes the background and pictures of every page that shows at least in part; the
+  // first page's are decoded at once, the others' only once a swipe brings them into view.
   void loadVisiblePages(const ui::ScrollView& scrollView);
 
   std::shared_ptr<ui::ScrollView> scrollView_;
@@ -79,4 +83,6 @@ class GuideViewController : public BasicViewController, public ui::ScrollViewDel
   std::shared_ptr<ui::ImageView> imgRight_;
   std::array<std::shared_ptr<ui::ImageView>, kNumberOfPages> pages_;
   std::array<bool, kNumberOfPages> pageLoading_{};
+  // The pictures of each page after the first, by name, decoded when the page shows.
+  std::array<std::vector<std::pair<std::shared_ptr<ui::ImageView>, std::string>>, kNumberOfPages> pagePictures_;
 };

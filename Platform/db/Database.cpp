@@ -86,7 +86,10 @@ std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path
     return nullptr;
   }
   try {
-    auto connection = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // One thread at a time uses a connection (its owner serializes it), so SQLite's own lock
+    // around every call, each column read included, is left out.
+    auto connection = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
+                                                                   SQLite::OPEN_NOMUTEX);
     // Opening is lazy: reading the schema is what finds a file that is not a database.
     int status = connection->tryExec("SELECT count(*) FROM sqlite_master");
     if (status != SQLITE_OK) {

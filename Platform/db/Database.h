@@ -1,7 +1,8 @@
 #pragma once
 // One SQLite database file, by default in the sandbox's Documents folder. Values
 // reach SQL only as bound parameters; a failure comes back as false or as rows
-// carrying an error, is logged, and never throws.
+// carrying an error, is logged, and never throws. One thread at a time uses a database
+// and its rows: an owner shared between threads holds its own lock around them.
 
 #include <cstdint>
 #include <filesystem>

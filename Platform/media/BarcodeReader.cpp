@@ -1,11 +1,15 @@
 #include "media/BarcodeReader.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include <zbar.h>
 
+#include "base/Log.h"
 #include "ui/Image.h"
 
 namespace media {
@@ -24,34 +28,93 @@ std::optional<Symbology> fromZbar(zbar::zbar_symbol_type_t type) {
   return std::nullopt;
 }
 
+// zbar is opened the first time a code is read: with it come a windowing library, a
+// camera library and the system bus, about 1.5 MB of a launch that reads no code.
+// Its interface has kept ABI version 0 since it began.
+constexpr const char* kLibraryName = "libzbar.so.0";
+
+struct Zbar {
+  decltype(&zbar::zbar_image_scanner_create) scannerCreate = nullptr;
+  decltype(&zbar::zbar_image_scanner_destroy) scannerDestroy = nullptr;
+  decltype(&zbar::zbar_image_scanner_set_config) scannerSetConfig = nullptr;
+  decltype(&zbar::zbar_image_create) imageCreate = nullptr;
+  decltype(&zbar::zbar_image_destroy) imageDestroy = nullptr;
+  decltype(&zbar::zbar_image_set_format) imageSetFormat = nullptr;
+  decltype(&zbar::zbar_image_set_size) imageSetSize = nullptr;
+  decltype(&zbar::zbar_image_set_data) imageSetData = nullptr;
+  decltype(&zbar::zbar_scan_image) scanImage = nullptr;
+  decltype(&zbar::zbar_image_first_symbol) imageFirstSymbol = nullptr;
+  decltype(&zbar::zbar_symbol_next) symbolNext = nullptr;
+  decltype(&zbar::zbar_symbol_get_type) symbolGetType = nullptr;
+  decltype(&zbar::zbar_symbol_get_data) symbolGetData = nullptr;
+  decltype(&zbar::zbar_symbol_get_data_length) symbolGetDataLength = nullptr;
+};
+
+template <typename Function>
+bool bind(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// The library's functions, or null (logged once) when it cannot be opened.
+const Zbar* zbarLibrary() {
+  static std::once_flag once;
+  static Zbar functions;
+  static bool loaded = false;
+  std::call_once(once, [] {
+    void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      base::logError() << "barcode: cannot open " << kLibraryName << ": " << dlerror();
+      return;
+    }
+    Zbar& f = functions;
+    loaded = bind(library, "zbar_image_scanner_create", f.scannerCreate) &&
+             bind(library, "zbar_image_scanner_destroy", f.scannerDestroy) &&
+             bind(library, "zbar_image_scanner_set_config", f.scannerSetConfig) &&
+             bind(library, "zbar_image_create", f.imageCreate) && bind(library, "zbar_image_destroy", f.imageDestroy) &&
+             bind(library, "zbar_image_set_format", f.imageSetFormat) &&
+             bind(library, "zbar_image_set_size", f.imageSetSize) &&
+             bind(library, "zbar_image_set_data", f.imageSetData) && bind(library, "zbar_scan_image", f.scanImage) &&
+             bind(library, "zbar_image_first_symbol", f.imageFirstSymbol) &&
+             bind(library, "zbar_symbol_next", f.symbolNext) && bind(library, "zbar_symbol_get_type", f.symbolGetType) &&
+             bind(library, "zbar_symbol_get_data", f.symbolGetData) &&
+             bind(library, "zbar_symbol_get_data_length", f.symbolGetDataLength);
+    // The library stays open for the process: its functions are kept.
+    if (!loaded) base::logError() << "barcode: " << kLibraryName << " lacks a function codes are read with";
+  });
+  return loaded ? &functions : nullptr;
+}
+
 }  // namespace
 
 std::vector<Symbol> BarcodeReader::decode(const GrayImage& image, const std::vector<Symbology>& types) {
   if (!image.isValid() || types.empty()) return {};
 
-  std::unique_ptr<zbar::zbar_image_scanner_t, decltype(&zbar::zbar_image_scanner_destroy)> scanner(
-      zbar::zbar_image_scanner_create(), &zbar::zbar_image_scanner_destroy);
+  const Zbar* z = zbarLibrary();
+  if (!z) return {};
+
+  std::unique_ptr<zbar::zbar_image_scanner_t, decltype(z->scannerDestroy)> scanner(z->scannerCreate(),
+                                                                                    z->scannerDestroy);
   if (!scanner) return {};
-  zbar::zbar_image_scanner_set_config(scanner.get(), zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+  z->scannerSetConfig(scanner.get(), zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
   for (auto [ours, theirs] : kTypes)
     if (std::find(types.begin(), types.end(), ours) != types.end())
-      zbar::zbar_image_scanner_set_config(scanner.get(), theirs, zbar::ZBAR_CFG_ENABLE, 1);
+      z->scannerSetConfig(scanner.get(), theirs, zbar::ZBAR_CFG_ENABLE, 1);
 
-  std::unique_ptr<zbar::zbar_image_t, decltype(&zbar::zbar_image_destroy)> frame(zbar::zbar_image_create(),
-                                                                                   &zbar::zbar_image_destroy);
+  std::unique_ptr<zbar::zbar_image_t, decltype(z->imageDestroy)> frame(z->imageCreate(), z->imageDestroy);
   if (!frame) return {};
-  zbar::zbar_image_set_format(frame.get(), zbar_fourcc('Y', '8', '0', '0'));
-  zbar::zbar_image_set_size(frame.get(), static_cast<unsigned>(image.width), static_cast<unsigned>(image.height));
+  z->imageSetFormat(frame.get(), zbar_fourcc('Y', '8', '0', '0'));
+  z->imageSetSize(frame.get(), static_cast<unsigned>(image.width), static_cast<unsigned>(image.height));
   // zbar only reads the pixels; no cleanup handler, the image keeps ownership.
-  zbar::zbar_image_set_data(frame.get(), image.pixels.data(), image.pixels.size(), nullptr);
+  z->imageSetData(frame.get(), image.pixels.data(), image.pixels.size(), nullptr);
 
   std::vector<Symbol> found;
-  if (zbar::zbar_scan_image(scanner.get(), frame.get()) <= 0) return found;
-  for (const zbar::zbar_symbol_t* s = zbar::zbar_image_first_symbol(frame.get()); s; s = zbar::zbar_symbol_next(s)) {
-    auto type = fromZbar(zbar::zbar_symbol_get_type(s));
+  if (z->scanImage(scanner.get(), frame.get()) <= 0) return found;
+  for (const zbar::zbar_symbol_t* s = z->imageFirstSymbol(frame.get()); s; s = z->symbolNext(s)) {
+    auto type = fromZbar(z->symbolGetType(s));
     if (!type) continue;
-    const char* data = zbar::zbar_symbol_get_data(s);
-    found.push_back({*type, std::string(data, zbar::zbar_symbol_get_data_length(s))});
+    const char* data = z->symbolGetData(s);
+    found.push_back({*type, std::string(data, z->symbolGetDataLength(s))});
   }
   return found;
 }

@@ -51,6 +51,13 @@ std::vector<std::pair<std::string, double>> candidates(const std::string& name) 
 
 }  // namespace
 
+// A lazily made picture's file and, once read, its pixels; copies of the picture share it.
+struct Image::Pending {
+  std::filesystem::path path;
+  std::once_flag once;
+  std::shared_ptr<const std::vector<std::uint8_t>> pixels;
+};
+
 Image::Image(int width, int height, std::shared_ptr<const std::vector<std::uint8_t>> pixels, double scale)
     : width_(width), height_(height), scale_(scale > 0 ? scale : 1), pixels_(std::move(pixels)) {}
 
@@ -134,6 +141,21 @@ void logCorrupt(const std::filesystem::path& path) {
                 "image: " + path.string() + " is not a picture this kit decodes");
 }
 
+// The named picture from the cache, else made by `make` from its file's bytes (empty, and
+// logged, when `make` finds no picture in them).
+std::shared_ptr<const Image> fromNamedFile(
+    const std::string& name,
+    const std::function<std::shared_ptr<const Image>(const NamedFile&, std::string_view)>& make) {
+  auto file = namedFile(name);
+  if (!file) return Image::empty();
+  if (auto image = cachedNamed(file->key)) return image;
+  auto bytes = base::files::read(file->path);
+  auto image = bytes ? make(*file, *bytes) : nullptr;
+  if (image) return image;
+  logCorrupt(file->path);
+  return Image::empty();
+}
+
 }  // namespace
 
 std::shared_ptr<const Image> Image::asNamed(const std::string& name, const std::string& key, double scale) const {
@@ -146,16 +168,11 @@ std::shared_ptr<const Image> Image::asNamed(const std::string& name, const std::
 }
 
 std::shared_ptr<const Image> Image::named(const std::string& name) {
-  auto file = namedFile(name);
-  if (!file) return empty();
-  if (auto image = cachedNamed(file->key)) return image;
-  auto bytes = base::files::read(file->path);
-  auto bitmap = bytes ? codec::decode(*bytes) : std::nullopt;
-  if (!bitmap) {
-    logCorrupt(file->path);
-    return empty();
-  }
-  return withPixels(bitmap->width, bitmap->height, std::move(bitmap->rgba))->asNamed(name, file->key, file->scale);
+  return fromNamedFile(name, [&](const NamedFile& file, std::string_view bytes) -> std::shared_ptr<const Image> {
+    auto bitmap = codec::decode(bytes);
+    if (!bitmap) return nullptr;
+    return withPixels(bitmap->width, bitmap->height, std::move(bitmap->rgba))->asNamed(name, file.key, file.scale);
+  });
 }
 
 void Image::loadNamed(const std::string& name, std::function<void(std::shared_ptr<const Image>)> completion) {
@@ -175,36 +192,74 @@ void Image::loadNamed(const std::string& name, std::function<void(std::shared_pt
   });
 }
 
+std::shared_ptr<const Image> Image::namedLazily(const std::string& name) {
+  return fromNamedFile(name, [&](const NamedFile& file, std::string_view bytes) -> std::shared_ptr<const Image> {
+    auto size = codec::pictureSize(bytes);
+    if (!size) return nullptr;
+    auto image = std::make_shared<Image>(size->width, size->height, nullptr, file.scale);
+    image->name_ = name;
+    image->pending_ = std::make_shared<Pending>();
+    image->pending_->path = file.path;
+    return image;
+  });
+}
+
+const std::vector<std::uint8_t>* Image::pixels() const {
+  const std::size_t expected = static_cast<std::size_t>(width_) * height_ * 4;
+  if (pending_) {
+    std::call_once(pending_->once, [&] {
+      auto bytes = base::files::read(pending_->path);
+      auto bitmap = bytes ? codec::decode(*bytes) : std::nullopt;
+      if (bitmap && bitmap->width == width_ && bitmap->height == height_)
+        pending_->pixels = std::make_shared<const std::vector<std::uint8_t>>(std::move(bitmap->rgba));
+      else
+        logCorrupt(pending_->path);
+    });
+    return pending_->pixels ? pending_->pixels.get() : nullptr;
+  }
+  return pixels_ && pixels_->size() == expected && expected > 0 ? pixels_.get() : nullptr;
+}
+
 void Image::clearCache() {
   auto& cache = namedCache();
   std::lock_guard lock(cache.mutex);
   cache.byPath.clear();
 }
 
-const std::vector<std::uint8_t>& Image::rgba() const { return pixels_ ? *pixels_ : noPixels(); }
+const std::vector<std::uint8_t>& Image::rgba() const {
+  if (!pending_) return pixels_ ? *pixels_ : noPixels();
+  const auto* own = pixels();
+  return own ? *own : noPixels();
+}
 
 std::array<std::uint8_t, 4> Image::pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_ || !pixels_) return {0, 0, 0, 0};
-  const auto* p = pixels_->data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  const auto* own = pixels();
+  if (!own) return {0, 0, 0, 0};
+  const auto* p = own->data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
   return {p[0], p[1], p[2], p[3]};
 }
 
 std::string Image::jpegData(double quality) const {
-  if (isEmpty()) return {};
+  const auto* own = pixels();
+  if (!own) return {};
   // 0.0 maps to the codec's smallest setting, 1.0 to its best.
   int codecQuality = std::clamp(static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)), 1, 100);
-  return codec::encodeJpeg({width_, height_, *pixels_}, codecQuality);
+  return codec::encodeJpeg({width_, height_, *own}, codecQuality);
 }
 
 std::string Image::pngData() const {
-  if (isEmpty()) return {};
-  return codec::encodePng({width_, height_, *pixels_});
+  const auto* own = pixels();
+  if (!own) return {};
+  return codec::encodePng({width_, height_, *own});
 }
 
 std::shared_ptr<const Image> Image::render(int width, int height, Point origin, double factorX, double factorY) const {
-  if (width <= 0 || height <= 0 || isEmpty() || factorX <= 0 || factorY <= 0) return empty();
+  if (width <= 0 || height <= 0 || factorX <= 0 || factorY <= 0) return empty();
+  const auto* own = pixels();
+  if (!own) return empty();
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4, 0);
-  const auto& src = *pixels_;
+  const auto& src = *own;
   auto sample = [&](int x, int y, int c) {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);

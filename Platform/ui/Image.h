@@ -28,6 +28,10 @@ class Image {
   // at once: the completion runs on the main run loop (at once when it was decoded before)
   // with the picture, empty when there is none.
   static void loadNamed(const std::string& name, std::function<void(std::shared_ptr<const Image>)> completion);
+  // The same picture laid out before it shows: its size comes from the file's header at
+  // once, its pixels are decoded the first time something reads them. Never shared, so
+  // that named() and loadNamed() still give decoded pictures.
+  static std::shared_ptr<const Image> namedLazily(const std::string& name);
   // JPEG or PNG bytes. A picture beyond the codec's limits is empty.
   static std::shared_ptr<const Image> withData(std::string_view bytes, double scale = 1.0);
   // JPEG or PNG bytes for a view of `shownAt` points on a screen of `screenScale` pixels a
@@ -49,6 +53,7 @@ class Image {
   int pixelWidth() const { return width_; }
   int pixelHeight() const { return height_; }
   double scale() const { return scale_; }
+  // The pixels (a lazily made picture decodes them now); none when its file no longer decodes.
   const std::vector<std::uint8_t>& rgba() const;
   // One pixel as {r, g, b, a}; zero outside the picture.
   std::array<std::uint8_t, 4> pixel(int x, int y) const;
@@ -71,6 +76,10 @@ class Image {
   Image(int width, int height, std::shared_ptr<const std::vector<std::uint8_t>> pixels, double scale);
 
  private:
+  struct Pending;
+  // Width × height × 4 bytes, or null: an empty picture, or a lazy one whose file no
+  // longer decodes to the size its header gave.
+  const std::vector<std::uint8_t>* pixels() const;
   // This picture under a resource name and scale, kept in the cache of named pictures
   // (the one already there if another decode came first).
   std::shared_ptr<const Image> asNamed(const std::string& name, const std::string& key, double scale) const;
@@ -81,6 +90,7 @@ class Image {
   int height_ = 0;
   double scale_ = 1;
   std::shared_ptr<const std::vector<std::uint8_t>> pixels_;
+  std::shared_ptr<Pending> pending_;  // a lazy picture's file, until read
   std::string name_;
   bool resizable_ = false;
   EdgeInsets capInsets_;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,8 +77,10 @@ unsigned jpegScale(unsigned width, unsigned height, PixelSize fit) {
   return 8;
 }
 
-// Kept free of C++ objects with destructors between setjmp and the jumps.
-bool decodeJpegInto(const unsigned char* data, unsigned long size, PixelSize fit, Bitmap* out) {
+// Kept free of C++ objects with destructors between setjmp and the jumps. Without `out`,
+// only the header is read, into `header`.
+bool decodeJpegInto(const unsigned char* data, unsigned long size, PixelSize fit, Bitmap* out,
+                    PixelSize* header = nullptr) {
   jpeg_decompress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -93,6 +96,11 @@ bool decodeJpegInto(const unsigned char* data, unsigned long size, PixelSize fit
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
     jpeg_destroy_decompress(&info);
     return false;
+  }
+  if (header) *header = {static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+  if (!out) {
+    jpeg_destroy_decompress(&info);
+    return true;
   }
   if (!withinLimits(info.image_width, info.image_height)) {
     refuseTooLarge(info.image_width, info.image_height);
@@ -241,6 +249,26 @@ std::optional<Bitmap> decode(std::string_view bytes, PixelSize fit) {
   return std::nullopt;
 }
 
+std::optional<PixelSize> pictureSize(std::string_view bytes) {
+  PixelSize size;
+  if (isJpeg(bytes)) {
+    if (!decodeJpegInto(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), {}, nullptr, &size))
+      return std::nullopt;
+  } else if (isPng(bytes)) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+    size = {static_cast<int>(std::min<png_uint_32>(image.width, kMaxSide + 1)),
+            static_cast<int>(std::min<png_uint_32>(image.height, kMaxSide + 1))};
+    png_image_free(&image);
+  } else {
+    return std::nullopt;
+  }
+  if (!withinLimits(size.width, size.height)) return std::nullopt;
+  return size;
+}
+
 Bitmap resized(const Bitmap& source, PixelSize size) {
   if (!validBitmap(source) || size.width <= 0 || size.height <= 0) return {};
   const Bitmap* from = &source;
@@ -274,22 +302,33 @@ Bitmap resized(const Bitmap& source, PixelSize size) {
   };
   const auto columns = taps(from->width, size.width);
   const auto rows = taps(from->height, size.height);
+  // Separable: each source row the output needs is blended across once (16 bits a channel)
+  // and kept while the rows below still need it; the sums are those of blending the four
+  // pixels at once. Neighbouring source rows differ in parity, so each has a buffer.
+  const std::size_t across = static_cast<std::size_t>(size.width) * 4;
+  std::vector<std::uint16_t> blended[2] = {std::vector<std::uint16_t>(across), std::vector<std::uint16_t>(across)};
+  std::size_t held[2] = {SIZE_MAX, SIZE_MAX};
   const std::size_t stride = static_cast<std::size_t>(from->width) * 4;
+  auto blendedRow = [&](std::size_t sourceRow) -> const std::uint16_t* {
+    const std::size_t slot = sourceRow & 1;
+    std::uint16_t* sums = blended[slot].data();
+    if (held[slot] == sourceRow) return sums;
+    held[slot] = sourceRow;
+    const std::uint8_t* line = from->rgba.data() + sourceRow * stride;
+    for (const Tap& column : columns) {
+      const std::uint8_t *a = line + column.left * 4, *b = line + column.right * 4;
+      const unsigned fx = column.weight;
+      for (int k = 0; k < 4; ++k) *sums++ = static_cast<std::uint16_t>(a[k] * (256 - fx) + b[k] * fx);
+    }
+    return blended[slot].data();
+  };
   std::uint8_t* o = out.rgba.data();
   for (const Tap& row : rows) {
-    const std::uint8_t* top = from->rgba.data() + row.left * stride;
-    const std::uint8_t* bottom = from->rgba.data() + row.right * stride;
+    const std::uint16_t* top = blendedRow(row.left);
+    const std::uint16_t* bottom = blendedRow(row.right);
     const unsigned fy = row.weight;
-    for (const Tap& column : columns) {
-      const std::uint8_t *a = top + column.left * 4, *b = top + column.right * 4;
-      const std::uint8_t *c = bottom + column.left * 4, *d = bottom + column.right * 4;
-      const unsigned fx = column.weight;
-      for (int k = 0; k < 4; ++k) {
-        const unsigned upper = a[k] * (256 - fx) + b[k] * fx;
-        const unsigned lower = c[k] * (256 - fx) + d[k] * fx;
-        *o++ = static_cast<std::uint8_t>((upper * (256 - fy) + lower * fy + 32768) >> 16);
-      }
-    }
+    for (std::size_t i = 0; i < across; ++i)
+      *o++ = static_cast<std::uint8_t>((top[i] * (256 - fy) + bottom[i] * fy + 32768) >> 16);
   }
   return out;
 }

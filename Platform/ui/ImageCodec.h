@@ -36,6 +36,9 @@ struct Bitmap {
 // scaling (eighths), PNG by averaging whole blocks of pixels. A side of the box of zero
 // leaves that direction free (a page as wide as the screen, as tall as the picture makes it).
 std::optional<Bitmap> decode(std::string_view bytes, PixelSize fit = {});
+// The size the header of JPEG or PNG bytes gives, read without decoding a pixel; nothing
+// for anything else or for a picture beyond the limits.
+std::optional<PixelSize> pictureSize(std::string_view bytes);
 // As decode(), then brought down to the smallest size that covers the box with the
 // picture's proportions: a picture shown in 140 × 140 pixels comes out 140 pixels on its
 // shorter side, whatever steps the decoder could take.

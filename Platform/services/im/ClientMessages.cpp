@@ -1,5 +1,6 @@
 #include "services/im/Client.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -92,22 +93,26 @@ Client::ConversationPtr Client::conversationForChatter(const std::string& chatte
 std::vector<Client::ConversationPtr> Client::conversations() { return conversationList(); }
 
 std::vector<Client::ConversationSummary> Client::conversationSummaries() {
-  std::shared_ptr<Store> store;
-  std::map<std::string, ConversationPtr> known;
-  {
-    std::lock_guard lock(mutex_);
-    store = store_;
-    known = conversations_;
-  }
+  auto store = currentStore();
   std::vector<ConversationSummary> out;
   if (!store) return out;
-  for (auto& row : store->conversationSummaries()) {
+  // Both in chatter order: each row's conversation is the next one listed, unless the store
+  // holds a conversation this client does not list.
+  const std::vector<ConversationPtr> listed = conversationList();
+  auto next = listed.begin();
+  auto byChatter = [](const ConversationPtr& conversation, const std::string& chatter) {
+    return conversation->chatter() < chatter;
+  };
+  auto rows = store->storedConversationSummaries();
+  out.reserve(rows.size());
+  for (auto& row : rows) {
+    if (next == listed.end() || (*next)->chatter() != row.chatter)
+      next = std::lower_bound(listed.begin(), listed.end(), row.chatter, byChatter);
     // Only the conversations this client lists, as conversations() gives them.
-    auto found = known.find(row.chatter);
-    if (found == known.end()) continue;
-    ConversationSummary summary{found->second, row.unreadCount, nullptr};
-    if (row.latestMessage) summary.latestMessage = found->second->intern(*row.latestMessage);
-    out.push_back(std::move(summary));
+    if (next == listed.end() || (*next)->chatter() != row.chatter) continue;
+    ConversationSummary& summary = out.emplace_back(ConversationSummary{*next, row.unreadCount, nullptr});
+    if (row.latestMessage) summary.latestMessage = (*next)->intern(std::move(*row.latestMessage));
+    ++next;
   }
   return out;
 }

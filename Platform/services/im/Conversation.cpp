@@ -15,17 +15,29 @@ Conversation::Conversation(std::string chatter, bool isGroup, std::shared_ptr<St
                            std::weak_ptr<Client> client)
     : chatter_(std::move(chatter)), isGroup_(isGroup), store_(std::move(store)), client_(std::move(client)) {}
 
-Conversation::MessagePtr Conversation::intern(const MessageRecord& record) {
+template <typename Make>
+Conversation::MessagePtr Conversation::intern(const std::string& messageId, Make make) {
   std::lock_guard lock(mutex_);
-  auto& slot = live_[record.messageId];
+  auto& slot = live_[messageId];
   if (auto message = slot.lock()) return message;
-  auto message = Message::create(record);
+  auto message = make();
   slot = message;
   if (live_.size() >= sweepAt_) {
     std::erase_if(live_, [](const auto& entry) { return entry.second.expired(); });
     sweepAt_ = std::max<std::size_t>(64, live_.size() * 2);
   }
   return message;
+}
+
+Conversation::MessagePtr Conversation::intern(const MessageRecord& record) {
+  return intern(record.messageId, [&] { return Message::create(record); });
+}
+
+Conversation::MessagePtr Conversation::intern(Store::StoredMessage&& stored) {
+  // The key is copied into the map before the record is moved into a new message.
+  return intern(stored.record.messageId, [&] {
+    return Message::create(std::move(stored.record), std::move(stored.bodies), std::move(stored.ext));
+  });
 }
 
 bool Conversation::save(const MessagePtr& message) {

@@ -14,12 +14,12 @@
 
 #include "services/im/Error.h"
 #include "services/im/MessageRecord.h"
+#include "services/im/Store.h"
 
 namespace services::im {
 
 class Client;
 class Message;
-class Store;
 
 class Conversation {
  public:
@@ -57,6 +57,10 @@ class Conversation {
 
   // The live object for a stored record: the one a screen already holds, else a new one.
   MessagePtr intern(const MessageRecord& record);
+  // The same for a row read as stored; a new object reads its bodies and extension when asked.
+  MessagePtr intern(Store::StoredMessage&& stored);
+  template <typename Make>
+  MessagePtr intern(const std::string& messageId, Make make);
   // Stores a message (new or changed) and keeps its object live.
   bool save(const MessagePtr& message);
   void forget(const std::string& messageId);

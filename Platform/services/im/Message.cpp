@@ -17,11 +17,29 @@ std::shared_ptr<Message> Message::create(std::string to, std::vector<MessageBody
 }
 
 std::shared_ptr<Message> Message::create(MessageRecord record) {
-  return std::shared_ptr<Message>(new Message(std::move(record)));
+  return std::make_shared<Message>(Key{}, std::move(record), Stored{});
+}
+
+std::shared_ptr<Message> Message::create(MessageRecord record, std::string storedBodies, std::string storedExt) {
+  return std::make_shared<Message>(Key{}, std::move(record), Stored{std::move(storedBodies), std::move(storedExt)});
+}
+
+void Message::readStoredBodies() const {
+  if (!stored_.bodies) return;
+  record_.bodies = MessageRecord::bodiesFromJson(*stored_.bodies);
+  stored_.bodies.reset();
+}
+
+void Message::readStoredExt() const {
+  if (!stored_.ext) return;
+  record_.ext = MessageRecord::extFromJson(*stored_.ext);
+  stored_.ext.reset();
 }
 
 MessageRecord Message::record() const {
   std::lock_guard lock(mutex_);
+  readStoredBodies();
+  readStoredExt();
   return record_;
 }
 
@@ -77,36 +95,48 @@ DeliveryState Message::deliveryState() const {
 
 std::vector<MessageBody> Message::bodies() const {
   std::lock_guard lock(mutex_);
+  readStoredBodies();
   return record_.bodies;
 }
 
 base::Value Message::ext() const {
   std::lock_guard lock(mutex_);
+  readStoredExt();
   return record_.ext;
 }
 
+// The flags change without reading the stored texts: marking a conversation read touches
+// every message a screen holds.
 void Message::setIsGroup(bool isGroup) {
-  update([&](MessageRecord& r) { r.isGroup = isGroup; });
+  std::lock_guard lock(mutex_);
+  record_.isGroup = isGroup;
 }
 
 void Message::setIsRead(bool isRead) {
-  update([&](MessageRecord& r) { r.isRead = isRead; });
+  std::lock_guard lock(mutex_);
+  record_.isRead = isRead;
 }
 
 void Message::setIsPlayed(bool isPlayed) {
-  update([&](MessageRecord& r) { r.isPlayed = isPlayed; });
+  std::lock_guard lock(mutex_);
+  record_.isPlayed = isPlayed;
 }
 
 void Message::setDeliveryState(DeliveryState state) {
-  update([&](MessageRecord& r) { r.deliveryState = state; });
+  std::lock_guard lock(mutex_);
+  record_.deliveryState = state;
 }
 
 void Message::setExt(base::Value ext) {
-  update([&](MessageRecord& r) { r.ext = std::move(ext); });
+  std::lock_guard lock(mutex_);
+  stored_.ext.reset();
+  record_.ext = std::move(ext);
 }
 
 void Message::update(const std::function<void(MessageRecord&)>& change) {
   std::lock_guard lock(mutex_);
+  readStoredBodies();
+  readStoredExt();
   change(record_);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ class Message {
   static std::shared_ptr<Message> create(std::string to, std::vector<MessageBody> bodies, base::Value ext = {},
                                          bool isGroup = false);
   static std::shared_ptr<Message> create(MessageRecord record);
+  // A message read from the store whose bodies and extension stay the JSON texts they are
+  // stored as until something reads them: a conversation list makes one for every row.
+  static std::shared_ptr<Message> create(MessageRecord record, std::string storedBodies, std::string storedExt);
 
   MessageRecord record() const;
 
@@ -48,10 +52,23 @@ class Message {
   void update(const std::function<void(MessageRecord&)>& change);
 
  private:
-  explicit Message(MessageRecord record) : record_(std::move(record)) {}
+  struct Stored {
+    std::optional<std::string> bodies;
+    std::optional<std::string> ext;
+  };
+  struct Key {};
+
+ public:
+  Message(Key, MessageRecord record, Stored stored) : record_(std::move(record)), stored_(std::move(stored)) {}
+
+ private:
+  // With the lock held: the stored texts read into the record, each once.
+  void readStoredBodies() const;
+  void readStoredExt() const;
 
   mutable std::mutex mutex_;
-  MessageRecord record_;
+  mutable MessageRecord record_;
+  mutable Stored stored_;  // texts not read yet
 };
 
 }  // namespace services::im

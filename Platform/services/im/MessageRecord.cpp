@@ -44,4 +44,27 @@ MessageRecord MessageRecord::received(const MessageRecord& wire) {
   return record;
 }
 
+std::string MessageRecord::bodiesJson(const std::vector<MessageBody>& bodies) {
+  base::Value list = base::Value::array();
+  for (const auto& body : bodies) list.push_back(body.toValue());
+  return list.dump();
+}
+
+std::vector<MessageBody> MessageRecord::bodiesFromJson(std::string_view json) {
+  std::vector<MessageBody> bodies;
+  base::Value list = base::parseJson(json);
+  if (!list.is_array()) return bodies;
+  for (const auto& value : list) {
+    if (auto body = MessageBody::fromValue(value)) bodies.push_back(std::move(*body));
+  }
+  return bodies;
+}
+
+std::string MessageRecord::extJson(const base::Value& ext) { return ext.is_object() ? ext.dump() : std::string(); }
+
+base::Value MessageRecord::extFromJson(std::string_view json) {
+  base::Value ext = base::parseJson(json);
+  return ext.is_object() ? ext : base::Value();
+}
+
 }  // namespace services::im

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Value.h"
@@ -34,6 +35,13 @@ struct MessageRecord {
   MessageRecord forWire() const;
   // The record a receiver keeps of a message that came over the wire.
   static MessageRecord received(const MessageRecord& wire);
+
+  // The bodies and the extension as the store keeps them: JSON texts. A text that does not
+  // read gives no bodies (a body of no known kind is left out) or a null extension.
+  static std::string bodiesJson(const std::vector<MessageBody>& bodies);
+  static std::vector<MessageBody> bodiesFromJson(std::string_view json);
+  static std::string extJson(const base::Value& ext);
+  static base::Value extFromJson(std::string_view json);
 
   bool operator==(const MessageRecord&) const = default;
 };

@@ -92,35 +92,45 @@ std::string safeFileName(const std::string& text) {
   return out;
 }
 
-base::Value bodiesValue(const std::vector<MessageBody>& bodies) {
-  base::Value list = base::Value::array();
-  for (const auto& body : bodies) list.push_back(body.toValue());
-  return list;
+// Where the message columns stand in a result: looked up once for all its rows.
+struct MessageColumns {
+  int id, chatter, sender, receiver, timestamp, isGroup, groupSender, isRead, isPlayed, delivery, bodies, ext;
+  explicit MessageColumns(const db::Rows& rows)
+      : id(rows.column("id")),
+        chatter(rows.column("chatter")),
+        sender(rows.column("sender")),
+        receiver(rows.column("receiver")),
+        timestamp(rows.column("timestamp")),
+        isGroup(rows.column("is_group")),
+        groupSender(rows.column("group_sender")),
+        isRead(rows.column("is_read")),
+        isPlayed(rows.column("is_played")),
+        delivery(rows.column("delivery")),
+        bodies(rows.column("bodies")),
+        ext(rows.column("ext")) {}
+};
+
+// The record of the current row, its bodies and extension left as stored.
+Store::StoredMessage storedFrom(const db::Rows& rows, const MessageColumns& at) {
+  Store::StoredMessage stored;
+  MessageRecord& r = stored.record;
+  r.messageId = rows.text(at.id);
+  r.conversationChatter = rows.text(at.chatter);
+  r.from = rows.text(at.sender);
+  r.to = rows.text(at.receiver);
+  r.timestamp = rows.integer(at.timestamp);
+  r.isGroup = rows.integer(at.isGroup) != 0;
+  r.groupSenderName = rows.text(at.groupSender);
+  r.isRead = rows.integer(at.isRead) != 0;
+  r.isPlayed = rows.integer(at.isPlayed) != 0;
+  auto delivery = rows.integer(at.delivery);
+  r.deliveryState = delivery >= 0 && delivery <= 3 ? static_cast<DeliveryState>(delivery) : DeliveryState::Failed;
+  stored.bodies = rows.text(at.bodies);
+  stored.ext = rows.text(at.ext);
+  return stored;
 }
 
-MessageRecord recordFrom(const db::Rows& rows) {
-  MessageRecord r;
-  r.messageId = rows.text("id");
-  r.conversationChatter = rows.text("chatter");
-  r.from = rows.text("sender");
-  r.to = rows.text("receiver");
-  r.timestamp = rows.integer("timestamp");
-  r.isGroup = rows.integer("is_group") != 0;
-  r.groupSenderName = rows.text("group_sender");
-  r.isRead = rows.integer("is_read") != 0;
-  r.isPlayed = rows.integer("is_played") != 0;
-  auto delivery = rows.integer("delivery");
-  r.deliveryState = delivery >= 0 && delivery <= 3 ? static_cast<DeliveryState>(delivery) : DeliveryState::Failed;
-  base::Value bodies = base::parseJson(rows.text("bodies"));
-  if (bodies.is_array()) {
-    for (const auto& v : bodies) {
-      if (auto body = MessageBody::fromValue(v)) r.bodies.push_back(std::move(*body));
-    }
-  }
-  base::Value ext = base::parseJson(rows.text("ext"));
-  if (ext.is_object()) r.ext = std::move(ext);
-  return r;
-}
+MessageRecord recordFrom(const db::Rows& rows, const MessageColumns& at) { return storedFrom(rows, at).parsed(); }
 
 std::vector<std::string> stringList(const base::Value& v) {
   std::vector<std::string> out;
@@ -198,9 +208,17 @@ std::vector<Store::ConversationRow> Store::conversations() {
   return out;
 }
 
-std::vector<Store::ConversationSummaryRow> Store::conversationSummaries() {
+MessageRecord Store::StoredMessage::parsed() && {
+  MessageRecord whole = std::move(record);
+  whole.bodies = MessageRecord::bodiesFromJson(bodies);
+  whole.ext = MessageRecord::extFromJson(ext);
+  return whole;
+}
+
+std::vector<Store::StoredConversationSummary> Store::storedConversationSummaries() {
   std::lock_guard lock(mutex_);
-  std::vector<ConversationSummaryRow> out;
+  std::vector<StoredConversationSummary> out;
+  out.reserve(listedBefore_);
   // The latest message by rowid through the (chatter, timestamp) index, the badge from
   // the counts the triggers keep: two index look-ups a conversation, whatever its size.
   auto rows = db_->query(
@@ -214,13 +232,28 @@ std::vector<Store::ConversationSummaryRow> Store::conversationSummaries() {
       "LEFT JOIN messages m ON m.rowid = (SELECT l.rowid FROM messages l WHERE l.chatter = c.chatter "
       "ORDER BY l.timestamp DESC, l.rowid DESC LIMIT 1) "
       "ORDER BY c.chatter");
+  const MessageColumns at(rows);
+  const int conversation = rows.column("conversation"), isGroup = rows.column("conversation_is_group"),
+            unread = rows.column("unread");
   while (rows.next()) {
-    ConversationSummaryRow row;
-    row.chatter = rows.text("conversation");
-    row.isGroup = rows.integer("conversation_is_group") != 0;
-    row.unreadCount = static_cast<std::size_t>(std::max<std::int64_t>(0, rows.integer("unread")));
-    if (!rows.isNull("id")) row.latestMessage = recordFrom(rows);
-    out.push_back(std::move(row));
+    StoredConversationSummary& row = out.emplace_back();
+    row.chatter = rows.text(conversation);
+    row.isGroup = rows.integer(isGroup) != 0;
+    row.unreadCount = static_cast<std::size_t>(std::max<std::int64_t>(0, rows.integer(unread)));
+    if (!rows.isNull(at.id)) row.latestMessage = storedFrom(rows, at);
+  }
+  listedBefore_ = out.size();
+  return out;
+}
+
+std::vector<Store::ConversationSummaryRow> Store::conversationSummaries() {
+  std::vector<ConversationSummaryRow> out;
+  for (auto& stored : storedConversationSummaries()) {
+    ConversationSummaryRow& row = out.emplace_back();
+    row.chatter = std::move(stored.chatter);
+    row.isGroup = stored.isGroup;
+    row.unreadCount = stored.unreadCount;
+    if (stored.latestMessage) row.latestMessage = std::move(*stored.latestMessage).parsed();
   }
   return out;
 }
@@ -248,8 +281,8 @@ bool Store::saveMessages(const std::vector<MessageRecord>& records) {
   for (const auto& r : records) {
     bool ok = db_->execute(sql, db::Database::Params{r.messageId, r.conversationChatter, r.from, r.to, r.timestamp,
                                                      r.isGroup, r.groupSenderName, r.isRead, r.isPlayed,
-                                                     static_cast<int>(r.deliveryState), bodiesValue(r.bodies).dump(),
-                                                     r.ext.is_object() ? r.ext.dump() : std::string()});
+                                                     static_cast<int>(r.deliveryState), MessageRecord::bodiesJson(r.bodies),
+                                                     MessageRecord::extJson(r.ext)});
     if (!ok) return false;
   }
   return transaction.commit();
@@ -259,7 +292,7 @@ std::optional<MessageRecord> Store::message(const std::string& messageId) {
   std::lock_guard lock(mutex_);
   auto rows = db_->query(std::string("SELECT ") + kMessageColumns + " FROM messages WHERE id = ?", messageId);
   if (!rows.next()) return std::nullopt;
-  return recordFrom(rows);
+  return recordFrom(rows, MessageColumns(rows));
 }
 
 std::vector<MessageRecord> Store::messages(const std::string& chatter, std::int64_t beforeTimestamp,
@@ -270,7 +303,8 @@ std::vector<MessageRecord> Store::messages(const std::string& chatter, std::int6
                              " FROM messages WHERE chatter = ? AND timestamp < ? "
                              "ORDER BY timestamp DESC, rowid DESC LIMIT ?",
                          chatter, beforeTimestamp, static_cast<std::int64_t>(limit));
-  while (rows.next()) out.push_back(recordFrom(rows));
+  const MessageColumns at(rows);
+  while (rows.next()) out.push_back(recordFrom(rows, at));
   return {out.rbegin(), out.rend()};
 }
 
@@ -280,7 +314,7 @@ std::optional<MessageRecord> Store::latestMessage(const std::string& chatter) {
                              " FROM messages WHERE chatter = ? ORDER BY timestamp DESC, rowid DESC LIMIT 1",
                          chatter);
   if (!rows.next()) return std::nullopt;
-  return recordFrom(rows);
+  return recordFrom(rows, MessageColumns(rows));
 }
 
 bool Store::removeMessage(const std::string& messageId) {
@@ -316,12 +350,8 @@ void Store::removeAttachmentFiles(const std::string& bodiesJson) {
     auto p = std::filesystem::path(path).lexically_normal();
     return p.parent_path() == folder;
   };
-  base::Value bodies = base::parseJson(bodiesJson);
-  if (!bodies.is_array()) return;
-  for (const auto& v : bodies) {
-    auto body = MessageBody::fromValue(v);
-    if (!body) continue;
-    for (const auto* path : {&body->localPath, &body->thumbnailLocalPath}) {
+  for (const auto& body : MessageRecord::bodiesFromJson(bodiesJson)) {
+    for (const auto* path : {&body.localPath, &body.thumbnailLocalPath}) {
       if (inside(*path)) base::files::remove(*path);
     }
   }

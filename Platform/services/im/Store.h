@@ -26,13 +26,25 @@ class Store {
     std::string chatter;
     bool isGroup = false;
   };
+  // A message as its row holds it: the bodies and the extension still the JSON texts they
+  // are stored as, for a reader that may never look at them (a conversation list).
+  struct StoredMessage {
+    MessageRecord record;  // without bodies and extension
+    std::string bodies;
+    std::string ext;
+    // The whole record, bodies and extension read.
+    MessageRecord parsed() &&;
+  };
   // What a conversation list shows of one conversation.
-  struct ConversationSummaryRow {
+  template <typename LatestMessage>
+  struct Summary {
     std::string chatter;
     bool isGroup = false;
     std::size_t unreadCount = 0;
-    std::optional<MessageRecord> latestMessage;
+    std::optional<LatestMessage> latestMessage;
   };
+  using ConversationSummaryRow = Summary<MessageRecord>;
+  using StoredConversationSummary = Summary<StoredMessage>;
 
   // Opens (or makes) the store of `username`. A file that is not a usable database is
   // moved aside, logged, and a new one made. Null for an empty user name or when no
@@ -49,6 +61,8 @@ class Store {
   std::vector<ConversationRow> conversations();
   // Every conversation with its unread count and latest message, in one query, ordered by chatter.
   std::vector<ConversationSummaryRow> conversationSummaries();
+  // The same, each latest message as stored: its bodies and extension not yet read.
+  std::vector<StoredConversationSummary> storedConversationSummaries();
   bool addConversation(const std::string& chatter, bool isGroup);
   bool removeConversation(const std::string& chatter);
 
@@ -85,6 +99,7 @@ class Store {
   std::string username_;
   std::filesystem::path folder_;
   std::shared_ptr<db::Database> db_;
+  std::size_t listedBefore_ = 0;  // rows of the last summary: room made at once for the next
 };
 
 }  // namespace services::im

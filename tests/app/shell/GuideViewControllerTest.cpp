@@ -151,6 +151,38 @@ TEST_F(GuidePagesTest, OnlyTheFirstPageIsDecodedAtLaunchAndEachOtherWhenItComesI
   EXPECT_FALSE(background(4));
 }
 
+// The pictures of the later pages are laid out from the sizes their files give and
+// decoded, off the main thread, once their page comes into view.
+TEST_F(GuidePagesTest, LaterPagesPicturesAreDecodedWhenTheirPageComesIntoView) {
+  ui::Image::clearCache();  // a launch: no picture decoded by an earlier guide
+  show();
+  auto yellow = guide->imgChatYellow();
+  auto circle = guide->imgDocCircle();
+  auto book = guide->imgBook();
+  const auto laidOutYellow = yellow->image();
+  const auto laidOutCircle = circle->image();
+  const auto laidOutBook = book->image();
+  ASSERT_TRUE(laidOutYellow && laidOutCircle && laidOutBook);
+  EXPECT_EQ(laidOutYellow->name(), "chat_yellow");
+  EXPECT_EQ(yellow->frame().size, laidOutYellow->size());
+  EXPECT_EQ(ui::ImagePipeline::shared()->decodesInFlight(), 0u);
+
+  const auto onMainThread = ui::codec::mainThreadDecodes();
+  swipeTo(1);
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return yellow->image() != laidOutYellow; }, base::seconds(5)));
+  EXPECT_EQ(yellow->image()->name(), "chat_yellow");
+  EXPECT_EQ(yellow->image()->size(), laidOutYellow->size());
+  EXPECT_FALSE(yellow->image()->rgba().empty());
+  EXPECT_EQ(guide->imgNotificationMessage()->image()->name(), "notification_message");
+  EXPECT_EQ(ui::codec::mainThreadDecodes(), onMainThread) << "decoded off the main thread";
+  EXPECT_EQ(circle->image(), laidOutCircle) << "page 3 is not in view yet";
+  EXPECT_EQ(book->image(), laidOutBook);
+
+  swipeTo(3);
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return book->image() != laidOutBook; }, base::seconds(5)));
+  EXPECT_EQ(book->image()->name(), "guide_book");
+}
+
 TEST_F(GuidePagesTest, LayoutFollowsNarrowAndShortScreens) {
   struct Case {
     ui::Size screen;

@@ -133,6 +133,38 @@ TEST_F(DatabaseTest, ColumnsReadByNameInEveryType) {
   EXPECT_EQ(rows.text("title"), "") << "after the last row nothing is read";
 }
 
+// A reader of many rows looks its columns up once and reads them by position.
+TEST_F(DatabaseTest, ColumnsReadByPositionAsByName) {
+  auto database = openRecords();
+  ASSERT_TRUE(database);
+  ASSERT_TRUE(database->execute("INSERT INTO record (title, size) VALUES (?, ?)", "报告.pdf", 42));
+  ASSERT_TRUE(database->execute("INSERT INTO record (title, size) VALUES (?, ?)", Value(), 7));
+
+  auto rows = database->query("SELECT size, title AS name FROM record ORDER BY id");
+  const int size = rows.column("size"), name = rows.column("name");
+  EXPECT_EQ(size, 0);
+  EXPECT_EQ(name, 1);
+  EXPECT_EQ(rows.column("title"), -1) << "only the names of the result";
+  EXPECT_EQ(rows.text(name), "") << "before the first row nothing is read";
+
+  ASSERT_TRUE(rows.next());
+  EXPECT_EQ(rows.text(name), "报告.pdf");
+  EXPECT_EQ(rows.integer(size), 42);
+  EXPECT_EQ(rows.text(size), "42");
+  EXPECT_FALSE(rows.isNull(name));
+  ASSERT_TRUE(rows.next());
+  EXPECT_TRUE(rows.isNull(name)) << "each read is of the current row";
+  EXPECT_EQ(rows.text(name), "");
+  EXPECT_EQ(rows.integer(size), 7);
+  for (int outside : {-1, 2, 100}) {
+    EXPECT_EQ(rows.text(outside), "");
+    EXPECT_EQ(rows.integer(outside), 0);
+    EXPECT_TRUE(rows.isNull(outside));
+  }
+  EXPECT_FALSE(rows.next());
+  EXPECT_EQ(rows.integer(size), 0) << "after the last row nothing is read";
+}
+
 TEST_F(DatabaseTest, FailuresComeBackAsValuesAndLeaveTheDatabaseUsable) {
   auto database = openRecords();
   ASSERT_TRUE(database);

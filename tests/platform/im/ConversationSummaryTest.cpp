@@ -150,6 +150,61 @@ TEST_F(ImTest, ConversationSummariesFollowTheClientsConversations) {
   EXPECT_EQ(user.client->totalUnreadMessagesCount(), 0u);
 }
 
+// A list row's latest message keeps its bodies and extension as stored until something
+// reads them; then they read as the store's own reading of the row, whatever was stored.
+TEST_F(ImTest, AListedLatestMessageReadsItsStoredBodiesAndExtensionWhenAsked) {
+  struct Stored {
+    const char* name;
+    const char* bodies;
+    const char* ext;
+    std::size_t bodyCount;
+  } cases[] = {
+      {"text and extension", R"([{"type":1,"text":"您好"}])", R"({"fromRealName":"患者","count":3})", 1},
+      {"picture", R"([{"type":2,"remotePath":"http://host/p.jpg","width":640,"height":480}])", "", 1},
+      {"bodies that do not read", "not json", "[1,2]", 0},
+      {"a body of no known kind", R"([{"type":99},{"type":1,"text":"留下"}])", "{}", 1},
+  };
+  User user = loggedIn("did_1");
+  auto conversation = user.client->conversationForChatter("uid_a", false);
+  auto database = db::Database::openAtPath(Store::folderFor("did_1") / "im.sqlite");
+  ASSERT_TRUE(database);
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string id = "uid_a-" + std::to_string(++n);
+    ASSERT_TRUE(database->execute(
+        "INSERT INTO messages (id, chatter, sender, receiver, timestamp, is_group, group_sender, is_read, "
+        "is_played, delivery, bodies, ext) VALUES (?, 'uid_a', 'uid_a', 'did_1', ?, 0, '', 0, 0, 2, ?, ?)",
+        id, kStart + n, c.bodies, c.ext));
+    const auto expected = Store::open("did_1")->latestMessage("uid_a");
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(expected->bodies.size(), c.bodyCount);
+
+    auto summaries = user.client->conversationSummaries();
+    ASSERT_EQ(summaries.size(), 1u);
+    auto message = summaries[0].latestMessage;
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->messageId(), id);
+    EXPECT_EQ(message->bodies(), expected->bodies);
+    EXPECT_EQ(message->ext(), expected->ext);
+    EXPECT_EQ(message->record(), *expected);
+  }
+
+  // Flags and an extension set before the stored texts are read leave the bodies as stored.
+  ASSERT_TRUE(database->execute("UPDATE messages SET bodies = ?, ext = ? WHERE id = 'uid_a-4'",
+                                R"([{"type":1,"text":"再问"}])", R"({"fromRealName":"患者"})"));
+  auto summaries = user.client->conversationSummaries();
+  ASSERT_EQ(summaries.size(), 1u);
+  auto message = summaries[0].latestMessage;
+  ASSERT_TRUE(message);
+  message->setIsRead(true);
+  message->setExt({{"answered", true}});
+  ASSERT_EQ(message->bodies().size(), 1u);
+  EXPECT_EQ(message->bodies()[0].text, "再问");
+  EXPECT_TRUE(message->isRead());
+  EXPECT_EQ(message->ext(), base::Value({{"answered", true}}));
+}
+
 TEST_F(ImTest, AStoreWrittenBeforeUnreadCountsWereKeptCountsItsUnreadMessages) {
   {
     auto store = Store::open("did_1");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <tuple>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -94,7 +97,17 @@ TEST(ImageCodecTest, HeadersClaimingHugePicturesGiveEmptyPicturesWithoutTheMemor
     EXPECT_GE(growth, 0);
     EXPECT_LT(growth, 50 * 1024) << "kB";
     EXPECT_FALSE(codec::decode(c.bytes, {70, 70}).has_value());
+    EXPECT_FALSE(codec::pictureSize(c.bytes).has_value());
   }
+}
+
+TEST(ImageCodecTest, HeadersGiveTheSizeWithoutDecoding) {
+  EXPECT_EQ(codec::pictureSize(codec::encodeJpeg(solid(40, 24, {1, 2, 3, 255}), 80)), (codec::PixelSize{40, 24}));
+  EXPECT_EQ(codec::pictureSize(codec::encodePng(solid(7, 300, {1, 2, 3, 255}))), (codec::PixelSize{7, 300}));
+  const std::string png = codec::encodePng(solid(9, 5, {1, 2, 3, 255}));
+  EXPECT_EQ(codec::pictureSize(png), (codec::PixelSize{9, 5}));
+  for (std::string bytes : {std::string(), std::string("GIF89a"), png.substr(0, 12), std::string("\xFF\xD8\xFF")})
+    EXPECT_FALSE(codec::pictureSize(bytes).has_value()) << bytes.size() << " bytes";
 }
 
 TEST(ImageCodecTest, PicturesWithinTheLimitsStillDecode) {
@@ -164,6 +177,55 @@ TEST(ImageCodecTest, ALargePngShownSmallIsReducedByAveragingBlocks) {
   ASSERT_TRUE(full.has_value());
   EXPECT_EQ(full->width, 600);
   EXPECT_EQ(full->rgba[4], 255);
+}
+
+// Each output pixel blends the four source pixels around its centre, in fixed point with
+// 8 bits of fraction: the resampling written the plain way, to hold the fast one to.
+codec::Bitmap bilinearByHand(const codec::Bitmap& from, codec::PixelSize size) {
+  auto tap = [](int i, int fromSide, int toSide) {
+    const double at = std::clamp((i + 0.5) * fromSide / toSide - 0.5, 0.0, fromSide - 1.0);
+    const int low = static_cast<int>(at);
+    return std::tuple{low, std::min(low + 1, fromSide - 1), static_cast<unsigned>(std::lround((at - low) * 256))};
+  };
+  codec::Bitmap out{size.width, size.height, {}};
+  for (int y = 0; y < size.height; ++y) {
+    const auto [top, bottom, fy] = tap(y, from.height, size.height);
+    for (int x = 0; x < size.width; ++x) {
+      const auto [left, right, fx] = tap(x, from.width, size.width);
+      auto at = [&](int px, int py, int k) -> unsigned {
+        return from.rgba[(static_cast<std::size_t>(py) * from.width + px) * 4 + k];
+      };
+      for (int k = 0; k < 4; ++k) {
+        const unsigned upper = at(left, top, k) * (256 - fx) + at(right, top, k) * fx;
+        const unsigned lower = at(left, bottom, k) * (256 - fx) + at(right, bottom, k) * fx;
+        out.rgba.push_back(static_cast<std::uint8_t>((upper * (256 - fy) + lower * fy + 32768) >> 16));
+      }
+    }
+  }
+  return out;
+}
+
+TEST(ImageCodecTest, ResamplingBlendsTheFourPixelsAroundEachCentre) {
+  codec::Bitmap source{37, 23, {}};
+  unsigned seed = 11;
+  for (int i = 0; i < 37 * 23 * 4; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    source.rgba.push_back(static_cast<std::uint8_t>(seed >> 24));
+  }
+  // Only sizes that take no whole-block step first: under half the source in neither direction.
+  const codec::PixelSize sizes[] = {{30, 20}, {19, 12}, {37, 23}, {50, 41}, {74, 46}, {1, 1}, {36, 1}, {1, 22}};
+  for (const auto size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    const auto resampled = codec::resized(source, size);
+    ASSERT_EQ(resampled.width, size.width);
+    ASSERT_EQ(resampled.height, size.height);
+    if (size.width * 2 <= source.width && size.height * 2 <= source.height) continue;
+    if (size == codec::PixelSize{source.width, source.height}) {
+      EXPECT_EQ(resampled.rgba, source.rgba);
+      continue;
+    }
+    EXPECT_EQ(resampled.rgba, bilinearByHand(source, size).rgba);
+  }
 }
 
 }  // namespace

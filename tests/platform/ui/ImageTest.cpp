@@ -7,6 +7,7 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "support/Sandbox.h"
+#include "ui/ImageCodec.h"
 
 namespace {
 
@@ -159,6 +160,49 @@ TEST_F(BundleImageTest, ResizableCopyRecordsItsCapsAndKeepsName) {
   EXPECT_EQ(stretchable->capInsets(), (ui::EdgeInsets{0, 0, 1, 1}));
   EXPECT_EQ(stretchable->name(), "dot");
   EXPECT_FALSE(dot->isResizable()) << "the shared picture is not changed";
+}
+
+// A picture laid out long before it shows: its size at once, its pixels on first reading.
+TEST_F(BundleImageTest, ALazyPictureHasItsSizeAtOnceAndDecodesWhenFirstRead) {
+  for (const std::string name : {"dot", "plain"}) {
+    SCOPED_TRACE(name);
+    const auto decodes = ui::codec::mainThreadDecodes();
+    auto lazy = Image::namedLazily(name);
+    auto decoded = Image::named(name);
+    EXPECT_EQ(ui::codec::mainThreadDecodes(), decodes + 1) << "only named() decoded";
+    EXPECT_EQ(lazy->name(), name);
+    EXPECT_EQ(lazy->size(), decoded->size());
+    EXPECT_EQ(lazy->scale(), decoded->scale());
+    EXPECT_NE(lazy, decoded) << "never taken for the decoded picture";
+
+    EXPECT_EQ(lazy->rgba(), decoded->rgba());
+    EXPECT_EQ(lazy->pixel(0, 0), decoded->pixel(0, 0));
+    EXPECT_EQ(lazy->rgba(), decoded->rgba());
+    EXPECT_EQ(ui::codec::mainThreadDecodes(), decodes + 2) << "decoded once, then kept";
+  }
+  EXPECT_TRUE(Image::namedLazily("broken")->isEmpty());
+  EXPECT_TRUE(Image::namedLazily("no_such_picture_anywhere")->isEmpty());
+}
+
+TEST_F(BundleImageTest, ALazyPictureWhoseFileStopsDecodingHasNoPixelsNeverACrash) {
+  const std::string png = bands(8, 8)->pngData();
+  base::files::writeAtomically(bundle / "cut.png", png);
+  base::files::writeAtomically(bundle / "swapped.png", png);
+  auto cut = Image::namedLazily("cut");
+  auto swapped = Image::namedLazily("swapped");
+  ASSERT_EQ(cut->pixelWidth(), 8);
+  // The files change before anything reads the pixels: one is cut short, the other is a
+  // picture of another size.
+  base::files::writeAtomically(bundle / "cut.png", png.substr(0, png.size() / 2));
+  base::files::writeAtomically(bundle / "swapped.png", bands(4, 4)->pngData());
+  for (const auto& picture : {cut, swapped}) {
+    EXPECT_FALSE(picture->isEmpty()) << "the size its header gave stays";
+    EXPECT_TRUE(picture->rgba().empty());
+    EXPECT_EQ(picture->pixel(1, 1), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+    EXPECT_TRUE(picture->pngData().empty());
+    EXPECT_TRUE(picture->jpegData(0.5).empty());
+    EXPECT_TRUE(picture->scaledToSize({2, 2})->isEmpty());
+  }
 }
 
 }  // namespace
