@@ -156,9 +156,12 @@ TEST_F(GuidePagesTest, OnlyTheFirstPageIsDecodedAtLaunchAndEachOtherWhenItComesI
 TEST_F(GuidePagesTest, LaterPagesPicturesAreDecodedWhenTheirPageComesIntoView) {
   ui::Image::clearCache();  // a launch: no picture decoded by an earlier guide
   show();
-  auto yellow = guide->imgChatYellow();
-  auto circle = guide->imgDocCircle();
-  auto book = guide->imgBook();
+  auto yellow = picture("chat_yellow");
+  auto circle = picture("doc_circle");
+  auto book = picture("guide_book");
+  auto notice = picture("notification_message");
+  ASSERT_TRUE(yellow && circle && book && notice);
+  const auto laidOutNotice = notice->image();
   const auto laidOutYellow = yellow->image();
   const auto laidOutCircle = circle->image();
   const auto laidOutBook = book->image();
@@ -173,7 +176,9 @@ TEST_F(GuidePagesTest, LaterPagesPicturesAreDecodedWhenTheirPageComesIntoView) {
   EXPECT_EQ(yellow->image()->name(), "chat_yellow");
   EXPECT_EQ(yellow->image()->size(), laidOutYellow->size());
   EXPECT_FALSE(yellow->image()->rgba().empty());
-  EXPECT_EQ(guide->imgNotificationMessage()->image()->name(), "notification_message");
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return notice->image() != laidOutNotice; }, base::seconds(5)))
+      << "decoded with its page";
+  EXPECT_EQ(notice->image()->name(), "notification_message");
   EXPECT_EQ(ui::codec::mainThreadDecodes(), onMainThread) << "decoded off the main thread";
   EXPECT_EQ(circle->image(), laidOutCircle) << "page 3 is not in view yet";
   EXPECT_EQ(book->image(), laidOutBook);
