@@ -10,10 +10,13 @@ namespace net {
 
 LoopbackServer::LoopbackServer(std::size_t threads) : server_(std::make_unique<httplib::Server>()) {
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(std::max<std::size_t>(1, threads)); };
-  // An idle kept-alive connection holds its thread and stop() waits for every thread,
-  // so connections idle for more than a moment are closed.
-  server_->set_keep_alive_timeout(0);
-  server_->set_keep_alive_max_count(1000);
+  // One exchange per connection. The wait for a request's bytes is the keep-alive time-out,
+  // which httplib applies to a fresh connection too: at 0 it waits 10 ms, and a client on
+  // a busy machine that sends later finds its connection closed unanswered. A second
+  // exchange would let a connection stand idle, holding its thread (stop() waits for every
+  // thread), and a client could reuse it just as the server closes it; so the reply closes it.
+  server_->set_keep_alive_timeout(1);
+  server_->set_keep_alive_max_count(1);
   // httplib writes headers and body apart; Nagle would hold the body for the peer's ACK.
   server_->set_tcp_nodelay(true);
   server_->set_socket_options([this](int socket) {

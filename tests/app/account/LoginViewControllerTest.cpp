@@ -93,7 +93,7 @@ TEST_F(LoginTest, TheRequestCarriesThePhoneAsTypedItsSignAndAPasswordTheServerCa
     openLogin();
     fill(c.phone, "demo1234");
     const auto events = services::Analytics::shared()->events().size();
-    ASSERT_TRUE(harness->tap("登录"));
+    ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
     ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kLoginRoute).size() > before; }));
     EXPECT_TRUE(contains(eventsSince(events), "login"));
 

@@ -1,0 +1,78 @@
+#include "net/LoopbackServer.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+// A raw client, so the test decides when each byte leaves.
+struct RawConnection {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  explicit RawConnection(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~RawConnection() { ::close(fd); }
+  bool connected = false;
+
+  void send(const std::string& bytes) const { ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  std::string readAll() const {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+  }
+};
+
+struct LoopbackServerTest : ::testing::Test {
+  net::LoopbackServer server{2};
+  LoopbackServerTest() {
+    server.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    EXPECT_TRUE(server.start());
+  }
+};
+
+// A client on a busy machine may connect and send its request a while later; the server
+// must wait for it rather than close the fresh connection unanswered (which the client
+// can only report as an empty reply, a failed request).
+TEST_F(LoopbackServerTest, ARequestSentAWhileAfterConnectingIsAnswered) {
+  RawConnection client(server.port());
+  ASSERT_TRUE(client.connected);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  client.send("GET /hello HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  const std::string reply = client.readAll();
+  EXPECT_TRUE(reply.starts_with("HTTP/1.1 200")) << reply;
+  EXPECT_TRUE(reply.ends_with("hi"));
+}
+
+// Each connection carries one exchange and is closed with it: no idle connection holds a
+// server thread, and no client reuses one the server is about to close.
+TEST_F(LoopbackServerTest, EveryReplyClosesItsConnection) {
+  RawConnection client(server.port());
+  ASSERT_TRUE(client.connected);
+  client.send("GET /hello HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  const std::string reply = client.readAll();  // returns only once the server has closed
+  EXPECT_NE(reply.find("Connection: close"), std::string::npos) << reply;
+}
+
+TEST_F(LoopbackServerTest, StopsPromptlyWhileAConnectionStandsIdle) {
+  RawConnection client(server.port());
+  ASSERT_TRUE(client.connected);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const auto start = std::chrono::steady_clock::now();
+  server.stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+}
+
+}  // namespace
