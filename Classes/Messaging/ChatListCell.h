@@ -46,6 +46,10 @@ class ChatListCell : public ui::TableViewCell {
   // kDot a dot, below 1 no mark, else the count.
   void setUnreadCount(std::int64_t count) { unreadCount_ = count; setNeedsLayout(); }
 
+  std::shared_ptr<ui::Label> timeLabel() const { return timeLabel_; }
+  std::shared_ptr<ui::Label> detailLabel() const { return detailLabel_; }
+  std::shared_ptr<ui::Label> unreadLabel() const { return unreadLabel_; }
+
   void prepareForReuse() override;
   void layoutSubviews() override;
 

@@ -10,6 +10,7 @@ constexpr const char* kContactCell = "ContactListCell";
 std::shared_ptr<EMSearchDisplayController> EMSearchDisplayController::create(
     std::shared_ptr<ui::SearchBar> searchBar, const std::shared_ptr<ui::ViewController>& contents) {
   auto controller = std::make_shared<EMSearchDisplayController>(std::move(searchBar), contents);
+  controller->attachToSearchBar();
   controller->setSearchResultsDataSource(std::weak_ptr<ui::TableViewDataSource>(controller));
   controller->setSearchResultsDelegate(std::weak_ptr<ui::TableViewDelegate>(controller));
   return controller;

@@ -73,7 +73,9 @@ MessageAssistantModel typeOf(const base::Value& entry) {
   return type;
 }
 
-ApiAnswer<MessagingApi::MessageList> messageListOf(const base::Value& reply) {
+}  // namespace
+
+ApiAnswer<MessagingApi::MessageList> MessagingApi::messageListOf(const base::Value& reply) {
   // Members of anything but an object read as missing.
   const base::Value& data = base::member(reply, "data");
   MessagingApi::MessageList list;
@@ -84,7 +86,7 @@ ApiAnswer<MessagingApi::MessageList> messageListOf(const base::Value& reply) {
   return ApiAnswer<MessagingApi::MessageList>::accepted(std::move(list));
 }
 
-ApiAnswer<MessagingApi::NoticePage> noticePageOf(const base::Value& reply) {
+ApiAnswer<MessagingApi::NoticePage> MessagingApi::noticePageOf(const base::Value& reply) {
   const base::Value& data = base::member(reply, "data");
   MessagingApi::NoticePage page;
   page.more = base::intValue(base::member(data, "more")) == 1;
@@ -101,11 +103,9 @@ ApiAnswer<MessagingApi::NoticePage> noticePageOf(const base::Value& reply) {
   return ApiAnswer<MessagingApi::NoticePage>::accepted(std::move(page));
 }
 
-ApiAnswer<bool> isOpenOf(const base::Value& reply) {
+ApiAnswer<bool> MessagingApi::isOpenOf(const base::Value& reply) {
   return ApiAnswer<bool>::accepted(base::intValue(base::member(base::member(reply, "data"), "isopen")) == 1);
 }
-
-}  // namespace
 
 void MessagingApi::msgList(ApiDone<MessageList> done) {
   const base::Value parameters = command("msgList", DoctorInfo::doctorInfo().pid);

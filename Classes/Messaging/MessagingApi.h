@@ -8,6 +8,7 @@
 
 #include "Messaging/MessageAssistantModel.h"
 #include "Tool/ApiAnswer.h"
+#include "base/Value.h"
 
 class MessagingApi {
  public:
@@ -36,4 +37,9 @@ class MessagingApi {
   // "a=chat&m=patientList", a GET through the shared client. Accepted with whether patient
   // management is open for the doctor (`data.isopen` 1).
   static void patientList(ApiDone<bool> done);
+
+  // What an accepted reply of each command becomes.
+  static ApiAnswer<MessageList> messageListOf(const base::Value& reply);
+  static ApiAnswer<NoticePage> noticePageOf(const base::Value& reply);
+  static ApiAnswer<bool> isOpenOf(const base::Value& reply);
 };
