@@ -6,9 +6,9 @@
 
 #include "Messaging/ChatListCell.h"
 #include "Messaging/ChatViewController.h"
-#include "Messaging/ConvertToCommonEmoticonsHelper.h"
 #include "Messaging/EMSearchBar.h"
 #include "Messaging/EMSearchDisplayController.h"
+#include "Messaging/LastMessageText.h"
 #include "Tool/NSDateCategory.h"
 #include "Tool/RealtimeSearchUtil.h"
 #include "Tool/UIColorExtension.h"
@@ -41,28 +41,6 @@ std::int64_t latestTime(const ChatListViewController::Conversation& conversation
 
 std::string chatterOf(const ChatListViewController::Conversation& conversation) {
   return conversation.conversation ? conversation.conversation->chatter() : std::string();
-}
-
-// The last body's text: the text with its emoticons, or the kind of the other bodies.
-std::string detailOf(const services::im::Message* latest) {
-  if (!latest) return {};
-  const auto bodies = latest->bodies();
-  if (bodies.empty()) return {};
-  using services::im::BodyType;
-  switch (bodies.back().type) {
-    case BodyType::Text:
-      return ConvertToCommonEmoticonsHelper::convertToSystemEmoticons(std::string_view(bodies.back().text));
-    case BodyType::Image:
-      return base::localizedString("message.image1");
-    case BodyType::Video:
-      return base::localizedString("message.vidio1");
-    case BodyType::Location:
-      return base::localizedString("message.location1");
-    case BodyType::Voice:
-      return base::localizedString("message.voice1");
-    default:
-      return {};
-  }
 }
 
 }  // namespace
@@ -173,20 +151,20 @@ void ChatListViewController::viewWillDisappear(bool animated) {
 
 void ChatListViewController::registerDelegate() {
   unregisterDelegate();
-  imClient()->addDelegate(std::weak_ptr<services::im::ClientDelegate>(selfAs<ChatListViewController>()));
-  registered_ = true;
+  auto client = imClient();
+  client->addDelegate(std::weak_ptr<services::im::ClientDelegate>(selfAs<ChatListViewController>()));
+  registeredWith_ = client;
 }
 
 void ChatListViewController::unregisterDelegate() {
-  if (!registered_) return;
-  registered_ = false;
-  imClient()->removeDelegate(this);
+  if (auto client = registeredWith_.lock()) client->removeDelegate(this);
+  registeredWith_.reset();
 }
 
 void ChatListViewController::refreshDataSource() {
   auto conversations = imClient()->conversationSummaries();
-  // Of two conversations with the same latest time the later one in the client's list
-  // comes first, as the list always showed them.
+  // Of two conversations with the same latest time, the later one in the client's list
+  // comes first.
   std::reverse(conversations.begin(), conversations.end());
   std::stable_sort(conversations.begin(), conversations.end(),
                    [](const Conversation& a, const Conversation& b) { return latestTime(a) > latestTime(b); });
@@ -237,7 +215,7 @@ void ChatListViewController::fillCell(ChatListCell& cell, const Conversation& co
   }
   cell.setImageURL({});
   cell.setPlaceholderImage(ui::Image::named(placeholder));
-  cell.setDetailMsg(detailOf(conversation.latestMessage.get()));
+  cell.setDetailMsg(LastMessageText::of(conversation.latestMessage.get()));
   cell.setTime(conversation.latestMessage ? NSDateCategory::formattedTimeFromTimeInterval(latestTime(conversation))
                                           : std::string());
   cell.setUnreadCount(static_cast<std::int64_t>(conversation.unreadCount));

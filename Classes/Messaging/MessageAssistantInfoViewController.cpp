@@ -27,6 +27,8 @@ void MessageAssistantInfoViewController::viewDidLoad() {
   footer_ = ui::RefreshFooter::create(self, &MessageAssistantInfoViewController::loadMore);
   tableView_->setRefreshHeader(header_);
   tableView_->setRefreshFooter(footer_);
+  // Shown only while the server says more pages exist.
+  footer_->setHidden(true);
   view()->addSubview(tableView_);
   nodataView_ = NoMessageView::create(view()->bounds());
   nodataView_->setHidden(true);

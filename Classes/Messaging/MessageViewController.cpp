@@ -13,8 +13,8 @@
 #include "Contacts/QRCodeViewController.h"
 #include "Messaging/ChatListCell.h"
 #include "Messaging/ChatViewController.h"
-#include "Messaging/ConvertToCommonEmoticonsHelper.h"
 #include "Messaging/ImName.h"
+#include "Messaging/LastMessageText.h"
 #include "Messaging/ListTimeText.h"
 #include "Messaging/MessageAssitantViewController.h"
 #include "Messaging/MessageExtension.h"
@@ -27,7 +27,6 @@
 #include "Tool/RealtimeSearchUtil.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/UIViewControllerHUD.h"
-#include "base/LocalizedStrings.h"
 #include "base/Value.h"
 #include "services/Analytics.h"
 #include "services/im/Conversation.h"
@@ -58,11 +57,6 @@ constexpr double kRightButtonSide = 30;
 constexpr double kDrawerItemHeight = 64;
 constexpr double kDrawerDuration = 0.3;
 constexpr int kStudentStates[] = {12, 13, 14};
-
-constexpr const char* kVideoKey = "message.vidio1";
-constexpr const char* kLocationKey = "message.location1";
-constexpr const char* kVoiceKey = "message.voice1";
-constexpr const char* kImageText = "[图片]";
 
 struct DrawerItem {
   int tag;
@@ -195,14 +189,14 @@ void MessageViewController::viewWillDisappear(bool animated) {
 
 void MessageViewController::registerNotifications() {
   unregisterNotifications();
-  imClient()->addDelegate(std::weak_ptr<services::im::ClientDelegate>(selfAs<MessageViewController>()));
-  registered_ = true;
+  auto client = imClient();
+  client->addDelegate(std::weak_ptr<services::im::ClientDelegate>(selfAs<MessageViewController>()));
+  registeredWith_ = client;
 }
 
 void MessageViewController::unregisterNotifications() {
-  if (!registered_) return;
-  registered_ = false;
-  imClient()->removeDelegate(this);
+  if (auto client = registeredWith_.lock()) client->removeDelegate(this);
+  registeredWith_.reset();
 }
 
 // MARK: - Badge
@@ -319,29 +313,8 @@ std::string MessageViewController::lastMessageAvatarByConversation(const Convers
 }
 
 std::string MessageViewController::subTitleMessageByConversation(const Conversation& conversation) const {
-  const auto& latest = conversation.latestMessage;
-  if (!latest) return {};
-  const auto bodies = latest->bodies();
-  if (bodies.empty()) return {};
-  using services::im::BodyType;
-  switch (bodies.back().type) {
-    case BodyType::Text: {
-      const base::Value ext = latest->ext();
-      if (MessageExtension::isShare(ext))
-        return MessageExtension::shareSubtitle(latest->from() == DoctorInfo::doctorInfo().huanxin_username);
-      return ConvertToCommonEmoticonsHelper::convertToSystemEmoticons(std::string_view(bodies.back().text));
-    }
-    case BodyType::Image:
-      return kImageText;
-    case BodyType::Video:
-      return base::localizedString(kVideoKey);
-    case BodyType::Location:
-      return base::localizedString(kLocationKey);
-    case BodyType::Voice:
-      return base::localizedString(kVoiceKey);
-    default:
-      return {};
-  }
+  const std::string own = DoctorInfo::doctorInfo().huanxin_username;
+  return LastMessageText::of(conversation.latestMessage.get(), &own);
 }
 
 std::string MessageViewController::lastMessageTimeByConversation(const Conversation& conversation) const {

@@ -146,7 +146,8 @@ class MessageViewController : public BasicViewController,
   std::vector<Row> filterData_;
   // Counts the rebuilds; a summary answer applies only when it belongs to the latest.
   std::uint64_t latestBuild_ = 0;
-  bool registered_ = false;
+  // The client this screen listens to while it shows.
+  std::weak_ptr<services::im::Client> registeredWith_;
 
   std::shared_ptr<ui::View> rightView_;
   std::shared_ptr<ui::View> addPatientView_;

@@ -76,6 +76,29 @@ TEST_F(MessageTabTest, TheAssistantRowStandsWithoutUnreadNoticesButWithoutItsDot
   EXPECT_EQ(rows(*list(tab)), (std::vector<Shown>{{"消息小助手", "您有一个新的患者提问", "08:00", ""}}));
 }
 
+TEST_F(MessageTabTest, ASummaryOfAnyShapeStillHeadsTheList) {
+  struct Case {
+    const char* what;
+    base::Value data;
+    Shown row;
+  };
+  const Case cases[] = {
+      {"data no object", "系统通知", {"消息小助手", "", "09:30", ""}},
+      {"a count as text", {{"detail", "两条"}, {"msgTotal", "2"}, {"createtime", "1741910400"}},
+       {"消息小助手", "两条", "08:00", "dot"}},
+      {"a time in words", {{"detail", "无时间"}, {"msgTotal", 1}, {"createtime", "刚刚"}},
+       {"消息小助手", "无时间", "09:30", "dot"}},
+      {"types no list", {{"detail", "x"}, {"msgTotal", 0}, {"createtime", kNow * 1000}, {"data", "none"}},
+       {"消息小助手", "x", "09:30", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    answerSummary({{"code", 0}, {"data", c.data}});
+    auto tab = openTab();
+    EXPECT_EQ(rows(*list(tab)), (std::vector<Shown>{c.row}));
+  }
+}
+
 TEST_F(MessageTabTest, AnExpertSeesConversationsWithoutTheAssistant) {
   signIn({{"isjob", "2"}, {"xiaozhan", {{"dati", "1"}}}});
   leaveText("uid_3001", "张三", "你好", kNow - kHour);

@@ -132,6 +132,8 @@ class MessagingFixture : public ImFixture {
   // text stays) only while an answer has come and a transition waits for it.
   void settle() {
     auto busy = [] { return ui::Application::shared().isBusy(); };
+    // What was posted first (the appearance calls of a screen just shown) may ask the server.
+    base::RunLoop::main().runPending();
     for (int step = 0; step < 100 && busy(); ++step) {
       if (harness->runUntil([&] { return !busy(); }, 0.05)) break;
       harness->advance(0.1);
