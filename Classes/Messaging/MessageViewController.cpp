@@ -1,64 +1,220 @@
 #include "Messaging/MessageViewController.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "Account/CertifyViewController.h"
+#include "Account/CertifyingViewController.h"
+#include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
 #include "Account/NewLoginViewController.h"
+#include "Contacts/AddNewFriendViewController.h"
+#include "Contacts/InviteFriendViewController.h"
+#include "Contacts/QRCodeViewController.h"
+#include "Messaging/ChatListCell.h"
+#include "Messaging/ChatViewController.h"
+#include "Messaging/ImName.h"
+#include "Messaging/LastMessageText.h"
+#include "Messaging/ListTimeText.h"
+#include "Messaging/MessageAssitantViewController.h"
+#include "Messaging/MessageExtension.h"
+#include "Messaging/MessagingApi.h"
+#include "Messaging/MessagingKeys.h"
 #include "Messaging/MessagingTexts.h"
+#include "Messaging/NoMessageView.h"
+#include "Patients/AddPatientsViewController.h"
 #include "Tool/BadgeValueButton.h"
-#include "Tool/HudHelper.h"
+#include "Tool/RealtimeSearchUtil.h"
+#include "Tool/ScreenMessage.h"
+#include "Tool/UIViewControllerHUD.h"
 #include "base/Value.h"
-#include "services/im/Client.h"
+#include "services/Analytics.h"
+#include "services/im/Conversation.h"
+#include "services/im/Message.h"
+#include "ui/AlertView.h"
+#include "ui/Application.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/LayoutConstraint.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/SearchBar.h"
+#include "ui/SearchDisplayController.h"
 #include "ui/TabBarItem.h"
+#include "ui/TableView.h"
+#include "ui/TapGestureRecognizer.h"
 
 namespace {
 
 namespace texts = MessagingTexts::Message;
+namespace keys = MessagingKeys;
 
 constexpr int kMessageTab = 1;
 constexpr int kManyUnreadFrom = 100;
 constexpr double kRightButtonSide = 30;
+constexpr double kDrawerItemHeight = 64;
+constexpr double kDrawerDuration = 0.3;
+constexpr int kStudentStates[] = {12, 13, 14};
+
+struct DrawerItem {
+  int tag;
+  const char* title;
+  const char* image;
+};
+constexpr DrawerItem kDrawerItems[] = {
+    {keys::kAddPatientTag, texts::kAddPatient, "drawer_add_patient"},
+    {keys::kAddFriendTag, texts::kAddFriend, "drawer_add_friend"},
+    {keys::kScanTag, texts::kScan, "drawer_scan"},
+    {keys::kInviteTag, texts::kInvite, "drawer_invite"},
+};
+
+std::shared_ptr<services::im::Client> imClient() { return services::im::Client::shared(); }
+
+std::int64_t latestTime(const services::im::Client::ConversationSummary& conversation) {
+  return conversation.latestMessage ? conversation.latestMessage->timestamp() : 0;
+}
+
+void report(const char* event) { services::Analytics::shared()->event(event); }
+
+bool contains(const std::string& text, const std::string& part) {
+  return !part.empty() && text.find(part) != std::string::npos;
+}
 
 }  // namespace
 
+MessageViewController::~MessageViewController() { unregisterNotifications(); }
+
 void MessageViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
+  navigationItem()->setLeftBarButtonItem(nullptr);
+  buildLayout();
+  buildDrawer();
   setNavRightBtn();
 }
 
-void MessageViewController::setNavRightBtn() {
-  auto button = ui::Button::create(ui::Button::Type::Custom, {0, 0, kRightButtonSide, kRightButtonSide});
-  button->setImage(ui::Image::named("messageAdd"));
-  button->setAccessibilityLabel(texts::kRightButtonLabel);
+void MessageViewController::buildLayout() {
+  auto root = view();
+  const ui::Rect bounds = root->bounds();
   auto self = selfAs<MessageViewController>();
-  button->addTarget(self, &MessageViewController::rightDown, ui::Control::TouchUpInside);
-  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(button));
+  viewLeading_ = ui::LayoutConstraint::create(root);
+  viewTrailing_ = ui::LayoutConstraint::create(root);
+
+  mainView_ = ui::View::create(bounds);
+  root->addSubview(mainView_);
+  searchBar_ = ui::SearchBar::create({0, 0, bounds.width(), ui::SearchBar::kHeight});
+  searchBar_->setPlaceholder(texts::kSearchPlaceholder);
+  searchBar_->setDelegate(std::weak_ptr<ui::SearchBarDelegate>(self));
+  mainView_->addSubview(searchBar_);
+
+  tableView_ = ui::TableView::create();
+  tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+  tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+  tableView_->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+  tableView_->setTableFooterView(ui::View::create());
+  mainView_->addSubview(tableView_);
+  noMessageView_ = NoMessageView::create({});
+  noMessageView_->setHidden(true);
+  mainView_->addSubview(noMessageView_);
+
+  searchController_ = ui::SearchDisplayController::create(searchBar_, self);
+  searchController_->setDelegate(std::weak_ptr<ui::SearchDisplayDelegate>(self));
+  searchController_->setSearchResultsDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+  searchController_->setSearchResultsDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+  searchController_->searchResultsTableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
 }
 
-void MessageViewController::rightDown() {
-  // Only the visitor's way is built so far; the signed-in doctor's drawer is not.
-  if (!DoctorInfo::doctorInfo().pid.empty()) return;
-  auto login = AllocDeallocViewController::create<NewLoginViewController>();
-  presentViewController(ui::NavigationController::create(login), true);
+void MessageViewController::buildDrawer() {
+  auto root = view();
+  auto self = selfAs<MessageViewController>();
+  rightViewTrailng_ = ui::LayoutConstraint::create(root, -kDrawerWidth);
+  addFriendTopLayout_ = ui::LayoutConstraint::create(root);
+  rightView_ = ui::View::create({root->bounds().width(), 0, kDrawerWidth, root->bounds().height()});
+  rightView_->setBackgroundColor(ui::Color::rgb255(51, 51, 51));
+  // Out of sight while closed.
+  rightView_->setHidden(true);
+  root->addSubview(rightView_);
+  for (const auto& item : kDrawerItems) {
+    auto button = ui::Button::create(ui::Button::Type::Custom, {0, 0, kDrawerWidth, kDrawerItemHeight});
+    button->setTag(item.tag);
+    button->setTitle(std::string(item.title));
+    button->setTitleColor(ui::Color::whiteColor());
+    button->titleLabel()->setFont(ui::Font::systemFont(15));
+    button->setImage(ui::Image::named(item.image));
+    button->addTarget(self, &MessageViewController::onclickRightDrawerButton, ui::Control::TouchUpInside);
+    rightView_->addSubview(button);
+    drawerItems_.push_back(button);
+  }
+  addPatientView_ = drawerItems_.front();
 }
+
+void MessageViewController::viewDidLayoutSubviews() {
+  BasicViewController::viewDidLayoutSubviews();
+  if (!mainView_) return;
+  const ui::Rect bounds = view()->bounds();
+  const double leading = viewLeading_->constant();
+  mainView_->setFrame({leading, 0, bounds.width() - leading - viewTrailing_->constant(), bounds.height()});
+  const double width = mainView_->bounds().width();
+  searchBar_->setFrame({0, 0, width, ui::SearchBar::kHeight});
+  const ui::Rect below{0, ui::SearchBar::kHeight, width, std::max(0.0, bounds.height() - ui::SearchBar::kHeight)};
+  tableView_->setFrame(below);
+  noMessageView_->setFrame(below);
+  rightView_->setFrame({bounds.width() - kDrawerWidth - rightViewTrailng_->constant(), 0, kDrawerWidth, bounds.height()});
+  // The items stand one under the other; the colleague item's offset moves it and those below.
+  double top = 0;
+  for (const auto& item : drawerItems_) {
+    if (item->tag() == keys::kAddFriendTag) top += addFriendTopLayout_->constant();
+    item->setFrame({0, top, kDrawerWidth, kDrawerItemHeight});
+    top += kDrawerItemHeight;
+  }
+}
+
+void MessageViewController::viewWillAppear(bool animated) {
+  BasicViewController::viewWillAppear(animated);
+  refreshDataSource();
+  registerNotifications();
+}
+
+void MessageViewController::viewDidAppear(bool animated) {
+  BasicViewController::viewDidAppear(animated);
+  initRightView();
+}
+
+void MessageViewController::viewWillDisappear(bool animated) {
+  BasicViewController::viewWillDisappear(animated);
+  unregisterNotifications();
+}
+
+void MessageViewController::registerNotifications() {
+  unregisterNotifications();
+  auto client = imClient();
+  client->addDelegate(std::weak_ptr<services::im::ClientDelegate>(selfAs<MessageViewController>()));
+  registeredWith_ = client;
+}
+
+void MessageViewController::unregisterNotifications() {
+  if (auto client = registeredWith_.lock()) client->removeDelegate(this);
+  registeredWith_.reset();
+}
+
+// MARK: - Badge
 
 void MessageViewController::addBadgeButton() {
-  badgeButton_ = BadgeValueButton::create();
-  badgeButton_->setBadgeValue(std::string("1"));
-  badgeButton_->badgeValueWithViewController(*this, kMessageTab);
+  badgeValueButton_ = BadgeValueButton::create();
+  badgeValueButton_->setBadgeValue(std::string("1"));
+  badgeValueButton_->badgeValueWithViewController(*this, kMessageTab);
 }
 
 void MessageViewController::reloadBadgeValue(const std::optional<std::string>& value) {
-  if (!badgeButton_) return;
+  if (!badgeValueButton_) return;
   if (!value) {
-    badgeButton_->setBadgeValue(std::nullopt);
+    badgeValueButton_->setBadgeValue(std::nullopt);
     return;
   }
   const int count = base::intValue(*value);
-  badgeButton_->setBadgeValue(count < kManyUnreadFrom ? *value : std::string(texts::kManyUnread));
+  badgeValueButton_->setBadgeValue(count < kManyUnreadFrom ? *value : std::string(texts::kManyUnread));
 }
 
 void MessageViewController::observe(UnreadCounter& counter) {
@@ -74,7 +230,381 @@ void MessageViewController::unreadCountChanged(int count) {
   }
 }
 
-void MessageViewController::conversationsChanged() {
-  dataSource_ = services::im::Client::shared()->conversations();
-  HudHelper::hideHUDForView(view());
+void MessageViewController::conversationsChanged() { refreshDataSource(); }
+
+// MARK: - The list
+
+void MessageViewController::didUnreadMessagesCountChanged() { refreshDataSource(); }
+
+void MessageViewController::didUpdateGroupList(const std::vector<services::im::Group>&,
+                                               const std::optional<services::im::Error>&) {
+  refreshDataSource();
+}
+
+void MessageViewController::didFinishedReceiveOfflineMessages(const std::vector<MessagePtr>&) { refreshDataSource(); }
+
+void MessageViewController::refreshDataSource() {
+  // A screen not yet shown builds its list when it first appears.
+  if (!isViewLoaded()) return;
+  loadDataSource();
+  UIViewControllerHUD::hideHud(*this);
+}
+
+void MessageViewController::loadDataSource() {
+  const std::uint64_t build = ++latestBuild_;
+  if (DoctorInfo::doctorInfo().pid.empty()) {
+    noMessageView_->setHidden(false);
+    tableView_->setHidden(true);
+    return;
+  }
+  if (DoctorIdenTool::backIden() != DoctorIdenTool::kDoctorCertified) {
+    std::vector<Row> rows;
+    for (auto& conversation : imConversationList()) rows.push_back({std::nullopt, std::move(conversation)});
+    const bool empty = rows.empty();
+    noMessageView_->setHidden(!empty);
+    tableView_->setHidden(empty);
+    showRows(std::move(rows));
+    return;
+  }
+  std::weak_ptr<MessageViewController> weak = weakSelf<MessageViewController>();
+  // No overlay stands while the summary is asked for, yet its answer rebuilds the list.
+  auto busy = std::make_shared<std::shared_ptr<void>>(ui::Application::shared().beginActivity());
+  MessagingApi::msgList([weak, build, busy](const ApiAnswer<MessagingApi::MessageList>& answer) {
+    busy->reset();
+    auto self = weak.lock();
+    // Several summaries may be on their way: the list is built from the newest asked for.
+    if (!self || build != self->latestBuild_) return;
+    if (answer.isFailed()) {
+      self->tableView_->reloadData();
+      return;
+    }
+    std::vector<Row> rows;
+    if (answer.isAccepted()) {
+      MessageAssistantModel summary = answer.value().summary;
+      rows.push_back({std::move(summary), {}});
+      self->noMessageView_->setHidden(true);
+      self->tableView_->setHidden(false);
+    } else {
+      ScreenMessage::showMessage(answer.text());
+    }
+    for (auto& conversation : imConversationList()) rows.push_back({std::nullopt, std::move(conversation)});
+    self->showRows(std::move(rows));
+  });
+}
+
+std::vector<MessageViewController::Conversation> MessageViewController::imConversationList() {
+  auto conversations = imClient()->conversationSummaries();
+  std::stable_sort(conversations.begin(), conversations.end(),
+                   [](const Conversation& a, const Conversation& b) { return latestTime(a) > latestTime(b); });
+  return conversations;
+}
+
+void MessageViewController::showRows(std::vector<Row> rows) {
+  dataSource_ = std::move(rows);
+  tableView_->reloadData();
+}
+
+std::string MessageViewController::lastMessageRealNameByConversation(const Conversation& conversation) const {
+  return MessageExtension::peerOf(conversation.latestMessage.get(), DoctorInfo::doctorInfo().huanxin_username).realName;
+}
+
+std::string MessageViewController::lastMessageAvatarByConversation(const Conversation& conversation) const {
+  return MessageExtension::peerOf(conversation.latestMessage.get(), DoctorInfo::doctorInfo().huanxin_username).avatar;
+}
+
+std::string MessageViewController::subTitleMessageByConversation(const Conversation& conversation) const {
+  const std::string own = DoctorInfo::doctorInfo().huanxin_username;
+  return LastMessageText::of(conversation.latestMessage.get(), &own);
+}
+
+std::string MessageViewController::lastMessageTimeByConversation(const Conversation& conversation) const {
+  if (!conversation.latestMessage) return {};
+  return ListTimeText::stringWithTimestamp(conversation.latestMessage->timestamp());
+}
+
+void MessageViewController::fillCell(ChatListCell& cell, const Row& row, bool inSearch) const {
+  if (row.assistant) {
+    cell.setName(MessagingTexts::kAssistantName);
+    cell.setImageURL({});
+    cell.setPlaceholderImage(ui::Image::named(inSearch ? keys::kAssistantSearchImage : keys::kAssistantImage));
+    cell.setDetailMsg(row.assistant->detail);
+    cell.setTime(ListTimeText::stringWithTimestamp(row.assistant->timestamp));
+    cell.setUnreadCount(row.assistant->msgnum >= 1 ? ChatListCell::kDot : 0);
+    return;
+  }
+  const auto& conversation = row.conversation;
+  cell.setName(lastMessageRealNameByConversation(conversation));
+  cell.setImageURL(lastMessageAvatarByConversation(conversation));
+  cell.setPlaceholderImage(ui::Image::named(keys::kDoctorDefaultImage));
+  cell.setDetailMsg(subTitleMessageByConversation(conversation));
+  cell.setTime(lastMessageTimeByConversation(conversation));
+  cell.setUnreadCount(static_cast<std::int64_t>(conversation.unreadCount));
+}
+
+int MessageViewController::numberOfRowsInSection(ui::TableView& table, int) {
+  return static_cast<int>(&table == tableView_.get() ? dataSource_.size() : filterData_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> MessageViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                               const ui::IndexPath& path) {
+  const bool inSearch = &table != tableView_.get();
+  const auto& rows = inSearch ? filterData_ : dataSource_;
+  auto cell = ChatListCell::dequeue(table);
+  fillCell(*cell, rows.at(static_cast<std::size_t>(path.row)), inSearch);
+  return cell;
+}
+
+std::optional<double> MessageViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+  return ChatListCell::tableViewHeightForRowAtIndexPath(table, path);
+}
+
+void MessageViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+  table.deselectRowAtIndexPath(path, true);
+  const bool inSearch = &table != tableView_.get();
+  const auto& rows = inSearch ? filterData_ : dataSource_;
+  if (path.row < 0 || static_cast<std::size_t>(path.row) >= rows.size()) return;
+  // The screen opened may change the list under this row.
+  const Row row = rows[static_cast<std::size_t>(path.row)];
+  openRow(row, inSearch);
+}
+
+void MessageViewController::openRow(const Row& row, bool fromSearch) {
+  auto navigation = navigationController();
+  if (!navigation) return;
+  if (row.assistant) {
+    navigation->pushViewController(AllocDeallocViewController::create<MessageAssitantViewController>(), true);
+    return;
+  }
+  const auto& conversation = row.conversation.conversation;
+  if (!conversation) return;
+  const std::string& chatter = conversation->chatter();
+  if (!fromSearch && ImName::isQuestionAreaConversation(chatter)) {
+    ScreenMessage::showMessage(texts::kNewFeatureText);
+    return;
+  }
+  std::string title = chatter;
+  if (conversation->isGroup()) {
+    for (const auto& group : imClient()->groupList()) {
+      if (group.groupId != chatter) continue;
+      title = group.subject;
+      break;
+    }
+  }
+  auto chat = AllocDeallocViewController::create<ChatViewController>(chatter, conversation->isGroup());
+  chat->setToUserAvatar(lastMessageAvatarByConversation(row.conversation));
+  chat->setToUserRealName(lastMessageRealNameByConversation(row.conversation));
+  chat->setTitle(title);
+  navigation->pushViewController(chat, true);
+}
+
+bool MessageViewController::canEditRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+  if (&table != tableView_.get()) return false;
+  return path.row >= 0 && static_cast<std::size_t>(path.row) < dataSource_.size() &&
+         !dataSource_[static_cast<std::size_t>(path.row)].assistant;
+}
+
+void MessageViewController::commitEditingStyle(ui::TableView& table, ui::TableViewCell::EditingStyle style,
+                                               const ui::IndexPath& path) {
+  if (style != ui::TableViewCell::EditingStyle::Delete || !canEditRowAtIndexPath(table, path)) return;
+  const auto index = static_cast<std::size_t>(path.row);
+  const auto conversation = dataSource_[index].conversation.conversation;
+  if (conversation) imClient()->removeConversationByChatter(conversation->chatter(), true, true);
+  dataSource_.erase(dataSource_.begin() + static_cast<std::ptrdiff_t>(index));
+  table.deleteRowsAtIndexPaths({path}, ui::TableView::RowAnimation::Fade);
+}
+
+// MARK: - Search
+
+void MessageViewController::searchBarTextDidBeginEditing(ui::SearchBar& searchBar) {
+  report(keys::kSearchEvent);
+  searchBar.setShowsCancelButton(true, true);
+}
+
+void MessageViewController::searchBarSearchButtonClicked(ui::SearchBar& searchBar) { searchBar.resignFirstResponder(); }
+
+void MessageViewController::searchBarCancelButtonClicked(ui::SearchBar& searchBar) {
+  searchBar.setText({});
+  RealtimeSearchUtil::currentUtil()->realtimeSearchStop();
+  searchBar.resignFirstResponder();
+  searchBar.setShowsCancelButton(false, true);
+}
+
+bool MessageViewController::shouldReloadTableForSearchString(ui::SearchDisplayController&,
+                                                             const std::string& searchString) {
+  filterData_.clear();
+  for (const auto& row : dataSource_) {
+    const std::string name =
+        row.assistant ? std::string(MessagingTexts::kAssistantName) : lastMessageRealNameByConversation(row.conversation);
+    if (contains(name, searchString)) filterData_.push_back(row);
+  }
+  return true;
+}
+
+// MARK: - The drawer
+
+void MessageViewController::setNavRightBtn() {
+  auto button = ui::Button::create(ui::Button::Type::Custom, {0, 0, kRightButtonSide, kRightButtonSide});
+  button->setImage(ui::Image::named("messageAdd"));
+  button->setAccessibilityLabel(texts::kRightButtonLabel);
+  button->addTarget(selfAs<MessageViewController>(), &MessageViewController::rightDown, ui::Control::TouchUpInside);
+  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(button));
+}
+
+void MessageViewController::rightDown() {
+  if (viewLeading_->constant() != 0) {
+    closeDrawer(true);
+  } else {
+    openDrawer(true);
+  }
+}
+
+void MessageViewController::closeMenu() { closeDrawer(true); }
+
+void MessageViewController::applyDrawerConstraints(bool open) {
+  viewLeading_->setConstant(open ? -kDrawerWidth : 0);
+  viewTrailing_->setConstant(open ? kDrawerWidth : 0);
+  rightViewTrailng_->setConstant(open ? 0 : -kDrawerWidth);
+}
+
+void MessageViewController::openDrawer(bool animated) {
+  rightView_->setHidden(false);
+  auto root = view();
+  auto changes = [this, root] {
+    applyDrawerConstraints(true);
+    root->layoutIfNeeded();
+  };
+  if (animated) {
+    ui::View::animate(kDrawerDuration, changes);
+  } else {
+    changes();
+  }
+  const ui::Rect bounds = root->bounds();
+  fullView_ = ui::View::create({0, 0, bounds.width() - kDrawerWidth, bounds.height()});
+  fullView_->setBackgroundColor(ui::Color::clearColor());
+  auto tap = ui::TapGestureRecognizer::create();
+  tap->addTarget(selfAs<MessageViewController>(), &MessageViewController::closeMenu);
+  fullView_->addGestureRecognizer(tap);
+  root->addSubview(fullView_);
+}
+
+void MessageViewController::closeDrawer(bool animated) {
+  auto root = view();
+  std::weak_ptr<ui::View> drawer = rightView_;
+  auto changes = [this, root] {
+    applyDrawerConstraints(false);
+    root->layoutIfNeeded();
+  };
+  auto hide = [this, drawer](bool) {
+    // Opened again meanwhile: it stays.
+    if (auto view = drawer.lock(); view && viewLeading_->constant() == 0) view->setHidden(true);
+  };
+  if (animated) {
+    ui::View::animate(kDrawerDuration, changes, hide);
+  } else {
+    changes();
+    hide(true);
+  }
+  if (fullView_) fullView_->removeFromSuperview();
+  fullView_.reset();
+}
+
+void MessageViewController::initRightView() {
+  const int isdoctor = DoctorInfo::doctorInfo().isdoctor;
+  const bool student = std::find(std::begin(kStudentStates), std::end(kStudentStates), isdoctor) != std::end(kStudentStates);
+  if (student) {
+    addPatientView_->setHidden(true);
+    addFriendTopLayout_->setConstant(kStudentShift);
+  }
+  view()->layoutIfNeeded();
+}
+
+void MessageViewController::onclickRightDrawerButton(ui::Button& item) {
+  if (viewLeading_->constant() != 0) closeDrawer(false);
+  const int tag = item.tag();
+  if (DoctorInfo::doctorInfo().pid.empty()) {
+    if (tag == keys::kAddPatientTag) {
+      report(keys::kAddPatientEvent);
+    } else if (tag == keys::kScanTag) {
+      report(keys::kScanEvent);
+    } else if (tag != keys::kAddFriendTag) {
+      report(keys::kInviteEvent);
+    }
+    auto login = AllocDeallocViewController::create<NewLoginViewController>();
+    presentViewController(ui::NavigationController::create(login), true);
+    return;
+  }
+  auto navigation = navigationController();
+  switch (tag) {
+    case keys::kAddPatientTag: {
+      const int iden = DoctorIdenTool::backIden();
+      if (iden == DoctorIdenTool::kDoctorCertified || iden == DoctorIdenTool::kExpertCertified) {
+        askPatientGate();
+      } else {
+        showCertificationAlert(iden);
+      }
+      report(keys::kAddPatientEvent);
+      return;
+    }
+    case keys::kAddFriendTag:
+      report(keys::kAddPatientEvent);
+      if (navigation)
+        navigation->pushViewController(AllocDeallocViewController::create<AddNewFriendViewController>(), true);
+      return;
+    case keys::kScanTag:
+      if (navigation) navigation->pushViewController(AllocDeallocViewController::create<QRCodeViewController>(), true);
+      return;
+    default:
+      report(keys::kInviteEvent);
+      if (navigation)
+        navigation->pushViewController(AllocDeallocViewController::create<InviteFriendViewController>(), true);
+      return;
+  }
+}
+
+void MessageViewController::askPatientGate() {
+  // One question at a time: a second tap would push the page twice.
+  if (gateInFlight_) return;
+  gateInFlight_ = true;
+  std::weak_ptr<MessageViewController> weak = weakSelf<MessageViewController>();
+  auto busy = std::make_shared<std::shared_ptr<void>>(ui::Application::shared().beginActivity());
+  MessagingApi::patientList([weak, busy](const ApiAnswer<bool>& answer) {
+    busy->reset();
+    auto self = weak.lock();
+    if (!self) return;
+    self->gateInFlight_ = false;
+    if (ScreenMessage::showNotAccepted(answer)) return;
+    if (!answer.value()) {
+      ScreenMessage::showMessage(texts::kPatientsClosedText);
+      return;
+    }
+    // The doctor has moved on (another tab, another screen): nothing opens behind the back.
+    auto navigation = self->navigationController();
+    if (!navigation || self->appearance() != ui::ViewController::Appearance::Appeared) return;
+    navigation->pushViewController(AllocDeallocViewController::create<AddPatientsViewController>(), true);
+  });
+}
+
+void MessageViewController::showCertificationAlert(int iden) {
+  auto alert = ui::AlertView::create(texts::kCertifyTitle, texts::kCertifyText,
+                                     std::weak_ptr<ui::AlertViewDelegate>(selfAs<MessageViewController>()),
+                                     texts::kCertifyCancel, {texts::kCertifyGo});
+  alert->setTag(iden == DoctorIdenTool::kDoctorUnderReview ? keys::kUnderReviewAlertTag : keys::kGoCertifyAlertTag);
+  alert->show();
+}
+
+void MessageViewController::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
+  const int tag = alert.tag();
+  if (tag != keys::kGoCertifyAlertTag && tag != keys::kUnderReviewAlertTag) return;
+  if (buttonIndex == 0) {
+    report(keys::kCancelCertifyEvent);
+    return;
+  }
+  if (buttonIndex != 1) return;
+  auto navigation = navigationController();
+  if (tag == keys::kGoCertifyAlertTag) {
+    report(keys::kGoCertifyEvent);
+    if (navigation) navigation->pushViewController(AllocDeallocViewController::create<CertifyViewController>(), true);
+  } else if (navigation) {
+    navigation->pushViewController(AllocDeallocViewController::create<CertifyingViewController>(), true);
+  }
 }

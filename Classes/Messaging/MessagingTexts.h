@@ -4,19 +4,42 @@
 
 namespace MessagingTexts {
 
+// The message assistant's name on every row and screen that shows it.
+inline constexpr const char* kAssistantName = "消息小助手";
+// The empty-list views of the message tab and of a notice type.
+inline constexpr const char* kNoMessage = "暂无消息";
+
 // MessageViewController
 namespace Message {
 // The badge shows this text for anything from 100 on.
 inline constexpr const char* kManyUnread = "99+";
 // What the picture-only right bar button is called for those who cannot see it.
 inline constexpr const char* kRightButtonLabel = "添加";
+inline constexpr const char* kSearchPlaceholder = "搜索";
+// A question-area conversation chosen in the main list.
+inline constexpr const char* kNewFeatureText = "此为新功能,需要更新";
+// The drawer's items.
+inline constexpr const char* kAddPatient = "添加患者";
+inline constexpr const char* kAddFriend = "添加新朋友";
+inline constexpr const char* kScan = "扫一扫";
+inline constexpr const char* kInvite = "邀请好友";
+// The gate of patient management.
+inline constexpr const char* kPatientsClosedText = "您的患者管理没有开通,请联系客服";
+inline constexpr const char* kCertifyTitle = "您还没有进行专业认证";
+inline constexpr const char* kCertifyText = "开通患者管理，需先通过专业认证！";
+inline constexpr const char* kCertifyCancel = "取消";
+inline constexpr const char* kCertifyGo = "去认证";
 }  // namespace Message
+
+// MessageAssitantViewController, MessageAssistantInfoViewController
+namespace Assistant {
+// A notice list whose request failed.
+inline constexpr const char* kNetworkErrorText = "网络异常";
+}  // namespace Assistant
 
 // UnreadCounter: the local notices of messages and friend requests.
 namespace Notice {
 inline constexpr const char* kAction = "查看";
-// Before the peer's IM name without its first four characters, when the message names no sender.
-inline constexpr const char* kUserPrefix = "用户";
 }  // namespace Notice
 
 }  // namespace MessagingTexts

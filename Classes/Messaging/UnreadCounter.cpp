@@ -5,11 +5,12 @@
 
 #include "Account/DoctorInfo.h"
 #include "Messaging/EMCDDeviceManager.h"
+#include "Messaging/ImName.h"
+#include "Messaging/MessageExtension.h"
 #include "Messaging/MessagingTexts.h"
 #include "base/Calendar.h"
 #include "base/LocalizedStrings.h"
 #include "base/Log.h"
-#include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "services/im/Client.h"
 #include "services/im/Message.h"
@@ -35,11 +36,6 @@ constexpr int kLastNoticeHour = 22;
 
 constexpr const char* kFriendRequestTextKey = "friend.somebodyAddWithName";
 constexpr const char* kReceiveMessageKey = "receiveMessage";
-// The first characters of a peer's IM name that say what it is ("did_" for a doctor).
-constexpr std::size_t kImNamePrefixLength = 4;
-
-constexpr const char* kCommandKey = "command";
-constexpr const char* kLoginCommand = "login";
 
 // The strings table writes its one text placeholder as "%@".
 std::string fillPlaceholder(std::string format, const std::string& text) {
@@ -137,9 +133,8 @@ void UnreadCounter::showNotificationWithMessage(const MessagePtr& message) {
     return;
   }
   const std::string peer = message->conversationChatter();
-  const std::string realName = base::stringMember(message->ext(), "fromRealName");
-  std::string sender =
-      !realName.empty() ? realName : texts::kUserPrefix + base::text::utf16Substr(peer, kImNamePrefixLength);
+  const std::string realName = MessageExtension::text(message->ext(), MessageExtension::kFromRealName);
+  std::string sender = !realName.empty() ? realName : ImName::displayName(ImName::serverId(peer));
   if (message->isGroup()) {
     for (const auto& group : client->groupList()) {
       if (group.groupId != peer) continue;
@@ -179,7 +174,7 @@ void UnreadCounter::didReceiveCmdMessage(const MessagePtr& cmdMessage) {
   if (!cmdMessage) return;
   const base::Value ext = cmdMessage->ext();
   base::logInfo() << "command message: " << ext.dump();
-  if (base::stringMember(ext, kCommandKey) == kLoginCommand)
+  if (MessageExtension::text(ext, MessageExtension::kCommand) == MessageExtension::kLoginCommand)
     tell([](Observer& observer) { observer.loginCommandReceived(); });
 }
 

@@ -11,9 +11,13 @@ namespace ui {
 
 std::shared_ptr<SearchDisplayController> SearchDisplayController::create(
     std::shared_ptr<SearchBar> searchBar, const std::shared_ptr<ViewController>& contentsController) {
-  auto controller = std::make_shared<SearchDisplayController>(searchBar, contentsController);
-  if (searchBar) searchBar->displayController_ = controller;
+  auto controller = std::make_shared<SearchDisplayController>(std::move(searchBar), contentsController);
+  controller->attachToSearchBar();
   return controller;
+}
+
+void SearchDisplayController::attachToSearchBar() {
+  if (searchBar_) searchBar_->displayController_ = weak_from_this();
 }
 
 SearchDisplayController::SearchDisplayController(std::shared_ptr<SearchBar> searchBar,

@@ -42,6 +42,11 @@ class SearchDisplayController : public std::enable_shared_from_this<SearchDispla
   void setActive(bool active, bool animated = false);
   bool isShowingResults() const;
 
+ protected:
+  // Makes the search bar report to this controller. create() does it; a kind of search
+  // display controller of its own, made otherwise, calls it once it is owned.
+  void attachToSearchBar();
+
  private:
   friend class SearchBar;
   void searchBarBeganEditing();

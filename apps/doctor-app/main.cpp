@@ -52,8 +52,14 @@ int main(int argc, char** argv) {
     settings.set("APIBaseURL", apiBase);
     settings.set("ClubHostURL", apiBase + (apiBase.ends_with('/') ? "" : "/") + "club/");
   }
+  // There is no outside IM service: the application's client talks to the in-process hub,
+  // which opens an account for whoever the API server signs in.
+  auto imClient = services::im::Client::create(services::im::LoopbackHub::shared()->connect());
+  services::im::Client::setShared(imClient);
+
   // Without an outside server the app talks to the embedded demo server on loopback.
   std::shared_ptr<net::DemoServer> demo;
+  Demo::Pieces demoPieces;
   if (apiBase.empty()) {
     demo = net::DemoServer::create();
     if (!demo->start()) {
@@ -65,8 +71,8 @@ int main(int argc, char** argv) {
     settings.set("ClubHostURL", demo->baseURL() + "club/");
     settings.set("PictureHostURL", demo->rootURL());
     settings.set("ExpertHostURL", demo->rootURL() + "expert/");
-    if (!Demo::install(*demo, services::im::LoopbackHub::shared(), base::paths::home()))
-      std::cerr << "doctor-app: the demo doctors cannot log in\n";
+    demoPieces = Demo::install(*demo, services::im::LoopbackHub::shared(), imClient, base::paths::home());
+    if (!demoPieces.accounts) std::cerr << "doctor-app: the demo doctors cannot log in\n";
   }
 
   std::ifstream file;
@@ -78,9 +84,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  // There is no outside IM service: the application's client talks to the in-process hub,
-  // which opens an account for whoever the API server signs in.
-  services::im::Client::setShared(services::im::Client::create(services::im::LoopbackHub::shared()->connect()));
 
   ui::Application::shared().launch(std::make_shared<AppDelegate>());
   Console console(std::cout);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "demo/DemoAccounts.h"
+#include "demo/DemoChats.h"
 #include "demo/DemoHospitals.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoUploads.h"
@@ -10,12 +11,15 @@
 
 namespace Demo {
 
-bool install(net::DemoServer& server, const std::shared_ptr<services::im::LoopbackHub>& hub,
-             const std::filesystem::path& home) {
+Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::LoopbackHub>& hub,
+               const std::shared_ptr<services::im::Client>& client, const std::filesystem::path& home) {
   auto store = std::make_shared<DemoStore>(home / DemoStore::kFileName, server.rootURL());
   DemoUploads::install(server, store, home / kUploadsFolder);
   DemoHospitals::install(server);
-  return DemoAccounts::install(server, hub, store) != nullptr;
+  Pieces pieces;
+  pieces.accounts = DemoAccounts::install(server, hub, store);
+  if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder());
+  return pieces;
 }
 
 }  // namespace Demo

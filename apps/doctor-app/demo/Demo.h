@@ -1,26 +1,37 @@
 #pragma once
 // The embedded demo server's pieces that answer with code rather than files, installed
-// in one place: accounts, picture uploads and hospitals. What they keep between runs
-// lives in the sandbox home.
+// in one place: accounts, picture uploads, hospitals and the demo doctor's conversations.
+// What they keep between runs lives in the sandbox home.
 
 #include <filesystem>
 #include <memory>
+
+class DemoAccounts;
+class DemoChats;
 
 namespace net {
 class DemoServer;
 }
 namespace services::im {
+class Client;
 class LoopbackHub;
-}
+}  // namespace services::im
 
 namespace Demo {
 
 // The folder of the sandbox home that keeps uploaded pictures.
 inline constexpr const char* kUploadsFolder = "demo-uploads";
 
-// Installs every piece on the running `server`, opening the demo's IM accounts on `hub`
-// and keeping state under `home`; false when a piece cannot start (logged).
-bool install(net::DemoServer& server, const std::shared_ptr<services::im::LoopbackHub>& hub,
-             const std::filesystem::path& home);
+// What runs beside the server; kept as long as the demo runs.
+struct Pieces {
+  std::shared_ptr<DemoAccounts> accounts;
+  std::shared_ptr<DemoChats> chats;
+};
+
+// Installs every piece on the running `server`, opening the demo's IM accounts on `hub`,
+// leaving the demo doctor's messages for `client` (the application's) and keeping state
+// under `home`. No accounts when the demo doctors cannot log in (logged).
+Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::LoopbackHub>& hub,
+               const std::shared_ptr<services::im::Client>& client, const std::filesystem::path& home);
 
 }  // namespace Demo

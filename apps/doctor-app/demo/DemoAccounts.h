@@ -83,6 +83,9 @@ class DemoAccounts {
 
   // The IM user name of the doctor `pid`.
   static std::string imUsername(const std::string& pid) { return kImPrefix + pid; }
+  // Opens the IM account of the doctor `pid` on the hub when it has none, as the doctor's
+  // first log-in does; messages can then wait there for the doctor.
+  void openImAccount(const std::string& pid);
 
  private:
   struct Account {
@@ -102,8 +105,6 @@ class DemoAccounts {
   // Marks the account kept and writes every kept account to the store. Called with the
   // lock held.
   void save(Account& changed);
-  // Opens the IM account of the doctor `pid` on the hub when it has none.
-  void openImAccount(const std::string& pid);
   Account* withPid(const std::string& pid);
   // The account's hash, made from the demo password the first time; null when no hash can be had.
   const base::PasswordHash* passwordOf(Account& account);

@@ -491,12 +491,14 @@ TEST_F(MessageTabOpenerTest, AVisitorIsAskedToLogInAndComesBackToTheMessageTabSi
   openShellOnMessages();
   auto messages = harness->topViewController();
   const auto events = services::Analytics::shared()->events().size();
+  // The drawer's colleague item is the one that reports nothing for a visitor.
   ASSERT_TRUE(harness->runUntil([&] { return harness->tap("添加"); })) << harness->lastError();
+  ASSERT_TRUE(harness->runUntil([&] { return harness->tap("添加新朋友"); })) << harness->lastError();
   ASSERT_TRUE(harness->runUntil([&] {
     return std::dynamic_pointer_cast<NewLoginViewController>(harness->topViewController()) != nullptr &&
            !ui::Application::shared().isIgnoringInteractionEvents();
   }));
-  EXPECT_TRUE(eventsSince(events).empty()) << "the button reports nothing for a visitor";
+  EXPECT_TRUE(eventsSince(events).empty()) << "the item reports nothing for a visitor";
   auto presentedStack = std::dynamic_pointer_cast<ui::NavigationController>(harness->presentedControllers().at(0));
   ASSERT_TRUE(presentedStack);
   EXPECT_EQ(std::dynamic_pointer_cast<ZVNavigationController>(presentedStack), nullptr);
@@ -515,6 +517,7 @@ TEST_F(MessageTabOpenerTest, ASignedInDoctorIsNotAskedToLogIn) {
   base::UserDefaults::standard().setBool(true, "loginState");
   openShellOnMessages();
   ASSERT_TRUE(harness->runUntil([&] { return harness->tap("添加"); })) << harness->lastError();
+  ASSERT_TRUE(harness->runUntil([&] { return harness->tap("添加新朋友"); })) << harness->lastError();
   base::RunLoop::main().runPending();
   EXPECT_TRUE(harness->presentedControllers().empty());
 }

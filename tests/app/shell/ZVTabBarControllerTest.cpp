@@ -14,6 +14,7 @@
 #include "Contacts/InvitationManager.h"
 #include "Contacts/NameCardViewController.h"
 #include "Messaging/MessageViewController.h"
+#include "ui/TableView.h"
 #include "Mine/MineViewController.h"
 #include "Mine/MySourceController.h"
 #include "Questions/MyReplyListViewController.h"
@@ -431,9 +432,16 @@ TEST_F(TabShellTest, RemovedByAFriendDropsTheConversation) {
   ASSERT_TRUE(harness->runUntil([&] { return removed && client->totalUnreadMessagesCount() == 0; }));
   base::RunLoop::main().runPending();
   EXPECT_EQ(client->totalUnreadMessagesCount(), 0u);
-  for (const auto& conversation : root<MessageViewController>(1)->dataSource())
-    EXPECT_NE(conversation->chatter(), kColleagueIm);
+  for (const auto& conversation : client->conversations()) EXPECT_NE(conversation->chatter(), kColleagueIm);
   EXPECT_TRUE(badgeOn(1)->isHidden());
+  // The message tab lists the assistant alone.
+  server.on("club/doctorApp.interface.php?command=msgList",
+            testing_support::FakeReply::json({{"code", 0}, {"data", {{"title", "系统通知"}, {"msgTotal", 0}}}}));
+  ASSERT_TRUE(harness->selectTab(1)) << harness->lastError();
+  ASSERT_TRUE(harness->runUntil([&] { return harness->shows("消息小助手"); }));
+  auto list = harness->find<ui::TableView>();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->numberOfRowsInSection(0), 1);
 }
 
 }  // namespace

@@ -129,4 +129,31 @@ TEST_F(SearchTest, ATapOnTheDimmedScreenEndsTheSearch) {
   EXPECT_FALSE(screen->search->isActive());
 }
 
+// A search display controller of a kind of its own, which lists the results itself.
+struct OwnResults : ui::SearchDisplayController, ui::TableViewDataSource {
+  using ui::SearchDisplayController::SearchDisplayController;
+  static std::shared_ptr<OwnResults> create(std::shared_ptr<ui::SearchBar> bar,
+                                            const std::shared_ptr<ui::ViewController>& contents) {
+    auto controller = std::make_shared<OwnResults>(std::move(bar), contents);
+    controller->attachToSearchBar();
+    controller->setSearchResultsDataSource(std::weak_ptr<ui::TableViewDataSource>(controller));
+    return controller;
+  }
+  int numberOfRowsInSection(ui::TableView&, int) override { return 1; }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+    auto cell = ui::TableViewCell::create();
+    cell->textLabel()->setText("自己的结果");
+    return cell;
+  }
+};
+
+TEST_F(SearchTest, ASearchDisplayControllerOfItsOwnKindHearsTheBarOnceAttached) {
+  auto own = OwnResults::create(screen->bar, screen);
+  ASSERT_TRUE(screen->bar->becomeFirstResponder());
+  ASSERT_TRUE(app.type("张"));
+  EXPECT_TRUE(own->isActive());
+  EXPECT_TRUE(app.shows("自己的结果"));
+  EXPECT_FALSE(screen->search->isActive()) << "the bar reports to the controller attached last";
+}
+
 }  // namespace

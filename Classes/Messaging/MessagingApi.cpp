@@ -1,0 +1,137 @@
+#include "Messaging/MessagingApi.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "Account/DoctorInfo.h"
+#include "Tool/ApiPaths.h"
+#include "Tool/ApiReply.h"
+#include "Tool/ApiSessionManager.h"
+#include "Tool/ApiSign.h"
+#include "base/Date.h"
+#include "base/Value.h"
+
+namespace {
+
+constexpr const char* kPatientList = "a=chat&m=patientList";
+constexpr int kPageSize = 20;
+// What the gate's bind and `cat` add: the doctor's own patients.
+constexpr const char* kOwnPatients = "0";
+
+const std::string kDoctorApp(ApiPaths::kDoctorApp);
+
+base::Value command(const char* name, const std::string& pid) {
+  base::Value parameters = base::Value::object();
+  parameters["sign"] = ApiSign::user(pid);
+  parameters["command"] = name;
+  parameters["userid"] = pid;
+  return parameters;
+}
+
+// A time stamp as the server may send it: a number, or a text that is a number and
+// nothing else. None for anything else (an empty text, which a null becomes, or words).
+std::optional<std::int64_t> timestampOf(const base::Value& value) {
+  if (value.is_number()) return base::integerValue(value);
+  if (!value.is_string()) return std::nullopt;
+  std::string_view text = value.get_ref<const std::string&>();
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (text.empty()) return std::nullopt;
+  std::int64_t whole = 0;
+  if (auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
+      error == std::errc() && end == text.data() + text.size())
+    return whole;
+  double number = 0;
+  if (auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+      error == std::errc() && end == text.data() + text.size())
+    return static_cast<std::int64_t>(number);
+  return std::nullopt;
+}
+
+std::int64_t nowInMilliseconds() { return static_cast<std::int64_t>(base::Date::now().timeIntervalSince1970() * 1000); }
+std::int64_t nowInSeconds() { return static_cast<std::int64_t>(base::Date::now().timeIntervalSince1970()); }
+
+MessageAssistantModel summaryOf(const base::Value& data) {
+  MessageAssistantModel summary;
+  summary.timestamp = timestampOf(base::member(data, "createtime")).value_or(nowInMilliseconds());
+  summary.detail = base::stringMember(data, "detail");
+  summary.title = base::stringMember(data, "title");
+  summary.msgnum = base::intValue(base::member(data, "msgTotal"));
+  return summary;
+}
+
+MessageAssistantModel typeOf(const base::Value& entry) {
+  MessageAssistantModel type;
+  const std::int64_t timestamp = timestampOf(base::member(entry, "createtime")).value_or(0);
+  type.timestamp = timestamp != 0 ? timestamp : nowInSeconds();
+  type.detail = base::stringMember(entry, "detail");
+  type.title = base::stringMember(entry, "title");
+  type.type = base::intValue(base::member(entry, "type"));
+  type.msgnum = base::intValue(base::member(entry, "msgnum"));
+  return type;
+}
+
+}  // namespace
+
+ApiAnswer<MessagingApi::MessageList> MessagingApi::messageListOf(const base::Value& reply) {
+  // Members of anything but an object read as missing.
+  const base::Value& data = base::member(reply, "data");
+  MessagingApi::MessageList list;
+  list.summary = summaryOf(data);
+  if (const base::Value& types = base::member(data, "data"); types.is_array())
+    for (const auto& entry : types)
+      if (entry.is_object()) list.types.push_back(typeOf(entry));
+  return ApiAnswer<MessagingApi::MessageList>::accepted(std::move(list));
+}
+
+ApiAnswer<MessagingApi::NoticePage> MessagingApi::noticePageOf(const base::Value& reply) {
+  const base::Value& data = base::member(reply, "data");
+  MessagingApi::NoticePage page;
+  page.more = base::intValue(base::member(data, "more")) == 1;
+  if (const base::Value& notices = base::member(data, "data"); notices.is_array()) {
+    for (const auto& entry : notices) {
+      if (!entry.is_object()) continue;
+      MessageAssistantModel notice;
+      notice.createtime = base::stringMember(entry, "createtime");
+      notice.title = base::stringMember(entry, "title");
+      notice.content = base::stringMember(entry, "content");
+      page.notices.push_back(std::move(notice));
+    }
+  }
+  return ApiAnswer<MessagingApi::NoticePage>::accepted(std::move(page));
+}
+
+ApiAnswer<bool> MessagingApi::isOpenOf(const base::Value& reply) {
+  return ApiAnswer<bool>::accepted(base::intValue(base::member(base::member(reply, "data"), "isopen")) == 1);
+}
+
+void MessagingApi::msgList(ApiDone<MessageList> done) {
+  const base::Value parameters = command("msgList", DoctorInfo::doctorInfo().pid);
+  ApiSessionManager::manager()->GET(kDoctorApp, parameters, ApiReply::answering<MessageList>(done, messageListOf),
+                                    ApiReply::failing(done));
+}
+
+void MessagingApi::message(int type, int page, ApiDone<NoticePage> done) {
+  base::Value parameters = command("message", DoctorInfo::doctorInfo().pid);
+  parameters["page"] = std::to_string(page);
+  parameters["pagesize"] = std::to_string(kPageSize);
+  parameters["type"] = type;
+  ApiSessionManager::manager()->GET(kDoctorApp, parameters, ApiReply::answering<NoticePage>(done, noticePageOf),
+                                    ApiReply::failing(done));
+}
+
+void MessagingApi::patientList(ApiDone<bool> done) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  const std::string timestamp = ApiSign::currentTimestamp();
+  const std::string bind = pid + kOwnPatients;
+  base::Value parameters = base::Value::object();
+  parameters["sign"] = ApiSign::timestamp(timestamp, bind);
+  parameters["timestamp"] = timestamp;
+  parameters["bind"] = bind;
+  parameters["did"] = pid;
+  parameters["cat"] = kOwnPatients;
+  ApiSessionManager::manager()->GET(ApiPaths::route(ApiPaths::kIndex, kPatientList), parameters,
+                                    ApiReply::answering<bool>(done, isOpenOf), ApiReply::failing(done));
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The message commands of the API server, one function per command (see AccountApi): the
+// message assistant's summary, notice types and notices, and the gate of patient
+// management that the message tab's drawer asks before adding a patient. The doctor a
+// command concerns is the signed-in one.
+
+#include <vector>
+
+#include "Messaging/MessageAssistantModel.h"
+#include "Tool/ApiAnswer.h"
+#include "base/Value.h"
+
+class MessagingApi {
+ public:
+  // What "msgList" answers: the summary that heads the message tab and one row per notice type.
+  struct MessageList {
+    // timestamp, detail, title, msgnum ("msgTotal").
+    MessageAssistantModel summary;
+    // timestamp, detail, title, type, msgnum, in the server's order.
+    std::vector<MessageAssistantModel> types;
+  };
+  // One page of "message": createtime, title, content of each notice; `more` when the
+  // server has further pages.
+  struct NoticePage {
+    std::vector<MessageAssistantModel> notices;
+    bool more = false;
+  };
+
+  // "msgList", a GET through the shared client. A `createtime` is read as its number,
+  // also when sent as numeric text; the summary's time is now (in milliseconds) when it
+  // has none, a type's (in seconds) when it has none or 0. A `data` that is no object,
+  // or a `data.data` that is no list, gives empty rows rather than a refusal.
+  static void msgList(ApiDone<MessageList> done);
+  // "message", a GET through the shared client: page `page` (from 1) of 20 of the notices
+  // of `type`.
+  static void message(int type, int page, ApiDone<NoticePage> done);
+  // "a=chat&m=patientList", a GET through the shared client. Accepted with whether patient
+  // management is open for the doctor (`data.isopen` 1).
+  static void patientList(ApiDone<bool> done);
+
+  // What an accepted reply of each command becomes.
+  static ApiAnswer<MessageList> messageListOf(const base::Value& reply);
+  static ApiAnswer<NoticePage> noticePageOf(const base::Value& reply);
+  static ApiAnswer<bool> isOpenOf(const base::Value& reply);
+};

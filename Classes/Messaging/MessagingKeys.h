@@ -1,0 +1,29 @@
+#pragma once
+// Tags, reuse identifiers, picture names and analytics events that the message screens
+// and their tests share.
+
+namespace MessagingKeys {
+
+// The drawer's items, told apart by tag; any other tag is the invitation.
+inline constexpr int kAddPatientTag = 600;
+inline constexpr int kAddFriendTag = 601;
+inline constexpr int kScanTag = 602;
+inline constexpr int kInviteTag = 603;
+// The certification alert of the add-patient item: to certify, or to see the review.
+inline constexpr int kGoCertifyAlertTag = 300;
+inline constexpr int kUnderReviewAlertTag = 301;
+
+// The assistant's row picture in the main list and in the search results.
+inline constexpr const char* kAssistantImage = "messageAssitant";
+inline constexpr const char* kAssistantSearchImage = "message_Assitant";
+inline constexpr const char* kDoctorDefaultImage = "doctor_defaultImage";
+
+// Analytics events.
+inline constexpr const char* kSearchEvent = "xxsearch";
+inline constexpr const char* kAddPatientEvent = "Addpatient";
+inline constexpr const char* kScanEvent = "RichScan";
+inline constexpr const char* kInviteEvent = "Invite";
+inline constexpr const char* kGoCertifyEvent = "gocertification";
+inline constexpr const char* kCancelCertifyEvent = "cancelrz";
+
+}  // namespace MessagingKeys

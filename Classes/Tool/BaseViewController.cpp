@@ -1,0 +1,6 @@
+#include "Tool/BaseViewController.h"
+
+void BaseViewController::viewDidLoad() {
+  AllocDeallocViewController::viewDidLoad();
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
+}

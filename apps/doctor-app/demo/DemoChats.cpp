@@ -1,0 +1,120 @@
+#include "demo/DemoChats.h"
+
+#include <random>
+#include <utility>
+
+#include "base/Date.h"
+#include "base/Log.h"
+#include "base/Text.h"
+#include "demo/DemoAccounts.h"
+#include "demo/DemoStore.h"
+#include "services/im/Client.h"
+#include "services/im/Conversation.h"
+#include "services/im/LoopbackHub.h"
+#include "services/im/Message.h"
+
+namespace {
+
+constexpr const char* kPatient = "uid_3001";
+constexpr const char* kColleague = "did_10087";
+constexpr const char* kQuestionArea = "qid_501";
+constexpr const char* kDoctorName = "王示例";
+
+constexpr double kMinute = 60;
+constexpr double kHour = 60 * kMinute;
+constexpr double kDay = 24 * kHour;
+
+// Nobody logs in as a peer: each gets a password no one knows.
+std::string unknowablePassword() {
+  std::random_device random;
+  std::string bytes;
+  for (int i = 0; i < 24; ++i) bytes.push_back(static_cast<char>(random() & 0xFF));
+  return base::text::base64Encode(bytes);
+}
+
+// The four name and avatar keys every message carries; the peers have no pictures.
+base::Value namesFrom(const std::string& sender) {
+  return {{"fromRealName", sender}, {"fromAvatar", ""}, {"toRealName", kDoctorName}, {"toAvatar", ""}};
+}
+
+DemoChats::Seed seed(std::string id, const std::string& from, const std::string& sender, double at,
+                     services::im::MessageBody body, bool read, base::Value ext = {}) {
+  services::im::MessageRecord message;
+  message.messageId = std::move(id);
+  message.from = from;
+  message.to = DemoAccounts::imUsername(DemoChats::kDoctorPid);
+  message.timestamp = static_cast<std::int64_t>(at * 1000);
+  message.bodies = {std::move(body)};
+  message.ext = ext.is_object() ? std::move(ext) : namesFrom(sender);
+  return {std::move(message), read};
+}
+
+}  // namespace
+
+std::vector<DemoChats::Seed> DemoChats::seeds(double now, const std::filesystem::path& picture) {
+  using services::im::MessageBody;
+  base::Value share = namesFrom("李医生");
+  share["newMsgType"] = "share";
+  share["msgBody"] = {{"commentTxt", ""},
+                      {"imageUrl", ""},
+                      {"title", "高血压患者的家庭血压监测"},
+                      {"shareUrl", "https://www.who.int/news-room/fact-sheets/detail/hypertension"},
+                      {"posts_id", ""}};
+  return {
+      seed("demo-3001-1", kPatient, "张三", now - 3 * kDay, MessageBody::makeText("医生您好，我最近总是头晕，血压也偏高"), true),
+      seed("demo-3001-2", kPatient, "张三", now - kDay, MessageBody::makeText("好的，我按时吃药，谢谢医生[):]"), true),
+      seed("demo-3001-3", kPatient, "张三", now - 40 * kMinute,
+           MessageBody::makeImage(picture.string(), {320, 240}, 0.6, "pressure.jpg"), false),
+      seed("demo-3001-4", kPatient, "张三", now - 20 * kMinute, MessageBody::makeText("这是我昨天的血压记录"), false),
+      seed("demo-10087-1", kColleague, "李医生", now - 2 * kDay, MessageBody::makeText("王医生，周五的病例讨论您参加吗？"),
+           true),
+      seed("demo-10087-2", kColleague, "李医生", now - kDay - 2 * kHour, MessageBody::makeText("分享了一个链接"), false,
+           std::move(share)),
+      seed("demo-501-1", kQuestionArea, "王女士", now - 2 * kDay - kHour,
+           MessageBody::makeText("医生您好，孩子发烧三天了，需要去医院吗？"), false),
+  };
+}
+
+DemoChats::DemoChats(std::shared_ptr<services::im::Client> client, std::shared_ptr<DemoStore> store,
+                     const std::vector<Seed>& seeds)
+    : client_(std::move(client)), store_(std::move(store)) {
+  for (const auto& seed : seeds) {
+    waiting_.insert(seed.message.messageId);
+    if (seed.read) read_.insert(seed.message.messageId);
+  }
+}
+
+std::shared_ptr<DemoChats> DemoChats::install(const std::shared_ptr<services::im::LoopbackHub>& hub,
+                                              const std::shared_ptr<services::im::Client>& client,
+                                              const std::shared_ptr<DemoStore>& store, DemoAccounts& accounts,
+                                              const std::filesystem::path& folder) {
+  for (const char* peer : {kPatient, kColleague, kQuestionArea})
+    if (!hub->hasAccount(peer) && hub->createAccount(peer, unknowablePassword()))
+      base::logError() << "demo: the IM account " << peer << " was not opened";
+  if (store && base::boolValue(base::member(store->section(kStoreSection), "delivered"))) return nullptr;
+  accounts.openImAccount(kDoctorPid);
+  const auto messages = seeds(base::Date::now().timeIntervalSince1970(), folder / "photos" / "photo1.jpg");
+  for (const auto& seed : messages)
+    if (auto error = hub->deliverMessage(seed.message))
+      base::logError() << "demo: the message " << seed.message.messageId << " was not left: " << error->description;
+  auto chats = std::shared_ptr<DemoChats>(new DemoChats(client, store, messages));
+  if (client) client->addDelegate(std::weak_ptr<services::im::ClientDelegate>(chats));
+  return chats;
+}
+
+void DemoChats::didReceiveMessage(const MessagePtr& message) { arrived(message); }
+
+void DemoChats::didFinishedReceiveOfflineMessages(const std::vector<MessagePtr>& messages) {
+  for (const auto& message : messages) arrived(message);
+}
+
+void DemoChats::arrived(const MessagePtr& message) {
+  if (!message || !waiting_.erase(message->messageId())) return;
+  if (read_.count(message->messageId())) {
+    if (auto conversation = client_->conversationForChatter(message->conversationChatter(), false))
+      conversation->markMessageWithId(message->messageId(), true);
+  }
+  if (!waiting_.empty()) return;
+  if (store_) store_->save(kStoreSection, {{"delivered", true}});
+  client_->removeDelegate(this);
+}

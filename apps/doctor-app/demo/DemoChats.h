@@ -1,0 +1,61 @@
+#pragma once
+// The demo doctor's conversations: three peers on the in-process IM hub (a patient, a
+// colleague and a question-area conversation) who have written to the first demo doctor
+// ("did_10086") before the application starts, so the message tab has something to show
+// at the first log-in. Their messages carry fixed ids and times relative to the start;
+// the older ones count as read, as the doctor had seen them. Once the doctor's IM client
+// has them all, the demo's store says so and later runs leave nothing more.
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "services/im/ClientDelegate.h"
+#include "services/im/MessageRecord.h"
+
+class DemoAccounts;
+class DemoStore;
+
+namespace services::im {
+class Client;
+class LoopbackHub;
+}  // namespace services::im
+
+class DemoChats : public services::im::ClientDelegate, public std::enable_shared_from_this<DemoChats> {
+ public:
+  static constexpr const char* kStoreSection = "chats";
+  static constexpr const char* kDoctorPid = "10086";
+
+  // One message a peer has left, and whether the doctor had read it.
+  struct Seed {
+    services::im::MessageRecord message;
+    bool read = false;
+  };
+
+  // What the peers have written, timed back from `now` (seconds since 1970); the picture
+  // is `picture`, a file of the demo's folder.
+  static std::vector<Seed> seeds(double now, const std::filesystem::path& picture);
+
+  // Opens the peers on `hub` and, unless `store` says the doctor has them, the doctor's own
+  // account with the messages waiting in it; listens to `client` (the application's) to
+  // mark the older ones read once they arrive. Null when nothing waits.
+  static std::shared_ptr<DemoChats> install(const std::shared_ptr<services::im::LoopbackHub>& hub,
+                                            const std::shared_ptr<services::im::Client>& client,
+                                            const std::shared_ptr<DemoStore>& store, DemoAccounts& accounts,
+                                            const std::filesystem::path& folder);
+
+  void didReceiveMessage(const MessagePtr& message) override;
+  void didFinishedReceiveOfflineMessages(const std::vector<MessagePtr>& messages) override;
+
+ private:
+  DemoChats(std::shared_ptr<services::im::Client> client, std::shared_ptr<DemoStore> store,
+            const std::vector<Seed>& seeds);
+  void arrived(const MessagePtr& message);
+
+  std::shared_ptr<services::im::Client> client_;
+  std::shared_ptr<DemoStore> store_;
+  std::set<std::string> waiting_;
+  std::set<std::string> read_;
+};

@@ -1,0 +1,81 @@
+// Arbitrary bytes as the JSON of the message commands' replies and of an IM message's
+// extension: the assistant's summary and notice types, a page of notices, the gate of
+// patient management, and the names, shared link and played flag read from an extension,
+// with the emoticons of every text turned both ways and the list time of every time. No
+// JSON may crash a reading; a type row always has a time; no table code survives the turn
+// into emoticons, nor any table emoticon the turn into codes.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "Messaging/ConvertToCommonEmoticonsHelper.h"
+#include "Messaging/Emoji.h"
+#include "Messaging/EmojiEmoticons.h"
+#include "Messaging/ImName.h"
+#include "Messaging/ListTimeText.h"
+#include "Messaging/MessageExtension.h"
+#include "Messaging/MessagingApi.h"
+#include "base/Value.h"
+#include "services/im/Message.h"
+
+namespace {
+
+void emoticons(const std::string& text) {
+  const std::string shown = ConvertToCommonEmoticonsHelper::convertToSystemEmoticons(text);
+  const std::string sent = ConvertToCommonEmoticonsHelper::convertToCommonEmoticons(text);
+  for (const auto& emoticon : EmojiEmoticons::table()) {
+    if (shown.find(emoticon.code) != std::string::npos) std::abort();
+    if (sent.find(Emoji::emojiWithCode(emoticon.codePoint)) != std::string::npos) std::abort();
+  }
+  ImName::serverId(text);
+  ImName::isQuestionArea(text);
+}
+
+void extension(const base::Value& ext) {
+  for (const char* key : {MessageExtension::kFromRealName, MessageExtension::kFromAvatar, MessageExtension::kToRealName,
+                          MessageExtension::kToAvatar, MessageExtension::kNewMsgType, MessageExtension::kCommand})
+    emoticons(MessageExtension::text(ext, key));
+  const auto payload = MessageExtension::sharePayload(ext);
+  emoticons(payload.title);
+  MessageExtension::isShare(ext);
+  MessageExtension::isPlayed(ext);
+  services::im::MessageRecord record;
+  record.from = "uid_1";
+  record.to = "did_1";
+  record.ext = ext;
+  const auto message = services::im::Message::create(record);
+  MessageExtension::peerOf(message.get(), "did_1");
+  MessageExtension::peerOf(message.get(), "uid_1");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::quiet();
+  const base::Value reply = base::parseJson(fuzz::text(data, size));
+  if (reply.is_discarded()) return 0;
+
+  const auto list = MessagingApi::messageListOf(reply);
+  if (!list.isAccepted()) std::abort();
+  ListTimeText::stringWithTimestamp(list.value().summary.timestamp);
+  emoticons(list.value().summary.detail);
+  for (const auto& type : list.value().types) {
+    if (type.timestamp == 0) std::abort();
+    ListTimeText::stringWithTimestamp(type.timestamp);
+    emoticons(type.title);
+  }
+  const auto page = MessagingApi::noticePageOf(reply);
+  const base::Value& notices = base::member(base::member(reply, "data"), "data");
+  if (page.value().notices.size() > (notices.is_array() ? notices.size() : 0)) std::abort();
+  MessagingApi::isOpenOf(reply);
+
+  extension(reply);
+  if (reply.is_object())
+    for (const auto& [key, value] : reply.items()) {
+      extension(value);
+      if (value.is_string()) emoticons(value.get<std::string>());
+    }
+  return 0;
+}

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Messaging/ChatViewController.h"
+#include "Messaging/MessageAssitantViewController.h"
+#include "Messaging/MessageExtension.h"
+#include "MessagingFixture.h"
+#include "Tool/ApiSign.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/SearchBar.h"
+#include "ui/TextField.h"
+
+namespace messaging_test {
+namespace {
+
+using services::im::MessageBody;
+
+class MessageTabTest : public MessagingFixture {
+ protected:
+  MessageTabTest() { answerSummary(summary()); }
+
+  // 张三 wrote today, 李医生 shared a link yesterday, 王女士 asked in the question area.
+  void leaveThree() {
+    leaveText("uid_3001", "张三", "医生您好[):]", kNow - 3 * kDay);
+    leaveText("uid_3001", "张三", "这是我昨天的血压记录", kNow - 20 * kMinute);
+    leave("did_10087", "share-1", kNow - kDay - 2 * kHour, MessageBody::makeText("分享了一个链接"),
+          MessageExtension::makeShare({"李医生", "", "王示例", ""}, {"", "", "家庭血压监测", "https://example.org", ""}));
+    leaveText("qid_501", "王女士", "孩子发烧三天了", kNow - 2 * kDay - kHour);
+  }
+
+  std::shared_ptr<ui::TableView> resultsAfterTyping(const std::string& text) {
+    EXPECT_TRUE(harness->tap(harness->find<ui::SearchBar>()->searchField())) << harness->lastError();
+    EXPECT_TRUE(harness->type(text)) << harness->lastError();
+    base::RunLoop::main().runPending();
+    // The results table lies over the list.
+    for (auto& view : ui::automation::frontToBack())
+      if (auto table = std::dynamic_pointer_cast<ui::TableView>(view)) return table;
+    return nullptr;
+  }
+};
+
+TEST_F(MessageTabTest, AVisitorSeesOnlyTheEmptyView) {
+  ASSERT_TRUE(DoctorInfo().saveDoctorInfoWithDict({{"pid", ""}}));
+  auto tab = openTab();
+  EXPECT_TRUE(harness->shows("暂无消息"));
+  EXPECT_TRUE(list(tab)->isHidden());
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(MessageTabTest, ACertifiedDoctorSeesTheAssistantFirstThenConversationsNewestFirst) {
+  leaveThree();
+  auto tab = openTab();
+  const std::vector<Shown> expected{
+      {"消息小助手", "您有一个新的患者提问", "08:00", "dot"},
+      {"张三", "这是我昨天的血压记录", "09:10", "2"},
+      {"李医生", "分享了一个链接给您", "昨天 07:30", "1"},
+      {"王女士", "孩子发烧三天了", "星期三 08:30", "1"},
+  };
+  EXPECT_EQ(rows(*list(tab)), expected);
+  EXPECT_FALSE(harness->shows("暂无消息"));
+  // The summary is asked for the doctor, signed with the doctor's id.
+  const auto request = server.requestsTo(kMsgListRoute).at(0);
+  EXPECT_EQ(request.method, "GET");
+  const net::form::Pairs parameters{{"sign", ApiSign::user("10086")}, {"command", "msgList"}, {"userid", "10086"}};
+  EXPECT_EQ(request.query, parameters);
+}
+
+TEST_F(MessageTabTest, TheAssistantRowStandsWithoutUnreadNoticesButWithoutItsDot) {
+  answerSummary(summary(0));
+  auto tab = openTab();
+  EXPECT_EQ(rows(*list(tab)), (std::vector<Shown>{{"消息小助手", "您有一个新的患者提问", "08:00", ""}}));
+}
+
+TEST_F(MessageTabTest, ASummaryOfAnyShapeStillHeadsTheList) {
+  struct Case {
+    const char* what;
+    base::Value data;
+    Shown row;
+  };
+  const Case cases[] = {
+      {"data no object", "系统通知", {"消息小助手", "", "09:30", ""}},
+      {"a count as text", {{"detail", "两条"}, {"msgTotal", "2"}, {"createtime", "1741910400"}},
+       {"消息小助手", "两条", "08:00", "dot"}},
+      {"a time in words", {{"detail", "无时间"}, {"msgTotal", 1}, {"createtime", "刚刚"}},
+       {"消息小助手", "无时间", "09:30", "dot"}},
+      {"types no list", {{"detail", "x"}, {"msgTotal", 0}, {"createtime", kNow * 1000}, {"data", "none"}},
+       {"消息小助手", "x", "09:30", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    answerSummary({{"code", 0}, {"data", c.data}});
+    auto tab = openTab();
+    EXPECT_EQ(rows(*list(tab)), (std::vector<Shown>{c.row}));
+  }
+}
+
+TEST_F(MessageTabTest, AnExpertSeesConversationsWithoutTheAssistant) {
+  signIn({{"isjob", "2"}, {"xiaozhan", {{"dati", "1"}}}});
+  leaveText("uid_3001", "张三", "你好", kNow - kHour);
+  auto tab = openTab();
+  EXPECT_EQ(rows(*list(tab)), (std::vector<Shown>{{"张三", "你好", "08:30", "1"}}));
+  EXPECT_TRUE(server.requestsTo(kMsgListRoute).empty());
+}
+
+TEST_F(MessageTabTest, ARefusedSummaryShowsItsMessageAndTheConversationsAlone) {
+  answerSummary({{"code", 3}, {"msg", "服务器维护中"}});
+  leaveText("uid_3001", "张三", "你好", kNow - kHour);
+  auto tab = openTab();
+  ASSERT_EQ(harness->alerts().size(), 1u);
+  EXPECT_EQ(harness->alerts()[0]->title(), "提示");
+  EXPECT_EQ(harness->alerts()[0]->message(), "服务器维护中");
+  EXPECT_EQ(rows(*list(tab)), (std::vector<Shown>{{"张三", "你好", "08:30", "1"}}));
+}
+
+TEST_F(MessageTabTest, AFailedSummaryLeavesTheRowsAsTheyWere) {
+  leaveText("uid_3001", "张三", "你好", kNow - kHour);
+  auto tab = openTab();
+  const auto before = rows(*list(tab));
+  ASSERT_EQ(before.size(), 2u);
+  server.stop();
+  leaveText("did_10087", "李医生", "在吗", kNow - kMinute);
+  tab->refreshDataSource();
+  settle();
+  EXPECT_EQ(rows(*list(tab)), before);
+  EXPECT_TRUE(harness->alerts().empty()) << "no message for a failure";
+}
+
+TEST_F(MessageTabTest, ConversationsWithoutMessagesComeLast) {
+  client->conversationForChatter("did_10088", false);
+  leaveText("uid_3001", "张三", "早", kNow - 2 * kDay);
+  leaveText("did_10087", "李医生", "晚", kNow - kHour);
+  auto tab = openTab();
+  const auto shown = rows(*list(tab));
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[1].name, "李医生");
+  EXPECT_EQ(shown[2].name, "张三");
+  EXPECT_EQ(shown[3], (Shown{"", "", "", ""})) << "no message: no name, text or time";
+}
+
+TEST_F(MessageTabTest, TheSubtitleFollowsTheLatestMessagesKind) {
+  const std::string picture = (base::paths::tmp() / "p.jpg").string();
+  ASSERT_TRUE(base::files::writeAtomically(picture, std::string("\xFF\xD8pic", 5)));
+  leave("uid_1", "m1", kNow - 1 * kMinute, MessageBody::makeText("好的[(D)]"), names("甲"));
+  leave("uid_2", "m2", kNow - 2 * kMinute, MessageBody::makeImage(picture, {10, 10}, 1), names("乙"));
+  leave("uid_3", "m3", kNow - 3 * kMinute, MessageBody::makeVideo(picture, picture, {10, 10}, 3), names("丙"));
+  leave("uid_4", "m4", kNow - 4 * kMinute, MessageBody::makeLocation(31.2, 121.5, "上海"), names("丁"));
+  leave("uid_5", "m5", kNow - 5 * kMinute, MessageBody::makeVoice(picture, 2), names("戊"));
+  // The doctor's own shared link: the peer is its receiver.
+  keepOwn("did_10087", {MessageBody::makeText("分享了一个链接")}, kNow - 6 * kMinute,
+          MessageExtension::makeShare({"王示例", "", "李医生", ""}, {"", "", "标题", "https://example.org", ""}));
+  auto tab = openTab();
+  std::vector<std::string> subtitles;
+  for (const auto& row : rows(*list(tab))) subtitles.push_back(row.name + ":" + row.detail);
+  const std::vector<std::string> expected{
+      "消息小助手:您有一个新的患者提问", "甲:好的\xF0\x9F\x91\x8D", "乙:[图片]", "丙:[视频]", "丁:[位置]",
+      "戊:[语音]",                      "李医生:您分享了一个链接"};
+  EXPECT_EQ(subtitles, expected);
+}
+
+TEST_F(MessageTabTest, MessagesOfAnyShapeShowEmptyTextsRatherThanFail) {
+  const std::string longText(100000, 'a');
+  leave("uid_1", "no-ext", kNow - 1 * kMinute, MessageBody::makeText("没有扩展"), base::Value());
+  leave("uid_2", "long", kNow - 2 * kMinute, MessageBody::makeText(longText), names("乙"));
+  keepOwn("uid_4", {MessageBody::makeCommand("login")}, kNow - 4 * kMinute, base::Value());
+  auto tab = openTab();
+  const auto shown = rows(*list(tab));
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[1], (Shown{"", "没有扩展", "09:29", "1"}));
+  EXPECT_EQ(shown[2].name, "乙");
+  EXPECT_EQ(shown[2].detail.size(), longText.size());
+  EXPECT_EQ(shown[3], (Shown{"", "", "09:26", ""})) << "a kind the list does not name";
+}
+
+TEST_F(MessageTabTest, AQuestionAreaConversationOpensOnlyFromTheSearchResults) {
+  leaveThree();
+  auto tab = openTab();
+  ASSERT_TRUE(harness->tap("王女士")) << harness->lastError();
+  ASSERT_EQ(harness->alerts().size(), 1u);
+  EXPECT_EQ(harness->alerts()[0]->message(), "此为新功能,需要更新");
+  ASSERT_TRUE(harness->pressAlertButton("确定"));
+  EXPECT_EQ(top(), tab);
+
+  auto results = resultsAfterTyping("王");
+  ASSERT_TRUE(results);
+  ASSERT_EQ(rows(*results), (std::vector<Shown>{{"王女士", "孩子发烧三天了", "星期三 08:30", "1"}}));
+  ASSERT_TRUE(harness->tap(results->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
+  harness->advance(1);
+  auto chat = std::dynamic_pointer_cast<ChatViewController>(top());
+  ASSERT_TRUE(chat);
+  EXPECT_EQ(chat->chatter(), "qid_501");
+  EXPECT_EQ(chat->toUserRealName(), "王女士");
+}
+
+TEST_F(MessageTabTest, SearchingMatchesTheAssistantByItsNameAndConversationsByTheirs) {
+  leaveThree();
+  auto tab = openTab();
+  auto results = resultsAfterTyping("助手");
+  ASSERT_TRUE(results);
+  const auto shown = rows(*results);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].name, "消息小助手");
+  auto cell = std::dynamic_pointer_cast<ChatListCell>(results->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+  EXPECT_EQ(cell->imageView()->image(), ui::Image::named("message_Assitant"));
+  EXPECT_EQ(eventsSince(0), (std::vector<std::string>{"xxsearch"}));
+  // A conversation matches by the name its row shows, not by its IM name.
+  ASSERT_TRUE(harness->type("x")) << harness->lastError();
+  EXPECT_EQ(results->numberOfRowsInSection(0), 0);
+  ASSERT_TRUE(harness->find<ui::SearchBar>()->tapCancel());
+  results = resultsAfterTyping("三");
+  EXPECT_EQ(rows(*results), (std::vector<Shown>{{"张三", "这是我昨天的血压记录", "09:10", "2"}}));
+  results = resultsAfterTyping("uid");
+  EXPECT_EQ(results->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(MessageTabTest, OpeningAConversationNamesTheChatAndReadsIt) {
+  leaveThree();
+  auto tab = openTab();
+  ASSERT_TRUE(harness->tap("张三")) << harness->lastError();
+  harness->advance(1);
+  auto chat = std::dynamic_pointer_cast<ChatViewController>(top());
+  ASSERT_TRUE(chat);
+  EXPECT_EQ(chat->chatter(), "uid_3001");
+  EXPECT_EQ(chat->title(), "uid_3001");
+  EXPECT_EQ(chat->toUserRealName(), "张三");
+  EXPECT_TRUE(harness->shows("张三")) << "the chat's title";
+  EXPECT_EQ(client->conversationForChatter("uid_3001", false)->unreadMessagesCount(), 0u);
+  ASSERT_TRUE(harness->back());
+  harness->advance(1);
+  settle();
+  EXPECT_EQ(rows(*list(tab)).at(1), (Shown{"张三", "这是我昨天的血压记录", "09:10", ""}));
+}
+
+TEST_F(MessageTabTest, TheAssistantRowOpensTheNoticeTypes) {
+  auto tab = openTab();
+  ASSERT_TRUE(harness->tap("消息小助手")) << harness->lastError();
+  harness->advance(1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<MessageAssitantViewController>(top()));
+}
+
+TEST_F(MessageTabTest, DeletingTheLastConversationKeepsTheAssistant) {
+  leaveText("uid_3001", "张三", "你好", kNow - kHour);
+  auto tab = openTab();
+  ASSERT_TRUE(harness->swipe(harness->find("张三"), ui::SwipeGestureRecognizer::Left)) << harness->lastError();
+  ASSERT_TRUE(harness->tap("删除")) << harness->lastError();
+  harness->advance(1);
+  settle();
+  EXPECT_EQ(rows(*list(tab)), (std::vector<Shown>{{"消息小助手", "您有一个新的患者提问", "08:00", "dot"}}));
+  EXPECT_TRUE(client->conversationSummaries().empty()) << "the conversation and its messages are gone";
+  // The assistant's row cannot be swiped away.
+  EXPECT_FALSE(tab->canEditRowAtIndexPath(*list(tab), ui::IndexPath::forRow(0, 0)));
+}
+
+TEST_F(MessageTabTest, AnOlderSummaryLandingLastIsIgnored) {
+  auto tab = openTab();
+  // The next summary is slow and old; the one after it quick and new.
+  base::Value old = summary();
+  old["data"]["detail"] = "旧的通知";
+  answerSummary(old, 0.5);
+  tab->refreshDataSource();
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kMsgListRoute).size() == 2; }));
+  base::Value fresh = summary();
+  fresh["data"]["detail"] = "新的通知";
+  answerSummary(fresh);
+  leaveText("uid_3001", "张三", "你好", kNow - kHour);
+  tab->refreshDataSource();
+  settle();
+  EXPECT_EQ(rows(*list(tab)).at(0).detail, "新的通知");
+  EXPECT_EQ(rows(*list(tab)).size(), 2u);
+}
+
+TEST_F(MessageTabTest, AnUnreadChangeWhileTheTabShowsRebuildsTheList) {
+  auto tab = openTab();
+  const auto asked = server.requestsTo(kMsgListRoute).size();
+  leaveText("uid_3001", "张三", "刚到的消息", kNow - kMinute);
+  settle();
+  EXPECT_GT(server.requestsTo(kMsgListRoute).size(), asked);
+  EXPECT_EQ(rows(*list(tab)).at(1).detail, "刚到的消息");
+}
+
+}  // namespace
+}  // namespace messaging_test
