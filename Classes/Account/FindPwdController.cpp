@@ -103,11 +103,8 @@ void FindPwdController::findPwdAction() {
   }
 
   std::weak_ptr<FindPwdController> weak = weakSelf<FindPwdController>();
-  // No overlay stands while the reset is under way, yet its reply changes the screen.
-  auto busy = std::make_shared<std::shared_ptr<void>>(ui::Application::shared().beginActivity());
   const bool sent = AccountApi::resetPassword(
-      phone, smsCode, password, [weak, phone, password, busy](const ApiAnswer<std::monostate>& answer) {
-        busy->reset();
+      phone, smsCode, password, [weak, phone, password](const ApiAnswer<std::monostate>& answer) {
         // The server has the new password whether or not this screen is still open.
         if (answer.isAccepted()) rememberPassword(password);
         auto self = weak.lock();
@@ -118,7 +115,6 @@ void FindPwdController::findPwdAction() {
         base::dispatch::after(kNetworkTextSeconds, [] { HudHelper::hideHUD(); });
       });
   if (!sent) {
-    busy->reset();
     showMessage(AccountTexts::kWrongPasswordText);
   }
 }

@@ -58,10 +58,7 @@ void SmsCodeSender::getCodeAction(const std::string& phone) {
   button->setEnabled(false);
 
   std::weak_ptr<SmsCodeSender> weak = weak_from_this();
-  // The button changes again when the reply comes: until then the interface is not settled.
-  auto busy = std::make_shared<std::shared_ptr<void>>(ui::Application::shared().beginActivity());
-  AccountApi::sendCode(phone, style_.purpose, [weak, phone, busy](const ApiAnswer<std::monostate>& answer) {
-    busy->reset();
+  AccountApi::sendCode(phone, style_.purpose, [weak, phone](const ApiAnswer<std::monostate>& answer) {
     auto self = weak.lock();
     if (!self) return;
     if (answer.isAccepted()) {

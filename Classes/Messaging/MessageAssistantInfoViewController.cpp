@@ -59,10 +59,7 @@ void MessageAssistantInfoViewController::request(Load load) {
   const std::uint64_t generation = generation_;
   const int page = load == Load::More ? nextPage_ : kFirstPage;
   std::weak_ptr<MessageAssistantInfoViewController> weak = weakSelf<MessageAssistantInfoViewController>();
-  // A pull's answer changes the list with no overlay standing.
-  auto busy = std::make_shared<std::shared_ptr<void>>(ui::Application::shared().beginActivity());
-  MessagingApi::message(model_.type, page, [weak, load, generation, page, busy](const ApiAnswer<MessagingApi::NoticePage>& answer) {
-    busy->reset();
+  MessagingApi::message(model_.type, page, [weak, load, generation, page](const ApiAnswer<MessagingApi::NoticePage>& answer) {
     auto self = weak.lock();
     if (!self) return;
     if (load == Load::First) self->removeLoading();

@@ -53,10 +53,7 @@ void MessageAssitantViewController::viewDidAppear(bool animated) {
 void MessageAssitantViewController::loadDataSource() {
   const std::uint64_t request = ++latestRequest_;
   std::weak_ptr<MessageAssitantViewController> weak = weakSelf<MessageAssitantViewController>();
-  // No overlay stands while the types are asked for, yet their answer fills the list.
-  auto busy = std::make_shared<std::shared_ptr<void>>(ui::Application::shared().beginActivity());
-  MessagingApi::msgList([weak, request, busy](const ApiAnswer<MessagingApi::MessageList>& answer) {
-    busy->reset();
+  MessagingApi::msgList([weak, request](const ApiAnswer<MessagingApi::MessageList>& answer) {
     auto self = weak.lock();
     // The screen shows the newest list: the first showing asks twice.
     if (!self || request != self->latestRequest_) return;

@@ -267,10 +267,7 @@ void MessageViewController::loadDataSource() {
     return;
   }
   std::weak_ptr<MessageViewController> weak = weakSelf<MessageViewController>();
-  // No overlay stands while the summary is asked for, yet its answer rebuilds the list.
-  auto busy = std::make_shared<std::shared_ptr<void>>(ui::Application::shared().beginActivity());
-  MessagingApi::msgList([weak, build, busy](const ApiAnswer<MessagingApi::MessageList>& answer) {
-    busy->reset();
+  MessagingApi::msgList([weak, build](const ApiAnswer<MessagingApi::MessageList>& answer) {
     auto self = weak.lock();
     // Several summaries may be on their way: the list is built from the newest asked for.
     if (!self || build != self->latestBuild_) return;
@@ -566,9 +563,7 @@ void MessageViewController::askPatientGate() {
   if (gateInFlight_) return;
   gateInFlight_ = true;
   std::weak_ptr<MessageViewController> weak = weakSelf<MessageViewController>();
-  auto busy = std::make_shared<std::shared_ptr<void>>(ui::Application::shared().beginActivity());
-  MessagingApi::patientList([weak, busy](const ApiAnswer<bool>& answer) {
-    busy->reset();
+  MessagingApi::patientList([weak](const ApiAnswer<bool>& answer) {
     auto self = weak.lock();
     if (!self) return;
     self->gateInFlight_ = false;

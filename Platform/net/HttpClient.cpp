@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Activity.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
@@ -448,7 +449,7 @@ std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks
   auto id = task->identifier();
   if (!hasHttpScheme(request.url)) {
     auto error = Error::transport(Error::badURL, "Bad URL \"" + request.url + "\": only http and https are served.");
-    pending_.emplace(id, Pending{task, std::move(callbacks), nullptr});
+    pending_.emplace(id, Pending{task, std::move(callbacks), nullptr, base::activity::begin()});
     base::RunLoop::main().post([this, id, error] { deliverCompletion(id, Response{}, error); });
     return task;
   }
@@ -462,7 +463,7 @@ std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks
   transfer->reportsResponse = static_cast<bool>(callbacks.response);
   transfer->reportsUpload = static_cast<bool>(callbacks.uploadProgress);
   transfer->reportsDownload = static_cast<bool>(callbacks.downloadProgress);
-  pending_.emplace(id, Pending{task, std::move(callbacks), std::move(deadline)});
+  pending_.emplace(id, Pending{task, std::move(callbacks), std::move(deadline), base::activity::begin()});
   driver_->add(std::move(transfer));
   return task;
 }

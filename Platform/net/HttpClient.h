@@ -48,6 +48,8 @@ class HttpClient {
     std::shared_ptr<HttpTask> task;
     Callbacks callbacks;
     std::shared_ptr<base::Timer> deadline;
+    // A request in flight is work under way until its completion has been reported.
+    std::shared_ptr<void> activity;
   };
 
   HttpClient();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Activity.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
@@ -242,16 +243,9 @@ bool Application::isIgnoringInteractionEvents() const {
   return countAlive(ignoreTokens_) > 0;
 }
 
-std::shared_ptr<void> Application::beginActivity() {
-  auto token = std::make_shared<int>(0);
-  activityTokens_.push_back(token);
-  return token;
-}
+std::shared_ptr<void> Application::beginActivity() { return base::activity::begin(); }
 
-bool Application::isBusy() const {
-  return countAlive(activityTokens_) > 0 ||
-         isIgnoringInteractionEvents();
-}
+bool Application::isBusy() const { return base::activity::any() || isIgnoringInteractionEvents(); }
 
 void Application::reset() {
   delegate_.reset();
@@ -276,7 +270,7 @@ void Application::reset() {
   statusBarStyle_ = StatusBarStyle::Default;
   briefMessages_.clear();
   ignoreTokens_.clear();
-  activityTokens_.clear();
+  base::activity::reset();
   Keyboard::reset();
 }
 

@@ -139,7 +139,8 @@ class Application {
   std::shared_ptr<void> beginIgnoringInteractionEvents();
   bool isIgnoringInteractionEvents() const;
   // While a token lives the interface is still moving (animations, transitions, a tap
-  // waiting for a second one); the console waits for it to settle.
+  // waiting for a second one); the console waits for it to settle, and for every other
+  // piece of work under way (base::activity: requests in flight, decodes).
   std::shared_ptr<void> beginActivity();
   bool isBusy() const;
 
@@ -178,7 +179,6 @@ class Application {
   StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
   std::vector<BriefMessage> briefMessages_;
   mutable std::vector<std::weak_ptr<void>> ignoreTokens_;
-  mutable std::vector<std::weak_ptr<void>> activityTokens_;
 };
 
 }  // namespace ui

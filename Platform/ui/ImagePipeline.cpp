@@ -74,7 +74,9 @@ ImagePipeline::Ticket ImagePipeline::decodeFile(const std::filesystem::path& fil
 
 ImagePipeline::Ticket ImagePipeline::start(std::string key, std::string source, std::string bytes,
                                            std::filesystem::path file, Size shownAt, Completion completion) {
-  deliverFinished();
+  // A decode finished on the queue but not yet delivered still has its job here, so a new
+  // request for it waits with the others; delivering from here would call other waiters
+  // back in the middle of this caller's work.
   if (auto it = cache_.find(key); it != cache_.end()) {
     order_.splice(order_.end(), order_, it->second.order);
     if (completion) completion(it->second.image);
