@@ -4,6 +4,7 @@
 
 #include "demo/DemoAccounts.h"
 #include "demo/DemoHospitals.h"
+#include "demo/DemoQuestions.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoUploads.h"
 #include "net/DemoServer.h"
@@ -15,6 +16,7 @@ bool install(net::DemoServer& server, const std::shared_ptr<services::im::Loopba
   auto store = std::make_shared<DemoStore>(home / DemoStore::kFileName, server.rootURL());
   DemoUploads::install(server, store, home / kUploadsFolder);
   DemoHospitals::install(server);
+  DemoQuestions::install(server);
   return DemoAccounts::install(server, hub, store) != nullptr;
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+// What the question area's screens do alike with a reply: the message alert, which shows
+// nothing for a refusal without words, and leaving a screen only while it is still the one
+// on top, so a reply that comes after the doctor moved on moves nothing.
+
+#include <string>
+
+namespace ui {
+class ViewController;
+}
+
+namespace QuestionScreens {
+
+// "提示" with the text and "确定"; nothing for an empty text.
+void showMessage(const std::string& text);
+// Pops `screen`, animated, when it is the top of its navigation stack; whether it did.
+bool popIfOnTop(ui::ViewController& screen);
+
+}  // namespace QuestionScreens
