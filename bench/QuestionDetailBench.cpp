@@ -6,14 +6,13 @@
 // and the ratio of the two is printed.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <string>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "BenchSupport.h"
 #include "Questions/QuestionDetail.h"
@@ -53,14 +52,31 @@ const std::string& reply() {
                            {"reply_uid", i % 2 ? nlohmann::json(10086) : nlohmann::json(501)},
                            {"picutres", sent}});
     }
-    nlohmann::json data = {
-        {"rid", "9101"}, {"id", "3101"}, {"intime", kAsked}, {"age", "61岁"}, {"sex", "男"},
-        {"title", "降压药需要长期吃吗？"}, {"isQuick", "1"}, {"box_num", "0"}, {"isEdit", "1"}, {"isTou", "1"},
-        {"allowSkip", "1"}, {"detail_1", "吃了半年降压药，现在血压一直正常，想知道能不能停药。"},
-        {"detail_2", "一直吃氨氯地平，每天一片。"}, {"detail_3", "要吃多久？"}, {"subject_pidName", "内科"},
-        {"subjectName", "心血管内科"}, {"subject_pid", "1"}, {"subject", "3"}, {"photo", nullptr},
-        {"suggest", "<b>建议</b>规律服药"}, {"picture", pictures}, {"rep_content", "<b>建议</b>规律服药，不要自行停药。"},
-        {"rep_intime", kAsked + 300}, {"doc_photo", nullptr}, {"zhuiwen", followUps}};
+    nlohmann::json data = {{"rid", "9101"},
+                           {"id", "3101"},
+                           {"intime", kAsked},
+                           {"age", "61岁"},
+                           {"sex", "男"},
+                           {"title", "降压药需要长期吃吗？"},
+                           {"isQuick", "1"},
+                           {"box_num", "0"},
+                           {"isEdit", "1"},
+                           {"isTou", "1"},
+                           {"allowSkip", "1"},
+                           {"detail_1", "吃了半年降压药，现在血压一直正常，想知道能不能停药。"},
+                           {"detail_2", "一直吃氨氯地平，每天一片。"},
+                           {"detail_3", "要吃多久？"},
+                           {"subject_pidName", "内科"},
+                           {"subjectName", "心血管内科"},
+                           {"subject_pid", "1"},
+                           {"subject", "3"},
+                           {"photo", nullptr},
+                           {"suggest", "<b>建议</b>规律服药"},
+                           {"picture", pictures},
+                           {"rep_content", "<b>建议</b>规律服药，不要自行停药。"},
+                           {"rep_intime", kAsked + 300},
+                           {"doc_photo", nullptr},
+                           {"zhuiwen", followUps}};
     return nlohmann::json({{"code", 0}, {"msg", "获取成功"}, {"data", data}}).dump();
   }();
   return text;

@@ -2,6 +2,7 @@
 
 #include "Questions/QuestionAreaInfoViewController.h"
 #include "Questions/QuestionColumnsScreen.h"
+#include "Questions/QuestionScreens.h"
 #include "Questions/QuestionTextLayout.h"
 #include "Questions/QuestionsApi.h"
 #include "Questions/QuestionsTexts.h"
@@ -56,22 +57,16 @@ void PhoneReplyView::onclickRushQuestionButton() {
   rushing_ = true;
   addLoading();
   std::weak_ptr<PhoneReplyView> weak = weakSelf<PhoneReplyView>();
-  QuestionsApi::rushPhoneQuestion([weak](const ApiAnswer<std::string>& answer) {
+  QuestionsApi::rushPhoneQuestion(QuestionScreens::awaited<std::string>([weak](const ApiAnswer<std::string>& answer) {
     if (auto view = weak.lock()) view->rushed(answer);
-  });
+  }));
 }
 
 void PhoneReplyView::rushed(const ApiAnswer<std::string>& answer) {
   rushing_ = false;
   removeLoading();
-  if (answer.isFailed()) {
-    ScreenMessage::showNetworkFailure();
-    return;
-  }
-  if (answer.isRefused()) {
-    ScreenMessage::showMessage(answer.text());
-    return;
-  }
+  // A refusal without words still shows its alert here, empty.
+  if (ScreenMessage::showNotAccepted(answer)) return;
   auto home = CommonTool::findNearsetViewController(selfAs<ui::View>());
   auto navigation = home ? home->navigationController() : nullptr;
   // The doctor has left the home meanwhile: nothing is pushed over another screen.

@@ -59,7 +59,7 @@ void QuestionActionPanel::setItems(std::vector<Item> items) {
 int QuestionActionPanel::numberOfItemsInSection(ui::CollectionView&, int) { return static_cast<int>(items_.size()); }
 
 std::shared_ptr<ui::CollectionViewCell> QuestionActionPanel::cellForItemAtIndexPath(ui::CollectionView& collectionView,
-                                                                                   const ui::IndexPath& path) {
+                                                                                    const ui::IndexPath& path) {
   auto cell = std::dynamic_pointer_cast<QuestionInfoCollectionViewCell>(
       collectionView.dequeueReusableCell(QuestionInfoCollectionViewCell::kReuseIdentifier, path));
   if (!cell) return nullptr;

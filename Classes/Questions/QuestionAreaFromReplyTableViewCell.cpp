@@ -1,7 +1,5 @@
 #include "Questions/QuestionAreaFromReplyTableViewCell.h"
 
-#include "ui/TableView.h"
-
 namespace {
 
 constexpr double kLabelX = 14;
@@ -9,14 +7,6 @@ constexpr double kLabelX = 14;
 constexpr double kNarrowExtra = 25;
 
 }  // namespace
-
-std::shared_ptr<QuestionAreaFromReplyTableViewCell> QuestionAreaFromReplyTableViewCell::cellWithTableView(
-    ui::TableView& tableView) {
-  if (auto cell =
-          std::dynamic_pointer_cast<QuestionAreaFromReplyTableViewCell>(tableView.dequeueReusableCell(kReuseIdentifier)))
-    return cell;
-  return std::make_shared<QuestionAreaFromReplyTableViewCell>();
-}
 
 QuestionAreaFromReplyTableViewCell::QuestionAreaFromReplyTableViewCell()
     : QuestionBubbleCell(Side::Asker, kReuseIdentifier) {}

@@ -6,15 +6,10 @@
 #include "Questions/QuestionAreaAskDataModel.h"
 #include "Questions/QuestionBubbleCell.h"
 
-namespace ui {
-class TableView;
-}
-
 class QuestionAreaFromReplyTableViewCell : public QuestionBubbleCell {
  public:
   static constexpr const char* kReuseIdentifier = "QuestionAreaFromReplyTableViewCell";
 
-  static std::shared_ptr<QuestionAreaFromReplyTableViewCell> cellWithTableView(ui::TableView& tableView);
   QuestionAreaFromReplyTableViewCell();
 
   // The follow-up the row stands for.

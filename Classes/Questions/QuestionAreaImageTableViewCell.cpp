@@ -3,7 +3,6 @@
 #include "Tool/BrowserPhotoItem.h"
 #include "Tool/PhotoBrowser.h"
 #include "ui/ImageView.h"
-#include "ui/TableView.h"
 #include "ui/TapGestureRecognizer.h"
 
 namespace {
@@ -14,13 +13,6 @@ constexpr double kPictureInset = 5;
 constexpr double kTailWidth = 10;
 
 }  // namespace
-
-std::shared_ptr<QuestionAreaImageTableViewCell> QuestionAreaImageTableViewCell::cellWithTableView(
-    ui::TableView& tableView) {
-  if (auto cell = std::dynamic_pointer_cast<QuestionAreaImageTableViewCell>(tableView.dequeueReusableCell(kReuseIdentifier)))
-    return cell;
-  return std::make_shared<QuestionAreaImageTableViewCell>();
-}
 
 QuestionAreaImageTableViewCell::QuestionAreaImageTableViewCell() : QuestionBubbleCell(Side::Asker, kReuseIdentifier) {
   placeBubble(kTailWidth + kPictureSide + 2 * kPictureInset, kPictureSide + 2 * kPictureInset);

@@ -10,15 +10,13 @@
 
 namespace ui {
 class ImageView;
-class TableView;
-}  // namespace ui
+}
 
 class QuestionAreaImageTableViewCell : public QuestionBubbleCell {
  public:
   static constexpr const char* kReuseIdentifier = "QuestionAreaImageTableViewCell";
   static constexpr double kHeight = 80;
 
-  static std::shared_ptr<QuestionAreaImageTableViewCell> cellWithTableView(ui::TableView& tableView);
   QuestionAreaImageTableViewCell();
 
   void setQuestionInfoImageModel(QuestionInfoImageModel model) { questionInfoImageModel_ = std::move(model); }

@@ -4,10 +4,10 @@
 #include "Questions/QuestionActionPanel.h"
 #include "Questions/QuestionDetailRows.h"
 #include "Questions/QuestionDetailTable.h"
-#include "Questions/QuestionsKeys.h"
-#include "Questions/QuestionsTexts.h"
 #include "Questions/QuestionScreens.h"
 #include "Questions/QuestionTextLayout.h"
+#include "Questions/QuestionsKeys.h"
+#include "Questions/QuestionsTexts.h"
 #include "Questions/UpdateMyReplyViewController.h"
 #include "Tool/CommonTool.h"
 #include "Tool/PlaceholderTextView.h"
@@ -167,8 +167,8 @@ void QuestionAreaInfoViewController::placeViews() {
   sendButton_->setFrame({width - kSendWidth - 8, barHeight - kButtonSide - 5, kSendWidth, kButtonSide});
 
   const double panelBottom = selectViewButtomLayout_->constant();
-  selectView_->setFrame({0, bounds.height() - QuestionActionPanel::kHeight - panelBottom, width,
-                         QuestionActionPanel::kHeight});
+  selectView_->setFrame(
+      {0, bounds.height() - QuestionActionPanel::kHeight - panelBottom, width, QuestionActionPanel::kHeight});
   // Below the screen's edge the panel is out of sight.
   selectView_->setHidden(panelBottom <= kPanelHidden);
 
@@ -270,14 +270,15 @@ void QuestionAreaInfoViewController::getQuestionInfo() {
   }
   addLoading();
   std::weak_ptr<QuestionAreaInfoViewController> weak = weakSelf<QuestionAreaInfoViewController>();
-  QuestionsApi::detail(questionId_, fromType_ != kWaiting, columnName_, [weak](const ApiAnswer<QuestionDetail>& answer) {
-    auto screen = weak.lock();
-    if (!screen) return;
-    screen->removeLoading();
-    if (answer.isAccepted()) return screen->applyDetail(answer.value());
-    if (answer.isRefused()) return QuestionScreens::showMessage(answer.text());
-    ScreenMessage::showMessage(ToolTexts::ScreenMessage::kNetworkFailureText);
-  });
+  QuestionsApi::detail(questionId_, fromType_ != kWaiting, columnName_,
+                       QuestionScreens::awaited<QuestionDetail>([weak](const ApiAnswer<QuestionDetail>& answer) {
+                         auto screen = weak.lock();
+                         if (!screen) return;
+                         screen->removeLoading();
+                         if (answer.isAccepted()) return screen->applyDetail(answer.value());
+                         if (answer.isRefused()) return QuestionScreens::showMessage(answer.text());
+                         ScreenMessage::showMessage(ToolTexts::ScreenMessage::kNetworkFailureText);
+                       }));
 }
 
 void QuestionAreaInfoViewController::applyDetail(const QuestionDetail& detail) {
@@ -326,22 +327,15 @@ void QuestionAreaInfoViewController::onclickSendButton() {
     if (answer.isAccepted()) base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
   };
   if (followUp)
-    QuestionsApi::answerFollowUp(questionId_, rid_, text, done);
+    QuestionsApi::answerFollowUp(questionId_, rid_, text, QuestionScreens::awaited<std::monostate>(done));
   else
-    QuestionsApi::answer(questionId_, columnName_, text, done);
+    QuestionsApi::answer(questionId_, columnName_, text, QuestionScreens::awaited<std::monostate>(done));
 }
 
 void QuestionAreaInfoViewController::answered(const ApiAnswer<std::monostate>& answer) {
   sending_ = false;
   removeLoading();
-  if (answer.isFailed()) {
-    ScreenMessage::showNetworkFailure();
-    return;
-  }
-  if (answer.isRefused()) {
-    QuestionScreens::showMessage(answer.text());
-    return;
-  }
+  if (QuestionScreens::showNotAccepted(answer)) return;
   QuestionScreens::showMessage(texts::kAnswered);
   base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
   QuestionScreens::popIfOnTop(*this);

@@ -1,7 +1,6 @@
 #include "Questions/QuestionAreaReplyTableViewCell.h"
 
 #include "Questions/QuestionTextLayout.h"
-#include "ui/TableView.h"
 
 namespace {
 
@@ -10,13 +9,6 @@ constexpr double kLabelX = 7;
 constexpr double kNarrowExtra = 20;
 
 }  // namespace
-
-std::shared_ptr<QuestionAreaReplyTableViewCell> QuestionAreaReplyTableViewCell::cellWithTableView(
-    ui::TableView& tableView) {
-  if (auto cell = std::dynamic_pointer_cast<QuestionAreaReplyTableViewCell>(tableView.dequeueReusableCell(kReuseIdentifier)))
-    return cell;
-  return std::make_shared<QuestionAreaReplyTableViewCell>();
-}
 
 QuestionAreaReplyTableViewCell::QuestionAreaReplyTableViewCell() : QuestionBubbleCell(Side::Doctor, kReuseIdentifier) {}
 

@@ -8,15 +8,10 @@
 #include "Questions/QuestionAreaReplyModel.h"
 #include "Questions/QuestionBubbleCell.h"
 
-namespace ui {
-class TableView;
-}
-
 class QuestionAreaReplyTableViewCell : public QuestionBubbleCell {
  public:
   static constexpr const char* kReuseIdentifier = "QuestionAreaReplyTableViewCell";
 
-  static std::shared_ptr<QuestionAreaReplyTableViewCell> cellWithTableView(ui::TableView& tableView);
   QuestionAreaReplyTableViewCell();
 
   void loadReplyData(const QuestionAreaReplyModel& model);

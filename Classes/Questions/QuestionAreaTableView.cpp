@@ -6,6 +6,7 @@
 #include "Questions/QuestionScreens.h"
 #include "Questions/QuestionsKeys.h"
 #include "Questions/QuestionsTexts.h"
+#include "Questions/ReusableCell.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/CommonTool.h"
 #include "Tool/NoDataView.h"
@@ -90,9 +91,9 @@ void QuestionAreaTableView::loadMore() {
 
 void QuestionAreaTableView::request(int page, ApiDone<QuestionsApi::Page> done) {
   if (place_ == Place::Home)
-    QuestionsApi::questionList(act_, page, std::move(done));
+    QuestionsApi::questionList(act_, page, QuestionScreens::awaited(std::move(done)));
   else
-    QuestionsApi::myReplies(act_, page, std::move(done));
+    QuestionsApi::myReplies(act_, page, QuestionScreens::awaited(std::move(done)));
 }
 
 void QuestionAreaTableView::send(Load load) {
@@ -165,8 +166,8 @@ int QuestionAreaTableView::numberOfRowsInSection(ui::TableView&, int) {
 }
 
 std::shared_ptr<ui::TableViewCell> QuestionAreaTableView::cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                              const ui::IndexPath& path) {
-  auto cell = QuestionAreaTableViewCell::cellWithTableView(tableView);
+                                                                                const ui::IndexPath& path) {
+  auto cell = reusableCell<QuestionAreaTableViewCell>(tableView);
   cell->loadData(questionListArray_.at(static_cast<std::size_t>(path.row)));
   return cell;
 }

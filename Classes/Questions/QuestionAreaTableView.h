@@ -41,7 +41,8 @@ class QuestionAreaTableView : public ui::TableView, public ui::TableViewDataSour
   void loadMore();
 
   int numberOfRowsInSection(ui::TableView& tableView, int section) override;
-  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                                           const ui::IndexPath& path) override;
   void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
 
  private:

@@ -2,7 +2,6 @@
 
 #include "Tool/UIColorExtension.h"
 #include "ui/Label.h"
-#include "ui/TableView.h"
 
 namespace {
 
@@ -12,12 +11,6 @@ constexpr double kTitleHeight = 24;
 constexpr double kLineHeight = 18;
 
 }  // namespace
-
-std::shared_ptr<QuestionAreaTableViewCell> QuestionAreaTableViewCell::cellWithTableView(ui::TableView& tableView) {
-  if (auto cell = std::dynamic_pointer_cast<QuestionAreaTableViewCell>(tableView.dequeueReusableCell(kReuseIdentifier)))
-    return cell;
-  return std::make_shared<QuestionAreaTableViewCell>();
-}
 
 QuestionAreaTableViewCell::QuestionAreaTableViewCell() : ui::TableViewCell(Style::Default, kReuseIdentifier) {
   titleLabel_ = ui::Label::create();

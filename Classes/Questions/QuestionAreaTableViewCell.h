@@ -9,15 +9,13 @@
 
 namespace ui {
 class Label;
-class TableView;
-}  // namespace ui
+}
 
 class QuestionAreaTableViewCell : public ui::TableViewCell {
  public:
   static constexpr const char* kReuseIdentifier = "QuestionAreaTableViewCell";
   static constexpr double kHeight = 65;
 
-  static std::shared_ptr<QuestionAreaTableViewCell> cellWithTableView(ui::TableView& tableView);
   QuestionAreaTableViewCell();
 
   void loadData(const QuestionListOneModel& model);

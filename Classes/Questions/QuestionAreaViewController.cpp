@@ -15,7 +15,6 @@
 #include "Questions/QuestionSelectDepartmentViewController.h"
 #include "Questions/QuestionsKeys.h"
 #include "Questions/QuestionsTexts.h"
-#include "Tool/ScreenMessage.h"
 #include "base/NotificationCenter.h"
 #include "services/Analytics.h"
 #include "ui/BadgeBarButtonItem.h"
@@ -52,7 +51,8 @@ ui::Color selectedTitle() { return ui::Color::rgb255(13, 195, 192); }
 bool isExpert() { return base::intValue(DoctorInfo::doctorInfo().isjob) == kExpert; }
 
 std::shared_ptr<ui::Button> drawerEntry(const char* title, int tag, double top) {
-  auto entry = ui::Button::create(ui::Button::Type::Custom, {0, top, QuestionAreaViewController::kDrawerWidth, kEntryHeight});
+  auto entry =
+      ui::Button::create(ui::Button::Type::Custom, {0, top, QuestionAreaViewController::kDrawerWidth, kEntryHeight});
   entry->setTitle(std::string(title));
   entry->setTitleColor(ui::Color::whiteColor());
   entry->titleLabel()->setFont(ui::Font::systemFont(15));
@@ -150,13 +150,11 @@ void QuestionAreaViewController::placeViews() {
 
 void QuestionAreaViewController::requestMenu() {
   std::weak_ptr<QuestionAreaViewController> weak = weakSelf<QuestionAreaViewController>();
-  QuestionsApi::menu([weak](const ApiAnswer<QuestionsApi::Menu>& answer) {
+  QuestionsApi::menu(QuestionScreens::awaited<QuestionsApi::Menu>([weak](const ApiAnswer<QuestionsApi::Menu>& answer) {
     auto home = weak.lock();
     if (!home) return;
-    if (answer.isAccepted()) return home->menuLoaded(answer.value());
-    if (answer.isRefused()) return QuestionScreens::showMessage(answer.text());
-    ScreenMessage::showNetworkFailure();
-  });
+    if (!QuestionScreens::showNotAccepted(answer)) home->menuLoaded(answer.value());
+  }));
 }
 
 void QuestionAreaViewController::menuLoaded(const QuestionsApi::Menu& menu) {
@@ -281,22 +279,19 @@ void QuestionAreaViewController::applyBackNum(int backNum) {
 
 void QuestionAreaViewController::reloadMyReplyBadge() {
   std::weak_ptr<QuestionAreaViewController> weak = weakSelf<QuestionAreaViewController>();
-  QuestionsApi::menu([weak](const ApiAnswer<QuestionsApi::Menu>& answer) {
+  QuestionsApi::menu(QuestionScreens::awaited<QuestionsApi::Menu>([weak](const ApiAnswer<QuestionsApi::Menu>& answer) {
     auto home = weak.lock();
     if (!home) return;
-    if (answer.isAccepted()) return home->applyBackNum(answer.value().backNum);
-    if (answer.isRefused()) return QuestionScreens::showMessage(answer.text());
-    ScreenMessage::showNetworkFailure();
-  });
+    if (!QuestionScreens::showNotAccepted(answer)) home->applyBackNum(answer.value().backNum);
+  }));
 }
 
 void QuestionAreaViewController::setBadgeView() {
   std::weak_ptr<QuestionAreaViewController> weak = weakSelf<QuestionAreaViewController>();
-  QuestionsApi::menu([weak](const ApiAnswer<QuestionsApi::Menu>& answer) {
+  QuestionsApi::menu(QuestionScreens::awaited<QuestionsApi::Menu>([weak](const ApiAnswer<QuestionsApi::Menu>& answer) {
     auto home = weak.lock();
     if (!home) return;
-    if (answer.isRefused()) return QuestionScreens::showMessage(answer.text());
-    if (answer.isFailed()) return (void)ScreenMessage::showNetworkFailure();
+    if (QuestionScreens::showNotAccepted(answer)) return;
     int askToMe = 0;
     int followUps = 0;
     for (const auto& column : answer.value().menu) {
@@ -306,7 +301,7 @@ void QuestionAreaViewController::setBadgeView() {
     if (keys::isQuestionAreaOff()) askToMe = followUps = 0;
     home->showBadge(keys::kAskToMeBadgeTag, askToMe);
     home->showBadge(keys::kFollowUpBadgeTag, followUps);
-  });
+  }));
 }
 
 void QuestionAreaViewController::showBadge(int tag, int count) {

@@ -13,7 +13,8 @@ std::shared_ptr<const ui::Image> bubble(const char* name, double left, double to
   auto image = ui::Image::named(name);
   if (!image) return nullptr;
   const ui::Size size = image->size();
-  return image->resizableImage({top, left, size.height - top - 1, size.width - left - 1}, ui::Image::ResizingMode::Stretch);
+  return image->resizableImage({top, left, size.height - top - 1, size.width - left - 1},
+                               ui::Image::ResizingMode::Stretch);
 }
 
 }  // namespace
@@ -31,7 +32,8 @@ QuestionBubbleCell::QuestionBubbleCell(Side side, const std::string& reuseIdenti
   bodyView_ = ui::View::create();
   contentView()->addSubview(bodyView_);
   chatBgImageView_ = ui::ImageView::create();
-  chatBgImageView_->setImage(side == Side::Asker ? bubble("chat_receiver_bg", 35, 35) : bubble("chat_sender_bg", 5, 35));
+  chatBgImageView_->setImage(side == Side::Asker ? bubble("chat_receiver_bg", 35, 35)
+                                                 : bubble("chat_sender_bg", 5, 35));
   bodyView_->addSubview(chatBgImageView_);
 }
 

@@ -6,7 +6,6 @@
 #include "base/Value.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/TableView.h"
 
 namespace {
 
@@ -30,14 +29,8 @@ constexpr int kExpert = 2;
 
 }  // namespace
 
-std::shared_ptr<QuestionDetailInfoTableViewCell> QuestionDetailInfoTableViewCell::cellWithTableView(
-    ui::TableView& tableView) {
-  if (auto cell = std::dynamic_pointer_cast<QuestionDetailInfoTableViewCell>(tableView.dequeueReusableCell(kReuseIdentifier)))
-    return cell;
-  return std::make_shared<QuestionDetailInfoTableViewCell>();
-}
-
-QuestionDetailInfoTableViewCell::QuestionDetailInfoTableViewCell() : QuestionBubbleCell(Side::Asker, kReuseIdentifier) {}
+QuestionDetailInfoTableViewCell::QuestionDetailInfoTableViewCell()
+    : QuestionBubbleCell(Side::Asker, kReuseIdentifier) {}
 
 std::shared_ptr<ui::Label> QuestionDetailInfoTableViewCell::add(const ui::Rect& frame, const std::string& text,
                                                                 bool caption) {
@@ -76,8 +69,8 @@ void QuestionDetailInfoTableViewCell::loadData(const QuestionInfoModel& model) {
   bodyView_->addSubview(questionInfoLabel_);
   double bottom = questionInfoLabel_->frame().maxY();
 
-  for (const auto& [caption, text] : {std::pair{texts::kTreatmentCaption, &model.detail_2},
-                                      std::pair{texts::kWishCaption, &model.detail_3}}) {
+  for (const auto& [caption, text] :
+       {std::pair{texts::kTreatmentCaption, &model.detail_2}, std::pair{texts::kWishCaption, &model.detail_3}}) {
     if (text->empty()) continue;
     add({kLeft, bottom + kSectionGap, layout::kTextWidth, kLineHeight}, caption, true);
     const ui::Size size = layout::measure(*text);

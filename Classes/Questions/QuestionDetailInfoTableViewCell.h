@@ -12,8 +12,7 @@
 
 namespace ui {
 class Label;
-class TableView;
-}  // namespace ui
+}
 
 class QuestionDetailInfoTableViewCell : public QuestionBubbleCell {
  public:
@@ -21,8 +20,6 @@ class QuestionDetailInfoTableViewCell : public QuestionBubbleCell {
   // Below the last text.
   static constexpr double kBottomMargin = 18;
 
-  // A cell the table has for reuse, or a new one.
-  static std::shared_ptr<QuestionDetailInfoTableViewCell> cellWithTableView(ui::TableView& tableView);
   QuestionDetailInfoTableViewCell();
 
   // Lays the card out for the question and sets the cell's height to it.

@@ -35,7 +35,8 @@ std::vector<QuestionDetailRows::Row> QuestionDetailRows::messages(const Question
   rows.emplace_back(question(detail, ownReply));
   const QuestionInfoModel& q = detail.question;
   for (const auto& url : detail.picture) rows.emplace_back(QuestionInfoImageModel{url, q.createtime, q.photo});
-  const bool followUps = ownReply || columnName == QuestionsKeys::kFollowUpAct || columnName == QuestionsKeys::kExpertFollowUpAct;
+  const bool followUps =
+      ownReply || columnName == QuestionsKeys::kFollowUpAct || columnName == QuestionsKeys::kExpertFollowUpAct;
   if (!followUps) return rows;
   rows.emplace_back(detail.reply);
   for (const auto& f : detail.zhuiwen) {

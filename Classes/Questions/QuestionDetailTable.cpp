@@ -4,6 +4,7 @@
 #include "Questions/QuestionAreaImageTableViewCell.h"
 #include "Questions/QuestionAreaReplyTableViewCell.h"
 #include "Questions/QuestionDetailInfoTableViewCell.h"
+#include "Questions/ReusableCell.h"
 #include "Questions/TimeTableViewCell.h"
 #include "ui/TableView.h"
 
@@ -33,36 +34,36 @@ bool QuestionDetailTable::isDoctors(const QuestionDetailRows::Row& row) const {
 int QuestionDetailTable::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(rows_.size()); }
 
 std::shared_ptr<ui::TableViewCell> QuestionDetailTable::cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                            const ui::IndexPath& path) {
+                                                                              const ui::IndexPath& path) {
   const auto& row = rows_.at(static_cast<std::size_t>(path.row));
   if (auto time = std::get_if<std::string>(&row)) {
-    auto cell = TimeTableViewCell::cellWithTableView(tableView);
+    auto cell = reusableCell<TimeTableViewCell>(tableView);
     cell->loadData(*time);
     return cell;
   }
   if (auto question = std::get_if<QuestionInfoModel>(&row)) {
-    auto cell = QuestionDetailInfoTableViewCell::cellWithTableView(tableView);
+    auto cell = reusableCell<QuestionDetailInfoTableViewCell>(tableView);
     cell->loadData(*question);
     return cell;
   }
   if (auto picture = std::get_if<QuestionInfoImageModel>(&row)) {
-    auto cell = QuestionAreaImageTableViewCell::cellWithTableView(tableView);
+    auto cell = reusableCell<QuestionAreaImageTableViewCell>(tableView);
     cell->setQuestionInfoImageModel(*picture);
     cell->loadData();
     return cell;
   }
   if (auto reply = std::get_if<QuestionAreaReplyModel>(&row)) {
-    auto cell = QuestionAreaReplyTableViewCell::cellWithTableView(tableView);
+    auto cell = reusableCell<QuestionAreaReplyTableViewCell>(tableView);
     cell->loadReplyData(*reply);
     return cell;
   }
   const auto& ask = std::get<QuestionAreaAskDataModel>(row);
   if (isDoctors(row)) {
-    auto cell = QuestionAreaReplyTableViewCell::cellWithTableView(tableView);
+    auto cell = reusableCell<QuestionAreaReplyTableViewCell>(tableView);
     cell->loadAskData(ask);
     return cell;
   }
-  auto cell = QuestionAreaFromReplyTableViewCell::cellWithTableView(tableView);
+  auto cell = reusableCell<QuestionAreaFromReplyTableViewCell>(tableView);
   cell->setModel(ask);
   cell->loadAskData(ask);
   return cell;

@@ -23,7 +23,8 @@ class QuestionDetailTable : public ui::TableViewDataSource, public ui::TableView
   const std::vector<QuestionDetailRows::Row>& rows() const { return rows_; }
 
   int numberOfRowsInSection(ui::TableView& tableView, int section) override;
-  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                                           const ui::IndexPath& path) override;
   std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
   void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
 

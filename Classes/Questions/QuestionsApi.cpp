@@ -48,8 +48,9 @@ void list(const char* name, const std::string& act, int page, const char* idKey,
   parameters["pagesize"] = std::to_string(QuestionsApi::kPageSize);
   parameters["page"] = std::to_string(page);
   get(parameters,
-      ApiReply::answering<QuestionsApi::Page>(
-          done, dataAs<QuestionsApi::Page>([idKey](const base::Value& data) { return QuestionsApi::Page::from(data, idKey); })),
+      ApiReply::answering<QuestionsApi::Page>(done, dataAs<QuestionsApi::Page>([idKey](const base::Value& data) {
+                                                return QuestionsApi::Page::from(data, idKey);
+                                              })),
       ApiReply::failing(done));
 }
 
@@ -149,14 +150,13 @@ void QuestionsApi::rushPhoneQuestion(ApiDone<std::string> done) {
   parameters["tag"] = kPhoneTag;
   parameters["sign"] = ApiSign::userWord(pid, kPhoneTag);
   get(parameters,
-      ApiReply::answering<std::string>(done,
-                                       [](const base::Value& reply) {
-                                         const base::Value& data = base::member(reply, "data");
-                                         const std::string id =
-                                             data.is_string() || data.is_number() ? base::stringValue(data) : "";
-                                         if (id.empty())
-                                           return ApiAnswer<std::string>::refused(ToolTexts::ApiReply::kBadReplyText, true);
-                                         return ApiAnswer<std::string>::accepted(id);
-                                       }),
+      ApiReply::answering<std::string>(
+          done,
+          [](const base::Value& reply) {
+            const base::Value& data = base::member(reply, "data");
+            const std::string id = data.is_string() || data.is_number() ? base::stringValue(data) : "";
+            if (id.empty()) return ApiAnswer<std::string>::refused(ToolTexts::ApiReply::kBadReplyText, true);
+            return ApiAnswer<std::string>::accepted(id);
+          }),
       ApiReply::failing(done));
 }

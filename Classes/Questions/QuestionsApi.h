@@ -49,8 +49,7 @@ class QuestionsApi {
   static void myReplies(const std::string& act, int page, ApiDone<Page> done);
   // "quesDetail": the question `questionId` as the column `act` shows it; `isReply` for one
   // of the doctor's own replies.
-  static void detail(const std::string& questionId, bool isReply, const std::string& act,
-                     ApiDone<QuestionDetail> done);
+  static void detail(const std::string& questionId, bool isReply, const std::string& act, ApiDone<QuestionDetail> done);
   // "replySave": the doctor's answer `suggest` to the question, from the column `tag`.
   static void answer(const std::string& questionId, const std::string& tag, const std::string& suggest, Done done);
   // "replyZhuiwen": the doctor's answer `content` to the follow-up of the reply `rid`.

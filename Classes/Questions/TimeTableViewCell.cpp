@@ -1,7 +1,6 @@
 #include "Questions/TimeTableViewCell.h"
 
 #include "ui/Label.h"
-#include "ui/TableView.h"
 #include "ui/TextMeasure.h"
 
 namespace {
@@ -11,12 +10,6 @@ constexpr double kLabelHeight = 21;
 constexpr double kPillMargin = 10;
 
 }  // namespace
-
-std::shared_ptr<TimeTableViewCell> TimeTableViewCell::cellWithTableView(ui::TableView& tableView) {
-  if (auto cell = std::dynamic_pointer_cast<TimeTableViewCell>(tableView.dequeueReusableCell(kReuseIdentifier)))
-    return cell;
-  return std::make_shared<TimeTableViewCell>();
-}
 
 TimeTableViewCell::TimeTableViewCell() : ui::TableViewCell(Style::Default, kReuseIdentifier) {
   setSelectionStyle(SelectionStyle::None);
@@ -33,8 +26,8 @@ TimeTableViewCell::TimeTableViewCell() : ui::TableViewCell(Style::Default, kReus
 
 void TimeTableViewCell::loadData(const std::string& text) {
   timeLabel_->setText(text);
-  const ui::Rect box =
-      ui::TextMeasure::boundingRect(text, {1000, kLabelHeight}, ui::UsesLineFragmentOrigin, ui::Font::systemFont(kFontSize));
+  const ui::Rect box = ui::TextMeasure::boundingRect(text, {1000, kLabelHeight}, ui::UsesLineFragmentOrigin,
+                                                     ui::Font::systemFont(kFontSize));
   labelWidth_ = box.width() + kPillMargin;
   layoutSubviews();
 }

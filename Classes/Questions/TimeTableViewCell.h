@@ -9,15 +9,13 @@
 
 namespace ui {
 class Label;
-class TableView;
-}  // namespace ui
+}
 
 class TimeTableViewCell : public ui::TableViewCell {
  public:
   static constexpr const char* kReuseIdentifier = "TimeTableViewCell";
   static constexpr double kHeight = 30;
 
-  static std::shared_ptr<TimeTableViewCell> cellWithTableView(ui::TableView& tableView);
   TimeTableViewCell();
 
   void loadData(const std::string& text);

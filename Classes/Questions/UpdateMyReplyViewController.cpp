@@ -7,7 +7,6 @@
 #include "Questions/QuestionsKeys.h"
 #include "Questions/QuestionsTexts.h"
 #include "Tool/PlaceholderTextView.h"
-#include "Tool/ScreenMessage.h"
 #include "Tool/UIViewControllerHUD.h"
 #include "base/NotificationCenter.h"
 #include "ui/Button.h"
@@ -34,8 +33,8 @@ void UpdateMyReplyViewController::viewDidLoad() {
   textview_->setBackgroundColor(ui::Color::whiteColor());
   textview_->setText(QuestionTextLayout::withoutBold(placeHolder_));
   view()->addSubview(textview_);
-  auto submit = ui::Button::create(ui::Button::Type::Custom,
-                                   {kMargin, textview_->frame().maxY() + 2 * kMargin, width - 2 * kMargin, kButtonHeight});
+  auto submit = ui::Button::create(
+      ui::Button::Type::Custom, {kMargin, textview_->frame().maxY() + 2 * kMargin, width - 2 * kMargin, kButtonHeight});
   submit->setTitle(std::string(texts::kSubmitTitle));
   submit->setTitleColor(ui::Color::whiteColor());
   submit->setBackgroundColor(QuestionTextLayout::accent());
@@ -59,22 +58,17 @@ void UpdateMyReplyViewController::onclickSubmitButton() {
   }
   sending_ = true;
   std::weak_ptr<UpdateMyReplyViewController> weak = weakSelf<UpdateMyReplyViewController>();
-  QuestionsApi::editReply(questionId_, rid_, tag_, text, [weak](const ApiAnswer<std::monostate>& answer) {
-    if (auto screen = weak.lock()) return screen->submitted(answer);
-    if (answer.isAccepted()) base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
-  });
+  QuestionsApi::editReply(questionId_, rid_, tag_, text,
+                          QuestionScreens::awaited<std::monostate>([weak](const ApiAnswer<std::monostate>& answer) {
+                            if (auto screen = weak.lock()) return screen->submitted(answer);
+                            if (answer.isAccepted())
+                              base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
+                          }));
 }
 
 void UpdateMyReplyViewController::submitted(const ApiAnswer<std::monostate>& answer) {
   sending_ = false;
-  if (answer.isFailed()) {
-    ScreenMessage::showNetworkFailure();
-    return;
-  }
-  if (answer.isRefused()) {
-    QuestionScreens::showMessage(answer.text());
-    return;
-  }
+  if (QuestionScreens::showNotAccepted(answer)) return;
   UIViewControllerHUD::showHint(*this, texts::kUpdated);
   // The detail this editor was opened from shows the new reply.
   if (auto navigation = navigationController()) {

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 
 #include "base/Calendar.h"
 #include "base/Locale.h"
@@ -26,7 +26,8 @@ std::int64_t dayNumber(const base::DateComponents& parts) {
   return era * 146097 + dayOfEra - 719468;
 }
 
-constexpr std::array<const char*, 8> kWeekdays = {"", "星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+constexpr std::array<const char*, 8> kWeekdays = {"",       "星期日", "星期一", "星期二",
+                                                  "星期三", "星期四", "星期五", "星期六"};
 
 }  // namespace
 

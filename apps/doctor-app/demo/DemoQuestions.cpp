@@ -66,101 +66,87 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
   int minutes = 20;
   int id = 2001;
   for (const auto& [title, department] : publicQuestions) {
-    Question q;
-    q.id = std::to_string(id++);
-    q.title = title;
-    q.sex = id % 2 ? "女" : "男";
-    q.age = std::to_string(20 + (id * 7) % 50) + "岁";
-    q.minutesAgo = minutes;
+    questions_.push_back({.id = std::to_string(id),
+                          .title = title,
+                          .sex = id % 2 ? "男" : "女",
+                          .age = std::to_string(20 + ((id + 1) * 7) % 50) + "岁",
+                          .minutesAgo = static_cast<double>(minutes),
+                          .column = kAll,
+                          .detail1 = std::string("想咨询一下：") + title,
+                          .department = "内科",
+                          .subDepartment = department});
+    ++id;
     minutes += 47;
-    q.column = kAll;
-    q.department = "内科";
-    q.subDepartment = department;
-    q.detail1 = std::string("想咨询一下：") + title;
-    questions_.push_back(q);
   }
 
-  Question coffee;
-  coffee.id = "3001";
-  coffee.title = "高血压患者能喝咖啡吗？";
-  coffee.sex = "男";
-  coffee.age = "52岁";
-  coffee.minutesAgo = 35;
-  coffee.column = kAskToMe;
-  coffee.department = "内科";
-  coffee.subDepartment = "心血管内科";
-  coffee.detail1 = "高血压五年，每天吃一片氨氯地平，血压控制在130/85左右。平时上班习惯每天喝两杯咖啡。";
-  coffee.detail3 = "想知道还能不能继续喝咖啡，每天喝多少合适。";
-  coffee.boxNum = "1";
-  questions_.push_back(coffee);
-
-  Question rhythm;
-  rhythm.id = "3002";
-  rhythm.title = "体检发现窦性心律不齐要紧吗？";
-  rhythm.sex = "女";
-  rhythm.age = "28岁";
-  rhythm.minutesAgo = 3 * 24 * 60;
-  rhythm.column = kAskToMe;
-  rhythm.department = "内科";
-  rhythm.subDepartment = "心血管内科";
-  rhythm.detail1 = "单位体检心电图提示窦性心律不齐，平时没有胸闷心慌。";
-  rhythm.detail2 = "没有治疗过，也没有复查。";
-  rhythm.detail3 = "需不需要进一步检查？平时要注意什么？";
-  rhythm.pictures = kPictureCount;
-  questions_.push_back(rhythm);
-
-  Question medicine;
-  medicine.id = "3101";
-  medicine.title = "降压药需要长期吃吗？";
-  medicine.sex = "男";
-  medicine.age = "61岁";
-  medicine.minutesAgo = 2 * 24 * 60 + 90;
-  medicine.column = kFollowUp;
-  medicine.department = "内科";
-  medicine.subDepartment = "心血管内科";
-  medicine.detail1 = "吃了半年降压药，现在血压一直正常。";
-  medicine.rid = "9101";
-  medicine.reply = "<b>建议</b>规律服药，不要自行停药，定期监测血压。";
-  medicine.replyMinutesAgo = 24 * 60 + 30;
-  medicine.followUps = {{"那我血压正常了还要吃吗？", 50, false, 0},
-                        {"", 49, false, 2},
-                        {"需要的，血压正常说明药物起效了。", 30, true, 0},
-                        {"好的，那多久复查一次？", 12, false, 0}};
-  questions_.push_back(medicine);
-
-  Question phone;
-  phone.id = "3201";
-  phone.title = "电话咨询：胸闷气短";
-  phone.sex = "女";
-  phone.age = "45岁";
-  phone.minutesAgo = 8;
-  phone.column = kPhone;
-  phone.department = "内科";
-  phone.subDepartment = "心血管内科";
-  phone.detail1 = "最近爬楼梯时胸闷气短，休息几分钟能缓解，希望电话咨询。";
-  questions_.push_back(phone);
-
-  Question rejected;
-  rejected.id = "3301";
-  rejected.title = "牙龈出血是什么原因？";
-  rejected.sex = "女";
-  rejected.age = "33岁";
-  rejected.minutesAgo = 5 * 24 * 60;
-  rejected.department = "口腔科";
-  rejected.subDepartment = "牙周科";
-  rejected.detail1 = "刷牙时牙龈经常出血。";
-  rejected.rid = "9001";
-  rejected.reply = "多喝水。";
-  rejected.replyMinutesAgo = 4 * 24 * 60;
-  rejected.replyState = kRejected;
-  questions_.push_back(rejected);
+  questions_.push_back({.id = "3001",
+                        .title = "高血压患者能喝咖啡吗？",
+                        .sex = "男",
+                        .age = "52岁",
+                        .minutesAgo = 35,
+                        .column = kAskToMe,
+                        .detail1 = "高血压五年，每天吃一片氨氯地平，血压控制在130/85左右。平时上班习惯每天喝两杯咖啡。",
+                        .detail3 = "想知道还能不能继续喝咖啡，每天喝多少合适。",
+                        .department = "内科",
+                        .subDepartment = "心血管内科",
+                        .boxNum = "1"});
+  questions_.push_back({.id = "3002",
+                        .title = "体检发现窦性心律不齐要紧吗？",
+                        .sex = "女",
+                        .age = "28岁",
+                        .minutesAgo = 3 * 24 * 60,
+                        .column = kAskToMe,
+                        .detail1 = "单位体检心电图提示窦性心律不齐，平时没有胸闷心慌。",
+                        .detail2 = "没有治疗过，也没有复查。",
+                        .detail3 = "需不需要进一步检查？平时要注意什么？",
+                        .department = "内科",
+                        .subDepartment = "心血管内科",
+                        .pictures = kPictureCount});
+  questions_.push_back({.id = "3101",
+                        .title = "降压药需要长期吃吗？",
+                        .sex = "男",
+                        .age = "61岁",
+                        .minutesAgo = 2 * 24 * 60 + 90,
+                        .column = kFollowUp,
+                        .detail1 = "吃了半年降压药，现在血压一直正常。",
+                        .department = "内科",
+                        .subDepartment = "心血管内科",
+                        .rid = "9101",
+                        .reply = "<b>建议</b>规律服药，不要自行停药，定期监测血压。",
+                        .replyMinutesAgo = 24 * 60 + 30,
+                        .followUps = {{"那我血压正常了还要吃吗？", 50, false, 0},
+                                      {"", 49, false, 2},
+                                      {"需要的，血压正常说明药物起效了。", 30, true, 0},
+                                      {"好的，那多久复查一次？", 12, false, 0}}});
+  questions_.push_back({.id = "3201",
+                        .title = "电话咨询：胸闷气短",
+                        .sex = "女",
+                        .age = "45岁",
+                        .minutesAgo = 8,
+                        .column = kPhone,
+                        .detail1 = "最近爬楼梯时胸闷气短，休息几分钟能缓解，希望电话咨询。",
+                        .department = "内科",
+                        .subDepartment = "心血管内科"});
+  // The doctor's one rejected reply.
+  questions_.push_back({.id = "3301",
+                        .title = "牙龈出血是什么原因？",
+                        .sex = "女",
+                        .age = "33岁",
+                        .minutesAgo = 5 * 24 * 60,
+                        .detail1 = "刷牙时牙龈经常出血。",
+                        .department = "口腔科",
+                        .subDepartment = "牙周科",
+                        .rid = "9001",
+                        .reply = "多喝水。",
+                        .replyMinutesAgo = 4 * 24 * 60,
+                        .replyState = kRejected});
 }
 
 void DemoQuestions::install(net::DemoServer& server) {
   auto demo = std::make_shared<DemoQuestions>(base::Date::now(), server.rootURL(), base::Settings::shared().apiKey());
   const std::pair<const char*, base::Value (DemoQuestions::*)(const net::form::Pairs&)> routes[] = {
-      {kMenuRoute, &DemoQuestions::menuReply},          {kListRoute, &DemoQuestions::listReply},
-      {kMyReplyRoute, &DemoQuestions::myReplyReply},    {kDetailRoute, &DemoQuestions::detailReply},
+      {kMenuRoute, &DemoQuestions::menuReply},           {kListRoute, &DemoQuestions::listReply},
+      {kMyReplyRoute, &DemoQuestions::myReplyReply},     {kDetailRoute, &DemoQuestions::detailReply},
       {kReplySaveRoute, &DemoQuestions::replySaveReply}, {kReplyZhuiwenRoute, &DemoQuestions::replyZhuiwenReply},
       {kPhoneRoute, &DemoQuestions::phoneReply},
   };
@@ -168,7 +154,8 @@ void DemoQuestions::install(net::DemoServer& server) {
     server.answer(route, [demo, reply](const net::form::Pairs& parameters) { return ((*demo).*reply)(parameters); });
 }
 
-base::Value DemoQuestions::checkSign(const net::form::Pairs& parameters, std::initializer_list<std::string> values) const {
+base::Value DemoQuestions::checkSign(const net::form::Pairs& parameters,
+                                     std::initializer_list<std::string> values) const {
   std::string signed_;
   for (const auto& value : values) signed_ += value;
   if (parameter(parameters, "sign") == md5(signed_ + apiKey_)) return nullptr;
@@ -190,8 +177,8 @@ DemoQuestions::Question* DemoQuestions::find(const std::string& id) {
 }
 
 int DemoQuestions::openCount(const std::string& column) const {
-  return static_cast<int>(std::count_if(questions_.begin(), questions_.end(),
-                                        [&](const Question& q) { return q.column == column; }));
+  return static_cast<int>(
+      std::count_if(questions_.begin(), questions_.end(), [&](const Question& q) { return q.column == column; }));
 }
 
 base::Value DemoQuestions::rowOf(const Question& q, const char* idKey) const {
@@ -208,7 +195,8 @@ base::Value DemoQuestions::page(std::vector<const Question*> questions, const ne
   const int number = std::max(1, std::atoi(parameter(parameters, "page").c_str()));
   const std::size_t from = static_cast<std::size_t>(number - 1) * kPageSize;
   base::Value rows = base::Value::array();
-  for (std::size_t i = from; i < questions.size() && i < from + kPageSize; ++i) rows.push_back(rowOf(*questions[i], idKey));
+  for (std::size_t i = from; i < questions.size() && i < from + kPageSize; ++i)
+    rows.push_back(rowOf(*questions[i], idKey));
   const bool more = questions.size() > from + kPageSize;
   return {{"code", 0}, {"msg", "获取成功"}, {"data", {{"data", rows}, {"more", more ? 1 : 0}}}};
 }
@@ -217,8 +205,8 @@ base::Value DemoQuestions::menuReply(const net::form::Pairs& parameters) {
   const std::string pid = parameter(parameters, "userid");
   if (auto refused = checkSign(parameters, {pid}); !refused.is_null()) return refused;
   std::lock_guard lock(mutex_);
-  const int rejected = static_cast<int>(std::count_if(questions_.begin(), questions_.end(),
-                                                      [](const Question& q) { return q.replyState == kRejected; }));
+  const int rejected = static_cast<int>(
+      std::count_if(questions_.begin(), questions_.end(), [](const Question& q) { return q.replyState == kRejected; }));
   base::Value menu = base::Value::array();
   const std::pair<const char*, const char*> columns[] = {
       {"全部问题", kAll}, {"电话回复", kPhone}, {"对我提问", kAskToMe}, {"对我追问", kFollowUp}};

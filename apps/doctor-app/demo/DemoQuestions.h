@@ -50,34 +50,34 @@ class DemoQuestions {
 
  private:
   struct FollowUp {
-    std::string content;
+    std::string content = {};
     double minutesAgo = 0;
     // The doctor's own follow-up answer; the asker's otherwise.
     bool byDoctor = false;
     int pictures = 0;
   };
   struct Question {
-    std::string id;
-    std::string title;
-    std::string sex;
-    std::string age;
+    std::string id = {};
+    std::string title = {};
+    std::string sex = {};
+    std::string age = {};
     double minutesAgo = 0;
     // The column the question waits in, or "" once the doctor has answered or taken it.
-    std::string column;
-    std::string detail1;
-    std::string detail2;
-    std::string detail3;
-    std::string department;
-    std::string subDepartment;
+    std::string column = {};
+    std::string detail1 = {};
+    std::string detail2 = {};
+    std::string detail3 = {};
+    std::string department = {};
+    std::string subDepartment = {};
     int pictures = 0;
     std::string boxNum = "0";
     // The doctor's reply and the follow-ups that came after it.
-    std::string rid;
-    std::string reply;
+    std::string rid = {};
+    std::string reply = {};
     double replyMinutesAgo = 0;
-    std::vector<FollowUp> followUps;
+    std::vector<FollowUp> followUps = {};
     // The doctor's replies column it stands in ("edit", "reply"), or "".
-    std::string replyState;
+    std::string replyState = {};
     // The order in which the doctor answered: newer replies first.
     int answeredOrder = 0;
   };

@@ -2,8 +2,6 @@
 // details, answering (the question leaves its column and joins the doctor's replies),
 // editing a reply, the one phone question, and signs checked as the server checks them.
 
-#include "demo/DemoQuestions.h"
-
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -12,6 +10,7 @@
 #include "DemoFixture.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
+#include "demo/DemoQuestions.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -34,7 +33,8 @@ struct DemoQuestionsTest : ::testing::Test {
 
   Value menu() { return demo.menuReply({{"userid", kPid}, {"sign", sign({kPid})}}); }
   Value list(const std::string& act, int page = 1) {
-    return demo.listReply({{"userid", kPid}, {"act", act}, {"sign", sign({kPid, act})}, {"page", std::to_string(page)}});
+    return demo.listReply(
+        {{"userid", kPid}, {"act", act}, {"sign", sign({kPid, act})}, {"page", std::to_string(page)}});
   }
   Value replies(const std::string& act) {
     return demo.myReplyReply({{"userid", kPid}, {"act", act}, {"sign", sign({kPid, act})}, {"page", "1"}});
@@ -43,7 +43,8 @@ struct DemoQuestionsTest : ::testing::Test {
     return demo.detailReply({{"userid", kPid}, {"id", id}, {"sign", sign({kPid, id})}});
   }
   Value answer(const std::string& id, const std::string& tag, const std::string& text, const std::string& rid = "") {
-    net::form::Pairs parameters{{"userid", kPid}, {"id", id}, {"tag", tag}, {"suggest", text}, {"sign", sign({kPid, id, tag})}};
+    net::form::Pairs parameters{
+        {"userid", kPid}, {"id", id}, {"tag", tag}, {"suggest", text}, {"sign", sign({kPid, id, tag})}};
     if (!rid.empty()) parameters.emplace_back("rid", rid);
     return demo.replySaveReply(parameters);
   }
@@ -79,7 +80,8 @@ TEST_F(DemoQuestionsTest, ColumnsComeTenToAPage) {
   EXPECT_EQ(list("all")["data"]["more"], 1);
   EXPECT_EQ(list("all", 2)["data"]["data"].size(), 2u);
   EXPECT_EQ(list("all", 2)["data"]["more"], 0);
-  EXPECT_EQ(titles(list("asktome")), (std::vector<std::string>{"高血压患者能喝咖啡吗？", "体检发现窦性心律不齐要紧吗？"}));
+  EXPECT_EQ(titles(list("asktome")),
+            (std::vector<std::string>{"高血压患者能喝咖啡吗？", "体检发现窦性心律不齐要紧吗？"}));
   EXPECT_EQ(titles(list("zhuiwen")), (std::vector<std::string>{"降压药需要长期吃吗？"}));
   EXPECT_EQ(list("asktome")["data"]["data"][0]["id"], "3001");
 }
@@ -122,8 +124,11 @@ TEST_F(DemoQuestionsTest, AnAnswerTakesTheQuestionOutOfItsColumnIntoTheDoctorsRe
   EXPECT_EQ(detail("3001")["data"]["rep_content"], "每天不超过一杯。");
   EXPECT_EQ(answer("3001", "reply", "x", "1")["code"], 1) << "another reply's id changes nothing";
 
-  Value followUp = demo.replyZhuiwenReply(
-      {{"userid", kPid}, {"id", "3101"}, {"rid", "9101"}, {"content", "三个月复查。"}, {"sign", sign({kPid, "3101", "9101"})}});
+  Value followUp = demo.replyZhuiwenReply({{"userid", kPid},
+                                           {"id", "3101"},
+                                           {"rid", "9101"},
+                                           {"content", "三个月复查。"},
+                                           {"sign", sign({kPid, "3101", "9101"})}});
   ASSERT_EQ(followUp["code"], 0);
   EXPECT_EQ(count("zhuiwen"), 0);
   EXPECT_EQ(replies("reply")["data"]["data"].size(), 2u);
@@ -147,7 +152,10 @@ TEST_F(DemoQuestionsTest, AWrongSignIsRefusedByEveryCommand) {
   EXPECT_EQ(demo.menuReply({{"userid", kPid}, {"sign", sign({"10087"})}}), refused);
   EXPECT_EQ(demo.listReply({{"userid", kPid}, {"act", "all"}, {"sign", sign({kPid, "asktome"})}}), refused);
   EXPECT_EQ(demo.detailReply({{"userid", kPid}, {"id", "3001"}, {"sign", ""}}), refused);
-  EXPECT_EQ(demo.replySaveReply({{"userid", kPid}, {"id", "3001"}, {"tag", "asktome"}, {"suggest", "x"},
+  EXPECT_EQ(demo.replySaveReply({{"userid", kPid},
+                                 {"id", "3001"},
+                                 {"tag", "asktome"},
+                                 {"suggest", "x"},
                                  {"sign", sign({kPid, "asktome", "3001"})}}),
             refused);
   EXPECT_EQ(demo.phoneReply({{"userid", kPid}, {"tag", "mobile"}}), refused);

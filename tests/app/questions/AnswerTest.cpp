@@ -20,8 +20,16 @@ using base::Value;
 using testing_support::FakeReply;
 
 Value detailData(const char* boxNum = "0") {
-  return {{"rid", "88"}, {"id", "77"}, {"intime", kNow - 600}, {"detail_1", "每天两杯咖啡。"}, {"box_num", boxNum},
-          {"isEdit", "1"}, {"isQuick", "1"}, {"isTou", "1"}, {"allowSkip", "1"}, {"picture", Value::array()},
+  return {{"rid", "88"},
+          {"id", "77"},
+          {"intime", kNow - 600},
+          {"detail_1", "每天两杯咖啡。"},
+          {"box_num", boxNum},
+          {"isEdit", "1"},
+          {"isQuick", "1"},
+          {"isTou", "1"},
+          {"allowSkip", "1"},
+          {"picture", Value::array()},
           {"zhuiwen", Value::array()}};
 }
 
@@ -80,8 +88,14 @@ TEST_F(AnswerTest, EachColumnSendsItsAnswerCommandWithItsSign) {
     std::vector<std::string> names;
     std::string signed_;
   } cases[] = {
-      {"asktome", kReplySaveRoute, {"command", "userid", "id", "tag", "analyse", "suggest", "sign"}, sign({kPid, "77", "asktome"})},
-      {"expert_zw", kReplySaveRoute, {"command", "userid", "id", "tag", "analyse", "suggest", "sign"}, sign({kPid, "77", "expert_zw"})},
+      {"asktome",
+       kReplySaveRoute,
+       {"command", "userid", "id", "tag", "analyse", "suggest", "sign"},
+       sign({kPid, "77", "asktome"})},
+      {"expert_zw",
+       kReplySaveRoute,
+       {"command", "userid", "id", "tag", "analyse", "suggest", "sign"},
+       sign({kPid, "77", "expert_zw"})},
       {"zhuiwen", kReplyZhuiwenRoute, {"command", "userid", "id", "rid", "content", "sign"}, sign({kPid, "77", "88"})},
   };
   for (const auto& c : cases) {

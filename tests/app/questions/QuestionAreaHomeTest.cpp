@@ -47,9 +47,7 @@ Value menu(const std::vector<Column>& columns, Value first = 0, Value backNum = 
 }
 
 // Five columns of lists, named A to E.
-std::vector<Column> fiveColumns() {
-  return {{"A栏", "a"}, {"B栏", "b"}, {"C栏", "c"}, {"D栏", "d"}, {"E栏", "e"}};
-}
+std::vector<Column> fiveColumns() { return {{"A栏", "a"}, {"B栏", "b"}, {"C栏", "c"}, {"D栏", "d"}, {"E栏", "e"}}; }
 
 class QuestionAreaHomeTest : public QuestionsTest {
  protected:
@@ -121,7 +119,8 @@ TEST_F(QuestionAreaHomeTest, TheMenuIsAskedForWithTheDoctorsSign) {
   EXPECT_EQ(request.param("userid"), kPid);
   EXPECT_EQ(request.param("sign"), sign({kPid}));
   EXPECT_EQ(home->title(), "问题广场");
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(columnButton(i)->currentTitle(), kFourColumns[static_cast<std::size_t>(i)].name);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(columnButton(i)->currentTitle(), kFourColumns[static_cast<std::size_t>(i)].name);
 }
 
 TEST_F(QuestionAreaHomeTest, TheStartColumnFollowsTheStartModeAndFallsBackToFirstWithinTheMenu) {
@@ -133,8 +132,8 @@ TEST_F(QuestionAreaHomeTest, TheStartColumnFollowsTheStartModeAndFallsBackToFirs
     Value first;
     int start;
   } cases[] = {
-      {0, three, 1, 1},   {1, three, 0, 1},  {2, three, 0, 2},  {1, kFourColumns, 0, 2}, {2, kFourColumns, 0, 3},
-      {0, three, 9, 2},   {0, three, -3, 0}, {1, one, 0, 0},    {2, one, 4, 0},          {0, three, "2", 2},
+      {0, three, 1, 1}, {1, three, 0, 1},  {2, three, 0, 2}, {1, kFourColumns, 0, 2}, {2, kFourColumns, 0, 3},
+      {0, three, 9, 2}, {0, three, -3, 0}, {1, one, 0, 0},   {2, one, 4, 0},          {0, three, "2", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.pushType) + " " + std::to_string(c.columns.size()) + " " + c.first.dump());
@@ -274,9 +273,11 @@ TEST_F(QuestionAreaHomeTest, TheDrawerOpensTheDoctorsRepliesDiscoveryDepartments
     std::function<bool(const std::shared_ptr<ui::ViewController>&)> opened;
     const char* event;
   } cases[] = {
-      {"我的回复", [](auto& s) { return std::dynamic_pointer_cast<MyReplyListViewController>(s) != nullptr; }, "myreply"},
+      {"我的回复", [](auto& s) { return std::dynamic_pointer_cast<MyReplyListViewController>(s) != nullptr; },
+       "myreply"},
       {"发现", [](auto& s) { return std::dynamic_pointer_cast<FindViewController>(s) != nullptr; }, "discovery"},
-      {"纠正科室", [](auto& s) { return std::dynamic_pointer_cast<QuestionSelectDepartmentViewController>(s) != nullptr; }, ""},
+      {"纠正科室",
+       [](auto& s) { return std::dynamic_pointer_cast<QuestionSelectDepartmentViewController>(s) != nullptr; }, ""},
       {"设置", [](auto& s) { return std::dynamic_pointer_cast<QuestionAreaSecondViewController>(s) != nullptr; }, ""},
   };
   open(menu(kFourColumns));

@@ -29,16 +29,26 @@ using testing_support::FakeReply;
 
 // A question asked at `intime` (seconds), without pictures, reply or follow-ups.
 Value question(double intime = kNow - 600) {
-  return {{"rid", "88"},          {"id", "77"},
-          {"intime", intime},     {"age", "52岁"},
-          {"sex", "男"},          {"title", "高血压患者能喝咖啡吗？"},
-          {"isQuick", "1"},       {"box_num", "0"},
-          {"isEdit", "1"},        {"isTou", "1"},
-          {"allowSkip", "1"},     {"detail_1", "每天两杯咖啡。"},
-          {"detail_2", ""},       {"detail_3", ""},
-          {"subject_pidName", "内科"}, {"subjectName", "心血管内科"},
-          {"subject_pid", "1"},   {"subject", "3"},
-          {"photo", ""},          {"suggest", "<b>少喝</b>"},
+  return {{"rid", "88"},
+          {"id", "77"},
+          {"intime", intime},
+          {"age", "52岁"},
+          {"sex", "男"},
+          {"title", "高血压患者能喝咖啡吗？"},
+          {"isQuick", "1"},
+          {"box_num", "0"},
+          {"isEdit", "1"},
+          {"isTou", "1"},
+          {"allowSkip", "1"},
+          {"detail_1", "每天两杯咖啡。"},
+          {"detail_2", ""},
+          {"detail_3", ""},
+          {"subject_pidName", "内科"},
+          {"subjectName", "心血管内科"},
+          {"subject_pid", "1"},
+          {"subject", "3"},
+          {"photo", ""},
+          {"suggest", "<b>少喝</b>"},
           {"picture", Value::array()},
           {"rep_content", "<b>建议</b>少量饮用"},
           {"rep_intime", intime + 120},
@@ -156,7 +166,8 @@ TEST_F(QuestionDetailTest, TheDetailAsksForTheQuestionAsItsOpenerSetIt) {
 
 TEST_F(QuestionDetailTest, TheColumnAndTheOpenerDecideWhetherTheReplyAndFollowUpsShow) {
   Value data = question(kNow - 3600);
-  data["zhuiwen"] = Value::array({followUp("还要复查吗？", kNow - 1800, 501), followUp("两周后复查。", kNow - 1700, 10086)});
+  data["zhuiwen"] =
+      Value::array({followUp("还要复查吗？", kNow - 1800, 501), followUp("两周后复查。", kNow - 1700, 10086)});
   const struct {
     int fromType;
     const char* column;
@@ -164,12 +175,18 @@ TEST_F(QuestionDetailTest, TheColumnAndTheOpenerDecideWhetherTheReplyAndFollowUp
   } cases[] = {
       {0, "asktome", {"time 08:30", "card"}},
       {0, "all", {"time 08:30", "card"}},
-      {0, "zhuiwen", {"time 08:30", "card", "time 08:32", "doctor 建议少量饮用", "time 09:00", "asker 还要复查吗？",
-                      "time 09:01", "doctor 两周后复查。"}},
-      {0, "expert_zw", {"time 08:30", "card", "time 08:32", "doctor 建议少量饮用", "time 09:00", "asker 还要复查吗？",
-                        "time 09:01", "doctor 两周后复查。"}},
-      {1, "reply", {"time 08:30", "card", "time 08:32", "doctor 建议少量饮用", "time 09:00", "asker 还要复查吗？",
-                    "time 09:01", "doctor 两周后复查。"}},
+      {0,
+       "zhuiwen",
+       {"time 08:30", "card", "time 08:32", "doctor 建议少量饮用", "time 09:00", "asker 还要复查吗？", "time 09:01",
+        "doctor 两周后复查。"}},
+      {0,
+       "expert_zw",
+       {"time 08:30", "card", "time 08:32", "doctor 建议少量饮用", "time 09:00", "asker 还要复查吗？", "time 09:01",
+        "doctor 两周后复查。"}},
+      {1,
+       "reply",
+       {"time 08:30", "card", "time 08:32", "doctor 建议少量饮用", "time 09:00", "asker 还要复查吗？", "time 09:01",
+        "doctor 两周后复查。"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.column);
@@ -203,7 +220,8 @@ TEST_F(QuestionDetailTest, AnOwnReplyShowsTheEditBarOrSaysItCanNoLongerChange) {
 TEST_F(QuestionDetailTest, QuestionPicturesAndAFollowUpWithoutTextShowAsPictureRowsOnTheAskersSide) {
   Value data = question(kNow - 3600);
   data["picture"] = Value::array({"http://pictures/1.jpg", "http://pictures/2.jpg", "http://pictures/3.jpg"});
-  data["zhuiwen"] = Value::array({followUp("", kNow - 1800, 501, Value::array({"http://pictures/4.jpg", "http://pictures/5.jpg"}))});
+  data["zhuiwen"] =
+      Value::array({followUp("", kNow - 1800, 501, Value::array({"http://pictures/4.jpg", "http://pictures/5.jpg"}))});
   open(accepted(data), 0, "zhuiwen");
   EXPECT_EQ(rows(), (std::vector<std::string>{"time 08:30", "card", "picture", "picture", "picture", "time 08:32",
                                               "doctor 建议少量饮用", "picture", "picture"}))
@@ -255,12 +273,9 @@ TEST_F(QuestionDetailTest, TimeRowsNameTodayYesterdayTheWeekdayOrTheDateAndNever
     double asked;
     const char* text;
   } cases[] = {
-      {shanghai(2025, 3, 14, 0, 5), "time 00:05"},
-      {shanghai(2025, 3, 13, 23, 59), "time 昨天 23:59"},
-      {shanghai(2025, 3, 11, 8, 0), "time 星期二 08:00"},
-      {shanghai(2025, 3, 8, 8, 0), "time 星期六 08:00"},
-      {shanghai(2025, 3, 7, 8, 0), "time 25-3-7 08:00"},
-      {shanghai(2025, 2, 14, 10, 15), "time 25-2-14 10:15"},
+      {shanghai(2025, 3, 14, 0, 5), "time 00:05"},         {shanghai(2025, 3, 13, 23, 59), "time 昨天 23:59"},
+      {shanghai(2025, 3, 11, 8, 0), "time 星期二 08:00"},  {shanghai(2025, 3, 8, 8, 0), "time 星期六 08:00"},
+      {shanghai(2025, 3, 7, 8, 0), "time 25-3-7 08:00"},   {shanghai(2025, 2, 14, 10, 15), "time 25-2-14 10:15"},
       {shanghai(2025, 3, 15, 8, 0), "time 25-3-15 08:00"},
   };
   for (const auto& c : cases) {
@@ -340,7 +355,8 @@ TEST_F(QuestionDetailTest, OddRepliesShowTheFailureTextOrWhatCanBeReadAndNeverCr
   Value data = question();
   data["intime"] = std::to_string(static_cast<long long>(kNow - 3600));
   data["picture"] = "";
-  data["zhuiwen"] = Value::array({{{"content", "复查吗"}, {"intime", "x"}, {"reply_uid", ""}, {"picutres", ""}}, "坏",
+  data["zhuiwen"] = Value::array({{{"content", "复查吗"}, {"intime", "x"}, {"reply_uid", ""}, {"picutres", ""}},
+                                  "坏",
                                   {{"picutres", Value::array({1, "http://pictures/1.jpg"})}}});
   open(accepted(data), 0, "zhuiwen");
   EXPECT_EQ(rows(), (std::vector<std::string>{"time 08:30", "card", "time 09:22", "doctor 建议少量饮用",
@@ -348,7 +364,8 @@ TEST_F(QuestionDetailTest, OddRepliesShowTheFailureTextOrWhatCanBeReadAndNeverCr
 
   Value crowded = question(kNow - 86400 * 3);
   Value many = Value::array();
-  for (int i = 0; i < 1000; ++i) many.push_back(followUp("第" + std::to_string(i) + "条", kNow - 86400 * 3 + i * 30, i % 2 ? 10086 : 501));
+  for (int i = 0; i < 1000; ++i)
+    many.push_back(followUp("第" + std::to_string(i) + "条", kNow - 86400 * 3 + i * 30, i % 2 ? 10086 : 501));
   crowded["zhuiwen"] = many;
   open(accepted(crowded), 1, "reply");
   EXPECT_GT(table()->numberOfRowsInSection(0), 1000);

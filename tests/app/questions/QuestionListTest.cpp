@@ -33,7 +33,10 @@ class ColumnsScreen : public BasicViewController, public QuestionColumnsScreen {
 Value rows(int count, int first = 1, const char* idKey = "id") {
   Value list = Value::array();
   for (int i = first; i < first + count; ++i)
-    list.push_back({{idKey, std::to_string(i)}, {"title", "问题" + std::to_string(i)}, {"age", "30岁"}, {"sex", "男"},
+    list.push_back({{idKey, std::to_string(i)},
+                    {"title", "问题" + std::to_string(i)},
+                    {"age", "30岁"},
+                    {"sex", "男"},
                     {"createtime", "2025-03-14 09:00"}});
   return list;
 }
@@ -81,7 +84,8 @@ TEST_F(QuestionListTest, EachPlaceAsksItsCommandForItsOwnColumnTenAtATime) {
     Place place;
     const char* act;
     const char* command;
-  } cases[] = {{Place::Home, "asktome", "quesList"}, {Place::Home, "all", "quesList"}, {Place::MyReplies, "edit", "myreply"}};
+  } cases[] = {
+      {Place::Home, "asktome", "quesList"}, {Place::Home, "all", "quesList"}, {Place::MyReplies, "edit", "myreply"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.act);
     server.on(route(c.place), FakeReply::json(page(rows(3))));
@@ -116,7 +120,7 @@ TEST_F(QuestionListTest, APageCounterAdvancesWithEachPageAndARefreshStartsItAgai
     const char* page;
     std::size_t rowsAfter;
   } steps[] = {
-      {&QuestionAreaTableView::loadMore, "2", 14},     // seven rows held: the next page, not the first again
+      {&QuestionAreaTableView::loadMore, "2", 14},  // seven rows held: the next page, not the first again
       {&QuestionAreaTableView::loadMore, "3", 21},
       {&QuestionAreaTableView::beginRefresh, "1", 7},
       {&QuestionAreaTableView::loadMore, "2", 14},

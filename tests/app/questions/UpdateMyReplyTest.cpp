@@ -19,8 +19,14 @@ using base::Value;
 using testing_support::FakeReply;
 
 Value ownReply(const char* rid = "88") {
-  return accepted({{"rid", rid}, {"id", "77"}, {"intime", kNow - 3600}, {"isEdit", "1"}, {"detail_1", "每天两杯咖啡。"},
-                   {"suggest", "<b>建议</b>少喝"}, {"rep_content", "<b>建议</b>少喝"}, {"rep_intime", kNow - 3000}});
+  return accepted({{"rid", rid},
+                   {"id", "77"},
+                   {"intime", kNow - 3600},
+                   {"isEdit", "1"},
+                   {"detail_1", "每天两杯咖啡。"},
+                   {"suggest", "<b>建议</b>少喝"},
+                   {"rep_content", "<b>建议</b>少喝"},
+                   {"rep_intime", kNow - 3000}});
 }
 
 class UpdateMyReplyTest : public QuestionsTest {
@@ -126,7 +132,8 @@ TEST_F(UpdateMyReplyTest, OneEditIsSentAtATime) {
   server.on(kReplySaveRoute, slow);
   auto button = harness.find("提交");
   ASSERT_TRUE(button);
-  for (int i = 0; i < 3; ++i) std::static_pointer_cast<ui::Button>(button)->sendActionsForControlEvents(ui::Control::TouchUpInside);
+  for (int i = 0; i < 3; ++i)
+    std::static_pointer_cast<ui::Button>(button)->sendActionsForControlEvents(ui::Control::TouchUpInside);
   landed();
   EXPECT_EQ(server.requestsTo(kReplySaveRoute).size(), 1u);
 }

@@ -63,8 +63,8 @@ TEST_F(ReadyMadeViewsTest, AnImageViewShowsThePlaceholderUntilThePictureComes) {
   EXPECT_EQ(view->image()->size(), (ui::Size{40, 40}));
 
   loader.setImageWithURL(view, server.url("pics/missing.jpg"), placeholder);
-  ASSERT_TRUE(base::RunLoop::main().runUntil([] { return net::HttpClient::shared().runningCount() == 0; },
-                                             base::seconds(5)));
+  ASSERT_TRUE(
+      base::RunLoop::main().runUntil([] { return net::HttpClient::shared().runningCount() == 0; }, base::seconds(5)));
   base::RunLoop::main().runPending();
   EXPECT_EQ(view->image(), placeholder) << "a picture that never came leaves the placeholder";
 }

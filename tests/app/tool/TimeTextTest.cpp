@@ -1,11 +1,10 @@
 // The text of a conversation's time row, by the day the time falls on.
 
-#include "Tool/TimeText.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
+#include "Tool/TimeText.h"
 #include "base/Calendar.h"
 #include "support/ManualClockScope.h"
 #include "support/RegionScope.h"

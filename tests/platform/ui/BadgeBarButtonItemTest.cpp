@@ -1,12 +1,11 @@
 // The bar button with a badge: shown for a count, hidden for "" and for "0" while zeros
 // are hidden, in the colours set, at the custom view's top-right corner.
 
-#include "ui/BadgeBarButtonItem.h"
-
 #include <gtest/gtest.h>
 
 #include "support/AppHarness.h"
 #include "support/Sandbox.h"
+#include "ui/BadgeBarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -28,8 +27,8 @@ TEST_F(BadgeBarButtonItemTest, TheBadgeShowsItsValueUnlessEmptyOrAHiddenZero) {
     const char* value;
     bool hideZero;
     bool shown;
-  } cases[] = {{"3", true, true}, {"", true, false}, {"0", true, false}, {"0", false, true}, {"", false, false},
-               {"99+", true, true}, {"00", true, true}};
+  } cases[] = {{"3", true, true},  {"", true, false},   {"0", true, false}, {"0", false, true},
+               {"", false, false}, {"99+", true, true}, {"00", true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.value) + (c.hideZero ? " hiding zeros" : ""));
     item->setShouldHideBadgeAtZero(c.hideZero);
