@@ -1,8 +1,10 @@
 #pragma once
 // The one reading of the API server's replies, for every endpoint: `code` 0 is acceptance,
-// any other `code` a refusal whose `msg` is shown, and a reply that carries no `code` (or is
-// no object at all) says nothing of success: it is refused with ToolTexts::ApiReply::kBadReplyText, never taken
-// for an acceptance. The API files read every reply through here.
+// any other `code` a refusal whose `msg` is shown, and a reply that carries no `code` (an
+// empty or blank one, or a text that is no number, counts as none; so does a reply that is
+// no object at all) says nothing of success: it is refused with
+// ToolTexts::ApiReply::kBadReplyText, never taken for an acceptance. The API files read every
+// reply through here.
 
 #include <memory>
 #include <string>
@@ -15,7 +17,7 @@
 
 class ApiReply {
  public:
-  // Whether the reply is an object with a `code` (a number, or a text other than "").
+  // Whether the reply is an object with a `code`: a number, or a text holding a whole number.
   static bool hasCode(const base::Value& reply);
   // `code` as an integer, from a number or a text.
   static int code(const base::Value& reply);

@@ -21,6 +21,8 @@ class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
   static std::shared_ptr<BarButtonItem> create(std::shared_ptr<const Image> image, Style style = Style::Plain);
   static std::shared_ptr<BarButtonItem> createWithCustomView(std::shared_ptr<View> view);
   BarButtonItem() = default;
+  // Kinds of item add their own look (a badge) to the bar's view of it.
+  virtual ~BarButtonItem() = default;
 
   // `method` takes nothing or the item.
   template <typename T, typename M>

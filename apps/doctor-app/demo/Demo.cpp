@@ -5,6 +5,7 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoChats.h"
 #include "demo/DemoHospitals.h"
+#include "demo/DemoQuestions.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoUploads.h"
 #include "net/DemoServer.h"
@@ -16,6 +17,7 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   auto store = std::make_shared<DemoStore>(home / DemoStore::kFileName, server.rootURL());
   DemoUploads::install(server, store, home / kUploadsFolder);
   DemoHospitals::install(server);
+  DemoQuestions::install(server);
   Pieces pieces;
   pieces.accounts = DemoAccounts::install(server, hub, store);
   if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder());

@@ -78,6 +78,9 @@ TEST_F(ReplyCleanUpTest, EveryReplyIsReadByOneRuleAndOneWithoutCodeIsNeverASucce
       {R"({})", Kind::Refused, bad},
       {R"({"code":"","msg":"x"})", Kind::Refused, bad},  // a null code after the clean-up
       {R"({"code":null,"msg":"x"})", Kind::Refused, bad},
+      {R"({"code":"  ","msg":"x"})", Kind::Refused, bad},
+      {R"({"code":"ok","msg":"x"})", Kind::Refused, bad},
+      {R"({"code":true})", Kind::Refused, bad},
       {R"([{"code":0}])", Kind::Refused, bad},
       {R"("code")", Kind::Refused, bad},
       {"null", Kind::Refused, bad},

@@ -1,0 +1,351 @@
+#include "Questions/QuestionAreaInfoViewController.h"
+
+#include "Account/DoctorInfo.h"
+#include "Questions/QuestionActionPanel.h"
+#include "Questions/QuestionDetailRows.h"
+#include "Questions/QuestionDetailTable.h"
+#include "Questions/QuestionScreens.h"
+#include "Questions/QuestionTextLayout.h"
+#include "Questions/QuestionsKeys.h"
+#include "Questions/QuestionsTexts.h"
+#include "Questions/UpdateMyReplyViewController.h"
+#include "Tool/CommonTool.h"
+#include "Tool/PlaceholderTextView.h"
+#include "Tool/ScreenMessage.h"
+#include "Tool/ToolTexts.h"
+#include "base/NotificationCenter.h"
+#include "ui/Button.h"
+#include "ui/GestureRecognizerDelegate.h"
+#include "ui/Keyboard.h"
+#include "ui/Label.h"
+#include "ui/LayoutConstraint.h"
+#include "ui/NavigationController.h"
+#include "ui/TableView.h"
+#include "ui/TapGestureRecognizer.h"
+#include "ui/Touch.h"
+
+namespace {
+
+namespace texts = QuestionsTexts::Detail;
+
+constexpr double kLowBar = 45;
+constexpr double kHighBar = 90;
+constexpr double kPanelHidden = -100;
+constexpr double kPanelShown = 0;
+constexpr double kPanelOpen = QuestionActionPanel::kHeight;
+// The answer text view grows with its text up to this height, then scrolls.
+constexpr double kMaximumTextHeight = 60;
+constexpr double kBarMargins = 24;
+constexpr double kAnimation = 0.3;
+constexpr double kButtonSide = 35;
+constexpr double kSendWidth = 50;
+constexpr double kStripHeight = 40;
+
+std::shared_ptr<ui::Button> barButton(const char* title, ui::Rect frame) {
+  auto button = ui::Button::create(ui::Button::Type::Custom, frame);
+  button->setTitle(std::string(title));
+  button->setTitleColor(QuestionTextLayout::accent());
+  button->titleLabel()->setFont(ui::Font::systemFont(15));
+  button->setBorderWidth(1);
+  button->setBorderColor(ui::Color::white(0.8));
+  button->setCornerRadius(5);
+  return button;
+}
+
+// The tap that closes the keyboard and the panel leaves controls and text inputs alone,
+// so the bar's buttons and the answer box still take their touches.
+struct KeyboardTapGate : ui::GestureRecognizerDelegate {
+  bool shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) override {
+    for (auto view = touch.view.lock(); view; view = view->superview())
+      if (dynamic_cast<ui::Control*>(view.get()) || view->textInput()) return false;
+    return true;
+  }
+};
+
+}  // namespace
+
+QuestionAreaInfoViewController::~QuestionAreaInfoViewController() {
+  base::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
+}
+
+void QuestionAreaInfoViewController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
+  view()->setBackgroundColor(ui::Color::white(0.95));
+  buildBar();
+  setTitle(texts::kTitle);
+  observeKeyboard();
+  auto tap = ui::TapGestureRecognizer::create();
+  tap->setCancelsTouchesInView(false);
+  auto gate = std::make_shared<KeyboardTapGate>();
+  tap->setDelegate(gate);
+  tap->addTarget(selfAs<QuestionAreaInfoViewController>(), &QuestionAreaInfoViewController::keyBoardHidden);
+  view()->addGestureRecognizer(tap);
+  keyboardTapGate_ = gate;
+  getQuestionInfo();
+}
+
+void QuestionAreaInfoViewController::buildBar() {
+  auto root = view();
+  const double width = root->bounds().width();
+  rows_ = std::make_shared<QuestionDetailTable>();
+  tableView_ = ui::TableView::create(root->bounds());
+  tableView_->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+  tableView_->setBackgroundColor(ui::Color::clearColor());
+  tableView_->setDataSource(rows_);
+  tableView_->setDelegate(rows_);
+  root->addSubview(tableView_);
+
+  buttomViewLayout_ = ui::LayoutConstraint::create(root, 0);
+  selectViewButtomLayout_ = ui::LayoutConstraint::create(root, kPanelHidden);
+  toolViewHightConstrant_ = ui::LayoutConstraint::create(root, kLowBar);
+  secondTextViewLayout_ = ui::LayoutConstraint::create(root, 0);
+  firstHeightLayout_ = ui::LayoutConstraint::create(root, kLowBar - kBarMargins);
+
+  toolView_ = ui::View::create({0, 0, width, kLowBar});
+  toolView_->setBackgroundColor(ui::Color::white(0.97));
+  plusButton_ = barButton(texts::kPlusTitle, {5, 0, kButtonSide, kButtonSide});
+  plusButton_->addTarget(selfAs<QuestionAreaInfoViewController>(), &QuestionAreaInfoViewController::onclickPlusButton,
+                         ui::Control::TouchUpInside);
+  toolView_->addSubview(plusButton_);
+  analyzeTextView_ = PlaceholderTextView::create();
+  analyzeTextView_->setTag(QuestionsKeys::kAnswerTextViewTag);
+  analyzeTextView_->setFont(ui::Font::systemFont(14));
+  analyzeTextView_->setBorderWidth(1);
+  analyzeTextView_->setBorderColor(ui::Color::white(0.8));
+  analyzeTextView_->setCornerRadius(5);
+  analyzeTextView_->setPlaceholder(texts::kPlaceholder);
+  analyzeTextView_->setDelegate(std::weak_ptr<ui::TextViewDelegate>(selfAs<QuestionAreaInfoViewController>()));
+  toolView_->addSubview(analyzeTextView_);
+  sendButton_ = barButton(texts::kSendTitle, {0, 0, kSendWidth, kButtonSide});
+  sendButton_->addTarget(selfAs<QuestionAreaInfoViewController>(), &QuestionAreaInfoViewController::onclickSendButton,
+                         ui::Control::TouchUpInside);
+  toolView_->addSubview(sendButton_);
+  root->addSubview(toolView_);
+
+  selectView_ = QuestionActionPanel::create({0, 0, width, QuestionActionPanel::kHeight});
+  root->addSubview(selectView_);
+
+  editView_ = ui::View::create({0, 0, width, kStripHeight});
+  editView_->setBackgroundColor(ui::Color::whiteColor());
+  auto edit = barButton(texts::kEditTitle, {(width - 120) / 2, 4, 120, kStripHeight - 8});
+  edit->addTarget(selfAs<QuestionAreaInfoViewController>(), &QuestionAreaInfoViewController::updateMyReply,
+                  ui::Control::TouchUpInside);
+  editView_->addSubview(edit);
+  editView_->setHidden(true);
+  root->addSubview(editView_);
+
+  questionCloseView_ = ui::View::create({0, 0, width, kStripHeight});
+  questionCloseView_->setBackgroundColor(ui::Color::whiteColor());
+  auto closed = ui::Label::create({0, 0, width, kStripHeight});
+  closed->setTextAlignment(ui::TextAlignment::Center);
+  closed->setFont(ui::Font::systemFont(14));
+  closed->setTextColor(ui::Color::grayColor());
+  closed->setText(texts::kClosedText);
+  questionCloseView_->addSubview(closed);
+  questionCloseView_->setHidden(true);
+  root->addSubview(questionCloseView_);
+  placeViews();
+}
+
+void QuestionAreaInfoViewController::viewDidLayoutSubviews() {
+  BasicViewController::viewDidLayoutSubviews();
+  placeViews();
+}
+
+void QuestionAreaInfoViewController::placeViews() {
+  if (!toolView_) return;
+  const ui::Rect bounds = view()->bounds();
+  const double width = bounds.width();
+  const double barHeight = toolViewHightConstrant_->constant();
+  const double barTop = bounds.height() - buttomViewLayout_->constant() - barHeight;
+  toolView_->setFrame({0, barTop, width, barHeight});
+  const double textHeight = firstHeightLayout_->constant();
+  const double textTop = (barHeight - textHeight) / 2;
+  analyzeTextView_->setFrame({45, textTop, width - 110, textHeight});
+  plusButton_->setFrame({5, barHeight - kButtonSide - 5, kButtonSide, kButtonSide});
+  sendButton_->setFrame({width - kSendWidth - 8, barHeight - kButtonSide - 5, kSendWidth, kButtonSide});
+
+  const double panelBottom = selectViewButtomLayout_->constant();
+  selectView_->setFrame(
+      {0, bounds.height() - QuestionActionPanel::kHeight - panelBottom, width, QuestionActionPanel::kHeight});
+  // Below the screen's edge the panel is out of sight.
+  selectView_->setHidden(panelBottom <= kPanelHidden);
+
+  double top = barTop;
+  for (const auto& strip : {editView_, questionCloseView_}) {
+    if (strip->isHidden()) continue;
+    top -= kStripHeight;
+    strip->setFrame({0, top, width, kStripHeight});
+  }
+  tableView_->setFrame({0, 0, width, std::max(0.0, top)});
+}
+
+void QuestionAreaInfoViewController::animate(const std::function<void()>& changes) {
+  ui::View::animate(kAnimation, [&] {
+    changes();
+    placeViews();
+  });
+}
+
+void QuestionAreaInfoViewController::observeKeyboard() {
+  auto& center = base::NotificationCenter::defaultCenter();
+  center.removeObserver(static_cast<const void*>(this));
+  std::weak_ptr<QuestionAreaInfoViewController> weak = weakSelf<QuestionAreaInfoViewController>();
+  std::weak_ptr<void> owner = weak;
+  center.addObserver(owner, ui::Keyboard::kWillShowNotification, [weak](const base::Notification& notification) {
+    if (auto screen = weak.lock()) screen->keyboardWillShow(notification);
+  });
+  center.addObserver(owner, ui::Keyboard::kWillHideNotification, [weak](const base::Notification& notification) {
+    if (auto screen = weak.lock()) screen->keyboardWillHide(notification);
+  });
+}
+
+void QuestionAreaInfoViewController::viewWillAppear(bool animated) {
+  BasicViewController::viewWillAppear(animated);
+  observeKeyboard();
+}
+
+void QuestionAreaInfoViewController::viewDidDisappear(bool animated) {
+  BasicViewController::viewDidDisappear(animated);
+  base::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
+}
+
+void QuestionAreaInfoViewController::keyboardWillShow(const base::Notification& notification) {
+  const double height = ui::Keyboard::frameEnd(notification.userInfo).height();
+  animate([&] {
+    selectViewButtomLayout_->setConstant(kPanelHidden);
+    buttomViewLayout_->setConstant(height);
+  });
+}
+
+void QuestionAreaInfoViewController::keyboardWillHide(const base::Notification&) {
+  animate([&] {
+    view()->endEditing(true);
+    selectViewButtomLayout_->setConstant(kPanelHidden);
+    buttomViewLayout_->setConstant(0);
+  });
+}
+
+void QuestionAreaInfoViewController::keyBoardHidden() {
+  view()->endEditing(true);
+  selectViewButtomLayout_->setConstant(kPanelHidden);
+  buttomViewLayout_->setConstant(0);
+  placeViews();
+}
+
+void QuestionAreaInfoViewController::onclickPlusButton() {
+  const double b = buttomViewLayout_->constant();
+  if (b == 0) {
+    animate([&] {
+      buttomViewLayout_->setConstant(kPanelOpen);
+      selectViewButtomLayout_->setConstant(kPanelShown);
+    });
+  } else if (b == kPanelOpen) {
+    // The keyboard comes up for the answer, and its arrival closes the panel.
+    animate([&] { analyzeTextView_->becomeFirstResponder(); });
+  } else {
+    animate([&] {
+      view()->endEditing(true);
+      buttomViewLayout_->setConstant(kPanelOpen);
+      selectViewButtomLayout_->setConstant(kPanelShown);
+    });
+  }
+}
+
+void QuestionAreaInfoViewController::textViewDidChange(ui::TextView& textView) {
+  if (textView.tag() != QuestionsKeys::kAnswerTextViewTag) return;
+  const double needed = textView.sizeThatFits({textView.bounds().width(), 0}).height;
+  const double h = std::min(needed, kMaximumTextHeight);
+  toolViewHightConstrant_->setConstant(h + secondTextViewLayout_->constant() + kBarMargins);
+  firstHeightLayout_->setConstant(h);
+  placeViews();
+}
+
+void QuestionAreaInfoViewController::getQuestionInfo() {
+  if (questionId_.empty()) {
+    // No question to ask for: the opener's row had none.
+    QuestionScreens::showMessage(ToolTexts::ApiReply::kBadReplyText);
+    return;
+  }
+  addLoading();
+  std::weak_ptr<QuestionAreaInfoViewController> weak = weakSelf<QuestionAreaInfoViewController>();
+  QuestionsApi::detail(questionId_, fromType_ != kWaiting, columnName_,
+                       [weak](const ApiAnswer<QuestionDetail>& answer) {
+                         auto screen = weak.lock();
+                         if (!screen) return;
+                         screen->removeLoading();
+                         if (answer.isAccepted()) return screen->applyDetail(answer.value());
+                         if (answer.isRefused()) return QuestionScreens::showMessage(answer.text());
+                         ScreenMessage::showMessage(ToolTexts::ScreenMessage::kNetworkFailureText);
+                       });
+}
+
+void QuestionAreaInfoViewController::applyDetail(const QuestionDetail& detail) {
+  rid_ = detail.rid;
+  const bool ownReply = fromType_ != kWaiting;
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  if (ownReply) {
+    const bool editable = base::intValue(detail.question.isEdit) == 1;
+    editView_->setHidden(!editable);
+    questionCloseView_->setHidden(editable);
+  } else {
+    const bool low = base::intValue(detail.question.box_num) == 1;
+    toolViewHightConstrant_->setConstant(low ? kLowBar : kHighBar);
+    firstHeightLayout_->setConstant(toolViewHightConstrant_->constant() - kBarMargins);
+    if (low) analyzeTextView_->setPlaceholder(texts::kLowBarPlaceholder);
+  }
+  model_ = QuestionDetailRows::question(detail, ownReply);
+  auto messages = QuestionDetailRows::messages(detail, ownReply, columnName_, pid);
+  if (!ownReply) selectView_->setItems(QuestionActionPanel::itemsFor(detail));
+  rows_->setRows(QuestionDetailRows::withTimeRows(messages), pid);
+  placeViews();
+  tableView_->reloadData();
+}
+
+void QuestionAreaInfoViewController::onclickSendButton() {
+  if (sending_) return;
+  addLoading();
+  const std::string text = analyzeTextView_->text();
+  if (CommonTool::isBlankString(text)) {
+    QuestionScreens::showMessage(texts::kBlankAnswer);
+    removeLoading();
+    return;
+  }
+  const bool followUp = columnName_ == QuestionsKeys::kFollowUpAct;
+  // A follow-up answer names the doctor's reply, which only a loaded question gives.
+  if (questionId_.empty() || (followUp && rid_.empty())) {
+    QuestionScreens::showMessage(texts::kNotLoaded);
+    removeLoading();
+    return;
+  }
+  sending_ = true;
+  std::weak_ptr<QuestionAreaInfoViewController> weak = weakSelf<QuestionAreaInfoViewController>();
+  auto done = [weak](const ApiAnswer<std::monostate>& answer) {
+    if (auto screen = weak.lock()) return screen->answered(answer);
+    // The doctor has left the question, but the lists still hold it as it was.
+    if (answer.isAccepted()) base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
+  };
+  if (followUp)
+    QuestionsApi::answerFollowUp(questionId_, rid_, text, done);
+  else
+    QuestionsApi::answer(questionId_, columnName_, text, done);
+}
+
+void QuestionAreaInfoViewController::answered(const ApiAnswer<std::monostate>& answer) {
+  sending_ = false;
+  removeLoading();
+  if (QuestionScreens::showNotAccepted(answer)) return;
+  QuestionScreens::showMessage(texts::kAnswered);
+  base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
+  QuestionScreens::popIfOnTop(*this);
+}
+
+void QuestionAreaInfoViewController::updateMyReply() {
+  auto editor = AllocDeallocViewController::create<UpdateMyReplyViewController>();
+  editor->setTag(columnName_);
+  editor->setQuestionId(questionId_);
+  editor->setRid(rid_);
+  editor->setPlaceHolder(model_.suggest);
+  if (auto navigation = navigationController()) navigation->pushViewController(editor, true);
+}

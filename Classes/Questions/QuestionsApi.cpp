@@ -1,0 +1,162 @@
+#include "Questions/QuestionsApi.h"
+
+#include <utility>
+
+#include "Account/DoctorInfo.h"
+#include "Tool/ApiPaths.h"
+#include "Tool/ApiReply.h"
+#include "Tool/ApiSessionManager.h"
+#include "Tool/ApiSign.h"
+#include "Tool/ToolTexts.h"
+
+namespace {
+
+const std::string kDoctorApp(ApiPaths::kDoctorApp);
+// What the phone-question request sends as its `tag`, and signs.
+constexpr const char* kPhoneTag = "mobile";
+
+std::string signedInPid() { return DoctorInfo::doctorInfo().pid; }
+
+base::Value command(const char* name, const std::string& pid) {
+  base::Value parameters = base::Value::object();
+  parameters["command"] = name;
+  parameters["userid"] = pid;
+  return parameters;
+}
+
+void get(const base::Value& parameters, net::HttpManager::Success success, net::HttpManager::Failure failure) {
+  ApiSessionManager::manager()->GET(kDoctorApp, parameters, std::move(success), std::move(failure));
+}
+
+// The reply's `data` as the caller's value, or a bad reply when it is no object.
+template <typename T, typename Read>
+ApiReply::Map<T> dataAs(Read read) {
+  return [read = std::move(read)](const base::Value& reply) {
+    const base::Value& data = base::member(reply, "data");
+    if (!data.is_object()) return ApiAnswer<T>::refused(ToolTexts::ApiReply::kBadReplyText, true);
+    return ApiAnswer<T>::accepted(read(data));
+  };
+}
+
+ApiAnswer<std::monostate> nothingMore(const base::Value&) { return ApiAnswer<std::monostate>::accepted({}); }
+
+void list(const char* name, const std::string& act, int page, const char* idKey, ApiDone<QuestionsApi::Page> done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = command(name, pid);
+  parameters["act"] = act;
+  parameters["sign"] = ApiSign::userWord(pid, act);
+  parameters["pagesize"] = std::to_string(QuestionsApi::kPageSize);
+  parameters["page"] = std::to_string(page);
+  get(parameters,
+      ApiReply::answering<QuestionsApi::Page>(done, dataAs<QuestionsApi::Page>([idKey](const base::Value& data) {
+                                                return QuestionsApi::Page::from(data, idKey);
+                                              })),
+      ApiReply::failing(done));
+}
+
+}  // namespace
+
+QuestionsApi::Menu QuestionsApi::Menu::from(const base::Value& data) {
+  Menu result;
+  result.first = base::intValue(base::member(data, "first"));
+  result.backNum = base::intValue(base::member(data, "backNum"));
+  if (const base::Value& menu = base::member(data, "menu"); menu.is_array()) {
+    for (const auto& column : menu)
+      result.menu.push_back({base::stringMember(column, "name"), base::stringMember(column, "url"),
+                             base::intValue(base::member(column, "num"))});
+  }
+  return result;
+}
+
+QuestionsApi::Page QuestionsApi::Page::from(const base::Value& data, const char* idKey) {
+  Page page;
+  if (const base::Value& rows = base::member(data, "data"); rows.is_array()) {
+    for (const auto& row : rows) {
+      if (!row.is_object()) continue;
+      page.rows.push_back({base::stringMember(row, idKey), base::stringMember(row, "title"),
+                           base::stringMember(row, "age"), base::stringMember(row, "sex"),
+                           base::stringMember(row, "createtime")});
+    }
+  }
+  page.more = base::intValue(base::member(data, "more")) == 1;
+  return page;
+}
+
+void QuestionsApi::menu(ApiDone<Menu> done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = command("quesMenu", pid);
+  parameters["sign"] = ApiSign::user(pid);
+  get(parameters, ApiReply::answering<Menu>(done, dataAs<Menu>(Menu::from)), ApiReply::failing(done));
+}
+
+void QuestionsApi::questionList(const std::string& act, int page, ApiDone<Page> done) {
+  list("quesList", act, page, "id", std::move(done));
+}
+
+void QuestionsApi::myReplies(const std::string& act, int page, ApiDone<Page> done) {
+  list("myreply", act, page, "qid", std::move(done));
+}
+
+void QuestionsApi::detail(const std::string& questionId, bool isReply, const std::string& act,
+                          ApiDone<QuestionDetail> done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = command("quesDetail", pid);
+  parameters["id"] = questionId;
+  parameters["sign"] = ApiSign::userRecord({pid, questionId});
+  parameters["isReply"] = isReply ? "1" : "0";
+  parameters["act"] = act;
+  get(parameters, ApiReply::answering<QuestionDetail>(done, dataAs<QuestionDetail>(QuestionDetail::from)),
+      ApiReply::failing(done));
+}
+
+void QuestionsApi::answer(const std::string& questionId, const std::string& tag, const std::string& suggest,
+                          Done done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = command("replySave", pid);
+  parameters["id"] = questionId;
+  parameters["tag"] = tag;
+  parameters["analyse"] = "";
+  parameters["suggest"] = suggest;
+  parameters["sign"] = ApiSign::userRecord({pid, questionId, tag});
+  get(parameters, ApiReply::answering<std::monostate>(done, nothingMore), ApiReply::failing(done));
+}
+
+void QuestionsApi::answerFollowUp(const std::string& questionId, const std::string& rid, const std::string& content,
+                                  Done done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = command("replyZhuiwen", pid);
+  parameters["id"] = questionId;
+  parameters["rid"] = rid;
+  parameters["content"] = content;
+  parameters["sign"] = ApiSign::userRecord({pid, questionId, rid});
+  get(parameters, ApiReply::answering<std::monostate>(done, nothingMore), ApiReply::failing(done));
+}
+
+void QuestionsApi::editReply(const std::string& questionId, const std::string& rid, const std::string& tag,
+                             const std::string& suggest, Done done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = command("replySave", pid);
+  parameters["id"] = questionId;
+  parameters["rid"] = rid;
+  parameters["tag"] = tag;
+  parameters["sign"] = ApiSign::userRecord({pid, questionId, tag});
+  parameters["suggest"] = suggest;
+  get(parameters, ApiReply::answering<std::monostate>(done, nothingMore), ApiReply::failing(done));
+}
+
+void QuestionsApi::rushPhoneQuestion(ApiDone<std::string> done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = command("mobileDetail", pid);
+  parameters["tag"] = kPhoneTag;
+  parameters["sign"] = ApiSign::userWord(pid, kPhoneTag);
+  get(parameters,
+      ApiReply::answering<std::string>(
+          done,
+          [](const base::Value& reply) {
+            const base::Value& data = base::member(reply, "data");
+            const std::string id = data.is_string() || data.is_number() ? base::stringValue(data) : "";
+            if (id.empty()) return ApiAnswer<std::string>::refused(ToolTexts::ApiReply::kBadReplyText, true);
+            return ApiAnswer<std::string>::accepted(id);
+          }),
+      ApiReply::failing(done));
+}

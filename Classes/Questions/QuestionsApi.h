@@ -1,0 +1,64 @@
+#pragma once
+// The question-area commands of the API server, one function per command: typed arguments
+// in, the parameters in the server's order with their sign (the doctor's pid, then the
+// command's own values), a GET through the shared client, and one answer on the main run
+// loop (ApiAnswer). A reply without `code`, or with an empty one, is never an acceptance:
+// an answer, an edit or a rush counts only when the server said so.
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Questions/QuestionAreaColumnModel.h"
+#include "Questions/QuestionDetail.h"
+#include "Questions/QuestionListOneModel.h"
+#include "Tool/ApiAnswer.h"
+#include "base/Value.h"
+
+class QuestionsApi {
+ public:
+  using Done = ApiDone<std::monostate>;
+
+  // The columns of the question area and the doctor's counts.
+  struct Menu {
+    std::vector<QuestionAreaColumnModel> menu;
+    // The column to start on, as the server gives it (not checked against the menu).
+    int first = 0;
+    // The doctor's rejected replies.
+    int backNum = 0;
+    // A `menu` that is not an array holds no column.
+    static Menu from(const base::Value& data);
+  };
+  // One page of a question list.
+  struct Page {
+    std::vector<QuestionListOneModel> rows;
+    // More pages follow.
+    bool more = false;
+    // Rows of the question area carry their question as "id", the doctor's replies as "qid";
+    // rows that are not objects are skipped.
+    static Page from(const base::Value& data, const char* idKey);
+  };
+
+  static constexpr int kPageSize = 10;
+
+  // "quesMenu". Accepted with the menu; a reply whose `data` is no object is refused as a bad reply.
+  static void menu(ApiDone<Menu> done);
+  // "quesList": page `page` (1-based) of the question-area column `act`.
+  static void questionList(const std::string& act, int page, ApiDone<Page> done);
+  // "myreply": page `page` of the doctor's replies in the state `act`.
+  static void myReplies(const std::string& act, int page, ApiDone<Page> done);
+  // "quesDetail": the question `questionId` as the column `act` shows it; `isReply` for one
+  // of the doctor's own replies.
+  static void detail(const std::string& questionId, bool isReply, const std::string& act, ApiDone<QuestionDetail> done);
+  // "replySave": the doctor's answer `suggest` to the question, from the column `tag`.
+  static void answer(const std::string& questionId, const std::string& tag, const std::string& suggest, Done done);
+  // "replyZhuiwen": the doctor's answer `content` to the follow-up of the reply `rid`.
+  static void answerFollowUp(const std::string& questionId, const std::string& rid, const std::string& content,
+                             Done done);
+  // "replySave" with `rid`: the doctor's reply `rid` rewritten as `suggest`.
+  static void editReply(const std::string& questionId, const std::string& rid, const std::string& tag,
+                        const std::string& suggest, Done done);
+  // "mobileDetail": takes the next phone question on. Accepted with its id as text; a
+  // reply without one is refused as a bad reply.
+  static void rushPhoneQuestion(ApiDone<std::string> done);
+};

@@ -1,0 +1,21 @@
+#include "Tool/ImageViewLoader.h"
+
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+
+ImageViewLoader::~ImageViewLoader() { ui::RemoteImage::cancel(handle_); }
+
+void ImageViewLoader::setImageWithURL(const std::shared_ptr<ui::ImageView>& view, const std::string& url,
+                                      std::shared_ptr<const ui::Image> placeholder) {
+  ui::RemoteImage::cancel(handle_);
+  handle_ = 0;
+  url_ = url;
+  if (!view) return;
+  view->setImage(std::move(placeholder));
+  if (url.empty()) return;
+  std::weak_ptr<ui::ImageView> weak = view;
+  handle_ = ui::RemoteImage::load(url, view->bounds().size, [weak](std::shared_ptr<const ui::Image> image) {
+    auto shown = weak.lock();
+    if (shown && image) shown->setImage(std::move(image));
+  });
+}

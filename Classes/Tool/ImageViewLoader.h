@@ -1,0 +1,34 @@
+#pragma once
+// Sets one image view from a picture's address, showing a placeholder until the picture
+// has come: the image downloader's way of filling avatars and thumbnails in reused cells.
+// A new address replaces the load still pending, so a reused cell never shows the picture
+// of the row it showed before; the load ends with its owner.
+
+#include <memory>
+#include <string>
+
+#include "ui/RemoteImage.h"
+
+namespace ui {
+class Image;
+class ImageView;
+}  // namespace ui
+
+class ImageViewLoader {
+ public:
+  ImageViewLoader() = default;
+  ~ImageViewLoader();
+  ImageViewLoader(const ImageViewLoader&) = delete;
+  ImageViewLoader& operator=(const ImageViewLoader&) = delete;
+
+  // The placeholder at once (none clears the view), then the picture at `url` at the view's
+  // size when it arrives; a failed load keeps the placeholder.
+  void setImageWithURL(const std::shared_ptr<ui::ImageView>& view, const std::string& url,
+                       std::shared_ptr<const ui::Image> placeholder = nullptr);
+  // The address of the last load asked for.
+  const std::string& url() const { return url_; }
+
+ private:
+  ui::RemoteImage::Handle handle_ = 0;
+  std::string url_;
+};

@@ -1,0 +1,350 @@
+#include "demo/DemoQuestions.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <utility>
+
+#include "base/DateFormatter.h"
+#include "base/Settings.h"
+#include "net/DemoServer.h"
+
+namespace {
+
+constexpr const char* kAll = "all";
+constexpr const char* kPhone = "mobileDetail";
+constexpr const char* kAskToMe = "asktome";
+constexpr const char* kFollowUp = "zhuiwen";
+constexpr const char* kReplied = "reply";
+constexpr const char* kRejected = "edit";
+// The asker of every demo question, as the server names authors of follow-ups.
+constexpr int kAskerUid = 501;
+constexpr int kPictureCount = 3;
+
+std::string parameter(const net::form::Pairs& parameters, std::string_view name) {
+  const std::string* value = net::form::find(parameters, name);
+  return value ? *value : std::string();
+}
+
+base::Value refusal(const std::string& message) { return {{"code", 1}, {"msg", message}}; }
+
+std::string md5(const std::string& text) {
+  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+  unsigned int length = 0;
+  EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_md5(), nullptr);
+  std::string hex;
+  char pair[3];
+  for (unsigned int i = 0; i < length; ++i) {
+    std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+    hex += pair;
+  }
+  return hex;
+}
+
+// A user id as the server writes it in follow-ups: a number when it is one.
+base::Value uidValue(const std::string& uid) {
+  if (!uid.empty() && std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+      uid.size() < 15)
+    return std::stoll(uid);
+  return uid;
+}
+
+}  // namespace
+
+DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string apiKey)
+    : now_(now), rootURL_(std::move(rootURL)), apiKey_(std::move(apiKey)) {
+  const std::pair<const char*, const char*> publicQuestions[] = {
+      {"孩子反复咳嗽两周怎么办？", "儿科"},         {"饭后胃胀是什么原因？", "消化内科"},
+      {"膝盖上下楼疼痛需要拍片吗？", "骨科"},       {"长期失眠该看哪个科？", "神经内科"},
+      {"甲状腺结节3类需要手术吗？", "普外科"},      {"血糖空腹6.5算糖尿病吗？", "内分泌科"},
+      {"过敏性鼻炎能根治吗？", "耳鼻喉科"},         {"经常头晕是颈椎病引起的吗？", "神经内科"},
+      {"尿酸高平时饮食要注意什么？", "风湿免疫科"}, {"体检发现脂肪肝怎么办？", "消化内科"},
+      {"手上长湿疹反复发作怎么办？", "皮肤科"},     {"早搏需要吃药吗？", "心血管内科"},
+  };
+  int minutes = 20;
+  int id = 2001;
+  for (const auto& [title, department] : publicQuestions) {
+    questions_.push_back({.id = std::to_string(id),
+                          .title = title,
+                          .sex = id % 2 ? "男" : "女",
+                          .age = std::to_string(20 + ((id + 1) * 7) % 50) + "岁",
+                          .minutesAgo = static_cast<double>(minutes),
+                          .column = kAll,
+                          .detail1 = std::string("想咨询一下：") + title,
+                          .department = "内科",
+                          .subDepartment = department});
+    ++id;
+    minutes += 47;
+  }
+
+  questions_.push_back({.id = "3001",
+                        .title = "高血压患者能喝咖啡吗？",
+                        .sex = "男",
+                        .age = "52岁",
+                        .minutesAgo = 35,
+                        .column = kAskToMe,
+                        .detail1 = "高血压五年，每天吃一片氨氯地平，血压控制在130/85左右。平时上班习惯每天喝两杯咖啡。",
+                        .detail3 = "想知道还能不能继续喝咖啡，每天喝多少合适。",
+                        .department = "内科",
+                        .subDepartment = "心血管内科",
+                        .boxNum = "1"});
+  questions_.push_back({.id = "3002",
+                        .title = "体检发现窦性心律不齐要紧吗？",
+                        .sex = "女",
+                        .age = "28岁",
+                        .minutesAgo = 3 * 24 * 60,
+                        .column = kAskToMe,
+                        .detail1 = "单位体检心电图提示窦性心律不齐，平时没有胸闷心慌。",
+                        .detail2 = "没有治疗过，也没有复查。",
+                        .detail3 = "需不需要进一步检查？平时要注意什么？",
+                        .department = "内科",
+                        .subDepartment = "心血管内科",
+                        .pictures = kPictureCount});
+  questions_.push_back({.id = "3101",
+                        .title = "降压药需要长期吃吗？",
+                        .sex = "男",
+                        .age = "61岁",
+                        .minutesAgo = 2 * 24 * 60 + 90,
+                        .column = kFollowUp,
+                        .detail1 = "吃了半年降压药，现在血压一直正常。",
+                        .department = "内科",
+                        .subDepartment = "心血管内科",
+                        .rid = "9101",
+                        .reply = "<b>建议</b>规律服药，不要自行停药，定期监测血压。",
+                        .replyMinutesAgo = 24 * 60 + 30,
+                        .followUps = {{"那我血压正常了还要吃吗？", 50, false, 0},
+                                      {"", 49, false, 2},
+                                      {"需要的，血压正常说明药物起效了。", 30, true, 0},
+                                      {"好的，那多久复查一次？", 12, false, 0}}});
+  questions_.push_back({.id = "3201",
+                        .title = "电话咨询：胸闷气短",
+                        .sex = "女",
+                        .age = "45岁",
+                        .minutesAgo = 8,
+                        .column = kPhone,
+                        .detail1 = "最近爬楼梯时胸闷气短，休息几分钟能缓解，希望电话咨询。",
+                        .department = "内科",
+                        .subDepartment = "心血管内科"});
+  // The doctor's one rejected reply.
+  questions_.push_back({.id = "3301",
+                        .title = "牙龈出血是什么原因？",
+                        .sex = "女",
+                        .age = "33岁",
+                        .minutesAgo = 5 * 24 * 60,
+                        .detail1 = "刷牙时牙龈经常出血。",
+                        .department = "口腔科",
+                        .subDepartment = "牙周科",
+                        .rid = "9001",
+                        .reply = "多喝水。",
+                        .replyMinutesAgo = 4 * 24 * 60,
+                        .replyState = kRejected});
+}
+
+void DemoQuestions::install(net::DemoServer& server) {
+  auto demo = std::make_shared<DemoQuestions>(base::Date::now(), server.rootURL(), base::Settings::shared().apiKey());
+  const std::pair<const char*, base::Value (DemoQuestions::*)(const net::form::Pairs&)> routes[] = {
+      {kMenuRoute, &DemoQuestions::menuReply},           {kListRoute, &DemoQuestions::listReply},
+      {kMyReplyRoute, &DemoQuestions::myReplyReply},     {kDetailRoute, &DemoQuestions::detailReply},
+      {kReplySaveRoute, &DemoQuestions::replySaveReply}, {kReplyZhuiwenRoute, &DemoQuestions::replyZhuiwenReply},
+      {kPhoneRoute, &DemoQuestions::phoneReply},
+  };
+  for (const auto& [route, reply] : routes)
+    server.answer(route, [demo, reply](const net::form::Pairs& parameters) { return ((*demo).*reply)(parameters); });
+}
+
+base::Value DemoQuestions::checkSign(const net::form::Pairs& parameters,
+                                     std::initializer_list<std::string> values) const {
+  std::string signed_;
+  for (const auto& value : values) signed_ += value;
+  if (parameter(parameters, "sign") == md5(signed_ + apiKey_)) return nullptr;
+  return refusal(kSignRefusal);
+}
+
+long long DemoQuestions::timeOf(double minutesAgo) const {
+  return static_cast<long long>(now_.timeIntervalSince1970() - minutesAgo * 60);
+}
+
+std::string DemoQuestions::picture(int index) const {
+  return rootURL_ + "photos/photo" + std::to_string(index % kPictureCount + 1) + ".jpg";
+}
+
+DemoQuestions::Question* DemoQuestions::find(const std::string& id) {
+  for (auto& q : questions_)
+    if (q.id == id) return &q;
+  return nullptr;
+}
+
+int DemoQuestions::openCount(const std::string& column) const {
+  return static_cast<int>(
+      std::count_if(questions_.begin(), questions_.end(), [&](const Question& q) { return q.column == column; }));
+}
+
+base::Value DemoQuestions::rowOf(const Question& q, const char* idKey) const {
+  const base::DateFormatter written("yyyy-MM-dd HH:mm");
+  return {{idKey, q.id},
+          {"title", q.title},
+          {"age", q.age},
+          {"sex", q.sex},
+          {"createtime", written.stringFromDate(base::Date(static_cast<double>(timeOf(q.minutesAgo))))}};
+}
+
+base::Value DemoQuestions::page(std::vector<const Question*> questions, const net::form::Pairs& parameters,
+                                const char* idKey) const {
+  const int number = std::max(1, std::atoi(parameter(parameters, "page").c_str()));
+  const std::size_t from = static_cast<std::size_t>(number - 1) * kPageSize;
+  base::Value rows = base::Value::array();
+  for (std::size_t i = from; i < questions.size() && i < from + kPageSize; ++i)
+    rows.push_back(rowOf(*questions[i], idKey));
+  const bool more = questions.size() > from + kPageSize;
+  return {{"code", 0}, {"msg", "获取成功"}, {"data", {{"data", rows}, {"more", more ? 1 : 0}}}};
+}
+
+base::Value DemoQuestions::menuReply(const net::form::Pairs& parameters) {
+  const std::string pid = parameter(parameters, "userid");
+  if (auto refused = checkSign(parameters, {pid}); !refused.is_null()) return refused;
+  std::lock_guard lock(mutex_);
+  const int rejected = static_cast<int>(
+      std::count_if(questions_.begin(), questions_.end(), [](const Question& q) { return q.replyState == kRejected; }));
+  base::Value menu = base::Value::array();
+  const std::pair<const char*, const char*> columns[] = {
+      {"全部问题", kAll}, {"电话回复", kPhone}, {"对我提问", kAskToMe}, {"对我追问", kFollowUp}};
+  for (const auto& [name, act] : columns) menu.push_back({{"name", name}, {"url", act}, {"num", openCount(act)}});
+  return {{"code", 0}, {"msg", "获取成功"}, {"data", {{"menu", menu}, {"first", 0}, {"backNum", rejected}}}};
+}
+
+base::Value DemoQuestions::listReply(const net::form::Pairs& parameters) {
+  const std::string act = parameter(parameters, "act");
+  if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), act}); !refused.is_null()) return refused;
+  std::lock_guard lock(mutex_);
+  std::vector<const Question*> open;
+  for (const auto& q : questions_)
+    if (q.column == act) open.push_back(&q);
+  std::stable_sort(open.begin(), open.end(), [](auto a, auto b) { return a->minutesAgo < b->minutesAgo; });
+  return page(std::move(open), parameters, "id");
+}
+
+base::Value DemoQuestions::myReplyReply(const net::form::Pairs& parameters) {
+  const std::string act = parameter(parameters, "act");
+  if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), act}); !refused.is_null()) return refused;
+  std::lock_guard lock(mutex_);
+  std::vector<const Question*> replies;
+  for (const auto& q : questions_)
+    if (!q.replyState.empty() && (act.empty() || q.replyState == act)) replies.push_back(&q);
+  std::stable_sort(replies.begin(), replies.end(), [](auto a, auto b) { return a->answeredOrder > b->answeredOrder; });
+  return page(std::move(replies), parameters, "qid");
+}
+
+base::Value DemoQuestions::detailOf(const Question& q, const std::string& pid) const {
+  base::Value pictures = base::Value::array();
+  for (int i = 0; i < q.pictures; ++i) pictures.push_back(picture(i));
+  base::Value followUps = base::Value::array();
+  for (const auto& f : q.followUps) {
+    base::Value sent = base::Value::array();
+    for (int i = 0; i < f.pictures; ++i) sent.push_back(picture(i));
+    followUps.push_back({{"content", f.content},
+                         {"intime", timeOf(f.minutesAgo)},
+                         {"reply_uid", f.byDoctor ? uidValue(pid) : base::Value(kAskerUid)},
+                         {"picutres", sent}});
+  }
+  const bool own = !q.replyState.empty();
+  return {{"rid", q.rid},
+          {"id", q.id},
+          {"intime", timeOf(q.minutesAgo)},
+          {"age", q.age},
+          {"sex", q.sex},
+          {"title", q.title},
+          {"isQuick", "1"},
+          {"box_num", q.boxNum},
+          {"isEdit", own ? (q.replyState == kReplied ? "1" : "0") : "1"},
+          {"isTou", "1"},
+          {"allowSkip", "1"},
+          {"detail_1", q.detail1},
+          {"detail_2", q.detail2},
+          {"detail_3", q.detail3},
+          {"subject_pidName", q.department},
+          {"subjectName", q.subDepartment},
+          {"subject_pid", "1"},
+          {"subject", "3"},
+          {"photo", ""},
+          {"suggest", q.reply},
+          {"picture", pictures},
+          {"rep_content", q.reply},
+          {"rep_intime", q.reply.empty() ? 0 : timeOf(q.replyMinutesAgo)},
+          {"doc_photo", ""},
+          {"zhuiwen", followUps}};
+}
+
+base::Value DemoQuestions::detailReply(const net::form::Pairs& parameters) {
+  const std::string pid = parameter(parameters, "userid");
+  const std::string id = parameter(parameters, "id");
+  if (auto refused = checkSign(parameters, {pid, id}); !refused.is_null()) return refused;
+  std::lock_guard lock(mutex_);
+  const Question* q = find(id);
+  if (!q) return refusal("问题不存在");
+  return {{"code", 0}, {"msg", "获取成功"}, {"data", detailOf(*q, pid)}};
+}
+
+void DemoQuestions::answer(Question& q, const std::string& text) {
+  q.column.clear();
+  q.reply = text;
+  q.replyMinutesAgo = 0;
+  q.replyState = kReplied;
+  q.answeredOrder = ++answered_;
+  if (q.rid.empty()) q.rid = std::to_string(nextRid_++);
+}
+
+base::Value DemoQuestions::replySaveReply(const net::form::Pairs& parameters) {
+  const std::string id = parameter(parameters, "id");
+  const std::string tag = parameter(parameters, "tag");
+  if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), id, tag}); !refused.is_null())
+    return refused;
+  const std::string text = parameter(parameters, "suggest");
+  if (text.empty()) return refusal("回复内容不能为空");
+  std::lock_guard lock(mutex_);
+  Question* q = find(id);
+  if (!q) return refusal("问题不存在");
+  const std::string rid = parameter(parameters, "rid");
+  if (!rid.empty()) {
+    if (rid != q->rid || q->replyState.empty()) return refusal("回复不存在");
+    q->reply = text;
+    q->replyMinutesAgo = 0;
+    return {{"code", 0}, {"msg", "修改成功"}};
+  }
+  if (q->column.empty() && !q->replyState.empty()) return refusal("该问题已回复");
+  answer(*q, text);
+  return {{"code", 0}, {"msg", "回复成功"}};
+}
+
+base::Value DemoQuestions::replyZhuiwenReply(const net::form::Pairs& parameters) {
+  const std::string id = parameter(parameters, "id");
+  const std::string rid = parameter(parameters, "rid");
+  if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), id, rid}); !refused.is_null())
+    return refused;
+  const std::string text = parameter(parameters, "content");
+  if (text.empty()) return refusal("回复内容不能为空");
+  std::lock_guard lock(mutex_);
+  Question* q = find(id);
+  if (!q || q->rid.empty() || q->rid != rid) return refusal("回复不存在");
+  if (q->column != kFollowUp) return refusal("该追问已回复");
+  q->followUps.push_back({text, 0, true, 0});
+  q->column.clear();
+  q->replyState = kReplied;
+  q->answeredOrder = ++answered_;
+  return {{"code", 0}, {"msg", "回复成功"}};
+}
+
+base::Value DemoQuestions::phoneReply(const net::form::Pairs& parameters) {
+  if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), parameter(parameters, "tag")});
+      !refused.is_null())
+    return refused;
+  std::lock_guard lock(mutex_);
+  for (auto& q : questions_) {
+    if (q.column != kPhone) continue;
+    // Taken: it waits for this doctor's answer alone.
+    q.column = "taken";
+    return {{"code", 0}, {"msg", "抢答成功"}, {"data", std::stoll(q.id)}};
+  }
+  return refusal(kNoPhoneQuestion);
+}

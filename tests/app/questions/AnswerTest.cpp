@@ -1,0 +1,296 @@
+// Answering a question from the detail's bar: what is refused before sending, the two
+// answer commands with their signs, what a success, a refusal, a failure and a late reply
+// do, one answer at a time, the bar's heights and the "+" button's three positions.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Questions/QuestionActionPanel.h"
+#include "Questions/QuestionAreaInfoViewController.h"
+#include "QuestionsFixture.h"
+#include "Tool/PlaceholderTextView.h"
+#include "ui/Button.h"
+#include "ui/TableView.h"
+
+namespace questions_test {
+namespace {
+
+using base::Value;
+using testing_support::FakeReply;
+
+Value detailData(const char* boxNum = "0") {
+  return {{"rid", "88"},
+          {"id", "77"},
+          {"intime", kNow - 600},
+          {"detail_1", "每天两杯咖啡。"},
+          {"box_num", boxNum},
+          {"isEdit", "1"},
+          {"isQuick", "1"},
+          {"isTou", "1"},
+          {"allowSkip", "1"},
+          {"picture", Value::array()},
+          {"zhuiwen", Value::array()}};
+}
+
+class AnswerTest : public QuestionsTest {
+ protected:
+  std::shared_ptr<QuestionAreaInfoViewController> detail;
+
+  void SetUp() override {
+    signIn();
+    hostStack();
+    server.on(kReplySaveRoute, FakeReply::json({{"code", 0}, {"msg", "回复成功"}}));
+    server.on(kReplyZhuiwenRoute, FakeReply::json({{"code", 0}, {"msg", "回复成功"}}));
+  }
+
+  void open(const std::string& column, const Value& reply = accepted(detailData())) {
+    server.on(kDetailRoute, FakeReply::json(reply));
+    detail = AllocDeallocViewController::create<QuestionAreaInfoViewController>();
+    detail->setQuestionId("77");
+    detail->setFromType(0);
+    detail->setColumnName(column);
+    push(detail);
+    landed();
+  }
+  void landed() {
+    ASSERT_TRUE(waitForReplies());
+    base::RunLoop::main().runPending();
+    finishAnimations();
+  }
+  void answer(const std::string& text) {
+    ASSERT_TRUE(harness.fillField(0, text)) << harness.lastError();
+    // The bar rides up on the keyboard first.
+    finishAnimations();
+    ASSERT_TRUE(harness.tap("发送")) << harness.lastError();
+  }
+
+  std::shared_ptr<PlaceholderTextView> answerBox() const { return firstIn<PlaceholderTextView>(detail->view()); }
+  // The answering bar: the view that holds the send button.
+  std::shared_ptr<ui::View> bar() const { return harness.find("发送")->superview(); }
+  std::shared_ptr<QuestionActionPanel> panel() const { return firstIn<QuestionActionPanel>(detail->view()); }
+  double screenHeight() const { return detail->view()->bounds().height(); }
+};
+
+TEST_F(AnswerTest, ABlankAnswerIsRefusedAndNothingIsSent) {
+  open("asktome");
+  answer(" \n  \n");
+  EXPECT_EQ(alertMessage(), "您的输入不能为空");
+  EXPECT_TRUE(server.requestsTo(kReplySaveRoute).empty());
+  finishAnimations();
+  EXPECT_FALSE(isLoading(detail->view()));
+}
+
+TEST_F(AnswerTest, EachColumnSendsItsAnswerCommandWithItsSign) {
+  const struct {
+    const char* column;
+    const char* route;
+    std::vector<std::string> names;
+    std::string signed_;
+  } cases[] = {
+      {"asktome",
+       kReplySaveRoute,
+       {"command", "userid", "id", "tag", "analyse", "suggest", "sign"},
+       sign({kPid, "77", "asktome"})},
+      {"expert_zw",
+       kReplySaveRoute,
+       {"command", "userid", "id", "tag", "analyse", "suggest", "sign"},
+       sign({kPid, "77", "expert_zw"})},
+      {"zhuiwen", kReplyZhuiwenRoute, {"command", "userid", "id", "rid", "content", "sign"}, sign({kPid, "77", "88"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    open(c.column);
+    const auto before = server.requestsTo(c.route).size();
+    answer("  少量饮用\n每周复查  ");
+    ASSERT_TRUE(waitForRequests(c.route, before + 1));
+    auto request = server.requestsTo(c.route).back();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(names(request), c.names);
+    EXPECT_EQ(request.param("userid"), kPid);
+    EXPECT_EQ(request.param("id"), "77");
+    EXPECT_EQ(request.param("sign"), c.signed_);
+    if (std::string(c.route) == kReplySaveRoute) {
+      EXPECT_EQ(request.param("tag"), c.column);
+      EXPECT_EQ(request.param("analyse"), "");
+      EXPECT_EQ(request.param("suggest"), "  少量饮用\n每周复查  ") << "sent as typed";
+    } else {
+      EXPECT_EQ(request.param("rid"), "88");
+      EXPECT_EQ(request.param("content"), "  少量饮用\n每周复查  ");
+    }
+    landed();
+    dismissAlert();
+  }
+}
+
+TEST_F(AnswerTest, ASuccessSaysSoThenTellsTheListsThenLeaves) {
+  open("asktome");
+  NotificationLog reload("reload");
+  std::string alertAtReload;
+  bool detailShownAtReload = false;
+  reload.onPost = [&] {
+    alertAtReload = alertMessage();
+    detailShownAtReload = top() == detail;
+  };
+  answer("少量饮用");
+  ASSERT_TRUE(waitForRequests(kReplySaveRoute, 1));
+  landed();
+  ASSERT_EQ(reload.posts.size(), 1u);
+  EXPECT_EQ(alertAtReload, "回复成功");
+  EXPECT_TRUE(detailShownAtReload);
+  EXPECT_EQ(top(), root) << "the detail has gone";
+  EXPECT_EQ(alertMessage(), "回复成功") << "the alert stays over the screen below";
+}
+
+TEST_F(AnswerTest, ARefusalKeepsTheScreenAndTheTextForAnotherTry) {
+  open("asktome");
+  server.on(kReplySaveRoute, FakeReply::json({{"code", 2}, {"msg", "该问题已被回答"}}));
+  NotificationLog reload("reload");
+  answer("少量饮用");
+  ASSERT_TRUE(waitForAlert());
+  EXPECT_EQ(alertMessage(), "该问题已被回答");
+  finishAnimations();
+  EXPECT_EQ(top(), detail);
+  EXPECT_EQ(answerBox()->text(), "少量饮用");
+  EXPECT_TRUE(reload.posts.empty());
+  dismissAlert();
+
+  server.on(kReplySaveRoute, FakeReply::json({{"msg", "ok"}}));
+  ASSERT_TRUE(harness.tap("发送"));
+  ASSERT_TRUE(waitForAlert());
+  EXPECT_EQ(alertMessage(), "服务器返回数据异常，请稍后重试") << "no code is no success";
+  EXPECT_TRUE(reload.posts.empty());
+}
+
+TEST_F(AnswerTest, AFailureShowsOneNetworkAlertAndKeepsTheText) {
+  open("asktome");
+  server.stop();
+  answer("少量饮用");
+  ASSERT_TRUE(waitForAlert());
+  EXPECT_EQ(alertMessage(), "网络连接异常");
+  dismissAlert();
+  finishAnimations();
+
+  ui::AlertView::create("提示", "别的提示", {}, "确定")->show();
+  ASSERT_EQ(harness.alerts().size(), 1u);
+  // The standing alert covers the bar; the send button acts as a touch would make it.
+  auto send = allIn<ui::Button>(bar()).back();
+  ASSERT_EQ(send->currentTitle(), "发送");
+  send->sendActionsForControlEvents(ui::Control::TouchUpInside);
+  ASSERT_TRUE(waitForReplies());
+  base::RunLoop::main().runPending();
+  EXPECT_EQ(harness.alerts().size(), 1u) << "no second alert over the first";
+  EXPECT_EQ(answerBox()->text(), "少量饮用");
+}
+
+TEST_F(AnswerTest, AReplyThatComesAfterTheDoctorLeftMovesNoOtherScreen) {
+  open("asktome");
+  FakeReply slow = FakeReply::json({{"code", 0}, {"msg", "回复成功"}});
+  slow.delay = 0.3;
+  server.on(kReplySaveRoute, slow);
+  NotificationLog reload("reload");
+  answer("少量饮用");
+  ASSERT_TRUE(waitForRequests(kReplySaveRoute, 1));
+  std::weak_ptr<QuestionAreaInfoViewController> gone = detail;
+  navigation->popViewControllerAnimated(false);
+  detail.reset();
+  finishAnimations();
+  ASSERT_TRUE(gone.expired());
+  ASSERT_TRUE(harness.runUntil([&] { return !reload.posts.empty(); }));
+  finishAnimations();
+  EXPECT_EQ(top(), root);
+  EXPECT_EQ(navigation->viewControllers().size(), 1u);
+  EXPECT_TRUE(harness.alerts().empty());
+
+  open("asktome");
+  server.on(kReplySaveRoute, slow);
+  answer("少量饮用");
+  ASSERT_TRUE(waitForRequests(kReplySaveRoute, 2));
+  auto above = ui::ViewController::create();
+  navigation->pushViewController(above, false);
+  ASSERT_TRUE(waitForAlert());
+  finishAnimations();
+  EXPECT_EQ(alertMessage(), "回复成功");
+  EXPECT_EQ(top(), above) << "the screen on top stays";
+  EXPECT_EQ(reload.posts.size(), 2u);
+}
+
+TEST_F(AnswerTest, OneAnswerIsSentAtATime) {
+  open("asktome");
+  FakeReply slow = FakeReply::json({{"code", 0}, {"msg", "回复成功"}});
+  slow.delay = 0.3;
+  server.on(kReplySaveRoute, slow);
+  answer("少量饮用");
+  auto send = allIn<ui::Button>(bar()).back();
+  send->sendActionsForControlEvents(ui::Control::TouchUpInside);
+  send->sendActionsForControlEvents(ui::Control::TouchUpInside);
+  landed();
+  EXPECT_EQ(server.requestsTo(kReplySaveRoute).size(), 1u);
+}
+
+TEST_F(AnswerTest, AFollowUpAnswerNeedsTheLoadedReply) {
+  open("zhuiwen", {{"code", 1}, {"msg", "问题不存在"}});
+  dismissAlert();
+  answer("两周后复查");
+  EXPECT_EQ(alertMessage(), "问题详情尚未加载，请稍后重试");
+  EXPECT_TRUE(server.requestsTo(kReplyZhuiwenRoute).empty());
+}
+
+TEST_F(AnswerTest, TheBarStartsLowOrHighByTheQuestionAndGrowsWithTheTextUpToSixtyPoints) {
+  open("asktome", accepted(detailData("1")));
+  EXPECT_EQ(bar()->frame().height(), 45);
+  EXPECT_EQ(answerBox()->placeholder(), "请尽可能给患者详细的解答");
+  open("asktome", accepted(detailData("0")));
+  EXPECT_EQ(bar()->frame().height(), 90);
+  EXPECT_EQ(answerBox()->placeholder(), "请尽可能给患者详情的解答");
+
+  ASSERT_TRUE(harness.fillField(0, "一行"));
+  const double oneLine = answerBox()->sizeThatFits({answerBox()->bounds().width(), 0}).height;
+  EXPECT_DOUBLE_EQ(bar()->frame().height(), oneLine + 24);
+  EXPECT_DOUBLE_EQ(answerBox()->frame().height(), oneLine);
+  ASSERT_TRUE(harness.fillField(0, "一\n二\n三\n四\n五\n六"));
+  EXPECT_DOUBLE_EQ(bar()->frame().height(), 60 + 24) << "then the text scrolls inside the box";
+  EXPECT_DOUBLE_EQ(answerBox()->frame().height(), 60);
+}
+
+TEST_F(AnswerTest, PlusSwitchesBetweenThePanelAndTheKeyboardAndATouchOnTheConversationClosesBoth) {
+  open("asktome");
+  const double height = screenHeight();
+  EXPECT_TRUE(panel()->isHidden());
+  EXPECT_DOUBLE_EQ(bar()->frame().maxY(), height);
+
+  ASSERT_TRUE(harness.tap("+"));
+  finishAnimations();
+  EXPECT_FALSE(panel()->isHidden());
+  EXPECT_DOUBLE_EQ(panel()->frame().maxY(), height);
+  EXPECT_DOUBLE_EQ(bar()->frame().maxY(), height - 100);
+
+  ASSERT_TRUE(harness.tap("+"));
+  finishAnimations();
+  EXPECT_TRUE(answerBox()->isFirstResponder());
+  EXPECT_TRUE(panel()->isHidden());
+  EXPECT_DOUBLE_EQ(bar()->frame().maxY(), height - 216) << "the bar rides on the keyboard";
+
+  ASSERT_TRUE(harness.tap("+"));
+  finishAnimations();
+  EXPECT_FALSE(answerBox()->isFirstResponder());
+  EXPECT_FALSE(panel()->isHidden());
+  EXPECT_DOUBLE_EQ(bar()->frame().maxY(), height - 100);
+
+  auto table = firstIn<ui::TableView>(detail->view());
+  ASSERT_TRUE(harness.tap(std::static_pointer_cast<ui::View>(table))) << harness.lastError();
+  finishAnimations();
+  EXPECT_TRUE(panel()->isHidden());
+  EXPECT_DOUBLE_EQ(bar()->frame().maxY(), height);
+
+  ASSERT_TRUE(harness.tap(std::static_pointer_cast<ui::View>(answerBox())));
+  finishAnimations();
+  EXPECT_TRUE(answerBox()->isFirstResponder());
+  ASSERT_TRUE(harness.tap(std::static_pointer_cast<ui::View>(table)));
+  finishAnimations();
+  EXPECT_FALSE(answerBox()->isFirstResponder());
+  EXPECT_DOUBLE_EQ(bar()->frame().maxY(), height);
+}
+
+}  // namespace
+}  // namespace questions_test

@@ -1,0 +1,174 @@
+#pragma once
+// A signed-in doctor (pid "10086") in Shanghai on Friday 2025-03-14 09:30 by a manual
+// clock, a fake API server for the question commands, and a window with a navigation
+// stack whose root is a plain screen, so the question area's screens can be pushed on it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Account/DoctorInfo.h"
+#include "Tool/AllocDeallocViewController.h"
+#include "Tool/ApiSign.h"
+#include "Tool/Md5.h"
+#include "Tool/ZVNavigationController.h"
+#include "base/Calendar.h"
+#include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
+#include "base/UserDefaults.h"
+#include "net/HttpClient.h"
+#include "support/AppHarness.h"
+#include "support/FakeApiServer.h"
+#include "support/ManualClockScope.h"
+#include "support/RegionScope.h"
+#include "support/Sandbox.h"
+#include "ui/AlertView.h"
+#include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
+#include "ui/View.h"
+#include "ui/ViewController.h"
+
+namespace questions_test {
+
+inline constexpr const char* kPid = "10086";
+inline constexpr const char* kMenuRoute = "club/doctorApp.interface.php?command=quesMenu";
+inline constexpr const char* kListRoute = "club/doctorApp.interface.php?command=quesList";
+inline constexpr const char* kMyReplyRoute = "club/doctorApp.interface.php?command=myreply";
+inline constexpr const char* kDetailRoute = "club/doctorApp.interface.php?command=quesDetail";
+inline constexpr const char* kReplySaveRoute = "club/doctorApp.interface.php?command=replySave";
+inline constexpr const char* kReplyZhuiwenRoute = "club/doctorApp.interface.php?command=replyZhuiwen";
+inline constexpr const char* kPhoneRoute = "club/doctorApp.interface.php?command=mobileDetail";
+
+// A moment in Shanghai, in seconds since 1970.
+inline double shanghai(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+  return base::Calendar("zh_CN", "Asia/Shanghai")
+      .dateFromComponents({.year = year, .month = month, .day = day, .hour = hour, .minute = minute, .second = second})
+      ->timeIntervalSince1970();
+}
+// The test's "now": Friday 2025-03-14 09:30 in Shanghai.
+inline const double kNow = shanghai(2025, 3, 14, 9, 30);
+
+// The MD5 of the values and the API key, as the server checks a sign.
+inline std::string sign(std::initializer_list<std::string> values) {
+  std::string text;
+  for (const auto& value : values) text += value;
+  return Md5::getMd5_32Bit_String(text + ApiSign::apiKey());
+}
+
+// A reply's envelope around `data`.
+inline base::Value accepted(base::Value data) { return {{"code", 0}, {"msg", "成功"}, {"data", std::move(data)}}; }
+
+// The names of a request's parameters, in the order sent.
+inline std::vector<std::string> names(const testing_support::RecordedRequest& request) {
+  std::vector<std::string> result;
+  for (const auto& [name, value] : request.query) result.push_back(name);
+  return result;
+}
+
+// Counts the posts of one notification and what stood when each came.
+class NotificationLog {
+ public:
+  explicit NotificationLog(const std::string& name) {
+    token_ = base::NotificationCenter::defaultCenter().addObserver(name, [this](const base::Notification& note) {
+      posts.push_back(note.userInfo);
+      if (onPost) onPost();
+    });
+  }
+  ~NotificationLog() { base::NotificationCenter::defaultCenter().removeObserver(token_); }
+  std::vector<base::Value> posts;
+  std::function<void()> onPost;
+
+ private:
+  base::NotificationCenter::Token token_;
+};
+
+class QuestionsTest : public ::testing::Test {
+ protected:
+  testing_support::Sandbox sandbox;
+  testing_support::FakeApiServer server;
+  testing_support::RegionScope region{"Asia/Shanghai"};
+  testing_support::ManualClockScope clock{kNow};
+  testing_support::AppHarness harness;
+  std::shared_ptr<ui::ViewController> root = ui::ViewController::create();
+  std::shared_ptr<ui::NavigationController> navigation;
+
+  QuestionsTest() {
+    sandbox.setSettings({{"APIBaseURL", server.baseURL()}, {"ClubHostURL", server.baseURL() + "club/"}});
+  }
+  ~QuestionsTest() override { net::HttpClient::shared().cancelAll(); }
+
+  // The doctor's record: pid "10086" and `fields` over it.
+  static void signIn(const base::Value& fields = base::Value::object()) {
+    base::Value record = {{"pid", kPid}, {"isjob", "1"}, {"isdoctor", 1}, {"realname", "王医生"}};
+    record.update(fields);
+    ASSERT_TRUE(DoctorInfo().saveDoctorInfoWithDict(record));
+  }
+  // The doctor switches the question area off (or on again).
+  static void switchQuestionAreaOff(bool off = true) {
+    base::UserDefaults::standard().setBool(off, std::string("questionAreaSet") + kPid);
+  }
+
+  void hostStack() {
+    navigation = ZVNavigationController::create(root);
+    harness.host(navigation);
+    base::RunLoop::main().runPending();
+  }
+  // Pushes without animation and lets the screen load.
+  void push(const std::shared_ptr<ui::ViewController>& screen) {
+    if (!navigation) hostStack();
+    navigation->pushViewController(screen, false);
+    base::RunLoop::main().runPending();
+  }
+  std::shared_ptr<ui::ViewController> top() const { return navigation->topViewController(); }
+  // Lets a push, a pop or an overlay's fading end.
+  void finishAnimations() { harness.advance(0.5); }
+
+  bool waitForRequests(const std::string& route, std::size_t count) {
+    return harness.runUntil([&] { return server.requestsTo(route).size() >= count; });
+  }
+  // Until no request is on its way and the replies have landed.
+  bool waitForReplies() {
+    return harness.runUntil([] { return net::HttpClient::shared().runningCount() == 0; });
+  }
+  bool waitForAlert() {
+    return harness.runUntil([&] { return !harness.alerts().empty(); });
+  }
+  std::string alertMessage() const {
+    auto alerts = harness.alerts();
+    return alerts.empty() ? std::string("<no alert>") : alerts.back()->message();
+  }
+  void dismissAlert() { ASSERT_TRUE(harness.pressAlertButton("确定")) << harness.lastError(); }
+
+  // The first view of class T in `view`'s tree (itself included), shown or hidden.
+  template <typename T>
+  static std::shared_ptr<T> firstIn(const std::shared_ptr<ui::View>& view) {
+    if (!view) return nullptr;
+    if (auto found = std::dynamic_pointer_cast<T>(view)) return found;
+    for (const auto& subview : view->subviews())
+      if (auto found = firstIn<T>(subview)) return found;
+    return nullptr;
+  }
+  // Every view of class T in `view`'s tree, depth first.
+  template <typename T>
+  static std::vector<std::shared_ptr<T>> allIn(const std::shared_ptr<ui::View>& view) {
+    std::vector<std::shared_ptr<T>> found;
+    std::function<void(const std::shared_ptr<ui::View>&)> walk = [&](const std::shared_ptr<ui::View>& v) {
+      if (auto typed = std::dynamic_pointer_cast<T>(v)) found.push_back(typed);
+      for (const auto& subview : v->subviews()) walk(subview);
+    };
+    if (view) walk(view);
+    return found;
+  }
+  // Whether the screen's loading overlay stands.
+  static bool isLoading(const std::shared_ptr<ui::View>& view) {
+    for (const auto& hud : ui::ProgressHUD::allHUDsForView(view))
+      if (hud->isShown()) return true;
+    return false;
+  }
+};
+
+}  // namespace questions_test

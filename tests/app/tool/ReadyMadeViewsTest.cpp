@@ -1,0 +1,87 @@
+// The text view with a hint while empty, and image views filled from an address with a
+// placeholder until the picture comes.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Tool/ImageViewLoader.h"
+#include "Tool/PlaceholderTextView.h"
+#include "base/RunLoop.h"
+#include "net/HttpClient.h"
+#include "net/ImageLoader.h"
+#include "support/AppHarness.h"
+#include "support/FakeApiServer.h"
+#include "support/Sandbox.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/ViewController.h"
+
+namespace {
+
+using testing_support::FakeReply;
+
+std::string jpeg(int width, int height) {
+  return ui::Image::withPixels(width, height, std::vector<std::uint8_t>(width * height * 4, 120))->jpegData(0.8);
+}
+
+struct ReadyMadeViewsTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  testing_support::FakeApiServer server;
+  ~ReadyMadeViewsTest() override {
+    net::ImageLoader::shared()->cancelAll();
+    net::HttpClient::shared().cancelAll();
+  }
+};
+
+TEST_F(ReadyMadeViewsTest, TheHintShowsWhileTheTextViewIsEmpty) {
+  testing_support::AppHarness app;
+  auto screen = ui::ViewController::create();
+  app.host(screen);
+  auto box = PlaceholderTextView::create({20, 100, 300, 80});
+  box->setPlaceholder("请输入");
+  screen->view()->addSubview(box);
+  EXPECT_TRUE(box->showsPlaceholder());
+  EXPECT_NE(app.dump().find("placeholder=\"请输入\""), std::string::npos);
+  ASSERT_TRUE(app.fillField(0, "咳嗽"));
+  EXPECT_FALSE(box->showsPlaceholder());
+  EXPECT_EQ(app.dump().find("placeholder="), std::string::npos);
+  ASSERT_TRUE(app.fillField(0, ""));
+  EXPECT_TRUE(box->showsPlaceholder());
+}
+
+TEST_F(ReadyMadeViewsTest, AnImageViewShowsThePlaceholderUntilThePictureComes) {
+  server.on("pics/a.jpg", FakeReply::text(jpeg(40, 40), "image/jpeg"));
+  auto placeholder = ui::Image::withPixels(2, 2, std::vector<std::uint8_t>(16, 255));
+  auto view = ui::ImageView::create({0, 0, 40, 40});
+  ImageViewLoader loader;
+  loader.setImageWithURL(view, server.url("pics/a.jpg"), placeholder);
+  EXPECT_EQ(view->image(), placeholder);
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return view->image() != placeholder; }, base::seconds(5)));
+  EXPECT_EQ(view->image()->size(), (ui::Size{40, 40}));
+
+  loader.setImageWithURL(view, server.url("pics/missing.jpg"), placeholder);
+  ASSERT_TRUE(
+      base::RunLoop::main().runUntil([] { return net::HttpClient::shared().runningCount() == 0; }, base::seconds(5)));
+  base::RunLoop::main().runPending();
+  EXPECT_EQ(view->image(), placeholder) << "a picture that never came leaves the placeholder";
+}
+
+TEST_F(ReadyMadeViewsTest, ANewAddressReplacesTheLoadStillPending) {
+  FakeReply slow = FakeReply::text(jpeg(64, 48), "image/jpeg");
+  slow.delay = 0.3;
+  server.on("pics/old.jpg", slow);
+  server.on("pics/new.jpg", FakeReply::text(jpeg(32, 32), "image/jpeg"));
+  auto view = ui::ImageView::create({0, 0, 32, 32});
+  ImageViewLoader loader;
+  loader.setImageWithURL(view, server.url("pics/old.jpg"));
+  loader.setImageWithURL(view, server.url("pics/new.jpg"));
+  EXPECT_EQ(loader.url(), server.url("pics/new.jpg"));
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return view->image() != nullptr; }, base::seconds(5)));
+  base::RunLoop::main().runFor(base::seconds(0.5));
+  EXPECT_EQ(view->image()->size(), (ui::Size{32, 32})) << "the row's old picture never lands on it";
+}
+
+}  // namespace
