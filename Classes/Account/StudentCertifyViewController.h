@@ -15,6 +15,7 @@
 #include "media/AssetPickerControllerDelegate.h"
 #include "media/ImagePickerControllerDelegate.h"
 #include "ui/ActionSheetDelegate.h"
+#include "ui/ImageRequests.h"
 
 namespace ui {
 class Button;
@@ -88,6 +89,7 @@ class StudentCertifyViewController : public BasicViewController,
   void openAlbum();
   std::shared_ptr<ui::Button> makeAddButton(double x);
   void keepCards(const Images& shown, const std::vector<std::string>& urls);
+  void storedCardArrived(std::size_t index, std::shared_ptr<const ui::Image> image);
   void submitted();
 
   ResumeBlock resumeBlock_;
@@ -102,6 +104,8 @@ class StudentCertifyViewController : public BasicViewController,
   bool isFirstEnter_ = true;
   bool addFirstBtn_ = false;
   PhotoZBar photoZbar_;
+  // The stored card pictures being decoded; the overlay stands until they are there.
+  ui::ImageRequests storedCards_;
 
   std::shared_ptr<ui::ScrollView> scrollView_;
   std::shared_ptr<ui::ImageView> avatarView_;

@@ -13,6 +13,7 @@
 #include "media/AssetPickerControllerDelegate.h"
 #include "media/ImagePickerControllerDelegate.h"
 #include "ui/ActionSheetDelegate.h"
+#include "ui/ImageRequests.h"
 
 namespace ui {
 class Button;
@@ -57,6 +58,8 @@ class PersonalStyleController : public BasicViewController,
  private:
   // Lays out the photo cells and, below six, the add cell in three columns.
   void initContentView();
+  // A stored photo decoded: its cell shows it.
+  void storedPhotoArrived(std::size_t index, std::shared_ptr<const ui::Image> image);
   // The add cell: the sheet of "拍照" and "相册".
   void personalStyleAction();
   void saveAction();
@@ -74,4 +77,6 @@ class PersonalStyleController : public BasicViewController,
   bool isFristEnter_ = true;
   std::shared_ptr<ui::View> contentView_;
   std::shared_ptr<ui::Button> saveButton_;
+  // The stored photos being decoded; the overlay stands until they are there.
+  ui::ImageRequests storedPhotos_;
 };

@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "base/SandboxScoped.h"
+#include "net/Digest.h"
 #include "ui/Application.h"
 #include "ui/Image.h"
 #include "ui/ImageCodec.h"
@@ -70,6 +71,12 @@ ImagePipeline::Ticket ImagePipeline::decodeFile(const std::filesystem::path& fil
                                                 Completion completion) {
   return start(keyFor("file:" + file.string(), boxFor(shownAt)), file.string(), {}, file, shownAt,
                std::move(completion));
+}
+
+ImagePipeline::Ticket ImagePipeline::decodeData(const std::string& label, std::string bytes, Size shownAt,
+                                                Completion completion) {
+  std::string key = keyFor("data:" + net::sha256Hex(bytes), boxFor(shownAt));
+  return start(std::move(key), label, std::move(bytes), {}, shownAt, std::move(completion));
 }
 
 ImagePipeline::Ticket ImagePipeline::start(std::string key, std::string source, std::string bytes,

@@ -44,6 +44,9 @@ class ImagePipeline {
   Ticket decode(const std::string& source, std::string bytes, Size shownAt, Completion completion);
   // The same for a file, which is read on the decode queue too.
   Ticket decodeFile(const std::filesystem::path& file, Size shownAt, Completion completion);
+  // The same for bytes with no address of their own (a picture kept in a record): they are
+  // known by their contents, and `label` names them in the log.
+  Ticket decodeData(const std::string& label, std::string bytes, Size shownAt, Completion completion);
   // The completion of that decode will not run; a decode nobody waits for any more is dropped.
   void cancel(Ticket ticket);
 
