@@ -32,6 +32,10 @@ codec::PixelSize boxFor(Size shownAt) {
   return {pixelsFor(shownAt.width, scale), pixelsFor(shownAt.height, scale)};
 }
 
+// Bytes known by their contents are keyed by their digest after this, which no address
+// can start with.
+constexpr std::string_view kDataScheme = "<data>";
+
 std::string keyFor(const std::string& source, codec::PixelSize box) {
   return source + "#" + std::to_string(box.width) + "x" + std::to_string(box.height);
 }
@@ -75,7 +79,11 @@ ImagePipeline::Ticket ImagePipeline::decodeFile(const std::filesystem::path& fil
 
 ImagePipeline::Ticket ImagePipeline::decodeData(const std::string& label, std::string bytes, Size shownAt,
                                                 Completion completion) {
-  std::string key = keyFor("data:" + net::sha256Hex(bytes), boxFor(shownAt));
+  std::string key = keyFor(std::string(kDataScheme) + net::sha256Hex(bytes), boxFor(shownAt));
+  if (undecodable_.contains(key)) {
+    if (completion) completion(nullptr);
+    return 0;
+  }
   return start(std::move(key), label, std::move(bytes), {}, shownAt, std::move(completion));
 }
 
@@ -133,6 +141,7 @@ void ImagePipeline::deliverFinished() {
       remember(done.key, done.image);
     } else {
       done.image = nullptr;
+      if (done.key.starts_with(kDataScheme)) undecodable_.insert(done.key);
       base::logWarning() << "image: " << job->source << " is no picture this kit decodes; its placeholder stays";
     }
     for (const auto& [ticket, completion] : job->waiters)
