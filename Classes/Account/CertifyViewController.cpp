@@ -264,18 +264,13 @@ void CertifyViewController::restoreStore() {
     }
     g.images = StoredPictures::restore(pictures, kStoredPictureLabel, {kTileSide, kTileSide}, storedPictures_,
                                        [weak, flag](std::size_t index, std::shared_ptr<const ui::Image> image) {
-                                         if (auto self = weak.lock())
-                                           self->storedPictureArrived(flag, index, std::move(image));
+                                         auto self = weak.lock();
+                                         if (!self) return;
+                                         auto arrived = self->group(flag);
+                                         StoredPictures::place(arrived.images, *arrived.strip, arrived.tagStep, index,
+                                                               std::move(image));
                                        });
   }
-}
-
-void CertifyViewController::storedPictureArrived(int flag, std::size_t index, std::shared_ptr<const ui::Image> image) {
-  auto g = group(flag);
-  if (index >= g.images.size()) return;
-  g.images[index] = image;
-  const int tag = g.tagStep * static_cast<int>(index + 1);
-  if (auto tile = std::dynamic_pointer_cast<ui::ImageView>(g.strip->viewWithTag(tag))) tile->setImage(std::move(image));
 }
 
 std::shared_ptr<ui::Button> CertifyViewController::makeAddButton(int flag, double x) {

@@ -97,7 +97,6 @@ class CertifyViewController : public BasicViewController,
   void keepUploaded(int flag, const Images& shown, const std::vector<std::string>& urls);
   // The store's pictures and addresses, whole pairs only; the pictures arrive decoded later.
   void restoreStore();
-  void storedPictureArrived(int flag, std::size_t index, std::shared_ptr<const ui::Image> image);
 
   Images arrImageOne_;
   std::vector<std::string> arrUrlOne_;

@@ -211,7 +211,9 @@ void StudentCertifyViewController::viewDidAppear(bool animated) {
   std::weak_ptr<StudentCertifyViewController> weak = weakSelf<StudentCertifyViewController>();
   arrImage_ = StoredPictures::restore(stored.arrImageStu, kStoredCardLabel, {kThumbnailSide, kThumbnailSide},
                                       storedCards_, [weak](std::size_t index, std::shared_ptr<const ui::Image> image) {
-                                        if (auto self = weak.lock()) self->storedCardArrived(index, std::move(image));
+                                        if (auto self = weak.lock())
+                                          StoredPictures::place(self->arrImage_, *self->pictureScroll_, kTagStep,
+                                                                index, std::move(image));
                                       });
   arrUrl_.assign(stored.arrUrlStu.begin(), stored.arrUrlStu.begin() + static_cast<std::ptrdiff_t>(pairs));
 
@@ -232,14 +234,6 @@ void StudentCertifyViewController::viewDidAppear(bool animated) {
   storedCards_.whenDone([weak] {
     if (auto self = weak.lock()) self->removeLoading();
   });
-}
-
-void StudentCertifyViewController::storedCardArrived(std::size_t index, std::shared_ptr<const ui::Image> image) {
-  if (index >= arrImage_.size()) return;
-  arrImage_[index] = image;
-  const int tag = kTagStep * static_cast<int>(index + 1);
-  if (auto thumbnail = std::dynamic_pointer_cast<ui::ImageView>(pictureScroll_->viewWithTag(tag)))
-    thumbnail->setImage(std::move(image));
 }
 
 std::shared_ptr<ui::Button> StudentCertifyViewController::makeAddButton(double x) {

@@ -89,7 +89,6 @@ class StudentCertifyViewController : public BasicViewController,
   void openAlbum();
   std::shared_ptr<ui::Button> makeAddButton(double x);
   void keepCards(const Images& shown, const std::vector<std::string>& urls);
-  void storedCardArrived(std::size_t index, std::shared_ptr<const ui::Image> image);
   void submitted();
 
   ResumeBlock resumeBlock_;

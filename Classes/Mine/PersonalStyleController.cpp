@@ -67,7 +67,9 @@ void PersonalStyleController::viewDidAppear(bool animated) {
   std::weak_ptr<PersonalStyleController> weak = weakSelf<PersonalStyleController>();
   arrImage_ = StoredPictures::restore(stored.arrImageOwn, kStoredPhotoLabel, {cellSide(), cellSide()}, storedPhotos_,
                                       [weak](std::size_t index, std::shared_ptr<const ui::Image> image) {
-                                        if (auto self = weak.lock()) self->storedPhotoArrived(index, std::move(image));
+                                        if (auto self = weak.lock())
+                                          StoredPictures::place(self->arrImage_, *self->contentView_, kTagStep, index,
+                                                                std::move(image));
                                       });
   arrUrl_ = stored.arrUrlOwn;
   initContentView();
@@ -77,14 +79,6 @@ void PersonalStyleController::viewDidAppear(bool animated) {
     if (auto self = weak.lock()) self->removeLoading();
   });
   isFristEnter_ = false;
-}
-
-void PersonalStyleController::storedPhotoArrived(std::size_t index, std::shared_ptr<const ui::Image> image) {
-  if (index >= arrImage_.size()) return;
-  arrImage_[index] = image;
-  const int tag = kTagStep * static_cast<int>(index + 1);
-  if (auto cell = std::dynamic_pointer_cast<ui::ImageView>(contentView_->viewWithTag(tag)))
-    cell->setImage(std::move(image));
 }
 
 void PersonalStyleController::initContentView() {

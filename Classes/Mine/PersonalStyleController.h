@@ -58,8 +58,6 @@ class PersonalStyleController : public BasicViewController,
  private:
   // Lays out the photo cells and, below six, the add cell in three columns.
   void initContentView();
-  // A stored photo decoded: its cell shows it.
-  void storedPhotoArrived(std::size_t index, std::shared_ptr<const ui::Image> image);
   // The add cell: the sheet of "拍照" and "相册".
   void personalStyleAction();
   void saveAction();

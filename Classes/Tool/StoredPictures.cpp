@@ -2,6 +2,7 @@
 
 #include "ui/Image.h"
 #include "ui/ImageRequests.h"
+#include "ui/ImageView.h"
 
 namespace StoredPictures {
 
@@ -22,6 +23,13 @@ Images restore(const std::vector<base::Bytes>& stored, const std::string& label,
   }
   *handedOver = true;
   return *images;
+}
+
+void place(Images& pictures, ui::View& row, int tagStep, std::size_t index, std::shared_ptr<const ui::Image> image) {
+  if (index >= pictures.size()) return;
+  pictures[index] = image;
+  if (auto tile = std::dynamic_pointer_cast<ui::ImageView>(row.viewWithTag(tagStep * static_cast<int>(index + 1))))
+    tile->setImage(std::move(image));
 }
 
 }  // namespace StoredPictures

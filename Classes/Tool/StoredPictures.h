@@ -14,6 +14,7 @@
 namespace ui {
 class Image;
 class ImageRequests;
+class View;
 }  // namespace ui
 
 namespace StoredPictures {
@@ -25,5 +26,8 @@ using Arrived = std::function<void(std::size_t index, std::shared_ptr<const ui::
 // others, which go to `arrived` as they come through `requests`. `label` names them in the log.
 Images restore(const std::vector<base::Bytes>& stored, const std::string& label, ui::Size tile,
                ui::ImageRequests& requests, Arrived arrived);
+// Puts picture `index`, arrived, in its place in `pictures` and in the tile of `row` tagged
+// `tagStep` × (index + 1).
+void place(Images& pictures, ui::View& row, int tagStep, std::size_t index, std::shared_ptr<const ui::Image> image);
 
 }  // namespace StoredPictures

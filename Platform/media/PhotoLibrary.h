@@ -15,7 +15,6 @@
 
 #include "media/AuthorizationStatus.h"
 #include "media/Error.h"
-
 #include "ui/Geometry.h"
 
 namespace ui {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PipelineFixture.h"
 #include "base/RunLoop.h"
 #include "support/Sandbox.h"
 #include "ui/Image.h"
@@ -21,41 +22,10 @@ using ui::Image;
 using ui::ImagePipeline;
 using ui::ImageRequests;
 namespace codec = ui::codec;
+using pipeline_test::jpeg;
+using pipeline_test::Outcome;
 
-std::string jpeg(int width, int height, std::uint8_t red) {
-  codec::Bitmap bitmap{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 60)};
-  for (std::size_t i = 0; i < bitmap.rgba.size(); i += 4) bitmap.rgba[i] = red;
-  return codec::encodeJpeg(bitmap, 85);
-}
-
-struct Outcome {
-  int calls = 0;
-  bool onMainThread = false;
-  std::shared_ptr<const Image> image;
-};
-
-struct ImageRequestsTest : ::testing::Test {
-  testing_support::Sandbox sandbox;
-  std::shared_ptr<ImagePipeline> pipeline = ImagePipeline::shared();
-
-  ImageRequestsTest() { ui::Screen::main().setScale(2); }
-
-  static ImageRequests::Completion record(const std::shared_ptr<Outcome>& outcome) {
-    return [outcome](std::shared_ptr<const Image> image) {
-      ++outcome->calls;
-      outcome->onMainThread = base::RunLoop::isMainThread();
-      outcome->image = std::move(image);
-    };
-  }
-  static bool waitFor(const std::function<bool()>& condition) {
-    return base::RunLoop::main().runUntil(condition, base::seconds(5));
-  }
-  // Runs the loop long enough for the queue to have handed over anything it would.
-  void drain() {
-    waitFor([&] { return pipeline->decodesInFlight() == 0; });
-    base::RunLoop::main().runFor(base::seconds(0.05));
-  }
-};
+using ImageRequestsTest = pipeline_test::PipelineFixture;
 
 // A picture kept in a record has no address: it is known by its bytes, so the same bytes
 // come from the cache at once under any label and other bytes never pass for them.
@@ -156,7 +126,7 @@ TEST_F(ImageRequestsTest, ASetThatGoesAwayDropsWhatItWaitedFor) {
   EXPECT_EQ(replaced->calls, 0);
 }
 
-struct ImageViewDataTest : ImageRequestsTest {
+struct ImageViewDataTest : pipeline_test::PipelineFixture {
   std::shared_ptr<const Image> placeholder = Image::withPixels(1, 1, {9, 9, 9, 255});
 };
 
