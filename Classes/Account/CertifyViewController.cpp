@@ -10,6 +10,7 @@
 #include "Tool/BrowserPhotoController.h"
 #include "Tool/BrowserPhotoItem.h"
 #include "Tool/PhotoBrowser.h"
+#include "Tool/StoredPictures.h"
 #include "Tool/ToolTexts.h"
 #include "Tool/UIColorExtension.h"
 #include "Tool/UIImageSmall.h"
@@ -54,6 +55,7 @@ constexpr double kLargeWidth = PictureSource::kLargeWidth;
 constexpr double kLargeHeight = PictureSource::kLargeHeight;
 constexpr double kLargeScale = PictureSource::kLargeScale;
 constexpr double kStoreQuality = 0.1;
+constexpr const char* kStoredPictureLabel = "a stored certificate picture";
 
 constexpr int kTakePictureIndex = 0;
 constexpr int kAlbumIndex = 1;
@@ -90,13 +92,6 @@ std::vector<base::Bytes> storedPictures(const CertifyViewController::Images& ima
     stored.emplace_back(jpeg.begin(), jpeg.end());
   }
   return stored;
-}
-
-CertifyViewController::Images restoredPictures(const std::vector<base::Bytes>& stored) {
-  CertifyViewController::Images images;
-  for (const auto& bytes : stored)
-    images.push_back(ui::Image::withData(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
-  return images;
 }
 
 }  // namespace
@@ -244,24 +239,37 @@ void CertifyViewController::viewDidAppear(bool animated) {
     example->addGestureRecognizer(tap);
   }
   isFristEnter_ = false;
-  removeLoading();
+  // Nothing can change the strips before their pictures are all there: a store written
+  // meanwhile would lose the ones still decoding.
+  std::weak_ptr<CertifyViewController> weak = weakSelf<CertifyViewController>();
+  storedPictures_.whenDone([weak] {
+    if (auto self = weak.lock()) self->removeLoading();
+  });
 }
 
 void CertifyViewController::restoreStore() {
-  const PhotoDoc stored = PhotoDoc::photoDoc();
-  arrImageOne_ = restoredPictures(stored.arrImageOne);
-  arrUrlOne_ = stored.arrUrlOne;
-  arrImageTwo_ = restoredPictures(stored.arrImageTwo);
-  arrUrlTwo_ = stored.arrUrlTwo;
-  // The browser and the hand-over pair pictures and addresses by position.
+  PhotoDoc stored = PhotoDoc::photoDoc();
+  std::weak_ptr<CertifyViewController> weak = weakSelf<CertifyViewController>();
   for (int flag : {kLicenceFlag, kCardFlag}) {
+    auto& pictures = flag == kCardFlag ? stored.arrImageTwo : stored.arrImageOne;
     auto g = group(flag);
-    if (g.images.size() == g.urls.size()) continue;
-    base::logWarning() << "certificates: the store holds " << g.images.size() << " pictures beside " << g.urls.size()
-                       << " addresses; only whole pairs are kept";
-    const std::size_t pairs = std::min(g.images.size(), g.urls.size());
-    g.images.resize(pairs);
-    g.urls.resize(pairs);
+    g.urls = flag == kCardFlag ? stored.arrUrlTwo : stored.arrUrlOne;
+    // The browser and the hand-over pair pictures and addresses by position.
+    if (pictures.size() != g.urls.size()) {
+      base::logWarning() << "certificates: the store holds " << pictures.size() << " pictures beside "
+                         << g.urls.size() << " addresses; only whole pairs are kept";
+      const std::size_t pairs = std::min(pictures.size(), g.urls.size());
+      pictures.resize(pairs);
+      g.urls.resize(pairs);
+    }
+    g.images = StoredPictures::restore(pictures, kStoredPictureLabel, {kTileSide, kTileSide}, storedPictures_,
+                                       [weak, flag](std::size_t index, std::shared_ptr<const ui::Image> image) {
+                                         auto self = weak.lock();
+                                         if (!self) return;
+                                         auto arrived = self->group(flag);
+                                         StoredPictures::place(arrived.images, *arrived.strip, arrived.tagStep, index,
+                                                               std::move(image));
+                                       });
   }
 }
 

@@ -14,6 +14,7 @@
 #include "media/AssetPickerControllerDelegate.h"
 #include "media/ImagePickerControllerDelegate.h"
 #include "ui/ActionSheetDelegate.h"
+#include "ui/ImageRequests.h"
 
 namespace ui {
 class Button;
@@ -94,6 +95,7 @@ class CertifyViewController : public BasicViewController,
   void rebuildStrip(int flag);
   std::shared_ptr<ui::Button> makeAddButton(int flag, double x);
   void keepUploaded(int flag, const Images& shown, const std::vector<std::string>& urls);
+  // The store's pictures and addresses, whole pairs only; the pictures arrive decoded later.
   void restoreStore();
 
   Images arrImageOne_;
@@ -105,6 +107,8 @@ class CertifyViewController : public BasicViewController,
   std::string takePhoto_;
   std::string hospitalFlag_;
   std::weak_ptr<CertifyViewControllerDelegate> delegate_;
+  // The stored pictures being decoded; the overlay stands until they are there.
+  ui::ImageRequests storedPictures_;
   bool isFristEnter_ = true;
   bool addFirstBtn_ = false;
   bool addCardFirstBtn_ = false;

@@ -1,6 +1,5 @@
 #include "Account/LoginForm.h"
 
-#include <string_view>
 #include <utility>
 
 #include "Account/AccountTexts.h"
@@ -22,6 +21,7 @@ namespace texts = AccountTexts::LoginForm;
 constexpr const char* kAccentColor = "#0dc3ce";
 
 constexpr const char* kDefaultAvatar = "icon_default";
+constexpr const char* kRememberedAvatarLabel = "the remembered log-in's avatar";
 
 class LoginView : public ui::View {
  public:
@@ -98,12 +98,10 @@ void LoginForm::fillFromRememberedLogin() const {
   const LogoutInfo remembered = LogoutInfo::logoutInfo();
   phone->setText(remembered.phone);
   password->setText(remembered.password);
-  std::shared_ptr<const ui::Image> picture;
+  avatar->setImage(ui::Image::named(kDefaultAvatar));
   if (!remembered.iconData.empty())
-    picture = ui::Image::withData(
-        std::string_view(reinterpret_cast<const char*>(remembered.iconData.data()), remembered.iconData.size()));
-  if (!picture || picture->isEmpty()) picture = ui::Image::named(kDefaultAvatar);
-  avatar->setImage(picture);
+    avatar->setImageData(kRememberedAvatarLabel,
+                         std::string(remembered.iconData.begin(), remembered.iconData.end()));
 }
 
 void LoginForm::logIn(const std::shared_ptr<BasicViewController>& screen, const std::string& phone,

@@ -33,7 +33,8 @@ class LoginForm {
   static std::shared_ptr<ui::View> rootView(std::function<void(const ui::Touch&)> touched);
   // Builds the form into `root`, its top edge `top` points down.
   static LoginForm build(ui::View& root, double top);
-  // The remembered log-in's phone, password and avatar bytes ("icon_default" without them).
+  // The remembered log-in's phone, password and avatar: "icon_default" until its bytes are
+  // decoded, and for good without them or when they are no picture.
   void fillFromRememberedLogin() const;
 
   // Logs the phone and password typed on `screen`, which shows the form, in: its keyboard

@@ -15,6 +15,7 @@
 #include "Tool/CommonTool.h"
 #include "Tool/HudHelper.h"
 #include "Tool/PhotoBrowser.h"
+#include "Tool/StoredPictures.h"
 #include "Tool/ToolTexts.h"
 #include "Tool/UIBarButtonItemZV.h"
 #include "Tool/UIColorExtension.h"
@@ -69,6 +70,8 @@ constexpr double kLargeHeight = PictureSource::kLargeHeight;
 constexpr double kLargeScale = PictureSource::kLargeScale;
 // JPEG quality of the pictures kept in the store.
 constexpr double kStoreQuality = 0.1;
+constexpr const char* kStoredCardLabel = "a stored student card picture";
+constexpr const char* kStoredAvatarLabel = "the doctor's stored avatar";
 
 constexpr double kMargin = 16;
 constexpr double kAvatarSide = 70;
@@ -89,10 +92,6 @@ std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const char* text) {
   label->setFont(ui::Font::systemFont(15));
   label->setTextColor(ui::Color::darkGrayColor());
   return label;
-}
-
-std::shared_ptr<const ui::Image> decoded(const base::Bytes& bytes) {
-  return ui::Image::withData(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 base::Bytes storedJpeg(const std::shared_ptr<const ui::Image>& image, double quality) {
@@ -206,23 +205,35 @@ void StudentCertifyViewController::viewDidAppear(bool animated) {
   if (!isFirstEnter_) return;
   // Pictures and addresses are kept as pairs: a store whose lists differ in length gives
   // only its whole pairs.
-  const PhotoStu stored = PhotoStu::photoStu();
+  PhotoStu stored = PhotoStu::photoStu();
   const std::size_t pairs = std::min(stored.arrImageStu.size(), stored.arrUrlStu.size());
-  arrImage_.clear();
-  for (std::size_t i = 0; i < pairs; ++i) arrImage_.push_back(decoded(stored.arrImageStu[i]));
+  stored.arrImageStu.resize(pairs);
+  std::weak_ptr<StudentCertifyViewController> weak = weakSelf<StudentCertifyViewController>();
+  arrImage_ = StoredPictures::restore(stored.arrImageStu, kStoredCardLabel, {kThumbnailSide, kThumbnailSide},
+                                      storedCards_, [weak](std::size_t index, std::shared_ptr<const ui::Image> image) {
+                                        if (auto self = weak.lock())
+                                          StoredPictures::place(self->arrImage_, *self->pictureScroll_, kTagStep,
+                                                                index, std::move(image));
+                                      });
   arrUrl_.assign(stored.arrUrlStu.begin(), stored.arrUrlStu.begin() + static_cast<std::ptrdiff_t>(pairs));
 
+  auto placeholder = icon_ && !icon_->isEmpty() ? icon_ : ui::Image::named(kDefaultIcon);
   if (!photoZbar_.iconData.empty()) {
-    avatarView_->setImage(decoded(photoZbar_.iconData));
+    avatarView_->setImageData(kStoredAvatarLabel,
+                              std::string(photoZbar_.iconData.begin(), photoZbar_.iconData.end()), placeholder);
   } else {
     // Without an avatar on the device the profile's address is not trusted: the student
     // uploads one before submitting.
-    avatarView_->setImage(icon_ && !icon_->isEmpty() ? icon_ : ui::Image::named(kDefaultIcon));
+    avatarView_->setImage(placeholder);
     iconUrl_.clear();
   }
   addCertificate();
   isFirstEnter_ = false;
-  removeLoading();
+  // Nothing can change the row before its pictures are all there: a store written
+  // meanwhile would lose the ones still decoding.
+  storedCards_.whenDone([weak] {
+    if (auto self = weak.lock()) self->removeLoading();
+  });
 }
 
 std::shared_ptr<ui::Button> StudentCertifyViewController::makeAddButton(double x) {

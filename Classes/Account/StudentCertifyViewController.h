@@ -15,6 +15,7 @@
 #include "media/AssetPickerControllerDelegate.h"
 #include "media/ImagePickerControllerDelegate.h"
 #include "ui/ActionSheetDelegate.h"
+#include "ui/ImageRequests.h"
 
 namespace ui {
 class Button;
@@ -102,6 +103,8 @@ class StudentCertifyViewController : public BasicViewController,
   bool isFirstEnter_ = true;
   bool addFirstBtn_ = false;
   PhotoZBar photoZbar_;
+  // The stored card pictures being decoded; the overlay stands until they are there.
+  ui::ImageRequests storedCards_;
 
   std::shared_ptr<ui::ScrollView> scrollView_;
   std::shared_ptr<ui::ImageView> avatarView_;

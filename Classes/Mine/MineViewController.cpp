@@ -38,6 +38,7 @@ namespace texts = MineTexts::Mine;
 
 constexpr const char* kCertifyIcon = "my_certify";
 constexpr const char* kDefaultAvatar = "icon_default";
+constexpr const char* kStoredAvatarLabel = "the doctor's stored avatar";
 constexpr double kMessageSeconds = 0.5;
 constexpr double kRowHeight = 44;
 
@@ -173,11 +174,10 @@ void MineViewController::loadData() {
 
 void MineViewController::setUserInfo() {
   if (identifyState_ != kVisitorCode) {
-    if (!doctorInfo_.pid.empty() && !PhotoZBar::photoZbar().iconData.empty()) {
-      const auto& bytes = PhotoZBar::photoZbar().iconData;
-      if (auto image = ui::Image::withData(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                           {kAvatarSide, kAvatarSide}, ui::Screen::main().scale()))
-        userIcon_->setImage(image);
+    const base::Bytes stored = doctorInfo_.pid.empty() ? base::Bytes() : PhotoZBar::photoZbar().iconData;
+    if (!stored.empty()) {
+      // What the header shows meanwhile stays: the default avatar, or the one shown before.
+      userIcon_->setImageData(kStoredAvatarLabel, std::string(stored.begin(), stored.end()));
     } else if (!doctorInfo_.photo.empty()) {
       std::weak_ptr<ui::ImageView> icon = userIcon_;
       ui::RemoteImage::load(doctorInfo_.photo, {kAvatarSide, kAvatarSide}, [icon](std::shared_ptr<const ui::Image> image) {

@@ -6,6 +6,7 @@
 #include "Mine/MineTexts.h"
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
+#include "Tool/StoredPictures.h"
 #include "Tool/ToolTexts.h"
 #include "Tool/UIBarButtonItemZV.h"
 #include "Tool/ZVNavigationController.h"
@@ -39,6 +40,9 @@ constexpr double kLargeScale = PictureSource::kLargeScale;
 constexpr double kStoreQuality = 0.1;
 
 constexpr int kColumns = 3;
+constexpr const char* kStoredPhotoLabel = "a stored personal style photo";
+
+double cellSide() { return (ui::Screen::main().bounds().size.width - 64) / kColumns; }
 
 }  // namespace
 
@@ -60,20 +64,27 @@ void PersonalStyleController::viewDidAppear(bool animated) {
   BasicViewController::viewDidAppear(animated);
   if (!isFristEnter_) return;
   const PhotoPersonal stored = PhotoPersonal::photoPersonal();
-  arrImage_.clear();
-  for (const auto& bytes : stored.arrImageOwn)
-    arrImage_.push_back(ui::Image::withData(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+  std::weak_ptr<PersonalStyleController> weak = weakSelf<PersonalStyleController>();
+  arrImage_ = StoredPictures::restore(stored.arrImageOwn, kStoredPhotoLabel, {cellSide(), cellSide()}, storedPhotos_,
+                                      [weak](std::size_t index, std::shared_ptr<const ui::Image> image) {
+                                        if (auto self = weak.lock())
+                                          StoredPictures::place(self->arrImage_, *self->contentView_, kTagStep, index,
+                                                                std::move(image));
+                                      });
   arrUrl_ = stored.arrUrlOwn;
   initContentView();
-  removeLoading();
+  // Nothing can change the photos before they are all there: a store written meanwhile
+  // would lose the ones still decoding.
+  storedPhotos_.whenDone([weak] {
+    if (auto self = weak.lock()) self->removeLoading();
+  });
   isFristEnter_ = false;
 }
 
 void PersonalStyleController::initContentView() {
   const auto standing = contentView_->subviews();
   for (const auto& subview : standing) subview->removeFromSuperview();
-  const double width = ui::Screen::main().bounds().size.width;
-  const double side = (width - 64) / kColumns;
+  const double side = cellSide();
   const std::size_t photos = std::min(arrImage_.size(), kMaximumPhotos);
   const std::size_t cells = photos < kMaximumPhotos ? photos + 1 : photos;
   auto frame = contentView_->frame();

@@ -13,6 +13,7 @@
 #include "media/AssetPickerControllerDelegate.h"
 #include "media/ImagePickerControllerDelegate.h"
 #include "ui/ActionSheetDelegate.h"
+#include "ui/ImageRequests.h"
 
 namespace ui {
 class Button;
@@ -74,4 +75,6 @@ class PersonalStyleController : public BasicViewController,
   bool isFristEnter_ = true;
   std::shared_ptr<ui::View> contentView_;
   std::shared_ptr<ui::Button> saveButton_;
+  // The stored photos being decoded; the overlay stands until they are there.
+  ui::ImageRequests storedPhotos_;
 };

@@ -64,6 +64,18 @@ std::optional<std::string> read(const fs::path& path) {
   return out.str();
 }
 
+std::optional<std::string> read(const fs::path& path, std::size_t maxBytes) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes(maxBytes, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(maxBytes));
+  if (in.bad()) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
 bool exists(const fs::path& path) {
   std::error_code ec;
   return fs::exists(path, ec);

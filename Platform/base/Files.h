@@ -3,6 +3,7 @@
 // written, flushed and renamed over the target, so a reader sees the old file or
 // the new one, never half of either.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,6 +20,8 @@ inline constexpr fs::perms kPrivateFolder = fs::perms::owner_all;
 
 bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions = kPrivateFile);
 std::optional<std::string> read(const fs::path& path);
+// At most the first `maxBytes` bytes: what a header reader needs of a large file.
+std::optional<std::string> read(const fs::path& path, std::size_t maxBytes);
 
 bool exists(const fs::path& path);
 bool isDirectory(const fs::path& path);

@@ -18,7 +18,7 @@ void AssetPickerController::viewDidLoad() {
   view()->setBackgroundColor(ui::Color::whiteColor());
   auto library = PhotoLibrary::shared();
   if (library->authorizationStatus() == AuthorizationStatus::NotDetermined) {
-    std::weak_ptr<AssetPickerController> weak = std::static_pointer_cast<AssetPickerController>(shared_from_this());
+    std::weak_ptr<AssetPickerController> weak = weakSelf<AssetPickerController>();
     library->requestAuthorization([weak](AuthorizationStatus) {
       if (auto self = weak.lock()) self->showPictures();
     });
@@ -31,6 +31,9 @@ void AssetPickerController::showPictures() {
   rows_.clear();
   buttons_.clear();
   selection_.clear();
+  thumbnails_.cancelAll();
+  picking_.cancelAll();
+  finishing_ = false;
   auto library = PhotoLibrary::shared();
   const auto status = library->authorizationStatus();
   const bool permitted = status == AuthorizationStatus::Authorized && library->isAvailable();
@@ -44,7 +47,7 @@ void AssetPickerController::showPictures() {
     view()->addSubview(row);
     rows_.push_back(std::move(row));
   };
-  std::weak_ptr<AssetPickerController> weak = std::static_pointer_cast<AssetPickerController>(shared_from_this());
+  std::weak_ptr<AssetPickerController> weak = weakSelf<AssetPickerController>();
   auto button = [&](const std::string& title, std::function<void(AssetPickerController&)> action) {
     auto b = ui::Button::create();
     b->setTitle(title);
@@ -62,7 +65,10 @@ void AssetPickerController::showPictures() {
   }
   for (std::size_t i = 0; i < pictures_.size(); ++i) {
     auto b = button(pictures_[i].name, [i](AssetPickerController& self) { self.toggle(i); });
-    b->setImage(pictures_[i].image->scaledAndCroppedToSize({kRowHeight, kRowHeight}));
+    std::weak_ptr<ui::Button> shown = b;
+    PhotoLibrary::loadSquare(pictures_[i], kRowHeight, thumbnails_, [shown](std::shared_ptr<const ui::Image> square) {
+      if (auto row = shown.lock()) row->setImage(std::move(square));
+    });
     buttons_.push_back(b);
     addRow(b);
   }
@@ -78,7 +84,7 @@ void AssetPickerController::refreshCount() {
 }
 
 bool AssetPickerController::toggle(std::size_t index) {
-  if (index >= pictures_.size()) return false;
+  if (index >= pictures_.size() || finishing_) return false;
   auto it = std::find(selection_.begin(), selection_.end(), index);
   const bool choosing = it == selection_.end();
   if (!choosing) {
@@ -93,16 +99,34 @@ bool AssetPickerController::toggle(std::size_t index) {
 }
 
 void AssetPickerController::done() {
+  if (finishing_) return;
+  finishing_ = true;
+  const std::vector<std::size_t> chosen = selection_;
+  auto images = std::make_shared<std::vector<std::shared_ptr<const ui::Image>>>(chosen.size());
+  for (std::size_t k = 0; k < chosen.size(); ++k)
+    PhotoLibrary::load(pictures_[chosen[k]], {}, picking_,
+                       [images, k](std::shared_ptr<const ui::Image> image) { (*images)[k] = std::move(image); });
+  std::weak_ptr<AssetPickerController> weak = weakSelf<AssetPickerController>();
+  picking_.whenDone([weak, chosen, images] {
+    if (auto self = weak.lock()) self->finish(chosen, *images);
+  });
+}
+
+void AssetPickerController::finish(const std::vector<std::size_t>& chosen,
+                                   const std::vector<std::shared_ptr<const ui::Image>>& images) {
+  finishing_ = false;
   std::vector<Asset> assets;
-  for (auto index : selection_) {
-    const auto& picture = pictures_[index];
-    assets.push_back({picture.name, picture.image,
-                      picture.image->scaledAndCroppedToSize({kThumbnailSide, kThumbnailSide})});
+  for (std::size_t k = 0; k < chosen.size(); ++k) {
+    if (!images[k]) continue;
+    assets.push_back({pictures_[chosen[k]].name, images[k],
+                      images[k]->scaledAndCroppedToSize({kThumbnailSide, kThumbnailSide})});
   }
   if (auto delegate = delegate_.lock()) delegate->assetPickerControllerDidFinishPicking(*this, assets);
 }
 
 void AssetPickerController::cancel() {
+  picking_.cancelAll();
+  finishing_ = false;
   if (auto delegate = delegate_.lock()) delegate->assetPickerControllerDidCancel(*this);
 }
 

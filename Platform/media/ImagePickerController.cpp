@@ -32,7 +32,7 @@ bool ImagePickerController::mayAsk() const {
 }
 
 void ImagePickerController::ask() {
-  std::weak_ptr<ImagePickerController> weak = std::static_pointer_cast<ImagePickerController>(shared_from_this());
+  std::weak_ptr<ImagePickerController> weak = weakSelf<ImagePickerController>();
   if (sourceType_ == SourceType::Camera)
     Camera::requestAccess([weak](bool) {
       if (auto self = weak.lock()) self->showPictures();
@@ -53,11 +53,13 @@ void ImagePickerController::viewDidLoad() {
 void ImagePickerController::showPictures() {
   for (auto& row : rows_) row->removeFromSuperview();
   rows_.clear();
+  thumbnails_.cancelAll();
+  picking_.cancelAll();
   pictures_ = permitted() ? PhotoLibrary::shared()->pictures() : std::vector<PhotoLibrary::Picture>{};
 
   const double width = view()->bounds().width();
   double y = 0;
-  std::weak_ptr<ImagePickerController> weak = std::static_pointer_cast<ImagePickerController>(shared_from_this());
+  std::weak_ptr<ImagePickerController> weak = weakSelf<ImagePickerController>();
   auto addRow = [&](std::shared_ptr<ui::View> row) {
     row->setFrame({0, y, width, kRowHeight});
     y += kRowHeight;
@@ -73,7 +75,10 @@ void ImagePickerController::showPictures() {
   for (std::size_t i = 0; i < pictures_.size(); ++i) {
     auto button = ui::Button::create();
     button->setTitle(pictures_[i].name);
-    button->setImage(pictures_[i].image->scaledAndCroppedToSize({kRowHeight, kRowHeight}));
+    std::weak_ptr<ui::Button> shown = button;
+    PhotoLibrary::loadSquare(pictures_[i], kRowHeight, thumbnails_, [shown](std::shared_ptr<const ui::Image> square) {
+      if (auto row = shown.lock()) row->setImage(std::move(square));
+    });
     button->addAction([weak, i](ui::Control&) {
       if (auto self = weak.lock()) self->pick(i);
     }, ui::Control::TouchUpInside);
@@ -89,8 +94,16 @@ void ImagePickerController::showPictures() {
 
 void ImagePickerController::pick(std::size_t index) {
   if (index >= pictures_.size()) return;
+  picking_.cancelAll();
+  std::weak_ptr<ImagePickerController> weak = weakSelf<ImagePickerController>();
+  PhotoLibrary::load(pictures_[index], {}, picking_, [weak](std::shared_ptr<const ui::Image> image) {
+    if (auto self = weak.lock(); self && image) self->picked(image);
+  });
+}
+
+void ImagePickerController::picked(const std::shared_ptr<const ui::Image>& image) {
   PickedMedia media;
-  media.originalImage = pictures_[index].image;
+  media.originalImage = image;
   if (allowsEditing_) {
     const auto size = media.originalImage->size();
     const double side = std::min(size.width, size.height);
@@ -100,6 +113,7 @@ void ImagePickerController::pick(std::size_t index) {
 }
 
 void ImagePickerController::cancel() {
+  picking_.cancelAll();
   if (auto delegate = delegate_.lock()) delegate->imagePickerControllerDidCancel(*this);
 }
 

@@ -11,6 +11,8 @@
 #include "base/SandboxScoped.h"
 #include "base/Settings.h"
 #include "ui/Image.h"
+#include "ui/ImageRequests.h"
+#include "ui/Screen.h"
 
 namespace media {
 
@@ -66,23 +68,41 @@ std::vector<PhotoLibrary::Picture> PhotoLibrary::pictures() const {
   std::vector<Picture> out;
   auto addFiles = [&](const fs::path& folder) {
     for (const auto& file : pictureFiles(folder)) {
-      auto image = ui::Image::withContentsOfFile(file);
+      auto image = ui::Image::withContentsOfFileLazily(file);
       if (!image || image->isEmpty()) {
         base::logOnce(base::LogLevel::Warning, "photo-library:" + file.string(),
                       "photo library: " + file.string() + " is not a picture; left out");
         continue;
       }
-      out.push_back({file.filename().string(), std::move(image)});
+      out.push_back({file.filename().string(), std::move(image), file});
     }
   };
   if (supplied_) {
     for (std::size_t i = 0; i < supplied_->size(); ++i)
-      if ((*supplied_)[i] && !(*supplied_)[i]->isEmpty()) out.push_back({"Photo " + std::to_string(i + 1), (*supplied_)[i]});
+      if ((*supplied_)[i] && !(*supplied_)[i]->isEmpty())
+        out.push_back({"Photo " + std::to_string(i + 1), (*supplied_)[i], {}});
   } else {
     addFiles(picturesFolder());
   }
   addFiles(albumFolder());
   return out;
+}
+
+void PhotoLibrary::load(const Picture& picture, ui::Size shownAt, ui::ImageRequests& requests,
+                        std::function<void(std::shared_ptr<const ui::Image>)> completion) {
+  if (picture.file.empty()) {
+    if (completion) completion(picture.image);
+    return;
+  }
+  requests.decodeFile(picture.file, shownAt, std::move(completion));
+}
+
+void PhotoLibrary::loadSquare(const Picture& picture, double side, ui::ImageRequests& requests,
+                              std::function<void(std::shared_ptr<const ui::Image>)> completion) {
+  auto square = [side, completion = std::move(completion)](std::shared_ptr<const ui::Image> image) {
+    if (image && completion) completion(image->scaledAndCroppedToSize({side, side}, ui::Screen::main().scale()));
+  };
+  load(picture, {side, side}, requests, std::move(square));
 }
 
 std::optional<Error> PhotoLibrary::save(const ui::Image& image) {

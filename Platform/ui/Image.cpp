@@ -192,16 +192,42 @@ void Image::loadNamed(const std::string& name, std::function<void(std::shared_pt
   });
 }
 
+std::shared_ptr<const Image> Image::lazily(const std::filesystem::path& path, int width, int height, double scale,
+                                           const std::string& name) {
+  auto image = std::make_shared<Image>(width, height, nullptr, scale);
+  image->name_ = name;
+  image->pending_ = std::make_shared<Pending>();
+  image->pending_->path = path;
+  return image;
+}
+
 std::shared_ptr<const Image> Image::namedLazily(const std::string& name) {
   return fromNamedFile(name, [&](const NamedFile& file, std::string_view bytes) -> std::shared_ptr<const Image> {
     auto size = codec::pictureSize(bytes);
-    if (!size) return nullptr;
-    auto image = std::make_shared<Image>(size->width, size->height, nullptr, file.scale);
-    image->name_ = name;
-    image->pending_ = std::make_shared<Pending>();
-    image->pending_->path = file.path;
-    return image;
+    return size ? lazily(file.path, size->width, size->height, file.scale, name) : nullptr;
   });
+}
+
+namespace {
+
+// Enough of a file for the header of any picture but one behind a large metadata block.
+constexpr std::size_t kHeaderBytes = 64 * 1024;
+
+std::optional<codec::PixelSize> headerSize(const std::filesystem::path& path) {
+  auto head = base::files::read(path, kHeaderBytes);
+  if (!head) return std::nullopt;
+  if (auto size = codec::pictureSize(*head)) return size;
+  if (head->size() < kHeaderBytes) return std::nullopt;
+  auto whole = base::files::read(path);
+  return whole ? codec::pictureSize(*whole) : std::nullopt;
+}
+
+}  // namespace
+
+std::shared_ptr<const Image> Image::withContentsOfFileLazily(const std::filesystem::path& path) {
+  auto size = headerSize(path);
+  if (!size) return empty();
+  return lazily(path, size->width, size->height, 1.0, "");
 }
 
 const std::vector<std::uint8_t>* Image::pixels() const {
@@ -254,7 +280,8 @@ std::string Image::pngData() const {
   return codec::encodePng({width_, height_, *own});
 }
 
-std::shared_ptr<const Image> Image::render(int width, int height, Point origin, double factorX, double factorY) const {
+std::shared_ptr<const Image> Image::render(int width, int height, Point origin, double factorX, double factorY,
+                                          double scale) const {
   if (width <= 0 || height <= 0 || factorX <= 0 || factorY <= 0) return empty();
   const auto* own = pixels();
   if (!own) return empty();
@@ -281,7 +308,7 @@ std::shared_ptr<const Image> Image::render(int width, int height, Point origin, 
       }
     }
   }
-  return withPixels(width, height, std::move(out), 1.0);
+  return withPixels(width, height, std::move(out), scale);
 }
 
 std::shared_ptr<const Image> Image::scaledToSize(Size target) const {
@@ -291,17 +318,19 @@ std::shared_ptr<const Image> Image::scaledToSize(Size target) const {
   return render(width, height, {0, 0}, target.width / own.width, target.height / own.height);
 }
 
-std::shared_ptr<const Image> Image::scaledAndCroppedToSize(Size target) const {
-  int width = static_cast<int>(std::lround(target.width)), height = static_cast<int>(std::lround(target.height));
+std::shared_ptr<const Image> Image::scaledAndCroppedToSize(Size target, double scale) const {
+  if (!(scale > 0)) return empty();
+  int width = static_cast<int>(std::lround(target.width * scale));
+  int height = static_cast<int>(std::lround(target.height * scale));
   Size own = size();
   if (own.width <= 0 || own.height <= 0) return empty();
-  if (own == target) return render(width, height, {0, 0}, 1, 1);
+  if (own == target) return render(width, height, {0, 0}, scale, scale, scale);
   double widthFactor = target.width / own.width, heightFactor = target.height / own.height;
   double factor = std::max(widthFactor, heightFactor);
   Point origin;
-  if (widthFactor > heightFactor) origin.y = (target.height - own.height * factor) / 2;
-  if (heightFactor > widthFactor) origin.x = (target.width - own.width * factor) / 2;
-  return render(width, height, origin, factor, factor);
+  if (widthFactor > heightFactor) origin.y = (target.height - own.height * factor) / 2 * scale;
+  if (heightFactor > widthFactor) origin.x = (target.width - own.width * factor) / 2 * scale;
+  return render(width, height, origin, factor * scale, factor * scale, scale);
 }
 
 std::shared_ptr<const Image> Image::resizableImage(EdgeInsets capInsets, ResizingMode mode) const {

@@ -32,6 +32,10 @@ class Image {
   // once, its pixels are decoded the first time something reads them. Never shared, so
   // that named() and loadNamed() still give decoded pictures.
   static std::shared_ptr<const Image> namedLazily(const std::string& name);
+  // A picture file made the same way: its size from the file's first bytes at once, its
+  // pixels decoded the first time something reads them. Empty for a file that is no
+  // picture (the caller says what it was for in the log).
+  static std::shared_ptr<const Image> withContentsOfFileLazily(const std::filesystem::path& path);
   // JPEG or PNG bytes. A picture beyond the codec's limits is empty.
   static std::shared_ptr<const Image> withData(std::string_view bytes, double scale = 1.0);
   // JPEG or PNG bytes for a view of `shownAt` points on a screen of `screenScale` pixels a
@@ -65,8 +69,8 @@ class Image {
 
   // The picture drawn into `size` points at scale 1.
   std::shared_ptr<const Image> scaledToSize(Size size) const;
-  // Scaled to cover `size` and cropped to it, centred, at scale 1.
-  std::shared_ptr<const Image> scaledAndCroppedToSize(Size size) const;
+  // Scaled to cover `size` and cropped to it, centred, at `scale` pixels a point.
+  std::shared_ptr<const Image> scaledAndCroppedToSize(Size size, double scale = 1) const;
   // The same pixels, stretchable outside the cap insets (recorded for a renderer).
   std::shared_ptr<const Image> resizableImage(EdgeInsets capInsets, ResizingMode mode = ResizingMode::Tile) const;
   bool isResizable() const { return resizable_; }
@@ -83,8 +87,13 @@ class Image {
   // This picture under a resource name and scale, kept in the cache of named pictures
   // (the one already there if another decode came first).
   std::shared_ptr<const Image> asNamed(const std::string& name, const std::string& key, double scale) const;
-  // Draws this picture into a new width × height bitmap at `origin` with `factor` points per source point.
-  std::shared_ptr<const Image> render(int width, int height, Point origin, double factorX, double factorY) const;
+  // Draws this picture into a new width × height bitmap at `origin` with `factor` pixels
+  // per source point; the new picture has `scale` pixels a point.
+  std::shared_ptr<const Image> render(int width, int height, Point origin, double factorX, double factorY,
+                                      double scale = 1) const;
+  // A picture of `path` whose pixels are decoded when first read.
+  static std::shared_ptr<const Image> lazily(const std::filesystem::path& path, int width, int height, double scale,
+                                             const std::string& name);
 
   int width_ = 0;
   int height_ = 0;

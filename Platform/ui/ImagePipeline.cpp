@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "base/SandboxScoped.h"
+#include "net/Digest.h"
 #include "ui/Application.h"
 #include "ui/Image.h"
 #include "ui/ImageCodec.h"
@@ -30,6 +31,10 @@ codec::PixelSize boxFor(Size shownAt) {
   const double scale = Screen::main().scale();
   return {pixelsFor(shownAt.width, scale), pixelsFor(shownAt.height, scale)};
 }
+
+// Bytes known by their contents are keyed by their digest after this, which no address
+// can start with.
+constexpr std::string_view kDataScheme = "<data>";
 
 std::string keyFor(const std::string& source, codec::PixelSize box) {
   return source + "#" + std::to_string(box.width) + "x" + std::to_string(box.height);
@@ -70,6 +75,16 @@ ImagePipeline::Ticket ImagePipeline::decodeFile(const std::filesystem::path& fil
                                                 Completion completion) {
   return start(keyFor("file:" + file.string(), boxFor(shownAt)), file.string(), {}, file, shownAt,
                std::move(completion));
+}
+
+ImagePipeline::Ticket ImagePipeline::decodeData(const std::string& label, std::string bytes, Size shownAt,
+                                                Completion completion) {
+  std::string key = keyFor(std::string(kDataScheme) + net::sha256Hex(bytes), boxFor(shownAt));
+  if (undecodable_.contains(key)) {
+    if (completion) completion(nullptr);
+    return 0;
+  }
+  return start(std::move(key), label, std::move(bytes), {}, shownAt, std::move(completion));
 }
 
 ImagePipeline::Ticket ImagePipeline::start(std::string key, std::string source, std::string bytes,
@@ -128,6 +143,7 @@ void ImagePipeline::deliverFinished() {
       remember(done.key, done.image);
     } else {
       done.image = nullptr;
+      if (done.key.starts_with(kDataScheme)) undecodable_.insert(done.key);
       base::logWarning() << "image: " << job->source << " is no picture this kit decodes; its placeholder stays";
     }
     for (const auto& [ticket, completion] : job->waiters)

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ui/Geometry.h"
@@ -44,6 +45,10 @@ class ImagePipeline {
   Ticket decode(const std::string& source, std::string bytes, Size shownAt, Completion completion);
   // The same for a file, which is read on the decode queue too.
   Ticket decodeFile(const std::filesystem::path& file, Size shownAt, Completion completion);
+  // The same for bytes with no address of their own (a picture kept in a record): they are
+  // known by their contents, and `label` names them in the log. Bytes found to be no
+  // picture are remembered: asked again, they fail at once without a decode or a log line.
+  Ticket decodeData(const std::string& label, std::string bytes, Size shownAt, Completion completion);
   // The completion of that decode will not run; a decode nobody waits for any more is dropped.
   void cancel(Ticket ticket);
 
@@ -86,6 +91,8 @@ class ImagePipeline {
   std::size_t usage_ = 0;
   std::list<std::string> order_;  // least recently used first
   std::unordered_map<std::string, Entry> cache_;
+  // Keys of bytes known by their contents that turned out to be no picture.
+  std::unordered_set<std::string> undecodable_;
   std::mutex finishedMutex_;
   std::vector<Finished> finished_;
   std::unique_ptr<base::SerialQueue> queue_;

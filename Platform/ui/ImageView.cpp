@@ -18,6 +18,21 @@ std::shared_ptr<ImageView> ImageView::create(std::shared_ptr<const Image> image)
 
 ImageView::ImageView(Rect frame) : View(frame) { setUserInteractionEnabled(false); }
 
+void ImageView::setImage(std::shared_ptr<const Image> image) {
+  decoding_.cancelAll();
+  image_ = std::move(image);
+}
+
+void ImageView::setImageData(const std::string& label, std::string bytes, std::shared_ptr<const Image> placeholder) {
+  decoding_.cancelAll();
+  if (placeholder) image_ = std::move(placeholder);
+  std::weak_ptr<View> weak = weak_from_this();
+  decoding_.decodeData(label, std::move(bytes), bounds().size, [weak](std::shared_ptr<const Image> image) {
+    auto self = std::static_pointer_cast<ImageView>(weak.lock());
+    if (self && image) self->image_ = std::move(image);
+  });
+}
+
 double ImageView::animationDuration() const {
   if (animationDuration_ > 0) return animationDuration_;
   return animationImages_.size() / 30.0;

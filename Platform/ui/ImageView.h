@@ -3,9 +3,11 @@
 // animation on the run-loop clock. Takes no touches unless told to.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/Clock.h"
+#include "ui/ImageRequests.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -20,7 +22,13 @@ class ImageView : public View {
   explicit ImageView(Rect frame = {});
 
   const std::shared_ptr<const Image>& image() const { return image_; }
-  void setImage(std::shared_ptr<const Image> image) { image_ = std::move(image); }
+  // Also drops a picture still being decoded for the view.
+  void setImage(std::shared_ptr<const Image> image);
+  // Shows `placeholder` now (or, without one, what it shows) and then the picture of
+  // `bytes`, a picture kept in a record, decoded off the main thread for the view's size
+  // once it arrives; bytes that are no picture leave the placeholder. `label` names the
+  // picture in the log.
+  void setImageData(const std::string& label, std::string bytes, std::shared_ptr<const Image> placeholder = nullptr);
   const std::shared_ptr<const Image>& highlightedImage() const { return highlightedImage_; }
   void setHighlightedImage(std::shared_ptr<const Image> image) { highlightedImage_ = std::move(image); }
   bool isHighlighted() const { return highlighted_; }
@@ -46,6 +54,7 @@ class ImageView : public View {
 
  private:
   std::shared_ptr<const Image> image_;
+  ImageRequests decoding_;
   std::shared_ptr<const Image> highlightedImage_;
   bool highlighted_ = false;
   std::vector<std::shared_ptr<const Image>> animationImages_;

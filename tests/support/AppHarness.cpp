@@ -5,6 +5,7 @@
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Device.h"
+#include "ui/ImagePipeline.h"
 #include "ui/Inspector.h"
 #include "ui/MenuController.h"
 #include "ui/NavigationBar.h"
@@ -129,6 +130,10 @@ std::string AppHarness::dump() const { return ui::Inspector::dump(); }
 
 bool AppHarness::runUntil(const std::function<bool()>& condition, double timeoutSeconds) {
   return base::RunLoop::main().runUntil(condition, base::seconds(timeoutSeconds));
+}
+
+bool AppHarness::waitForPictures(double timeoutSeconds) {
+  return runUntil([] { return ui::ImagePipeline::shared()->decodesInFlight() == 0; }, timeoutSeconds);
 }
 
 void AppHarness::advance(double seconds) { base::RunLoop::main().advance(base::seconds(seconds)); }

@@ -87,6 +87,9 @@ class AppHarness {
 
   // Runs the main loop until `condition` holds (real time); false on time-out.
   bool runUntil(const std::function<bool()>& condition, double timeoutSeconds = 5);
+  // Runs the main loop until no picture is being decoded: what a screen shows once its
+  // pictures have arrived.
+  bool waitForPictures(double timeoutSeconds = 5);
   // Moves the manual clock (installed by a ManualClockScope) and fires what falls due.
   void advance(double seconds);
 

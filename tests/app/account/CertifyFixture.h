@@ -98,6 +98,8 @@ class CertifyFixture : public ::testing::Test {
     screen = AllocDeallocViewController::create<CertifyViewController>();
     if (!hospitalFlag.empty()) screen->setHospitalFlag(hospitalFlag);
     navigation->pushViewController(screen, false);
+    // The stored pictures arrive decoded; the overlay stands until they have.
+    EXPECT_TRUE(harness.waitForPictures());
     harness.advance(settleSeconds);
   }
 

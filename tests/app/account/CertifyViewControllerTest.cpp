@@ -2,6 +2,7 @@
 // their limits and tags, uploads from album and camera, failures that change nothing,
 // the store, the browser's deletions, the examples and the hand-over to the details screen.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "media/AssetPickerController.h"
 #include "media/ImagePickerController.h"
 #include "ui/AlertView.h"
+#include "ui/ImageCodec.h"
+#include "ui/ImagePipeline.h"
 #include "ui/TapGestureRecognizer.h"
 
 namespace certify_test {
@@ -336,6 +339,56 @@ TEST_F(CertifyTest, AStoreWithUnpairedEntriesIsRestoredAsWholePairs) {
   open();
   EXPECT_EQ(screen->state().licenceUrls, urls("licence", 1));
   EXPECT_EQ(screen->state().licencePictures.size(), 1u);
+}
+
+// The stored pictures are decoded off the main thread for their tiles; one that is no
+// picture leaves its tile empty with one log line, and the strips take taps once all are there.
+TEST_F(CertifyTest, StoredPicturesArriveInTheirTilesAndABrokenOneStaysEmpty) {
+  // A first visit decodes the screen's own small resource pictures, once for all.
+  open();
+  ASSERT_TRUE(harness.back()) << harness.lastError();
+  harness.advance(1);
+  store(1, 2);
+  PhotoDoc doc = PhotoDoc::photoDoc();
+  doc.arrImageOne.push_back(base::Bytes{'n', 'o', 'n', 'e'});
+  doc.arrUrlOne.push_back("http://img/broken.jpg");
+  ASSERT_TRUE(doc.savePhotoDoc(doc));
+  const auto onMainThread = ui::codec::mainThreadDecodes();
+  ::testing::internal::CaptureStderr();
+  open();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+
+  const auto licences = tiles(licenceStrip());
+  const auto cards = tiles(cardStrip());
+  ASSERT_EQ(licences.size(), 2u);
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_EQ(licences[0]->image()->size(), (ui::Size{20, 20}));
+  EXPECT_EQ(licences[0]->image(), screen->state().licencePictures[0]);
+  EXPECT_TRUE(licences[1]->image()->isEmpty()) << "the broken picture leaves its tile empty";
+  EXPECT_TRUE(screen->state().licencePictures[1]->isEmpty());
+  EXPECT_NEAR(shadeOf(cards[0]->image()), 140, 6) << "each tile its own picture, stored at a low quality";
+  EXPECT_NEAR(shadeOf(cards[1]->image()), 150, 6);
+  EXPECT_EQ(screen->state().cardPictures[1], cards[1]->image());
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("certificate picture"), std::string::npos) << log;
+  EXPECT_EQ(ui::codec::mainThreadDecodes(), onMainThread);
+  EXPECT_FALSE(loadingShown());
+  EXPECT_TRUE(harness.tap(licences[0])) << harness.lastError();
+}
+
+TEST_F(CertifyTest, AScreenClosedBeforeItsPicturesArriveDropsThem) {
+  store(3, 2);
+  navigation = ZVNavigationController::create(std::make_shared<BasicViewController>());
+  harness.host(navigation);
+  screen = AllocDeallocViewController::create<CertifyViewController>();
+  navigation->pushViewController(screen, false);
+  std::weak_ptr<CertifyViewController> closed = screen;
+  navigation->popViewControllerAnimated(false);
+  screen.reset();
+  harness.advance(1);
+  EXPECT_TRUE(closed.expired());
+  EXPECT_EQ(ui::ImagePipeline::shared()->decodesInFlight(), 0u) << "nobody waits for them any more";
+  EXPECT_TRUE(harness.waitForPictures());
 }
 
 TEST_F(CertifyTest, TheBrowserOpensAtTheTappedTile) {

@@ -96,6 +96,8 @@ class LoginTest : public ::testing::Test {
   std::shared_ptr<LoginViewController> openLogin() {
     auto login = std::make_shared<LoginViewController>();
     harness->host(ZVNavigationController::create(login));
+    // The remembered avatar arrives decoded.
+    EXPECT_TRUE(harness->waitForPictures());
     return login;
   }
 

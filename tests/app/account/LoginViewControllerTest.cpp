@@ -1,4 +1,5 @@
 
+#include <algorithm>
 #include <memory>
 
 #include "Account/ChooseIdenViewController.h"
@@ -25,6 +26,7 @@
 #include "support/ManualClockScope.h"
 #include "ui/Application.h"
 #include "ui/Image.h"
+#include "ui/ImageCodec.h"
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
@@ -381,6 +383,43 @@ TEST_F(LoginTest, TheScreenShowsTheRememberedLogInAndOpensRecoveryAndRegistratio
   const auto reported = eventsSince(events);
   EXPECT_TRUE(contains(reported, "ForgetPwd"));
   EXPECT_TRUE(contains(reported, "register"));
+}
+
+// The remembered avatar is decoded off the main thread for the 80-point view; bytes that
+// are no picture leave the default avatar with one log line.
+TEST_F(LoginTest, TheRememberedAvatarArrivesForItsViewAndABrokenOneKeepsTheDefault) {
+  openLogin();  // decodes the screen's own small resource pictures, once for all
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int pixelWidth;  // 0: the default avatar stays
+    int logLines;
+  };
+  const std::string photo = ui::Image::withPixels(400, 300, std::vector<std::uint8_t>(400u * 300u * 4u, 90))->jpegData(0.8);
+  const Case cases[] = {
+      {"a photo", photo, 213, 0},
+      {"no picture", "not a picture", 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogoutInfo remembered;
+    remembered.phone = "13800000000";
+    remembered.iconData.assign(c.bytes.begin(), c.bytes.end());
+    ASSERT_TRUE(remembered.saveLogoutInfo(remembered));
+    const auto onMainThread = ui::codec::mainThreadDecodes();
+    ::testing::internal::CaptureStderr();
+    openLogin();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    auto avatar = harness->find<ui::ImageView>();
+    if (c.pixelWidth) {
+      EXPECT_EQ(avatar->image()->pixelWidth(), c.pixelWidth) << "covering 160 × 160 pixels";
+      EXPECT_EQ(avatar->image()->pixelHeight(), 160);
+    } else {
+      EXPECT_EQ(avatar->image(), ui::Image::named("icon_default"));
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.logLines) << log;
+    EXPECT_EQ(ui::codec::mainThreadDecodes(), onMainThread);
+  }
 }
 
 TEST_F(LoginTest, AFreshInstallShowsEmptyFieldsAndTheDefaultAvatar) {

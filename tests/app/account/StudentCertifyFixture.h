@@ -109,6 +109,8 @@ class StudentCertifyFixture : public ::testing::Test {
   void push(const std::shared_ptr<ui::ViewController>& screen) {
     if (!navigation) hostStack();
     navigation->pushViewController(screen, false);
+    // Stored pictures arrive decoded; the overlay stands until they have.
+    EXPECT_TRUE(harness.waitForPictures());
     harness.advance(1);
   }
   std::shared_ptr<ui::ViewController> top() const { return navigation->topViewController(); }

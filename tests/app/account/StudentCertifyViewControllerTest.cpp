@@ -1,6 +1,7 @@
 // The student certification form: what it restores, the row of card thumbnails, the
 // uploads of card pictures and avatar, the submission and what it leaves stored.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "media/ImagePickerController.h"
 #include "services/Analytics.h"
 #include "ui/AlertView.h"
+#include "ui/ImageCodec.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationItem.h"
 
@@ -128,6 +130,46 @@ TEST_F(StudentCertifyTest, TheAvatarComesFromTheCacheOrMustBeUploaded) {
     else
       EXPECT_EQ(shown->name(), "icon_default");
   }
+}
+
+// The stored card pictures and avatar are decoded off the main thread; broken ones keep
+// their placeholders (an empty thumbnail, the opener's avatar) with one log line each.
+TEST_F(StudentCertifyTest, StoredPicturesArriveAndBrokenOnesKeepTheirPlaceholders) {
+  // A first visit decodes the screen's own small resource pictures, once for all.
+  open();
+  ASSERT_TRUE(harness.back()) << harness.lastError();
+  harness.advance(1);
+  storeCards(1);
+  PhotoStu stu = PhotoStu::photoStu();
+  stu.arrImageStu.push_back(base::Bytes{'n', 'o', 'n', 'e'});
+  stu.arrUrlStu.push_back("http://img/broken.jpg");
+  ASSERT_TRUE(stu.savePhotoStu(stu));
+  PhotoZBar zbar;
+  zbar.iconData = {'n', 'o', 'n', 'e', '!'};
+  ASSERT_TRUE(zbar.savePhotoZbar(zbar));
+  const auto onMainThread = ui::codec::mainThreadDecodes();
+  auto opener = picture(44, 44, 90);
+  ::testing::internal::CaptureStderr();
+  open(opener);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+
+  const auto shown = thumbnails();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0]->image()->size(), (ui::Size{20, 20}));
+  EXPECT_EQ(shown[0]->image(), form->state().cardPictures[0]);
+  EXPECT_TRUE(shown[1]->image()->isEmpty());
+  EXPECT_EQ(avatar()->image(), opener) << "the opener's avatar stands for the broken one";
+  EXPECT_EQ(form->state().iconUrl, kProfilePhoto) << "a stored avatar, broken or not, keeps the profile's address";
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+  EXPECT_NE(log.find("student card picture"), std::string::npos) << log;
+  EXPECT_NE(log.find("stored avatar"), std::string::npos) << log;
+
+  ASSERT_TRUE(harness.back()) << harness.lastError();
+  harness.advance(1);
+  cacheAvatar(picture(33, 33, 200));
+  open(opener);
+  EXPECT_EQ(avatar()->image()->size(), (ui::Size{33, 33}));
+  EXPECT_EQ(ui::codec::mainThreadDecodes(), onMainThread);
 }
 
 TEST_F(StudentCertifyTest, WithoutACachedAvatarTheProfilePhotoIsNotEnoughToSubmit) {

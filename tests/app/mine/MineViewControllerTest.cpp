@@ -1,6 +1,7 @@
 // The "我的" tab: the header by identity, the certification row's state text, and which
 // certification screen each identity reaches.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "Account/CertifyingViewController.h"
 #include "Account/ExpertCertifyController.h"
 #include "Account/PersonalInfo.h"
+#include "Account/PhotoZBar.h"
 #include "Account/StudentCertifyDoctorViewController.h"
 #include "Account/StudentCertifyViewController.h"
 #include "Mine/MineViewController.h"
@@ -17,6 +19,7 @@
 #include "ProfileFixture.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Mine/IconCell.h"
+#include "base/RunLoop.h"
 #include "net/HttpClient.h"
 #include "ui/Automation.h"
 #include "ui/Button.h"
@@ -218,6 +221,55 @@ TEST_F(MineTest, TheAvatarIsDecodedAtItsShownSizeAndAHugeClaimKeepsTheDefault) {
   ASSERT_TRUE(settle([] { return net::HttpClient::shared().runningCount() == 0; }));
   base::RunLoop::main().runPending();
   EXPECT_EQ(avatar()->image()->name(), "icon_default");
+}
+
+// The avatar stored on the device is decoded off the main thread for the 70-point header;
+// one that is no picture leaves the default avatar with one log line, however often the
+// header is refreshed.
+TEST_F(MineTest, TheStoredAvatarArrivesForTheHeaderAndABrokenOneKeepsTheDefault) {
+  auto avatar = [] {
+    for (const auto& view : ui::automation::frontToBack())
+      if (auto image = std::dynamic_pointer_cast<ui::ImageView>(view); image && image->frame().size == ui::Size{70, 70})
+        return image;
+    return std::shared_ptr<ui::ImageView>();
+  };
+  signIn({{"isdoctor", 1}, {"isjob", "1"}});
+  // A first visit decodes the screen's own small resource pictures, once for all.
+  open();
+  navigation->popToRootViewControllerAnimated(false);
+  harness.advance(1);
+  PhotoZBar zbar;
+  const std::string photo = ui::codec::encodeJpeg({1600, 1200, std::vector<std::uint8_t>(1600u * 1200u * 4u, 150)}, 80);
+  zbar.iconData.assign(photo.begin(), photo.end());
+  ASSERT_TRUE(zbar.savePhotoZbar(zbar));
+  const auto onMainThread = ui::codec::mainThreadDecodes();
+  open();
+  ASSERT_TRUE(settle([] { return net::HttpClient::shared().runningCount() == 0; }));
+  ASSERT_TRUE(harness.waitForPictures());
+  base::RunLoop::main().runPending();
+  ASSERT_TRUE(avatar());
+  EXPECT_EQ(avatar()->image()->pixelWidth(), 187) << "the smallest size that covers 140 × 140 pixels";
+  EXPECT_EQ(avatar()->image()->pixelHeight(), 140);
+  EXPECT_EQ(ui::codec::mainThreadDecodes(), onMainThread);
+
+  navigation->popToRootViewControllerAnimated(false);
+  harness.advance(1);
+  zbar.iconData = {'n', 'o', 'n', 'e'};
+  ASSERT_TRUE(zbar.savePhotoZbar(zbar));
+  ::testing::internal::CaptureStderr();
+  open();
+  const bool answered = settle([] { return net::HttpClient::shared().runningCount() == 0; });
+  const bool decoded = harness.waitForPictures();
+  base::RunLoop::main().runPending();
+  navigation->popToRootViewControllerAnimated(false);
+  harness.advance(1);
+  open();
+  harness.waitForPictures();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(answered && decoded);
+  EXPECT_EQ(avatar()->image()->name(), "icon_default");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("stored avatar"), std::string::npos) << log;
 }
 
 }  // namespace

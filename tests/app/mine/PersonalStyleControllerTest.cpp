@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "media/PhotoLibrary.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/ImageCodec.h"
+#include "ui/ImagePipeline.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
 
@@ -45,6 +48,8 @@ class PersonalStyleTest : public ProfileFixture {
     page->setTitle("个人风采（选填）");
     page->setResume([this](const std::vector<std::string>& urls) { saved = urls; });
     push(page);
+    // The stored photos arrive decoded; the overlay stands until they have.
+    EXPECT_TRUE(harness.waitForPictures());
     harness.advance(1);
   }
 
@@ -175,6 +180,56 @@ TEST_F(PersonalStyleTest, AFailedUploadKeepsThePictureOutAndSaysSo) {
     EXPECT_TRUE(saveButtonOf(page)->isEnabled());
     harness.advance(1);
   }
+}
+
+// The stored photos are decoded off the main thread for their cells; one that is no
+// picture leaves its cell empty with one log line, and the overlay goes once all are there.
+TEST_F(PersonalStyleTest, StoredPhotosArriveForTheirCellsAndABrokenOneStaysEmpty) {
+  signIn();
+  // A first visit decodes the screen's own small resource pictures, once for all.
+  open();
+  navigation->popViewControllerAnimated(false);
+  harness.advance(1);
+  storePhotos(2);
+  PhotoPersonal stored = PhotoPersonal::photoPersonal();
+  stored.arrImageOwn.insert(stored.arrImageOwn.begin() + 1, base::Bytes{'n', 'o', 'n', 'e'});
+  stored.arrUrlOwn.insert(stored.arrUrlOwn.begin() + 1, "http://img/broken.jpg");
+  ASSERT_TRUE(stored.savePhotoPersonal(stored));
+  const auto onMainThread = ui::codec::mainThreadDecodes();
+  ::testing::internal::CaptureStderr();
+  open();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+
+  ASSERT_EQ(photoCells(), 3u);
+  const auto photos = page->state().arrImage;
+  for (int k : {0, 2}) {
+    auto cell = std::dynamic_pointer_cast<ui::ImageView>(page->view()->viewWithTag(1000 * (k + 1)));
+    ASSERT_TRUE(cell);
+    ASSERT_FALSE(cell->image()->isEmpty()) << k;
+    EXPECT_EQ(cell->image()->size(), (ui::Size{20, 20})) << "a small photo stays as it is";
+    EXPECT_EQ(cell->image(), photos[static_cast<std::size_t>(k)]);
+  }
+  EXPECT_TRUE(std::dynamic_pointer_cast<ui::ImageView>(page->view()->viewWithTag(2000))->image()->isEmpty());
+  EXPECT_TRUE(photos[1]->isEmpty());
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("personal style photo"), std::string::npos) << log;
+  EXPECT_EQ(ui::codec::mainThreadDecodes(), onMainThread);
+  EXPECT_TRUE(addCell()) << "the overlay is gone: the add cell takes a tap";
+  EXPECT_TRUE(harness.tap(addCell())) << harness.lastError();
+}
+
+TEST_F(PersonalStyleTest, AScreenClosedBeforeItsPhotosArriveDropsThem) {
+  signIn();
+  storePhotos(3);
+  page = AllocDeallocViewController::create<PersonalStyleController>();
+  push(page);
+  std::weak_ptr<PersonalStyleController> closed = page;
+  navigation->popViewControllerAnimated(false);
+  page.reset();
+  harness.advance(1);
+  EXPECT_TRUE(closed.expired());
+  EXPECT_EQ(ui::ImagePipeline::shared()->decodesInFlight(), 0u) << "nobody waits for them any more";
+  EXPECT_TRUE(harness.waitForPictures());
 }
 
 TEST_F(PersonalStyleTest, CameraPicturesAreReducedOnlyWhenBothSidesAreLarge) {

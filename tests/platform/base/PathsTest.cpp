@@ -216,6 +216,10 @@ TEST_F(PathsTest, ReadSizesAndFolderSize) {
   EXPECT_EQ(files::read(root / "sub" / "b.bin"), std::string(234, 'b'));
   EXPECT_FALSE(files::read(root / "missing"));
   EXPECT_FALSE(files::read(root / "sub")) << "a folder is not a file";
+  EXPECT_EQ(files::read(root / "a.bin", 10), std::string(10, 'a')) << "the first bytes only";
+  EXPECT_EQ(files::read(root / "sub" / "deeper" / "c.bin", 10), "ccccc") << "a shorter file whole";
+  EXPECT_FALSE(files::read(root / "missing", 10));
+  EXPECT_FALSE(files::read(root / "sub", 10));
   EXPECT_TRUE(files::exists(root / "a.bin"));
   EXPECT_FALSE(files::exists(root / "missing"));
   EXPECT_TRUE(files::isDirectory(root / "sub"));

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
 #include "base/Files.h"
 #include "base/RunLoop.h"
 #include "media/AssetPickerController.h"
@@ -11,7 +15,10 @@
 #include "support/Sandbox.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/ImageCodec.h"
+#include "ui/ImagePipeline.h"
 #include "ui/Label.h"
+#include "ui/Screen.h"
 
 using media::AssetPickerController;
 using media::AuthorizationStatus;
@@ -219,6 +226,158 @@ TEST_F(PictureTest, MultiPickerWithoutPermissionOffersNothing) {
   EXPECT_EQ(library->authorizationStatus(), AuthorizationStatus::Denied);
   EXPECT_EQ(rows(*picker), (std::vector<std::string>{"[无法访问照片]", "[0/9]", "完成", "取消"}));
   EXPECT_FALSE(picker->toggle(0));
+}
+
+// An album of files: listing it reads headers only; the lists show each picture's square
+// once it is decoded off the main thread at the rows' size, and a pick hears of its
+// picture once that is decoded at full size, off the main thread too.
+struct AlbumFileTest : PictureTest {
+  std::filesystem::path folder = sandbox.home() / "album";
+  std::uint64_t onMainThread = 0;
+
+  AlbumFileTest() {
+    ui::Screen::main().setScale(2);
+    base::files::createDirectories(folder);
+    // A photo, another, and a PNG whose header is whole but whose pixels are cut off.
+    base::files::writeAtomically(folder / "a.jpg", solid(1200, 900, 30)->jpegData(0.8));
+    base::files::writeAtomically(folder / "b.jpg", solid(600, 800, 60)->jpegData(0.8));
+    const std::string png = solid(300, 300, 90)->pngData();
+    base::files::writeAtomically(folder / "c.png", png.substr(0, 60));
+    base::files::writeAtomically(folder / "d.jpg", "no picture at all");
+    sandbox.setSettings({{"PicturesFolder", folder.string()}});
+    library->setAuthorizationStatus(AuthorizationStatus::Authorized);
+    onMainThread = ui::codec::mainThreadDecodes();
+  }
+  static bool waitFor(const std::function<bool()>& condition) {
+    return base::RunLoop::main().runUntil(condition, base::seconds(5));
+  }
+  static bool settled() {
+    return waitFor([] { return ui::ImagePipeline::shared()->decodesInFlight() == 0; });
+  }
+  static std::shared_ptr<ui::Button> row(ui::ViewController& screen, const std::string& title) {
+    for (const auto& view : screen.view()->subviews())
+      if (auto button = std::dynamic_pointer_cast<ui::Button>(view); button && button->currentTitle() == title)
+        return button;
+    return nullptr;
+  }
+};
+
+TEST_F(AlbumFileTest, TheListingReadsHeadersAndTheRowsGetTheirSquaresOffTheMainThread) {
+  ::testing::internal::CaptureStderr();
+  auto pictures = library->pictures();
+  ASSERT_EQ(pictures.size(), 3u) << "the file without a picture's header is left out";
+  EXPECT_EQ(pictures[0].file, folder / "a.jpg");
+  EXPECT_EQ(pictures[0].image->size(), (ui::Size{1200, 900})) << "from the header";
+  EXPECT_EQ(pictures[2].name, "c.png");
+  EXPECT_EQ(ui::codec::mainThreadDecodes(), onMainThread);
+
+  auto picker = AssetPickerController::create();
+  picker->view();
+  EXPECT_FALSE(row(*picker, "a.jpg")->currentImage()) << "nothing until it is decoded";
+  ASSERT_TRUE(settled());
+  base::RunLoop::main().runPending();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  for (const char* name : {"a.jpg", "b.jpg"}) {
+    SCOPED_TRACE(name);
+    auto square = row(*picker, name)->currentImage();
+    ASSERT_TRUE(square);
+    EXPECT_EQ(square->size(), (ui::Size{44, 44}));
+    EXPECT_EQ(square->pixelWidth(), 88) << "at the screen's scale";
+  }
+  EXPECT_FALSE(row(*picker, "c.png")->currentImage()) << "a picture that does not decode keeps its place empty";
+  EXPECT_NE(log.find("c.png"), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << "one line for the left-out file, one for c.png\n" << log;
+
+  auto single = ImagePickerController::create();
+  single->view();
+  ASSERT_TRUE(settled());
+  base::RunLoop::main().runPending();
+  EXPECT_EQ(row(*single, "b.jpg")->currentImage()->size(), (ui::Size{44, 44})) << "decoded before: at once";
+  EXPECT_EQ(ui::codec::mainThreadDecodes(), onMainThread);
+}
+
+TEST_F(AlbumFileTest, ChosenFilesArriveAtFullSizeAndOnesThatDoNotDecodeAreLeftOut) {
+  auto picker = AssetPickerController::create();
+  auto delegate = std::make_shared<Assets>();
+  picker->setDelegate(delegate);
+  picker->view();
+  ASSERT_TRUE(picker->toggle(1));
+  ASSERT_TRUE(picker->toggle(2));
+  ASSERT_TRUE(picker->toggle(0));
+  picker->done();
+  EXPECT_TRUE(delegate->finished.empty()) << "not before the pictures are decoded";
+  EXPECT_FALSE(picker->toggle(0)) << "the choice waits meanwhile";
+  ::testing::internal::CaptureStderr();
+  const bool heard = waitFor([&] { return !delegate->finished.empty(); });
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(heard);
+  const auto& assets = delegate->finished[0];
+  ASSERT_EQ(assets.size(), 2u);
+  EXPECT_EQ(assets[0].name, "b.jpg") << "in the order chosen, without c.png";
+  EXPECT_EQ(assets[0].fullImage->size(), (ui::Size{600, 800}));
+  EXPECT_EQ(assets[1].name, "a.jpg");
+  EXPECT_EQ(assets[1].fullImage->pixelWidth(), 1200);
+  EXPECT_EQ(assets[1].thumbnail->size(), (ui::Size{75, 75}));
+  EXPECT_NEAR(assets[1].thumbnail->pixel(37, 37)[0], 30, 4);
+  EXPECT_EQ(ui::codec::mainThreadDecodes(), onMainThread);
+  EXPECT_TRUE(picker->toggle(0)) << "choosing again once it is over";
+}
+
+TEST_F(AlbumFileTest, ASinglePickHearsOfTheLastChoiceOnceItIsDecoded) {
+  auto picker = ImagePickerController::create();
+  auto delegate = std::make_shared<Picked>();
+  picker->setDelegate(delegate);
+  picker->setAllowsEditing(true);
+  picker->view();
+  picker->pick(0);
+  picker->pick(1);
+  EXPECT_TRUE(delegate->picked.empty());
+  ASSERT_TRUE(waitFor([&] { return !delegate->picked.empty(); }));
+  ASSERT_TRUE(settled());
+  base::RunLoop::main().runPending();
+  ASSERT_EQ(delegate->picked.size(), 1u) << "the later pick replaces the earlier";
+  EXPECT_EQ(delegate->picked[0].originalImage->size(), (ui::Size{600, 800}));
+  EXPECT_EQ(delegate->picked[0].editedImage->size(), (ui::Size{600, 600}));
+
+  ::testing::internal::CaptureStderr();
+  picker->pick(2);
+  ASSERT_TRUE(settled());
+  base::RunLoop::main().runPending();
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(delegate->picked.size(), 1u) << "a file that does not decode picks nothing";
+  EXPECT_EQ(ui::codec::mainThreadDecodes(), onMainThread);
+}
+
+TEST_F(AlbumFileTest, APickerClosedBeforeItsPicturesArriveHearsNothing) {
+  auto delegate = std::make_shared<Assets>();
+  auto picked = std::make_shared<Picked>();
+  {
+    auto picker = AssetPickerController::create();
+    picker->setDelegate(delegate);
+    picker->view();
+    picker->toggle(0);
+    picker->done();
+    auto single = ImagePickerController::create();
+    single->setDelegate(picked);
+    single->view();
+    single->pick(1);
+  }
+  EXPECT_EQ(ui::ImagePipeline::shared()->decodesInFlight(), 0u) << "nobody waits for them any more";
+  base::RunLoop::main().runFor(base::seconds(0.05));
+  EXPECT_TRUE(delegate->finished.empty());
+  EXPECT_TRUE(picked->picked.empty());
+
+  // Cancelled while the pictures decode, the picker hears only the cancel.
+  auto picker = AssetPickerController::create();
+  picker->setDelegate(delegate);
+  picker->view();
+  picker->toggle(0);
+  picker->done();
+  picker->cancel();
+  ASSERT_TRUE(settled());
+  base::RunLoop::main().runFor(base::seconds(0.05));
+  EXPECT_TRUE(delegate->finished.empty());
+  EXPECT_EQ(delegate->cancelled, 1);
 }
 
 }  // namespace

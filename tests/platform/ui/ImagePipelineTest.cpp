@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PipelineFixture.h"
 #include "base/Files.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
@@ -21,51 +22,21 @@
 
 namespace {
 
+using pipeline_test::jpeg;
+using pipeline_test::Outcome;
 using testing_support::FakeReply;
 using ui::Image;
 using ui::ImagePipeline;
 namespace codec = ui::codec;
 
-std::string jpeg(int width, int height, std::uint8_t red = 200) {
-  codec::Bitmap bitmap{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 60)};
-  for (std::size_t i = 0; i < bitmap.rgba.size(); i += 4) bitmap.rgba[i] = red;
-  return codec::encodeJpeg(bitmap, 85);
-}
-
 std::string png(int width, int height) {
   return codec::encodePng({width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 120)});
 }
 
-struct Outcome {
-  int calls = 0;
-  bool onMainThread = false;
-  std::shared_ptr<const Image> image;
-};
-
-struct ImagePipelineTest : ::testing::Test {
-  testing_support::Sandbox sandbox;
-  std::shared_ptr<ImagePipeline> pipeline = ImagePipeline::shared();
-
-  ImagePipelineTest() { ui::Screen::main().setScale(2); }
+struct ImagePipelineTest : pipeline_test::PipelineFixture {
   ~ImagePipelineTest() override {
     net::ImageLoader::shared()->cancelAll();
     net::HttpClient::shared().cancelAll();
-  }
-
-  static ImagePipeline::Completion record(const std::shared_ptr<Outcome>& outcome) {
-    return [outcome](std::shared_ptr<const Image> image) {
-      ++outcome->calls;
-      outcome->onMainThread = base::RunLoop::isMainThread();
-      outcome->image = std::move(image);
-    };
-  }
-  static bool waitFor(const std::function<bool()>& condition) {
-    return base::RunLoop::main().runUntil(condition, base::seconds(5));
-  }
-  // Runs the loop long enough for the queue to have finished anything it would.
-  void drain() {
-    waitFor([&] { return pipeline->decodesInFlight() == 0; });
-    base::RunLoop::main().runFor(base::seconds(0.05));
   }
 };
 

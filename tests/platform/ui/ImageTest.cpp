@@ -88,6 +88,45 @@ TEST_F(ImageTest, ScaleAndCropCoversTheSizeAndKeepsTheMiddle) {
   EXPECT_EQ(grown->pixelWidth(), 40);
   EXPECT_EQ(grown->pixelHeight(), 40);
   EXPECT_EQ(grown->pixel(2, 20)[0], 255) << "the left red band survives a vertical crop";
+
+  // At two pixels a point the same square has twice the pixels and the same size in points.
+  auto sharp = bands(200, 100)->scaledAndCroppedToSize({50, 50}, 2);
+  EXPECT_EQ(sharp->size(), (ui::Size{50, 50}));
+  EXPECT_EQ(sharp->pixelWidth(), 100);
+  EXPECT_EQ(sharp->scale(), 2.0);
+  EXPECT_EQ(sharp->pixel(1, 50)[1], 255) << "the same middle half, cut at the same place";
+  EXPECT_EQ(sharp->pixel(98, 50)[1], 255);
+}
+
+// An album's file: its size comes from its first bytes (or the whole file when a large
+// block stands before the header), its pixels only when something reads them.
+TEST_F(ImageTest, AFileMadeLazilyHasItsHeadersSizeAndDecodesOnlyWhenRead) {
+  const std::string jpeg = noisy(40, 30)->jpegData(0.8);
+  // Two comment blocks of 40,000 bytes put the frame header beyond the first 64 KiB.
+  std::string padded = jpeg.substr(0, 2);
+  for (int block = 0; block < 2; ++block) {
+    const std::size_t length = 40000;
+    padded += "\xFF\xFE";
+    padded += static_cast<char>((length >> 8) & 0xFF);
+    padded += static_cast<char>(length & 0xFF);
+    padded += std::string(length - 2, 'x');
+  }
+  padded += jpeg.substr(2);
+  const auto folder = sandbox.home() / "tmp";
+  ASSERT_TRUE(base::files::writeAtomically(folder / "plain.jpg", jpeg));
+  ASSERT_TRUE(base::files::writeAtomically(folder / "padded.jpg", padded));
+  ASSERT_TRUE(base::files::writeAtomically(folder / "text.jpg", "not a picture"));
+  for (const char* name : {"plain.jpg", "padded.jpg"}) {
+    SCOPED_TRACE(name);
+    const auto decodes = ui::codec::mainThreadDecodes();
+    auto lazy = Image::withContentsOfFileLazily(folder / name);
+    EXPECT_EQ(lazy->size(), (ui::Size{40, 30}));
+    EXPECT_EQ(ui::codec::mainThreadDecodes(), decodes) << "nothing decoded for the size";
+    EXPECT_EQ(lazy->rgba().size(), 40u * 30u * 4u);
+    EXPECT_EQ(ui::codec::mainThreadDecodes(), decodes + 1);
+  }
+  EXPECT_TRUE(Image::withContentsOfFileLazily(folder / "text.jpg")->isEmpty());
+  EXPECT_TRUE(Image::withContentsOfFileLazily(folder / "none.jpg")->isEmpty());
 }
 
 TEST_F(ImageTest, ScaledToSizeStretchesToExactlyThatSize) {
