@@ -262,7 +262,7 @@ void CertifyViewController::restoreStore() {
       pictures.resize(pairs);
       g.urls.resize(pairs);
     }
-    g.images = StoredPictures::restore(pictures, kStoredPictureLabel, {kTileSide, kTileSide}, storedPictures_,
+    g.images = StoredPictures::restore(pictures, kStoredPictureLabel, storedPictures_,
                                        [weak, flag](std::size_t index, std::shared_ptr<const ui::Image> image) {
                                          auto self = weak.lock();
                                          if (!self) return;

@@ -209,7 +209,7 @@ void StudentCertifyViewController::viewDidAppear(bool animated) {
   const std::size_t pairs = std::min(stored.arrImageStu.size(), stored.arrUrlStu.size());
   stored.arrImageStu.resize(pairs);
   std::weak_ptr<StudentCertifyViewController> weak = weakSelf<StudentCertifyViewController>();
-  arrImage_ = StoredPictures::restore(stored.arrImageStu, kStoredCardLabel, {kThumbnailSide, kThumbnailSide},
+  arrImage_ = StoredPictures::restore(stored.arrImageStu, kStoredCardLabel,
                                       storedCards_, [weak](std::size_t index, std::shared_ptr<const ui::Image> image) {
                                         if (auto self = weak.lock())
                                           StoredPictures::place(self->arrImage_, *self->pictureScroll_, kTagStep,

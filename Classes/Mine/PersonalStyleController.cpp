@@ -65,7 +65,7 @@ void PersonalStyleController::viewDidAppear(bool animated) {
   if (!isFristEnter_) return;
   const PhotoPersonal stored = PhotoPersonal::photoPersonal();
   std::weak_ptr<PersonalStyleController> weak = weakSelf<PersonalStyleController>();
-  arrImage_ = StoredPictures::restore(stored.arrImageOwn, kStoredPhotoLabel, {cellSide(), cellSide()}, storedPhotos_,
+  arrImage_ = StoredPictures::restore(stored.arrImageOwn, kStoredPhotoLabel, storedPhotos_,
                                       [weak](std::size_t index, std::shared_ptr<const ui::Image> image) {
                                         if (auto self = weak.lock())
                                           StoredPictures::place(self->arrImage_, *self->contentView_, kTagStep, index,

@@ -6,13 +6,13 @@
 
 namespace StoredPictures {
 
-Images restore(const std::vector<base::Bytes>& stored, const std::string& label, ui::Size tile,
-               ui::ImageRequests& requests, Arrived arrived) {
+Images restore(const std::vector<base::Bytes>& stored, const std::string& label, ui::ImageRequests& requests,
+               Arrived arrived) {
   auto images = std::make_shared<Images>(stored.size(), ui::Image::empty());
   // A picture the pipeline holds already comes back before the caller has the list to put it in.
   auto handedOver = std::make_shared<bool>(false);
   for (std::size_t i = 0; i < stored.size(); ++i) {
-    requests.decodeData(label, std::string(stored[i].begin(), stored[i].end()), tile,
+    requests.decodeData(label, std::string(stored[i].begin(), stored[i].end()), {},
                         [images, handedOver, i, arrived](std::shared_ptr<const ui::Image> image) {
                           if (!image) return;
                           if (!*handedOver)

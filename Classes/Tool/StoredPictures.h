@@ -1,7 +1,9 @@
 #pragma once
-// Pictures read back from a photo store for a row of tiles: decoded off the main thread at
-// the tiles' size, each an empty placeholder until it arrives. A picture that does not
-// decode stays the placeholder (and is written back as nothing, as before).
+// Pictures read back from a photo store for a row of tiles: decoded off the main thread,
+// each an empty placeholder until it arrives. They are decoded whole, not at the tiles'
+// size: the screens write their store back from the pictures they hold, and a store must
+// not shrink to its tiles. A picture that does not decode stays the placeholder (and is
+// written back as nothing, as before).
 
 #include <functional>
 #include <memory>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "base/PropertyList.h"
-#include "ui/Geometry.h"
 
 namespace ui {
 class Image;
@@ -24,8 +25,8 @@ using Arrived = std::function<void(std::size_t index, std::shared_ptr<const ui::
 
 // One picture for each of `stored`: those decoded before at once, the placeholder for the
 // others, which go to `arrived` as they come through `requests`. `label` names them in the log.
-Images restore(const std::vector<base::Bytes>& stored, const std::string& label, ui::Size tile,
-               ui::ImageRequests& requests, Arrived arrived);
+Images restore(const std::vector<base::Bytes>& stored, const std::string& label, ui::ImageRequests& requests,
+               Arrived arrived);
 // Puts picture `index`, arrived, in its place in `pictures` and in the tile of `row` tagged
 // `tagStep` × (index + 1).
 void place(Images& pictures, ui::View& row, int tagStep, std::size_t index, std::shared_ptr<const ui::Image> image);

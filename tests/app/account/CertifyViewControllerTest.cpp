@@ -376,6 +376,21 @@ TEST_F(CertifyTest, StoredPicturesArriveInTheirTilesAndABrokenOneStaysEmpty) {
   EXPECT_TRUE(harness.tap(licences[0])) << harness.lastError();
 }
 
+// The store is written back from the pictures the screen holds, so they come back whole:
+// a picture larger than its tile must not shrink to it.
+TEST_F(CertifyTest, StoredPicturesLargerThanTheirTilesComeBackWhole) {
+  PhotoDoc doc;
+  const std::string jpeg = picture(600, 400, 90)->jpegData(0.1);
+  doc.arrImageOne.emplace_back(jpeg.begin(), jpeg.end());
+  doc.arrUrlOne.push_back("http://img/large.jpg");
+  ASSERT_TRUE(doc.savePhotoDoc(doc));
+  open();
+  ASSERT_TRUE(harness.waitForPictures());
+  ASSERT_EQ(screen->state().licencePictures.size(), 1u);
+  EXPECT_EQ(screen->state().licencePictures[0]->pixelWidth(), 600);
+  EXPECT_EQ(screen->state().licencePictures[0]->pixelHeight(), 400);
+}
+
 TEST_F(CertifyTest, AScreenClosedBeforeItsPicturesArriveDropsThem) {
   store(3, 2);
   navigation = ZVNavigationController::create(std::make_shared<BasicViewController>());
