@@ -523,21 +523,21 @@ void NewServiceViewController::testState(int tag, int identity) {
 }
 
 void NewServiceViewController::showCertificationAlert(int tile, int alertTag) {
-  auto alert = ui::AlertView::create(texts::kCertifyTitle, certifyMessage(tile),
-                                     std::weak_ptr<ui::AlertViewDelegate>(selfAs<NewServiceViewController>()),
-                                     texts::kCertifyCancel, {texts::kCertifyGo});
-  alert->setTag(alertTag);
-  alert->show();
-  alert_ = std::move(alert);
+  showGateAlert(alertTag, texts::kCertifyTitle, certifyMessage(tile), texts::kCertifyCancel, texts::kCertifyGo);
 }
 
 void NewServiceViewController::showApplicationAlert(int tile, int alertTag) {
-  auto alert = ui::AlertView::create(texts::kApplyTitle, applyMessage(tile),
-                                     std::weak_ptr<ui::AlertViewDelegate>(selfAs<NewServiceViewController>()),
-                                     texts::kApplyCancel, {texts::kApplyGo});
+  showGateAlert(alertTag, texts::kApplyTitle, applyMessage(tile), texts::kApplyCancel, texts::kApplyGo);
+}
+
+void NewServiceViewController::showGateAlert(int alertTag, const char* title, const char* message, const char* cancel,
+                                             const char* go) {
+  auto alert = ui::AlertView::create(title, message,
+                                     std::weak_ptr<ui::AlertViewDelegate>(selfAs<NewServiceViewController>()), cancel,
+                                     {go});
   alert->setTag(alertTag);
   alert->show();
-  // Held like the other gate alerts, so that a forced log-out takes every one of them away.
+  // Every gate alert is held, the phone doctor's too, so that a forced log-out takes any of them away.
   alert_ = std::move(alert);
 }
 

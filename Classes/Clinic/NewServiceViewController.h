@@ -90,11 +90,12 @@ class NewServiceViewController : public BasicViewController,
   void getDoctorCircleNumber();
   void showCircleCount(std::int64_t count);
 
-  // A clinic tile (1000 to 1004) for the identity `iden`.
-  void passGate(int tag, int iden);
-  void testState(int tag, int iden);
+  // A clinic tile (1000 to 1004) for the identity code of the certification.
+  void passGate(int tag, int identity);
+  void testState(int tag, int identity);
   void showCertificationAlert(int tile, int alertTag);
   void showApplicationAlert(int tile, int alertTag);
+  void showGateAlert(int alertTag, const char* title, const char* message, const char* cancel, const char* go);
   void push(const std::shared_ptr<ui::ViewController>& screen);
 
   std::vector<TopImageModel> imageArray_;

@@ -90,10 +90,15 @@ class ServicesTabTest : public ::testing::Test {
 
   // Shows the tab as the root of its stack and waits for its first requests' replies.
   void open() {
+    show();
+    settle();
+  }
+  // Shows the tab without waiting for anything.
+  void show() {
     tab = AllocDeallocViewController::create<NewServiceViewController>();
     navigation = ZVNavigationController::create(tab);
     harness.host(navigation);
-    settle();
+    base::RunLoop::main().runPending();
   }
   // The tab comes on screen again, as when a pushed screen is popped.
   void reappear() {

@@ -301,10 +301,7 @@ TEST_F(NewServiceTest, TapsBeforeTheFirstStateReplyUseZero) {
   auto slow = FakeReply::json(accepted(state(1, 2, 2, 1)));
   slow.delay = 3;
   server.on(kStateRoute, slow);
-  tab = AllocDeallocViewController::create<NewServiceViewController>();
-  navigation = ZVNavigationController::create(tab);
-  harness.host(navigation);
-  base::RunLoop::main().runPending();
+  show();
   ASSERT_TRUE(harness.runUntil([&] { return !server.requestsTo(kStateRoute).empty(); }));
   // Family 0 is under review, so the application's confirmation opens the status page;
   // the other two offer the application and open their forms.
@@ -407,10 +404,7 @@ TEST_F(NewServiceTest, TheStateRequestIsSignedAndOnlyTheFirstShowsTheOverlay) {
   auto slow = FakeReply::json(accepted(state(1, 2, 2, 1)));
   slow.delay = 0.5;
   server.on(kStateRoute, slow);
-  tab = AllocDeallocViewController::create<NewServiceViewController>();
-  navigation = ZVNavigationController::create(tab);
-  harness.host(navigation);
-  base::RunLoop::main().runPending();
+  show();
   EXPECT_TRUE(harness.find<ui::ProgressHUD>()) << "the first request shows the overlay";
   settle();
   harness.advance(1);
