@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Account/DoctorInfo.h"
+#include "Questions/QuestionAreaInfoViewController.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
@@ -42,6 +43,9 @@ inline constexpr const char* kDetailRoute = "club/doctorApp.interface.php?comman
 inline constexpr const char* kReplySaveRoute = "club/doctorApp.interface.php?command=replySave";
 inline constexpr const char* kReplyZhuiwenRoute = "club/doctorApp.interface.php?command=replyZhuiwen";
 inline constexpr const char* kPhoneRoute = "club/doctorApp.interface.php?command=mobileDetail";
+inline constexpr const char* kSkipRoute = "club/doctorApp.interface.php?command=skip";
+inline constexpr const char* kReportRoute = "club/doctorApp.interface.php?command=tousu";
+inline constexpr const char* kEditSubRoute = "club/doctorApp.interface.php?command=editSub";
 
 // A moment in Shanghai, in seconds since 1970.
 inline double shanghai(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
@@ -61,6 +65,27 @@ inline std::string sign(std::initializer_list<std::string> values) {
 
 // A reply's envelope around `data`.
 inline base::Value accepted(base::Value data) { return {{"code", 0}, {"msg", "成功"}, {"data", std::move(data)}}; }
+
+// The `data` of question "77" waiting in a column, filed under 内科 (272) 心血管内科 (27201),
+// with its reply "88" and every action granted.
+inline base::Value waitingQuestion() {
+  return {{"rid", "88"},
+          {"id", "77"},
+          {"intime", kNow - 600},
+          {"title", "高血压患者能喝咖啡吗？"},
+          {"detail_1", "每天两杯咖啡。"},
+          {"box_num", "0"},
+          {"isEdit", "1"},
+          {"isQuick", "1"},
+          {"isTou", "1"},
+          {"allowSkip", "1"},
+          {"subject_pidName", "内科"},
+          {"subjectName", "心血管内科"},
+          {"subject_pid", "272"},
+          {"subject", "27201"},
+          {"picture", base::Value::array()},
+          {"zhuiwen", base::Value::array()}};
+}
 
 // The names of a request's parameters, in the order sent.
 inline std::vector<std::string> names(const testing_support::RecordedRequest& request) {
@@ -124,6 +149,27 @@ class QuestionsTest : public ::testing::Test {
     base::RunLoop::main().runPending();
   }
   std::shared_ptr<ui::ViewController> top() const { return navigation->topViewController(); }
+  // Opens question "77" from `column` as `fromType` says, on the detail reply `reply`, and
+  // lets the reply land.
+  std::shared_ptr<QuestionAreaInfoViewController> openDetail(const base::Value& reply, int fromType = 0,
+                                                              const std::string& column = "asktome") {
+    server.on(kDetailRoute, testing_support::FakeReply::json(reply));
+    const auto before = server.requestsTo(kDetailRoute).size();
+    auto detail = AllocDeallocViewController::create<QuestionAreaInfoViewController>();
+    detail->setQuestionId("77");
+    detail->setFromType(fromType);
+    detail->setColumnName(column);
+    push(detail);
+    EXPECT_TRUE(waitForRequests(kDetailRoute, before + 1));
+    settle();
+    return detail;
+  }
+  // Until the replies on their way have landed and the screens stand still.
+  void settle() {
+    EXPECT_TRUE(waitForReplies());
+    base::RunLoop::main().runPending();
+    finishAnimations();
+  }
   // Lets a push, a pop or an overlay's fading end.
   void finishAnimations() { harness.advance(0.5); }
 
