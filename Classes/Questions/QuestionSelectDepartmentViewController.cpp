@@ -74,17 +74,23 @@ void QuestionSelectDepartmentViewController::viewDidLoad() {
   firstTableView_->setBackgroundColor(ui::Color::white(0.95));
   viewDidLayoutSubviews();
   reloadTables();
-
-  std::size_t index = 0;
-  for (std::size_t i = 0; i < secondDepartmentDic_.size(); ++i)
-    if (secondDepartmentDic_[i].id == subject_) index = i;
-  secondTableView_->scrollRectToVisible(
-      {0, static_cast<double>(index) * kRowHeight, ui::Screen::main().bounds().width(), kRowHeight}, true);
 }
 
 void QuestionSelectDepartmentViewController::viewWillAppear(bool animated) {
   BasicViewController::viewWillAppear(animated);
   if (opener_.expired()) opener_ = QuestionScreens::screenBeneath(*this);
+}
+
+void QuestionSelectDepartmentViewController::viewDidAppear(bool animated) {
+  BasicViewController::viewDidAppear(animated);
+  if (!scrollToSubject_) return;
+  // Only now do the lists have their height, which decides how far the row lies out of view.
+  scrollToSubject_ = false;
+  std::size_t index = 0;
+  for (std::size_t i = 0; i < secondDepartmentDic_.size(); ++i)
+    if (secondDepartmentDic_[i].id == subject_) index = i;
+  secondTableView_->scrollRectToVisible(
+      {0, static_cast<double>(index) * kRowHeight, ui::Screen::main().bounds().width(), kRowHeight}, true);
 }
 
 void QuestionSelectDepartmentViewController::viewDidLayoutSubviews() {

@@ -36,6 +36,7 @@ class QuestionSelectDepartmentViewController : public BasicViewController,
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
   void viewDidLayoutSubviews() override;
 
   int numberOfRowsInSection(ui::TableView& tableView, int section) override;
@@ -59,6 +60,8 @@ class QuestionSelectDepartmentViewController : public BasicViewController,
   std::string sub1Id_;
   std::string sub2Id_;
   bool saving_ = false;
+  // The question's second-level department is scrolled into view once, when first shown.
+  bool scrollToSubject_ = true;
   // The screen this one was opened from (the question's detail), found when it first shows.
   std::weak_ptr<ui::ViewController> opener_;
   std::shared_ptr<ui::TableView> firstTableView_;

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "Account/DoctorInfo.h"
+#include "Questions/MyReplyListViewController.h"
+#include "Questions/QuestionAreaExpertsReplyViewController.h"
 #include "Questions/QuestionAreaInfoViewController.h"
+#include "Questions/QuestionAreaViewController.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
@@ -163,6 +166,37 @@ class QuestionsTest : public ::testing::Test {
     EXPECT_TRUE(waitForRequests(kDetailRoute, before + 1));
     settle();
     return detail;
+  }
+  // The screens a question's detail is opened from.
+  enum class Opener { Home, MyReplies, ExpertReplies, Other };
+  // Pushes a screen of that kind with empty lists, as the detail's opener, and lets it load.
+  std::shared_ptr<ui::ViewController> pushOpener(Opener opener) {
+    const base::Value emptyPage = accepted({{"data", base::Value::array()}, {"more", 0}});
+    server.on(kListRoute, testing_support::FakeReply::json(emptyPage));
+    server.on(kMyReplyRoute, testing_support::FakeReply::json(emptyPage));
+    server.on(kMenuRoute,
+              testing_support::FakeReply::json(accepted(
+                  {{"menu", base::Value::array({{{"name", "对我提问"}, {"url", "asktome"}, {"num", 0}}})},
+                   {"first", 0},
+                   {"backNum", 0}})));
+    std::shared_ptr<ui::ViewController> screen;
+    switch (opener) {
+      case Opener::Home:
+        screen = AllocDeallocViewController::create<QuestionAreaViewController>();
+        break;
+      case Opener::MyReplies:
+        screen = AllocDeallocViewController::create<MyReplyListViewController>();
+        break;
+      case Opener::ExpertReplies:
+        screen = AllocDeallocViewController::create<QuestionAreaExpertsReplyViewController>();
+        break;
+      case Opener::Other:
+        screen = ui::ViewController::create();
+        break;
+    }
+    push(screen);
+    settle();
+    return screen;
   }
   // Until the replies on their way have landed and the screens stand still.
   void settle() {
