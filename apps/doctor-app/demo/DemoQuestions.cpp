@@ -243,22 +243,22 @@ int DemoQuestions::openCount(const std::string& column) const {
       std::count_if(questions_.begin(), questions_.end(), [&](const Question& q) { return q.column == column; }));
 }
 
-base::Value DemoQuestions::rowOf(const Question& q, const char* idKey) const {
+base::Value DemoQuestions::rowOf(const Question& q, const char* idKey, const char* timeKey) const {
   const base::DateFormatter written("yyyy-MM-dd HH:mm");
   return {{idKey, q.id},
           {"title", q.title},
           {"age", q.age},
           {"sex", q.sex},
-          {"createtime", written.stringFromDate(base::Date(static_cast<double>(timeOf(q.minutesAgo))))}};
+          {timeKey, written.stringFromDate(base::Date(static_cast<double>(timeOf(q.minutesAgo))))}};
 }
 
 base::Value DemoQuestions::page(std::vector<const Question*> questions, const net::form::Pairs& parameters,
-                                const char* idKey) const {
+                                const char* idKey, const char* timeKey) const {
   const int number = std::max(1, std::atoi(parameter(parameters, "page").c_str()));
   const std::size_t from = static_cast<std::size_t>(number - 1) * kPageSize;
   base::Value rows = base::Value::array();
   for (std::size_t i = from; i < questions.size() && i < from + kPageSize; ++i)
-    rows.push_back(rowOf(*questions[i], idKey));
+    rows.push_back(rowOf(*questions[i], idKey, timeKey));
   const bool more = questions.size() > from + kPageSize;
   return {{"code", 0}, {"msg", "获取成功"}, {"data", {{"data", rows}, {"more", more ? 1 : 0}}}};
 }
@@ -295,7 +295,8 @@ base::Value DemoQuestions::myReplyReply(const net::form::Pairs& parameters) {
   for (const auto& q : questions_)
     if (!q.replyState.empty() && (act.empty() || q.replyState == act)) replies.push_back(&q);
   std::stable_sort(replies.begin(), replies.end(), [](auto a, auto b) { return a->answeredOrder > b->answeredOrder; });
-  return page(std::move(replies), parameters, "qid");
+  // All of an expert's replies come with their time spelled "creatime".
+  return page(std::move(replies), parameters, "qid", act.empty() ? "creatime" : "createtime");
 }
 
 base::Value DemoQuestions::detailOf(const Question& q, const std::string& pid) const {

@@ -118,8 +118,9 @@ class DemoQuestions {
 
   // The refusal of a wrong sign, or null when `sign` is the MD5 of the values and the key.
   base::Value checkSign(const net::form::Pairs& parameters, std::initializer_list<std::string> values) const;
-  base::Value rowOf(const Question& question, const char* idKey) const;
-  base::Value page(std::vector<const Question*> questions, const net::form::Pairs& parameters, const char* idKey) const;
+  base::Value rowOf(const Question& question, const char* idKey, const char* timeKey = "createtime") const;
+  base::Value page(std::vector<const Question*> questions, const net::form::Pairs& parameters, const char* idKey,
+                   const char* timeKey = "createtime") const;
   base::Value detailOf(const Question& question, const std::string& pid) const;
   long long timeOf(double minutesAgo) const;
   std::string picture(int index) const;

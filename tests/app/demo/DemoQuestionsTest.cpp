@@ -157,7 +157,10 @@ TEST_F(DemoQuestionsTest, TheDoctorsRepliesStandInTheirStatesAndTheExpertsListHo
   EXPECT_EQ(titles(replies("agree")), (std::vector<std::string>{"孕早期感冒能吃药吗？"}));
   EXPECT_EQ(titles(replies("reply")), (std::vector<std::string>{"颈椎病平时怎么锻炼？"}));
   EXPECT_EQ(titles(replies("del")), (std::vector<std::string>{"感冒发烧吃什么药好？"}));
-  EXPECT_EQ(replies("")["data"]["data"].size(), 4u);
+  const Value all = replies("")["data"]["data"];
+  EXPECT_EQ(all.size(), 4u);
+  EXPECT_TRUE(all[0].contains("creatime")) << "an expert's list spells its time so";
+  EXPECT_FALSE(replies("edit")["data"]["data"][0].contains("creatime"));
   EXPECT_EQ(menu()["data"]["backNum"], 1) << "the rejected replies";
   EXPECT_EQ(detail("3301")["data"]["isEdit"], "1") << "a rejected reply may be rewritten";
   EXPECT_EQ(detail("3302")["data"]["isEdit"], "0") << "an adopted one not";

@@ -103,16 +103,7 @@ TEST_F(CustomReportTest, AReasonMustCountFiveChineseCharacters) {
 }
 
 TEST_F(CustomReportTest, ASuccessLandsBeneathTheDetailAndReloadsOnlyQuestionColumns) {
-  struct Case {
-    Opener opener;
-    const char* name;
-    std::size_t reloads;
-  };
-  const Case cases[] = {{Opener::Home, "home", 1},
-                        {Opener::MyReplies, "my replies", 1},
-                        {Opener::ExpertReplies, "experts' replies", 0},
-                        {Opener::Other, "another screen", 0}};
-  for (const auto& c : cases) {
+  for (const auto& c : kLandings) {
     SCOPED_TRACE(c.name);
     navigation->popToRootViewControllerAnimated(false);
     base::RunLoop::main().runPending();

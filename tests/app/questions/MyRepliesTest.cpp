@@ -25,20 +25,6 @@ namespace {
 using base::Value;
 using testing_support::FakeReply;
 
-// Rows "问题N" from `first` on, the question under `idKey`, the time under `timeKey`.
-Value replyRows(int count, int first = 1, const char* idKey = "qid", const char* timeKey = "createtime") {
-  Value list = Value::array();
-  for (int i = first; i < first + count; ++i)
-    list.push_back({{idKey, std::to_string(i)},
-                    {"title", "问题" + std::to_string(i)},
-                    {"age", "30岁"},
-                    {"sex", "男"},
-                    {timeKey, "2025-03-10 08:00"}});
-  return list;
-}
-
-Value page(Value rows, Value more = 0) { return accepted({{"data", std::move(rows)}, {"more", std::move(more)}}); }
-
 // The menu of the home with the count of rejected replies.
 Value menu(Value backNum) {
   return accepted({{"menu", Value::array({{{"name", "对我提问"}, {"url", "asktome"}, {"num", 0}}})},
@@ -54,7 +40,7 @@ class MyRepliesTest : public QuestionsTest {
     signIn();
     hostStack();
     server.on(kMenuRoute, FakeReply::json(menu(0)));
-    server.on(kMyReplyRoute, FakeReply::json(page(replyRows(2))));
+    server.on(kMyReplyRoute, FakeReply::json(page(rows(2, 1, "qid"))));
     server.on(kListRoute, FakeReply::json(page(Value::array())));
     server.on(kDetailRoute, FakeReply::json({{"code", 1}, {"msg", "不存在"}}));
   }
@@ -235,7 +221,7 @@ class ExpertsRepliesTest : public QuestionsTest {
 };
 
 TEST_F(ExpertsRepliesTest, TheListReadsItsOwnTimeKeyPagesByRowsHeldAndOpensWithoutAColumn) {
-  server.on(kMyReplyRoute, FakeReply::json(page(replyRows(10, 1, "qid", "creatime"), 1)));
+  server.on(kMyReplyRoute, FakeReply::json(page(rows(10, 1, "qid", "creatime"), 1)));
   open();
   EXPECT_EQ(screen->title(), "我的回复");
   auto first = server.requestsTo(kMyReplyRoute).back();
@@ -244,10 +230,10 @@ TEST_F(ExpertsRepliesTest, TheListReadsItsOwnTimeKeyPagesByRowsHeldAndOpensWitho
   EXPECT_EQ(first.param("pagesize"), "10");
   EXPECT_EQ(first.param("sign"), sign({kPid, "", }));
   ASSERT_EQ(list()->questionListArray().size(), 10u);
-  EXPECT_EQ(list()->questionListArray()[0].questionCreateTime, "2025-03-10 08:00") << "read from \"creatime\"";
+  EXPECT_EQ(list()->questionListArray()[0].questionCreateTime, "2025-03-14 09:00") << "read from \"creatime\"";
   EXPECT_FALSE(list()->refreshFooter()->isHidden());
 
-  server.on(kMyReplyRoute, FakeReply::json(page(replyRows(3, 11, "qid", "creatime"))));
+  server.on(kMyReplyRoute, FakeReply::json(page(rows(3, 11, "qid", "creatime"))));
   list()->loadMore();
   settle();
   EXPECT_EQ(server.requestsTo(kMyReplyRoute).back().param("page"), "2");
@@ -270,7 +256,7 @@ TEST_F(ExpertsRepliesTest, RefusalsAreShownWithTheServersWordsAndReloadIsNotHear
   EXPECT_EQ(alertMessage(), "");
   dismissAlert();
 
-  server.on(kMyReplyRoute, FakeReply::json(page(replyRows(1, 1, "qid", "creatime"))));
+  server.on(kMyReplyRoute, FakeReply::json(page(rows(1, 1, "qid", "creatime"))));
   const auto before = server.requestsTo(kMyReplyRoute).size();
   base::NotificationCenter::defaultCenter().post("reload");
   base::RunLoop::main().runPending();
@@ -284,9 +270,9 @@ TEST_F(ExpertsRepliesTest, RefusalsAreShownWithTheServersWordsAndReloadIsNotHear
 }
 
 TEST_F(ExpertsRepliesTest, ARowWithoutItsQuestionOpensNothingThatAsks) {
-  Value rows = replyRows(1, 1, "qid", "creatime");
-  rows[0].erase("qid");
-  server.on(kMyReplyRoute, FakeReply::json(page(rows)));
+  Value list = rows(1, 1, "qid", "creatime");
+  list[0].erase("qid");
+  server.on(kMyReplyRoute, FakeReply::json(page(list)));
   open();
   ASSERT_TRUE(harness.tap("问题1")) << harness.lastError();
   settle();

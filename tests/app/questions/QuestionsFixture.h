@@ -69,6 +69,24 @@ inline std::string sign(std::initializer_list<std::string> values) {
 // A reply's envelope around `data`.
 inline base::Value accepted(base::Value data) { return {{"code", 0}, {"msg", "成功"}, {"data", std::move(data)}}; }
 
+// `count` rows of a question list, "问题N" from `first` on, the question under `idKey`
+// and the time under `timeKey`.
+inline base::Value rows(int count, int first = 1, const char* idKey = "id", const char* timeKey = "createtime") {
+  base::Value list = base::Value::array();
+  for (int i = first; i < first + count; ++i)
+    list.push_back({{idKey, std::to_string(i)},
+                    {"title", "问题" + std::to_string(i)},
+                    {"age", "30岁"},
+                    {"sex", "男"},
+                    {timeKey, "2025-03-14 09:00"}});
+  return list;
+}
+
+// A page of a question list: the rows, and `more` 1 while further pages follow.
+inline base::Value page(base::Value list, base::Value more = 0) {
+  return accepted({{"data", std::move(list)}, {"more", std::move(more)}});
+}
+
 // The `data` of question "77" waiting in a column, filed under 内科 (272) 心血管内科 (27201),
 // with its reply "88" and every action granted.
 inline base::Value waitingQuestion() {
@@ -169,9 +187,20 @@ class QuestionsTest : public ::testing::Test {
   }
   // The screens a question's detail is opened from.
   enum class Opener { Home, MyReplies, ExpertReplies, Other };
+  // Each opener, and how many "reload"s a success that lands on it posts: only screens of
+  // question columns reload.
+  struct Landing {
+    Opener opener;
+    const char* name;
+    std::size_t reloads;
+  };
+  static constexpr Landing kLandings[] = {{Opener::Home, "home", 1},
+                                          {Opener::MyReplies, "my replies", 1},
+                                          {Opener::ExpertReplies, "experts' replies", 0},
+                                          {Opener::Other, "another screen", 0}};
   // Pushes a screen of that kind with empty lists, as the detail's opener, and lets it load.
   std::shared_ptr<ui::ViewController> pushOpener(Opener opener) {
-    const base::Value emptyPage = accepted({{"data", base::Value::array()}, {"more", 0}});
+    const base::Value emptyPage = page(base::Value::array());
     server.on(kListRoute, testing_support::FakeReply::json(emptyPage));
     server.on(kMyReplyRoute, testing_support::FakeReply::json(emptyPage));
     server.on(kMenuRoute,
