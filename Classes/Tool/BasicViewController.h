@@ -35,8 +35,7 @@ class BasicViewController : public AllocDeallocViewController {
   void viewDidAppear(bool animated) override;
   void viewDidDisappear(bool animated) override;
 
-  // The back arrow's action: pops the screen, animated. Screens with work to do before
-  // they leave override it.
+  // The back arrow's action: pops the screen, animated.
   virtual void comeBack();
 
   // A spinner over the screen's view; each call adds one, each removeLoading takes the topmost away.
