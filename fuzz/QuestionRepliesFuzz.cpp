@@ -1,5 +1,5 @@
-// Arbitrary bytes as the JSON of a question-area reply, read as the menu, a page of either
-// list, and a question's detail, whose rows are then built for every opener as the detail
+// Arbitrary bytes as the JSON of a question-area reply, read as the menu, a page of any
+// list, a list of quick replies of either store, and a question's detail, whose rows are then built for every opener as the detail
 // builds them, time rows included. No reply may crash a reading; the rows keep every
 // message in order, the question card first, and a time row never follows a time row.
 
@@ -13,6 +13,7 @@
 #include "Questions/QuestionDetail.h"
 #include "Questions/QuestionDetailRows.h"
 #include "Questions/QuestionsApi.h"
+#include "Questions/QuickReplyModel.h"
 #include "base/Value.h"
 
 namespace {
@@ -44,9 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const base::Value& columns = base::member(payload, "menu");
   if (menu.menu.size() != (columns.is_array() ? columns.size() : 0)) std::abort();
   for (const char* idKey : {"id", "qid"}) {
-    const auto page = QuestionsApi::Page::from(payload, idKey);
-    const base::Value& list = base::member(payload, "data");
-    if (page.rows.size() > (list.is_array() ? list.size() : 0)) std::abort();
+    for (const char* timeKey : {"createtime", "creatime"}) {
+      const auto page = QuestionsApi::Page::from(payload, idKey, timeKey);
+      const base::Value& list = base::member(payload, "data");
+      if (page.rows.size() > (list.is_array() ? list.size() : 0)) std::abort();
+    }
+  }
+  for (const char* textKey : {"content", "word"}) {
+    const auto texts = QuickReplyModel::listFrom(payload, textKey);
+    if (texts.size() > (payload.is_array() ? payload.size() : 0)) std::abort();
   }
 
   const QuestionDetail detail = QuestionDetail::from(payload);

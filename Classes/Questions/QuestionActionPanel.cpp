@@ -22,6 +22,8 @@ std::shared_ptr<QuestionActionPanel> QuestionActionPanel::create(ui::Rect frame)
   auto panel = std::make_shared<QuestionActionPanel>(frame);
   panel->collectionView_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(panel));
   panel->collectionView_->setDelegate(std::weak_ptr<ui::CollectionViewDelegate>(panel));
+  // Added once the panel is shared, so the list knows the panel it stands in.
+  panel->addSubview(panel->collectionView_);
   return panel;
 }
 
@@ -36,7 +38,6 @@ QuestionActionPanel::QuestionActionPanel(ui::Rect frame) : ui::View(frame) {
   collectionView_->setBackgroundColor(ui::Color::clearColor());
   collectionView_->setAllowsMultipleSelection(true);
   collectionView_->registerClass<QuestionInfoCollectionViewCell>(QuestionInfoCollectionViewCell::kReuseIdentifier);
-  addSubview(collectionView_);
 }
 
 std::vector<QuestionActionPanel::Item> QuestionActionPanel::itemsFor(const QuestionDetail& detail) {

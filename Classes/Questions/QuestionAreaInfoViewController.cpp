@@ -1,10 +1,13 @@
 #include "Questions/QuestionAreaInfoViewController.h"
 
 #include "Account/DoctorInfo.h"
+#include "Questions/CustomReportViewController.h"
 #include "Questions/QuestionActionPanel.h"
+#include "Questions/QuestionAreaQuickReplyViewController.h"
 #include "Questions/QuestionDetailRows.h"
 #include "Questions/QuestionDetailTable.h"
 #include "Questions/QuestionScreens.h"
+#include "Questions/QuestionSelectDepartmentViewController.h"
 #include "Questions/QuestionTextLayout.h"
 #include "Questions/QuestionsKeys.h"
 #include "Questions/QuestionsTexts.h"
@@ -14,12 +17,15 @@
 #include "Tool/ScreenMessage.h"
 #include "Tool/ToolTexts.h"
 #include "base/NotificationCenter.h"
+#include "ui/ActionSheet.h"
+#include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/GestureRecognizerDelegate.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/TableView.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Touch.h"
@@ -40,6 +46,7 @@ constexpr double kAnimation = 0.3;
 constexpr double kButtonSide = 35;
 constexpr double kSendWidth = 50;
 constexpr double kStripHeight = 40;
+constexpr double kReportWidth = 44;
 
 std::shared_ptr<ui::Button> barButton(const char* title, ui::Rect frame) {
   auto button = ui::Button::create(ui::Button::Type::Custom, frame);
@@ -74,7 +81,7 @@ void QuestionAreaInfoViewController::viewDidLoad() {
   view()->setBackgroundColor(ui::Color::white(0.95));
   buildBar();
   setTitle(texts::kTitle);
-  observeKeyboard();
+  observeWhileShown();
   auto tap = ui::TapGestureRecognizer::create();
   tap->setCancelsTouchesInView(false);
   auto gate = std::make_shared<KeyboardTapGate>();
@@ -188,7 +195,7 @@ void QuestionAreaInfoViewController::animate(const std::function<void()>& change
   });
 }
 
-void QuestionAreaInfoViewController::observeKeyboard() {
+void QuestionAreaInfoViewController::observeWhileShown() {
   auto& center = base::NotificationCenter::defaultCenter();
   center.removeObserver(static_cast<const void*>(this));
   std::weak_ptr<QuestionAreaInfoViewController> weak = weakSelf<QuestionAreaInfoViewController>();
@@ -199,11 +206,14 @@ void QuestionAreaInfoViewController::observeKeyboard() {
   center.addObserver(owner, ui::Keyboard::kWillHideNotification, [weak](const base::Notification& notification) {
     if (auto screen = weak.lock()) screen->keyboardWillHide(notification);
   });
+  center.addObserver(owner, QuestionsKeys::kAlertActionSheet, [weak](const base::Notification& notification) {
+    if (auto screen = weak.lock()) screen->alertActionSheet(notification);
+  });
 }
 
 void QuestionAreaInfoViewController::viewWillAppear(bool animated) {
   BasicViewController::viewWillAppear(animated);
-  observeKeyboard();
+  observeWhileShown();
 }
 
 void QuestionAreaInfoViewController::viewDidDisappear(bool animated) {
@@ -297,7 +307,17 @@ void QuestionAreaInfoViewController::applyDetail(const QuestionDetail& detail) {
   }
   model_ = QuestionDetailRows::question(detail, ownReply);
   auto messages = QuestionDetailRows::messages(detail, ownReply, columnName_, pid);
-  if (!ownReply) selectView_->setItems(QuestionActionPanel::itemsFor(detail));
+  if (!ownReply) {
+    selectView_->setItems(QuestionActionPanel::itemsFor(detail));
+    auto reportButton = ui::Button::create(ui::Button::Type::Custom, {0, 0, kReportWidth, kButtonSide});
+    reportButton->setTag(QuestionsKeys::kReportButtonTag);
+    reportButton->setTitle(std::string(texts::kReportItem));
+    reportButton->setTitleColor(ui::Color::whiteColor());
+    reportButton->titleLabel()->setFont(ui::Font::systemFont(15));
+    reportButton->addTarget(selfAs<QuestionAreaInfoViewController>(),
+                            &QuestionAreaInfoViewController::onclickBottomViewButton, ui::Control::TouchUpInside);
+    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(reportButton));
+  }
   rows_->setRows(QuestionDetailRows::withTimeRows(messages), pid);
   placeViews();
   tableView_->reloadData();
@@ -348,4 +368,99 @@ void QuestionAreaInfoViewController::updateMyReply() {
   editor->setRid(rid_);
   editor->setPlaceHolder(model_.suggest);
   if (auto navigation = navigationController()) navigation->pushViewController(editor, true);
+}
+
+void QuestionAreaInfoViewController::alertActionSheet(const base::Notification& notification) {
+  const std::string name = base::stringMember(notification.userInfo, "data");
+  if (name == texts::kDepartmentItem) return openDepartmentCorrection();
+  if (name == texts::kQuickReplyItem) return openQuickReplies();
+  if (name == texts::kReportItem) return showReportSheet();
+  skip();
+}
+
+void QuestionAreaInfoViewController::onclickBottomViewButton(ui::Button& button) {
+  if (button.tag() == QuestionsKeys::kReportButtonTag) showReportSheet();
+}
+
+void QuestionAreaInfoViewController::openDepartmentCorrection() {
+  auto correction = AllocDeallocViewController::create<QuestionSelectDepartmentViewController>();
+  correction->setQuestionId(questionId_);
+  correction->setSubject(model_.subject);
+  correction->setSubject_pid(model_.subject_pid);
+  if (auto navigation = navigationController()) navigation->pushViewController(correction, true);
+}
+
+void QuestionAreaInfoViewController::openQuickReplies() {
+  auto quickReplies = AllocDeallocViewController::create<QuestionAreaQuickReplyViewController>();
+  std::weak_ptr<QuestionAreaInfoViewController> weak = weakSelf<QuestionAreaInfoViewController>();
+  // Set as the answer's whole text; the bar keeps its height until the doctor types.
+  quickReplies->setBack([weak](const std::string& text) {
+    if (auto screen = weak.lock()) screen->analyzeTextView_->setText(text);
+  });
+  if (auto navigation = navigationController()) navigation->pushViewController(quickReplies, true);
+}
+
+void QuestionAreaInfoViewController::showReportSheet() {
+  std::vector<std::string> reasons(std::begin(texts::kReasonButtons), std::end(texts::kReasonButtons));
+  reasons.emplace_back(texts::kOtherReason);
+  auto sheet = ui::ActionSheet::create("", std::weak_ptr<ui::ActionSheetDelegate>(selfAs<QuestionAreaInfoViewController>()),
+                                       texts::kCancel, "", std::move(reasons));
+  sheet->showInView(view());
+}
+
+void QuestionAreaInfoViewController::clickedButtonAtIndex(ui::ActionSheet& actionSheet, int buttonIndex) {
+  if (buttonIndex == actionSheet.cancelButtonIndex()) return;
+  const int reason = buttonIndex - actionSheet.firstOtherButtonIndex();
+  constexpr int kFixedReasons = static_cast<int>(std::size(texts::kReasonsSent));
+  if (reason >= 0 && reason < kFixedReasons) return report(texts::kReasonsSent[reason]);
+  if (reason != kFixedReasons) return;
+  auto custom = AllocDeallocViewController::create<CustomReportViewController>();
+  custom->setQuestionId(questionId_);
+  if (auto navigation = navigationController()) navigation->pushViewController(custom, true);
+}
+
+void QuestionAreaInfoViewController::report(const std::string& reason) {
+  if (reporting_) return;
+  if (questionId_.empty()) return QuestionScreens::showMessage(texts::kNotLoaded);
+  reporting_ = true;
+  std::weak_ptr<QuestionAreaInfoViewController> weak = weakSelf<QuestionAreaInfoViewController>();
+  QuestionsApi::report(questionId_, reason, [weak](const ApiAnswer<std::monostate>& answer) {
+    if (auto screen = weak.lock()) return screen->reported(answer);
+    // The doctor has left the question, but the lists still hold it.
+    if (answer.isAccepted()) base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
+  });
+}
+
+void QuestionAreaInfoViewController::reported(const ApiAnswer<std::monostate>& answer) {
+  reporting_ = false;
+  if (QuestionScreens::showNotAccepted(answer)) return;
+  QuestionScreens::showMessage(texts::kReported);
+  base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
+  QuestionScreens::popIfOnTop(*this);
+}
+
+void QuestionAreaInfoViewController::skip() {
+  if (skipping_) return;
+  const bool followUp = columnName_ == QuestionsKeys::kFollowUpAct;
+  // Passing on a follow-up names the doctor's reply, which only a loaded question gives.
+  if (questionId_.empty() || (followUp && rid_.empty())) return QuestionScreens::showMessage(texts::kNotLoaded);
+  skipping_ = true;
+  std::weak_ptr<QuestionAreaInfoViewController> weak = weakSelf<QuestionAreaInfoViewController>();
+  QuestionsApi::skip(questionId_, columnName_, followUp ? std::optional<std::string>(rid_) : std::nullopt,
+                     [weak](const ApiAnswer<std::monostate>& answer) {
+                       if (auto screen = weak.lock()) screen->skipped(answer);
+                     });
+}
+
+void QuestionAreaInfoViewController::skipped(const ApiAnswer<std::monostate>& answer) {
+  skipping_ = false;
+  if (answer.isFailed()) {
+    // Said at once, whatever alert stands.
+    ScreenMessage::showMessage(ToolTexts::ScreenMessage::kNetworkFailureText);
+    return;
+  }
+  if (QuestionScreens::showNotAccepted(answer)) return;
+  // The lists keep the question until they refresh for another reason.
+  QuestionScreens::showMessage(texts::kSkipped);
+  QuestionScreens::popIfOnTop(*this);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // A patient's question in full, as a conversation between the asker and the doctor: the
 // question card, its pictures, the doctor's reply and the follow-ups, parted by time rows.
-// Below it the answering bar, whose "+" opens the panel of actions the server grants; for
-// one of the doctor's own replies a bar that opens the reply editor, or says the reply can
-// no longer change. Every opener sets the question, where it came from and its column,
-// then pushes the screen.
+// Below it the answering bar, whose "+" opens the panel of actions the server grants
+// (correct the department, quick replies, report, skip); for one of the doctor's own
+// replies a bar that opens the reply editor, or says the reply can no longer change. Every
+// opener sets the question, where it came from and its column, then pushes the screen.
 
 #include <memory>
 #include <string>
@@ -13,6 +13,7 @@
 #include "Questions/QuestionInfoModel.h"
 #include "Questions/QuestionsApi.h"
 #include "Tool/BasicViewController.h"
+#include "ui/ActionSheetDelegate.h"
 #include "ui/TextViewDelegate.h"
 
 namespace base {
@@ -29,7 +30,9 @@ class PlaceholderTextView;
 class QuestionActionPanel;
 class QuestionDetailTable;
 
-class QuestionAreaInfoViewController : public BasicViewController, public ui::TextViewDelegate {
+class QuestionAreaInfoViewController : public BasicViewController,
+                                       public ui::TextViewDelegate,
+                                       public ui::ActionSheetDelegate {
  public:
   // Where the question was opened from.
   enum FromType { kWaiting = 0, kOwnReply = 1 };
@@ -54,11 +57,13 @@ class QuestionAreaInfoViewController : public BasicViewController, public ui::Te
   void viewDidDisappear(bool animated) override;
   void viewDidLayoutSubviews() override;
   void textViewDidChange(ui::TextView& textView) override;
+  void clickedButtonAtIndex(ui::ActionSheet& actionSheet, int buttonIndex) override;
   ~QuestionAreaInfoViewController() override;
 
  private:
   void buildBar();
-  void observeKeyboard();
+  // The keyboard's comings and goings, and the action panel's touches: only while shown.
+  void observeWhileShown();
   void applyDetail(const QuestionDetail& detail);
   void keyboardWillShow(const base::Notification& notification);
   void keyboardWillHide(const base::Notification& notification);
@@ -67,6 +72,16 @@ class QuestionAreaInfoViewController : public BasicViewController, public ui::Te
   void onclickSendButton();
   void answered(const ApiAnswer<std::monostate>& answer);
   void updateMyReply();
+  // The action panel's items, by name.
+  void alertActionSheet(const base::Notification& notification);
+  void onclickBottomViewButton(ui::Button& button);
+  void openDepartmentCorrection();
+  void openQuickReplies();
+  void showReportSheet();
+  void report(const std::string& reason);
+  void reported(const ApiAnswer<std::monostate>& answer);
+  void skip();
+  void skipped(const ApiAnswer<std::monostate>& answer);
   // Where the table, the bars and the panel stand for the constraints' present values.
   void placeViews();
   // Changes the constraints and lays out in one 0.3-second animation.
@@ -78,6 +93,8 @@ class QuestionAreaInfoViewController : public BasicViewController, public ui::Te
   std::string rid_;
   QuestionInfoModel model_;
   bool sending_ = false;
+  bool reporting_ = false;
+  bool skipping_ = false;
 
   std::shared_ptr<ui::GestureRecognizerDelegate> keyboardTapGate_;
   std::shared_ptr<QuestionDetailTable> rows_;

@@ -27,11 +27,12 @@ namespace texts = QuestionsTexts::List;
 std::shared_ptr<QuestionAreaTableView> QuestionAreaTableView::create(ui::Rect frame, Place place, std::string act) {
   auto list = std::make_shared<QuestionAreaTableView>(frame, place, std::move(act));
   std::weak_ptr<QuestionAreaTableView> weak = list;
-  // The list hears of changed questions while it lives, and no longer.
-  base::NotificationCenter::defaultCenter().addObserver(std::weak_ptr<void>(weak), QuestionsKeys::kReload,
-                                                        [weak](const base::Notification&) {
-                                                          if (auto shown = weak.lock()) shown->beginRefresh();
-                                                        });
+  // The columns hear of changed questions while they live, and no longer.
+  if (place != Place::ExpertReplies)
+    base::NotificationCenter::defaultCenter().addObserver(std::weak_ptr<void>(weak), QuestionsKeys::kReload,
+                                                          [weak](const base::Notification&) {
+                                                            if (auto shown = weak.lock()) shown->beginRefresh();
+                                                          });
   list->setDataSource(std::weak_ptr<ui::TableViewDataSource>(list));
   list->setDelegate(std::weak_ptr<ui::TableViewDelegate>(list));
   list->setRefreshHeader(ui::RefreshHeader::create(list, &QuestionAreaTableView::beginRefresh));
@@ -90,10 +91,14 @@ void QuestionAreaTableView::loadMore() {
 }
 
 void QuestionAreaTableView::request(int page, ApiDone<QuestionsApi::Page> done) {
-  if (place_ == Place::Home)
-    QuestionsApi::questionList(act_, page, std::move(done));
-  else
-    QuestionsApi::myReplies(act_, page, std::move(done));
+  switch (place_) {
+    case Place::Home:
+      return QuestionsApi::questionList(act_, page, std::move(done));
+    case Place::MyReplies:
+      return QuestionsApi::myReplies(act_, page, std::move(done));
+    case Place::ExpertReplies:
+      return QuestionsApi::expertReplies(page, std::move(done));
+  }
 }
 
 void QuestionAreaTableView::send(Load load) {
@@ -118,7 +123,9 @@ void QuestionAreaTableView::received(Load load, const ApiAnswer<QuestionsApi::Pa
   auto header = refreshHeader();
   auto footer = refreshFooter();
   if (!answer.isAccepted()) {
-    if (answer.isRefused())
+    if (answer.isRefused() && place_ == Place::ExpertReplies)
+      ScreenMessage::showMessage(answer.text());
+    else if (answer.isRefused())
       QuestionScreens::showMessage(answer.text());
     else if (load == Load::First && place_ == Place::MyReplies)
       ScreenMessage::showMessage(ToolTexts::ScreenMessage::kNetworkFailureText);
@@ -139,7 +146,7 @@ void QuestionAreaTableView::received(Load load, const ApiAnswer<QuestionsApi::Pa
   }
   if (load == Load::Refresh && header) header->endRefreshing();
   reloadData();
-  if (load != Load::More) applyNoDataRule();
+  if (load != Load::More && place_ != Place::ExpertReplies) applyNoDataRule();
   if (load == Load::Refresh && place_ == Place::Home) postCount(std::to_string(questionListArray_.size()));
   if (load == Load::Refresh && place_ == Place::MyReplies) setContentOffset({0, 0});
 }

@@ -1,9 +1,10 @@
 #pragma once
 // One column of questions, paged ten at a time: on the question area's home (the questions
-// waiting in the column) or on the doctor's replies (the doctor's replies in one state).
-// The list keeps its column's code for good, loads its own pages, refreshes whenever a
-// question changed ("reload"), and opens a row's question in the detail. On the home its
-// refreshes tell the home how many questions the column holds ("reloadBadgeView").
+// waiting in the column), on the doctor's replies (the doctor's replies in one state) or
+// on an expert's replies (all of them, one list). The list keeps its column's code for
+// good, loads its own pages, and opens a row's question in the detail. The columns of the
+// home and of the doctor's replies refresh whenever a question changed ("reload"); on the
+// home their refreshes tell the home how many questions the column holds ("reloadBadgeView").
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,7 @@ class NoDataView;
 class QuestionAreaTableView : public ui::TableView, public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
   // Which screen the list stands on: the commands, row keys and openings differ.
-  enum class Place { Home, MyReplies };
+  enum class Place { Home, MyReplies, ExpertReplies };
 
   static std::shared_ptr<QuestionAreaTableView> create(ui::Rect frame, Place place, std::string act);
   QuestionAreaTableView(ui::Rect frame, Place place, std::string act);

@@ -11,6 +11,7 @@
 #include "Questions/QuestionAreaExpertsReplyViewController.h"
 #include "Questions/QuestionAreaSecondViewController.h"
 #include "Questions/QuestionAreaTableView.h"
+#include "Questions/QuestionColumnBar.h"
 #include "Questions/QuestionScreens.h"
 #include "Questions/QuestionSelectDepartmentViewController.h"
 #include "Questions/QuestionsKeys.h"
@@ -34,7 +35,6 @@ namespace {
 namespace texts = QuestionsTexts::Home;
 namespace keys = QuestionsKeys;
 
-constexpr double kSeparatorHeight = 32;
 constexpr double kBadgeFontLarge = 14;
 // Pages leave this much of the screen's height to the bars above them.
 constexpr double kPageInset = 110;
@@ -42,11 +42,7 @@ constexpr double kEntryHeight = 32;
 constexpr double kExpertSettingsTop = 64;
 constexpr double kDrawerAnimation = 0.3;
 constexpr double kExpertAnimation = 0.1;
-constexpr double kRightButtonSide = 30;
 constexpr int kExpert = 2;
-
-ui::Color normalTitle() { return ui::Color::rgba(0.4, 0.4, 0.4); }
-ui::Color selectedTitle() { return ui::Color::rgb255(13, 195, 192); }
 
 bool isExpert() { return base::intValue(DoctorInfo::doctorInfo().isjob) == kExpert; }
 
@@ -80,8 +76,7 @@ void QuestionAreaViewController::viewDidLoad() {
   });
   setTitle(texts::kTitle);
 
-  auto right = ui::Button::create(ui::Button::Type::Custom, {0, 0, kRightButtonSide, kRightButtonSide});
-  right->setBackgroundImage(ui::Image::named(texts::kRightImage));
+  auto right = QuestionScreens::barPictureButton(texts::kRightImage);
   right->addTarget(selfAs<QuestionAreaViewController>(), &QuestionAreaViewController::toggleDrawer,
                    ui::Control::TouchDown);
   rightItem_ = ui::BadgeBarButtonItem::create(right);
@@ -173,27 +168,15 @@ void QuestionAreaViewController::menuLoaded(const QuestionsApi::Menu& menu) {
 }
 
 void QuestionAreaViewController::buildColumnBar() {
-  const double width = view()->bounds().width();
   const int n = static_cast<int>(columnArray_.size());
-  const double step = width / n;
+  const double step = columnView_->bounds().width() / n;
   const bool off = keys::isQuestionAreaOff();
   const bool largeFont = ui::Device::current().systemVersionNumber() >= 9;
   for (int i = 0; i < n; ++i) {
     const auto& column = columnArray_[static_cast<std::size_t>(i)];
-    auto button = ui::Button::create(ui::Button::Type::Custom, {i * step, 0, step - 1, kBarHeight});
-    button->setTag(keys::kColumnButtonTag + i);
-    button->setTitle(column.columnName);
-    button->setTitleColor(normalTitle());
-    button->setTitleColor(selectedTitle(), ui::Control::Selected);
-    button->titleLabel()->setFont(ui::Font::systemFont(14));
+    auto button = QuestionColumnBar::addColumn(*columnView_, i, n, column.columnName);
     button->addTarget(selfAs<QuestionAreaViewController>(), &QuestionAreaViewController::onClickButton,
                       ui::Control::TouchUpInside);
-    columnView_->addSubview(button);
-
-    auto separator = ui::ImageView::create({(i + 1) * step, (kBarHeight - kSeparatorHeight) / 2, 1, kSeparatorHeight});
-    separator->setImage(ui::Image::named(texts::kLineImage));
-    separator->setHidden(i == n - 1);
-    columnView_->addSubview(separator);
 
     int tag = 0;
     if (column.columnName == texts::kAskToMeColumn) tag = keys::kAskToMeBadgeTag;
@@ -206,9 +189,7 @@ void QuestionAreaViewController::buildColumnBar() {
     badge->setHidden(off || column.num < 1);
     columnView_->addSubview(badge);
   }
-  auto bottom = ui::ImageView::create({0, kBarHeight - 1, width, 1});
-  bottom->setImage(ui::Image::named(texts::kLineImage));
-  columnView_->addSubview(bottom);
+  QuestionColumnBar::addBottomLine(*columnView_);
 }
 
 void QuestionAreaViewController::buildPages(int start) {
@@ -234,9 +215,7 @@ void QuestionAreaViewController::buildPages(int start) {
 }
 
 void QuestionAreaViewController::selectColumn(int index) {
-  for (int i = 0; i < static_cast<int>(columnArray_.size()); ++i)
-    if (auto button = std::dynamic_pointer_cast<ui::Button>(columnView_->viewWithTag(keys::kColumnButtonTag + i)))
-      button->setSelected(i == index);
+  QuestionColumnBar::select(*columnView_, static_cast<int>(columnArray_.size()), index);
   indexName_ = columnArray_[static_cast<std::size_t>(index)].columnAct;
 }
 
@@ -251,9 +230,7 @@ void QuestionAreaViewController::onClickButton(ui::Button& button) {
 
 void QuestionAreaViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
   if (&scrollView != questionScrollView_.get() || columnArray_.empty()) return;
-  const double width = view()->bounds().width();
-  const int index = std::clamp(static_cast<int>(std::trunc(scrollView.contentOffset().x / width)), 0,
-                               static_cast<int>(columnArray_.size()) - 1);
+  const int index = QuestionColumnBar::pageIndex(scrollView, static_cast<int>(columnArray_.size()));
   selectColumn(index);
   if (auto list = std::dynamic_pointer_cast<QuestionAreaTableView>(pages_[static_cast<std::size_t>(index)]))
     list->tableHeaderBeginRefresh();

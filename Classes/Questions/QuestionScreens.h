@@ -10,6 +10,7 @@
 #include "Tool/ApiAnswer.h"
 
 namespace ui {
+class Button;
 class ViewController;
 }
 
@@ -25,7 +26,22 @@ template <typename T>
 bool showNotAccepted(const ApiAnswer<T>& answer) {
   return showNotAcceptedAnswer(answer.isFailed(), answer.isRefused(), answer.text());
 }
+// A 30 by 30 button of the navigation bar showing the picture `image`.
+std::shared_ptr<ui::Button> barPictureButton(const char* image);
 // Pops `screen`, animated, when it is the top of its navigation stack; whether it did.
 bool popIfOnTop(ui::ViewController& screen);
+// The screen just beneath `screen` in its navigation stack; null when it stands in none or at the root.
+std::shared_ptr<ui::ViewController> screenBeneath(const ui::ViewController& screen);
+// When the screen beneath `screen` is the question area's home, it counts the doctor's
+// rejected replies again (the doctor's replies do on their way back to it).
+void recountRejectedOnHomeBeneath(const ui::ViewController& screen);
+// After a question was reported or moved from a screen that `opener` (the question's
+// detail) opened: pops, animated, to the screen beneath `opener`, or to `opener` when it is
+// the root, but only while both still stand in `screen`'s stack with `opener` below it, so
+// a reply that comes after the doctor moved on pops nothing. Posts "reload" when the screen
+// landed on shows question lists by columns (the home, the doctor's replies). The screen
+// landed on, or null.
+std::shared_ptr<ui::ViewController> leaveForOpenersParent(ui::ViewController& screen,
+                                                          const std::shared_ptr<ui::ViewController>& opener);
 
 }  // namespace QuestionScreens

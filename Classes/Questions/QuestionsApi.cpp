@@ -40,7 +40,40 @@ ApiReply::Map<T> dataAs(Read read) {
 
 ApiAnswer<std::monostate> nothingMore(const base::Value&) { return ApiAnswer<std::monostate>::accepted({}); }
 
-void list(const char* name, const std::string& act, int page, const char* idKey, ApiDone<QuestionsApi::Page> done) {
+// A reply whose `data` is a list of quick replies with their text under `textKey`.
+ApiReply::Map<QuestionsApi::QuickReplies> quickReplies(const char* textKey) {
+  return [textKey](const base::Value& reply) {
+    return ApiAnswer<QuestionsApi::QuickReplies>::accepted(
+        QuickReplyModel::listFrom(base::member(reply, "data"), textKey));
+  };
+}
+
+void sendChange(const base::Value& parameters, QuestionsApi::Done done) {
+  get(parameters, ApiReply::answering<std::monostate>(done, nothingMore), ApiReply::failing(done));
+}
+
+// A request of the chat module's patient phrases: stamped in milliseconds, `bind` the pid
+// followed by `extra` (the text's id of a deletion), signed over the stamp and `bind`.
+base::Value phraseParameters(const std::string& pid, const std::string& extra) {
+  const std::string timestamp = ApiSign::currentMillisecondTimestamp();
+  const std::string bind = pid + extra;
+  base::Value parameters = base::Value::object();
+  parameters["timestamp"] = timestamp;
+  parameters["did"] = pid;
+  parameters["bind"] = bind;
+  return parameters;
+}
+
+void sendPhrase(const char* operation, base::Value parameters, net::HttpManager::Success success,
+                net::HttpManager::Failure failure) {
+  parameters["sign"] =
+      ApiSign::timestamp(base::stringMember(parameters, "timestamp"), base::stringMember(parameters, "bind"));
+  ApiSessionManager::manager()->GET(ApiPaths::route(ApiPaths::kIndex, std::string("a=chat&m=") + operation),
+                                    parameters, std::move(success), std::move(failure));
+}
+
+void list(const char* name, const std::string& act, int page, const char* idKey, ApiDone<QuestionsApi::Page> done,
+          const char* timeKey = "createtime") {
   const std::string pid = signedInPid();
   base::Value parameters = command(name, pid);
   parameters["act"] = act;
@@ -48,9 +81,10 @@ void list(const char* name, const std::string& act, int page, const char* idKey,
   parameters["pagesize"] = std::to_string(QuestionsApi::kPageSize);
   parameters["page"] = std::to_string(page);
   get(parameters,
-      ApiReply::answering<QuestionsApi::Page>(done, dataAs<QuestionsApi::Page>([idKey](const base::Value& data) {
-                                                return QuestionsApi::Page::from(data, idKey);
-                                              })),
+      ApiReply::answering<QuestionsApi::Page>(
+          done, dataAs<QuestionsApi::Page>([idKey, timeKey](const base::Value& data) {
+            return QuestionsApi::Page::from(data, idKey, timeKey);
+          })),
       ApiReply::failing(done));
 }
 
@@ -68,14 +102,14 @@ QuestionsApi::Menu QuestionsApi::Menu::from(const base::Value& data) {
   return result;
 }
 
-QuestionsApi::Page QuestionsApi::Page::from(const base::Value& data, const char* idKey) {
+QuestionsApi::Page QuestionsApi::Page::from(const base::Value& data, const char* idKey, const char* timeKey) {
   Page page;
   if (const base::Value& rows = base::member(data, "data"); rows.is_array()) {
     for (const auto& row : rows) {
       if (!row.is_object()) continue;
       page.rows.push_back({base::stringMember(row, idKey), base::stringMember(row, "title"),
                            base::stringMember(row, "age"), base::stringMember(row, "sex"),
-                           base::stringMember(row, "createtime")});
+                           base::stringMember(row, timeKey)});
     }
   }
   page.more = base::intValue(base::member(data, "more")) == 1;
@@ -118,7 +152,7 @@ void QuestionsApi::answer(const std::string& questionId, const std::string& tag,
   parameters["analyse"] = "";
   parameters["suggest"] = suggest;
   parameters["sign"] = ApiSign::userRecord({pid, questionId, tag});
-  get(parameters, ApiReply::answering<std::monostate>(done, nothingMore), ApiReply::failing(done));
+  sendChange(parameters, std::move(done));
 }
 
 void QuestionsApi::answerFollowUp(const std::string& questionId, const std::string& rid, const std::string& content,
@@ -129,7 +163,7 @@ void QuestionsApi::answerFollowUp(const std::string& questionId, const std::stri
   parameters["rid"] = rid;
   parameters["content"] = content;
   parameters["sign"] = ApiSign::userRecord({pid, questionId, rid});
-  get(parameters, ApiReply::answering<std::monostate>(done, nothingMore), ApiReply::failing(done));
+  sendChange(parameters, std::move(done));
 }
 
 void QuestionsApi::editReply(const std::string& questionId, const std::string& rid, const std::string& tag,
@@ -141,7 +175,7 @@ void QuestionsApi::editReply(const std::string& questionId, const std::string& r
   parameters["tag"] = tag;
   parameters["sign"] = ApiSign::userRecord({pid, questionId, tag});
   parameters["suggest"] = suggest;
-  get(parameters, ApiReply::answering<std::monostate>(done, nothingMore), ApiReply::failing(done));
+  sendChange(parameters, std::move(done));
 }
 
 void QuestionsApi::rushPhoneQuestion(ApiDone<std::string> done) {
@@ -159,4 +193,81 @@ void QuestionsApi::rushPhoneQuestion(ApiDone<std::string> done) {
             return ApiAnswer<std::string>::accepted(id);
           }),
       ApiReply::failing(done));
+}
+
+void QuestionsApi::expertReplies(int page, ApiDone<Page> done) {
+  list("myreply", "", page, "qid", std::move(done), "creatime");
+}
+
+void QuestionsApi::skip(const std::string& questionId, const std::string& act, const std::optional<std::string>& rid,
+                        Done done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = command("skip", pid);
+  parameters["id"] = questionId;
+  parameters["act"] = act;
+  parameters["sign"] = ApiSign::userRecord({pid, questionId, act});
+  if (rid) parameters["rid"] = *rid;
+  sendChange(parameters, std::move(done));
+}
+
+void QuestionsApi::report(const std::string& questionId, const std::string& reason, Done done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = command("tousu", pid);
+  parameters["id"] = questionId;
+  parameters["sign"] = ApiSign::userRecord({pid, questionId});
+  parameters["reason"] = reason;
+  sendChange(parameters, std::move(done));
+}
+
+void QuestionsApi::correctDepartment(const std::string& questionId, const std::string& sub1, const std::string& sub2,
+                                     Done done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = command("editSub", pid);
+  parameters["id"] = questionId;
+  parameters["sub1"] = sub1;
+  parameters["sub2"] = sub2;
+  parameters["sign"] = ApiSign::userRecord({pid, questionId, sub1, sub2});
+  sendChange(parameters, std::move(done));
+}
+
+void QuestionsApi::templates(ApiDone<QuickReplies> done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = command("templateList", pid);
+  parameters["sign"] = ApiSign::user(pid);
+  get(parameters, ApiReply::answering<QuickReplies>(done, quickReplies("content")), ApiReply::failing(done));
+}
+
+void QuestionsApi::deleteTemplate(const std::string& mid, Done done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = command("templateDel", pid);
+  parameters["mid"] = mid;
+  parameters["sign"] = ApiSign::userRecord({pid, mid});
+  sendChange(parameters, std::move(done));
+}
+
+void QuestionsApi::addTemplate(const std::string& content, Done done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = command("templateAdd", pid);
+  parameters["content"] = content;
+  parameters["sign"] = ApiSign::user(pid);
+  sendChange(parameters, std::move(done));
+}
+
+void QuestionsApi::patientPhrases(ApiDone<QuickReplies> done) {
+  sendPhrase("quickReplyList", phraseParameters(signedInPid(), ""),
+             ApiReply::answering<QuickReplies>(done, quickReplies("word")), ApiReply::failing(done));
+}
+
+void QuestionsApi::deletePatientPhrase(const std::string& id, Done done) {
+  base::Value parameters = phraseParameters(signedInPid(), id);
+  parameters["id"] = id;
+  sendPhrase("quickReplyDel", std::move(parameters), ApiReply::answering<std::monostate>(done, nothingMore),
+             ApiReply::failing(done));
+}
+
+void QuestionsApi::addPatientPhrase(const std::string& word, Done done) {
+  base::Value parameters = phraseParameters(signedInPid(), "");
+  parameters["word"] = word;
+  sendPhrase("quickReplyAdd", std::move(parameters), ApiReply::answering<std::monostate>(done, nothingMore),
+             ApiReply::failing(done));
 }

@@ -5,6 +5,7 @@
 // loop (ApiAnswer). A reply without `code`, or with an empty one, is never an acceptance:
 // an answer, an edit or a rush counts only when the server said so.
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "Questions/QuestionAreaColumnModel.h"
 #include "Questions/QuestionDetail.h"
 #include "Questions/QuestionListOneModel.h"
+#include "Questions/QuickReplyModel.h"
 #include "Tool/ApiAnswer.h"
 #include "base/Value.h"
 
@@ -36,8 +38,9 @@ class QuestionsApi {
     bool more = false;
     // Rows of the question area carry their question as "id", the doctor's replies as "qid";
     // rows that are not objects are skipped.
-    static Page from(const base::Value& data, const char* idKey);
+    static Page from(const base::Value& data, const char* idKey, const char* timeKey = "createtime");
   };
+  using QuickReplies = std::vector<QuickReplyModel>;
 
   static constexpr int kPageSize = 10;
 
@@ -58,6 +61,31 @@ class QuestionsApi {
   // "replySave" with `rid`: the doctor's reply `rid` rewritten as `suggest`.
   static void editReply(const std::string& questionId, const std::string& rid, const std::string& tag,
                         const std::string& suggest, Done done);
+  // "myreply" with no state: page `page` of an expert's replies, whose rows carry their
+  // time as "creatime".
+  static void expertReplies(int page, ApiDone<Page> done);
+  // "skip": the doctor passes on the question in the column `act`; a follow-up (`rid`
+  // given) also names the doctor's reply.
+  static void skip(const std::string& questionId, const std::string& act, const std::optional<std::string>& rid,
+                   Done done);
+  // "tousu": reports the question for `reason`.
+  static void report(const std::string& questionId, const std::string& reason, Done done);
+  // "editSub": files the question under the first-level department `sub1` and the
+  // second-level one `sub2`.
+  static void correctDepartment(const std::string& questionId, const std::string& sub1, const std::string& sub2,
+                                Done done);
+
+  // The doctor's question-area templates: "templateList", "templateDel" (by the text's
+  // id), "templateAdd". The list is accepted with its entries (see QuickReplyModel).
+  static void templates(ApiDone<QuickReplies> done);
+  static void deleteTemplate(const std::string& mid, Done done);
+  static void addTemplate(const std::string& content, Done done);
+  // The doctor's patient-chat phrases, by the chat module: "quickReplyList",
+  // "quickReplyDel", "quickReplyAdd", each stamped in milliseconds.
+  static void patientPhrases(ApiDone<QuickReplies> done);
+  static void deletePatientPhrase(const std::string& id, Done done);
+  static void addPatientPhrase(const std::string& word, Done done);
+
   // "mobileDetail": takes the next phone question on. Accepted with its id as text; a
   // reply without one is refused as a bad reply.
   static void rushPhoneQuestion(ApiDone<std::string> done);

@@ -23,6 +23,10 @@ inline constexpr const char* kFollowUpAct = "zhuiwen";
 inline constexpr const char* kExpertFollowUpAct = "expert_zw";
 inline constexpr const char* kPhoneAct = "mobileDetail";
 inline constexpr const char* kDeletedAct = "del";
+// The doctor's replies by state.
+inline constexpr const char* kRejectedAct = "edit";
+inline constexpr const char* kAdoptedAct = "agree";
+inline constexpr const char* kRepliedAct = "reply";
 
 // Tags of the home: column buttons from 100 on, the two column badges, the drawer's entries.
 inline constexpr int kColumnButtonTag = 100;
@@ -32,8 +36,14 @@ inline constexpr int kMyReplyEntryTag = 600;
 inline constexpr int kDiscoveryEntryTag = 601;
 inline constexpr int kDepartmentEntryTag = 602;
 inline constexpr int kSettingsEntryTag = 603;
-// The detail's answer text view.
+// The detail's answer text view, and its button that opens the report sheet.
 inline constexpr int kAnswerTextViewTag = 10;
+inline constexpr int kReportButtonTag = 402;
+// The department correction's first-level list.
+inline constexpr int kFirstDepartmentTableTag = 200;
+
+// The origin that makes the quick replies the patient-chat phrases.
+inline constexpr const char* kPatientOrigin = "patient";
 
 // User default (a flag) under this followed by the doctor's pid: YES when the doctor has
 // switched question pushes off; the lists then stay empty and the badges hidden.

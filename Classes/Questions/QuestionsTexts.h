@@ -58,6 +58,15 @@ inline constexpr const char* kReportItem = "举报";
 inline constexpr const char* kReportPicture = "report";
 inline constexpr const char* kSkipItem = "跳过";
 inline constexpr const char* kSkipPicture = "skip";
+inline constexpr const char* kSkipped = "跳过成功";
+inline constexpr const char* kReported = "投诉成功";
+// The report sheet: its reasons as the buttons show them, the one that asks for the
+// doctor's own words, and the cancel button.
+inline constexpr const char* kReasonButtons[] = {"广告内容", "无意义提问", "重复提问", "非医学类咨询"};
+inline constexpr const char* kOtherReason = "其他理由";
+inline constexpr const char* kCancel = "取消";
+// The reasons as the server has always received them: the fourth differs from its button.
+inline constexpr const char* kReasonsSent[] = {"广告内容", "无意义提问", "重复提问", "非医学类资讯"};
 }  // namespace Detail
 
 // UpdateMyReplyViewController
@@ -71,12 +80,42 @@ inline constexpr const char* kUpdated = "修改成功";
 // MyReplyListViewController and QuestionAreaExpertsReplyViewController
 namespace MyReplyList {
 inline constexpr const char* kTitle = "我的回复";
+inline constexpr const char* kRejectedColumn = "被驳回";
+inline constexpr const char* kAdoptedColumn = "已采纳";
+inline constexpr const char* kRepliedColumn = "已回复";
+inline constexpr const char* kDeletedColumn = "已删除";
 }  // namespace MyReplyList
 
 // QuestionSelectDepartmentViewController
 namespace SelectDepartment {
 inline constexpr const char* kTitle = "纠正科室";
+inline constexpr const char* kSaveImage = "save_btn";
+inline constexpr const char* kMarkImage = "choose_check";
+inline constexpr const char* kNoSecondLevel = "请选择二级科室";
+inline constexpr const char* kSameDepartment = "纠正失败，请选择其他科室";
+inline constexpr const char* kCorrected = "纠正科室成功";
 }  // namespace SelectDepartment
+
+// QuestionAreaQuickReplyViewController and AddQuickReplyViewController
+namespace QuickReply {
+inline constexpr const char* kTitle = "快捷回复";
+inline constexpr const char* kAddImage = "medicalEidt";
+inline constexpr const char* kAddTitle = "添加快捷回复";
+inline constexpr const char* kPlaceholder = "请编辑快捷回复内容";
+inline constexpr const char* kSaveImage = "save_btn";
+}  // namespace QuickReply
+
+// CustomReportViewController
+namespace CustomReport {
+inline constexpr const char* kTitle = "其他举报原因";
+inline constexpr const char* kPlaceholder = "请输入您要举报的内容";
+inline constexpr const char* kReportTitle = "提交";
+inline constexpr const char* kCancelTitle = "取消";
+inline constexpr const char* kPicture = "report";
+inline constexpr const char* kEmpty = "您输入的内容不能为空";
+inline constexpr const char* kTooShort = "投诉理由不得少于5个汉字！";
+inline constexpr const char* kReported = "投诉成功";
+}  // namespace CustomReport
 
 // FindViewController
 namespace Find {

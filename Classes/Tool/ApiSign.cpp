@@ -42,4 +42,6 @@ base::Value ApiSign::chatParameters(std::string_view pid) {
 
 std::string ApiSign::currentTimestamp() { return base::text::format("%.0f", base::Clock::current().wallNow()); }
 
-std::string ApiSign::currentPreciseTimestamp() { return base::text::format("%f", base::Clock::current().wallNow()); }
+std::string ApiSign::currentMillisecondTimestamp() {
+  return base::text::format("%f", base::Clock::current().wallNow() * 1000);
+}

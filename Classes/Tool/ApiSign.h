@@ -39,8 +39,9 @@ class ApiSign {
   // the pid), `timestamp` (whole seconds), then `bind` and `did`, both the pid.
   static base::Value chatParameters(std::string_view pid);
 
-  // Seconds since 1970 as the chat requests send them: whole ("%.0f"), or with six
-  // decimals ("%f") for the quick replies. Taken once per request, for the parameter and the sign.
+  // Seconds since 1970 as the chat requests send them, whole ("%.0f"). Taken once per
+  // request, for the parameter and the sign.
   static std::string currentTimestamp();
-  static std::string currentPreciseTimestamp();
+  // Milliseconds since 1970 with six decimals ("%f"), as the patient-chat quick replies send them.
+  static std::string currentMillisecondTimestamp();
 };

@@ -36,7 +36,7 @@ class BasicViewController : public AllocDeallocViewController {
   void viewDidDisappear(bool animated) override;
 
   // The back arrow's action: pops the screen, animated.
-  void comeBack();
+  virtual void comeBack();
 
   // A spinner over the screen's view; each call adds one, each removeLoading takes the topmost away.
   void addLoading();

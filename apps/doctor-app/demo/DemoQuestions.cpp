@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "base/DateFormatter.h"
+#include "base/Paths.h"
+#include "base/PropertyList.h"
 #include "base/Settings.h"
 #include "net/DemoServer.h"
 
@@ -19,6 +21,11 @@ constexpr const char* kAskToMe = "asktome";
 constexpr const char* kFollowUp = "zhuiwen";
 constexpr const char* kReplied = "reply";
 constexpr const char* kRejected = "edit";
+constexpr const char* kAdopted = "agree";
+constexpr const char* kDeleted = "del";
+// Where the demo doctor's quick replies start.
+constexpr std::initializer_list<const char*> kStartingTemplates = {"请详细描述您的症状。", "建议到医院进一步检查。"};
+constexpr std::initializer_list<const char*> kStartingPhrases = {"请按时服药，注意休息。"};
 // The asker of every demo question, as the server names authors of follow-ups.
 constexpr int kAskerUid = 501;
 constexpr int kPictureCount = 3;
@@ -29,6 +36,14 @@ std::string parameter(const net::form::Pairs& parameters, std::string_view name)
 }
 
 base::Value refusal(const std::string& message) { return {{"code", 1}, {"msg", message}}; }
+
+base::Value success(const std::string& message) { return {{"code", 0}, {"msg", message}}; }
+
+// A department list of the application's resources, or an empty one.
+base::Value departmentList(const char* name) {
+  auto path = base::Bundle::main().pathForResource(name);
+  return path ? base::readPropertyListDictionary(*path).value_or(base::Value::object()) : base::Value::object();
+}
 
 std::string md5(const std::string& text) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
@@ -55,17 +70,28 @@ base::Value uidValue(const std::string& uid) {
 
 DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string apiKey)
     : now_(now), rootURL_(std::move(rootURL)), apiKey_(std::move(apiKey)) {
+  std::map<std::string, std::string> firstNames;
+  const base::Value firsts = departmentList("FirstDepartment.plist");
+  for (const auto& first : base::member(firsts, "firstDepartment"))
+    firstNames[base::stringMember(first, "id")] = base::stringMember(first, "name");
+  const base::Value seconds = departmentList("SecondDepartmentForQuestion.plist");
+  for (const auto& [firstId, list] : seconds.items())
+    if (list.is_array())
+      for (const auto& second : list)
+        departments_[base::stringMember(second, "id")] = {firstId, firstNames[firstId],
+                                                          base::stringMember(second, "name")};
+
   const std::pair<const char*, const char*> publicQuestions[] = {
-      {"孩子反复咳嗽两周怎么办？", "儿科"},         {"饭后胃胀是什么原因？", "消化内科"},
-      {"膝盖上下楼疼痛需要拍片吗？", "骨科"},       {"长期失眠该看哪个科？", "神经内科"},
-      {"甲状腺结节3类需要手术吗？", "普外科"},      {"血糖空腹6.5算糖尿病吗？", "内分泌科"},
-      {"过敏性鼻炎能根治吗？", "耳鼻喉科"},         {"经常头晕是颈椎病引起的吗？", "神经内科"},
-      {"尿酸高平时饮食要注意什么？", "风湿免疫科"}, {"体检发现脂肪肝怎么办？", "消化内科"},
-      {"手上长湿疹反复发作怎么办？", "皮肤科"},     {"早搏需要吃药吗？", "心血管内科"},
+      {"孩子反复咳嗽两周怎么办？", "27501"},     {"胃痛反复发作怎么办？", "27203"},
+      {"膝盖上下楼疼痛需要拍片吗？", "27306"},   {"长期失眠该看哪个科？", "27204"},
+      {"甲状腺结节3类需要手术吗？", "27301"},    {"血糖空腹6.5算糖尿病吗？", "27206"},
+      {"过敏性鼻炎能根治吗？", "27602"},         {"头晕乏力一周，血压150/95", "27201"},
+      {"尿酸高平时饮食要注意什么？", "27208"},   {"体检发现脂肪肝怎么办？", "27203"},
+      {"手上长湿疹反复发作怎么办？", "27701"},   {"早搏需要吃药吗？", "27201"},
   };
   int minutes = 20;
   int id = 2001;
-  for (const auto& [title, department] : publicQuestions) {
+  for (const auto& [title, subject] : publicQuestions) {
     questions_.push_back({.id = std::to_string(id),
                           .title = title,
                           .sex = id % 2 ? "男" : "女",
@@ -73,8 +99,7 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                           .minutesAgo = static_cast<double>(minutes),
                           .column = kAll,
                           .detail1 = std::string("想咨询一下：") + title,
-                          .department = "内科",
-                          .subDepartment = department});
+                          .subject = subject});
     ++id;
     minutes += 47;
   }
@@ -87,8 +112,7 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                         .column = kAskToMe,
                         .detail1 = "高血压五年，每天吃一片氨氯地平，血压控制在130/85左右。平时上班习惯每天喝两杯咖啡。",
                         .detail3 = "想知道还能不能继续喝咖啡，每天喝多少合适。",
-                        .department = "内科",
-                        .subDepartment = "心血管内科",
+                        .subject = "27201",
                         .boxNum = "1"});
   questions_.push_back({.id = "3002",
                         .title = "体检发现窦性心律不齐要紧吗？",
@@ -99,9 +123,8 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                         .detail1 = "单位体检心电图提示窦性心律不齐，平时没有胸闷心慌。",
                         .detail2 = "没有治疗过，也没有复查。",
                         .detail3 = "需不需要进一步检查？平时要注意什么？",
-                        .department = "内科",
-                        .subDepartment = "心血管内科",
-                        .pictures = kPictureCount});
+                        .subject = "27201",
+                        .pictures = 1});
   questions_.push_back({.id = "3101",
                         .title = "降压药需要长期吃吗？",
                         .sex = "男",
@@ -109,8 +132,7 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                         .minutesAgo = 2 * 24 * 60 + 90,
                         .column = kFollowUp,
                         .detail1 = "吃了半年降压药，现在血压一直正常。",
-                        .department = "内科",
-                        .subDepartment = "心血管内科",
+                        .subject = "27201",
                         .rid = "9101",
                         .reply = "<b>建议</b>规律服药，不要自行停药，定期监测血压。",
                         .replyMinutesAgo = 24 * 60 + 30,
@@ -125,21 +147,52 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                         .minutesAgo = 8,
                         .column = kPhone,
                         .detail1 = "最近爬楼梯时胸闷气短，休息几分钟能缓解，希望电话咨询。",
-                        .department = "内科",
-                        .subDepartment = "心血管内科"});
-  // The doctor's one rejected reply.
+                        .subject = "27201"});
+  // The doctor's replies before the run, one in each state.
   questions_.push_back({.id = "3301",
-                        .title = "牙龈出血是什么原因？",
-                        .sex = "女",
-                        .age = "33岁",
+                        .title = "孩子发烧38度要去医院吗？",
+                        .sex = "男",
+                        .age = "3岁",
                         .minutesAgo = 5 * 24 * 60,
-                        .detail1 = "刷牙时牙龈经常出血。",
-                        .department = "口腔科",
-                        .subDepartment = "牙周科",
+                        .detail1 = "孩子昨晚开始发烧，体温38度，精神还好，能吃能玩。",
+                        .subject = "27501",
                         .rid = "9001",
                         .reply = "多喝水。",
                         .replyMinutesAgo = 4 * 24 * 60,
                         .replyState = kRejected});
+  questions_.push_back({.id = "3302",
+                        .title = "孕早期感冒能吃药吗？",
+                        .sex = "女",
+                        .age = "30岁",
+                        .minutesAgo = 6 * 24 * 60,
+                        .detail1 = "怀孕七周，这两天鼻塞流涕，没有发烧。",
+                        .subject = "27402",
+                        .rid = "9002",
+                        .reply = "<b>建议</b>多休息多喝水，症状轻不必用药；发热超过38.5度请及时就医。",
+                        .replyMinutesAgo = 6 * 24 * 60 - 120,
+                        .replyState = kAdopted});
+  questions_.push_back({.id = "3303",
+                        .title = "颈椎病平时怎么锻炼？",
+                        .sex = "女",
+                        .age = "41岁",
+                        .minutesAgo = 2 * 24 * 60,
+                        .detail1 = "长期伏案工作，脖子僵硬酸痛，片子提示颈椎曲度变直。",
+                        .subject = "27306",
+                        .rid = "9003",
+                        .reply = "可以做颈部米字操，每天两次，避免长时间低头。",
+                        .replyMinutesAgo = 2 * 24 * 60 - 60,
+                        .replyState = kReplied});
+  questions_.push_back({.id = "3304",
+                        .title = "感冒发烧吃什么药好？",
+                        .sex = "男",
+                        .age = "35岁",
+                        .minutesAgo = 9 * 24 * 60,
+                        .detail1 = "发烧两天，嗓子疼。",
+                        .subject = "27202",
+                        .rid = "9004",
+                        .reply = "多休息，体温超过38.5度可服退烧药。",
+                        .replyMinutesAgo = 9 * 24 * 60 - 30,
+                        .replyState = kDeleted});
 }
 
 void DemoQuestions::install(net::DemoServer& server) {
@@ -149,6 +202,15 @@ void DemoQuestions::install(net::DemoServer& server) {
       {kMyReplyRoute, &DemoQuestions::myReplyReply},     {kDetailRoute, &DemoQuestions::detailReply},
       {kReplySaveRoute, &DemoQuestions::replySaveReply}, {kReplyZhuiwenRoute, &DemoQuestions::replyZhuiwenReply},
       {kPhoneRoute, &DemoQuestions::phoneReply},
+      {kSkipRoute, &DemoQuestions::skipReply},
+      {kReportRoute, &DemoQuestions::reportReply},
+      {kEditSubRoute, &DemoQuestions::editSubReply},
+      {kTemplateListRoute, &DemoQuestions::templateListReply},
+      {kTemplateAddRoute, &DemoQuestions::templateAddReply},
+      {kTemplateDelRoute, &DemoQuestions::templateDelReply},
+      {kPhraseListRoute, &DemoQuestions::phraseListReply},
+      {kPhraseAddRoute, &DemoQuestions::phraseAddReply},
+      {kPhraseDelRoute, &DemoQuestions::phraseDelReply},
   };
   for (const auto& [route, reply] : routes)
     server.answer(route, [demo, reply](const net::form::Pairs& parameters) { return ((*demo).*reply)(parameters); });
@@ -181,22 +243,22 @@ int DemoQuestions::openCount(const std::string& column) const {
       std::count_if(questions_.begin(), questions_.end(), [&](const Question& q) { return q.column == column; }));
 }
 
-base::Value DemoQuestions::rowOf(const Question& q, const char* idKey) const {
+base::Value DemoQuestions::rowOf(const Question& q, const char* idKey, const char* timeKey) const {
   const base::DateFormatter written("yyyy-MM-dd HH:mm");
   return {{idKey, q.id},
           {"title", q.title},
           {"age", q.age},
           {"sex", q.sex},
-          {"createtime", written.stringFromDate(base::Date(static_cast<double>(timeOf(q.minutesAgo))))}};
+          {timeKey, written.stringFromDate(base::Date(static_cast<double>(timeOf(q.minutesAgo))))}};
 }
 
 base::Value DemoQuestions::page(std::vector<const Question*> questions, const net::form::Pairs& parameters,
-                                const char* idKey) const {
+                                const char* idKey, const char* timeKey) const {
   const int number = std::max(1, std::atoi(parameter(parameters, "page").c_str()));
   const std::size_t from = static_cast<std::size_t>(number - 1) * kPageSize;
   base::Value rows = base::Value::array();
   for (std::size_t i = from; i < questions.size() && i < from + kPageSize; ++i)
-    rows.push_back(rowOf(*questions[i], idKey));
+    rows.push_back(rowOf(*questions[i], idKey, timeKey));
   const bool more = questions.size() > from + kPageSize;
   return {{"code", 0}, {"msg", "获取成功"}, {"data", {{"data", rows}, {"more", more ? 1 : 0}}}};
 }
@@ -233,7 +295,8 @@ base::Value DemoQuestions::myReplyReply(const net::form::Pairs& parameters) {
   for (const auto& q : questions_)
     if (!q.replyState.empty() && (act.empty() || q.replyState == act)) replies.push_back(&q);
   std::stable_sort(replies.begin(), replies.end(), [](auto a, auto b) { return a->answeredOrder > b->answeredOrder; });
-  return page(std::move(replies), parameters, "qid");
+  // All of an expert's replies come with their time spelled "creatime".
+  return page(std::move(replies), parameters, "qid", act.empty() ? "creatime" : "createtime");
 }
 
 base::Value DemoQuestions::detailOf(const Question& q, const std::string& pid) const {
@@ -249,6 +312,9 @@ base::Value DemoQuestions::detailOf(const Question& q, const std::string& pid) c
                          {"picutres", sent}});
   }
   const bool own = !q.replyState.empty();
+  const bool editable = !own || q.replyState == kReplied || q.replyState == kRejected;
+  const auto department = departments_.find(q.subject);
+  const Department named = department != departments_.end() ? department->second : Department{};
   return {{"rid", q.rid},
           {"id", q.id},
           {"intime", timeOf(q.minutesAgo)},
@@ -257,16 +323,16 @@ base::Value DemoQuestions::detailOf(const Question& q, const std::string& pid) c
           {"title", q.title},
           {"isQuick", "1"},
           {"box_num", q.boxNum},
-          {"isEdit", own ? (q.replyState == kReplied ? "1" : "0") : "1"},
+          {"isEdit", editable ? "1" : "0"},
           {"isTou", "1"},
           {"allowSkip", "1"},
           {"detail_1", q.detail1},
           {"detail_2", q.detail2},
           {"detail_3", q.detail3},
-          {"subject_pidName", q.department},
-          {"subjectName", q.subDepartment},
-          {"subject_pid", "1"},
-          {"subject", "3"},
+          {"subject_pidName", named.firstName},
+          {"subjectName", named.name},
+          {"subject_pid", named.firstId},
+          {"subject", q.subject},
           {"photo", ""},
           {"suggest", q.reply},
           {"picture", pictures},
@@ -347,4 +413,127 @@ base::Value DemoQuestions::phoneReply(const net::form::Pairs& parameters) {
     return {{"code", 0}, {"msg", "抢答成功"}, {"data", std::stoll(q.id)}};
   }
   return refusal(kNoPhoneQuestion);
+}
+
+base::Value DemoQuestions::takeOutOfColumns(const std::string& id, const char* done) {
+  std::lock_guard lock(mutex_);
+  Question* q = find(id);
+  if (!q || q->column.empty()) return refusal("问题不存在");
+  q->column.clear();
+  return success(done);
+}
+
+base::Value DemoQuestions::skipReply(const net::form::Pairs& parameters) {
+  const std::string id = parameter(parameters, "id");
+  const std::string act = parameter(parameters, "act");
+  if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), id, act}); !refused.is_null())
+    return refused;
+  if (act == kFollowUp) {
+    std::lock_guard lock(mutex_);
+    const Question* q = find(id);
+    if (!q || q->rid.empty() || parameter(parameters, "rid") != q->rid) return refusal("回复不存在");
+  }
+  return takeOutOfColumns(id, "跳过成功");
+}
+
+base::Value DemoQuestions::reportReply(const net::form::Pairs& parameters) {
+  const std::string id = parameter(parameters, "id");
+  if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), id}); !refused.is_null()) return refused;
+  if (parameter(parameters, "reason").empty()) return refusal("请填写举报理由");
+  return takeOutOfColumns(id, "投诉成功");
+}
+
+base::Value DemoQuestions::editSubReply(const net::form::Pairs& parameters) {
+  const std::string id = parameter(parameters, "id");
+  const std::string sub1 = parameter(parameters, "sub1");
+  const std::string sub2 = parameter(parameters, "sub2");
+  if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), id, sub1, sub2}); !refused.is_null())
+    return refused;
+  std::lock_guard lock(mutex_);
+  Question* q = find(id);
+  if (!q) return refusal("问题不存在");
+  const auto department = departments_.find(sub2);
+  if (department == departments_.end() || department->second.firstId != sub1) return refusal("科室不存在");
+  q->subject = sub2;
+  return success("纠正成功");
+}
+
+std::vector<DemoQuestions::QuickReply>& DemoQuestions::quickReplies(QuickReplies& kept, const std::string& pid,
+                                                                    std::initializer_list<const char*> starting) {
+  auto found = kept.find(pid);
+  if (found != kept.end()) return found->second;
+  std::vector<QuickReply>& replies = kept[pid];
+  int number = 1;
+  for (const char* text : starting) replies.push_back({std::to_string(number++), text});
+  return replies;
+}
+
+base::Value DemoQuestions::quickReplyList(std::vector<QuickReply>& replies, const char* textKey) const {
+  base::Value list = base::Value::array();
+  for (const auto& reply : replies) list.push_back({{"id", reply.id}, {textKey, reply.text}});
+  return {{"code", 0}, {"msg", "获取成功"}, {"data", list}};
+}
+
+base::Value DemoQuestions::addQuickReply(std::vector<QuickReply>& replies, const std::string& text) {
+  if (text.empty()) return refusal("内容不能为空");
+  replies.push_back({std::to_string(nextQuickReplyId_++), text});
+  return success("添加成功");
+}
+
+base::Value DemoQuestions::deleteQuickReply(std::vector<QuickReply>& replies, const std::string& id) {
+  auto found = std::find_if(replies.begin(), replies.end(), [&](const QuickReply& reply) { return reply.id == id; });
+  if (id.empty() || found == replies.end()) return refusal("快捷回复不存在");
+  replies.erase(found);
+  return success("删除成功");
+}
+
+base::Value DemoQuestions::templateListReply(const net::form::Pairs& parameters) {
+  const std::string pid = parameter(parameters, "userid");
+  if (auto refused = checkSign(parameters, {pid}); !refused.is_null()) return refused;
+  std::lock_guard lock(mutex_);
+  return quickReplyList(quickReplies(templates_, pid, kStartingTemplates), "content");
+}
+
+base::Value DemoQuestions::templateAddReply(const net::form::Pairs& parameters) {
+  const std::string pid = parameter(parameters, "userid");
+  if (auto refused = checkSign(parameters, {pid}); !refused.is_null()) return refused;
+  std::lock_guard lock(mutex_);
+  return addQuickReply(quickReplies(templates_, pid, kStartingTemplates), parameter(parameters, "content"));
+}
+
+base::Value DemoQuestions::templateDelReply(const net::form::Pairs& parameters) {
+  const std::string pid = parameter(parameters, "userid");
+  const std::string mid = parameter(parameters, "mid");
+  if (auto refused = checkSign(parameters, {pid, mid}); !refused.is_null()) return refused;
+  std::lock_guard lock(mutex_);
+  return deleteQuickReply(quickReplies(templates_, pid, kStartingTemplates), mid);
+}
+
+base::Value DemoQuestions::checkChatSign(const net::form::Pairs& parameters, const std::string& extra) const {
+  const std::string bind = parameter(parameters, "bind");
+  if (auto refused = checkSign(parameters, {parameter(parameters, "timestamp"), bind}); !refused.is_null())
+    return refused;
+  const std::string did = parameter(parameters, "did");
+  if (did.empty() || bind != did + extra) return refusal(kSignRefusal);
+  return nullptr;
+}
+
+base::Value DemoQuestions::phraseListReply(const net::form::Pairs& parameters) {
+  if (auto refused = checkChatSign(parameters, ""); !refused.is_null()) return refused;
+  std::lock_guard lock(mutex_);
+  return quickReplyList(quickReplies(phrases_, parameter(parameters, "did"), kStartingPhrases), "word");
+}
+
+base::Value DemoQuestions::phraseAddReply(const net::form::Pairs& parameters) {
+  if (auto refused = checkChatSign(parameters, ""); !refused.is_null()) return refused;
+  std::lock_guard lock(mutex_);
+  return addQuickReply(quickReplies(phrases_, parameter(parameters, "did"), kStartingPhrases),
+                       parameter(parameters, "word"));
+}
+
+base::Value DemoQuestions::phraseDelReply(const net::form::Pairs& parameters) {
+  const std::string id = parameter(parameters, "id");
+  if (auto refused = checkChatSign(parameters, id); !refused.is_null()) return refused;
+  std::lock_guard lock(mutex_);
+  return deleteQuickReply(quickReplies(phrases_, parameter(parameters, "did"), kStartingPhrases), id);
 }

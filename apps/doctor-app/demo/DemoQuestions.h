@@ -1,10 +1,12 @@
 #pragma once
 // The question area of the embedded demo server: four columns ("全部问题", "电话回复",
-// "对我提问", "对我追问") of patients' questions, their details, and the doctor's answers,
-// kept for the run of the application. An answered question leaves its column and joins
-// the doctor's replies; the one phone question goes to the first doctor who takes it.
-// Every command checks its sign as the API server does, so a sign made wrong shows as
-// "签名错误". Times are relative to the moment the demo starts.
+// "对我提问", "对我追问") of patients' questions, their details, the doctor's answers and
+// replies by state, skips, reports and department corrections, and each doctor's quick
+// replies (question-area templates and patient-chat phrases), kept for the run of the
+// application. An answered question leaves its column and joins the doctor's replies; a
+// skipped or reported one leaves the columns; the one phone question goes to the first
+// doctor who takes it. Every command checks its sign as the API server does, so a sign
+// made wrong shows as "签名错误". Times are relative to the moment the demo starts.
 
 #include <map>
 #include <mutex>
@@ -28,12 +30,22 @@ class DemoQuestions {
   static constexpr const char* kReplySaveRoute = "club/doctorApp.interface.php?command=replySave";
   static constexpr const char* kReplyZhuiwenRoute = "club/doctorApp.interface.php?command=replyZhuiwen";
   static constexpr const char* kPhoneRoute = "club/doctorApp.interface.php?command=mobileDetail";
+  static constexpr const char* kSkipRoute = "club/doctorApp.interface.php?command=skip";
+  static constexpr const char* kReportRoute = "club/doctorApp.interface.php?command=tousu";
+  static constexpr const char* kEditSubRoute = "club/doctorApp.interface.php?command=editSub";
+  static constexpr const char* kTemplateListRoute = "club/doctorApp.interface.php?command=templateList";
+  static constexpr const char* kTemplateAddRoute = "club/doctorApp.interface.php?command=templateAdd";
+  static constexpr const char* kTemplateDelRoute = "club/doctorApp.interface.php?command=templateDel";
+  static constexpr const char* kPhraseListRoute = "index.interface.php?a=chat&m=quickReplyList";
+  static constexpr const char* kPhraseAddRoute = "index.interface.php?a=chat&m=quickReplyAdd";
+  static constexpr const char* kPhraseDelRoute = "index.interface.php?a=chat&m=quickReplyDel";
   static constexpr const char* kSignRefusal = "签名错误";
   static constexpr const char* kNoPhoneQuestion = "暂无电话问题";
   static constexpr int kPageSize = 10;
 
   // The questions as they stand at `now`; pictures are addressed on `rootURL`
-  // ("http://127.0.0.1:PORT/"), signs checked with `apiKey`.
+  // ("http://127.0.0.1:PORT/"), signs checked with `apiKey`. Departments are named from
+  // the application's department lists.
   DemoQuestions(base::Date now, std::string rootURL, std::string apiKey);
 
   // Answers the question routes of `server` with a new demo started now.
@@ -47,6 +59,15 @@ class DemoQuestions {
   base::Value replySaveReply(const net::form::Pairs& parameters);
   base::Value replyZhuiwenReply(const net::form::Pairs& parameters);
   base::Value phoneReply(const net::form::Pairs& parameters);
+  base::Value skipReply(const net::form::Pairs& parameters);
+  base::Value reportReply(const net::form::Pairs& parameters);
+  base::Value editSubReply(const net::form::Pairs& parameters);
+  base::Value templateListReply(const net::form::Pairs& parameters);
+  base::Value templateAddReply(const net::form::Pairs& parameters);
+  base::Value templateDelReply(const net::form::Pairs& parameters);
+  base::Value phraseListReply(const net::form::Pairs& parameters);
+  base::Value phraseAddReply(const net::form::Pairs& parameters);
+  base::Value phraseDelReply(const net::form::Pairs& parameters);
 
  private:
   struct FollowUp {
@@ -67,8 +88,8 @@ class DemoQuestions {
     std::string detail1 = {};
     std::string detail2 = {};
     std::string detail3 = {};
-    std::string department = {};
-    std::string subDepartment = {};
+    // The second-level department's id.
+    std::string subject = {};
     int pictures = 0;
     std::string boxNum = "0";
     // The doctor's reply and the follow-ups that came after it.
@@ -76,16 +97,30 @@ class DemoQuestions {
     std::string reply = {};
     double replyMinutesAgo = 0;
     std::vector<FollowUp> followUps = {};
-    // The doctor's replies column it stands in ("edit", "reply"), or "".
+    // The doctor's replies column it stands in ("edit", "agree", "reply", "del"), or "".
     std::string replyState = {};
     // The order in which the doctor answered: newer replies first.
     int answeredOrder = 0;
   };
 
+  // A second-level department: its first level and both names.
+  struct Department {
+    std::string firstId;
+    std::string firstName;
+    std::string name;
+  };
+  // A quick reply kept for a doctor.
+  struct QuickReply {
+    std::string id;
+    std::string text;
+  };
+  using QuickReplies = std::map<std::string, std::vector<QuickReply>>;
+
   // The refusal of a wrong sign, or null when `sign` is the MD5 of the values and the key.
   base::Value checkSign(const net::form::Pairs& parameters, std::initializer_list<std::string> values) const;
-  base::Value rowOf(const Question& question, const char* idKey) const;
-  base::Value page(std::vector<const Question*> questions, const net::form::Pairs& parameters, const char* idKey) const;
+  base::Value rowOf(const Question& question, const char* idKey, const char* timeKey = "createtime") const;
+  base::Value page(std::vector<const Question*> questions, const net::form::Pairs& parameters, const char* idKey,
+                   const char* timeKey = "createtime") const;
   base::Value detailOf(const Question& question, const std::string& pid) const;
   long long timeOf(double minutesAgo) const;
   std::string picture(int index) const;
@@ -93,12 +128,27 @@ class DemoQuestions {
   int openCount(const std::string& column) const;
   // Marks the question answered by the doctor with `text`.
   void answer(Question& question, const std::string& text);
+  // The open question `id` leaves every column: code 0 with `done`, or the refusal.
+  base::Value takeOutOfColumns(const std::string& id, const char* done);
+  // A doctor's quick replies of one kind, the starting ones until the doctor changes them.
+  std::vector<QuickReply>& quickReplies(QuickReplies& kept, const std::string& pid,
+                                        std::initializer_list<const char*> starting);
+  base::Value quickReplyList(std::vector<QuickReply>& replies, const char* textKey) const;
+  base::Value addQuickReply(std::vector<QuickReply>& replies, const std::string& text);
+  base::Value deleteQuickReply(std::vector<QuickReply>& replies, const std::string& id);
+  // The refusal of a chat-module request whose sign or `bind` is wrong, or null; `bind`
+  // must be the doctor's `did` followed by `extra`.
+  base::Value checkChatSign(const net::form::Pairs& parameters, const std::string& extra) const;
 
   base::Date now_;
   std::string rootURL_;
   std::string apiKey_;
   std::mutex mutex_;
   std::vector<Question> questions_;
+  std::map<std::string, Department> departments_;
+  QuickReplies templates_;
+  QuickReplies phrases_;
   int nextRid_ = 9200;
   int answered_ = 0;
+  int nextQuickReplyId_ = 101;
 };

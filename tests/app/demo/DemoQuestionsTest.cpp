@@ -1,6 +1,8 @@
 // The demo's question area: the menu and its counts, the columns ten to a page, the
 // details, answering (the question leaves its column and joins the doctor's replies),
-// editing a reply, the one phone question, and signs checked as the server checks them.
+// editing a reply, the doctor's replies by state, skipping, reporting and correcting a
+// question's department, the two stores of quick replies, the one phone question, and
+// signs checked as the server checks them.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,21 @@ struct DemoQuestionsTest : ::testing::Test {
     if (!rid.empty()) parameters.emplace_back("rid", rid);
     return demo.replySaveReply(parameters);
   }
+  Value change(base::Value (DemoQuestions::*reply)(const net::form::Pairs&), net::form::Pairs parameters) {
+    return (demo.*reply)(parameters);
+  }
+  // A chat-module request of the patient phrases: stamped, bound to the doctor (and `extra`), signed.
+  net::form::Pairs phrase(net::form::Pairs parameters, const std::string& extra = "") {
+    const std::string bind = std::string(kPid) + extra;
+    parameters.insert(parameters.begin(), {{"timestamp", "1741915800000.000000"}, {"did", kPid}, {"bind", bind}});
+    parameters.emplace_back("sign", sign({"1741915800000.000000", bind}));
+    return parameters;
+  }
+  static std::vector<std::string> texts(const Value& reply, const char* key) {
+    std::vector<std::string> shown;
+    for (const auto& row : reply["data"]) shown.push_back(row[key]);
+    return shown;
+  }
   static std::vector<std::string> titles(const Value& reply) {
     std::vector<std::string> shown;
     for (const auto& row : reply["data"]["data"]) shown.push_back(row["title"]);
@@ -88,7 +105,7 @@ TEST_F(DemoQuestionsTest, ColumnsComeTenToAPage) {
 
 TEST_F(DemoQuestionsTest, DetailsHoldPicturesFollowUpsFromBothSidesAndTheReply) {
   Value pictured = detail("3002")["data"];
-  EXPECT_EQ(pictured["picture"].size(), 3u);
+  EXPECT_EQ(pictured["picture"].size(), 1u);
   EXPECT_EQ(pictured["picture"][0], demo_test::at("photos/photo1.jpg"));
   EXPECT_NE(pictured["detail_2"], "");
   EXPECT_NE(pictured["detail_3"], "");
@@ -112,7 +129,8 @@ TEST_F(DemoQuestionsTest, AnAnswerTakesTheQuestionOutOfItsColumnIntoTheDoctorsRe
   ASSERT_EQ(answer("3001", "asktome", "少量饮用。")["code"], 0);
   EXPECT_EQ(count("asktome"), 1);
   EXPECT_EQ(titles(list("asktome")), (std::vector<std::string>{"体检发现窦性心律不齐要紧吗？"}));
-  EXPECT_EQ(titles(replies("reply")), (std::vector<std::string>{"高血压患者能喝咖啡吗？"}));
+  EXPECT_EQ(titles(replies("reply")), (std::vector<std::string>{"高血压患者能喝咖啡吗？", "颈椎病平时怎么锻炼？"}))
+      << "the newest reply first";
   EXPECT_EQ(replies("reply")["data"]["data"][0]["qid"], "3001");
   Value answered = detail("3001")["data"];
   EXPECT_EQ(answered["rep_content"], "少量饮用。");
@@ -131,7 +149,101 @@ TEST_F(DemoQuestionsTest, AnAnswerTakesTheQuestionOutOfItsColumnIntoTheDoctorsRe
                                            {"sign", sign({kPid, "3101", "9101"})}});
   ASSERT_EQ(followUp["code"], 0);
   EXPECT_EQ(count("zhuiwen"), 0);
-  EXPECT_EQ(replies("reply")["data"]["data"].size(), 2u);
+  EXPECT_EQ(replies("reply")["data"]["data"].size(), 3u);
+}
+
+TEST_F(DemoQuestionsTest, TheDoctorsRepliesStandInTheirStatesAndTheExpertsListHoldsThemAll) {
+  EXPECT_EQ(titles(replies("edit")), (std::vector<std::string>{"孩子发烧38度要去医院吗？"}));
+  EXPECT_EQ(titles(replies("agree")), (std::vector<std::string>{"孕早期感冒能吃药吗？"}));
+  EXPECT_EQ(titles(replies("reply")), (std::vector<std::string>{"颈椎病平时怎么锻炼？"}));
+  EXPECT_EQ(titles(replies("del")), (std::vector<std::string>{"感冒发烧吃什么药好？"}));
+  const Value all = replies("")["data"]["data"];
+  EXPECT_EQ(all.size(), 4u);
+  EXPECT_TRUE(all[0].contains("creatime")) << "an expert's list spells its time so";
+  EXPECT_FALSE(replies("edit")["data"]["data"][0].contains("creatime"));
+  EXPECT_EQ(menu()["data"]["backNum"], 1) << "the rejected replies";
+  EXPECT_EQ(detail("3301")["data"]["isEdit"], "1") << "a rejected reply may be rewritten";
+  EXPECT_EQ(detail("3302")["data"]["isEdit"], "0") << "an adopted one not";
+}
+
+TEST_F(DemoQuestionsTest, SkippedAndReportedQuestionsLeaveTheColumns) {
+  const std::string skipped = list("all")["data"]["data"][0]["id"];
+  ASSERT_EQ(change(&DemoQuestions::skipReply,
+                   {{"userid", kPid}, {"id", skipped}, {"act", "all"}, {"sign", sign({kPid, skipped, "all"})}})["code"],
+            0);
+  EXPECT_EQ(count("all"), 11);
+  EXPECT_EQ(change(&DemoQuestions::skipReply,
+                   {{"userid", kPid}, {"id", "3101"}, {"act", "zhuiwen"}, {"sign", sign({kPid, "3101", "zhuiwen"})}}),
+            (Value{{"code", 1}, {"msg", "回复不存在"}}))
+      << "a follow-up is passed on with its reply";
+  ASSERT_EQ(change(&DemoQuestions::skipReply, {{"userid", kPid},
+                                               {"id", "3101"},
+                                               {"act", "zhuiwen"},
+                                               {"sign", sign({kPid, "3101", "zhuiwen"})},
+                                               {"rid", "9101"}})["code"],
+            0);
+  EXPECT_EQ(count("zhuiwen"), 0);
+
+  EXPECT_EQ(change(&DemoQuestions::reportReply, {{"userid", kPid}, {"id", "3001"}, {"sign", sign({kPid, "3001"})}})["code"],
+            1)
+      << "a report needs its reason";
+  ASSERT_EQ(change(&DemoQuestions::reportReply,
+                   {{"userid", kPid}, {"id", "3001"}, {"sign", sign({kPid, "3001"})}, {"reason", "广告内容"}})["code"],
+            0);
+  EXPECT_EQ(count("asktome"), 1);
+  EXPECT_EQ(detail("3001")["code"], 0) << "the question itself stays";
+  EXPECT_EQ(change(&DemoQuestions::reportReply,
+                   {{"userid", kPid}, {"id", "3001"}, {"sign", sign({kPid, "3001"})}, {"reason", "广告内容"}})["code"],
+            1)
+      << "once out, it is out";
+}
+
+TEST_F(DemoQuestionsTest, ACorrectedDepartmentIsKeptByItsIds) {
+  Value before = detail("2008")["data"];
+  EXPECT_EQ(before["title"], "头晕乏力一周，血压150/95");
+  EXPECT_EQ(before["subject_pid"], "272");
+  EXPECT_EQ(before["subject"], "27201");
+  EXPECT_EQ(before["subject_pidName"], "内科");
+  EXPECT_EQ(before["subjectName"], "心血管内科");
+  auto correct = [&](const std::string& sub1, const std::string& sub2) {
+    return change(&DemoQuestions::editSubReply, {{"userid", kPid},
+                                                 {"id", "2008"},
+                                                 {"sub1", sub1},
+                                                 {"sub2", sub2},
+                                                 {"sign", sign({kPid, "2008", sub1, sub2})}});
+  };
+  EXPECT_EQ(correct("273", "27204")["code"], 1) << "the second level must lie under the first";
+  EXPECT_EQ(correct("272", "99999")["code"], 1);
+  ASSERT_EQ(correct("272", "27204")["code"], 0);
+  Value after = detail("2008")["data"];
+  EXPECT_EQ(after["subject"], "27204");
+  EXPECT_EQ(after["subjectName"], "神经内科");
+  EXPECT_EQ(count("all"), 12) << "the question stays in its column";
+}
+
+TEST_F(DemoQuestionsTest, TemplatesAndPhrasesAreKeptPerDoctorAndStore) {
+  auto templates = [&] {
+    return demo.templateListReply({{"userid", kPid}, {"sign", sign({kPid})}});
+  };
+  EXPECT_EQ(texts(templates(), "content"), (std::vector<std::string>{"请详细描述您的症状。", "建议到医院进一步检查。"}));
+  ASSERT_EQ(demo.templateAddReply({{"userid", kPid}, {"content", "多喝水。"}, {"sign", sign({kPid})}})["code"], 0);
+  EXPECT_EQ(demo.templateAddReply({{"userid", kPid}, {"content", ""}, {"sign", sign({kPid})}})["code"], 1);
+  const std::string first = templates()["data"][0]["id"];
+  ASSERT_EQ(demo.templateDelReply({{"userid", kPid}, {"mid", first}, {"sign", sign({kPid, first})}})["code"], 0);
+  EXPECT_EQ(texts(templates(), "content"), (std::vector<std::string>{"建议到医院进一步检查。", "多喝水。"}));
+  EXPECT_EQ(demo.templateDelReply({{"userid", kPid}, {"mid", first}, {"sign", sign({kPid, first})}})["code"], 1);
+  EXPECT_EQ(demo.templateListReply({{"userid", "10088"}, {"sign", sign({"10088"})}})["data"].size(), 2u)
+      << "each doctor starts with the same two";
+
+  EXPECT_EQ(texts(demo.phraseListReply(phrase({})), "word"), (std::vector<std::string>{"请按时服药，注意休息。"}));
+  ASSERT_EQ(demo.phraseAddReply(phrase({{"word", "复诊时带上检查单。"}}))["code"], 0);
+  const Value phrases = demo.phraseListReply(phrase({}));
+  EXPECT_EQ(texts(phrases, "word"), (std::vector<std::string>{"请按时服药，注意休息。", "复诊时带上检查单。"}));
+  const std::string id = phrases["data"][0]["id"];
+  EXPECT_EQ(demo.phraseDelReply(phrase({{"id", id}}))["msg"], "签名错误") << "bind names the phrase deleted";
+  ASSERT_EQ(demo.phraseDelReply(phrase({{"id", id}}, id))["code"], 0);
+  EXPECT_EQ(texts(demo.phraseListReply(phrase({})), "word"), (std::vector<std::string>{"复诊时带上检查单。"}));
+  EXPECT_EQ(texts(templates(), "content").size(), 2u) << "the stores are apart";
 }
 
 TEST_F(DemoQuestionsTest, ThePhoneQuestionGoesToTheFirstWhoTakesIt) {
@@ -159,6 +271,20 @@ TEST_F(DemoQuestionsTest, AWrongSignIsRefusedByEveryCommand) {
                                  {"sign", sign({kPid, "asktome", "3001"})}}),
             refused);
   EXPECT_EQ(demo.phoneReply({{"userid", kPid}, {"tag", "mobile"}}), refused);
+  EXPECT_EQ(demo.skipReply({{"userid", kPid}, {"id", "3001"}, {"act", "asktome"}, {"sign", sign({kPid, "3001"})}}),
+            refused);
+  EXPECT_EQ(demo.reportReply({{"userid", kPid}, {"id", "3001"}, {"reason", "x"}, {"sign", sign({kPid})}}), refused);
+  EXPECT_EQ(demo.editSubReply({{"userid", kPid}, {"id", "3001"}, {"sub1", "272"}, {"sub2", "27204"},
+                               {"sign", sign({kPid, "3001", "27204", "272"})}}),
+            refused);
+  EXPECT_EQ(demo.templateListReply({{"userid", kPid}, {"sign", sign({"10087"})}}), refused);
+  EXPECT_EQ(demo.templateAddReply({{"userid", kPid}, {"content", "x"}, {"sign", sign({kPid, "x"})}}), refused);
+  EXPECT_EQ(demo.templateDelReply({{"userid", kPid}, {"mid", "1"}, {"sign", sign({kPid})}}), refused);
+  EXPECT_EQ(demo.phraseListReply({{"timestamp", "1"}, {"did", kPid}, {"bind", kPid}, {"sign", sign({kPid})}}), refused);
+  EXPECT_EQ(demo.phraseAddReply({{"timestamp", "1"}, {"did", kPid}, {"bind", "10087"}, {"word", "x"},
+                                 {"sign", sign({"1", "10087"})}}),
+            refused)
+      << "bound to another doctor";
   EXPECT_EQ(count("asktome"), 2) << "a refused answer changes nothing";
 }
 

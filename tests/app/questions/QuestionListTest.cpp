@@ -29,20 +29,6 @@ class ColumnsScreen : public BasicViewController, public QuestionColumnsScreen {
   const std::string& indexName() const override { return selected; }
 };
 
-// `count` rows "问题N" from `first` on, with the id key of the place.
-Value rows(int count, int first = 1, const char* idKey = "id") {
-  Value list = Value::array();
-  for (int i = first; i < first + count; ++i)
-    list.push_back({{idKey, std::to_string(i)},
-                    {"title", "问题" + std::to_string(i)},
-                    {"age", "30岁"},
-                    {"sex", "男"},
-                    {"createtime", "2025-03-14 09:00"}});
-  return list;
-}
-
-Value page(Value list, Value more = 0) { return accepted({{"data", std::move(list)}, {"more", std::move(more)}}); }
-
 class QuestionListTest : public QuestionsTest {
  protected:
   std::shared_ptr<ColumnsScreen> screen;

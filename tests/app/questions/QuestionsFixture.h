@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "Account/DoctorInfo.h"
+#include "Questions/MyReplyListViewController.h"
+#include "Questions/QuestionAreaExpertsReplyViewController.h"
+#include "Questions/QuestionAreaInfoViewController.h"
+#include "Questions/QuestionAreaViewController.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
@@ -42,6 +46,9 @@ inline constexpr const char* kDetailRoute = "club/doctorApp.interface.php?comman
 inline constexpr const char* kReplySaveRoute = "club/doctorApp.interface.php?command=replySave";
 inline constexpr const char* kReplyZhuiwenRoute = "club/doctorApp.interface.php?command=replyZhuiwen";
 inline constexpr const char* kPhoneRoute = "club/doctorApp.interface.php?command=mobileDetail";
+inline constexpr const char* kSkipRoute = "club/doctorApp.interface.php?command=skip";
+inline constexpr const char* kReportRoute = "club/doctorApp.interface.php?command=tousu";
+inline constexpr const char* kEditSubRoute = "club/doctorApp.interface.php?command=editSub";
 
 // A moment in Shanghai, in seconds since 1970.
 inline double shanghai(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
@@ -61,6 +68,45 @@ inline std::string sign(std::initializer_list<std::string> values) {
 
 // A reply's envelope around `data`.
 inline base::Value accepted(base::Value data) { return {{"code", 0}, {"msg", "成功"}, {"data", std::move(data)}}; }
+
+// `count` rows of a question list, "问题N" from `first` on, the question under `idKey`
+// and the time under `timeKey`.
+inline base::Value rows(int count, int first = 1, const char* idKey = "id", const char* timeKey = "createtime") {
+  base::Value list = base::Value::array();
+  for (int i = first; i < first + count; ++i)
+    list.push_back({{idKey, std::to_string(i)},
+                    {"title", "问题" + std::to_string(i)},
+                    {"age", "30岁"},
+                    {"sex", "男"},
+                    {timeKey, "2025-03-14 09:00"}});
+  return list;
+}
+
+// A page of a question list: the rows, and `more` 1 while further pages follow.
+inline base::Value page(base::Value list, base::Value more = 0) {
+  return accepted({{"data", std::move(list)}, {"more", std::move(more)}});
+}
+
+// The `data` of question "77" waiting in a column, filed under 内科 (272) 心血管内科 (27201),
+// with its reply "88" and every action granted.
+inline base::Value waitingQuestion() {
+  return {{"rid", "88"},
+          {"id", "77"},
+          {"intime", kNow - 600},
+          {"title", "高血压患者能喝咖啡吗？"},
+          {"detail_1", "每天两杯咖啡。"},
+          {"box_num", "0"},
+          {"isEdit", "1"},
+          {"isQuick", "1"},
+          {"isTou", "1"},
+          {"allowSkip", "1"},
+          {"subject_pidName", "内科"},
+          {"subjectName", "心血管内科"},
+          {"subject_pid", "272"},
+          {"subject", "27201"},
+          {"picture", base::Value::array()},
+          {"zhuiwen", base::Value::array()}};
+}
 
 // The names of a request's parameters, in the order sent.
 inline std::vector<std::string> names(const testing_support::RecordedRequest& request) {
@@ -124,6 +170,69 @@ class QuestionsTest : public ::testing::Test {
     base::RunLoop::main().runPending();
   }
   std::shared_ptr<ui::ViewController> top() const { return navigation->topViewController(); }
+  // Opens question "77" from `column` as `fromType` says, on the detail reply `reply`, and
+  // lets the reply land.
+  std::shared_ptr<QuestionAreaInfoViewController> openDetail(const base::Value& reply, int fromType = 0,
+                                                              const std::string& column = "asktome") {
+    server.on(kDetailRoute, testing_support::FakeReply::json(reply));
+    const auto before = server.requestsTo(kDetailRoute).size();
+    auto detail = AllocDeallocViewController::create<QuestionAreaInfoViewController>();
+    detail->setQuestionId("77");
+    detail->setFromType(fromType);
+    detail->setColumnName(column);
+    push(detail);
+    EXPECT_TRUE(waitForRequests(kDetailRoute, before + 1));
+    settle();
+    return detail;
+  }
+  // The screens a question's detail is opened from.
+  enum class Opener { Home, MyReplies, ExpertReplies, Other };
+  // Each opener, and how many "reload"s a success that lands on it posts: only screens of
+  // question columns reload.
+  struct Landing {
+    Opener opener;
+    const char* name;
+    std::size_t reloads;
+  };
+  static constexpr Landing kLandings[] = {{Opener::Home, "home", 1},
+                                          {Opener::MyReplies, "my replies", 1},
+                                          {Opener::ExpertReplies, "experts' replies", 0},
+                                          {Opener::Other, "another screen", 0}};
+  // Pushes a screen of that kind with empty lists, as the detail's opener, and lets it load.
+  std::shared_ptr<ui::ViewController> pushOpener(Opener opener) {
+    const base::Value emptyPage = page(base::Value::array());
+    server.on(kListRoute, testing_support::FakeReply::json(emptyPage));
+    server.on(kMyReplyRoute, testing_support::FakeReply::json(emptyPage));
+    server.on(kMenuRoute,
+              testing_support::FakeReply::json(accepted(
+                  {{"menu", base::Value::array({{{"name", "对我提问"}, {"url", "asktome"}, {"num", 0}}})},
+                   {"first", 0},
+                   {"backNum", 0}})));
+    std::shared_ptr<ui::ViewController> screen;
+    switch (opener) {
+      case Opener::Home:
+        screen = AllocDeallocViewController::create<QuestionAreaViewController>();
+        break;
+      case Opener::MyReplies:
+        screen = AllocDeallocViewController::create<MyReplyListViewController>();
+        break;
+      case Opener::ExpertReplies:
+        screen = AllocDeallocViewController::create<QuestionAreaExpertsReplyViewController>();
+        break;
+      case Opener::Other:
+        screen = ui::ViewController::create();
+        break;
+    }
+    push(screen);
+    settle();
+    return screen;
+  }
+  // Until the replies on their way have landed and the screens stand still.
+  void settle() {
+    EXPECT_TRUE(waitForReplies());
+    base::RunLoop::main().runPending();
+    finishAnimations();
+  }
   // Lets a push, a pop or an overlay's fading end.
   void finishAnimations() { harness.advance(0.5); }
 

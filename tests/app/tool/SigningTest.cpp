@@ -79,10 +79,10 @@ TEST_F(SigningTest, AnotherApiKeyInTheSettingsChangesEverySign) {
   EXPECT_EQ(ApiSign::user("10086"), "18b4f14ea56b2e143dbe0a662bb33086");
 }
 
-TEST_F(SigningTest, TimeStampsAreTheClockInWholeSecondsOrWithSixDecimals) {
+TEST_F(SigningTest, TimeStampsAreTheClockInWholeSecondsOrInMillisecondsWithSixDecimals) {
   testing_support::ManualClockScope clock(1431401343.25);
   EXPECT_EQ(ApiSign::currentTimestamp(), "1431401343");
-  EXPECT_EQ(ApiSign::currentPreciseTimestamp(), "1431401343.250000");
+  EXPECT_EQ(ApiSign::currentMillisecondTimestamp(), "1431401343250.000000");
   clock.advance(0.5);
   EXPECT_EQ(ApiSign::currentTimestamp(), "1431401344") << "rounded to the nearest second, as %.0f does";
 }
