@@ -10,6 +10,8 @@
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
 
 namespace clinic_test {
@@ -79,6 +81,22 @@ TEST_F(NewServiceTest, TheTabShowsItsTitleTheTilesAndKeepsTheTabCaption) {
     EXPECT_EQ(tile->titleForState(ui::Control::Normal), kCaption[i]);
   }
   EXPECT_TRUE(harness.findPicture("home_bg"));
+}
+
+TEST_F(NewServiceTest, ComingOnScreenTakesTheSystemTabButtonsAway) {
+  signIn(identity(20));
+  tab = AllocDeallocViewController::create<NewServiceViewController>();
+  navigation = ZVNavigationController::create(tab);
+  auto tabs = ui::TabBarController::create();
+  tabs->setViewControllers({navigation});
+  auto systemButton = ui::Button::create();
+  auto customBar = ui::View::create();
+  tabs->tabBar()->addSubview(systemButton);
+  tabs->tabBar()->addSubview(customBar);
+  harness.host(tabs);
+  settle();
+  EXPECT_FALSE(systemButton->superview());
+  EXPECT_EQ(customBar->superview(), tabs->tabBar()) << "only the system's controls go";
 }
 
 // Every tile for a visitor and for a certified doctor whose services are all open: the
