@@ -10,10 +10,10 @@
 #include "Account/SmsCodeSender.h"
 #include "Tool/HudHelper.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/ServicePhones.h"
 #include "base/Dispatch.h"
 #include "base/Log.h"
 #include "base/SecureStore.h"
-#include "base/Settings.h"
 #include "base/Text.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
@@ -31,13 +31,11 @@ namespace texts = AccountTexts::FindPwd;
 constexpr double kNoticeSeconds = 2;
 constexpr double kNetworkTextSeconds = 0.5;
 
-// The number of the customer service is a value of the deployment.
-constexpr const char* kServicePhoneSetting = "CustomerServicePhone";
 constexpr const char* kBefore = "请拨打";
 constexpr const char* kAfter = "联系客服找回密码";
 
 ui::AttributedString serviceLine() {
-  const std::string number = base::Settings::shared().string(kServicePhoneSetting);
+  const std::string number = ServicePhones::customerService();
   const std::string text = std::string(kBefore) + number + kAfter;
   ui::AttributedString line(text);
   const std::size_t all = base::text::utf16Length(text);

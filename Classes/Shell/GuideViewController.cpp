@@ -226,8 +226,8 @@ void GuideViewController::setEnterBtn(const std::shared_ptr<ui::ImageView>& page
   pageView->setUserInteractionEnabled(true);
   auto button = ui::Button::create(ui::Button::Type::Custom,
                                    {screen.width - 10 - 120, screen.height - 20 - 50, 120, 50});
-  button->setTitle(std::string(texts::kEnterTitle), ui::Control::Normal);
-  button->setTitle(std::string(texts::kEnterTitle), ui::Control::Highlighted);
+  button->setTitle(texts::kEnterTitle, ui::Control::Normal);
+  button->setTitle(texts::kEnterTitle, ui::Control::Highlighted);
   button->setTitleColor(colour(kGreyText), ui::Control::Normal);
   button->titleLabel()->setFont(ui::Font::systemFont(19));
   button->addTarget(std::dynamic_pointer_cast<GuideViewController>(shared_from_this()),

@@ -2,11 +2,15 @@
 // The texts of the application shell, by screen. Tests write them out themselves,
 // so a changed text is a changed test.
 
+#include <string>
+
+#include "Tool/Brand.h"
+
 namespace ShellTexts {
 
 // GuideViewController
 namespace Guide {
-inline constexpr const char* kEnterTitle = "进入Calyra >>";
+inline const std::string kEnterTitle = Brand::text("进入", Brand::kApp, " >>");
 }  // namespace Guide
 
 // ZVTabBarController

@@ -15,6 +15,7 @@
 #include "Shell/SilentRelogin.h"
 #include "Shell/ZVTabBar.h"
 #include "Tool/BadgeValueButton.h"
+#include "Tool/TabBarControls.h"
 #include "Tool/ToolKeys.h"
 #include "Tool/UIImageZV.h"
 #include "Tool/ZVNavigationController.h"
@@ -22,7 +23,6 @@
 #include "services/Analytics.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
-#include "ui/Control.h"
 #include "ui/Image.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarItem.h"
@@ -110,10 +110,7 @@ void ZVTabBarController::viewDidLoad() {
 void ZVTabBarController::viewWillAppear(bool animated) {
   ui::TabBarController::viewWillAppear(animated);
   // Only the custom bar's buttons are to be seen, not the system's own.
-  auto systemBar = ui::TabBarController::tabBar();
-  const auto subviews = systemBar->subviews();
-  for (const auto& subview : subviews)
-    if (std::dynamic_pointer_cast<ui::Control>(subview)) subview->removeFromSuperview();
+  TabBarControls::removeSystemButtons(*ui::TabBarController::tabBar());
 }
 
 void ZVTabBarController::viewDidAppear(bool animated) {

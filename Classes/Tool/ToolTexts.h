@@ -2,6 +2,10 @@
 // The texts of the shared screens and messages, by screen. Tests write them out themselves,
 // so a changed text is a changed test.
 
+#include <string>
+
+#include "Tool/Brand.h"
+
 namespace ToolTexts {
 
 // ApiReply
@@ -49,7 +53,8 @@ inline constexpr const char* kConfirmTitle = "确定";
 // PictureSource
 namespace PictureSource {
 inline constexpr const char* kCancelTitle = "取消";
-inline constexpr const char* kCameraRefusedTitle = "请在iPhone的'设置-隐私-相机'选项中,允许Calyra访问你的相机";
+inline const std::string kCameraRefusedTitle =
+    Brand::text("请在iPhone的'设置-隐私-相机'选项中,允许", Brand::kApp, "访问你的相机");
 inline constexpr const char* kCameraRefusedButton = "好";
 }  // namespace PictureSource
 

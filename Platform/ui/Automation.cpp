@@ -63,16 +63,29 @@ bool manualClock() { return base::Clock::current().isManual(); }
 // Long enough for any long-press recogniser of the application.
 constexpr double kHoldSeconds = 1;
 
-// The frontmost visible, enabled view that `shows`, preferring one that reacts to a touch.
-// `shown` tells whether any view showed it at all.
+// Whether the view's centre lies within every view that holds it, as a finger's touch must
+// to reach it: a page that a pager has scrolled out of sight is out of reach.
+bool withinReach(const View& view) {
+  const Point center = view.convertPointTo(view.bounds().center(), nullptr);
+  for (auto up = view.superview(); up; up = up->superview())
+    if (!up->bounds().contains(up->convertPointFrom(center, nullptr))) return false;
+  return true;
+}
+
+// The frontmost visible, enabled view that `shows`, preferring one that reacts to a touch
+// and is within reach. `shown` tells whether any view showed it at all.
 std::shared_ptr<View> frontmostShowing(const std::function<bool(View&)>& shows, bool* shown) {
   *shown = false;
+  std::shared_ptr<View> outOfReach;
   for (auto& view : frontToBack()) {
     if (isDisabledControl(*view) || !shows(*view)) continue;
     *shown = true;
-    if (reactsToTouch(*view)) return view;
+    if (!reactsToTouch(*view)) continue;
+    if (withinReach(*view)) return view;
+    if (!outOfReach) outOfReach = view;
   }
-  return nullptr;
+  // Tapping it says why it cannot be reached.
+  return outOfReach;
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }

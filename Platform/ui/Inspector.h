@@ -16,8 +16,9 @@
 //   "text"      a label's text, a button's current title, a text input's text (bullets for
 //               secure entry), a date picker's date, a tab's title; \" \\ \n and \t escaped
 //   role=name   pictures by resource name: image= (an image view's picture, a button's
-//               picture), background= (a button's, a bar's); a picture not loaded by name
-//               shows its size in points, as 40x40
+//               picture), background= (a button's, a bar's), dot= and currentDot= (a page
+//               control's dot pictures); a picture not loaded by name shows its size in
+//               points, as 40x40
 //   state       words: selected, disabled, first-responder, on, off, animating, dimmed,
 //               editing (a table or cell in edit mode), refreshing and no-more-data (the
 //               pull-to-refresh header and footer), loading (a web view), read-only (a text view)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/Image.h"
 #include "ui/InspectorLine.h"
 #include "ui/Touch.h"
 
@@ -18,8 +19,20 @@ void PageControl::setNumberOfPages(int pages) {
 
 void PageControl::setCurrentPage(int page) { current_ = std::clamp(page, 0, std::max(0, pages_ - 1)); }
 
+namespace {
+constexpr double kDot = 7;
+constexpr double kGap = 7;
+}  // namespace
+
+double PageControl::dotWidth() const {
+  double width = kDot;
+  for (const auto& image : {indicatorImage_, currentImage_})
+    if (image && !image->isEmpty()) width = std::max(width, image->size().width);
+  return width;
+}
+
 Size PageControl::sizeForNumberOfPages(int pages) const {
-  return {pages > 0 ? pages * 14.0 - 7 : 0, 37};
+  return {pages > 0 ? pages * (dotWidth() + kGap) - kGap : 0, 37};
 }
 
 Size PageControl::sizeThatFits(Size) const { return sizeForNumberOfPages(pages_); }
@@ -29,7 +42,7 @@ void PageControl::tapped(const Touch& touch) {
   Point p = touch.locationIn(this);
   Size dots = sizeForNumberOfPages(pages_);
   double left = (bounds().width() - dots.width) / 2;
-  double currentCenter = left + current_ * 14.0 + 3.5;
+  double currentCenter = left + current_ * (dotWidth() + kGap) + dotWidth() / 2;
   int next = p.x < currentCenter ? current_ - 1 : current_ + 1;
   next = std::clamp(next, 0, pages_ - 1);
   if (next == current_) return;
@@ -38,6 +51,8 @@ void PageControl::tapped(const Touch& touch) {
 }
 
 void PageControl::inspect(InspectorLine& line) const {
+  line.image("dot", indicatorImage_);
+  line.image("currentDot", currentImage_);
   line.value("page", std::to_string(current_ + (pages_ > 0 ? 1 : 0)) + "/" + std::to_string(pages_));
   Control::inspect(line);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The row of dots under paged content; a tap left or right of the current dot moves one
-// page that way and sends value-changed.
+// page that way and sends value-changed. Dots are drawn tinted, or with pictures: one for
+// the other pages and one for the current page.
 
 #include <memory>
 #include <optional>
@@ -8,6 +9,8 @@
 #include "ui/Control.h"
 
 namespace ui {
+
+class Image;
 
 class PageControl : public Control {
  public:
@@ -25,8 +28,14 @@ class PageControl : public Control {
   void setPageIndicatorTintColor(std::optional<Color> color) { indicatorTint_ = std::move(color); }
   const std::optional<Color>& currentPageIndicatorTintColor() const { return currentTint_; }
   void setCurrentPageIndicatorTintColor(std::optional<Color> color) { currentTint_ = std::move(color); }
+  // The picture of the other pages' dots and of the current page's dot; none draws the
+  // tinted dot. A picture wider than a dot widens every dot's place.
+  const std::shared_ptr<const Image>& pageIndicatorImage() const { return indicatorImage_; }
+  void setPageIndicatorImage(std::shared_ptr<const Image> image) { indicatorImage_ = std::move(image); }
+  const std::shared_ptr<const Image>& currentPageIndicatorImage() const { return currentImage_; }
+  void setCurrentPageIndicatorImage(std::shared_ptr<const Image> image) { currentImage_ = std::move(image); }
 
-  // 7 points between 7-point dots.
+  // 7 points between dots of 7 points, or of the widest dot picture.
   Size sizeForNumberOfPages(int pages) const;
   Size sizeThatFits(Size size) const override;
   void inspect(InspectorLine& line) const override;
@@ -35,11 +44,15 @@ class PageControl : public Control {
   void tapped(const Touch& touch) override;
 
  private:
+  double dotWidth() const;
+
   int pages_ = 0;
   int current_ = 0;
   bool hidesForSinglePage_ = false;
   std::optional<Color> indicatorTint_;
   std::optional<Color> currentTint_;
+  std::shared_ptr<const Image> indicatorImage_;
+  std::shared_ptr<const Image> currentImage_;
 };
 
 }  // namespace ui

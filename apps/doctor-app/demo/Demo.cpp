@@ -4,6 +4,7 @@
 
 #include "demo/DemoAccounts.h"
 #include "demo/DemoChats.h"
+#include "demo/DemoClinic.h"
 #include "demo/DemoHospitals.h"
 #include "demo/DemoQuestions.h"
 #include "demo/DemoStore.h"
@@ -18,6 +19,7 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   DemoUploads::install(server, store, home / kUploadsFolder);
   DemoHospitals::install(server);
   DemoQuestions::install(server);
+  DemoClinic::install(server);
   Pieces pieces;
   pieces.accounts = DemoAccounts::install(server, hub, store);
   if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder());

@@ -95,7 +95,7 @@ base::Value closedClinicDoctor() {
                  {"hospital", "示例市第二人民医院"},
                  {"isjob", "1"},
                  {"job", "副主任医师"},
-                 {"realname", "李示例"},
+                 {"realname", "陈明"},
                  {"subject", "8"},
                  {"synopsis", "擅长糖尿病及甲状腺疾病的诊治。"},
                  {"approveid", "20160002"},
@@ -153,7 +153,7 @@ void DemoAccounts::load(base::Value demoPersonal) {
     byPhone_[kPhone] = {std::nullopt, demoDoctor(), personalLike(demoPersonal, {{"phone", kPhone}}), false};
     byPhone_[kClosedClinicPhone] = {
         std::nullopt, closedClinicDoctor(),
-        personalLike(demoPersonal, {{"realname", "李示例"},
+        personalLike(demoPersonal, {{"realname", "陈明"},
                                     {"job", "副主任医师"},
                                     {"job_id", "4"},
                                     {"hospital", "示例市第二人民医院"},

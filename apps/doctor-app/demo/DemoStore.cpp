@@ -7,9 +7,6 @@
 
 namespace {
 
-// Stands for the demo server's root address in the file.
-constexpr const char* kRootMark = "demo-server:/";
-
 // Every text of `value` that starts with `from` starts with `to` instead.
 base::Value rewritten(const base::Value& value, const std::string& from, const std::string& to) {
   if (value.is_string()) {
@@ -23,6 +20,10 @@ base::Value rewritten(const base::Value& value, const std::string& from, const s
 }
 
 }  // namespace
+
+base::Value DemoStore::resolved(const base::Value& value, const std::string& rootURL) {
+  return rewritten(value, kRootMark, rootURL);
+}
 
 DemoStore::DemoStore(std::filesystem::path file, std::string rootURL)
     : file_(std::move(file)), rootURL_(std::move(rootURL)) {

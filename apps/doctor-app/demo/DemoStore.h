@@ -15,6 +15,11 @@
 class DemoStore {
  public:
   static constexpr const char* kFileName = "demo-server.json";
+  // Stands for the demo server's root address in the file and in reply files.
+  static constexpr const char* kRootMark = "demo-server:/";
+
+  // `value` with every text that starts with kRootMark starting with `rootURL` instead.
+  static base::Value resolved(const base::Value& value, const std::string& rootURL);
 
   // Reads `file` at once; `rootURL` ("http://127.0.0.1:PORT/") is the running server's.
   DemoStore(std::filesystem::path file, std::string rootURL);

@@ -7,7 +7,8 @@
 # Every run sees the same world, whatever the machine and the day: the time zone
 # Asia/Shanghai, the clock starting at 2025-03-14 09:30 and running on, and a Wi-Fi
 # network. A warning of a missing picture fails the case, so a picture name without its
-# resource is caught here.
+# resource is caught here. The demo server's port and the load moments in page addresses
+# are written as PORT and SECONDS.
 #
 # A line "# relaunch" in the script ends one run of the application and starts another on
 # the same home, as a user quitting and starting it again would; the transcript then holds
@@ -76,6 +77,11 @@ foreach(run RANGE 1 ${runs})
     break()
   endif()
 endforeach()
+
+# The demo server's port and the moments that page addresses carry ("time=" and the seconds
+# since 1970 when their list was loaded) change from run to run; the transcript names them.
+string(REGEX REPLACE "http://127\\.0\\.0\\.1:[0-9]+/" "http://127.0.0.1:PORT/" output "${output}")
+string(REGEX REPLACE "([?&]time=)[0-9]+\\.[0-9]+" "\\1SECONDS" output "${output}")
 
 file(READ ${CASE}.out expected)
 file(READ ${CASE}.status expected_status)

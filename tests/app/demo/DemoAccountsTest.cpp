@@ -71,7 +71,7 @@ TEST_F(DemoAccountsTest, TheThreeDemoDoctorsLogInWithTheirOwnStates) {
   }
   // The uncertified doctor has neither review state nor certification (identity 22).
   EXPECT_EQ(login(DemoAccounts::kUncertifiedPhone, DemoAccounts::kPassword)["data"]["approveid"], "");
-  EXPECT_EQ(accounts->infoReply({{"status", "get"}, {"userid", "10088"}})["data"]["realname"], "李示例");
+  EXPECT_EQ(accounts->infoReply({{"status", "get"}, {"userid", "10088"}})["data"]["realname"], "陈明");
 }
 
 TEST_F(DemoAccountsTest, ARegisteredDoctorLogsInAgainInTheNextRun) {

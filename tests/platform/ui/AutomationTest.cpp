@@ -12,6 +12,7 @@
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/ScrollView.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TapGestureRecognizer.h"
@@ -138,6 +139,37 @@ TEST_F(AutomationTest, HoldPressesLongEnoughForALongPress) {
   ASSERT_TRUE(automation::hold("你好")) << "a label over a long-press recogniser is a target";
   EXPECT_EQ(states, (std::vector{ui::GestureRecognizer::State::Began, ui::GestureRecognizer::State::Ended}));
   EXPECT_EQ(automation::hold("没有").error, "nothing on screen shows \"没有\"");
+}
+
+// An endless pager shows its first page twice: in sight, and as the copy past its last page.
+TEST_F(AutomationTest, ATextTapReachesThePageInSightNotItsCopyScrolledAway) {
+  app.host(screen);
+  auto pager = ui::ScrollView::create({0, 100, 300, 120});
+  pager->setPagingEnabled(true);
+  pager->setContentSize({900, 0});
+  content()->addSubview(pager);
+  std::vector<int> taps;
+  for (int page : {0, 1, 2}) {
+    auto card = ui::View::create({300.0 * page, 0, 300, 120});
+    card->setTag(200 + page);
+    auto recognizer = ui::TapGestureRecognizer::create();
+    recognizer->addAction([&taps, page](ui::GestureRecognizer&) { taps.push_back(page); });
+    card->addGestureRecognizer(recognizer);
+    addLabel(page == 1 ? "另一页" : "首页", {10, 80, 200, 30}, card);
+    pager->addSubview(card);
+  }
+  pager->setContentOffset({0, 0});
+
+  ASSERT_TRUE(app.tap("首页")) << app.lastError();
+  pager->setContentOffset({600, 0});
+  ASSERT_TRUE(app.tap("首页")) << app.lastError();
+  EXPECT_EQ(taps, (std::vector{0, 2}));
+
+  pager->setContentOffset({300, 0});
+  EXPECT_FALSE(app.tap("首页")) << "both pages showing it are out of sight";
+  EXPECT_TRUE(app.lastError().starts_with("Label is covered")) << app.lastError();
+  ASSERT_TRUE(app.tap("另一页")) << app.lastError();
+  EXPECT_EQ(taps, (std::vector{0, 2, 1}));
 }
 
 // Rows titled "a0", "a1", ...; deletable when `editable`.

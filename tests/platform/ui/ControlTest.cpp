@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
@@ -9,6 +11,7 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Inspector.h"
 #include "ui/Label.h"
 #include "ui/PageControl.h"
 #include "ui/SegmentedControl.h"
@@ -207,6 +210,31 @@ TEST_F(ControlTest, SwitchesSegmentsAndPageDotsChangeValueOnTaps) {
   ASSERT_TRUE(ui::automation::drag({25, 210}, {25, 210}, 1, 0));
   EXPECT_EQ(dots->currentPage(), 2);
   EXPECT_EQ(changes, 4);
+}
+
+TEST_F(ControlTest, PageDotsDrawnWithPicturesShowThemAndTakeTheirWidth) {
+  auto dots = ui::PageControl::create({0, 200, 375, 37});
+  dots->setNumberOfPages(3);
+  screen->view()->addSubview(dots);
+  EXPECT_EQ(ui::Inspector::describe(*dots), "PageControl (0,200,375,37) page=1/3");
+  EXPECT_EQ(dots->sizeThatFits({}).width, 3 * 14 - 7) << "tinted dots are 7 points wide";
+
+  auto other = ui::Image::named("save_btn");
+  auto current = ui::Image::named("main_badge_btn");
+  ASSERT_FALSE(other->isEmpty());
+  dots->setPageIndicatorImage(other);
+  dots->setCurrentPageIndicatorImage(current);
+  dots->setCurrentPage(1);
+  EXPECT_EQ(ui::Inspector::describe(*dots),
+            "PageControl (0,200,375,37) dot=save_btn currentDot=main_badge_btn page=2/3");
+  const double dot = std::max({7.0, other->size().width, current->size().width});
+  EXPECT_EQ(dots->sizeThatFits({}).width, 3 * (dot + 7) - 7);
+
+  // Just right of the current dot, where tinted dots would still be left of it.
+  const double left = (375 - dots->sizeThatFits({}).width) / 2;
+  const double rightOfCurrent = left + (dot + 7) + dot * 0.75;
+  ASSERT_TRUE(ui::automation::drag({rightOfCurrent, 210}, {rightOfCurrent, 210}, 1, 0));
+  EXPECT_EQ(dots->currentPage(), 2);
 }
 
 TEST_F(ControlTest, LabelsMeasureOneLineAndWrapManyWithinTheirWidth) {

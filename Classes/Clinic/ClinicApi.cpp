@@ -1,0 +1,91 @@
+#include "Clinic/ClinicApi.h"
+
+#include <utility>
+
+#include "Account/DoctorInfo.h"
+#include "Tool/ApiPaths.h"
+#include "Tool/ApiReply.h"
+#include "Tool/ApiSessionManager.h"
+#include "Tool/ApiSign.h"
+#include "base/Clock.h"
+
+namespace {
+
+const std::string kDoctorApp(ApiPaths::kDoctorApp);
+const std::string kYuyueApp(ApiPaths::kYuyueApp);
+const std::string kIndex(ApiPaths::kIndex);
+// What a visitor's pid is in a sign: the text a missing value printed as.
+constexpr const char* kNoPidInSign = "(null)";
+
+std::string signedInPid() { return DoctorInfo::doctorInfo().pid; }
+
+// `command`, `userid`, `sign` of the pid: the shape of the clinic's reading commands.
+base::Value userCommand(const char* name, const std::string& pid, const std::string& signedPid) {
+  base::Value parameters = base::Value::object();
+  parameters["command"] = name;
+  parameters["userid"] = pid;
+  parameters["sign"] = ApiSign::user(signedPid);
+  return parameters;
+}
+
+}  // namespace
+
+void ClinicApi::serviceState(Method method, ApiDone<std::optional<ClinicServiceState>> done) {
+  const std::string pid = signedInPid();
+  const base::Value parameters = userCommand("zhensuo", pid, pid);
+  using State = std::optional<ClinicServiceState>;
+  auto success = ApiReply::answering<State>(done, [](const base::Value& reply) {
+    return ApiAnswer<State>::accepted(ClinicServiceState::from(base::member(reply, "data")));
+  });
+  auto manager = ApiSessionManager::manager();
+  if (method == Method::Post)
+    manager->POST(kYuyueApp, parameters, std::move(success), ApiReply::failing(done));
+  else
+    manager->GET(kYuyueApp, parameters, std::move(success), ApiReply::failing(done));
+}
+
+void ClinicApi::banners(ApiDone<std::vector<TopImageModel>> done) {
+  const std::string pid = signedInPid();
+  const base::Value parameters = userCommand("banner", pid, pid.empty() ? kNoPidInSign : pid);
+  using Banners = std::vector<TopImageModel>;
+  ApiSessionManager::manager()->GET(kDoctorApp, parameters,
+                                    ApiReply::answering<Banners>(done,
+                                                                 [](const base::Value& reply) {
+                                                                   return ApiAnswer<Banners>::accepted(bannersFrom(
+                                                                       base::member(reply, "data"),
+                                                                       base::Clock::current().wallNow()));
+                                                                 }),
+                                    ApiReply::failing(done));
+}
+
+std::vector<TopImageModel> ClinicApi::bannersFrom(const base::Value& data, double loadedAt) {
+  std::vector<TopImageModel> banners;
+  if (!data.is_array()) return banners;
+  for (const auto& row : data)
+    if (row.is_object()) banners.push_back(TopImageModel::fromBannerRow(row, loadedAt));
+  return banners;
+}
+
+void ClinicApi::circleUnread(ApiDone<std::int64_t> done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "dynamic";
+  parameters["m"] = "dynamic_new";
+  parameters["userid"] = pid;
+  parameters["bind"] = pid;
+  parameters["sign"] = ApiSign::user(pid);
+  ApiSessionManager::manager()->POST(kIndex, parameters,
+                                     ApiReply::answering<std::int64_t>(done,
+                                                                       [](const base::Value& reply) {
+                                                                         return ApiAnswer<std::int64_t>::accepted(
+                                                                             circleUnreadFrom(reply));
+                                                                       }),
+                                     ApiReply::failing(done));
+}
+
+std::int64_t ClinicApi::circleUnreadFrom(const base::Value& reply) {
+  const base::Value& message = base::member(reply, "message");
+  // Each count is read as a state value is (nothing beyond 32 bits), then added without overflow.
+  return static_cast<std::int64_t>(ClinicServiceState::number(base::member(message, "sunread"))) +
+         ClinicServiceState::number(base::member(message, "nunread"));
+}

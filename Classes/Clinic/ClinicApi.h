@@ -1,0 +1,38 @@
+#pragma once
+// The commands of the online clinic's screens, one function per command: typed arguments
+// in, the parameters in the server's order with their sign (the doctor's pid and the API
+// key), the shared client, and one answer on the main run loop (ApiAnswer). The doctor a
+// command concerns is the signed-in one.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "Clinic/ClinicServiceState.h"
+#include "Clinic/TopImageModel.h"
+#include "Tool/ApiAnswer.h"
+#include "base/Value.h"
+
+class ClinicApi {
+ public:
+  enum class Method { Get, Post };
+
+  // "zhensuo": the state of the doctor's clinic services; My clinic POSTs it, the others
+  // GET it. Accepted with the state, or with nothing when the reply's `data` is no object
+  // (the reader keeps what it holds).
+  static void serviceState(Method method, ApiDone<std::optional<ClinicServiceState>> done);
+
+  // "banner", a GET: the banners of the services tab, in the server's order. A visitor
+  // sends an empty `userid` and, by the server's contract, signs the text "(null)".
+  static void banners(ApiDone<std::vector<TopImageModel>> done);
+  // The banners of a reply's `data` loaded at `loadedAt` (seconds since 1970): none when it
+  // is no list, and none for a row that is no object.
+  static std::vector<TopImageModel> bannersFrom(const base::Value& data, double loadedAt);
+
+  // "dynamic_new" of the circle, a POST: the unread posts of the real-name and anonymous
+  // circles together, as the services tab shows them on its circle tile.
+  static void circleUnread(ApiDone<std::int64_t> done);
+  // `sunread` plus `nunread` of the reply's `message`, each read as a state value is
+  // (ClinicServiceState::number): 0 for what is missing or no number.
+  static std::int64_t circleUnreadFrom(const base::Value& reply);
+};

@@ -1,0 +1,80 @@
+#pragma once
+// The texts of the online clinic's screens, by screen. Tests write them out themselves, so
+// a changed text is a changed test. Texts that end on a telephone number are put together
+// with the number of the settings (Tool/ServicePhones.h).
+
+#include <string>
+
+#include "Tool/Brand.h"
+
+namespace ClinicTexts {
+
+// ClinicServiceState: the labels of a service's state, as My clinic shows them.
+namespace State {
+inline constexpr const char* kOpen = "已开通";
+inline constexpr const char* kUnderReview = "审核中";
+inline constexpr const char* kRefused = "审核不通过";
+inline constexpr const char* kNotOpen = "未开通";
+inline constexpr const char* kNotAvailable = "不可开通";
+}  // namespace State
+
+// NewServiceViewController
+namespace Service {
+inline const std::string kTitle(Brand::kFullName);
+// The tiles, by tag from 1000 on.
+inline constexpr const char* kTiles[] = {"问题广场", "家庭医生", "预约加号", "患者管理", "电话医生",
+                                         "医学资讯", "临床指南", "药典",     "检查手册", "医学文献",
+                                         "医生的一天", "医圈",   "招聘",     "医学视频", "更多"};
+// The circle's unread count from this many on.
+inline constexpr const char* kManyUnread = "99+";
+
+inline constexpr const char* kMessageTitle = "提示";
+inline constexpr const char* kMessageButton = "确定";
+
+// The certification alert, with the message of the tile.
+inline constexpr const char* kCertifyTitle = "您还没有进行专业认证";
+inline constexpr const char* kCertifyQuestionArea = "开通问题广场，需先通过专业认证！";
+inline constexpr const char* kCertifyFamilyDoctor = "开通家庭医生，需先通过专业认证！";
+inline constexpr const char* kCertifyReservation = "开通预约加号，需先通过专业认证！";
+inline constexpr const char* kCertifyPatients = "开通患者管理，需先通过专业认证！";
+inline constexpr const char* kCertifyPhoneDoctor = "开通电话医生，需先通过专业认证！";
+inline constexpr const char* kCertifyCancel = "取消";
+inline constexpr const char* kCertifyGo = "去认证";
+
+// The application alert, with the message of the tile.
+inline constexpr const char* kApplyTitle = "提示";
+inline constexpr const char* kApplyFamilyDoctor = "您还没有开通家庭医生,离开通家庭医生只有一步之遥了，快去申请吧";
+inline constexpr const char* kApplyReservation = "您还没有开通预约加号,离开通预约加号只有一步之遥了，快去申请吧";
+inline constexpr const char* kApplyPhoneDoctor = "您还没有开通电话医生,离开通电话医生只有一步之遥了，快去申请吧";
+inline constexpr const char* kApplyCancel = "取消";
+inline constexpr const char* kApplyGo = "去开通";
+
+// The not-qualified messages: for the appointment slots and the question area (T1, T2) and
+// for the phone doctor (T3, T4), each followed by a telephone number.
+inline constexpr const char* kNotQualified =
+    "抱歉！此项服务目前只针对二甲及以上医院的主任医师、副主任医师、主治医师、住院医师，若您满足条件，可以联系客服电话：";
+inline constexpr const char* kPhoneNotQualified =
+    "抱歉！此项服务目前只针对二甲以上医院的主任医师、副主任医师、主治医师、住院医师，若您满足条件，可以联系客服电话：";
+// The refusal (R2, R3): this, a telephone number, then kRefusedHours.
+inline constexpr const char* kRefused =
+    "抱歉，您的资料未通过我们的审核 如果您有问题，可以通过意见建议给我们留言或致电管理员，联系电话：";
+inline constexpr const char* kRefusedHours = "(工作日9:00-18:00)";
+}  // namespace Service
+
+// TopImageInfoViewController
+namespace TopImageInfo {
+inline constexpr const char* kShareImage = "shareTopImage_normal";
+}  // namespace TopImageInfo
+
+// The screens the tiles and alerts open, until each is built whole.
+namespace Titles {
+inline constexpr const char* kFamilyDoctor = "家庭医生";
+inline constexpr const char* kReservationPlus = "预约加号";
+inline constexpr const char* kCallDoctor = "电话医生";
+inline constexpr const char* kDoctorOneDay = "中国医生的一天";
+inline constexpr const char* kAddService = "添加服务";
+inline constexpr const char* kUnderReview = "审核中";
+inline constexpr const char* kApplyFor = "申请开通";
+}  // namespace Titles
+
+}  // namespace ClinicTexts

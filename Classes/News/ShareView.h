@@ -1,0 +1,75 @@
+#pragma once
+// The application's share sheet, for the news, banner and link pages: it slides up from
+// the bottom of the application's window over a dimmed cover and offers its targets in a
+// grid, four to a row: "医圈", "微信好友", "朋友圈", "QQ", "QQ空间", "微博", "名片夹" (the
+// WeChat and QQ targets only while their application is installed). The five social
+// targets share the page through the social-share service. "医圈" and "名片夹" need an
+// account: a visitor's touch calls shareLogout; for a signed-in doctor they close the sheet
+// until the circle's publishing and the colleague chooser exist. Any touch on a target or
+// on the cover closes the sheet.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ui/View.h"
+
+namespace services {
+class ShareDelegate;
+}
+namespace ui {
+class Button;
+class Image;
+class ViewController;
+}  // namespace ui
+
+class ShareView : public ui::View {
+ public:
+  static constexpr double kHeight = 162;
+  static constexpr double kCellHeight = 80;
+  static constexpr double kRow = 81;
+  static constexpr double kSlideIn = 0.2;
+  static constexpr double kSlideOut = 0.3;
+  static constexpr double kCoverAlpha = 0.3;
+
+  // `frame`: below the screen's bottom edge, as wide as the screen, kHeight high.
+  static std::shared_ptr<ShareView> create(ui::Rect frame);
+  explicit ShareView(ui::Rect frame);
+
+  void setShareLogout(std::function<void()> block) { shareLogout_ = std::move(block); }
+
+  // Shows the sheet over the application's window for `controller`'s page. The key and
+  // the delegate are taken and not used, and so is the picture: the sheet shares the
+  // picture at `shareImgeUrl` (or its own default one). Once the sheet has slid in it
+  // holds the text, title, address and id it shares.
+  void presentSnsIconSheetView(const std::shared_ptr<ui::ViewController>& controller, const std::string& appKey,
+                               const std::string& shareText, const std::shared_ptr<const ui::Image>& shareImage,
+                               const std::string& shareTitle, const std::string& shareImgeUrl,
+                               const std::string& shareUrl, const std::string& shareId,
+                               const std::weak_ptr<services::ShareDelegate>& delegate);
+
+  const std::string& shareText() const { return shareText_; }
+  const std::string& title() const { return title_; }
+  const std::string& url() const { return url_; }
+  const std::string& shareId() const { return shareId_; }
+  const std::string& imageUrl() const { return imageUrl_; }
+
+  void shareAction(ui::Button& sender);
+  void cancelShareAction();
+  void layoutSubviews() override;
+
+ private:
+  void buildTargets();
+  void close();
+
+  std::function<void()> shareLogout_;
+  std::string shareText_;
+  std::string title_;
+  std::string url_;
+  std::string shareId_;
+  std::string imageUrl_;
+  std::shared_ptr<const ui::Image> shareIcon_;
+  std::weak_ptr<ui::ViewController> controller_;
+  std::shared_ptr<ui::View> coverView_;
+  bool built_ = false;
+};

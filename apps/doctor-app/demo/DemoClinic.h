@@ -1,0 +1,47 @@
+#pragma once
+// The online clinic of the embedded demo server: the services tab's banners, from their
+// reply file with the demo server's own addresses filled in (DemoStore::kRootMark), and the
+// state of each demo doctor's clinic services ("zhensuo"), kept for the run of the
+// application. The first demo doctor has every service open; the second has none open yet
+// and was refused the family doctor; a doctor the demo does not know has none open yet.
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "base/Value.h"
+#include "net/FormEncoding.h"
+
+namespace net {
+class DemoServer;
+}
+
+class DemoClinic {
+ public:
+  static constexpr const char* kStateRoute = "club/yuyueApp.interface.php?command=zhensuo";
+  static constexpr const char* kBannerRoute = "club/doctorApp.interface.php?command=banner";
+
+  struct State {
+    int dati = 0;
+    int yuyue = 0;
+    int phone = 0;
+    int family = 0;
+  };
+
+  DemoClinic();
+
+  // Answers the clinic routes of `server` with a new demo clinic.
+  static void install(net::DemoServer& server);
+
+  // The banner reply file of `folder` with its addresses on `rootURL` ("http://127.0.0.1:PORT/"),
+  // read afresh; null when there is none.
+  static base::Value bannerReply(const std::filesystem::path& folder, const std::string& rootURL);
+
+  // The reply to "zhensuo" for the doctor `userid`. Runs on the server's threads.
+  base::Value stateReply(const net::form::Pairs& parameters);
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, State> byDoctor_;
+};
