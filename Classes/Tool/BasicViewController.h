@@ -35,8 +35,9 @@ class BasicViewController : public AllocDeallocViewController {
   void viewDidAppear(bool animated) override;
   void viewDidDisappear(bool animated) override;
 
-  // The back arrow's action: pops the screen, animated.
-  void comeBack();
+  // The back arrow's action: pops the screen, animated. A screen with work to do before
+  // it leaves does it here.
+  virtual void comeBack();
 
   // A spinner over the screen's view; each call adds one, each removeLoading takes the topmost away.
   void addLoading();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -105,6 +106,40 @@ std::shared_ptr<const Image> Image::withContentsOfFile(const std::filesystem::pa
     return empty();
   }
   return withData(*bytes);
+}
+
+namespace {
+
+// The first `limit` bytes of a file, or fewer when it is shorter; nothing when it cannot be read.
+std::optional<std::string> readHead(const std::filesystem::path& path, std::size_t limit) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes(limit, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(limit));
+  if (in.bad()) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+}  // namespace
+
+std::shared_ptr<const Image> Image::withContentsOfFileLazily(const std::filesystem::path& path) {
+  // The header lies at the start; metadata blocks can push a JPEG's frame header far in.
+  constexpr std::size_t kHead = 64 * 1024;
+  auto bytes = readHead(path, kHead);
+  if (!bytes) return nullptr;
+  auto size = codec::pictureSize(*bytes);
+  if (!size && bytes->size() == kHead) {
+    bytes = base::files::read(path);
+    if (bytes) size = codec::pictureSize(*bytes);
+  }
+  if (!size) return nullptr;
+  auto image = std::make_shared<Image>(size->width, size->height, nullptr, 1.0);
+  image->pending_ = std::make_shared<Pending>();
+  image->pending_->path = path;
+  return image;
 }
 
 namespace {

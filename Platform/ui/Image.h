@@ -39,6 +39,11 @@ class Image {
   // view (a zero side leaves that direction free).
   static std::shared_ptr<const Image> withData(std::string_view bytes, Size shownAt, double screenScale);
   static std::shared_ptr<const Image> withContentsOfFile(const std::filesystem::path& path);
+  // A picture file laid out before it shows, as namedLazily() does for a resource: the
+  // size from the file's header at once (reading the head of the file only), the pixels
+  // the first time something reads them. Null when there is no file or its head is no
+  // picture, so a list can know which pictures it has without decoding one.
+  static std::shared_ptr<const Image> withContentsOfFileLazily(const std::filesystem::path& path);
   // `rgba` holds width × height × 4 bytes, rows top first; anything else gives an empty picture.
   static std::shared_ptr<const Image> withPixels(int width, int height, std::vector<std::uint8_t> rgba,
                                                  double scale = 1.0);
