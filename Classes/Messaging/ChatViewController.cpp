@@ -140,8 +140,8 @@ void ChatViewController::setupTable() {
   slimeView_ = ui::RefreshHeader::create([weak] {
     auto self = weak.lock();
     if (!self) return;
+    // The header stands until the page is shown.
     self->loadMoreMessages();
-    self->slimeView_->endRefreshing();
   });
   tableView_->setRefreshHeader(slimeView_);
 }
@@ -232,7 +232,10 @@ void ChatViewController::loadMoreMessages() {
         if (!history.messages.empty()) history.formatted = ChatRows::formatMessages(history.messages, {}, context);
         return history;
       },
-      [](ChatViewController& self, History history) { self.showHistory(std::move(history)); });
+      [](ChatViewController& self, History history) {
+        self.showHistory(std::move(history));
+        if (self.slimeView_) self.slimeView_->endRefreshing();
+      });
 }
 
 void ChatViewController::showHistory(History history) {

@@ -55,7 +55,13 @@ std::optional<base::Value> parsePayload(const std::string& text) {
 
 }  // namespace
 
-void Console::printScreen() { out_ << ui::Inspector::dump() << "---" << std::endl; }
+void Console::printScreen() {
+  std::string screen = ui::Inspector::dump();
+  if (!serverRoot_.empty())
+    for (auto at = screen.find(serverRoot_); at != std::string::npos; at = screen.find(serverRoot_, at))
+      screen.replace(at, serverRoot_.size(), kServerRootShown);
+  out_ << screen << "---" << std::endl;
+}
 
 void Console::fail(const std::string& why) { out_ << "error: " << why << std::endl; }
 

@@ -22,9 +22,15 @@ class Console {
   // One command line; blank lines and lines starting with "#" do nothing.
   Result execute(const std::string& line);
 
+  // The embedded demo server's address ("http://127.0.0.1:PORT/"), printed as
+  // "http://demo-server/" so that a transcript reads the same whatever port it took.
+  void setServerRoot(std::string root) { serverRoot_ = std::move(root); }
+  static constexpr const char* kServerRootShown = "http://demo-server/";
+
  private:
   void printScreen();
   void fail(const std::string& why);
 
   std::ostream& out_;
+  std::string serverRoot_;
 };

@@ -87,5 +87,6 @@ int main(int argc, char** argv) {
 
   ui::Application::shared().launch(std::make_shared<AppDelegate>());
   Console console(std::cout);
+  if (demo) console.setServerRoot(demo->rootURL());
   return script.empty() ? console.runInteractive(std::cin) : console.runScript(file);
 }
