@@ -18,15 +18,12 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
-#include "Account/DoctorInfo.h"
 #include "BenchSupport.h"
+#include "ImBenchSession.h"
 #include "Messaging/ChatRows.h"
 #include "Messaging/ChatViewController.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "base/Date.h"
-#include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "services/im/Client.h"
 #include "services/im/Conversation.h"
@@ -97,37 +94,8 @@ void fill(Store& store) {
   store.saveMessages(batch);
 }
 
-struct Session {
-  std::filesystem::path home;
-  std::shared_ptr<LoopbackHub> hub;
-  std::shared_ptr<Client> client;
-
-  Session() {
-    home = std::filesystem::temp_directory_path() / ("chat-history-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(home);
-    base::paths::setHome(home);
-    {
-      auto store = Store::open(kDoctor);
-      fill(*store);
-    }
-    DoctorInfo().saveDoctorInfoWithDict(
-        {{"pid", "10086"}, {"isjob", "1"}, {"huanxin_username", kDoctor}, {"realname", "王示例"}});
-    hub = LoopbackHub::create();
-    hub->createAccount(kDoctor, "bench-password");
-    hub->createAccount(kPatient, "bench-patient");
-    client = Client::create(hub->connect());
-    Client::setShared(client);
-    client->registerSDK("clinic#doctors", "apns_doctors");
-    client->asyncLogin(kDoctor, "bench-password", nullptr);
-    base::RunLoop::main().runPending();
-  }
-  ~Session() {
-    Client::setShared(nullptr);
-    client.reset();
-    base::RunLoop::main().runPending();
-    std::filesystem::remove_all(home);
-    base::paths::setHome({});
-  }
+struct Session : bench::ImSession {
+  Session() : bench::ImSession("chat-history-bench", fill, "1", {kPatient}) {}
   std::shared_ptr<Conversation> conversation() const { return client->conversationForChatter(kPatient, false); }
 };
 
