@@ -230,6 +230,34 @@ TEST_F(ChatScreenTest, APullDownFetchesTheThumbnailsOfTheOlderMessagesItBrings) 
   EXPECT_TRUE(cell->messageModel()->thumbnailImage) << "the row was made again with its picture";
 }
 
+TEST_F(ChatScreenTest, MessagesThatCannotBeShownInFullShowWhatTheyCan) {
+  services::im::MessageBody command;
+  command.type = services::im::BodyType::Command;
+  command.action = "login";
+  services::im::MessageBody unknown = services::im::MessageBody::makeText("");
+  unknown.type = static_cast<services::im::BodyType>(42);
+  auto badPicture = services::im::MessageBody::makeImage("", {-3, 0}, 0.6, "p.png");
+  badPicture.thumbnailLocalPath = (sandbox.home() / "missing.png").string();
+  base::Value oddNames = base::Value::object();
+  oddNames["fromRealName"] = 7;
+  oddNames["toAvatar"] = base::Value::array({1});
+  store(message("cmd", kPatientIm, command, kNow - 20 * kMinute));
+  store(message("unknown", kPatientIm, unknown, kNow - 18 * kMinute));
+  store(message("picture", kPatientIm, badPicture, kNow - 16 * kMinute));
+  store(message("place", kPatientIm, services::im::MessageBody::makeLocation(1, 2, ""), kNow - 14 * kMinute));
+  store(message("odd", kPatientIm, services::im::MessageBody::makeText("半个[):"), kNow - 12 * kMinute, oddNames));
+  store(text("long", std::string(100000, 'a'), kNow - 10 * kMinute));
+  openChat();
+  auto shown = rows();
+  ASSERT_EQ(shown.size(), 12u);
+  EXPECT_EQ(shown.back().size(), std::string("text ").size() + 100000) << "the long text whole";
+  shown.back() = "long text";
+  EXPECT_EQ(shown, (std::vector<std::string>{"time 09:10", "no bubble", "time 09:12", "no bubble", "time 09:14",
+                                             "picture", "time 09:16", "place ", "time 09:18", "text 半个[):",
+                                             "time 09:20", "long text"}));
+  EXPECT_EQ(conversation()->loadMessage("odd")->ext(), oddNames) << "nothing stored changes";
+}
+
 // Pull-downs, arrivals, sends and rebuilds interleaved, the screen's queue left running
 // between them: the rows always end as the conversation's messages, each once, in order.
 TEST_F(ChatScreenTest, InterleavedLoadsArrivalsAndDeliveriesKeepTheRowsInStepWithTheConversation) {
