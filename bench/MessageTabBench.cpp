@@ -14,14 +14,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "Account/DoctorInfo.h"
 #include "BenchSupport.h"
+#include "ImBenchSession.h"
 #include "Messaging/ChatListCell.h"
 #include "Messaging/MessageViewController.h"
 #include "Tool/AllocDeallocViewController.h"
-#include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "services/im/Client.h"
 #include "services/im/Conversation.h"
@@ -63,39 +60,9 @@ void fill(Store& store) {
   store.saveMessages(batch);
 }
 
-// The demo doctor signed in on a fresh home with the conversations in the IM store, and
-// the message tab loaded as the tab shell's second root.
-struct Session {
-  std::filesystem::path home;
-  std::shared_ptr<LoopbackHub> hub;
-  std::shared_ptr<Client> client;
-
-  Session() {
-    home = std::filesystem::temp_directory_path() / ("message-tab-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(home);
-    base::paths::setHome(home);
-    {
-      auto store = Store::open("did_10086");
-      fill(*store);
-    }
-    // An expert: the list needs no summary from the API server, so nothing but the tab is timed.
-    DoctorInfo().saveDoctorInfoWithDict(
-        {{"pid", "10086"}, {"isjob", "2"}, {"huanxin_username", "did_10086"}, {"realname", "王示例"}});
-    hub = LoopbackHub::create();
-    hub->createAccount("did_10086", "bench-password");
-    client = Client::create(hub->connect());
-    Client::setShared(client);
-    client->registerSDK("clinic#doctors", "apns_doctors");
-    client->asyncLogin("did_10086", "bench-password", nullptr);
-    base::RunLoop::main().runPending();
-  }
-  ~Session() {
-    Client::setShared(nullptr);
-    client.reset();
-    base::RunLoop::main().runPending();
-    std::filesystem::remove_all(home);
-    base::paths::setHome({});
-  }
+// The demo doctor signed in on a fresh home with the conversations in the IM store.
+struct Session : bench::ImSession {
+  Session() : bench::ImSession("message-tab-bench", fill, "2") {}
 };
 
 std::shared_ptr<ui::TableView> tableIn(const std::shared_ptr<ui::View>& root) {

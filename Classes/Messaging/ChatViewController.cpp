@@ -1,19 +1,615 @@
 #include "Messaging/ChatViewController.h"
 
+#include <limits>
+#include <set>
 #include <utility>
 
+#include "Account/DoctorInfo.h"
+#include "Messaging/ChatToolMoreView.h"
+#include "Messaging/DXMessageToolBar.h"
+#include "Messaging/EMChatTimeCell.h"
+#include "Messaging/EMChatViewCell.h"
+#include "Messaging/MessageExtension.h"
+#include "Messaging/MessagingKeys.h"
+#include "Messaging/MessagingTexts.h"
+#include "Tool/CommonTool.h"
+#include "Tool/NoPictureViewController.h"
+#include "Tool/PictureSource.h"
+#include "Tool/ScreenMessage.h"
+#include "Tool/UIViewControllerHUD.h"
+#include "Tool/ZVNavigationController.h"
+#include "base/Dispatch.h"
+#include "base/Files.h"
+#include "base/LocalizedStrings.h"
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "base/Paths.h"
+#include "media/ImagePickerController.h"
 #include "services/im/Client.h"
 #include "services/im/Conversation.h"
+#include "services/im/Message.h"
+#include "ui/AlertView.h"
+#include "ui/Application.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/MenuController.h"
+#include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/RefreshHeader.h"
+#include "ui/TableView.h"
+#include "ui/TapGestureRecognizer.h"
+
+namespace {
+
+namespace texts = MessagingTexts::Chat;
+namespace keys = MessagingKeys::Chat;
+namespace events = MessagingKeys::RouterEvent;
+
+// The first more panel's place and items: the pictures, for every peer.
+constexpr double kMorePanelTop = 46;
+constexpr double kMorePanelHeight = 100;
+constexpr double kBarAnimation = 0.3;
+// Pictures go out as JPEG of this quality.
+constexpr double kPictureQuality = 0.6;
+
+base::Value moreItem(const char* icon, const char* text) { return {{"icon", icon}, {"text", text}}; }
+
+}  // namespace
 
 ChatViewController::ChatViewController(std::string chatter, bool isGroup)
     : chatter_(std::move(chatter)),
       isChatGroup_(isGroup),
-      conversation_(services::im::Client::shared()->conversationForChatter(chatter_, isGroup)) {
+      client_(services::im::Client::shared()),
+      conversation_(client_->conversationForChatter(chatter_, isGroup)) {
   if (conversation_) conversation_->markAllMessagesAsRead(true);
 }
+
+ChatViewController::~ChatViewController() {
+  if (tableView_) {
+    tableView_->setDataSource({});
+    tableView_->setDelegate({});
+  }
+  if (chatToolBar_) chatToolBar_->setDelegate({});
+  base::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
+  client_->removeDelegate(this);
+  // Jobs still queued finish here; their results find no screen.
+  messageQueue_.reset();
+}
+
+// MARK: - Set-up
 
 void ChatViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   navigationItem()->setTitle(toUserRealName_);
+  auto root = view();
+  auto background = ui::ImageView::create(root->bounds());
+  background->setImage(ui::Image::named(keys::kBackgroundImage));
+  root->insertSubview(background, 0);
+
+  auto self = selfAs<ChatViewController>();
+  client_->removeDelegate(this);
+  client_->addDelegate(std::weak_ptr<services::im::ClientDelegate>(self));
+  observeNotifications();
+  messageQueue_ = std::make_unique<base::SerialQueue>("chat." + chatter_);
+  isScrollToBottom_ = true;
+  setupTable();
+  setupToolBar();
+  loadMoreMessages();
+
+  auto tap = ui::TapGestureRecognizer::create();
+  tap->addTarget(self, &ChatViewController::keyBoardHidden);
+  root->addGestureRecognizer(tap);
+}
+
+void ChatViewController::observeNotifications() {
+  auto& center = base::NotificationCenter::defaultCenter();
+  std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
+  std::weak_ptr<void> owner = weak.lock();
+  auto on = [&](const std::string& name, auto handler, const void* sender = nullptr) {
+    center.addObserver(
+        owner, name,
+        [weak, handler](const base::Notification& note) {
+          if (auto self = weak.lock()) handler(*self, note);
+        },
+        sender);
+  };
+  on(ui::Application::kDidBecomeActiveNotification,
+     [](ChatViewController& self, const base::Notification&) { self.reloadData(); });
+  on(keys::kExitGroupNotification, [](ChatViewController& self, const base::Notification&) {
+    self.popThisScreen(true);
+  });
+  on(keys::kEnterBackgroundNotification, [](ChatViewController& self, const base::Notification&) {
+    if (self.chatToolBar_) self.chatToolBar_->cancelTouchRecord();
+    self.markAllRead();
+  });
+}
+
+void ChatViewController::setupTable() {
+  auto root = view();
+  const ui::Rect bounds = root->bounds();
+  auto self = selfAs<ChatViewController>();
+  tableView_ = ui::TableView::create({0, 0, bounds.width(), bounds.height() - DXMessageToolBar::defaultHeight()});
+  tableView_->setBackgroundColor(ui::Color::clearColor());
+  tableView_->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+  tableView_->setTableFooterView(ui::View::create());
+  tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+  tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+  root->addSubview(tableView_);
+  std::weak_ptr<ChatViewController> weak = self;
+  slimeView_ = ui::RefreshHeader::create([weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    // The header stands until the page is shown.
+    self->loadMoreMessages();
+  });
+  tableView_->setRefreshHeader(slimeView_);
+}
+
+void ChatViewController::setupToolBar() {
+  auto root = view();
+  const ui::Rect bounds = root->bounds();
+  const double height = DXMessageToolBar::defaultHeight();
+  chatToolBar_ = DXMessageToolBar::create({0, bounds.height() - height, bounds.width(), height});
+  chatToolBar_->setDelegate(weakSelf<ChatViewController>());
+  // The screen's own panel goes in before the bar is placed, so the bar makes none.
+  chatToolMoreView_ = ChatToolMoreView::create({0, kMorePanelTop, bounds.width(), kMorePanelHeight});
+  chatToolMoreView_->setDataSource({moreItem("im_picIcon", texts::kPicture), moreItem("im_photoIcon", texts::kCamera)});
+  chatToolBar_->setMoreView(chatToolMoreView_);
+  root->addSubview(chatToolBar_);
+  // Only this screen's panel: another chat screen alive has a panel of its own.
+  std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
+  base::NotificationCenter::defaultCenter().addObserver(
+      std::weak_ptr<void>(weak.lock()), keys::kMoreViewNotification,
+      [weak](const base::Notification& note) {
+        if (auto self = weak.lock())
+          self->onclickMoreView(base::stringValue(base::member(note.userInfo, keys::kMoreViewDataKey)));
+      },
+      chatToolMoreView_.get());
+}
+
+// MARK: - Life cycle
+
+void ChatViewController::viewWillAppear(bool animated) {
+  BasicViewController::viewWillAppear(animated);
+  if (isScrollToBottom_)
+    scrollViewToBottom(true);
+  else
+    isScrollToBottom_ = true;
+}
+
+void ChatViewController::viewWillDisappear(bool animated) {
+  BasicViewController::viewWillDisappear(animated);
+  markAllRead();
+}
+
+void ChatViewController::comeBack() {
+  if (conversation_ && !conversation_->latestMessage()) client_->removeConversationByChatter(chatter_, false, true);
+  BasicViewController::comeBack();
+}
+
+void ChatViewController::markAllRead() {
+  if (conversation_) conversation_->markAllMessagesAsRead(true);
+}
+
+void ChatViewController::popThisScreen(bool animated) {
+  auto navigation = navigationController();
+  if (!navigation) return;
+  navigation->popToViewController(selfAs<ui::ViewController>(), false);
+  navigation->popViewControllerAnimated(animated);
+}
+
+// MARK: - The queue
+
+template <typename Work, typename Done>
+void ChatViewController::onQueue(Work work, Done done) {
+  if (!messageQueue_) return;
+  auto token = ui::Application::shared().beginActivity();
+  std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
+  messageQueue_->async([work = std::move(work), done = std::move(done), token = std::move(token), weak]() mutable {
+    auto result = work();
+    base::dispatch::async(base::dispatch::mainQueue(), [result = std::move(result), done = std::move(done),
+                                                        token = std::move(token), weak]() mutable {
+      if (auto self = weak.lock()) done(*self, std::move(result));
+      token.reset();
+    });
+  });
+}
+
+ChatRows::Context ChatViewController::formattingContext() const { return {client_, base::Date::now()}; }
+
+// MARK: - History
+
+void ChatViewController::loadMoreMessages() {
+  if (!conversation_) return;
+  const std::size_t count = messages_.size() + kPageSize;
+  // No upper time limit: a message dated ahead of this device's clock stays in the list.
+  onQueue(
+      [conversation = conversation_, context = formattingContext(), count] {
+        History history;
+        history.messages = conversation->loadNumbersOfMessages(count, std::numeric_limits<std::int64_t>::max());
+        // Each page starts afresh, so the first message always has its time row.
+        if (!history.messages.empty()) history.formatted = ChatRows::formatMessages(history.messages, {}, context);
+        return history;
+      },
+      [](ChatViewController& self, History history) {
+        self.showHistory(std::move(history));
+        if (self.slimeView_) self.slimeView_->endRefreshing();
+      });
+}
+
+void ChatViewController::showHistory(History history) {
+  if (history.messages.empty()) return;
+  std::set<std::string> shown;
+  for (const auto& message : messages_) shown.insert(message->messageId());
+  std::set<std::string> loaded;
+  for (const auto& message : history.messages) loaded.insert(message->messageId());
+  // Messages added while the page was read keep their place after it; their rows follow.
+  std::vector<std::shared_ptr<services::im::Message>> messages = std::move(history.messages);
+  for (const auto& add : adds_)
+    if (!loaded.count(add.message->messageId())) messages.push_back(add.message);
+  const std::size_t old = dataSource_.size();
+  messages_ = std::move(messages);
+  dataSource_ = std::move(history.formatted.rows);
+  chatTagDate_ = history.formatted.tagDate;
+  ++version_;
+  tableView_->reloadData();
+  const std::size_t now = dataSource_.size();
+  const int row = now > old ? static_cast<int>(now - old - 1) : 0;
+  if (now > 0) tableView_->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableView::ScrollPosition::Top, false);
+  // Thumbnails and voice files of the messages new to the list, wherever they stand in it.
+  for (const auto& entry : dataSource_)
+    if (entry.model && !shown.count(entry.model->messageId())) downloadMessageAttachments(*entry.model);
+  // Added messages formatted against the old rows are formatted again.
+  if (!adds_.empty()) takeAddedRows(nullptr, {});
+}
+
+void ChatViewController::reloadData() {
+  onQueue([messages = messages_, context = formattingContext(), version = version_] {
+            return std::make_pair(version, ChatRows::formatMessages(messages, {}, context));
+          },
+          [](ChatViewController& self, std::pair<std::uint64_t, ChatRows::Formatted> result) {
+            self.applyReload(result.first, std::move(result.second));
+          });
+}
+
+void ChatViewController::applyReload(std::uint64_t version, ChatRows::Formatted formatted) {
+  // Rows made anew meanwhile from a newer list: make these again from it.
+  if (version != version_) return reloadData();
+  dataSource_ = std::move(formatted.rows);
+  chatTagDate_ = formatted.tagDate;
+  ++version_;
+  tableView_->reloadData();
+  if (!adds_.empty()) takeAddedRows(nullptr, {});
+}
+
+// MARK: - New messages
+
+void ChatViewController::addMessage(const std::shared_ptr<services::im::Message>& message) {
+  if (!message) return;
+  const std::string id = message->messageId();
+  for (const auto& shown : messages_)
+    if (shown->messageId() == id) return reloadTableViewDataWithMessage(message);
+  messages_.push_back(message);
+  adds_.push_back({message, 0, {}, std::nullopt});
+  formatAdded(adds_.back());
+}
+
+void ChatViewController::formatAdded(PendingAdd& add) {
+  add.version = version_;
+  add.tagDate = chatTagDate_;
+  add.rows.reset();
+  onQueue([message = add.message, tagDate = add.tagDate, context = formattingContext()] {
+            return ChatRows::formatMessage(message, tagDate, context);
+          },
+          [message = add.message](ChatViewController& self, ChatRows::Formatted rows) {
+            self.takeAddedRows(message, std::move(rows));
+          });
+}
+
+// Added messages take their rows in the order they came: each only once those before it have
+// theirs, and only when made against the rows as they stand now.
+void ChatViewController::takeAddedRows(const std::shared_ptr<services::im::Message>& message, ChatRows::Formatted rows) {
+  if (message) {
+    for (auto& add : adds_)
+      if (add.message == message && !add.rows) {
+        add.rows = std::move(rows);
+        break;
+      }
+  }
+  while (!adds_.empty()) {
+    PendingAdd& front = adds_.front();
+    if (rowOfMessage(front.message->messageId())) {
+      // A history page read after it came shows it already.
+      adds_.pop_front();
+      continue;
+    }
+    if (!front.rows) return;
+    if (front.version != version_ || front.tagDate.timeIntervalSince1970() != chatTagDate_.timeIntervalSince1970()) {
+      formatAdded(front);
+      return;
+    }
+    ChatRows::Formatted made = std::move(*front.rows);
+    adds_.pop_front();
+    std::vector<ui::IndexPath> paths;
+    for (std::size_t i = 0; i < made.rows.size(); ++i)
+      paths.push_back(ui::IndexPath::forRow(static_cast<int>(dataSource_.size() + i), 0));
+    tableView_->beginUpdates();
+    for (auto& row : made.rows) dataSource_.push_back(std::move(row));
+    chatTagDate_ = made.tagDate;
+    tableView_->insertRowsAtIndexPaths(paths, ui::TableView::RowAnimation::None);
+    tableView_->endUpdates();
+    if (!paths.empty()) tableView_->scrollToRowAtIndexPath(paths.back(), ui::TableView::ScrollPosition::Bottom, true);
+  }
+}
+
+// MARK: - Refreshing a row
+
+std::optional<std::size_t> ChatViewController::rowOfMessage(const std::string& messageId) const {
+  for (std::size_t i = 0; i < dataSource_.size(); ++i)
+    if (dataSource_[i].model && dataSource_[i].model->messageId() == messageId) return i;
+  return std::nullopt;
+}
+
+void ChatViewController::reloadTableViewDataWithMessage(const std::shared_ptr<services::im::Message>& message) {
+  if (!message || message->conversationChatter() != chatter_) return;
+  onQueue([message, client = client_] { return ChatRows::messageRow(message, client); },
+          [](ChatViewController& self, ChatRow row) { self.replaceRow(std::move(row)); });
+}
+
+void ChatViewController::replaceRow(ChatRow row) {
+  // Found by its message, wherever the rows moved meanwhile.
+  const auto index = rowOfMessage(row.model->messageId());
+  if (!index) return;
+  dataSource_[*index] = std::move(row);
+  tableView_->beginUpdates();
+  tableView_->reloadRowsAtIndexPaths({ui::IndexPath::forRow(static_cast<int>(*index), 0)},
+                                     ui::TableView::RowAnimation::None);
+  tableView_->endUpdates();
+}
+
+void ChatViewController::downloadMessageAttachments(const MessageModel& model) {
+  const auto& body = model.messageBody;
+  auto message = model.message;
+  if (!message) return;
+  std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
+  if (body.hasThumbnail() && body.thumbnailStatus != services::im::DownloadStatus::Succeeded) {
+    // The row is made anew when the client reports the thumbnail.
+    client_->asyncFetchMessageThumbnail(
+        message, nullptr, [weak](const MessagePtr&, std::optional<services::im::Error> error) {
+          auto self = weak.lock();
+          if (self && error) UIViewControllerHUD::showHint(*self, base::localizedString("message.thumImageFail"));
+        });
+  } else if (body.type == services::im::BodyType::Voice &&
+             body.attachmentStatus != services::im::DownloadStatus::Succeeded) {
+    client_->asyncFetchMessage(message, nullptr, nullptr);
+  }
+}
+
+// MARK: - The IM client
+
+void ChatViewController::didReceiveMessage(const MessagePtr& message) {
+  if (!message || !conversation_ || message->conversationChatter() != conversation_->chatter()) return;
+  conversation_->markMessageWithId(message->messageId(), true);
+  addMessage(message);
+}
+
+void ChatViewController::didReceiveCmdMessage(const MessagePtr& message) {
+  if (!message || message->conversationChatter() != chatter_) return;
+  UIViewControllerHUD::showHint(*this, base::localizedString("receiveCmd"));
+}
+
+void ChatViewController::didFinishedReceiveOfflineMessages(const std::vector<MessagePtr>&) {
+  markAllRead();
+  loadMoreMessages();
+}
+
+void ChatViewController::didChangeDeliveryState(const MessagePtr& message,
+                                                const std::optional<services::im::Error>& error) {
+  if (!message || message->conversationChatter() != chatter_) return;
+  if (error) message->setDeliveryState(services::im::DeliveryState::Failed);
+  reloadTableViewDataWithMessage(message);
+}
+
+void ChatViewController::didMessageAttachmentsStatusChanged(const MessagePtr& message,
+                                                            const std::optional<services::im::Error>& error) {
+  if (!message || error) return;
+  const auto bodies = message->bodies();
+  if (bodies.empty()) return;
+  const auto& body = bodies.front();
+  const bool thumbnail = body.hasThumbnail() && body.thumbnailStatus == services::im::DownloadStatus::Succeeded;
+  const bool voice = body.type == services::im::BodyType::Voice &&
+                     body.attachmentStatus == services::im::DownloadStatus::Succeeded;
+  if (thumbnail || voice) reloadTableViewDataWithMessage(message);
+}
+
+void ChatViewController::didLeaveGroup(const services::im::Group& group, services::im::GroupLeaveReason,
+                                       const std::optional<services::im::Error>&) {
+  if (isChatGroup_ && group.groupId == chatter_) popThisScreen(false);
+}
+
+void ChatViewController::groupDidUpdateInfo(const services::im::Group& group,
+                                            const std::optional<services::im::Error>& error) {
+  if (!error && isChatGroup_ && group.groupId == chatter_) navigationItem()->setTitle(group.subject);
+}
+
+void ChatViewController::didInterruptRecord() {
+  if (chatToolBar_) chatToolBar_->cancelTouchRecord();
+  markAllRead();
+}
+
+// MARK: - The table
+
+int ChatViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(dataSource_.size()); }
+
+std::shared_ptr<ui::TableViewCell> ChatViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                             const ui::IndexPath& path) {
+  const ChatRow& row = dataSource_.at(static_cast<std::size_t>(path.row));
+  if (row.isTime()) {
+    auto cell = table.dequeueReusableCell(keys::kTimeCellIdentifier);
+    if (!cell) cell = std::make_shared<EMChatTimeCell>(ui::TableViewCell::Style::Default, keys::kTimeCellIdentifier);
+    cell->textLabel()->setText(row.time);
+    return cell;
+  }
+  const std::string identifier = EMChatViewCell::cellIdentifierForMessageModel(*row.model);
+  auto cell = std::dynamic_pointer_cast<EMChatViewCell>(table.dequeueReusableCell(identifier));
+  if (!cell) {
+    cell = EMChatViewCell::create(row.model, identifier);
+    cell->setBackgroundColor(ui::Color::clearColor());
+    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+  }
+  // The peer first: the model's row shows the avatar of the side the message came from.
+  cell->setChatter(chatter_);
+  cell->setToUserRealName(toUserRealName_);
+  cell->setToUserAvatar(toUserAvatar_);
+  cell->setMessageModel(row.model);
+  return cell;
+}
+
+std::optional<double> ChatViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
+  return dataSource_.at(static_cast<std::size_t>(path.row)).height;
+}
+
+void ChatViewController::scrollViewToBottom(bool) {
+  if (!tableView_) return;
+  const double content = tableView_->contentSize().height;
+  const double shown = tableView_->bounds().height();
+  if (content > shown) tableView_->setContentOffset({0, content - shown}, true);
+}
+
+// MARK: - The input bar
+
+void ChatViewController::keyBoardHidden() {
+  if (chatToolBar_) chatToolBar_->endEditing(true);
+}
+
+void ChatViewController::didChangeFrameToHeight(double toHeight) {
+  std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
+  ui::View::animate(kBarAnimation, [weak, toHeight] {
+    auto self = weak.lock();
+    if (!self) return;
+    ui::Rect frame = self->tableView_->frame();
+    frame.size.height = self->view()->bounds().height() - toHeight;
+    self->tableView_->setFrame(frame);
+  });
+  scrollViewToBottom(false);
+}
+
+void ChatViewController::inputTextViewWillBeginEditing(PlaceholderTextView&) {
+  ui::MenuController::shared().setMenuItems({});
+}
+
+void ChatViewController::didSendText(const std::string& text) {
+  if (CommonTool::isBlankString(text)) {
+    showMessage(texts::kBlankMessage);
+    return;
+  }
+  sendTextMessage(text);
+}
+
+void ChatViewController::showMessage(const std::string& text) { ScreenMessage::showMessage(text); }
+
+// MARK: - Sending
+
+namespace {
+
+// Both sides' names and avatars, all four always written.
+base::Value namesExtension(const std::string& toRealName, const std::string& toAvatar) {
+  const DoctorInfo doctor = DoctorInfo::doctorInfo();
+  return MessageExtension::make({doctor.realname, doctor.photo, toRealName, toAvatar});
+}
+
+}  // namespace
+
+void ChatViewController::sendTextMessage(const std::string& text) {
+  if (!conversation_) return;
+  auto message = services::im::Message::create(conversation_->chatter(), {services::im::MessageBody::makeText(text)},
+                                                namesExtension(toUserRealName_, toUserAvatar_), false);
+  client_->asyncSendMessage(message, nullptr, nullptr);
+  addMessage(message);
+}
+
+void ChatViewController::sendImageMessage(const std::shared_ptr<const ui::Image>& image) {
+  if (!conversation_ || !image || image->isEmpty()) return;
+  // The picture is written out off the main thread; the message goes once it is.
+  const auto file = base::paths::tmp() / ("chat-" + services::im::MessageRecord::newMessageId() + ".jpg");
+  onQueue([image, file] { return base::files::writeAtomically(file, image->jpegData(kPictureQuality)); },
+          [image, file](ChatViewController& self, bool written) {
+            if (!written) {
+              base::logError() << "chat: the picture could not be written to " << file.string();
+              return;
+            }
+            auto message = services::im::Message::create(
+                self.conversation_->chatter(),
+                {services::im::MessageBody::makeImage(file.string(), {double(image->pixelWidth()), double(image->pixelHeight())},
+                                                      kPictureQuality, texts::kPictureDisplayName)},
+                namesExtension(self.toUserRealName_, self.toUserAvatar_), false);
+            auto sent = self.client_->asyncSendMessage(message, nullptr, nullptr);
+            // The client keeps its own copy of the file.
+            base::files::remove(file);
+            self.addMessage(sent);
+          });
+}
+
+// MARK: - The more panel
+
+void ChatViewController::onclickMoreView(const std::string& item) {
+  if (item == texts::kPicture) {
+    keyBoardHidden();
+    openImagePicker(false);
+  } else if (item == texts::kCamera) {
+    keyBoardHidden();
+    if (!CommonTool::isAllowTakePhoto()) {
+      auto alert = ui::AlertView::create(texts::kCameraRefused, "", {}, texts::kCameraRefusedButton);
+      alert->show();
+    }
+    openImagePicker(true);
+  }
+}
+
+void ChatViewController::openImagePicker(bool camera) {
+  // A refused album gets the page that says so, not a picker over it.
+  if (!camera && PictureSource::presentAlbumRefusal(*this, [](std::shared_ptr<ui::ViewController> root) {
+        return ZVNavigationController::create(std::move(root));
+      }))
+    return;
+  auto picker = media::ImagePickerController::create();
+  picker->setSourceType(camera ? media::ImagePickerController::SourceType::Camera
+                               : media::ImagePickerController::SourceType::PhotoLibrary);
+  picker->setDelegate(weakSelf<ChatViewController>());
+  presentViewController(picker, true);
+}
+
+void ChatViewController::imagePickerControllerDidFinishPickingMedia(media::ImagePickerController& picker,
+                                                                    const media::PickedMedia& media) {
+  picker.dismissViewControllerAnimated(true);
+  ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent);
+  sendImageMessage(media.originalImage);
+}
+
+void ChatViewController::imagePickerControllerDidCancel(media::ImagePickerController& picker) {
+  ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent);
+  picker.dismissViewControllerAnimated(true);
+}
+
+// MARK: - Taps inside the rows
+
+void ChatViewController::routerEventWithName(const std::string& name, const UIResponderRouter::UserInfo& userInfo) {
+  if (name == events::kTextUrlTap) {
+    if (auto url = UIResponderRouter::value<std::string>(userInfo, events::kUrlKey); url && !url->empty())
+      ui::Application::shared().openURL(*url);
+  } else if (name == events::kResendButtonTap) {
+    auto cell = UIResponderRouter::value<std::shared_ptr<EMChatViewCell>>(userInfo, events::kResendCellKey);
+    if (!cell || !*cell || !(*cell)->messageModel() || !(*cell)->messageModel()->message) return;
+    auto message = (*cell)->messageModel()->message;
+    // The row follows the client from here: sending, then delivered or failed again.
+    client_->asyncResendMessage(message, nullptr, nullptr);
+    if (auto path = tableView_->indexPathForCell(**cell)) {
+      tableView_->beginUpdates();
+      tableView_->reloadRowsAtIndexPaths({*path}, ui::TableView::RowAnimation::None);
+      tableView_->endUpdates();
+    }
+  }
+  // Pictures, videos and places open with the chat's viewers, which come with its message
+  // actions; the avatar's and the voice bubble's events change nothing here.
 }

@@ -48,8 +48,12 @@ bool isShare(const base::Value& ext) { return text(ext, kNewMsgType) == kShareTy
 
 SharePayload sharePayload(const base::Value& ext) {
   const base::Value body = ext.is_object() ? base::member(ext, kMsgBody) : base::Value();
-  return {text(body, kCommentTxt), text(body, kImageUrl), text(body, kTitle), text(body, kShareUrl),
-          text(body, kPostsId)};
+  auto field = [&](const char* key) {
+    if (!body.is_object()) return std::string();
+    const base::Value& value = base::member(body, key);
+    return value.is_string() ? value.get<std::string>() : std::string();
+  };
+  return {field(kCommentTxt), field(kImageUrl), field(kTitle), field(kShareUrl), field(kPostsId)};
 }
 
 bool isPlayed(const base::Value& ext) { return ext.is_object() && base::boolValue(base::member(ext, kIsPlayed)); }

@@ -54,6 +54,8 @@ base::Value makeShare(const Names& names, const SharePayload& payload);
 // dictionary "".
 std::string text(const base::Value& ext, std::string_view key);
 bool isShare(const base::Value& ext);
+// The payload comes from another user: a "msgBody" that is no dictionary, or a field that
+// is no text, reads as empty.
 SharePayload sharePayload(const base::Value& ext);
 // The played flag of a received voice message; false when missing.
 bool isPlayed(const base::Value& ext);

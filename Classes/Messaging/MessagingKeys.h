@@ -26,4 +26,34 @@ inline constexpr const char* kInviteEvent = "Invite";
 inline constexpr const char* kGoCertifyEvent = "gocertification";
 inline constexpr const char* kCancelCertifyEvent = "cancelrz";
 
+// The chat screen.
+namespace Chat {
+// Posted by a more panel's item with the panel as sender and {"data": the item's text}.
+inline constexpr const char* kMoreViewNotification = "im_moreView";
+inline constexpr const char* kMoreViewDataKey = "data";
+// Posted by nothing in the application yet; the screens that send them come later.
+inline constexpr const char* kExitGroupNotification = "ExitGroup";
+inline constexpr const char* kEnterBackgroundNotification = "applicationDidEnterBackground";
+// Reuse identifiers of the rows.
+inline constexpr const char* kTimeCellIdentifier = "MessageCellTime";
+// The picture behind the whole screen.
+inline constexpr const char* kBackgroundImage = "home_bg";
+}  // namespace Chat
+
+// Taps inside a chat row, handed up to the chat screen; each name is its own text.
+namespace RouterEvent {
+inline constexpr const char* kHeadImageTap = "kRouterEventChatHeadImageTapEventName";
+inline constexpr const char* kResendButtonTap = "kResendButtonTapEventName";
+inline constexpr const char* kBubbleTap = "kRouterEventChatCellBubbleTapEventName";
+inline constexpr const char* kTextUrlTap = "kRouterEventTextURLTapEventName";
+inline constexpr const char* kImageBubbleTap = "kRouterEventImageBubbleTapEventName";
+inline constexpr const char* kVideoTap = "kRouterEventChatCellVideoTapEventName";
+inline constexpr const char* kLocationBubbleTap = "kRouterEventLocationBubbleTapEventName";
+inline constexpr const char* kAudioBubbleTap = "kRouterEventAudioBubbleTapEventName";
+// Keys of the events' information.
+inline constexpr const char* kMessageKey = "message";
+inline constexpr const char* kUrlKey = "url";
+inline constexpr const char* kResendCellKey = "kShouldResendCell";
+}  // namespace RouterEvent
+
 }  // namespace MessagingKeys

@@ -31,8 +31,9 @@ constexpr std::array<const char*, 8> kWeekdays = {"",       "星期日", "星期
 
 }  // namespace
 
-std::string stringWithDate(std::optional<base::Date> date) {
-  const base::Date now = base::Date::now();
+std::string stringWithDate(std::optional<base::Date> date) { return stringWithDate(date, base::Date::now()); }
+
+std::string stringWithDate(std::optional<base::Date> date, base::Date now) {
   const base::Date when = date.value_or(now);
   if (!std::isfinite(when.timeIntervalSince1970())) return {};
   // One calendar for both dates: the texts are written from the parts, as the patterns

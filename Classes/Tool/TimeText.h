@@ -13,5 +13,8 @@ namespace TimeText {
 // back, "yy-M-d HH:mm" for anything older or for a day after today (a server clock ahead
 // of the phone's is no yesterday). No date means now; a date that is not finite gives "".
 std::string stringWithDate(std::optional<base::Date> date);
+// The same against a moment read before: for texts written off the main thread, which
+// leaves the clock to it.
+std::string stringWithDate(std::optional<base::Date> date, base::Date now);
 
 }  // namespace TimeText

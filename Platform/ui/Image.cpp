@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -109,6 +110,40 @@ std::shared_ptr<const Image> Image::withContentsOfFile(const std::filesystem::pa
 
 namespace {
 
+// The first `limit` bytes of a file, or fewer when it is shorter; nothing when it cannot be read.
+std::optional<std::string> readHead(const std::filesystem::path& path, std::size_t limit) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes(limit, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(limit));
+  if (in.bad()) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+}  // namespace
+
+std::shared_ptr<const Image> Image::withContentsOfFileLazily(const std::filesystem::path& path) {
+  // The header lies at the start; metadata blocks can push a JPEG's frame header far in.
+  constexpr std::size_t kHead = 64 * 1024;
+  auto bytes = readHead(path, kHead);
+  if (!bytes) return nullptr;
+  auto size = codec::pictureSize(*bytes);
+  if (!size && bytes->size() == kHead) {
+    bytes = base::files::read(path);
+    if (bytes) size = codec::pictureSize(*bytes);
+  }
+  if (!size) return nullptr;
+  auto image = std::make_shared<Image>(size->width, size->height, nullptr, 1.0);
+  image->pending_ = std::make_shared<Pending>();
+  image->pending_->path = path;
+  return image;
+}
+
+namespace {
+
 // Where a named picture's file is, the scale its name implies, and its key in the cache
 // (by file and name: "dot" and "dot.png" share nothing but the file).
 struct NamedFile {
@@ -208,27 +243,6 @@ std::shared_ptr<const Image> Image::namedLazily(const std::string& name) {
   });
 }
 
-namespace {
-
-// Enough of a file for the header of any picture but one behind a large metadata block.
-constexpr std::size_t kHeaderBytes = 64 * 1024;
-
-std::optional<codec::PixelSize> headerSize(const std::filesystem::path& path) {
-  auto head = base::files::read(path, kHeaderBytes);
-  if (!head) return std::nullopt;
-  if (auto size = codec::pictureSize(*head)) return size;
-  if (head->size() < kHeaderBytes) return std::nullopt;
-  auto whole = base::files::read(path);
-  return whole ? codec::pictureSize(*whole) : std::nullopt;
-}
-
-}  // namespace
-
-std::shared_ptr<const Image> Image::withContentsOfFileLazily(const std::filesystem::path& path) {
-  auto size = headerSize(path);
-  if (!size) return empty();
-  return lazily(path, size->width, size->height, 1.0, "");
-}
 
 const std::vector<std::uint8_t>* Image::pixels() const {
   const std::size_t expected = static_cast<std::size_t>(width_) * height_ * 4;

@@ -1,5 +1,7 @@
 #include "ui/Keyboard.h"
 
+#include <algorithm>
+
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "ui/Screen.h"
@@ -9,6 +11,7 @@ namespace ui {
 namespace {
 struct State {
   bool shown = false;
+  double height = Keyboard::kHeight;
   std::shared_ptr<base::Timer> didShow;
 };
 State& state() {
@@ -16,9 +19,18 @@ State& state() {
   return s;
 }
 
-base::Value userInfo(const Rect& end) {
+base::Value frameValue(const Rect& frame) { return {frame.x(), frame.y(), frame.width(), frame.height()}; }
+
+Rect frameIn(const base::Value& info, const char* key) {
+  const auto& frame = base::member(info, key);
+  return {base::doubleValue(base::at(frame, 0)), base::doubleValue(base::at(frame, 1)),
+          base::doubleValue(base::at(frame, 2)), base::doubleValue(base::at(frame, 3))};
+}
+
+base::Value userInfo(const Rect& begin, const Rect& end) {
   base::Value info = base::Value::object();
-  info[Keyboard::kFrameEndKey] = {end.x(), end.y(), end.width(), end.height()};
+  info[Keyboard::kFrameBeginKey] = frameValue(begin);
+  info[Keyboard::kFrameEndKey] = frameValue(end);
   info[Keyboard::kDurationKey] = Keyboard::kAnimationDuration;
   info[Keyboard::kCurveKey] = Keyboard::kAnimationCurve;
   return info;
@@ -27,25 +39,39 @@ base::Value userInfo(const Rect& end) {
 
 Rect Keyboard::shownFrame() {
   Rect screen = Screen::main().bounds();
-  return {0, screen.height() - kHeight, screen.width(), kHeight};
+  const double h = state().height;
+  return {0, screen.height() - h, screen.width(), h};
 }
 
 Rect Keyboard::hiddenFrame() {
   Rect screen = Screen::main().bounds();
-  return {0, screen.height(), screen.width(), kHeight};
+  return {0, screen.height(), screen.width(), state().height};
 }
 
-Rect Keyboard::frameEnd(const base::Value& info) {
-  const auto& frame = base::member(info, kFrameEndKey);
-  return {base::doubleValue(base::at(frame, 0)), base::doubleValue(base::at(frame, 1)),
-          base::doubleValue(base::at(frame, 2)), base::doubleValue(base::at(frame, 3))};
+Rect Keyboard::frameBegin(const base::Value& info) { return frameIn(info, kFrameBeginKey); }
+
+Rect Keyboard::frameEnd(const base::Value& info) { return frameIn(info, kFrameEndKey); }
+
+double Keyboard::height() { return state().height; }
+
+void Keyboard::setHeight(double height) {
+  auto& s = state();
+  height = std::max(0.0, height);
+  if (height == s.height) return;
+  const Rect before = shownFrame();
+  s.height = height;
+  if (!s.shown) return;
+  base::NotificationCenter::defaultCenter().post(kWillChangeFrameNotification, nullptr,
+                                                 userInfo(before, shownFrame()));
 }
 
 void Keyboard::show() {
   auto& s = state();
+  // Focus moving from one input to another keeps the keyboard where it stands.
+  const Rect begin = s.shown ? shownFrame() : hiddenFrame();
   s.shown = true;
   auto& center = base::NotificationCenter::defaultCenter();
-  auto info = userInfo(shownFrame());
+  auto info = userInfo(begin, shownFrame());
   center.post(kWillChangeFrameNotification, nullptr, info);
   center.post(kWillShowNotification, nullptr, info);
   if (s.didShow) s.didShow->invalidate();
@@ -61,7 +87,7 @@ void Keyboard::hide() {
   if (s.didShow) s.didShow->invalidate();
   s.didShow.reset();
   auto& center = base::NotificationCenter::defaultCenter();
-  auto info = userInfo(hiddenFrame());
+  auto info = userInfo(shownFrame(), hiddenFrame());
   center.post(kWillChangeFrameNotification, nullptr, info);
   center.post(kWillHideNotification, nullptr, info);
 }
@@ -71,6 +97,7 @@ bool Keyboard::isShown() { return state().shown; }
 void Keyboard::reset() {
   auto& s = state();
   s.shown = false;
+  s.height = kHeight;
   if (s.didShow) s.didShow->invalidate();
   s.didShow.reset();
 }

@@ -13,6 +13,8 @@
 #include "ui/GestureRecognizer.h"
 #include "ui/GestureRecognizerDelegate.h"
 #include "ui/Screen.h"
+#include "ui/Control.h"
+#include "ui/TapGestureRecognizer.h"
 #include "ui/ViewController.h"
 
 namespace ui {
@@ -134,9 +136,19 @@ bool Window::sendTouch(Touch::Phase phase, Point location) {
     sequence.view = hit;
     sequence.last = location;
     sequence.tapCount = tapCount;
-    for (auto v = hit; v; v = v->superview())
-      for (auto& recognizer : v->gestureRecognizers())
-        if (recognizer->isEnabled()) sequence.recognizers.push_back(recognizer);
+    // A control's own action wins a single tap over the tap recognisers of the views it
+    // lies in, as on the phone: a tap on a button inside a tappable card presses the button.
+    bool inControl = false;
+    for (auto v = hit; v; v = v->superview()) {
+      for (auto& recognizer : v->gestureRecognizers()) {
+        if (!recognizer->isEnabled()) continue;
+        auto tap = std::dynamic_pointer_cast<TapGestureRecognizer>(recognizer);
+        if (inControl && tap && tap->numberOfTapsRequired() == 1) continue;
+        sequence.recognizers.push_back(recognizer);
+      }
+      auto control = std::dynamic_pointer_cast<Control>(v);
+      if (control && control->isEnabled() && !v->textInput()) inControl = true;
+    }
     sequence_ = std::move(sequence);
   }
 

@@ -55,7 +55,9 @@ std::optional<base::Value> parsePayload(const std::string& text) {
 
 }  // namespace
 
-void Console::printScreen() { out_ << ui::Inspector::dump() << "---" << std::endl; }
+void Console::printScreen() {
+  out_ << ui::Inspector::dump() << "---" << std::endl;
+}
 
 void Console::fail(const std::string& why) { out_ << "error: " << why << std::endl; }
 

@@ -22,6 +22,7 @@ class Console {
   // One command line; blank lines and lines starting with "#" do nothing.
   Result execute(const std::string& line);
 
+
  private:
   void printScreen();
   void fail(const std::string& why);

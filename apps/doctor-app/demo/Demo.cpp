@@ -22,7 +22,8 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   DemoClinic::install(server);
   Pieces pieces;
   pieces.accounts = DemoAccounts::install(server, hub, store);
-  if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder());
+  if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder(),
+                                                       server.rootURL());
   return pieces;
 }
 

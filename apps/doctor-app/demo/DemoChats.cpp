@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/Date.h"
+#include "base/Dispatch.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "demo/DemoAccounts.h"
@@ -19,6 +20,11 @@ constexpr const char* kPatient = "uid_3001";
 constexpr const char* kColleague = "did_10087";
 constexpr const char* kQuestionArea = "qid_501";
 constexpr const char* kDoctorName = "王示例";
+// The page 李医生 shared, served from the demo's folder.
+constexpr const char* kSharedPage = "pages/hypertension.html";
+// What 张三 writes back to every text of the doctor's, a second after it.
+constexpr const char* kAnswer = "好的，谢谢医生！";
+constexpr double kAnswerDelay = 1;
 
 constexpr double kMinute = 60;
 constexpr double kHour = 60 * kMinute;
@@ -51,20 +57,28 @@ DemoChats::Seed seed(std::string id, const std::string& from, const std::string&
 
 }  // namespace
 
-std::vector<DemoChats::Seed> DemoChats::seeds(double now, const std::filesystem::path& picture) {
+std::vector<DemoChats::Seed> DemoChats::seeds(double now, const std::filesystem::path& folder,
+                                              const std::string& rootURL) {
   using services::im::MessageBody;
   base::Value share = namesFrom("李医生");
   share["newMsgType"] = "share";
   share["msgBody"] = {{"commentTxt", ""},
                       {"imageUrl", ""},
                       {"title", "高血压患者的家庭血压监测"},
-                      {"shareUrl", "https://www.who.int/news-room/fact-sheets/detail/hypertension"},
+                      {"shareUrl", rootURL + kSharedPage},
                       {"posts_id", ""}};
+  const auto photos = folder / "photos";
   return {
       seed("demo-3001-1", kPatient, "张三", now - 3 * kDay, MessageBody::makeText("医生您好，我最近总是头晕，血压也偏高"), true),
+      seed("demo-3001-5", kPatient, "张三", now - 3 * kDay + 5 * kMinute,
+           MessageBody::makeVoice((folder / "voice" / "voice1.amr").string(), 3, "voice1.amr"), true),
       seed("demo-3001-2", kPatient, "张三", now - kDay, MessageBody::makeText("好的，我按时吃药，谢谢医生[):]"), true),
+      seed("demo-3001-6", kPatient, "张三", now - kDay + 10 * kMinute,
+           MessageBody::makeLocation(31.2304, 121.4737, "示例市第一人民医院"), true),
+      seed("demo-3001-7", kPatient, "张三", now - 2 * kHour,
+           MessageBody::makeImage((photos / "photo3.jpg").string(), {320, 240}, 0.6, "medicine.jpg"), true),
       seed("demo-3001-3", kPatient, "张三", now - 40 * kMinute,
-           MessageBody::makeImage(picture.string(), {320, 240}, 0.6, "pressure.jpg"), false),
+           MessageBody::makeImage((photos / "photo1.jpg").string(), {320, 240}, 0.6, "pressure.jpg"), false),
       seed("demo-3001-4", kPatient, "张三", now - 20 * kMinute, MessageBody::makeText("这是我昨天的血压记录"), false),
       seed("demo-10087-1", kColleague, "李医生", now - 2 * kDay, MessageBody::makeText("王医生，周五的病例讨论您参加吗？"),
            true),
@@ -87,19 +101,43 @@ DemoChats::DemoChats(std::shared_ptr<services::im::Client> client, std::shared_p
 std::shared_ptr<DemoChats> DemoChats::install(const std::shared_ptr<services::im::LoopbackHub>& hub,
                                               const std::shared_ptr<services::im::Client>& client,
                                               const std::shared_ptr<DemoStore>& store, DemoAccounts& accounts,
-                                              const std::filesystem::path& folder) {
+                                              const std::filesystem::path& folder, const std::string& rootURL) {
   for (const char* peer : {kPatient, kColleague, kQuestionArea})
     if (!hub->hasAccount(peer) && hub->createAccount(peer, unknowablePassword()))
       base::logError() << "demo: the IM account " << peer << " was not opened";
+  answerTexts(hub);
   if (store && base::boolValue(base::member(store->section(kStoreSection), "delivered"))) return nullptr;
   accounts.openImAccount(kDoctorPid);
-  const auto messages = seeds(base::Date::now().timeIntervalSince1970(), folder / "photos" / "photo1.jpg");
+  const auto messages = seeds(base::Date::now().timeIntervalSince1970(), folder, rootURL);
   for (const auto& seed : messages)
     if (auto error = hub->deliverMessage(seed.message))
       base::logError() << "demo: the message " << seed.message.messageId << " was not left: " << error->description;
   auto chats = std::shared_ptr<DemoChats>(new DemoChats(client, store, messages));
   if (client) client->addDelegate(std::weak_ptr<services::im::ClientDelegate>(chats));
   return chats;
+}
+
+void DemoChats::answerTexts(const std::shared_ptr<services::im::LoopbackHub>& hub) {
+  // The hub keeps the handler: it holds the hub weakly.
+  std::weak_ptr<services::im::LoopbackHub> weakHub = hub;
+  hub->setMessageHandler(kPatient, [weakHub](const services::im::MessageRecord& sent) {
+    bool text = false;
+    for (const auto& body : sent.bodies) text = text || body.type == services::im::BodyType::Text;
+    if (!text) return;
+    services::im::MessageRecord answer;
+    answer.messageId = "demo-3001-answer-" + sent.messageId;
+    answer.from = kPatient;
+    answer.to = sent.from;
+    answer.bodies = {services::im::MessageBody::makeText(kAnswer)};
+    answer.ext = namesFrom("张三");
+    base::dispatch::after(kAnswerDelay, [weakHub, answer]() mutable {
+      auto hub = weakHub.lock();
+      if (!hub) return;
+      answer.timestamp = static_cast<std::int64_t>(base::Date::now().timeIntervalSince1970() * 1000);
+      if (auto error = hub->deliverMessage(answer))
+        base::logError() << "demo: the answer " << answer.messageId << " was not left: " << error->description;
+    });
+  });
 }
 
 void DemoChats::didReceiveMessage(const MessagePtr& message) { arrived(message); }

@@ -34,17 +34,18 @@ class DemoChats : public services::im::ClientDelegate, public std::enable_shared
     bool read = false;
   };
 
-  // What the peers have written, timed back from `now` (seconds since 1970); the picture
-  // is `picture`, a file of the demo's folder.
-  static std::vector<Seed> seeds(double now, const std::filesystem::path& picture);
+  // What the peers have written, timed back from `now` (seconds since 1970); pictures and
+  // the voice are files of the demo's `folder`, the shared page is served under `rootURL`.
+  static std::vector<Seed> seeds(double now, const std::filesystem::path& folder, const std::string& rootURL);
 
   // Opens the peers on `hub` and, unless `store` says the doctor has them, the doctor's own
   // account with the messages waiting in it; listens to `client` (the application's) to
-  // mark the older ones read once they arrive. Null when nothing waits.
+  // mark the older ones read once they arrive. Null when nothing waits. On every run the
+  // patient answers each text the doctor sends him, a second later.
   static std::shared_ptr<DemoChats> install(const std::shared_ptr<services::im::LoopbackHub>& hub,
                                             const std::shared_ptr<services::im::Client>& client,
                                             const std::shared_ptr<DemoStore>& store, DemoAccounts& accounts,
-                                            const std::filesystem::path& folder);
+                                            const std::filesystem::path& folder, const std::string& rootURL);
 
   void didReceiveMessage(const MessagePtr& message) override;
   void didFinishedReceiveOfflineMessages(const std::vector<MessagePtr>& messages) override;
@@ -53,6 +54,7 @@ class DemoChats : public services::im::ClientDelegate, public std::enable_shared
   DemoChats(std::shared_ptr<services::im::Client> client, std::shared_ptr<DemoStore> store,
             const std::vector<Seed>& seeds);
   void arrived(const MessagePtr& message);
+  static void answerTexts(const std::shared_ptr<services::im::LoopbackHub>& hub);
 
   std::shared_ptr<services::im::Client> client_;
   std::shared_ptr<DemoStore> store_;

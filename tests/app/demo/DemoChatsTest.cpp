@@ -17,6 +17,7 @@
 #include "services/im/LoopbackHub.h"
 #include "services/im/Message.h"
 #include "support/AppHarness.h"
+#include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -54,7 +55,7 @@ struct DemoChatsTest : ::testing::Test {
 };
 
 TEST_F(DemoChatsTest, ThePeersWriteBeforeTheDoctorLogsInAndTheOlderMessagesCountAsRead) {
-  auto chats = DemoChats::install(hub, client, store, *accounts, folder);
+  auto chats = DemoChats::install(hub, client, store, *accounts, folder, kRoot);
   ASSERT_TRUE(chats);
   for (const char* peer : {"uid_3001", "did_10087", "qid_501", "did_10086"}) EXPECT_TRUE(hub->hasAccount(peer)) << peer;
   logIn();
@@ -73,24 +74,24 @@ TEST_F(DemoChatsTest, ThePeersWriteBeforeTheDoctorLogsInAndTheOlderMessagesCount
 }
 
 TEST_F(DemoChatsTest, ALaterRunLeavesNothingMore) {
-  auto chats = DemoChats::install(hub, client, store, *accounts, folder);
+  auto chats = DemoChats::install(hub, client, store, *accounts, folder, kRoot);
   logIn();
   // The doctor reads and deletes a conversation; the next run must not bring it back.
   client->conversationForChatter("uid_3001", false)->markAllMessagesAsRead(true);
   ASSERT_TRUE(client->removeConversationByChatter("qid_501", true, true));
   auto nextHub = services::im::LoopbackHub::create();
   auto nextStore = std::make_shared<DemoStore>(file, kRoot);
-  EXPECT_EQ(DemoChats::install(nextHub, client, nextStore, *accounts, folder), nullptr);
+  EXPECT_EQ(DemoChats::install(nextHub, client, nextStore, *accounts, folder, kRoot), nullptr);
   EXPECT_TRUE(nextHub->hasAccount("uid_3001")) << "the peers are there to answer";
   EXPECT_FALSE(nextHub->hasAccount("did_10086")) << "nothing waits for the doctor";
 }
 
 TEST_F(DemoChatsTest, TheMessagesHaveFixedIdsAndTimesBackFromTheStart) {
-  const auto seeds = DemoChats::seeds(kNow, folder / "photos" / "photo1.jpg");
+  const auto seeds = DemoChats::seeds(kNow, folder, kRoot);
   std::vector<std::string> ids;
   for (const auto& seed : seeds) ids.push_back(seed.message.messageId);
   std::vector<std::string> again;
-  for (const auto& seed : DemoChats::seeds(kNow + 86400, folder / "photos" / "photo1.jpg"))
+  for (const auto& seed : DemoChats::seeds(kNow + 86400, folder, kRoot))
     again.push_back(seed.message.messageId);
   EXPECT_EQ(ids, again);
   for (const auto& seed : seeds) {
@@ -98,6 +99,88 @@ TEST_F(DemoChatsTest, TheMessagesHaveFixedIdsAndTimesBackFromTheStart) {
     for (const char* key : {"fromRealName", "fromAvatar", "toRealName", "toAvatar"})
       EXPECT_TRUE(seed.message.ext.contains(key)) << seed.message.messageId << " " << key;
   }
+}
+
+// The demo's patient answers the doctor's texts, a second later, on later runs too; a picture
+// gets no answer.
+struct DemoPatientTest : DemoChatsTest {
+  testing_support::ManualClockScope clock{kNow};
+
+  std::vector<std::string> texts(const std::string& peer) {
+    std::vector<std::string> out;
+    for (const auto& message : client->conversationForChatter(peer, false)->loadNumbersOfMessages(100, INT64_MAX))
+      out.push_back(message->from() + ":" +
+                    (message->bodies().at(0).type == services::im::BodyType::Text ? message->bodies().at(0).text : "[picture]"));
+    return out;
+  }
+  void send(services::im::MessageBody body) {
+    client->asyncSendMessage(services::im::Message::create("uid_3001", {std::move(body)}, base::Value::object(), false),
+                             nullptr, nullptr);
+    base::RunLoop::main().runPending();
+  }
+};
+
+TEST_F(DemoPatientTest, ThePatientAnswersEachTextASecondLater) {
+  std::shared_ptr<DemoChats> chats;
+  for (bool laterRun : {false, true}) {
+    SCOPED_TRACE(laterRun ? "later run" : "first run");
+    if (laterRun) {
+      hub = services::im::LoopbackHub::create();
+      client = services::im::Client::create(hub->connect());
+      ASSERT_FALSE(client->registerSDK("clinic#doctors", "apns").has_value());
+      accounts = DemoAccounts::create(store, "", base::Value::object(), hub);
+      accounts->openImAccount(DemoChats::kDoctorPid);
+      EXPECT_EQ(DemoChats::install(hub, client, store, *accounts, folder, kRoot), nullptr);
+    } else {
+      chats = DemoChats::install(hub, client, store, *accounts, folder, kRoot);
+      ASSERT_TRUE(chats);
+    }
+    logIn();
+    const auto before = texts("uid_3001");
+    send(services::im::MessageBody::makeText("请把今天的血压也发给我"));
+    send(services::im::MessageBody::makeImage((folder / "photos" / "photo2.jpg").string(), {320, 240}, 0.6, "p.jpg"));
+    harness.advance(0.9);
+    base::RunLoop::main().runPending();
+    EXPECT_EQ(texts("uid_3001").size(), before.size() + 2) << "not yet";
+    harness.advance(0.2);
+    ASSERT_TRUE(harness.runUntil([&] { return texts("uid_3001").size() == before.size() + 3; }));
+    auto after = texts("uid_3001");
+    EXPECT_EQ(std::vector<std::string>(after.end() - 3, after.end()),
+              (std::vector<std::string>{"did_10086:请把今天的血压也发给我", "did_10086:[picture]", "uid_3001:好的，谢谢医生！"}));
+  }
+}
+
+TEST_F(DemoChatsTest, ThePatientsHistoryHoldsAVoiceALocationAndTwoPictures) {
+  const auto seeds = DemoChats::seeds(kNow, folder, kRoot);
+  std::vector<std::string> kinds;
+  for (const auto& seed : seeds) {
+    if (seed.message.from != "uid_3001") continue;
+    const auto& body = seed.message.bodies.at(0);
+    switch (body.type) {
+      case services::im::BodyType::Voice:
+        EXPECT_EQ(body.duration, 3);
+        EXPECT_TRUE(std::filesystem::exists(body.localPath)) << body.localPath;
+        EXPECT_EQ(base::files::read(body.localPath).value_or("").substr(0, 6), "#!AMR\n");
+        kinds.push_back("voice");
+        break;
+      case services::im::BodyType::Location:
+        kinds.push_back("location " + body.address);
+        break;
+      case services::im::BodyType::Image:
+        EXPECT_TRUE(std::filesystem::exists(body.localPath)) << body.localPath;
+        kinds.push_back("picture");
+        break;
+      default: kinds.push_back("text");
+    }
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"text", "voice", "text", "location 示例市第一人民医院", "picture", "picture",
+                                             "text"}));
+  for (const auto& seed : seeds)
+    if (seed.message.from == "did_10087" && seed.message.ext.contains("msgBody")) {
+      EXPECT_EQ(base::stringMember(seed.message.ext["msgBody"], "shareUrl"),
+                std::string(kRoot) + "pages/hypertension.html");
+    }
+  EXPECT_TRUE(std::filesystem::exists(folder / "pages" / "hypertension.html"));
 }
 
 }  // namespace

@@ -149,3 +149,32 @@ TEST_F(GestureTest, ADelegateMayKeepARecogniserFromStarting) {
 }
 
 }  // namespace
+
+TEST_F(GestureTest, AButtonWinsASingleTapOverTheTapRecognisersOfTheViewsItLiesIn) {
+  auto outer = ui::TapGestureRecognizer::create(1);
+  auto twice = ui::TapGestureRecognizer::create(2);
+  pad->addGestureRecognizer(outer);
+  pad->addGestureRecognizer(twice);
+  record(outer, "pad");
+  record(twice, "pad double");
+  auto button = ui::Button::create(ui::Button::Type::Custom, {10, 10, 50, 50});
+  int pressed = 0;
+  button->addAction([&](ui::Control&) { ++pressed; }, ui::Control::TouchUpInside);
+  pad->addSubview(button);
+
+  ASSERT_TRUE(app.tap(button)) << app.lastError();
+  EXPECT_EQ(pressed, 1);
+  EXPECT_TRUE(log.empty()) << "the card's tap leaves the button alone";
+  clock.advance(1);
+  ASSERT_TRUE(app.doubleTap(button));
+  EXPECT_EQ(log, (std::vector<std::string>{"pad double ended"})) << "a double tap is no button's";
+
+  // A recogniser on the button itself still takes the tap.
+  log.clear();
+  clock.advance(1);
+  auto own = ui::TapGestureRecognizer::create(1);
+  record(own, "button");
+  button->addGestureRecognizer(own);
+  ASSERT_TRUE(app.tap(button));
+  EXPECT_EQ(log, (std::vector<std::string>{"button ended"}));
+}

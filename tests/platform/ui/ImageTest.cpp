@@ -125,8 +125,8 @@ TEST_F(ImageTest, AFileMadeLazilyHasItsHeadersSizeAndDecodesOnlyWhenRead) {
     EXPECT_EQ(lazy->rgba().size(), 40u * 30u * 4u);
     EXPECT_EQ(ui::codec::mainThreadDecodes(), decodes + 1);
   }
-  EXPECT_TRUE(Image::withContentsOfFileLazily(folder / "text.jpg")->isEmpty());
-  EXPECT_TRUE(Image::withContentsOfFileLazily(folder / "none.jpg")->isEmpty());
+  EXPECT_EQ(Image::withContentsOfFileLazily(folder / "text.jpg"), nullptr);
+  EXPECT_EQ(Image::withContentsOfFileLazily(folder / "none.jpg"), nullptr);
 }
 
 TEST_F(ImageTest, ScaledToSizeStretchesToExactlyThatSize) {
@@ -156,6 +156,37 @@ TEST_F(ImageTest, CorruptTruncatedAndMissingPicturesAreEmptyNeverACrash) {
   EXPECT_TRUE(Image::named("no_such_picture_anywhere")->isEmpty());
   EXPECT_TRUE(Image::withContentsOfFile(sandbox.home() / "missing.png")->isEmpty());
   EXPECT_TRUE(Image::withPixels(2, 2, {1, 2, 3})->isEmpty()) << "too few bytes for the size";
+}
+
+// A file's picture laid out from its head: a thumbnail in a list knows its size at once.
+TEST_F(ImageTest, AFilePictureLaidOutLazilyReadsItsHeaderOnlyAndDecodesWhenFirstRead) {
+  const auto home = base::paths::home();
+  const auto jpeg = home / "big.jpg";
+  const auto png = home / "small.png";
+  // Metadata before the frame header: the size lies beyond the first block read.
+  std::string padded = noisy(30, 20)->jpegData(0.8);
+  std::string comment = "\xFF\xFE";
+  const std::string filler(65000, 'x');
+  comment += static_cast<char>((filler.size() + 2) >> 8);
+  comment += static_cast<char>((filler.size() + 2) & 0xFF);
+  padded.insert(2, comment + filler);
+  ASSERT_TRUE(base::files::writeAtomically(jpeg, padded));
+  ASSERT_TRUE(base::files::writeAtomically(png, bands(8, 6)->pngData()));
+  ASSERT_TRUE(base::files::writeAtomically(home / "text.jpg", "no picture"));
+
+  const auto decodes = ui::codec::mainThreadDecodes();
+  auto big = Image::withContentsOfFileLazily(jpeg);
+  auto small = Image::withContentsOfFileLazily(png);
+  ASSERT_TRUE(big && small);
+  EXPECT_EQ(big->size(), (ui::Size{30, 20}));
+  EXPECT_EQ(small->size(), (ui::Size{8, 6}));
+  EXPECT_EQ(ui::codec::mainThreadDecodes(), decodes) << "nothing decoded to lay them out";
+  EXPECT_EQ(small->pixel(0, 0), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(big->rgba().size(), 30u * 20u * 4u);
+
+  EXPECT_EQ(Image::withContentsOfFileLazily(home / "text.jpg"), nullptr);
+  EXPECT_EQ(Image::withContentsOfFileLazily(home / "missing.jpg"), nullptr);
+  EXPECT_EQ(Image::withContentsOfFileLazily(home), nullptr) << "a folder";
 }
 
 struct BundleImageTest : ImageTest {

@@ -114,3 +114,34 @@ TEST_F(KeyboardTest, FieldsAreFilledInReadingOrderAndTypingGoesToTheFocus) {
 }
 
 }  // namespace
+
+TEST_F(KeyboardTest, EveryMoveSaysWhereTheKeyboardStoodAndWhereItGoes) {
+  std::vector<std::pair<ui::Rect, ui::Rect>> moves;
+  base::NotificationCenter::defaultCenter().addObserver(
+      ui::Keyboard::kWillChangeFrameNotification, [&](const base::Notification& n) {
+        moves.emplace_back(ui::Keyboard::frameBegin(n.userInfo), ui::Keyboard::frameEnd(n.userInfo));
+      });
+  const ui::Rect hidden{0, 667, 375, 216}, shown{0, 667 - 216, 375, 216};
+  auto first = addField({20, 100, 200, 30});
+  auto second = addField({20, 150, 200, 30});
+  ASSERT_TRUE(first->becomeFirstResponder());
+  ASSERT_TRUE(second->becomeFirstResponder());
+  // Another input method: the panel grows and shrinks where it stands.
+  ui::Keyboard::setHeight(252);
+  ui::Keyboard::setHeight(252);
+  ui::Keyboard::setHeight(180);
+  ASSERT_TRUE(screen->view()->endEditing(false));
+  EXPECT_EQ(moves, (std::vector<std::pair<ui::Rect, ui::Rect>>{{hidden, shown},
+                                                               {shown, shown},
+                                                               {shown, {0, 667 - 252, 375, 252}},
+                                                               {{0, 667 - 252, 375, 252}, {0, 667 - 180, 375, 180}},
+                                                               {{0, 667 - 180, 375, 180}, {0, 667, 375, 180}}}));
+  // A height set while hidden is only kept for the next time it shows.
+  moves.clear();
+  ui::Keyboard::setHeight(200);
+  EXPECT_TRUE(moves.empty());
+  ASSERT_TRUE(first->becomeFirstResponder());
+  EXPECT_EQ(moves.back().second, (ui::Rect{0, 667 - 200, 375, 200}));
+  ui::Keyboard::reset();
+  EXPECT_EQ(ui::Keyboard::height(), ui::Keyboard::kHeight);
+}

@@ -1,0 +1,53 @@
+#include "Messaging/ChatRows.h"
+
+#include "Messaging/EMChatViewCell.h"
+#include "Messaging/MessageModelManager.h"
+#include "Tool/NSDateCategory.h"
+#include "Tool/TimeText.h"
+#include "services/im/Message.h"
+
+namespace ChatRows {
+
+namespace {
+
+void append(Formatted& formatted, const std::shared_ptr<services::im::Message>& message, const Context& context,
+            bool sameMomentGetsRow) {
+  if (!message) return;
+  const base::Date date = dateOf(*message);
+  const double apart = date.timeIntervalSince1970() - formatted.tagDate.timeIntervalSince1970();
+  if (apart < -kTimeGap || apart > kTimeGap || (sameMomentGetsRow && apart == 0)) {
+    formatted.rows.push_back({TimeText::stringWithDate(date, context.now), nullptr, kTimeRowHeight});
+    formatted.tagDate = date;
+  }
+  formatted.rows.push_back(messageRow(message, context.client));
+}
+
+}  // namespace
+
+base::Date dateOf(const services::im::Message& message) {
+  return NSDateCategory::dateWithTimeIntervalInMilliSecondSince1970(static_cast<double>(message.timestamp()));
+}
+
+Formatted formatMessages(const std::vector<std::shared_ptr<services::im::Message>>& messages, base::Date tagDate,
+                         const Context& context) {
+  Formatted formatted{{}, tagDate};
+  formatted.rows.reserve(messages.size() * 2);
+  for (const auto& message : messages) append(formatted, message, context, true);
+  return formatted;
+}
+
+Formatted formatMessage(const std::shared_ptr<services::im::Message>& message, base::Date tagDate,
+                        const Context& context) {
+  Formatted formatted{{}, tagDate};
+  append(formatted, message, context, false);
+  return formatted;
+}
+
+ChatRow messageRow(const std::shared_ptr<services::im::Message>& message,
+                   const std::shared_ptr<services::im::Client>& client) {
+  auto model = MessageModelManager::modelWithMessage(message, client);
+  const double height = EMChatViewCell::heightForMessageModel(*model);
+  return {{}, std::move(model), height};
+}
+
+}  // namespace ChatRows

@@ -1,0 +1,99 @@
+#include "Messaging/MessageModelManager.h"
+
+#include <cmath>
+
+#include "Messaging/ConvertToCommonEmoticonsHelper.h"
+#include "Messaging/MessageExtension.h"
+#include "base/Log.h"
+#include "services/im/Client.h"
+#include "services/im/Conversation.h"
+#include "services/im/Message.h"
+#include "ui/Image.h"
+
+namespace {
+
+using services::im::BodyType;
+
+// A size as the server or a peer wrote it; anything that is not a positive finite number
+// counts as not given.
+ui::Size sizeOf(const services::im::Size& size) {
+  auto side = [](double value) { return std::isfinite(value) && value > 0 ? value : 0.0; };
+  return {side(size.width), side(size.height)};
+}
+
+std::shared_ptr<const ui::Image> pictureAt(const std::string& path) {
+  return path.empty() ? nullptr : ui::Image::withContentsOfFileLazily(path);
+}
+
+// A received voice message shown for the first time is unplayed, and stays so in the store.
+bool playedFlag(const std::shared_ptr<services::im::Message>& message,
+                const std::shared_ptr<services::im::Client>& client) {
+  const base::Value ext = message->ext();
+  if (!ext.is_null()) return MessageExtension::isPlayed(ext);
+  message->setExt({{MessageExtension::kIsPlayed, false}});
+  auto conversation = client ? client->conversationForChatter(message->conversationChatter(), message->isGroup())
+                             : nullptr;
+  if (!conversation) return false;
+  if (auto error = conversation->updateMessageExt(message))
+    base::logWarning() << "chat: the played flag of " << message->messageId() << " was not kept: " << error->description;
+  return false;
+}
+
+}  // namespace
+
+std::shared_ptr<MessageModel> MessageModelManager::modelWithMessage(
+    const std::shared_ptr<services::im::Message>& message) {
+  return modelWithMessage(message, services::im::Client::shared());
+}
+
+std::shared_ptr<MessageModel> MessageModelManager::modelWithMessage(
+    const std::shared_ptr<services::im::Message>& message, const std::shared_ptr<services::im::Client>& client) {
+  auto model = std::make_shared<MessageModel>();
+  if (!message) return model;
+  const services::im::MessageRecord record = message->record();
+  const std::string own = client ? client->loginUsername() : std::string();
+  model->message = message;
+  model->isSender = !own.empty() && own == record.from;
+  model->isRead = record.isRead;
+  model->isChatGroup = record.isGroup;
+  model->username = record.isGroup && !record.groupSenderName.empty() ? record.groupSenderName : record.from;
+  model->isPlaying = false;
+  if (record.bodies.empty()) return model;
+  const services::im::MessageBody& body = record.bodies.front();
+  model->messageBody = body;
+  model->type = static_cast<std::int64_t>(body.type);
+  switch (body.type) {
+    case BodyType::Text:
+      model->content = ConvertToCommonEmoticonsHelper::convertToSystemEmoticons(body.text);
+      break;
+    case BodyType::Image:
+      model->size = model->thumbnailSize = sizeOf(body.size);
+      model->localPath = body.localPath;
+      model->thumbnailImage = pictureAt(body.thumbnailLocalPath);
+      if (model->isSender)
+        model->image = model->thumbnailImage;
+      else
+        model->imageRemoteURL = body.remotePath;
+      break;
+    case BodyType::Video:
+      model->size = model->thumbnailSize = sizeOf(body.size);
+      model->localPath = body.thumbnailLocalPath;
+      model->thumbnailImage = model->image = pictureAt(body.thumbnailLocalPath);
+      break;
+    case BodyType::Location:
+      model->address = body.address;
+      model->latitude = body.latitude;
+      model->longitude = body.longitude;
+      break;
+    case BodyType::Voice:
+      model->time = body.duration;
+      model->chatVoice = body;
+      model->isPlayed = playedFlag(message, client);
+      model->localPath = body.localPath;
+      model->remotePath = body.remotePath;
+      break;
+    case BodyType::Command:
+      break;
+  }
+  return model;
+}

@@ -1,0 +1,6 @@
+#include "Patients/PatientInfoViewController.h"
+
+void PatientInfoViewController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setTitle(model_.realname);
+}

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ChatFixture.h"
+#include "Messaging/DXMessageToolBar.h"
+#include "Tool/PlaceholderTextView.h"
+#include "base/NotificationCenter.h"
+#include "media/ImagePickerController.h"
+#include "media/PhotoLibrary.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/Automation.h"
+#include "ui/Button.h"
+#include "ui/RefreshHeader.h"
+
+namespace messaging_test {
+namespace {
+
+class ChatScreenTest : public ChatFixture {
+ protected:
+  void pullDown() {
+    auto header = harness->find<ui::RefreshHeader>();
+    ASSERT_TRUE(header);
+    ASSERT_TRUE(header->pull());
+    settle();
+  }
+  std::shared_ptr<DXMessageToolBar> bar() const { return harness->find<DXMessageToolBar>(); }
+  // What the conversation holds, oldest first.
+  std::vector<std::string> storedIds(const std::string& peer = kPatientIm) {
+    std::vector<std::string> ids;
+    for (const auto& m : client->conversationForChatter(peer, false)->loadNumbersOfMessages(100000, INT64_MAX))
+      ids.push_back(m->messageId());
+    return ids;
+  }
+  static std::string joined(const std::vector<std::string>& ids) {
+    std::string out;
+    for (const auto& id : ids) out += id + " ";
+    return out;
+  }
+  int firstVisibleRow() {
+    auto list = table();
+    list->layoutIfNeeded();
+    auto paths = list->indexPathsForVisibleRows();
+    return paths.empty() ? -1 : paths.front().row;
+  }
+};
+
+TEST_F(ChatScreenTest, EachLoadShowsTwentyMoreOfTheNewestMessages) {
+  struct Case {
+    int stored;
+    std::size_t afterOpen, afterPull;
+  };
+  for (const Case c : {Case{5, 5, 5}, Case{45, 20, 40}}) {
+    SCOPED_TRACE(c.stored);
+    conversation()->removeAllMessages();
+    storeTexts(c.stored, kNow - kHour, 10);
+    openChat();
+    auto ids = rowIds();
+    ASSERT_EQ(ids.size(), c.afterOpen);
+    EXPECT_EQ(ids.back(), "m" + std::to_string(c.stored - 1)) << "the newest last";
+    {
+      auto list = table();
+      list->layoutIfNeeded();
+      auto paths = list->indexPathsForVisibleRows();
+      ASSERT_FALSE(paths.empty());
+      EXPECT_EQ(paths.back().row, list->numberOfRowsInSection(0) - 1) << "scrolled to the newest row";
+    }
+    pullDown();
+    ids = rowIds();
+    ASSERT_EQ(ids.size(), c.afterPull);
+    EXPECT_EQ(ids.front(), "m" + std::to_string(c.stored - c.afterPull));
+    // A page that brings nothing new shows row 0; one that does keeps the row that was on top.
+    if (c.afterPull == c.afterOpen) {
+      EXPECT_EQ(firstVisibleRow(), 0);
+    }
+    EXPECT_EQ(rows().front().rfind("time ", 0), 0u) << "the first message has its time row";
+    harness->back();
+    settle();
+  }
+}
+
+TEST_F(ChatScreenTest, HistoryTimeRowsFollowTheGapsFromTheLatestTimeRow) {
+  const double t0 = kNow - 3 * kHour;  // 06:30
+  for (auto [id, at] : std::vector<std::pair<const char*, double>>{
+           {"a", t0}, {"b", t0 + 30}, {"c", t0 + 60}, {"d", t0 + 121}, {"e", t0 + 182}, {"f", t0 + 182}})
+    store(text(id, id, at));
+  openChat();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"time 06:30", "text a", "text b", "text c", "time 06:32", "text d",
+                                              "time 06:33", "text e", "time 06:33", "text f"}));
+}
+
+TEST_F(ChatScreenTest, HistoryTimeRowsNameTheDay) {
+  // Friday 2025-03-14 09:30.
+  store(text("month", "上个月", kNow - 32 * kDay - 90 * kMinute));      // 2025-02-10 08:00
+  store(text("tuesday", "星期二", kNow - 3 * kDay));                   // 2025-03-11 09:30
+  store(text("yesterday", "昨天", kNow - kDay + 10 * kHour + 45 * kMinute));  // 2025-03-13 20:15
+  store(text("today", "今天", kNow - 85 * kMinute));                   // 08:05
+  store(text("tomorrow", "明天", kNow + kDay + 30 * kMinute));          // a clock ahead of the phone's
+  openChat();
+  const std::vector<std::string> expected{"time 25-2-10 08:00", "text 上个月", "time 星期二 09:30", "text 星期二",
+                                          "time 昨天 20:15",    "text 昨天",   "time 08:05",         "text 今天",
+                                          "time 25-3-15 10:00", "text 明天"};
+  EXPECT_EQ(rows(), expected);
+  // The message ahead of the clock stays through a rebuild and a pull-down.
+  base::NotificationCenter::defaultCenter().post(ui::Application::kDidBecomeActiveNotification);
+  settle();
+  EXPECT_EQ(rows(), expected);
+  pullDown();
+  EXPECT_EQ(rows(), expected);
+}
+
+TEST_F(ChatScreenTest, ANewMessageGetsATimeRowOnlyMoreThanAMinuteAfterTheLatest) {
+  store(text("old", "old", kNow - 5 * kMinute));
+  openChat();
+  leave(kPatientIm, "two-minutes", kNow - 3 * kMinute, services::im::MessageBody::makeText("两分钟后"), names("张三"));
+  settle();
+  leave(kPatientIm, "thirty-seconds", kNow - 3 * kMinute + 30, services::im::MessageBody::makeText("三十秒后"),
+        names("张三"));
+  settle();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"time 09:25", "text old", "time 09:27", "text 两分钟后", "text 三十秒后"}));
+  EXPECT_EQ(conversation()->unreadMessagesCount(), 0u) << "read as they arrive";
+  // Another peer's message is not shown here and stays unread.
+  leaveText(kColleagueIm, "李医生", "在吗？", kNow - kMinute);
+  settle();
+  EXPECT_EQ(rows().size(), 5u);
+  EXPECT_EQ(client->conversationForChatter(kColleagueIm, false)->unreadMessagesCount(), 1u);
+}
+
+TEST_F(ChatScreenTest, TheReturnKeySendsTheTextOnceAndBlankTextIsRefused) {
+  openChat();
+  auto input = bar()->inputTextView();
+  // Typed, then the return key, as the keyboard sends them.
+  ASSERT_TRUE(harness->fillField(0, "   ")) << harness->lastError();
+  ASSERT_TRUE(ui::automation::pressReturn().ok);
+  ASSERT_EQ(harness->alerts().size(), 1u);
+  EXPECT_EQ(harness->alerts()[0]->message(), "不能发送空白消息");
+  EXPECT_TRUE(storedIds().empty()) << "nothing sent";
+  ASSERT_TRUE(harness->pressAlertButton("确定"));
+  ASSERT_TRUE(harness->fillField(0, "请把今天的血压也发给我")) << harness->lastError();
+  ASSERT_TRUE(ui::automation::pressReturn().ok);
+  settle();
+  EXPECT_EQ(input->text(), "") << "the field empties";
+  EXPECT_EQ(rows(), (std::vector<std::string>{"time 09:30", "me text 请把今天的血压也发给我"}));
+  auto sent = conversation()->latestMessage();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(storedIds().size(), 1u);
+  EXPECT_EQ(base::stringMember(sent->ext(), "toRealName"), "张三");
+  EXPECT_EQ(base::stringMember(sent->ext(), "fromRealName"), "王示例");
+  EXPECT_TRUE(sent->ext().contains("fromAvatar"));
+  EXPECT_TRUE(sent->ext().contains("toAvatar"));
+  ASSERT_TRUE(harness->runUntil([&] { return sent->deliveryState() == services::im::DeliveryState::Delivered; }));
+}
+
+TEST_F(ChatScreenTest, BackFromAnEmptyChatRemovesItsConversation) {
+  for (bool withMessage : {false, true}) {
+    SCOPED_TRACE(withMessage);
+    if (withMessage) store(text("kept", "kept", kNow - kHour));
+    openChat();
+    harness->back();
+    settle();
+    bool listed = false;
+    for (const auto& c : client->conversations()) listed = listed || c->chatter() == kPatientIm;
+    EXPECT_EQ(listed, withMessage);
+  }
+}
+
+TEST_F(ChatScreenTest, AFailedDeliveryShowsTheRetryButtonAndResendingTriesAgain) {
+  chat = AllocDeallocViewController::create<ChatViewController>("uid_404", false);
+  navigation = ZVNavigationController::create(AllocDeallocViewController::create<BasicViewController>());
+  harness->host(navigation);
+  navigation->pushViewController(chat, false);
+  settle();
+  chat->sendTextMessage("有人吗");
+  settle();
+  auto cell = harness->find<EMChatViewCell>();
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(harness->runUntil([&] {
+    settle();
+    cell = harness->find<EMChatViewCell>();
+    return cell && !cell->activityView()->isHidden() && !cell->retryButton()->isHidden();
+  }));
+  EXPECT_TRUE(cell->activtiy()->isHidden());
+  EXPECT_EQ(cell->messageModel()->status(), MessageModel::Failed);
+  ASSERT_TRUE(harness->tap(cell->retryButton())) << harness->lastError();
+  settle();
+  auto again = harness->find<EMChatViewCell>();
+  EXPECT_EQ(again->messageModel()->message->deliveryState(), services::im::DeliveryState::Failed) << "failed again";
+  EXPECT_EQ(rowIds().size(), 1u) << "one row, resent in place";
+}
+
+TEST_F(ChatScreenTest, APictureFromTheAlbumGoesOutAsAPictureMessage) {
+  media::PhotoLibrary::shared()->setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+  media::PhotoLibrary::shared()->setPictures({ui::Image::withPixels(
+      300, 400, std::vector<std::uint8_t>(std::size_t(300) * 400 * 4, 0x60))});
+  openChat();
+  ASSERT_TRUE(harness->tap(bar()->moreButton()));
+  ASSERT_TRUE(harness->tap("图片")) << harness->lastError();
+  settle();
+  auto picker = std::dynamic_pointer_cast<media::ImagePickerController>(chat->presentedViewController());
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(picker->sourceType(), media::ImagePickerController::SourceType::PhotoLibrary);
+  picker->pick(0);
+  settle();
+  ASSERT_TRUE(harness->runUntil([&] { return !storedIds().empty(); }));
+  settle();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"time 09:30", "me picture"}));
+  const auto body = conversation()->latestMessage()->bodies().at(0);
+  EXPECT_EQ(body.type, services::im::BodyType::Image);
+  EXPECT_EQ(body.size.width, 300);
+  EXPECT_EQ(body.size.height, 400);
+  EXPECT_TRUE(std::filesystem::exists(body.localPath));
+}
+
+TEST_F(ChatScreenTest, APullDownFetchesTheThumbnailsOfTheOlderMessagesItBrings) {
+  leave(kPatientIm, "old-picture", kNow - 2 * kHour,
+        services::im::MessageBody::makeImage(pictureFile("p.png", 80, 60), {80, 60}, 0.6, "p.png"), names("张三"));
+  storeTexts(20, kNow - kHour, 10);
+  openChat();
+  auto thumbnail = [&] { return conversation()->loadMessage("old-picture")->bodies().at(0).thumbnailStatus; };
+  EXPECT_NE(thumbnail(), services::im::DownloadStatus::Succeeded) << "not on the first page";
+  pullDown();
+  ASSERT_TRUE(harness->runUntil([&] { return thumbnail() == services::im::DownloadStatus::Succeeded; }));
+  settle();
+  EXPECT_EQ(rows().at(1), "picture");
+  auto cell = std::dynamic_pointer_cast<EMChatViewCell>(chat->cellForRowAtIndexPath(*table(), ui::IndexPath::forRow(1, 0)));
+  ASSERT_TRUE(cell);
+  EXPECT_TRUE(cell->messageModel()->thumbnailImage) << "the row was made again with its picture";
+}
+
+TEST_F(ChatScreenTest, MessagesThatCannotBeShownInFullShowWhatTheyCan) {
+  services::im::MessageBody command;
+  command.type = services::im::BodyType::Command;
+  command.action = "login";
+  services::im::MessageBody unknown = services::im::MessageBody::makeText("");
+  unknown.type = static_cast<services::im::BodyType>(42);
+  auto badPicture = services::im::MessageBody::makeImage("", {-3, 0}, 0.6, "p.png");
+  badPicture.thumbnailLocalPath = (sandbox.home() / "missing.png").string();
+  base::Value oddNames = base::Value::object();
+  oddNames["fromRealName"] = 7;
+  oddNames["toAvatar"] = base::Value::array({1});
+  store(message("cmd", kPatientIm, command, kNow - 20 * kMinute));
+  store(message("unknown", kPatientIm, unknown, kNow - 18 * kMinute));
+  store(message("picture", kPatientIm, badPicture, kNow - 16 * kMinute));
+  store(message("place", kPatientIm, services::im::MessageBody::makeLocation(1, 2, ""), kNow - 14 * kMinute));
+  store(message("odd", kPatientIm, services::im::MessageBody::makeText("半个[):"), kNow - 12 * kMinute, oddNames));
+  store(text("long", std::string(100000, 'a'), kNow - 10 * kMinute));
+  openChat();
+  auto shown = rows();
+  ASSERT_EQ(shown.size(), 12u);
+  EXPECT_EQ(shown.back().size(), std::string("text ").size() + 100000) << "the long text whole";
+  shown.back() = "long text";
+  EXPECT_EQ(shown, (std::vector<std::string>{"time 09:10", "no bubble", "time 09:12", "no bubble", "time 09:14",
+                                             "picture", "time 09:16", "place ", "time 09:18", "text 半个[):",
+                                             "time 09:20", "long text"}));
+  EXPECT_EQ(conversation()->loadMessage("odd")->ext(), oddNames) << "nothing stored changes";
+}
+
+// Pull-downs, arrivals, sends and rebuilds interleaved, the screen's queue left running
+// between them: the rows always end as the conversation's messages, each once, in order.
+TEST_F(ChatScreenTest, InterleavedLoadsArrivalsAndDeliveriesKeepTheRowsInStepWithTheConversation) {
+  storeTexts(30, kNow - 2 * kHour, 7);
+  openChat();
+  std::mt19937 random(22);
+  int arrivals = 0;
+  for (int step = 0; step < 60; ++step) {
+    switch (random() % 5) {
+      case 0: {
+        services::im::MessageRecord record;
+        record.messageId = "in-" + std::to_string(arrivals);
+        record.from = kPatientIm;
+        record.to = kDoctorIm;
+        record.timestamp = static_cast<std::int64_t>(base::Date::now().timeIntervalSince1970() * 1000);
+        ++arrivals;
+        record.bodies = {services::im::MessageBody::makeText("来信")};
+        record.ext = names("张三");
+        ASSERT_FALSE(hub->deliverMessage(record));
+        break;
+      }
+      case 1: chat->sendTextMessage("回复 " + std::to_string(step)); break;
+      case 2:
+        if (auto header = harness->find<ui::RefreshHeader>()) header->pull();
+        break;
+      case 3: chat->reloadData(); break;
+      default: break;
+    }
+    // Messages sent and received later carry later times. Let some of what was queued
+    // finish, not all.
+    harness->advance(0.05);
+    for (int i = 0; i < int(random() % 3); ++i) base::RunLoop::main().runPending();
+    // The table may read any row meanwhile.
+    auto list = table();
+    for (int row = 0; row < list->numberOfRowsInSection(0); ++row)
+      ASSERT_TRUE(chat->cellForRowAtIndexPath(*list, ui::IndexPath::forRow(row, 0)));
+  }
+  ASSERT_TRUE(harness->runUntil([&] {
+    settle();
+    const auto stored = storedIds();
+    const auto shown = rowIds();
+    return shown.size() <= stored.size() && std::equal(shown.begin(), shown.end(), stored.end() - shown.size());
+  })) << ::testing::PrintToString(joined(rowIds())) << "\n" << ::testing::PrintToString(joined(storedIds()));
+  const auto shown = rowIds();
+  EXPECT_GE(shown.size(), 20u);
+  EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size()) << "no row twice";
+}
+
+}  // namespace
+}  // namespace messaging_test
