@@ -277,28 +277,27 @@ std::shared_ptr<ui::TableView> ConsultController::tableOf(int column) const {
   return tables_[static_cast<std::size_t>(column - 1)];
 }
 
-void ConsultController::loadOneData() { load(columnList(1), Start::Next, kColumnType); }
-void ConsultController::loadThreeData() { load(columnList(3), Start::Next, kColumnType); }
-void ConsultController::loadFourData() { load(columnList(4), Start::Next, kColumnType); }
-void ConsultController::loadFiveData() { load(columnList(5), Start::Next, kColumnType); }
-void ConsultController::loadSixData() { load(columnList(6), Start::Next, kColumnType); }
-void ConsultController::loadSevenData() { load(columnList(7), Start::Next, kColumnType); }
-void ConsultController::loadEightData() { load(columnList(8), Start::Next, kColumnType); }
+void ConsultController::loadOneData() { loadNext(columnList(1), kColumnType); }
+void ConsultController::loadThreeData() { loadNext(columnList(3), kColumnType); }
+void ConsultController::loadFourData() { loadNext(columnList(4), kColumnType); }
+void ConsultController::loadFiveData() { loadNext(columnList(5), kColumnType); }
+void ConsultController::loadSixData() { loadNext(columnList(6), kColumnType); }
+void ConsultController::loadSevenData() { loadNext(columnList(7), kColumnType); }
+void ConsultController::loadEightData() { loadNext(columnList(8), kColumnType); }
 
 void ConsultController::loadTwoDataWithid(int id, int type, int page) {
   for (int index = 0; index < keys::kSubColumnCount; ++index) {
     ArticleList& list = subColumnList(index);
     if (list.id != id) continue;
     list.page = page;
-    load(list, Start::Next, type);
+    loadNext(list, type);
     return;
   }
 }
 
 void ConsultController::pullDown(int column) {
   ArticleList& list = shownList(column);
-  list.page = 1;
-  load(list, Start::Replace, list.type);
+  loadFirst(list);
 }
 
 void ConsultController::pullUp(int column) {
@@ -310,11 +309,24 @@ void ConsultController::pullUp(int column) {
   (this->*kLoaders[column - 1])();
 }
 
-void ConsultController::load(ArticleList& list, Start start, int type) {
-  auto footer = tableOf(list.column)->refreshFooter();
-  if (list.loading && isShown(list) && footer) footer->endRefreshing();
-  // The page under way comes first; a new first page replaces it.
-  if (list.loading && start == Start::Next) return;
+void ConsultController::loadNext(ArticleList& list, int type) {
+  if (list.loading) {
+    // The page under way comes first.
+    if (auto footer = tableOf(list.column)->refreshFooter(); footer && isShown(list)) footer->endRefreshing();
+    return;
+  }
+  load(list, type, list.page);
+}
+
+void ConsultController::loadFirst(ArticleList& list) {
+  // A new first page replaces the page under way, whose reply is dropped; the counter
+  // moves with the reply, so a failure leaves it where it was.
+  if (auto footer = tableOf(list.column)->refreshFooter(); footer && list.loading && isShown(list))
+    footer->endRefreshing();
+  load(list, list.type, 1);
+}
+
+void ConsultController::load(ArticleList& list, int type, int page) {
   ++list.ticket;
   list.loading = false;
   if (isNoConnection()) {
@@ -324,7 +336,6 @@ void ConsultController::load(ArticleList& list, Start start, int type) {
   list.loading = true;
   const std::size_t index = static_cast<std::size_t>(&list - lists_.data());
   const std::uint64_t ticket = list.ticket;
-  const int page = list.page;
   addLoading();
   auto weak = weakSelf<ConsultController>();
   NewsApi::articleList(list.id, type, page,
@@ -486,8 +497,7 @@ void ConsultController::chooseSubTitleAction(ui::Button& button) {
   ArticleList& list = subColumnList(index);
   if (!list.rows.empty()) removeEmptyView(list);
   if (auto footer = table->refreshFooter()) footer->setHidden(false);
-  list.page = 1;
-  load(list, Start::Replace, list.type);
+  loadFirst(list);
 }
 
 void ConsultController::moveTitleBtn(ui::Button& button) {

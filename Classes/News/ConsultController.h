@@ -98,7 +98,6 @@ class ConsultController : public BasicViewController,
     std::uint64_t ticket = 0;
     bool loading = false;
   };
-  enum class Start { Next, Replace };
 
   void initPages();
   void initSubTitleView();
@@ -117,7 +116,11 @@ class ConsultController : public BasicViewController,
 
   void pullDown(int column);
   void pullUp(int column);
-  void load(ArticleList& list, Start start, int type);
+  // The page the list's counter names, unless a load of the list is under way.
+  void loadNext(ArticleList& list, int type);
+  // The first page again, in place of any load under way.
+  void loadFirst(ArticleList& list);
+  void load(ArticleList& list, int type, int page);
   void loadFromCache(ArticleList& list);
   void received(ArticleList& list, int page, const ApiAnswer<NewsApi::ArticlePage>& answer);
   void accepted(ArticleList& list, int page, const NewsApi::ArticlePage& answer);
