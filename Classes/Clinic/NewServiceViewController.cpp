@@ -378,8 +378,8 @@ void NewServiceViewController::gotoPictureInfo(ui::GestureRecognizer& tap) {
     push(screen);
   } else if (banner.type == TopImageModel::kArticle) {
     auto screen = AllocDeallocViewController::create<ConsultDetailController>();
-    screen->setArticleModel({.id = banner.bannerId, .image = banner.articleImageUrl, .url = banner.htmlUrl,
-                             .title = banner.des});
+    screen->setArticleModel({.id = banner.bannerId, .title = banner.des, .url = banner.htmlUrl,
+                             .image = banner.articleImageUrl});
     push(screen);
   } else {
     auto screen = AllocDeallocViewController::create<RelaNameDetailViewController>();

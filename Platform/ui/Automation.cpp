@@ -153,6 +153,8 @@ Outcome pullEdge(PullRefresh::Edge edge, const char* what) {
   for (auto& view : frontToBack()) {
     auto refresh = view->pullRefresh();
     if (!refresh || refresh->pullEdge() != edge) continue;
+    // The list of a page that a pager has scrolled out of sight cannot be dragged.
+    if (auto list = view->superview(); list && !withinReach(*list)) continue;
     if (!refresh->pull()) return Outcome::failure(std::string("the ") + what + " is already loading");
     return {};
   }

@@ -38,7 +38,10 @@ std::vector<std::shared_ptr<ProgressHUD>> ProgressHUD::allHUDsForView(const std:
 
 std::shared_ptr<ProgressHUD> ProgressHUD::HUDForView(const std::shared_ptr<View>& view) {
   auto all = allHUDsForView(view);
-  return all.empty() ? nullptr : all.back();
+  // One fading out has been hidden already.
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if ((*it)->isShown()) return *it;
+  return nullptr;
 }
 
 bool ProgressHUD::hideHUDForView(const std::shared_ptr<View>& view, bool animated) {

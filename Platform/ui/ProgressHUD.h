@@ -34,7 +34,7 @@ class ProgressHUD : public View {
   static std::shared_ptr<ProgressHUD> showHUDAddedTo(const std::shared_ptr<View>& view, bool animated);
   // Hides the topmost overlay of `view` and removes it when hidden; false when it has none.
   static bool hideHUDForView(const std::shared_ptr<View>& view, bool animated);
-  // The topmost overlay of `view` (the last added), or nothing.
+  // The topmost overlay of `view` still shown (the last added that is not fading out), or nothing.
   static std::shared_ptr<ProgressHUD> HUDForView(const std::shared_ptr<View>& view);
   static std::vector<std::shared_ptr<ProgressHUD>> allHUDsForView(const std::shared_ptr<View>& view);
 

@@ -1,8 +1,8 @@
 #pragma once
 // The embedded demo server's pieces that answer with code rather than files, installed
 // in one place: accounts, picture uploads, hospitals, the question area, the clinic's
-// service state and the demo doctor's conversations. What they keep between runs lives
-// in the sandbox home.
+// service state, the medical news and the demo doctor's conversations. What they keep
+// between runs lives in the sandbox home.
 
 #include <filesystem>
 #include <memory>

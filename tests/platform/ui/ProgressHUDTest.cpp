@@ -59,6 +59,19 @@ TEST_F(ProgressHUDTest, HidingForAViewTakesTheTopmostOverlayOnly) {
   EXPECT_FALSE(ProgressHUD::hideHUDForView(view, true)) << "nothing left to hide";
 }
 
+TEST_F(ProgressHUDTest, AnOverlayFadingOutIsNotTheTopmostAnyMore) {
+  // Two loads end within one fade: each takes its own overlay away.
+  auto view = screen->view();
+  auto lower = ProgressHUD::showHUDAddedTo(view, true);
+  auto upper = ProgressHUD::showHUDAddedTo(view, true);
+  EXPECT_TRUE(ProgressHUD::hideHUDForView(view, true));
+  EXPECT_EQ(ProgressHUD::HUDForView(view), lower);
+  EXPECT_TRUE(ProgressHUD::hideHUDForView(view, true));
+  EXPECT_FALSE(ProgressHUD::hideHUDForView(view, true)) << "both are on their way out";
+  clock.advance(ProgressHUD::kAnimationDuration);
+  EXPECT_TRUE(ProgressHUD::allHUDsForView(view).empty());
+}
+
 TEST_F(ProgressHUDTest, AnOverlayTakesTheTouchesUnlessTouchesGoThrough) {
   auto button = ui::Button::create(ui::Button::Type::Custom, {20, 300, 100, 40});
   button->setTitle("Under");

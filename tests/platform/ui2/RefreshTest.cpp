@@ -135,6 +135,37 @@ TEST_F(RefreshTest, AFooterUnderAShortListStandsAtTheBottomOfTheView) {
   EXPECT_EQ(screen->loads, 1);
 }
 
+TEST_F(RefreshTest, PullsReachOnlyTheListOfThePageAPagerShows) {
+  // Two lists side by side in a pager, as columns of news stand; the second is added last
+  // and so lies in front of the first.
+  auto pager = ui::ScrollView::create({0, 0, 375, 603});
+  pager->setPagingEnabled(true);
+  pager->setContentSize({750, 0});
+  int pulls[2] = {0, 0};
+  int loads[2] = {0, 0};
+  for (int page = 0; page < 2; ++page) {
+    auto table = ui::TableView::create({375.0 * page, 0, 375, 603});
+    table->setDataSource(screen->list);
+    table->setRefreshHeader(ui::RefreshHeader::create([&pulls, page] { ++pulls[page]; }));
+    table->setRefreshFooter(ui::RefreshFooter::create([&loads, page] { ++loads[page]; }));
+    pager->addSubview(table);
+  }
+  screen->table->removeFromSuperview();
+  screen->view()->addSubview(pager);
+
+  ASSERT_TRUE(ui::automation::more());
+  ASSERT_TRUE(ui::automation::pull());
+  EXPECT_EQ(loads[0], 1);
+  EXPECT_EQ(pulls[0], 1);
+  EXPECT_EQ(loads[1] + pulls[1], 0) << "the second page is out of sight";
+
+  ASSERT_TRUE(pager->swipeToPage(1));
+  ASSERT_TRUE(ui::automation::more());
+  ASSERT_TRUE(ui::automation::pull());
+  EXPECT_EQ(loads[1], 1);
+  EXPECT_EQ(pulls[1], 1);
+}
+
 TEST_F(RefreshTest, BlocksWorkAsActionsToo) {
   int calls = 0;
   auto scroll = ui::ScrollView::create({0, 0, 375, 300});
