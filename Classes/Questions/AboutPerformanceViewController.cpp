@@ -20,6 +20,11 @@ void AboutPerformanceViewController::viewDidLoad() {
   webView_->loadRequest({.url = QuestionsApi::performancePageAddress()});
 }
 
+void AboutPerformanceViewController::viewDidLayoutSubviews() {
+  BasicViewController::viewDidLayoutSubviews();
+  if (webView_) webView_->setFrame(view()->bounds());
+}
+
 void AboutPerformanceViewController::didFailLoadWithError(ui::WebView&, const net::Error&) {
   addSubviewWithNoData(view(), kNetworkErrorTag);
 }

@@ -20,6 +20,7 @@ class AboutPerformanceViewController : public BasicViewController, public ui::We
   int indexNumber() const { return indexNumber_; }
 
   void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
   void didFailLoadWithError(ui::WebView& webView, const net::Error& error) override;
 
  private:
