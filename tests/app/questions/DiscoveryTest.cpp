@@ -215,7 +215,7 @@ TEST_F(DiscoveryTest, TheToolRowsOpenThePromotionAndThePerformanceAndAreCounted)
   const auto all = services::Analytics::shared()->events();
   EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(events), all.end()),
             (std::vector<std::string>{"Promotion", "performance"}));
-  EXPECT_FALSE(table()->indexPathForSelectedRow()) << "a touched row is deselected";
+  EXPECT_FALSE(firstIn<ui::TableView>(page->view())->indexPathForSelectedRow()) << "a touched row is deselected";
 }
 
 TEST_F(DiscoveryTest, ThePerformancePageLoadsTheServersUnsignedPageOrSaysTheNetworkFailed) {
