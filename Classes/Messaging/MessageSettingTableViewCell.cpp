@@ -51,6 +51,6 @@ void MessageSettingTableViewCell::layoutSubviews() {
     titleLabel_->setFrame({kMargin, 2, textWidth, titleHeight});
     describeLabel_->setFrame({kMargin, 2 + titleHeight, textWidth, kDescribeHeight});
   }
-  switchButton_->setFrame({content.width() - kMargin - kSwitchWidth, (content.height() - kSwitchHeight) / 2,
-                           kSwitchWidth, kSwitchHeight});
+  switchButton_->setFrame(
+      {content.width() - kMargin - kSwitchWidth, (content.height() - kSwitchHeight) / 2, kSwitchWidth, kSwitchHeight});
 }

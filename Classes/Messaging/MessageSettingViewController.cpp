@@ -71,7 +71,7 @@ int MessageSettingViewController::numberOfSections(ui::TableView&) { return stat
 int MessageSettingViewController::numberOfRowsInSection(ui::TableView&, int) { return 1; }
 
 std::shared_ptr<ui::TableViewCell> MessageSettingViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                      const ui::IndexPath& path) {
+                                                                                       const ui::IndexPath& path) {
   if (path.section == kNotificationSection) {
     auto cell = std::dynamic_pointer_cast<NotificationInfoTableViewCell>(
         table.dequeueReusableCell(NotificationInfoTableViewCell::kReuseIdentifier));
@@ -112,7 +112,8 @@ std::optional<double> MessageSettingViewController::heightForFooterInSection(ui:
 
 std::shared_ptr<ui::View> MessageSettingViewController::viewForFooterInSection(ui::TableView&, int section) {
   if (section == kNotificationSection) return footer(kNotificationFooter, 50, kNotificationFooterHeight);
-  if (section == kNoDisturbSection) return footer(texts::kNoDisturbFooter, kNoDisturbFooterHeight, kNoDisturbFooterHeight);
+  if (section == kNoDisturbSection)
+    return footer(texts::kNoDisturbFooter, kNoDisturbFooterHeight, kNoDisturbFooterHeight);
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Questions/QuestionScreens.h"
 #include "Questions/QuestionTextLayout.h"
 #include "Questions/QuestionsTexts.h"
 #include "Tool/ApiReply.h"
@@ -81,10 +82,8 @@ void ApplyForPromotionViewController::setUp() {
   view()->addSubview(applyInfoView_);
 
   buttonView_ = ui::View::create({0, y + kMargin, width, kButtonHeight});
-  applyButton_ = ui::Button::create(ui::Button::Type::Custom, {kMargin, 0, width - 2 * kMargin, kButtonHeight});
-  applyButton_->setTitleColor(ui::Color::whiteColor());
-  applyButton_->setBackgroundColor(QuestionTextLayout::accent());
-  applyButton_->setCornerRadius(5);
+  applyButton_ =
+      QuestionScreens::filledButton("", {kMargin, 0, width - 2 * kMargin, kButtonHeight}, QuestionTextLayout::accent());
   applyButton_->addTarget(selfAs<ApplyForPromotionViewController>(),
                           &ApplyForPromotionViewController::onclickApplyButton, ui::Control::TouchUpInside);
   buttonView_->addSubview(applyButton_);
@@ -145,7 +144,7 @@ void ApplyForPromotionViewController::clickedButtonAtIndex(ui::ActionSheet& shee
 }
 
 void ApplyForPromotionViewController::imagePickerControllerDidFinishPickingMedia(media::ImagePickerController&,
-                                                                                const media::PickedMedia& media) {
+                                                                                 const media::PickedMedia& media) {
   dismissViewControllerAnimated(true);
   // The doctor's crop is what the doctor chose to send.
   upload(media.editedImage ? media.editedImage : media.originalImage);

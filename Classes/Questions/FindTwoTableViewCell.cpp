@@ -33,6 +33,6 @@ void FindTwoTableViewCell::layoutSubviews() {
   ui::TableViewCell::layoutSubviews();
   const ui::Rect content = contentView()->bounds();
   titleLabel_->setFrame({kMargin, 0, content.width() - 3 * kMargin - kSwitchWidth, content.height()});
-  switchButton_->setFrame({content.width() - kMargin - kSwitchWidth, (content.height() - kSwitchHeight) / 2,
-                           kSwitchWidth, kSwitchHeight});
+  switchButton_->setFrame(
+      {content.width() - kMargin - kSwitchWidth, (content.height() - kSwitchHeight) / 2, kSwitchWidth, kSwitchHeight});
 }

@@ -41,7 +41,8 @@ void FindViewController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(texts::kTitle);
   if (!isExpert())
-    toolNameArray_ = {{texts::kPromotionTool, texts::kPromotionImage}, {texts::kPerformanceTool, texts::kPerformanceImage}};
+    toolNameArray_ = {{texts::kPromotionTool, texts::kPromotionImage},
+                      {texts::kPerformanceTool, texts::kPerformanceImage}};
   tableView_ = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);
   auto self = selfAs<FindViewController>();
   tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
@@ -87,7 +88,7 @@ int FindViewController::numberOfSections(ui::TableView&) { return isExpert() ? 1
 int FindViewController::numberOfRowsInSection(ui::TableView&, int) { return 1; }
 
 std::shared_ptr<ui::TableViewCell> FindViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                            const ui::IndexPath& path) {
+                                                                             const ui::IndexPath& path) {
   if (isExpert()) {
     auto cell = reusableCell<FindTwoTableViewCell>(table);
     cell->switchButton()->setOn(isOpen_);

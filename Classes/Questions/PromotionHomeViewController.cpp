@@ -5,6 +5,7 @@
 
 #include "Questions/ApplyForPromotionViewController.h"
 #include "Questions/PromotionView.h"
+#include "Questions/QuestionScreens.h"
 #include "Questions/QuestionTextLayout.h"
 #include "Questions/QuestionsKeys.h"
 #include "Questions/QuestionsTexts.h"
@@ -87,12 +88,10 @@ void PromotionHomeViewController::viewDidLoad() {
   activeProgressView_ = bar({kMargin, y + kRowHeight + 4, width - 2 * kMargin, kBarHeight});
   view()->addSubview(activeProgressView_);
 
-  auto button = ui::Button::create(ui::Button::Type::Custom, {kMargin, activeProgressView_->frame().maxY() + 2 * kMargin,
-                                                               width - 2 * kMargin, kButtonHeight});
-  button->setTitle(std::string(texts::kPromotionButton));
-  button->setTitleColor(ui::Color::whiteColor());
-  button->setBackgroundColor(QuestionTextLayout::accent());
-  button->setCornerRadius(5);
+  auto button = QuestionScreens::filledButton(
+      texts::kPromotionButton,
+      {kMargin, activeProgressView_->frame().maxY() + 2 * kMargin, width - 2 * kMargin, kButtonHeight},
+      QuestionTextLayout::accent());
   button->addTarget(selfAs<PromotionHomeViewController>(), &PromotionHomeViewController::onclickPromotionButton,
                     ui::Control::TouchUpInside);
   view()->addSubview(button);

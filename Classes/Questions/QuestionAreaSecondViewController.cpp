@@ -52,7 +52,7 @@ int QuestionAreaSecondViewController::numberOfSections(ui::TableView&) {
 int QuestionAreaSecondViewController::numberOfRowsInSection(ui::TableView&, int) { return 1; }
 
 std::shared_ptr<ui::TableViewCell> QuestionAreaSecondViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                          const ui::IndexPath& path) {
+                                                                                           const ui::IndexPath& path) {
   auto cell = std::dynamic_pointer_cast<MessageSettingTableViewCell>(
       table.dequeueReusableCell(MessageSettingTableViewCell::kReuseIdentifier));
   if (!cell) cell = std::make_shared<MessageSettingTableViewCell>();
@@ -98,8 +98,10 @@ void QuestionAreaSecondViewController::comeBack() {
     screen->sending_ = false;
     if (answer.isAccepted()) return screen->leave();
     // The page stays, so that the expert can try again or change the switch.
-    if (answer.isFailed()) ScreenMessage::showMessage(ToolTexts::ScreenMessage::kNetworkFailureText);
-    else QuestionScreens::showMessage(answer.text());
+    if (answer.isFailed())
+      ScreenMessage::showMessage(ToolTexts::ScreenMessage::kNetworkFailureText);
+    else
+      QuestionScreens::showMessage(answer.text());
   });
 }
 

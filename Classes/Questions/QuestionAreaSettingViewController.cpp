@@ -5,6 +5,7 @@
 #include "Account/DoctorIdenTool.h"
 #include "Account/ExpertCertifyController.h"
 #include "Questions/QuestionAreaSecondViewController.h"
+#include "Questions/QuestionScreens.h"
 #include "Questions/QuestionTextLayout.h"
 #include "Questions/QuestionsKeys.h"
 #include "Questions/QuestionsTexts.h"
@@ -45,20 +46,14 @@ void QuestionAreaSettingViewController::viewDidLoad() {
 
   const double buttonWidth = (width - 2 * kMargin - kButtonGap) / 2;
   const double y = textView_->frame().maxY() + 2 * kMargin;
-  auto set = ui::Button::create(ui::Button::Type::Custom, {kMargin, y, buttonWidth, kButtonHeight});
-  set->setTitle(std::string(texts::kSetButton));
-  set->setTitleColor(ui::Color::whiteColor());
-  set->setBackgroundColor(QuestionTextLayout::accent());
-  set->setCornerRadius(5);
+  auto set = QuestionScreens::filledButton(texts::kSetButton, {kMargin, y, buttonWidth, kButtonHeight},
+                                           QuestionTextLayout::accent());
   set->addTarget(selfAs<QuestionAreaSettingViewController>(), &QuestionAreaSettingViewController::onclickSetButton,
                  ui::Control::TouchUpInside);
   view()->addSubview(set);
-  auto cancel =
-      ui::Button::create(ui::Button::Type::Custom, {kMargin + buttonWidth + kButtonGap, y, buttonWidth, kButtonHeight});
-  cancel->setTitle(std::string(texts::kCancelButton));
-  cancel->setTitleColor(ui::Color::grayColor());
-  cancel->setBackgroundColor(ui::Color::white(0.9));
-  cancel->setCornerRadius(5);
+  auto cancel = QuestionScreens::filledButton(texts::kCancelButton,
+                                              {kMargin + buttonWidth + kButtonGap, y, buttonWidth, kButtonHeight},
+                                              ui::Color::white(0.9), ui::Color::grayColor());
   cancel->addTarget(selfAs<QuestionAreaSettingViewController>(),
                     &QuestionAreaSettingViewController::onclickCancelButton, ui::Control::TouchUpInside);
   view()->addSubview(cancel);

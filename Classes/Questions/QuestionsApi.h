@@ -10,9 +10,9 @@
 #include <variant>
 #include <vector>
 
+#include "Questions/PromotionInfoModel.h"
 #include "Questions/QuestionAreaColumnModel.h"
 #include "Questions/QuestionDetail.h"
-#include "Questions/PromotionInfoModel.h"
 #include "Questions/QuestionListOneModel.h"
 #include "Questions/QuickReplyModel.h"
 #include "Tool/ApiAnswer.h"

@@ -143,9 +143,8 @@ inline constexpr const char* kProgressImage = "questionArea_promotionProgressIma
 // The ladders of grade badges, left to right: physicians, dietitians, counsellors.
 inline constexpr const char* kPhysicianBadges[] = {"replyIden", "bronzeIden", "silverIden", "goldIden"};
 inline constexpr const char* kDietitianBadges[] = {"Primarydietitian", "Intermediatedietitian", "Seniornutritionists"};
-inline constexpr const char* kCounsellorBadges[] = {"primaryPsychologicalConsultant",
-                                                    "IntermediatePsychologicalConsultant",
-                                                    "SeniorPsychologicalConsultant"};
+inline constexpr const char* kCounsellorBadges[] = {
+    "primaryPsychologicalConsultant", "IntermediatePsychologicalConsultant", "SeniorPsychologicalConsultant"};
 inline constexpr const char* kConditionsHeading = "晋级条件";
 inline constexpr const char* kActiveNote = "注:每日有效回复总数 ≥ 10 即可获得1个活跃数";
 inline constexpr const char* kUploadButton = "上传证件";
@@ -174,7 +173,8 @@ inline constexpr const char* kCancelButton = "取消";
 inline constexpr const char* kUnavailableState = "不可开通";
 // Followed by the customer-service telephone number.
 inline constexpr const char* kUnavailableText =
-    "抱歉！此项服务目前只针对二甲及以上医院的主任医师、副主任医师、主治医师、住院医师，若您满足条件，可以联系客服电话：";
+    "抱歉！此项服务目前只针对二甲及以上医院的主任医师、副主任医师、主治医师、住院医师，若您满足条件，可以联系客服电话"
+    "：";
 inline constexpr const char* kCertifyTitle = "提示";
 inline constexpr const char* kCertifyText = "您还没有进行专业认证，需先通过专业认证！";
 inline constexpr const char* kCertifyCancel = "取消";

@@ -40,7 +40,9 @@ void presentCamera(ui::ViewController& host, std::weak_ptr<media::ImagePickerCon
   host.presentViewController(picker, true);
 }
 
-void showCameraRefusal() { ui::AlertView::create(texts::kCameraRefusedTitle, "", {}, texts::kCameraRefusedButton)->show(); }
+void showCameraRefusal() {
+  ui::AlertView::create(texts::kCameraRefusedTitle, "", {}, texts::kCameraRefusedButton)->show();
+}
 
 }  // namespace
 

@@ -91,7 +91,8 @@ TEST_F(MessageSettingsTest, FourRowsOfFortyFourPointsWithTheirTitlesHeadersAndFo
   }
   EXPECT_FALSE(screen->viewForFooterInSection(*table, kSound));
   EXPECT_FALSE(screen->viewForFooterInSection(*table, kVibration));
-  EXPECT_TRUE(harness->shows("如果你要关闭或开启Calyra的新消息通知,请在iPhone的\"设置\"-\"通知\"功能中,找到应用程序\"Calyra\"更改"));
+  EXPECT_TRUE(harness->shows(
+      "如果你要关闭或开启Calyra的新消息通知,请在iPhone的\"设置\"-\"通知\"功能中,找到应用程序\"Calyra\"更改"));
   EXPECT_TRUE(harness->shows("开启勿打扰模式后，晚23:00~早7：00将不能接收到推送消息"));
 }
 
@@ -149,8 +150,11 @@ TEST_F(MessageSettingsTest, TheQuietSwitchShowsOnForBothQuietStatesOnly) {
   } cases[] = {{NoDisturbStatus::AllDay, true}, {NoDisturbStatus::Period, true}, {NoDisturbStatus::Off, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.status));
-    setPushOptions({.nickname = "", .displayStyle = services::im::PushDisplayStyle::Summary, .noDisturbStatus = c.status,
-                    .noDisturbStartHour = 22, .noDisturbEndHour = 6});
+    setPushOptions({.nickname = "",
+                    .displayStyle = services::im::PushDisplayStyle::Summary,
+                    .noDisturbStatus = c.status,
+                    .noDisturbStartHour = 22,
+                    .noDisturbEndHour = 6});
     open();
     EXPECT_EQ(isOn(kNoDisturb), c.on);
   }

@@ -62,7 +62,8 @@ bool isShown(const std::shared_ptr<ui::View>& view) {
 PromotionInfoModel model(const Value& over = Value::object()) { return PromotionInfoModel::from(grade(over)); }
 
 std::shared_ptr<const ui::Image> picture(int width, int height) {
-  return ui::Image::withPixels(width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 200));
+  return ui::Image::withPixels(width, height,
+                               std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 200));
 }
 
 class PromotionTest : public QuestionsTest {
@@ -158,8 +159,11 @@ TEST_F(PromotionTest, TheBarsFillFromTheCountsLeadingNumbers) {
     const char* active;
     double answersFill;
     double activeFill;
-  } cases[] = {{"15", "11", 0.5, 0.5}, {"abc", "", 0, 0}, {"30", "22", 1, 1},
-               {"-5", "44", 0, 1},     {"1e9", "7天", 1.0 / 30, 7.0 / 22}};
+  } cases[] = {{"15", "11", 0.5, 0.5},
+               {"abc", "", 0, 0},
+               {"30", "22", 1, 1},
+               {"-5", "44", 0, 1},
+               {"1e9", "7天", 1.0 / 30, 7.0 / 22}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answers);
     openHome(accepted(grade({{"losedate_tp", c.answers}, {"hy", c.active}})));
@@ -203,12 +207,8 @@ TEST_F(PromotionTest, TheBadgeInTheMiddleIsDrawnLargestAndTheOthersByTheirDistan
     double offset;
     std::vector<double> scales;  // per badge; 1 for one left as it is
   } cases[] = {
-      {187, {1.0, 1.4, 1.0, 1.0}},
-      {374, {1.0, 1.0, 1.4, 1.0}},
-      {93, {1.2, 1.2, 1.0, 1.0}},
-      {0, {1.4, 1.0, 1.0, 1.0}},
-      {280, {1.0, 1.2, 1.2, 1.0}},
-      {561, {1.0, 1.0, 1.0, 1.4}},
+      {187, {1.0, 1.4, 1.0, 1.0}}, {374, {1.0, 1.0, 1.4, 1.0}}, {93, {1.2, 1.2, 1.0, 1.0}},
+      {0, {1.4, 1.0, 1.0, 1.0}},   {280, {1.0, 1.2, 1.2, 1.0}}, {561, {1.0, 1.0, 1.0, 1.4}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.offset);
@@ -292,7 +292,9 @@ TEST_F(PromotionTest, TheButtonOrTheStateTextTellsWhereTheDoctorStands) {
       {"plain application", {{"click", "1"}, {"type", "apply_up"}}, "申请银牌答主", nullptr},
       {"highest physician", {{"click", "0"}, {"next", ""}, {"sq_status", "1"}}, nullptr, "您现在已经是最高级别的医师"},
       {"highest dietitian", {{"click", "0"}, {"next", ""}, {"usertype", "2"}}, nullptr, "您现在已经是最高级别的营养师"},
-      {"highest counsellor", {{"click", "0"}, {"next", ""}, {"usertype", "9"}}, nullptr,
+      {"highest counsellor",
+       {{"click", "0"}, {"next", ""}, {"usertype", "9"}},
+       nullptr,
        "您现在已经是最高级别的心理咨询师"},
       {"under review 1", {{"click", "0"}, {"sq_status", "1"}}, nullptr, kUnderReview},
       {"under review 5", {{"click", "0"}, {"sq_status", 5}}, nullptr, kUnderReview},

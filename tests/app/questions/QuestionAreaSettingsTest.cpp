@@ -97,7 +97,8 @@ TEST_F(QuestionAreaSettingsTest, TheIntroductionTellsWhoMayAnswerAndItsCancelBut
 
 TEST_F(QuestionAreaSettingsTest, TheSetButtonLeadsEachIdentityItsOwnWay) {
   const std::string rule =
-      "抱歉！此项服务目前只针对二甲及以上医院的主任医师、副主任医师、主治医师、住院医师，若您满足条件，可以联系客服电话："
+      "抱歉！此项服务目前只针对二甲及以上医院的主任医师、副主任医师、主治医师、住院医师，若您满足条件，可以联系客服电话"
+      "："
       "400-111-2222";
   const struct {
     const char* name;
@@ -165,13 +166,25 @@ TEST_F(QuestionAreaSettingsTest, TheCertificationAlertsOpenTheirScreensAndCountW
     std::vector<std::string> events;
     std::function<bool(const std::shared_ptr<ui::ViewController>&)> opened;
   } cases[] = {
-      {"100, go", kDoctorUnderReview, false, "去认证", {"wdset", "gocertification"},
+      {"100, go",
+       kDoctorUnderReview,
+       false,
+       "去认证",
+       {"wdset", "gocertification"},
        [](const auto& s) { return std::dynamic_pointer_cast<CertifyingViewController>(s) != nullptr; }},
       {"100, cancel", kExpertNotVerified, true, "取消", {"wdset", "cancelrz"}, nullptr},
-      {"101, go", kDoctorToCertify, false, "去认证", {"wdset", "gocertification"},
+      {"101, go",
+       kDoctorToCertify,
+       false,
+       "去认证",
+       {"wdset", "gocertification"},
        [](const auto& s) { return std::dynamic_pointer_cast<CertifyViewController>(s) != nullptr; }},
       {"101, cancel", kStudent, false, "取消", {"wdset", "cancelrz"}, nullptr},
-      {"1101, go", kExpertNotVerified, false, "去认证", {"wdset"},
+      {"1101, go",
+       kExpertNotVerified,
+       false,
+       "去认证",
+       {"wdset"},
        [](const auto& s) { return std::dynamic_pointer_cast<ExpertCertifyController>(s) != nullptr; }},
       {"1101, cancel", kExpertNotVerified, false, "取消", {"wdset"}, nullptr},
   };
@@ -272,8 +285,16 @@ TEST_F(QuestionAreaSettingsTest, AnExpertWhoseStateWasNotTakenStaysToTryAgain) {
     std::function<void()> arrange;
     const char* alert;
   } cases[] = {
-      {"refused", [&] { server.on(kExpertOpenRoute, FakeReply::json({{"code", 3}, {"msg", "设置失败"}})); }, "设置失败"},
-      {"no code", [&] { server.on(kExpertOpenRoute, FakeReply::json({{"msg", "ok"}})); }, "服务器返回数据异常，请稍后重试"},
+      {"refused",
+       [&] {
+         server.on(kExpertOpenRoute, FakeReply::json({{"code", 3}, {"msg", "设置失败"}}));
+       },
+       "设置失败"},
+      {"no code",
+       [&] {
+         server.on(kExpertOpenRoute, FakeReply::json({{"msg", "ok"}}));
+       },
+       "服务器返回数据异常，请稍后重试"},
       {"failed", [&] { server.on(kExpertOpenRoute, FakeReply::text("", "text/html", 500)); }, "网络连接异常"},
   };
   std::size_t sent = 0;

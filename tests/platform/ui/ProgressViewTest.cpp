@@ -1,14 +1,13 @@
 // The progress bar: its progress kept within 0…1, the filled part it draws, and the two
 // pictures it draws from, as the inspector shows them.
 
-#include "ui/ProgressView.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "ui/Image.h"
 #include "ui/Inspector.h"
+#include "ui/ProgressView.h"
 
 namespace {
 
