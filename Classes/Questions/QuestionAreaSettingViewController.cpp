@@ -27,6 +27,7 @@ constexpr double kMargin = 16;
 constexpr double kTextHeight = 160;
 constexpr double kButtonHeight = 44;
 constexpr double kButtonGap = 12;
+constexpr double kLineSpacing = 5;
 constexpr int kGoIndex = 1;
 
 void report(const char* event) { services::Analytics::shared()->event(event); }
@@ -41,6 +42,7 @@ void QuestionAreaSettingViewController::viewDidLoad() {
   textView_ = ui::TextView::create({kMargin, kMargin, width - 2 * kMargin, kTextHeight});
   textView_->setEditable(false);
   textView_->setFont(ui::Font::systemFont(15));
+  textView_->setLineSpacing(kLineSpacing);
   textView_->setText(texts::kIntroduction);
   view()->addSubview(textView_);
 

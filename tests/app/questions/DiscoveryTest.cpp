@@ -182,6 +182,7 @@ TEST_F(DiscoveryTest, AStoreThatWasNotTakenIsSaidAndThePageLeavesAllTheSame) {
     const char* alert;
   } cases[] = {
       {"refused", FakeReply::json({{"code", 2}, {"msg", "设置失败"}}), "设置失败"},
+      {"no code", FakeReply::json({{"msg", "设置成功"}}), "服务器返回数据异常，请稍后重试"},
       {"failed", FakeReply::text("", "text/html", 500), "网络连接异常"},
   };
   for (const auto& c : cases) {

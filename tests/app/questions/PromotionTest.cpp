@@ -445,6 +445,24 @@ TEST_F(PromotionTest, TheCroppedPictureIsUploadedAndItsAddressApplied) {
   EXPECT_TRUE(server.requestsTo(kApplyRoute).empty());
 }
 
+TEST_F(PromotionTest, WhileAPhotoApplicationIsUnderWayTheButtonStartsNoOther) {
+  auto slow = FakeReply::json({{"code", 0}, {"data", {{{"url", "http://pic/paper1.jpg"}}}}});
+  slow.delay = 0.3;
+  server.on(kUploadRoute, slow);
+  server.on(kPaperPhotoRoute, FakeReply::json({{"code", 0}, {"msg", "提交成功"}}));
+  openApplication(model());
+  pickFromAlbum(picture(40, 40));
+  ASSERT_TRUE(waitForRequests(kUploadRoute, 1));
+  finishAnimations();
+  ASSERT_TRUE(server.requestsTo(kPaperPhotoRoute).empty());
+  tapApply();
+  EXPECT_TRUE(harness.sheets().empty()) << "no second pick while the first is sent";
+  settle();
+  EXPECT_EQ(server.requestsTo(kUploadRoute).size(), 1u);
+  EXPECT_EQ(server.requestsTo(kPaperPhotoRoute).size(), 1u);
+  EXPECT_EQ(stateText(), kUnderReview);
+}
+
 TEST_F(PromotionTest, AnUploadThatGivesNoAddressEndsTheAttemptQuietly) {
   const struct {
     const char* name;
@@ -470,14 +488,29 @@ TEST_F(PromotionTest, AnUploadThatGivesNoAddressEndsTheAttemptQuietly) {
   }
 }
 
-TEST_F(PromotionTest, ARefusedPhotoApplicationIsSaidAndTheButtonStays) {
+TEST_F(PromotionTest, APhotoApplicationNotTakenIsSaidAndTheButtonStays) {
   server.on(kUploadRoute, FakeReply::json({{"code", 0}, {"data", {{{"url", "http://pic/paper1.jpg"}}}}}));
-  server.on(kPaperPhotoRoute, FakeReply::json({{"code", 3}, {"msg", "证件不清晰"}}));
+  const struct {
+    const char* name;
+    FakeReply reply;
+    const char* alert;
+  } cases[] = {
+      {"refused", FakeReply::json({{"code", 3}, {"msg", "证件不清晰"}}), "证件不清晰"},
+      {"no code", FakeReply::json({{"msg", "提交成功"}}), "服务器返回数据异常，请稍后重试"},
+      {"failed", FakeReply::text("", "text/html", 500), "网络连接异常"},
+  };
   openApplication(model());
-  pickFromAlbum(picture(40, 40));
-  settle();
-  EXPECT_EQ(alertMessage(), "证件不清晰");
-  EXPECT_TRUE(applyButton());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.on(kPaperPhotoRoute, c.reply);
+    pickFromAlbum(picture(40, 40));
+    settle();
+    EXPECT_EQ(alertMessage(), c.alert);
+    EXPECT_TRUE(applyButton());
+    EXPECT_EQ(stateText(), "");
+    dismissAlert();
+  }
+  EXPECT_EQ(server.requestsTo(kPaperPhotoRoute).size(), 3u);
 }
 
 }  // namespace

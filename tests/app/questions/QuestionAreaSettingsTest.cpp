@@ -88,6 +88,7 @@ TEST_F(QuestionAreaSettingsTest, TheIntroductionTellsWhoMayAnswerAndItsCancelBut
             "  经过专业认证的医生可以通过回复患者的提问来赚取报酬，级别越高所得报酬也越多。注：为了保证医生的真实性，"
             "让患者受到真是可靠的回复，所以需要医生进行实名认证。");
   EXPECT_FALSE(text->isEditable());
+  EXPECT_EQ(text->lineSpacing(), 5);
   ASSERT_TRUE(harness.tap("取消")) << harness.lastError();
   finishAnimations();
   EXPECT_EQ(top(), page);
