@@ -2,8 +2,8 @@
 // The question area of the embedded demo server: four columns ("全部问题", "电话回复",
 // "对我提问", "对我追问") of patients' questions, their details, the doctor's answers and
 // replies by state, skips, reports and department corrections, and each doctor's quick
-// replies (question-area templates and patient-chat phrases), kept for the run of the
-// application. An answered question leaves its column and joins the doctor's replies; a
+// replies (question-area templates and patient-chat phrases), their grade and its
+// application, and their question-push state, kept for the run of the application. An answered question leaves its column and joins the doctor's replies; a
 // skipped or reported one leaves the columns; the one phone question goes to the first
 // doctor who takes it. Every command checks its sign as the API server does, so a sign
 // made wrong shows as "签名错误". Times are relative to the moment the demo starts.
