@@ -56,4 +56,11 @@ inline constexpr const char* kUrlKey = "url";
 inline constexpr const char* kResendCellKey = "kShouldResendCell";
 }  // namespace RouterEvent
 
+// User defaults of the new-message sound and vibration, each followed by the doctor's pid.
+inline constexpr const char* kSoundKey = "Sound";
+inline constexpr const char* kVibrationKey = "Vibration";
+// The quiet hours that the do-not-disturb switch sets.
+inline constexpr int kNoDisturbStartHour = 23;
+inline constexpr int kNoDisturbEndHour = 7;
+
 }  // namespace MessagingKeys

@@ -56,4 +56,17 @@ inline constexpr const char* kCameraRefusedButton = "好";
 inline constexpr const char* kPictureDisplayName = "displayName";
 }  // namespace Chat
 
+// MessageSettingViewController
+namespace MessageSetting {
+inline constexpr const char* kTitle = "消息设置";
+// The rows, one section each.
+inline constexpr const char* kNotificationRow = "新消息通知";
+inline constexpr const char* kSoundRow = "消息声音";
+inline constexpr const char* kVibrationRow = "消息震动";
+inline constexpr const char* kNoDisturbRow = "勿打扰模式";
+inline constexpr const char* kAllowed = "已开启";
+inline constexpr const char* kRefused = "已关闭";
+inline constexpr const char* kNoDisturbFooter = "开启勿打扰模式后，晚23:00~早7：00将不能接收到推送消息";
+}  // namespace MessageSetting
+
 }  // namespace MessagingTexts

@@ -7,6 +7,7 @@
 #include "Messaging/EMCDDeviceManager.h"
 #include "Messaging/ImName.h"
 #include "Messaging/MessageExtension.h"
+#include "Messaging/MessagingKeys.h"
 #include "Messaging/MessagingTexts.h"
 #include "base/Calendar.h"
 #include "base/LocalizedStrings.h"
@@ -20,9 +21,6 @@ namespace {
 
 namespace texts = MessagingTexts::Notice;
 
-// User default prefixes of the message settings, followed by the doctor's pid.
-constexpr const char* kSoundKey = "Sound";
-constexpr const char* kVibrationKey = "Vibration";
 // Less time than this since the last sound or vibration, and a new message stays silent.
 constexpr double kSoundInterval = 3;
 
@@ -122,8 +120,8 @@ void UnreadCounter::playSoundAndVibration() {
   const std::string pid = DoctorInfo::doctorInfo().pid;
   auto& defaults = base::UserDefaults::standard();
   auto device = EMCDDeviceManager::sharedInstance();
-  if (defaults.boolForKey(std::string(kSoundKey) + pid)) device->playNewMessageSound();
-  if (defaults.boolForKey(std::string(kVibrationKey) + pid)) device->playVibration();
+  if (defaults.boolForKey(std::string(MessagingKeys::kSoundKey) + pid)) device->playNewMessageSound();
+  if (defaults.boolForKey(std::string(MessagingKeys::kVibrationKey) + pid)) device->playVibration();
 }
 
 void UnreadCounter::showNotificationWithMessage(const MessagePtr& message) {

@@ -28,15 +28,6 @@ constexpr double kButtonHeight = 44;
 // The least length of a reason, in Chinese characters.
 constexpr double kShortestReason = 5;
 
-std::shared_ptr<ui::Button> actionButton(const char* title, ui::Rect frame, ui::Color background) {
-  auto button = ui::Button::create(ui::Button::Type::Custom, frame);
-  button->setTitle(std::string(title));
-  button->setTitleColor(ui::Color::whiteColor());
-  button->setBackgroundColor(std::move(background));
-  button->setCornerRadius(5);
-  return button;
-}
-
 }  // namespace
 
 void CustomReportViewController::viewDidLoad() {
@@ -60,12 +51,12 @@ void CustomReportViewController::viewDidLoad() {
 
   const double buttonTop = imageView->frame().maxY() + kMargin;
   const double buttonWidth = (width - 3 * kMargin) / 2;
-  auto report =
-      actionButton(texts::kReportTitle, {kMargin, buttonTop, buttonWidth, kButtonHeight}, QuestionTextLayout::accent());
+  auto report = QuestionScreens::filledButton(texts::kReportTitle, {kMargin, buttonTop, buttonWidth, kButtonHeight},
+                                              QuestionTextLayout::accent());
   report->addTarget(self, &CustomReportViewController::onclickReportButton, ui::Control::TouchUpInside);
   view()->addSubview(report);
-  auto cancel = actionButton(texts::kCancelTitle, {2 * kMargin + buttonWidth, buttonTop, buttonWidth, kButtonHeight},
-                             ui::Color::grayColor());
+  auto cancel = QuestionScreens::filledButton(
+      texts::kCancelTitle, {2 * kMargin + buttonWidth, buttonTop, buttonWidth, kButtonHeight}, ui::Color::grayColor());
   cancel->addTarget(self, &CustomReportViewController::onclickCancelButton, ui::Control::TouchUpInside);
   view()->addSubview(cancel);
 

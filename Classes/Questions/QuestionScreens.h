@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "Tool/ApiAnswer.h"
+#include "ui/Color.h"
+#include "ui/Geometry.h"
 
 namespace ui {
 class Button;
@@ -26,6 +28,10 @@ template <typename T>
 bool showNotAccepted(const ApiAnswer<T>& answer) {
   return showNotAcceptedAnswer(answer.isFailed(), answer.isRefused(), answer.text());
 }
+// A button of the question area's pages: the title on a rounded `background`, white unless
+// `titleColor` says otherwise.
+std::shared_ptr<ui::Button> filledButton(const std::string& title, const ui::Rect& frame, const ui::Color& background,
+                                         const ui::Color& titleColor = ui::Color::whiteColor());
 // A 30 by 30 button of the navigation bar showing the picture `image`.
 std::shared_ptr<ui::Button> barPictureButton(const char* image);
 // Pops `screen`, animated, when it is the top of its navigation stack; whether it did.

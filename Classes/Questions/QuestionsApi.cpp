@@ -8,6 +8,7 @@
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/ToolTexts.h"
+#include "base/Settings.h"
 
 namespace {
 
@@ -270,4 +271,71 @@ void QuestionsApi::addPatientPhrase(const std::string& word, Done done) {
   parameters["word"] = word;
   sendPhrase("quickReplyAdd", std::move(parameters), ApiReply::answering<std::monostate>(done, nothingMore),
              ApiReply::failing(done));
+}
+
+void QuestionsApi::askPush(ApiDone<bool> done) {
+  base::Value parameters = ApiSign::chatParameters(signedInPid());
+  parameters["cat"] = "0";
+  ApiSessionManager::manager()->GET(
+      ApiPaths::route(ApiPaths::kIndex, "a=chat&m=getaskpush"), parameters,
+      ApiReply::answering<bool>(done,
+                                [](const base::Value& reply) {
+                                  return ApiAnswer<bool>::accepted(base::boolValue(base::member(reply, "data")));
+                                }),
+      ApiReply::failing(done));
+}
+
+void QuestionsApi::setAskPush(bool on, Done done) {
+  const std::string pid = signedInPid();
+  const std::string value = on ? "1" : "0";
+  const std::string timestamp = ApiSign::currentTimestamp();
+  const std::string bind = pid + value;
+  base::Value parameters = base::Value::object();
+  parameters["timestamp"] = timestamp;
+  parameters["bind"] = bind;
+  parameters["did"] = pid;
+  parameters["value"] = value;
+  parameters["sign"] = ApiSign::timestamp(timestamp, bind);
+  ApiSessionManager::manager()->GET(ApiPaths::route(ApiPaths::kIndex, "a=chat&m=setaskpush"), parameters,
+                                    ApiReply::answering<std::monostate>(done, nothingMore), ApiReply::failing(done));
+}
+
+void QuestionsApi::expertOpen(bool pushesOn, Done done) {
+  const std::string pid = signedInPid();
+  const std::string state = pushesOn ? "1" : "2";
+  base::Value parameters = command("expertOpen", pid);
+  parameters["state"] = state;
+  parameters["sign"] = ApiSign::userWord(pid, state);
+  ApiSessionManager::manager()->POST(kDoctorApp, parameters, ApiReply::answering<std::monostate>(done, nothingMore),
+                                     ApiReply::failing(done));
+}
+
+std::string QuestionsApi::performancePageAddress() {
+  return base::Settings::shared().apiBaseURL() + kDoctorApp + "?command=jixiao&userid=" + signedInPid();
+}
+
+void QuestionsApi::promotion(ApiDone<PromotionInfoModel> done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = command("promotion", pid);
+  parameters["sign"] = ApiSign::user(pid);
+  get(parameters,
+      ApiReply::answering<PromotionInfoModel>(done, dataAs<PromotionInfoModel>(PromotionInfoModel::from)),
+      ApiReply::failing(done));
+}
+
+void QuestionsApi::applyForPromotion(const std::string& commandName, Done done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = base::Value::object();
+  parameters["command"] = commandName;
+  parameters["userid"] = pid;
+  parameters["sign"] = ApiSign::user(pid);
+  sendChange(parameters, std::move(done));
+}
+
+void QuestionsApi::applyWithPaperPhoto(const std::string& paperphoto, Done done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = command(PromotionInfoModel::kPhotoApplication, pid);
+  parameters["sign"] = ApiSign::user(pid);
+  parameters["paperphoto"] = paperphoto;
+  sendChange(parameters, std::move(done));
 }

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "Questions/PromotionInfoModel.h"
 #include "Questions/QuestionAreaColumnModel.h"
 #include "Questions/QuestionDetail.h"
 #include "Questions/QuestionListOneModel.h"
@@ -89,4 +90,23 @@ class QuestionsApi {
   // "mobileDetail": takes the next phone question on. Accepted with its id as text; a
   // reply without one is refused as a bad reply.
   static void rushPhoneQuestion(ApiDone<std::string> done);
+
+  // The chat module's question-push state: "getaskpush" accepted with whether questions
+  // are pushed (`data` read as a boolean), "setaskpush" stores it (`bind` the pid followed
+  // by the value "1" or "0").
+  static void askPush(ApiDone<bool> done);
+  static void setAskPush(bool on, Done done);
+  // "expertOpen", a POST: an expert's question pushes on (`state` "1") or off ("2").
+  static void expertOpen(bool pushesOn, Done done);
+
+  // The address of the doctor's answer-performance page ("jixiao"), which the server makes
+  // for a web view: unsigned and without a time stamp.
+  static std::string performancePageAddress();
+
+  // "promotion": the answerer's grade. A `data` that is no object is refused as a bad reply.
+  static void promotion(ApiDone<PromotionInfoModel> done);
+  // The application for the next grade under the command the grade names.
+  static void applyForPromotion(const std::string& command, Done done);
+  // "save_smrenz": the application with the certificate photo uploaded to `paperphoto`.
+  static void applyWithPaperPhoto(const std::string& paperphoto, Done done);
 };

@@ -42,6 +42,14 @@ inline constexpr int kReportButtonTag = 402;
 // The department correction's first-level list.
 inline constexpr int kFirstDepartmentTableTag = 200;
 
+// The certification alerts of the question-area introduction: to the review page, to the
+// doctor certification, to the expert verification form.
+inline constexpr int kUnderReviewAlertTag = 100;
+inline constexpr int kCertifyAlertTag = 101;
+inline constexpr int kExpertVerifyAlertTag = 1101;
+// The badges of the promotion carousel, from the first on.
+inline constexpr int kFirstBadgeTag = 101;
+
 // The origin that makes the quick replies the patient-chat phrases.
 inline constexpr const char* kPatientOrigin = "patient";
 

@@ -117,14 +117,78 @@ inline constexpr const char* kTooShort = "投诉理由不得少于5个汉字！"
 inline constexpr const char* kReported = "投诉成功";
 }  // namespace CustomReport
 
-// FindViewController
+// FindViewController, AboutPerformanceViewController
 namespace Find {
 inline constexpr const char* kTitle = "发现";
+inline constexpr const char* kPromotionTool = "晋级申请";
+inline constexpr const char* kPromotionImage = "promotionApplication";
+inline constexpr const char* kPerformanceTool = "答题绩效";
+inline constexpr const char* kPerformanceImage = "answerJixiao";
+inline constexpr const char* kPushRow = "问题推送";
+inline constexpr const char* kPromotionEvent = "Promotion";
+inline constexpr const char* kPerformanceEvent = "performance";
+inline constexpr const char* kPerformanceTitle = "答题绩效";
+inline constexpr const char* kActivityTitle = "你感兴趣的活动";
 }  // namespace Find
+
+// PromotionHomeViewController, ApplyForPromotionViewController
+namespace Promotion {
+inline constexpr const char* kTitle = "晋级申请";
+inline constexpr const char* kCurrentCaption = "当前等级";
+inline constexpr const char* kAnswersCaption = "答题数";
+inline constexpr const char* kActiveCaption = "活跃数";
+inline constexpr const char* kPromotionButton = "申请晋级";
+inline constexpr const char* kTrackImage = "questionArea_promotionTrackImage";
+inline constexpr const char* kProgressImage = "questionArea_promotionProgressImage";
+// The ladders of grade badges, left to right: physicians, dietitians, counsellors.
+inline constexpr const char* kPhysicianBadges[] = {"replyIden", "bronzeIden", "silverIden", "goldIden"};
+inline constexpr const char* kDietitianBadges[] = {"Primarydietitian", "Intermediatedietitian", "Seniornutritionists"};
+inline constexpr const char* kCounsellorBadges[] = {
+    "primaryPsychologicalConsultant", "IntermediatePsychologicalConsultant", "SeniorPsychologicalConsultant"};
+inline constexpr const char* kConditionsHeading = "晋级条件";
+inline constexpr const char* kActiveNote = "注:每日有效回复总数 ≥ 10 即可获得1个活跃数";
+inline constexpr const char* kUploadButton = "上传证件";
+// "申请" followed by the next grade.
+inline constexpr const char* kApplyPrefix = "申请";
+// "您现在已经是最高级别的" followed by the kind of answerer.
+inline constexpr const char* kHighestPrefix = "您现在已经是最高级别的";
+inline constexpr const char* kPhysician = "医师";
+inline constexpr const char* kDietitian = "营养师";
+inline constexpr const char* kCounsellor = "心理咨询师";
+inline constexpr const char* kUnderReview = "我们会在2个工作日内完成审核，请耐心等待~";
+inline constexpr const char* kNotEligible = "您还不满足申请条件哦~再努力一下吧!";
+inline constexpr const char* kTakePictureTitle = "拍照";
+inline constexpr const char* kAlbumTitle = "相册";
+}  // namespace Promotion
+
+// QuestionAreaSettingViewController
+namespace SettingIntro {
+inline constexpr const char* kTitle = "问题广场";
+inline constexpr const char* kIntroduction =
+    "  经过专业认证的医生可以通过回复患者的提问来赚取报酬，级别越高所得报酬也越多。注：为了保证医生的真实性，"
+    "让患者受到真是可靠的回复，所以需要医生进行实名认证。";
+inline constexpr const char* kSetButton = "去设置";
+inline constexpr const char* kCancelButton = "取消";
+// The row state of My clinic that keeps the doctor out.
+inline constexpr const char* kUnavailableState = "不可开通";
+// Followed by the customer-service telephone number.
+inline constexpr const char* kUnavailableText =
+    "抱歉！此项服务目前只针对二甲及以上医院的主任医师、副主任医师、主治医师、住院医师，若您满足条件，可以联系客服电话"
+    "：";
+inline constexpr const char* kCertifyTitle = "提示";
+inline constexpr const char* kCertifyText = "您还没有进行专业认证，需先通过专业认证！";
+inline constexpr const char* kCertifyCancel = "取消";
+inline constexpr const char* kCertifyGo = "去认证";
+inline constexpr const char* kSetEvent = "wdset";
+inline constexpr const char* kGoCertifyEvent = "gocertification";
+inline constexpr const char* kCancelCertifyEvent = "cancelrz";
+}  // namespace SettingIntro
 
 // QuestionAreaSecondViewController
 namespace Settings {
 inline constexpr const char* kTitle = "设置";
+inline constexpr const char* kPushRow = "问答";
+inline constexpr const char* kPushDescription = "关闭后不再推送问题";
 }  // namespace Settings
 
 }  // namespace QuestionsTexts

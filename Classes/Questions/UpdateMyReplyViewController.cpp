@@ -33,12 +33,9 @@ void UpdateMyReplyViewController::viewDidLoad() {
   textview_->setBackgroundColor(ui::Color::whiteColor());
   textview_->setText(QuestionTextLayout::withoutBold(placeHolder_));
   view()->addSubview(textview_);
-  auto submit = ui::Button::create(
-      ui::Button::Type::Custom, {kMargin, textview_->frame().maxY() + 2 * kMargin, width - 2 * kMargin, kButtonHeight});
-  submit->setTitle(std::string(texts::kSubmitTitle));
-  submit->setTitleColor(ui::Color::whiteColor());
-  submit->setBackgroundColor(QuestionTextLayout::accent());
-  submit->setCornerRadius(5);
+  auto submit = QuestionScreens::filledButton(
+      texts::kSubmitTitle, {kMargin, textview_->frame().maxY() + 2 * kMargin, width - 2 * kMargin, kButtonHeight},
+      QuestionTextLayout::accent());
   submit->addTarget(selfAs<UpdateMyReplyViewController>(), &UpdateMyReplyViewController::onclickSubmitButton,
                     ui::Control::TouchUpInside);
   view()->addSubview(submit);

@@ -26,16 +26,37 @@ void PictureSource::showSheet(ui::ViewController& host, std::weak_ptr<ui::Action
       ->showInView(host.view());
 }
 
-void PictureSource::openCamera(ui::ViewController& host, std::weak_ptr<media::ImagePickerControllerDelegate> delegate) {
-  using Source = media::ImagePickerController::SourceType;
-  if (!media::ImagePickerController::isSourceTypeAvailable(Source::Camera)) return;
+namespace {
+
+bool hasCamera() {
+  return media::ImagePickerController::isSourceTypeAvailable(media::ImagePickerController::SourceType::Camera);
+}
+
+void presentCamera(ui::ViewController& host, std::weak_ptr<media::ImagePickerControllerDelegate> delegate) {
   auto picker = media::ImagePickerController::create();
-  picker->setSourceType(Source::Camera);
+  picker->setSourceType(media::ImagePickerController::SourceType::Camera);
   picker->setAllowsEditing(true);
   picker->setDelegate(std::move(delegate));
   host.presentViewController(picker, true);
-  if (!CommonTool::isAllowTakePhoto())
-    ui::AlertView::create(texts::kCameraRefusedTitle, "", {}, texts::kCameraRefusedButton)->show();
+}
+
+void showCameraRefusal() {
+  ui::AlertView::create(texts::kCameraRefusedTitle, "", {}, texts::kCameraRefusedButton)->show();
+}
+
+}  // namespace
+
+void PictureSource::openCamera(ui::ViewController& host, std::weak_ptr<media::ImagePickerControllerDelegate> delegate) {
+  if (!hasCamera()) return;
+  presentCamera(host, std::move(delegate));
+  if (!CommonTool::isAllowTakePhoto()) showCameraRefusal();
+}
+
+void PictureSource::openCameraIfAllowed(ui::ViewController& host,
+                                        std::weak_ptr<media::ImagePickerControllerDelegate> delegate) {
+  if (!hasCamera()) return;
+  if (!CommonTool::isAllowTakePhoto()) return showCameraRefusal();
+  presentCamera(host, std::move(delegate));
 }
 
 bool PictureSource::presentAlbumRefusal(ui::ViewController& host, const NavigationMaker& navigation) {

@@ -40,6 +40,10 @@ class PictureSource {
   // Nothing without a rear camera; otherwise the camera with editing, and over it the
   // refusal alert when the camera is not allowed.
   static void openCamera(ui::ViewController& host, std::weak_ptr<media::ImagePickerControllerDelegate> delegate);
+  // Nothing without a rear camera; the refusal alert alone when the camera is not allowed
+  // (a camera that shows nothing helps no one); otherwise the camera with editing.
+  static void openCameraIfAllowed(ui::ViewController& host,
+                                  std::weak_ptr<media::ImagePickerControllerDelegate> delegate);
   // When the album is not allowed, presents the page that says so and answers true.
   static bool presentAlbumRefusal(ui::ViewController& host, const NavigationMaker& navigation);
   // The album's multiple pick, at most `maximum` pictures.

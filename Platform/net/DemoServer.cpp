@@ -101,6 +101,13 @@ DemoServer::DemoServer(std::filesystem::path folder)
       res.set_content((*handler)(parameters, uploads).dump(), "application/json; charset=utf-8");
       return;
     }
+    // A route answered by a page rather than a reply: the selector's ".html" beside the replies.
+    if (auto file = replyFile(folder_, route.path, route.selector); file && !route.selector.empty()) {
+      if (auto page = base::files::read(std::filesystem::path(*file).replace_extension(".html"))) {
+        res.set_content(std::move(*page), "text/html; charset=utf-8");
+        return;
+      }
+    }
     std::optional<std::string> body;
     if (auto file = replyFile(folder_, route.path, route.selector)) body = base::files::read(*file);
     if (!body && !route.selector.empty()) {

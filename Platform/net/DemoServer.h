@@ -1,7 +1,8 @@
 #pragma once
 // The API server the app talks to when no API base is given: a loopback server that
 // answers each request with the JSON file under Resources/demo/ named by its route
-// (see Resources/demo/README.md), read afresh for every request. A GET of a page or a
+// (see Resources/demo/README.md), read afresh for every request, or with the page of the
+// same name ending in ".html" where the route names one (a page the server makes). A GET of a page or a
 // picture (.html, .htm, .jpg, .jpeg, .png) is answered with that file of the folder
 // instead, or of a folder served under a prefix of its own, with its content type.
 

@@ -1,9 +1,12 @@
 #pragma once
-// A bar that fills from 0 to 1.
+// A bar that fills from 0 to 1: drawn in tint colours, or from a track picture over the
+// whole bar and a progress picture over the filled part, each stretched outside its cap
+// insets (resizable pictures) so that their rounded ends keep their shape.
 
 #include <memory>
 #include <optional>
 
+#include "ui/Image.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -23,6 +26,13 @@ class ProgressView : public View {
   void setProgressTintColor(std::optional<Color> color) { progressTint_ = std::move(color); }
   const std::optional<Color>& trackTintColor() const { return trackTint_; }
   void setTrackTintColor(std::optional<Color> color) { trackTint_ = std::move(color); }
+  // The pictures win over the tints when set.
+  const std::shared_ptr<const Image>& trackImage() const { return trackImage_; }
+  void setTrackImage(std::shared_ptr<const Image> image) { trackImage_ = std::move(image); }
+  const std::shared_ptr<const Image>& progressImage() const { return progressImage_; }
+  void setProgressImage(std::shared_ptr<const Image> image) { progressImage_ = std::move(image); }
+  // The filled part of the bar, in its own coordinates: from the left, progress times the width.
+  Rect progressRect() const;
 
   Size sizeThatFits(Size size) const override { return {size.width, 2}; }
   void inspect(InspectorLine& line) const override;
@@ -32,6 +42,8 @@ class ProgressView : public View {
   double progress_ = 0;
   std::optional<Color> progressTint_;
   std::optional<Color> trackTint_;
+  std::shared_ptr<const Image> trackImage_;
+  std::shared_ptr<const Image> progressImage_;
 };
 
 }  // namespace ui

@@ -63,9 +63,15 @@ double TextView::textWidth(double width) const {
 Size TextView::sizeThatFits(Size size) const {
   // An empty text still takes one line, as the caret does.
   Size text =
-      TextMeasure::layout(text_.empty() ? " " : text_, font_, {textWidth(size.width), 0}, 0, LineBreakMode::WordWrap)
+      TextMeasure::layout(text_.empty() ? " " : text_, font_, {textWidth(size.width), 0}, 0, LineBreakMode::WordWrap,
+                          lineSpacing_)
           .size;
   return {size.width, std::ceil(text.height + containerInset_.top + containerInset_.bottom)};
+}
+
+void TextView::setLineSpacing(double spacing) {
+  lineSpacing_ = std::max(0.0, spacing);
+  updateContentSize();
 }
 
 void TextView::updateContentSize() {
@@ -81,7 +87,7 @@ void TextView::layoutSubviews() {
 void TextView::scrollRangeToVisible(base::text::Range range) {
   std::size_t end = std::min(range.location + range.length, base::text::utf16Length(text_));
   auto block = TextMeasure::layout(text_.empty() ? " " : text_, font_, {textWidth(bounds().width()), 0}, 0,
-                                   LineBreakMode::WordWrap);
+                                   LineBreakMode::WordWrap, lineSpacing_);
   double top = 0, height = font_.lineHeight();
   for (const auto& line : block.lines) {
     top = line.top;

@@ -43,6 +43,9 @@ class TextView : public ScrollView, public TextInput {
   void setEditable(bool editable);
   bool isSelectable() const { return selectable_; }
   void setSelectable(bool selectable) { selectable_ = selectable; }
+  // Points between lines, over the whole text (an attributed text's paragraph spacing).
+  double lineSpacing() const { return lineSpacing_; }
+  void setLineSpacing(double spacing);
   const EdgeInsets& textContainerInset() const { return containerInset_; }
   void setTextContainerInset(EdgeInsets insets);
   KeyboardType keyboardType() const { return keyboardType_; }
@@ -93,6 +96,7 @@ class TextView : public ScrollView, public TextInput {
   bool editable_ = true;
   bool selectable_ = true;
   EdgeInsets containerInset_{8, 0, 8, 0};
+  double lineSpacing_ = 0;
   KeyboardType keyboardType_ = KeyboardType::Default;
   ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
   bool autoReturn_ = false;

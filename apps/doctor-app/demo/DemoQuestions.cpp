@@ -211,6 +211,11 @@ void DemoQuestions::install(net::DemoServer& server) {
       {kPhraseListRoute, &DemoQuestions::phraseListReply},
       {kPhraseAddRoute, &DemoQuestions::phraseAddReply},
       {kPhraseDelRoute, &DemoQuestions::phraseDelReply},
+      {kPromotionRoute, &DemoQuestions::promotionReply},
+      {kPaperPhotoRoute, &DemoQuestions::paperPhotoReply},
+      {kExpertOpenRoute, &DemoQuestions::expertOpenReply},
+      {kAskPushRoute, &DemoQuestions::askPushReply},
+      {kSetAskPushRoute, &DemoQuestions::setAskPushReply},
   };
   for (const auto& [route, reply] : routes)
     server.answer(route, [demo, reply](const net::form::Pairs& parameters) { return ((*demo).*reply)(parameters); });
@@ -536,4 +541,58 @@ base::Value DemoQuestions::phraseDelReply(const net::form::Pairs& parameters) {
   if (auto refused = checkChatSign(parameters, id); !refused.is_null()) return refused;
   std::lock_guard lock(mutex_);
   return deleteQuickReply(quickReplies(phrases_, parameter(parameters, "did"), kStartingPhrases), id);
+}
+
+base::Value DemoQuestions::promotionReply(const net::form::Pairs& parameters) {
+  const std::string pid = parameter(parameters, "userid");
+  if (auto refused = checkSign(parameters, {pid}); !refused.is_null()) return refused;
+  std::lock_guard lock(mutex_);
+  const bool applied = paperPhotos_.contains(pid);
+  return {{"code", 0},
+          {"msg", "获取成功"},
+          {"data",
+           {{"usertype", "1"},
+            {"medal_name", "铜牌答主"},
+            {"losedate_tp", "15"},
+            {"hy", "11"},
+            {"jj_where", {"1. 答题数达到30天", "2. 活跃数达到22个"}},
+            {"next", "银牌答主"},
+            {"note", "1"},
+            {"click", applied ? "0" : "1"},
+            {"type", "save_smrenz"},
+            {"sq_status", applied ? "1" : "0"}}}};
+}
+
+base::Value DemoQuestions::paperPhotoReply(const net::form::Pairs& parameters) {
+  const std::string pid = parameter(parameters, "userid");
+  if (auto refused = checkSign(parameters, {pid}); !refused.is_null()) return refused;
+  const std::string photo = parameter(parameters, "paperphoto");
+  if (photo.empty()) return refusal("请上传证件");
+  std::lock_guard lock(mutex_);
+  paperPhotos_[pid] = photo;
+  return success("提交成功");
+}
+
+base::Value DemoQuestions::expertOpenReply(const net::form::Pairs& parameters) {
+  const std::string state = parameter(parameters, "state");
+  if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), state}); !refused.is_null())
+    return refused;
+  if (state != "1" && state != "2") return refusal("参数错误");
+  return success("设置成功");
+}
+
+base::Value DemoQuestions::askPushReply(const net::form::Pairs& parameters) {
+  if (auto refused = checkChatSign(parameters, ""); !refused.is_null()) return refused;
+  std::lock_guard lock(mutex_);
+  const auto kept = askPush_.find(parameter(parameters, "did"));
+  return {{"code", 0}, {"msg", "获取成功"}, {"data", kept == askPush_.end() ? std::string("1") : kept->second}};
+}
+
+base::Value DemoQuestions::setAskPushReply(const net::form::Pairs& parameters) {
+  const std::string value = parameter(parameters, "value");
+  if (auto refused = checkChatSign(parameters, value); !refused.is_null()) return refused;
+  if (value != "0" && value != "1") return refusal("参数错误");
+  std::lock_guard lock(mutex_);
+  askPush_[parameter(parameters, "did")] = value;
+  return success("设置成功");
 }

@@ -2,8 +2,8 @@
 // The question area of the embedded demo server: four columns ("全部问题", "电话回复",
 // "对我提问", "对我追问") of patients' questions, their details, the doctor's answers and
 // replies by state, skips, reports and department corrections, and each doctor's quick
-// replies (question-area templates and patient-chat phrases), kept for the run of the
-// application. An answered question leaves its column and joins the doctor's replies; a
+// replies (question-area templates and patient-chat phrases), their grade and its
+// application, and their question-push state, kept for the run of the application. An answered question leaves its column and joins the doctor's replies; a
 // skipped or reported one leaves the columns; the one phone question goes to the first
 // doctor who takes it. Every command checks its sign as the API server does, so a sign
 // made wrong shows as "签名错误". Times are relative to the moment the demo starts.
@@ -39,6 +39,11 @@ class DemoQuestions {
   static constexpr const char* kPhraseListRoute = "index.interface.php?a=chat&m=quickReplyList";
   static constexpr const char* kPhraseAddRoute = "index.interface.php?a=chat&m=quickReplyAdd";
   static constexpr const char* kPhraseDelRoute = "index.interface.php?a=chat&m=quickReplyDel";
+  static constexpr const char* kPromotionRoute = "club/doctorApp.interface.php?command=promotion";
+  static constexpr const char* kPaperPhotoRoute = "club/doctorApp.interface.php?command=save_smrenz";
+  static constexpr const char* kExpertOpenRoute = "club/doctorApp.interface.php?command=expertOpen";
+  static constexpr const char* kAskPushRoute = "index.interface.php?a=chat&m=getaskpush";
+  static constexpr const char* kSetAskPushRoute = "index.interface.php?a=chat&m=setaskpush";
   static constexpr const char* kSignRefusal = "签名错误";
   static constexpr const char* kNoPhoneQuestion = "暂无电话问题";
   static constexpr int kPageSize = 10;
@@ -68,6 +73,15 @@ class DemoQuestions {
   base::Value phraseListReply(const net::form::Pairs& parameters);
   base::Value phraseAddReply(const net::form::Pairs& parameters);
   base::Value phraseDelReply(const net::form::Pairs& parameters);
+  // The grade of every doctor is the bronze one, half way to silver, whose application is a
+  // certificate photo; once it is sent, the grade reads as under review.
+  base::Value promotionReply(const net::form::Pairs& parameters);
+  base::Value paperPhotoReply(const net::form::Pairs& parameters);
+  // An expert's question pushes, on ("1") or off ("2").
+  base::Value expertOpenReply(const net::form::Pairs& parameters);
+  // The question-push state of each doctor, on until the doctor stores "0".
+  base::Value askPushReply(const net::form::Pairs& parameters);
+  base::Value setAskPushReply(const net::form::Pairs& parameters);
 
  private:
   struct FollowUp {
@@ -151,4 +165,7 @@ class DemoQuestions {
   int nextRid_ = 9200;
   int answered_ = 0;
   int nextQuickReplyId_ = 101;
+  // By the doctor's pid: the certificate photo of a promotion application, the push state.
+  std::map<std::string, std::string> paperPhotos_;
+  std::map<std::string, std::string> askPush_;
 };

@@ -1,8 +1,9 @@
 // The demo's question area: the menu and its counts, the columns ten to a page, the
 // details, answering (the question leaves its column and joins the doctor's replies),
 // editing a reply, the doctor's replies by state, skipping, reporting and correcting a
-// question's department, the two stores of quick replies, the one phone question, and
-// signs checked as the server checks them.
+// question's department, the two stores of quick replies, the one phone question, the
+// grade and its certificate-photo application, the push states, and signs checked as the
+// server checks them.
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,43 @@ TEST_F(DemoQuestionsTest, ThePhoneQuestionGoesToTheFirstWhoTakesIt) {
   EXPECT_EQ(count("mobileDetail"), 0);
   Value none = demo.phoneReply(pairs);
   EXPECT_EQ(none, (Value{{"code", 1}, {"msg", "暂无电话问题"}}));
+}
+
+TEST_F(DemoQuestionsTest, TheGradeTurnsUnderReviewOnceTheCertificatePhotoIsSent) {
+  auto grade = [&](const std::string& pid) { return demo.promotionReply({{"userid", pid}, {"sign", sign({pid})}}); };
+  Value before = grade(kPid);
+  ASSERT_EQ(before["code"], 0);
+  const Value& data = before["data"];
+  EXPECT_EQ(data["medal_name"], "铜牌答主");
+  EXPECT_EQ(data["losedate_tp"], "15");
+  EXPECT_EQ(data["hy"], "11");
+  EXPECT_EQ(data["jj_where"].size(), 2u);
+  EXPECT_EQ(data["next"], "银牌答主");
+  EXPECT_EQ(data["type"], "save_smrenz");
+  EXPECT_EQ(data["click"], "1");
+  EXPECT_EQ(data["sq_status"], "0");
+
+  auto send = [&](const std::string& photo) {
+    return demo.paperPhotoReply({{"userid", kPid}, {"sign", sign({kPid})}, {"paperphoto", photo}});
+  };
+  EXPECT_EQ(send("")["code"], 1) << "no photo, no application";
+  ASSERT_EQ(send("http://127.0.0.1:1/demo/uploads/picture1.jpg")["code"], 0);
+  EXPECT_EQ(grade(kPid)["data"]["click"], "0");
+  EXPECT_EQ(grade(kPid)["data"]["sq_status"], "1");
+  EXPECT_EQ(grade("10088")["data"]["click"], "1") << "another doctor has applied for nothing";
+}
+
+TEST_F(DemoQuestionsTest, PushStatesAreKeptPerDoctorAndAnExpertsIsTaken) {
+  EXPECT_EQ(demo.askPushReply(phrase({}))["data"], "1") << "pushes are on until switched off";
+  EXPECT_EQ(demo.setAskPushReply(phrase({{"value", "0"}}))["msg"], "签名错误") << "bind names the value";
+  ASSERT_EQ(demo.setAskPushReply(phrase({{"value", "0"}}, "0"))["code"], 0);
+  EXPECT_EQ(demo.askPushReply(phrase({}))["data"], "0");
+  EXPECT_EQ(demo.setAskPushReply(phrase({{"value", "2"}}, "2"))["code"], 1);
+
+  for (const char* state : {"1", "2"})
+    EXPECT_EQ(demo.expertOpenReply({{"userid", kPid}, {"state", state}, {"sign", sign({kPid, state})}})["code"], 0);
+  EXPECT_EQ(demo.expertOpenReply({{"userid", kPid}, {"state", "0"}, {"sign", sign({kPid, "0"})}})["code"], 1);
+  EXPECT_EQ(demo.expertOpenReply({{"userid", kPid}, {"state", "1"}, {"sign", sign({kPid, "2"})}})["msg"], "签名错误");
 }
 
 TEST_F(DemoQuestionsTest, AWrongSignIsRefusedByEveryCommand) {

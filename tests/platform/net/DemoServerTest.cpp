@@ -204,6 +204,19 @@ TEST_F(DemoServerTest, ServesPagesAndPicturesOfItsFolderWithTheirContentTypes) {
   EXPECT_EQ(DemoServer::contentTypeOf("a/b.json"), std::nullopt);
 }
 
+TEST_F(DemoServerTest, ARouteWithAPageOfItsNameIsAnsweredWithThePage) {
+  write("club/doctorApp.interface.php/command=jixiao.html", "<html><body>答题绩效</body></html>");
+  write("club/doctorApp.interface.php/command=other.json", R"({"code":0})");
+  const std::string script = server->baseURL() + "club/doctorApp.interface.php";
+  auto page = fetch(script + "?command=jixiao&userid=10086");
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.type, "text/html; charset=utf-8");
+  EXPECT_EQ(page.body, "<html><body>答题绩效</body></html>");
+  auto reply = fetch(script + "?command=other");
+  EXPECT_EQ(reply.type, "application/json; charset=utf-8") << "a route without a page keeps its reply";
+  EXPECT_EQ(fetch(script).body, R"({"code":1,"msg":"demo"})") << "no selector names no page";
+}
+
 TEST_F(DemoServerTest, AnUploadRouteGetsTheFilePartsBesideTheFields) {
   std::vector<DemoServer::Upload> received;
   server->answerUploads("upload.php?command=imgload",

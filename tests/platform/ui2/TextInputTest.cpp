@@ -241,6 +241,22 @@ TEST_F(TextInputTest, ATextViewAsksBeforeEachChangeAndGrowsWithItsText) {
   EXPECT_DOUBLE_EQ(view->contentOffset().y, 8 + 3 * 19.2 + 8 - 36);
 }
 
+TEST_F(TextInputTest, ATextViewsLineSpacingGoesBetweenItsLinesOnly) {
+  auto view = ui::TextView::create({0, 400, 300, 36});
+  view->setFont(ui::Font::systemFont(16));
+  std::string long_;
+  for (int i = 0; i < 40; ++i) long_ += "字";
+  view->setText(long_);
+  view->setLineSpacing(5);
+  EXPECT_EQ(view->lineSpacing(), 5);
+  // Three lines of 19.2 with two gaps of 5 between them, and the insets.
+  EXPECT_DOUBLE_EQ(view->sizeThatFits({300, 0}).height, std::ceil(3 * 19.2 + 2 * 5 + 16));
+  view->setText("你好");
+  EXPECT_DOUBLE_EQ(view->sizeThatFits({300, 0}).height, 36) << "one line has no gap";
+  view->setLineSpacing(-3);
+  EXPECT_EQ(view->lineSpacing(), 0);
+}
+
 TEST_F(TextInputTest, AReadOnlyTextViewTakesNoTyping) {
   auto view = ui::TextView::create({0, 400, 300, 100});
   view->setEditable(false);
