@@ -56,4 +56,13 @@ inline constexpr const char* kUrlKey = "url";
 inline constexpr const char* kResendCellKey = "kShouldResendCell";
 }  // namespace RouterEvent
 
+// The voice-call screen's notifications: a call message was kept (the chat shows it), and
+// the screen closed. The first names the message in its user info.
+namespace Call {
+inline constexpr const char* kInsertCallMessageNotification = "insertCallMessage";
+inline constexpr const char* kCloseNotification = "callControllerClose";
+inline constexpr const char* kMessageIdKey = "messageId";
+inline constexpr const char* kChatterKey = "chatter";
+}  // namespace Call
+
 }  // namespace MessagingKeys
