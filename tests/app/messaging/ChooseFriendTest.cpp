@@ -366,6 +366,24 @@ TEST_F(ChooseFriendTest, UnknownNamesAndPicturesAreWrittenOutAllTheSame) {
   }
 }
 
+TEST_F(ChooseFriendTest, AnOpenerWithoutTitleOrAddressStillSendsEveryKey) {
+  answerColleagues();
+  screen = AllocDeallocViewController::create<ChooseFriendViewController>();
+  navigation = ZVNavigationController::create(ui::ViewController::create());
+  harness->host(navigation);
+  navigation->pushViewController(screen, false);
+  settle();
+  auto card = pick("赵医生");
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->titleLabel()->text(), "");
+  send("", 1);
+  base::Value expected = names("王示例", "", "赵医生", "");
+  expected["newMsgType"] = "share";
+  expected["msgBody"] = {{"commentTxt", ""}, {"imageUrl", ""}, {"title", ""}, {"shareUrl", ""}, {"posts_id", ""}};
+  ASSERT_EQ(routed.size(), 1u);
+  EXPECT_EQ(routed[0].ext, expected);
+}
+
 TEST_F(ChooseFriendTest, AFailedLinkSaysSoSendsNoNoteAndStays) {
   answer(base::Value::array({entry("404", "did_404", "钱医生"), entry("7", kColleagueIm, "赵医生")}));
   open();
