@@ -56,4 +56,10 @@ inline constexpr const char* kCameraRefusedButton = "好";
 inline constexpr const char* kPictureDisplayName = "displayName";
 }  // namespace Chat
 
+// ChatViewController's voice messages.
+namespace Voice {
+// A voice touched before it was on the device, whose file could not be fetched.
+inline constexpr const char* kFetchFailed = "语音下载失败";
+}  // namespace Voice
+
 }  // namespace MessagingTexts
