@@ -18,9 +18,12 @@
 
 #include "Messaging/ChatRows.h"
 #include "Messaging/DXMessageToolBarDelegate.h"
+#include "Messaging/LocationViewController.h"
+#include "Messaging/RightSlideView.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/UIResponderRouter.h"
 #include "base/Date.h"
+#include "base/NotificationCenter.h"
 #include "media/ImagePickerControllerDelegate.h"
 #include "services/im/ClientDelegate.h"
 #include "ui/TableViewDataSource.h"
@@ -34,6 +37,8 @@ class Client;
 class Conversation;
 }  // namespace services::im
 namespace ui {
+class GestureRecognizer;
+class GestureRecognizerDelegate;
 class Image;
 class RefreshHeader;
 class TableView;
@@ -41,6 +46,8 @@ class TableView;
 
 class ChatToolMoreView;
 class DXMessageToolBar;
+class MessageReadManager;
+struct MessageModel;
 
 class ChatViewController : public BasicViewController,
                            public ui::TableViewDataSource,
@@ -48,7 +55,9 @@ class ChatViewController : public BasicViewController,
                            public services::im::ClientDelegate,
                            public DXMessageToolBarDelegate,
                            public media::ImagePickerControllerDelegate,
-                           public UIResponderRouter::Handler {
+                           public UIResponderRouter::Handler,
+                           public rightSlideViewDelegate,
+                           public LocationViewDelegate {
  public:
   // Each history load asks for this many messages more than the screen holds.
   static constexpr std::size_t kPageSize = 20;
@@ -111,6 +120,37 @@ class ChatViewController : public BasicViewController,
   // Taps inside the rows.
   void routerEventWithName(const std::string& name, const UIResponderRouter::UserInfo& userInfo) override;
 
+  // The tools of the more panel and the drawer, by the kind of peer and the clinic's state.
+  bool isReservationPlus() const { return isReservationPlus_; }
+  // Asks for the clinic times and puts them, greeting the patient, into the input.
+  void getReservationSetInfo();
+  // Opens the drawer, or closes it when open.
+  void RightDown();
+  void closeMenu();
+  void onclickRightView() override;
+
+  // What a touch inside a row opens: the picture, the place, the video.
+  void chatImageCellBubblePressed(const std::shared_ptr<MessageModel>& model);
+  void chatLocationCellBubblePressed(const std::shared_ptr<MessageModel>& model);
+  void chatVideoCellPressed(const std::shared_ptr<MessageModel>& model);
+  void playVideoWithVideoPath(const std::string& path);
+  // The menu of a long-pressed bubble: copy (texts) and delete.
+  void handleLongPress(ui::GestureRecognizer& recognizer);
+  void copyMenuAction();
+  void deleteMenuAction();
+
+  // Kept for the older more panel and the group bar buttons, which nothing installs.
+  void setupBarButtonItem();
+  // Clears the conversation; asked first when `ask`.
+  void removeAllMessages(bool ask);
+  void moreViewPhotoAction();
+  void moreViewTakePicAction();
+  void moreViewLocationAction();
+  void moreViewAudioCallAction();
+  void sendLocationLatitude(double latitude, double longitude, const std::string& address) override;
+  void sendAudioMessage(const services::im::MessageBody& voice);
+  void sendVideoMessage(const services::im::MessageBody& video);
+
  private:
   // An added message waiting for its rows, in the order the messages came.
   struct PendingAdd {
@@ -143,7 +183,6 @@ class ChatViewController : public BasicViewController,
   std::optional<std::size_t> rowOfMessage(const std::string& messageId) const;
   void downloadMessageAttachments(const MessageModel& model);
   void onclickMoreView(const std::string& item);
-  void openImagePicker(bool camera);
   void markAllRead();
   void popThisScreen(bool animated);
 
@@ -169,4 +208,30 @@ class ChatViewController : public BasicViewController,
   std::shared_ptr<DXMessageToolBar> chatToolBar_;
   std::shared_ptr<ChatToolMoreView> chatToolMoreView_;
   std::unique_ptr<base::SerialQueue> messageQueue_;
+
+  // The tools: the panel by peer and clinic state, the drawer and its cover.
+  void installMorePanel(std::vector<base::Value> items, double height);
+  void getServiceState();
+  void addRightSilderView();
+  void setNavRightBtn();
+  void openQuickReplies();
+  void openReservationPlus();
+  void showReportSheet();
+  void moveToGroup(const std::string& uid, const std::string& oldGroupId, const std::string& newGroupId);
+  bool isReservationPlus_ = false;
+  base::NotificationCenter::Token morePanelObserver_ = 0;
+  std::shared_ptr<RightSlideView> rightSlideView_;
+  std::shared_ptr<ui::View> coverView_;
+
+  // The message actions: the pressed row (and its message, so that a row moved meanwhile is
+  // left alone), the picture viewer, the camera and album pickers.
+  void showPictureFile(const std::string& path);
+  void showMenuViewController(const std::shared_ptr<ui::View>& bubble, const ui::IndexPath& path, std::int64_t type);
+  void clearAllMessages();
+  void presentPicker(bool camera);
+  std::optional<ui::IndexPath> longPressIndexPath_;
+  std::string longPressMessageId_;
+  std::shared_ptr<MessageReadManager> messageReadManager_;
+  // Keeps the keyboard's tap off the text being typed.
+  std::shared_ptr<ui::GestureRecognizerDelegate> keyboardTapFilter_;
 };
