@@ -38,6 +38,7 @@ base::Date ChatPlusViewController::dayOfWeek(int week, base::Date today) {
 
 void ChatPlusViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(texts::kTitle);
   auto self = selfAs<ChatPlusViewController>();
   auto done = ui::BarButtonItem::create(texts::kDone);

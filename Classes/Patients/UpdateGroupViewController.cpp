@@ -11,6 +11,7 @@
 
 void UpdateGroupViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(PatientsTexts::UpdateGroup::kTitle);
   auto self = selfAs<UpdateGroupViewController>();
   tableView_ = ui::TableView::create(view()->bounds());
