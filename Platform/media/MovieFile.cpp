@@ -1,12 +1,16 @@
 #include "media/MovieFile.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 
-#include "base/Files.h"
 
 namespace media {
 
 namespace {
+
+// The movie box holds the tables of every sample; a larger one is no movie shown here.
+constexpr std::uint64_t kMaximumMovieBox = 64ull * 1024 * 1024;
 
 std::uint64_t bigEndian(std::string_view bytes, std::size_t at, std::size_t width) {
   std::uint64_t value = 0;
@@ -81,9 +85,35 @@ std::optional<MovieFile> MovieFile::parse(std::string_view bytes, std::string* w
 }
 
 std::optional<MovieFile> MovieFile::read(const std::filesystem::path& file, std::string* why) {
-  auto bytes = base::files::read(file);
-  if (!bytes) return fail(why, "the file cannot be read");
-  return parse(*bytes, why);
+  // The samples (often most of the file, and often before the movie box) are skipped, not read.
+  std::ifstream in(file, std::ios::binary);
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (!in || error) return fail(why, "the file cannot be read");
+  std::uint64_t at = 0;
+  while (at + 8 <= size) {
+    std::string header(16, '\0');
+    in.seekg(static_cast<std::streamoff>(at));
+    const std::size_t headerBytes = static_cast<std::size_t>(std::min<std::uint64_t>(16, size - at));
+    if (!in.read(header.data(), static_cast<std::streamsize>(headerBytes))) return fail(why, "the file cannot be read");
+    std::uint64_t length = bigEndian(header, 0, 4);
+    if (length == 1) {
+      if (headerBytes < 16) return fail(why, "a box runs past the end of the file");
+      length = bigEndian(header, 8, 8);
+    } else if (length == 0) {
+      length = size - at;
+    }
+    if (length < 8 || length > size - at) return fail(why, "a box runs past the end of the file");
+    if (std::string_view(header).substr(4, 4) == "moov") {
+      if (length > kMaximumMovieBox) return fail(why, "a movie box too large to read");
+      std::string box(static_cast<std::size_t>(length), '\0');
+      in.seekg(static_cast<std::streamoff>(at));
+      if (!in.read(box.data(), static_cast<std::streamsize>(length))) return fail(why, "the file cannot be read");
+      return parse(box, why);
+    }
+    at += length;
+  }
+  return fail(why, "no movie box");
 }
 
 }  // namespace media

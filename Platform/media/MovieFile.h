@@ -17,6 +17,8 @@ struct MovieFile {
   // The movie of these bytes, or nothing (and why in `why`) when they are none: no
   // "moov" with a "mvhd", a box that runs past the end, a time scale of 0.
   static std::optional<MovieFile> parse(std::string_view bytes, std::string* why = nullptr);
+  // The same from a file: its top-level boxes are walked by their sizes and only the movie
+  // box (at most 64 MB) is read.
   static std::optional<MovieFile> read(const std::filesystem::path& file, std::string* why = nullptr);
 };
 
