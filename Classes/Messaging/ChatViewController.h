@@ -214,6 +214,7 @@ class ChatViewController : public BasicViewController,
   void getServiceState();
   void addRightSilderView();
   void setNavRightBtn();
+  void moveDrawer(bool open);
   void openQuickReplies();
   void openReservationPlus();
   void showReportSheet();

@@ -12,7 +12,6 @@
 #include "Messaging/MessageReadManager.h"
 #include "Messaging/MessagingKeys.h"
 #include "Messaging/MessagingTexts.h"
-#include "Tool/BrowserPhotoItem.h"
 #include "Tool/PhotoBrowser.h"
 #include "Tool/PictureSource.h"
 #include "Tool/UIViewControllerHUD.h"
@@ -75,15 +74,7 @@ void ChatViewController::chatImageCellBubblePressed(const std::shared_ptr<Messag
   const std::string url = model->imageRemoteURL;
   const std::string staticHost = base::Settings::shared().string(keys::kStaticImageHostSetting);
   if (!staticHost.empty() && url.rfind(staticHost, 0) == 0) {
-    const std::string full = withoutThumbnailPrefix(url);
-    auto browser = PhotoBrowser::create();
-    browser->setFlag(PhotoBrowser::kNoRemove);
-    browser->arrUrl() = {full};
-    auto photo = std::make_shared<BrowserPhotoItem>();
-    photo->url = full;
-    browser->setPhotos({photo});
-    browser->setCurrentPhotoIndex(0);
-    browser->show();
+    PhotoBrowser::showPicture(withoutThumbnailPrefix(url));
     return;
   }
   const services::im::MessageBody body = currentBody(*model);

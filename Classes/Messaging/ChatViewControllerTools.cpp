@@ -204,18 +204,10 @@ void ChatViewController::RightDown() {
     closeMenu();
     return;
   }
+  moveDrawer(true);
   const double screenWidth = ui::Screen::main().bounds().width();
-  const ui::Rect bounds = view()->bounds();
-  const double barHeight = DXMessageToolBar::defaultHeight();
-  std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
-  ui::View::animate(kDrawerAnimation, [weak, screenWidth, bounds, barHeight] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->tableView_->setFrame({-RightSlideView::kWidth, 0, bounds.width(), bounds.height() - barHeight});
-    self->rightSlideView_->setFrame({screenWidth - RightSlideView::kWidth, 0, RightSlideView::kWidth, bounds.height()});
-  });
   if (coverView_) coverView_->removeFromSuperview();
-  coverView_ = ui::View::create({0, 0, screenWidth - RightSlideView::kWidth, bounds.height()});
+  coverView_ = ui::View::create({0, 0, screenWidth - RightSlideView::kWidth, view()->bounds().height()});
   coverView_->setBackgroundColor(ui::Color::clearColor());
   auto tap = ui::TapGestureRecognizer::create();
   tap->addTarget(selfAs<ChatViewController>(), &ChatViewController::closeMenu);
@@ -224,18 +216,25 @@ void ChatViewController::RightDown() {
 }
 
 void ChatViewController::closeMenu() {
+  moveDrawer(false);
+  if (coverView_) coverView_->removeFromSuperview();
+  coverView_.reset();
+}
+
+// Open: the drawer's 130 points in sight at the right and the table pushed left by as much;
+// closed: the drawer just past the screen's right edge. The input bar stays.
+void ChatViewController::moveDrawer(bool open) {
   const double screenWidth = ui::Screen::main().bounds().width();
   const ui::Rect bounds = view()->bounds();
   const double barHeight = DXMessageToolBar::defaultHeight();
   std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
-  ui::View::animate(kDrawerAnimation, [weak, screenWidth, bounds, barHeight] {
+  ui::View::animate(kDrawerAnimation, [weak, open, screenWidth, bounds, barHeight] {
     auto self = weak.lock();
     if (!self) return;
-    self->tableView_->setFrame({0, 0, bounds.width(), bounds.height() - barHeight});
-    self->rightSlideView_->setFrame({screenWidth, 0, RightSlideView::kWidth, bounds.height()});
+    const double shift = open ? RightSlideView::kWidth : 0;
+    self->tableView_->setFrame({-shift, 0, bounds.width(), bounds.height() - barHeight});
+    self->rightSlideView_->setFrame({screenWidth - shift, 0, RightSlideView::kWidth, bounds.height()});
   });
-  if (coverView_) coverView_->removeFromSuperview();
-  coverView_.reset();
 }
 
 void ChatViewController::onclickRightView() {
