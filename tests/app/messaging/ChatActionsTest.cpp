@@ -355,5 +355,30 @@ TEST_F(ChatActionsTest, TheSendHelperSendsOneBodyOfEachKind) {
   EXPECT_EQ(conversation()->loadNumbersOfMessages(100, INT64_MAX).size(), before);
 }
 
+TEST_F(ChatActionsTest, ClearingTheConversationAsksFirstAndPlacesGoOutThroughTheSendHelper) {
+  store(text("a", "a", kNow - 2 * kMinute));
+  openChat();
+  chat->removeAllMessages(true);
+  ASSERT_EQ(harness->alerts().size(), 1u);
+  EXPECT_EQ(harness->alerts()[0]->title(), "提示");
+  EXPECT_EQ(harness->alerts()[0]->message(), "确定删除全部消息吗？");
+  ASSERT_TRUE(harness->pressAlertButton("取消"));
+  EXPECT_EQ(rowIds().size(), 1u) << "cancelled: all stays";
+  chat->removeAllMessages(true);
+  ASSERT_TRUE(harness->pressAlertButton("确定"));
+  settle();
+  EXPECT_TRUE(rows().empty());
+  EXPECT_FALSE(conversation()->latestMessage());
+  chat->removeAllMessages(true);
+  EXPECT_TRUE(harness->alerts().empty()) << "nothing to clear, nothing asked";
+  EXPECT_EQ(harness->briefMessages(), (std::vector<std::string>{"没有消息"}));
+
+  // The location screen's send, as the chat's delegate.
+  chat->sendLocationLatitude(31.2304, 121.4737, "示例市第一人民医院");
+  settle();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"time 09:30", "me place 示例市第一人民医院"}));
+  EXPECT_EQ(conversation()->latestMessage()->bodies().at(0).type, services::im::BodyType::Location);
+}
+
 }  // namespace
 }  // namespace messaging_test

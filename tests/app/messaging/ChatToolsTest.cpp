@@ -330,6 +330,7 @@ TEST_F(ChatToolsTest, AGroupMoveThatCannotBeMadeSaysSoAndMovesNothing) {
       {accepted({{"gid", "1"}}), {{"msg", "ok"}}, kBadReply, true},
       {accepted({{"gid", "1"}}), refused("分组不存在"), "分组不存在", true},
   };
+  const auto edits = [&] { return server.requestsTo(kGroupUserEditRoute).size(); };
   openChat();
   toggleDrawer();
   for (const auto& c : cases) {
@@ -347,6 +348,18 @@ TEST_F(ChatToolsTest, AGroupMoveThatCannotBeMadeSaysSoAndMovesNothing) {
     ASSERT_TRUE(harness->pressAlertButton("确定"));
     EXPECT_EQ(harness->topViewController(), chat);
   }
+  // A group the list gives no id is no place to move to: nothing is sent.
+  server.on(kPatientHomeRoute, FakeReply::json(accepted({{"gid", "1"}})));
+  server.on(kGroupListRoute, FakeReply::json(accepted(base::Value::array({{{"name", "无编号"}}}))));
+  const auto sent = edits();
+  ASSERT_TRUE(harness->tap(drawer())) << harness->lastError();
+  settle();
+  ASSERT_TRUE(harness->tap("无编号")) << harness->lastError();
+  settle();
+  EXPECT_EQ(alertMessages(), (std::vector<std::string>{kBadReply}));
+  ASSERT_TRUE(harness->pressAlertButton("确定"));
+  EXPECT_EQ(edits(), sent);
+
   // A question-area peer's drawer asks nothing.
   const auto asked = server.requestsTo(kPatientHomeRoute).size();
   openChatWith(kQuestionPeer, "王女士");
