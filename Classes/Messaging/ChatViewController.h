@@ -2,7 +2,10 @@
 // The one-to-one chat with a peer of the IM service: the conversation's history as time
 // rows and message rows, paged back twenty messages at a time by pulling down, the input
 // bar with its emoticon and more panels, and the sending of texts and pictures. The peer's
-// messages appear as they arrive; sent ones show their delivery state as it changes.
+// messages appear as they arrive; sent ones show their delivery state as it changes. The
+// more panel's tools follow the kind of peer and the clinic's state (clinic times, extra
+// slots, quick replies), a drawer moves a patient to another group, and the rows open their
+// pictures, places and videos and offer copy and delete on a long press.
 //
 // Every opener makes it with the chatter, then sets the peer's name and avatar and the
 // title, then pushes it. History and rows are made on the screen's own queue from what the

@@ -116,7 +116,8 @@ void ChatViewController::chatImageCellBubblePressed(const std::shared_ptr<Messag
 }
 
 void ChatViewController::showPictureFile(const std::string& path) {
-  isScrollToBottom_ = false;
+  // The browser stands over the window without the chat disappearing, so the chat keeps
+  // its place without clearing isScrollToBottom_ (which would hold over to a later return).
   if (!messageReadManager_) messageReadManager_ = MessageReadManager::defaultManager();
   messageReadManager_->showBrowserWithImages({ui::RemoteImage::fileURL(path)});
 }
