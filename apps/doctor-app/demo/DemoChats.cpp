@@ -154,33 +154,49 @@ std::string parameter(const net::form::Pairs& parameters, const char* name) {
   return value ? *value : std::string();
 }
 
+// The demo's one lock over the patients' groups: a move reads and writes them in one step.
+std::mutex& groupsMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::string groupOf(DemoStore& store, const std::string& uid) {
+  const std::string kept = base::stringMember(store.section(DemoChats::kGroupsSection), uid);
+  return !kept.empty() ? kept : uid == kPatientId ? std::string(kFirstGroup) : std::string();
+}
+
+base::Value unknownPatient() { return {{"code", 1}, {"msg", "没有这个患者"}}; }
+
 }  // namespace
 
+base::Value DemoChats::patientHomeReply(DemoStore& store, const net::form::Pairs& parameters) {
+  std::lock_guard lock(groupsMutex());
+  const std::string gid = groupOf(store, parameter(parameters, "uid"));
+  if (gid.empty()) return unknownPatient();
+  return {{"code", 0}, {"msg", ""}, {"data", {{"gid", gid}, {"sex", "2"}, {"age", "45"}}}};
+}
+
+base::Value DemoChats::groupUserEditReply(DemoStore& store, const net::form::Pairs& parameters) {
+  std::lock_guard lock(groupsMutex());
+  const std::string uid = parameter(parameters, "uid");
+  const std::string gid = groupOf(store, uid);
+  if (gid.empty()) return unknownPatient();
+  const std::string newgid = parameter(parameters, "newgid");
+  if (parameter(parameters, "lastgid") != gid || newgid.empty())
+    return {{"code", 1}, {"msg", "患者已不在原分组"}};
+  base::Value groups = store.section(kGroupsSection);
+  if (!groups.is_object()) groups = base::Value::object();
+  groups[uid] = newgid;
+  if (!store.save(kGroupsSection, std::move(groups))) return {{"code", 1}, {"msg", "保存失败"}};
+  return {{"code", 0}, {"msg", "修改成功"}};
+}
+
 void DemoChats::answerPatientGroups(net::DemoServer& server, const std::shared_ptr<DemoStore>& store) {
-  // The server answers on its own threads: the group is read and written under a lock.
-  auto mutex = std::make_shared<std::mutex>();
-  auto groupOf = [store](const std::string& uid) {
-    const std::string kept = base::stringMember(store ? store->section(kGroupsSection) : base::Value(), uid);
-    return !kept.empty() ? kept : uid == kPatientId ? std::string(kFirstGroup) : std::string();
-  };
-  server.answer("index.interface.php?a=chat&m=patientHome", [mutex, groupOf](const net::form::Pairs& parameters) {
-    std::lock_guard lock(*mutex);
-    const std::string gid = groupOf(parameter(parameters, "uid"));
-    if (gid.empty()) return base::Value{{"code", 1}, {"msg", "没有这个患者"}};
-    return base::Value{{"code", 0}, {"msg", ""}, {"data", {{"gid", gid}, {"sex", "2"}, {"age", "45"}}}};
-  });
-  server.answer("index.interface.php?a=chat&m=groupUserEdit", [mutex, store, groupOf](const net::form::Pairs& parameters) {
-    std::lock_guard lock(*mutex);
-    const std::string uid = parameter(parameters, "uid");
-    const std::string gid = groupOf(uid);
-    if (gid.empty()) return base::Value{{"code", 1}, {"msg", "没有这个患者"}};
-    if (parameter(parameters, "lastgid") != gid) return base::Value{{"code", 1}, {"msg", "患者已不在原分组"}};
-    base::Value groups = store ? store->section(kGroupsSection) : base::Value();
-    if (!groups.is_object()) groups = base::Value::object();
-    groups[uid] = parameter(parameters, "newgid");
-    if (store) store->save(kGroupsSection, std::move(groups));
-    return base::Value{{"code", 0}, {"msg", "修改成功"}};
-  });
+  if (!store) return;
+  server.answer("index.interface.php?a=chat&m=patientHome",
+                [store](const net::form::Pairs& parameters) { return patientHomeReply(*store, parameters); });
+  server.answer("index.interface.php?a=chat&m=groupUserEdit",
+                [store](const net::form::Pairs& parameters) { return groupUserEditReply(*store, parameters); });
 }
 
 void DemoChats::didReceiveMessage(const MessagePtr& message) { arrived(message); }

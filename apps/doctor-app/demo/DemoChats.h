@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "services/im/ClientDelegate.h"
+#include "net/FormEncoding.h"
 #include "services/im/MessageRecord.h"
 
 class DemoAccounts;
@@ -57,6 +58,9 @@ class DemoChats : public services::im::ClientDelegate, public std::enable_shared
   // keeps. Kept in `store`'s section kGroupsSection, so the tick moves for the next run too.
   static constexpr const char* kGroupsSection = "patientGroups";
   static void answerPatientGroups(net::DemoServer& server, const std::shared_ptr<DemoStore>& store);
+  // The two replies, for the parameters of a request. Run on the server's threads.
+  static base::Value patientHomeReply(DemoStore& store, const net::form::Pairs& parameters);
+  static base::Value groupUserEditReply(DemoStore& store, const net::form::Pairs& parameters);
 
   void didReceiveMessage(const MessagePtr& message) override;
   void didFinishedReceiveOfflineMessages(const std::vector<MessagePtr>& messages) override;
