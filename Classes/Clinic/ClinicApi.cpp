@@ -44,6 +44,18 @@ void ClinicApi::serviceState(Method method, ApiDone<std::optional<ClinicServiceS
     manager->GET(kYuyueApp, parameters, std::move(success), ApiReply::failing(done));
 }
 
+void ClinicApi::clinicTimes(ApiDone<std::vector<ClinicTime>> done) {
+  const std::string pid = signedInPid();
+  using Times = std::vector<ClinicTime>;
+  ApiSessionManager::manager()->POST(kYuyueApp, userCommand("yuyuedoc", pid, pid),
+                                     ApiReply::answering<Times>(done,
+                                                                [](const base::Value& reply) {
+                                                                  return ApiAnswer<Times>::accepted(
+                                                                      ClinicTime::listFrom(base::member(reply, "data")));
+                                                                }),
+                                     ApiReply::failing(done));
+}
+
 void ClinicApi::banners(ApiDone<std::vector<TopImageModel>> done) {
   const std::string pid = signedInPid();
   const base::Value parameters = userCommand("banner", pid, pid.empty() ? kNoPidInSign : pid);

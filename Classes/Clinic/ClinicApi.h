@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Clinic/ClinicServiceState.h"
+#include "Clinic/ClinicTime.h"
 #include "Clinic/TopImageModel.h"
 #include "Tool/ApiAnswer.h"
 #include "base/Value.h"
@@ -21,6 +22,10 @@ class ClinicApi {
   // GET it. Accepted with the state, or with nothing when the reply's `data` is no object
   // (the reader keeps what it holds).
   static void serviceState(Method method, ApiDone<std::optional<ClinicServiceState>> done);
+
+  // "yuyuedoc", a POST: the half-days of the doctor's clinic, in the server's order (see
+  // ClinicTime::listFrom).
+  static void clinicTimes(ApiDone<std::vector<ClinicTime>> done);
 
   // "banner", a GET: the banners of the services tab, in the server's order. A visitor
   // sends an empty `userid` and, by the server's contract, signs the text "(null)".

@@ -77,4 +77,20 @@ inline constexpr const char* kUnderReview = "审核中";
 inline constexpr const char* kApplyFor = "申请开通";
 }  // namespace Titles
 
+// ClinicTime: the days and half-days of the clinic times.
+namespace ClinicTimes {
+inline constexpr const char* kWeekdays[] = {"周一", "周二", "周三", "周四", "周五", "周六", "周日"};
+inline constexpr const char* kHalfdays[] = {"上午", "下午", "晚上"};
+}  // namespace ClinicTimes
+
+// ChatPlusViewController: the extra-slot picker of a patient chat.
+namespace ChatPlus {
+inline constexpr const char* kTitle = "加号";
+inline constexpr const char* kDone = "完成";
+inline constexpr const char* kNoChoice = "请为患者选择加号时间";
+// Above the grid: what is chosen so far.
+inline constexpr const char* kChosenPrefix = "加号时间：";
+inline constexpr const char* kNothingChosen = "请选择加号时间";
+}  // namespace ChatPlus
+
 }  // namespace ClinicTexts

@@ -6,19 +6,17 @@
 #include <utility>
 
 #include "Account/DoctorInfo.h"
-#include "Messaging/ChatToolMoreView.h"
+#include "Messaging/ChatSendHelper.h"
 #include "Messaging/DXMessageToolBar.h"
 #include "Messaging/EMChatTimeCell.h"
 #include "Messaging/EMChatViewCell.h"
+#include "Messaging/ImName.h"
 #include "Messaging/MessageExtension.h"
 #include "Messaging/MessagingKeys.h"
 #include "Messaging/MessagingTexts.h"
 #include "Tool/CommonTool.h"
-#include "Tool/NoPictureViewController.h"
-#include "Tool/PictureSource.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/UIViewControllerHUD.h"
-#include "Tool/ZVNavigationController.h"
 #include "base/Dispatch.h"
 #include "base/Files.h"
 #include "base/LocalizedStrings.h"
@@ -29,32 +27,46 @@
 #include "services/im/Client.h"
 #include "services/im/Conversation.h"
 #include "services/im/Message.h"
-#include "ui/AlertView.h"
 #include "ui/Application.h"
+#include "ui/GestureRecognizerDelegate.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/LongPressGestureRecognizer.h"
 #include "ui/MenuController.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshHeader.h"
 #include "ui/TableView.h"
 #include "ui/TapGestureRecognizer.h"
+#include "ui/Touch.h"
 
 namespace {
 
 namespace texts = MessagingTexts::Chat;
 namespace keys = MessagingKeys::Chat;
+namespace tools = MessagingKeys::ChatTools;
 namespace events = MessagingKeys::RouterEvent;
 
-// The first more panel's place and items: the pictures, for every peer.
-constexpr double kMorePanelTop = 46;
+// The first more panel's height: the pictures, for every peer.
 constexpr double kMorePanelHeight = 100;
 constexpr double kBarAnimation = 0.3;
+// How long a bubble is held for its menu.
+constexpr double kLongPress = 0.5;
 // Pictures go out as JPEG of this quality.
 constexpr double kPictureQuality = 0.6;
 
 base::Value moreItem(const char* icon, const char* text) { return {{"icon", icon}, {"text", text}}; }
+
+// A touch on the text being typed starts or keeps the typing: the keyboard's tap takes
+// every other touch.
+class TextInputTouches : public ui::GestureRecognizerDelegate {
+ public:
+  bool shouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) override {
+    auto view = touch.view.lock();
+    return !view || !view->textInput();
+  }
+};
 
 }  // namespace
 
@@ -98,12 +110,18 @@ void ChatViewController::viewDidLoad() {
   observeNotifications();
   messageQueue_ = std::make_unique<base::SerialQueue>("chat." + chatter_);
   isScrollToBottom_ = true;
+  addRightSilderView();
   setupTable();
   setupToolBar();
+  getServiceState();
   loadMoreMessages();
+  // Patients and question-area peers have a drawer; doctors none.
+  if (!ImName::isDoctor(chatter_)) setNavRightBtn();
 
   auto tap = ui::TapGestureRecognizer::create();
   tap->addTarget(self, &ChatViewController::keyBoardHidden);
+  keyboardTapFilter_ = std::make_shared<TextInputTouches>();
+  tap->setDelegate(keyboardTapFilter_);
   root->addGestureRecognizer(tap);
 }
 
@@ -135,6 +153,13 @@ void ChatViewController::observeNotifications() {
     if (!note.object || id.empty() || !self.conversation_) return;
     if (auto message = self.conversation_->loadMessage(id)) self.didReceiveMessage(message);
   });
+  on(tools::kRemoveAllMessagesNotification, [](ChatViewController& self, const base::Notification& note) {
+    // Only the group screen the notice names (its information is the group's id), cleared
+    // without asking.
+    if (!self.isChatGroup_ || base::stringValue(note.userInfo) != self.chatter_) return;
+    self.clearAllMessages();
+    UIViewControllerHUD::showHint(self, base::localizedString(tools::kNoMessageKey));
+  });
 }
 
 void ChatViewController::setupTable() {
@@ -156,6 +181,9 @@ void ChatViewController::setupTable() {
     self->loadMoreMessages();
   });
   tableView_->setRefreshHeader(slimeView_);
+  auto press = ui::LongPressGestureRecognizer::create(kLongPress);
+  press->addTarget(self, &ChatViewController::handleLongPress);
+  tableView_->addGestureRecognizer(press);
 }
 
 void ChatViewController::setupToolBar() {
@@ -164,20 +192,11 @@ void ChatViewController::setupToolBar() {
   const double height = DXMessageToolBar::defaultHeight();
   chatToolBar_ = DXMessageToolBar::create({0, bounds.height() - height, bounds.width(), height});
   chatToolBar_->setDelegate(weakSelf<ChatViewController>());
-  // The screen's own panel goes in before the bar is placed, so the bar makes none.
-  chatToolMoreView_ = ChatToolMoreView::create({0, kMorePanelTop, bounds.width(), kMorePanelHeight});
-  chatToolMoreView_->setDataSource({moreItem("im_picIcon", texts::kPicture), moreItem("im_photoIcon", texts::kCamera)});
-  chatToolBar_->setMoreView(chatToolMoreView_);
+  // The screen's own panel goes in before the bar is placed, so the bar makes none; until
+  // the clinic's state is known it offers the pictures, for every peer.
+  installMorePanel({moreItem(tools::kPictureIcon, texts::kPicture), moreItem(tools::kCameraIcon, texts::kCamera)},
+                   kMorePanelHeight);
   root->addSubview(chatToolBar_);
-  // Only this screen's panel: another chat screen alive has a panel of its own.
-  std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
-  base::NotificationCenter::defaultCenter().addObserver(
-      std::weak_ptr<void>(weak.lock()), keys::kMoreViewNotification,
-      [weak](const base::Notification& note) {
-        if (auto self = weak.lock())
-          self->onclickMoreView(base::stringValue(base::member(note.userInfo, keys::kMoreViewDataKey)));
-      },
-      chatToolMoreView_.get());
 }
 
 // MARK: - Life cycle
@@ -572,34 +591,7 @@ void ChatViewController::sendImageMessage(const std::shared_ptr<const ui::Image>
           });
 }
 
-// MARK: - The more panel
-
-void ChatViewController::onclickMoreView(const std::string& item) {
-  if (item == texts::kPicture) {
-    keyBoardHidden();
-    openImagePicker(false);
-  } else if (item == texts::kCamera) {
-    keyBoardHidden();
-    if (!CommonTool::isAllowTakePhoto()) {
-      auto alert = ui::AlertView::create(texts::kCameraRefused, "", {}, texts::kCameraRefusedButton);
-      alert->show();
-    }
-    openImagePicker(true);
-  }
-}
-
-void ChatViewController::openImagePicker(bool camera) {
-  // A refused album gets the page that says so, not a picker over it.
-  if (!camera && PictureSource::presentAlbumRefusal(*this, [](std::shared_ptr<ui::ViewController> root) {
-        return ZVNavigationController::create(std::move(root));
-      }))
-    return;
-  auto picker = media::ImagePickerController::create();
-  picker->setSourceType(camera ? media::ImagePickerController::SourceType::Camera
-                               : media::ImagePickerController::SourceType::PhotoLibrary);
-  picker->setDelegate(weakSelf<ChatViewController>());
-  presentViewController(picker, true);
-}
+// MARK: - The pickers
 
 void ChatViewController::imagePickerControllerDidFinishPickingMedia(media::ImagePickerController& picker,
                                                                     const media::PickedMedia& media) {
@@ -619,6 +611,15 @@ void ChatViewController::routerEventWithName(const std::string& name, const UIRe
   if (name == events::kTextUrlTap) {
     if (auto url = UIResponderRouter::value<std::string>(userInfo, events::kUrlKey); url && !url->empty())
       ui::Application::shared().openURL(*url);
+  } else if (name == events::kImageBubbleTap || name == events::kLocationBubbleTap || name == events::kVideoTap) {
+    auto model = UIResponderRouter::value<std::shared_ptr<MessageModel>>(userInfo, events::kMessageKey);
+    if (!model || !*model) return;
+    if (name == events::kImageBubbleTap)
+      chatImageCellBubblePressed(*model);
+    else if (name == events::kLocationBubbleTap)
+      chatLocationCellBubblePressed(*model);
+    else
+      chatVideoCellPressed(*model);
   } else if (name == events::kResendButtonTap) {
     auto cell = UIResponderRouter::value<std::shared_ptr<EMChatViewCell>>(userInfo, events::kResendCellKey);
     if (!cell || !*cell || !(*cell)->messageModel() || !(*cell)->messageModel()->message) return;
@@ -634,8 +635,7 @@ void ChatViewController::routerEventWithName(const std::string& name, const UIRe
     if (auto model = UIResponderRouter::value<std::shared_ptr<MessageModel>>(userInfo, events::kMessageKey))
       chatAudioCellBubblePressed(*model);
   }
-  // Pictures, videos and places open with the chat's viewers, which come with its message
-  // actions; the avatar's events change nothing here.
+  // The avatar's events change nothing here.
 }
 
 // MARK: - Voice
@@ -680,18 +680,18 @@ void ChatViewController::didFinishRecoingVoiceAction(ui::View&) {
         if (error)
           UIViewControllerHUD::showHint(*self, error->domain);
         else
-          self->sendAudioMessage(amrPath, duration);
+          self->sendAudioMessage(services::im::MessageBody::makeVoice(
+              amrPath, duration, std::filesystem::path(amrPath).filename().string()));
       });
 }
 
-void ChatViewController::sendAudioMessage(const std::string& amrPath, int duration) {
-  if (!conversation_ || amrPath.empty()) return;
-  // Named like the other messages, so the conversation rows know both sides from it too.
-  auto message = services::im::Message::create(
-      conversation_->chatter(),
-      {services::im::MessageBody::makeVoice(amrPath, duration, std::filesystem::path(amrPath).filename().string())},
-      namesExtension(toUserRealName_, toUserAvatar_), false);
-  addMessage(client_->asyncSendMessage(message, nullptr, nullptr));
+void ChatViewController::sendAudioMessage(const services::im::MessageBody& voice) {
+  if (!conversation_ || voice.type != services::im::BodyType::Voice || voice.localPath.empty()) return;
+  // Named like the other messages, so the conversation rows know both sides from it too;
+  // the row shows at once, sending.
+  if (auto sent = ChatSendHelper::sendVoice(voice, conversation_->chatter(), isChatGroup_, false,
+                                            namesExtension(toUserRealName_, toUserAvatar_)))
+    addMessage(sent);
 }
 
 void ChatViewController::chatAudioCellBubblePressed(const std::shared_ptr<MessageModel>& model) {

@@ -2,7 +2,10 @@
 // The one-to-one chat with a peer of the IM service: the conversation's history as time
 // rows and message rows, paged back twenty messages at a time by pulling down, the input
 // bar with its emoticon and more panels, and the sending of texts and pictures. The peer's
-// messages appear as they arrive; sent ones show their delivery state as it changes.
+// messages appear as they arrive; sent ones show their delivery state as it changes. The
+// more panel's tools follow the kind of peer and the clinic's state (clinic times, extra
+// slots, quick replies), a drawer moves a patient to another group, and the rows open their
+// pictures, places and videos and offer copy and delete on a long press.
 //
 // Every opener makes it with the chatter, then sets the peer's name and avatar and the
 // title, then pushes it. History and rows are made on the screen's own queue from what the
@@ -19,9 +22,12 @@
 #include "Messaging/ChatRows.h"
 #include "Messaging/DXMessageToolBarDelegate.h"
 #include "Messaging/EMCDDeviceManager.h"
+#include "Messaging/LocationViewController.h"
+#include "Messaging/RightSlideView.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/UIResponderRouter.h"
 #include "base/Date.h"
+#include "base/NotificationCenter.h"
 #include "media/ImagePickerControllerDelegate.h"
 #include "services/im/ClientDelegate.h"
 #include "ui/TableViewDataSource.h"
@@ -35,6 +41,8 @@ class Client;
 class Conversation;
 }  // namespace services::im
 namespace ui {
+class GestureRecognizer;
+class GestureRecognizerDelegate;
 class Image;
 class RefreshHeader;
 class TableView;
@@ -42,6 +50,8 @@ class TableView;
 
 class ChatToolMoreView;
 class DXMessageToolBar;
+class MessageReadManager;
+struct MessageModel;
 
 class ChatViewController : public BasicViewController,
                            public ui::TableViewDataSource,
@@ -50,7 +60,9 @@ class ChatViewController : public BasicViewController,
                            public DXMessageToolBarDelegate,
                            public media::ImagePickerControllerDelegate,
                            public UIResponderRouter::Handler,
-                           public EMCDDeviceManagerDelegate {
+                           public EMCDDeviceManagerDelegate,
+                           public rightSlideViewDelegate,
+                           public LocationViewDelegate {
  public:
   // Each history load asks for this many messages more than the screen holds.
   static constexpr std::size_t kPageSize = 20;
@@ -74,8 +86,8 @@ class ChatViewController : public BasicViewController,
   // Sends a text or a picture to the peer; the row shows at once, sending.
   void sendTextMessage(const std::string& text);
   void sendImageMessage(const std::shared_ptr<const ui::Image>& image);
-  // Sends a recorded voice file (AMR) of `duration` seconds; the row shows at once, sending.
-  void sendAudioMessage(const std::string& amrPath, int duration);
+  // Sends a voice (an AMR file with its seconds); the row shows at once, sending.
+  void sendAudioMessage(const services::im::MessageBody& voice);
   void scrollViewToBottom(bool animated);
   void keyBoardHidden();
   void showMessage(const std::string& text);
@@ -122,6 +134,36 @@ class ChatViewController : public BasicViewController,
   void didFinishRecoingVoiceAction(ui::View& recordView) override;
   void proximitySensorChanged(bool isCloseToUser) override;
 
+  // The tools of the more panel and the drawer, by the kind of peer and the clinic's state.
+  bool isReservationPlus() const { return isReservationPlus_; }
+  // Asks for the clinic times and puts them, greeting the patient, into the input.
+  void getReservationSetInfo();
+  // Opens the drawer, or closes it when open.
+  void RightDown();
+  void closeMenu();
+  void onclickRightView() override;
+
+  // What a touch inside a row opens: the picture, the place, the video.
+  void chatImageCellBubblePressed(const std::shared_ptr<MessageModel>& model);
+  void chatLocationCellBubblePressed(const std::shared_ptr<MessageModel>& model);
+  void chatVideoCellPressed(const std::shared_ptr<MessageModel>& model);
+  void playVideoWithVideoPath(const std::string& path);
+  // The menu of a long-pressed bubble: copy (texts) and delete.
+  void handleLongPress(ui::GestureRecognizer& recognizer);
+  void copyMenuAction();
+  void deleteMenuAction();
+
+  // Kept for the older more panel and the group bar buttons, which nothing installs.
+  void setupBarButtonItem();
+  // Clears the conversation; asked first when `ask`.
+  void removeAllMessages(bool ask);
+  void moreViewPhotoAction();
+  void moreViewTakePicAction();
+  void moreViewLocationAction();
+  void moreViewAudioCallAction();
+  void sendLocationLatitude(double latitude, double longitude, const std::string& address) override;
+  void sendVideoMessage(const services::im::MessageBody& video);
+
  private:
   // An added message waiting for its rows, in the order the messages came.
   struct PendingAdd {
@@ -154,7 +196,6 @@ class ChatViewController : public BasicViewController,
   std::optional<std::size_t> rowOfMessage(const std::string& messageId) const;
   void downloadMessageAttachments(const MessageModel& model);
   void onclickMoreView(const std::string& item);
-  void openImagePicker(bool camera);
   void markAllRead();
   void popThisScreen(bool animated);
 
@@ -193,4 +234,31 @@ class ChatViewController : public BasicViewController,
   bool recordingVoice_ = false;
   std::string playingVoiceId_;
   std::string fetchingVoiceId_;
+
+  // The tools: the panel by peer and clinic state, the drawer and its cover.
+  void installMorePanel(std::vector<base::Value> items, double height);
+  void getServiceState();
+  void addRightSilderView();
+  void setNavRightBtn();
+  void moveDrawer(bool open);
+  void openQuickReplies();
+  void openReservationPlus();
+  void showReportSheet();
+  void moveToGroup(const std::string& uid, const std::string& oldGroupId, const std::string& newGroupId);
+  bool isReservationPlus_ = false;
+  base::NotificationCenter::Token morePanelObserver_ = 0;
+  std::shared_ptr<RightSlideView> rightSlideView_;
+  std::shared_ptr<ui::View> coverView_;
+
+  // The message actions: the pressed row (and its message, so that a row moved meanwhile is
+  // left alone), the picture viewer, the camera and album pickers.
+  void showPictureFile(const std::string& path);
+  void showMenuViewController(const std::shared_ptr<ui::View>& bubble, const ui::IndexPath& path, std::int64_t type);
+  void clearAllMessages();
+  void presentPicker(bool camera);
+  std::optional<ui::IndexPath> longPressIndexPath_;
+  std::string longPressMessageId_;
+  std::shared_ptr<MessageReadManager> messageReadManager_;
+  // Keeps the keyboard's tap off the text being typed.
+  std::shared_ptr<ui::GestureRecognizerDelegate> keyboardTapFilter_;
 };

@@ -40,6 +40,48 @@ inline constexpr const char* kTimeCellIdentifier = "MessageCellTime";
 inline constexpr const char* kBackgroundImage = "home_bg";
 }  // namespace Chat
 
+// The chat's tools, its message actions and the location screen.
+namespace ChatTools {
+// More panel icons, in the order of MessagingTexts::ChatTools.
+inline constexpr const char* kQuickReplyIcon = "im_quickReplyIcon";
+inline constexpr const char* kClinicTimesIcon = "im_TImeIcon";
+inline constexpr const char* kReservationPlusIcon = "im_ReservationIcon";
+inline constexpr const char* kReportIcon = "im_reportIcon";
+inline constexpr const char* kPictureIcon = "im_picIcon";
+inline constexpr const char* kCameraIcon = "im_photoIcon";
+// The drawer's icon by peer, and the navigation button that opens it.
+inline constexpr const char* kPatientGroupIcon = "groupSet";
+inline constexpr const char* kChangeDepartmentIcon = "changeDepartment_im";
+inline constexpr const char* kDrawerButtonImage = "questionAreaHomeRightBg";
+// The bar buttons nothing installs: a group's members, and clearing the conversation.
+inline constexpr const char* kGroupDetailImage = "group_detail";
+inline constexpr const char* kDeleteAllImage = "delete";
+// Quick replies opened from a patient chat list the patient-chat phrases.
+inline constexpr const char* kPatientOrigin = "patient";
+// Posted with the chatter by the older panel's call item; nothing observes it.
+inline constexpr const char* kCallOutNotification = "callOutWithChatter";
+// Posted by nothing in the application: clears a group conversation named by its object.
+inline constexpr const char* kRemoveAllMessagesNotification = "RemoveAllMessages";
+// The string table's keys of the message actions.
+inline constexpr const char* kThumbnailFailKey = "message.thumImageFail";
+inline constexpr const char* kDownloadingVideoKey = "message.downloadingVideo";
+inline constexpr const char* kVideoFailKey = "message.videoFail";
+inline constexpr const char* kNoMessageKey = "message.noMessage";
+inline constexpr const char* kPromptKey = "prompt";
+inline constexpr const char* kSureToDeleteKey = "sureToDelete";
+inline constexpr const char* kCancelKey = "cancel";
+inline constexpr const char* kOkKey = "ok";
+// The setting of the static image host's base address.
+inline constexpr const char* kStaticImageHostSetting = "StaticImageHostURL";
+}  // namespace ChatTools
+
+namespace Location {
+inline constexpr const char* kTitleKey = "location.messageType";
+inline constexpr const char* kSendKey = "send";
+inline constexpr const char* kLocatingKey = "location.ongoning";
+inline constexpr const char* kBackImage = "back";
+}  // namespace Location
+
 // Taps inside a chat row, handed up to the chat screen; each name is its own text.
 namespace RouterEvent {
 inline constexpr const char* kHeadImageTap = "kRouterEventChatHeadImageTapEventName";

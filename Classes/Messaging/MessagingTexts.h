@@ -110,4 +110,39 @@ namespace Voice {
 inline constexpr const char* kFetchFailed = "语音下载失败";
 }  // namespace Voice
 
+// The chat's tools, its message actions and the location screen.
+namespace ChatTools {
+// The more panel's items beyond the pictures.
+inline constexpr const char* kQuickReply = "快捷回复";
+inline constexpr const char* kClinicTimes = "门诊时间";
+inline constexpr const char* kReservationPlus = "加号";
+inline constexpr const char* kReport = "举报";
+inline constexpr const char* kChangeDepartment = "纠正科室";
+// The drawer's label by peer.
+inline constexpr const char* kPatientGroup = "所在分组";
+// The report sheet.
+inline constexpr const char* kReportCancel = "取消";
+inline constexpr const char* kReportReasons[] = {"广告内容", "无意义提问", "重复提问", "非医学类咨询", "其他理由"};
+// Filled with the patient's name; each half-day follows as "%@%@;", the last as "%@%@。".
+inline constexpr const char* kClinicTimesGreeting = "%s，您好！我的门诊时间是：";
+// Filled with the patient's name, the day ("MM月dd日") and the half-day.
+inline constexpr const char* kReservationPlusNotice =
+    "%s ，您好！已经在%s%s为您加号。请准时前往门诊，直接找到我并出示本条信息作为加号凭证。";
+inline constexpr const char* kReservationDayFormat = "MM月dd日";
+// The menu of a long-pressed bubble.
+inline constexpr const char* kCopy = "复制";
+inline constexpr const char* kDelete = "删除";
+// What the picture of the static image host is called for a thumbnail.
+inline constexpr const char* kThumbnailPrefix = "100_100_";
+// The file name a picture sent through ChatSendHelper carries.
+inline constexpr const char* kSendHelperImageName = "image.jpg";
+}  // namespace ChatTools
+
+// LocationViewController
+namespace Location {
+inline constexpr const char* kAlertButton = "确定";
+inline constexpr const char* kBackLabel = "返回";
+inline constexpr const char* kInvalidPlace = "无法显示该位置";
+}  // namespace Location
+
 }  // namespace MessagingTexts

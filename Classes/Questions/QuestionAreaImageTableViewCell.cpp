@@ -38,14 +38,4 @@ void QuestionAreaImageTableViewCell::loadData() {
   picture_.setImageWithURL(messageImageView_, questionInfoImageModel_.imageUrl);
 }
 
-void QuestionAreaImageTableViewCell::imageTapped() {
-  const std::string& url = questionInfoImageModel_.imageUrl;
-  auto browser = PhotoBrowser::create();
-  browser->setFlag(PhotoBrowser::kNoRemove);
-  browser->arrUrl() = {url};
-  auto photo = std::make_shared<BrowserPhotoItem>();
-  photo->url = url;
-  browser->setPhotos({photo});
-  browser->setCurrentPhotoIndex(0);
-  browser->show();
-}
+void QuestionAreaImageTableViewCell::imageTapped() { PhotoBrowser::showPicture(questionInfoImageModel_.imageUrl); }

@@ -34,6 +34,18 @@ std::vector<base::Bytes> storedPictures(const PhotoBrowser::Images& images) {
 
 std::shared_ptr<PhotoBrowser> PhotoBrowser::create() { return std::make_shared<PhotoBrowser>(); }
 
+std::shared_ptr<PhotoBrowser> PhotoBrowser::showPicture(const std::string& url) {
+  auto browser = create();
+  browser->setFlag(kNoRemove);
+  browser->arrUrl() = {url};
+  auto photo = std::make_shared<BrowserPhotoItem>();
+  photo->url = url;
+  browser->setPhotos({photo});
+  browser->setCurrentPhotoIndex(0);
+  browser->show();
+  return browser;
+}
+
 void PhotoBrowser::setPhotos(std::vector<std::shared_ptr<BrowserPhotoItem>> photos) {
   *photos_ = std::move(photos);
   for (std::size_t i = 0; i < photos_->size(); ++i) {

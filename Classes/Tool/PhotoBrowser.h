@@ -44,6 +44,8 @@ class PhotoBrowser : public ui::ViewController, public ui::ScrollViewDelegate, p
   static constexpr std::size_t kMaximumSparePages = 2;
 
   static std::shared_ptr<PhotoBrowser> create();
+  // One picture by its address, only shown ("NoRemove"), over the whole application.
+  static std::shared_ptr<PhotoBrowser> showPicture(const std::string& url);
 
   const std::vector<std::shared_ptr<BrowserPhotoItem>>& photos() const { return *photos_; }
   // Numbers the items and marks the one at the current index as shown first.

@@ -108,6 +108,10 @@ void AlertView::close(int index, bool clicked) {
   auto keep = std::static_pointer_cast<AlertView>(shared_from_this());
   auto delegate = delegate_.lock();
   if (clicked && delegate) delegate->clickedButtonAtIndex(*this, index);
+  // Taken out first: a block that holds its own alert must not keep it alive.
+  auto block = std::move(clickedBlock_);
+  clickedBlock_ = nullptr;
+  if (clicked && block) block(index);
   if (delegate) delegate->willDismissWithButtonIndex(*this, index);
   if (auto window = window_.lock()) window->removeAlert(this);
   window_.reset();

@@ -3,6 +3,7 @@
 // two text inputs. Shown over the key window, it stands until a button is pressed or it
 // is dismissed in code; while any alert stands, touches on the screens are refused.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ class AlertView : public View, public TextInput {
   void setMessage(std::string message);
   void setDelegate(std::weak_ptr<AlertViewDelegate> delegate) { delegate_ = std::move(delegate); }
   std::shared_ptr<AlertViewDelegate> delegate() const { return delegate_.lock(); }
+  // The alert with blocks: called with the pressed button's index, after the delegate, and
+  // released when the alert goes away.
+  void setClickedButtonBlock(std::function<void(int buttonIndex)> block) { clickedBlock_ = std::move(block); }
 
   int addButtonWithTitle(const std::string& title);
   int numberOfButtons() const { return static_cast<int>(buttons_.size()); }
@@ -68,6 +72,7 @@ class AlertView : public View, public TextInput {
   std::string title_;
   std::string message_;
   std::weak_ptr<AlertViewDelegate> delegate_;
+  std::function<void(int)> clickedBlock_;
   std::vector<std::string> buttons_;
   int cancelIndex_ = -1;
   Style style_ = Style::Default;

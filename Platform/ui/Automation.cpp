@@ -103,6 +103,25 @@ Outcome touch(Window& window, Touch::Phase phase, Point at) {
   return {};
 }
 
+// Whether `hit` lies behind `view` in the window's order of drawing: under the nearest view
+// holding both, the branch to `hit` comes before the branch to `view`.
+bool liesBehind(const View& hit, const View& view) {
+  for (auto holder = view.superview(); holder; holder = holder->superview()) {
+    if (!hit.isDescendantOf(*holder)) continue;
+    auto branchOf = [&](const View& v) -> std::ptrdiff_t {
+      const View* at = &v;
+      while (at->superview().get() != holder.get()) at = at->superview().get();
+      const auto& children = holder->subviews();
+      for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i].get() == at) return static_cast<std::ptrdiff_t>(i);
+      return -1;
+    };
+    if (&hit == holder.get()) return true;
+    return branchOf(hit) < branchOf(view);
+  }
+  return false;
+}
+
 Outcome checkTappable(const std::shared_ptr<View>& view, Point* center) {
   if (!view) return Outcome::failure("nothing to tap");
   auto window = view->window();
@@ -118,8 +137,11 @@ Outcome checkTappable(const std::shared_ptr<View>& view, Point* center) {
   auto hit = window->hitTest(*center);
   // A control must take the touch itself; a view that takes none (a label in a cell) passes
   // it to the superview under the finger.
-  bool reaches = hit && (hit->isDescendantOf(*view) ||
-                         (!dynamic_cast<const Control*>(view.get()) && view->isDescendantOf(*hit)));
+  // A view that takes no touch at all (a label over its bubble's picture) lets the finger
+  // through to what lies behind it.
+  const bool control = dynamic_cast<const Control*>(view.get()) != nullptr;
+  bool reaches = hit && (hit->isDescendantOf(*view) || (!control && view->isDescendantOf(*hit)) ||
+                         (!control && !view->isUserInteractionEnabled() && liesBehind(*hit, *view)));
   if (!reaches)
     return Outcome::failure(Inspector::className(*view) + " is covered" +
                             (hit ? " by " + Inspector::className(*hit) : std::string()));

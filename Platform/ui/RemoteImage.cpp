@@ -1,5 +1,7 @@
 #include "ui/RemoteImage.h"
 
+#include <filesystem>
+#include <string_view>
 #include <unordered_map>
 
 #include "net/ImageLoader.h"
@@ -34,6 +36,19 @@ RemoteImage::Handle loadAt(const std::string& url, Size shownAt, RemoteImage::Co
   static RemoteImage::Handle next = 1;
   const RemoteImage::Handle handle = next++;
   loads()[handle] = {};
+  // A file on the device is read and decoded off the main thread, never fetched.
+  if (url.rfind(RemoteImage::kFileScheme, 0) == 0) {
+    const std::filesystem::path file = url.substr(std::string_view(RemoteImage::kFileScheme).size());
+    auto ticket = ImagePipeline::shared()->decodeFile(file, shownAt, [handle, completion](auto image) {
+      if (!loads().erase(handle)) return;
+      if (completion) completion(std::move(image));
+    });
+    if (auto it = loads().find(handle); it != loads().end()) {
+      if (!ticket) loads().erase(it);
+      else it->second.decode = ticket;
+    }
+    return ticket ? handle : 0;
+  }
   auto decode = [handle, url, shownAt, completion](const net::Picture& picture, const std::optional<net::Error>& error) {
     if (!loads().count(handle)) return;
     if (error || picture.bytes.empty()) {

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures by address as images: the shared image loader fetches and caches the bytes,
+// Pictures by address (or files by their file:// address) as images: the shared image loader fetches and caches the bytes,
 // and the image pipeline decodes them off the main thread at the size they are shown
 // at, for views that show a placeholder until the picture arrives.
 
@@ -19,6 +19,10 @@ class RemoteImage {
   // The picture, or null when it could not be fetched or is no picture.
   using Completion = std::function<void(std::shared_ptr<const Image> image)>;
   using Handle = std::uint64_t;
+  // Addresses of files on the device start with this; they are read, not fetched.
+  static constexpr const char* kFileScheme = "file://";
+  // The address of a file on the device.
+  static std::string fileURL(const std::string& path) { return kFileScheme + path; }
 
   // The picture at `url` at full size: at once when the decoded cache holds it (returning
   // 0), else on the main run loop once it is fetched and decoded. An empty address fails

@@ -22,6 +22,7 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   DemoQuestions::install(server);
   DemoClinic::install(server);
   DemoNews::install(server);
+  DemoChats::answerPatientGroups(server, store);
   Pieces pieces;
   pieces.accounts = DemoAccounts::install(server, hub, store);
   if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder(),

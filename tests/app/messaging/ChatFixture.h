@@ -30,6 +30,12 @@
 namespace messaging_test {
 
 inline constexpr const char* kPatientIm = "uid_3001";
+inline constexpr const char* kServiceStateRoute = "club/yuyueApp.interface.php?command=zhensuo";
+
+// The clinic's state as "zhensuo" answers it, with extra slots (`yuyue` 2) or not.
+inline base::Value serviceState(int yuyue) {
+  return {{"code", 0}, {"msg", ""}, {"data", {{"dati", 1}, {"yuyue", yuyue}, {"phone", 0}, {"family", 0}}}};
+}
 
 class ChatFixture : public MessagingFixture {
  protected:
@@ -39,6 +45,8 @@ class ChatFixture : public MessagingFixture {
     if (!hub->hasAccount(kPatientIm)) {
       EXPECT_FALSE(hub->createAccount(kPatientIm, "pw-patient").has_value());
     }
+    // Every chat asks for the clinic's state as it opens.
+    server.on(kServiceStateRoute, testing_support::FakeReply::json(serviceState(1)));
   }
 
   // A picture file of width × height pixels in the sandbox.

@@ -128,4 +128,30 @@ TEST_F(AlertTest, WithoutAWindowNothingIsShown) {
   EXPECT_EQ(ui::Application::shared().standingAlertCount(), 0u);
 }
 
+// An alert with blocks: the block hears the pressed button after the delegate, and a block
+// holding its own alert keeps nothing alive once the alert is gone.
+TEST_F(AlertTest, TheClickedBlockHearsThePressedButtonAndLetsTheAlertGo) {
+  auto alert = ui::AlertView::create("提示", "确定删除全部消息吗？", listener, "取消", {"确定"});
+  std::vector<int> pressed;
+  alert->setClickedButtonBlock([&pressed, alert](int index) {
+    pressed.push_back(index);
+    EXPECT_TRUE(alert);
+  });
+  std::weak_ptr<ui::AlertView> weak = alert;
+  alert->show();
+  alert.reset();
+  ASSERT_TRUE(app.pressAlertButton("确定"));
+  EXPECT_EQ(pressed, (std::vector<int>{1}));
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"提示 clicked 1", "提示 will 1", "提示 did 1"}));
+  EXPECT_TRUE(weak.expired()) << "the block held the alert only while it stood";
+
+  // A dismissal made in code presses nothing.
+  auto other = ui::AlertView::create("提示", "", {}, "取消");
+  bool called = false;
+  other->setClickedButtonBlock([&called](int) { called = true; });
+  other->show();
+  other->dismissWithClickedButtonIndex(0, false);
+  EXPECT_FALSE(called);
+}
+
 }  // namespace

@@ -141,6 +141,37 @@ TEST_F(AutomationTest, HoldPressesLongEnoughForALongPress) {
   EXPECT_EQ(automation::hold("没有").error, "nothing on screen shows \"没有\"");
 }
 
+// A chat bubble held down: its text takes no touch and lies over the bubble's picture, which
+// takes touches for the bubble.
+TEST_F(AutomationTest, ATextThatTakesNoTouchPassesItToWhatLiesBehindNotInFront) {
+  app.host(screen);
+  auto bubble = ui::View::create({0, 100, 320, 60});
+  content()->addSubview(bubble);
+  auto background = ui::ImageView::create(bubble->bounds());
+  background->setUserInteractionEnabled(true);
+  bubble->addSubview(background);
+  int presses = 0;
+  auto press = ui::LongPressGestureRecognizer::create();
+  press->addAction([&presses](ui::GestureRecognizer& r) {
+    if (r.state() == ui::GestureRecognizer::State::Began) ++presses;
+  });
+  bubble->addGestureRecognizer(press);
+  auto text = addLabel("请按时服药", {10, 10, 200, 40}, bubble);
+  text->setUserInteractionEnabled(false);
+
+  ASSERT_TRUE(automation::hold("请按时服药")) << "the finger lands on the picture behind the text";
+  EXPECT_EQ(presses, 1);
+
+  // A view in front of the text still covers it.
+  auto cover = ui::ImageView::create({0, 0, 320, 60});
+  cover->setUserInteractionEnabled(true);
+  bubble->addSubview(cover);
+  auto covered = automation::hold("请按时服药");
+  EXPECT_FALSE(covered);
+  EXPECT_TRUE(covered.error.starts_with("Label is covered")) << covered.error;
+  EXPECT_EQ(presses, 1);
+}
+
 // An endless pager shows its first page twice: in sight, and as the copy past its last page.
 TEST_F(AutomationTest, ATextTapReachesThePageInSightNotItsCopyScrolledAway) {
   app.host(screen);

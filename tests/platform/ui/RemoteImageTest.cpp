@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
 #include "net/ImageLoader.h"
@@ -68,6 +70,34 @@ TEST_F(RemoteImageTest, ACancelledLoadNeverAnswers) {
   ui::RemoteImage::cancel(handle);
   base::RunLoop::main().runUntil([] { return false; }, base::seconds(0.5));
   EXPECT_FALSE(answered);
+}
+
+TEST_F(RemoteImageTest, AFileAddressIsReadFromTheDeviceNotFetched) {
+  const auto file = sandbox.home() / "local.jpg";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << jpeg(40, 30);
+  }
+  struct Case {
+    std::string url;
+    bool picture;
+  };
+  for (const Case& c : {Case{ui::RemoteImage::fileURL(file.string()), true},
+                        Case{ui::RemoteImage::fileURL((sandbox.home() / "missing.jpg").string()), false}}) {
+    SCOPED_TRACE(c.url);
+    bool answered = false;
+    std::shared_ptr<const ui::Image> loaded;
+    ui::RemoteImage::load(c.url, [&](std::shared_ptr<const ui::Image> image) {
+      answered = true;
+      loaded = std::move(image);
+    });
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return answered; }, base::seconds(5)));
+    ASSERT_EQ(loaded != nullptr, c.picture);
+    if (loaded) {
+      EXPECT_EQ(loaded->size(), (ui::Size{40, 30}));
+    }
+  }
+  EXPECT_TRUE(server.requests().empty()) << "nothing asked of a server";
 }
 
 }  // namespace
