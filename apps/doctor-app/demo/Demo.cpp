@@ -6,6 +6,7 @@
 #include "demo/DemoChats.h"
 #include "demo/DemoClinic.h"
 #include "demo/DemoHospitals.h"
+#include "demo/DemoPatients.h"
 #include "demo/DemoQuestions.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoUploads.h"
@@ -20,7 +21,7 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   DemoHospitals::install(server);
   DemoQuestions::install(server);
   DemoClinic::install(server);
-  DemoChats::answerPatientGroups(server, store);
+  DemoPatients::answerPatientGroups(server, store);
   Pieces pieces;
   pieces.accounts = DemoAccounts::install(server, hub, store);
   if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder(),
