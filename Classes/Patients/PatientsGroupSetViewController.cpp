@@ -12,6 +12,8 @@
 
 void PatientsGroupSetViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  // The first row would lie under the navigation bar, out of reach.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(PatientsTexts::Groups::kTitle);
   auto self = selfAs<PatientsGroupSetViewController>();
   tableView_ = ui::TableView::create(view()->bounds());

@@ -25,6 +25,7 @@
 #include "support/RegionScope.h"
 #include "support/Sandbox.h"
 #include "ui/AlertView.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
@@ -131,7 +132,7 @@ class PatientsTest : public ::testing::Test {
     if (view) walk(view);
     return found;
   }
-  // The non-empty label texts of a table's visible rows, top down, one text per row joined by "|".
+  // The non-empty label and button texts of a table's visible rows, top down, one text per row joined by "|".
   static std::vector<std::string> rows(const std::shared_ptr<ui::TableView>& table) {
     std::vector<std::string> shown;
     if (!table) return shown;
@@ -139,8 +140,12 @@ class PatientsTest : public ::testing::Test {
     std::sort(cells.begin(), cells.end(), [](auto& a, auto& b) { return a->frame().minY() < b->frame().minY(); });
     for (const auto& cell : cells) {
       std::string text;
-      for (const auto& label : allIn<ui::Label>(cell))
-        if (!label->text().empty() && !label->isHidden()) text += (text.empty() ? "" : "|") + label->text();
+      for (const auto& view : allIn<ui::View>(cell)) {
+        std::string shown;
+        if (auto label = std::dynamic_pointer_cast<ui::Label>(view)) shown = label->text();
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) shown = button->titleLabel()->text();
+        if (!shown.empty() && !view->isHidden()) text += (text.empty() ? "" : "|") + shown;
+      }
       shown.push_back(text);
     }
     return shown;
