@@ -1,6 +1,7 @@
 #include "Patients/AddPatientGroupViewController.h"
 
 #include "Patients/PatientsApi.h"
+#include "Patients/PatientScreens.h"
 #include "Patients/PatientsTexts.h"
 #include "Tool/CommonTool.h"
 #include "Tool/PlaceholderTextView.h"
@@ -37,10 +38,8 @@ void AddPatientGroupViewController::viewDidLoad() {
   tap->addTarget(self, &AddPatientGroupViewController::endEditingEverywhere);
   view()->addGestureRecognizer(tap);
 
-  auto save = ui::Button::create(ui::Button::Type::Custom, {0, 0, 30, 30});
-  save->setBackgroundImage(ui::Image::named(PatientsTexts::kSaveImage));
-  save->addTarget(self, &AddPatientGroupViewController::RightDown, ui::Control::TouchDown);
-  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(save));
+  navigationItem()->setRightBarButtonItem(
+      PatientScreens::barButton(PatientsTexts::kSaveImage, self, &AddPatientGroupViewController::RightDown));
 }
 
 void AddPatientGroupViewController::endEditingEverywhere() { view()->endEditing(true); }

@@ -5,6 +5,7 @@
 #include "Patients/NewPatientViewController.h"
 #include "Patients/PatientInfoViewController.h"
 #include "Patients/PatientsGroupSetViewController.h"
+#include "Patients/PatientScreens.h"
 #include "Patients/PatientsTexts.h"
 #include "Tool/ScreenMessage.h"
 #include "services/Analytics.h"
@@ -110,10 +111,8 @@ void ManagePatientsViewController::viewDidLoad() {
   rightViewTrailing_ = ui::LayoutConstraint::create(view(), -kDrawerWidth);
   layoutDrawer();
 
-  auto drawer = ui::Button::create(ui::Button::Type::Custom, {0, 0, 30, 30});
-  drawer->setBackgroundImage(ui::Image::named(texts::kDrawerImage));
-  drawer->addTarget(self, &ManagePatientsViewController::RightDown, ui::Control::TouchDown);
-  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(drawer));
+  navigationItem()->setRightBarButtonItem(
+      PatientScreens::barButton(texts::kDrawerImage, self, &ManagePatientsViewController::RightDown));
 }
 
 void ManagePatientsViewController::viewWillAppear(bool animated) {

@@ -4,6 +4,7 @@
 #include "Patients/AddMedicalRecordDetailViewController.h"
 #include "Patients/CustomMedicalRecordInfoTableViewCell.h"
 #include "Patients/FirstMedicalRecordInfoTableViewCell.h"
+#include "Patients/PatientScreens.h"
 #include "Patients/PatientsTexts.h"
 #include "Tool/ScreenMessage.h"
 #include "ui/BarButtonItem.h"
@@ -68,11 +69,9 @@ void MedicalRecordInfoViewController::showRecord(const PatientsApi::RecordDetail
 void MedicalRecordInfoViewController::setNavRightBtn() {
   // Once shown it stays while the screen lives.
   if (navigationItem()->rightBarButtonItem()) return;
-  auto add = ui::Button::create(ui::Button::Type::Custom, {0, 0, 30, 30});
-  add->setBackgroundImage(ui::Image::named(PatientsTexts::kRecordEditImage));
-  add->addTarget(selfAs<MedicalRecordInfoViewController>(), &MedicalRecordInfoViewController::RightDown,
-                 ui::Control::TouchDown);
-  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(add));
+  navigationItem()->setRightBarButtonItem(PatientScreens::barButton(PatientsTexts::kRecordEditImage,
+                                                                    selfAs<MedicalRecordInfoViewController>(),
+                                                                    &MedicalRecordInfoViewController::RightDown));
 }
 
 void MedicalRecordInfoViewController::RightDown() {

@@ -3,6 +3,7 @@
 #include "Patients/AddMedicalRecordViewController.h"
 #include "Patients/MedicalRecordInfoViewController.h"
 #include "Patients/MedicalRecordTableViewCell.h"
+#include "Patients/PatientScreens.h"
 #include "Patients/PatientsTexts.h"
 #include "Tool/ScreenMessage.h"
 #include "ui/BarButtonItem.h"
@@ -75,10 +76,8 @@ void MedicalRecordViewController::showList(const PatientsApi::RecordList& list) 
 }
 
 void MedicalRecordViewController::setNavRightBtn() {
-  auto add = ui::Button::create(ui::Button::Type::Custom, {0, 0, 30, 30});
-  add->setBackgroundImage(ui::Image::named(PatientsTexts::kRecordEditImage));
-  add->addTarget(selfAs<MedicalRecordViewController>(), &MedicalRecordViewController::RightDown, ui::Control::TouchDown);
-  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(add));
+  navigationItem()->setRightBarButtonItem(PatientScreens::barButton(
+      PatientsTexts::kRecordEditImage, selfAs<MedicalRecordViewController>(), &MedicalRecordViewController::RightDown));
 }
 
 void MedicalRecordViewController::RightDown() {

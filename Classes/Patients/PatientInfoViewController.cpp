@@ -4,6 +4,7 @@
 #include "Patients/MedicalRecordViewController.h"
 #include "Patients/PatientHealthViewController.h"
 #include "Patients/PatientsApi.h"
+#include "Patients/PatientScreens.h"
 #include "Patients/PatientsTexts.h"
 #include "Patients/UpdateGroupViewController.h"
 #include "Tool/ScreenMessage.h"
@@ -73,10 +74,8 @@ void PatientInfoViewController::viewDidLoad() {
   groupLabel_->setTextColor(ui::Color::grayColor());
   rows_.back()->addSubview(groupLabel_);
 
-  auto menu = ui::Button::create(ui::Button::Type::Custom, {0, 0, 30, 30});
-  menu->setBackgroundImage(ui::Image::named(texts::kMenuImage));
-  menu->addTarget(self, &PatientInfoViewController::showDeleteMenu, ui::Control::TouchDown);
-  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(menu));
+  navigationItem()->setRightBarButtonItem(
+      PatientScreens::barButton(texts::kMenuImage, self, &PatientInfoViewController::showDeleteMenu));
   loadPatient();
 }
 

@@ -226,6 +226,22 @@ TEST_F(MedicalRecordsTest, CourseEntriesAre57Or78PointsHighAndTheSectionTheirSum
       << "the empty text line collapsed";
 }
 
+TEST_F(MedicalRecordsTest, OnlyTheNewestRecordIsShown) {
+  reply("treatmentList", detail("10090", Value::array({entry("1", "旧记录")})), 1.0);
+  auto screen = AllocDeallocViewController::create<MedicalRecordInfoViewController>();
+  screen->setMedicalRecordId("9001");
+  screen->setPatientId("501");
+  hostStack();
+  navigation->pushViewController(screen, false);
+  ASSERT_TRUE(waitForRequests("treatmentList", 1));
+  reply("treatmentList", detail(kPid, Value::array({entry("2", "新记录")})));
+  showAgain(screen);
+  settle();
+  EXPECT_FALSE(harness.shows("旧记录"));
+  EXPECT_TRUE(harness.shows("新记录"));
+  EXPECT_TRUE(hasAddButton()) << "the writer of the newest reply";
+}
+
 TEST_F(MedicalRecordsTest, AnEntryOpensWithItsRecordAndId) {
   reply("treatmentList", detail("10090", Value::array({entry("91", "第一次"), entry("92", "第二次")})));
   openRecord();
