@@ -1,7 +1,7 @@
 // Arbitrary bytes as the JSON of the chat tools' replies: the clinic times ("yuyuedoc"),
 // the patient's group ("patientHome") and the group list ("groupList"). No reply may crash
-// a reading; every clinic time kept names a day and a half-day, a group id is accepted only
-// when the reply names one, and every group comes from an object item.
+// a reading; every clinic time kept names a day and a half-day, and every group comes from
+// an object item.
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& time : ClinicTime::listFrom(payload))
     if (!ClinicTime::weekText(time.week) || !ClinicTime::halfdayText(time.halfday) || time.text().empty()) std::abort();
 
-  const auto group = PatientsApi::groupIdOf(reply);
-  if (group.isAccepted() == group.value().empty()) std::abort();
+  // Whatever the patient's page reads of it is a text, empty when not sent as one.
+  (void)PatientsApi::patientHomeFrom(reply);
 
   const auto groups = PatientsApi::groupsFrom(payload);
   std::size_t items = 0;

@@ -1,10 +1,11 @@
 #pragma once
-// The "添加患者" page: the doctor's QR code for patients to scan and adding a patient by
-// phone. So far the page itself, titled; the patients subsystem brings its content.
+// "添加患者": the doctor's QR code for patients to scan and adding a patient by phone. So far
+// the titled screen that the patient list's drawer and the message tab open.
 
-#include "Tool/BasicViewController.h"
+#include "Patients/PatientsTexts.h"
+#include "Tool/TitledViewController.h"
 
-class AddPatientsViewController : public BasicViewController {
+class AddPatientsViewController : public TitledViewController {
  public:
-  void viewDidLoad() override;
+  AddPatientsViewController() : TitledViewController(PatientsTexts::ManagePatients::kAddPatients) {}
 };

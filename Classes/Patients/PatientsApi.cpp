@@ -1,94 +1,206 @@
 #include "Patients/PatientsApi.h"
 
-#include <initializer_list>
-#include <string_view>
-#include <utility>
+#include <algorithm>
 
 #include "Account/DoctorInfo.h"
 #include "Tool/ApiPaths.h"
-#include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/ToolTexts.h"
 
 namespace {
 
-// `timestamp`, `bind` (the pid followed by `bound`), `did`: the opening of every command here.
-base::Value opening(const std::string& pid, std::initializer_list<std::string_view> bound) {
-  const std::string timestamp = ApiSign::currentTimestamp();
-  std::string bind = pid;
-  for (auto value : bound) bind += value;
-  base::Value parameters = base::Value::object();
-  parameters["timestamp"] = timestamp;
-  parameters["bind"] = bind;
-  parameters["did"] = pid;
-  return parameters;
+using Done = std::monostate;
+
+ApiAnswer<Done> done(const base::Value&) { return ApiAnswer<Done>::accepted({}); }
+
+// The items of a list that are objects; none when it is no list.
+std::vector<const base::Value*> objectsOf(const base::Value& list) {
+  std::vector<const base::Value*> items;
+  if (!list.is_array()) return items;
+  for (const auto& item : list)
+    if (item.is_object()) items.push_back(&item);
+  return items;
 }
 
-// The sign goes last, over the time stamp and `bind` as sent.
-void sign(base::Value& parameters) {
-  parameters["sign"] = ApiSign::timestamp(base::stringValue(parameters["timestamp"]), base::stringValue(parameters["bind"]));
+// Picture addresses: a list of texts, or one text of addresses joined by "|".
+std::vector<std::string> addressesOf(const base::Value& value) {
+  std::vector<std::string> addresses;
+  if (value.is_array()) {
+    for (const auto& item : value)
+      if (std::string text = base::stringValue(item); !text.empty()) addresses.push_back(std::move(text));
+  } else if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      const std::size_t end = std::min(text.find('|', start), text.size());
+      if (end > start) addresses.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  return addresses;
 }
-
-std::string route(const char* m) { return ApiPaths::route(ApiPaths::kIndex, std::string("a=chat&m=") + m); }
 
 }  // namespace
 
-ApiAnswer<std::string> PatientsApi::groupIdOf(const base::Value& reply) {
-  const base::Value& gid = base::member(base::member(reply, "data"), "gid");
-  const std::string id = gid.is_number() ? std::to_string(base::integerValue(gid)) : base::stringValue(gid);
-  if (id.empty()) return ApiAnswer<std::string>::refused(ToolTexts::ApiReply::kBadReplyText, true);
-  return ApiAnswer<std::string>::accepted(id);
+std::string PatientsApi::pathOf(const std::string& m) { return ApiPaths::route(ApiPaths::kIndex, "a=chat&m=" + m); }
+
+std::optional<base::Value> PatientsApi::parametersOf(const Request& request, const std::string& pid,
+                                                     const std::string& timestamp) {
+  if (request.byDoctor && pid.empty()) return std::nullopt;
+  std::string bind = request.byDoctor ? pid : std::string();
+  for (const auto& value : request.bound) {
+    if (value.empty()) return std::nullopt;
+    bind += value;
+  }
+  for (const auto& [name, value] : request.parameters)
+    if (value.empty()) return std::nullopt;
+  base::Value parameters = base::Value::object();
+  parameters["timestamp"] = timestamp;
+  parameters["bind"] = bind;
+  parameters["sign"] = ApiSign::timestamp(timestamp, bind);
+  if (request.byDoctor) parameters["did"] = pid;
+  for (const auto& [name, value] : request.parameters) parameters[name] = value;
+  return parameters;
 }
 
-std::vector<PatientGroupModel> PatientsApi::groupsFrom(const base::Value& data) {
-  std::vector<PatientGroupModel> groups;
-  if (!data.is_array()) return groups;
-  for (const auto& item : data) {
-    if (!item.is_object()) continue;
-    const base::Value& id = base::member(item, "id");
-    groups.push_back({id.is_number() ? std::to_string(base::integerValue(id)) : base::stringValue(id),
-                      base::stringMember(item, "name")});
+ApiAnswer<base::Value> PatientsApi::answerOf(const base::Value& reply, Kind kind) {
+  if (kind == Kind::Read && !ApiReply::hasCode(reply)) return ApiAnswer<base::Value>::accepted(reply);
+  return ApiReply::answer(reply);
+}
+
+template <typename T>
+void PatientsApi::request(const Request& request, ApiDone<T> done, ApiReply::Map<T> map) {
+  const auto parameters = parametersOf(request, DoctorInfo::doctorInfo().pid, ApiSign::currentTimestamp());
+  if (!parameters) {
+    if (done) done(ApiAnswer<T>::refused(ToolTexts::ApiReply::kBadReplyText, true));
+    return;
   }
-  return groups;
+  const Kind kind = request.kind;
+  ApiSessionManager::manager()->GET(
+      pathOf(request.m), *parameters,
+      [done, map = std::move(map), kind](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (!done) return;
+        const ApiAnswer<base::Value> envelope = answerOf(reply, kind);
+        done(envelope.isAccepted() ? map(envelope.value()) : envelope.as<T>());
+      },
+      ApiReply::failing(done));
+}
+
+void PatientsApi::patientList(const std::string& cat, ApiDone<PatientList> done) {
+  request<PatientList>({"patientList", Kind::Read, true, {cat}, {{"cat", cat}}}, std::move(done),
+                       [](const base::Value& reply) { return ApiAnswer<PatientList>::accepted(patientListFrom(reply)); });
+}
+
+void PatientsApi::patientHome(const std::string& uid, ApiDone<PatientHome> done) {
+  request<PatientHome>({"patientHome", Kind::Read, true, {uid}, {{"uid", uid}}}, std::move(done),
+                       [](const base::Value& reply) { return ApiAnswer<PatientHome>::accepted(patientHomeFrom(reply)); });
 }
 
 void PatientsApi::patientHome(const std::string& uid, ApiDone<std::string> done) {
-  base::Value parameters = opening(DoctorInfo::doctorInfo().pid, {uid});
-  parameters["uid"] = uid;
-  sign(parameters);
-  ApiSessionManager::manager()->GET(route("patientHome"), parameters,
-                                    ApiReply::answering<std::string>(done, groupIdOf), ApiReply::failing(done));
+  patientHome(uid, ApiDone<PatientHome>([done = std::move(done)](const ApiAnswer<PatientHome>& answer) {
+                if (!done) return;
+                if (!answer.isAccepted()) return done(answer.as<std::string>());
+                if (answer.value().gid.empty())
+                  return done(ApiAnswer<std::string>::refused(ToolTexts::ApiReply::kBadReplyText, true));
+                done(ApiAnswer<std::string>::accepted(answer.value().gid));
+              }));
+}
+
+void PatientsApi::patientdelete(const std::string& uid, ApiDone<std::monostate> done) {
+  request<Done>({"patientdelete", Kind::Write, true, {uid}, {{"uid", uid}}}, std::move(done), ::done);
+}
+
+void PatientsApi::patientSendmsg(const std::string& mobile, ApiDone<std::monostate> done) {
+  request<Done>({"patientSendmsg", Kind::Write, true, {mobile}, {{"mobile", mobile}}}, std::move(done), ::done);
 }
 
 void PatientsApi::groupList(ApiDone<std::vector<PatientGroupModel>> done) {
-  base::Value parameters = opening(DoctorInfo::doctorInfo().pid, {});
-  sign(parameters);
   using Groups = std::vector<PatientGroupModel>;
-  ApiSessionManager::manager()->GET(route("groupList"), parameters,
-                                    ApiReply::answering<Groups>(done,
-                                                                [](const base::Value& reply) {
-                                                                  return ApiAnswer<Groups>::accepted(
-                                                                      groupsFrom(base::member(reply, "data")));
-                                                                }),
-                                    ApiReply::failing(done));
+  request<Groups>({"groupList", Kind::Read, true, {}, {}}, std::move(done), [](const base::Value& reply) {
+    return ApiAnswer<Groups>::accepted(groupsFrom(base::member(reply, "data")));
+  });
+}
+
+void PatientsApi::groupAdd(const std::string& name, ApiDone<std::monostate> done) {
+  request<Done>({"groupAdd", Kind::Write, true, {}, {{"name", name}}}, std::move(done), ::done);
+}
+
+void PatientsApi::groupDelete(const std::string& groupId, ApiDone<std::monostate> done) {
+  request<Done>({"groupDelete", Kind::Write, true, {groupId}, {{"id", groupId}}}, std::move(done), ::done);
 }
 
 void PatientsApi::groupUserEdit(const std::string& uid, const std::string& lastgid, const std::string& newgid,
                                 ApiDone<std::monostate> done) {
-  if (uid.empty() || lastgid.empty() || newgid.empty()) {
-    if (done) done(ApiAnswer<std::monostate>::refused(ToolTexts::ApiReply::kBadReplyText, true));
-    return;
-  }
-  base::Value parameters = opening(DoctorInfo::doctorInfo().pid, {uid, lastgid, newgid});
-  parameters["uid"] = uid;
-  parameters["lastgid"] = lastgid;
-  parameters["newgid"] = newgid;
-  sign(parameters);
-  ApiSessionManager::manager()->GET(route("groupUserEdit"), parameters,
-                                    ApiReply::answering<std::monostate>(done,
-                                                                        [](const base::Value&) {
-                                                                          return ApiAnswer<std::monostate>::accepted({});
-                                                                        }),
-                                    ApiReply::failing(done));
+  request<Done>({"groupUserEdit",
+                 Kind::Write,
+                 true,
+                 {uid, lastgid, newgid},
+                 {{"uid", uid}, {"lastgid", lastgid}, {"newgid", newgid}}},
+                std::move(done), ::done);
+}
+
+void PatientsApi::getQrcode(ApiDone<std::string> done) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  request<std::string>({"getQrcode", Kind::Read, true, {}, {{"id", pid}}}, std::move(done), [](const base::Value& reply) {
+    return ApiAnswer<std::string>::accepted(base::stringMember(reply, "data"));
+  });
+}
+
+void PatientsApi::treatmentIndex(const std::string& patientId, ApiDone<RecordList> done) {
+  request<RecordList>({"treatmentIndex", Kind::Read, true, {patientId}, {{"uid", patientId}}}, std::move(done),
+                      [](const base::Value& reply) { return ApiAnswer<RecordList>::accepted(recordListFrom(reply)); });
+}
+
+void PatientsApi::treatmentList(const std::string& medicalRecordId, const std::string& patientId,
+                                ApiDone<RecordDetail> done) {
+  request<RecordDetail>(
+      {"treatmentList", Kind::Read, false, {medicalRecordId, patientId}, {{"id", medicalRecordId}, {"uid", patientId}}},
+      std::move(done), [](const base::Value& reply) { return ApiAnswer<RecordDetail>::accepted(recordDetailFrom(reply)); });
+}
+
+PatientsApi::PatientList PatientsApi::patientListFrom(const base::Value& reply) {
+  const base::Value& data = base::member(reply, "data");
+  PatientList result;
+  result.newpatient = base::stringMember(data, "newpatient");
+  result.isopen = base::intValue(base::member(data, "isopen"));
+  for (const auto* item : objectsOf(base::member(data, "list")))
+    result.list.push_back({base::stringMember(*item, "id"), base::stringMember(*item, "hxusername"),
+                           base::stringMember(*item, "realname"), base::stringMember(*item, "photo"),
+                           base::stringMember(*item, "mobile")});
+  return result;
+}
+
+PatientsApi::PatientHome PatientsApi::patientHomeFrom(const base::Value& reply) {
+  const base::Value& data = base::member(reply, "data");
+  return {base::stringMember(data, "gid"), base::stringMember(data, "gname"), base::stringMember(data, "sex"),
+          base::stringMember(data, "age")};
+}
+
+std::vector<PatientGroupModel> PatientsApi::groupsFrom(const base::Value& data) {
+  std::vector<PatientGroupModel> groups;
+  for (const auto* item : objectsOf(data))
+    groups.push_back({base::stringMember(*item, "id"), base::stringMember(*item, "name")});
+  return groups;
+}
+
+PatientsApi::RecordList PatientsApi::recordListFrom(const base::Value& reply) {
+  RecordList result;
+  for (const auto* item : objectsOf(base::member(reply, "data")))
+    result.data.push_back({base::stringMember(*item, "id"), base::stringMember(*item, "did"),
+                           base::stringMember(*item, "updatetime"), base::stringMember(*item, "content"),
+                           base::stringMember(*item, "realname")});
+  result.iscreate = base::intValue(base::member(reply, "iscreate"));
+  result.sickinfo = base::stringMember(reply, "sickinfo");
+  return result;
+}
+
+PatientsApi::RecordDetail PatientsApi::recordDetailFrom(const base::Value& reply) {
+  const base::Value& data = base::member(reply, "data");
+  RecordDetail result{base::stringMember(data, "did"), base::stringMember(data, "sickname"),
+                      base::stringMember(data, "sickinfo"), {}};
+  for (const auto* item : objectsOf(base::member(data, "list")))
+    result.list.push_back({base::stringMember(*item, "id"), base::stringMember(*item, "content"),
+                           base::stringMember(*item, "addtime"), addressesOf(base::member(*item, "imgs"))});
+  return result;
 }

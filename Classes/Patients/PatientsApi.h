@@ -1,32 +1,109 @@
 #pragma once
-// The patient commands of the chat module (see AccountApi), one function per command. Each
-// is a GET of "index.interface.php" with `a` "chat" and its `m`, carrying `timestamp`,
-// `bind` (the doctor's pid followed by the command's own values), `did` and `sign` (of the
-// time stamp and `bind`). The doctor a command concerns is the signed-in one.
+// The patient commands of the chat module, one function per command, all built by request():
+// a GET of "index.interface.php" with `a` "chat" and the command as `m`, carrying
+// `timestamp` (taken once), `bind` (the doctor's pid followed by the command's own values),
+// `sign` (MD5 of the time stamp, `bind` and the key), `did` and the command's parameters.
+// The record commands differ where noted. A command is never sent with a value missing: it
+// is refused at once instead. The doctor a command concerns is the signed-in one.
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "Patients/MedicalRecordDetailListInfo.h"
+#include "Patients/MedicalRecordListModel.h"
 #include "Patients/PatientGroupModel.h"
+#include "Patients/PatientModel.h"
 #include "Tool/ApiAnswer.h"
+#include "Tool/ApiReply.h"
 #include "base/Value.h"
 
 class PatientsApi {
  public:
-  // "patientHome" of the patient `uid`: accepted with the id of the patient's group
-  // (`data.gid`); a reply without it is refused as a bad reply, since nothing may be moved
-  // from a group that is not known.
+  // A read may come back without `code` and still count as done; a change must say so with
+  // a `code` of 0, or nothing tells that it happened.
+  enum class Kind { Read, Write };
+
+  struct Request {
+    std::string m;
+    Kind kind = Kind::Read;
+    // Whether `bind` opens with the doctor's pid and `did` is sent; the record commands bind
+    // their own values alone.
+    bool byDoctor = true;
+    std::vector<std::string> bound;
+    std::vector<std::pair<std::string, std::string>> parameters;
+  };
+
+  // "patientList": the counts and the patients in server order.
+  struct PatientList {
+    std::string newpatient;  // as sent
+    int isopen = 0;
+    std::vector<PatientModel> list;
+  };
+  // "patientHome": the patient's group, sex and age as texts.
+  struct PatientHome {
+    std::string gid;
+    std::string gname;
+    std::string sex;
+    std::string age;
+  };
+  // "treatmentIndex": the records, whether the doctor may add one (`iscreate` 0) and the
+  // patient's basic condition.
+  struct RecordList {
+    std::vector<MedicalRecordListModel> data;
+    int iscreate = 0;
+    std::string sickinfo;
+  };
+  // "treatmentList": one record with its writer and course entries.
+  struct RecordDetail {
+    std::string did;
+    std::string sickname;
+    std::string sickinfo;
+    std::vector<MedicalRecordDetailListInfo> list;
+  };
+
+  // The path of a command under the API base.
+  static std::string pathOf(const std::string& m);
+  // The parameters of `request` for the doctor `pid` at `timestamp`, in the order sent;
+  // nothing when the doctor or a value is missing.
+  static std::optional<base::Value> parametersOf(const Request& request, const std::string& pid,
+                                                 const std::string& timestamp);
+  // The one reading of these replies: a `code` other than 0 is refused with `msg` (""
+  // without one); no `code` is done for a read and refused as a bad reply for a change.
+  static ApiAnswer<base::Value> answerOf(const base::Value& reply, Kind kind);
+
+  // Sends `request` and hands an accepted reply to `map`.
+  template <typename T>
+  static void request(const Request& request, ApiDone<T> done, ApiReply::Map<T> map);
+
+  static void patientList(const std::string& cat, ApiDone<PatientList> done);
+  static void patientHome(const std::string& uid, ApiDone<PatientHome> done);
+  // The same command for the chat's group drawer: accepted with the patient's group id,
+  // refused as a bad reply without one, since nothing may be moved from an unknown group.
   static void patientHome(const std::string& uid, ApiDone<std::string> done);
-  // "groupList": the doctor's groups in the server's order; an item that is no object is
-  // left out, and a `data` that is no list gives none.
+  static void patientdelete(const std::string& uid, ApiDone<std::monostate> done);
+  static void patientSendmsg(const std::string& mobile, ApiDone<std::monostate> done);
   static void groupList(ApiDone<std::vector<PatientGroupModel>> done);
-  // "groupUserEdit": moves the patient `uid` from the group `lastgid` to `newgid`. Nothing
-  // is sent, and the answer is a refusal, when any of them is empty.
+  // `name` is sent as typed and not signed.
+  static void groupAdd(const std::string& name, ApiDone<std::monostate> done);
+  static void groupDelete(const std::string& groupId, ApiDone<std::monostate> done);
+  // Moves the patient `uid` from the group `lastgid` to `newgid`.
   static void groupUserEdit(const std::string& uid, const std::string& lastgid, const std::string& newgid,
                             ApiDone<std::monostate> done);
+  // The address of the doctor's QR-code picture.
+  static void getQrcode(ApiDone<std::string> done);
+  static void treatmentIndex(const std::string& patientId, ApiDone<RecordList> done);
+  // Binds the record and the patient alone; no `did`.
+  static void treatmentList(const std::string& medicalRecordId, const std::string& patientId,
+                            ApiDone<RecordDetail> done);
 
-  // What an accepted reply becomes.
-  static ApiAnswer<std::string> groupIdOf(const base::Value& reply);
+  // What accepted replies become; items that are no objects are left out, and a list that
+  // is no list gives none.
+  static PatientList patientListFrom(const base::Value& reply);
+  static PatientHome patientHomeFrom(const base::Value& reply);
   static std::vector<PatientGroupModel> groupsFrom(const base::Value& data);
+  static RecordList recordListFrom(const base::Value& reply);
+  static RecordDetail recordDetailFrom(const base::Value& reply);
 };

@@ -11,6 +11,7 @@
 
 void UpdateGroupViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  // The first row would lie under the navigation bar, out of reach.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(PatientsTexts::UpdateGroup::kTitle);
   auto self = selfAs<UpdateGroupViewController>();

@@ -7,6 +7,7 @@
 #include "demo/DemoClinic.h"
 #include "demo/DemoHospitals.h"
 #include "demo/DemoNews.h"
+#include "demo/DemoPatients.h"
 #include "demo/DemoQuestions.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoUploads.h"
@@ -22,7 +23,7 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   DemoQuestions::install(server);
   DemoClinic::install(server);
   DemoNews::install(server);
-  DemoChats::answerPatientGroups(server, store);
+  DemoPatients::install(server);
   Pieces pieces;
   pieces.accounts = DemoAccounts::install(server, hub, store);
   if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder(),

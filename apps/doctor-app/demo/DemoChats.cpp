@@ -1,6 +1,5 @@
 #include "demo/DemoChats.h"
 
-#include <mutex>
 #include <random>
 #include <utility>
 
@@ -11,7 +10,6 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoStore.h"
 #include "net/DemoServer.h"
-#include "net/FormEncoding.h"
 #include "services/im/Client.h"
 #include "services/im/Conversation.h"
 #include "services/im/LoopbackHub.h"
@@ -144,62 +142,6 @@ void DemoChats::answerTexts(const std::shared_ptr<services::im::LoopbackHub>& hu
         base::logError() << "demo: the answer " << answer.messageId << " was not left: " << error->description;
     });
   });
-}
-
-namespace {
-
-// The demo patient's server id and the group the demo puts him in at first.
-constexpr const char* kPatientId = "3001";
-constexpr const char* kFirstGroup = "1";
-
-std::string parameter(const net::form::Pairs& parameters, const char* name) {
-  const std::string* value = net::form::find(parameters, name);
-  return value ? *value : std::string();
-}
-
-// The demo's one lock over the patients' groups: a move reads and writes them in one step.
-std::mutex& groupsMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-std::string groupOf(DemoStore& store, const std::string& uid) {
-  const std::string kept = base::stringMember(store.section(DemoChats::kGroupsSection), uid);
-  return !kept.empty() ? kept : uid == kPatientId ? std::string(kFirstGroup) : std::string();
-}
-
-base::Value unknownPatient() { return {{"code", 1}, {"msg", "没有这个患者"}}; }
-
-}  // namespace
-
-base::Value DemoChats::patientHomeReply(DemoStore& store, const net::form::Pairs& parameters) {
-  std::lock_guard lock(groupsMutex());
-  const std::string gid = groupOf(store, parameter(parameters, "uid"));
-  if (gid.empty()) return unknownPatient();
-  return {{"code", 0}, {"msg", ""}, {"data", {{"gid", gid}, {"sex", "2"}, {"age", "45"}}}};
-}
-
-base::Value DemoChats::groupUserEditReply(DemoStore& store, const net::form::Pairs& parameters) {
-  std::lock_guard lock(groupsMutex());
-  const std::string uid = parameter(parameters, "uid");
-  const std::string gid = groupOf(store, uid);
-  if (gid.empty()) return unknownPatient();
-  const std::string newgid = parameter(parameters, "newgid");
-  if (parameter(parameters, "lastgid") != gid || newgid.empty())
-    return {{"code", 1}, {"msg", "患者已不在原分组"}};
-  base::Value groups = store.section(kGroupsSection);
-  if (!groups.is_object()) groups = base::Value::object();
-  groups[uid] = newgid;
-  if (!store.save(kGroupsSection, std::move(groups))) return {{"code", 1}, {"msg", "保存失败"}};
-  return {{"code", 0}, {"msg", "修改成功"}};
-}
-
-void DemoChats::answerPatientGroups(net::DemoServer& server, const std::shared_ptr<DemoStore>& store) {
-  if (!store) return;
-  server.answer("index.interface.php?a=chat&m=patientHome",
-                [store](const net::form::Pairs& parameters) { return patientHomeReply(*store, parameters); });
-  server.answer("index.interface.php?a=chat&m=groupUserEdit",
-                [store](const net::form::Pairs& parameters) { return groupUserEditReply(*store, parameters); });
 }
 
 void DemoChats::didReceiveMessage(const MessagePtr& message) { arrived(message); }

@@ -53,16 +53,6 @@ class DemoChats : public services::im::ClientDelegate, public std::enable_shared
                                             const std::shared_ptr<DemoStore>& store, DemoAccounts& accounts,
                                             const std::filesystem::path& folder, const std::string& rootURL);
 
-  // The patient's group, as the chat's drawer reads and changes it: "patientHome" answers
-  // the group the demo patient is in ("高血压", group 1, at first; the groups are those of
-  // "groupList"), "groupUserEdit" moves the patient when the old group is the one the demo
-  // keeps. Kept in `store`'s section kGroupsSection, so the tick moves for the next run too.
-  static constexpr const char* kGroupsSection = "patientGroups";
-  static void answerPatientGroups(net::DemoServer& server, const std::shared_ptr<DemoStore>& store);
-  // The two replies, for the parameters of a request. Run on the server's threads.
-  static base::Value patientHomeReply(DemoStore& store, const net::form::Pairs& parameters);
-  static base::Value groupUserEditReply(DemoStore& store, const net::form::Pairs& parameters);
-
   void didReceiveMessage(const MessagePtr& message) override;
   void didFinishedReceiveOfflineMessages(const std::vector<MessagePtr>& messages) override;
 

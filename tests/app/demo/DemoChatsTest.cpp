@@ -183,26 +183,4 @@ TEST_F(DemoChatsTest, ThePatientsHistoryHoldsAVoiceALocationAndTwoPictures) {
   EXPECT_TRUE(std::filesystem::exists(folder / "pages" / "hypertension.html"));
 }
 
-// The drawer's group of 张三: 高血压 (1) at first, moved only from the group he is in, and
-// kept in the demo's store for the next run.
-TEST(DemoPatientGroupsTest, ThePatientsGroupMovesFromWhereItIsAndStaysMoved) {
-  testing_support::Sandbox sandbox;
-  const auto file = sandbox.home() / DemoStore::kFileName;
-  DemoStore store(file, demo_test::kRoot);
-  auto home = [&](DemoStore& in, const char* uid) { return DemoChats::patientHomeReply(in, {{"uid", uid}}); };
-  auto move = [&](const char* uid, const char* from, const char* to) {
-    return DemoChats::groupUserEditReply(store, {{"uid", uid}, {"lastgid", from}, {"newgid", to}});
-  };
-  EXPECT_EQ(home(store, "3001")["data"]["gid"], "1");
-  EXPECT_EQ(move("3001", "2", "3")["code"], 1) << "not from a group he is not in";
-  EXPECT_EQ(move("3001", "1", "")["code"], 1) << "not to no group";
-  EXPECT_EQ(home(store, "3001")["data"]["gid"], "1");
-  EXPECT_EQ(move("3001", "1", "2")["code"], 0);
-  EXPECT_EQ(home(store, "3001")["data"]["gid"], "2");
-  DemoStore again(file, demo_test::kRoot);
-  EXPECT_EQ(home(again, "3001")["data"]["gid"], "2") << "a later run finds him moved";
-  EXPECT_EQ(home(store, "4040")["code"], 1) << "an unknown patient";
-  EXPECT_EQ(move("4040", "1", "2")["code"], 1);
-}
-
 }  // namespace

@@ -122,6 +122,10 @@ TEST_F(ChatCellTest, TheAvatarOpensThePersonItShows) {
       {"a patient", text("p", "好", kNow), kPatientIm, "张三", "patient 张三"},
       {"the assistant", text("a", "好", kNow, "doctor_assistant"), "doctor_assistant", "消息小助手", ""},
   };
+  // The patient page asks for the patient as it loads.
+  server.on("index.interface.php?a=chat&m=patientHome",
+            testing_support::FakeReply::json(
+                {{"code", 0}, {"msg", ""}, {"data", {{"gid", "1"}, {"gname", "高血压"}, {"sex", "2"}, {"age", "45"}}}}));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto cell = row(c.message, c.chatter, c.name);

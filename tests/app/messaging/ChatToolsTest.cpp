@@ -285,7 +285,8 @@ TEST_F(ChatToolsTest, TheDrawerMovesThePatientToAnotherGroup) {
 
   const auto home = server.requestsTo(kPatientHomeRoute).at(0);
   EXPECT_EQ(home.method, "GET");
-  EXPECT_EQ(parameterNames(home.query), (std::vector<std::string>{"a", "m", "timestamp", "bind", "did", "uid", "sign"}));
+  // The patient commands' one order: the sign follows the bound values.
+  EXPECT_EQ(parameterNames(home.query), (std::vector<std::string>{"a", "m", "timestamp", "bind", "sign", "did", "uid"}));
   EXPECT_EQ(home.param("bind"), "100863001");
   EXPECT_EQ(home.param("did"), "10086");
   EXPECT_EQ(home.param("uid"), "3001");
@@ -304,7 +305,7 @@ TEST_F(ChatToolsTest, TheDrawerMovesThePatientToAnotherGroup) {
 
   const auto edit = server.requestsTo(kGroupUserEditRoute).at(0);
   EXPECT_EQ(parameterNames(edit.query),
-            (std::vector<std::string>{"a", "m", "timestamp", "bind", "did", "uid", "lastgid", "newgid", "sign"}));
+            (std::vector<std::string>{"a", "m", "timestamp", "bind", "sign", "did", "uid", "lastgid", "newgid"}));
   EXPECT_EQ(edit.param("bind"), "100863001078");
   EXPECT_EQ(edit.param("lastgid"), "07");
   EXPECT_EQ(edit.param("newgid"), "8");

@@ -1,0 +1,70 @@
+#include "Patients/AddPatientGroupViewController.h"
+
+#include "Patients/PatientsApi.h"
+#include "Patients/PatientScreens.h"
+#include "Patients/PatientsTexts.h"
+#include "Tool/CommonTool.h"
+#include "Tool/PlaceholderTextView.h"
+#include "Tool/ScreenMessage.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/TapGestureRecognizer.h"
+
+namespace {
+
+namespace texts = PatientsTexts::Groups;
+
+constexpr double kMargin = 15;
+constexpr double kTextHeight = 100;
+
+}  // namespace
+
+void AddPatientGroupViewController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
+  setTitle(texts::kAddTitle);
+  view()->setBackgroundColor(ui::Color::white(0.95));
+  auto self = selfAs<AddPatientGroupViewController>();
+  textView_ = PlaceholderTextView::create({kMargin, kMargin, view()->bounds().width() - 2 * kMargin, kTextHeight});
+  textView_->setFont(ui::Font::systemFont(15));
+  textView_->setBackgroundColor(ui::Color::whiteColor());
+  textView_->setPlaceholder(texts::kNamePlaceholder);
+  view()->addSubview(textView_);
+  auto tap = ui::TapGestureRecognizer::create();
+  tap->setCancelsTouchesInView(false);
+  tap->addTarget(self, &AddPatientGroupViewController::endEditingEverywhere);
+  view()->addGestureRecognizer(tap);
+
+  navigationItem()->setRightBarButtonItem(
+      PatientScreens::barButton(PatientsTexts::kSaveImage, self, &AddPatientGroupViewController::RightDown));
+}
+
+void AddPatientGroupViewController::endEditingEverywhere() { view()->endEditing(true); }
+
+void AddPatientGroupViewController::RightDown() {
+  if (saving_) return;
+  const std::string name = textView_->text();
+  if (CommonTool::isBlankString(name)) {
+    ScreenMessage::showMessage(texts::kNoName);
+    return;
+  }
+  if (CommonTool::stringContainsEmoji(name)) {
+    ScreenMessage::showMessage(texts::kEmojiInName);
+    return;
+  }
+  saving_ = true;
+  std::weak_ptr<AddPatientGroupViewController> weak = weakSelf<AddPatientGroupViewController>();
+  PatientsApi::groupAdd(name, [weak](const ApiAnswer<std::monostate>& answer) {
+    if (auto self = weak.lock()) self->saved(answer);
+  });
+}
+
+void AddPatientGroupViewController::saved(const ApiAnswer<std::monostate>& answer) {
+  saving_ = false;
+  if (ScreenMessage::showNotAccepted(answer)) return;
+  auto navigation = navigationController();
+  if (navigation && navigation->topViewController().get() == this) navigation->popViewControllerAnimated(true);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// What the patients' screens share: the 30 by 30 point picture button of their navigation
+// bars, which acts on touch-down.
+
+#include <memory>
+
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+
+namespace PatientScreens {
+
+template <typename T, typename M>
+std::shared_ptr<ui::BarButtonItem> barButton(const char* image, const std::shared_ptr<T>& target, M action) {
+  auto button = ui::Button::create(ui::Button::Type::Custom, {0, 0, 30, 30});
+  button->setBackgroundImage(ui::Image::named(image));
+  button->addTarget(target, action, ui::Control::TouchDown);
+  return ui::BarButtonItem::createWithCustomView(button);
+}
+
+}  // namespace PatientScreens

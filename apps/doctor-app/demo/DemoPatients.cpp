@@ -1,0 +1,150 @@
+#include "demo/DemoPatients.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "net/DemoServer.h"
+
+namespace {
+
+using base::Value;
+
+constexpr const char* kFirstRecord = "9001";
+// 2025-03-14 09:30 and 2025-03-02 15:10 in Shanghai.
+constexpr const char* kFirstRecordTime = "1741915800";
+constexpr const char* kSecondRecordTime = "1740899400";
+constexpr const char* kNewPatients = "2";
+
+std::string parameter(const net::form::Pairs& parameters, const char* name) {
+  const std::string* value = net::form::find(parameters, name);
+  return value ? *value : std::string();
+}
+
+Value refused(const char* message) { return {{"code", 1}, {"msg", message}}; }
+Value done(const char* message) { return {{"code", 0}, {"msg", message}}; }
+Value accepted(Value data) { return {{"code", 0}, {"msg", ""}, {"data", std::move(data)}}; }
+
+template <typename T>
+auto findId(std::vector<T>& items, const std::string& id) {
+  return std::find_if(items.begin(), items.end(), [&](const T& item) { return item.id == id; });
+}
+
+}  // namespace
+
+DemoPatients::DemoPatients(std::string rootURL) : rootURL_(std::move(rootURL)) {
+  Book& book = books_[kDoctorPid];
+  book.groups = {{"1", "高血压"}, {"2", "糖尿病"}, {"3", "复诊"}};
+  book.nextGroupId = 4;
+  book.patients = {{"501", "张晓燕", "1", "45", "1"}, {"502", "李建国", "0", "62", "2"}, {"503", "王丽", "1", "33", "1"},
+                   {"504", "赵强", "0", "51", "3"},   {"505", "陈静", "1", "28", "3"},
+                   // The patient of the demo's chat, whose group the chat's drawer changes.
+                   {"3001", "张三", "0", "45", "1"}};
+  const std::string condition = "高血压病史5年，规律服药。";
+  book.records = {
+      {kFirstRecord, "501", kDoctorPid, "王示例", kFirstRecordTime,
+       "头晕乏力一周，血压160/100mmHg，调整降压方案为氨氯地平5mg每日一次。", "原发性高血压2级", condition,
+       Value::array({{{"id", "9101"}, {"content", "服药两周后复查，血压150/95mmHg，头晕减轻。"},
+                      {"addtime", "2025-03-01 10:20"}, {"imgs", Value::array()}},
+                     {{"id", "9102"}, {"content", "近一周的家庭血压记录。"}, {"addtime", "2025-03-10 09:00"},
+                      {"imgs", Value::array({rootURL_ + "records/100_100_record1.jpg"})}}})},
+      {"9002", "501", "10090", "刘医生", kSecondRecordTime, "复查血压140/90mmHg，继续原方案治疗。", "高血压", condition,
+       Value::array()}};
+}
+
+void DemoPatients::install(net::DemoServer& server) {
+  auto demo = std::make_shared<DemoPatients>(server.rootURL());
+  for (const char* m : kCommands)
+    server.answer(std::string("index.interface.php?a=chat&m=") + m,
+                  [demo, m = std::string(m)](const net::form::Pairs& parameters) { return demo->reply(m, parameters); });
+}
+
+DemoPatients::Book& DemoPatients::bookOf(const std::string& did) { return books_[did]; }
+
+Value DemoPatients::reply(const std::string& m, const net::form::Pairs& parameters) {
+  std::lock_guard lock(mutex_);
+  Book& book = bookOf(parameter(parameters, "did"));
+  const std::string uid = parameter(parameters, "uid");
+  if (m == "patientList") return patientList(book);
+  if (m == "groupList") {
+    Value groups = Value::array();
+    for (const auto& group : book.groups) groups.push_back({{"id", group.id}, {"name", group.name}});
+    return accepted(std::move(groups));
+  }
+  if (m == "groupAdd") {
+    const std::string name = parameter(parameters, "name");
+    if (name.empty()) return refused("请输入分组名称");
+    book.groups.push_back({std::to_string(book.nextGroupId++), name});
+    return done("添加成功");
+  }
+  if (m == "groupDelete") {
+    const auto group = findId(book.groups, parameter(parameters, "id"));
+    if (group == book.groups.end()) return refused("分组不存在");
+    // Its patients are left in no group.
+    for (auto& patient : book.patients)
+      if (patient.gid == group->id) patient.gid = "0";
+    book.groups.erase(group);
+    return done("删除成功");
+  }
+  if (m == "groupUserEdit") return groupUserEdit(book, parameters);
+  if (m == "treatmentList") {
+    // The record's own doctor is not sent: any doctor may read a record of a patient.
+    for (const auto& [did, other] : books_)
+      for (const auto& record : other.records)
+        if (record.id == parameter(parameters, "id") && record.patientId == uid)
+          return accepted({{"did", record.did},
+                           {"sickname", record.sickname},
+                           {"sickinfo", record.sickinfo},
+                           {"list", record.entries}});
+    return refused("没有这条诊疗记录");
+  }
+  const auto patient = findId(book.patients, uid);
+  if (patient == book.patients.end()) return refused("没有这个患者");
+  if (m == "patientHome") {
+    const auto group = findId(book.groups, patient->gid);
+    return accepted({{"gid", patient->gid},
+                     {"gname", group == book.groups.end() ? std::string() : group->name},
+                     {"sex", patient->sex},
+                     {"age", patient->age}});
+  }
+  if (m == "patientdelete") {
+    book.patients.erase(patient);
+    return done("删除成功");
+  }
+  // treatmentIndex
+  Value records = Value::array();
+  std::string condition;
+  for (const auto& record : book.records) {
+    if (record.patientId != uid) continue;
+    condition = record.sickinfo;
+    records.push_back({{"id", record.id},
+                       {"did", record.did},
+                       {"updatetime", record.updatetime},
+                       {"content", record.content},
+                       {"realname", record.realname}});
+  }
+  return {{"code", 0}, {"msg", ""}, {"data", std::move(records)}, {"iscreate", 0}, {"sickinfo", condition}};
+}
+
+Value DemoPatients::patientList(const Book& book) const {
+  Value list = Value::array();
+  for (const auto& patient : book.patients)
+    list.push_back({{"id", patient.id},
+                    {"realname", patient.realname},
+                    {"mobile", "139000" + std::string(5 - std::min<std::size_t>(5, patient.id.size()), '0') + patient.id},
+                    {"photo", ""},
+                    {"hxusername", "uid_" + patient.id}});
+  return accepted({{"list", std::move(list)},
+                   {"newpatient", book.patients.empty() ? "0" : kNewPatients},
+                   {"isopen", 1}});
+}
+
+Value DemoPatients::groupUserEdit(Book& book, const net::form::Pairs& parameters) {
+  const auto patient = findId(book.patients, parameter(parameters, "uid"));
+  if (patient == book.patients.end()) return refused("没有这个患者");
+  if (parameter(parameters, "lastgid") != patient->gid) return refused("患者已不在原分组");
+  const std::string newgid = parameter(parameters, "newgid");
+  if (findId(book.groups, newgid) == book.groups.end()) return refused("分组不存在");
+  patient->gid = newgid;
+  return done("修改成功");
+}
