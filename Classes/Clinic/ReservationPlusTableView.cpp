@@ -8,8 +8,8 @@
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/CommonTool.h"
 #include "Tool/NoDataView.h"
+#include "Tool/PagedTableView.h"
 #include "Tool/ScreenMessage.h"
-#include "base/NotificationCenter.h"
 #include "ui/NavigationController.h"
 #include "ui/RefreshFooter.h"
 #include "ui/RefreshHeader.h"
@@ -23,21 +23,9 @@ constexpr int kAccepted = 2;
 
 std::shared_ptr<ReservationPlusTableView> ReservationPlusTableView::create(ui::Rect frame, std::string state) {
   auto list = std::make_shared<ReservationPlusTableView>(frame, std::move(state));
-  std::weak_ptr<ReservationPlusTableView> weak = list;
-  base::NotificationCenter::defaultCenter().addObserver(std::weak_ptr<void>(weak), ClinicKeys::kReloadReservation,
-                                                        [weak](const base::Notification&) {
-                                                          if (auto shown = weak.lock()) shown->beginRefresh();
-                                                        });
-  list->setDataSource(std::weak_ptr<ui::TableViewDataSource>(list));
-  list->setDelegate(std::weak_ptr<ui::TableViewDelegate>(list));
-  list->setRefreshHeader(ui::RefreshHeader::create(list, &ReservationPlusTableView::beginRefresh));
-  auto footer = ui::RefreshFooter::create(list, &ReservationPlusTableView::loadMore);
-  // No reply has yet said that more pages follow.
-  footer->setHidden(true);
-  list->setRefreshFooter(footer);
-  list->noDataView_ = NoDataView::create({0, 0, frame.width(), frame.height()});
-  list->noDataView_->setHidden(true);
-  list->addSubview(list->noDataView_);
+  PagedTableView::refreshOn(list, ClinicKeys::kReloadReservation, &ReservationPlusTableView::beginRefresh);
+  list->noDataView_ =
+      PagedTableView::setUp(list, &ReservationPlusTableView::beginRefresh, &ReservationPlusTableView::loadMore);
   return list;
 }
 
