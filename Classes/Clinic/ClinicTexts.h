@@ -124,11 +124,9 @@ inline constexpr const char* kShareImage = "shareTopImage_normal";
 // The screens the tiles and alerts open, until each is built whole.
 namespace Titles {
 inline constexpr const char* kFamilyDoctor = "家庭医生";
-inline constexpr const char* kReservationPlus = "预约加号";
 inline constexpr const char* kCallDoctor = "电话医生";
 inline constexpr const char* kDoctorOneDay = "中国医生的一天";
 inline constexpr const char* kAddService = "添加服务";
-inline constexpr const char* kUnderReview = "审核中";
 inline constexpr const char* kApplyFor = "申请开通";
 inline constexpr const char* kSetReservation = "预约加号设置";
 inline constexpr const char* kReservationSetting = "预约加号";

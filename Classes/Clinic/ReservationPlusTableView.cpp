@@ -81,7 +81,8 @@ void ReservationPlusTableView::received(Load load, const ApiAnswer<ClinicApi::Or
     return stopAnimation();
   }
   const ClinicApi::OrderPage& page = answer.value();
-  if (load == Load::Refresh) reservationPlusArr_.clear();
+  // A first page replaces what a refresh sent meanwhile may have brought.
+  if (load != Load::More) reservationPlusArr_.clear();
   reservationPlusArr_.insert(reservationPlusArr_.end(), page.orders.begin(), page.orders.end());
   // After the first page the reply's rows are what the list holds; after a next page, all of them.
   const auto held = static_cast<std::int64_t>(load == Load::More ? reservationPlusArr_.size() : page.orders.size());

@@ -241,6 +241,19 @@ TEST_F(OrdersTest, APullUpAnsweredAfterAPullDownIsDropped) {
   EXPECT_FALSE(first->refreshHeader()->isRefreshing());
 }
 
+TEST_F(OrdersTest, AFirstPageAnsweredAfterARefreshReplacesTheRowsToo) {
+  auto slow = FakeReply::json(orders(3, 3));
+  slow.delay = 0.5;
+  server.on(kListRoute, slow);
+  screen = AllocDeallocViewController::create<ReservationPlusViewController>();
+  navigation->pushViewController(screen, false);
+  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kListRoute).size() == 1; }));
+  server.on(kListRoute, FakeReply::json(orders(3, 3, 3001)));
+  ASSERT_TRUE(harness.tap("待确认"));
+  settle();
+  EXPECT_EQ(list(0)->reservationPlusArr().size(), 3u) << "page 1 is not held twice";
+}
+
 TEST_F(OrdersTest, ARefusalOrFailureKeepsTheRowsAndStopsTheHeader) {
   open();
   const struct {
