@@ -1,7 +1,9 @@
-// Arbitrary bytes as the JSON of a services-tab reply, read as the clinic state, the banner
-// list and the circle count. No reply may crash a reading; a state comes only from an
-// object, every value stays in 32 bits, every banner comes from an object row and carries
-// its load moment, and the count is the sum of two 32-bit values.
+// Arbitrary bytes as the JSON of a clinic reply, read as the clinic state, the banner list,
+// the circle count, the order columns, a page of orders and the weekly times. No reply may
+// crash a reading; a state comes only from an object, every value stays in 32 bits, every
+// banner, column and order comes from an object row, the count is the sum of two 32-bit
+// values, every order carries one of the five state pictures, and the weekly times of
+// anything but a list are empty.
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "Clinic/ClinicApi.h"
 #include "Clinic/ClinicServiceState.h"
+#include "Clinic/MyClinicTimeInfoViewController.h"
 #include "FuzzSupport.h"
 #include "base/Value.h"
 
@@ -40,5 +43,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int64_t count = ClinicApi::circleUnreadFrom(reply);
   constexpr std::int64_t kLimit = 2LL * std::numeric_limits<std::int32_t>::max();
   if (count > kLimit || count < -kLimit - 2) std::abort();
+
+  std::size_t objects = 0;
+  if (payload.is_array())
+    for (const auto& row : payload) objects += row.is_object() ? 1 : 0;
+  if (ClinicApi::columnsFrom(payload).size() != objects) std::abort();
+
+  const base::Value& orderRows = base::member(payload, "data");
+  std::size_t orderObjects = 0;
+  if (orderRows.is_array())
+    for (const auto& row : orderRows) orderObjects += row.is_object() ? 1 : 0;
+  for (const char* state : {"1", "2", "3", "4"}) {
+    const auto page = ClinicApi::ordersFrom(payload, state);
+    if (page.orders.size() != orderObjects) std::abort();
+    for (const auto& order : page.orders) {
+      const std::string& picture = order.stateImageUrl;
+      if (picture != "reservationWaitSure" && picture != "reservstionHasReceive" && picture != "reservationWaitAudit" &&
+          picture != "reservationSuccess" && picture != "reservationBreakPromise")
+        std::abort();
+    }
+  }
+
+  for (int day = 0; day < 7; ++day) {
+    for (const bool phone : {false, true}) {
+      const base::Value& slots = base::member(payload, MyClinicTimeInfoViewController::dayKey(day, phone));
+      const std::string text = MyClinicTimeInfoViewController::slotsText(slots, phone);
+      if (!slots.is_array() && !text.empty()) std::abort();
+    }
+  }
   return 0;
 }

@@ -101,3 +101,51 @@ std::int64_t ClinicApi::circleUnreadFrom(const base::Value& reply) {
   return static_cast<std::int64_t>(ClinicServiceState::number(base::member(message, "sunread"))) +
          ClinicServiceState::number(base::member(message, "nunread"));
 }
+
+void ClinicApi::orderMenu(ApiDone<std::vector<ReservationPlusColumnModel>> done) {
+  const std::string pid = signedInPid();
+  using Columns = std::vector<ReservationPlusColumnModel>;
+  ApiSessionManager::manager()->GET(kYuyueApp, userCommand("ordermenu", pid, pid),
+                                    ApiReply::answering<Columns>(done,
+                                                                 [](const base::Value& reply) {
+                                                                   return ApiAnswer<Columns>::accepted(
+                                                                       columnsFrom(base::member(reply, "data")));
+                                                                 }),
+                                    ApiReply::failing(done));
+}
+
+std::vector<ReservationPlusColumnModel> ClinicApi::columnsFrom(const base::Value& data) {
+  std::vector<ReservationPlusColumnModel> columns;
+  if (!data.is_array()) return columns;
+  for (const auto& row : data)
+    if (row.is_object()) columns.push_back({base::stringMember(row, "state"), base::stringMember(row, "name")});
+  return columns;
+}
+
+void ClinicApi::orderList(const std::string& state, int page, ApiDone<OrderPage> done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = base::Value::object();
+  parameters["command"] = "orderlist";
+  parameters["userid"] = pid;
+  parameters["state"] = state;
+  parameters["sign"] = ApiSign::user(pid);
+  parameters["pagesize"] = std::to_string(kOrderPageSize);
+  parameters["page"] = std::to_string(page);
+  ApiSessionManager::manager()->GET(kYuyueApp, parameters,
+                                    ApiReply::answering<OrderPage>(done,
+                                                                   [state](const base::Value& reply) {
+                                                                     return ApiAnswer<OrderPage>::accepted(
+                                                                         ordersFrom(base::member(reply, "data"), state));
+                                                                   }),
+                                    ApiReply::failing(done));
+}
+
+ClinicApi::OrderPage ClinicApi::ordersFrom(const base::Value& data, const std::string& state) {
+  OrderPage page;
+  page.total = ClinicServiceState::number(base::member(data, "total"));
+  const base::Value& rows = base::member(data, "data");
+  if (!rows.is_array()) return page;
+  for (const auto& row : rows)
+    if (row.is_object()) page.orders.push_back(ReservationPlusListModel::fromRow(row, state));
+  return page;
+}

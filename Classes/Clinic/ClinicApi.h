@@ -10,6 +10,8 @@
 
 #include "Clinic/ClinicServiceState.h"
 #include "Clinic/ClinicTime.h"
+#include "Clinic/ReservationPlusColumnModel.h"
+#include "Clinic/ReservationPlusListModel.h"
 #include "Clinic/TopImageModel.h"
 #include "Tool/ApiAnswer.h"
 #include "base/Value.h"
@@ -40,4 +42,22 @@ class ClinicApi {
   // `sunread` plus `nunread` of the reply's `message`, each read as a state value is
   // (ClinicServiceState::number): 0 for what is missing or no number.
   static std::int64_t circleUnreadFrom(const base::Value& reply);
+
+  // "ordermenu", a GET: the columns of the appointment-slot orders, in the server's order.
+  static void orderMenu(ApiDone<std::vector<ReservationPlusColumnModel>> done);
+  // The columns of a reply's `data`: none when it is no list; a row that is no object is
+  // left out, a missing caption or state reads empty.
+  static std::vector<ReservationPlusColumnModel> columnsFrom(const base::Value& data);
+
+  // One page of appointment-slot orders and the number the state holds in all.
+  struct OrderPage {
+    std::vector<ReservationPlusListModel> orders;
+    std::int64_t total = 0;
+  };
+  static constexpr int kOrderPageSize = 10;
+  // "orderlist", a GET: page `page` (from 1, ten a page) of the orders in `state`.
+  static void orderList(const std::string& state, int page, ApiDone<OrderPage> done);
+  // The page of a reply's `data` for `state`: its `data` rows that are objects, and `total`
+  // read as a state value is (0 when missing or no number).
+  static OrderPage ordersFrom(const base::Value& data, const std::string& state);
 };

@@ -55,4 +55,13 @@ inline constexpr const char* kCancelOpenEvent = "cancelkt";
 // A banner tap: this followed by the banner's place in the list, from 0.
 inline constexpr const char* kBannerEventPrefix = "pic";
 
+// My clinic's row events, by row.
+inline constexpr const char* kMyClinicEvents[] = {"questionkt", "ktregistration", "ktCalldoctor", "ktfamilydoctor"};
+
+// The order columns: the tab buttons from this tag on (up to four columns are marked).
+inline constexpr int kFirstColumnButton = 100;
+inline constexpr int kLastColumnButton = 103;
+// Posted after an order changed: every order list loads page 1 again.
+inline constexpr const char* kReloadReservation = "reloadReservation";
+
 }  // namespace ClinicKeys

@@ -61,6 +61,61 @@ inline constexpr const char* kRefused =
 inline constexpr const char* kRefusedHours = "(工作日9:00-18:00)";
 }  // namespace Service
 
+// MyClinicViewController
+namespace MyClinic {
+inline constexpr const char* kTitle = "我的诊所";
+// The rows, in their order.
+inline constexpr const char* kRows[] = {"问题广场", "预约加号", "电话医生", "家庭医生"};
+}  // namespace MyClinic
+
+// The status pages of an application: under review, refused, a stored text, the weekly times.
+namespace Status {
+inline constexpr const char* kUnderReviewTitle = "审核中";
+inline constexpr const char* kUnderReviewText = "您的申请正在审核中";
+inline constexpr const char* kHollowDot = "holeCircle";
+inline constexpr const char* kSolidDot = "solidCircle";
+inline constexpr const char* kRefusedTitle = "申请失败";
+inline constexpr const char* kRefusedText = "您的申请未通过审核";
+inline constexpr const char* kApplyAgain = "重新申请";
+inline constexpr const char* kWeekdays[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
+}  // namespace Status
+
+// QuestionAreaTimeViewController and SelectTimeViewController
+namespace Times {
+inline constexpr const char* kGridTitle = "接电话时间";
+inline constexpr const char* kPeriods[] = {"上午", "下午", "晚上"};
+inline constexpr const char* kTooFewDays = "至少选择4天";
+inline constexpr const char* kPickerTitle = "选择时间";
+inline constexpr const char* kBegin = "开始时间";
+inline constexpr const char* kEnd = "结束时间";
+inline constexpr const char* kSetRange = "设置时段";
+inline constexpr const char* kNoTime = "请选择时间";
+inline constexpr const char* kBeginNotBeforeEnd = "开始时间不能大于等于结束时间";
+inline constexpr const char* kSaveImage = "save_btn";
+}  // namespace Times
+
+// ReservationPlusTreatmentRangeViewController
+namespace TextEntry {
+inline constexpr const char* kWords = "医生寄语";
+inline constexpr const char* kSpecial = "擅长疾病";
+inline constexpr const char* kWordsLength = "请输入20-50个汉字！";
+inline constexpr const char* kSpecialLength = "请输入20-200个汉字！";
+}  // namespace TextEntry
+
+// ReservationPlusViewController and its order lists
+namespace Orders {
+inline constexpr const char* kTitle = "预约加号";
+inline constexpr const char* kSettingImage = "familyDoctorSetButton";
+inline constexpr const char* kNumber = "预约单号: ";
+inline constexpr const char* kTime = "预约门诊时间: ";
+// The state pictures.
+inline constexpr const char* kWaitSure = "reservationWaitSure";
+inline constexpr const char* kReceived = "reservstionHasReceive";
+inline constexpr const char* kWaitAudit = "reservationWaitAudit";
+inline constexpr const char* kVisited = "reservationSuccess";
+inline constexpr const char* kBrokenPromise = "reservationBreakPromise";
+}  // namespace Orders
+
 // TopImageInfoViewController
 namespace TopImageInfo {
 inline constexpr const char* kShareImage = "shareTopImage_normal";
@@ -69,12 +124,17 @@ inline constexpr const char* kShareImage = "shareTopImage_normal";
 // The screens the tiles and alerts open, until each is built whole.
 namespace Titles {
 inline constexpr const char* kFamilyDoctor = "家庭医生";
-inline constexpr const char* kReservationPlus = "预约加号";
 inline constexpr const char* kCallDoctor = "电话医生";
 inline constexpr const char* kDoctorOneDay = "中国医生的一天";
 inline constexpr const char* kAddService = "添加服务";
-inline constexpr const char* kUnderReview = "审核中";
 inline constexpr const char* kApplyFor = "申请开通";
+inline constexpr const char* kSetReservation = "预约加号设置";
+inline constexpr const char* kReservationSetting = "预约加号";
+inline constexpr const char* kOrderDetail = "详情";
+inline constexpr const char* kSetFamilyDoctor = "设置家庭医生";
+inline constexpr const char* kFamilyDoctorSetting = "家庭医生";
+inline constexpr const char* kSetPhoneDoctor = "电话医生设置";
+inline constexpr const char* kPhoneDoctorSetting = "电话医生";
 }  // namespace Titles
 
 // ClinicTime: the days and half-days of the clinic times.

@@ -22,6 +22,7 @@ inline constexpr const char* kPrompt = "请选择完整的专业信息";
 namespace Mine {
 inline constexpr const char* kCertifyTitle = "专业认证";
 inline constexpr const char* kStudentCertifyTitle = "学生认证";
+inline constexpr const char* kClinicTitle = "我的诊所";
 inline constexpr const char* kLoginFirstText = "请先登录";
 inline constexpr const char* kCertifiedText = "已认证";
 inline constexpr const char* kUnfilledText = "未填写";

@@ -12,6 +12,7 @@
 #include "Account/PhotoZBar.h"
 #include "Account/StudentCertifyDoctorViewController.h"
 #include "Account/StudentCertifyViewController.h"
+#include "Clinic/MyClinicViewController.h"
 #include "Mine/IconCell.h"
 #include "Mine/MineTexts.h"
 #include "Mine/MySourceController.h"
@@ -46,6 +47,7 @@ constexpr double kHeaderHeight = 100;
 constexpr double kAvatarSide = 70;
 constexpr const char* kPointsTitle = "我的积分";
 constexpr const char* kPointsIcon = "my_score";
+constexpr const char* kClinicIcon = "my_clinic";
 
 constexpr int kVisitorCode = DoctorIdenTool::kVisitor;
 // Kinds of DoctorIdenTool::doctorOrStudent.
@@ -168,7 +170,10 @@ void MineViewController::loadInfo() {
 
 void MineViewController::loadData() {
   doctorGroups_.clear();
-  doctorGroups_.push_back({{{kCertifyIcon, texts::kCertifyTitle}}});
+  MineGroupModel first{{{kCertifyIcon, texts::kCertifyTitle}}};
+  // Every identity but the students has a clinic.
+  if (identified_ != kKindStudent) first.items.push_back({kClinicIcon, texts::kClinicTitle});
+  doctorGroups_.push_back(std::move(first));
   doctorGroups_.push_back({{{kPointsIcon, kPointsTitle}}});
 }
 
@@ -268,10 +273,20 @@ void MineViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui:
   const MineModel& model =
       doctorGroups_.at(static_cast<std::size_t>(path.section)).items.at(static_cast<std::size_t>(path.row));
   if (model.title == texts::kCertifyTitle) return openCertification();
+  if (model.title == texts::kClinicTitle) return openClinic(model.title);
   services::Analytics::shared()->event("myscore");
   auto points = AllocDeallocViewController::create<MySourceController>();
   points->setTitle(model.title);
   push(points);
+}
+
+void MineViewController::openClinic(const std::string& title) {
+  // Doctors still to be certified open it without the event.
+  if (identifyState_ != DoctorIdenTool::kDoctorUnderReview && identifyState_ != DoctorIdenTool::kDoctorNotCertified)
+    services::Analytics::shared()->event("MyClinic");
+  auto clinic = AllocDeallocViewController::create<MyClinicViewController>();
+  clinic->setTitle(title);
+  push(clinic);
 }
 
 void MineViewController::withStudentIcon(std::function<void(std::shared_ptr<const ui::Image>)> then) {

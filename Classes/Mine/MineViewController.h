@@ -2,7 +2,7 @@
 // The root screen of the "我的" tab: the signed-in user's header (avatar, name, department,
 // hospital and title; a tap opens the profile) and the menu. The menu holds the rows
 // whose screens the application has: the certification row, which opens the certification
-// screen of the user's identity and tells its state.
+// screen of the user's identity and tells its state, and for all but students My clinic.
 
 #include <memory>
 #include <optional>
@@ -71,6 +71,7 @@ class MineViewController : public BasicViewController,
   void loginOrRegisterAction();
   void buildLayout();
   void openCertification();
+  void openClinic(const std::string& title);
   // The student screens get the avatar: fetched from the doctor's photo address, or the
   // default picture; the screen is pushed when the picture is there.
   void withStudentIcon(std::function<void(std::shared_ptr<const ui::Image>)> then);

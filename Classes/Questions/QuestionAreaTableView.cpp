@@ -10,6 +10,7 @@
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/CommonTool.h"
 #include "Tool/NoDataView.h"
+#include "Tool/PagedTableView.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/ToolTexts.h"
 #include "Tool/UIViewControllerHUD.h"
@@ -26,23 +27,10 @@ namespace texts = QuestionsTexts::List;
 
 std::shared_ptr<QuestionAreaTableView> QuestionAreaTableView::create(ui::Rect frame, Place place, std::string act) {
   auto list = std::make_shared<QuestionAreaTableView>(frame, place, std::move(act));
-  std::weak_ptr<QuestionAreaTableView> weak = list;
   // The columns hear of changed questions while they live, and no longer.
   if (place != Place::ExpertReplies)
-    base::NotificationCenter::defaultCenter().addObserver(std::weak_ptr<void>(weak), QuestionsKeys::kReload,
-                                                          [weak](const base::Notification&) {
-                                                            if (auto shown = weak.lock()) shown->beginRefresh();
-                                                          });
-  list->setDataSource(std::weak_ptr<ui::TableViewDataSource>(list));
-  list->setDelegate(std::weak_ptr<ui::TableViewDelegate>(list));
-  list->setRefreshHeader(ui::RefreshHeader::create(list, &QuestionAreaTableView::beginRefresh));
-  auto footer = ui::RefreshFooter::create(list, &QuestionAreaTableView::loadMore);
-  // No reply has yet said that more pages follow.
-  footer->setHidden(true);
-  list->setRefreshFooter(footer);
-  list->noDataView_ = NoDataView::create({0, 0, frame.width(), frame.height()});
-  list->noDataView_->setHidden(true);
-  list->addSubview(list->noDataView_);
+    PagedTableView::refreshOn(list, QuestionsKeys::kReload, &QuestionAreaTableView::beginRefresh);
+  list->noDataView_ = PagedTableView::setUp(list, &QuestionAreaTableView::beginRefresh, &QuestionAreaTableView::loadMore);
   return list;
 }
 

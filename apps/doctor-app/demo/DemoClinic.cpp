@@ -15,12 +15,68 @@ constexpr const char* kClosedClinicPid = "10088";
 // Question area not open, appointment slots and phone doctor not open, family doctor not open.
 constexpr DemoClinic::State kNothingOpen{0, 0, 0, 5};
 
+// The order states and their captions.
+constexpr int kWaiting = 1;
+constexpr int kAccepted = 2;
+constexpr int kVisited = 3;
+constexpr int kNoShow = 4;
+constexpr const char* kColumns[] = {"待确认", "已接受", "已就诊", "已爽约"};
+
+struct DemoOrder {
+  int state;
+  const char* name;
+  const char* sex;
+  int age;
+  const char* date;
+  const char* week;
+  const char* halfday;
+  int confirmed;
+};
+
+constexpr DemoOrder kOrders[] = {
+    {kWaiting, "张晓燕", "女", 45, "2026-12-21", "星期一", "上午", 0},
+    {kWaiting, "李建国", "男", 62, "2026-12-21", "星期一", "上午", 0},
+    {kWaiting, "刘芳", "女", 33, "2026-12-21", "星期一", "下午", 0},
+    {kWaiting, "陈伟", "男", 51, "2026-12-22", "星期二", "上午", 0},
+    {kWaiting, "杨丽娟", "女", 28, "2026-12-22", "星期二", "下午", 0},
+    {kWaiting, "黄志强", "男", 70, "2026-12-23", "星期三", "上午", 0},
+    {kWaiting, "周敏", "女", 39, "2026-12-23", "星期三", "下午", 0},
+    {kWaiting, "吴海涛", "男", 44, "2026-12-24", "星期四", "上午", 0},
+    {kWaiting, "徐静", "女", 56, "2026-12-24", "星期四", "下午", 0},
+    {kWaiting, "孙磊", "男", 25, "2026-12-25", "星期五", "上午", 0},
+    {kWaiting, "马秀英", "女", 67, "2026-12-25", "星期五", "下午", 0},
+    {kWaiting, "朱明", "男", 48, "2026-12-28", "星期一", "上午", 0},
+    {kAccepted, "王丽", "女", 36, "2026-12-18", "星期五", "上午", 1},
+    {kAccepted, "赵强", "男", 58, "2026-12-18", "星期五", "下午", 0},
+    {kVisited, "郑秀兰", "女", 61, "2026-12-11", "星期五", "上午", 1},
+    {kNoShow, "何军", "男", 42, "2026-12-07", "星期一", "下午", 1},
+};
+constexpr int kFirstOrderNumber = 1001;
+constexpr int kDefaultPageSize = 10;
+
+int positive(const std::string* text, int fallback) {
+  const int value = text ? base::intValue(*text) : 0;
+  return value > 0 ? value : fallback;
+}
+
 }  // namespace
 
 DemoClinic::DemoClinic() {
   byDoctor_[kOpenClinicPid] = {1, 2, 2, 1};
   // Its family-doctor application was refused.
   byDoctor_[kClosedClinicPid] = {0, 0, 0, 2};
+  auto& orders = ordersByDoctor_[kOpenClinicPid];
+  int number = kFirstOrderNumber;
+  for (const auto& order : kOrders)
+    orders.push_back({order.state,
+                      {{"id", std::to_string(number++)},
+                       {"name", order.name},
+                       {"sex", order.sex},
+                       {"age", std::to_string(order.age)},
+                       {"date", order.date},
+                       {"week", order.week},
+                       {"halfday", order.halfday},
+                       {"is_confirm", order.confirmed}}});
 }
 
 void DemoClinic::install(net::DemoServer& server) {
@@ -29,6 +85,9 @@ void DemoClinic::install(net::DemoServer& server) {
     return bannerReply(folder, root);
   });
   server.answer(kStateRoute, [clinic](const net::form::Pairs& parameters) { return clinic->stateReply(parameters); });
+  server.answer(kOrderMenuRoute, [](const net::form::Pairs&) { return orderMenuReply(); });
+  server.answer(kOrderListRoute,
+                [clinic](const net::form::Pairs& parameters) { return clinic->orderListReply(parameters); });
 }
 
 base::Value DemoClinic::bannerReply(const std::filesystem::path& folder, const std::string& rootURL) {
@@ -51,4 +110,34 @@ base::Value DemoClinic::stateReply(const net::form::Pairs& parameters) {
           {"msg", "获取成功"},
           {"data",
            {{"dati", state.dati}, {"yuyue", state.yuyue}, {"phone", state.phone}, {"family", state.family}, {"iszj", 0}}}};
+}
+
+base::Value DemoClinic::orderMenuReply() {
+  base::Value columns = base::Value::array();
+  int state = kWaiting;
+  for (const char* name : kColumns) columns.push_back({{"name", name}, {"state", std::to_string(state++)}});
+  return {{"code", 0}, {"msg", "获取成功"}, {"data", columns}};
+}
+
+base::Value DemoClinic::orderListReply(const net::form::Pairs& parameters) {
+  const std::string* userid = net::form::find(parameters, "userid");
+  const std::string* stateText = net::form::find(parameters, "state");
+  const int state = stateText ? base::intValue(*stateText) : 0;
+  const int page = positive(net::form::find(parameters, "page"), 1);
+  const int pageSize = positive(net::form::find(parameters, "pagesize"), kDefaultPageSize);
+  std::vector<base::Value> inState;
+  {
+    std::lock_guard lock(mutex_);
+    if (userid)
+      if (auto found = ordersByDoctor_.find(*userid); found != ordersByDoctor_.end())
+        for (const auto& order : found->second)
+          if (order.state == state) inState.push_back(order.row);
+  }
+  base::Value rows = base::Value::array();
+  const auto first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
+  for (std::size_t i = first; i < inState.size() && i < first + static_cast<std::size_t>(pageSize); ++i)
+    rows.push_back(inState[i]);
+  return {{"code", 0},
+          {"msg", "获取成功"},
+          {"data", {{"data", rows}, {"total", static_cast<std::int64_t>(inState.size())}}}};
 }

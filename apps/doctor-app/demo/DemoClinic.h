@@ -4,11 +4,15 @@
 // state of each demo doctor's clinic services ("zhensuo"), kept for the run of the
 // application. The first demo doctor has every service open; the second has none open yet
 // and was refused the family doctor; a doctor the demo does not know has none open yet.
+// The appointment-slot orders ("ordermenu", "orderlist") are kept for the run too: the
+// first doctor has twelve waiting, two accepted (one confirmed by the patient), one visited
+// and one no-show; the others have none.
 
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "base/Value.h"
 #include "net/FormEncoding.h"
@@ -21,6 +25,8 @@ class DemoClinic {
  public:
   static constexpr const char* kStateRoute = "club/yuyueApp.interface.php?command=zhensuo";
   static constexpr const char* kBannerRoute = "club/doctorApp.interface.php?command=banner";
+  static constexpr const char* kOrderMenuRoute = "club/yuyueApp.interface.php?command=ordermenu";
+  static constexpr const char* kOrderListRoute = "club/yuyueApp.interface.php?command=orderlist";
 
   struct State {
     int dati = 0;
@@ -40,8 +46,19 @@ class DemoClinic {
 
   // The reply to "zhensuo" for the doctor `userid`. Runs on the server's threads.
   base::Value stateReply(const net::form::Pairs& parameters);
+  // The order states, the same for every doctor.
+  static base::Value orderMenuReply();
+  // A page of the doctor's orders in a state (`state`, `page` from 1, `pagesize`), with `total`.
+  base::Value orderListReply(const net::form::Pairs& parameters);
 
  private:
+  struct Order {
+    int state = 0;
+    base::Value row;
+  };
+
+
   std::mutex mutex_;
   std::map<std::string, State> byDoctor_;
+  std::map<std::string, std::vector<Order>> ordersByDoctor_;
 };

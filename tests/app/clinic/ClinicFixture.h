@@ -147,3 +147,50 @@ class ServicesTabTest : public ::testing::Test {
 };
 
 }  // namespace clinic_test
+
+namespace clinic_test {
+
+// A clinic screen pushed over a plain root, as the my-page tab or the services tab pushes
+// it, for the signed-in first demo doctor, over the fake API server.
+class ClinicScreenTest : public ::testing::Test {
+ protected:
+  testing_support::Sandbox sandbox;
+  testing_support::FakeApiServer server;
+  testing_support::ManualClockScope clock{kNow};
+  testing_support::AppHarness harness;
+  std::shared_ptr<ui::ViewController> root = ui::ViewController::create();
+  std::shared_ptr<ui::NavigationController> navigation;
+
+  ClinicScreenTest() {
+    sandbox.setSettings({{"APIBaseURL", server.baseURL()},
+                         {"AdministratorPhone", kAdministratorPhone},
+                         {"PhoneDoctorServicePhone", kPhoneDoctorPhone}});
+    EXPECT_TRUE(DoctorInfo().saveDoctorInfoWithDict(identity(20)));
+    navigation = ZVNavigationController::create(root);
+    harness.host(navigation);
+    base::RunLoop::main().runPending();
+  }
+  ~ClinicScreenTest() override { net::HttpClient::shared().cancelAll(); }
+
+  void push(const std::shared_ptr<ui::ViewController>& screen) {
+    navigation->pushViewController(screen, false);
+    settle();
+  }
+  void settle() {
+    base::RunLoop::main().runPending();
+    ASSERT_TRUE(harness.runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+    harness.advance(0.5);
+  }
+  std::shared_ptr<ui::ViewController> top() const { return navigation->topViewController(); }
+  // The message of the one standing alert, "" when none stands; dismisses it.
+  std::string takeAlert() {
+    const auto alerts = harness.alerts();
+    if (alerts.empty()) return "";
+    std::string text = alerts.back()->title() + " | " + alerts.back()->message();
+    for (const auto& alert : alerts) alert->dismissWithClickedButtonIndex(0, false);
+    harness.advance(0.5);
+    return text;
+  }
+};
+
+}  // namespace clinic_test

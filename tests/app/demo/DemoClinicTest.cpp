@@ -1,5 +1,5 @@
-// The demo's clinic: each demo doctor's service state and the banners with the demo
-// server's own addresses.
+// The demo's clinic: each demo doctor's service state, the banners with the demo server's
+// own addresses, and the appointment-slot orders by state and page.
 
 #include <gtest/gtest.h>
 
@@ -53,6 +53,44 @@ TEST(DemoClinicTest, TheBannersPointAtTheRunningServer) {
   }
   EXPECT_EQ(rows[0]["title"], "医生节特别活动");
   EXPECT_EQ(rows[0]["url"].get<std::string>().rfind(demo_test::at("static/doctors-day.html?"), 0), 0u);
+}
+
+TEST(DemoClinicTest, TheOrderMenuNamesTheFourStates) {
+  const Value reply = DemoClinic::orderMenuReply();
+  ASSERT_EQ(reply["code"], 0);
+  EXPECT_EQ(reply["data"], Value({{{"name", "待确认"}, {"state", "1"}},
+                                  {{"name", "已接受"}, {"state", "2"}},
+                                  {{"name", "已就诊"}, {"state", "3"}},
+                                  {{"name", "已爽约"}, {"state", "4"}}}));
+}
+
+TEST(DemoClinicTest, TheFirstDoctorsOrdersComeByStateTenAPage) {
+  DemoClinic clinic;
+  const auto page = [&](const char* pid, const char* state, const char* number) {
+    return clinic.orderListReply(
+        {{"command", "orderlist"}, {"userid", pid}, {"state", state}, {"pagesize", "10"}, {"page", number}})["data"];
+  };
+  const Value first = page("10086", "1", "1");
+  ASSERT_EQ(first["data"].size(), 10u);
+  EXPECT_EQ(first["total"], 12);
+  EXPECT_EQ(first["data"][0], Value({{"id", "1001"}, {"name", "张晓燕"}, {"sex", "女"}, {"age", "45"},
+                                     {"date", "2026-12-21"}, {"week", "星期一"}, {"halfday", "上午"},
+                                     {"is_confirm", 0}}));
+  const Value second = page("10086", "1", "2");
+  ASSERT_EQ(second["data"].size(), 2u);
+  EXPECT_EQ(second["data"][1]["id"], "1012");
+  EXPECT_TRUE(page("10086", "1", "3")["data"].empty());
+
+  const Value accepted = page("10086", "2", "1");
+  ASSERT_EQ(accepted["data"].size(), 2u);
+  EXPECT_EQ(accepted["data"][0]["name"], "王丽");
+  EXPECT_EQ(accepted["data"][0]["is_confirm"], 1);
+  EXPECT_EQ(accepted["data"][1]["name"], "赵强");
+  EXPECT_EQ(accepted["data"][1]["is_confirm"], 0);
+  EXPECT_EQ(page("10086", "3", "1")["total"], 1);
+  EXPECT_EQ(page("10086", "4", "1")["total"], 1);
+  EXPECT_EQ(page("10088", "1", "1")["total"], 0);
+  EXPECT_EQ(page("10086", "1", "-5")["data"].size(), 10u) << "an odd page reads as the first";
 }
 
 }  // namespace

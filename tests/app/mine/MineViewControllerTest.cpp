@@ -13,6 +13,7 @@
 #include "Account/PhotoZBar.h"
 #include "Account/StudentCertifyDoctorViewController.h"
 #include "Account/StudentCertifyViewController.h"
+#include "Clinic/MyClinicViewController.h"
 #include "Mine/MineViewController.h"
 #include "Mine/MySourceController.h"
 #include "Mine/ProfileViewController.h"
@@ -21,6 +22,7 @@
 #include "Mine/IconCell.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
+#include "services/Analytics.h"
 #include "ui/Automation.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -186,6 +188,62 @@ TEST_F(MineTest, CertifiedUsersAreToldSoAndThePointsRowOpensThePoints) {
   auto points = std::dynamic_pointer_cast<MySourceController>(top());
   ASSERT_TRUE(points);
   EXPECT_EQ(points->title(), "我的积分");
+}
+
+// The clinic row stands second in the first section for all but students; doctors still to
+// be certified (21, 22) open My clinic without the event.
+TEST_F(MineTest, TheClinicRowOpensMyClinicForEveryIdentityButStudents) {
+  struct Case {
+    int isdoctor;
+    const char* isjob;
+    const char* approveid;
+    int dati;
+    bool row;
+    bool event;
+  };
+  const Case cases[] = {
+      {1, "1", "1", 1, true, true},     // 20
+      {0, "0", "0", 1, true, false},    // 21
+      {1, "0", "1", 1, true, false},    // 22
+      {1, "2", "1", 1, true, true},     // 30
+      {1, "2", "7", -1, true, true},    // 40
+      {14, "0", "0", 1, false, false},  // 10
+      {12, "0", "5", 1, false, false},  // 13
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.isdoctor) + "/" + c.isjob + "/" + c.approveid);
+    signInAs(c.isdoctor, c.isjob, c.approveid, c.dati);
+    open();
+    auto table = tableOf(mine);
+    ASSERT_EQ(table->numberOfRowsInSection(0), c.row ? 2 : 1);
+    if (c.row) {
+      auto cell = std::dynamic_pointer_cast<IconCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
+      ASSERT_TRUE(cell);
+      EXPECT_EQ(cell->title()->text(), "我的诊所");
+      EXPECT_EQ(cell->icon()->image()->name(), "my_clinic");
+      const auto before = services::Analytics::shared()->events();
+      ASSERT_TRUE(harness.tap(cell)) << harness.lastError();
+      harness.advance(1);
+      auto clinic = std::dynamic_pointer_cast<MyClinicViewController>(top());
+      ASSERT_TRUE(clinic);
+      EXPECT_EQ(clinic->title(), "我的诊所");
+      const auto after = services::Analytics::shared()->events();
+      EXPECT_EQ(std::count(after.begin(), after.end(), "MyClinic") - std::count(before.begin(), before.end(), "MyClinic"),
+                c.event ? 1 : 0);
+    }
+    navigation->popToRootViewControllerAnimated(false);
+    harness.advance(1);
+  }
+}
+
+TEST_F(MineTest, AVisitorsClinicRowAsksToLogIn) {
+  open();
+  auto table = tableOf(mine);
+  ASSERT_EQ(table->numberOfRowsInSection(0), 2);
+  ASSERT_TRUE(harness.tap(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0))));
+  EXPECT_EQ(hudText(), "请先登录");
+  harness.advance(1);
+  EXPECT_EQ(top(), mine);
 }
 
 // The header's 70-point avatar: a photo from the server is decoded at the size it is shown,

@@ -1,0 +1,52 @@
+#include "Clinic/ReservationPlusTableViewCell.h"
+
+#include "Clinic/ClinicTexts.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+
+namespace {
+
+namespace texts = ClinicTexts::Orders;
+
+constexpr double kMargin = 15;
+constexpr double kLineHeight = 20;
+constexpr double kStateSide = 50;
+
+std::shared_ptr<ui::Label> rowLabel(double size, const ui::Color& color) {
+  auto label = ui::Label::create();
+  label->setFont(ui::Font::systemFont(size));
+  label->setTextColor(color);
+  return label;
+}
+
+}  // namespace
+
+ReservationPlusTableViewCell::ReservationPlusTableViewCell() : ui::TableViewCell(Style::Default, kReuseIdentifier) {
+  setSelectionStyle(SelectionStyle::None);
+  personLabel_ = rowLabel(15, ui::Color::rgb255(51, 51, 51));
+  orderLabel_ = rowLabel(13, ui::Color::rgb255(102, 102, 102));
+  timeLabel_ = rowLabel(13, ui::Color::rgb255(102, 102, 102));
+  stateImageView_ = ui::ImageView::create();
+  for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{personLabel_, orderLabel_, timeLabel_,
+                                                                          stateImageView_})
+    contentView()->addSubview(view);
+}
+
+void ReservationPlusTableViewCell::loadData(const ReservationPlusListModel& model) {
+  personLabel_->setText(model.name + " " + model.sex + " " + model.age);
+  orderLabel_->setText(texts::kNumber + model.reservationId);
+  timeLabel_->setText(texts::kTime + model.date + " " + model.week + " " + model.halfday);
+  stateImageView_->setImage(ui::Image::named(model.stateImageUrl));
+}
+
+void ReservationPlusTableViewCell::layoutSubviews() {
+  ui::TableViewCell::layoutSubviews();
+  const ui::Rect bounds = contentView()->bounds();
+  const double width = bounds.width() - 2 * kMargin - kStateSide;
+  personLabel_->setFrame({kMargin, 12, width, kLineHeight});
+  orderLabel_->setFrame({kMargin, 12 + 24, width, kLineHeight});
+  timeLabel_->setFrame({kMargin, 12 + 48, width, kLineHeight});
+  stateImageView_->setFrame({bounds.width() - kMargin - kStateSide, (bounds.height() - kStateSide) / 2, kStateSide,
+                             kStateSide});
+}
