@@ -21,7 +21,7 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   DemoHospitals::install(server);
   DemoQuestions::install(server);
   DemoClinic::install(server);
-  DemoNews::install(server);
+  DemoNews::install(server, store);
   Pieces pieces;
   pieces.accounts = DemoAccounts::install(server, hub, store);
   if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder(),
