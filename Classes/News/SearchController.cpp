@@ -89,6 +89,13 @@ void SearchController::viewDidLoad() {
   tbSearch_->setRefreshFooter(ui::RefreshFooter::create([weak] {
     if (auto screen = weak.lock()) screen->searchConsultList();
   }));
+}
+
+void SearchController::viewDidAppear(bool animated) {
+  BasicViewController::viewDidAppear(animated);
+  // The keyboard opens at once, the first time: a field takes the focus only in a window.
+  if (focused_) return;
+  focused_ = true;
   searchBar_->becomeFirstResponder();
 }
 

@@ -53,6 +53,7 @@ class SearchController : public BasicViewController,
 
   void viewDidLoad() override;
   void viewDidLayoutSubviews() override;
+  void viewDidAppear(bool animated) override;
 
   // Asks for the page the counter names.
   void searchConsultList();
@@ -94,6 +95,7 @@ class SearchController : public BasicViewController,
   std::string context_;
   std::vector<Result> arrSearchList_;
   unsigned ticket_ = 0;
+  bool focused_ = false;
   CellLineTool cellLineTool_;
   std::shared_ptr<ui::SearchBar> searchBar_;
   std::shared_ptr<ui::TableView> tbSearch_;
