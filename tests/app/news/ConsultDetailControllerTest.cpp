@@ -466,8 +466,9 @@ TEST_F(ArticlePageTest, TheSheetOpensOnceWithTheArticleAndNotForAPageThatHasGone
   signIn();
   open();
   openMenu();
-  tap("分享");
   auto shareButton = button("分享");
+  ASSERT_TRUE(shareButton);
+  tap("分享");
   page->customShareAction();
   idle();
   std::vector<std::shared_ptr<ShareView>> sheets;
@@ -488,8 +489,10 @@ TEST_F(ArticlePageTest, TheSheetOpensOnceWithTheArticleAndNotForAPageThatHasGone
   model.image = server.url("a/picture.png");
   open(stateReply(state(false, false, "0")), model);
   openMenu();
+  shareButton = button("分享");
+  ASSERT_TRUE(shareButton);
   tap("分享");
-  EXPECT_FALSE(button("分享")->isEnabled()) << "until the picture is settled";
+  EXPECT_FALSE(shareButton->isEnabled()) << "until the picture is settled";
   navigation->popViewControllerAnimated(false);
   idle();
   EXPECT_FALSE(harness.find<ShareView>());
