@@ -1,8 +1,10 @@
 // Arbitrary bytes as the JSON of the message commands' replies and of an IM message's
 // extension: the assistant's summary and notice types, a page of notices, the gate of
-// patient management, and the names, shared link and played flag read from an extension,
+// patient management, the colleagues of the relation list grouped as the share chooser
+// groups them, and the names, shared link and played flag read from an extension,
 // with the emoticons of every text turned both ways and the list time of every time. No
-// JSON may crash a reading; a type row always has a time; no table code survives the turn
+// JSON may crash a reading; a type row always has a time; every colleague lands in exactly
+// one group; no table code survives the turn
 // into emoticons, nor any table emoticon the turn into codes.
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "Messaging/ChooseFriendViewController.h"
 #include "Messaging/ConvertToCommonEmoticonsHelper.h"
 #include "Messaging/Emoji.h"
 #include "Messaging/EmojiEmoticons.h"
@@ -70,6 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const base::Value& notices = base::member(base::member(reply, "data"), "data");
   if (page.value().notices.size() > (notices.is_array() ? notices.size() : 0)) std::abort();
   MessagingApi::isOpenOf(reply);
+  const auto friends = MessagingApi::friendsOf(reply);
+  const base::Value& entries = base::member(reply, "data");
+  if (!friends.isAccepted() || friends.value().size() > (entries.is_array() ? entries.size() : 0)) std::abort();
+  std::size_t grouped = 0;
+  for (const auto& group : ChooseFriendViewController::sortDataArray(friends.value())) grouped += group.size();
+  if (grouped != friends.value().size()) std::abort();
 
   extension(reply);
   if (reply.is_object())

@@ -1,14 +1,10 @@
 #include "Clinic/TopImageInfoViewController.h"
 
-#include "Account/NewLoginViewController.h"
 #include "Clinic/ClinicTexts.h"
 #include "News/ShareView.h"
 #include "Tool/UIBarButtonItemZV.h"
 #include "base/Reachability.h"
-#include "services/Share.h"
-#include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
-#include "ui/Screen.h"
 #include "ui/WebView.h"
 
 void TopImageInfoViewController::viewDidLoad() {
@@ -22,22 +18,14 @@ void TopImageInfoViewController::viewDidLoad() {
                           ? ui::WebRequest::CachePolicy::ReloadIgnoringLocalCacheData
                           : ui::WebRequest::CachePolicy::ReturnCacheDataElseLoad;
   webview_->loadRequest({.url = model_.htmlUrl, .cachePolicy = policy, .timeoutInterval = kTimeout});
-  navigationItem()->setRightBarButtonItem(UIBarButtonItemZV::itemWithNorImage(
-      ClinicTexts::TopImageInfo::kShareImage, "", selfAs<TopImageInfoViewController>(),
-      &TopImageInfoViewController::RightDown));
+  auto share = UIBarButtonItemZV::buttonWithNorImage(ClinicTexts::TopImageInfo::kShareImage, "",
+                                                    selfAs<TopImageInfoViewController>(),
+                                                    &TopImageInfoViewController::RightDown);
+  share->setAccessibilityLabel(ShareView::kShareButtonLabel);
+  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(share));
 }
 
 void TopImageInfoViewController::RightDown() {
-  const ui::Rect screen = ui::Screen::main().bounds();
-  auto sheet = ShareView::create({0, screen.height(), screen.width(), ShareView::kHeight});
-  std::weak_ptr<TopImageInfoViewController> weak = weakSelf<TopImageInfoViewController>();
-  sheet->setShareLogout([weak] {
-    auto page = weak.lock();
-    if (!page) return;
-    auto login = AllocDeallocViewController::create<NewLoginViewController>();
-    page->presentViewController(ui::NavigationController::create(login), true);
-  });
-  sheet->presentSnsIconSheetView(selfAs<TopImageInfoViewController>(), services::Share::shared()->appKey(), "",
-                                 nullptr, model_.title, model_.articleImageUrl, model_.htmlUrl, model_.bannerId,
-                                 std::weak_ptr<services::ShareDelegate>());
+  ShareView::showForPage(selfAs<TopImageInfoViewController>(), "", model_.title, model_.articleImageUrl, model_.htmlUrl,
+                         model_.bannerId);
 }

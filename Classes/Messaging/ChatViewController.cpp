@@ -123,6 +123,12 @@ void ChatViewController::observeNotifications() {
     if (self.chatToolBar_) self.chatToolBar_->cancelTouchRecord();
     self.markAllRead();
   });
+  // The voice-call screen kept a call message before telling: it is read back from the store.
+  on(MessagingKeys::Call::kInsertCallMessageNotification, [](ChatViewController& self, const base::Notification& note) {
+    const std::string id = base::stringMember(note.userInfo, MessagingKeys::Call::kMessageIdKey);
+    if (!note.object || id.empty() || !self.conversation_) return;
+    if (auto message = self.conversation_->loadMessage(id)) self.didReceiveMessage(message);
+  });
 }
 
 void ChatViewController::setupTable() {

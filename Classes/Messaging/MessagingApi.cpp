@@ -16,6 +16,7 @@
 namespace {
 
 constexpr const char* kPatientList = "a=chat&m=patientList";
+constexpr const char* kGetRelation = "a=chat&m=getRelation";
 constexpr int kPageSize = 20;
 // What the gate's bind and `cat` add: the doctor's own patients.
 constexpr const char* kOwnPatients = "0";
@@ -134,4 +135,34 @@ void MessagingApi::patientList(ApiDone<bool> done) {
   parameters["cat"] = kOwnPatients;
   ApiSessionManager::manager()->GET(ApiPaths::route(ApiPaths::kIndex, kPatientList), parameters,
                                     ApiReply::answering<bool>(done, isOpenOf), ApiReply::failing(done));
+}
+
+ApiAnswer<std::vector<FriendModel>> MessagingApi::friendsOf(const base::Value& reply) {
+  std::vector<FriendModel> friends;
+  if (const base::Value& data = base::member(reply, "data"); data.is_array()) {
+    for (const auto& entry : data) {
+      if (!entry.is_object()) continue;
+      FriendModel colleague;
+      colleague.userId = base::stringMember(entry, "id");
+      colleague.username = base::stringMember(entry, "hxusername");
+      colleague.mobile = base::stringMember(entry, "mobile");
+      colleague.avatarImageUrl = base::stringMember(entry, "photo");
+      colleague.realname = base::stringMember(entry, "realname");
+      friends.push_back(std::move(colleague));
+    }
+  }
+  return ApiAnswer<std::vector<FriendModel>>::accepted(std::move(friends));
+}
+
+void MessagingApi::getRelation(ApiDone<std::vector<FriendModel>> done) {
+  const std::string imName = DoctorInfo::doctorInfo().huanxin_username;
+  const std::string timestamp = ApiSign::currentTimestamp();
+  base::Value parameters = base::Value::object();
+  parameters["sign"] = ApiSign::timestamp(timestamp, imName);
+  parameters["timestamp"] = timestamp;
+  parameters["bind"] = imName;
+  parameters["username"] = imName;
+  ApiSessionManager::manager()->GET(ApiPaths::route(ApiPaths::kIndex, kGetRelation), parameters,
+                                    ApiReply::answering<std::vector<FriendModel>>(done, friendsOf),
+                                    ApiReply::failing(done));
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The message commands of the API server, one function per command (see AccountApi): the
 // message assistant's summary, notice types and notices, and the gate of patient
-// management that the message tab's drawer asks before adding a patient. The doctor a
+// management that the message tab's drawer asks before adding a patient, and the colleagues a
+// link is shared with. The doctor a
 // command concerns is the signed-in one.
 
 #include <vector>
 
+#include "Contacts/FriendModel.h"
 #include "Messaging/MessageAssistantModel.h"
 #include "Tool/ApiAnswer.h"
 #include "base/Value.h"
@@ -37,9 +39,15 @@ class MessagingApi {
   // "a=chat&m=patientList", a GET through the shared client. Accepted with whether patient
   // management is open for the doctor (`data.isopen` 1).
   static void patientList(ApiDone<bool> done);
+  // "a=chat&m=getRelation" as the share chooser asks it, a GET through the shared client:
+  // bound to the doctor's IM user name (`bind` and `username`), signed over the time stamp
+  // and that name. Accepted with one colleague per entry of `data` that is an object, in
+  // the reply's order (none when `data` is no list).
+  static void getRelation(ApiDone<std::vector<FriendModel>> done);
 
   // What an accepted reply of each command becomes.
   static ApiAnswer<MessageList> messageListOf(const base::Value& reply);
   static ApiAnswer<NoticePage> noticePageOf(const base::Value& reply);
   static ApiAnswer<bool> isOpenOf(const base::Value& reply);
+  static ApiAnswer<std::vector<FriendModel>> friendsOf(const base::Value& reply);
 };

@@ -63,4 +63,13 @@ inline constexpr const char* kVibrationKey = "Vibration";
 inline constexpr int kNoDisturbStartHour = 23;
 inline constexpr int kNoDisturbEndHour = 7;
 
+// The voice-call screen's notifications: a call message was kept (the chat shows it), and
+// the screen closed. The first names the message in its user info.
+namespace Call {
+inline constexpr const char* kInsertCallMessageNotification = "insertCallMessage";
+inline constexpr const char* kCloseNotification = "callControllerClose";
+inline constexpr const char* kMessageIdKey = "messageId";
+inline constexpr const char* kChatterKey = "chatter";
+}  // namespace Call
+
 }  // namespace MessagingKeys

@@ -69,4 +69,39 @@ inline constexpr const char* kRefused = "已关闭";
 inline constexpr const char* kNoDisturbFooter = "开启勿打扰模式后，晚23:00~早7：00将不能接收到推送消息";
 }  // namespace MessageSetting
 
+// ChooseFriendViewController, ShareAlertView
+namespace Share {
+inline constexpr const char* kTitle = "选择联系人";
+inline constexpr const char* kLinkText = "分享了一个链接";
+// "用户" and an id: a name nobody gave.
+inline constexpr const char* kUnnamedFormat = "用户%s";
+inline constexpr const char* kNotePlaceholder = "捎句话吧......";
+inline constexpr const char* kCancel = "取消";
+inline constexpr const char* kSend = "发送";
+inline constexpr const char* kCancelled = "取消分享";
+inline constexpr const char* kShared = "分享成功";
+inline constexpr const char* kFailed = "分享失败";
+}  // namespace Share
+
+// CallSessionViewController
+namespace Call {
+inline constexpr const char* kConnecting = "正在建立连接...";
+inline constexpr const char* kWaiting = "等待接听...";
+inline constexpr const char* kFailedStatus = "连接失败";
+inline constexpr const char* kHungUpStatus = "通话已挂断";
+inline constexpr const char* kTalking = "可以通话了...";
+inline constexpr const char* kSilence = "静音";
+inline constexpr const char* kSpeaker = "免提";
+inline constexpr const char* kHangup = "挂断";
+inline constexpr const char* kAnswer = "接听";
+inline constexpr const char* kHangingUp = "正在挂断语音通话...";
+inline constexpr const char* kAnswering = "正在初始化语音通话...";
+// The call messages left in the chat.
+inline constexpr const char* kFailedMessage = "语音通话失败";
+inline constexpr const char* kEndedMessage = "语音通话结束";
+inline constexpr const char* kBusyMessage = "对方正在通话中";
+inline constexpr const char* kRejectedMessage = "对方拒接语音通话";
+inline constexpr const char* kCancelledMessage = "取消语音通话";
+}  // namespace Call
+
 }  // namespace MessagingTexts

@@ -1,7 +1,7 @@
 #pragma once
 // "分享详情": the page of a news article someone shared in a chat. Made, given the article's
-// title, identifier, address and picture, then pushed. (Collecting and sharing the article
-// come with the news subsystem.)
+// title, identifier, address and picture, then pushed. Its button on the right opens the
+// share sheet for the article. (Collecting it comes with the news subsystem.)
 
 #include <string>
 
@@ -20,7 +20,10 @@ class ConsultShareController : public WebPageViewController {
   const std::string& imageUrl() const { return imageUrl_; }
   void setImageUrl(std::string url) { imageUrl_ = std::move(url); }
 
+  static constexpr const char* kShareImage = "questionAreaHomeRightBg";
+
   void viewDidLoad() override;
+  void moreAction();
 
  private:
   std::string shareTitle_;

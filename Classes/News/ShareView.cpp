@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "Account/DoctorIdenTool.h"
+#include "Account/NewLoginViewController.h"
+#include "Messaging/ChooseFriendViewController.h"
 #include "Tool/UIColorExtension.h"
 #include "services/Analytics.h"
 #include "services/Share.h"
@@ -12,6 +14,7 @@
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
 #include "ui/RemoteImage.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
@@ -36,6 +39,7 @@ constexpr Target kTargets[] = {
     {"微博", "zxmicroblog", services::Share::kSina},
     {"名片夹", "shareCard", nullptr},
 };
+constexpr int kNameCardTarget = 6;
 constexpr int kColumns = 4;
 constexpr int kTagStep = 100;
 constexpr const char* kDefaultIcon = "default_share_icon";
@@ -52,6 +56,24 @@ std::string pictureName(const char* format, std::size_t index) { return format +
 }  // namespace
 
 std::shared_ptr<ShareView> ShareView::create(ui::Rect frame) { return std::make_shared<ShareView>(frame); }
+
+std::shared_ptr<ShareView> ShareView::showForPage(const std::shared_ptr<ui::ViewController>& page,
+                                                  const std::string& shareText, const std::string& title,
+                                                  const std::string& imageUrl, const std::string& url,
+                                                  const std::string& shareId) {
+  const ui::Rect screen = ui::Screen::main().bounds();
+  auto sheet = create({0, screen.height(), screen.width(), kHeight});
+  std::weak_ptr<ui::ViewController> weak = page;
+  sheet->setShareLogout([weak] {
+    auto owner = weak.lock();
+    if (!owner) return;
+    auto login = AllocDeallocViewController::create<NewLoginViewController>();
+    owner->presentViewController(ui::NavigationController::create(login), true);
+  });
+  sheet->presentSnsIconSheetView(page, services::Share::shared()->appKey(), shareText, nullptr, title, imageUrl, url,
+                                 shareId, std::weak_ptr<services::ShareDelegate>());
+  return sheet;
+}
 
 ShareView::ShareView(ui::Rect frame) : ui::View(frame) {
   setBackgroundColor(hex("#f9f9f9"));
@@ -150,11 +172,27 @@ void ShareView::shareAction(ui::Button& sender) {
   services::Analytics::shared()->event(target.event);
   close();
   if (!target.platform) {
-    if (DoctorIdenTool::doctorOrStudent() == 0 && shareLogout_) shareLogout_();
+    if (DoctorIdenTool::doctorOrStudent() == 0) {
+      if (shareLogout_) shareLogout_();
+    } else if (index == kNameCardTarget) {
+      showColleagueChooser();
+    }
     return;
   }
   const services::ShareContent content{shareText_, shareIcon_, url_, title_};
   services::Share::shared()->post(target.platform, content, controller_.lock(), nullptr);
+}
+
+void ShareView::showColleagueChooser() {
+  auto controller = controller_.lock();
+  auto navigation = controller ? controller->navigationController() : nullptr;
+  if (!navigation) return;
+  auto chooser = AllocDeallocViewController::create<ChooseFriendViewController>();
+  chooser->setImageUrl(imageUrl_);
+  chooser->setTitleStr(title_);
+  chooser->setShareUrl(url_);
+  chooser->setShareId(shareId_);
+  navigation->pushViewController(chooser, true);
 }
 
 void ShareView::cancelShareAction() { close(); }

@@ -4,9 +4,10 @@
 // grid, four to a row: "医圈", "微信好友", "朋友圈", "QQ", "QQ空间", "微博", "名片夹" (the
 // WeChat and QQ targets only while their application is installed). The five social
 // targets share the page through the social-share service. "医圈" and "名片夹" need an
-// account: a visitor's touch calls shareLogout; for a signed-in doctor they close the sheet
-// until the circle's publishing and the colleague chooser exist. Any touch on a target or
-// on the cover closes the sheet.
+// account: a visitor's touch calls shareLogout; for a signed-in doctor "名片夹" pushes the
+// colleague chooser with the page's picture, title, address and id on the presenting
+// screen's stack, and "医圈" only closes the sheet until the circle's publishing exists.
+// Any touch on a target or on the cover closes the sheet.
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,15 @@ class ShareView : public ui::View {
   static std::shared_ptr<ShareView> create(ui::Rect frame);
   explicit ShareView(ui::Rect frame);
 
+  // What a page's share button opens: the sheet for `page`, whose visitor is asked to log
+  // in over it (modally) when a target needs an account.
+  static std::shared_ptr<ShareView> showForPage(const std::shared_ptr<ui::ViewController>& page,
+                                                const std::string& shareText, const std::string& title,
+                                                const std::string& imageUrl, const std::string& url,
+                                                const std::string& shareId);
+  // What those buttons are called for those who cannot see their picture.
+  static constexpr const char* kShareButtonLabel = "分享";
+
   void setShareLogout(std::function<void()> block) { shareLogout_ = std::move(block); }
 
   // Shows the sheet over the application's window for `controller`'s page. The key and
@@ -61,6 +71,7 @@ class ShareView : public ui::View {
  private:
   void buildTargets();
   void close();
+  void showColleagueChooser();
 
   std::function<void()> shareLogout_;
   std::string shareText_;

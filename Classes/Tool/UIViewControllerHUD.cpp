@@ -55,7 +55,9 @@ void hideHud(ui::ViewController& controller) {
 
 void showHint(ui::ViewController& controller, const std::string& hint) { showHint(controller, hint, 0); }
 
-void showHint(ui::ViewController&, const std::string& hint, double yOffset) {
+void showHint(ui::ViewController&, const std::string& hint, double yOffset) { showHint(hint, yOffset); }
+
+void showHint(const std::string& hint, double yOffset) {
   auto window = mainWindow();
   if (!window) return;
   auto hud = ui::ProgressHUD::showHUDAddedTo(window, true);

@@ -29,5 +29,7 @@ void hideHud(ui::ViewController& controller);
 // A text overlay on the main window that takes no touches, gone after 2 seconds.
 void showHint(ui::ViewController& controller, const std::string& hint);
 void showHint(ui::ViewController& controller, const std::string& hint, double yOffset);
+// The same hint for a view that has no screen of its own to name.
+void showHint(const std::string& hint, double yOffset = 0);
 
 }  // namespace UIViewControllerHUD

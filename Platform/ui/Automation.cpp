@@ -20,6 +20,7 @@
 #include "ui/InspectorLine.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/NavigationBar.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Paging.h"
@@ -51,6 +52,13 @@ void collect(const std::shared_ptr<View>& view, std::vector<std::shared_ptr<View
   auto children = view->subviews();
   for (auto it = children.rbegin(); it != children.rend(); ++it) collect(*it, out, deferred);
   out.push_back(view);
+}
+
+// In a navigation or tab bar: the bars belong to the stack, not to a card over the screen.
+bool insideBar(const View& view) {
+  for (auto up = view.superview(); up; up = up->superview())
+    if (std::dynamic_pointer_cast<NavigationBar>(up) || std::dynamic_pointer_cast<TabBar>(up)) return true;
+  return false;
 }
 
 bool isDisabledControl(const View& view) {
@@ -405,11 +413,30 @@ std::vector<std::shared_ptr<View>> textInputs() {
   std::vector<std::shared_ptr<View>> inputs;
   auto top = topViewController();
   if (!top || !top->isViewLoaded()) return inputs;
+  auto topView = top->view();
   std::vector<std::shared_ptr<View>> all, none;
-  collect(top->view(), all, none);
+  collect(topView, all, none);
   all.insert(all.end(), none.begin(), none.end());
-  for (auto& view : all)
-    if (view->textInput() && view->isVisibleInWindow()) inputs.push_back(view);
+  // A card laid over the top screen (on its stack's view or the window) brings its inputs;
+  // an input of the screen that such a card covers is out of a finger's reach.
+  bool card = false;
+  for (auto& view : frontToBack()) {
+    if (view == topView) break;
+    if (view->textInput() && !view->isDescendantOf(*topView) && !insideBar(*view)) {
+      all.push_back(view);
+      card = true;
+    }
+  }
+  auto window = Application::shared().keyWindow();
+  if (card && window) window->layoutIfNeeded();
+  for (auto& view : all) {
+    if (!view->textInput() || !view->isVisibleInWindow()) continue;
+    if (card && window) {
+      auto hit = window->hitTest(view->convertPointTo(view->bounds().center(), nullptr));
+      if (hit && !hit->isDescendantOf(*view) && !view->isDescendantOf(*hit)) continue;
+    }
+    inputs.push_back(view);
+  }
   std::stable_sort(inputs.begin(), inputs.end(), [](const auto& a, const auto& b) {
     Rect ra = a->convertRectTo(a->bounds(), nullptr), rb = b->convertRectTo(b->bounds(), nullptr);
     if (ra.minY() != rb.minY()) return ra.minY() < rb.minY();

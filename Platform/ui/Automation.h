@@ -81,7 +81,8 @@ Outcome type(const std::string& text);
 // The keyboard's return key on the focused input, which asks the input's delegate as a
 // typed line break does.
 Outcome pressReturn();
-// The text inputs of the top screen, visible, in reading order.
+// The text inputs of the top screen and of a card laid over it, visible and not covered,
+// in reading order.
 std::vector<std::shared_ptr<View>> textInputs();
 // Focuses the index-th text input and replaces its text as typing would.
 Outcome fillField(int index, const std::string& text);

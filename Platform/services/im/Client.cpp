@@ -194,6 +194,11 @@ void Client::transportDidReceive(const ServerEvent& event) {
       updateGroup(event.group, false);
       notify([group = event.group](ClientDelegate& d) { d.groupDidUpdateInfo(group, std::nullopt); });
       break;
+    case Kind::CallOffered:
+    case Kind::CallAccepted:
+    case Kind::CallEnded:
+      receiveCallEvent(event);
+      break;
     case Kind::GroupLeft:
       updateGroup(event.group, true);
       notify([group = event.group, reason = event.leaveReason](ClientDelegate& d) {

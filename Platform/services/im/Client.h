@@ -15,6 +15,7 @@
 
 #include "base/Value.h"
 #include "services/im/Buddy.h"
+#include "services/im/CallSession.h"
 #include "services/im/Error.h"
 #include "services/im/Group.h"
 #include "services/im/MessageRecord.h"
@@ -136,6 +137,18 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   // The audio layer reports that a recording was cut off (a call, another app).
   void reportRecordInterrupted();
 
+  // Voice calls, on the main run loop. Ringing a peer answers the session at once,
+  // connecting; what follows (accepted, ended, a failure with its error) reaches the call
+  // delegates, as do calls ringing this account. Answering and ending change the session
+  // here at once; the peer hears it from the service. Unknown ids change nothing.
+  std::shared_ptr<CallSession> asyncMakeVoiceCall(const std::string& chatter);
+  void asyncAnswerCall(const std::string& sessionId);
+  void asyncEndCall(const std::string& sessionId, CallReason reason);
+  // The session of a call ringing or running, or null.
+  std::shared_ptr<CallSession> callSession(const std::string& sessionId) const;
+  void addCallDelegate(const std::weak_ptr<CallDelegate>& delegate);
+  void removeCallDelegate(const CallDelegate* delegate);
+
   void transportDidReceive(const ServerEvent& event) override;
 
  private:
@@ -174,6 +187,9 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
                          std::vector<std::string> ignored, Done completion);
   void updateBuddy(const std::string& username, std::optional<Buddy> buddy);
   void updateGroup(const Group& group, bool remove);
+  void receiveCallEvent(const ServerEvent& event);
+  // Tells the call delegates of a session's new state; an ended session is forgotten.
+  void callChanged(const std::shared_ptr<CallSession>& session, CallReason reason, std::optional<Error> error);
 
   std::shared_ptr<Transport> transport_;
   std::string appKey_;
@@ -196,6 +212,9 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   bool inOfflineBatch_ = false;
   std::vector<MessagePtr> offlineMessages_;
   std::vector<std::weak_ptr<ClientDelegate>> delegates_;
+  // Calls are the main run loop's alone.
+  std::map<std::string, std::shared_ptr<CallSession>> calls_;
+  std::vector<std::weak_ptr<CallDelegate>> callDelegates_;
 };
 
 }  // namespace services::im

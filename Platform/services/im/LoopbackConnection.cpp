@@ -121,4 +121,16 @@ void LoopbackConnection::updatePushOptions(const PushOptions& options,
           std::move(done));
 }
 
+void LoopbackConnection::offerCall(const std::string& callee, const std::string& callId, Done done) {
+  request([&](LoopbackHub& hub) { return hub.offerCall(*this, callee, callId); }, std::move(done));
+}
+
+void LoopbackConnection::answerCall(const std::string& callId, Done done) {
+  request([&](LoopbackHub& hub) { return hub.answerCall(*this, callId); }, std::move(done));
+}
+
+void LoopbackConnection::endCall(const std::string& callId, CallReason reason, Done done) {
+  request([&](LoopbackHub& hub) { return hub.endCall(*this, callId, reason); }, std::move(done));
+}
+
 }  // namespace services::im

@@ -37,6 +37,9 @@ class LoopbackConnection : public Transport, public std::enable_shared_from_this
   void leaveGroup(const std::string& groupId, Done done) override;
   void updatePushOptions(const PushOptions& options, const std::vector<std::string>& ignoredGroupIds,
                          Done done) override;
+  void offerCall(const std::string& callee, const std::string& callId, Done done) override;
+  void answerCall(const std::string& callId, Done done) override;
+  void endCall(const std::string& callId, CallReason reason, Done done) override;
 
  private:
   friend class LoopbackHub;

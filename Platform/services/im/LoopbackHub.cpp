@@ -230,6 +230,20 @@ std::optional<Error> LoopbackHub::logoff(LoopbackConnection& connection, bool un
   if (!account) return error;
   if (unbindDeviceToken) account->deviceToken.clear();
   account->connection.reset();
+  // A call cannot outlive the session of one side: the other hears it ended.
+  const std::string me = connection.username_;
+  for (auto call = calls_.begin(); call != calls_.end();) {
+    if (call->second.caller != me && call->second.callee != me) {
+      ++call;
+      continue;
+    }
+    ServerEvent ended = eventOf(ServerEvent::Kind::CallEnded, me);
+    ended.callId = call->first;
+    ended.callReason = CallReason::Offline;
+    const std::string peer = call->second.caller == me ? call->second.callee : call->second.caller;
+    call = calls_.erase(call);
+    if (online(peer)) deliver(peer, std::move(ended));
+  }
   connection.username_.clear();
   return std::nullopt;
 }
@@ -492,6 +506,82 @@ std::optional<Error> LoopbackHub::updatePushOptions(LoopbackConnection& connecti
   if (!account) return error;
   account->pushOptions = options;
   account->ignoredGroupIds = ignoredGroupIds;
+  return std::nullopt;
+}
+
+// MARK: - Calls
+
+bool LoopbackHub::online(const std::string& username) const {
+  auto found = accounts_.find(username);
+  if (found == accounts_.end()) return false;
+  auto connection = found->second.connection.lock();
+  return connection && connection->username_ == username;
+}
+
+bool LoopbackHub::inCall(const std::string& username) const {
+  return std::any_of(calls_.begin(), calls_.end(), [&](const auto& call) {
+    return call.second.caller == username || call.second.callee == username;
+  });
+}
+
+std::optional<Error> LoopbackHub::offerCall(LoopbackConnection& connection, const std::string& callee,
+                                            const std::string& callId) {
+  std::lock_guard lock(mutex_);
+  std::optional<Error> error;
+  if (!sessionAccount(connection, &error)) return error;
+  const std::string me = connection.username_;
+  if (callId.empty() || calls_.count(callId)) return makeError(Error::Code::InvalidArgument, "a call needs an id of its own");
+  if (callee.empty() || callee == me) return makeError(Error::Code::InvalidUsername, "nobody to call");
+  if (!accounts_.count(callee)) return makeError(Error::Code::UserNotFound, "no user " + callee);
+  if (accounts_[callee].blocked.count(me)) return makeError(Error::Code::Blocked, callee + " takes no calls from us");
+  auto refuse = [&](CallReason reason) {
+    ServerEvent ended = eventOf(ServerEvent::Kind::CallEnded, callee);
+    ended.callId = callId;
+    ended.callReason = reason;
+    deliver(me, std::move(ended));
+    return std::nullopt;
+  };
+  if (!online(callee)) return refuse(CallReason::Offline);
+  if (inCall(callee) || inCall(me)) return refuse(CallReason::Busy);
+  calls_[callId] = Call{me, callee, false};
+  ServerEvent offered = eventOf(ServerEvent::Kind::CallOffered, me);
+  offered.callId = callId;
+  deliver(callee, std::move(offered));
+  return std::nullopt;
+}
+
+std::optional<Error> LoopbackHub::answerCall(LoopbackConnection& connection, const std::string& callId) {
+  std::lock_guard lock(mutex_);
+  std::optional<Error> error;
+  if (!sessionAccount(connection, &error)) return error;
+  auto call = calls_.find(callId);
+  if (call == calls_.end() || call->second.callee != connection.username_ || call->second.accepted)
+    return makeError(Error::Code::InvalidArgument, "no call " + callId + " rings this account");
+  call->second.accepted = true;
+  for (const auto& side : {call->second.caller, call->second.callee}) {
+    ServerEvent accepted = eventOf(ServerEvent::Kind::CallAccepted, side == call->second.caller ? call->second.callee
+                                                                                                : call->second.caller);
+    accepted.callId = callId;
+    deliver(side, std::move(accepted));
+  }
+  return std::nullopt;
+}
+
+std::optional<Error> LoopbackHub::endCall(LoopbackConnection& connection, const std::string& callId,
+                                          CallReason reason) {
+  std::lock_guard lock(mutex_);
+  std::optional<Error> error;
+  if (!sessionAccount(connection, &error)) return error;
+  const std::string me = connection.username_;
+  auto call = calls_.find(callId);
+  if (call == calls_.end() || (call->second.caller != me && call->second.callee != me))
+    return makeError(Error::Code::InvalidArgument, "no call " + callId + " of this account");
+  const std::string peer = call->second.caller == me ? call->second.callee : call->second.caller;
+  calls_.erase(call);
+  ServerEvent ended = eventOf(ServerEvent::Kind::CallEnded, me);
+  ended.callId = callId;
+  ended.callReason = reason;
+  if (online(peer)) deliver(peer, std::move(ended));
   return std::nullopt;
 }
 

@@ -106,6 +106,11 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   std::optional<Error> leaveGroup(LoopbackConnection& connection, const std::string& groupId);
   std::optional<Error> updatePushOptions(LoopbackConnection& connection, const PushOptions& options,
                                          const std::vector<std::string>& ignoredGroupIds);
+  // Calls ring only an account that is logged in now: one that is not, or that is in a
+  // call already, ends the offer at once (Offline, Busy), told to the caller.
+  std::optional<Error> offerCall(LoopbackConnection& connection, const std::string& callee, const std::string& callId);
+  std::optional<Error> answerCall(LoopbackConnection& connection, const std::string& callId);
+  std::optional<Error> endCall(LoopbackConnection& connection, const std::string& callId, CallReason reason);
 
   // The account of a connection's session, or why there is none. Called with the lock held.
   Account* sessionAccount(LoopbackConnection& connection, std::optional<Error>* error);
@@ -120,12 +125,22 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   std::string keepFile(const std::string& localPath);
   // Hands an event to the account's client now, or keeps it for its next log-in.
   void deliver(const std::string& username, ServerEvent event);
+  // Whether the account has a live session. Called with the lock held.
+  bool online(const std::string& username) const;
+  bool inCall(const std::string& username) const;
+
+  struct Call {
+    std::string caller;
+    std::string callee;
+    bool accepted = false;
+  };
 
   mutable std::mutex mutex_;
   std::map<std::string, Account> accounts_;
   std::map<std::string, Group> groups_;
   std::map<std::string, std::string> files_;  // remote path -> bytes
   std::map<std::string, MessageHandler> handlers_;  // by the account told
+  std::map<std::string, Call> calls_;  // by id, while they ring or run
   std::uint64_t nextGroup_ = 1;
   std::uint64_t nextFile_ = 1;
 };

@@ -1,10 +1,12 @@
 #pragma once
 // Something the service tells a logged-in client without being asked: a message, a
 // friend request or answer, a change of a group, the start and end of the messages that
-// waited while the account was away, or the news that the account logged in elsewhere.
+// waited while the account was away, the news that the account logged in elsewhere, or
+// a call ringing, answered or ended by the peer.
 
 #include <string>
 
+#include "services/im/CallSession.h"
 #include "services/im/Group.h"
 #include "services/im/MessageRecord.h"
 
@@ -23,6 +25,9 @@ struct ServerEvent {
     GroupUpdated,
     GroupLeft,  // with leaveReason
     LoggedInElsewhere,
+    CallOffered,   // username rings us for the call callId
+    CallAccepted,  // the call callId was answered
+    CallEnded,     // the peer ended the call callId, for callReason
   };
 
   Kind kind = Kind::Message;
@@ -31,6 +36,8 @@ struct ServerEvent {
   MessageRecord message;
   Group group;
   GroupLeaveReason leaveReason = GroupLeaveReason::BeRemoved;
+  std::string callId;
+  CallReason callReason = CallReason::None;
 };
 
 }  // namespace services::im

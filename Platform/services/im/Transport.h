@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "services/im/Buddy.h"
+#include "services/im/CallSession.h"
 #include "services/im/Error.h"
 #include "services/im/Group.h"
 #include "services/im/MessageRecord.h"
@@ -60,6 +61,12 @@ class Transport {
 
   virtual void updatePushOptions(const PushOptions& options, const std::vector<std::string>& ignoredGroupIds,
                                  Done done) = 0;
+
+  // Voice calls: ring `callee` for a call of the caller's own id, answer a call that rings
+  // this account, end a call of either side for a reason the peer is told.
+  virtual void offerCall(const std::string& callee, const std::string& callId, Done done) = 0;
+  virtual void answerCall(const std::string& callId, Done done) = 0;
+  virtual void endCall(const std::string& callId, CallReason reason, Done done) = 0;
 };
 
 }  // namespace services::im

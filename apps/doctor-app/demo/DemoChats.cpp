@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kPatient = "uid_3001";
 constexpr const char* kColleague = "did_10087";
 constexpr const char* kQuestionArea = "qid_501";
+constexpr const char* kColleaguePids[] = {"10088", "10089", "10090"};
 constexpr const char* kDoctorName = "王示例";
 // The page 李医生 shared, served from the demo's folder.
 constexpr const char* kSharedPage = "pages/hypertension.html";
@@ -105,6 +106,8 @@ std::shared_ptr<DemoChats> DemoChats::install(const std::shared_ptr<services::im
   for (const char* peer : {kPatient, kColleague, kQuestionArea})
     if (!hub->hasAccount(peer) && hub->createAccount(peer, unknowablePassword()))
       base::logError() << "demo: the IM account " << peer << " was not opened";
+  // The colleagues the relation list names, so a link shared with them reaches an account.
+  for (const char* pid : kColleaguePids) accounts.openImAccount(pid);
   answerTexts(hub);
   if (store && base::boolValue(base::member(store->section(kStoreSection), "delivered"))) return nullptr;
   accounts.openImAccount(kDoctorPid);

@@ -4,7 +4,8 @@
 // ("did_10086") before the application starts, so the message tab has something to show
 // at the first log-in. Their messages carry fixed ids and times relative to the start;
 // the older ones count as read, as the doctor had seen them. Once the doctor's IM client
-// has them all, the demo's store says so and later runs leave nothing more.
+// has them all, the demo's store says so and later runs leave nothing more. The other
+// colleagues of the relation list have IM accounts too, to share links with.
 
 #include <filesystem>
 #include <memory>

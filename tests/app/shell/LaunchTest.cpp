@@ -83,6 +83,13 @@ class WatchedTransport : public im::Transport {
   void updatePushOptions(const im::PushOptions& options, const std::vector<std::string>& ignored, Done done) override {
     inner_->updatePushOptions(options, ignored, std::move(done));
   }
+  void offerCall(const std::string& callee, const std::string& callId, Done done) override {
+    inner_->offerCall(callee, callId, std::move(done));
+  }
+  void answerCall(const std::string& callId, Done done) override { inner_->answerCall(callId, std::move(done)); }
+  void endCall(const std::string& callId, im::CallReason reason, Done done) override {
+    inner_->endCall(callId, reason, std::move(done));
+  }
 
  private:
   std::shared_ptr<im::Transport> inner_;

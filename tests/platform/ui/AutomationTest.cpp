@@ -234,4 +234,32 @@ TEST_F(AutomationTest, TheReturnKeyGoesToTheFocusedInputsDelegate) {
   EXPECT_EQ(field->text(), "高血压") << "the return key types no line break into a field";
 }
 
+// A confirmation card laid over the whole stack (on the navigation controller's view) holds
+// the one input a finger can reach: the screen's own field under the card is covered.
+TEST_F(AutomationTest, ACardOverTheStackBringsTheInputsAFingerReaches) {
+  auto navigation = ui::NavigationController::create(screen);
+  app.host(navigation);
+  auto search = ui::TextField::create({0, 100, 375, 44});
+  content()->addSubview(search);
+  auto below = ui::TextField::create({20, 500, 200, 44});
+  content()->addSubview(below);
+  ASSERT_EQ(automation::textInputs().size(), 2u);
+
+  auto card = ui::View::create({0, 0, 375, 400});
+  card->addGestureRecognizer(ui::TapGestureRecognizer::create());
+  auto note = ui::TextField::create({20, 200, 300, 40});
+  card->addSubview(note);
+  navigation->view()->addSubview(card);
+  const auto inputs = automation::textInputs();
+  ASSERT_EQ(inputs.size(), 2u);
+  EXPECT_EQ(inputs[0], note) << "the search field under the card is out of reach";
+  EXPECT_EQ(inputs[1], below);
+  ASSERT_TRUE(automation::fillField(0, "这篇文章值得一看"));
+  EXPECT_EQ(note->text(), "这篇文章值得一看");
+  EXPECT_EQ(search->text(), "");
+
+  card->removeFromSuperview();
+  EXPECT_EQ(automation::textInputs().front(), search);
+}
+
 }  // namespace
