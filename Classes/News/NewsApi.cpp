@@ -90,12 +90,17 @@ void NewsApi::articleState(const std::string& id, const std::string& pid, ApiDon
       std::string(ApiPaths::kNews), parameters,
       ApiReply::answering<StateModel>(done,
                                       [](const base::Value& reply) {
-                                        const base::Value& list = base::member(reply, "list");
-                                        if (!list.is_object())
-                                          return ApiAnswer<StateModel>::refused(ApiReply::message(reply), true);
-                                        return ApiAnswer<StateModel>::accepted(base::kv::from<StateModel>(list));
+                                        auto state = stateFrom(reply);
+                                        return state ? ApiAnswer<StateModel>::accepted(std::move(*state))
+                                                     : ApiAnswer<StateModel>::refused(ApiReply::message(reply), true);
                                       }),
       ApiReply::failing(done));
+}
+
+std::optional<StateModel> NewsApi::stateFrom(const base::Value& reply) {
+  const base::Value& list = base::member(reply, "list");
+  if (!list.is_object()) return std::nullopt;
+  return base::kv::from<StateModel>(list);
 }
 
 void NewsApi::collectionAdd(const std::string& articleId, const std::string& pid, ApiDone<CollectToggle> done) {

@@ -32,6 +32,8 @@ class NewsApi {
   // "article"/"msg": the doctor `pid`'s state of article `id`, signed with the id and then
   // the pid. Accepted only with a `list` object to read the state from.
   static void articleState(const std::string& id, const std::string& pid, ApiDone<StateModel> done);
+  // The state a reply's `list` holds; nothing when `list` is no object.
+  static std::optional<StateModel> stateFrom(const base::Value& reply);
 
   // Where the server's collection toggle went, and its words for it.
   struct CollectToggle {
