@@ -93,7 +93,8 @@ base::Value DemoNews::listReply(const net::form::Pairs& parameters) const {
 
 bool DemoNews::holds(const std::string& doctor, const char* kind, const std::string& article) const {
   if (!store_) return false;
-  const base::Value& ids = base::member(base::member(store_->section(kSection), doctor), kind);
+  const base::Value section = store_->section(kSection);
+  const base::Value& ids = base::member(base::member(section, doctor), kind);
   return ids.is_array() && std::find(ids.begin(), ids.end(), base::Value(article)) != ids.end();
 }
 
@@ -175,7 +176,8 @@ base::Value DemoNews::searchReply(const net::form::Pairs& parameters) const {
 }
 
 base::Value DemoNews::handbookSearchReply(const net::form::Pairs& parameters) const {
-  const base::Value& records = base::member(readJson(handbookFile_), std::to_string(number(parameters, "channel", 0)));
+  const base::Value all = readJson(handbookFile_);
+  const base::Value& records = base::member(all, std::to_string(number(parameters, "channel", 0)));
   std::vector<base::Value> rows;
   if (records.is_array()) rows.assign(records.begin(), records.end());
   const base::Value list = found(rows, text(parameters, "title"), number(parameters, "page", 1), kSearchPage);
