@@ -65,6 +65,8 @@ std::string taskNameOf(const std::string& downloadurl) {
 
 void SearchController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  // The bar stands under the navigation bar.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<SearchController>();
   const double width = view()->bounds().width();
   searchBar_ = ui::SearchBar::create({0, 0, width, ui::SearchBar::kHeight});
