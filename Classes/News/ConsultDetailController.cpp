@@ -244,16 +244,11 @@ void ConsultDetailController::collectAction(ui::Button& sender) {
       return hideLater();
     }
     const bool collected = answer.value().collected;
-    if (auto self = weak.lock()) self->setCollected(collected);
     HudHelper::showSuccess(answer.value().msg);
-    base::dispatch::after(kMessageSeconds, [weak, collected] {
-      auto self = weak.lock();
-      if (self && !collected && self->resumeBlock_ && self->collectFlag_ == keys::kCollectedListFlag) {
-        self->resumeBlock_(self->articleModel_);
-        if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-      }
-      HudHelper::hideHUD();
-    });
+    auto self = weak.lock();
+    if (!self) return hideLater();
+    self->setCollected(collected);
+    self->settleLater(collected, true);
   });
 }
 
@@ -279,14 +274,8 @@ void ConsultDetailController::collectionSureAction(ui::Button& sender) {
     // The server toggles: an article collected meanwhile elsewhere is now removed.
     const bool collected = answer.value().collected;
     HudHelper::showSuccess(collected ? std::string(texts::kCollectDone) : answer.value().msg);
-    base::dispatch::after(kMessageSeconds, [weak, collected] {
-      HudHelper::hideHUD();
-      auto self = weak.lock();
-      if (!self) return;
-      self->setCollected(collected);
-      if (!collected && self->resumeBlock_ && self->collectFlag_ == keys::kCollectedListFlag)
-        self->resumeBlock_(self->articleModel_);
-    });
+    if (auto self = weak.lock()) return self->settleLater(collected, false);
+    hideLater();
   });
 }
 
@@ -301,13 +290,22 @@ void ConsultDetailController::cancelCollectionAction(ui::Button& sender) {
       return hideLater();
     }
     HudHelper::showSuccess(texts::kUncollectDone);
-    base::dispatch::after(kMessageSeconds, [weak] {
-      HudHelper::hideHUD();
-      auto self = weak.lock();
-      if (!self) return;
-      self->setCollected(false);
-      if (self->resumeBlock_ && self->collectFlag_ == keys::kCollectedListFlag) self->resumeBlock_(self->articleModel_);
-    });
+    if (auto self = weak.lock()) return self->settleLater(false, false);
+    hideLater();
+  });
+}
+
+void ConsultDetailController::settleLater(bool collected, bool closePage) {
+  auto weak = weakSelf<ConsultDetailController>();
+  base::dispatch::after(kMessageSeconds, [weak, collected, closePage] {
+    HudHelper::hideHUD();
+    auto self = weak.lock();
+    if (!self) return;
+    self->setCollected(collected);
+    if (collected || !self->resumeBlock_ || self->collectFlag_ != keys::kCollectedListFlag) return;
+    self->resumeBlock_(self->articleModel_);
+    if (!closePage) return;
+    if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
   });
 }
 

@@ -82,6 +82,9 @@ class ConsultDetailController : public BasicViewController, public ui::WebViewDe
   std::string userID() const;
   void visitorLogin();
   void setCollected(bool collected);
+  // Once the outcome's message has stood: hides it, shows `collected`, and hands an article
+  // removed from the collections list back (closing the page when `closePage`).
+  void settleLater(bool collected, bool closePage);
   void showCommentCount(int count);
   void setIconEnabled(bool enabled);
   void animateMenu(double right, double webLeft, double webRight, std::function<void()> done);
