@@ -267,8 +267,7 @@ void ConsultDetailController::collectionSureAction(ui::Button& sender) {
   NewsApi::collectionAdd(articleModel_.id, pid_, [weak, button](const ApiAnswer<NewsApi::CollectToggle>& answer) {
     enable(button);
     if (!answer.isAccepted()) {
-      HudHelper::showError(answer.isRefused() && !answer.isBadReply() ? texts::kCollectRefused
-                                                                       : texts::kCollectFailed);
+      HudHelper::showError(answer.isRefused() && !answer.isBadReply() ? texts::kCollectRefused : texts::kCollectFailed);
       return hideLater();
     }
     // The server toggles: an article collected meanwhile elsewhere is now removed.
@@ -324,7 +323,7 @@ void ConsultDetailController::approveAction(ui::Button& sender) {
       return;
     }
     HudHelper::showError(answer.isRefused() && !answer.isBadReply() ? answer.text()
-                                                                     : std::string(texts::kPraiseFailed));
+                                                                    : std::string(texts::kPraiseFailed));
     hideLater();
   });
 }

@@ -21,7 +21,7 @@ void ConsultShareController::viewDidLoad() {
   setTitle(kTitle);
   pid_ = DoctorInfo::doctorInfo().pid;
   auto share = UIBarButtonItemZV::buttonWithNorImage(kShareImage, "", selfAs<ConsultShareController>(),
-                                                    &ConsultShareController::moreAction);
+                                                     &ConsultShareController::moreAction);
   share->setAccessibilityLabel(ShareView::kShareButtonLabel);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(share));
   loadPage(url_, kTimeout);

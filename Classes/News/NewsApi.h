@@ -4,7 +4,6 @@
 // one answer on the main run loop (ApiAnswer).
 
 #include <optional>
-
 #include <string>
 
 #include "News/StateModel.h"

@@ -26,8 +26,8 @@
 #include "ui/NavigationController.h"
 #include "ui/RefreshFooter.h"
 #include "ui/RefreshHeader.h"
-#include "ui/SearchBar.h"
 #include "ui/Screen.h"
+#include "ui/SearchBar.h"
 #include "ui/TableView.h"
 
 namespace {
@@ -73,7 +73,8 @@ void SearchController::viewDidLoad() {
   searchBar_->setPlaceholder(placeholderText_);
   searchBar_->setDelegate(std::weak_ptr<ui::SearchBarDelegate>(self));
   view()->addSubview(searchBar_);
-  tbSearch_ = ui::TableView::create({0, ui::SearchBar::kHeight, width, view()->bounds().height() - ui::SearchBar::kHeight});
+  tbSearch_ =
+      ui::TableView::create({0, ui::SearchBar::kHeight, width, view()->bounds().height() - ui::SearchBar::kHeight});
   tbSearch_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
   tbSearch_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   view()->addSubview(tbSearch_);
@@ -300,4 +301,6 @@ void SearchController::openGuide(const std::shared_ptr<ClinicGuideModel>& guide)
   if (auto navigation = navigationController()) navigation->pushViewController(page, true);
 }
 
-std::filesystem::path SearchController::basicFilePath() const { return base::paths::caches() / "BreakpointContinuingly"; }
+std::filesystem::path SearchController::basicFilePath() const {
+  return base::paths::caches() / "BreakpointContinuingly";
+}

@@ -127,9 +127,8 @@ base::Value DemoNews::stateReply(const net::form::Pairs& parameters) const {
   std::lock_guard lock(mutex_);
   const bool collected = isDoctor(doctor) && holds(doctor, "collected", article);
   const bool praised = isDoctor(doctor) && holds(doctor, "praised", article);
-  return {{"code", 0},
-          {"msg", "获取成功"},
-          {"list", {{"colle", collected}, {"praise", praised}, {"commNum", comments}}}};
+  return {
+      {"code", 0}, {"msg", "获取成功"}, {"list", {{"colle", collected}, {"praise", praised}, {"commNum", comments}}}};
 }
 
 base::Value DemoNews::collectReply(const net::form::Pairs& parameters) {

@@ -109,9 +109,7 @@ class PageTest : public ::testing::Test {
 
   std::vector<testing_support::RecordedRequest> requests(const char* route) const { return server.requestsTo(route); }
   // The overlays' texts and pictures since the last call.
-  static std::vector<ui::Application::BriefMessage> messages() {
-    return ui::Application::shared().takeBriefMessages();
-  }
+  static std::vector<ui::Application::BriefMessage> messages() { return ui::Application::shared().takeBriefMessages(); }
   static ui::Application::BriefMessage success(const std::string& text) { return {text, "success.png"}; }
   static ui::Application::BriefMessage error(const std::string& text) { return {text, "error.png"}; }
 

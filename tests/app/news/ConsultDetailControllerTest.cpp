@@ -19,9 +19,9 @@
 #include "ui/ActionSheet.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Image.h"
-#include "ui/Window.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
+#include "ui/Window.h"
 
 namespace news_test {
 namespace {
@@ -106,7 +106,7 @@ TEST_F(ArticlePageTest, TheBadgeCountsCommentsAboveTenAndFollowsEveryReport) {
     Value commNum;
     std::optional<std::string> shown;
   } cases[] = {
-      {"0", std::nullopt}, {"10", std::nullopt}, {"11", "11"},         {"99", "99"},
+      {"0", std::nullopt}, {"10", std::nullopt}, {"11", "11"},           {"99", "99"},
       {"100", "99+"},      {1234, "99+"},        {"many", std::nullopt}, {Value(), std::nullopt},
   };
   signIn();
@@ -121,8 +121,8 @@ TEST_F(ArticlePageTest, TheBadgeCountsCommentsAboveTenAndFollowsEveryReport) {
 
   // The comment list gets the count and reports its own when it goes away.
   open(stateReply(state(false, false, "3")));
-  for (const auto& [reported, shown] : std::vector<std::pair<int, std::optional<std::string>>>{
-           {12, "12"}, {9, std::nullopt}, {150, "99+"}}) {
+  for (const auto& [reported, shown] :
+       std::vector<std::pair<int, std::optional<std::string>>>{{12, "12"}, {9, std::nullopt}, {150, "99+"}}) {
     SCOPED_TRACE(reported);
     tap("评论");
     idle();
@@ -410,8 +410,7 @@ TEST_F(ArticlePageTest, APageThatCannotLoadShowsTheNetworkErrorAndAsksNoState) {
 
 TEST_F(ArticlePageTest, EveryFinishAsksAgainAndOnlyTheNewestReplyCounts) {
   signIn();
-  server.on("a/1001.html",
-            FakeReply::text("<html><body><iframe src=\"frame.html\"></iframe></body></html>"));
+  server.on("a/1001.html", FakeReply::text("<html><body><iframe src=\"frame.html\"></iframe></body></html>"));
   server.on("a/frame.html", FakeReply::text("<html><body>frame</body></html>"));
   open();
   EXPECT_EQ(requests(kStateRoute).size(), 2u) << "the page and its frame each finish";

@@ -37,7 +37,9 @@ constexpr const char* kNewsSearch = "zixun/index.interface.php?c=search&a=list";
 constexpr const char* kHandbookSearch = "shouce/index.interface.php?c=search&a=search";
 
 Value record(int n, const std::string& prefix = "糖尿病资讯") {
-  return {{"id", std::to_string(n)}, {"title", prefix + std::to_string(n)}, {"url", "http://127.0.0.1:9/r/" + std::to_string(n)}};
+  return {{"id", std::to_string(n)},
+          {"title", prefix + std::to_string(n)},
+          {"url", "http://127.0.0.1:9/r/" + std::to_string(n)}};
 }
 Value records(int count, int first = 1) {
   Value rows = Value::array();
@@ -141,8 +143,11 @@ TEST_F(SearchTest, EachKindAsksItsOwnServerSignedAsItsServerWants) {
     const char* flag;
     int channel;
     const char* event;  // "" for none
-  } kinds[] = {{"consult", 0, "zxsearch"}, {"pill", 0, "ydsearch"}, {"checkBook", 2, "scsearch"},
-               {"guide", 3, "znsearch"},   {"employ", 0, ""}};
+  } kinds[] = {{"consult", 0, "zxsearch"},
+               {"pill", 0, "ydsearch"},
+               {"checkBook", 2, "scsearch"},
+               {"guide", 3, "znsearch"},
+               {"employ", 0, ""}};
   for (bool doctor : {false, true}) {
     if (doctor) signIn();
     for (const auto& kind : kinds) {
@@ -342,14 +347,14 @@ class GuideTest : public SearchTest, public ::testing::WithParamInterface<GuideC
 TEST_P(GuideTest, AGuideIsReadiedForItsDownloadFromTheRecordOfEarlierOnes) {
   const GuideCase& c = GetParam();
   signIn();
-  const std::string address =
-      server.baseURL() + "shouce/index.interface.php?c=download&a=download&id=7&userid=10086";
+  const std::string address = server.baseURL() + "shouce/index.interface.php?c=download&a=download&id=7&userid=10086";
   if (c.corruptFile) {
     std::filesystem::create_directories(base::paths::documents());
     std::ofstream(base::paths::documents() / "downloadfile.sqlite") << "no database at all, just words";
   } else {
     RecordDownloader::createDownFieldDb();
-    if (*c.owner) RecordDownloader::create()->updateOrInsertUrl(address, "f.pdf", c.progress, c.storedState, "指南", c.owner);
+    if (*c.owner)
+      RecordDownloader::create()->updateOrInsertUrl(address, "f.pdf", c.progress, c.storedState, "指南", c.owner);
   }
   open("guide", 3);
   server.on(kHandbookSearch, FakeReply::json(found(Value::array({{{"id", "7"}, {"title", "中国2型糖尿病防治指南"}}}))));

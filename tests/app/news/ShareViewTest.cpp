@@ -34,9 +34,9 @@ class ShareViewTest : public PageTest {
   std::vector<ui::Button*> collected;
 
   ShareViewTest() {
-    server.on("p/picture.png",
-              FakeReply::fromFile(base::Bundle::main().resourcePath() / "images" / "default_share_icon@2x.png",
-                                  "image/png"));
+    server.on(
+        "p/picture.png",
+        FakeReply::fromFile(base::Bundle::main().resourcePath() / "images" / "default_share_icon@2x.png", "image/png"));
   }
   static void install(bool weChat, bool qq) {
     auto share = services::Share::shared();
@@ -107,7 +107,8 @@ TEST_F(ShareViewTest, TheGridFollowsTheApplicationsInstalled) {
     EXPECT_EQ(sheet->frame().height(), c.height);
     for (std::size_t i = 0; i < std::size(kTitles); ++i) {
       auto shown = cell(kTitles[i]);
-      const auto at = std::find_if(c.shown.begin(), c.shown.end(), [&](const char* t) { return t == std::string(kTitles[i]); });
+      const auto at =
+          std::find_if(c.shown.begin(), c.shown.end(), [&](const char* t) { return t == std::string(kTitles[i]); });
       if (at == c.shown.end()) {
         EXPECT_FALSE(shown) << kTitles[i];
         continue;
@@ -258,8 +259,8 @@ TEST_F(ShareViewTest, TheSheetShowsOnceAndItsTargetsWaitForThePicture) {
   signIn();
   install(false, false);
   show(page);
-  FakeReply slow = FakeReply::fromFile(base::Bundle::main().resourcePath() / "images" / "default_share_icon@2x.png",
-                                       "image/png");
+  FakeReply slow =
+      FakeReply::fromFile(base::Bundle::main().resourcePath() / "images" / "default_share_icon@2x.png", "image/png");
   slow.delay = 0.4;
   server.on("p/slow.png", slow);
   sheet = make();
