@@ -18,6 +18,7 @@
 
 #include "Messaging/ChatRows.h"
 #include "Messaging/DXMessageToolBarDelegate.h"
+#include "Messaging/EMCDDeviceManager.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/UIResponderRouter.h"
 #include "base/Date.h"
@@ -48,7 +49,8 @@ class ChatViewController : public BasicViewController,
                            public services::im::ClientDelegate,
                            public DXMessageToolBarDelegate,
                            public media::ImagePickerControllerDelegate,
-                           public UIResponderRouter::Handler {
+                           public UIResponderRouter::Handler,
+                           public EMCDDeviceManagerDelegate {
  public:
   // Each history load asks for this many messages more than the screen holds.
   static constexpr std::size_t kPageSize = 20;
@@ -72,6 +74,8 @@ class ChatViewController : public BasicViewController,
   // Sends a text or a picture to the peer; the row shows at once, sending.
   void sendTextMessage(const std::string& text);
   void sendImageMessage(const std::shared_ptr<const ui::Image>& image);
+  // Sends a recorded voice file (AMR) of `duration` seconds; the row shows at once, sending.
+  void sendAudioMessage(const std::string& amrPath, int duration);
   void scrollViewToBottom(bool animated);
   void keyBoardHidden();
   void showMessage(const std::string& text);
@@ -79,6 +83,7 @@ class ChatViewController : public BasicViewController,
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
   void comeBack() override;
 
   // The table.
@@ -110,6 +115,12 @@ class ChatViewController : public BasicViewController,
 
   // Taps inside the rows.
   void routerEventWithName(const std::string& name, const UIResponderRouter::UserInfo& userInfo) override;
+
+  // Voice: the record button's press, and the proximity sensor (which changes nothing here).
+  void didStartRecordingVoiceAction(ui::View& recordView) override;
+  void didCancelRecordingVoiceAction(ui::View& recordView) override;
+  void didFinishRecoingVoiceAction(ui::View& recordView) override;
+  void proximitySensorChanged(bool isCloseToUser) override;
 
  private:
   // An added message waiting for its rows, in the order the messages came.
@@ -147,6 +158,14 @@ class ChatViewController : public BasicViewController,
   void markAllRead();
   void popThisScreen(bool animated);
 
+  // Voice.
+  void cancelVoiceRecording();
+  void chatAudioCellBubblePressed(const std::shared_ptr<MessageModel>& model);
+  void playVoice(const std::shared_ptr<services::im::Message>& message);
+  void markVoicePlayed(const std::shared_ptr<services::im::Message>& message);
+  // Shows the voice of that message as playing ("" for none), the one before as stopped.
+  void showVoicePlaying(const std::string& messageId);
+
   std::string chatter_;
   bool isChatGroup_;
   std::shared_ptr<services::im::Client> client_;
@@ -169,4 +188,9 @@ class ChatViewController : public BasicViewController,
   std::shared_ptr<DXMessageToolBar> chatToolBar_;
   std::shared_ptr<ChatToolMoreView> chatToolMoreView_;
   std::unique_ptr<base::SerialQueue> messageQueue_;
+
+  // Voice: a recording this screen started, the voice it plays, the one it fetches to play.
+  bool recordingVoice_ = false;
+  std::string playingVoiceId_;
+  std::string fetchingVoiceId_;
 };

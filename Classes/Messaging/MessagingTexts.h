@@ -104,4 +104,10 @@ inline constexpr const char* kRejectedMessage = "对方拒接语音通话";
 inline constexpr const char* kCancelledMessage = "取消语音通话";
 }  // namespace Call
 
+// ChatViewController's voice messages.
+namespace Voice {
+// A voice touched before it was on the device, whose file could not be fetched.
+inline constexpr const char* kFetchFailed = "语音下载失败";
+}  // namespace Voice
+
 }  // namespace MessagingTexts

@@ -200,6 +200,9 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   std::string username_;  // of the open store: set from log-in (or automatic log-in) to log-off
   std::string password_;  // of the session, in memory only, to remember it when asked later
   bool loggedIn_ = false;
+  // The send time of the latest message sent: each one sent later is stamped at least a
+  // millisecond after it, so messages sent one after another keep their order in history.
+  std::int64_t lastSentTimestamp_ = 0;
   int loginsInFlight_ = 0;
   // Counts closed sessions, so a log-in answered after its session was closed changes nothing.
   std::uint64_t sessionGeneration_ = 0;

@@ -171,11 +171,14 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
   if (!message) return nullptr;
   std::string username;
   std::shared_ptr<Store> store;
+  std::int64_t sentAt = nowMilliseconds();
   {
     std::lock_guard lock(mutex_);
     if (loggedIn_) {
       username = username_;
       store = store_;
+      sentAt = std::max(sentAt, lastSentTimestamp_ + 1);
+      lastSentTimestamp_ = sentAt;
     }
   }
   if (!store) {
@@ -189,7 +192,7 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
   message->update([&](MessageRecord& r) {
     r.from = username;
     if (r.messageId.empty()) r.messageId = MessageRecord::newMessageId();
-    r.timestamp = nowMilliseconds();
+    r.timestamp = sentAt;
     r.conversationChatter = r.to;
     r.groupSenderName.clear();
     r.isRead = true;

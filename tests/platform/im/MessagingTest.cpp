@@ -207,6 +207,35 @@ TEST_F(MessagingTest, LoadsTwentyMessagesBeforeATimeStampOldestFirst) {
   EXPECT_TRUE(conversation->loadNumbersOfMessages(20, sent[0]->timestamp()).empty());
 }
 
+// Messages sent within one millisecond would share a time stamp, and history, ordered by
+// time stamp, could show them in either order (and a chat would take the second for a new
+// moment). Each one sent is stamped at least a millisecond after the one before.
+TEST_F(MessagingTest, MessagesSentInOneMillisecondKeepTheirOrder) {
+  User doctor = loggedIn("did_1");
+  User patient = loggedIn("uid_2");
+  std::vector<MessagePtr> sent;
+  for (int i = 0; i < 3; ++i) {
+    sent.push_back(text("uid_2", "m" + std::to_string(i)));
+    ASSERT_FALSE(send(doctor, sent.back()).has_value());
+  }
+  const auto start = static_cast<std::int64_t>(clock.clock().wallNow() * 1000);
+  EXPECT_EQ(sent[0]->timestamp(), start);
+  EXPECT_EQ(sent[1]->timestamp(), start + 1);
+  EXPECT_EQ(sent[2]->timestamp(), start + 2);
+
+  // Once the clock has moved past them, messages take the clock's time again.
+  clock.advance(1.0);
+  auto later = text("uid_2", "later");
+  ASSERT_FALSE(send(doctor, later).has_value());
+  EXPECT_EQ(later->timestamp(), start + 1000);
+
+  auto history = patient.client->conversationForChatter("did_1", false)->loadNumbersOfMessages(20, start + 2000);
+  ASSERT_EQ(history.size(), 4u);
+  EXPECT_EQ(history[0]->bodies().at(0).text, "m0");
+  EXPECT_EQ(history[1]->bodies().at(0).text, "m1");
+  EXPECT_EQ(history[2]->bodies().at(0).text, "m2");
+}
+
 TEST_F(MessagingTest, MessagesToAnOfflinePeerArriveAtItsNextLogIn) {
   User doctor = loggedIn("did_1");
   ASSERT_FALSE(hub->createAccount("uid_2", "pw-uid_2").has_value());
@@ -427,6 +456,9 @@ TEST_F(MessagingTest, MessagesAreInsertedRemovedAndTheirExtensionRewritten) {
   EXPECT_EQ(again->ext()["isPlayed"], true);
   EXPECT_TRUE(again->isPlayed());
 
+  // A moment later (sent messages are stamped a millisecond apart, so the second one
+  // stands a millisecond ahead of the clock).
+  clock.advance(1.0);
   auto note = Message::create("uid_2", {MessageBody::makeText("call ended")});
   ASSERT_FALSE(conversation->insertMessage(note).has_value());
   EXPECT_EQ(conversation->latestMessage(), note);
