@@ -1,5 +1,7 @@
-// Arbitrary bytes as the JSON of a news list reply, read as a page of rows and each row as
-// an article, then made into the copy the list's file keeps. No reply may crash a reading;
+// Arbitrary bytes as the JSON of a news list or search reply, read as a page of rows and
+// each row as an article and as each handbook record, then made into the copy the list's
+// file keeps; and as a state reply. No reply may crash a reading; a state comes exactly
+// when `list` is an object;
 // a page comes unless `list` is there as something other than a list or null, it holds
 // exactly the object rows, and the kept copy is always a property list, so a row holding
 // null never keeps a file from being written.
@@ -10,6 +12,9 @@
 #include "FuzzSupport.h"
 #include "News/ArticleModel.h"
 #include "News/NewsApi.h"
+#include "References/ClinicGuideModel.h"
+#include "References/PharmaThirdModel.h"
+#include "References/SubCheckBookModel.h"
 #include "Tool/CommonTool.h"
 #include "base/KeyValue.h"
 #include "base/PropertyList.h"
@@ -20,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const base::Value reply = base::parseJson(fuzz::text(data, size));
   if (reply.is_discarded()) return 0;
   const base::Value& list = base::member(reply, "list");
+
+  if (NewsApi::stateFrom(reply).has_value() != list.is_object()) std::abort();
 
   const auto page = NewsApi::ArticlePage::from(reply);
   if (page.has_value() != (list.is_array() || list.is_null())) std::abort();
@@ -32,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& row : page->rows) {
     const ArticleModel article = base::kv::from<ArticleModel>(row);
     if (article.isShow || article.needCancel) std::abort();
+    const auto guide = base::kv::from<ClinicGuideModel>(row);
+    if (guide.state != ClinicGuideModel::Idle || !guide.downloadurl.empty()) std::abort();
+    (void)base::kv::from<SubCheckBookModel>(row);
+    (void)base::kv::from<PharmaThirdModel>(row);
   }
   if (!base::isPropertyList(CommonTool::nullArr(page->rows))) std::abort();
   return 0;

@@ -1,6 +1,7 @@
 #include "News/NewsApi.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "Account/DoctorInfo.h"
@@ -8,6 +9,7 @@
 #include "Tool/ApiPaths.h"
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSign.h"
+#include "base/KeyValue.h"
 
 namespace {
 
@@ -31,6 +33,37 @@ std::optional<NewsApi::ArticlePage> NewsApi::ArticlePage::from(const base::Value
   return page;
 }
 
+namespace {
+
+// Posts a request whose accepted reply carries a list of rows.
+void postRows(std::string_view path, const base::Value& parameters, ApiDone<NewsApi::ArticlePage> done) {
+  using Page = NewsApi::ArticlePage;
+  ApiOperationManager::manager()->POST(
+      std::string(path), parameters,
+      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (!done) return;
+        const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+        if (envelope.isRefused()) {
+          done(envelope.isBadReply() ? ApiAnswer<Page>::failed() : envelope.as<Page>());
+          return;
+        }
+        auto rows = Page::from(reply);
+        done(rows ? ApiAnswer<Page>::accepted(std::move(*rows)) : ApiAnswer<Page>::failed());
+      },
+      ApiReply::failing(done));
+}
+
+// Posts a news command whose acceptance says no more than its `msg`.
+void postForMessage(const base::Value& parameters, ApiDone<std::string> done) {
+  ApiOperationManager::manager()->POST(
+      std::string(ApiPaths::kNews), parameters,
+      ApiReply::answering<std::string>(
+          done, [](const base::Value& reply) { return ApiAnswer<std::string>::accepted(ApiReply::message(reply)); }),
+      ApiReply::failing(done));
+}
+
+}  // namespace
+
 void NewsApi::articleList(int id, int type, int page, ApiDone<ArticlePage> done) {
   const std::string column = std::to_string(id);
   base::Value parameters = base::Value::object();
@@ -42,17 +75,99 @@ void NewsApi::articleList(int id, int type, int page, ApiDone<ArticlePage> done)
   parameters["type"] = type;
   parameters["sign"] = ApiSign::constant(column);
   parameters["userid"] = userID();
+  postRows(ApiPaths::kNews, parameters, std::move(done));
+}
+
+void NewsApi::articleState(const std::string& id, const std::string& pid, ApiDone<StateModel> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "article";
+  parameters["a"] = "msg";
+  parameters["userid"] = pid;
+  parameters["id"] = id;
+  parameters["type"] = 1;
+  parameters["sign"] = ApiSign::of({id, pid});
+  ApiOperationManager::manager()->POST(
+      std::string(ApiPaths::kNews), parameters,
+      ApiReply::answering<StateModel>(done,
+                                      [](const base::Value& reply) {
+                                        auto state = stateFrom(reply);
+                                        return state ? ApiAnswer<StateModel>::accepted(std::move(*state))
+                                                     : ApiAnswer<StateModel>::refused(ApiReply::message(reply), true);
+                                      }),
+      ApiReply::failing(done));
+}
+
+std::optional<StateModel> NewsApi::stateFrom(const base::Value& reply) {
+  const base::Value& list = base::member(reply, "list");
+  if (!list.is_object()) return std::nullopt;
+  return base::kv::from<StateModel>(list);
+}
+
+void NewsApi::collectionAdd(const std::string& articleId, const std::string& pid, ApiDone<CollectToggle> done) {
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "actionAdd";
+  parameters["userid"] = pid;
+  parameters["c"] = "collection";
+  parameters["collecid"] = articleId;
+  parameters["sign"] = ApiSign::user(pid);
   ApiOperationManager::manager()->POST(
       std::string(ApiPaths::kNews), parameters,
       [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
         if (!done) return;
-        const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
-        if (envelope.isRefused()) {
-          done(envelope.isBadReply() ? ApiAnswer<ArticlePage>::failed() : envelope.as<ArticlePage>());
+        // Code 1 is the other way of the toggle, not a refusal.
+        if (ApiReply::hasCode(reply) && ApiReply::code(reply) == 1) {
+          done(ApiAnswer<CollectToggle>::accepted({false, ApiReply::message(reply)}));
           return;
         }
-        auto rows = ArticlePage::from(reply);
-        done(rows ? ApiAnswer<ArticlePage>::accepted(std::move(*rows)) : ApiAnswer<ArticlePage>::failed());
+        const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+        done(envelope.isAccepted() ? ApiAnswer<CollectToggle>::accepted({true, ApiReply::message(reply)})
+                                   : envelope.as<CollectToggle>());
       },
       ApiReply::failing(done));
+}
+
+void NewsApi::collectionDel(const std::string& articleId, const std::string& pid, ApiDone<std::string> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "collection";
+  parameters["a"] = "actionDel";
+  parameters["userid"] = pid;
+  parameters["collecid"] = articleId;
+  parameters["sign"] = ApiSign::user(pid);
+  postForMessage(parameters, std::move(done));
+}
+
+void NewsApi::praiseArticle(const std::string& articleId, const std::string& pid, ApiDone<std::string> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "praise";
+  parameters["a"] = "actionAdd";
+  parameters["id"] = articleId;
+  parameters["type"] = 1;
+  parameters["userid"] = pid;
+  parameters["sign"] = ApiSign::userRecord({pid, articleId});
+  postForMessage(parameters, std::move(done));
+}
+
+void NewsApi::searchNews(const std::string& title, int page, ApiDone<ArticlePage> done) {
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "list";
+  parameters["title"] = title;
+  parameters["c"] = "search";
+  parameters["page"] = page;
+  parameters["pagesize"] = kPageSize;
+  parameters["sign"] = ApiSign::constant(title);
+  postRows(ApiPaths::kNews, parameters, std::move(done));
+}
+
+void NewsApi::searchHandbook(const std::string& title, const std::string& userID, int page, int channel,
+                             ApiDone<ArticlePage> done) {
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "search";
+  parameters["title"] = title;
+  parameters["c"] = "search";
+  parameters["uesrid"] = userID;
+  parameters["page"] = page;
+  parameters["pagesize"] = kPageSize;
+  parameters["sign"] = ApiSign::constant(std::to_string(channel));
+  parameters["channel"] = channel;
+  postRows(ApiPaths::kHandbook, parameters, std::move(done));
 }

@@ -16,7 +16,22 @@ inline constexpr int kProgressColumn = 2;
 
 inline constexpr const char* kSearchEvent = "zxsearch";
 
-// The kind word of SearchController for the news.
+// The kind words of SearchController.
 inline constexpr const char* kConsultFlag = "consult";
+inline constexpr const char* kPillFlag = "pill";
+inline constexpr const char* kCheckBookFlag = "checkBook";
+inline constexpr const char* kGuideFlag = "guide";
+
+// ConsultDetailController: the opener's mark of the collections list, the events of the
+// share service's own sheet, and the pictures of the collect icon.
+inline constexpr const char* kCollectedListFlag = "CollectedList";
+inline constexpr const char* kArticleShareEvent = "zxshare";
+inline constexpr const char* kShareSuffix = "&share=1";
+inline constexpr const char* kIconNormal = "collected_btn_normal";
+inline constexpr const char* kIconNormalHighlight = "collected_btn_norHighlight";
+inline constexpr const char* kIconSelected = "collected_btn_selected";
+inline constexpr const char* kIconSelectedHighlight = "collected_btn_selHighlight";
+inline constexpr const char* kDefaultShareIcon = "default_share_icon";
+inline constexpr const char* kSharedPageIcon = "questionAreaHomeRightBg";
 
 }  // namespace NewsKeys

@@ -18,10 +18,45 @@ inline constexpr const char* kOffline = "您暂处于无网状态，请开启WIF
 inline constexpr const char* kArticleTitle = "咨询详情";
 }  // namespace Consult
 
-// SearchController, as the news opens it
+// ConsultDetailController
+namespace Detail {
+inline constexpr const char* kTitle = "资讯详情";
+inline constexpr const char* kComment = "评论";
+inline constexpr const char* kMore = "更多";
+inline constexpr const char* kPraise = "点赞";
+inline constexpr const char* kPraised = "已赞";
+inline constexpr const char* kCollect = "收藏";
+inline constexpr const char* kCollected = "已收藏";
+inline constexpr const char* kShare = "分享";
+inline constexpr const char* kRequestFailed = "对不起！请求失败";
+inline constexpr const char* kCollectDone = "收藏成功！";
+inline constexpr const char* kCollectRefused = "对不起，收藏失败！";
+inline constexpr const char* kCollectFailed = "对不起，网络原因，收藏失败！";
+inline constexpr const char* kUncollectDone = "取消收藏成功";
+inline constexpr const char* kUncollectFailed = "取消收藏失败";
+inline constexpr const char* kPraiseDone = "点赞成功";
+inline constexpr const char* kPraiseFailed = "对不起，网络原因，点赞失败！";
+// More than 99 comments.
+inline constexpr const char* kManyComments = "99+";
+}  // namespace Detail
+
+// CommentController
+namespace Comments {
+inline constexpr const char* kTitle = "资讯评论";
+}  // namespace Comments
+
+// SearchController
 namespace Search {
 inline constexpr const char* kConsultTitle = "医学资讯检索";
 inline constexpr const char* kConsultPlaceholder = "请输入搜索内容";
+inline constexpr const char* kEmptyQuery = "请输入搜索内容";
+inline constexpr const char* kNoMoreRows = "没有多余数据";
+inline constexpr const char* kNoResults = "抱歉，没有搜索到相关内容";
 }  // namespace Search
+
+// ConsultShareController
+namespace Shared {
+inline constexpr const char* kTitle = "分享详情";
+}  // namespace Shared
 
 }  // namespace NewsTexts

@@ -1,10 +1,306 @@
 #include "News/SearchController.h"
 
+#include <cstddef>
+#include <utility>
+
+#include "Account/DoctorInfo.h"
+#include "Literature/ClinicGuideDownloadShareContent.h"
+#include "Literature/RecordDownloader.h"
+#include "News/ArticleModel.h"
+#include "News/ConsultDetailController.h"
+#include "News/NewsKeys.h"
+#include "News/NewsTexts.h"
+#include "News/SearchCell.h"
+#include "References/CheckDetailController.h"
+#include "References/ClinicGuideInfoViewController.h"
+#include "References/ClinicGuideModel.h"
+#include "References/PillDetailController.h"
+#include "Tool/ApiPaths.h"
+#include "Tool/BasicFunctions.h"
+#include "Tool/HudHelper.h"
+#include "base/Dispatch.h"
+#include "base/KeyValue.h"
+#include "base/Paths.h"
+#include "base/Settings.h"
+#include "services/Analytics.h"
+#include "ui/NavigationController.h"
+#include "ui/RefreshFooter.h"
+#include "ui/RefreshHeader.h"
+#include "ui/Screen.h"
 #include "ui/SearchBar.h"
+#include "ui/TableView.h"
+
+namespace {
+
+namespace texts = NewsTexts::Search;
+namespace keys = NewsKeys;
+
+constexpr double kNoResultsHeight = 0.6;
+
+// The analytics event of a search button press by kind; none for other kinds.
+const char* searchEvent(const std::string& flag) {
+  if (flag == keys::kConsultFlag) return "zxsearch";
+  if (flag == keys::kPillFlag) return "ydsearch";
+  if (flag == keys::kCheckBookFlag) return "scsearch";
+  if (flag == keys::kGuideFlag) return "znsearch";
+  return nullptr;
+}
+
+// The guide's file name: "id=<id>&userid=<pid>.pdf", from the last two pieces of its
+// download address split at "=".
+std::string taskNameOf(const std::string& downloadurl) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  for (std::size_t at = downloadurl.find('='); at != std::string::npos; at = downloadurl.find('=', start)) {
+    pieces.push_back(downloadurl.substr(start, at - start));
+    start = at + 1;
+  }
+  pieces.push_back(downloadurl.substr(start));
+  const std::size_t n = pieces.size();
+  const std::string name = "id=" + (n >= 2 ? pieces[n - 2] : std::string()) + "=" + pieces[n - 1];
+  return name + ".pdf";
+}
+
+}  // namespace
 
 void SearchController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  searchBar_ = ui::SearchBar::create({0, 0, view()->bounds().width(), ui::SearchBar::kHeight});
+  // The bar stands under the navigation bar.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
+  auto self = selfAs<SearchController>();
+  const double width = view()->bounds().width();
+  searchBar_ = ui::SearchBar::create({0, 0, width, ui::SearchBar::kHeight});
   searchBar_->setPlaceholder(placeholderText_);
+  searchBar_->setDelegate(std::weak_ptr<ui::SearchBarDelegate>(self));
   view()->addSubview(searchBar_);
+  tbSearch_ =
+      ui::TableView::create({0, ui::SearchBar::kHeight, width, view()->bounds().height() - ui::SearchBar::kHeight});
+  tbSearch_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+  tbSearch_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+  view()->addSubview(tbSearch_);
+
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  userID_ = pid.empty() ? "0" : pid;
+  page_ = 1;
+  auto weak = weakSelf<SearchController>();
+  tbSearch_->setRefreshHeader(ui::RefreshHeader::create([weak] {
+    auto screen = weak.lock();
+    if (!screen) return;
+    screen->page_ = 1;
+    screen->searchConsultList();
+  }));
+  tbSearch_->setRefreshFooter(ui::RefreshFooter::create([weak] {
+    if (auto screen = weak.lock()) screen->searchConsultList();
+  }));
+}
+
+void SearchController::viewDidAppear(bool animated) {
+  BasicViewController::viewDidAppear(animated);
+  // The keyboard opens at once, the first time: a field takes the focus only in a window.
+  if (focused_) return;
+  focused_ = true;
+  searchBar_->becomeFirstResponder();
+}
+
+void SearchController::viewDidLayoutSubviews() {
+  BasicViewController::viewDidLayoutSubviews();
+  if (!tbSearch_) return;
+  const ui::Rect bounds = view()->bounds();
+  searchBar_->setFrame({0, 0, bounds.width(), ui::SearchBar::kHeight});
+  tbSearch_->setFrame({0, ui::SearchBar::kHeight, bounds.width(), bounds.height() - ui::SearchBar::kHeight});
+}
+
+// ---- The search bar ----
+
+void SearchController::searchBarTextDidBeginEditing(ui::SearchBar& searchBar) {
+  searchBar.setShowsCancelButton(true, true);
+}
+
+void SearchController::textDidChange(ui::SearchBar& searchBar, const std::string& searchText) {
+  if (chineseTextLength(searchText) >= kLongestQuery)
+    searchBar.setText(context_);
+  else
+    context_ = searchText;
+}
+
+void SearchController::searchBarSearchButtonClicked(ui::SearchBar& searchBar) {
+  arrSearchList_.clear();
+  tbSearch_->reloadData();
+  searchBar.resignFirstResponder();
+  searchBar.setShowsCancelButton(false, true);
+  page_ = 1;
+  if (const char* event = searchEvent(flag_)) services::Analytics::shared()->event(event);
+  searchConsultList();
+}
+
+void SearchController::searchBarCancelButtonClicked(ui::SearchBar& searchBar) {
+  searchBar.setText("");
+  searchBar.resignFirstResponder();
+  searchBar.setShowsCancelButton(false, true);
+}
+
+// ---- The request and its reply ----
+
+void SearchController::searchConsultList() {
+  // Whatever was asked before no longer counts.
+  const unsigned ticket = ++ticket_;
+  auto weak = weakSelf<SearchController>();
+  if (context_.empty()) {
+    HudHelper::showError(texts::kEmptyQuery);
+    base::dispatch::after(kMessageSeconds, [weak] {
+      if (auto screen = weak.lock()) screen->endRefreshing();
+      HudHelper::hideHUD();
+    });
+    return;
+  }
+  const int page = page_;
+  auto done = [weak, ticket, page](const ApiAnswer<NewsApi::ArticlePage>& answer) {
+    auto screen = weak.lock();
+    if (!screen || ticket != screen->ticket_) return;
+    screen->received(page, answer);
+  };
+  if (flag_ == keys::kConsultFlag)
+    NewsApi::searchNews(context_, page, done);
+  else
+    NewsApi::searchHandbook(context_, userID_, page, channel_, done);
+}
+
+void SearchController::received(int page, const ApiAnswer<NewsApi::ArticlePage>& answer) {
+  if (answer.isFailed()) {
+    if (contentView_) contentView_->setHidden(true);
+    if (arrSearchList_.empty()) addSubviewWithNoData(view(), kNetworkErrorTag);
+    endRefreshing();
+    return;
+  }
+  if (auto footer = tbSearch_->refreshFooter()) footer->setHidden(false);
+  if (answer.isAccepted()) {
+    accepted(page, answer.value());
+  } else {
+    removeContainView();
+    addSubViewWithoutData();
+  }
+  tbSearch_->reloadData();
+  endRefreshing();
+}
+
+void SearchController::accepted(int page, const NewsApi::ArticlePage& answer) {
+  if (page == 1) arrSearchList_.clear();
+  if (!answer.rows.empty()) {
+    removeContainView();
+    for (const auto& row : answer.rows)
+      if (auto result = resultOf(row)) arrSearchList_.push_back(std::move(*result));
+  }
+  if (!arrSearchList_.empty()) {
+    if (contentView_) contentView_->setHidden(true);
+    tbSearch_->setHidden(false);
+  } else {
+    removeContainView();
+    addSubViewWithoutData();
+  }
+  if (answer.rows.empty() && page != 1) {
+    HudHelper::showMessage(texts::kNoMoreRows);
+    base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
+    if (auto footer = tbSearch_->refreshFooter()) footer->setHidden(true);
+  }
+  page_ = page + 1;
+}
+
+std::optional<SearchController::Result> SearchController::resultOf(const base::Value& row) {
+  if (flag_ == keys::kGuideFlag) {
+    auto guide = std::make_shared<ClinicGuideModel>(base::kv::from<ClinicGuideModel>(row));
+    guide->multiTaskDelegate = weakSelf<SearchController>();
+    return Result{row, std::move(guide)};
+  }
+  if (flag_ == keys::kConsultFlag || flag_ == keys::kPillFlag || flag_ == keys::kCheckBookFlag)
+    return Result{row, nullptr};
+  return std::nullopt;
+}
+
+void SearchController::endRefreshing() {
+  if (auto footer = tbSearch_->refreshFooter()) footer->endRefreshing();
+  if (auto header = tbSearch_->refreshHeader()) header->endRefreshing();
+}
+
+void SearchController::removeContainView() {
+  if (containView()) containView()->removeFromSuperview();
+}
+
+void SearchController::addSubViewWithoutData() {
+  tbSearch_->setHidden(true);
+  if (!contentView_) contentView_ = noDataView(view(), kNoResultsHeight, texts::kNoResults);
+  contentView_->setHidden(false);
+}
+
+// ---- The table ----
+
+int SearchController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(arrSearchList_.size()); }
+
+std::shared_ptr<ui::TableViewCell> SearchController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                           const ui::IndexPath& path) {
+  auto cell = SearchCell::cellWithTableView(tableView);
+  const auto row = static_cast<std::size_t>(path.row);
+  if (row < arrSearchList_.size()) cell->setArticleModel(base::kv::from<ArticleModel>(arrSearchList_[row].row));
+  if (path.row == 0) cellLineTool_.addCellLine(*cell, 0);
+  if (row + 1 == arrSearchList_.size()) cellLineTool_.addCellLine(*cell, 2);
+  if (path.row > 0) cellLineTool_.addCellLine(*cell, 1);
+  return cell;
+}
+
+std::optional<double> SearchController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+  return kRowHeight;
+}
+
+void SearchController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) {
+  tableView.deselectRowAtIndexPath(path, true);
+  const auto row = static_cast<std::size_t>(path.row);
+  if (path.row < 0 || row >= arrSearchList_.size()) return;
+  const Result& result = arrSearchList_[row];
+  auto navigation = navigationController();
+  if (!navigation) return;
+  if (flag_ == keys::kConsultFlag) {
+    ArticleModel article = base::kv::from<ArticleModel>(result.row);
+    auto detail = AllocDeallocViewController::create<ConsultDetailController>();
+    detail->setTitle(NewsTexts::Consult::kArticleTitle);
+    detail->setThemeid(article.id);
+    detail->setArticleModel(std::move(article));
+    navigation->pushViewController(detail, true);
+  } else if (flag_ == keys::kCheckBookFlag) {
+    auto detail = AllocDeallocViewController::create<CheckDetailController>();
+    detail->setChannel(channel_);
+    detail->setModel(base::kv::from<SubCheckBookModel>(result.row));
+    detail->setTitle(detail->model().title);
+    navigation->pushViewController(detail, true);
+  } else if (flag_ == keys::kPillFlag) {
+    auto detail = AllocDeallocViewController::create<PillDetailController>();
+    detail->setChannel(channel_);
+    detail->setModel(base::kv::from<PharmaThirdModel>(result.row));
+    detail->setTitle(detail->model().title);
+    navigation->pushViewController(detail, true);
+  } else if (flag_ == keys::kGuideFlag && result.guide) {
+    openGuide(result.guide);
+  }
+}
+
+void SearchController::openGuide(const std::shared_ptr<ClinicGuideModel>& guide) {
+  auto page = ClinicGuideInfoViewController::initWithNibName(ClinicGuideInfoViewController::kNibName, guide);
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  guide->downloadurl = base::Settings::shared().apiBaseURL() + std::string(ApiPaths::kHandbook) +
+                       "?c=download&a=download&id=" + guide->id + "&userid=" + pid;
+  guide->state = ClinicGuideModel::Idle;
+  auto records = ClinicGuideDownloadShareContent::sharedContext()->recordDb();
+  if (records->isExistUrl(guide->downloadurl, pid)) {
+    if (auto info = records->getInfoForUrl(guide->downloadurl, pid)) {
+      guide->progress = base::doubleValue(base::member(*info, "progree"));
+      guide->state = base::intValue(base::member(*info, "state"));
+      if (guide->progress == 1) guide->state = ClinicGuideModel::Done;
+    }
+  }
+  guide->pathToFile = basicFilePath().string();
+  guide->taskName = taskNameOf(guide->downloadurl);
+  page->setModelData(guide);
+  if (auto navigation = navigationController()) navigation->pushViewController(page, true);
+}
+
+std::filesystem::path SearchController::basicFilePath() const {
+  return base::paths::caches() / "BreakpointContinuingly";
 }

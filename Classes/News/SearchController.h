@@ -1,19 +1,47 @@
 #pragma once
 // The one search screen of the news and the reference handbooks, chosen by the kind word
-// its opener sets in `flag` ("consult" for the news). So far the search bar with the
-// opener's placeholder; the searching itself comes with the news search.
+// its opener sets in `flag`: "consult" searches the news, "pill" the drug reference,
+// "checkBook" the examination handbook, "guide" the clinical guides ("employ", from the job
+// centre, finds nothing). A search bar over a table of titles, twenty a page: pull down to
+// search again from the first page, pull up for the next. A query is always under 40
+// Chinese characters (an ASCII character counts half). A row opens its item; a guide is
+// first readied for its PDF download.
+//
+// Only the newest request counts: a reply of an earlier query or page that comes after a
+// new one went out is dropped.
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "News/NewsApi.h"
+#include "References/MultiTaskModelDelegate.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/CellLineTool.h"
+#include "base/Value.h"
+#include "ui/SearchBarDelegate.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
 
 namespace ui {
 class SearchBar;
-}
+class TableView;
+}  // namespace ui
+struct ClinicGuideModel;
 
-class SearchController : public BasicViewController {
+class SearchController : public BasicViewController,
+                         public ui::SearchBarDelegate,
+                         public ui::TableViewDataSource,
+                         public ui::TableViewDelegate,
+                         public MultiTaskModelDelegate {
  public:
+  static constexpr double kRowHeight = 44;
+  // A query of this many Chinese characters is refused.
+  static constexpr double kLongestQuery = 40;
+  static constexpr double kMessageSeconds = 0.5;
+
   // Set by the opener before the screen is shown.
   const std::string& flag() const { return flag_; }
   void setFlag(std::string flag) { flag_ = std::move(flag); }
@@ -24,10 +52,52 @@ class SearchController : public BasicViewController {
   void setPlaceholderText(std::string text) { placeholderText_ = std::move(text); }
 
   void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
+  void viewDidAppear(bool animated) override;
+
+  // Asks for the page the counter names.
+  void searchConsultList();
+  // Shows the no-results view in place of the table.
+  void addSubViewWithoutData();
+
+  void searchBarTextDidBeginEditing(ui::SearchBar& searchBar) override;
+  void textDidChange(ui::SearchBar& searchBar, const std::string& searchText) override;
+  void searchBarSearchButtonClicked(ui::SearchBar& searchBar) override;
+  void searchBarCancelButtonClicked(ui::SearchBar& searchBar) override;
+
+  int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                                           const ui::IndexPath& path) override;
+  std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
+  void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
 
  private:
+  // A result: the row as the server sent it, and for a guide its record.
+  struct Result {
+    base::Value row;
+    std::shared_ptr<ClinicGuideModel> guide;
+  };
+
+  std::optional<Result> resultOf(const base::Value& row);
+  void received(int page, const ApiAnswer<NewsApi::ArticlePage>& answer);
+  void accepted(int page, const NewsApi::ArticlePage& answer);
+  void endRefreshing();
+  void removeContainView();
+  void openGuide(const std::shared_ptr<ClinicGuideModel>& guide);
+  std::filesystem::path basicFilePath() const;
+
   std::string flag_;
   int channel_ = 0;
   std::string placeholderText_;
+
+  std::string userID_;
+  int page_ = 1;
+  std::string context_;
+  std::vector<Result> arrSearchList_;
+  unsigned ticket_ = 0;
+  bool focused_ = false;
+  CellLineTool cellLineTool_;
   std::shared_ptr<ui::SearchBar> searchBar_;
+  std::shared_ptr<ui::TableView> tbSearch_;
+  std::shared_ptr<ui::View> contentView_;
 };

@@ -5,7 +5,9 @@
 
 #include "Account/DoctorIdenTool.h"
 #include "Account/NewLoginViewController.h"
+#include "Circle/PublishInforMationViewController.h"
 #include "Messaging/ChooseFriendViewController.h"
+#include "News/ShareButtom.h"
 #include "Tool/UIColorExtension.h"
 #include "services/Analytics.h"
 #include "services/Share.h"
@@ -39,9 +41,9 @@ constexpr Target kTargets[] = {
     {"微博", "zxmicroblog", services::Share::kSina},
     {"名片夹", "shareCard", nullptr},
 };
-constexpr int kNameCardTarget = 6;
+constexpr std::size_t kNameCardTarget = 6;
+constexpr const char* kCollectTitle = "收藏";
 constexpr int kColumns = 4;
-constexpr int kTagStep = 100;
 constexpr const char* kDefaultIcon = "default_share_icon";
 // The one-row height when neither WeChat nor QQ is there.
 constexpr double kOneRow = 80;
@@ -89,9 +91,11 @@ void ShareView::layoutSubviews() {
 
 void ShareView::buildTargets() {
   built_ = true;
-  const double cell = (ui::Screen::main().bounds().width() - 3) / kColumns;
+  for (const auto& cell : std::vector(subviews())) cell->removeFromSuperview();
+  const double width = (ui::Screen::main().bounds().width() - 3) / kColumns;
   const bool weChat = weChatInstalled();
   const bool qq = qqInstalled();
+  auto self = std::static_pointer_cast<ShareView>(shared_from_this());
   int position = 0;
   for (std::size_t i = 0; i < std::size(kTargets); ++i) {
     if ((i == 1 || i == 2) && !weChat) continue;
@@ -99,21 +103,32 @@ void ShareView::buildTargets() {
     const int column = position % kColumns;
     const int row = position / kColumns;
     ++position;
-    auto button = ui::Button::create(ui::Button::Type::Custom, {1 + (cell + 1) * column, kRow * row, cell, kCellHeight});
+    auto button = ShareButtom::create({1 + (width + 1) * column, kRow * row, width, kCellHeight});
     button->setTag(kTagStep * static_cast<int>(i + 1));
     button->setBackgroundColor(ui::Color::whiteColor());
     button->setImage(ui::Image::named(pictureName("share_normal_", i)));
     button->setImage(ui::Image::named(pictureName("share_highlight_", i)), ui::Control::Highlighted);
     button->setTitle(std::string(kTargets[i].title));
     button->setTitleColor(hex("#555555"));
-    button->titleLabel()->setFont(ui::Font::systemFont(11));
-    button->addTarget(std::static_pointer_cast<ShareView>(shared_from_this()), &ShareView::shareAction,
-                      ui::Control::TouchUpInside);
+    button->addTarget(self, &ShareView::shareAction, ui::Control::TouchUpInside);
     addSubview(button);
+    if (i != kNameCardTarget) continue;
+    // The collect cell closes the name-card cell's row.
+    auto collect = ShareButtom::create({button->frame().x() + width + 1, kRow * row + 1, width, kCellHeight});
+    collect->setBackgroundColor(ui::Color::whiteColor());
+    collect->addTarget(self, &ShareView::collectionAction, ui::Control::TouchUpInside);
+    if (flag_ == kNeedCollection) {
+      collect->setImage(ui::Image::named(isCollected_ ? "coloected_normal" : "collect_normal"));
+      collect->setImage(ui::Image::named(isCollected_ ? "collected_highlight" : "collect_highlight"),
+                        ui::Control::Highlighted);
+      collect->setTitle(std::string(kCollectTitle));
+      collect->setTitleColor(hex("#555555"));
+    }
+    addSubview(collect);
+    ui::Rect frame = this->frame();
+    frame.size.height = kRow * (row + 1);
+    setFrame(frame);
   }
-  ui::Rect frame = this->frame();
-  frame.size.height = kRow * ((position - 1) / kColumns + 1);
-  setFrame(frame);
 }
 
 void ShareView::presentSnsIconSheetView(const std::shared_ptr<ui::ViewController>& controller, const std::string&,
@@ -122,8 +137,12 @@ void ShareView::presentSnsIconSheetView(const std::shared_ptr<ui::ViewController
                                         const std::string& shareUrl, const std::string& shareId,
                                         const std::weak_ptr<services::ShareDelegate>&) {
   auto window = ui::Application::shared().keyWindow();
-  if (!window) return;
+  if (!window || superview()) return;
   auto self = std::static_pointer_cast<ShareView>(shared_from_this());
+  // The grid follows this presentation's flag and collected state.
+  built_ = false;
+  ready_ = false;
+  setNeedsLayout();
   window->addSubview(self);
   coverView_ = ui::View::create(ui::Screen::main().bounds());
   coverView_->setBackgroundColor(ui::Color::blackColor());
@@ -138,6 +157,7 @@ void ShareView::presentSnsIconSheetView(const std::shared_ptr<ui::ViewController
   window->bringSubviewToFront(self);
 
   const double screenHeight = ui::Screen::main().bounds().height();
+  std::weak_ptr<ui::ViewController> presenter = controller;
   ui::View::animate(
       kSlideIn,
       [self, screenHeight] {
@@ -146,53 +166,87 @@ void ShareView::presentSnsIconSheetView(const std::shared_ptr<ui::ViewController
         self->setFrame(frame);
         if (self->coverView_) self->coverView_->setAlpha(kCoverAlpha);
       },
-      [weak, controller, shareText, shareTitle, shareImgeUrl, shareUrl, shareId](bool) {
-        auto sheet = weak.lock();
-        if (!sheet) return;
-        sheet->shareIcon_ = ui::Image::named(kDefaultIcon);
-        sheet->shareText_ = shareText;
-        sheet->title_ = shareTitle;
-        sheet->url_ = shareUrl;
-        sheet->shareId_ = shareId;
-        sheet->controller_ = controller;
-        if (shareImgeUrl.empty()) return;
-        ui::RemoteImage::load(shareImgeUrl, [weak, shareImgeUrl](std::shared_ptr<const ui::Image> picture) {
-          auto owner = weak.lock();
-          if (!owner || !picture) return;
-          owner->imageUrl_ = shareImgeUrl;
-          owner->shareIcon_ = std::move(picture);
+      [weak, presenter, shareText, shareTitle, shareImgeUrl, shareUrl, shareId](bool) {
+        if (!weak.lock()) return;
+        ui::RemoteImage::load(shareImgeUrl, [=](std::shared_ptr<const ui::Image> picture) {
+          auto sheet = weak.lock();
+          if (!sheet) return;
+          if (picture && !shareImgeUrl.empty()) {
+            sheet->imageUrl_ = shareImgeUrl;
+            sheet->shareIcon_ = std::move(picture);
+          } else {
+            sheet->shareIcon_ = ui::Image::named(kDefaultIcon);
+          }
+          sheet->shareText_ = shareText;
+          sheet->title_ = shareTitle;
+          sheet->url_ = shareUrl;
+          sheet->shareId_ = shareId;
+          sheet->controller_ = presenter;
+          sheet->ready_ = true;
         });
       });
 }
 
 void ShareView::shareAction(ui::Button& sender) {
+  if (!ready_) return;
   const int index = sender.tag() / kTagStep - 1;
+  close();
   if (index < 0 || index >= static_cast<int>(std::size(kTargets))) return;
   const Target& target = kTargets[static_cast<std::size_t>(index)];
   services::Analytics::shared()->event(target.event);
-  close();
   if (!target.platform) {
     if (DoctorIdenTool::doctorOrStudent() == 0) {
       if (shareLogout_) shareLogout_();
-    } else if (index == kNameCardTarget) {
+    } else if (static_cast<std::size_t>(index) == kNameCardTarget) {
       showColleagueChooser();
+    } else {
+      showPublisher();
     }
     return;
   }
-  const services::ShareContent content{shareText_, shareIcon_, url_, title_};
-  services::Share::shared()->post(target.platform, content, controller_.lock(), nullptr);
+  auto share = services::Share::shared();
+  if (std::string(target.platform) == services::Share::kSina) {
+    // The editor starts from the title followed by the address.
+    share->post(target.platform, {title_ + url_, shareIcon_, url_, title_}, controller_.lock(), nullptr);
+    return;
+  }
+  share->setTargetData(target.platform, title_, url_);
+  share->post(target.platform, {shareText_, shareIcon_, url_, title_}, controller_.lock(), nullptr);
+}
+
+void ShareView::collectionAction(ui::Button& sender) {
+  close();
+  if (collectResume_) collectResume_(sender);
+}
+
+std::shared_ptr<ui::NavigationController> ShareView::navigation() const {
+  auto controller = controller_.lock();
+  return controller ? controller->navigationController() : nullptr;
 }
 
 void ShareView::showColleagueChooser() {
-  auto controller = controller_.lock();
-  auto navigation = controller ? controller->navigationController() : nullptr;
-  if (!navigation) return;
+  auto stack = navigation();
+  if (!stack) return;
   auto chooser = AllocDeallocViewController::create<ChooseFriendViewController>();
   chooser->setImageUrl(imageUrl_);
   chooser->setTitleStr(title_);
   chooser->setShareUrl(url_);
   chooser->setShareId(shareId_);
-  navigation->pushViewController(chooser, true);
+  stack->pushViewController(chooser, true);
+}
+
+void ShareView::showPublisher() {
+  auto stack = navigation();
+  if (!stack) return;
+  auto publisher = AllocDeallocViewController::create<PublishInforMationViewController>();
+  publisher->setShareUrl(url_);
+  publisher->setShareTitle(title_);
+  publisher->setShareId(shareId_);
+  publisher->setShareImage(shareIcon_);
+  publisher->setShareImageUrl(imageUrl_);
+  publisher->setIsShare(true);
+  publisher->setIsRelaNmae(true);
+  stack->pushViewController(publisher, true);
 }
 
 void ShareView::cancelShareAction() { close(); }

@@ -2,12 +2,18 @@
 // The application's share sheet, for the news, banner and link pages: it slides up from
 // the bottom of the application's window over a dimmed cover and offers its targets in a
 // grid, four to a row: "医圈", "微信好友", "朋友圈", "QQ", "QQ空间", "微博", "名片夹" (the
-// WeChat and QQ targets only while their application is installed). The five social
-// targets share the page through the social-share service. "医圈" and "名片夹" need an
-// account: a visitor's touch calls shareLogout; for a signed-in doctor "名片夹" pushes the
-// colleague chooser with the page's picture, title, address and id on the presenting
-// screen's stack, and "医圈" only closes the sheet until the circle's publishing exists.
-// Any touch on a target or on the cover closes the sheet.
+// WeChat and QQ targets only while their application is installed), then a collect cell
+// that a caller switches on with the flag "needCollection". The five social targets share
+// the page through the social-share service. "医圈" and "名片夹" need an account: a
+// visitor's touch calls shareLogout; for a signed-in doctor "医圈" pushes the circle's
+// composer with the page as a link card and "名片夹" the colleague chooser, on the
+// presenting screen's stack. Any touch on a target, the collect cell or the cover closes
+// the sheet; the collect cell hands its button to collectResume, whose caller owns the
+// collection.
+//
+// The sheet takes the picture at the image address itself; until that is settled (the
+// picture, or "default_share_icon") it holds nothing to share and its targets do nothing.
+// A sheet already shown is not shown again.
 
 #include <functional>
 #include <memory>
@@ -21,6 +27,7 @@ class ShareDelegate;
 namespace ui {
 class Button;
 class Image;
+class NavigationController;
 class ViewController;
 }  // namespace ui
 
@@ -46,7 +53,16 @@ class ShareView : public ui::View {
   // What those buttons are called for those who cannot see their picture.
   static constexpr const char* kShareButtonLabel = "分享";
 
+  // The tags of the targets, by their place in the full grid: "医圈" 100 … "名片夹" 700.
+  static constexpr int kTagStep = 100;
+  static constexpr const char* kNeedCollection = "needCollection";
+
   void setShareLogout(std::function<void()> block) { shareLogout_ = std::move(block); }
+  // Read at each presentation: "needCollection" gives the collect cell its icon and title,
+  // `isCollected` chooses the icon.
+  void setFlag(std::string flag) { flag_ = std::move(flag); }
+  void setIsCollected(bool collected) { isCollected_ = collected; }
+  void setCollectResume(std::function<void(ui::Button& collectButton)> block) { collectResume_ = std::move(block); }
 
   // Shows the sheet over the application's window for `controller`'s page. The key and
   // the delegate are taken and not used, and so is the picture: the sheet shares the
@@ -65,6 +81,7 @@ class ShareView : public ui::View {
   const std::string& imageUrl() const { return imageUrl_; }
 
   void shareAction(ui::Button& sender);
+  void collectionAction(ui::Button& sender);
   void cancelShareAction();
   void layoutSubviews() override;
 
@@ -72,8 +89,15 @@ class ShareView : public ui::View {
   void buildTargets();
   void close();
   void showColleagueChooser();
+  void showPublisher();
+  std::shared_ptr<ui::NavigationController> navigation() const;
 
   std::function<void()> shareLogout_;
+  std::string flag_;
+  bool isCollected_ = false;
+  std::function<void(ui::Button&)> collectResume_;
+  // The fields are stored: the targets may act.
+  bool ready_ = false;
   std::string shareText_;
   std::string title_;
   std::string url_;

@@ -150,14 +150,13 @@ void BasicViewController::removeErrorView(const std::shared_ptr<ui::View>& view,
   removePlaceholders(view);
 }
 
-void BasicViewController::addPlaceholder(const std::shared_ptr<ui::View>& view, int tag, double heightRatio,
-                                         const char* text) {
+std::shared_ptr<ui::View> BasicViewController::noDataView(const std::shared_ptr<ui::View>& view, double heightRatio,
+                                                          const std::string& text) {
   const auto screen = ui::Screen::main().bounds().size;
   auto placeholder = ui::View::create({0, 0, screen.width, screen.height * heightRatio});
   placeholder->setBackgroundColor(ui::Color::clearColor());
   const ui::Point screenCentre{screen.width / 2, screen.height / 2};
   placeholder->setCenter(view->convertPointFrom(screenCentre, nullptr));
-  containView_ = placeholder;
   view->addSubview(placeholder);
 
   auto drop = ui::ImageView::create(ui::Image::named("dropWater"));
@@ -172,8 +171,13 @@ void BasicViewController::addPlaceholder(const std::shared_ptr<ui::View>& view, 
   label->setTextColor(UIColorExtension::colorWithHexString("#999999").value_or(ui::Color::grayColor()));
   label->setText(text);
   placeholder->addSubview(label);
+  return placeholder;
+}
 
-  placeholder->setTag(tag);
+void BasicViewController::addPlaceholder(const std::shared_ptr<ui::View>& view, int tag, double heightRatio,
+                                         const char* text) {
+  containView_ = noDataView(view, heightRatio, text);
+  containView_->setTag(tag);
 }
 
 std::filesystem::path BasicViewController::saveData(const base::Value& array, const std::string& fileName) {

@@ -53,6 +53,11 @@ class BasicViewController : public AllocDeallocViewController {
   void addErrorViewNoData(const std::shared_ptr<ui::View>& view, int tag);
   // Removes every placeholder from `view`, whatever the tag.
   void removeErrorView(const std::shared_ptr<ui::View>& view, int tag);
+  // A clear view of the screen's width and `heightRatio` of its height, centred on the
+  // screen inside `view`: the "dropWater" picture over the text. The placeholders and the
+  // screens' own empty views are made by it.
+  static std::shared_ptr<ui::View> noDataView(const std::shared_ptr<ui::View>& view, double heightRatio,
+                                              const std::string& text);
   // The placeholder last added, even once removed.
   const std::shared_ptr<ui::View>& containView() const { return containView_; }
   void setContainView(std::shared_ptr<ui::View> view) { containView_ = std::move(view); }

@@ -15,14 +15,14 @@ bool WebPageViewController::isWebAddress(const std::string& url) {
   return startsWith("http://") || startsWith("https://");
 }
 
-void WebPageViewController::loadPage(const std::string& url) {
+void WebPageViewController::loadPage(const std::string& url, double timeout) {
   auto root = view();
   webView_ = ui::WebView::create(root->bounds());
   webView_->setScalesPageToFit(true);
   webView_->setDelegate(selfAs<WebPageViewController>());
   root->addSubview(webView_);
   if (isWebAddress(url))
-    webView_->loadRequest({url});
+    webView_->loadRequest({.url = url, .timeoutInterval = timeout});
   else
     addSubviewWithNoData(root, kNetworkErrorTag);
 }

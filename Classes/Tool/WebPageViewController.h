@@ -21,8 +21,9 @@ class WebPageViewController : public BasicViewController, public ui::WebViewDele
   void didFailLoadWithError(ui::WebView& webView, const net::Error& error) override;
 
  protected:
-  // Fills the view with the page at `url`; called once the view has loaded.
-  void loadPage(const std::string& url);
+  // Fills the view with the page at `url`, given up after `timeout` seconds; called once
+  // the view has loaded.
+  void loadPage(const std::string& url, double timeout = 60);
 
  private:
   std::shared_ptr<ui::WebView> webView_;

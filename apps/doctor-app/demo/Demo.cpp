@@ -22,7 +22,7 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   DemoHospitals::install(server);
   DemoQuestions::install(server);
   DemoClinic::install(server);
-  DemoNews::install(server);
+  DemoNews::install(server, store);
   DemoPatients::install(server);
   Pieces pieces;
   pieces.accounts = DemoAccounts::install(server, hub, store);

@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kPatient = "uid_3001";
 constexpr const char* kColleague = "did_10087";
 constexpr const char* kQuestionArea = "qid_501";
-constexpr const char* kColleaguePids[] = {"10088", "10089", "10090"};
+constexpr const char* kColleaguePids[] = {"10088", "10089", "10090", "10091", "10092"};
 constexpr const char* kDoctorName = "王示例";
 // The page 李医生 shared, served from the demo's folder.
 constexpr const char* kSharedPage = "pages/hypertension.html";

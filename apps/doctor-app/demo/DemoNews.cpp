@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
+#include <set>
 #include <utility>
 
 #include "base/Files.h"
@@ -17,15 +17,57 @@ int number(const net::form::Pairs& parameters, std::string_view name, int otherw
   return value && !value->empty() ? base::intValue(*value) : otherwise;
 }
 
+std::string text(const net::form::Pairs& parameters, std::string_view name) {
+  const std::string* value = net::form::find(parameters, name);
+  return value ? *value : std::string();
+}
+
+base::Value readJson(const std::filesystem::path& file) {
+  const auto content = base::files::read(file);
+  return content ? base::parseJson(*content) : base::Value();
+}
+
+base::Value answer(int code, const char* msg) { return {{"code", code}, {"msg", msg}}; }
+
+// Page `page` (from 1) of the rows whose titles hold `query`.
+base::Value found(const std::vector<base::Value>& rows, const std::string& query, int page, int pageSize) {
+  base::Value list = base::Value::array();
+  if (query.empty()) return list;
+  std::size_t matched = 0;
+  const std::size_t first = static_cast<std::size_t>(std::max(1, page) - 1) * static_cast<std::size_t>(pageSize);
+  for (const auto& row : rows) {
+    if (base::stringMember(row, "title").find(query) == std::string::npos) continue;
+    if (matched >= first && list.size() < static_cast<std::size_t>(pageSize)) list.push_back(row);
+    ++matched;
+  }
+  return list;
+}
+
+// A doctor the application names: a visitor ("0" or nothing) keeps no state.
+bool isDoctor(const std::string& userid) { return !userid.empty() && userid != "0"; }
+
 }  // namespace
 
-DemoNews::DemoNews(const std::filesystem::path& folder, std::string rootURL)
-    : file_(folder / kArticlesFile), rootURL_(std::move(rootURL)) {}
+DemoNews::DemoNews(const std::filesystem::path& folder, std::string rootURL, std::shared_ptr<DemoStore> store)
+    : file_(folder / kArticlesFile),
+      handbookFile_(folder / kHandbookFile),
+      rootURL_(std::move(rootURL)),
+      store_(std::move(store)) {}
 
-void DemoNews::install(net::DemoServer& server) {
-  auto news = std::make_shared<DemoNews>(server.folder(), server.rootURL());
+void DemoNews::install(net::DemoServer& server, std::shared_ptr<DemoStore> store) {
+  auto news = std::make_shared<DemoNews>(server.folder(), server.rootURL(), std::move(store));
   server.answer(kListRoute, [news](const net::form::Pairs& parameters) { return news->listReply(parameters); });
+  server.answer(kStateRoute, [news](const net::form::Pairs& parameters) { return news->stateReply(parameters); });
+  server.answer(kCollectRoute, [news](const net::form::Pairs& parameters) { return news->collectReply(parameters); });
+  server.answer(kUncollectRoute,
+                [news](const net::form::Pairs& parameters) { return news->uncollectReply(parameters); });
+  server.answer(kPraiseRoute, [news](const net::form::Pairs& parameters) { return news->praiseReply(parameters); });
+  server.answer(kSearchRoute, [news](const net::form::Pairs& parameters) { return news->searchReply(parameters); });
+  server.answer(kHandbookSearchRoute,
+                [news](const net::form::Pairs& parameters) { return news->handbookSearchReply(parameters); });
 }
+
+base::Value DemoNews::articles() const { return readJson(file_); }
 
 base::Value DemoNews::listReply(const net::form::Pairs& parameters) const {
   const int type = number(parameters, "type", kColumnType);
@@ -34,16 +76,109 @@ base::Value DemoNews::listReply(const net::form::Pairs& parameters) const {
   const std::string id = std::to_string(number(parameters, "id", -1));
 
   base::Value list = base::Value::array();
-  const auto text = base::files::read(file_);
-  const base::Value articles = text ? base::parseJson(*text) : base::Value();
+  const base::Value all = articles();
   const char* kind = type == kSubColumnType ? "subColumns" : type == kColumnType ? "columns" : nullptr;
   if (kind) {
-    const base::Value& rows = base::member(base::member(articles, kind), id);
+    const base::Value& rows = base::member(base::member(all, kind), id);
     if (rows.is_array()) {
       const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
       for (std::size_t i = first; i < rows.size() && i < first + static_cast<std::size_t>(pageSize); ++i)
         list.push_back(rows[i]);
     }
   }
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", DemoStore::resolved(list, rootURL_)}};
+}
+
+// ---- A doctor's state of an article ----
+
+bool DemoNews::holds(const std::string& doctor, const char* kind, const std::string& article) const {
+  if (!store_) return false;
+  const base::Value section = store_->section(kSection);
+  const base::Value& ids = base::member(base::member(section, doctor), kind);
+  return ids.is_array() && std::find(ids.begin(), ids.end(), base::Value(article)) != ids.end();
+}
+
+bool DemoNews::mark(const std::string& doctor, const char* kind, const std::string& article, bool on) {
+  if (!store_) return false;
+  base::Value section = store_->section(kSection);
+  if (!section.is_object()) section = base::Value::object();
+  base::Value& ids = section[doctor][kind];
+  if (!ids.is_array()) ids = base::Value::array();
+  const auto at = std::find(ids.begin(), ids.end(), base::Value(article));
+  if ((at != ids.end()) == on) return false;
+  if (on)
+    ids.push_back(article);
+  else
+    ids.erase(at);
+  store_->save(kSection, std::move(section));
+  return true;
+}
+
+base::Value DemoNews::stateReply(const net::form::Pairs& parameters) const {
+  const std::string doctor = text(parameters, "userid");
+  const std::string article = text(parameters, "id");
+  std::string comments = "0";
+  const base::Value all = articles();
+  for (const char* kind : {"columns", "subColumns"})
+    for (const auto& [id, rows] : base::member(all, kind).items())
+      for (const auto& row : rows)
+        if (base::stringMember(row, "id") == article && !base::stringMember(row, "total").empty())
+          comments = base::stringMember(row, "total");
+  std::lock_guard lock(mutex_);
+  const bool collected = isDoctor(doctor) && holds(doctor, "collected", article);
+  const bool praised = isDoctor(doctor) && holds(doctor, "praised", article);
+  return {
+      {"code", 0}, {"msg", "获取成功"}, {"list", {{"colle", collected}, {"praise", praised}, {"commNum", comments}}}};
+}
+
+base::Value DemoNews::collectReply(const net::form::Pairs& parameters) {
+  const std::string doctor = text(parameters, "userid");
+  const std::string article = text(parameters, "collecid");
+  if (!isDoctor(doctor) || article.empty()) return answer(2, "请先登录");
+  std::lock_guard lock(mutex_);
+  if (mark(doctor, "collected", article, true)) return answer(0, "收藏成功");
+  mark(doctor, "collected", article, false);
+  return answer(1, "已取消收藏");
+}
+
+base::Value DemoNews::uncollectReply(const net::form::Pairs& parameters) {
+  const std::string doctor = text(parameters, "userid");
+  const std::string article = text(parameters, "collecid");
+  if (!isDoctor(doctor) || article.empty()) return answer(2, "请先登录");
+  std::lock_guard lock(mutex_);
+  mark(doctor, "collected", article, false);
+  return answer(0, "取消收藏成功");
+}
+
+base::Value DemoNews::praiseReply(const net::form::Pairs& parameters) {
+  const std::string doctor = text(parameters, "userid");
+  const std::string article = text(parameters, "id");
+  if (!isDoctor(doctor) || article.empty()) return answer(2, "请先登录");
+  if (number(parameters, "type", 0) != 1) return answer(2, "参数错误");
+  std::lock_guard lock(mutex_);
+  if (mark(doctor, "praised", article, true)) return answer(0, "点赞成功");
+  return answer(1, "您已经赞过了");
+}
+
+// ---- Searches ----
+
+base::Value DemoNews::searchReply(const net::form::Pairs& parameters) const {
+  std::vector<base::Value> rows;
+  std::set<std::string> seen;
+  const base::Value all = articles();
+  for (const char* kind : {"columns", "subColumns"})
+    for (const auto& [id, list] : base::member(all, kind).items())
+      for (const auto& row : list)
+        if (seen.insert(base::stringMember(row, "id")).second) rows.push_back(row);
+  const base::Value list = found(rows, text(parameters, "title"), number(parameters, "page", 1), kSearchPage);
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", DemoStore::resolved(list, rootURL_)}};
+}
+
+base::Value DemoNews::handbookSearchReply(const net::form::Pairs& parameters) const {
+  const base::Value all = readJson(handbookFile_);
+  const base::Value& records = base::member(all, std::to_string(number(parameters, "channel", 0)));
+  std::vector<base::Value> rows;
+  if (records.is_array()) rows.assign(records.begin(), records.end());
+  const base::Value list = found(rows, text(parameters, "title"), number(parameters, "page", 1), kSearchPage);
   return {{"code", 0}, {"msg", "获取成功"}, {"list", DemoStore::resolved(list, rootURL_)}};
 }

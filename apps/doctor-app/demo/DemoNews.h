@@ -1,11 +1,20 @@
 #pragma once
-// The medical news of the embedded demo server: the article lists of the news columns and
-// of the sub-columns of "医学进展", paged as the application asks (`id`, `type`, `page`,
-// `pagesize`), from the file zixun/articles.json of the demo folder, read afresh for each
-// request. Type 2 asks for a column ("全部" is the column "医学进展" itself), type 1 for a
-// sub-column; an id the file does not hold has an empty list.
+// The medical news and the handbook search of the embedded demo server:
+// - the article lists of the news columns and of the sub-columns of "医学进展", paged as the
+//   application asks (`id`, `type`, `page`, `pagesize`), from the file zixun/articles.json
+//   of the demo folder, read afresh for each request. Type 2 asks for a column ("全部" is
+//   the column "医学进展" itself), type 1 for a sub-column; an id the file does not hold has
+//   an empty list;
+// - each doctor's state of an article (collected, praised, and the article's comment count,
+//   its `total` in the file), the collection toggle and removal and the praise, kept per
+//   doctor in the demo's store;
+// - the news search: the articles of every list whose titles hold the query, 20 a page;
+// - the handbook search: the drugs (channel 0), examinations (2) and guides (3) of
+//   shouce/records.json whose titles hold the query.
 
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "base/Value.h"
@@ -14,25 +23,53 @@
 namespace net {
 class DemoServer;
 }
+class DemoStore;
 
 class DemoNews {
  public:
   static constexpr const char* kListRoute = "zixun/index.interface.php?c=article&a=list";
+  static constexpr const char* kStateRoute = "zixun/index.interface.php?c=article&a=msg";
+  static constexpr const char* kCollectRoute = "zixun/index.interface.php?c=collection&a=actionAdd";
+  static constexpr const char* kUncollectRoute = "zixun/index.interface.php?c=collection&a=actionDel";
+  static constexpr const char* kPraiseRoute = "zixun/index.interface.php?c=praise&a=actionAdd";
+  static constexpr const char* kSearchRoute = "zixun/index.interface.php?c=search&a=list";
+  static constexpr const char* kHandbookSearchRoute = "shouce/index.interface.php?c=search&a=search";
   static constexpr const char* kArticlesFile = "zixun/articles.json";
+  static constexpr const char* kHandbookFile = "shouce/records.json";
+  // The store's section: by doctor, the ids of the articles collected and praised.
+  static constexpr const char* kSection = "news";
   static constexpr int kColumnType = 2;
   static constexpr int kSubColumnType = 1;
   static constexpr int kLargestPage = 100;
+  static constexpr int kSearchPage = 20;
 
-  // The articles of the file, their addresses on `rootURL` ("http://127.0.0.1:PORT/").
-  DemoNews(const std::filesystem::path& folder, std::string rootURL);
+  // The articles of the folder's files, their addresses on `rootURL` ("http://127.0.0.1:PORT/");
+  // the doctors' states in `store` (none kept without one).
+  DemoNews(const std::filesystem::path& folder, std::string rootURL, std::shared_ptr<DemoStore> store = nullptr);
 
-  // Answers the news routes of `server`.
-  static void install(net::DemoServer& server);
+  // Answers the news and handbook routes of `server`.
+  static void install(net::DemoServer& server, std::shared_ptr<DemoStore> store);
 
-  // The reply to "article"/"list". Runs on the server's threads.
+  // The replies, one per route. They run on the server's threads.
   base::Value listReply(const net::form::Pairs& parameters) const;
+  base::Value stateReply(const net::form::Pairs& parameters) const;
+  base::Value collectReply(const net::form::Pairs& parameters);
+  base::Value uncollectReply(const net::form::Pairs& parameters);
+  base::Value praiseReply(const net::form::Pairs& parameters);
+  base::Value searchReply(const net::form::Pairs& parameters) const;
+  base::Value handbookSearchReply(const net::form::Pairs& parameters) const;
 
  private:
+  base::Value articles() const;
+  // Whether the doctor's list `kind` ("collected", "praised") holds the article.
+  bool holds(const std::string& doctor, const char* kind, const std::string& article) const;
+  // Puts the article into the list or takes it out; false when it was already so.
+  bool mark(const std::string& doctor, const char* kind, const std::string& article, bool on);
+
   std::filesystem::path file_;
+  std::filesystem::path handbookFile_;
   std::string rootURL_;
+  std::shared_ptr<DemoStore> store_;
+  // Over each read-and-change of the store's section.
+  mutable std::mutex mutex_;
 };

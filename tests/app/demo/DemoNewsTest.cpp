@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "DemoFixture.h"
 #include "base/Paths.h"
 #include "demo/DemoNews.h"
+#include "demo/DemoStore.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -66,6 +70,109 @@ TEST_F(DemoNewsTest, EveryOtherListHoldsArticlesOfItsOwnAndAnUnknownOneNone) {
   EXPECT_TRUE(list("99", "2").empty());
   EXPECT_TRUE(list("9", "2").empty()) << "外科 is a sub-column";
   EXPECT_TRUE(list("garbage", "1").empty());
+}
+
+}  // namespace
+
+namespace {
+
+using base::Value;
+
+// The doctors' states of the articles, kept in a demo store that a second server reads
+// as a restarted one would; the searches of the news and of the handbooks.
+class DemoNewsStateTest : public ::testing::Test {
+ protected:
+  testing_support::Sandbox sandbox;
+  std::filesystem::path folder = base::Bundle::main().resourcePath() / "demo";
+  std::filesystem::path storeFile = base::paths::home() / DemoStore::kFileName;
+  std::shared_ptr<DemoStore> store = std::make_shared<DemoStore>(storeFile, demo_test::kRoot);
+  DemoNews news{folder, demo_test::kRoot, store};
+
+  static net::form::Pairs asked(const std::string& doctor, const std::string& article) {
+    return {{"userid", doctor}, {"id", article}, {"collecid", article}, {"type", "1"}, {"sign", "x"}};
+  }
+  Value stateOf(DemoNews& server, const std::string& doctor, const std::string& article) const {
+    const Value reply = server.stateReply(asked(doctor, article));
+    EXPECT_EQ(reply["code"], 0);
+    return reply["list"];
+  }
+  static std::pair<int, std::string> outcome(const Value& reply) {
+    return {reply["code"].get<int>(), reply["msg"].get<std::string>()};
+  }
+  std::vector<std::string> found(const Value& reply) const {
+    EXPECT_EQ(reply["code"], 0);
+    std::vector<std::string> titles;
+    for (const auto& row : reply["list"]) titles.push_back(row["title"].get<std::string>());
+    return titles;
+  }
+};
+
+TEST_F(DemoNewsStateTest, CollectingTogglesPraisingOnceAndBothLastAcrossARestart) {
+  EXPECT_EQ(stateOf(news, "10086", "1001"), (Value{{"colle", false}, {"praise", false}, {"commNum", "12"}}));
+  EXPECT_EQ(stateOf(news, "10086", "1002")["commNum"], "0");
+
+  using Outcome = std::pair<int, std::string>;
+  EXPECT_EQ(outcome(news.collectReply(asked("10086", "1001"))), (Outcome{0, "收藏成功"}));
+  EXPECT_EQ(outcome(news.praiseReply(asked("10086", "1001"))), (Outcome{0, "点赞成功"}));
+  EXPECT_EQ(outcome(news.praiseReply(asked("10086", "1001"))), (Outcome{1, "您已经赞过了"}));
+  EXPECT_EQ(outcome(news.praiseReply(asked("10088", "1001"))), (Outcome{0, "点赞成功"})) << "another doctor";
+  EXPECT_EQ(stateOf(news, "10086", "1001"), (Value{{"colle", true}, {"praise", true}, {"commNum", "12"}}));
+  EXPECT_EQ(stateOf(news, "10088", "1001")["colle"], false);
+
+  DemoNews restarted{folder, demo_test::kRoot, std::make_shared<DemoStore>(storeFile, demo_test::kRoot)};
+  EXPECT_EQ(stateOf(restarted, "10086", "1001")["colle"], true);
+  EXPECT_EQ(outcome(restarted.collectReply(asked("10086", "1001"))), (Outcome{1, "已取消收藏"}));
+  EXPECT_EQ(stateOf(restarted, "10086", "1001")["colle"], false);
+  EXPECT_EQ(outcome(restarted.collectReply(asked("10086", "1001"))), (Outcome{0, "收藏成功"}));
+  EXPECT_EQ(outcome(restarted.uncollectReply(asked("10086", "1001"))), (Outcome{0, "取消收藏成功"}));
+  EXPECT_EQ(stateOf(restarted, "10086", "1001")["colle"], false);
+
+  // A visitor keeps nothing.
+  for (const std::string visitor : {"0", ""}) {
+    EXPECT_NE(news.collectReply(asked(visitor, "1001"))["code"], 0);
+    EXPECT_NE(news.praiseReply(asked(visitor, "1001"))["code"], 0);
+    EXPECT_EQ(stateOf(news, visitor, "1001")["praise"], false);
+  }
+}
+
+TEST_F(DemoNewsStateTest, TheNewsSearchFindsTitlesHoldingTheQueryTwentyAPage) {
+  const auto first = found(news.searchReply({{"a", "list"}, {"title", "糖尿病"}, {"c", "search"}, {"page", "1"}}));
+  ASSERT_GE(first.size(), 3u);
+  EXPECT_EQ(first[0], "2型糖尿病血糖管理专家共识发布");
+  for (const auto& title : first) EXPECT_NE(title.find("糖尿病"), std::string::npos) << title;
+  EXPECT_TRUE(found(news.searchReply({{"title", "糖尿病"}, {"page", "2"}})).empty());
+  EXPECT_TRUE(found(news.searchReply({{"title", "不存在的题目"}, {"page", "1"}})).empty());
+  EXPECT_TRUE(found(news.searchReply({{"title", ""}, {"page", "1"}})).empty());
+
+  // Every article once, twenty a page.
+  const auto all = found(news.searchReply({{"title", "的"}, {"page", "1"}}));
+  EXPECT_LE(all.size(), 20u);
+  const Value rows = news.searchReply({{"title", "糖尿病"}, {"page", "1"}})["list"];
+  std::set<std::string> ids;
+  for (const auto& row : rows) EXPECT_TRUE(ids.insert(row["id"].get<std::string>()).second);
+  EXPECT_EQ(rows[0]["url"].get<std::string>().rfind(demo_test::kRoot, 0), 0u);
+}
+
+TEST_F(DemoNewsStateTest, TheHandbookSearchFindsTheRecordsOfItsChannel) {
+  const struct {
+    const char* channel;
+    const char* query;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {"0", "片", {"二甲双胍片", "阿司匹林肠溶片", "硝苯地平控释片", "阿托伐他汀钙片"}},
+      {"2", "血", {"空腹血糖", "糖化血红蛋白", "血常规"}},
+      {"3", "糖尿病", {"中国2型糖尿病防治指南"}},
+      {"3", "片", {}},
+      {"1", "片", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.channel) + c.query);
+    EXPECT_EQ(found(news.handbookSearchReply(
+                  {{"a", "search"}, {"title", c.query}, {"c", "search"}, {"page", "1"}, {"channel", c.channel}})),
+              c.titles);
+  }
+  const Value drug = news.handbookSearchReply({{"title", "二甲双胍"}, {"channel", "0"}})["list"][0];
+  EXPECT_EQ(drug["url"].get<std::string>().rfind(demo_test::kRoot, 0), 0u) << "a page on the running server";
 }
 
 }  // namespace
