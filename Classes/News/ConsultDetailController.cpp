@@ -357,6 +357,8 @@ void ConsultDetailController::customShareAction() {
 void ConsultDetailController::presentShareView() {
   btnShare_->setEnabled(true);
   if (shareView_ && shareView_->superview()) return;
+  // A page that has left the screen while the picture was on its way shows no sheet.
+  if (!isViewLoaded() || !view()->window()) return;
   const ui::Rect screen = ui::Screen::main().bounds();
   shareView_ = ShareView::create({0, screen.height(), screen.width(), ShareView::kHeight});
   auto weak = weakSelf<ConsultDetailController>();
