@@ -563,10 +563,9 @@ base::Value namesExtension(const std::string& toRealName, const std::string& toA
 
 void ChatViewController::sendTextMessage(const std::string& text) {
   if (!conversation_) return;
-  auto message = services::im::Message::create(conversation_->chatter(), {services::im::MessageBody::makeText(text)},
-                                                namesExtension(toUserRealName_, toUserAvatar_), false);
-  client_->asyncSendMessage(message, nullptr, nullptr);
-  addMessage(message);
+  if (auto sent = ChatSendHelper::sendMessage(conversation_->chatter(), services::im::MessageBody::makeText(text),
+                                              isChatGroup_, false, namesExtension(toUserRealName_, toUserAvatar_)))
+    addMessage(sent);
 }
 
 void ChatViewController::sendImageMessage(const std::shared_ptr<const ui::Image>& image) {
@@ -579,15 +578,14 @@ void ChatViewController::sendImageMessage(const std::shared_ptr<const ui::Image>
               base::logError() << "chat: the picture could not be written to " << file.string();
               return;
             }
-            auto message = services::im::Message::create(
+            auto sent = ChatSendHelper::sendMessage(
                 self.conversation_->chatter(),
-                {services::im::MessageBody::makeImage(file.string(), {double(image->pixelWidth()), double(image->pixelHeight())},
-                                                      kPictureQuality, texts::kPictureDisplayName)},
-                namesExtension(self.toUserRealName_, self.toUserAvatar_), false);
-            auto sent = self.client_->asyncSendMessage(message, nullptr, nullptr);
+                services::im::MessageBody::makeImage(file.string(), {double(image->pixelWidth()), double(image->pixelHeight())},
+                                                     kPictureQuality, texts::kPictureDisplayName),
+                self.isChatGroup_, false, namesExtension(self.toUserRealName_, self.toUserAvatar_));
             // The client keeps its own copy of the file.
             base::files::remove(file);
-            self.addMessage(sent);
+            if (sent) self.addMessage(sent);
           });
 }
 
