@@ -47,6 +47,12 @@ void AddMedicalRecordViewController::viewDidLoad() {
   initScrollView();
 }
 
+void AddMedicalRecordViewController::viewDidLayoutSubviews() {
+  BasicViewController::viewDidLayoutSubviews();
+  // Below the bars, so that the whole of the scroll view can be seen.
+  scrollview_->setFrame(view()->bounds());
+}
+
 void AddMedicalRecordViewController::setNavRightBtn() {
   auto item = PatientScreens::barButton(PatientsTexts::kSaveImage, selfAs<AddMedicalRecordViewController>(),
                                         &AddMedicalRecordViewController::RightDown);
@@ -57,7 +63,7 @@ void AddMedicalRecordViewController::setNavRightBtn() {
 void AddMedicalRecordViewController::initScrollView() {
   const ui::Rect screen = ui::Screen::main().bounds();
   const double width = screen.width() - 2 * kMargin;
-  scrollview_ = ui::ScrollView::create(screen);
+  scrollview_ = ui::ScrollView::create(view()->bounds());
   scrollview_->setContentSize({screen.width(), kContentHeight});
   scrollview_->setBounces(true);
   view()->addSubview(scrollview_);

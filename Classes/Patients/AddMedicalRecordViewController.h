@@ -48,6 +48,7 @@ class AddMedicalRecordViewController : public BasicViewController {
   std::shared_ptr<ui::Button> saveButton() const { return saveButton_; }
 
   void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
 
  private:
   void initScrollView();
