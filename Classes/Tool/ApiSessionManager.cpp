@@ -1,5 +1,8 @@
 #include "Tool/ApiSessionManager.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "Tool/ApiPaths.h"
 #include "Tool/ApiSession.h"
 #include "Tool/ApiSign.h"
@@ -24,6 +27,8 @@ constexpr std::string_view kNeverStoredPaths[] = {ApiPaths::kJobCollections, Api
 
 constexpr double kClubJpegQuality = 0.3;
 constexpr double kPictureJpegQuality = 0.0;
+// Threads that encode one upload's pictures together.
+constexpr std::size_t kEncodingThreads = 4;
 
 struct Upload {
   std::string url;
@@ -38,6 +43,23 @@ struct Upload {
 base::SerialQueue& encodingQueue() {
   static base::SerialQueue queue("api.upload-encoding");
   return queue;
+}
+
+// The pictures as JPEG, in order, a few at a time on threads of their own; an empty text
+// for a picture that could not be encoded.
+std::vector<std::string> encoded(const ApiSessionManager::Images& images, double quality) {
+  std::vector<std::string> jpegs(images.size());
+  if (images.empty()) return jpegs;
+  const std::size_t workers =
+      std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, std::min(kEncodingThreads, images.size()));
+  auto encodeEvery = [&](std::size_t first) {
+    for (std::size_t i = first; i < images.size(); i += workers) jpegs[i] = images[i]->jpegData(quality);
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t first = 1; first < workers; ++first) threads.emplace_back(encodeEvery, first);
+  encodeEvery(0);
+  for (auto& thread : threads) thread.join();
+  return jpegs;
 }
 
 void post(const Upload& how, std::size_t count, std::vector<net::FilePart> parts,
@@ -75,15 +97,15 @@ void upload(const Upload& how, const ApiSessionManager::Images& images, ApiSessi
   // The console and the tests wait for the encoding as they do for the request after it.
   auto activity = ui::Application::shared().beginActivity();
   encodingQueue().async([how, images, answer = std::move(answer), activity]() mutable {
+    std::vector<std::string> jpegs = encoded(images, how.quality);
     std::vector<net::FilePart> parts;
     bool whole = true;
-    for (const auto& image : images) {
-      auto name = "Filedata" + std::to_string(parts.size() + 1) + how.partSuffix;
-      std::string jpeg = image->jpegData(how.quality);
+    for (auto& jpeg : jpegs) {
       if (jpeg.empty()) {
         whole = false;
         break;
       }
+      auto name = "Filedata" + std::to_string(parts.size() + 1) + how.partSuffix;
       parts.push_back({name, name, "image/jpg", std::move(jpeg)});
     }
     base::dispatch::async(base::dispatch::mainQueue(), [how, count = images.size(), parts = std::move(parts),
