@@ -102,7 +102,5 @@ void AddMedicalRecordDetailViewController::RightDown() {
 void AddMedicalRecordDetailViewController::saved(const ApiAnswer<std::monostate>& answer) {
   saving_ = false;
   refreshSaveButton();
-  if (ScreenMessage::showNotAccepted(answer)) return;
-  ScreenMessage::showMessage(texts::kAdded);
-  PatientScreens::popIfOnTop(*this);
+  PatientScreens::showAdded(*this, answer, texts::kAdded);
 }

@@ -162,7 +162,5 @@ void AddMedicalRecordViewController::RightDown() {
 void AddMedicalRecordViewController::saved(const ApiAnswer<std::monostate>& answer) {
   saving_ = false;
   refreshSaveButton();
-  if (ScreenMessage::showNotAccepted(answer)) return;
-  ScreenMessage::showMessage(texts::kAdded);
-  PatientScreens::popIfOnTop(*this);
+  PatientScreens::showAdded(*this, answer, texts::kAdded);
 }

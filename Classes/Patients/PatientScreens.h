@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "Tool/ApiAnswer.h"
+#include "Tool/ScreenMessage.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -23,6 +25,15 @@ std::shared_ptr<ui::BarButtonItem> barButton(const char* image, const std::share
 inline void popIfOnTop(ui::ViewController& screen) {
   auto navigation = screen.navigationController();
   if (navigation && navigation->topViewController().get() == &screen) navigation->popViewControllerAnimated(true);
+}
+
+// The end of a write that adds to a record: a refusal or failure shown the common way, or
+// "添加成功" and the screen left.
+template <typename T>
+void showAdded(ui::ViewController& screen, const ApiAnswer<T>& answer, const char* added) {
+  if (ScreenMessage::showNotAccepted(answer)) return;
+  ScreenMessage::showMessage(added);
+  popIfOnTop(screen);
 }
 
 }  // namespace PatientScreens
