@@ -87,17 +87,18 @@ int RecordPictures::numberOfItemsInSection(ui::CollectionView&, int) {
 
 std::shared_ptr<ui::CollectionViewCell> RecordPictures::cellForItemAtIndexPath(ui::CollectionView& view,
                                                                                const ui::IndexPath& path) {
-  auto cell = std::dynamic_pointer_cast<StudentCertifyCollectionViewCell>(view.dequeueReusableCell(kCellIdentifier, path));
-  if (!cell) return view.dequeueReusableCell(kCellIdentifier, path);
+  auto cell = view.dequeueReusableCell(kCellIdentifier, path);
   const auto item = static_cast<std::size_t>(path.item());
-  cell->imageView()->setImage(item < attachments_.size() ? attachments_[item].thumbnail : addTile_);
+  if (auto picture = std::dynamic_pointer_cast<StudentCertifyCollectionViewCell>(cell))
+    picture->imageView()->setImage(item < attachments_.size() ? attachments_[item].thumbnail : addTile_);
   return cell;
 }
 
 void RecordPictures::didSelectItemAtIndexPath(ui::CollectionView&, const ui::IndexPath& path) {
   auto host = host_.lock();
   if (!host) return;
-  if (static_cast<std::size_t>(path.item()) + 1 == attachments_.size() + 1) {
+  // The last item is the add tile.
+  if (static_cast<std::size_t>(path.item()) == attachments_.size()) {
     PictureSource::showSheet(*host, weak_from_this(), texts::kCamera, texts::kAlbum);
     return;
   }
@@ -185,7 +186,9 @@ void RecordPictures::uploaded(std::uint64_t upload, const base::Value& reply) {
     if (attachment.address.empty()) failed = true;
   }
   if (failed) {
-    std::erase_if(attachments_, [](const Attachment& attachment) { return attachment.address.empty() && attachment.upload == 0; });
+    // Only this upload's attachments can be without an address once answered.
+    std::erase_if(attachments_,
+                  [](const Attachment& attachment) { return attachment.address.empty() && attachment.upload == 0; });
     reload(Change::AlbumOrDeletion);
     ScreenMessage::showNetworkFailure();
   }
