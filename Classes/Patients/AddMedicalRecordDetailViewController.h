@@ -24,10 +24,8 @@ class AddMedicalRecordDetailViewController : public BasicViewController {
   const std::string& medicalRecordId() const { return medicalRecordId_; }
   void setMedicalRecordId(std::string medicalRecordId) { medicalRecordId_ = std::move(medicalRecordId); }
 
+  // The picture grid, for the picker and the browser it opens.
   std::shared_ptr<RecordPictures> pictures() const { return pictures_; }
-  // The area that holds the grid.
-  std::shared_ptr<ui::View> pictureArea() const { return pictureArea_; }
-  std::shared_ptr<ui::Button> saveButton() const { return saveButton_; }
 
   void viewDidLoad() override;
 

@@ -41,11 +41,8 @@ class AddMedicalRecordViewController : public BasicViewController {
   const std::string& sickInfo() const { return sickInfo_; }
   void setSickInfo(std::string sickInfo) { sickInfo_ = std::move(sickInfo); }
 
+  // The picture grid, for the picker and the browser it opens.
   std::shared_ptr<RecordPictures> pictures() const { return pictures_; }
-  std::shared_ptr<ui::ScrollView> scrollview() const { return scrollview_; }
-  std::shared_ptr<ui::View> contentView() const { return contentView_; }
-  std::shared_ptr<ui::View> bottomView() const { return bottomView_; }
-  std::shared_ptr<ui::Button> saveButton() const { return saveButton_; }
 
   void viewDidLoad() override;
   void viewDidLayoutSubviews() override;

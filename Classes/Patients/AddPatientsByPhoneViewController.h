@@ -23,8 +23,6 @@ class AddPatientsByPhoneViewController : public BasicViewController {
   // The refusal of a typed number, or "" when it may be sent.
   static std::string phoneProblem(const std::string& phone);
 
-  std::shared_ptr<ui::Button> sendButton() const { return sendButton_; }
-
   void viewDidLoad() override;
   void RightDown(ui::Button& button);
 

@@ -74,6 +74,7 @@ void AddPatientsViewController::viewDidLoad() {
   double y = kQrcodeTop;
   qrcodeImageView_ = ui::ImageView::create({(screen.width() - kQrcodeSide) / 2, y, kQrcodeSide, kQrcodeSide});
   qrcodeImageView_->setUserInteractionEnabled(true);
+  qrcodeImageView_->setTag(texts::kQrcodeTag);
   y += kQrcodeSide + kMargin;
   nameLabel_ = ui::Label::create({kMargin, y, screen.width() - 2 * kMargin, kLabelHeight});
   nameLabel_->setFont(ui::Font::boldSystemFont(17));

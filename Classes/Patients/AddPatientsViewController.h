@@ -35,8 +35,6 @@ class AddPatientsViewController : public BasicViewController,
   // The targets of the sheet, in order.
   static const std::vector<std::string>& shareTargets();
 
-  std::shared_ptr<ui::ImageView> qrcodeImageView() const { return qrcodeImageView_; }
-
   void viewDidLoad() override;
   void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
 

@@ -35,10 +35,6 @@ std::string MedicalDeatailSecondInfoViewController::fullSizeAddress(const std::s
   return full;
 }
 
-int MedicalDeatailSecondInfoViewController::columnsFor(double screenHeight) {
-  return RecordPictures::columnsFor(screenHeight);
-}
-
 void MedicalDeatailSecondInfoViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
@@ -82,8 +78,7 @@ void MedicalDeatailSecondInfoViewController::showEntry(const PatientsApi::EntryD
   contentTextView_->setText(entry.content);
   photoArr_ = entry.imgs;
   collectionView_->reloadData();
-  const auto columns = static_cast<std::size_t>(columnsFor(ui::Screen::main().bounds().height()));
-  const int rows = static_cast<int>((photoArr_.size() + columns - 1) / columns);
+  const int rows = RecordPictures::rowsFor(photoArr_.size());
   ui::Rect area = pictureArea_->frame();
   area.size.height = RecordPictures::courseAreaHeight(rows);
   pictureArea_->setFrame(area);

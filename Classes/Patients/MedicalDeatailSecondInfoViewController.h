@@ -30,18 +30,11 @@ class MedicalDeatailSecondInfoViewController : public BasicViewController,
 
   // The full-size picture of a thumbnail's address: every "100_100_" taken out.
   static std::string fullSizeAddress(const std::string& url);
-  // Columns of the grid on a main screen `screenHeight` points high.
-  static int columnsFor(double screenHeight);
 
   const std::string& treatmentid() const { return treatmentid_; }
   void setTreatmentid(std::string treatmentid) { treatmentid_ = std::move(treatmentid); }
   const std::string& tdid() const { return tdid_; }
   void setTdid(std::string tdid) { tdid_ = std::move(tdid); }
-
-  const std::vector<std::string>& photoArr() const { return photoArr_; }
-  std::shared_ptr<ui::CollectionView> collectionView() const { return collectionView_; }
-  // The area that holds the grid.
-  std::shared_ptr<ui::View> pictureArea() const { return pictureArea_; }
 
   void viewDidLoad() override;
 

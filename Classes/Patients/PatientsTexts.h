@@ -127,6 +127,7 @@ inline constexpr const char* kNoPhone = "请输入手机号";
 inline constexpr const char* kBadPhone = "请输入正确的手机号";
 inline constexpr const char* kSent = "发送成功";
 inline constexpr std::size_t kPhoneLength = 11;
+inline constexpr int kQrcodeTag = 610;
 // The doctor's name goes before it.
 inline const std::string kShareTitleTail = Brand::text("医生的", Brand::kClinic, "诊所开通了！");
 inline const std::string kShareText =

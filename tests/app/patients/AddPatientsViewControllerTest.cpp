@@ -8,6 +8,7 @@
 #include "Account/PersonalInfo.h"
 #include "Patients/AddPatientsByPhoneViewController.h"
 #include "Patients/AddPatientsViewController.h"
+#include "Patients/PatientsTexts.h"
 #include "WritingFixture.h"
 #include "services/Share.h"
 #include "ui/ActionSheet.h"
@@ -44,8 +45,17 @@ class AddPatientsTest : public WritingTest {
     server.on("qr.png", testing_support::FakeReply::text(picture(40, 40, 0)->pngData(), "image/png"));
     reply("getQrcode", accepted(server.url("qr.png")));
   }
-  bool pictureArrived(const std::shared_ptr<AddPatientsViewController>& screen) {
-    return harness.runUntil([&] { return screen->qrcodeImageView()->image() != nullptr; });
+  std::shared_ptr<ui::ImageView> qrcode() const {
+    return std::dynamic_pointer_cast<ui::ImageView>(harness.findTag(PatientsTexts::Adding::kQrcodeTag));
+  }
+  // The button showing "发送" (the text may be found on its title label).
+  std::shared_ptr<ui::Button> sendButton() const {
+    for (auto view = harness.find("发送"); view; view = view->superview())
+      if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) return button;
+    return nullptr;
+  }
+  bool pictureArrived() {
+    return harness.runUntil([&] { return qrcode()->image() != nullptr; });
   }
   std::shared_ptr<AddPatientsByPhoneViewController> openInvitation() {
     auto screen = AllocDeallocViewController::create<AddPatientsByPhoneViewController>();
@@ -78,7 +88,7 @@ TEST_F(AddPatientsTest, TheCodeAndTheDoctorsPostArriveWithGetQrcode) {
   EXPECT_EQ(requests[0].param("did"), kPid);
   EXPECT_TRUE(harness.shows("王示例"));
   EXPECT_TRUE(harness.shows("心血管内科  高血压科  主治医师  示例市第一人民医院  "));
-  EXPECT_TRUE(pictureArrived(screen));
+  EXPECT_TRUE(pictureArrived());
   EXPECT_TRUE(harness.shows("手机号码添加患者"));
 
   ASSERT_TRUE(harness.tap("手机号码添加患者")) << harness.lastError();
@@ -90,21 +100,21 @@ TEST_F(AddPatientsTest, ALongPressSavesTheCodeOnlyOnceItsPictureHasCome) {
   reply("getQrcode", accepted(server.url("qr.png")));
   server.on("qr.png", testing_support::FakeReply::text("<html>no picture</html>"));
   auto screen = open();
-  ASSERT_TRUE(harness.longPress(screen->qrcodeImageView(), 1)) << harness.lastError();
+  ASSERT_TRUE(harness.longPress(qrcode(), 1)) << harness.lastError();
   settle();
   EXPECT_TRUE(alerts().empty()) << "a QR address that is no picture saves nothing";
 
   serveQrcode();
   navigation->popToRootViewControllerAnimated(false);
   screen = open();
-  ASSERT_TRUE(pictureArrived(screen));
+  ASSERT_TRUE(pictureArrived());
   const struct {
     bool fails;
     const char* shown;
   } cases[] = {{false, "保存成功"}, {true, "保存失败,请在'设置->隐私->照片'中开启应用访问照片的权限"}};
   for (const auto& c : cases) {
     media::PhotoLibrary::shared()->setSaveFails(c.fails);
-    ASSERT_TRUE(harness.longPress(screen->qrcodeImageView(), 1)) << harness.lastError();
+    ASSERT_TRUE(harness.longPress(qrcode(), 1)) << harness.lastError();
     ASSERT_EQ(harness.alerts().size(), 1u);
     EXPECT_EQ(harness.alerts()[0]->title(), "保存图片到相册?");
     EXPECT_EQ(harness.alerts()[0]->message(), "");
@@ -113,7 +123,7 @@ TEST_F(AddPatientsTest, ALongPressSavesTheCodeOnlyOnceItsPictureHasCome) {
     EXPECT_EQ(alerts(), std::vector<std::string>{std::string("提示 | ") + c.shown});
     dismissAlerts();
   }
-  ASSERT_TRUE(harness.longPress(screen->qrcodeImageView(), 1)) << harness.lastError();
+  ASSERT_TRUE(harness.longPress(qrcode(), 1)) << harness.lastError();
   ASSERT_TRUE(harness.pressAlertButton("取消")) << harness.lastError();
   settle();
   EXPECT_TRUE(alerts().empty());
@@ -124,8 +134,8 @@ TEST_F(AddPatientsTest, AFailedCodeLeavesNoCodeAndNoLongPress) {
   auto screen = open();
   EXPECT_EQ(alerts(), std::vector<std::string>{"提示 | 网络连接异常"});
   dismissAlerts();
-  EXPECT_FALSE(screen->qrcodeImageView()->image());
-  EXPECT_TRUE(screen->qrcodeImageView()->gestureRecognizers().empty());
+  EXPECT_FALSE(qrcode()->image());
+  EXPECT_TRUE(qrcode()->gestureRecognizers().empty());
   EXPECT_FALSE(harness.shows("王示例"));
 }
 
@@ -221,24 +231,28 @@ TEST_F(AddPatientsTest, TheInvitationChecksTheNumber) {
   ASSERT_TRUE(harness.tap("发送")) << harness.lastError();
   settle();
   EXPECT_EQ(alerts(), std::vector<std::string>{"提示 | 请输入正确的手机号"});
-  EXPECT_TRUE(screen->sendButton()->isEnabled());
+  dismissAlerts();
+  ASSERT_TRUE(sendButton());
+  EXPECT_TRUE(sendButton()->isEnabled());
   EXPECT_TRUE(sent("patientSendmsg").empty());
 }
 
 TEST_F(AddPatientsTest, TheInvitationWaitsForTheServerAndLeavesOnSuccess) {
   reply("patientSendmsg", refused("该患者已是您的患者"), 0.3);
   auto screen = openInvitation();
+  auto send = sendButton();
+  ASSERT_TRUE(send);
   ASSERT_TRUE(harness.fillField(0, "13912345678")) << harness.lastError();
-  screen->sendButton()->sendActionsForControlEvents(ui::Control::TouchDown);
+  send->sendActionsForControlEvents(ui::Control::TouchDown);
   base::RunLoop::main().runPending();
-  EXPECT_FALSE(screen->sendButton()->isEnabled());
-  screen->sendButton()->sendActionsForControlEvents(ui::Control::TouchDown);
+  EXPECT_FALSE(send->isEnabled());
+  send->sendActionsForControlEvents(ui::Control::TouchDown);
   settle();
   ASSERT_EQ(sent("patientSendmsg").size(), 1u);
   EXPECT_EQ(sent("patientSendmsg")[0].param("mobile"), "13912345678");
   EXPECT_EQ(sent("patientSendmsg")[0].param("bind"), "1008613912345678");
   EXPECT_EQ(alerts(), std::vector<std::string>{"提示 | 该患者已是您的患者"});
-  EXPECT_TRUE(screen->sendButton()->isEnabled());
+  EXPECT_TRUE(send->isEnabled());
   EXPECT_EQ(top(), screen);
   EXPECT_EQ(harness.textField(0)->text(), "13912345678");
   dismissAlerts();

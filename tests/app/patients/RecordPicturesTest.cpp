@@ -147,7 +147,7 @@ TEST_F(RecordPicturesTest, ACameraShotIsShownUploadedAloneAndGrowsTheCameraWay) 
   ASSERT_EQ(requests[0].parts.size(), 1u);
   EXPECT_EQ(requests[0].parts[0].bytes, shot->jpegData(0.0));
   EXPECT_EQ(tiles(screen->pictures()).front()->image()->size().width, 60);
-  EXPECT_EQ(screen->bottomView()->frame().height(), 1 * 56 + 134);
+  EXPECT_EQ(gridAreaHeight(screen), 1 * 56 + 134);
   EXPECT_EQ(screen->pictures()->joinedAddresses(), addresses(1)[0]);
 }
 
@@ -169,7 +169,7 @@ TEST_F(RecordPicturesTest, DeletingTheSecondOfThreeRemovesItsOwnAddress) {
   reply("treatmentSave", done());
   ASSERT_TRUE(harness.fillField(0, "高血压")) << harness.lastError();
   ASSERT_TRUE(harness.fillField(1, "复查")) << harness.lastError();
-  ASSERT_TRUE(harness.tap(screen->saveButton())) << harness.lastError();
+  ASSERT_TRUE(harness.tap(saveButton())) << harness.lastError();
   settle();
   ASSERT_EQ(sent("treatmentSave").size(), 1u);
   EXPECT_EQ(sent("treatmentSave")[0].param("imgs"), "a.jpg|c.jpg");
@@ -200,7 +200,7 @@ TEST_F(RecordPicturesTest, PicturesWithoutAnAddressLeaveTheGridWithOneNetworkAle
     EXPECT_EQ(screen->pictures()->joinedAddresses(), c.kept);
     const bool whole = c.tiles == 3;
     EXPECT_EQ(alerts(), whole ? std::vector<std::string>{} : std::vector<std::string>{"提示 | 网络连接异常"});
-    EXPECT_TRUE(screen->saveButton()->isEnabled());
+    EXPECT_TRUE(saveButton()->isEnabled());
     dismissAlerts();
     navigation->popToRootViewControllerAnimated(false);
     settle();
@@ -240,15 +240,15 @@ TEST_F(RecordPicturesTest, TheSaveIsInactiveWhileAnUploadIsUnderWay) {
   ASSERT_TRUE(harness.fillField(1, "复查")) << harness.lastError();
   auto entry = openEntry();
   ASSERT_TRUE(harness.fillField(0, "随访")) << harness.lastError();
-  for (const auto& [screen, pictures, save, m] :
-       {std::tuple{std::shared_ptr<ui::ViewController>(entry), entry->pictures(), entry->saveButton(), "treatDetailEdit"},
-        std::tuple{std::shared_ptr<ui::ViewController>(record), record->pictures(), record->saveButton(),
-                   "treatmentSave"}}) {
+  for (const auto& [screen, pictures, m] :
+       {std::tuple{std::shared_ptr<ui::ViewController>(entry), entry->pictures(), "treatDetailEdit"},
+        std::tuple{std::shared_ptr<ui::ViewController>(record), record->pictures(), "treatmentSave"}}) {
     SCOPED_TRACE(m);
     if (top() != screen) {
       navigation->popToViewController(screen, false);
       settle();
     }
+    auto save = saveButton();
     replyUpload(uploaded({"a.jpg"}), 0.5);
     pickFromAlbum(pictures, 1);
     ASSERT_TRUE(pictures->isUploading());
@@ -290,22 +290,22 @@ TEST_F(RecordPicturesTest, TheNewRecordGrowsByTheCameraAndTheAlbumRules) {
   // On a 480-point screen of five columns: 29 pictures and the tile fill six rows.
   ui::Screen::main().setSize({320, 480});
   auto screen = openRecord();
-  EXPECT_EQ(screen->scrollview()->contentSize().height, 700);
+  EXPECT_EQ(scrollView(screen)->contentSize().height, 700);
   for (int pick = 0; pick < 3; ++pick) {
     replyUpload(uploaded(addresses(9)));
     pickFromAlbum(screen->pictures(), 9);
     ASSERT_TRUE(uploadsDone(screen->pictures()));
   }
-  EXPECT_EQ(screen->bottomView()->frame().height(), 6 * 56 + 150);
-  EXPECT_EQ(screen->scrollview()->contentSize().height, 706);
+  EXPECT_EQ(gridAreaHeight(screen), 6 * 56 + 150);
+  EXPECT_EQ(scrollView(screen)->contentSize().height, 706);
   replyUpload(uploaded(addresses(2)));
   pickFromAlbum(screen->pictures(), 2);
   ASSERT_TRUE(uploadsDone(screen->pictures()));
-  EXPECT_EQ(screen->contentView()->frame().height(), 6 * 56 + 370);
+  EXPECT_EQ(contentHeight(screen), 6 * 56 + 370);
   // Back to four rows: the content size keeps what it reached.
   for (int i = 0; i < 10; ++i) deleteInBrowser(screen->pictures(), 0);
-  EXPECT_EQ(screen->bottomView()->frame().height(), 4 * 56 + 150);
-  EXPECT_EQ(screen->scrollview()->contentSize().height, 706);
+  EXPECT_EQ(gridAreaHeight(screen), 4 * 56 + 150);
+  EXPECT_EQ(scrollView(screen)->contentSize().height, 706);
 }
 
 TEST_F(RecordPicturesTest, TheCourseEntryGrowsUpToTheScreenLessItsBars) {
@@ -317,11 +317,11 @@ TEST_F(RecordPicturesTest, TheCourseEntryGrowsUpToTheScreenLessItsBars) {
 
   // Six pictures and the tile on 667 points: two rows.
   auto screen = openEntry();
-  EXPECT_EQ(screen->pictureArea()->frame().height(), 201);
+  EXPECT_EQ(gridAreaHeight(screen), 201);
   replyUpload(uploaded(addresses(6)));
   pickFromAlbum(screen->pictures(), 6);
   ASSERT_TRUE(uploadsDone(screen->pictures()));
-  EXPECT_EQ(screen->pictureArea()->frame().height(), 257);
+  EXPECT_EQ(gridAreaHeight(screen), 257);
 
   // Five rows on 480 points would be 425: the area stops at 416.
   EXPECT_EQ(RecordPictures::courseAreaHeight(4), 369);

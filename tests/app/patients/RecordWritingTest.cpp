@@ -156,7 +156,7 @@ TEST_F(RecordWritingTest, ARefusedOrUnclearSaveKeepsEverything) {
     EXPECT_EQ(top(), screen);
     EXPECT_TRUE(harness.shows("高血压"));
     EXPECT_EQ(screen->pictures()->joinedAddresses(), "a.jpg");
-    EXPECT_TRUE(screen->saveButton()->isEnabled());
+    EXPECT_TRUE(saveButton()->isEnabled());
   }
   EXPECT_EQ(sent("treatmentSave").size(), 3u);
 }
@@ -191,7 +191,7 @@ TEST_F(RecordWritingTest, ACourseEntryNeedsATextOrAnUploadedPicture) {
   EXPECT_EQ(alerts(), std::vector<std::string>{"提示 | 请为患者填写病程记录"});
   dismissAlerts();
   EXPECT_TRUE(sent("treatDetailEdit").empty());
-  EXPECT_TRUE(screen->saveButton()->isEnabled());
+  EXPECT_TRUE(saveButton()->isEnabled());
 
   replyUpload(uploaded({"http://pic/100_100_x.jpg"}));
   pickFromAlbum(screen->pictures(), 1);
@@ -219,7 +219,7 @@ TEST_F(RecordWritingTest, ACourseEntrySavesOnceAtATimeAndARefusalLetsItTryAgain)
   ASSERT_EQ(sent("treatDetailEdit").size(), 1u);
   EXPECT_EQ(sent("treatDetailEdit")[0].param("content"), "今日随访，患者无不适。");
   EXPECT_EQ(alerts(), std::vector<std::string>{"提示 | 记录已关闭"});
-  EXPECT_TRUE(screen->saveButton()->isEnabled());
+  EXPECT_TRUE(saveButton()->isEnabled());
   EXPECT_EQ(top(), screen);
   dismissAlerts();
   reply("treatDetailEdit", done());
@@ -242,9 +242,8 @@ TEST_F(RecordWritingTest, TheEntryPageAsksForTheEntryAndShowsItsPictures) {
   EXPECT_EQ(requests[0].param("treatmentid"), "9001");
   EXPECT_EQ(requests[0].param("did"), "");
   EXPECT_TRUE(harness.shows("近一周的家庭血压记录。"));
-  EXPECT_EQ(screen->photoArr(), pictures);
-  EXPECT_EQ(screen->collectionView()->numberOfItemsInSection(0), 2);
-  EXPECT_EQ(screen->pictureArea()->frame().height(), 201);
+  EXPECT_EQ(grid(screen)->numberOfItemsInSection(0), 2);
+  EXPECT_EQ(gridAreaHeight(screen), 201);
 
   // Loaded once: a return to the page asks nothing.
   showAgain(screen);
@@ -267,7 +266,7 @@ TEST_F(RecordWritingTest, TheEntryPagesGridGrowsByTheScreensColumns) {
     for (int i = 0; i < c.pictures; ++i) imgs.push_back(server.url("100_100_" + std::to_string(i) + ".jpg"));
     reply("treatmentDetail", entryReply({{"content", "x"}, {"imgs", imgs}}));
     auto screen = openEntry();
-    EXPECT_EQ(screen->pictureArea()->frame().height(), c.area);
+    EXPECT_EQ(gridAreaHeight(screen), c.area);
     navigation->popToRootViewControllerAnimated(false);
     settle();
   }
@@ -287,8 +286,8 @@ TEST_F(RecordWritingTest, AnEntryWithoutAListOfPicturesShowsNone) {
     SCOPED_TRACE(c.what);
     reply("treatmentDetail", c.reply);
     auto screen = openEntry();
-    EXPECT_TRUE(screen->photoArr().empty());
-    EXPECT_EQ(screen->pictureArea()->frame().height(), 145);
+    EXPECT_EQ(grid(screen)->numberOfItemsInSection(0), 0);
+    EXPECT_EQ(gridAreaHeight(screen), 145);
     EXPECT_TRUE(alerts().empty());
     navigation->popToRootViewControllerAnimated(false);
     settle();
@@ -304,7 +303,7 @@ TEST_F(RecordWritingTest, AThumbnailOpensTheFullSizePicturesWithoutDeletion) {
                                                  server.url("100_100_dir/100_100_c.jpg")}}}));
   auto screen = openEntry();
   auto cell = std::dynamic_pointer_cast<PhotoSelectCollectionViewCell>(
-      screen->collectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(1, 0)));
+      grid(screen)->cellForItemAtIndexPath(ui::IndexPath::forItem(1, 0)));
   ASSERT_TRUE(cell);
   ASSERT_TRUE(harness.tap(cell->photoImage())) << harness.lastError();
   harness.advance(1);
@@ -317,7 +316,8 @@ TEST_F(RecordWritingTest, AThumbnailOpensTheFullSizePicturesWithoutDeletion) {
   ASSERT_TRUE(browser);
   EXPECT_EQ(browser->flag(), "NoRemove");
   EXPECT_EQ(browser->currentPhotoIndex(), 1u);
-  EXPECT_EQ(browser->arrUrl(), screen->photoArr());
+  EXPECT_EQ(browser->arrUrl(), (std::vector<std::string>{server.url("100_100_a.jpg"), server.url("b.jpg"),
+                                                         server.url("100_100_dir/100_100_c.jpg")}));
   std::vector<std::string> urls;
   for (const auto& photo : browser->photos()) {
     urls.push_back(photo->url);

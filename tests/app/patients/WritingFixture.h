@@ -14,6 +14,7 @@
 #include "media/Camera.h"
 #include "media/ImagePickerController.h"
 #include "media/PhotoLibrary.h"
+#include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -109,6 +110,23 @@ class WritingTest : public PatientsTest {
     const bool done = harness.runUntil([&] { return !pictures->isUploading(); });
     settle();
     return done;
+  }
+  // What the user sees of a writing screen: its save button, the area that holds its grid,
+  // and for the new record the scroll view and the content in it.
+  std::shared_ptr<ui::Button> saveButton() const {
+    return std::dynamic_pointer_cast<ui::Button>(harness.findPicture("save_btn"));
+  }
+  static std::shared_ptr<ui::CollectionView> grid(const std::shared_ptr<ui::ViewController>& screen) {
+    return allIn<ui::CollectionView>(screen->view()).front();
+  }
+  static double gridAreaHeight(const std::shared_ptr<ui::ViewController>& screen) {
+    return grid(screen)->superview()->frame().height();
+  }
+  static std::shared_ptr<ui::ScrollView> scrollView(const std::shared_ptr<ui::ViewController>& screen) {
+    return allIn<ui::ScrollView>(screen->view()).front();
+  }
+  static double contentHeight(const std::shared_ptr<ui::ViewController>& screen) {
+    return grid(screen)->superview()->superview()->frame().height();
   }
   // The sign of a write: the MD5 of its time stamp, its bind and the key.
   static std::string signOf(const testing_support::RecordedRequest& request) {
