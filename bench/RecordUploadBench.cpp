@@ -113,13 +113,12 @@ void BM_AlbumPickOfNine(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const double cpu = bench::threadCpuSeconds();
     pictures->assetPickerControllerDidFinishPicking(*picker, assets);
-    double busy = bench::threadCpuSeconds() - cpu;
-    // The main queue hands the encoded parts to the HTTP client.
+    // The main queue hands the encoded parts to the HTTP client; its work counts too.
     const bool handed = base::RunLoop::main().runUntil(
         [&] { return net::HttpClient::shared().runningCount() > 0 || !pictures->isUploading(); },
         std::chrono::seconds(30));
     const auto sent = std::chrono::steady_clock::now();
-    busy = bench::threadCpuSeconds() - cpu;
+    const double busy = bench::threadCpuSeconds() - cpu;
     if (!handed) {
       state.SkipWithError("the upload never went");
       break;
