@@ -1,8 +1,9 @@
 // Arbitrary bytes as the JSON of a patient command's reply, read as the patient list, a
-// patient's page, the groups, a record list and a record. No reply may crash a reading;
-// every patient, group, record and entry comes from an object item, a row's text is whole
-// characters of at most twenty units, a picture address is never empty, an entry is 57 or 78
-// points high, and a reply without a code is done only for a read.
+// patient's page, the groups, a record list, a record, a course entry and a record picture
+// upload. No reply may crash a reading; every patient, group, record and entry comes from an
+// object item, a row's text is whole characters of at most twenty units, a picture address
+// is never empty, an entry is 57 or 78 points high, an upload gives one address per item of
+// its `data` list and none otherwise, and a reply without a code is done only for a read.
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "Patients/MedicalRecordTableViewCell.h"
 #include "Patients/PatientInfoViewController.h"
 #include "Patients/PatientsApi.h"
+#include "Patients/RecordPictures.h"
 #include "Tool/ApiReply.h"
 #include "base/Text.h"
 #include "base/Value.h"
@@ -59,6 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sum += height;
   }
   if (!detail.list.empty() && CustomMedicalRecordInfoTableViewCell::heightFor(detail.list) != sum) std::abort();
+
+  const auto entry = PatientsApi::entryDetailFrom(reply);
+  const base::Value& imgs = base::member(base::member(payload, "detail"), "imgs");
+  if (!imgs.is_array() && !entry.imgs.empty()) std::abort();
+  for (const auto& address : entry.imgs)
+    if (address.empty()) std::abort();
+
+  const auto addresses = RecordPictures::uploadedAddresses(reply);
+  const bool refused = ApiReply::hasCode(reply) && ApiReply::code(reply) != 0;
+  if (addresses.has_value() != (reply.is_object() && payload.is_array() && !refused)) std::abort();
+  if (addresses && addresses->size() != payload.size()) std::abort();
 
   const bool hasCode = ApiReply::hasCode(reply);
   if (!hasCode && !PatientsApi::answerOf(reply, PatientsApi::Kind::Read).isAccepted()) std::abort();

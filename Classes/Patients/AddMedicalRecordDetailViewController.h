@@ -1,20 +1,46 @@
 #pragma once
-// "病程记录": a new course entry of a treatment record. So far the titled screen that the
-// record details open for the record's writer.
+// "病程记录": a new course entry of a treatment record, a text, pictures or both; the pictures
+// are uploaded as they are attached. The save is inactive from a touch until the answer and
+// while an upload is under way; "添加成功" closes the screen. Made, given the record, then
+// pushed by the record details for the record's writer.
 
+#include <memory>
 #include <string>
 #include <utility>
+#include <variant>
 
-#include "Patients/PatientsTexts.h"
-#include "Tool/TitledViewController.h"
+#include "Patients/RecordPictures.h"
+#include "Tool/ApiAnswer.h"
+#include "Tool/BasicViewController.h"
 
-class AddMedicalRecordDetailViewController : public TitledViewController {
+namespace ui {
+class Button;
+class View;
+}  // namespace ui
+class PlaceholderTextView;
+
+class AddMedicalRecordDetailViewController : public BasicViewController {
  public:
-  AddMedicalRecordDetailViewController() : TitledViewController(PatientsTexts::Least::kCourseEntry) {}
-
   const std::string& medicalRecordId() const { return medicalRecordId_; }
   void setMedicalRecordId(std::string medicalRecordId) { medicalRecordId_ = std::move(medicalRecordId); }
 
+  // The picture grid, for the picker and the browser it opens.
+  std::shared_ptr<RecordPictures> pictures() const { return pictures_; }
+
+  void viewDidLoad() override;
+
  private:
+  void setNavRightBtn();
+  void RightDown();
+  void resized(int rows);
+  void refreshSaveButton();
+  void saved(const ApiAnswer<std::monostate>& answer);
+  void endEditingEverywhere();
+
   std::string medicalRecordId_;
+  std::shared_ptr<PlaceholderTextView> textView_;
+  std::shared_ptr<ui::View> pictureArea_;
+  std::shared_ptr<RecordPictures> pictures_;
+  std::shared_ptr<ui::Button> saveButton_;
+  bool saving_ = false;
 };

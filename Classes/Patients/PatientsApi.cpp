@@ -47,20 +47,23 @@ std::string PatientsApi::pathOf(const std::string& m) { return ApiPaths::route(A
 
 std::optional<base::Value> PatientsApi::parametersOf(const Request& request, const std::string& pid,
                                                      const std::string& timestamp) {
-  if (request.byDoctor && pid.empty()) return std::nullopt;
-  std::string bind = request.byDoctor ? pid : std::string();
+  const bool byDoctor = request.doctor != Doctor::None;
+  if (byDoctor && pid.empty()) return std::nullopt;
+  std::string bind = request.doctor == Doctor::First ? pid : std::string();
   for (const auto& value : request.bound) {
     if (value.empty()) return std::nullopt;
     bind += value;
   }
+  if (request.doctor == Doctor::Last) bind += pid;
   for (const auto& [name, value] : request.parameters)
     if (value.empty()) return std::nullopt;
   base::Value parameters = base::Value::object();
   parameters["timestamp"] = timestamp;
   parameters["bind"] = bind;
   parameters["sign"] = ApiSign::timestamp(timestamp, bind);
-  if (request.byDoctor) parameters["did"] = pid;
+  if (byDoctor) parameters["did"] = pid;
   for (const auto& [name, value] : request.parameters) parameters[name] = value;
+  for (const auto& [name, value] : request.texts) parameters[name] = value;
   return parameters;
 }
 
@@ -77,23 +80,25 @@ void PatientsApi::request(const Request& request, ApiDone<T> done, ApiReply::Map
     return;
   }
   const Kind kind = request.kind;
-  ApiSessionManager::manager()->GET(
-      pathOf(request.m), *parameters,
-      [done, map = std::move(map), kind](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-        if (!done) return;
-        const ApiAnswer<base::Value> envelope = answerOf(reply, kind);
-        done(envelope.isAccepted() ? map(envelope.value()) : envelope.as<T>());
-      },
-      ApiReply::failing(done));
+  auto success = [done, map = std::move(map), kind](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+    if (!done) return;
+    const ApiAnswer<base::Value> envelope = answerOf(reply, kind);
+    done(envelope.isAccepted() ? map(envelope.value()) : envelope.as<T>());
+  };
+  auto manager = ApiSessionManager::manager();
+  if (request.post)
+    manager->POST(pathOf(request.m), *parameters, std::move(success), ApiReply::failing(done));
+  else
+    manager->GET(pathOf(request.m), *parameters, std::move(success), ApiReply::failing(done));
 }
 
 void PatientsApi::patientList(const std::string& cat, ApiDone<PatientList> done) {
-  request<PatientList>({"patientList", Kind::Read, true, {cat}, {{"cat", cat}}}, std::move(done),
+  request<PatientList>({"patientList", Kind::Read, Doctor::First, {cat}, {{"cat", cat}}}, std::move(done),
                        [](const base::Value& reply) { return ApiAnswer<PatientList>::accepted(patientListFrom(reply)); });
 }
 
 void PatientsApi::patientHome(const std::string& uid, ApiDone<PatientHome> done) {
-  request<PatientHome>({"patientHome", Kind::Read, true, {uid}, {{"uid", uid}}}, std::move(done),
+  request<PatientHome>({"patientHome", Kind::Read, Doctor::First, {uid}, {{"uid", uid}}}, std::move(done),
                        [](const base::Value& reply) { return ApiAnswer<PatientHome>::accepted(patientHomeFrom(reply)); });
 }
 
@@ -108,33 +113,33 @@ void PatientsApi::patientHome(const std::string& uid, ApiDone<std::string> done)
 }
 
 void PatientsApi::patientdelete(const std::string& uid, ApiDone<std::monostate> done) {
-  request<Done>({"patientdelete", Kind::Write, true, {uid}, {{"uid", uid}}}, std::move(done), ::done);
+  request<Done>({"patientdelete", Kind::Write, Doctor::First, {uid}, {{"uid", uid}}}, std::move(done), ::done);
 }
 
 void PatientsApi::patientSendmsg(const std::string& mobile, ApiDone<std::monostate> done) {
-  request<Done>({"patientSendmsg", Kind::Write, true, {mobile}, {{"mobile", mobile}}}, std::move(done), ::done);
+  request<Done>({"patientSendmsg", Kind::Write, Doctor::First, {mobile}, {{"mobile", mobile}}}, std::move(done), ::done);
 }
 
 void PatientsApi::groupList(ApiDone<std::vector<PatientGroupModel>> done) {
   using Groups = std::vector<PatientGroupModel>;
-  request<Groups>({"groupList", Kind::Read, true, {}, {}}, std::move(done), [](const base::Value& reply) {
+  request<Groups>({"groupList", Kind::Read, Doctor::First, {}, {}}, std::move(done), [](const base::Value& reply) {
     return ApiAnswer<Groups>::accepted(groupsFrom(base::member(reply, "data")));
   });
 }
 
 void PatientsApi::groupAdd(const std::string& name, ApiDone<std::monostate> done) {
-  request<Done>({"groupAdd", Kind::Write, true, {}, {{"name", name}}}, std::move(done), ::done);
+  request<Done>({"groupAdd", Kind::Write, Doctor::First, {}, {{"name", name}}}, std::move(done), ::done);
 }
 
 void PatientsApi::groupDelete(const std::string& groupId, ApiDone<std::monostate> done) {
-  request<Done>({"groupDelete", Kind::Write, true, {groupId}, {{"id", groupId}}}, std::move(done), ::done);
+  request<Done>({"groupDelete", Kind::Write, Doctor::First, {groupId}, {{"id", groupId}}}, std::move(done), ::done);
 }
 
 void PatientsApi::groupUserEdit(const std::string& uid, const std::string& lastgid, const std::string& newgid,
                                 ApiDone<std::monostate> done) {
   request<Done>({"groupUserEdit",
                  Kind::Write,
-                 true,
+                 Doctor::First,
                  {uid, lastgid, newgid},
                  {{"uid", uid}, {"lastgid", lastgid}, {"newgid", newgid}}},
                 std::move(done), ::done);
@@ -142,21 +147,58 @@ void PatientsApi::groupUserEdit(const std::string& uid, const std::string& lastg
 
 void PatientsApi::getQrcode(ApiDone<std::string> done) {
   const std::string pid = DoctorInfo::doctorInfo().pid;
-  request<std::string>({"getQrcode", Kind::Read, true, {}, {{"id", pid}}}, std::move(done), [](const base::Value& reply) {
+  request<std::string>({"getQrcode", Kind::Read, Doctor::First, {}, {{"id", pid}}}, std::move(done), [](const base::Value& reply) {
     return ApiAnswer<std::string>::accepted(base::stringMember(reply, "data"));
   });
 }
 
 void PatientsApi::treatmentIndex(const std::string& patientId, ApiDone<RecordList> done) {
-  request<RecordList>({"treatmentIndex", Kind::Read, true, {patientId}, {{"uid", patientId}}}, std::move(done),
+  request<RecordList>({"treatmentIndex", Kind::Read, Doctor::First, {patientId}, {{"uid", patientId}}}, std::move(done),
                       [](const base::Value& reply) { return ApiAnswer<RecordList>::accepted(recordListFrom(reply)); });
 }
 
 void PatientsApi::treatmentList(const std::string& medicalRecordId, const std::string& patientId,
                                 ApiDone<RecordDetail> done) {
   request<RecordDetail>(
-      {"treatmentList", Kind::Read, false, {medicalRecordId, patientId}, {{"id", medicalRecordId}, {"uid", patientId}}},
+      {"treatmentList", Kind::Read, Doctor::None, {medicalRecordId, patientId}, {{"id", medicalRecordId}, {"uid", patientId}}},
       std::move(done), [](const base::Value& reply) { return ApiAnswer<RecordDetail>::accepted(recordDetailFrom(reply)); });
+}
+
+void PatientsApi::treatmentSave(const std::string& patientId, const std::string& sickname, const std::string& content,
+                                const std::string& imgs, ApiDone<std::monostate> done) {
+  request<Done>({"treatmentSave",
+                 Kind::Write,
+                 Doctor::First,
+                 {patientId},
+                 {{"uid", patientId}},
+                 {{"sickname", sickname}, {"content", content}, {"imgs", imgs}},
+                 true},
+                std::move(done), ::done);
+}
+
+void PatientsApi::treatDetailEdit(const std::string& medicalRecordId, const std::string& content,
+                                  const std::string& imgs, ApiDone<std::monostate> done) {
+  request<Done>({"treatDetailEdit",
+                 Kind::Write,
+                 Doctor::First,
+                 {medicalRecordId},
+                 {{"treatmentid", medicalRecordId}},
+                 {{"content", content}, {"imgs", imgs}},
+                 true},
+                std::move(done), ::done);
+}
+
+void PatientsApi::treatmentEdit(const std::string& medicalRecordId, const std::string& sickname,
+                                ApiDone<std::monostate> done) {
+  request<Done>(
+      {"treatmentEdit", Kind::Write, Doctor::Last, {medicalRecordId}, {{"id", medicalRecordId}}, {{"sickname", sickname}}, true},
+      std::move(done), ::done);
+}
+
+void PatientsApi::treatmentDetail(const std::string& treatmentid, const std::string& tdid, ApiDone<EntryDetail> done) {
+  request<EntryDetail>(
+      {"treatmentDetail", Kind::Read, Doctor::None, {treatmentid, tdid}, {{"tdid", tdid}, {"treatmentid", treatmentid}}},
+      std::move(done), [](const base::Value& reply) { return ApiAnswer<EntryDetail>::accepted(entryDetailFrom(reply)); });
 }
 
 PatientsApi::PatientList PatientsApi::patientListFrom(const base::Value& reply) {
@@ -202,5 +244,15 @@ PatientsApi::RecordDetail PatientsApi::recordDetailFrom(const base::Value& reply
   for (const auto* item : objectsOf(base::member(data, "list")))
     result.list.push_back({base::stringMember(*item, "id"), base::stringMember(*item, "content"),
                            base::stringMember(*item, "addtime"), addressesOf(base::member(*item, "imgs"))});
+  return result;
+}
+
+PatientsApi::EntryDetail PatientsApi::entryDetailFrom(const base::Value& reply) {
+  const base::Value& detail = base::member(base::member(reply, "data"), "detail");
+  EntryDetail result{base::stringMember(detail, "content"), {}};
+  if (const base::Value& imgs = base::member(detail, "imgs"); imgs.is_array())
+    for (const auto& item : imgs)
+      if (item.is_string() && !item.get_ref<const std::string&>().empty())
+        result.imgs.push_back(item.get<std::string>());
   return result;
 }

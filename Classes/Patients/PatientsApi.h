@@ -26,14 +26,20 @@ class PatientsApi {
   // a `code` of 0, or nothing tells that it happened.
   enum class Kind { Read, Write };
 
+  // Where the doctor's pid stands in `bind`; with None no `did` is sent either.
+  enum class Doctor { First, Last, None };
+
   struct Request {
     std::string m;
     Kind kind = Kind::Read;
-    // Whether `bind` opens with the doctor's pid and `did` is sent; the record commands bind
-    // their own values alone.
-    bool byDoctor = true;
+    // The record reads bind their own values alone; the diagnosis edit binds the pid last.
+    Doctor doctor = Doctor::First;
     std::vector<std::string> bound;
+    // Values that must be there: a request missing one is never sent.
     std::vector<std::pair<std::string, std::string>> parameters;
+    // Texts the doctor typed (or joined picture addresses), sent as they are, even empty.
+    std::vector<std::pair<std::string, std::string>> texts = {};
+    bool post = false;
   };
 
   // "patientList": the counts and the patients in server order.
@@ -62,6 +68,11 @@ class PatientsApi {
     std::string sickname;
     std::string sickinfo;
     std::vector<MedicalRecordDetailListInfo> list;
+  };
+  // "treatmentDetail": one course entry's text and picture addresses.
+  struct EntryDetail {
+    std::string content;
+    std::vector<std::string> imgs;
   };
 
   // The path of a command under the API base.
@@ -98,6 +109,17 @@ class PatientsApi {
   // Binds the record and the patient alone; no `did`.
   static void treatmentList(const std::string& medicalRecordId, const std::string& patientId,
                             ApiDone<RecordDetail> done);
+  // A new record of the patient; `imgs` the picture addresses joined by "|", or "".
+  static void treatmentSave(const std::string& patientId, const std::string& sickname, const std::string& content,
+                            const std::string& imgs, ApiDone<std::monostate> done);
+  // A new course entry of the record; `content` may be empty when there are pictures.
+  static void treatDetailEdit(const std::string& medicalRecordId, const std::string& content, const std::string& imgs,
+                              ApiDone<std::monostate> done);
+  // Replaces the record's diagnosis; binds the record, then the doctor's pid.
+  static void treatmentEdit(const std::string& medicalRecordId, const std::string& sickname,
+                            ApiDone<std::monostate> done);
+  // One course entry; binds the record and the entry alone, no `did`.
+  static void treatmentDetail(const std::string& treatmentid, const std::string& tdid, ApiDone<EntryDetail> done);
 
   // What accepted replies become; items that are no objects are left out, and a list that
   // is no list gives none.
@@ -106,4 +128,6 @@ class PatientsApi {
   static std::vector<PatientGroupModel> groupsFrom(const base::Value& data);
   static RecordList recordListFrom(const base::Value& reply);
   static RecordDetail recordDetailFrom(const base::Value& reply);
+  // No pictures unless `imgs` of `detail` is a list; its items that are no texts are left out.
+  static EntryDetail entryDetailFrom(const base::Value& reply);
 };

@@ -2,6 +2,11 @@
 // The texts, pictures, events and tags of the patients' screens, by screen. Tests write the
 // texts out themselves, so a changed text is a changed test.
 
+#include <cstddef>
+#include <string>
+
+#include "Tool/Brand.h"
+
 namespace PatientsTexts {
 
 // Pictures shared by several screens.
@@ -78,12 +83,60 @@ inline constexpr const char* kCourse = "病程记录";
 inline constexpr const char* kPicture = "[图片]";
 }  // namespace RecordInfo
 
+// RecordPictures
+namespace Pictures {
+inline constexpr const char* kAddTile = "upLoad.png";
+inline constexpr const char* kCamera = "拍照片";
+inline constexpr const char* kAlbum = "从手机相册选择";
+}  // namespace Pictures
+
+// AddMedicalRecordViewController, AddMedicalRecordDetailViewController, UpdateDiagnosisViewController
+namespace Writing {
+inline constexpr const char* kAddRecordTitle = "添加诊疗记录";
+inline constexpr const char* kCourseTitle = "病程记录";
+inline constexpr const char* kDiagnosisTitle = "诊断";
+inline constexpr const char* kDiagnosisPlaceholder = "填写诊断结果";
+inline constexpr const char* kContentPlaceholder = "请输入治疗情况、检查结果、症状及体征等";
+inline constexpr const char* kEditPlaceholder = "请填写诊断";
+inline constexpr const char* kNoDiagnosis = "请填写患者的诊断结果";
+inline constexpr const char* kNoContent = "请为患者填写病程记录";
+inline constexpr const char* kAdded = "添加成功";
+inline constexpr const char* kConditionHeading = "基本病情";
+// Removed from a thumbnail's address for the full-size picture.
+inline constexpr const char* kThumbnailPrefix = "100_100_";
+inline constexpr const char* kEntryCellIdentifier = "PhotoSelectCollectionViewCell";
+}  // namespace Writing
+
+// AddPatientsViewController, AddPatientsByPhoneViewController
+namespace Adding {
+inline constexpr const char* kTitle = "添加患者";
+inline constexpr const char* kShareImage = "share_to";
+inline constexpr const char* kByPhone = "手机号码添加患者";
+inline constexpr const char* kSaveTitle = "保存图片到相册?";
+inline constexpr const char* kConfirm = "确定";
+inline constexpr const char* kCancel = "取消";
+inline constexpr const char* kSaved = "保存成功";
+inline constexpr const char* kSaveFailed = "保存失败,请在'设置->隐私->照片'中开启应用访问照片的权限";
+inline constexpr const char* kShareEvent = "ewmshare";
+inline constexpr const char* kShareIcon = "default_share_icon";
+inline constexpr const char* kScanHint = "患者扫描二维码即可添加您为TA的医生";
+inline constexpr const char* kSharePath = "index.php?r=doctor/share&did=";
+inline constexpr const char* kPhonePlaceholder = "请输入患者手机号";
+inline constexpr const char* kSend = "发送";
+inline constexpr const char* kNoPhone = "请输入手机号";
+inline constexpr const char* kBadPhone = "请输入正确的手机号";
+inline constexpr const char* kSent = "发送成功";
+inline constexpr std::size_t kPhoneLength = 11;
+inline constexpr int kQrcodeTag = 610;
+// The doctor's name goes before it.
+inline const std::string kShareTitleTail = Brand::text("医生的", Brand::kClinic, "诊所开通了！");
+inline const std::string kShareText =
+    Brand::text("我在", Brand::kMaker, "网开通了在线诊所，我们可以随时\"面对面\"聊天。");
+}  // namespace Adding
+
 // The screens the later steps complete.
 namespace Least {
 inline constexpr const char* kNewPatients = "新患者";
-inline constexpr const char* kAddRecord = "添加诊疗记录";
-inline constexpr const char* kCourseEntry = "病程记录";
-inline constexpr const char* kDiagnosis = "诊断";
 }  // namespace Least
 
 }  // namespace PatientsTexts

@@ -1,10 +1,14 @@
 #include "Tool/ApiSessionManager.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "Tool/ApiPaths.h"
 #include "Tool/ApiSession.h"
 #include "Tool/ApiSign.h"
 #include "Tool/CommonTool.h"
 #include "Tool/StateChangingRequests.h"
+#include "base/Dispatch.h"
 #include "base/Log.h"
 #include "base/Reachability.h"
 #include "base/SandboxScoped.h"
@@ -13,6 +17,7 @@
 #include "net/RawDataReplyParser.h"
 #include "net/SessionManager.h"
 #include "net/UrlCache.h"
+#include "ui/Application.h"
 #include "ui/Image.h"
 
 namespace {
@@ -22,6 +27,8 @@ constexpr std::string_view kNeverStoredPaths[] = {ApiPaths::kJobCollections, Api
 
 constexpr double kClubJpegQuality = 0.3;
 constexpr double kPictureJpegQuality = 0.0;
+// Threads that encode one upload's pictures together.
+constexpr std::size_t kEncodingThreads = 4;
 
 struct Upload {
   std::string url;
@@ -31,28 +38,38 @@ struct Upload {
   const char* partSuffix = "";
 };
 
-void upload(const Upload& how, const ApiSessionManager::Images& images, ApiSessionManager::CallBack callBack) {
-  auto answer = [callBack = std::move(callBack)](const base::Value& reply) {
-    if (callBack) callBack(reply);
-  };
-  std::vector<net::FilePart> parts;
-  for (const auto& image : images) {
-    if (!image || image->isEmpty()) {
-      // A hole in the list would shift every later picture against its part number.
-      base::logWarning() << "picture upload: an empty picture in the list, nothing sent";
-      answer(nullptr);
-      return;
-    }
-    auto name = "Filedata" + std::to_string(parts.size() + 1) + how.partSuffix;
-    parts.push_back({name, name, "image/jpg", image->jpegData(how.quality)});
-  }
+// Encoding up to nine pictures takes longer than a frame: it runs here, one upload after
+// another, and only the finished parts go back to the main queue.
+base::SerialQueue& encodingQueue() {
+  static base::SerialQueue queue("api.upload-encoding");
+  return queue;
+}
 
+// The pictures as JPEG, in order, a few at a time on threads of their own; an empty text
+// for a picture that could not be encoded.
+std::vector<std::string> encoded(const ApiSessionManager::Images& images, double quality) {
+  std::vector<std::string> jpegs(images.size());
+  if (images.empty()) return jpegs;
+  const std::size_t workers =
+      std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, std::min(kEncodingThreads, images.size()));
+  auto encodeEvery = [&](std::size_t first) {
+    for (std::size_t i = first; i < images.size(); i += workers) jpegs[i] = images[i]->jpegData(quality);
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t first = 1; first < workers; ++first) threads.emplace_back(encodeEvery, first);
+  encodeEvery(0);
+  for (auto& thread : threads) thread.join();
+  return jpegs;
+}
+
+void post(const Upload& how, std::size_t count, std::vector<net::FilePart> parts,
+          std::function<void(const base::Value&)> answer) {
   const std::string pid = ApiSession::pid();
   base::Value parameters = base::Value::object();
   parameters["command"] = how.command;
   parameters["userid"] = pid;
   parameters["sign"] = ApiSign::user(pid);
-  parameters["count"] = std::to_string(images.size());
+  parameters["count"] = std::to_string(count);
 
   auto manager = net::OperationManager::create();
   manager->setReplyParser(std::make_shared<net::RawDataReplyParser>());
@@ -63,6 +80,47 @@ void upload(const Upload& how, const ApiSessionManager::Images& images, ApiSessi
         answer(reply.is_discarded() ? base::Value() : reply);
       },
       [answer](const std::shared_ptr<net::HttpTask>&, const net::Error&) { answer(nullptr); });
+}
+
+void upload(const Upload& how, const ApiSessionManager::Images& images, ApiSessionManager::CallBack callBack) {
+  std::function<void(const base::Value&)> answer = [callBack = std::move(callBack)](const base::Value& reply) {
+    if (callBack) callBack(reply);
+  };
+  for (const auto& image : images) {
+    if (!image || image->isEmpty()) {
+      // A hole in the list would shift every later picture against its part number.
+      base::logWarning() << "picture upload: an empty picture in the list, nothing sent";
+      answer(nullptr);
+      return;
+    }
+  }
+  // The console and the tests wait for the encoding as they do for the request after it.
+  auto activity = ui::Application::shared().beginActivity();
+  encodingQueue().async([how, images, answer = std::move(answer), activity]() mutable {
+    std::vector<std::string> jpegs = encoded(images, how.quality);
+    std::vector<net::FilePart> parts;
+    bool whole = true;
+    for (auto& jpeg : jpegs) {
+      if (jpeg.empty()) {
+        whole = false;
+        break;
+      }
+      auto name = "Filedata" + std::to_string(parts.size() + 1) + how.partSuffix;
+      parts.push_back({name, name, "image/jpg", std::move(jpeg)});
+    }
+    base::dispatch::async(base::dispatch::mainQueue(), [how, count = images.size(), parts = std::move(parts),
+                                                        answer = std::move(answer), whole,
+                                                        activity = std::move(activity)]() mutable {
+      // The token ends here, on the main queue.
+      auto done = std::move(activity);
+      if (!whole) {
+        base::logWarning() << "picture upload: a picture could not be encoded, nothing sent";
+        answer(nullptr);
+        return;
+      }
+      post(how, count, std::move(parts), std::move(answer));
+    });
+  });
 }
 
 // The reply with its nulls cleaned out at every depth; an empty body is the empty object.

@@ -47,7 +47,9 @@ class ApiSessionManager {
 
   // The pictures as JPEG (quality 0.3) to the club host's "doctorApp.interface.php",
   // parts "Filedata1", "Filedata2" ... in order. No array: the callback gets null at once
-  // and nothing is sent. The callback runs exactly once.
+  // and nothing is sent. The pictures are encoded off the main thread, one upload after
+  // another; a picture that cannot be encoded sends nothing and answers null. The callback
+  // runs exactly once, on the main queue.
   static void UpLoadImage(const std::optional<Images>& images, CallBack callBack);
   // Medical-record pictures as JPEG (quality 0.0) to the picture host's upload script,
   // parts "Filedata1.jpg", "Filedata2.jpg" ...

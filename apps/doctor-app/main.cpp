@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
     settings.set("APIBaseURL", demo->baseURL());
     settings.set("ClubHostURL", demo->baseURL() + "club/");
     settings.set("PictureHostURL", demo->rootURL());
+    // The clinic pages that shared links open are the demo's too.
+    settings.set("ClinicSiteURL", demo->rootURL());
     // The chat's static pictures are the demo's picture folder.
     settings.set("StaticImageHostURL", demo->rootURL() + "photos/");
     settings.set("ExpertHostURL", demo->rootURL() + "expert/");

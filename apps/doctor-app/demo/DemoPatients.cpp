@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "base/Date.h"
+#include "base/DateFormatter.h"
 #include "net/DemoServer.h"
 
 namespace {
@@ -15,6 +17,31 @@ constexpr const char* kFirstRecord = "9001";
 constexpr const char* kFirstRecordTime = "1741915800";
 constexpr const char* kSecondRecordTime = "1740899400";
 constexpr const char* kNewPatients = "2";
+constexpr std::size_t kMobileDigits = 11;
+
+// The names the demo's doctors write records under.
+std::string writerName(const std::string& did) {
+  static const std::map<std::string, std::string> names = {
+      {"10086", "王示例"}, {"10088", "陈明"}, {"10089", "赵示例"}};
+  const auto found = names.find(did);
+  return found == names.end() ? std::string() : found->second;
+}
+
+// The addresses of a save, joined by "|".
+Value addressesOf(const std::string& joined) {
+  Value list = Value::array();
+  std::size_t start = 0;
+  while (start <= joined.size()) {
+    const std::size_t end = std::min(joined.find('|', start), joined.size());
+    if (end > start) list.push_back(joined.substr(start, end - start));
+    start = end + 1;
+  }
+  return list;
+}
+
+std::string entryTime() {
+  return base::DateFormatter("yyyy-MM-dd HH:mm", "zh_CN", "Asia/Shanghai").stringFromDate(base::Date::now());
+}
 
 std::string parameter(const net::form::Pairs& parameters, const char* name) {
   const std::string* value = net::form::find(parameters, name);
@@ -65,7 +92,15 @@ Value DemoPatients::reply(const std::string& m, const net::form::Pairs& paramete
   std::lock_guard lock(mutex_);
   Book& book = bookOf(parameter(parameters, "did"));
   const std::string uid = parameter(parameters, "uid");
+  if (auto answered = recordReply(m, book, parameters)) return *answered;
   if (m == "patientList") return patientList(book);
+  if (m == "getQrcode") return accepted(rootURL_ + kQrcodePath);
+  if (m == "patientSendmsg") {
+    const std::string mobile = parameter(parameters, "mobile");
+    const bool digits = std::all_of(mobile.begin(), mobile.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (mobile.size() != kMobileDigits || !digits) return refused("手机号格式不正确");
+    return done("发送成功");
+  }
   if (m == "groupList") {
     Value groups = Value::array();
     for (const auto& group : book.groups) groups.push_back({{"id", group.id}, {"name", group.name}});
@@ -124,6 +159,66 @@ Value DemoPatients::reply(const std::string& m, const net::form::Pairs& paramete
                        {"realname", record.realname}});
   }
   return {{"code", 0}, {"msg", ""}, {"data", std::move(records)}, {"iscreate", 0}, {"sickinfo", condition}};
+}
+
+DemoPatients::Record* DemoPatients::recordOf(const std::string& id) {
+  for (auto& [did, book] : books_)
+    for (auto& record : book.records)
+      if (record.id == id) return &record;
+  return nullptr;
+}
+
+std::optional<Value> DemoPatients::recordReply(const std::string& m, Book& book, const net::form::Pairs& parameters) {
+  const std::string did = parameter(parameters, "did");
+  if (m == "treatmentSave") {
+    const std::string uid = parameter(parameters, "uid");
+    if (findId(book.patients, uid) == book.patients.end()) return refused("没有这个患者");
+    const std::string sickname = parameter(parameters, "sickname");
+    const std::string content = parameter(parameters, "content");
+    if (sickname.empty() || content.empty()) return refused("请填写完整");
+    // The patient's basic condition stays what the earlier records say.
+    std::string condition;
+    for (const auto& [owner, other] : books_)
+      for (const auto& record : other.records)
+        if (record.patientId == uid) condition = record.sickinfo;
+    const std::string id = std::to_string(nextRecordId_++);
+    const auto now = static_cast<long long>(base::Date::now().timeIntervalSince1970());
+    // The record's text and pictures are its first course entry.
+    Value entries = Value::array({{{"id", std::to_string(nextEntryId_++)},
+                                   {"content", content},
+                                   {"addtime", entryTime()},
+                                   {"imgs", addressesOf(parameter(parameters, "imgs"))}}});
+    // Newest first, as the list shows them.
+    book.records.insert(book.records.begin(), {id, uid, did, writerName(did), std::to_string(now), content, sickname,
+                                               condition, std::move(entries)});
+    return done("添加成功");
+  }
+  if (m == "treatDetailEdit" || m == "treatmentEdit") {
+    Record* record = recordOf(parameter(parameters, m == "treatmentEdit" ? "id" : "treatmentid"));
+    if (!record) return refused("没有这条诊疗记录");
+    if (record->did != did) return refused("只有记录的医生可以修改");
+    if (m == "treatmentEdit") {
+      const std::string sickname = parameter(parameters, "sickname");
+      if (sickname.empty()) return refused("请填写诊断");
+      record->sickname = sickname;
+      return done("修改成功");
+    }
+    Value imgs = addressesOf(parameter(parameters, "imgs"));
+    const std::string content = parameter(parameters, "content");
+    if (content.empty() && imgs.empty()) return refused("请填写病程记录");
+    record->entries.push_back(
+        {{"id", std::to_string(nextEntryId_++)}, {"content", content}, {"addtime", entryTime()}, {"imgs", std::move(imgs)}});
+    return done("添加成功");
+  }
+  if (m == "treatmentDetail") {
+    const Record* record = recordOf(parameter(parameters, "treatmentid"));
+    if (record)
+      for (const auto& entry : record->entries)
+        if (base::stringMember(entry, "id") == parameter(parameters, "tdid"))
+          return accepted({{"detail", {{"content", base::member(entry, "content")}, {"imgs", base::member(entry, "imgs")}}}});
+    return refused("没有这条病程记录");
+  }
+  return std::nullopt;
 }
 
 Value DemoPatients::patientList(const Book& book) const {

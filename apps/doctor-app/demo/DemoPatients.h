@@ -1,13 +1,16 @@
 #pragma once
 // The patients of the embedded demo server: each demo doctor's patients, patient groups and
 // treatment records, answered for the chat module's patient commands ("patientList",
-// "patientHome", "patientdelete", "groupList", "groupAdd", "groupDelete", "groupUserEdit",
-// "treatmentIndex", "treatmentList") and kept for the run of the application. The first demo
-// doctor has six patients (the chat's 张三 among them) in three groups, and 张晓燕 has two
-// records; every other doctor starts with none. A command about a patient, group or record
-// the doctor does not have is refused with code 1.
+// "patientHome", "patientdelete", "patientSendmsg", "groupList", "groupAdd", "groupDelete",
+// "groupUserEdit", "getQrcode", the record reads "treatmentIndex", "treatmentList",
+// "treatmentDetail" and the record writes "treatmentSave", "treatDetailEdit",
+// "treatmentEdit") and kept for the run of the application. The first demo doctor has six
+// patients (the chat's 张三 among them) in three groups, and 张晓燕 has two records; every
+// other doctor starts with none. A command about a patient, group or record the doctor does
+// not have is refused with code 1; only a record's writer may change it.
 
 #include <map>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,9 +25,12 @@ class DemoServer;
 class DemoPatients {
  public:
   static constexpr const char* kDoctorPid = "10086";
-  static constexpr const char* kCommands[] = {"patientList",   "patientHome",   "patientdelete",  "groupList",
-                                              "groupAdd",      "groupDelete",   "groupUserEdit", "treatmentIndex",
-                                              "treatmentList"};
+  static constexpr const char* kCommands[] = {
+      "patientList",   "patientHome",    "patientdelete", "groupList",       "groupAdd",     "groupDelete",
+      "groupUserEdit", "treatmentIndex", "treatmentList", "patientSendmsg",  "getQrcode",    "treatmentSave",
+      "treatDetailEdit", "treatmentEdit", "treatmentDetail"};
+  // The doctor's QR code, under the server's root.
+  static constexpr const char* kQrcodePath = "static/qrcode.png";
 
   // Pictures are addressed on `rootURL` ("http://127.0.0.1:PORT/").
   explicit DemoPatients(std::string rootURL);
@@ -57,8 +63,14 @@ class DemoPatients {
   Book& bookOf(const std::string& did);
   base::Value patientList(const Book& book) const;
   static base::Value groupUserEdit(Book& book, const net::form::Pairs& parameters);
+  // The record writes and the entry read; nothing for another command.
+  std::optional<base::Value> recordReply(const std::string& m, Book& book, const net::form::Pairs& parameters);
+  // The record `id` wherever it is kept.
+  Record* recordOf(const std::string& id);
 
   std::string rootURL_;
   std::mutex mutex_;
   std::map<std::string, Book> books_;
+  int nextRecordId_ = 9003;
+  int nextEntryId_ = 9103;
 };

@@ -15,7 +15,8 @@ DemoUploads::DemoUploads(std::shared_ptr<DemoStore> store, std::filesystem::path
     uploaded_ = std::max(0, count.get<int>());
 }
 
-base::Value DemoUploads::reply(const net::form::Pairs& parameters, const std::vector<net::DemoServer::Upload>& files) {
+base::Value DemoUploads::reply(const net::form::Pairs& parameters, const std::vector<net::DemoServer::Upload>& files,
+                               bool records) {
   const std::string* given = net::form::find(parameters, "count");
   const std::string text = given ? *given : std::string();
   int count = 0;
@@ -27,8 +28,17 @@ base::Value DemoUploads::reply(const net::form::Pairs& parameters, const std::ve
   base::Value data = base::Value::array();
   for (int i = 0; i < count; ++i) {
     const std::string name = "picture" + std::to_string(++uploaded_) + ".jpg";
-    if (i < static_cast<int>(files.size())) base::files::writeAtomically(folder_ / name, files[i].bytes);
-    data.push_back({{"url", rootURL_ + kServedPath + "/" + name}});
+    const std::string thumbnail = kThumbnailPrefix + name;
+    if (i < static_cast<int>(files.size())) {
+      base::files::writeAtomically(folder_ / name, files[i].bytes);
+      // The grid shows thumbnails at 40 points: the picture itself serves.
+      if (records) base::files::writeAtomically(folder_ / thumbnail, files[i].bytes);
+    }
+    const std::string address = rootURL_ + kServedPath + "/";
+    if (records)
+      data.push_back(address + thumbnail);
+    else
+      data.push_back({{"url", address + name}});
   }
   if (store_) store_->save(kStoreSection, {{"count", uploaded_}});
   return {{"code", 0}, {"msg", "上传成功"}, {"data", data}};
@@ -38,10 +48,11 @@ std::shared_ptr<DemoUploads> DemoUploads::install(net::DemoServer& server, std::
                                                   std::filesystem::path folder) {
   server.serveFolder(kServedPath, folder);
   auto uploads = std::make_shared<DemoUploads>(std::move(store), std::move(folder), server.rootURL());
-  for (const char* route : {kPictureRoute, kClubRoute}) {
-    server.answerUploads(route, [uploads](const net::form::Pairs& parameters,
-                                          const std::vector<net::DemoServer::Upload>& files) {
-      return uploads->reply(parameters, files);
+  for (const char* route : {kPictureRoute, kClubRoute, kRecordRoute}) {
+    const bool records = std::string_view(route) == kRecordRoute;
+    server.answerUploads(route, [uploads, records](const net::form::Pairs& parameters,
+                                                   const std::vector<net::DemoServer::Upload>& files) {
+      return uploads->reply(parameters, files, records);
     });
   }
   return uploads;

@@ -3,6 +3,9 @@
 // address per picture sent (the request's "count"), as the picture host does, and the
 // pictures are kept in a folder of the sandbox home that the server serves under
 // "demo/uploads", so an uploaded avatar or certificate shows again, in later runs too.
+// "imgload" answers items with a "url"; the medical-record "imageUpload" answers the
+// addresses themselves, each a thumbnail ("100_100_" before the name) kept beside its
+// full-size picture.
 
 #include <filesystem>
 #include <memory>
@@ -20,6 +23,8 @@ class DemoUploads {
  public:
   static constexpr const char* kPictureRoute = "upload.php?command=imgload";
   static constexpr const char* kClubRoute = "club/doctorApp.interface.php?command=imgload";
+  static constexpr const char* kRecordRoute = "upload.php?command=imageUpload";
+  static constexpr const char* kThumbnailPrefix = "100_100_";
   // The server's path of the kept pictures.
   static constexpr const char* kServedPath = "demo/uploads";
   static constexpr const char* kStoreSection = "uploads";
@@ -36,7 +41,9 @@ class DemoUploads {
 
   // Code 0 and `count` new addresses, the pictures sent kept under them in order; a count
   // that is missing, not a number or out of range is refused. Runs on the server's threads.
-  base::Value reply(const net::form::Pairs& parameters, const std::vector<net::DemoServer::Upload>& files);
+  // `records`: the answer of "imageUpload", thumbnail addresses as texts.
+  base::Value reply(const net::form::Pairs& parameters, const std::vector<net::DemoServer::Upload>& files,
+                    bool records = false);
 
  private:
   std::shared_ptr<DemoStore> store_;

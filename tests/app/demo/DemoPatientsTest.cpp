@@ -112,4 +112,55 @@ TEST_F(DemoPatientsTest, ZhangXiaoyanHasTwoRecordsAndTheDemoDoctorsHasTwoEntries
   EXPECT_EQ(demo.reply("treatmentList", {{"id", "9001"}, {"uid", "502"}})["code"], 1);
 }
 
+TEST_F(DemoPatientsTest, ANewRecordComesFirstWithItsTextAndPicturesAsItsFirstEntry) {
+  const Value saved = ask("treatmentSave", {{"uid", "501"},
+                                            {"sickname", "高血压2级"},
+                                            {"content", "复查心电图未见异常。"},
+                                            {"imgs", "http://a/100_100_1.jpg|http://a/100_100_2.jpg"}});
+  ASSERT_EQ(saved["code"], 0);
+  const Value list = ask("treatmentIndex", {{"uid", "501"}});
+  ASSERT_EQ(list["data"].size(), 3u);
+  const Value& row = list["data"][0];
+  EXPECT_EQ(row["realname"], "王示例");
+  EXPECT_EQ(row["did"], DemoPatients::kDoctorPid);
+  EXPECT_EQ(row["content"], "复查心电图未见异常。");
+  const std::string id = row["id"];
+  const Value record = demo.reply("treatmentList", {{"id", id}, {"uid", "501"}});
+  EXPECT_EQ(record["data"]["sickname"], "高血压2级");
+  EXPECT_EQ(record["data"]["sickinfo"], "高血压病史5年，规律服药。");
+  ASSERT_EQ(record["data"]["list"].size(), 1u);
+  EXPECT_EQ(record["data"]["list"][0]["imgs"], (Value{"http://a/100_100_1.jpg", "http://a/100_100_2.jpg"}));
+  const std::string entry = record["data"]["list"][0]["id"];
+  const Value detail = demo.reply("treatmentDetail", {{"treatmentid", id}, {"tdid", entry}});
+  EXPECT_EQ(detail["data"]["detail"]["content"], "复查心电图未见异常。");
+  EXPECT_EQ(detail["data"]["detail"]["imgs"].size(), 2u);
+  EXPECT_EQ(demo.reply("treatmentDetail", {{"treatmentid", id}, {"tdid", "1"}})["code"], 1);
+
+  EXPECT_EQ(ask("treatmentSave", {{"uid", "999"}, {"sickname", "x"}, {"content", "y"}})["code"], 1);
+  EXPECT_EQ(ask("treatmentSave", {{"uid", "501"}, {"sickname", ""}, {"content", "y"}})["code"], 1);
+}
+
+TEST_F(DemoPatientsTest, OnlyTheWriterAddsEntriesAndChangesTheDiagnosis) {
+  ASSERT_EQ(ask("treatDetailEdit", {{"treatmentid", "9001"}, {"content", ""}, {"imgs", "http://a/100_100_1.jpg"}})["code"],
+            0);
+  ASSERT_EQ(ask("treatmentEdit", {{"id", "9001"}, {"sickname", " 高血压3级 "}})["code"], 0);
+  const Value record = demo.reply("treatmentList", {{"id", "9001"}, {"uid", "501"}});
+  EXPECT_EQ(record["data"]["sickname"], " 高血压3级 ");
+  ASSERT_EQ(record["data"]["list"].size(), 3u);
+  EXPECT_EQ(record["data"]["list"][2]["content"], "");
+
+  EXPECT_EQ(ask("treatDetailEdit", {{"treatmentid", "9001"}, {"content", ""}, {"imgs", ""}})["code"], 1);
+  EXPECT_EQ(ask("treatDetailEdit", {{"treatmentid", "9002"}, {"content", "x"}})["code"], 1) << "刘医生's record";
+  EXPECT_EQ(ask("treatmentEdit", {{"id", "9001"}, {"sickname", "x"}}, "10088")["code"], 1);
+  EXPECT_EQ(ask("treatmentEdit", {{"id", "77"}, {"sickname", "x"}})["code"], 1);
+}
+
+TEST_F(DemoPatientsTest, TheCodeAndTheInvitation) {
+  EXPECT_EQ(ask("getQrcode", {{"id", DemoPatients::kDoctorPid}})["data"], demo_test::at("static/qrcode.png"));
+  for (const char* mobile : {"13800000000", "00000000000"})
+    EXPECT_EQ(ask("patientSendmsg", {{"mobile", mobile}})["code"], 0) << mobile;
+  for (const char* mobile : {"", "1380000000", "138000000001", "138-0000000"})
+    EXPECT_EQ(ask("patientSendmsg", {{"mobile", mobile}})["code"], 1) << mobile;
+}
+
 }  // namespace

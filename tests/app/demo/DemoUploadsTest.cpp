@@ -37,6 +37,17 @@ TEST_F(DemoUploadsTest, EachPictureGetsAnAddressOfItsOwnAndIsKeptUnderIt) {
   EXPECT_EQ(next.reply({{"count", "1"}}, {})["data"][0]["url"], at("demo/uploads/picture3.jpg"));
 }
 
+TEST_F(DemoUploadsTest, RecordPicturesAreAnsweredAsThumbnailAddressesBesideTheirFullSize) {
+  DemoUploads uploads(store, folder, kRoot);
+  auto reply = uploads.reply({{"count", "2"}},
+                             {{"Filedata1.jpg", "Filedata1.jpg", "image/jpg", "JPEG 1"},
+                              {"Filedata2.jpg", "Filedata2.jpg", "image/jpg", "JPEG 2"}},
+                             true);
+  ASSERT_EQ(reply["code"], 0);
+  EXPECT_EQ(reply["data"], (Value{at("demo/uploads/100_100_picture1.jpg"), at("demo/uploads/100_100_picture2.jpg")}));
+  for (const char* name : {"picture2.jpg", "100_100_picture2.jpg"}) EXPECT_EQ(base::files::read(folder / name), "JPEG 2");
+}
+
 TEST_F(DemoUploadsTest, ACountOutOfRangeIsRefused) {
   DemoUploads uploads(store, folder, kRoot);
   for (const char* count : {"", "0", "10", "-1", "2x", "999999999999"})

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Account/DoctorInfo.h"
 #include "Tool/ApiReply.h"
 #include "Tool/ScreenMessage.h"
@@ -294,6 +296,46 @@ TEST_F(UploadTest, MedicalAndSinglePicturesGoToThePictureHostAtTheSmallestQualit
   EXPECT_EQ(requests[1].parts[0].name, "Filedata1.jpg");
   EXPECT_EQ(requests[1].parts[0].bytes, images[1]->jpegData(0.0));
   EXPECT_EQ(answers[1]["data"][0], "a.jpg");
+}
+
+TEST_F(UploadTest, NinePicturesEncodedTogetherKeepTheirPartOrderAndTheMainThreadFree) {
+  signIn();
+  server.on("upload.php", FakeReply::json({{"code", 0}}));
+  ApiSessionManager::Images images;
+  for (int i = 0; i < 9; ++i) images.push_back(picture(40 + i, 30, std::uint8_t(20 * i)));
+  ApiSessionManager::UpLoadMedicalImage(images, record());
+  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(server.requestCount(), 0u) << "the encoding runs off the main thread, the request after it";
+  ASSERT_TRUE(waitForAnswer());
+  RunLoop::main().runFor(base::seconds(0.05));
+  EXPECT_EQ(answers.size(), 1u);
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  ASSERT_EQ(requests[0].parts.size(), 9u);
+  for (std::size_t i = 0; i < 9; ++i) {
+    EXPECT_EQ(requests[0].parts[i].name, "Filedata" + std::to_string(i + 1) + ".jpg");
+    EXPECT_EQ(requests[0].parts[i].bytes, images[i]->jpegData(0.0)) << i;
+  }
+}
+
+TEST_F(UploadTest, APictureThatCannotBeEncodedSendsNothingAndAnswersOnce) {
+  signIn();
+  server.on("upload.php", FakeReply::json({{"code", 0}, {"data", {"a.jpg", "b.jpg"}}}));
+  // A header that promises a picture over bytes that are none.
+  const auto broken = sandbox.home() / "broken.png";
+  // A whole header, then image data that is none.
+  std::string bytes = picture(16, 16, 9)->pngData();
+  const auto data = bytes.find("IDAT") + 4;
+  bytes.replace(data, bytes.size() - data, std::string(bytes.size() - data, 'x'));
+  std::ofstream(broken, std::ios::binary) << bytes;
+  auto image = ui::Image::withContentsOfFileLazily(broken);
+  ASSERT_TRUE(image && !image->isEmpty());
+  ApiSessionManager::UpLoadMedicalImage(ApiSessionManager::Images{picture(8, 8, 1), image}, record());
+  ASSERT_TRUE(waitForAnswer());
+  RunLoop::main().runFor(base::seconds(0.05));
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_TRUE(answers[0].is_null());
+  EXPECT_EQ(server.requestCount(), 0u);
 }
 
 TEST_F(UploadTest, NoArrayCallsBackOnceWithNothingAndSendsNothing) {

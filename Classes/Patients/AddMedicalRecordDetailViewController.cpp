@@ -1,0 +1,106 @@
+#include "Patients/AddMedicalRecordDetailViewController.h"
+
+#include "Patients/PatientScreens.h"
+#include "Patients/PatientsApi.h"
+#include "Patients/PatientsTexts.h"
+#include "Tool/CommonTool.h"
+#include "Tool/PlaceholderTextView.h"
+#include "Tool/ScreenMessage.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/CollectionView.h"
+#include "ui/Font.h"
+#include "ui/NavigationItem.h"
+#include "ui/Screen.h"
+#include "ui/TapGestureRecognizer.h"
+
+namespace {
+
+namespace texts = PatientsTexts::Writing;
+
+constexpr double kMargin = 10;
+constexpr double kTextHeight = 130;
+
+}  // namespace
+
+void AddMedicalRecordDetailViewController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
+  setTitle(texts::kCourseTitle);
+  view()->setBackgroundColor(ui::Color::white(0.95));
+  setNavRightBtn();
+
+  const double width = ui::Screen::main().bounds().width();
+  textView_ = PlaceholderTextView::create({kMargin, kMargin, width - 2 * kMargin, kTextHeight});
+  textView_->setFont(ui::Font::systemFont(15));
+  textView_->setPlaceholder(texts::kContentPlaceholder);
+  view()->addSubview(textView_);
+
+  pictureArea_ = ui::View::create({0, kTextHeight + 2 * kMargin, width, 0});
+  pictureArea_->setBackgroundColor(ui::Color::whiteColor());
+  pictureArea_->setClipsToBounds(true);
+  pictures_ = RecordPictures::create(weakSelf<AddMedicalRecordDetailViewController>(),
+                                     {kMargin, kMargin, width - 2 * kMargin, RecordPictures::kRowHeight});
+  pictureArea_->addSubview(pictures_->collectionView());
+  view()->addSubview(pictureArea_);
+  std::weak_ptr<AddMedicalRecordDetailViewController> weak = weakSelf<AddMedicalRecordDetailViewController>();
+  pictures_->setOnResize([weak](RecordPictures::Change, int rows) {
+    if (auto self = weak.lock()) self->resized(rows);
+  });
+  pictures_->setOnUploading([weak](bool) {
+    if (auto self = weak.lock()) self->refreshSaveButton();
+  });
+  resized(pictures_->rows());
+
+  auto tap = ui::TapGestureRecognizer::create();
+  tap->setCancelsTouchesInView(false);
+  tap->addTarget(selfAs<AddMedicalRecordDetailViewController>(),
+                 &AddMedicalRecordDetailViewController::endEditingEverywhere);
+  view()->addGestureRecognizer(tap);
+}
+
+void AddMedicalRecordDetailViewController::endEditingEverywhere() { view()->endEditing(true); }
+
+void AddMedicalRecordDetailViewController::setNavRightBtn() {
+  auto item = PatientScreens::barButton(PatientsTexts::kSaveImage, selfAs<AddMedicalRecordDetailViewController>(),
+                                        &AddMedicalRecordDetailViewController::RightDown);
+  saveButton_ = std::dynamic_pointer_cast<ui::Button>(item->customView());
+  navigationItem()->setRightBarButtonItem(item);
+}
+
+void AddMedicalRecordDetailViewController::resized(int rows) {
+  ui::Rect area = pictureArea_->frame();
+  area.size.height = RecordPictures::courseAreaHeight(rows);
+  pictureArea_->setFrame(area);
+  auto grid = pictures_->collectionView();
+  ui::Rect gridFrame = grid->frame();
+  gridFrame.size.height = rows * RecordPictures::kRowHeight;
+  grid->setFrame(gridFrame);
+  view()->layoutIfNeeded();
+}
+
+void AddMedicalRecordDetailViewController::refreshSaveButton() {
+  if (saveButton_) saveButton_->setEnabled(!saving_ && !pictures_->isUploading());
+}
+
+void AddMedicalRecordDetailViewController::RightDown() {
+  if (saving_ || pictures_->isUploading()) return;
+  const std::string imgs = pictures_->joinedAddresses();
+  const std::string content = textView_->text();
+  if (imgs.empty() && CommonTool::isBlankString(content)) {
+    ScreenMessage::showMessage(texts::kNoContent);
+    return;
+  }
+  saving_ = true;
+  refreshSaveButton();
+  std::weak_ptr<AddMedicalRecordDetailViewController> weak = weakSelf<AddMedicalRecordDetailViewController>();
+  PatientsApi::treatDetailEdit(medicalRecordId_, content, imgs, [weak](const ApiAnswer<std::monostate>& answer) {
+    if (auto self = weak.lock()) self->saved(answer);
+  });
+}
+
+void AddMedicalRecordDetailViewController::saved(const ApiAnswer<std::monostate>& answer) {
+  saving_ = false;
+  refreshSaveButton();
+  PatientScreens::showAdded(*this, answer, texts::kAdded);
+}

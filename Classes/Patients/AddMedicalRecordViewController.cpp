@@ -1,0 +1,166 @@
+#include "Patients/AddMedicalRecordViewController.h"
+
+#include "Patients/PatientScreens.h"
+#include "Patients/PatientsApi.h"
+#include "Patients/PatientsTexts.h"
+#include "Tool/CommonTool.h"
+#include "Tool/PlaceholderTextView.h"
+#include "Tool/ScreenMessage.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/CollectionView.h"
+#include "ui/Font.h"
+#include "ui/Label.h"
+#include "ui/NavigationItem.h"
+#include "ui/Screen.h"
+#include "ui/ScrollView.h"
+#include "ui/TapGestureRecognizer.h"
+#include "ui/TextView.h"
+
+namespace {
+
+namespace texts = PatientsTexts::Writing;
+
+constexpr double kMargin = 10;
+constexpr double kDiagnosisHeight = 70;
+constexpr double kHeadingHeight = 24;
+constexpr double kConditionHeight = 60;
+constexpr double kContentTextHeight = 110;
+constexpr double kGridTop = 10;
+
+}  // namespace
+
+AddMedicalRecordViewController::Layout AddMedicalRecordViewController::layoutFor(RecordPictures::Change change,
+                                                                                 int rows) {
+  const double grid = rows * RecordPictures::kRowHeight;
+  const bool camera = change == RecordPictures::Change::Camera;
+  Layout layout{grid + (camera ? 134 : 150), grid + 370, std::nullopt};
+  if (grid + 386 > kContentHeight) layout.contentSize = grid + (camera ? 386 : 370);
+  return layout;
+}
+
+void AddMedicalRecordViewController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
+  setTitle(texts::kAddRecordTitle);
+  setNavRightBtn();
+  initScrollView();
+}
+
+void AddMedicalRecordViewController::viewDidLayoutSubviews() {
+  BasicViewController::viewDidLayoutSubviews();
+  // Below the bars, so that the whole of the scroll view can be seen.
+  scrollview_->setFrame(view()->bounds());
+}
+
+void AddMedicalRecordViewController::setNavRightBtn() {
+  auto item = PatientScreens::barButton(PatientsTexts::kSaveImage, selfAs<AddMedicalRecordViewController>(),
+                                        &AddMedicalRecordViewController::RightDown);
+  saveButton_ = std::dynamic_pointer_cast<ui::Button>(item->customView());
+  navigationItem()->setRightBarButtonItem(item);
+}
+
+void AddMedicalRecordViewController::initScrollView() {
+  const ui::Rect screen = ui::Screen::main().bounds();
+  const double width = screen.width() - 2 * kMargin;
+  scrollview_ = ui::ScrollView::create(view()->bounds());
+  scrollview_->setContentSize({screen.width(), kContentHeight});
+  scrollview_->setBounces(true);
+  view()->addSubview(scrollview_);
+  contentView_ = ui::View::create(screen);
+  contentView_->setBackgroundColor(ui::Color::white(0.95));
+  scrollview_->addSubview(contentView_);
+
+  double y = kMargin;
+  sickNameTextView_ = PlaceholderTextView::create({kMargin, y, width, kDiagnosisHeight});
+  sickNameTextView_->setPlaceholder(texts::kDiagnosisPlaceholder);
+  y += kDiagnosisHeight + kMargin;
+  auto heading = ui::Label::create({kMargin, y, width, kHeadingHeight});
+  heading->setText(texts::kConditionHeading);
+  heading->setTextColor(ui::Color::white(0.6));
+  y += kHeadingHeight;
+  // Shown as the list received it; the server keeps the basic condition elsewhere.
+  sickInfoTextView_ = ui::TextView::create({kMargin, y, width, kConditionHeight});
+  sickInfoTextView_->setEditable(false);
+  sickInfoTextView_->setText(sickInfo_);
+  y += kConditionHeight + kMargin;
+  contentTextView_ = PlaceholderTextView::create({kMargin, y, width, kContentTextHeight});
+  contentTextView_->setPlaceholder(texts::kContentPlaceholder);
+  y += kContentTextHeight + kMargin;
+  for (const auto& field : {sickNameTextView_, contentTextView_}) field->setFont(ui::Font::systemFont(15));
+  for (const std::shared_ptr<ui::View>& field :
+       std::initializer_list<std::shared_ptr<ui::View>>{sickNameTextView_, heading, sickInfoTextView_, contentTextView_})
+    contentView_->addSubview(field);
+
+  pictures_ = RecordPictures::create(weakSelf<AddMedicalRecordViewController>(),
+                                     {kMargin, kGridTop, width, RecordPictures::kRowHeight});
+  bottomView_ = ui::View::create({0, y, screen.width(), 0});
+  bottomView_->setBackgroundColor(ui::Color::whiteColor());
+  bottomView_->addSubview(pictures_->collectionView());
+  contentView_->addSubview(bottomView_);
+  std::weak_ptr<AddMedicalRecordViewController> weak = weakSelf<AddMedicalRecordViewController>();
+  pictures_->setOnResize([weak](RecordPictures::Change change, int rows) {
+    if (auto self = weak.lock()) self->resized(change, rows);
+  });
+  pictures_->setOnUploading([weak](bool) {
+    if (auto self = weak.lock()) self->refreshSaveButton();
+  });
+  resized(RecordPictures::Change::AlbumOrDeletion, pictures_->rows());
+  // The content view starts at the screen's size whatever the first grid asks.
+  contentView_->setFrame(screen);
+
+  auto tap = ui::TapGestureRecognizer::create();
+  tap->setCancelsTouchesInView(false);
+  tap->addTarget(selfAs<AddMedicalRecordViewController>(), &AddMedicalRecordViewController::closeBoard);
+  contentView_->addGestureRecognizer(tap);
+}
+
+void AddMedicalRecordViewController::resized(RecordPictures::Change change, int rows) {
+  const Layout layout = layoutFor(change, rows);
+  const double width = ui::Screen::main().bounds().width();
+  ui::Rect bottom = bottomView_->frame();
+  bottom.size.height = layout.bottomHeight;
+  bottomView_->setFrame(bottom);
+  auto grid = pictures_->collectionView();
+  ui::Rect gridFrame = grid->frame();
+  gridFrame.size.height = rows * RecordPictures::kRowHeight;
+  grid->setFrame(gridFrame);
+  contentView_->setFrame({0, 0, width, layout.contentHeight});
+  if (layout.contentSize) scrollview_->setContentSize({width, *layout.contentSize});
+  view()->layoutIfNeeded();
+}
+
+void AddMedicalRecordViewController::closeBoard() { view()->endEditing(true); }
+
+void AddMedicalRecordViewController::refreshSaveButton() {
+  if (saveButton_) saveButton_->setEnabled(!saving_ && !pictures_->isUploading());
+}
+
+void AddMedicalRecordViewController::RightDown() {
+  // A touch during an upload would send the record without its pictures; one during a
+  // save would send it twice.
+  if (saving_ || pictures_->isUploading()) return;
+  const std::string sickname = sickNameTextView_->text();
+  const std::string content = contentTextView_->text();
+  if (CommonTool::isBlankString(sickname)) {
+    ScreenMessage::showMessage(texts::kNoDiagnosis);
+    return;
+  }
+  if (CommonTool::isBlankString(content)) {
+    ScreenMessage::showMessage(texts::kNoContent);
+    return;
+  }
+  saving_ = true;
+  refreshSaveButton();
+  std::weak_ptr<AddMedicalRecordViewController> weak = weakSelf<AddMedicalRecordViewController>();
+  PatientsApi::treatmentSave(patientId_, sickname, content, pictures_->joinedAddresses(),
+                             [weak](const ApiAnswer<std::monostate>& answer) {
+                               if (auto self = weak.lock()) self->saved(answer);
+                             });
+}
+
+void AddMedicalRecordViewController::saved(const ApiAnswer<std::monostate>& answer) {
+  saving_ = false;
+  refreshSaveButton();
+  PatientScreens::showAdded(*this, answer, texts::kAdded);
+}
