@@ -82,6 +82,8 @@ void post(const Upload& how, std::size_t count, std::vector<net::FilePart> parts
       [answer](const std::shared_ptr<net::HttpTask>&, const net::Error&) { answer(nullptr); });
 }
 
+std::size_t encodingUploads = 0;
+
 void upload(const Upload& how, const ApiSessionManager::Images& images, ApiSessionManager::CallBack callBack) {
   std::function<void(const base::Value&)> answer = [callBack = std::move(callBack)](const base::Value& reply) {
     if (callBack) callBack(reply);
@@ -96,6 +98,7 @@ void upload(const Upload& how, const ApiSessionManager::Images& images, ApiSessi
   }
   // The console and the tests wait for the encoding as they do for the request after it.
   auto activity = ui::Application::shared().beginActivity();
+  ++encodingUploads;
   encodingQueue().async([how, images, answer = std::move(answer), activity]() mutable {
     std::vector<std::string> jpegs = encoded(images, how.quality);
     std::vector<net::FilePart> parts;
@@ -113,6 +116,7 @@ void upload(const Upload& how, const ApiSessionManager::Images& images, ApiSessi
                                                         activity = std::move(activity)]() mutable {
       // The token ends here, on the main queue.
       auto done = std::move(activity);
+      --encodingUploads;
       if (!whole) {
         base::logWarning() << "picture upload: a picture could not be encoded, nothing sent";
         answer(nullptr);
@@ -136,6 +140,8 @@ ApiSessionManager::Success cleaning(ApiSessionManager::Success success) {
 }
 
 }  // namespace
+
+std::size_t ApiSessionManager::uploadsBeingEncoded() { return encodingUploads; }
 
 std::shared_ptr<ApiSessionManager> ApiSessionManager::manager() {
   static base::SandboxScoped<ApiSessionManager> shared;

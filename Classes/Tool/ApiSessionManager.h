@@ -50,6 +50,9 @@ class ApiSessionManager {
   // and nothing is sent. The pictures are encoded off the main thread, one upload after
   // another; a picture that cannot be encoded sends nothing and answers null. The callback
   // runs exactly once, on the main queue.
+  // Picture uploads whose pictures are still being encoded, before their request is sent
+  // (main thread): whoever waits for requests to settle waits for these too.
+  static std::size_t uploadsBeingEncoded();
   static void UpLoadImage(const std::optional<Images>& images, CallBack callBack);
   // Medical-record pictures as JPEG (quality 0.0) to the picture host's upload script,
   // parts "Filedata1.jpg", "Filedata2.jpg" ...

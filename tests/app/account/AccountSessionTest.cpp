@@ -13,6 +13,7 @@
 #include "Account/LogoutInfo.h"
 #include "Account/PhotoZBar.h"
 #include "LoginFixture.h"
+#include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
 #include "base/RunLoop.h"
@@ -50,7 +51,9 @@ class AccountSessionTest : public LoginTest {
     ASSERT_FALSE(AccountSession::logIn("13800000000", password, origin, std::move(road)).has_value());
     ASSERT_TRUE(harness->runUntil([&] { return outcome.has_value(); }));
     // What the sequence started without waiting (the push options, the tag's answer, the group).
-    ASSERT_TRUE(harness->runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+    ASSERT_TRUE(harness->runUntil([] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    }));
     base::RunLoop::main().runPending();
   }
 
@@ -273,7 +276,9 @@ TEST_F(AccountSessionTest, AReplyAfterItsOwnerIsGoneChangesNothing) {
   ASSERT_FALSE(AccountSession::logIn("13800000000", "demo1234", Origin::SilentRelogin, std::move(road)));
   owner.reset();
   ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kLoginRoute).size() == 1; }));
-  ASSERT_TRUE(harness->runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+  ASSERT_TRUE(harness->runUntil([] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    }));
   base::RunLoop::main().runPending();
   EXPECT_EQ(steps, (std::vector<std::string>{"sending"}));
   EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty());

@@ -11,6 +11,7 @@
 #include "LoginFixture.h"
 #include "Shell/AppDelegate.h"
 #include "Tool/ApiOperationManager.h"
+#include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
 #include "Tool/ScreenMessage.h"
@@ -179,7 +180,9 @@ TEST_F(LoginTest, AFailedGroupRequestShowsTheNetworkAlertOnlyWhenNoneStands) {
     ASSERT_TRUE(harness->tap("登录"));
     if (alertStanding) ScreenMessage::showMessage("别的提示");
     ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot() && server.requestsTo(kGroupRoute).size() > before; }));
-    ASSERT_TRUE(harness->runUntil([&] { return net::HttpClient::shared().runningCount() == 0; }));
+    ASSERT_TRUE(harness->runUntil([&] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    }));
     base::RunLoop::main().runPending();
     ASSERT_EQ(harness->alerts().size(), 1u);
     EXPECT_EQ(harness->alerts().front()->message(), alertStanding ? "别的提示" : "网络连接异常");

@@ -17,6 +17,7 @@
 #include "Account/PhotoStu.h"
 #include "Account/PhotoZBar.h"
 #include "Account/StudentCertifyViewController.h"
+#include "Tool/ApiSessionManager.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/ZVNavigationController.h"
 #include "base/RunLoop.h"
@@ -181,7 +182,9 @@ class StudentCertifyFixture : public ::testing::Test {
   bool settle(const std::function<bool()>& condition) { return harness.runUntil(condition); }
   // Every request has been answered and its answer handled.
   bool allAnswered() {
-    const bool done = settle([] { return net::HttpClient::shared().runningCount() == 0; });
+    const bool done = settle([] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    });
     base::RunLoop::main().runPending();
     return done;
   }

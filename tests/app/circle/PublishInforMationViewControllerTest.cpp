@@ -10,6 +10,7 @@
 #include "Account/DoctorInfo.h"
 #include "Circle/PublishInforMationViewController.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
 #include "Tool/PlaceholderTextView.h"
@@ -57,7 +58,9 @@ class ShareComposerTest : public ::testing::Test {
     base::RunLoop::main().runPending();
   }
   void land() {
-    EXPECT_TRUE(harness.runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+    EXPECT_TRUE(harness.runUntil([] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    }));
     base::RunLoop::main().runPending();
   }
   std::vector<std::string> messages() {

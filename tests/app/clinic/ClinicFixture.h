@@ -12,6 +12,7 @@
 #include "Account/DoctorInfo.h"
 #include "Clinic/NewServiceViewController.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
 #include "Tool/ZVNavigationController.h"
@@ -108,7 +109,9 @@ class ServicesTabTest : public ::testing::Test {
   }
   void settle() {
     base::RunLoop::main().runPending();
-    ASSERT_TRUE(harness.runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+    ASSERT_TRUE(harness.runUntil([] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    }));
     base::RunLoop::main().runPending();
   }
 
@@ -178,7 +181,9 @@ class ClinicScreenTest : public ::testing::Test {
   }
   void settle() {
     base::RunLoop::main().runPending();
-    ASSERT_TRUE(harness.runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+    ASSERT_TRUE(harness.runUntil([] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    }));
     harness.advance(0.5);
   }
   std::shared_ptr<ui::ViewController> top() const { return navigation->topViewController(); }

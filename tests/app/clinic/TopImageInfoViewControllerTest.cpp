@@ -55,7 +55,9 @@ class TopImageInfoTest : public ServicesTabTest {
     if (!harness.tap(harness.findPicture("shareTopImage_normal"))) return nullptr;
     harness.advance(0.5);
     // The sheet holds what it shares once its picture is settled.
-    EXPECT_TRUE(harness.runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+    EXPECT_TRUE(harness.runUntil([] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    }));
     EXPECT_TRUE(harness.waitForPictures());
     base::RunLoop::main().runPending();
     return harness.find<ShareView>();

@@ -14,12 +14,13 @@
 #include "Account/StudentCertifyDoctorViewController.h"
 #include "Account/StudentCertifyViewController.h"
 #include "Clinic/MyClinicViewController.h"
+#include "Mine/IconCell.h"
 #include "Mine/MineViewController.h"
 #include "Mine/MySourceController.h"
 #include "Mine/ProfileViewController.h"
 #include "ProfileFixture.h"
 #include "Tool/AllocDeallocViewController.h"
-#include "Mine/IconCell.h"
+#include "Tool/ApiSessionManager.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
 #include "services/Analytics.h"
@@ -276,7 +277,9 @@ TEST_F(MineTest, TheAvatarIsDecodedAtItsShownSizeAndAHugeClaimKeepsTheDefault) {
   signIn({{"isdoctor", 1}, {"isjob", "1"}, {"photo", server.url("photo/hostile.jpg")}});
   open();
   ASSERT_TRUE(waitForRequests("photo/hostile.jpg", 1));
-  ASSERT_TRUE(settle([] { return net::HttpClient::shared().runningCount() == 0; }));
+  ASSERT_TRUE(settle([] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    }));
   base::RunLoop::main().runPending();
   EXPECT_EQ(avatar()->image()->name(), "icon_default");
 }
@@ -302,7 +305,9 @@ TEST_F(MineTest, TheStoredAvatarArrivesForTheHeaderAndABrokenOneKeepsTheDefault)
   ASSERT_TRUE(zbar.savePhotoZbar(zbar));
   const auto onMainThread = ui::codec::mainThreadDecodes();
   open();
-  ASSERT_TRUE(settle([] { return net::HttpClient::shared().runningCount() == 0; }));
+  ASSERT_TRUE(settle([] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    }));
   ASSERT_TRUE(harness.waitForPictures());
   base::RunLoop::main().runPending();
   ASSERT_TRUE(avatar());
@@ -316,7 +321,9 @@ TEST_F(MineTest, TheStoredAvatarArrivesForTheHeaderAndABrokenOneKeepsTheDefault)
   ASSERT_TRUE(zbar.savePhotoZbar(zbar));
   ::testing::internal::CaptureStderr();
   open();
-  const bool answered = settle([] { return net::HttpClient::shared().runningCount() == 0; });
+  const bool answered = settle([] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    });
   const bool decoded = harness.waitForPictures();
   base::RunLoop::main().runPending();
   navigation->popToRootViewControllerAnimated(false);

@@ -12,6 +12,7 @@
 #include "Account/DoctorInfo.h"
 #include "News/ArticleModel.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
 #include "Tool/ZVNavigationController.h"

@@ -16,6 +16,7 @@
 #include "Account/DoctorInfo.h"
 #include "News/ConsultController.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
 #include "Tool/ZVNavigationController.h"
@@ -128,7 +129,9 @@ class NewsTest : public ::testing::Test {
 
   // Until the replies on their way have landed; the clock stands.
   void land() {
-    EXPECT_TRUE(harness.runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+    EXPECT_TRUE(harness.runUntil([] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    }));
     base::RunLoop::main().runPending();
   }
   // Lets the replies land and the overlays and the bar's moves end, as a user waits.

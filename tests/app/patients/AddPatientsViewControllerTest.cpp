@@ -104,7 +104,10 @@ TEST_F(AddPatientsTest, ALongPressSavesTheCodeOnlyOnceItsPictureHasCome) {
   settle();
   EXPECT_TRUE(alerts().empty()) << "a QR address that is no picture saves nothing";
 
-  serveQrcode();
+  // The code as a picture, at an address of its own: the bytes that were no picture may
+  // still be on their way out of the picture caches.
+  server.on("qr-picture.png", testing_support::FakeReply::text(picture(40, 40, 0)->pngData(), "image/png"));
+  reply("getQrcode", accepted(server.url("qr-picture.png")));
   navigation->popToRootViewControllerAnimated(false);
   screen = open();
   ASSERT_TRUE(pictureArrived());

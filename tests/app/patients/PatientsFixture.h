@@ -13,6 +13,7 @@
 
 #include "Account/DoctorInfo.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
 #include "Tool/ZVNavigationController.h"
@@ -98,7 +99,9 @@ class PatientsTest : public ::testing::Test {
   }
   void settle() {
     base::RunLoop::main().runPending();
-    EXPECT_TRUE(harness.runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+    EXPECT_TRUE(harness.runUntil([] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    }));
     base::RunLoop::main().runPending();
     harness.advance(0.5);
   }

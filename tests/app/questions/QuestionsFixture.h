@@ -17,6 +17,7 @@
 #include "Questions/QuestionAreaInfoViewController.h"
 #include "Questions/QuestionAreaViewController.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
 #include "Tool/ZVNavigationController.h"
@@ -241,7 +242,9 @@ class QuestionsTest : public ::testing::Test {
   }
   // Until no request is on its way and the replies have landed.
   bool waitForReplies() {
-    return harness.runUntil([] { return net::HttpClient::shared().runningCount() == 0; });
+    return harness.runUntil([] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    });
   }
   bool waitForAlert() {
     return harness.runUntil([&] { return !harness.alerts().empty(); });

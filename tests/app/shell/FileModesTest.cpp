@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
 #include "Shell/ZVTabBarController.h"
+#include "ShellFixture.h"
+#include "Tool/ApiSessionManager.h"
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
 #include "services/Analytics.h"
@@ -64,7 +65,9 @@ TEST_F(FileModesTest, EverythingTheApplicationWritesIsTheOwnersOnlyUnderAnOpenUm
       [&] { return std::dynamic_pointer_cast<ZVTabBarController>(delegate->window()->rootViewController()) != nullptr; }));
   ASSERT_TRUE(harness->selectTab(3)) << harness->lastError();
   ASSERT_TRUE(harness->runUntil([&] { return !server.requestsTo("photo/avatar.png").empty(); }));
-  ASSERT_TRUE(harness->runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+  ASSERT_TRUE(harness->runUntil([] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    }));
   base::RunLoop::main().runPending();
   services::Analytics::shared()->event("mine");
   base::UserDefaults::standard().synchronize();

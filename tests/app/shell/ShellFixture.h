@@ -11,6 +11,7 @@
 
 #include "Account/DoctorInfo.h"
 #include "Shell/AppDelegate.h"
+#include "Tool/ApiSessionManager.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "net/HttpClient.h"
@@ -79,7 +80,9 @@ class ShellTest : public ::testing::Test {
 
   // Lets the version check's reply arrive and be handled.
   void finishVersionCheck() {
-    ASSERT_TRUE(harness->runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+    ASSERT_TRUE(harness->runUntil([] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    }));
     base::RunLoop::main().runPending();
   }
 

@@ -10,6 +10,7 @@
 #include "Account/PhotoZBar.h"
 #include "Shell/SilentRelogin.h"
 #include "ShellFixture.h"
+#include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
 #include "Tool/ZVNavigationController.h"
@@ -72,7 +73,9 @@ class SilentReloginTest : public ShellTest {
 
   // Lets every request in flight answer and its handler run.
   void finishRequests() {
-    ASSERT_TRUE(harness->runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+    ASSERT_TRUE(harness->runUntil([] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    }));
     base::RunLoop::main().runPending();
   }
 

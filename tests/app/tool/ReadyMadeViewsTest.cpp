@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Tool/ApiSessionManager.h"
 #include "Tool/ImageViewLoader.h"
 #include "Tool/PlaceholderTextView.h"
 #include "base/RunLoop.h"
@@ -64,7 +65,9 @@ TEST_F(ReadyMadeViewsTest, AnImageViewShowsThePlaceholderUntilThePictureComes) {
 
   loader.setImageWithURL(view, server.url("pics/missing.jpg"), placeholder);
   ASSERT_TRUE(
-      base::RunLoop::main().runUntil([] { return net::HttpClient::shared().runningCount() == 0; }, base::seconds(5)));
+      base::RunLoop::main().runUntil([] {
+      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
+    }, base::seconds(5)));
   base::RunLoop::main().runPending();
   EXPECT_EQ(view->image(), placeholder) << "a picture that never came leaves the placeholder";
 }
