@@ -118,6 +118,11 @@ void ApplyViewController::loadDataSourceFromLocalDB() {
   if (dataSource_.empty()) {
     noApplyFriendView_->setHidden(false);
     table->setScrollEnabled(false);
+    // The last application was answered on its page: its row goes with it.
+    ++listGeneration_;
+    applyFriendArray_.clear();
+    listedEntities_.clear();
+    table->reloadData();
     return;
   }
   table->setScrollEnabled(true);
