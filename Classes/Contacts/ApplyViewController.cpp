@@ -171,6 +171,8 @@ std::shared_ptr<ui::TableViewCell> ApplyViewController::cellForRowAtIndexPath(ui
   if (!cell) cell = ApplyFriendCell::create();
   cell->setDelegate(std::weak_ptr<ApplyFriendCellDelegate>(selfAs<ApplyViewController>()));
   cell->setIndexPath(path);
+  // While the IM service answers one application, no row can be accepted again.
+  cell->addButton()->setEnabled(!answering_);
   const auto index = static_cast<std::size_t>(path.row);
   if (index >= applyFriendArray_.size()) return cell;
   const ApplyFriendModel& applicant = applyFriendArray_[index];
@@ -201,6 +203,7 @@ void ApplyViewController::answer(const ui::IndexPath& path, bool accept) {
   const auto index = static_cast<std::size_t>(path.row);
   if (answering_ || index >= applyFriendArray_.size()) return;
   answering_ = true;
+  tableView()->reloadData();
   const ApplyEntity entity = listedEntities_[index];
   const ApplyFriendModel applicant = applyFriendArray_[index];
   UIViewControllerHUD::showHudInView(*this, view(), base::localizedString("sendingApply"));
@@ -212,6 +215,7 @@ void ApplyViewController::answer(const ui::IndexPath& path, bool accept) {
     UIViewControllerHUD::hideHud(*self);
     if (error) {
       UIViewControllerHUD::showHint(*self, base::localizedString(accept ? "acceptFail" : "rejectFail"));
+      self->tableView()->reloadData();
       return;
     }
     if (accept) {

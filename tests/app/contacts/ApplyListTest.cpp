@@ -59,6 +59,11 @@ class ApplyListTest : public ContactsScreenTest {
     }
     return shown;
   }
+  // The first row's "接受" as it stands.
+  std::shared_ptr<ui::Button> acceptButton() {
+    auto cell = std::dynamic_pointer_cast<ApplyFriendCell>(list->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    return cell ? cell->addButton() : nullptr;
+  }
   std::vector<std::string> stored() {
     std::vector<std::string> names;
     for (const auto& entity :
@@ -110,6 +115,10 @@ TEST_F(ApplyListTest, AcceptingMakesFriendsGreetsRemovesAndGoesBack) {
   server.on(kAddRoute, testing_support::FakeReply::json({{"code", 0}, {"msg", ""}}));
   open();
   ASSERT_TRUE(harness->tap("接受")) << harness->lastError();
+  // Until the IM service answers, the row cannot be accepted a second time.
+  auto waiting = acceptButton();
+  ASSERT_TRUE(waiting);
+  EXPECT_FALSE(waiting->isEnabled());
   settle();
   const auto adds = server.requestsTo(kAddRoute);
   ASSERT_EQ(adds.size(), 1u);
@@ -139,6 +148,9 @@ TEST_F(ApplyListTest, AnImErrorLeavesEverythingButTheHint) {
   EXPECT_EQ(stored(), std::vector<std::string>{"did_7"});
   EXPECT_EQ(top(), list);
   EXPECT_TRUE(server.requestsTo(kAddRoute).empty());
+  auto accept = acceptButton();
+  ASSERT_TRUE(accept);
+  EXPECT_TRUE(accept->isEnabled());
 }
 
 TEST_F(ApplyListTest, ARefusedOrFailedFriendRecordIsShown) {
