@@ -8,27 +8,109 @@
 
 namespace {
 
+constexpr const char* kContactStatus = "a=chat&m=contactStatus";
+
 ApiAnswer<base::Value> dataList(const base::Value& reply) {
   const base::Value& data = base::member(reply, "data");
   return ApiAnswer<base::Value>::accepted(data.is_array() ? data : base::Value::array());
 }
 
-}  // namespace
+ApiAnswer<base::Value> whole(const base::Value& reply) { return ApiAnswer<base::Value>::accepted(reply); }
 
-void ContactsApi::relations(ApiDone<base::Value> done) {
-  const std::string pid = DoctorInfo::doctorInfo().pid;
-  base::Value parameters = base::Value::object();
-  parameters["userid"] = pid;
-  parameters["sign"] = ApiSign::user(pid);
-  ApiSessionManager::manager()->GET(ApiPaths::route(ApiPaths::kIndex, "a=chat&m=getRelation"), parameters,
-                                    ApiReply::answering<base::Value>(done, dataList), ApiReply::failing(done));
+// The doctor and friend commands name their module in the parameters, not in the path.
+void post(const base::Value& parameters, net::HttpManager::Success success, net::HttpManager::Failure failure) {
+  ApiSessionManager::manager()->POST(std::string(ApiPaths::kIndex), parameters, std::move(success),
+                                     std::move(failure));
 }
+
+// friend_add and friend_del: the two doctors, bound together.
+void friendship(const char* command, const std::string& toUserId, ApiDone<base::Value> done) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  const std::string bind = pid + toUserId;
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "dcFriend";
+  parameters["m"] = command;
+  parameters["userid"] = pid;
+  parameters["touserid"] = toUserId;
+  parameters["sign"] = ApiSign::bind(bind);
+  parameters["bind"] = bind;
+  post(parameters, ApiReply::answering<base::Value>(done, whole), ApiReply::failing(done));
+}
+
+}  // namespace
 
 void ContactsApi::contactStatus(const std::string& contacts, ContactsFor purpose, ApiDone<base::Value> done) {
   const std::string pid = DoctorInfo::doctorInfo().pid;
   base::Value parameters = ApiSign::chatParameters(pid);
   parameters["contacts"] = contacts;
   parameters["type"] = purpose == ContactsFor::Adding ? "add" : "invite";
-  ApiSessionManager::manager()->POST(ApiPaths::route(ApiPaths::kIndex, "a=chat&m=contactStatus"), parameters,
+  ApiSessionManager::manager()->POST(ApiPaths::route(ApiPaths::kIndex, kContactStatus), parameters,
                                      ApiReply::answering<base::Value>(done, dataList), ApiReply::failing(done));
+}
+
+ApiAnswer<DoctorCardModel> ContactsApi::doctorCardOf(const base::Value& reply) {
+  DoctorCardModel card;
+  const base::Value& data = base::member(reply, "data");
+  if (data.is_object()) {
+    card.nickname = base::stringMember(data, "nickname");
+    card.job = base::stringMember(data, "job");
+    card.photo = base::stringMember(data, "photo");
+    card.dynamiccount = base::stringMember(data, "dynamiccount");
+    card.subject = base::stringMember(data, "subject");
+    card.hospital = base::stringMember(data, "hospital");
+    card.synopsis = base::stringMember(data, "synopsis");
+  }
+  return ApiAnswer<DoctorCardModel>::accepted(std::move(card));
+}
+
+void ContactsApi::doctorRow(const std::string& doctorId, ApiDone<DoctorCardModel> done) {
+  base::Value parameters = base::Value::object();
+  parameters["sign"] = ApiSign::record(doctorId);
+  parameters["a"] = "doctor";
+  parameters["m"] = "doctor_row";
+  parameters["bind"] = doctorId;
+  parameters["userid"] = doctorId;
+  parameters["touserid"] = DoctorInfo::doctorInfo().pid;
+  post(parameters, ApiReply::answering<DoctorCardModel>(done, doctorCardOf), ApiReply::failing(done));
+}
+
+ApiAnswer<std::vector<ApplyFriendModel>> ContactsApi::applicantsOf(const base::Value& reply) {
+  std::vector<ApplyFriendModel> applicants;
+  const base::Value& data = base::member(reply, "data");
+  if (data.is_array()) {
+    for (const auto& row : data) {
+      if (!row.is_object()) continue;
+      ApplyFriendModel applicant;
+      applicant.userid = base::stringMember(row, "userid");
+      // A row that names nobody cannot be paired with an application.
+      if (applicant.userid.empty()) continue;
+      applicant.nickname = base::stringMember(row, "nickname");
+      applicant.photo = base::stringMember(row, "photo");
+      applicant.subject = base::stringMember(row, "subject");
+      applicant.hospital = base::stringMember(row, "hospital");
+      applicant.job = base::stringMember(row, "job");
+      applicant.sex = base::stringMember(row, "sex") == "1" ? "男" : "女";
+      applicants.push_back(std::move(applicant));
+    }
+  }
+  return ApiAnswer<std::vector<ApplyFriendModel>>::accepted(std::move(applicants));
+}
+
+void ContactsApi::doctorList(const std::string& ids, ApiDone<std::vector<ApplyFriendModel>> done) {
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "doctor";
+  parameters["m"] = "doctor_list";
+  parameters["userid"] = ids;
+  parameters["bind"] = ids;
+  parameters["sign"] = ApiSign::bind(ids);
+  post(parameters, ApiReply::answering<std::vector<ApplyFriendModel>>(done, applicantsOf),
+       ApiReply::failing(done));
+}
+
+void ContactsApi::friendAdd(const std::string& toUserId, ApiDone<base::Value> done) {
+  friendship("friend_add", toUserId, std::move(done));
+}
+
+void ContactsApi::friendDel(const std::string& toUserId, ApiDone<base::Value> done) {
+  friendship("friend_del", toUserId, std::move(done));
 }

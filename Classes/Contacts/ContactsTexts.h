@@ -4,11 +4,57 @@
 
 namespace ContactsTexts {
 
+// Shared by the contacts screens' alerts.
+inline constexpr const char* kAlertTitle = "提示";
+inline constexpr const char* kAlertButton = "确定";
+inline constexpr const char* kCancel = "取消";
+
 // FriendAddressBookStateViewController
 namespace FriendAddressBookState {
 inline constexpr const char* kTitle = "通讯录朋友";
 inline constexpr const char* kRefusedText = "请在系统设置中允许访问通讯录";
 inline constexpr const char* kNoDataText = "通讯录中没有手机号码";
 }  // namespace FriendAddressBookState
+
+// NameCardViewController
+namespace NameCard {
+inline constexpr const char* kTitle = "名片夹";
+inline constexpr const char* kNewFriends = "新朋友";
+inline constexpr const char* kAssistantName = "我的助理";
+inline constexpr const char* kNoFriends = "暂无数据";
+inline constexpr const char* kAddFriend = "添加新朋友";
+inline constexpr const char* kInvite = "邀请好友";
+inline constexpr const char* kScan = "扫一扫";
+}  // namespace NameCard
+
+// NameCardInfoViewController
+namespace NameCardInfo {
+inline constexpr const char* kTitle = "详细资料";
+inline constexpr const char* kUnnamedFormat = "用户%s   %s";
+inline constexpr const char* kNameFormat = "%s   %s";
+inline constexpr const char* kNoPosts = "暂无动态";
+inline constexpr const char* kNoSynopsis = "这个人很懒，连个人简介都懒得写。";
+inline constexpr const char* kPosts = "实名动态";
+inline constexpr const char* kSendMessage = "发消息";
+inline constexpr const char* kDeleteFriend = "删除好友";
+inline constexpr const char* kDeleteWarning = "删除该好友后将不会再接收到TA消息和不能给TA发送消息！";
+inline constexpr const char* kDeleted = "删除成功";
+inline constexpr const char* kDeleteFailed = "删除失败";
+}  // namespace NameCardInfo
+
+// ApplyViewController and ApplyFriendWaitConfirmViewController
+namespace Apply {
+inline constexpr const char* kTitle = "新朋友";
+inline constexpr const char* kConfirmTitle = "详细资料";
+inline constexpr const char* kUnnamedFormat = "用户%s  %s";
+inline constexpr const char* kPairFormat = "%s  %s";
+inline constexpr const char* kAccept = "接受";
+inline constexpr const char* kIgnore = "忽略";
+inline constexpr const char* kAccepted = "已接受";
+inline constexpr const char* kIgnored = "已忽略";
+inline constexpr const char* kGreeting = "我们现在已经是好友了，现在可以聊天啦！";
+inline constexpr const char* kUserFormat = "用户%s";
+inline constexpr const char* kAddFailed = "网络连接失败";
+}  // namespace Apply
 
 }  // namespace ContactsTexts

@@ -1,14 +1,214 @@
 #include "Contacts/NameCardInfoViewController.h"
 
+#include "Account/DoctorIdenTool.h"
+#include "Account/DoctorInfo.h"
+#include "Account/NewLoginViewController.h"
+#include "Circle/DoctorGroupViewController.h"
+#include "Contacts/ContactsApi.h"
+#include "Contacts/ContactsTexts.h"
+#include "Messaging/ChatViewController.h"
+#include "Tool/ScreenMessage.h"
+#include "base/NotificationCenter.h"
+#include "base/Text.h"
+#include "services/im/Client.h"
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/Font.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+
+namespace texts = ContactsTexts::NameCardInfo;
+
+namespace {
+
+constexpr const char* kImPrefix = "did_";
+constexpr const char* kPlaceholder = "doctor_defaultImage";
+constexpr const char* kRightImage = "questionAreaHomeRightBg";
+constexpr double kRightButtonSide = 30;
+
+}  // namespace
+
+std::string NameCardInfoViewController::doctorId() const { return isDcotorGroup_ ? pid_ : model_.userId; }
+
+std::string NameCardInfoViewController::imName() const { return isDcotorGroup_ ? kImPrefix + pid_ : model_.username; }
+
+bool NameCardInfoViewController::isVisitor() const { return DoctorIdenTool::doctorOrStudent() == 0; }
 
 void NameCardInfoViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(kTitle);
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
+  setTitle(texts::kTitle);
+  auto self = selfAs<NameCardInfoViewController>();
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
-  auto name = ui::Label::create({15, 80, root->bounds().width() - 30, 30});
-  name->setFont(ui::Font::systemFont(17));
-  name->setText(model_.realname);
-  root->addSubview(name);
+  const double width = root->bounds().width();
+
+  avatarImageView_ = ui::ImageView::create({15, 15, 60, 60});
+  avatarImageView_->setImage(ui::Image::named(kPlaceholder));
+  root->addSubview(avatarImageView_);
+  nameLabel_ = ui::Label::create({90, 20, width - 105, 22});
+  nameLabel_->setFont(ui::Font::boldSystemFont(16));
+  root->addSubview(nameLabel_);
+  infoLabel_ = ui::Label::create({90, 48, width - 105, 20});
+  infoLabel_->setFont(ui::Font::systemFont(14));
+  infoLabel_->setTextColor(ui::Color::grayColor());
+  root->addSubview(infoLabel_);
+
+  auto postsTitle = ui::Label::create({15, 95, 100, 44});
+  postsTitle->setText(texts::kPosts);
+  root->addSubview(postsTitle);
+  dynamiccountLabel_ = ui::Label::create({width - 140, 95, 100, 44});
+  dynamiccountLabel_->setTextAlignment(ui::TextAlignment::Right);
+  dynamiccountLabel_->setTextColor(ui::Color::grayColor());
+  root->addSubview(dynamiccountLabel_);
+  dynamicButton_ = ui::Button::create(ui::Button::Type::Custom, {0, 95, width, 44});
+  dynamicButton_->addTarget(self, &NameCardInfoViewController::onclickUserCenter, ui::Control::TouchUpInside);
+  root->addSubview(dynamicButton_);
+
+  introductionLabel_ = ui::Label::create({15, 150, width - 30, 100});
+  introductionLabel_->setNumberOfLines(0);
+  introductionLabel_->setFont(ui::Font::systemFont(14));
+  root->addSubview(introductionLabel_);
+
+  sendMsgBtn_ = ui::Button::create(ui::Button::Type::Custom, {15, 270, width - 30, 44});
+  sendMsgBtn_->setTitle(std::string(texts::kSendMessage));
+  sendMsgBtn_->addTarget(self, &NameCardInfoViewController::onclickSendMsgButton, ui::Control::TouchUpInside);
+  root->addSubview(sendMsgBtn_);
+
+  getUserInfo();
+  if (doctorId() == DoctorInfo::doctorInfo().pid) {
+    sendMsgBtn_->setHidden(true);
+    navigationItem()->setRightBarButtonItem(nullptr);
+  } else {
+    sendMsgBtn_->setHidden(false);
+    auto right = ui::Button::create(ui::Button::Type::Custom, {0, 0, kRightButtonSide, kRightButtonSide});
+    right->setBackgroundImage(ui::Image::named(kRightImage));
+    right->addTarget(self, &NameCardInfoViewController::RightDown, ui::Control::TouchUpInside);
+    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(right));
+  }
+}
+
+void NameCardInfoViewController::getUserInfo() {
+  addLoading();
+  std::weak_ptr<NameCardInfoViewController> weak = weakSelf<NameCardInfoViewController>();
+  ContactsApi::doctorRow(doctorId(), [weak](const ApiAnswer<DoctorCardModel>& answer) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->removeLoading();
+    if (answer.isAccepted())
+      self->fill(answer.value());
+    else
+      ScreenMessage::showNotAccepted(answer);
+  });
+}
+
+void NameCardInfoViewController::fill(const DoctorCardModel& card) {
+  if (card.nickname.empty()) {
+    nameLabel_->setText(base::text::format(texts::kUnnamedFormat, doctorId().c_str(), card.job.c_str()));
+  } else {
+    nameLabel_->setText(base::text::format(texts::kNameFormat, card.nickname.c_str(), card.job.c_str()));
+    nameStr_ = card.nickname;
+  }
+  imageUrl_ = card.photo;
+  loader_.setImageWithURL(avatarImageView_, card.photo, ui::Image::named(kPlaceholder));
+  if (base::intValue(card.dynamiccount) != 0) {
+    dynamicButton_->setEnabled(true);
+    dynamiccountLabel_->setText(card.dynamiccount);
+  } else {
+    dynamiccountLabel_->setText(texts::kNoPosts);
+    dynamicButton_->setEnabled(false);
+  }
+  infoLabel_->setText(base::text::format(texts::kNameFormat, card.subject.c_str(), card.hospital.c_str()));
+  introductionLabel_->setText(card.synopsis.empty() ? std::string(texts::kNoSynopsis) : card.synopsis);
+}
+
+void NameCardInfoViewController::presentLogin() {
+  auto login = AllocDeallocViewController::create<NewLoginViewController>();
+  if (auto navigation = navigationController())
+    navigation->presentViewController(ui::NavigationController::create(login), true);
+}
+
+void NameCardInfoViewController::onclickSendMsgButton() {
+  if (isVisitor()) return presentLogin();
+  auto chat = AllocDeallocViewController::create<ChatViewController>(imName(), false);
+  chat->setToUserAvatar(isDcotorGroup_ ? imageUrl_ : model_.avatarImageUrl);
+  chat->setToUserRealName(isDcotorGroup_ ? nameStr_ : model_.realname);
+  if (auto navigation = navigationController()) navigation->pushViewController(chat, true);
+}
+
+void NameCardInfoViewController::onclickUserCenter() {
+  auto posts = AllocDeallocViewController::create<DoctorGroupViewController>(
+      doctorId(), isDcotorGroup_ ? nameStr_ : model_.realname);
+  posts->setIsSelf(true);
+  posts->setIsSelfOne(true);
+  if (auto navigation = navigationController()) navigation->pushViewController(posts, true);
+}
+
+void NameCardInfoViewController::RightDown() {
+  if (isVisitor()) return presentLogin();
+  ui::ActionSheet::create("", std::weak_ptr<ui::ActionSheetDelegate>(selfAs<NameCardInfoViewController>()),
+                          ContactsTexts::kCancel, "", {texts::kDeleteFriend})
+      ->showInView(view());
+}
+
+void NameCardInfoViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
+  if (sheet.buttonTitleAtIndex(buttonIndex) != texts::kDeleteFriend) return;
+  auto alert = ui::AlertView::create(ContactsTexts::kAlertTitle, texts::kDeleteWarning,
+                                     std::weak_ptr<ui::AlertViewDelegate>(selfAs<NameCardInfoViewController>()),
+                                     ContactsTexts::kCancel, {ContactsTexts::kAlertButton});
+  alert->setTag(kDeleteAlertTag);
+  alert->show();
+}
+
+void NameCardInfoViewController::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
+  if (alert.tag() != kDeleteAlertTag || buttonIndex != 1 || deleting_) return;
+  removeFriend();
+}
+
+void NameCardInfoViewController::removeFriend() {
+  deleting_ = true;
+  addLoading();
+  const std::string name = imName();
+  std::weak_ptr<NameCardInfoViewController> weak = weakSelf<NameCardInfoViewController>();
+  auto client = services::im::Client::shared();
+  client->removeBuddy(name, true, [weak, name](std::optional<services::im::Error> error) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->removeLoading();
+    if (error) {
+      // The friendship stands: the conversation stays with it.
+      self->deleting_ = false;
+      ScreenMessage::showMessage(texts::kDeleteFailed);
+      return;
+    }
+    services::im::Client::shared()->removeConversationByChatter(name, true, true);
+    self->friendDel();
+  });
+}
+
+void NameCardInfoViewController::friendDel() {
+  std::weak_ptr<NameCardInfoViewController> weak = weakSelf<NameCardInfoViewController>();
+  ContactsApi::friendDel(doctorId(), [weak](const ApiAnswer<base::Value>& answer) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->deleting_ = false;
+    if (ScreenMessage::showNotAccepted(answer)) return;
+    ScreenMessage::showMessage(texts::kDeleted);
+    auto navigation = self->navigationController();
+    if (!navigation) return;
+    if (self->isDcotorGroup_)
+      navigation->popViewControllerAnimated(true);
+    else
+      navigation->popToRootViewControllerAnimated(true);
+  });
+}
+
+void NameCardInfoViewController::comeBack() {
+  base::NotificationCenter::defaultCenter().post(DoctorGroupViewController::kDismissPhotoNotification);
+  BasicViewController::comeBack();
 }

@@ -1,22 +1,71 @@
 #pragma once
-// A colleague's name card ("详细资料"): so far the colleague's name; the contacts subsystem
-// brings the details it loads and the send-message button. Made, given its model, then
-// pushed.
+// A friend's name card ("详细资料"): picture, name and title, department and hospital, the
+// number of the friend's real-name posts with the way to them, the introduction, the
+// send-message button and, in the right bar button, the end of the friendship. Opened with
+// a friend from a list (setModel) or by doctor id (setPid with setIsDcotorGroup(true)).
 
 #include <memory>
+#include <string>
 
+#include "Contacts/DoctorCardModel.h"
 #include "Contacts/FriendModel.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/ImageViewLoader.h"
+#include "ui/ActionSheetDelegate.h"
+#include "ui/AlertViewDelegate.h"
 
-class NameCardInfoViewController : public BasicViewController {
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+}  // namespace ui
+
+class NameCardInfoViewController : public BasicViewController,
+                                   public ui::ActionSheetDelegate,
+                                   public ui::AlertViewDelegate {
  public:
-  static constexpr const char* kTitle = "详细资料";
+  static constexpr int kDeleteAlertTag = 701;
 
   const FriendModel& model() const { return model_; }
   void setModel(FriendModel model) { model_ = std::move(model); }
+  void setPid(std::string pid) { pid_ = std::move(pid); }
+  void setIsDcotorGroup(bool byId) { isDcotorGroup_ = byId; }
 
   void viewDidLoad() override;
+  // Posts "dismissPhoto", then goes back.
+  void comeBack() override;
+
+  void getUserInfo();
+  void onclickSendMsgButton();
+  void onclickUserCenter();
+  void RightDown();
+  void clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) override;
+  void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
 
  private:
+  // The card's doctor id and IM name, by the mode.
+  std::string doctorId() const;
+  std::string imName() const;
+  void fill(const DoctorCardModel& card);
+  void removeFriend();
+  void friendDel();
+  void presentLogin();
+  bool isVisitor() const;
+
   FriendModel model_;
+  std::string pid_;
+  bool isDcotorGroup_ = false;
+  std::string nameStr_;
+  std::string imageUrl_;
+  // A deletion is under way: a second confirmation would remove twice.
+  bool deleting_ = false;
+
+  std::shared_ptr<ui::ImageView> avatarImageView_;
+  std::shared_ptr<ui::Label> nameLabel_;
+  std::shared_ptr<ui::Label> infoLabel_;
+  std::shared_ptr<ui::Label> dynamiccountLabel_;
+  std::shared_ptr<ui::Label> introductionLabel_;
+  std::shared_ptr<ui::Button> dynamicButton_;
+  std::shared_ptr<ui::Button> sendMsgBtn_;
+  ImageViewLoader loader_;
 };

@@ -5,11 +5,11 @@
 
 #include "Account/DoctorInfo.h"
 #include "Contacts/NameCardTableViewCell.h"
+#include "Contacts/NameCardViewController.h"
 #include "Messaging/MessageExtension.h"
 #include "Messaging/MessagingApi.h"
 #include "Messaging/MessagingTexts.h"
 #include "Messaging/ShareAlertView.h"
-#include "Tool/ChineseToPinyin.h"
 #include "Tool/ImageViewLoader.h"
 #include "Tool/UIColorExtension.h"
 #include "Tool/UIViewControllerHUD.h"
@@ -62,15 +62,7 @@ std::shared_ptr<services::im::Message> textTo(const FriendModel& colleague, cons
 }  // namespace
 
 std::vector<std::vector<FriendModel>> ChooseFriendViewController::sortDataArray(const std::vector<FriendModel>& friends) {
-  const auto& collation = ui::IndexedCollation::currentCollation();
-  std::vector<std::vector<FriendModel>> groups(collation.sectionTitles().size());
-  for (const auto& colleague : friends) {
-    const std::string pinyin = ChineseToPinyin::pinyinFromChineseString(colleague.realname).value_or("");
-    // The pinyin is upper-case ASCII, or empty for a name that gives none.
-    const std::string first = pinyin.empty() ? std::string() : std::string(1, pinyin.front());
-    groups[static_cast<std::size_t>(collation.sectionForObject(first))].push_back(colleague);
-  }
-  return groups;
+  return NameCardViewController::sortDataArray(friends);
 }
 
 ChooseFriendViewController::~ChooseFriendViewController() { base::NotificationCenter::defaultCenter().removeObserver(this); }

@@ -5,6 +5,7 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoChats.h"
 #include "demo/DemoClinic.h"
+#include "demo/DemoContacts.h"
 #include "demo/DemoHospitals.h"
 #include "demo/DemoNews.h"
 #include "demo/DemoPatients.h"
@@ -28,6 +29,7 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   pieces.accounts = DemoAccounts::install(server, hub, store);
   if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder(),
                                                        server.rootURL());
+  if (pieces.accounts) DemoContacts::install(server, hub, store, *pieces.accounts);
   return pieces;
 }
 

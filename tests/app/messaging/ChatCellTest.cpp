@@ -126,6 +126,9 @@ TEST_F(ChatCellTest, TheAvatarOpensThePersonItShows) {
   server.on("index.interface.php?a=chat&m=patientHome",
             testing_support::FakeReply::json(
                 {{"code", 0}, {"msg", ""}, {"data", {{"gid", "1"}, {"gname", "高血压"}, {"sex", "2"}, {"age", "45"}}}}));
+  // The card asks for the doctor's details as it loads.
+  server.on("index.interface.php?a=doctor&m=doctor_row",
+            testing_support::FakeReply::json({{"code", 0}, {"msg", ""}, {"data", {{"nickname", "李医生"}}}}));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto cell = row(c.message, c.chatter, c.name);

@@ -407,8 +407,11 @@ TEST_F(TabShellTest, NoPendingApplicationsHideTheNameCardBadge) {
       harness->runUntil([&] { return !server.requestsTo("index.interface.php?a=chat&m=getRelation").empty(); }));
   const auto request = server.requestsTo("index.interface.php?a=chat&m=getRelation").front();
   EXPECT_EQ(request.method, "GET");
-  const net::form::Pairs expected = {{"a", "chat"}, {"m", "getRelation"}, {"userid", "10086"},
-                                     {"sign", ApiSign::user("10086")}};
+  // Bound to the doctor's IM user name, signed over the time stamp and that name.
+  ASSERT_EQ(request.query.size(), 6u);
+  const std::string timestamp = request.query[3].second;
+  const net::form::Pairs expected = {{"a", "chat"},           {"m", "getRelation"}, {"sign", ApiSign::timestamp(timestamp, kDoctorIm)},
+                                     {"timestamp", timestamp}, {"bind", kDoctorIm},  {"username", kDoctorIm}};
   EXPECT_EQ(request.query, expected);
 }
 

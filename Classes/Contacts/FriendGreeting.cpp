@@ -1,0 +1,36 @@
+#include "Contacts/FriendGreeting.h"
+
+#include "Account/DoctorInfo.h"
+#include "Contacts/ContactsApi.h"
+#include "Contacts/ContactsTexts.h"
+#include "Messaging/MessageExtension.h"
+#include "Tool/ScreenMessage.h"
+#include "base/Text.h"
+#include "services/im/Client.h"
+#include "services/im/Message.h"
+
+namespace texts = ContactsTexts::Apply;
+
+namespace {
+
+std::string nameOr(const std::string& name, const std::string& id) {
+  return name.empty() ? base::text::format(texts::kUserFormat, id.c_str()) : name;
+}
+
+}  // namespace
+
+void FriendGreeting::sendTextMessage(const std::string& text, const ApplyFriendModel& applicant) {
+  ContactsApi::friendAdd(applicant.userid, [](const ApiAnswer<base::Value>& answer) {
+    if (answer.isRefused())
+      ScreenMessage::showMessage(answer.text());
+    else if (answer.isFailed())
+      ScreenMessage::showMessage(texts::kAddFailed);
+  });
+  const DoctorInfo doctor = DoctorInfo::doctorInfo();
+  const MessageExtension::Names names{nameOr(doctor.realname, doctor.pid), doctor.photo,
+                                      nameOr(applicant.nickname, applicant.userid), applicant.photo};
+  auto message = services::im::Message::create(applicant.huanxin_userid,
+                                                {services::im::MessageBody::makeText(text)},
+                                                MessageExtension::make(names), false);
+  services::im::Client::shared()->asyncSendMessage(message, nullptr, nullptr);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// What follows the acceptance of a friend application, from the list and from the
+// application's page alike: the friendship recorded on the API server and the greeting
+// chat message to the new friend. The IM friendship already stands, so neither waits for the
+// other; a refusal of the server record shows its text, a failure "网络连接失败".
+
+#include <string>
+
+#include "Contacts/ApplyFriendModel.h"
+
+class FriendGreeting {
+ public:
+  static void sendTextMessage(const std::string& text, const ApplyFriendModel& applicant);
+};

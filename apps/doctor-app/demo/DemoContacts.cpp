@@ -1,0 +1,239 @@
+#include "demo/DemoContacts.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <random>
+#include <vector>
+
+#include "base/Log.h"
+#include "base/Text.h"
+#include "demo/DemoAccounts.h"
+#include "demo/DemoStore.h"
+#include "net/DemoServer.h"
+#include "services/im/LoopbackHub.h"
+
+namespace {
+
+struct Colleague {
+  const char* id;
+  const char* name;
+  const char* job;
+  const char* subject;
+  const char* hospital;
+  const char* city;
+  const char* mobile;
+  int sex;  // 1 a man
+  int posts;
+  const char* synopsis;
+};
+
+// In the order the relation list gives them: the four the chats know (their cards open from
+// a chat), then those from 10001.
+constexpr Colleague kColleagues[] = {
+    {"10087", "李医生", "副主任医师", "心内科", "示例市第一人民医院", "示例市", "13800000087", 1, 6,
+     "擅长心律失常的诊治。"},
+    {"10088", "赵医生", "主治医师", "内分泌科", "示例市第二人民医院", "示例市", "13800000088", 1, 2, ""},
+    {"10089", "陈医生", "住院医师", "呼吸内科", "示例市第二人民医院", "示例市", "13800000089", 0, 0, ""},
+    {"10090", "Anna Lee", "主治医师", "全科", "示例市国际医院", "示例市", "13800000090", 0, 4,
+     "Family medicine, English and Chinese."},
+    {"10001", "李明", "主任医师", "心内科", "北京协和医院", "北京", "13900010001", 1, 12,
+     "从事心血管内科临床工作二十余年，擅长冠心病介入治疗。"},
+    {"10002", "王芳", "副主任医师", "内分泌科", "上海瑞金医院", "上海", "13900010002", 0, 3,
+     "擅长糖尿病、甲状腺疾病的诊治。"},
+    {"10003", "张伟", "主治医师", "心内科", "北京协和医院", "北京", "13900010003", 1, 0, ""},
+    {"10004", "刘洋", "住院医师", "神经内科", "四川大学华西医院", "成都", "13900010004", 1, 5,
+     "关注脑血管病的早期识别与康复。"},
+    {"10005", "陈静", "主任医师", "儿科", "广州市妇女儿童医疗中心", "广州", "13900010005", 0, 8,
+     "擅长儿童哮喘及过敏性疾病。"},
+};
+
+constexpr const char* kImPrefix = "did_";
+constexpr const char* kAssistant = "doctor_assistant";
+
+const Colleague* colleague(const std::string& id) {
+  for (const auto& one : kColleagues)
+    if (id == one.id) return &one;
+  return nullptr;
+}
+
+std::string value(const net::form::Pairs& parameters, const char* name) {
+  const std::string* found = net::form::find(parameters, name);
+  return found ? *found : std::string();
+}
+
+base::Value answer(int code, const char* msg) { return {{"code", code}, {"msg", msg}}; }
+
+std::pair<std::string, std::string> ordered(const std::string& first, const std::string& second) {
+  return first < second ? std::make_pair(first, second) : std::make_pair(second, first);
+}
+
+// Nobody logs in as a colleague: the demo acts for them on the hub.
+std::string unknowablePassword() {
+  std::random_device random;
+  std::string bytes;
+  for (int i = 0; i < 24; ++i) bytes.push_back(static_cast<char>(random() & 0xFF));
+  return base::text::base64Encode(bytes);
+}
+
+std::vector<std::string> commaSeparated(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(',', start), text.size());
+    parts.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+DemoContacts::DemoContacts(std::shared_ptr<DemoStore> store) : store_(std::move(store)) {
+  friends_ = {ordered(kDemoDoctor, "10001"), ordered(kDemoDoctor, "10002")};
+  waiting_ = {{kApplicant, kDemoDoctor}};
+  load();
+}
+
+void DemoContacts::load() {
+  if (!store_) return;
+  const base::Value section = store_->section(kSection);
+  if (!section.is_object()) return;
+  auto pairs = [](const base::Value& list, bool order) {
+    std::set<Pair> result;
+    if (!list.is_array()) return result;
+    for (const auto& pair : list) {
+      if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) continue;
+      const std::string first = pair[0].get<std::string>();
+      const std::string second = pair[1].get<std::string>();
+      result.insert(order ? ordered(first, second) : Pair{first, second});
+    }
+    return result;
+  };
+  friends_ = pairs(base::member(section, "friends"), true);
+  waiting_ = pairs(base::member(section, "waiting"), false);
+}
+
+void DemoContacts::save() {
+  if (!store_) return;
+  base::Value friends = base::Value::array();
+  for (const auto& [first, second] : friends_) friends.push_back({first, second});
+  base::Value waiting = base::Value::array();
+  for (const auto& [first, second] : waiting_) waiting.push_back({first, second});
+  store_->save(kSection, {{"friends", std::move(friends)}, {"waiting", std::move(waiting)}});
+}
+
+bool DemoContacts::areFriends(const std::string& first, const std::string& second) const {
+  std::lock_guard lock(mutex_);
+  return friends_.count(ordered(first, second)) != 0;
+}
+
+bool DemoContacts::isWaiting(const std::string& from, const std::string& to) const {
+  std::lock_guard lock(mutex_);
+  return waiting_.count({from, to}) != 0;
+}
+
+std::shared_ptr<DemoContacts> DemoContacts::install(net::DemoServer& server,
+                                                    const std::shared_ptr<services::im::LoopbackHub>& hub,
+                                                    std::shared_ptr<DemoStore> store, DemoAccounts& accounts) {
+  auto contacts = std::make_shared<DemoContacts>(std::move(store));
+  accounts.openImAccount(kDemoDoctor);
+  for (const auto& one : kColleagues) {
+    const std::string name = kImPrefix + std::string(one.id);
+    if (!hub->hasAccount(name) && hub->createAccount(name, unknowablePassword()))
+      base::logError() << "demo: the IM account " << name << " was not opened";
+  }
+  {
+    std::lock_guard lock(contacts->mutex_);
+    for (const auto& [first, second] : contacts->friends_) {
+      const std::string a = kImPrefix + first;
+      const std::string b = kImPrefix + second;
+      if (hub->hasAccount(a) && hub->hasAccount(b)) hub->makeBuddies(a, b);
+    }
+  }
+  if (contacts->isWaiting(kApplicant, kDemoDoctor) && !contacts->areFriends(kApplicant, kDemoDoctor)) {
+    if (auto error = hub->leaveBuddyRequest(kImPrefix + std::string(kApplicant), kImPrefix + std::string(kDemoDoctor),
+                                            kApplyMessage))
+      base::logError() << "demo: 张伟's request was not left: " << error->description;
+  }
+  server.answer(kRelationRoute, [contacts](const net::form::Pairs& p) { return contacts->relationReply(p); });
+  server.answer(kDoctorRowRoute, [contacts](const net::form::Pairs& p) { return contacts->doctorRowReply(p); });
+  server.answer(kDoctorListRoute, [contacts](const net::form::Pairs& p) { return contacts->doctorListReply(p); });
+  server.answer(kFriendAddRoute, [contacts](const net::form::Pairs& p) { return contacts->friendAddReply(p); });
+  server.answer(kFriendDelRoute, [contacts](const net::form::Pairs& p) { return contacts->friendDelReply(p); });
+  return contacts;
+}
+
+base::Value DemoContacts::relationReply(const net::form::Pairs& parameters) const {
+  const std::string username = value(parameters, "username");
+  base::Value data = base::Value::array();
+  data.push_back({{"id", "1"}, {"hxusername", kAssistant}, {"mobile", ""}, {"photo", ""}, {"realname", "我的助理"}});
+  if (username.rfind(kImPrefix, 0) == 0) {
+    const std::string me = username.substr(std::string(kImPrefix).size());
+    for (const auto& one : kColleagues) {
+      if (!areFriends(me, one.id)) continue;
+      data.push_back({{"id", one.id},
+                      {"hxusername", kImPrefix + std::string(one.id)},
+                      {"mobile", one.mobile},
+                      {"photo", ""},
+                      {"realname", one.name}});
+    }
+  }
+  return {{"code", 0}, {"msg", ""}, {"data", std::move(data)}};
+}
+
+base::Value DemoContacts::doctorRowReply(const net::form::Pairs& parameters) const {
+  const Colleague* one = colleague(value(parameters, "userid"));
+  if (!one) return answer(1, "该医生不存在");
+  return {{"code", 0},
+          {"msg", ""},
+          {"data",
+           {{"nickname", one->name},
+            {"job", one->job},
+            {"photo", ""},
+            {"dynamiccount", one->posts},
+            {"subject", one->subject},
+            {"hospital", one->hospital},
+            {"city", one->city},
+            {"synopsis", one->synopsis}}}};
+}
+
+base::Value DemoContacts::doctorListReply(const net::form::Pairs& parameters) const {
+  base::Value data = base::Value::array();
+  for (const auto& id : commaSeparated(value(parameters, "userid"))) {
+    const Colleague* one = colleague(id);
+    if (!one) continue;
+    data.push_back({{"userid", one->id},
+                    {"nickname", one->name},
+                    {"photo", ""},
+                    {"subject", one->subject},
+                    {"hospital", one->hospital},
+                    {"job", one->job},
+                    {"sex", one->sex}});
+  }
+  return {{"code", 0}, {"msg", ""}, {"data", std::move(data)}};
+}
+
+base::Value DemoContacts::friendAddReply(const net::form::Pairs& parameters) {
+  const std::string me = value(parameters, "userid");
+  const std::string other = value(parameters, "touserid");
+  if (me.empty() || other.empty() || me == other) return answer(1, "参数错误");
+  std::lock_guard lock(mutex_);
+  if (friends_.count(ordered(me, other)) != 0) return answer(1, "你们已经是好友了");
+  if (waiting_.erase({other, me}) != 0) {
+    friends_.insert(ordered(me, other));
+    save();
+    return answer(0, "添加成功");
+  }
+  waiting_.insert({me, other});
+  save();
+  return answer(0, "等待对方确认");
+}
+
+base::Value DemoContacts::friendDelReply(const net::form::Pairs& parameters) {
+  const std::string me = value(parameters, "userid");
+  const std::string other = value(parameters, "touserid");
+  std::lock_guard lock(mutex_);
+  if (friends_.erase(ordered(me, other)) == 0) return answer(1, "你们还不是好友");
+  save();
+  return answer(0, "删除成功");
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The colleagues of the embedded demo server and their friendships:
+// - demo colleagues (ids from 10001, and the four the chats know, 10087 to 10090), each with
+//   a name card and an IM account on the hub;
+// - the friends of each doctor: 李明 (10001) and 王芳 (10002) are the demo doctor's (10086),
+//   also on the hub; 张伟 (10003) has applied, and his buddy request waits for the demo doctor
+//   until it is answered;
+// - the relation list ("getRelation", by IM user name, with the message assistant's row),
+//   a doctor's card ("doctor_row"), the doctors of an id list ("doctor_list"), and the
+//   friendship commands: "friend_add" from one side waits for the other's, whose own
+//   "friend_add" makes the two friends; "friend_del" ends a friendship.
+// Friendships and what waits are kept in the demo's store; 张伟's request is left on the hub
+// on every run while it waits.
+
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "base/Value.h"
+#include "net/FormEncoding.h"
+
+namespace net {
+class DemoServer;
+}
+namespace services::im {
+class LoopbackHub;
+}
+class DemoAccounts;
+class DemoStore;
+
+class DemoContacts {
+ public:
+  static constexpr const char* kRelationRoute = "index.interface.php?a=chat&m=getRelation";
+  static constexpr const char* kDoctorRowRoute = "index.interface.php?a=doctor&m=doctor_row";
+  static constexpr const char* kDoctorListRoute = "index.interface.php?a=doctor&m=doctor_list";
+  static constexpr const char* kFriendAddRoute = "index.interface.php?a=dcFriend&m=friend_add";
+  static constexpr const char* kFriendDelRoute = "index.interface.php?a=dcFriend&m=friend_del";
+  static constexpr const char* kSection = "contacts";
+  static constexpr const char* kDemoDoctor = "10086";
+  static constexpr const char* kApplicant = "10003";
+  static constexpr const char* kApplyMessage = "我是张伟，想加您为好友";
+
+  explicit DemoContacts(std::shared_ptr<DemoStore> store = nullptr);
+
+  // Answers the routes of `server`, opening the colleagues' IM accounts on `hub` with the
+  // friendships and the waiting request.
+  static std::shared_ptr<DemoContacts> install(net::DemoServer& server,
+                                               const std::shared_ptr<services::im::LoopbackHub>& hub,
+                                               std::shared_ptr<DemoStore> store, DemoAccounts& accounts);
+
+  // The replies. They run on the server's threads.
+  base::Value relationReply(const net::form::Pairs& parameters) const;
+  base::Value doctorRowReply(const net::form::Pairs& parameters) const;
+  base::Value doctorListReply(const net::form::Pairs& parameters) const;
+  base::Value friendAddReply(const net::form::Pairs& parameters);
+  base::Value friendDelReply(const net::form::Pairs& parameters);
+
+  bool areFriends(const std::string& first, const std::string& second) const;
+  // Whether `from` asked `to` and `to` has not answered with its own "friend_add".
+  bool isWaiting(const std::string& from, const std::string& to) const;
+
+ private:
+  using Pair = std::pair<std::string, std::string>;
+  void load();
+  // Called with the lock held.
+  void save();
+
+  std::shared_ptr<DemoStore> store_;
+  mutable std::mutex mutex_;
+  std::set<Pair> friends_;  // each friendship once, the smaller id first
+  std::set<Pair> waiting_;  // who asked, whom
+};

@@ -1,0 +1,93 @@
+// The demo's colleagues: relation lists by IM user name, cards, applicant lists, and the
+// friendships that friend_add and friend_del make and end, kept across runs.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DemoFixture.h"
+#include "demo/DemoContacts.h"
+#include "demo/DemoStore.h"
+#include "support/Sandbox.h"
+
+namespace {
+
+using base::Value;
+
+class DemoContactsTest : public ::testing::Test {
+ protected:
+  testing_support::Sandbox sandbox;
+  std::shared_ptr<DemoStore> store =
+      std::make_shared<DemoStore>(sandbox.home() / DemoStore::kFileName, demo_test::kRoot);
+
+  static std::vector<std::string> names(const Value& reply) {
+    std::vector<std::string> out;
+    for (const auto& row : reply["data"]) out.push_back(row["realname"].get<std::string>());
+    return out;
+  }
+};
+
+TEST_F(DemoContactsTest, RelationsListTheFriendsOfTheImNameAfterTheAssistant) {
+  DemoContacts contacts(store);
+  struct Case {
+    std::string username;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"did_10086", {"我的助理", "李明", "王芳"}},
+      // The demo doctor is no colleague of the list: 李明 sees only the assistant.
+      {"did_10001", {"我的助理"}},
+      {"did_404", {"我的助理"}},
+      {"", {"我的助理"}},
+  };
+  for (const auto& c : cases) {
+    const Value reply = contacts.relationReply({{"a", "chat"}, {"m", "getRelation"}, {"username", c.username}});
+    EXPECT_EQ(reply["code"], 0);
+    EXPECT_EQ(reply["data"][0]["hxusername"], "doctor_assistant");
+    EXPECT_EQ(names(reply), c.names) << c.username;
+  }
+}
+
+TEST_F(DemoContactsTest, CardsAndApplicantLists) {
+  DemoContacts contacts(store);
+  const Value card = contacts.doctorRowReply({{"userid", "10003"}, {"touserid", "10086"}});
+  EXPECT_EQ(card["code"], 0);
+  EXPECT_EQ(card["data"]["nickname"], "张伟");
+  EXPECT_EQ(card["data"]["job"], "主治医师");
+  EXPECT_EQ(card["data"]["hospital"], "北京协和医院");
+  EXPECT_EQ(contacts.doctorRowReply({{"userid", "1"}})["code"], 1);
+
+  const Value list = contacts.doctorListReply({{"userid", "10003,404,10001"}});
+  ASSERT_EQ(list["data"].size(), 2u);
+  EXPECT_EQ(list["data"][0]["userid"], "10003");
+  EXPECT_EQ(list["data"][1]["nickname"], "李明");
+  EXPECT_TRUE(contacts.doctorListReply({{"userid", ""}})["data"].empty());
+}
+
+TEST_F(DemoContactsTest, TheSecondPartysRequestMakesFriendsAndDeletionEndsIt) {
+  {
+    DemoContacts contacts(store);
+    EXPECT_TRUE(contacts.isWaiting("10003", "10086"));
+    // 张伟 applied: the demo doctor's acceptance makes them friends.
+    EXPECT_EQ(contacts.friendAddReply({{"userid", "10086"}, {"touserid", "10003"}})["code"], 0);
+    EXPECT_TRUE(contacts.areFriends("10086", "10003"));
+    EXPECT_FALSE(contacts.isWaiting("10003", "10086"));
+    // A first request waits for the other side.
+    EXPECT_EQ(contacts.friendAddReply({{"userid", "10086"}, {"touserid", "10004"}})["code"], 0);
+    EXPECT_FALSE(contacts.areFriends("10086", "10004"));
+    EXPECT_EQ(contacts.friendAddReply({{"userid", "10004"}, {"touserid", "10086"}})["code"], 0);
+    EXPECT_TRUE(contacts.areFriends("10086", "10004"));
+    EXPECT_EQ(contacts.friendAddReply({{"userid", "10004"}, {"touserid", "10086"}})["code"], 1);
+    EXPECT_EQ(contacts.friendDelReply({{"userid", "10086"}, {"touserid", "10001"}})["code"], 0);
+    EXPECT_EQ(contacts.friendDelReply({{"userid", "10086"}, {"touserid", "10001"}})["code"], 1);
+  }
+  // The next run finds what the last one left.
+  DemoContacts again(store);
+  EXPECT_TRUE(again.areFriends("10003", "10086"));
+  EXPECT_FALSE(again.areFriends("10086", "10001"));
+  EXPECT_FALSE(again.isWaiting("10003", "10086"));
+}
+
+}  // namespace
