@@ -48,7 +48,6 @@ constexpr double kRowHeight = 50;
 constexpr double kHeaderHeight = 22;
 constexpr double kRightButtonSide = 30;
 constexpr double kDrawerItemHeight = 64;
-constexpr double kDrawerDuration = 0.3;
 constexpr double kNoFriendRatio = 0.5;
 constexpr double kCountFontSize = 20;
 constexpr const char* kIndexColor = "#0dc3ce";
@@ -108,8 +107,8 @@ void NameCardViewController::viewDidLoad() {
   auto self = selfAs<NameCardViewController>();
   auto root = view();
   const ui::Rect bounds = root->bounds();
-  homeViewLeading_ = ui::LayoutConstraint::create(root);
-  homeViewTrailing_ = ui::LayoutConstraint::create(root);
+  drawer_.contentLeading = ui::LayoutConstraint::create(root);
+  drawer_.contentTrailing = ui::LayoutConstraint::create(root);
   homeView_ = ui::View::create(bounds);
   root->addSubview(homeView_);
   searchBar_ = ui::SearchBar::create({0, 0, bounds.width(), ui::SearchBar::kHeight});
@@ -141,11 +140,12 @@ void NameCardViewController::viewDidLoad() {
 void NameCardViewController::buildDrawer() {
   auto root = view();
   auto self = selfAs<NameCardViewController>();
-  rightViewTrailing_ = ui::LayoutConstraint::create(root, -kDrawerWidth);
-  rightView_ = ui::View::create({root->bounds().width(), 0, kDrawerWidth, root->bounds().height()});
-  rightView_->setBackgroundColor(ui::Color::rgb255(51, 51, 51));
-  rightView_->setHidden(true);
-  root->addSubview(rightView_);
+  drawer_.width = kDrawerWidth;
+  drawer_.drawerTrailing = ui::LayoutConstraint::create(root, -kDrawerWidth);
+  drawer_.drawer = ui::View::create({root->bounds().width(), 0, kDrawerWidth, root->bounds().height()});
+  drawer_.drawer->setBackgroundColor(ui::Color::rgb255(51, 51, 51));
+  drawer_.drawer->setHidden(true);
+  root->addSubview(drawer_.drawer);
   double top = 0;
   for (const auto& item : kDrawerItems) {
     auto button = ui::Button::create(ui::Button::Type::Custom, {0, top, kDrawerWidth, kDrawerItemHeight});
@@ -154,7 +154,7 @@ void NameCardViewController::buildDrawer() {
     button->setTitleColor(ui::Color::whiteColor());
     button->titleLabel()->setFont(ui::Font::systemFont(15));
     button->addTarget(self, &NameCardViewController::onclickRightDrawerButton, ui::Control::TouchUpInside);
-    rightView_->addSubview(button);
+    drawer_.drawer->addSubview(button);
     top += kDrawerItemHeight;
   }
 }
@@ -163,12 +163,12 @@ void NameCardViewController::viewDidLayoutSubviews() {
   BasicViewController::viewDidLayoutSubviews();
   if (!homeView_) return;
   const ui::Rect bounds = view()->bounds();
-  const double leading = homeViewLeading_->constant();
-  homeView_->setFrame({leading, 0, bounds.width() - leading - homeViewTrailing_->constant(), bounds.height()});
+  const double leading = drawer_.contentLeading->constant();
+  homeView_->setFrame({leading, 0, bounds.width() - leading - drawer_.contentTrailing->constant(), bounds.height()});
   const double width = homeView_->bounds().width();
   searchBar_->setFrame({0, 0, width, ui::SearchBar::kHeight});
   tableView_->setFrame({0, ui::SearchBar::kHeight, width, std::max(0.0, bounds.height() - ui::SearchBar::kHeight)});
-  rightView_->setFrame({bounds.width() - kDrawerWidth - rightViewTrailing_->constant(), 0, kDrawerWidth, bounds.height()});
+  drawer_.drawer->setFrame({bounds.width() - kDrawerWidth - drawer_.drawerTrailing->constant(), 0, kDrawerWidth, bounds.height()});
 }
 
 void NameCardViewController::viewWillAppear(bool animated) {
@@ -376,7 +376,7 @@ void NameCardViewController::didShowSearchResultsTableView(ui::SearchDisplayCont
 // MARK: - Drawer
 
 void NameCardViewController::RightDown() {
-  if (homeViewLeading_->constant() == 0)
+  if (drawer_.contentLeading->constant() == 0)
     openDrawer();
   else
     closeDrawer(true);
@@ -384,51 +384,17 @@ void NameCardViewController::RightDown() {
 
 void NameCardViewController::closeMenu() { closeDrawer(true); }
 
-void NameCardViewController::applyDrawerConstraints(bool open) {
-  homeViewLeading_->setConstant(open ? -kDrawerWidth : 0);
-  homeViewTrailing_->setConstant(open ? kDrawerWidth : 0);
-  rightViewTrailing_->setConstant(open ? 0 : -kDrawerWidth);
-}
-
 void NameCardViewController::openDrawer() {
-  rightView_->setHidden(false);
-  auto root = view();
-  ui::View::animate(kDrawerDuration, [this, root] {
-    applyDrawerConstraints(true);
-    root->layoutIfNeeded();
+  auto weak = weakSelf<NameCardViewController>();
+  drawer_.open(view(), true, [weak] {
+    if (auto self = weak.lock()) self->closeMenu();
   });
-  const ui::Rect bounds = root->bounds();
-  fullView_ = ui::View::create({0, 0, bounds.width() - kDrawerWidth, bounds.height()});
-  fullView_->setBackgroundColor(ui::Color::clearColor());
-  auto tap = ui::TapGestureRecognizer::create();
-  tap->addTarget(selfAs<NameCardViewController>(), &NameCardViewController::closeMenu);
-  fullView_->addGestureRecognizer(tap);
-  root->addSubview(fullView_);
 }
 
-void NameCardViewController::closeDrawer(bool animated) {
-  auto root = view();
-  std::weak_ptr<ui::View> drawer = rightView_;
-  auto changes = [this, root] {
-    applyDrawerConstraints(false);
-    root->layoutIfNeeded();
-  };
-  auto hide = [this, drawer](bool) {
-    // Opened again meanwhile: it stays.
-    if (auto view = drawer.lock(); view && homeViewLeading_->constant() == 0) view->setHidden(true);
-  };
-  if (animated) {
-    ui::View::animate(kDrawerDuration, changes, hide);
-  } else {
-    changes();
-    hide(true);
-  }
-  if (fullView_) fullView_->removeFromSuperview();
-  fullView_.reset();
-}
+void NameCardViewController::closeDrawer(bool animated) { drawer_.close(view(), animated); }
 
 void NameCardViewController::onclickRightDrawerButton(ui::Button& button) {
-  if (homeViewLeading_->constant() != 0) closeDrawer(false);
+  if (drawer_.contentLeading->constant() != 0) closeDrawer(false);
   const int tag = button.tag();
   const DrawerItem* item = &kDrawerItems[std::size(kDrawerItems) - 1];
   for (const auto& candidate : kDrawerItems)

@@ -11,6 +11,7 @@
 
 #include "Contacts/FriendModel.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/SideDrawer.h"
 #include "services/im/ClientDelegate.h"
 #include "ui/SearchBarDelegate.h"
 #include "ui/SearchDisplayDelegate.h"
@@ -86,7 +87,6 @@ class NameCardViewController : public BasicViewController,
 
  private:
   void buildDrawer();
-  void applyDrawerConstraints(bool open);
   void openDrawer();
   void closeDrawer(bool animated);
   void applyRelations(const std::vector<FriendModel>& rows);
@@ -109,9 +109,5 @@ class NameCardViewController : public BasicViewController,
   std::shared_ptr<ui::SearchBar> searchBar_;
   std::shared_ptr<ui::SearchDisplayController> searchDisplayController_;
   std::shared_ptr<ui::View> noFriendView_;
-  std::shared_ptr<ui::View> rightView_;
-  std::shared_ptr<ui::View> fullView_;
-  std::shared_ptr<ui::LayoutConstraint> homeViewLeading_;
-  std::shared_ptr<ui::LayoutConstraint> homeViewTrailing_;
-  std::shared_ptr<ui::LayoutConstraint> rightViewTrailing_;
+  SideDrawer drawer_;
 };

@@ -55,7 +55,6 @@ constexpr int kMessageTab = 1;
 constexpr int kManyUnreadFrom = 100;
 constexpr double kRightButtonSide = 30;
 constexpr double kDrawerItemHeight = 64;
-constexpr double kDrawerDuration = 0.3;
 constexpr int kStudentStates[] = {12, 13, 14};
 
 struct DrawerItem {
@@ -99,8 +98,8 @@ void MessageViewController::buildLayout() {
   auto root = view();
   const ui::Rect bounds = root->bounds();
   auto self = selfAs<MessageViewController>();
-  viewLeading_ = ui::LayoutConstraint::create(root);
-  viewTrailing_ = ui::LayoutConstraint::create(root);
+  drawer_.contentLeading = ui::LayoutConstraint::create(root);
+  drawer_.contentTrailing = ui::LayoutConstraint::create(root);
 
   mainView_ = ui::View::create(bounds);
   root->addSubview(mainView_);
@@ -129,13 +128,14 @@ void MessageViewController::buildLayout() {
 void MessageViewController::buildDrawer() {
   auto root = view();
   auto self = selfAs<MessageViewController>();
-  rightViewTrailng_ = ui::LayoutConstraint::create(root, -kDrawerWidth);
+  drawer_.width = kDrawerWidth;
+  drawer_.drawerTrailing = ui::LayoutConstraint::create(root, -kDrawerWidth);
   addFriendTopLayout_ = ui::LayoutConstraint::create(root);
-  rightView_ = ui::View::create({root->bounds().width(), 0, kDrawerWidth, root->bounds().height()});
-  rightView_->setBackgroundColor(ui::Color::rgb255(51, 51, 51));
+  drawer_.drawer = ui::View::create({root->bounds().width(), 0, kDrawerWidth, root->bounds().height()});
+  drawer_.drawer->setBackgroundColor(ui::Color::rgb255(51, 51, 51));
   // Out of sight while closed.
-  rightView_->setHidden(true);
-  root->addSubview(rightView_);
+  drawer_.drawer->setHidden(true);
+  root->addSubview(drawer_.drawer);
   for (const auto& item : kDrawerItems) {
     auto button = ui::Button::create(ui::Button::Type::Custom, {0, 0, kDrawerWidth, kDrawerItemHeight});
     button->setTag(item.tag);
@@ -144,7 +144,7 @@ void MessageViewController::buildDrawer() {
     button->titleLabel()->setFont(ui::Font::systemFont(15));
     button->setImage(ui::Image::named(item.image));
     button->addTarget(self, &MessageViewController::onclickRightDrawerButton, ui::Control::TouchUpInside);
-    rightView_->addSubview(button);
+    drawer_.drawer->addSubview(button);
     drawerItems_.push_back(button);
   }
   addPatientView_ = drawerItems_.front();
@@ -154,14 +154,14 @@ void MessageViewController::viewDidLayoutSubviews() {
   BasicViewController::viewDidLayoutSubviews();
   if (!mainView_) return;
   const ui::Rect bounds = view()->bounds();
-  const double leading = viewLeading_->constant();
-  mainView_->setFrame({leading, 0, bounds.width() - leading - viewTrailing_->constant(), bounds.height()});
+  const double leading = drawer_.contentLeading->constant();
+  mainView_->setFrame({leading, 0, bounds.width() - leading - drawer_.contentTrailing->constant(), bounds.height()});
   const double width = mainView_->bounds().width();
   searchBar_->setFrame({0, 0, width, ui::SearchBar::kHeight});
   const ui::Rect below{0, ui::SearchBar::kHeight, width, std::max(0.0, bounds.height() - ui::SearchBar::kHeight)};
   tableView_->setFrame(below);
   noMessageView_->setFrame(below);
-  rightView_->setFrame({bounds.width() - kDrawerWidth - rightViewTrailng_->constant(), 0, kDrawerWidth, bounds.height()});
+  drawer_.drawer->setFrame({bounds.width() - kDrawerWidth - drawer_.drawerTrailing->constant(), 0, kDrawerWidth, bounds.height()});
   // The items stand one under the other; the colleague item's offset moves it and those below.
   double top = 0;
   for (const auto& item : drawerItems_) {
@@ -448,7 +448,7 @@ void MessageViewController::setNavRightBtn() {
 }
 
 void MessageViewController::rightDown() {
-  if (viewLeading_->constant() != 0) {
+  if (drawer_.contentLeading->constant() != 0) {
     closeDrawer(true);
   } else {
     openDrawer(true);
@@ -457,53 +457,14 @@ void MessageViewController::rightDown() {
 
 void MessageViewController::closeMenu() { closeDrawer(true); }
 
-void MessageViewController::applyDrawerConstraints(bool open) {
-  viewLeading_->setConstant(open ? -kDrawerWidth : 0);
-  viewTrailing_->setConstant(open ? kDrawerWidth : 0);
-  rightViewTrailng_->setConstant(open ? 0 : -kDrawerWidth);
-}
-
 void MessageViewController::openDrawer(bool animated) {
-  rightView_->setHidden(false);
-  auto root = view();
-  auto changes = [this, root] {
-    applyDrawerConstraints(true);
-    root->layoutIfNeeded();
-  };
-  if (animated) {
-    ui::View::animate(kDrawerDuration, changes);
-  } else {
-    changes();
-  }
-  const ui::Rect bounds = root->bounds();
-  fullView_ = ui::View::create({0, 0, bounds.width() - kDrawerWidth, bounds.height()});
-  fullView_->setBackgroundColor(ui::Color::clearColor());
-  auto tap = ui::TapGestureRecognizer::create();
-  tap->addTarget(selfAs<MessageViewController>(), &MessageViewController::closeMenu);
-  fullView_->addGestureRecognizer(tap);
-  root->addSubview(fullView_);
+  auto weak = weakSelf<MessageViewController>();
+  drawer_.open(view(), animated, [weak] {
+    if (auto self = weak.lock()) self->closeMenu();
+  });
 }
 
-void MessageViewController::closeDrawer(bool animated) {
-  auto root = view();
-  std::weak_ptr<ui::View> drawer = rightView_;
-  auto changes = [this, root] {
-    applyDrawerConstraints(false);
-    root->layoutIfNeeded();
-  };
-  auto hide = [this, drawer](bool) {
-    // Opened again meanwhile: it stays.
-    if (auto view = drawer.lock(); view && viewLeading_->constant() == 0) view->setHidden(true);
-  };
-  if (animated) {
-    ui::View::animate(kDrawerDuration, changes, hide);
-  } else {
-    changes();
-    hide(true);
-  }
-  if (fullView_) fullView_->removeFromSuperview();
-  fullView_.reset();
-}
+void MessageViewController::closeDrawer(bool animated) { drawer_.close(view(), animated); }
 
 void MessageViewController::initRightView() {
   const int isdoctor = DoctorInfo::doctorInfo().isdoctor;
@@ -516,7 +477,7 @@ void MessageViewController::initRightView() {
 }
 
 void MessageViewController::onclickRightDrawerButton(ui::Button& item) {
-  if (viewLeading_->constant() != 0) closeDrawer(false);
+  if (drawer_.contentLeading->constant() != 0) closeDrawer(false);
   const int tag = item.tag();
   if (DoctorInfo::doctorInfo().pid.empty()) {
     if (tag == keys::kAddPatientTag) {

@@ -18,6 +18,7 @@
 #include "Messaging/MessageAssistantModel.h"
 #include "Messaging/UnreadCounter.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/SideDrawer.h"
 #include "services/im/Client.h"
 #include "services/im/ClientDelegate.h"
 #include "ui/AlertViewDelegate.h"
@@ -132,7 +133,6 @@ class MessageViewController : public BasicViewController,
 
   void openDrawer(bool animated);
   void closeDrawer(bool animated);
-  void applyDrawerConstraints(bool open);
   void askPatientGate();
   void showCertificationAlert(int iden);
 
@@ -149,13 +149,9 @@ class MessageViewController : public BasicViewController,
   // The client this screen listens to while it shows.
   std::weak_ptr<services::im::Client> registeredWith_;
 
-  std::shared_ptr<ui::View> rightView_;
   std::shared_ptr<ui::View> addPatientView_;
   std::vector<std::shared_ptr<ui::Button>> drawerItems_;
   std::shared_ptr<ui::LayoutConstraint> addFriendTopLayout_;
-  std::shared_ptr<ui::LayoutConstraint> viewLeading_;
-  std::shared_ptr<ui::LayoutConstraint> viewTrailing_;
-  std::shared_ptr<ui::LayoutConstraint> rightViewTrailng_;
-  std::shared_ptr<ui::View> fullView_;
+  SideDrawer drawer_;
   bool gateInFlight_ = false;
 };
