@@ -102,19 +102,19 @@ void CommentComposer::textChanged() {
   const double w = measured + kMeasureExtra;
   if (w <= kSmallest || w >= kLargest) return;
   auto self = selfAs<CommentComposer>();
-  ui::View::animate(kGrowSeconds, [self, w] { self->setHeights(w); });
+  ui::View::animate(kGrowSeconds, [self, w] { self->setHeights(w + kPanelExtra, w + kBoxExtra, w); });
 }
 
 void CommentComposer::restHeights(bool animated) {
   auto self = selfAs<CommentComposer>();
-  if (!animated) return setHeights(kInputHeight);
-  ui::View::animate(kGrowSeconds, [self] { self->setHeights(kInputHeight); });
+  if (!animated) return setHeights(kPanelHeight, kBoxHeight, kInputHeight);
+  ui::View::animate(kGrowSeconds, [self] { self->setHeights(kPanelHeight, kBoxHeight, kInputHeight); });
 }
 
-void CommentComposer::setHeights(double input) {
+void CommentComposer::setHeights(double panel, double box, double input) {
   tvCommentHeight_->setConstant(input);
-  nonameCommentViewHeight_->setConstant(input + kBoxExtra);
-  nonameViewHeight_->setConstant(input + kPanelExtra);
+  nonameCommentViewHeight_->setConstant(box);
+  nonameViewHeight_->setConstant(panel);
   if (auto parent = superview()) {
     place(parent->bounds());
   }

@@ -64,7 +64,7 @@ class CommentComposer : public ui::View {
 
  private:
   void build();
-  void setHeights(double input);
+  void setHeights(double panel, double box, double input);
 
   std::shared_ptr<ui::View> nonameCommentView_;
   std::shared_ptr<ui::TextView> tvComment_;
