@@ -1,10 +1,11 @@
 #include "News/CommentCell.h"
 
+#include <algorithm>
+
 #include "Account/DoctorInfo.h"
 #include "News/NewsApi.h"
 #include "News/NewsTexts.h"
 #include "Tool/HudHelper.h"
-#include "Tool/NSStringExtension.h"
 #include "Tool/UIColorExtension.h"
 #include "base/Dispatch.h"
 #include "base/Text.h"
@@ -16,6 +17,7 @@
 #include "ui/LayoutConstraint.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
+#include "ui/TextLayout.h"
 
 namespace {
 
@@ -44,8 +46,17 @@ constexpr double kSubCellExtra = 25;
 
 double screenWidth() { return ui::Screen::main().bounds().width(); }
 
+// As a label of the row measures its text (the measuring of NSStringExtension::heightForString),
+// without a label: the list asks for every row's height on each reload.
 ui::Size measure(const std::string& text, double fontSize, double width) {
-  return NSStringExtension::heightForString(text, {width, kHeightLimit}, ui::Font::systemFont(fontSize)).size;
+  if (text.empty()) return {};
+  const ui::Size size = ui::TextLayout::measure(text, ui::Font::systemFont(fontSize), {width, kHeightLimit}, 0,
+                                                ui::LineBreakMode::TruncateTail);
+  return {std::max(0.0, size.width), std::max(0.0, size.height)};
+}
+
+double entryHeight(const std::string& nameLine, const std::string& content, double width = screenWidth()) {
+  return measure(nameLine, 15, width).height + kEntryExtra + measure(content, 14, width - kEntryTextInset).height;
 }
 
 ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::grayColor()); }
@@ -97,9 +108,7 @@ void SubCommentView::setSubListModel(SubListModel model) {
 }
 
 double SubCommentView::getHeightWithModel(const SubListModel& model) {
-  const double width = screenWidth();
-  return measure(model.nameLine(), 15, width).height + kEntryExtra +
-         measure(model.content, 14, width - kEntryTextInset).height;
+  return entryHeight(model.nameLine(), model.content);
 }
 
 // ---- The comment row ----
@@ -203,15 +212,20 @@ void CommentCell::layoutRow() {
 
 float CommentCell::getCellHeightWithCommentModel(const CommentModel& model) {
   const double width = screenWidth();
-  const std::vector<base::Value> replies = model.replies();
+  // Each reply is read for its two texts alone: the rest of it takes no part in a height.
   double base = kBaseWithoutReplies;
-  if (!replies.empty()) {
-    base = kBaseWithReplies;
-    for (const auto& entry : replies) base += SubCommentView::getHeightWithModel(SubListModel::from(entry)) + kReplyGap;
+  std::size_t replies = 0;
+  if (model.list.is_array()) {
+    for (const auto& entry : model.list) {
+      if (!entry.is_object()) continue;
+      ++replies;
+      base += entryHeight(SubListModel::nameLineOf(entry), SubListModel::contentOf(entry), width) + kReplyGap;
+    }
   }
-  const double name = measure(model.author().name, 15, width).height;
+  if (replies > 0) base += kBaseWithReplies - kBaseWithoutReplies;
+  const double name = measure(SubCommentModel::nameOf(model.doc), 15, width).height;
   const double text = measure(model.content, 14, width - kTextInset).height;
-  const double title = measure(repliesTitle(replies.size()), 14, width).height;
+  const double title = measure(repliesTitle(replies), 14, width).height;
   return static_cast<float>(base + name + text + title);
 }
 

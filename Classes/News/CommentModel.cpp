@@ -16,9 +16,21 @@ SubListModel SubListModel::from(const base::Value& entry) {
   return model;
 }
 
-std::string SubListModel::nameLine() const {
-  const std::string replier = SubCommentModel::from(doc).name;
-  const std::string addressee = SubCommentModel::from(todoc).name;
+std::string SubListModel::contentOf(const base::Value& entry) {
+  std::string content;
+  base::kv::detail::read(content, base::member(entry, "content"));
+  return content;
+}
+
+std::string SubCommentModel::nameOf(const base::Value& person) {
+  std::string name;
+  if (person.is_object()) base::kv::detail::read(name, base::member(person, "name"));
+  return name;
+}
+
+std::string SubListModel::nameLineOf(const base::Value& doc, const base::Value& todoc) {
+  const std::string replier = SubCommentModel::nameOf(doc);
+  const std::string addressee = SubCommentModel::nameOf(todoc);
   if (addressee.empty()) return replier;
   return replier + " 对 " + addressee + " 回复";
 }

@@ -25,6 +25,8 @@ struct SubCommentModel {
   }
   // The person of a `doc` or `todoc`; empty for anything that is no object.
   static SubCommentModel from(const base::Value& person);
+  // Its `name` alone, read as from() reads it.
+  static std::string nameOf(const base::Value& person);
 };
 
 // A reply under a top-level comment.
@@ -58,7 +60,13 @@ struct SubListModel {
   static SubListModel from(const base::Value& entry);
 
   // "<replier> 对 <addressee> 回复", or the replier alone when the addressee has no name.
-  std::string nameLine() const;
+  std::string nameLine() const { return nameLineOf(doc, todoc); }
+  static std::string nameLineOf(const base::Value& doc, const base::Value& todoc);
+  // The name line and the text of a raw entry, read as from() reads them, without the rest.
+  static std::string nameLineOf(const base::Value& entry) {
+    return nameLineOf(base::member(entry, "doc"), base::member(entry, "todoc"));
+  }
+  static std::string contentOf(const base::Value& entry);
 };
 
 // One top-level comment.
