@@ -392,5 +392,17 @@ TEST_F(CommentListTest, DraftsWaitForTheNextVisitAndNonTextsAreIgnored) {
   EXPECT_EQ(composer()->lbWords()->text(), "3/150");
 }
 
+TEST_F(CommentListTest, APraiseRaisesTheCountOfTheCommentPraisedWithoutANewLoad) {
+  signIn();
+  open(3);
+  server.on(kPraiseRoute, FakeReply::json(reply(0, "点赞成功")));
+  tap("赞 （5）");
+  idle();
+  EXPECT_TRUE(harness.findShowing("赞 （6）"));
+  EXPECT_EQ(screen->comments()[1].praiseNum, 6);
+  EXPECT_EQ(screen->comments()[0].praiseNum, 0);
+  EXPECT_EQ(requests(kCommentListRoute).size(), 1u);
+}
+
 }  // namespace
 }  // namespace news_test
