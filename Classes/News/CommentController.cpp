@@ -1,13 +1,516 @@
 #include "News/CommentController.h"
 
+#include "Account/DoctorInfo.h"
+#include "News/CommentComposer.h"
+#include "News/CommentDraft.h"
+#include "News/NewsKeys.h"
 #include "News/NewsTexts.h"
+#include "News/ShareView.h"
+#include "Tool/HudHelper.h"
+#include "Tool/NSStringZV.h"
+#include "Tool/UIColorExtension.h"
+#include "Tool/UIViewControllerDismissKeyboard.h"
+#include "base/Dispatch.h"
+#include "base/NotificationCenter.h"
+#include "base/Text.h"
+#include "services/Share.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Font.h"
+#include "ui/Image.h"
+#include "ui/Keyboard.h"
+#include "ui/Label.h"
+#include "ui/LayoutConstraint.h"
+#include "ui/NavigationController.h"
+#include "ui/RefreshFooter.h"
+#include "ui/RefreshHeader.h"
+#include "ui/RemoteImage.h"
+#include "ui/Screen.h"
+#include "ui/TableView.h"
+#include "ui/TapGestureRecognizer.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
+
+namespace {
+
+namespace texts = NewsTexts::Comments;
+
+constexpr double kFooterHeight = 0.00001;
+
+ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::grayColor()); }
+
+void showFor(bool error, const std::string& text) {
+  if (error)
+    HudHelper::showError(text);
+  else
+    HudHelper::showSuccess(text);
+  base::dispatch::after(CommentController::kMessageSeconds, [] { HudHelper::hideHUD(); });
+}
+
+std::shared_ptr<ui::Button> stripButton(const char* title) {
+  auto button = ui::Button::create(ui::Button::Type::Custom);
+  button->setTitle(std::string(title));
+  button->setTitleColor(hex("#555555"));
+  button->titleLabel()->setFont(ui::Font::systemFont(14));
+  return button;
+}
+
+// Taps on the bar and the panel stop there, and never reach the cover.
+void absorbTaps(ui::View& view) { view.addGestureRecognizer(ui::TapGestureRecognizer::create()); }
+
+}  // namespace
 
 void CommentController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(NewsTexts::Comments::kTitle);
+  setTitle(texts::kTitle);
+  UIViewControllerDismissKeyboard::setupForDismissKeyboard(*this);
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
+  pid_ = DoctorInfo::doctorInfo().pid;
+  auto self = selfAs<CommentController>();
+  auto weak = weakSelf<CommentController>();
+  page_ = 1;
+
+  tbComment_ = ui::TableView::create(view()->bounds());
+  tbComment_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+  tbComment_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+  view()->addSubview(tbComment_);
+
+  strip_ = ui::View::create();
+  strip_->setBackgroundColor(hex("#f8f8f8"));
+  writeBtn_ = stripButton(texts::kWrite);
+  writeBtn_->addTarget(self, &CommentController::nonameCommentAction, ui::Control::TouchUpInside);
+  shareBtn_ = stripButton(texts::kShare);
+  shareBtn_->addTarget(self, &CommentController::shareAction, ui::Control::TouchUpInside);
+  strip_->addSubview(writeBtn_);
+  strip_->addSubview(shareBtn_);
+  view()->addSubview(strip_);
+
+  cover_ = ui::View::create();
+  cover_->setBackgroundColor(ui::Color::blackColor());
+  cover_->setAlpha(0);
+  cover_->setHidden(true);
+  auto coverTap = ui::TapGestureRecognizer::create();
+  coverTap->addAction([weak](ui::GestureRecognizer&) {
+    if (auto screen = weak.lock()) screen->tapsAction();
+  });
+  cover_->addGestureRecognizer(coverTap);
+  view()->addSubview(cover_);
+
+  superView_ = ui::View::create();
+  superView_->setBackgroundColor(ui::Color::whiteColor());
+  superView_->setBorderWidth(0.5);
+  superView_->setBorderColor(hex("#999999"));
+  commentView_ = ui::View::create();
+  commentView_->setCornerRadius(3);
+  commentView_->setBorderWidth(0.5);
+  commentView_->setBorderColor(ui::Color::white(0.8));
+  tfComment_ = ui::TextField::create();
+  tfComment_->setPlaceholder(texts::kPlaceholder);
+  tfComment_->setPlaceholderColor(hex("#999999"));
+  tfComment_->setFont(ui::Font::systemFont(14));
+  tfComment_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
+  commentView_->addSubview(tfComment_);
+  superView_->addSubview(commentView_);
+  sendBtn_ = stripButton(texts::kSend);
+  sendBtn_->addTarget(self, &CommentController::commentAction, ui::Control::TouchUpInside);
+  superView_->addSubview(sendBtn_);
+  absorbTaps(*superView_);
+  view()->addSubview(superView_);
+  subCommentViewH_ = ui::LayoutConstraint::create(view(), kBarHeight);
+  subCommentViewMaxY_ = ui::LayoutConstraint::create(view(), -kBarHeight);
+
+  nonameView_ = CommentComposer::create();
+  nonameView_->tvComment()->setDelegate(std::weak_ptr<ui::TextViewDelegate>(self));
+  nonameView_->btnRealName()->addTarget(self, &CommentController::nameCommentAction, ui::Control::TouchUpInside);
+  nonameView_->btnNameNone()->addTarget(self, &CommentController::nameCommentAction, ui::Control::TouchUpInside);
+  absorbTaps(*nonameView_);
+  view()->addSubview(nonameView_);
+
+  auto& center = base::NotificationCenter::defaultCenter();
+  center.addObserver(std::weak_ptr<void>(self), ui::Keyboard::kWillChangeFrameNotification,
+                     [weak](const base::Notification& note) {
+                       if (auto screen = weak.lock()) screen->keyboardWillChangeFrame(note.userInfo);
+                     });
+  center.addObserver(std::weak_ptr<void>(self), ui::TextField::kTextDidChangeNotification,
+                     [weak](const base::Notification&) {
+                       if (auto screen = weak.lock()) screen->textFieldDidChange();
+                     });
+
+  loadData(true);
+  tbComment_->setRefreshHeader(ui::RefreshHeader::create([weak] {
+    if (auto screen = weak.lock()) screen->loadData(true);
+  }));
+  tbComment_->setRefreshFooter(ui::RefreshFooter::create([weak] {
+    if (auto screen = weak.lock()) screen->loadData(false);
+  }));
+}
+
+void CommentController::viewWillAppear(bool animated) {
+  BasicViewController::viewWillAppear(animated);
+  const auto draft = commentDraft(articleModel_.id, pid_);
+  if (draft && !NSStringZV::empty(*draft)) {
+    nonameView_->tvComment()->setText(*draft);
+    nonameView_->showCount(base::text::utf16Length(*draft));
+  }
 }
 
 void CommentController::viewWillDisappear(bool animated) {
   BasicViewController::viewWillDisappear(animated);
   if (backResumeBlock_) backResumeBlock_(commentNums_);
+  storeDraft();
+}
+
+void CommentController::viewDidDisappear(bool animated) {
+  BasicViewController::viewDidDisappear(animated);
+  tapsAction();
+}
+
+void CommentController::comeBack() {
+  tapsAction();
+  auto weak = weakSelf<CommentController>();
+  // The screen changes once the keyboard has gone.
+  auto activity = ui::Application::shared().beginActivity();
+  base::dispatch::after(kKeyboardSeconds, [weak, activity] {
+    auto screen = weak.lock();
+    if (!screen) return;
+    if (auto navigation = screen->navigationController()) navigation->popViewControllerAnimated(true);
+  });
+}
+
+void CommentController::viewDidLayoutSubviews() {
+  BasicViewController::viewDidLayoutSubviews();
+  if (!tbComment_) return;
+  layoutBars();
+}
+
+void CommentController::layoutBars() {
+  const ui::Rect bounds = view()->bounds();
+  const double width = bounds.width();
+  tbComment_->setFrame({0, 0, width, bounds.height() - kStripHeight});
+  strip_->setFrame({0, bounds.height() - kStripHeight, width, kStripHeight});
+  writeBtn_->setFrame({0, 0, width / 2, kStripHeight});
+  shareBtn_->setFrame({width / 2, 0, width / 2, kStripHeight});
+  cover_->setFrame(bounds);
+  const double barHeight = subCommentViewH_->constant();
+  superView_->setFrame({0, bounds.height() - subCommentViewMaxY_->constant() - barHeight, width, barHeight});
+  commentView_->setFrame({10, 7, width - 80, barHeight - 14});
+  tfComment_->setFrame({5, 0, width - 90, barHeight - 14});
+  sendBtn_->setFrame({width - 65, 7, 55, barHeight - 14});
+  nonameView_->place(bounds);
+}
+
+// ---- Loading ----
+
+void CommentController::loadData(bool firstPage) {
+  if (!firstPage && loading_) {
+    // The load on its way brings its page; this pull waits for none.
+    if (auto footer = tbComment_->refreshFooter()) footer->endRefreshing();
+    return;
+  }
+  if (firstPage) page_ = 1;
+  const unsigned ticket = ++ticket_;
+  loading_ = true;
+  addLoading();
+  auto weak = weakSelf<CommentController>();
+  NewsApi::commentList(articleModel_.id, page_,
+                       [weak, ticket, firstPage](const ApiAnswer<NewsApi::ArticlePage>& answer) {
+                         auto screen = weak.lock();
+                         if (!screen) return;
+                         screen->removeLoading();
+                         // A later first page has taken over.
+                         if (ticket != screen->ticket_) return;
+                         screen->loading_ = false;
+                         screen->received(firstPage, answer);
+                       });
+}
+
+void CommentController::received(bool firstPage, const ApiAnswer<NewsApi::ArticlePage>& answer) {
+  auto footer = tbComment_->refreshFooter();
+  if (footer) footer->setHidden(false);
+  if (!answer.isAccepted()) {
+    endRefreshing();
+    showFor(true, answer.isFailed() ? texts::kLoadFailed : texts::kLoadRefused);
+    return;
+  }
+  (void)firstPage;
+  if (page_ == 1) arrComment_.clear();
+  const base::Value& rows = answer.value().rows;
+  for (const auto& row : rows) arrComment_.push_back(CommentModel::from(row));
+  if (rows.empty()) {
+    if (page_ != 1) {
+      HudHelper::showMessage(texts::kNoMoreRows);
+      base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
+    }
+    if (footer) footer->setHidden(true);
+  }
+  ++page_;
+  tbComment_->reloadData();
+  endRefreshing();
+}
+
+void CommentController::endRefreshing() {
+  if (auto footer = tbComment_->refreshFooter()) footer->endRefreshing();
+  if (auto header = tbComment_->refreshHeader()) header->endRefreshing();
+}
+
+// ---- The table ----
+
+int CommentController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(arrComment_.size()); }
+
+std::shared_ptr<ui::TableViewCell> CommentController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                          const ui::IndexPath& path) {
+  auto cell = CommentCell::cellWithTableView(tableView);
+  cell->setPraiseType(CommentCell::kNewsPraise);
+  auto weak = weakSelf<CommentController>();
+  cell->setResumeBlock2([weak](const CommentModel& comment, int flag) {
+    if (auto screen = weak.lock()) screen->rowCalled(comment, flag);
+  });
+  cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+  cell->setCommentModel(arrComment_.at(static_cast<std::size_t>(path.row)));
+  cell->setDelegate(std::weak_ptr<CommentCellDelegate>(selfAs<CommentController>()));
+  return cell;
+}
+
+std::optional<double> CommentController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
+  return CommentCell::getCellHeightWithCommentModel(arrComment_.at(static_cast<std::size_t>(path.row)));
+}
+
+std::optional<double> CommentController::heightForHeaderInSection(ui::TableView&, int) { return kHeaderHeight; }
+
+std::optional<double> CommentController::heightForFooterInSection(ui::TableView&, int) { return kFooterHeight; }
+
+std::shared_ptr<ui::View> CommentController::viewForHeaderInSection(ui::TableView&, int) {
+  auto header = ui::View::create({0, 0, ui::Screen::main().bounds().width(), kHeaderHeight});
+  header->setBackgroundColor(hex("#f8f8f8"));
+  auto label = ui::Label::create({16, 0, 300, kHeaderHeight});
+  label->setFont(ui::Font::systemFont(13));
+  label->setTextColor(hex("#0dc3ce"));
+  label->setBackgroundColor(ui::Color::clearColor());
+  label->setText(commentNums_ != 0 ? base::text::format(texts::kCountHeader, commentNums_)
+                                   : std::string(texts::kNoComments));
+  header->addSubview(label);
+  return header;
+}
+
+void CommentController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) {
+  tableView.deselectRowAtIndexPath(path, true);
+}
+
+// ---- Calls from the rows ----
+
+void CommentController::rowCalled(const CommentModel& comment, int flag) {
+  if (flag == CommentCell::kReplyFlag) {
+    commentModel_ = comment;
+    flag_ = Target::Comment;
+    focusReplyBar(comment.author().name);
+    return;
+  }
+  // The praise counts for the comment tapped, wherever its row went meanwhile.
+  for (auto& shown : arrComment_)
+    if (shown.hasId && shown.id == comment.id) ++shown.praiseNum;
+  tbComment_->reloadData();
+}
+
+void CommentController::commentCell(CommentCell&, const std::string& name, const SubListModel& reply) {
+  subListModel_ = reply;
+  flag_ = Target::Reply;
+  focusReplyBar(name);
+}
+
+void CommentController::focusReplyBar(const std::string& name) {
+  tfComment_->setText("");
+  tfComment_->setPlaceholder(base::text::format(texts::kReplyTo, name.c_str()));
+  tfComment_->becomeFirstResponder();
+}
+
+// ---- The keyboard, the bar and the panel ----
+
+void CommentController::keyboardWillChangeFrame(const base::Value& userInfo) {
+  // A notice that does not say where the keyboard goes moves nothing.
+  const base::Value& end = base::member(userInfo, ui::Keyboard::kFrameEndKey);
+  if (!end.is_array() || end.size() != 4) return;
+  const double height = ui::Keyboard::frameEnd(userInfo).height();
+  view()->bringSubviewToFront(cover_);
+  view()->bringSubviewToFront(superView_);
+  auto self = selfAs<CommentController>();
+  if (nonameView_->tvComment()->isFirstResponder()) {
+    ui::View::animate(
+        kKeyboardSeconds,
+        [self, height] {
+          self->cover_->setAlpha(kCoverAlpha);
+          self->view()->bringSubviewToFront(self->nonameView_);
+          self->nonameView_->bottom()->setConstant(height);
+          self->layoutBars();
+        },
+        [self](bool) { self->cover_->setHidden(false); });
+  } else if (tfComment_->isFirstResponder()) {
+    ui::View::animate(
+        kKeyboardSeconds,
+        [self, height] {
+          self->cover_->setAlpha(kCoverAlpha);
+          self->subCommentViewMaxY_->setConstant(height);
+          self->view()->bringSubviewToFront(self->superView_);
+          self->layoutBars();
+        },
+        [self](bool) {
+          self->superView_->setHidden(false);
+          self->cover_->setHidden(false);
+        });
+  }
+}
+
+void CommentController::tapsAction() {
+  if (!tbComment_) return;
+  if (NSStringZV::empty(tfComment_->text())) {
+    tfComment_->setPlaceholder(texts::kPlaceholder);
+    flag_ = Target::Article;
+  }
+  auto self = selfAs<CommentController>();
+  if (nonameView_->tvComment()->isFirstResponder()) {
+    nonameView_->tvComment()->resignFirstResponder();
+    ui::View::animate(
+        kKeyboardSeconds,
+        [self] {
+          self->cover_->setAlpha(0);
+          self->view()->bringSubviewToFront(self->nonameView_);
+          self->nonameView_->bottom()->setConstant(-self->nonameView_->nonameViewHeight()->constant());
+          self->layoutBars();
+        },
+        [self](bool) {
+          self->cover_->setHidden(true);
+          self->storeDraft();
+        });
+  } else if (tfComment_->isFirstResponder()) {
+    tfComment_->resignFirstResponder();
+    ui::View::animate(
+        kKeyboardSeconds,
+        [self] {
+          self->cover_->setAlpha(0);
+          self->view()->bringSubviewToFront(self->superView_);
+          self->subCommentViewMaxY_->setConstant(-self->subCommentViewH_->constant());
+          self->layoutBars();
+        },
+        [self](bool) { self->cover_->setHidden(true); });
+  }
+}
+
+void CommentController::nonameCommentAction() { nonameView_->tvComment()->becomeFirstResponder(); }
+
+bool CommentController::shouldChangeTextInRange(ui::TextView&, base::text::Range, const std::string& replacement) {
+  return replacement != "\n";
+}
+
+void CommentController::textViewDidChange(ui::TextView&) { nonameView_->textChanged(); }
+
+void CommentController::textFieldDidChange() {
+  const std::string text = tfComment_->text();
+  const std::size_t length = base::text::utf16Length(text);
+  nonameView_->showCount(length);
+  if (length <= CommentComposer::kLongestText) return;
+  tfComment_->setText(base::text::truncatedToUtf16Length(text, CommentComposer::kLongestText));
+  nonameView_->showCount(CommentComposer::kLongestText);
+}
+
+void CommentController::textFieldDidEndEditing(ui::TextField& textField) {
+  if (&textField != tfComment_.get()) tfComment_->setText(textField.text());
+}
+
+bool CommentController::textFieldShouldReturn(ui::TextField&) { return true; }
+
+void CommentController::storeDraft() {
+  const std::string text = nonameView_->tvComment()->text();
+  if (NSStringZV::empty(text)) return;
+  storeCommentDraft(articleModel_.id, pid_, text);
+}
+
+// ---- Sending ----
+
+void CommentController::commentAction(ui::Button& sender) {
+  sender.setEnabled(false);
+  std::optional<CommentTarget> target = CommentTarget::article();
+  if (flag_ == Target::Comment) target = CommentTarget::toComment(commentModel_);
+  if (flag_ == Target::Reply) target = CommentTarget::toReply(subListModel_);
+  // Without the id of the comment it answers, a reply would go out as a comment.
+  if (!target) {
+    sender.setEnabled(true);
+    return showFor(true, texts::kSendRefused);
+  }
+  if (target->toUserid == pid_) {
+    sender.setEnabled(true);
+    return showFor(true, texts::kSelfReply);
+  }
+  const std::string text = tfComment_->text();
+  if (NSStringZV::empty(text)) {
+    sender.setEnabled(true);
+    return showFor(true, texts::kBlank);
+  }
+  std::weak_ptr<ui::Button> button = std::static_pointer_cast<ui::Button>(sender.shared_from_this());
+  auto weak = weakSelf<CommentController>();
+  NewsApi::comment(text, target->toUserid, pid_, target->pid, articleModel_.id, std::nullopt,
+                   [weak, button](const ApiAnswer<std::string>& answer) {
+                     if (auto send = button.lock()) send->setEnabled(true);
+                     if (!answer.isAccepted())
+                       return showFor(true, answer.isFailed() ? texts::kSendFailed : texts::kSendRefused);
+                     auto screen = weak.lock();
+                     if (!screen) return;
+                     screen->page_ = 1;
+                     screen->tfComment_->setText("");
+                     screen->tapsAction();
+                     screen->loadData(true);
+                     screen->tbComment_->reloadData();
+                   });
+}
+
+void CommentController::nameCommentAction(ui::Button& sender) {
+  nonameView_->setSendEnabled(false);
+  const std::string text = nonameView_->tvComment()->text();
+  if (NSStringZV::empty(text)) {
+    nonameView_->setSendEnabled(true);
+    return showFor(true, texts::kBlank);
+  }
+  auto weak = weakSelf<CommentController>();
+  const auto target = CommentTarget::article();
+  NewsApi::comment(text, target.toUserid, pid_, target.pid, articleModel_.id, CommentComposer::levelOf(sender),
+                   [weak](const ApiAnswer<std::string>& answer) {
+                     auto screen = weak.lock();
+                     if (!screen) return;
+                     auto& composer = *screen->nonameView_;
+                     if (!answer.isAccepted()) {
+                       composer.setSendEnabled(true);
+                       return showFor(true, answer.isFailed() ? texts::kSendFailed : texts::kSendRefused);
+                     }
+                     composer.tvComment()->setText("");
+                     composer.showCount(0);
+                     composer.restHeights(false);
+                     removeCommentDraft(screen->articleModel_.id, screen->pid_);
+                     screen->page_ = 1;
+                     ++screen->commentNums_;
+                     if (screen->backResumeBlock_) screen->backResumeBlock_(screen->commentNums_);
+                     screen->tapsAction();
+                     screen->loadData(true);
+                     showFor(false, texts::kSent);
+                     composer.setSendEnabled(true);
+                   });
+}
+
+// ---- Sharing ----
+
+void CommentController::shareAction() {
+  if (shareView_ && shareView_->superview()) return;
+  shareBtn_->setEnabled(false);
+  auto weak = weakSelf<CommentController>();
+  ui::RemoteImage::load(articleModel_.image, [weak](std::shared_ptr<const ui::Image> picture) {
+    auto screen = weak.lock();
+    if (!screen) return;
+    screen->shareBtn_->setEnabled(true);
+    // A screen that has left while the picture was on its way opens no sheet.
+    if (!screen->isViewLoaded() || !screen->view()->window()) return;
+    if (!picture) picture = ui::Image::named(NewsKeys::kDefaultShareIcon);
+    const ui::Rect bounds = ui::Screen::main().bounds();
+    screen->shareView_ = ShareView::create({0, bounds.height(), bounds.width(), ShareView::kHeight});
+    const ArticleModel& article = screen->articleModel_;
+    screen->shareView_->presentSnsIconSheetView(screen, services::Share::shared()->appKey(), article.title, picture,
+                                                article.title, article.image, article.url, article.id,
+                                                std::weak_ptr<services::ShareDelegate>());
+  });
 }

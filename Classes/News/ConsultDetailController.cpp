@@ -2,7 +2,9 @@
 
 #include "Account/DoctorInfo.h"
 #include "Account/NewLoginViewController.h"
+#include "News/CommentComposer.h"
 #include "News/CommentController.h"
+#include "News/CommentDraft.h"
 #include "News/NewsApi.h"
 #include "News/NewsKeys.h"
 #include "News/NewsTexts.h"
@@ -11,12 +13,18 @@
 #include "Tool/HudHelper.h"
 #include "Tool/UIBarButtonItemZV.h"
 #include "Tool/UIColorExtension.h"
+#include "Tool/NSStringZV.h"
 #include "base/Dispatch.h"
+#include "base/NotificationCenter.h"
+#include "base/Text.h"
 #include "services/Analytics.h"
 #include "services/Share.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
+#include "ui/Keyboard.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
 #include "ui/Label.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/NavigationController.h"
@@ -37,6 +45,11 @@ constexpr int kBadgeUpTo = 99;
 constexpr double kBadgeX = 15;
 constexpr double kBadgeY = -5;
 constexpr double kMenuButtonHeight = 44;
+constexpr double kSideButtonWidth = 60;
+constexpr double kFieldInset = 8;
+constexpr double kFieldHeight = 30;
+constexpr double kCoverAlpha = 0.3;
+constexpr double kComposerSeconds = 0.25;
 
 ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::grayColor()); }
 
@@ -99,6 +112,18 @@ void ConsultDetailController::viewDidLoad() {
   bottomBar_ = ui::View::create();
   bottomBar_->setBackgroundColor(hex("#e8e8e8"));
   view()->addSubview(bottomBar_);
+  commentView_ = ui::View::create();
+  commentView_->setBackgroundColor(ui::Color::whiteColor());
+  tfComment_ = ui::TextField::create();
+  tfComment_->setPlaceholder(NewsTexts::Comments::kPlaceholder);
+  tfComment_->setFont(ui::Font::systemFont(14));
+  commentView_->addSubview(tfComment_);
+  // The field only opens the composer: a touch lands on the button over it.
+  commentField_ = ui::Button::create(ui::Button::Type::Custom);
+  commentField_->setAccessibilityLabel(NewsTexts::Comments::kPlaceholder);
+  commentField_->addTarget(self, &ConsultDetailController::nonameCommentAction, ui::Control::TouchUpInside);
+  commentView_->addSubview(commentField_);
+  bottomBar_->addSubview(commentView_);
   commentBtn_ = barButton(texts::kComment);
   commentBtn_->addTarget(self, &ConsultDetailController::commentAction, ui::Control::TouchUpInside);
   bottomBar_->addSubview(commentBtn_);
@@ -122,6 +147,27 @@ void ConsultDetailController::viewDidLoad() {
     y += kMenuButtonHeight + 1;
   }
 
+  coverNoname_ = ui::View::create();
+  coverNoname_->setBackgroundColor(ui::Color::blackColor());
+  auto coverTap = ui::TapGestureRecognizer::create();
+  coverTap->addAction([weak](ui::GestureRecognizer&) {
+    if (auto page = weak.lock()) page->tapsAction();
+  });
+  coverNoname_->addGestureRecognizer(coverTap);
+  view()->addSubview(coverNoname_);
+  nonameView_ = CommentComposer::create();
+  nonameView_->tvComment()->setDelegate(std::weak_ptr<ui::TextViewDelegate>(self));
+  nonameView_->btnRealName()->addTarget(self, &ConsultDetailController::commentTypeAction, ui::Control::TouchUpInside);
+  nonameView_->btnNameNone()->addTarget(self, &ConsultDetailController::commentTypeAction, ui::Control::TouchUpInside);
+  // Taps on the panel stop there and never reach the cover.
+  nonameView_->addGestureRecognizer(ui::TapGestureRecognizer::create());
+  view()->addSubview(nonameView_);
+  initSubLayer();
+  base::NotificationCenter::defaultCenter().addObserver(
+      std::weak_ptr<void>(self), ui::Keyboard::kWillChangeFrameNotification, [weak](const base::Notification& note) {
+        if (auto page = weak.lock()) page->keyboardWillChangeFrame(note.userInfo);
+      });
+
   // A page that cannot be asked for fails as one that could not be fetched.
   webView_->loadRequest({.url = articleModel_.url, .timeoutInterval = kTimeout});
 }
@@ -133,6 +179,46 @@ void ConsultDetailController::viewWillAppear(bool animated) {
     getState();
     needState_ = false;
   }
+  // A visitor's draft is kept but not brought back here.
+  if (!isVisitor()) {
+    const auto draft = commentDraft(articleModel_.id, pid_);
+    if (draft && !NSStringZV::empty(*draft)) {
+      nonameView_->tvComment()->setText(*draft);
+      nonameView_->showCount(base::text::utf16Length(*draft));
+    }
+  }
+  if (!nonameView_->tvComment()->isFirstResponder()) {
+    nonameView_->bottom()->setConstant(-nonameView_->nonameViewHeight()->constant());
+    view()->bringSubviewToFront(nonameView_);
+    layoutComposer();
+    coverNoname_->setAlpha(0);
+    coverNoname_->setHidden(true);
+  }
+}
+
+void ConsultDetailController::viewWillDisappear(bool animated) {
+  BasicViewController::viewWillDisappear(animated);
+  storeCommentDraft(articleModel_.id, pid_, nonameView_->tvComment()->text());
+}
+
+ConsultDetailController::~ConsultDetailController() {
+  if (!nonameView_) return;
+  const std::string text = nonameView_->tvComment()->text();
+  if (NSStringZV::empty(text) && isVisitor()) return;
+  storeCommentDraft(articleModel_.id, pid_, text);
+}
+
+void ConsultDetailController::initSubLayer() {
+  bottomBar_->setBorderWidth(0.5);
+  bottomBar_->setBorderColor(hex("#b8b8ba"));
+  bottomBar_->setClipsToBounds(true);
+  commentView_->setBorderWidth(0.5);
+  commentView_->setBorderColor(hex("#cccccc"));
+  commentView_->setCornerRadius(5);
+  commentView_->setClipsToBounds(true);
+  tfComment_->setPlaceholderColor(hex("#999999"));
+  coverNoname_->setAlpha(0);
+  coverNoname_->setHidden(true);
 }
 
 void ConsultDetailController::viewDidLayoutSubviews() {
@@ -144,9 +230,13 @@ void ConsultDetailController::viewDidLayoutSubviews() {
   webView_->setFrame({left, 0, bounds.width() - left - webViewFromRight_->constant(), height});
   if (coverView_) coverView_->setFrame(webView_->bounds());
   bottomBar_->setFrame({0, height, bounds.width(), kBarHeight});
-  const double half = (bounds.width() - 1) / 2;
-  commentBtn_->setFrame({0, 1, half, kBarHeight - 1});
-  moreBtn_->setFrame({half + 1, 1, half, kBarHeight - 1});
+  const double fieldWidth = bounds.width() - 2 * kSideButtonWidth - 2 * kFieldInset;
+  commentView_->setFrame({kFieldInset, (kBarHeight - kFieldHeight) / 2, fieldWidth, kFieldHeight});
+  tfComment_->setFrame({5, 0, fieldWidth - 10, kFieldHeight});
+  commentField_->setFrame({0, 0, fieldWidth, kFieldHeight});
+  commentBtn_->setFrame({bounds.width() - 2 * kSideButtonWidth, 1, kSideButtonWidth - 1, kBarHeight - 1});
+  moreBtn_->setFrame({bounds.width() - kSideButtonWidth, 1, kSideButtonWidth, kBarHeight - 1});
+  layoutComposer();
   menu_->setFrame({bounds.width() - kMenuWidth - superViewFronRight_->constant(), 0, kMenuWidth, height});
 }
 
@@ -330,8 +420,12 @@ void ConsultDetailController::approveAction(ui::Button& sender) {
 
 void ConsultDetailController::commentAction() {
   if (isVisitor()) return visitorLogin();
+  openComments(base::intValue(stateModel_.commNum));
+}
+
+void ConsultDetailController::openComments(int count) {
   auto comments = AllocDeallocViewController::create<CommentController>();
-  comments->setCommentNums(base::intValue(stateModel_.commNum));
+  comments->setCommentNums(count);
   auto weak = weakSelf<ConsultDetailController>();
   comments->setBackResumeBlock([weak](int count) {
     auto self = weak.lock();
@@ -449,4 +543,102 @@ void ConsultDetailController::webViewTap() {
 void ConsultDetailController::comeBack() {
   if (!home_) moreAction();
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+// ---- The comment bar ----
+
+void ConsultDetailController::layoutComposer() {
+  if (!nonameView_) return;
+  coverNoname_->setFrame(view()->bounds());
+  nonameView_->place(view()->bounds());
+}
+
+void ConsultDetailController::nonameCommentAction() { nonameView_->tvComment()->becomeFirstResponder(); }
+
+void ConsultDetailController::keyboardWillChangeFrame(const base::Value& userInfo) {
+  // A notice that does not say where the keyboard goes moves nothing.
+  const base::Value& end = base::member(userInfo, ui::Keyboard::kFrameEndKey);
+  if (!end.is_array() || end.size() != 4) return;
+  const double height = ui::Keyboard::frameEnd(userInfo).height();
+  auto self = selfAs<ConsultDetailController>();
+  if (nonameView_->tvComment()->isFirstResponder()) {
+    ui::View::animate(kComposerSeconds, [self, height] {
+      self->coverNoname_->setHidden(false);
+      self->coverNoname_->setAlpha(kCoverAlpha);
+      self->view()->bringSubviewToFront(self->coverNoname_);
+      self->view()->bringSubviewToFront(self->nonameView_);
+      self->nonameView_->bottom()->setConstant(height);
+      self->layoutComposer();
+    });
+    return;
+  }
+  ui::View::animate(kComposerSeconds, [self] {
+    self->coverNoname_->setHidden(true);
+    self->coverNoname_->setAlpha(1);
+    self->nonameView_->bottom()->setConstant(-CommentComposer::kPanelHeight);
+    self->layoutComposer();
+  });
+}
+
+void ConsultDetailController::tapsAction() {
+  nonameView_->tvComment()->resignFirstResponder();
+  auto self = selfAs<ConsultDetailController>();
+  ui::View::animate(
+      kComposerSeconds,
+      [self] {
+        self->coverNoname_->setAlpha(0);
+        self->nonameView_->bottom()->setConstant(-self->nonameView_->nonameViewHeight()->constant());
+        self->view()->bringSubviewToFront(self->nonameView_);
+        self->layoutComposer();
+      },
+      [self](bool) { self->coverNoname_->setHidden(true); });
+}
+
+bool ConsultDetailController::shouldChangeTextInRange(ui::TextView&, base::text::Range,
+                                                      const std::string& replacement) {
+  return replacement != "\n";
+}
+
+void ConsultDetailController::textViewDidChange(ui::TextView&) { nonameView_->textChanged(); }
+
+void ConsultDetailController::commentTypeAction(ui::Button& sender) {
+  namespace comments = NewsTexts::Comments;
+  nonameView_->setSendEnabled(false);
+  if (isVisitor()) {
+    nonameView_->setSendEnabled(true);
+    return visitorLogin();
+  }
+  const std::string text = nonameView_->tvComment()->text();
+  if (NSStringZV::empty(text)) {
+    HudHelper::showError(comments::kBlank);
+    hideLater();
+    return nonameView_->setSendEnabled(true);
+  }
+  auto weak = weakSelf<ConsultDetailController>();
+  NewsApi::comment(text, "0", pid_, "0", articleModel_.id, CommentComposer::levelOf(sender),
+                   [weak](const ApiAnswer<std::string>& answer) {
+                     auto self = weak.lock();
+                     if (!self) return;
+                     self->nonameView_->setSendEnabled(true);
+                     if (!answer.isAccepted()) {
+                       HudHelper::showError(answer.isFailed() ? comments::kSendFailed : comments::kSendRefused);
+                       return hideLater();
+                     }
+                     self->tapsAction();
+                     HudHelper::showSuccess(comments::kSent);
+                     base::dispatch::after(kMessageSeconds, [weak] {
+                       HudHelper::hideHUD();
+                       auto page = weak.lock();
+                       if (!page) return;
+                       page->nonameView_->tvComment()->setText("");
+                       page->nonameView_->showCount(0);
+                       page->nonameView_->restHeights(false);
+                       page->layoutComposer();
+                       removeCommentDraft(page->articleModel_.id, page->pid_);
+                       const int count = base::intValue(page->stateModel_.commNum) + 1;
+                       page->stateModel_.commNum = std::to_string(count);
+                       page->showCommentCount(count);
+                       page->openComments(count);
+                     });
+                   });
 }

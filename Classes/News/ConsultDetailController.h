@@ -16,6 +16,8 @@
 #include "News/ArticleModel.h"
 #include "News/StateModel.h"
 #include "Tool/BasicViewController.h"
+#include "base/Value.h"
+#include "ui/TextViewDelegate.h"
 #include "ui/WebViewDelegate.h"
 
 namespace ui {
@@ -25,9 +27,15 @@ class View;
 class WebView;
 }  // namespace ui
 class BadgeValueButton;
+class CommentComposer;
 class ShareView;
+namespace ui {
+class TextField;
+}
 
-class ConsultDetailController : public BasicViewController, public ui::WebViewDelegate {
+class ConsultDetailController : public BasicViewController,
+                                public ui::WebViewDelegate,
+                                public ui::TextViewDelegate {
  public:
   static constexpr double kMenuWidth = 130;
   static constexpr double kBarHeight = 44;
@@ -51,7 +59,10 @@ class ConsultDetailController : public BasicViewController, public ui::WebViewDe
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
   void viewDidLayoutSubviews() override;
+  // Keeps the composer's text as the article's draft, unless a visitor left nothing.
+  ~ConsultDetailController() override;
 
   // Asks the server for the doctor's state of the article.
   void getState();
@@ -72,6 +83,17 @@ class ConsultDetailController : public BasicViewController, public ui::WebViewDe
   void comeBack() override;
   void commentAction();
 
+  // The comment bar: a touch on the field opens the composer over the keyboard; the cover
+  // behind it closes it; each send button sends the text (the anonymous one with level 2),
+  // and a sent comment opens the comment list with the count raised.
+  void nonameCommentAction();
+  void tapsAction();
+  void commentTypeAction(ui::Button& sender);
+  bool shouldChangeTextInRange(ui::TextView& textView, base::text::Range range,
+                               const std::string& replacement) override;
+  void textViewDidChange(ui::TextView& textView) override;
+  std::shared_ptr<CommentComposer> composer() const { return nonameView_; }
+
   void webViewDidStartLoad(ui::WebView& webView) override;
   void webViewDidFinishLoad(ui::WebView& webView) override;
   void didFailLoadWithError(ui::WebView& webView, const net::Error& error) override;
@@ -86,6 +108,11 @@ class ConsultDetailController : public BasicViewController, public ui::WebViewDe
   // removed from the collections list back (closing the page when `closePage`).
   void settleLater(bool collected, bool closePage);
   void showCommentCount(int count);
+  void initSubLayer();
+  void keyboardWillChangeFrame(const base::Value& userInfo);
+  void layoutComposer();
+  // Pushes the comment list opened with `count` comments.
+  void openComments(int count);
   void setIconEnabled(bool enabled);
   void animateMenu(double right, double webLeft, double webRight, std::function<void()> done);
   // Opens the sheet once the article's picture is settled.
@@ -119,6 +146,11 @@ class ConsultDetailController : public BasicViewController, public ui::WebViewDe
   std::shared_ptr<ui::Button> btnShare_;
   std::shared_ptr<BadgeValueButton> badgeBtn_;
   std::shared_ptr<ShareView> shareView_;
+  std::shared_ptr<ui::View> commentView_;
+  std::shared_ptr<ui::TextField> tfComment_;
+  std::shared_ptr<ui::Button> commentField_;
+  std::shared_ptr<CommentComposer> nonameView_;
+  std::shared_ptr<ui::View> coverNoname_;
   std::shared_ptr<ui::LayoutConstraint> superViewFronRight_;
   std::shared_ptr<ui::LayoutConstraint> webViewFromLeft_;
   std::shared_ptr<ui::LayoutConstraint> webViewFromRight_;

@@ -171,3 +171,48 @@ void NewsApi::searchHandbook(const std::string& title, const std::string& userID
   parameters["channel"] = channel;
   postRows(ApiPaths::kHandbook, parameters, std::move(done));
 }
+
+void NewsApi::commentList(const std::string& themeid, int page, ApiDone<ArticlePage> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "comment";
+  parameters["a"] = "list";
+  parameters["themeid"] = themeid;
+  parameters["page"] = page;
+  parameters["pagesize"] = kCommentPageSize;
+  parameters["sign"] = ApiSign::constant(themeid);
+  postRows(ApiPaths::kNews, parameters, std::move(done));
+}
+
+void NewsApi::comment(const std::string& content, const std::string& toUserid, const std::string& userid,
+                      const std::string& pid, const std::string& themeid, std::optional<int> level,
+                      ApiDone<std::string> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "comment";
+  parameters["a"] = "comment";
+  parameters["content"] = content;
+  parameters["toUserid"] = toUserid;
+  parameters["userid"] = userid;
+  parameters["pid"] = pid;
+  parameters["themeid"] = themeid;
+  if (level) parameters["level"] = *level;
+  parameters["sign"] = ApiSign::of({userid, toUserid, themeid});
+  postForMessage(parameters, std::move(done));
+}
+
+void NewsApi::praiseComment(int praiseType, int id, const std::string& userid, ApiDone<int> done) {
+  const bool guide = praiseType == 1;
+  base::Value parameters = base::Value::object();
+  parameters["c"] = guide ? "comment" : "praise";
+  parameters["a"] = guide ? "praise" : "actionAdd";
+  parameters["id"] = id;
+  parameters["type"] = 2;
+  parameters["userid"] = userid;
+  parameters["sign"] = guide ? ApiSign::of({userid}) : ApiSign::of({userid, std::to_string(id)});
+  ApiOperationManager::manager()->POST(
+      std::string(guide ? ApiPaths::kHandbook : ApiPaths::kNews), parameters,
+      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (!done) return;
+        done(ApiReply::hasCode(reply) ? ApiAnswer<int>::accepted(ApiReply::code(reply)) : ApiAnswer<int>::failed());
+      },
+      ApiReply::failing(done));
+}

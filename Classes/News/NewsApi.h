@@ -49,6 +49,21 @@ class NewsApi {
   // accepted with the reply's `msg`, a repeated praise refused with the server's words.
   static void praiseArticle(const std::string& articleId, const std::string& pid, ApiDone<std::string> done);
 
+  // "comment"/"list": page `page` of the comments on article `themeid`, ten a page, signed
+  // with the id. A `list` that is there but is no list fails.
+  static constexpr int kCommentPageSize = 10;
+  static void commentList(const std::string& themeid, int page, ApiDone<ArticlePage> done);
+  // "comment"/"comment": a comment (`toUserid` and `pid` "0") or a reply by the doctor
+  // `userid` on article `themeid`, with `level` only when given; signed with the doctor, the
+  // addressee and the article. Accepted with the reply's `msg`; a reply without a `code` fails.
+  static void comment(const std::string& content, const std::string& toUserid, const std::string& userid,
+                      const std::string& pid, const std::string& themeid, std::optional<int> level,
+                      ApiDone<std::string> done);
+  // The praise of comment `id` by the doctor `userid`: a news comment ("praise"/"actionAdd")
+  // for `praiseType` 0, a guide comment ("comment"/"praise" of the handbooks) for 1. Accepted
+  // with the reply's `code`, whatever it is; a reply without one fails.
+  static void praiseComment(int praiseType, int id, const std::string& userid, ApiDone<int> done);
+
   // "search"/"list": page `page` of the news whose titles hold `title`, signed with it.
   static void searchNews(const std::string& title, int page, ApiDone<ArticlePage> done);
   // The handbooks' "search"/"search" of `channel` (drugs 0, examinations 2, guides 3) for

@@ -43,6 +43,35 @@ inline constexpr const char* kManyComments = "99+";
 // CommentController
 namespace Comments {
 inline constexpr const char* kTitle = "资讯评论";
+inline constexpr const char* kCountHeader = "共有%d条评论";
+inline constexpr const char* kNoComments = "暂无评论";
+inline constexpr const char* kPlaceholder = "请输入您的评论";
+inline constexpr const char* kReplyTo = "对%s回复";
+inline constexpr const char* kSend = "发送";
+inline constexpr const char* kWrite = "写评论";
+inline constexpr const char* kShare = "分享";
+inline constexpr const char* kRealName = "实名发表";
+inline constexpr const char* kAnonymous = "匿名发表";
+inline constexpr const char* kCounter = "%zu/150";
+inline constexpr const char* kLoadRefused = "对不起，获取失败！";
+inline constexpr const char* kLoadFailed = "对不起！网络原因，获取失败！";
+inline constexpr const char* kNoMoreRows = "没有多余数据";
+inline constexpr const char* kSelfReply = "对不起，不能对自己评论！";
+inline constexpr const char* kBlank = "对不起，评论不能为空";
+inline constexpr const char* kSent = "发送成功";
+inline constexpr const char* kSendRefused = "对不起，发送失败！";
+inline constexpr const char* kSendFailed = "对不起！网络原因发送失败！";
+}  // namespace Comments
+
+// CommentCell
+namespace CommentRow {
+inline constexpr const char* kReplies = "回复（%zu）";
+inline constexpr const char* kPraises = "赞 （%d）";
+inline constexpr const char* kNoPraise = "赞（0）";
+inline constexpr const char* kReplyLine = "%s 对 %s 回复";
+inline constexpr const char* kPraiseDone = "点赞成功";
+inline constexpr const char* kPraisedBefore = "您已经赞过了";
+inline constexpr const char* kPraiseFailed = "对不起，点赞失败";
 }  // namespace Comments
 
 // SearchController

@@ -52,7 +52,11 @@ DemoNews::DemoNews(const std::filesystem::path& folder, std::string rootURL, std
     : file_(folder / kArticlesFile),
       handbookFile_(folder / kHandbookFile),
       rootURL_(std::move(rootURL)),
-      store_(std::move(store)) {}
+      store_(std::move(store)) {
+  const base::Value seeded = readJson(folder / kCommentsFile);
+  if (base::member(seeded, "comments").is_object()) comments_ = base::member(seeded, "comments");
+  if (base::member(seeded, "people").is_object()) people_ = base::member(seeded, "people");
+}
 
 void DemoNews::install(net::DemoServer& server, std::shared_ptr<DemoStore> store) {
   auto news = std::make_shared<DemoNews>(server.folder(), server.rootURL(), std::move(store));
@@ -62,6 +66,9 @@ void DemoNews::install(net::DemoServer& server, std::shared_ptr<DemoStore> store
   server.answer(kUncollectRoute,
                 [news](const net::form::Pairs& parameters) { return news->uncollectReply(parameters); });
   server.answer(kPraiseRoute, [news](const net::form::Pairs& parameters) { return news->praiseReply(parameters); });
+  server.answer(kCommentListRoute,
+                [news](const net::form::Pairs& parameters) { return news->commentListReply(parameters); });
+  server.answer(kCommentRoute, [news](const net::form::Pairs& parameters) { return news->commentReply(parameters); });
   server.answer(kSearchRoute, [news](const net::form::Pairs& parameters) { return news->searchReply(parameters); });
   server.answer(kHandbookSearchRoute,
                 [news](const net::form::Pairs& parameters) { return news->handbookSearchReply(parameters); });
@@ -125,6 +132,8 @@ base::Value DemoNews::stateReply(const net::form::Pairs& parameters) const {
         if (base::stringMember(row, "id") == article && !base::stringMember(row, "total").empty())
           comments = base::stringMember(row, "total");
   std::lock_guard lock(mutex_);
+  const base::Value& written = base::member(comments_, article);
+  if (written.is_array()) comments = std::to_string(written.size());
   const bool collected = isDoctor(doctor) && holds(doctor, "collected", article);
   const bool praised = isDoctor(doctor) && holds(doctor, "praised", article);
   return {
@@ -154,7 +163,9 @@ base::Value DemoNews::praiseReply(const net::form::Pairs& parameters) {
   const std::string doctor = text(parameters, "userid");
   const std::string article = text(parameters, "id");
   if (!isDoctor(doctor) || article.empty()) return answer(2, "请先登录");
-  if (number(parameters, "type", 0) != 1) return answer(2, "参数错误");
+  const int type = number(parameters, "type", 0);
+  if (type == kCommentPraise) return commentPraiseReply(doctor, number(parameters, "id", 0));
+  if (type != kArticlePraise) return answer(2, "参数错误");
   std::lock_guard lock(mutex_);
   if (mark(doctor, "praised", article, true)) return answer(0, "点赞成功");
   return answer(1, "您已经赞过了");
@@ -181,4 +192,75 @@ base::Value DemoNews::handbookSearchReply(const net::form::Pairs& parameters) co
   if (records.is_array()) rows.assign(records.begin(), records.end());
   const base::Value list = found(rows, text(parameters, "title"), number(parameters, "page", 1), kSearchPage);
   return {{"code", 0}, {"msg", "获取成功"}, {"list", DemoStore::resolved(list, rootURL_)}};
+}
+
+// ---- Comments ----
+
+base::Value DemoNews::commentListReply(const net::form::Pairs& parameters) const {
+  const int page = std::max(1, number(parameters, "page", 1));
+  const int pageSize = std::clamp(number(parameters, "pagesize", kCommentPage), 1, kLargestPage);
+  base::Value list = base::Value::array();
+  std::lock_guard lock(mutex_);
+  const base::Value& all = base::member(comments_, text(parameters, "themeid"));
+  if (all.is_array()) {
+    const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
+    for (std::size_t i = first; i < all.size() && i < first + static_cast<std::size_t>(pageSize); ++i)
+      list.push_back(all[i]);
+  }
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", list}};
+}
+
+base::Value DemoNews::commentReply(const net::form::Pairs& parameters) {
+  const std::string doctor = text(parameters, "userid");
+  const std::string article = text(parameters, "themeid");
+  const std::string content = text(parameters, "content");
+  if (!isDoctor(doctor) || article.empty()) return answer(2, "请先登录");
+  if (content.find_first_not_of(" \t\r\n") == std::string::npos) return answer(3, "评论内容不能为空");
+  const std::string pid = text(parameters, "pid");
+  const std::string to = text(parameters, "toUserid");
+  std::lock_guard lock(mutex_);
+  auto person = [this](const std::string& id) {
+    const base::Value& known = base::member(people_, id);
+    if (known.is_object()) return known;
+    return base::Value{{"name", "医生" + id}, {"photo", ""}, {"id", id}};
+  };
+  const std::string date = "2026-12-13";
+  const int id = nextId_++;
+  base::Value& thread = comments_[article];
+  if (!thread.is_array()) thread = base::Value::array();
+  if (pid.empty() || pid == "0") {
+    base::Value comment = {{"userid", doctor},   {"createtime", date}, {"themeid", article},
+                           {"doc", person(doctor)}, {"nomaldate", date},  {"content", content},
+                           {"list", base::Value::array()}, {"commentNum", 0}, {"praiseNum", 0},
+                           {"pid", 0},           {"id", id},           {"toUserid", "0"},
+                           {"channel", "1"},     {"level", text(parameters, "level")}, {"userip", "127.0.0.1"},
+                           {"normaldate", date}};
+    thread.insert(thread.begin(), std::move(comment));
+    return answer(0, "评论成功");
+  }
+  for (auto& comment : thread) {
+    if (std::to_string(base::intValue(base::member(comment, "id"))) != pid) continue;
+    base::Value reply = {{"id", std::to_string(id)}, {"createtime", date}, {"praiseNum", "0"},
+                         {"channel", "1"},            {"userid", doctor},  {"userip", "127.0.0.1"},
+                         {"nomaldate", date},         {"themeid", article}, {"level", text(parameters, "level")},
+                         {"doc", person(doctor)},     {"toUserid", to},    {"pid", pid},
+                         {"content", content}};
+    if (!to.empty() && to != "0") reply["todoc"] = person(to);
+    comment["list"].push_back(std::move(reply));
+    comment["commentNum"] = comment["list"].size();
+    return answer(0, "回复成功");
+  }
+  return answer(4, "评论不存在");
+}
+
+base::Value DemoNews::commentPraiseReply(const std::string& doctor, int comment) {
+  std::lock_guard lock(mutex_);
+  for (auto& [article, thread] : comments_.items())
+    for (auto& each : thread)
+      if (base::intValue(base::member(each, "id")) == comment) {
+        if (!commentPraises_[comment].insert(doctor).second) return answer(-1, "您已经赞过了");
+        each["praiseNum"] = base::intValue(base::member(each, "praiseNum")) + 1;
+        return answer(0, "点赞成功");
+      }
+  return answer(4, "评论不存在");
 }

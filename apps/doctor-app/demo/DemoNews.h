@@ -10,9 +10,16 @@
 //   doctor in the demo's store;
 // - the news search: the articles of every list whose titles hold the query, 20 a page;
 // - the handbook search: the drugs (channel 0), examinations (2) and guides (3) of
-//   shouce/records.json whose titles hold the query.
+//   shouce/records.json whose titles hold the query;
+// - the comments of each article, kept in memory from zixun/comments.json (newest first):
+//   the list, 10 a page; a comment (`pid` "0") or a reply added to the `list` of the
+//   comment `pid`, its writer (and a reply's addressee) from the file's people, a blank
+//   text refused; the state's `commNum` counts an article's comments; the praise of a
+//   comment (type 2) counts once per doctor.
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,7 +41,13 @@ class DemoNews {
   static constexpr const char* kPraiseRoute = "zixun/index.interface.php?c=praise&a=actionAdd";
   static constexpr const char* kSearchRoute = "zixun/index.interface.php?c=search&a=list";
   static constexpr const char* kHandbookSearchRoute = "shouce/index.interface.php?c=search&a=search";
+  static constexpr const char* kCommentListRoute = "zixun/index.interface.php?c=comment&a=list";
+  static constexpr const char* kCommentRoute = "zixun/index.interface.php?c=comment&a=comment";
   static constexpr const char* kArticlesFile = "zixun/articles.json";
+  static constexpr const char* kCommentsFile = "zixun/comments.json";
+  static constexpr int kCommentPage = 10;
+  static constexpr int kArticlePraise = 1;
+  static constexpr int kCommentPraise = 2;
   static constexpr const char* kHandbookFile = "shouce/records.json";
   // The store's section: by doctor, the ids of the articles collected and praised.
   static constexpr const char* kSection = "news";
@@ -58,6 +71,8 @@ class DemoNews {
   base::Value praiseReply(const net::form::Pairs& parameters);
   base::Value searchReply(const net::form::Pairs& parameters) const;
   base::Value handbookSearchReply(const net::form::Pairs& parameters) const;
+  base::Value commentListReply(const net::form::Pairs& parameters) const;
+  base::Value commentReply(const net::form::Pairs& parameters);
 
  private:
   base::Value articles() const;
@@ -70,6 +85,13 @@ class DemoNews {
   std::filesystem::path handbookFile_;
   std::string rootURL_;
   std::shared_ptr<DemoStore> store_;
-  // Over each read-and-change of the store's section.
+  // Over each read-and-change of the store's section and of the comments.
   mutable std::mutex mutex_;
+  // By article id, its comments, newest first; the people who write them, by id.
+  base::Value comments_ = base::Value::object();
+  base::Value people_ = base::Value::object();
+  // By comment id, the doctors who praised it.
+  std::map<int, std::set<std::string>> commentPraises_;
+  int nextId_ = 5000;
+  base::Value commentPraiseReply(const std::string& doctor, int comment);
 };

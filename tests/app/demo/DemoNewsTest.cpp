@@ -108,7 +108,7 @@ class DemoNewsStateTest : public ::testing::Test {
 };
 
 TEST_F(DemoNewsStateTest, CollectingTogglesPraisingOnceAndBothLastAcrossARestart) {
-  EXPECT_EQ(stateOf(news, "10086", "1001"), (Value{{"colle", false}, {"praise", false}, {"commNum", "12"}}));
+  EXPECT_EQ(stateOf(news, "10086", "1001"), (Value{{"colle", false}, {"praise", false}, {"commNum", "3"}}));
   EXPECT_EQ(stateOf(news, "10086", "1002")["commNum"], "0");
 
   using Outcome = std::pair<int, std::string>;
@@ -116,7 +116,7 @@ TEST_F(DemoNewsStateTest, CollectingTogglesPraisingOnceAndBothLastAcrossARestart
   EXPECT_EQ(outcome(news.praiseReply(asked("10086", "1001"))), (Outcome{0, "点赞成功"}));
   EXPECT_EQ(outcome(news.praiseReply(asked("10086", "1001"))), (Outcome{1, "您已经赞过了"}));
   EXPECT_EQ(outcome(news.praiseReply(asked("10088", "1001"))), (Outcome{0, "点赞成功"})) << "another doctor";
-  EXPECT_EQ(stateOf(news, "10086", "1001"), (Value{{"colle", true}, {"praise", true}, {"commNum", "12"}}));
+  EXPECT_EQ(stateOf(news, "10086", "1001"), (Value{{"colle", true}, {"praise", true}, {"commNum", "3"}}));
   EXPECT_EQ(stateOf(news, "10088", "1001")["colle"], false);
 
   DemoNews restarted{folder, demo_test::kRoot, std::make_shared<DemoStore>(storeFile, demo_test::kRoot)};
@@ -173,6 +173,40 @@ TEST_F(DemoNewsStateTest, TheHandbookSearchFindsTheRecordsOfItsChannel) {
   }
   const Value drug = news.handbookSearchReply({{"title", "二甲双胍"}, {"channel", "0"}})["list"][0];
   EXPECT_EQ(drug["url"].get<std::string>().rfind(demo_test::kRoot, 0), 0u) << "a page on the running server";
+}
+
+TEST_F(DemoNewsStateTest, CommentsRepliesAndTheirPraise) {
+  const Value first = news.commentListReply({{"themeid", "1001"}, {"page", "1"}, {"pagesize", "10"}});
+  ASSERT_EQ(first["list"].size(), 3u);
+  EXPECT_EQ(first["list"][1]["doc"]["name"], "李明");
+  EXPECT_EQ(first["list"][1]["praiseNum"], 5);
+  EXPECT_EQ(first["list"][1]["list"].size(), 2u);
+  EXPECT_TRUE(first["list"][1]["list"][0].contains("todoc"));
+  EXPECT_FALSE(first["list"][1]["list"][1].contains("todoc"));
+  EXPECT_TRUE(news.commentListReply({{"themeid", "1001"}, {"page", "2"}, {"pagesize", "10"}})["list"].empty());
+
+  using Outcome = std::pair<int, std::string>;
+  auto sent = [](const std::string& content, const std::string& to, const std::string& pid) {
+    return net::form::Pairs{{"c", "comment"},  {"a", "comment"},     {"content", content}, {"toUserid", to},
+                            {"userid", "10086"}, {"pid", pid},       {"themeid", "1001"},  {"level", "2"}};
+  };
+  EXPECT_EQ(outcome(news.commentReply(sent(" \n", "0", "0"))).first, 3) << "a blank text";
+  EXPECT_EQ(outcome(news.commentReply(sent("共识很实用", "0", "0"))).first, 0);
+  EXPECT_EQ(outcome(news.commentReply(sent("同意您的看法", "20001", "3002"))).first, 0);
+  EXPECT_EQ(stateOf(news, "10086", "1001")["commNum"], "4");
+  const Value now = news.commentListReply({{"themeid", "1001"}, {"page", "1"}})["list"];
+  EXPECT_EQ(now[0]["doc"]["name"], "王示例");
+  EXPECT_EQ(now[0]["level"], "2");
+  const Value& reply = now[2]["list"][2];
+  EXPECT_EQ(reply["doc"]["name"], "王示例");
+  EXPECT_EQ(reply["todoc"]["name"], "李明");
+
+  auto praise = [](const std::string& doctor) {
+    return net::form::Pairs{{"c", "praise"}, {"a", "actionAdd"}, {"id", "3002"}, {"type", "2"}, {"userid", doctor}};
+  };
+  EXPECT_EQ(outcome(news.praiseReply(praise("10086"))), (Outcome{0, "点赞成功"}));
+  EXPECT_EQ(outcome(news.praiseReply(praise("10086"))), (Outcome{-1, "您已经赞过了"}));
+  EXPECT_EQ(news.commentListReply({{"themeid", "1001"}})["list"][2]["praiseNum"], 6);
 }
 
 }  // namespace

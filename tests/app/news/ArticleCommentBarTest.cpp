@@ -1,0 +1,198 @@
+// The article page's comment bar: the composer over the keyboard and back at rest after a
+// send, the count and the comment list a send opens, a visitor's send, drafts on the page
+// and in the list, the return key and keyboard notices without an end frame.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Account/NewLoginViewController.h"
+#include "ArticleFixture.h"
+#include "CommentFixture.h"
+#include "News/CommentComposer.h"
+#include "News/CommentController.h"
+#include "News/CommentDraft.h"
+#include "News/ConsultDetailController.h"
+#include "Tool/BadgeValueButton.h"
+#include "base/NotificationCenter.h"
+#include "ui/Keyboard.h"
+#include "ui/Label.h"
+#include "ui/LayoutConstraint.h"
+#include "ui/TextView.h"
+
+namespace news_test {
+namespace {
+
+using base::Value;
+using testing_support::FakeReply;
+using Messages = std::vector<ui::Application::BriefMessage>;
+
+class ArticleCommentBarTest : public PageTest {
+ protected:
+  std::shared_ptr<ConsultDetailController> page;
+
+  void open(const std::string& commNum = "10") {
+    server.on(kStateRoute, FakeReply::json(stateReply(state(false, false, commNum))));
+    server.on(kCommentRoute, FakeReply::json(reply(0, "评论成功")));
+    server.on(kCommentListRoute, FakeReply::json(listReply(Value::array())));
+    page = AllocDeallocViewController::create<ConsultDetailController>();
+    page->setArticleModel(article());
+    show(page);
+    land();
+    messages();
+  }
+  std::shared_ptr<CommentComposer> composer() const { return page->composer(); }
+  void write(const std::string& text) {
+    tap("请输入您的评论");
+    harness.advance(0.3);
+    ASSERT_TRUE(harness.type(text)) << harness.lastError();
+    harness.advance(0.4);
+  }
+  std::shared_ptr<CommentController> list() const {
+    return std::dynamic_pointer_cast<CommentController>(harness.topViewController());
+  }
+  bool loginShown() const {
+    for (const auto& presented : harness.presentedControllers())
+      if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(presented))
+        if (std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front())) return true;
+    return false;
+  }
+};
+
+TEST_F(ArticleCommentBarTest, TheComposerRisesOnTheKeyboardAndASendOpensTheListWithTheCountRaised) {
+  signIn();
+  open("10");
+  EXPECT_GE(composer()->frame().minY(), page->view()->bounds().height()) << "below the bottom edge at rest";
+  write("共识很实用，感谢分享。");
+  EXPECT_TRUE(composer()->tvComment()->isFirstResponder());
+  EXPECT_DOUBLE_EQ(composer()->bottom()->constant(), ui::Keyboard::kHeight);
+  EXPECT_DOUBLE_EQ(composer()->frame().maxY(), page->view()->bounds().height() - ui::Keyboard::kHeight);
+  EXPECT_EQ(composer()->lbWords()->text(), "11/150");
+
+  tap("匿名发表");
+  land();
+  const auto sent = requests(kCommentRoute);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(namesOf(sent[0]),
+            (std::vector<std::string>{"c", "a", "content", "toUserid", "userid", "pid", "themeid", "level", "sign"}));
+  EXPECT_EQ(sent[0].param("content"), "共识很实用，感谢分享。");
+  EXPECT_EQ(sent[0].param("level"), "2");
+  EXPECT_EQ(sent[0].param("toUserid"), "0");
+  EXPECT_EQ(sent[0].param("pid"), "0");
+  EXPECT_EQ(sent[0].param("sign"), signOf(std::string(kDoctor) + "0" + "1001"));
+  EXPECT_TRUE(harness.shows("发送成功"));
+  idle();
+
+  auto comments = list();
+  ASSERT_TRUE(comments);
+  EXPECT_EQ(comments->commentNums(), 11);
+  EXPECT_EQ(comments->articleModel().id, "1001");
+  EXPECT_FALSE(commentDraft("1001", kDoctor).value_or("").size());
+  EXPECT_EQ(composer()->tvComment()->text(), "");
+  EXPECT_EQ(composer()->nonameViewHeight()->constant(), 82);
+  EXPECT_EQ(composer()->nonameCommentViewHeight()->constant(), 35);
+  EXPECT_EQ(composer()->tvCommentHeight()->constant(), 25);
+  ASSERT_TRUE(harness.back());
+  idle();
+  auto badge = harness.find<BadgeValueButton>();
+  ASSERT_TRUE(badge);
+  EXPECT_EQ(badge->badgeValue(), "11");
+}
+
+TEST_F(ArticleCommentBarTest, RefusedAndFailedSendsKeepTheText) {
+  signIn();
+  open();
+  const struct {
+    FakeReply reply;
+    std::string shown;
+  } cases[] = {
+      {FakeReply::json(reply(3, "不行")), "对不起，发送失败！"},
+      {FakeReply::json(Value{{"msg", "没有code"}}), "对不起，发送失败！"},
+      {FakeReply::text("", "text/html", 500), "对不起！网络原因发送失败！"},
+  };
+  write("要说的话");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    server.on(kCommentRoute, c.reply);
+    tap("实名发表");
+    idle();
+    EXPECT_EQ(messages(), (Messages{error(c.shown)}));
+    EXPECT_EQ(composer()->tvComment()->text(), "要说的话");
+    EXPECT_TRUE(composer()->btnRealName()->isEnabled());
+    EXPECT_EQ(harness.topViewController(), page);
+  }
+  // Blank text is refused before sending.
+  composer()->tvComment()->setText(" \n");
+  tap("实名发表");
+  idle();
+  EXPECT_EQ(messages(), (Messages{error("对不起，评论不能为空")}));
+  EXPECT_EQ(requests(kCommentRoute).size(), 3u);
+}
+
+TEST_F(ArticleCommentBarTest, AVisitorsSendAsksForTheLogInAndKeepsTheText) {
+  open("0");
+  write("游客的话");
+  tap("实名发表");
+  idle();
+  EXPECT_TRUE(loginShown());
+  EXPECT_TRUE(requests(kCommentRoute).empty());
+  EXPECT_EQ(composer()->tvComment()->text(), "游客的话");
+}
+
+TEST_F(ArticleCommentBarTest, ADoctorWithAOneCharacterIdCanSend) {
+  signIn("7");
+  open();
+  write("短号医生");
+  tap("实名发表");
+  idle();
+  ASSERT_EQ(requests(kCommentRoute).size(), 1u);
+  EXPECT_EQ(requests(kCommentRoute)[0].param("userid"), "7");
+}
+
+TEST_F(ArticleCommentBarTest, DraftsAreSharedWithTheListAndAVisitorsAreNotRestored) {
+  signIn();
+  storeCommentDraft("1001", kDoctor, "上次没写完");
+  open();
+  EXPECT_EQ(composer()->tvComment()->text(), "上次没写完");
+  EXPECT_EQ(composer()->lbWords()->text(), "5/150");
+  write("的话");
+  page->tapsAction();
+  harness.advance(0.3);
+  tap("评论");
+  idle();
+  ASSERT_TRUE(list());
+  EXPECT_EQ(commentDraft("1001", kDoctor), "上次没写完的话");
+  EXPECT_EQ(harness.find<CommentComposer>()->tvComment()->text(), "上次没写完的话");
+
+  // A visitor's text waits under "0" and is not brought back here.
+  ASSERT_TRUE(DoctorInfo().saveDoctorInfoWithDict({{"pid", ""}}));
+  open("0");
+  write("游客草稿");
+  page->viewWillDisappear(false);
+  EXPECT_EQ(commentDraft("1001", ""), "游客草稿");
+  EXPECT_EQ(commentDraftKey("1001", ""), "1001_0_themeid.txt");
+  page.reset();
+  open("0");
+  EXPECT_EQ(composer()->tvComment()->text(), "");
+}
+
+TEST_F(ArticleCommentBarTest, ReturnIsRefusedAndNoticesWithoutAnEndFrameMoveNothing) {
+  signIn();
+  open();
+  write("一行");
+  harness.type("\n");
+  EXPECT_EQ(composer()->tvComment()->text(), "一行");
+  const ui::Rect before = composer()->frame();
+  base::NotificationCenter::defaultCenter().post(ui::Keyboard::kWillChangeFrameNotification, nullptr,
+                                                 Value{{"duration", 0.25}});
+  harness.advance(0.3);
+  EXPECT_EQ(composer()->frame(), before);
+  // The cover closes the composer.
+  page->tapsAction();
+  harness.advance(0.3);
+  EXPECT_FALSE(composer()->tvComment()->isFirstResponder());
+  EXPECT_GE(composer()->frame().minY(), page->view()->bounds().height());
+}
+
+}  // namespace
+}  // namespace news_test
