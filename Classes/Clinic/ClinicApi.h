@@ -60,4 +60,22 @@ class ClinicApi {
   // The page of a reply's `data` for `state`: its `data` rows that are objects, and `total`
   // read as a state value is (0 when missing or no number).
   static OrderPage ordersFrom(const base::Value& data, const std::string& state);
+
+  // "ordersub", a GET: the doctor's decision `state` ("1" agree, "2" refuse, "3" visited,
+  // "4" no-show) on order `orderId`. Accepted with the reply.
+  static void orderDecision(const std::string& orderId, const std::string& state, ApiDone<base::Value> done);
+  // The address of the server's page of order `orderId`, signed over the raw pid and order
+  // id; the values it carries are escaped, so an id cannot add parameters of its own.
+  static std::string orderDetailAddress(const std::string& orderId);
+
+  // What the appointment-slot application sends.
+  struct Application {
+    std::string istrue;
+    std::string treatlimit;
+    std::string plusline;
+    std::string detail;  // the chosen half-day codes, comma-separated
+    std::string plusRange;
+  };
+  // "subscribe", a POST: the application, with the signed-in doctor's phone as `movephone`.
+  static void subscribe(const Application& application, ApiDone<base::Value> done);
 };

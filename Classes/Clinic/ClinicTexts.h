@@ -114,7 +114,25 @@ inline constexpr const char* kReceived = "reservstionHasReceive";
 inline constexpr const char* kWaitAudit = "reservationWaitAudit";
 inline constexpr const char* kVisited = "reservationSuccess";
 inline constexpr const char* kBrokenPromise = "reservationBreakPromise";
+// The decisions of the detail page: on a waiting order, then on any other.
+inline constexpr const char* kRefuse = "拒绝预约";
+inline constexpr const char* kAgree = "同意预约";
+inline constexpr const char* kConfirmVisit = "确认就诊";
+inline constexpr const char* kNoShow = "患者爽约";
 }  // namespace Orders
+
+// ReservationPlusApplyForViewController, its grid and its option lists
+namespace Apply {
+inline constexpr const char* kRows[] = {"治疗范围", "可预约门诊时间", "领取挂号单方式", "就诊要求", "确认预约方式"};
+// The options of "就诊要求" and of "确认预约方式", by number from 1.
+inline constexpr const char* kVisitOptions[] = {"仅接收复诊患者预约", "复诊患者于新患者均可预约"};
+inline constexpr const char* kConfirmOptions[] = {"必须本人确认才能生效", "委托给工作人员安排预约加号"};
+inline constexpr const char* kIncomplete = "请完善您的设置！";
+inline constexpr const char* kButton = "申请开通";
+inline constexpr const char* kButtonImage = "loginBtnBg";
+inline constexpr const char* kGridTitle = "门诊时间";
+inline constexpr const char* kCheckImage = "choose_check";
+}  // namespace Apply
 
 // TopImageInfoViewController
 namespace TopImageInfo {
