@@ -30,6 +30,9 @@ base::Value userCommand(const char* name, const std::string& pid, const std::str
   return parameters;
 }
 
+// The writing commands answer with the envelope alone.
+ApiAnswer<base::Value> wholeReply(const base::Value& reply) { return ApiAnswer<base::Value>::accepted(reply); }
+
 }  // namespace
 
 void ClinicApi::serviceState(Method method, ApiDone<std::optional<ClinicServiceState>> done) {
@@ -162,7 +165,7 @@ void ClinicApi::orderDecision(const std::string& orderId, const std::string& sta
   parameters["sign"] = ApiSign::user(pid);
   ApiSessionManager::manager()->GET(
       kYuyueApp, parameters,
-      ApiReply::answering<base::Value>(done, [](const base::Value& reply) { return ApiAnswer<base::Value>::accepted(reply); }),
+      ApiReply::answering<base::Value>(done, wholeReply),
       ApiReply::failing(done));
 }
 
@@ -188,6 +191,50 @@ void ClinicApi::subscribe(const Application& application, ApiDone<base::Value> d
   parameters["plus_range"] = application.plusRange;
   ApiSessionManager::manager()->POST(
       kYuyueApp, parameters,
-      ApiReply::answering<base::Value>(done, [](const base::Value& reply) { return ApiAnswer<base::Value>::accepted(reply); }),
+      ApiReply::answering<base::Value>(done, wholeReply),
+      ApiReply::failing(done));
+}
+
+void ClinicApi::reservationSettings(ApiDone<ReservationPlusInfoModel> done) {
+  const std::string pid = signedInPid();
+  ApiSessionManager::manager()->POST(kYuyueApp, userCommand("yuyuedoc", pid, pid),
+                                     ApiReply::answering<ReservationPlusInfoModel>(
+                                         done,
+                                         [](const base::Value& reply) {
+                                           return ApiAnswer<ReservationPlusInfoModel>::accepted(
+                                               ReservationPlusInfoModel::from(base::member(reply, "data")));
+                                         }),
+                                     ApiReply::failing(done));
+}
+
+void ClinicApi::stopList(ApiDone<std::vector<StopDiagnosisListModel>> done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = userCommand("stoplist", pid, pid);
+  parameters["pagesize"] = kStopPageSize;
+  parameters["page"] = 1;
+  using Notices = std::vector<StopDiagnosisListModel>;
+  ApiSessionManager::manager()->POST(kYuyueApp, parameters,
+                                     ApiReply::answering<Notices>(done,
+                                                                  [](const base::Value& reply) {
+                                                                    return ApiAnswer<Notices>::accepted(
+                                                                        StopDiagnosisListModel::listFrom(
+                                                                            base::member(reply, "data")));
+                                                                  }),
+                                     ApiReply::failing(done));
+}
+
+void ClinicApi::addStop(const std::string& starttime, const std::string& endtime, const std::string& reason,
+                        ApiDone<base::Value> done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = base::Value::object();
+  parameters["command"] = "addstop";
+  parameters["sign"] = ApiSign::user(pid);
+  parameters["userid"] = pid;
+  parameters["starttime"] = starttime;
+  parameters["endtime"] = endtime;
+  parameters["reason"] = reason;
+  ApiSessionManager::manager()->POST(
+      kYuyueApp, parameters,
+      ApiReply::answering<base::Value>(done, wholeReply),
       ApiReply::failing(done));
 }

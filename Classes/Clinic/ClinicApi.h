@@ -11,7 +11,9 @@
 #include "Clinic/ClinicServiceState.h"
 #include "Clinic/ClinicTime.h"
 #include "Clinic/ReservationPlusColumnModel.h"
+#include "Clinic/ReservationPlusInfoModel.h"
 #include "Clinic/ReservationPlusListModel.h"
+#include "Clinic/StopDiagnosisListModel.h"
 #include "Clinic/TopImageModel.h"
 #include "Tool/ApiAnswer.h"
 #include "base/Value.h"
@@ -78,4 +80,14 @@ class ClinicApi {
   };
   // "subscribe", a POST: the application, with the signed-in doctor's phone as `movephone`.
   static void subscribe(const Application& application, ApiDone<base::Value> done);
+
+  // "yuyuedoc", a POST: the stored settings of the doctor's appointment slots.
+  static void reservationSettings(ApiDone<ReservationPlusInfoModel> done);
+
+  static constexpr int kStopPageSize = 5;
+  // "stoplist", a POST: the first page (five) of the doctor's stop-diagnosis notices.
+  static void stopList(ApiDone<std::vector<StopDiagnosisListModel>> done);
+  // "addstop", a POST: a new notice from `starttime` to `endtime` ("yyyy-MM-dd") for `reason`.
+  static void addStop(const std::string& starttime, const std::string& endtime, const std::string& reason,
+                      ApiDone<base::Value> done);
 };
