@@ -79,6 +79,8 @@ std::shared_ptr<ui::DatePicker> AddStopDiagnosisViewController::dayPicker() {
 void AddStopDiagnosisViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setTitle(texts::kFormTitle);
+  // The form starts under the navigation bar.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<AddStopDiagnosisViewController>();
   const ui::Rect screen = ui::Screen::main().bounds();
   scrollview_ = ui::ScrollView::create(screen);
