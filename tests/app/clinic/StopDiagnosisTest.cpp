@@ -47,14 +47,13 @@ class StopListTest : public ClinicScreenTest {
     list = AllocDeallocViewController::create<StopDiagnosisListViewController>();
     push(list);
   }
-  // The rows as they show: "dates | reason".
+  // The rows on screen: "dates | reason".
   std::vector<std::string> rows() {
     std::vector<std::string> shown;
-    auto& table = *list->tableView();
-    for (int section = 0; section < table.numberOfSections(); ++section) {
-      auto cell = std::dynamic_pointer_cast<StopDiagnosisTableViewCell>(
-          list->cellForRowAtIndexPath(table, ui::IndexPath::forRow(0, section)));
-      shown.push_back(cell->timeLabel()->text() + " | " + cell->reasonLabel()->text());
+    list->tableView()->layoutIfNeeded();
+    for (const auto& cell : list->tableView()->visibleCells()) {
+      auto row = std::dynamic_pointer_cast<StopDiagnosisTableViewCell>(cell);
+      shown.push_back(row->timeLabel()->text() + " | " + row->reasonLabel()->text());
     }
     return shown;
   }
