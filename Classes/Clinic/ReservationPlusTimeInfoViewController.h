@@ -6,35 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "Tool/BasicViewController.h"
-#include "ui/CollectionViewDataSource.h"
-#include "ui/CollectionViewDelegateFlowLayout.h"
+#include "Clinic/WeekGridViewController.h"
 
-namespace ui {
-class CollectionView;
-}
-
-class ReservationPlusTimeInfoViewController : public BasicViewController,
-                                              public ui::CollectionViewDataSource,
-                                              public ui::CollectionViewDelegateFlowLayout {
+class ReservationPlusTimeInfoViewController : public WeekGridViewController {
  public:
   // The overview's grid of 32 entries, shared with it.
   using TimeArray = std::shared_ptr<std::vector<std::string>>;
 
   const TimeArray& timeArray() const { return timeArray_; }
   void setTimeArray(TimeArray times) { timeArray_ = std::move(times); }
-  std::shared_ptr<ui::CollectionView> timeCollectionView() const { return timeCollectionView_; }
 
-  void viewDidLoad() override;
-  void viewDidLayoutSubviews() override;
-
-  int numberOfItemsInSection(ui::CollectionView& view, int section) override;
-  std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView& view,
-                                                                 const ui::IndexPath& path) override;
-  std::optional<ui::Size> sizeForItemAtIndexPath(ui::CollectionView& view, ui::CollectionViewFlowLayout& layout,
-                                                 const ui::IndexPath& path) override;
+ protected:
+  void registerHalfDayCell(ui::CollectionView& view) override;
+  std::shared_ptr<ui::CollectionViewCell> halfDayCell(ui::CollectionView& view, const ui::IndexPath& path,
+                                                      int index) override;
 
  private:
   TimeArray timeArray_ = std::make_shared<std::vector<std::string>>();
-  std::shared_ptr<ui::CollectionView> timeCollectionView_;
 };

@@ -2,7 +2,6 @@
 // send without, the request, what an accepted, refused or doubled submission does, the
 // single-choice lists and the apply button's place.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,9 +47,6 @@ class ApplicationTest : public ClinicScreenTest {
     screen = AllocDeallocViewController::create<ReservationPlusApplyForViewController>();
     push(screen);
   }
-
- public:
-  // The steps of a doctor filling the form, for the cases' own fill functions.
   void tapAndSettle(const std::string& target) {
     ASSERT_TRUE(harness.tap(target)) << target << ": " << harness.lastError();
     harness.advance(0.5);
@@ -116,62 +112,35 @@ TEST_F(ApplicationTest, HalfDaysGoOutInGridOrderAndASecondTapClearsOne) {
 }
 
 TEST_F(ApplicationTest, EachMissingSettingIsRefusedOnTheDevice) {
+  // Every setting but the one the case leaves out, or gives as it names.
   struct Case {
     const char* missing;
-    std::function<void(ApplicationTest&)> fill;
+    bool range = true;
+    bool days = true;
+    bool way = true;
+    bool visit = true;
+    bool confirm = true;
+    std::string rangeText = "高血压";
+    std::vector<std::string> halfDays = {"星期一上午"};
   };
   const Case cases[] = {
-      {"nothing given", [](ApplicationTest&) {}},
-      {"range",
-       [](ApplicationTest& t) {
-         t.chooseHalfDays({"星期一上午"});
-         t.enterText("领取挂号单方式", "短信");
-         t.choose("就诊要求", "仅接收复诊患者预约");
-         t.choose("确认预约方式", "必须本人确认才能生效");
-       }},
-      {"range saved empty",
-       [](ApplicationTest& t) {
-         t.enterText("治疗范围", "");
-         t.chooseHalfDays({"星期一上午"});
-         t.enterText("领取挂号单方式", "短信");
-         t.choose("就诊要求", "仅接收复诊患者预约");
-         t.choose("确认预约方式", "必须本人确认才能生效");
-       }},
-      {"half-days, chosen then cleared",
-       [](ApplicationTest& t) {
-         t.enterText("治疗范围", "高血压");
-         t.chooseHalfDays({"星期一上午", "星期一上午"});
-         t.enterText("领取挂号单方式", "短信");
-         t.choose("就诊要求", "仅接收复诊患者预约");
-         t.choose("确认预约方式", "必须本人确认才能生效");
-       }},
-      {"ticket way",
-       [](ApplicationTest& t) {
-         t.enterText("治疗范围", "高血压");
-         t.chooseHalfDays({"星期一上午"});
-         t.choose("就诊要求", "仅接收复诊患者预约");
-         t.choose("确认预约方式", "必须本人确认才能生效");
-       }},
-      {"visit requirement",
-       [](ApplicationTest& t) {
-         t.enterText("治疗范围", "高血压");
-         t.chooseHalfDays({"星期一上午"});
-         t.enterText("领取挂号单方式", "短信");
-         t.choose("确认预约方式", "必须本人确认才能生效");
-       }},
-      {"confirmation",
-       [](ApplicationTest& t) {
-         t.enterText("治疗范围", "高血压");
-         t.chooseHalfDays({"星期一上午"});
-         t.enterText("领取挂号单方式", "短信");
-         t.choose("就诊要求", "仅接收复诊患者预约");
-       }},
+      {.missing = "nothing given", .range = false, .days = false, .way = false, .visit = false, .confirm = false},
+      {.missing = "range", .range = false},
+      {.missing = "range saved empty", .rangeText = ""},
+      {.missing = "half-days chosen then cleared", .halfDays = {"星期一上午", "星期一上午"}},
+      {.missing = "ticket way", .way = false},
+      {.missing = "visit requirement", .visit = false},
+      {.missing = "confirmation", .confirm = false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.missing);
     navigation->popToRootViewControllerAnimated(false);
     open();
-    c.fill(*this);
+    if (c.range) enterText("治疗范围", c.rangeText);
+    if (c.days) chooseHalfDays(c.halfDays);
+    if (c.way) enterText("领取挂号单方式", "短信");
+    if (c.visit) choose("就诊要求", "仅接收复诊患者预约");
+    if (c.confirm) choose("确认预约方式", "必须本人确认才能生效");
     apply();
     EXPECT_EQ(takeAlert(), "提示 | 请完善您的设置！");
     EXPECT_EQ(top(), screen);
