@@ -3,7 +3,9 @@
 // crash a reading; a state comes only from an object, every value stays in 32 bits, every
 // banner, column and order comes from an object row, the count is the sum of two 32-bit
 // values, every order carries one of the five state pictures, and the weekly times of
-// anything but a list are empty.
+// anything but a list are empty. The stored appointment-slot settings come only from an
+// object "list" and their grid always holds 32 entries; the stop-diagnosis notices come
+// only from object rows of a list.
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,8 @@
 #include "Clinic/ClinicApi.h"
 #include "Clinic/ClinicServiceState.h"
 #include "Clinic/MyClinicTimeInfoViewController.h"
+#include "Clinic/ReservationPlusInfoModel.h"
+#include "Clinic/StopDiagnosisListModel.h"
 #include "FuzzSupport.h"
 #include "base/Value.h"
 
@@ -71,5 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!slots.is_array() && !text.empty()) std::abort();
     }
   }
+  const auto settings = ReservationPlusInfoModel::from(payload);
+  if (!base::member(payload, "list").is_object() &&
+      (!settings.plus_range.empty() || !settings.istrue.empty() || !settings.time.empty()))
+    std::abort();
+  for (const auto& record : settings.time)
+    if (!record.is_object()) std::abort();
+  if (settings.timeGrid().size() != 32) std::abort();
+
+  if (StopDiagnosisListModel::listFrom(payload).size() != orderObjects) std::abort();
   return 0;
 }

@@ -8,6 +8,8 @@
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "base/Clock.h"
+#include "base/Settings.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -27,6 +29,9 @@ base::Value userCommand(const char* name, const std::string& pid, const std::str
   parameters["sign"] = ApiSign::user(signedPid);
   return parameters;
 }
+
+// The writing commands answer with the envelope alone.
+ApiAnswer<base::Value> wholeReply(const base::Value& reply) { return ApiAnswer<base::Value>::accepted(reply); }
 
 }  // namespace
 
@@ -148,4 +153,88 @@ ClinicApi::OrderPage ClinicApi::ordersFrom(const base::Value& data, const std::s
   for (const auto& row : rows)
     if (row.is_object()) page.orders.push_back(ReservationPlusListModel::fromRow(row, state));
   return page;
+}
+
+void ClinicApi::orderDecision(const std::string& orderId, const std::string& state, ApiDone<base::Value> done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = base::Value::object();
+  parameters["command"] = "ordersub";
+  parameters["userid"] = pid;
+  parameters["state"] = state;
+  parameters["order_id"] = orderId;
+  parameters["sign"] = ApiSign::user(pid);
+  ApiSessionManager::manager()->GET(
+      kYuyueApp, parameters,
+      ApiReply::answering<base::Value>(done, wholeReply),
+      ApiReply::failing(done));
+}
+
+std::string ClinicApi::orderDetailAddress(const std::string& orderId) {
+  const std::string pid = signedInPid();
+  return ApiPaths::onHost(base::Settings::shared().apiBaseURL(), kYuyueApp) +
+         "?command=orderdetail&userid=" + base::text::percentEscaped(pid) +
+         "&sign=" + base::text::percentEscaped(ApiSign::userRecord({pid, orderId})) +
+         "&order_id=" + base::text::percentEscaped(orderId) + "&template=1";
+}
+
+void ClinicApi::subscribe(const Application& application, ApiDone<base::Value> done) {
+  const DoctorInfo doctor = DoctorInfo::doctorInfo();
+  base::Value parameters = base::Value::object();
+  parameters["command"] = "subscribe";
+  parameters["sign"] = ApiSign::user(doctor.pid);
+  parameters["userid"] = doctor.pid;
+  parameters["istrue"] = application.istrue;
+  parameters["movephone"] = doctor.phone;
+  parameters["treatlimit"] = application.treatlimit;
+  parameters["plusline"] = application.plusline;
+  parameters["detail"] = application.detail;
+  parameters["plus_range"] = application.plusRange;
+  ApiSessionManager::manager()->POST(
+      kYuyueApp, parameters,
+      ApiReply::answering<base::Value>(done, wholeReply),
+      ApiReply::failing(done));
+}
+
+void ClinicApi::reservationSettings(ApiDone<ReservationPlusInfoModel> done) {
+  const std::string pid = signedInPid();
+  ApiSessionManager::manager()->POST(kYuyueApp, userCommand("yuyuedoc", pid, pid),
+                                     ApiReply::answering<ReservationPlusInfoModel>(
+                                         done,
+                                         [](const base::Value& reply) {
+                                           return ApiAnswer<ReservationPlusInfoModel>::accepted(
+                                               ReservationPlusInfoModel::from(base::member(reply, "data")));
+                                         }),
+                                     ApiReply::failing(done));
+}
+
+void ClinicApi::stopList(ApiDone<std::vector<StopDiagnosisListModel>> done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = userCommand("stoplist", pid, pid);
+  parameters["pagesize"] = kStopPageSize;
+  parameters["page"] = 1;
+  using Notices = std::vector<StopDiagnosisListModel>;
+  ApiSessionManager::manager()->POST(kYuyueApp, parameters,
+                                     ApiReply::answering<Notices>(done,
+                                                                  [](const base::Value& reply) {
+                                                                    return ApiAnswer<Notices>::accepted(
+                                                                        StopDiagnosisListModel::listFrom(
+                                                                            base::member(reply, "data")));
+                                                                  }),
+                                     ApiReply::failing(done));
+}
+
+void ClinicApi::addStop(const std::string& starttime, const std::string& endtime, const std::string& reason,
+                        ApiDone<base::Value> done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = base::Value::object();
+  parameters["command"] = "addstop";
+  parameters["sign"] = ApiSign::user(pid);
+  parameters["userid"] = pid;
+  parameters["starttime"] = starttime;
+  parameters["endtime"] = endtime;
+  parameters["reason"] = reason;
+  ApiSessionManager::manager()->POST(
+      kYuyueApp, parameters,
+      ApiReply::answering<base::Value>(done, wholeReply),
+      ApiReply::failing(done));
 }

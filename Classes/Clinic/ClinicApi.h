@@ -11,7 +11,9 @@
 #include "Clinic/ClinicServiceState.h"
 #include "Clinic/ClinicTime.h"
 #include "Clinic/ReservationPlusColumnModel.h"
+#include "Clinic/ReservationPlusInfoModel.h"
 #include "Clinic/ReservationPlusListModel.h"
+#include "Clinic/StopDiagnosisListModel.h"
 #include "Clinic/TopImageModel.h"
 #include "Tool/ApiAnswer.h"
 #include "base/Value.h"
@@ -60,4 +62,32 @@ class ClinicApi {
   // The page of a reply's `data` for `state`: its `data` rows that are objects, and `total`
   // read as a state value is (0 when missing or no number).
   static OrderPage ordersFrom(const base::Value& data, const std::string& state);
+
+  // "ordersub", a GET: the doctor's decision `state` ("1" agree, "2" refuse, "3" visited,
+  // "4" no-show) on order `orderId`. Accepted with the reply.
+  static void orderDecision(const std::string& orderId, const std::string& state, ApiDone<base::Value> done);
+  // The address of the server's page of order `orderId`, signed over the raw pid and order
+  // id; the values it carries are escaped, so an id cannot add parameters of its own.
+  static std::string orderDetailAddress(const std::string& orderId);
+
+  // What the appointment-slot application sends.
+  struct Application {
+    std::string istrue;
+    std::string treatlimit;
+    std::string plusline;
+    std::string detail;  // the chosen half-day codes, comma-separated
+    std::string plusRange;
+  };
+  // "subscribe", a POST: the application, with the signed-in doctor's phone as `movephone`.
+  static void subscribe(const Application& application, ApiDone<base::Value> done);
+
+  // "yuyuedoc", a POST: the stored settings of the doctor's appointment slots.
+  static void reservationSettings(ApiDone<ReservationPlusInfoModel> done);
+
+  static constexpr int kStopPageSize = 5;
+  // "stoplist", a POST: the first page (five) of the doctor's stop-diagnosis notices.
+  static void stopList(ApiDone<std::vector<StopDiagnosisListModel>> done);
+  // "addstop", a POST: a new notice from `starttime` to `endtime` ("yyyy-MM-dd") for `reason`.
+  static void addStop(const std::string& starttime, const std::string& endtime, const std::string& reason,
+                      ApiDone<base::Value> done);
 };

@@ -64,4 +64,10 @@ inline constexpr int kLastColumnButton = 103;
 // Posted after an order changed: every order list loads page 1 again.
 inline constexpr const char* kReloadReservation = "reloadReservation";
 
+// The appointment-slot introduction: its apply button's event and its certification alerts
+// (an expert not yet verified gets kExpertCertifyAlert).
+inline constexpr const char* kApplyReservationEvent = "applyadd";
+inline constexpr int kIntroCertifyingAlert = 100;
+inline constexpr int kIntroCertifyAlert = 101;
+
 }  // namespace ClinicKeys

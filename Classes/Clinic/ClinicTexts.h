@@ -114,7 +114,65 @@ inline constexpr const char* kReceived = "reservstionHasReceive";
 inline constexpr const char* kWaitAudit = "reservationWaitAudit";
 inline constexpr const char* kVisited = "reservationSuccess";
 inline constexpr const char* kBrokenPromise = "reservationBreakPromise";
+// The decisions of the detail page: on a waiting order, then on any other.
+inline constexpr const char* kRefuse = "拒绝预约";
+inline constexpr const char* kAgree = "同意预约";
+inline constexpr const char* kConfirmVisit = "确认就诊";
+inline constexpr const char* kNoShow = "患者爽约";
 }  // namespace Orders
+
+// ReservationPlusApplyForViewController, its grid and its option lists
+namespace Apply {
+inline constexpr const char* kRows[] = {"治疗范围", "可预约门诊时间", "领取挂号单方式", "就诊要求", "确认预约方式"};
+// The options of "就诊要求" and of "确认预约方式", by number from 1.
+inline constexpr const char* kVisitOptions[] = {"仅接收复诊患者预约", "复诊患者于新患者均可预约"};
+inline constexpr const char* kConfirmOptions[] = {"必须本人确认才能生效", "委托给工作人员安排预约加号"};
+inline constexpr const char* kIncomplete = "请完善您的设置！";
+inline constexpr const char* kButton = "申请开通";
+inline constexpr const char* kButtonImage = "loginBtnBg";
+inline constexpr const char* kGridTitle = "门诊时间";
+inline constexpr const char* kCheckImage = "choose_check";
+}  // namespace Apply
+
+// ReservationPlusSettingViewController, SetReservationViewController and the pages of the overview
+namespace ReservationSettings {
+inline const std::string kIntroduction = Brand::text(
+    "预约加号是", Brand::kMaker,
+    "网的一项免费预约转诊服务，通过协助专家筛选患者，把真正需要专家的重大疾病患者推荐给专家，把更多的宝贵时间留给关注的患"
+    "者，提升门诊质量，保证专家可以更有效率的安排门诊工作。");
+inline constexpr const char* kApplyButton = "申请开通";
+inline constexpr const char* kCertifyTitle = "提示";
+inline constexpr const char* kCertifyMessage = "您还没有进行专业认证，需先通过专业认证！";
+inline constexpr const char* kCertifyCancel = "取消";
+inline constexpr const char* kCertifyGo = "去认证";
+inline constexpr const char* kRows[] = {"治疗范围", "可预约门诊时间", "领取挂号单方式",
+                                        "就诊要求", "确认预约方式",   "发布停诊时间"};
+// The options as the overview lists them, by number from 1 ("就诊要求" reads `istrue`,
+// "确认预约方式" `treatlimit`).
+inline constexpr const char* kVisitOptions[] = {"复诊患者于新患者均可预约", "仅接收复诊患者预约"};
+inline constexpr const char* kConfirmOptions[] = {"委托给工作人员安排预约加号", "必须本人确认才能生效"};
+// The clinic types 0 to 5.
+inline constexpr const char* kClinicTypes[] = {"普通", "专家", "特需", "专科", "会诊", "夜诊"};
+}  // namespace ReservationSettings
+
+// StopDiagnosisListViewController and AddStopDiagnosisViewController
+namespace StopDiagnosis {
+inline constexpr const char* kListTitle = "停诊通知";
+inline constexpr const char* kAddImage = "messageAdd";
+inline constexpr const char* kDates = "停诊日期 : ";
+inline constexpr const char* kDatesBetween = " - ";
+inline constexpr const char* kReason = "停诊原因 : ";
+inline constexpr const char* kFormTitle = "停诊";
+inline constexpr const char* kBegin = "开始日期";
+inline constexpr const char* kEnd = "结束日期";
+inline constexpr const char* kReasonPlaceholder = "请输入停诊原因";
+inline constexpr const char* kSubmit = "提交";
+inline constexpr const char* kEndBeforeBegin = "结束时间应该大于开始时间";
+inline constexpr const char* kIncomplete = "请完善信息";
+inline constexpr const char* kArrowUp = "arrowUp";
+inline constexpr const char* kArrowDown = "arrowDown";
+inline constexpr const char* kBackground = "home_bg";
+}  // namespace StopDiagnosis
 
 // TopImageInfoViewController
 namespace TopImageInfo {

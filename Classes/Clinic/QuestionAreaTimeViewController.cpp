@@ -2,17 +2,11 @@
 
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/SelectTimeViewController.h"
-#include "Clinic/TimeCollectionViewCell.h"
 #include "Clinic/TimeSelectedCollectionViewCell.h"
-#include "Questions/QuestionScreens.h"
 #include "Tool/ScreenMessage.h"
-#include "ui/BarButtonItem.h"
-#include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
-#include "ui/NavigationItem.h"
-#include "ui/Screen.h"
 
 namespace {
 
@@ -21,24 +15,9 @@ namespace texts = ClinicTexts::Times;
 }  // namespace
 
 void QuestionAreaTimeViewController::viewDidLoad() {
-  BasicViewController::viewDidLoad();
-  setEdgesForExtendedLayout(ui::RectEdgeNone);
+  WeekGridViewController::viewDidLoad();
   setTitle(texts::kGridTitle);
-  auto self = selfAs<QuestionAreaTimeViewController>();
-  auto save = QuestionScreens::barPictureButton(texts::kSaveImage);
-  save->addTarget(self, &QuestionAreaTimeViewController::RightDown, ui::Control::TouchDown);
-  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(save));
-
-  auto layout = ui::CollectionViewFlowLayout::create();
-  layout->setMinimumLineSpacing(0);
-  layout->setMinimumInteritemSpacing(0);
-  collectionView_ = ui::CollectionView::create(view()->bounds(), layout);
-  collectionView_->setBackgroundColor(ui::Color::whiteColor());
-  collectionView_->registerClass<TimeCollectionViewCell>(TimeCollectionViewCell::kReuseIdentifier);
-  collectionView_->registerClass<TimeSelectedCollectionViewCell>(TimeSelectedCollectionViewCell::kReuseIdentifier);
-  collectionView_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
-  collectionView_->setDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
-  view()->addSubview(collectionView_);
+  addSaveButton();
 }
 
 void QuestionAreaTimeViewController::RightDown() {
@@ -49,33 +28,21 @@ void QuestionAreaTimeViewController::RightDown() {
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
 
-int QuestionAreaTimeViewController::numberOfItemsInSection(ui::CollectionView&, int) { return WeekGrid::kCount; }
+void QuestionAreaTimeViewController::registerHalfDayCell(ui::CollectionView& view) {
+  view.registerClass<TimeSelectedCollectionViewCell>(TimeSelectedCollectionViewCell::kReuseIdentifier);
+}
 
-std::shared_ptr<ui::CollectionViewCell> QuestionAreaTimeViewController::cellForItemAtIndexPath(
-    ui::CollectionView& view, const ui::IndexPath& path) {
-  const int index = path.item();
-  if (!WeekGrid::isHalfDay(index)) {
-    auto cell = std::dynamic_pointer_cast<TimeCollectionViewCell>(
-        view.dequeueReusableCell(TimeCollectionViewCell::kReuseIdentifier, path));
-    cell->timeLabel()->setText(WeekGrid::heading(index));
-    return cell;
-  }
+std::shared_ptr<ui::CollectionViewCell> QuestionAreaTimeViewController::halfDayCell(ui::CollectionView& view,
+                                                                                    const ui::IndexPath& path,
+                                                                                    int index) {
   auto cell = std::dynamic_pointer_cast<TimeSelectedCollectionViewCell>(
       view.dequeueReusableCell(TimeSelectedCollectionViewCell::kReuseIdentifier, path));
-  cell->setAccessibilityLabel(WeekGrid::halfDayName(index));
   cell->timeLabel()->setText(dateArray_->at(static_cast<std::size_t>(index)));
   return cell;
 }
 
-std::optional<ui::Size> QuestionAreaTimeViewController::sizeForItemAtIndexPath(ui::CollectionView&,
-                                                                               ui::CollectionViewFlowLayout&,
-                                                                               const ui::IndexPath& path) {
-  return WeekGrid::itemSize(path.item(), ui::Screen::main().bounds().size);
-}
-
-void QuestionAreaTimeViewController::didSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& path) {
-  const int index = path.item();
-  if (!WeekGrid::isHalfDay(index)) return;
+void QuestionAreaTimeViewController::didSelectHalfDay(ui::CollectionView& view, const ui::IndexPath& path,
+                                                      int index) {
   view.deselectItemAtIndexPath(path, false);
   auto picker = AllocDeallocViewController::create<SelectTimeViewController>();
   picker->setType(index % WeekGrid::kColumns - 1);
@@ -84,12 +51,7 @@ void QuestionAreaTimeViewController::didSelectItemAtIndexPath(ui::CollectionView
   const WeekGrid::Texts texts = dateArray_;
   picker->setBackStr([weak, texts, index](const std::string& range) {
     texts->at(static_cast<std::size_t>(index)) = range;
-    if (auto grid = weak.lock(); grid && grid->collectionView_) grid->collectionView_->reloadData();
+    if (auto grid = weak.lock(); grid && grid->timeCollectionView()) grid->timeCollectionView()->reloadData();
   });
   if (auto navigation = navigationController()) navigation->pushViewController(picker, true);
-}
-
-void QuestionAreaTimeViewController::viewDidLayoutSubviews() {
-  BasicViewController::viewDidLayoutSubviews();
-  if (collectionView_) collectionView_->setFrame(view()->bounds());
 }

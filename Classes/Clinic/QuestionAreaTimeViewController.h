@@ -6,38 +6,26 @@
 #include <memory>
 
 #include "Clinic/WeekGrid.h"
-#include "Tool/BasicViewController.h"
-#include "ui/CollectionViewDataSource.h"
-#include "ui/CollectionViewDelegateFlowLayout.h"
+#include "Clinic/WeekGridViewController.h"
 
-namespace ui {
-class CollectionView;
-}
-
-class QuestionAreaTimeViewController : public BasicViewController,
-                                       public ui::CollectionViewDataSource,
-                                       public ui::CollectionViewDelegateFlowLayout {
+class QuestionAreaTimeViewController : public WeekGridViewController {
  public:
   // The caller's list of 32 texts, edited in place.
   const WeekGrid::Texts& dateArray() const { return dateArray_; }
   void setDateArray(WeekGrid::Texts texts) { dateArray_ = std::move(texts); }
-  std::shared_ptr<ui::CollectionView> collectionView() const { return collectionView_; }
+  std::shared_ptr<ui::CollectionView> collectionView() const { return timeCollectionView(); }
 
   void viewDidLoad() override;
-  void viewDidLayoutSubviews() override;
-  // The save button.
-  void RightDown();
+  void RightDown() override;
 
-  int numberOfItemsInSection(ui::CollectionView& view, int section) override;
-  std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView& view,
-                                                                 const ui::IndexPath& path) override;
-  std::optional<ui::Size> sizeForItemAtIndexPath(ui::CollectionView& view, ui::CollectionViewFlowLayout& layout,
-                                                 const ui::IndexPath& path) override;
-  void didSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& path) override;
+ protected:
+  void registerHalfDayCell(ui::CollectionView& view) override;
+  std::shared_ptr<ui::CollectionViewCell> halfDayCell(ui::CollectionView& view, const ui::IndexPath& path,
+                                                      int index) override;
+  void didSelectHalfDay(ui::CollectionView& view, const ui::IndexPath& path, int index) override;
 
  private:
   static constexpr int kLeastDays = 4;
 
   WeekGrid::Texts dateArray_ = WeekGrid::emptyTexts();
-  std::shared_ptr<ui::CollectionView> collectionView_;
 };

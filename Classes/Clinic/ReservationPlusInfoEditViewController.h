@@ -1,7 +1,41 @@
 #pragma once
-// An appointment-slot order's details with the doctor's actions on it. So far the titled
-// page with its order.
+// An appointment-slot order's details with the doctor's two decisions on it: a waiting order
+// is refused ("2") or agreed to ("1"), any other one confirmed as visited ("3") or as a
+// no-show ("4"). A decision the server accepts closes the page and has the order lists load
+// their first page again; while one is on its way both buttons are inactive, so agree and
+// refuse cannot both go out.
+
+#include <memory>
+#include <string>
 
 #include "Clinic/ReservationOrderPage.h"
 
-class ReservationPlusInfoEditViewController : public ReservationOrderPage {};
+namespace ui {
+class Button;
+}
+
+class ReservationPlusInfoEditViewController : public ReservationOrderPage {
+ public:
+  static constexpr double kButtonHeight = 50;
+
+  std::shared_ptr<ui::Button> leftButton() const { return leftButton_; }
+  std::shared_ptr<ui::Button> rightButton() const { return rightButton_; }
+
+  void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
+  void onclickLeftButton();
+  void onclickRightButton();
+
+  void didFailLoadWithError(ui::WebView& webView, const net::Error& error) override;
+
+ protected:
+  double bottomHeight() const override { return kButtonHeight; }
+
+ private:
+  bool waiting() const;
+  void decide(const std::string& code);
+  void setButtonsEnabled(bool enabled);
+
+  std::shared_ptr<ui::Button> leftButton_;
+  std::shared_ptr<ui::Button> rightButton_;
+};

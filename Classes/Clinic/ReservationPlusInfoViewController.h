@@ -1,5 +1,6 @@
 #pragma once
-// An appointment-slot order's details, read only. So far the titled page with its order.
+// An appointment-slot order's details, read only. A page that fails to load leaves the
+// labels standing and adds nothing.
 
 #include "Clinic/ReservationOrderPage.h"
 

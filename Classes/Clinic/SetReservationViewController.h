@@ -1,11 +1,28 @@
 #pragma once
-// The settings of the appointment-slot service of a doctor who has it open. So far the titled
-// screen that My clinic and the orders' settings button open.
+// "预约加号设置": the stored settings of a doctor's open appointment-slot service, asked for
+// once per visit, each row opening a read-only page of one setting (or the stop-diagnosis
+// notices). Before the answer, and after a refused or failed one, the pages show nothing.
 
-#include "Clinic/ClinicTexts.h"
-#include "Tool/TitledViewController.h"
+#include <memory>
 
-class SetReservationViewController : public TitledViewController {
+#include "Clinic/ClinicRowsViewController.h"
+#include "Clinic/ReservationPlusInfoModel.h"
+#include "Clinic/ReservationPlusTimeInfoViewController.h"
+
+class SetReservationViewController : public ClinicRowsViewController {
  public:
-  SetReservationViewController() : TitledViewController(ClinicTexts::Titles::kSetReservation) {}
+  SetReservationViewController();
+
+  const ReservationPlusInfoModel& model() const { return model_; }
+  const ReservationPlusTimeInfoViewController::TimeArray& timeArray() const { return timeArray_; }
+
+  void viewDidLoad() override;
+  void getReservationSetInfo();
+
+ protected:
+  void openSection(int section) override;
+
+ private:
+  ReservationPlusInfoModel model_;
+  ReservationPlusTimeInfoViewController::TimeArray timeArray_;
 };

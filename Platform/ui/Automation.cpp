@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/Clock.h"
+#include "base/DateFormatter.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "ui/ActionSheet.h"
@@ -16,6 +17,7 @@
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/Control.h"
+#include "ui/DatePicker.h"
 #include "ui/Inspector.h"
 #include "ui/InspectorLine.h"
 #include "ui/LongPressGestureRecognizer.h"
@@ -24,6 +26,7 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Paging.h"
+#include "ui/PickerView.h"
 #include "ui/PullRefresh.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarController.h"
@@ -483,6 +486,58 @@ Outcome fillField(int index, const std::string& text) {
   if (!view->textInput()->replaceText(text))
     return Outcome::failure("text input " + std::to_string(index) + " refused \"" + text + "\"");
   return {};
+}
+
+namespace {
+
+// The visible views of kind T on the top screen, in view-tree order.
+template <typename T>
+std::vector<std::shared_ptr<T>> visibleOnTopScreen() {
+  std::vector<std::shared_ptr<T>> found;
+  auto top = topViewController();
+  if (!top || !top->isViewLoaded()) return found;
+  std::function<void(const std::shared_ptr<View>&)> walk = [&](const std::shared_ptr<View>& view) {
+    if (view->isHidden() || view->alpha() < 0.01) return;
+    if (auto match = std::dynamic_pointer_cast<T>(view); match && view->isVisibleInWindow()) found.push_back(match);
+    for (const auto& child : view->subviews()) walk(child);
+  };
+  walk(top->view());
+  return found;
+}
+
+template <typename T>
+Outcome noSuchPicker(const std::vector<std::shared_ptr<T>>& pickers, int index, const char* kind) {
+  return Outcome::failure("the screen shows " + std::to_string(pickers.size()) + " " + kind + "s, no " + kind + " " +
+                          std::to_string(index));
+}
+
+}  // namespace
+
+Outcome spinDatePicker(int index, const std::string& day) {
+  auto pickers = visibleOnTopScreen<DatePicker>();
+  if (index < 0 || index >= static_cast<int>(pickers.size())) return noSuchPicker(pickers, index, "date picker");
+  const auto& picker = pickers[static_cast<std::size_t>(index)];
+  const base::DateFormatter dayFormat("yyyy-MM-dd", picker->locale(), picker->timeZone());
+  if (!dayFormat.dateFromString(day)) return Outcome::failure("not a day (YYYY-MM-DD): \"" + day + "\"");
+  const base::DateFormatter clock("HH:mm:ss", picker->locale(), picker->timeZone());
+  const base::DateFormatter full("yyyy-MM-dd HH:mm:ss", picker->locale(), picker->timeZone());
+  // The wheels' time of day stays; a day on which that time does not exist starts at midnight.
+  auto date = full.dateFromString(day + " " + clock.stringFromDate(picker->date()));
+  picker->spinToDate(date ? *date : *dayFormat.dateFromString(day));
+  return {};
+}
+
+Outcome spinPickerView(int index, const std::string& title) {
+  auto pickers = visibleOnTopScreen<PickerView>();
+  if (index < 0 || index >= static_cast<int>(pickers.size())) return noSuchPicker(pickers, index, "picker view");
+  const auto& picker = pickers[static_cast<std::size_t>(index)];
+  const int rows = picker->numberOfComponents() > 0 ? picker->numberOfRowsInComponent(0) : 0;
+  for (int row = 0; row < rows; ++row)
+    if (picker->titleForRow(row, 0) == title) {
+      picker->spinToRow(row, 0);
+      return {};
+    }
+  return Outcome::failure("picker view " + std::to_string(index) + " has no row \"" + title + "\"");
 }
 
 Outcome pressAlertButton(const std::string& title) {

@@ -87,6 +87,12 @@ std::vector<std::shared_ptr<View>> textInputs();
 // Focuses the index-th text input and replaces its text as typing would.
 Outcome fillField(int index, const std::string& text);
 Outcome pressAlertButton(const std::string& title);
+// Spins the index-th visible date picker of the top screen (in view-tree order) to the day
+// `day` ("YYYY-MM-DD"), keeping its time of day, as a user would: value-changed is sent.
+Outcome spinDatePicker(int index, const std::string& day);
+// Spins the first column of the index-th visible picker view of the top screen to the row
+// titled `title`, as a user would: its delegate hears the selection.
+Outcome spinPickerView(int index, const std::string& title);
 // The top stack's back action: its left bar button, or the back button.
 Outcome back();
 // Taps the index-th tab button (left to right) of the frontmost tab bar.

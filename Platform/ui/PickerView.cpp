@@ -145,7 +145,7 @@ std::vector<double> PickerView::componentWidths() {
   return widths;
 }
 
-std::string PickerView::titleFor(int row, int component) const {
+std::string PickerView::titleForRow(int row, int component) const {
   auto d = delegate_.lock();
   std::optional<std::string> title;
   if (d) title = d->titleForRow(const_cast<PickerView&>(*this), row, component);
@@ -179,7 +179,7 @@ void PickerView::layoutSubviews() {
           label->setFont(Font::systemFont(20));
           label->setTextAlignment(TextAlignment::Center);
         }
-        label->setText(titleFor(row, k));
+        label->setText(titleForRow(row, k));
         view = label;
       } else if (previous && previous != view) {
         previous->removeFromSuperview();
@@ -213,7 +213,7 @@ void PickerView::inspect(InspectorLine& line) const {
   for (std::size_t k = 0; k < components_.size(); ++k) {
     if (k) list += "|";
     const Component& c = components_[k];
-    list += c.rows == 0 ? "" : titleFor(c.selected, static_cast<int>(k));
+    list += c.rows == 0 ? "" : titleForRow(c.selected, static_cast<int>(k));
   }
   line.value("selected", list + "]");
 }

@@ -41,6 +41,8 @@ class PickerView : public View {
   void selectRow(int row, int component, bool animated = false);
   // A user's spin to the row: selects it and tells the delegate.
   bool spinToRow(int row, int component);
+  // The title the delegate gives a row ("?" when it gives none).
+  std::string titleForRow(int row, int component) const;
   // The view shown for a row, or nullptr when it is out of sight.
   std::shared_ptr<View> viewForRow(int row, int component);
 
@@ -57,7 +59,6 @@ class PickerView : public View {
   void ensureLoaded();
   void loadComponent(int component);
   std::vector<double> componentWidths();
-  std::string titleFor(int row, int component) const;
 
   std::weak_ptr<PickerViewDataSource> dataSource_;
   std::weak_ptr<PickerViewDelegate> delegate_;

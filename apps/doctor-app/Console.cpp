@@ -87,6 +87,16 @@ Console::Result Console::execute(const std::string& raw) {
       return Result::Failed;
     }
     outcome = automation::fillField(*index, gap == std::string::npos ? "" : rest.substr(gap + 1));
+  } else if ((command == "date" || command == "pick") && !rest.empty()) {
+    auto gap = rest.find(' ');
+    auto index = parseInt(rest.substr(0, gap));
+    if (!index || gap == std::string::npos) {
+      fail(command == "date" ? "date wants a picker number and a day: date N YYYY-MM-DD"
+                             : "pick wants a picker number and a row: pick N TEXT");
+      return Result::Failed;
+    }
+    const std::string value = rest.substr(gap + 1);
+    outcome = command == "date" ? automation::spinDatePicker(*index, value) : automation::spinPickerView(*index, value);
   } else if (command == "type" && !rest.empty()) {
     outcome = automation::type(rest);
   } else if (command == "return" && rest.empty()) {

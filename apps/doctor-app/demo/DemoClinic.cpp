@@ -1,5 +1,6 @@
 #include "demo/DemoClinic.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "base/Files.h"
@@ -54,6 +55,14 @@ constexpr DemoOrder kOrders[] = {
 constexpr int kFirstOrderNumber = 1001;
 constexpr int kDefaultPageSize = 10;
 
+base::Value refusal(const char* message) { return {{"code", 1}, {"msg", message}}; }
+base::Value done(const char* message) { return {{"code", 0}, {"msg", message}}; }
+
+std::string parameter(const net::form::Pairs& parameters, const char* key) {
+  const std::string* value = net::form::find(parameters, key);
+  return value ? *value : "";
+}
+
 int positive(const std::string* text, int fallback) {
   const int value = text ? base::intValue(*text) : 0;
   return value > 0 ? value : fallback;
@@ -88,6 +97,15 @@ void DemoClinic::install(net::DemoServer& server) {
   server.answer(kOrderMenuRoute, [](const net::form::Pairs&) { return orderMenuReply(); });
   server.answer(kOrderListRoute,
                 [clinic](const net::form::Pairs& parameters) { return clinic->orderListReply(parameters); });
+  server.answer(kOrderSubRoute,
+                [clinic](const net::form::Pairs& parameters) { return clinic->orderSubReply(parameters); });
+  server.answer(kSubscribeRoute,
+                [clinic](const net::form::Pairs& parameters) { return clinic->subscribeReply(parameters); });
+  server.answer(kSettingsRoute, [](const net::form::Pairs& parameters) { return settingsReply(parameters); });
+  server.answer(kStopListRoute,
+                [clinic](const net::form::Pairs& parameters) { return clinic->stopListReply(parameters); });
+  server.answer(kAddStopRoute,
+                [clinic](const net::form::Pairs& parameters) { return clinic->addStopReply(parameters); });
 }
 
 base::Value DemoClinic::bannerReply(const std::filesystem::path& folder, const std::string& rootURL) {
@@ -140,4 +158,82 @@ base::Value DemoClinic::orderListReply(const net::form::Pairs& parameters) {
   return {{"code", 0},
           {"msg", "获取成功"},
           {"data", {{"data", rows}, {"total", static_cast<std::int64_t>(inState.size())}}}};
+}
+
+base::Value DemoClinic::orderSubReply(const net::form::Pairs& parameters) {
+  const std::string userid = parameter(parameters, "userid");
+  const std::string id = parameter(parameters, "order_id");
+  const int decision = base::intValue(parameter(parameters, "state"));
+  std::lock_guard lock(mutex_);
+  auto doctor = ordersByDoctor_.find(userid);
+  if (doctor == ordersByDoctor_.end()) return refusal("订单不存在");
+  auto& orders = doctor->second;
+  auto order = std::find_if(orders.begin(), orders.end(),
+                            [&](const Order& candidate) { return base::stringMember(candidate.row, "id") == id; });
+  if (order == orders.end()) return refusal("订单不存在");
+  switch (decision) {
+    case 1:
+      order->state = kAccepted;
+      order->row["is_confirm"] = 1;
+      return done("已同意预约");
+    case 2: orders.erase(order); return done("已拒绝预约");
+    case 3: order->state = kVisited; return done("已确认就诊");
+    case 4: order->state = kNoShow; return done("已标记爽约");
+    default: return refusal("操作无效");
+  }
+}
+
+base::Value DemoClinic::subscribeReply(const net::form::Pairs& parameters) {
+  const std::string userid = parameter(parameters, "userid");
+  if (userid.empty()) return refusal("请先登录");
+  std::lock_guard lock(mutex_);
+  auto found = byDoctor_.try_emplace(userid, kNothingOpen).first;
+  found->second.yuyue = 1;
+  return done("申请已提交");
+}
+
+base::Value DemoClinic::settingsReply(const net::form::Pairs& parameters) {
+  base::Value list = {{"plus_range", ""}, {"plusline", ""}, {"treatlimit", ""}, {"istrue", ""},
+                      {"time", base::Value::array()}};
+  if (parameter(parameters, "userid") == kOpenClinicPid)
+    list = {{"plus_range", "高血压、冠心病等心血管疾病"},
+            {"plusline", "就诊当日凭短信到门诊分诊台领取"},
+            {"treatlimit", "1"},
+            {"istrue", "2"},
+            {"time",
+             {{{"week", 1}, {"halfday", 1}, {"type", 1}},
+              {{"week", 3}, {"halfday", 2}, {"type", 0}},
+              {{"week", 5}, {"halfday", 3}, {"type", 5}}}}};
+  base::Value data = base::Value::object();
+  data["list"] = std::move(list);
+  return {{"code", 0}, {"msg", "获取成功"}, {"data", data}};
+}
+
+base::Value DemoClinic::stopListReply(const net::form::Pairs& parameters) {
+  const std::string userid = parameter(parameters, "userid");
+  const int pageSize = positive(net::form::find(parameters, "pagesize"), kDefaultPageSize);
+  base::Value rows = base::Value::array();
+  {
+    std::lock_guard lock(mutex_);
+    if (auto found = stopsByDoctor_.find(userid); found != stopsByDoctor_.end())
+      for (std::size_t i = 0; i < found->second.size() && i < static_cast<std::size_t>(pageSize); ++i)
+        rows.push_back(found->second[i]);
+  }
+  base::Value data = base::Value::object();
+  data["data"] = std::move(rows);
+  return {{"code", 0}, {"msg", "获取成功"}, {"data", data}};
+}
+
+base::Value DemoClinic::addStopReply(const net::form::Pairs& parameters) {
+  const std::string userid = parameter(parameters, "userid");
+  const std::string start = parameter(parameters, "starttime");
+  const std::string end = parameter(parameters, "endtime");
+  const std::string reason = parameter(parameters, "reason");
+  if (userid.empty() || start.empty() || end.empty() || reason.empty()) return refusal("请完善信息");
+  if (end < start) return refusal("结束时间应该大于开始时间");
+  std::lock_guard lock(mutex_);
+  auto& stops = stopsByDoctor_[userid];
+  base::Value stop = {{"startdate", start}, {"enddate", end}, {"reason", reason}, {"state_name", "已发布"}};
+  stops.insert(stops.begin(), std::move(stop));
+  return done("发布成功");
 }

@@ -6,7 +6,12 @@
 // and was refused the family doctor; a doctor the demo does not know has none open yet.
 // The appointment-slot orders ("ordermenu", "orderlist") are kept for the run too: the
 // first doctor has twelve waiting, two accepted (one confirmed by the patient), one visited
-// and one no-show; the others have none.
+// and one no-show; the others have none. A doctor's decision on an order ("ordersub") moves
+// it: agreed to, it is accepted and confirmed; refused, it is gone; then visited or a no-show.
+// An application ("subscribe") puts the doctor's appointment slots under review. The first
+// doctor's stored settings ("yuyuedoc") name a treatment range, a ticket way, the two choices
+// and three clinic half-days; the others have none. The stop-diagnosis notices ("stoplist",
+// "addstop") are kept for the run, newest first.
 
 #include <filesystem>
 #include <map>
@@ -27,6 +32,11 @@ class DemoClinic {
   static constexpr const char* kBannerRoute = "club/doctorApp.interface.php?command=banner";
   static constexpr const char* kOrderMenuRoute = "club/yuyueApp.interface.php?command=ordermenu";
   static constexpr const char* kOrderListRoute = "club/yuyueApp.interface.php?command=orderlist";
+  static constexpr const char* kOrderSubRoute = "club/yuyueApp.interface.php?command=ordersub";
+  static constexpr const char* kSubscribeRoute = "club/yuyueApp.interface.php?command=subscribe";
+  static constexpr const char* kSettingsRoute = "club/yuyueApp.interface.php?command=yuyuedoc";
+  static constexpr const char* kStopListRoute = "club/yuyueApp.interface.php?command=stoplist";
+  static constexpr const char* kAddStopRoute = "club/yuyueApp.interface.php?command=addstop";
 
   struct State {
     int dati = 0;
@@ -50,6 +60,16 @@ class DemoClinic {
   static base::Value orderMenuReply();
   // A page of the doctor's orders in a state (`state`, `page` from 1, `pagesize`), with `total`.
   base::Value orderListReply(const net::form::Pairs& parameters);
+  // The doctor's decision `state` on order `order_id`.
+  base::Value orderSubReply(const net::form::Pairs& parameters);
+  // An application for the appointment slots: under review from now on.
+  base::Value subscribeReply(const net::form::Pairs& parameters);
+  // The doctor's stored appointment-slot settings.
+  static base::Value settingsReply(const net::form::Pairs& parameters);
+  // The first `pagesize` of the doctor's notices, newest first.
+  base::Value stopListReply(const net::form::Pairs& parameters);
+  // A new notice from `starttime` to `endtime` for `reason`; all three must be given.
+  base::Value addStopReply(const net::form::Pairs& parameters);
 
  private:
   struct Order {
@@ -57,8 +77,8 @@ class DemoClinic {
     base::Value row;
   };
 
-
   std::mutex mutex_;
   std::map<std::string, State> byDoctor_;
   std::map<std::string, std::vector<Order>> ordersByDoctor_;
+  std::map<std::string, std::vector<base::Value>> stopsByDoctor_;
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DemoFixture.h"
 #include "base/Paths.h"
@@ -91,6 +93,90 @@ TEST(DemoClinicTest, TheFirstDoctorsOrdersComeByStateTenAPage) {
   EXPECT_EQ(page("10086", "4", "1")["total"], 1);
   EXPECT_EQ(page("10088", "1", "1")["total"], 0);
   EXPECT_EQ(page("10086", "1", "-5")["data"].size(), 10u) << "an odd page reads as the first";
+}
+
+TEST(DemoClinicTest, ADecisionMovesTheOrderBetweenTheStates) {
+  DemoClinic clinic;
+  const auto ids = [&](const char* state) {
+    std::vector<std::string> found;
+    const Value rows = clinic.orderListReply(
+        {{"userid", "10086"}, {"state", state}, {"pagesize", "20"}, {"page", "1"}})["data"]["data"];
+    for (const auto& row : rows) found.push_back(row["id"].get<std::string>());
+    return found;
+  };
+  const auto decide = [&](const char* id, const char* state) {
+    return clinic.orderSubReply({{"command", "ordersub"}, {"userid", "10086"}, {"state", state}, {"order_id", id}});
+  };
+  EXPECT_EQ(decide("1001", "1")["code"], 0);
+  EXPECT_EQ(ids("2"), (std::vector<std::string>{"1001", "1013", "1014"}));
+  EXPECT_EQ(clinic.orderListReply({{"userid", "10086"}, {"state", "2"}, {"page", "1"}})["data"]["data"][0]["is_confirm"],
+            1);
+  EXPECT_EQ(decide("1002", "2")["code"], 0);
+  EXPECT_EQ(ids("1").front(), "1003");
+  EXPECT_EQ(ids("1").size(), 10u);
+  EXPECT_EQ(decide("1013", "3")["code"], 0);
+  EXPECT_EQ(ids("3"), (std::vector<std::string>{"1013", "1015"}));
+  EXPECT_EQ(decide("1014", "4")["code"], 0);
+  EXPECT_EQ(ids("4"), (std::vector<std::string>{"1014", "1016"}));
+  // Refused: an order gone or unknown, an id that carries more, another state, another doctor's.
+  for (const auto& [id, state] : std::vector<std::pair<const char*, const char*>>{
+           {"1002", "1"}, {"9999", "1"}, {"1&state=3", "1"}, {"1003", "7"}, {"1003", ""}})
+    EXPECT_EQ(decide(id, state)["code"], 1) << id << " " << state;
+  EXPECT_EQ(clinic.orderSubReply({{"userid", "10088"}, {"state", "1"}, {"order_id", "1003"}})["code"], 1);
+  EXPECT_EQ(ids("1").front(), "1003");
+}
+
+TEST(DemoClinicTest, AnApplicationPutsTheAppointmentSlotsUnderReview) {
+  testing_support::Sandbox sandbox;
+  DemoClinic clinic;
+  EXPECT_EQ(clinic.subscribeReply({{"command", "subscribe"}, {"userid", "10088"}})["code"], 0);
+  EXPECT_EQ(clinic.stateReply({{"userid", "10088"}})["data"]["yuyue"], 1);
+  EXPECT_EQ(clinic.stateReply({{"userid", "10088"}})["data"]["family"], 2) << "the other services stay";
+  EXPECT_EQ(clinic.subscribeReply({{"userid", "20001"}})["code"], 0);
+  EXPECT_EQ(clinic.stateReply({{"userid", "20001"}})["data"], Value({{"dati", 0}, {"yuyue", 1}, {"phone", 0},
+                                                                    {"family", 5}, {"iszj", 0}}));
+  EXPECT_EQ(clinic.subscribeReply({})["code"], 1);
+}
+
+TEST(DemoClinicTest, TheFirstDoctorsSettingsNameThreeHalfDays) {
+  const Value list = DemoClinic::settingsReply({{"userid", "10086"}})["data"]["list"];
+  EXPECT_EQ(list["plus_range"], "高血压、冠心病等心血管疾病");
+  EXPECT_EQ(list["plusline"], "就诊当日凭短信到门诊分诊台领取");
+  EXPECT_EQ(list["treatlimit"], "1");
+  EXPECT_EQ(list["istrue"], "2");
+  EXPECT_EQ(list["time"], Value({{{"week", 1}, {"halfday", 1}, {"type", 1}},
+                                 {{"week", 3}, {"halfday", 2}, {"type", 0}},
+                                 {{"week", 5}, {"halfday", 3}, {"type", 5}}}));
+  const Value other = DemoClinic::settingsReply({{"userid", "10088"}})["data"]["list"];
+  EXPECT_TRUE(other.is_object());
+  EXPECT_EQ(other["plus_range"], "");
+  EXPECT_TRUE(other["time"].empty());
+}
+
+TEST(DemoClinicTest, NoticesAreKeptNewestFirstAndComeAPageAtATime) {
+  DemoClinic clinic;
+  const auto add = [&](const std::string& start, const std::string& end, const std::string& reason) {
+    return clinic.addStopReply(
+        {{"command", "addstop"}, {"userid", "10086"}, {"starttime", start}, {"endtime", end}, {"reason", reason}});
+  };
+  const auto list = [&](const char* pid) {
+    return clinic.stopListReply({{"userid", pid}, {"pagesize", "5"}, {"page", "1"}})["data"]["data"];
+  };
+  EXPECT_TRUE(list("10086").empty());
+  for (int day = 1; day <= 6; ++day)
+    EXPECT_EQ(add("2027-01-0" + std::to_string(day), "2027-01-0" + std::to_string(day), "事由" + std::to_string(day))["code"],
+              0);
+  const Value first = list("10086");
+  ASSERT_EQ(first.size(), 5u);
+  EXPECT_EQ(first[0], Value({{"startdate", "2027-01-06"}, {"enddate", "2027-01-06"}, {"reason", "事由6"},
+                             {"state_name", "已发布"}}));
+  EXPECT_EQ(first[4]["reason"], "事由2");
+  EXPECT_TRUE(list("10088").empty());
+  EXPECT_EQ(add("", "2027-01-07", "开会")["code"], 1);
+  EXPECT_EQ(add("2027-01-05", "2027-01-07", "")["code"], 1);
+  EXPECT_EQ(add("2027-01-07", "2027-01-05", "开会")["code"], 1);
+  EXPECT_EQ(add("2027-01-05", "2027-01-05", std::string(10000, 'a'))["code"], 0);
+  EXPECT_EQ(list("10086")[0]["reason"].get<std::string>().size(), 10000u);
 }
 
 }  // namespace

@@ -6,12 +6,16 @@
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 #include "ui/Button.h"
+#include "ui/DatePicker.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/PickerView.h"
+#include "ui/PickerViewDataSource.h"
+#include "ui/PickerViewDelegate.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -20,6 +24,7 @@
 #include "ui/TextFieldDelegate.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
+#include "base/DateFormatter.h"
 
 namespace {
 
@@ -291,6 +296,85 @@ TEST_F(AutomationTest, ACardOverTheStackBringsTheInputsAFingerReaches) {
 
   card->removeFromSuperview();
   EXPECT_EQ(automation::textInputs().front(), search);
+}
+
+// Date pickers spin by number among the visible ones, to a day, keeping their time of day.
+TEST_F(AutomationTest, DateSpinsTheVisibleDatePickerOfThatNumberToTheDay) {
+  app.host(ui::NavigationController::create(screen));
+  const base::DateFormatter format("yyyy-MM-dd HH:mm", "zh_CN", "Asia/Shanghai");
+  std::vector<std::shared_ptr<ui::DatePicker>> pickers;
+  std::vector<int> changes(3, 0);
+  for (int i = 0; i < 3; ++i) {
+    auto picker = ui::DatePicker::create({0, 70 + 170.0 * i, 375, 160});
+    picker->setDatePickerMode(ui::DatePicker::Mode::Date);
+    picker->setTimeZone("Asia/Shanghai");
+    picker->setDate(*format.dateFromString("2025-03-14 09:30"));
+    picker->addAction([&changes, i](ui::Control&) { ++changes[static_cast<std::size_t>(i)]; },
+                      ui::Control::ValueChanged);
+    content()->addSubview(picker);
+    pickers.push_back(picker);
+  }
+  // A hidden picker does not count: number 1 is the third.
+  pickers[1]->setHidden(true);
+  ASSERT_TRUE(automation::spinDatePicker(1, "2027-01-07")) << "";
+  EXPECT_EQ(format.stringFromDate(pickers[2]->date()), "2027-01-07 09:30");
+  EXPECT_EQ(changes, (std::vector<int>{0, 0, 1}));
+  ASSERT_TRUE(automation::spinDatePicker(0, "2027-01-05"));
+  EXPECT_EQ(format.stringFromDate(pickers[0]->date()), "2027-01-05 09:30");
+
+  const std::pair<int, std::string> refused[] = {{2, "2027-01-05"}, {-1, "2027-01-05"}, {0, "2027-13-01"},
+                                                 {0, "5 Jan 2027"}, {0, ""}};
+  for (const auto& [index, day] : refused) {
+    SCOPED_TRACE(day);
+    const auto outcome = automation::spinDatePicker(index, day);
+    EXPECT_FALSE(outcome);
+    EXPECT_FALSE(outcome.error.empty());
+  }
+  EXPECT_EQ(automation::spinDatePicker(2, "2027-01-05").error, "the screen shows 2 date pickers, no date picker 2");
+  EXPECT_EQ(changes, (std::vector<int>{1, 0, 1}));
+}
+
+struct PickerRows : ui::PickerViewDataSource, ui::PickerViewDelegate {
+  std::vector<std::string> titles;
+  std::vector<int> selected;
+  int numberOfComponentsInPickerView(ui::PickerView&) override { return 2; }
+  int numberOfRowsInComponent(ui::PickerView&, int) override { return static_cast<int>(titles.size()); }
+  std::optional<std::string> titleForRow(ui::PickerView&, int row, int) override {
+    return titles[static_cast<std::size_t>(row)];
+  }
+  void didSelectRow(ui::PickerView&, int row, int component) override {
+    if (component == 0) selected.push_back(row);
+  }
+};
+
+// Picker views spin their first column to the row of that title; the delegate hears it.
+TEST_F(AutomationTest, PickSpinsTheFirstColumnToTheRowOfThatTitle) {
+  app.host(ui::NavigationController::create(screen));
+  auto hiddenRows = std::make_shared<PickerRows>();
+  hiddenRows->titles = {"上午", "下午"};
+  auto rows = std::make_shared<PickerRows>();
+  rows->titles = {"8", "9", "10", "11"};
+  auto hidden = ui::PickerView::create({0, 70, 375, 216});
+  hidden->setDataSource(std::weak_ptr<ui::PickerViewDataSource>(hiddenRows));
+  hidden->setDelegate(std::weak_ptr<ui::PickerViewDelegate>(hiddenRows));
+  hidden->setHidden(true);
+  content()->addSubview(hidden);
+  auto shown = ui::PickerView::create({0, 300, 375, 216});
+  shown->setDataSource(std::weak_ptr<ui::PickerViewDataSource>(rows));
+  shown->setDelegate(std::weak_ptr<ui::PickerViewDelegate>(rows));
+  content()->addSubview(shown);
+
+  ASSERT_TRUE(automation::spinPickerView(0, "10"));
+  EXPECT_EQ(shown->selectedRowInComponent(0), 2);
+  EXPECT_EQ(rows->selected, std::vector<int>{2});
+  EXPECT_EQ(shown->selectedRowInComponent(1), 0);
+
+  auto unknown = automation::spinPickerView(0, "12");
+  EXPECT_FALSE(unknown);
+  EXPECT_EQ(unknown.error, "picker view 0 has no row \"12\"");
+  EXPECT_EQ(automation::spinPickerView(1, "上午").error, "the screen shows 1 picker views, no picker view 1");
+  EXPECT_EQ(rows->selected, std::vector<int>{2});
+  EXPECT_TRUE(hiddenRows->selected.empty());
 }
 
 }  // namespace

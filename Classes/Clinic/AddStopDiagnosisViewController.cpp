@@ -1,0 +1,199 @@
+#include "Clinic/AddStopDiagnosisViewController.h"
+
+#include "Clinic/ClinicApi.h"
+#include "Clinic/ClinicTexts.h"
+#include "Clinic/ReservationPlusApplyForViewController.h"
+#include "Tool/BasicFunctions.h"
+#include "Tool/NSDateFormatterCategory.h"
+#include "Tool/NSStringZV.h"
+#include "Tool/PlaceholderTextView.h"
+#include "Tool/ScreenMessage.h"
+#include "ui/Button.h"
+#include "ui/DatePicker.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/ScrollView.h"
+
+namespace {
+
+namespace texts = ClinicTexts::StopDiagnosis;
+
+constexpr double kMargin = 15;
+constexpr double kTop = 10;
+constexpr double kReasonHeight = 100;
+constexpr double kSubmitGap = 20;
+constexpr double kArrowWidth = 12;
+constexpr double kArrowHeight = 7;
+constexpr double kFoldSeconds = 0.1;
+
+std::string dayText(const std::optional<base::Date>& date) {
+  if (!date) return "";
+  return NSDateFormatterCategory::dateFormatterWithFormat("yyyy-MM-dd").stringFromDate(*date);
+}
+
+// The form's view: a touch outside the controls ends editing.
+class FormContentView : public ui::View {
+ public:
+  using ui::View::View;
+  std::function<void()> touched;
+  void touchesBegan(const ui::Touch&) override {
+    if (touched) touched();
+  }
+};
+
+double seconds(const std::optional<base::Date>& date) { return date ? date->timeIntervalSince1970() : 0; }
+
+}  // namespace
+
+std::shared_ptr<ui::Button> AddStopDiagnosisViewController::dateRow(const char* title,
+                                                                    std::shared_ptr<ui::Label>& value,
+                                                                    std::shared_ptr<ui::ImageView>& arrow) {
+  auto row = ui::Button::create();
+  row->setBackgroundColor(ui::Color::whiteColor());
+  auto caption = ui::Label::create({kMargin, 0, 80, kRowHeight});
+  caption->setText(title);
+  caption->setFont(ui::Font::systemFont(15));
+  const double width = ui::Screen::main().bounds().width();
+  value = ui::Label::create({kMargin + 80, 0, width - 2 * kMargin - 80 - kArrowWidth - 10, kRowHeight});
+  value->setFont(ui::Font::systemFont(15));
+  value->setTextAlignment(ui::TextAlignment::Right);
+  arrow = ui::ImageView::create(ui::Image::named(texts::kArrowDown));
+  arrow->setFrame({width - kMargin - kArrowWidth, (kRowHeight - kArrowHeight) / 2, kArrowWidth, kArrowHeight});
+  row->addSubview(caption);
+  row->addSubview(value);
+  row->addSubview(arrow);
+  return row;
+}
+
+std::shared_ptr<ui::DatePicker> AddStopDiagnosisViewController::dayPicker() {
+  auto picker = ui::DatePicker::create();
+  picker->setDatePickerMode(ui::DatePicker::Mode::Date);
+  picker->setBackgroundColor(ui::Color::whiteColor());
+  picker->setHidden(true);
+  return picker;
+}
+
+void AddStopDiagnosisViewController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setTitle(texts::kFormTitle);
+  // The form starts under the navigation bar.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
+  auto self = selfAs<AddStopDiagnosisViewController>();
+  const ui::Rect screen = ui::Screen::main().bounds();
+  scrollview_ = ui::ScrollView::create(screen);
+  scrollview_->setContentSize({screen.width(), kContentHeight});
+  scrollview_->setBounces(false);
+  view()->addSubview(scrollview_);
+  auto content = std::make_shared<FormContentView>(screen);
+  content->touched = [weak = weakSelf<AddStopDiagnosisViewController>()] {
+    if (auto form = weak.lock()) form->closeKeyBoard();
+  };
+  contentView_ = content;
+  scrollview_->addSubview(contentView_);
+  auto background = ui::ImageView::create(ui::Image::named(texts::kBackground));
+  background->setFrame(contentView_->frame());
+  contentView_->addSubview(background);
+
+  beginRow_ = dateRow(texts::kBegin, beginLabel_, beginStateImageView_);
+  beginRow_->addTarget(self, &AddStopDiagnosisViewController::onclickBeginTimeButton, ui::Control::TouchUpInside);
+  endRow_ = dateRow(texts::kEnd, endLabel_, endStateImageView_);
+  endRow_->addTarget(self, &AddStopDiagnosisViewController::onclickEndTimeButton, ui::Control::TouchUpInside);
+  beginDatePicker_ = dayPicker();
+  beginDatePicker_->addTarget(self, &AddStopDiagnosisViewController::onclickBeginDatePicker, ui::Control::ValueChanged);
+  endDataPicker_ = dayPicker();
+  endDataPicker_->addTarget(self, &AddStopDiagnosisViewController::onclickEndDatePicker, ui::Control::ValueChanged);
+  reasonTextView_ = PlaceholderTextView::create();
+  reasonTextView_->setPlaceholder(texts::kReasonPlaceholder);
+  reasonTextView_->setFont(ui::Font::systemFont(15));
+  submitButton_ = ui::Button::create();
+  submitButton_->setTitle(std::string(texts::kSubmit));
+  submitButton_->setTitleColor(ui::Color::whiteColor());
+  submitButton_->setBackgroundImage(ui::Image::named(ClinicTexts::Apply::kButtonImage));
+  submitButton_->addTarget(self, &AddStopDiagnosisViewController::onclickSubmitButton, ui::Control::TouchUpInside);
+  for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
+           beginRow_, endRow_, reasonTextView_, submitButton_, beginDatePicker_, endDataPicker_})
+    contentView_->addSubview(part);
+
+}
+
+void AddStopDiagnosisViewController::viewDidLayoutSubviews() {
+  BasicViewController::viewDidLayoutSubviews();
+  if (!beginRow_) return;
+  const double width = ui::Screen::main().bounds().width();
+  beginRow_->setFrame({0, kTop, width, kRowHeight});
+  beginDatePicker_->setFrame({0, beginRow_->frame().maxY(), width, kPickerHeight});
+  endRow_->setFrame({0, beginRow_->frame().maxY() + endTimeViewTopLayout_, width, kRowHeight});
+  endDataPicker_->setFrame({0, endRow_->frame().maxY(), width, kPickerHeight});
+  reasonTextView_->setFrame(
+      {kMargin, endRow_->frame().maxY() + reasonViewTopLayout_, width - 2 * kMargin, kReasonHeight});
+  submitButton_->setFrame(ReservationPlusApplyForViewController::applyButtonFrame(width).offsetBy(
+      0, reasonTextView_->frame().maxY() + kSubmitGap - 17));
+}
+
+void AddStopDiagnosisViewController::fold(const std::shared_ptr<ui::DatePicker>& picker,
+                                          const std::shared_ptr<ui::ImageView>& arrow, double& spacing) {
+  const bool opening = picker->isHidden();
+  ui::View::animate(kFoldSeconds, [&] {
+    arrow->setImage(ui::Image::named(opening ? texts::kArrowUp : texts::kArrowDown));
+    picker->setHidden(!opening);
+    spacing += opening ? kPickerHeight : -kPickerHeight;
+    view()->setNeedsLayout();
+    view()->layoutIfNeeded();
+  });
+}
+
+void AddStopDiagnosisViewController::onclickBeginTimeButton() {
+  fold(beginDatePicker_, beginStateImageView_, endTimeViewTopLayout_);
+}
+
+void AddStopDiagnosisViewController::onclickEndTimeButton() {
+  fold(endDataPicker_, endStateImageView_, reasonViewTopLayout_);
+}
+
+void AddStopDiagnosisViewController::onclickBeginDatePicker() {
+  beginDate_ = beginDatePicker_->date();
+  beginLabel_->setText(dayText(beginDate_));
+}
+
+void AddStopDiagnosisViewController::onclickEndDatePicker() {
+  endDate_ = endDataPicker_->date();
+  endLabel_->setText(dayText(endDate_));
+}
+
+void AddStopDiagnosisViewController::closeKeyBoard() { contentView_->endEditing(true); }
+
+void AddStopDiagnosisViewController::showMessage(const std::string& text) { ScreenMessage::showMessage(text); }
+
+void AddStopDiagnosisViewController::onclickSubmitButton() {
+  if (submitting_) return;
+  if (seconds(endDate_) < seconds(beginDate_)) {
+    showMessage(texts::kEndBeforeBegin);
+    return;
+  }
+  const std::string starttime = dayText(beginDate_);
+  const std::string endtime = dayText(endDate_);
+  const std::string reason = reasonTextView_->text();
+  if (NSStringZV::empty(starttime) || NSStringZV::empty(endtime) || NSStringZV::empty(reason)) {
+    showPromptAlert(texts::kIncomplete);
+    return;
+  }
+  submitting_ = true;
+  auto weak = weakSelf<AddStopDiagnosisViewController>();
+  ClinicApi::addStop(starttime, endtime, reason, [weak](const ApiAnswer<base::Value>& answer) {
+    auto form = weak.lock();
+    if (!form) return;
+    form->submitting_ = false;
+    if (answer.isRefused()) {
+      form->showMessage(answer.text());
+      return;
+    }
+    if (answer.isFailed()) {
+      ScreenMessage::showNetworkFailure();
+      return;
+    }
+    if (auto navigation = form->navigationController()) navigation->popViewControllerAnimated(true);
+  });
+}

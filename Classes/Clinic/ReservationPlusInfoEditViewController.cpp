@@ -1,0 +1,75 @@
+#include "Clinic/ReservationPlusInfoEditViewController.h"
+
+#include "Clinic/ClinicApi.h"
+#include "Clinic/ClinicKeys.h"
+#include "Clinic/ClinicTexts.h"
+#include "Clinic/ClinicScreens.h"
+#include "base/NotificationCenter.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/WebView.h"
+
+namespace {
+
+namespace texts = ClinicTexts::Orders;
+
+std::shared_ptr<ui::Button> decisionButton(const char* title, const ui::Color& color) {
+  auto button = ui::Button::create();
+  button->setTitle(std::string(title));
+  button->setTitleColor(ui::Color::whiteColor());
+  button->setBackgroundColor(color);
+  return button;
+}
+
+}  // namespace
+
+bool ReservationPlusInfoEditViewController::waiting() const { return model().stateImageUrl == texts::kWaitSure; }
+
+void ReservationPlusInfoEditViewController::viewDidLoad() {
+  ReservationOrderPage::viewDidLoad();
+  const bool isWaiting = waiting();
+  leftButton_ = decisionButton(isWaiting ? texts::kRefuse : texts::kConfirmVisit, ui::Color::rgb255(153, 153, 153));
+  rightButton_ = decisionButton(isWaiting ? texts::kAgree : texts::kNoShow, ui::Color::rgb255(59, 179, 235));
+  auto self = selfAs<ReservationPlusInfoEditViewController>();
+  leftButton_->addTarget(self, &ReservationPlusInfoEditViewController::onclickLeftButton, ui::Control::TouchUpInside);
+  rightButton_->addTarget(self, &ReservationPlusInfoEditViewController::onclickRightButton, ui::Control::TouchUpInside);
+  view()->addSubview(leftButton_);
+  view()->addSubview(rightButton_);
+}
+
+void ReservationPlusInfoEditViewController::viewDidLayoutSubviews() {
+  ReservationOrderPage::viewDidLayoutSubviews();
+  if (!leftButton_) return;
+  const ui::Rect bounds = view()->bounds();
+  const double half = bounds.width() / 2;
+  leftButton_->setFrame({0, bounds.height() - kButtonHeight, half, kButtonHeight});
+  rightButton_->setFrame({half, bounds.height() - kButtonHeight, bounds.width() - half, kButtonHeight});
+}
+
+void ReservationPlusInfoEditViewController::onclickLeftButton() { decide(waiting() ? "2" : "3"); }
+
+void ReservationPlusInfoEditViewController::onclickRightButton() { decide(waiting() ? "1" : "4"); }
+
+void ReservationPlusInfoEditViewController::setButtonsEnabled(bool enabled) {
+  leftButton_->setEnabled(enabled);
+  rightButton_->setEnabled(enabled);
+}
+
+void ReservationPlusInfoEditViewController::decide(const std::string& code) {
+  setButtonsEnabled(false);
+  auto weak = weakSelf<ReservationPlusInfoEditViewController>();
+  ClinicApi::orderDecision(model().reservationId, code, [weak](const ApiAnswer<base::Value>& answer) {
+    auto page = weak.lock();
+    if (!page) return;
+    if (ClinicScreens::showNotAccepted(answer)) {
+      page->setButtonsEnabled(true);
+      return;
+    }
+    if (auto navigation = page->navigationController()) navigation->popViewControllerAnimated(true);
+    base::NotificationCenter::defaultCenter().post(ClinicKeys::kReloadReservation);
+  });
+}
+
+void ReservationPlusInfoEditViewController::didFailLoadWithError(ui::WebView&, const net::Error&) {
+  addSubviewWithNoData(view(), kNetworkErrorTag);
+}

@@ -1,0 +1,311 @@
+// The stop-diagnosis notices: the list's requests and rows, the newest answer winning,
+// replies that cannot be read; the form's folding pickers, what it refuses to send, the
+// request, a doubled touch, and the list refreshed after a notice was added.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Clinic/AddStopDiagnosisViewController.h"
+#include "Clinic/StopDiagnosisListViewController.h"
+#include "Clinic/StopDiagnosisTableViewCell.h"
+#include "ClinicFixture.h"
+#include "Tool/NSDateFormatterCategory.h"
+#include "Tool/PlaceholderTextView.h"
+#include "ui/DatePicker.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+
+namespace clinic_test {
+namespace {
+
+using testing_support::FakeReply;
+
+constexpr const char* kListRoute = "club/yuyueApp.interface.php?command=stoplist";
+constexpr const char* kAddRoute = "club/yuyueApp.interface.php?command=addstop";
+
+base::Value notice(const std::string& start, const std::string& end, const std::string& reason) {
+  return {{"startdate", start}, {"enddate", end}, {"reason", reason}, {"state_name", "已发布"}};
+}
+base::Value notices(const std::vector<base::Value>& rows) {
+  base::Value list = base::Value::array();
+  for (const auto& row : rows) list.push_back(row);
+  return accepted({{"data", list}});
+}
+base::Date at(const std::string& text) {
+  return *NSDateFormatterCategory::dateFormatterWithFormat("yyyy-MM-dd HH:mm").dateFromString(text);
+}
+
+class StopListTest : public ClinicScreenTest {
+ protected:
+  std::shared_ptr<StopDiagnosisListViewController> list;
+
+  StopListTest() { server.on(kListRoute, FakeReply::json(notices({notice("2027-01-05", "2027-01-07", "开会")}))); }
+  void open() {
+    list = AllocDeallocViewController::create<StopDiagnosisListViewController>();
+    push(list);
+  }
+  // The rows on screen: "dates | reason".
+  std::vector<std::string> rows() {
+    std::vector<std::string> shown;
+    list->tableView()->layoutIfNeeded();
+    for (const auto& cell : list->tableView()->visibleCells()) {
+      auto row = std::dynamic_pointer_cast<StopDiagnosisTableViewCell>(cell);
+      shown.push_back(row->timeLabel()->text() + " | " + row->reasonLabel()->text());
+    }
+    return shown;
+  }
+};
+
+TEST_F(StopListTest, TheListAsksForItsFirstFiveAtLoadAndOnAppearing) {
+  std::vector<base::Value> five;
+  for (int day = 1; day <= 5; ++day)
+    five.push_back(notice("2027-02-0" + std::to_string(day), "2027-02-0" + std::to_string(day), "事由" + std::to_string(day)));
+  server.on(kListRoute, FakeReply::json(notices(five)));
+  open();
+  EXPECT_EQ(list->title(), "停诊通知");
+  const auto sent = server.requestsTo(kListRoute);
+  ASSERT_EQ(sent.size(), 2u);
+  for (const auto& request : sent) {
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.form, (net::form::Pairs{{"command", "stoplist"}, {"userid", kPid}, {"sign", sign(kPid)},
+                                              {"pagesize", "5"}, {"page", "1"}}));
+  }
+  ASSERT_EQ(rows().size(), 5u);
+  EXPECT_EQ(rows().front(), "停诊日期 : 2027-02-01 - 2027-02-01 | 停诊原因 : 事由1");
+  EXPECT_EQ(list->heightForRowAtIndexPath(*list->tableView(), {}), 60);
+
+  // Appearing again asks again.
+  navigation->pushViewController(ui::ViewController::create(), false);
+  navigation->popViewControllerAnimated(false);
+  settle();
+  EXPECT_EQ(server.requestsTo(kListRoute).size(), 3u);
+}
+
+TEST_F(StopListTest, TheNewestRequestsAnswerDecides) {
+  FakeReply slow = FakeReply::json(notices({notice("2026-01-01", "2026-01-02", "旧的")}));
+  slow.delay = 0.4;
+  server.on(kListRoute, slow);
+  list = AllocDeallocViewController::create<StopDiagnosisListViewController>();
+  navigation->pushViewController(list, false);
+  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kListRoute).size() == 2; }));
+  server.on(kListRoute, FakeReply::json(notices({notice("2027-01-05", "2027-01-07", "新的")})));
+  list->getStopList();
+  settle();
+  harness.advance(1);
+  settle();
+  EXPECT_EQ(rows(), std::vector<std::string>{"停诊日期 : 2027-01-05 - 2027-01-07 | 停诊原因 : 新的"});
+}
+
+TEST_F(StopListTest, RepliesThatCannotBeReadShowNothingNewOrKeepTheRows) {
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    std::string alert;
+    std::size_t rows;
+  };
+  const Case cases[] = {
+      {"data is a list", FakeReply::json(accepted(base::Value::array())), "", 0},
+      {"data is a text", FakeReply::json(accepted("x")), "", 0},
+      {"rows that are no objects", FakeReply::json(accepted({{"data", {1, "x", notice("a", "b", "c")}}})), "", 1},
+      {"refused", FakeReply::json({{"code", 1}, {"msg", "没有权限"}}), "提示 | 没有权限", 1},
+      {"refused without a message", FakeReply::json({{"code", 1}}), "", 1},
+      {"server error", FakeReply::text("", "text/html", 500), "提示 | 网络连接异常", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    navigation->popToRootViewControllerAnimated(false);
+    server.on(kListRoute, FakeReply::json(notices({notice("2027-01-05", "2027-01-07", "开会")})));
+    open();
+    ASSERT_EQ(rows().size(), 1u);
+    server.on(kListRoute, c.reply);
+    list->getStopList();
+    settle();
+    EXPECT_EQ(takeAlert(), c.alert);
+    EXPECT_EQ(rows().size(), c.rows);
+  }
+}
+
+class StopFormTest : public StopListTest {
+ protected:
+  std::shared_ptr<AddStopDiagnosisViewController> form;
+
+  StopFormTest() { server.on(kAddRoute, FakeReply::json({{"code", 0}, {"msg", "发布成功"}})); }
+  void openForm() {
+    form = AllocDeallocViewController::create<AddStopDiagnosisViewController>();
+    push(form);
+  }
+  void tapRow(const char* row) {
+    ASSERT_TRUE(harness.tap(row)) << harness.lastError();
+    harness.advance(0.5);
+  }
+  // Fills the form as a doctor would; an empty text leaves that part untouched.
+  void fill(const std::string& first, const std::string& last, const std::string& reason) {
+    if (!first.empty()) form->beginDatePicker()->spinToDate(at(first));
+    if (!last.empty()) form->endDataPicker()->spinToDate(at(last));
+    form->reasonTextView()->setText(reason);
+  }
+  std::string submit() {
+    EXPECT_TRUE(harness.tap("提交")) << harness.lastError();
+    settle();
+    return takeAlert();
+  }
+};
+
+TEST_F(StopFormTest, EachDateRowFoldsItsPickerOpenAndShut) {
+  openForm();
+  EXPECT_EQ(form->title(), "停诊");
+  EXPECT_EQ(form->reasonTextView()->placeholder(), "请输入停诊原因");
+  EXPECT_EQ(form->scrollview()->contentSize(), (ui::Size{375, 550}));
+  EXPECT_TRUE(form->beginDatePicker()->isHidden());
+  EXPECT_EQ(form->beginDatePicker()->datePickerMode(), ui::DatePicker::Mode::Date);
+  EXPECT_FALSE(form->beginDatePicker()->minimumDate());
+  const double endTop = form->endTimeViewTopLayout();
+  const double reasonTop = form->reasonViewTopLayout();
+  const double reasonY = form->reasonTextView()->frame().y();
+
+  tapRow("开始日期");
+  EXPECT_FALSE(form->beginDatePicker()->isHidden());
+  EXPECT_EQ(form->beginStateImageView()->image(), ui::Image::named("arrowUp"));
+  EXPECT_EQ(form->endTimeViewTopLayout(), endTop + 162);
+  tapRow("结束日期");
+  EXPECT_FALSE(form->endDataPicker()->isHidden());
+  EXPECT_FALSE(form->beginDatePicker()->isHidden());
+  EXPECT_EQ(form->reasonViewTopLayout(), reasonTop + 162);
+  EXPECT_EQ(form->reasonTextView()->frame().y(), reasonY + 2 * 162);
+
+  tapRow("开始日期");
+  EXPECT_TRUE(form->beginDatePicker()->isHidden());
+  EXPECT_EQ(form->beginStateImageView()->image(), ui::Image::named("arrowDown"));
+  EXPECT_EQ(form->endTimeViewTopLayout(), endTop);
+  EXPECT_EQ(form->reasonTextView()->frame().y(), reasonY + 162);
+}
+
+TEST_F(StopFormTest, ATurnedPickerShowsItsDay) {
+  openForm();
+  tapRow("开始日期");
+  form->beginDatePicker()->spinToDate(at("2027-01-05 10:00"));
+  EXPECT_EQ(form->beginLabel()->text(), "2027-01-05");
+  EXPECT_EQ(form->endLabel()->text(), "");
+  EXPECT_FALSE(form->endDate());
+}
+
+TEST_F(StopFormTest, TheFormRefusesWhatCannotBeSent) {
+  struct Case {
+    const char* name;
+    std::string first;
+    std::string last;
+    std::string reason;
+    std::string alert;
+  };
+  const Case cases[] = {
+      {"a first day and no last", "2027-01-05 10:00", "", "开会", "提示 | 结束时间应该大于开始时间"},
+      {"the last day before the first", "2027-01-07 10:00", "2027-01-05 10:00", "开会", "提示 | 结束时间应该大于开始时间"},
+      {"the same day, an earlier instant", "2027-01-05 10:00", "2027-01-05 09:00", "开会",
+       "提示 | 结束时间应该大于开始时间"},
+      {"no day", "", "", "开会", "提示 | 请完善信息"},
+      {"only the last day", "", "2027-01-07 10:00", "开会", "提示 | 请完善信息"},
+      {"a reason of spaces", "2027-01-05 10:00", "2027-01-07 10:00", "  \n ", "提示 | 请完善信息"},
+      {"no reason", "2027-01-05 10:00", "2027-01-07 10:00", "", "提示 | 请完善信息"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    navigation->popToRootViewControllerAnimated(false);
+    openForm();
+    fill(c.first, c.last, c.reason);
+    EXPECT_EQ(submit(), c.alert);
+    EXPECT_EQ(top(), form);
+  }
+  EXPECT_TRUE(server.requestsTo(kAddRoute).empty());
+}
+
+TEST_F(StopFormTest, TheNoticeGoesOutWithItsDaysAndReason) {
+  const std::string longReason(10000, 'a');
+  struct Case {
+    const char* name;
+    std::string first;
+    std::string last;
+    std::string reason;
+    std::string starttime;
+    std::string endtime;
+  };
+  const Case cases[] = {
+      {"equal instants", "2027-01-05 10:00", "2027-01-05 10:00", "外出 & 开会=1", "2027-01-05", "2027-01-05"},
+      {"two days", "2027-01-05 23:30", "2027-01-07 00:10", longReason, "2027-01-05", "2027-01-07"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    navigation->popToRootViewControllerAnimated(false);
+    openForm();
+    fill(c.first, c.last, c.reason);
+    const auto before = server.requestsTo(kAddRoute).size();
+    EXPECT_EQ(submit(), "");
+    const auto sent = server.requestsTo(kAddRoute);
+    ASSERT_EQ(sent.size(), before + 1);
+    EXPECT_EQ(sent.back().method, "POST");
+    EXPECT_EQ(sent.back().form, (net::form::Pairs{{"command", "addstop"}, {"sign", sign(kPid)}, {"userid", kPid},
+                                                  {"starttime", c.starttime}, {"endtime", c.endtime},
+                                                  {"reason", c.reason}}));
+    EXPECT_EQ(top(), root);
+  }
+}
+
+TEST_F(StopFormTest, ARefusedOrFailedNoticeKeepsTheForm) {
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    std::string alert;
+  };
+  const Case cases[] = {
+      {"refused", FakeReply::json({{"code", 2}, {"msg", "日期重复"}}), "提示 | 日期重复"},
+      {"refused without a message", FakeReply::json({{"code", 2}}), "提示 | "},
+      {"no code", FakeReply::json({{"msg", "好"}}), "提示 | 服务器返回数据异常，请稍后重试"},
+      {"server error", FakeReply::text("", "text/html", 500), "提示 | 网络连接异常"},
+  };
+  openForm();
+  fill("2027-01-05 10:00", "2027-01-07 10:00", "开会");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.on(kAddRoute, c.reply);
+    EXPECT_EQ(submit(), c.alert);
+    EXPECT_EQ(top(), form);
+    EXPECT_EQ(form->beginLabel()->text(), "2027-01-05");
+    EXPECT_EQ(form->reasonTextView()->text(), "开会");
+  }
+  EXPECT_EQ(server.requestsTo(kAddRoute).size(), 4u);
+}
+
+TEST_F(StopFormTest, ASecondTouchWhileTheNoticeIsOnItsWaySendsNothing) {
+  openForm();
+  fill("2027-01-05 10:00", "2027-01-07 10:00", "开会");
+  FakeReply slow = FakeReply::json({{"code", 0}});
+  slow.delay = 0.5;
+  server.on(kAddRoute, slow);
+  ASSERT_TRUE(harness.tap("提交"));
+  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kAddRoute).size() == 1; }));
+  ASSERT_TRUE(harness.tap("提交"));
+  settle();
+  EXPECT_EQ(server.requestsTo(kAddRoute).size(), 1u);
+  EXPECT_EQ(top(), root);
+}
+
+TEST_F(StopFormTest, TheListShowsTheNewNoticeAfterTheForm) {
+  server.on(kListRoute, FakeReply::json(notices({})));
+  open();
+  EXPECT_TRUE(rows().empty());
+  ASSERT_TRUE(harness.tap(harness.findPicture("messageAdd")));
+  harness.advance(1);
+  form = std::dynamic_pointer_cast<AddStopDiagnosisViewController>(top());
+  ASSERT_TRUE(form);
+  fill("2027-01-05 10:00", "2027-01-07 10:00", "外出参加学术会议");
+  server.on(kListRoute, FakeReply::json(notices({notice("2027-01-05", "2027-01-07", "外出参加学术会议")})));
+  EXPECT_EQ(submit(), "");
+  settle();
+  EXPECT_EQ(top(), list);
+  EXPECT_EQ(rows(), std::vector<std::string>{"停诊日期 : 2027-01-05 - 2027-01-07 | 停诊原因 : 外出参加学术会议"});
+}
+
+}  // namespace
+}  // namespace clinic_test
