@@ -68,6 +68,13 @@ inline constexpr const char* kAdd = "添加";
 inline constexpr const char* kPlaceFormat = "%s    %s";
 }  // namespace FriendList
 
+// AddNewFriendViewController
+namespace AddNewFriend {
+inline constexpr const char* kTitle = "添加新朋友";
+inline constexpr const char* kAddressBook = "通讯录/导入通讯录";
+inline constexpr const char* kNoResults = "无结果";
+}  // namespace AddNewFriend
+
 // SameDepartmentViewController
 namespace SameDepartment {
 inline constexpr const char* kDepartmentTitle = "同科室";

@@ -54,7 +54,9 @@ void FriendListTableViewCell::loadData(const SearchFriendModel& model) {
 
 void FriendListTableViewCell::addNewFriend() {
   auto screen = CommonTool::findNearsetViewController(addButton_);
-  auto navigation = screen ? screen->navigationController() : nullptr;
+  // A search's results lie over the screen, in its navigation stack's own view.
+  auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(screen);
+  if (!navigation && screen) navigation = screen->navigationController();
   if (!navigation) return;
   navigation->pushViewController(InputAuthViewController::initWithNibName("InputAuthViewController", "", model_.pid),
                                  true);
