@@ -5,10 +5,16 @@
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
+#include "Tool/ToolTexts.h"
 
 namespace {
 
 constexpr const char* kContactStatus = "a=chat&m=contactStatus";
+constexpr const char* kAddDocUser = "m=addDocUser&a=chat";
+// The time stamp the server expects in the sign of the colleague look-ups, whatever the time.
+constexpr const char* kLookupTimestamp = "1431401343";
+constexpr const char* kFindFriend = "m=findFriend&a=chat";
+constexpr const char* kSearchTimestamp = "1431434876";
 
 ApiAnswer<base::Value> dataList(const base::Value& reply) {
   const base::Value& data = base::member(reply, "data");
@@ -113,4 +119,82 @@ void ContactsApi::friendAdd(const std::string& toUserId, ApiDone<base::Value> do
 
 void ContactsApi::friendDel(const std::string& toUserId, ApiDone<base::Value> done) {
   friendship("friend_del", toUserId, std::move(done));
+}
+
+ApiAnswer<std::string> ContactsApi::imUsernameOf(const base::Value& reply) {
+  std::string username = base::stringMember(base::member(reply, "data"), "username");
+  // Nobody can be asked without a name on the IM service.
+  if (username.empty()) return ApiAnswer<std::string>::refused(ToolTexts::ApiReply::kBadReplyText, true);
+  return ApiAnswer<std::string>::accepted(std::move(username));
+}
+
+void ContactsApi::addDocUser(const std::string& doctorId, ApiDone<std::string> done) {
+  base::Value parameters = base::Value::object();
+  parameters["sign"] = ApiSign::timestamp(kLookupTimestamp, doctorId);
+  parameters["timestamp"] = kLookupTimestamp;
+  parameters["bind"] = doctorId;
+  parameters["id"] = doctorId;
+  ApiSessionManager::manager()->GET(ApiPaths::route(ApiPaths::kIndex, kAddDocUser), parameters,
+                                    ApiReply::answering<std::string>(done, imUsernameOf), ApiReply::failing(done));
+}
+
+std::vector<SearchFriendModel> ContactsApi::colleaguesOf(const base::Value& reply) {
+  std::vector<SearchFriendModel> rows;
+  const base::Value& data = base::member(reply, "data");
+  if (!data.is_array()) return rows;
+  for (const auto& row : data) {
+    if (!row.is_object()) continue;
+    SearchFriendModel model;
+    model.pid = base::stringMember(row, "pid");
+    model.realname = base::stringMember(row, "realname");
+    model.job = base::stringMember(row, "job");
+    model.hospital = base::stringMember(row, "hospital");
+    model.photo = base::stringMember(row, "photo");
+    model.subject2 = base::stringMember(row, "subject2");
+    rows.push_back(std::move(model));
+  }
+  return rows;
+}
+
+ApiAnswer<ContactsApi::ColleaguePage> ContactsApi::colleaguePageOf(const base::Value& reply) {
+  ColleaguePage page;
+  page.rows = colleaguesOf(reply);
+  page.more = base::intValue(base::member(reply, "more")) == 1;
+  return ApiAnswer<ColleaguePage>::accepted(std::move(page));
+}
+
+void ContactsApi::findFriend(Shared shared, int page, ApiDone<ColleaguePage> done) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  const std::string pageText = std::to_string(page);
+  const std::string size = std::to_string(kColleaguePageSize);
+  base::Value parameters = base::Value::object();
+  parameters["sign"] = ApiSign::of({pageText, size, kLookupTimestamp, pid});
+  parameters["timestamp"] = kLookupTimestamp;
+  parameters["bind"] = pid;
+  parameters["type"] = shared == Shared::Department ? "subject" : shared == Shared::Hospital ? "hospital" : "area";
+  parameters["page"] = pageText;
+  parameters["pagesize"] = size;
+  parameters["id"] = pid;
+  ApiSessionManager::manager()->GET(ApiPaths::route(ApiPaths::kIndex, kFindFriend), parameters,
+                                    ApiReply::answering<ColleaguePage>(done, colleaguePageOf),
+                                    ApiReply::failing(done));
+}
+
+void ContactsApi::searchFriend(const std::string& keyword, ApiDone<std::vector<SearchFriendModel>> done) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  base::Value parameters = base::Value::object();
+  parameters["m"] = "searchFriend";
+  parameters["a"] = "chat";
+  parameters["timestamp"] = kSearchTimestamp;
+  parameters["id"] = pid;
+  parameters["keyword"] = keyword;
+  parameters["bind"] = pid;
+  parameters["sign"] = ApiSign::timestamp(kSearchTimestamp, pid);
+  ApiSessionManager::manager()->GET(
+      std::string(ApiPaths::kIndex), parameters,
+      ApiReply::answering<std::vector<SearchFriendModel>>(
+          done, [](const base::Value& reply) {
+            return ApiAnswer<std::vector<SearchFriendModel>>::accepted(colleaguesOf(reply));
+          }),
+      ApiReply::failing(done));
 }

@@ -7,6 +7,7 @@
 
 #include "Contacts/ApplyFriendModel.h"
 #include "Contacts/DoctorCardModel.h"
+#include "Contacts/SearchFriendModel.h"
 #include "Tool/ApiAnswer.h"
 #include "base/Value.h"
 
@@ -30,8 +31,30 @@ class ContactsApi {
   static void friendAdd(const std::string& toUserId, ApiDone<base::Value> done);
   // "a=dcFriend&m=friend_del", a POST: the friendship with `toUserId` ends.
   static void friendDel(const std::string& toUserId, ApiDone<base::Value> done);
+  // "m=addDocUser&a=chat", a GET: the IM user name of the doctor `doctorId`. The server
+  // checks the sign over its one fixed time stamp. Accepted with `data.username`; a reply
+  // without one is refused as a bad reply.
+  static void addDocUser(const std::string& doctorId, ApiDone<std::string> done);
+
+  // One page of colleagues, and whether the server holds more.
+  struct ColleaguePage {
+    std::vector<SearchFriendModel> rows;
+    bool more = false;
+  };
+  // What the colleagues share with the signed-in doctor, as the server names it.
+  enum class Shared { Department, Hospital, City };
+  static constexpr int kColleaguePageSize = 15;
+  // "m=findFriend&a=chat", a GET: page `page` (from 1) of the colleagues sharing `shared`,
+  // 15 a page, signed over the page, the size, the fixed time stamp and the doctor.
+  static void findFriend(Shared shared, int page, ApiDone<ColleaguePage> done);
+  // "m=searchFriend&a=chat", a GET: the doctors whose name holds `keyword`, as typed.
+  static void searchFriend(const std::string& keyword, ApiDone<std::vector<SearchFriendModel>> done);
 
   // What an accepted reply of each command becomes.
   static ApiAnswer<DoctorCardModel> doctorCardOf(const base::Value& reply);
   static ApiAnswer<std::vector<ApplyFriendModel>> applicantsOf(const base::Value& reply);
+  static ApiAnswer<std::string> imUsernameOf(const base::Value& reply);
+  static ApiAnswer<ColleaguePage> colleaguePageOf(const base::Value& reply);
+  // The rows of `data` that are objects; none when `data` is no list.
+  static std::vector<SearchFriendModel> colleaguesOf(const base::Value& reply);
 };

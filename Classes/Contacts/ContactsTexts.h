@@ -57,4 +57,44 @@ inline constexpr const char* kUserFormat = "用户%s";
 inline constexpr const char* kAddFailed = "网络连接失败";
 }  // namespace Apply
 
+// SearchFriendInfoViewController
+namespace SearchFriendInfo {
+inline constexpr const char* kAddFriend = "加为好友";
+}  // namespace SearchFriendInfo
+
+// FriendListTableViewCell
+namespace FriendList {
+inline constexpr const char* kAdd = "添加";
+inline constexpr const char* kPlaceFormat = "%s    %s";
+}  // namespace FriendList
+
+// AddNewFriendViewController
+namespace AddNewFriend {
+inline constexpr const char* kTitle = "添加新朋友";
+inline constexpr const char* kAddressBook = "通讯录/导入通讯录";
+inline constexpr const char* kNoResults = "无结果";
+}  // namespace AddNewFriend
+
+// SameDepartmentViewController
+namespace SameDepartment {
+inline constexpr const char* kDepartmentTitle = "同科室";
+inline constexpr const char* kHospitalTitle = "同医院";
+inline constexpr const char* kCityTitle = "同城医友";
+}  // namespace SameDepartment
+
+// InputAuthViewController
+namespace InputAuth {
+inline constexpr const char* kTitle = "验证消息";
+inline constexpr const char* kSend = "发送";
+inline constexpr const char* kPlaceholder = "请输入验证信息";
+inline constexpr const char* kBlank = "给您的好友说些什么吧";
+inline constexpr const char* kAlreadyFriend = "此用户已是您好友";
+inline constexpr const char* kTooLong = "验证信息不得超过20个字符";
+inline constexpr const char* kNetworkFailed = "网络连接失败";
+inline constexpr const char* kSent = "发送成功";
+inline constexpr const char* kSendFailed = "发送失败";
+// Posted, with no object, once a request went out: lists of colleagues reload.
+inline constexpr const char* kAddFriendNotification = "addFriend";
+}  // namespace InputAuth
+
 }  // namespace ContactsTexts

@@ -27,7 +27,6 @@ namespace texts = ContactsTexts::NameCardInfo;
 namespace {
 
 constexpr const char* kImPrefix = "did_";
-constexpr const char* kPlaceholder = "doctor_defaultImage";
 constexpr const char* kRightImage = "questionAreaHomeRightBg";
 constexpr double kRightButtonSide = 30;
 
@@ -48,34 +47,10 @@ void NameCardInfoViewController::viewDidLoad() {
   root->setBackgroundColor(ui::Color::whiteColor());
   const double width = root->bounds().width();
 
-  avatarImageView_ = ui::ImageView::create({15, 15, 60, 60});
-  avatarImageView_->setImage(ui::Image::named(kPlaceholder));
-  root->addSubview(avatarImageView_);
-  nameLabel_ = ui::Label::create({90, 20, width - 105, 22});
-  nameLabel_->setFont(ui::Font::boldSystemFont(16));
-  root->addSubview(nameLabel_);
-  infoLabel_ = ui::Label::create({90, 48, width - 105, 20});
-  infoLabel_->setFont(ui::Font::systemFont(14));
-  infoLabel_->setTextColor(ui::Color::grayColor());
-  root->addSubview(infoLabel_);
+  card_.layout(root);
+  card_.dynamicButton->addTarget(self, &NameCardInfoViewController::onclickUserCenter, ui::Control::TouchUpInside);
 
-  auto postsTitle = ui::Label::create({15, 95, 100, 44});
-  postsTitle->setText(texts::kPosts);
-  root->addSubview(postsTitle);
-  dynamiccountLabel_ = ui::Label::create({width - 140, 95, 100, 44});
-  dynamiccountLabel_->setTextAlignment(ui::TextAlignment::Right);
-  dynamiccountLabel_->setTextColor(ui::Color::grayColor());
-  root->addSubview(dynamiccountLabel_);
-  dynamicButton_ = ui::Button::create(ui::Button::Type::Custom, {0, 95, width, 44});
-  dynamicButton_->addTarget(self, &NameCardInfoViewController::onclickUserCenter, ui::Control::TouchUpInside);
-  root->addSubview(dynamicButton_);
-
-  introductionLabel_ = ui::Label::create({15, 150, width - 30, 100});
-  introductionLabel_->setNumberOfLines(0);
-  introductionLabel_->setFont(ui::Font::systemFont(14));
-  root->addSubview(introductionLabel_);
-
-  sendMsgBtn_ = ui::Button::create(ui::Button::Type::Custom, {15, 270, width - 30, 44});
+  sendMsgBtn_ = ui::Button::create(ui::Button::Type::Custom, {15, DoctorCardViews::kMainButtonTop, width - 30, 44});
   sendMsgBtn_->setTitle(std::string(texts::kSendMessage));
   sendMsgBtn_->addTarget(self, &NameCardInfoViewController::onclickSendMsgButton, ui::Control::TouchUpInside);
   root->addSubview(sendMsgBtn_);
@@ -108,23 +83,15 @@ void NameCardInfoViewController::getUserInfo() {
 }
 
 void NameCardInfoViewController::fill(const DoctorCardModel& card) {
+  std::string nameLine;
   if (card.nickname.empty()) {
-    nameLabel_->setText(base::text::format(texts::kUnnamedFormat, doctorId().c_str(), card.job.c_str()));
+    nameLine = base::text::format(texts::kUnnamedFormat, doctorId().c_str(), card.job.c_str());
   } else {
-    nameLabel_->setText(base::text::format(texts::kNameFormat, card.nickname.c_str(), card.job.c_str()));
+    nameLine = base::text::format(texts::kNameFormat, card.nickname.c_str(), card.job.c_str());
     nameStr_ = card.nickname;
   }
   imageUrl_ = card.photo;
-  loader_.setImageWithURL(avatarImageView_, card.photo, ui::Image::named(kPlaceholder));
-  if (base::intValue(card.dynamiccount) != 0) {
-    dynamicButton_->setEnabled(true);
-    dynamiccountLabel_->setText(card.dynamiccount);
-  } else {
-    dynamiccountLabel_->setText(texts::kNoPosts);
-    dynamicButton_->setEnabled(false);
-  }
-  infoLabel_->setText(base::text::format(texts::kNameFormat, card.subject.c_str(), card.hospital.c_str()));
-  introductionLabel_->setText(card.synopsis.empty() ? std::string(texts::kNoSynopsis) : card.synopsis);
+  card_.fill(card, nameLine);
 }
 
 void NameCardInfoViewController::presentLogin() {

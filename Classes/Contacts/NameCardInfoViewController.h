@@ -8,16 +8,14 @@
 #include <string>
 
 #include "Contacts/DoctorCardModel.h"
+#include "Contacts/DoctorCardViews.h"
 #include "Contacts/FriendModel.h"
 #include "Tool/BasicViewController.h"
-#include "Tool/ImageViewLoader.h"
 #include "ui/ActionSheetDelegate.h"
 #include "ui/AlertViewDelegate.h"
 
 namespace ui {
 class Button;
-class ImageView;
-class Label;
 }  // namespace ui
 
 class NameCardInfoViewController : public BasicViewController,
@@ -60,12 +58,6 @@ class NameCardInfoViewController : public BasicViewController,
   // A deletion is under way: a second confirmation would remove twice.
   bool deleting_ = false;
 
-  std::shared_ptr<ui::ImageView> avatarImageView_;
-  std::shared_ptr<ui::Label> nameLabel_;
-  std::shared_ptr<ui::Label> infoLabel_;
-  std::shared_ptr<ui::Label> dynamiccountLabel_;
-  std::shared_ptr<ui::Label> introductionLabel_;
-  std::shared_ptr<ui::Button> dynamicButton_;
+  DoctorCardViews card_;
   std::shared_ptr<ui::Button> sendMsgBtn_;
-  ImageViewLoader loader_;
 };

@@ -1,0 +1,138 @@
+#include "Contacts/SameDepartmentViewController.h"
+
+#include "Contacts/ContactsTexts.h"
+#include "Contacts/FriendListTableViewCell.h"
+#include "Contacts/SearchFriendInfoViewController.h"
+#include "Tool/NoDataView.h"
+#include "Tool/ScreenMessage.h"
+#include "ui/NavigationController.h"
+#include "ui/RefreshFooter.h"
+#include "ui/RefreshHeader.h"
+#include "ui/TableView.h"
+
+namespace texts = ContactsTexts::SameDepartment;
+
+namespace {
+constexpr int kFirstPage = 1;
+}  // namespace
+
+std::shared_ptr<SameDepartmentViewController> SameDepartmentViewController::initWithNibName(const std::string&,
+                                                                                           const std::string&,
+                                                                                           int areaType) {
+  auto screen = AllocDeallocViewController::create<SameDepartmentViewController>();
+  screen->areaType_ = areaType;
+  return screen;
+}
+
+void SameDepartmentViewController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
+  searchFriendArray_.clear();
+  setTitle(areaType_ == 0 ? texts::kDepartmentTitle : areaType_ == 1 ? texts::kHospitalTitle : texts::kCityTitle);
+  auto self = selfAs<SameDepartmentViewController>();
+  tableView_ = ui::TableView::create(view()->bounds());
+  tableView_->setTableFooterView(ui::View::create());
+  tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+  tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+  header_ = ui::RefreshHeader::create(self, &SameDepartmentViewController::beginRefresh);
+  footer_ = ui::RefreshFooter::create(self, &SameDepartmentViewController::loadMore);
+  tableView_->setRefreshHeader(header_);
+  tableView_->setRefreshFooter(footer_);
+  // Shown only while the server says more pages exist.
+  footer_->setHidden(true);
+  view()->addSubview(tableView_);
+  noPatientView_ = NoDataView::create(view()->bounds());
+  noPatientView_->setHidden(true);
+  view()->addSubview(noPatientView_);
+  getSameDepartmentData();
+}
+
+void SameDepartmentViewController::viewDidLayoutSubviews() {
+  BasicViewController::viewDidLayoutSubviews();
+  if (!tableView_) return;
+  tableView_->setFrame(view()->bounds());
+  noPatientView_->setFrame(view()->bounds());
+}
+
+void SameDepartmentViewController::getSameDepartmentData() {
+  addLoading();
+  request(Load::First);
+}
+
+void SameDepartmentViewController::beginRefresh() { request(Load::Refresh); }
+
+void SameDepartmentViewController::loadMore() { request(Load::More); }
+
+void SameDepartmentViewController::request(Load load) {
+  if (load != Load::More) ++generation_;
+  const std::uint64_t generation = generation_;
+  const int page = load == Load::More ? nextPage_ : kFirstPage;
+  const auto shared = areaType_ == 0   ? ContactsApi::Shared::Department
+                      : areaType_ == 1 ? ContactsApi::Shared::Hospital
+                                       : ContactsApi::Shared::City;
+  std::weak_ptr<SameDepartmentViewController> weak = weakSelf<SameDepartmentViewController>();
+  ContactsApi::findFriend(shared, page, [weak, load, generation, page](const ApiAnswer<ContactsApi::ColleaguePage>& answer) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (load == Load::First) self->removeLoading();
+    // A newer first page has replaced the rows this answer would add to.
+    if (generation != self->generation_ || (load == Load::More && page != self->nextPage_)) {
+      self->endRefreshing(load);
+      return;
+    }
+    self->apply(load, answer);
+  });
+}
+
+void SameDepartmentViewController::apply(Load load, const ApiAnswer<ContactsApi::ColleaguePage>& answer) {
+  if (answer.isFailed()) {
+    ScreenMessage::showNetworkFailure();
+    endRefreshing(load);
+    return;
+  }
+  if (answer.isRefused()) {
+    if (!answer.text().empty()) ScreenMessage::showMessage(answer.text());
+    endRefreshing(load);
+    return;
+  }
+  const auto& page = answer.value();
+  footer_->setHidden(!page.more);
+  if (load == Load::Refresh) searchFriendArray_.clear();
+  searchFriendArray_.insert(searchFriendArray_.end(), page.rows.begin(), page.rows.end());
+  nextPage_ = load == Load::More ? nextPage_ + 1 : kFirstPage + 1;
+  const bool empty = searchFriendArray_.empty();
+  tableView_->setHidden(empty);
+  noPatientView_->setHidden(!empty);
+  tableView_->reloadData();
+  endRefreshing(load);
+}
+
+void SameDepartmentViewController::endRefreshing(Load load) {
+  if (load == Load::Refresh) header_->endRefreshing();
+  if (load == Load::More) footer_->endRefreshing();
+}
+
+int SameDepartmentViewController::numberOfRowsInSection(ui::TableView&, int) {
+  return static_cast<int>(searchFriendArray_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> SameDepartmentViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                     const ui::IndexPath& path) {
+  auto cell = std::dynamic_pointer_cast<FriendListTableViewCell>(
+      table.dequeueReusableCell(FriendListTableViewCell::kReuseIdentifier));
+  if (!cell) cell = std::make_shared<FriendListTableViewCell>();
+  cell->loadData(searchFriendArray_.at(static_cast<std::size_t>(path.row)));
+  return cell;
+}
+
+std::optional<double> SameDepartmentViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+  return FriendListTableViewCell::kRowHeight;
+}
+
+void SameDepartmentViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+  table.deselectRowAtIndexPath(path, true);
+  if (path.row < 0 || static_cast<std::size_t>(path.row) >= searchFriendArray_.size()) return;
+  auto card = AllocDeallocViewController::create<SearchFriendInfoViewController>();
+  card->setModel(searchFriendArray_[static_cast<std::size_t>(path.row)]);
+  if (auto navigation = navigationController()) navigation->pushViewController(card, true);
+}
