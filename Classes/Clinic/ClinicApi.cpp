@@ -16,6 +16,7 @@ namespace {
 const std::string kDoctorApp(ApiPaths::kDoctorApp);
 const std::string kYuyueApp(ApiPaths::kYuyueApp);
 const std::string kIndex(ApiPaths::kIndex);
+const std::string kFamilyOpen(ApiPaths::kFamilyOpen);
 // What a visitor's pid is in a sign: the text a missing value printed as.
 constexpr const char* kNoPidInSign = "(null)";
 
@@ -237,4 +238,19 @@ void ClinicApi::addStop(const std::string& starttime, const std::string& endtime
       kYuyueApp, parameters,
       ApiReply::answering<base::Value>(done, wholeReply),
       ApiReply::failing(done));
+}
+
+void ClinicApi::openFreeOrDiscount(const FamilyOffer& offer, ApiDone<base::Value> done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = base::Value::object();
+  parameters["sign"] = ApiSign::user(pid);
+  parameters["uid"] = pid;
+  parameters["func"] = "open_free_or_discount";
+  parameters["discount"] = std::to_string(offer.discount);
+  parameters["maxnum"] = offer.maxnum;
+  parameters["timeend"] = offer.timeend;
+  parameters["timebegin"] = offer.timebegin;
+  parameters["category"] = offer.discount == 0 ? "3" : "4";
+  ApiSessionManager::manager()->POST(kFamilyOpen, parameters, ApiReply::answering<base::Value>(done, wholeReply),
+                                     ApiReply::failing(done));
 }

@@ -201,6 +201,29 @@ inline constexpr const char* kWeekdays[] = {"周一", "周二", "周三", "周�
 inline constexpr const char* kHalfdays[] = {"上午", "下午", "晚上"};
 }  // namespace ClinicTimes
 
+// FamilyDoctorSetPriceViewController: the family doctor's fee packages.
+namespace FamilyPrices {
+inline constexpr const char* kTitle = "价格设置";
+inline constexpr const char* kWeek = "包周";
+inline constexpr const char* kMonth = "包月";
+inline constexpr const char* kChoosePrice = "请选择价格";
+inline constexpr const char* kArrowUp = "arrowUp";
+inline constexpr const char* kArrowDown = "arrowDown";
+}  // namespace FamilyPrices
+
+// SetDiscountViewController: the family doctor's free or discounted offer.
+namespace Discount {
+inline constexpr const char* kTitle = "折扣设置";
+inline constexpr const char* kOffers[] = {"免费", "1折", "2折", "3折", "4折", "5折", "6折", "7折", "8折", "9折"};
+inline constexpr const char* kPlacesPlaceholder = "请输入名额";
+inline constexpr const char* kBegin = "开始时间";
+inline constexpr const char* kEnd = "结束时间";
+inline constexpr const char* kNoPlaces = "请先填写名额";
+inline constexpr const char* kIncomplete = "请完善您的设置！";
+inline constexpr const char* kEndBeforeBegin = "结束时间不能小于开始时间";
+inline constexpr const char* kDone = "设置成功";
+}  // namespace Discount
+
 // ChatPlusViewController: the extra-slot picker of a patient chat.
 namespace ChatPlus {
 inline constexpr const char* kTitle = "加号";
