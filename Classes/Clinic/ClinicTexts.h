@@ -201,6 +201,16 @@ inline constexpr const char* kWeekdays[] = {"周一", "周二", "周三", "周�
 inline constexpr const char* kHalfdays[] = {"上午", "下午", "晚上"};
 }  // namespace ClinicTimes
 
+// FamilyDoctorApplyForViewController: the application for the family-doctor service.
+namespace FamilyApply {
+inline constexpr const char* kRows[] = {"医生寄语", "擅长疾病", "价格", "接电话时间", "折扣设置"};
+inline constexpr const char* kWordsPlaceholder = "愿尽我所学为广大患者提供医疗服务，让患者远离疾病的痛苦";
+inline constexpr const char* kSpecialPlaceholder = "心内科的各种常见病、多发病和疑难病的诊治。包括冠心病、心绞痛";
+inline constexpr const char* kNoDiscount = "您没有权限折扣设置";
+// Ends with an ASCII "!", unlike the other forms.
+inline constexpr const char* kIncomplete = "请完善您的设置!";
+}  // namespace FamilyApply
+
 // FamilyDoctorSetPriceViewController: the family doctor's fee packages.
 namespace FamilyPrices {
 inline constexpr const char* kTitle = "价格设置";
