@@ -10,9 +10,6 @@
 #include "Clinic/ReservationPlusTreatmentRangeViewController.h"
 #include "Clinic/SetDiscountViewController.h"
 #include "Tool/ScreenMessage.h"
-#include "ui/Button.h"
-#include "ui/Image.h"
-#include "ui/Screen.h"
 
 namespace {
 
@@ -74,25 +71,17 @@ void FamilyDoctorApplyForViewController::getFamilyDoctorData() {
 
 std::optional<double> FamilyDoctorApplyForViewController::heightForFooterInSection(ui::TableView& table,
                                                                                    int section) {
-  if (section == kSectionCount - 1) return kButtonFooterHeight;
+  if (section == kSectionCount - 1) return ReservationPlusApplyForViewController::kButtonFooterHeight;
   return ClinicRowsViewController::heightForFooterInSection(table, section);
 }
 
 std::shared_ptr<ui::View> FamilyDoctorApplyForViewController::viewForFooterInSection(ui::TableView&, int section) {
   if (section != kSectionCount - 1) return nullptr;
-  if (!buttonFooter_) {
-    const double width = ui::Screen::main().bounds().width();
-    buttonFooter_ = ui::View::create({0, 0, width, kButtonFooterHeight});
-    buttonFooter_->setBackgroundColor(ui::Color::clearColor());
-    auto button =
-        ui::Button::create(ui::Button::Type::Custom, ReservationPlusApplyForViewController::applyButtonFrame(width));
-    button->setTitle(std::string(ClinicTexts::Apply::kButton));
-    button->setTitleColor(ui::Color::whiteColor());
-    button->setBackgroundImage(ui::Image::named(ClinicTexts::Apply::kButtonImage));
-    button->addTarget(selfAs<FamilyDoctorApplyForViewController>(),
-                      &FamilyDoctorApplyForViewController::applyForFamilyDoctor, ui::Control::TouchUpInside);
-    buttonFooter_->addSubview(button);
-  }
+  if (!buttonFooter_)
+    buttonFooter_ = ReservationPlusApplyForViewController::applyButtonFooter(
+        [weak = weakSelf<FamilyDoctorApplyForViewController>()] {
+          if (auto screen = weak.lock()) screen->applyForFamilyDoctor();
+        });
   return buttonFooter_;
 }
 

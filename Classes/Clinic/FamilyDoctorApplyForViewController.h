@@ -17,8 +17,6 @@
 
 class FamilyDoctorApplyForViewController : public ClinicRowsViewController {
  public:
-  static constexpr double kButtonFooterHeight = 78;
-
   FamilyDoctorApplyForViewController();
 
   const std::string& doctorRemarks() const { return doctorRemarks_; }
