@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "Clinic/ClinicApi.h"
+#include "Clinic/ClinicScreens.h"
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/SureReservationTableViewCell.h"
 #include "Questions/QuestionScreens.h"
@@ -168,7 +169,7 @@ void SetDiscountViewController::RightDown() {
     auto page = weak.lock();
     if (!page) return;
     page->sending_ = false;
-    if (ScreenMessage::showNotAccepted(answer)) return;
+    if (ClinicScreens::showNotAccepted(answer)) return;
     ScreenMessage::showMessage(texts::kDone);
     if (auto navigation = page->navigationController()) navigation->popViewControllerAnimated(true);
   });

@@ -174,6 +174,7 @@ TEST_F(SetDiscountTest, ARefusedOrFailedOfferKeepsThePage) {
   };
   const Case cases[] = {
       {"refused", FakeReply::json({{"code", 3}, {"msg", "名额过多"}}), "提示 | 名额过多"},
+      {"refused without a message", FakeReply::json({{"code", 3}}), ""},
       {"no code", FakeReply::json({{"msg", "好"}}), "提示 | 服务器返回数据异常，请稍后重试"},
       {"server error", FakeReply::text("", "text/html", 500), "提示 | 网络连接异常"},
   };
@@ -186,7 +187,7 @@ TEST_F(SetDiscountTest, ARefusedOrFailedOfferKeepsThePage) {
     EXPECT_EQ(top(), page);
     EXPECT_EQ(marked(), "8折");
   }
-  EXPECT_EQ(server.requestsTo(kRoute).size(), 3u);
+  EXPECT_EQ(server.requestsTo(kRoute).size(), 4u);
 }
 
 TEST_F(SetDiscountTest, ASecondTouchWhileTheOfferIsOnItsWaySendsNothing) {
