@@ -5,7 +5,8 @@
 // values, every order carries one of the five state pictures, and the weekly times of
 // anything but a list are empty. The stored appointment-slot settings come only from an
 // object "list" and their grid always holds 32 entries; the stop-diagnosis notices come
-// only from object rows of a list.
+// only from object rows of a list. The family doctor's fee options never pass the cap and
+// climb by ten from the first.
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 
 #include "Clinic/ClinicApi.h"
 #include "Clinic/ClinicServiceState.h"
+#include "Clinic/FamilyDoctorPriceOption.h"
 #include "Clinic/MyClinicTimeInfoViewController.h"
 #include "Clinic/ReservationPlusInfoModel.h"
 #include "Clinic/StopDiagnosisListModel.h"
@@ -84,5 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (settings.timeGrid().size() != 32) std::abort();
 
   if (StopDiagnosisListModel::listFrom(payload).size() != orderObjects) std::abort();
+
+  for (const char* range : {"week_price", "month_price"}) {
+    const auto options = FamilyDoctorPrices::build(base::member(payload, range), "30");
+    if (options.size() > FamilyDoctorPrices::kMaxOptions) std::abort();
+    for (std::size_t i = 1; i < options.size(); ++i)
+      if (base::integerValue(options[i].fee) - base::integerValue(options[i - 1].fee) != FamilyDoctorPrices::kStep)
+        std::abort();
+  }
   return 0;
 }

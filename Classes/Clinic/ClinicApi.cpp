@@ -16,6 +16,7 @@ namespace {
 const std::string kDoctorApp(ApiPaths::kDoctorApp);
 const std::string kYuyueApp(ApiPaths::kYuyueApp);
 const std::string kIndex(ApiPaths::kIndex);
+const std::string kFamilyOpen(ApiPaths::kFamilyOpen);
 // What a visitor's pid is in a sign: the text a missing value printed as.
 constexpr const char* kNoPidInSign = "(null)";
 
@@ -237,4 +238,49 @@ void ClinicApi::addStop(const std::string& starttime, const std::string& endtime
       kYuyueApp, parameters,
       ApiReply::answering<base::Value>(done, wholeReply),
       ApiReply::failing(done));
+}
+
+namespace {
+
+base::Value familyCommand(const char* func) {
+  const std::string pid = signedInPid();
+  base::Value parameters = base::Value::object();
+  parameters["sign"] = ApiSign::user(pid);
+  parameters["uid"] = pid;
+  parameters["func"] = func;
+  return parameters;
+}
+
+}  // namespace
+
+void ClinicApi::openFreeOrDiscount(const FamilyOffer& offer, ApiDone<base::Value> done) {
+  base::Value parameters = familyCommand("open_free_or_discount");
+  parameters["discount"] = std::to_string(offer.discount);
+  parameters["maxnum"] = offer.maxnum;
+  parameters["timeend"] = offer.timeend;
+  parameters["timebegin"] = offer.timebegin;
+  parameters["category"] = offer.discount == 0 ? "3" : "4";
+  ApiSessionManager::manager()->POST(kFamilyOpen, parameters, ApiReply::answering<base::Value>(done, wholeReply),
+                                     ApiReply::failing(done));
+}
+
+void ClinicApi::familyForm(ApiDone<base::Value> done) {
+  ApiSessionManager::manager()->POST(kFamilyOpen, familyCommand("form_exec"),
+                                     ApiReply::answering<base::Value>(done,
+                                                                      [](const base::Value& reply) {
+                                                                        return ApiAnswer<base::Value>::accepted(
+                                                                            base::member(reply, "data"));
+                                                                      }),
+                                     ApiReply::failing(done));
+}
+
+void ClinicApi::familyApply(const FamilyApplication& application, ApiDone<base::Value> done) {
+  base::Value parameters = familyCommand("form_exec");
+  parameters["words"] = application.words;
+  parameters["time"] = application.time;
+  parameters["month"] = application.month;
+  parameters["week"] = application.week;
+  parameters["special"] = application.special;
+  ApiSessionManager::manager()->POST(kFamilyOpen, parameters, ApiReply::answering<base::Value>(done, wholeReply),
+                                     ApiReply::failing(done));
 }

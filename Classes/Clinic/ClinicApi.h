@@ -90,4 +90,28 @@ class ClinicApi {
   // "addstop", a POST: a new notice from `starttime` to `endtime` ("yyyy-MM-dd") for `reason`.
   static void addStop(const std::string& starttime, const std::string& endtime, const std::string& reason,
                       ApiDone<base::Value> done);
+
+  // The family doctor's free or discounted offer, as the discount page sends it.
+  struct FamilyOffer {
+    int discount = 0;       // 0 free, 1 to 9 that many tenths of the fee
+    std::string maxnum;     // the places, as typed
+    std::string timeend;    // "yyyy-MM-dd"
+    std::string timebegin;  // "yyyy-MM-dd"
+  };
+  // "open_free_or_discount" of the family doctor, a POST; `category` "3" for a free offer,
+  // "4" for a discount. Accepted with the reply.
+  static void openFreeOrDiscount(const FamilyOffer& offer, ApiDone<base::Value> done);
+  // "form_exec" of the family doctor without values, a POST: the form's data. Accepted with
+  // the reply's `data` (null when missing).
+  static void familyForm(ApiDone<base::Value> done);
+  // What the family-doctor application sends.
+  struct FamilyApplication {
+    std::string words;
+    std::string time;  // the answer hours, "day_hour" tokens comma-separated
+    std::string month;
+    std::string week;
+    std::string special;
+  };
+  // "form_exec" of the family doctor with the application's values, a POST. Accepted with the reply.
+  static void familyApply(const FamilyApplication& application, ApiDone<base::Value> done);
 };

@@ -201,6 +201,39 @@ inline constexpr const char* kWeekdays[] = {"周一", "周二", "周三", "周�
 inline constexpr const char* kHalfdays[] = {"上午", "下午", "晚上"};
 }  // namespace ClinicTimes
 
+// FamilyDoctorApplyForViewController: the application for the family-doctor service.
+namespace FamilyApply {
+inline constexpr const char* kRows[] = {"医生寄语", "擅长疾病", "价格", "接电话时间", "折扣设置"};
+inline constexpr const char* kWordsPlaceholder = "愿尽我所学为广大患者提供医疗服务，让患者远离疾病的痛苦";
+inline constexpr const char* kSpecialPlaceholder = "心内科的各种常见病、多发病和疑难病的诊治。包括冠心病、心绞痛";
+inline constexpr const char* kNoDiscount = "您没有权限折扣设置";
+// Ends with an ASCII "!", unlike the other forms.
+inline constexpr const char* kIncomplete = "请完善您的设置!";
+}  // namespace FamilyApply
+
+// FamilyDoctorSetPriceViewController: the family doctor's fee packages.
+namespace FamilyPrices {
+inline constexpr const char* kTitle = "价格设置";
+inline constexpr const char* kWeek = "包周";
+inline constexpr const char* kMonth = "包月";
+inline constexpr const char* kChoosePrice = "请选择价格";
+inline constexpr const char* kArrowUp = "arrowUp";
+inline constexpr const char* kArrowDown = "arrowDown";
+}  // namespace FamilyPrices
+
+// SetDiscountViewController: the family doctor's free or discounted offer.
+namespace Discount {
+inline constexpr const char* kTitle = "折扣设置";
+inline constexpr const char* kOffers[] = {"免费", "1折", "2折", "3折", "4折", "5折", "6折", "7折", "8折", "9折"};
+inline constexpr const char* kPlacesPlaceholder = "请输入名额";
+inline constexpr const char* kBegin = "开始时间";
+inline constexpr const char* kEnd = "结束时间";
+inline constexpr const char* kNoPlaces = "请先填写名额";
+inline constexpr const char* kIncomplete = "请完善您的设置！";
+inline constexpr const char* kEndBeforeBegin = "结束时间不能小于开始时间";
+inline constexpr const char* kDone = "设置成功";
+}  // namespace Discount
+
 // ChatPlusViewController: the extra-slot picker of a patient chat.
 namespace ChatPlus {
 inline constexpr const char* kTitle = "加号";

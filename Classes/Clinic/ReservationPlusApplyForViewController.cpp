@@ -45,6 +45,19 @@ ui::Rect ReservationPlusApplyForViewController::applyButtonFrame(double width) {
   return {25, kTop, width - 50, kHeight};
 }
 
+std::shared_ptr<ui::View> ReservationPlusApplyForViewController::applyButtonFooter(std::function<void()> action) {
+  const double width = ui::Screen::main().bounds().width();
+  auto footer = ui::View::create({0, 0, width, kButtonFooterHeight});
+  footer->setBackgroundColor(ui::Color::clearColor());
+  auto button = ui::Button::create(ui::Button::Type::Custom, applyButtonFrame(width));
+  button->setTitle(std::string(texts::kButton));
+  button->setTitleColor(ui::Color::whiteColor());
+  button->setBackgroundImage(ui::Image::named(texts::kButtonImage));
+  button->addAction([action = std::move(action)](ui::Control&) { action(); }, ui::Control::TouchUpInside);
+  footer->addSubview(button);
+  return footer;
+}
+
 void ReservationPlusApplyForViewController::viewDidLoad() {
   ClinicRowsViewController::viewDidLoad();
   setTitle(ClinicTexts::Titles::kApplyFor);
@@ -58,18 +71,10 @@ std::optional<double> ReservationPlusApplyForViewController::heightForFooterInSe
 
 std::shared_ptr<ui::View> ReservationPlusApplyForViewController::viewForFooterInSection(ui::TableView&, int section) {
   if (section != kSectionCount - 1) return nullptr;
-  if (!buttonFooter_) {
-    const double width = ui::Screen::main().bounds().width();
-    buttonFooter_ = ui::View::create({0, 0, width, kButtonFooterHeight});
-    buttonFooter_->setBackgroundColor(ui::Color::clearColor());
-    auto button = ui::Button::create(ui::Button::Type::Custom, applyButtonFrame(width));
-    button->setTitle(std::string(texts::kButton));
-    button->setTitleColor(ui::Color::whiteColor());
-    button->setBackgroundImage(ui::Image::named(texts::kButtonImage));
-    button->addTarget(selfAs<ReservationPlusApplyForViewController>(),
-                      &ReservationPlusApplyForViewController::applyForReservationPlus, ui::Control::TouchUpInside);
-    buttonFooter_->addSubview(button);
-  }
+  if (!buttonFooter_)
+    buttonFooter_ = applyButtonFooter([weak = weakSelf<ReservationPlusApplyForViewController>()] {
+      if (auto screen = weak.lock()) screen->applyForReservationPlus();
+    });
   return buttonFooter_;
 }
 

@@ -5,6 +5,7 @@
 // the under-review page; a refused or failed one keeps every setting, and a second touch
 // while one is on its way sends nothing.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,8 @@ class ReservationPlusApplyForViewController : public ClinicRowsViewController {
   static std::string detail(const std::vector<std::string>& dateArray);
   // The apply button's frame on a screen `width` points wide.
   static ui::Rect applyButtonFrame(double width);
+  // The clear footer of the last section holding the apply button, which calls `action`.
+  static std::shared_ptr<ui::View> applyButtonFooter(std::function<void()> action);
 
   void viewDidLoad() override;
   // The apply button.

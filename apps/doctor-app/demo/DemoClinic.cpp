@@ -71,6 +71,11 @@ int positive(const std::string* text, int fallback) {
 }  // namespace
 
 DemoClinic::DemoClinic() {
+  offersByDoctor_[kOpenClinicPid] = {{"maxnum", "20"},
+                                     {"discount", "8"},
+                                     {"category", "4"},
+                                     {"timebegin", "2027-01-01"},
+                                     {"timeend", "2027-03-31"}};
   byDoctor_[kOpenClinicPid] = {1, 2, 2, 1};
   // Its family-doctor application was refused.
   byDoctor_[kClosedClinicPid] = {0, 0, 0, 2};
@@ -106,6 +111,10 @@ void DemoClinic::install(net::DemoServer& server) {
                 [clinic](const net::form::Pairs& parameters) { return clinic->stopListReply(parameters); });
   server.answer(kAddStopRoute,
                 [clinic](const net::form::Pairs& parameters) { return clinic->addStopReply(parameters); });
+  server.answer(kFamilyFormRoute,
+                [clinic](const net::form::Pairs& parameters) { return clinic->familyFormReply(parameters); });
+  server.answer(kFamilyOfferRoute,
+                [clinic](const net::form::Pairs& parameters) { return clinic->familyOfferReply(parameters); });
 }
 
 base::Value DemoClinic::bannerReply(const std::filesystem::path& folder, const std::string& rootURL) {
@@ -236,4 +245,49 @@ base::Value DemoClinic::addStopReply(const net::form::Pairs& parameters) {
   base::Value stop = {{"startdate", start}, {"enddate", end}, {"reason", reason}, {"state_name", "已发布"}};
   stops.insert(stops.begin(), std::move(stop));
   return done("发布成功");
+}
+
+base::Value DemoClinic::familyFormReply(const net::form::Pairs& parameters) {
+  const std::string uid = parameter(parameters, "uid");
+  if (uid.empty()) return refusal("请先登录");
+  if (net::form::find(parameters, "week")) {
+    std::lock_guard lock(mutex_);
+    auto found = byDoctor_.try_emplace(uid, kNothingOpen).first;
+    found->second.family = 0;
+    return done("申请已提交");
+  }
+  base::Value data = {{"week_price", {{"min", 10}, {"max", 50}}},
+                      {"month_price", {{"min", 100}, {"max", 200}}},
+                      {"is_discount", true}};
+  {
+    std::lock_guard lock(mutex_);
+    data["is_set"] = offersByDoctor_.count(uid) > 0;
+  }
+  if (uid == kOpenClinicPid) {
+    data["productinfo"] = {{{"category", 1}, {"price", "30"}}, {{"category", 2}, {"price", "150"}}};
+    data["words"] = "从医二十年，专注高血压和冠心病的长期管理，愿做您身边的家庭医生。";
+    data["special"] = "高血压、冠心病、心律失常、心力衰竭等心血管常见病的诊治与长期随访。";
+    base::Value week = base::Value::object();
+    for (const char* day : {"monday", "tuesday", "wednesday", "thursday"})
+      week[day] = {{{"start", 8}, {"end", 10}}};
+    for (const char* day : {"friday", "saturday", "sunday"}) week[day] = base::Value::array();
+    data["onlinetime"] = std::move(week);
+  }
+  return {{"code", 0}, {"msg", "获取成功"}, {"data", data}};
+}
+
+base::Value DemoClinic::familyOfferReply(const net::form::Pairs& parameters) {
+  const std::string uid = parameter(parameters, "uid");
+  const std::string places = parameter(parameters, "maxnum");
+  const std::string begin = parameter(parameters, "timebegin");
+  const std::string end = parameter(parameters, "timeend");
+  if (uid.empty() || places.empty() || begin.empty() || end.empty()) return refusal("请完善您的设置！");
+  if (end < begin) return refusal("结束时间不能小于开始时间");
+  std::lock_guard lock(mutex_);
+  offersByDoctor_[uid] = {{"maxnum", places},
+                          {"discount", parameter(parameters, "discount")},
+                          {"category", parameter(parameters, "category")},
+                          {"timebegin", begin},
+                          {"timeend", end}};
+  return done("设置成功");
 }

@@ -12,6 +12,11 @@
 // doctor's stored settings ("yuyuedoc") name a treatment range, a ticket way, the two choices
 // and three clinic half-days; the others have none. The stop-diagnosis notices ("stoplist",
 // "addstop") are kept for the run, newest first.
+// The family doctor's form ("form_exec") allows weekly fees of 10 to 50 and monthly fees of
+// 100 to 200 and a discount to both doctors; the first doctor's form also carries its fees
+// (30 and 150), message, diseases, answer hours and an offer (20 places at 8折 through the
+// first quarter of 2027). An application (with `week`) puts the family doctor under review;
+// an offer ("open_free_or_discount") is kept for the run.
 
 #include <filesystem>
 #include <map>
@@ -37,6 +42,8 @@ class DemoClinic {
   static constexpr const char* kSettingsRoute = "club/yuyueApp.interface.php?command=yuyuedoc";
   static constexpr const char* kStopListRoute = "club/yuyueApp.interface.php?command=stoplist";
   static constexpr const char* kAddStopRoute = "club/yuyueApp.interface.php?command=addstop";
+  static constexpr const char* kFamilyFormRoute = "family/open.interface.php?func=form_exec";
+  static constexpr const char* kFamilyOfferRoute = "family/open.interface.php?func=open_free_or_discount";
 
   struct State {
     int dati = 0;
@@ -70,6 +77,10 @@ class DemoClinic {
   base::Value stopListReply(const net::form::Pairs& parameters);
   // A new notice from `starttime` to `endtime` for `reason`; all three must be given.
   base::Value addStopReply(const net::form::Pairs& parameters);
+  // The family doctor's form for `uid`, or, with `week`, its application.
+  base::Value familyFormReply(const net::form::Pairs& parameters);
+  // A free (`discount` 0) or discounted offer of the family doctor, kept for the run.
+  base::Value familyOfferReply(const net::form::Pairs& parameters);
 
  private:
   struct Order {
@@ -78,6 +89,7 @@ class DemoClinic {
   };
 
   std::mutex mutex_;
+  std::map<std::string, base::Value> offersByDoctor_;
   std::map<std::string, State> byDoctor_;
   std::map<std::string, std::vector<Order>> ordersByDoctor_;
   std::map<std::string, std::vector<base::Value>> stopsByDoctor_;

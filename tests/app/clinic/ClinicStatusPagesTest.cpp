@@ -26,7 +26,11 @@ using testing_support::FakeReply;
 
 class StatusPagesTest : public ClinicScreenTest {
  protected:
-  StatusPagesTest() { server.on(kStateRoute, FakeReply::json(accepted(state(1, 2, 2, 1)))); }
+  StatusPagesTest() {
+    server.on(kStateRoute, FakeReply::json(accepted(state(1, 2, 2, 1))));
+    // The family application reads its form when it loads.
+    server.on("family/open.interface.php?func=form_exec", FakeReply::json(accepted(base::Value::object())));
+  }
 
   // Pushes the screens, one after another, without waiting.
   void stack(const std::vector<std::shared_ptr<ui::ViewController>>& screens) {
