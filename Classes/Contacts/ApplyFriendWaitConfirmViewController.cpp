@@ -77,8 +77,15 @@ void ApplyFriendWaitConfirmViewController::answer(bool accept) {
     InvitationManager::sharedInstance()->removeInvitation(self->entity_,
                                                           services::im::Client::shared()->loginUsername());
     UIViewControllerHUD::showHint(*self, accept ? texts::kAccepted : texts::kIgnored);
-    if (accept) FriendGreeting::sendTextMessage(texts::kGreeting, self->model_);
-    if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
+    auto leave = [weak] {
+      if (auto screen = weak.lock())
+        if (auto navigation = screen->navigationController()) navigation->popViewControllerAnimated(true);
+    };
+    // Accepted: back once the friendship is kept, so the list shown next holds the new friend.
+    if (accept)
+      FriendGreeting::sendTextMessage(texts::kGreeting, self->model_, leave);
+    else
+      leave();
   };
   auto client = services::im::Client::shared();
   if (accept)

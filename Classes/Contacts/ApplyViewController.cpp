@@ -219,7 +219,10 @@ void ApplyViewController::answer(const ui::IndexPath& path, bool accept) {
       return;
     }
     if (accept) {
-      FriendGreeting::sendTextMessage(texts::kGreeting, applicant);
+      // Back on the tab once the friendship is kept, so its list holds the new friend.
+      FriendGreeting::sendTextMessage(texts::kGreeting, applicant, [weak] {
+        if (auto screen = weak.lock()) screen->back();
+      });
       UIViewControllerHUD::showHint(*self, texts::kAccepted);
     }
     InvitationManager::sharedInstance()->removeInvitation(entity, services::im::Client::shared()->loginUsername());
@@ -235,7 +238,7 @@ void ApplyViewController::answer(const ui::IndexPath& path, bool accept) {
       self->applyFriendArray_.erase(self->applyFriendArray_.begin() + at);
     }
     self->tableView()->reloadData();
-    self->back();
+    if (!accept) self->back();
   };
   auto client = services::im::Client::shared();
   if (accept)

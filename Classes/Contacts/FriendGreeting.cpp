@@ -19,12 +19,14 @@ std::string nameOr(const std::string& name, const std::string& id) {
 
 }  // namespace
 
-void FriendGreeting::sendTextMessage(const std::string& text, const ApplyFriendModel& applicant) {
-  ContactsApi::friendAdd(applicant.userid, [](const ApiAnswer<base::Value>& answer) {
+void FriendGreeting::sendTextMessage(const std::string& text, const ApplyFriendModel& applicant,
+                                     std::function<void()> recorded) {
+  ContactsApi::friendAdd(applicant.userid, [recorded = std::move(recorded)](const ApiAnswer<base::Value>& answer) {
     if (answer.isRefused())
       ScreenMessage::showMessage(answer.text());
     else if (answer.isFailed())
       ScreenMessage::showMessage(texts::kAddFailed);
+    if (recorded) recorded();
   });
   const DoctorInfo doctor = DoctorInfo::doctorInfo();
   const MessageExtension::Names names{nameOr(doctor.realname, doctor.pid), doctor.photo,
