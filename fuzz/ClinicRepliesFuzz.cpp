@@ -5,7 +5,8 @@
 // values, every order carries one of the five state pictures, and the weekly times of
 // anything but a list are empty. The stored appointment-slot settings come only from an
 // object "list" and their grid always holds 32 entries; the stop-diagnosis notices come
-// only from object rows of a list.
+// only from object rows of a list. The phone doctor's fee options come only from object
+// rows of a list that carry a key, none of them chosen.
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "Clinic/ClinicApi.h"
 #include "Clinic/ClinicServiceState.h"
 #include "Clinic/MyClinicTimeInfoViewController.h"
+#include "Clinic/PhoneDoctorFeeModel.h"
 #include "Clinic/ReservationPlusInfoModel.h"
 #include "Clinic/StopDiagnosisListModel.h"
 #include "FuzzSupport.h"
@@ -84,5 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (settings.timeGrid().size() != 32) std::abort();
 
   if (StopDiagnosisListModel::listFrom(payload).size() != orderObjects) std::abort();
+
+  const auto fees = PhoneDoctorFeeModel::listFrom(payload);
+  if (fees.size() > objects) std::abort();
+  for (const auto& fee : fees)
+    if (fee->key.empty() || fee->selected) std::abort();
+  if (!PhoneDoctorFeeModel::selectedKey(fees).empty()) std::abort();
   return 0;
 }

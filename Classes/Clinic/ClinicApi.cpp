@@ -16,6 +16,7 @@ namespace {
 const std::string kDoctorApp(ApiPaths::kDoctorApp);
 const std::string kYuyueApp(ApiPaths::kYuyueApp);
 const std::string kIndex(ApiPaths::kIndex);
+const std::string kPhoneApp(ApiPaths::kPhoneApp);
 // What a visitor's pid is in a sign: the text a missing value printed as.
 constexpr const char* kNoPidInSign = "(null)";
 
@@ -237,4 +238,17 @@ void ClinicApi::addStop(const std::string& starttime, const std::string& endtime
       kYuyueApp, parameters,
       ApiReply::answering<base::Value>(done, wholeReply),
       ApiReply::failing(done));
+}
+
+void ClinicApi::phoneDoctorFees(ApiDone<PhoneDoctorFeeModel::List> done) {
+  const std::string pid = signedInPid();
+  using Fees = PhoneDoctorFeeModel::List;
+  ApiSessionManager::manager()->GET(kPhoneApp, userCommand("doctime", pid, pid),
+                                    ApiReply::answering<Fees>(done,
+                                                              [](const base::Value& reply) {
+                                                                return ApiAnswer<Fees>::accepted(
+                                                                    PhoneDoctorFeeModel::listFrom(
+                                                                        base::member(reply, "data")));
+                                                              }),
+                                    ApiReply::failing(done));
 }

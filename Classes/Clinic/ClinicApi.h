@@ -10,6 +10,7 @@
 
 #include "Clinic/ClinicServiceState.h"
 #include "Clinic/ClinicTime.h"
+#include "Clinic/PhoneDoctorFeeModel.h"
 #include "Clinic/ReservationPlusColumnModel.h"
 #include "Clinic/ReservationPlusInfoModel.h"
 #include "Clinic/ReservationPlusListModel.h"
@@ -90,4 +91,8 @@ class ClinicApi {
   // "addstop", a POST: a new notice from `starttime` to `endtime` ("yyyy-MM-dd") for `reason`.
   static void addStop(const std::string& starttime, const std::string& endtime, const std::string& reason,
                       ApiDone<base::Value> done);
+
+  // "doctime", a GET: the fee options of the phone-doctor service, a fresh list with none
+  // chosen (see PhoneDoctorFeeModel::listFrom).
+  static void phoneDoctorFees(ApiDone<PhoneDoctorFeeModel::List> done);
 };

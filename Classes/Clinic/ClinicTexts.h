@@ -211,4 +211,12 @@ inline constexpr const char* kChosenPrefix = "加号时间：";
 inline constexpr const char* kNothingChosen = "请选择加号时间";
 }  // namespace ChatPlus
 
+// The phone doctor's fee options and their pages.
+namespace PhoneFee {
+inline constexpr const char* kTitle = "服务费用";
+// An option reads money, kYuan, time, kMinutes: "30元/10分钟".
+inline constexpr const char* kYuan = "元/";
+inline constexpr const char* kMinutes = "分钟";
+}  // namespace PhoneFee
+
 }  // namespace ClinicTexts
