@@ -219,4 +219,14 @@ inline constexpr const char* kYuan = "元/";
 inline constexpr const char* kMinutes = "分钟";
 }  // namespace PhoneFee
 
+// The phone doctor's answering slots: the grid and the slot editor.
+namespace PhoneTime {
+inline constexpr const char* kPatientsPlaceholder = "接纳人数";
+inline constexpr const char* kNotFilled = "时间或者接纳人数没有填写完!";
+// A slot cell: begin, kHourRange, end, kHour; the patients, kPeople.
+inline constexpr const char* kHourRange = "时--";
+inline constexpr const char* kHour = "时";
+inline constexpr const char* kPeople = "人";
+}  // namespace PhoneTime
+
 }  // namespace ClinicTexts
