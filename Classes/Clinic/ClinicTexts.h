@@ -227,6 +227,8 @@ inline constexpr const char* kNotFilled = "时间或者接纳人数没有填写�
 inline constexpr const char* kHourRange = "时--";
 inline constexpr const char* kHour = "时";
 inline constexpr const char* kPeople = "人";
+inline constexpr const char* kGridTitle = "服务时间";
+inline constexpr const char* kPeriods[] = {"上午", "中午", "下午", "晚上"};
 }  // namespace PhoneTime
 
 }  // namespace ClinicTexts

@@ -1,6 +1,7 @@
 #include "Clinic/PhoneDoctorSelectTimeViewController.h"
 
 #include "Clinic/ClinicTexts.h"
+#include "Clinic/PhoneDoctorTimeCollectionViewCell.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Text.h"
 #include "ui/Label.h"
@@ -21,17 +22,6 @@ const std::vector<std::string> kPeriodHours[] = {
     {"14时", "15时", "16时", "17时", "18时"},
     {"18时", "19时", "20时", "21时", "22时", "23时"},
 };
-
-std::vector<std::string> fields(const std::string& slot) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = slot.find('_', start);
-    parts.push_back(slot.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return parts;
-    start = end + 1;
-  }
-}
 
 bool isPatientCount(const std::string& text) {
   if (text.empty() || text.size() > PhoneDoctorSelectTimeViewController::kMaxPatientDigits) return false;
@@ -59,8 +49,8 @@ void PhoneDoctorSelectTimeViewController::viewDidLoad() {
 
 void PhoneDoctorSelectTimeViewController::showTime() {
   if (time().empty()) return;
-  const auto parts = fields(time());
-  if (parts.size() != 5) return;
+  const auto parts = PhoneDoctorTimeCollectionViewCell::slotFields(time());
+  if (parts.empty()) return;
   firstTimeLabel()->setText(parts[2] + texts::kHour);
   endTimeLabel()->setText(parts[3] + texts::kHour);
   numberLabel_->setText(parts[4]);
