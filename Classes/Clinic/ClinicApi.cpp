@@ -252,3 +252,21 @@ void ClinicApi::phoneDoctorFees(ApiDone<PhoneDoctorFeeModel::List> done) {
                                                               }),
                                     ApiReply::failing(done));
 }
+
+void ClinicApi::phoneDoctorSave(const PhoneApplication& application, ApiDone<base::Value> done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = base::Value::object();
+  parameters["command"] = "phonedoc_save";
+  parameters["sign"] = ApiSign::user(pid);
+  parameters["userid"] = pid;
+  parameters["phone"] = application.phone;
+  parameters["phone1"] = application.phone1;
+  parameters["phone2"] = application.phone2;
+  parameters["explanation"] = application.explanation;
+  parameters["fee"] = application.fee;
+  parameters["phoneTime"] = application.phoneTime;
+  ApiSessionManager::manager()->POST(
+      kPhoneApp, parameters,
+      ApiReply::answering<base::Value>(done, wholeReply),
+      ApiReply::failing(done));
+}

@@ -95,4 +95,16 @@ class ClinicApi {
   // "doctime", a GET: the fee options of the phone-doctor service, a fresh list with none
   // chosen (see PhoneDoctorFeeModel::listFrom).
   static void phoneDoctorFees(ApiDone<PhoneDoctorFeeModel::List> done);
+
+  // What the phone-doctor application sends.
+  struct PhoneApplication {
+    std::string phone;
+    std::string phone1;
+    std::string phone2;
+    std::string explanation;
+    std::string fee;        // the chosen option's key
+    std::string phoneTime;  // the slot texts, comma-separated
+  };
+  // "phonedoc_save", a POST: the phone-doctor application.
+  static void phoneDoctorSave(const PhoneApplication& application, ApiDone<base::Value> done);
 };

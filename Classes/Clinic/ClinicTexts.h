@@ -231,4 +231,12 @@ inline constexpr const char* kGridTitle = "服务时间";
 inline constexpr const char* kPeriods[] = {"上午", "中午", "下午", "晚上"};
 }  // namespace PhoneTime
 
+// The phone doctor's application and its telephone page.
+namespace PhoneApply {
+inline constexpr const char* kRows[] = {"接受服务电话", "服务费用", "服务时间", "服务说明"};
+inline constexpr const char* kPhonePlaceholders[] = {"常用电话", "备用电话一", "备用电话二"};
+inline constexpr const char* kButtonImage = "myClinicApply";
+inline constexpr const char* kButtonHighlightedImage = "myClinicApply_selected";
+}  // namespace PhoneApply
+
 }  // namespace ClinicTexts
