@@ -37,6 +37,8 @@ class DemoClinic {
   static constexpr const char* kSettingsRoute = "club/yuyueApp.interface.php?command=yuyuedoc";
   static constexpr const char* kStopListRoute = "club/yuyueApp.interface.php?command=stoplist";
   static constexpr const char* kAddStopRoute = "club/yuyueApp.interface.php?command=addstop";
+  static constexpr const char* kPhoneFeeRoute = "club/phoneApp.interface.php?command=doctime";
+  static constexpr const char* kPhoneSaveRoute = "club/phoneApp.interface.php?command=phonedoc_save";
 
   struct State {
     int dati = 0;
@@ -70,6 +72,10 @@ class DemoClinic {
   base::Value stopListReply(const net::form::Pairs& parameters);
   // A new notice from `starttime` to `endtime` for `reason`; all three must be given.
   base::Value addStopReply(const net::form::Pairs& parameters);
+  // The phone doctor's fee options, the same for every doctor.
+  static base::Value phoneFeeReply();
+  // A phone-doctor application: kept as sent, and the service under review from now on.
+  base::Value phoneSaveReply(const net::form::Pairs& parameters);
 
  private:
   struct Order {
@@ -81,4 +87,5 @@ class DemoClinic {
   std::map<std::string, State> byDoctor_;
   std::map<std::string, std::vector<Order>> ordersByDoctor_;
   std::map<std::string, std::vector<base::Value>> stopsByDoctor_;
+  std::map<std::string, base::Value> phoneApplications_;
 };
