@@ -3,16 +3,11 @@
 #include "Clinic/ClinicApi.h"
 #include "Clinic/ClinicScreens.h"
 #include "Clinic/ClinicTexts.h"
-#include "Clinic/MyClinicIngViewController.h"
 #include "Clinic/PhoneDoctorFeeViewController.h"
 #include "Clinic/PhoneDoctorSetServiceCallViewController.h"
-#include "Clinic/ReservationPlusApplyForViewController.h"
 #include "Clinic/ReservationPlusTreatmentRangeViewController.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/ScreenMessage.h"
-#include "ui/Button.h"
-#include "ui/Image.h"
-#include "ui/Screen.h"
 
 namespace {
 
@@ -43,20 +38,7 @@ std::optional<double> PhoneDoctorApplyForViewController::heightForFooterInSectio
 
 std::shared_ptr<ui::View> PhoneDoctorApplyForViewController::viewForFooterInSection(ui::TableView&, int section) {
   if (section != kSectionCount - 1) return nullptr;
-  if (!buttonFooter_) {
-    const double width = ui::Screen::main().bounds().width();
-    buttonFooter_ = ui::View::create({0, 0, width, kButtonFooterHeight});
-    buttonFooter_->setBackgroundColor(ui::Color::clearColor());
-    auto button =
-        ui::Button::create(ui::Button::Type::Custom, ReservationPlusApplyForViewController::applyButtonFrame(width));
-    button->setTitle(std::string(ClinicTexts::Apply::kButton));
-    button->setTitleColor(ui::Color::whiteColor());
-    button->setBackgroundImage(ui::Image::named(texts::kButtonImage));
-    button->setBackgroundImage(ui::Image::named(texts::kButtonHighlightedImage), ui::Control::Highlighted);
-    button->addTarget(selfAs<PhoneDoctorApplyForViewController>(), &PhoneDoctorApplyForViewController::applyForPhoneDoctor,
-                      ui::Control::TouchUpInside);
-    buttonFooter_->addSubview(button);
-  }
+  if (!buttonFooter_) buttonFooter_ = applyFooter(texts::kButtonImage, texts::kButtonHighlightedImage);
   return buttonFooter_;
 }
 
@@ -127,8 +109,6 @@ void PhoneDoctorApplyForViewController::applyForPhoneDoctor() {
     if (!screen) return;
     screen->applying_ = false;
     if (ClinicScreens::showNotAccepted(answer)) return;
-    auto review = AllocDeallocViewController::create<MyClinicIngViewController>();
-    review->setFrom(1);
-    screen->open(review);
+    screen->openUnderReview();
   });
 }

@@ -35,6 +35,7 @@ class PhoneDoctorApplyForViewController : public ClinicRowsViewController {
 
  protected:
   void openSection(int section) override;
+  void applyTapped() override { applyForPhoneDoctor(); }
 
  private:
   std::optional<std::string> phone_;

@@ -3,15 +3,11 @@
 #include "Clinic/ClinicApi.h"
 #include "Clinic/ClinicScreens.h"
 #include "Clinic/ClinicTexts.h"
-#include "Clinic/MyClinicIngViewController.h"
 #include "Clinic/ReservationPlusTimeViewController.h"
 #include "Clinic/ReservationPlusTreatmentRangeViewController.h"
 #include "Clinic/SureReservationViewController.h"
 #include "Tool/ScreenMessage.h"
-#include "ui/Button.h"
-#include "ui/Image.h"
 #include "ui/NavigationController.h"
-#include "ui/Screen.h"
 
 namespace {
 
@@ -58,18 +54,7 @@ std::optional<double> ReservationPlusApplyForViewController::heightForFooterInSe
 
 std::shared_ptr<ui::View> ReservationPlusApplyForViewController::viewForFooterInSection(ui::TableView&, int section) {
   if (section != kSectionCount - 1) return nullptr;
-  if (!buttonFooter_) {
-    const double width = ui::Screen::main().bounds().width();
-    buttonFooter_ = ui::View::create({0, 0, width, kButtonFooterHeight});
-    buttonFooter_->setBackgroundColor(ui::Color::clearColor());
-    auto button = ui::Button::create(ui::Button::Type::Custom, applyButtonFrame(width));
-    button->setTitle(std::string(texts::kButton));
-    button->setTitleColor(ui::Color::whiteColor());
-    button->setBackgroundImage(ui::Image::named(texts::kButtonImage));
-    button->addTarget(selfAs<ReservationPlusApplyForViewController>(),
-                      &ReservationPlusApplyForViewController::applyForReservationPlus, ui::Control::TouchUpInside);
-    buttonFooter_->addSubview(button);
-  }
+  if (!buttonFooter_) buttonFooter_ = applyFooter(texts::kButtonImage);
   return buttonFooter_;
 }
 
@@ -131,8 +116,6 @@ void ReservationPlusApplyForViewController::applyForReservationPlus() {
     if (!screen) return;
     screen->applying_ = false;
     if (ClinicScreens::showNotAccepted(answer)) return;
-    auto review = AllocDeallocViewController::create<MyClinicIngViewController>();
-    review->setFrom(1);
-    screen->open(review);
+    screen->openUnderReview();
   });
 }
