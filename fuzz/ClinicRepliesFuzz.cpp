@@ -6,7 +6,8 @@
 // anything but a list are empty. The stored appointment-slot settings come only from an
 // object "list" and their grid always holds 32 entries; the stop-diagnosis notices come
 // only from object rows of a list. The family doctor's fee options never pass the cap and
-// climb by ten from the first.
+// climb by ten from the first; the phone doctor's come only from object rows of a list
+// that carry a key, none of them chosen.
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "Clinic/ClinicServiceState.h"
 #include "Clinic/FamilyDoctorPriceOption.h"
 #include "Clinic/MyClinicTimeInfoViewController.h"
+#include "Clinic/PhoneDoctorFeeModel.h"
 #include "Clinic/ReservationPlusInfoModel.h"
 #include "Clinic/StopDiagnosisListModel.h"
 #include "FuzzSupport.h"
@@ -94,5 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (base::integerValue(options[i].fee) - base::integerValue(options[i - 1].fee) != FamilyDoctorPrices::kStep)
         std::abort();
   }
+  const auto fees = PhoneDoctorFeeModel::listFrom(payload);
+  if (fees.size() > objects) std::abort();
+  for (const auto& fee : fees)
+    if (fee->key.empty() || fee->selected) std::abort();
+  if (!PhoneDoctorFeeModel::selectedKey(fees).empty()) std::abort();
   return 0;
 }

@@ -17,6 +17,7 @@ const std::string kDoctorApp(ApiPaths::kDoctorApp);
 const std::string kYuyueApp(ApiPaths::kYuyueApp);
 const std::string kIndex(ApiPaths::kIndex);
 const std::string kFamilyOpen(ApiPaths::kFamilyOpen);
+const std::string kPhoneApp(ApiPaths::kPhoneApp);
 // What a visitor's pid is in a sign: the text a missing value printed as.
 constexpr const char* kNoPidInSign = "(null)";
 
@@ -283,4 +284,35 @@ void ClinicApi::familyApply(const FamilyApplication& application, ApiDone<base::
   parameters["special"] = application.special;
   ApiSessionManager::manager()->POST(kFamilyOpen, parameters, ApiReply::answering<base::Value>(done, wholeReply),
                                      ApiReply::failing(done));
+}
+
+void ClinicApi::phoneDoctorFees(ApiDone<PhoneDoctorFeeModel::List> done) {
+  const std::string pid = signedInPid();
+  using Fees = PhoneDoctorFeeModel::List;
+  ApiSessionManager::manager()->GET(kPhoneApp, userCommand("doctime", pid, pid),
+                                    ApiReply::answering<Fees>(done,
+                                                              [](const base::Value& reply) {
+                                                                return ApiAnswer<Fees>::accepted(
+                                                                    PhoneDoctorFeeModel::listFrom(
+                                                                        base::member(reply, "data")));
+                                                              }),
+                                    ApiReply::failing(done));
+}
+
+void ClinicApi::phoneDoctorSave(const PhoneApplication& application, ApiDone<base::Value> done) {
+  const std::string pid = signedInPid();
+  base::Value parameters = base::Value::object();
+  parameters["command"] = "phonedoc_save";
+  parameters["sign"] = ApiSign::user(pid);
+  parameters["userid"] = pid;
+  parameters["phone"] = application.phone;
+  parameters["phone1"] = application.phone1;
+  parameters["phone2"] = application.phone2;
+  parameters["explanation"] = application.explanation;
+  parameters["fee"] = application.fee;
+  parameters["phoneTime"] = application.phoneTime;
+  ApiSessionManager::manager()->POST(
+      kPhoneApp, parameters,
+      ApiReply::answering<base::Value>(done, wholeReply),
+      ApiReply::failing(done));
 }

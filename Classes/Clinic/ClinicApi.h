@@ -10,6 +10,7 @@
 
 #include "Clinic/ClinicServiceState.h"
 #include "Clinic/ClinicTime.h"
+#include "Clinic/PhoneDoctorFeeModel.h"
 #include "Clinic/ReservationPlusColumnModel.h"
 #include "Clinic/ReservationPlusInfoModel.h"
 #include "Clinic/ReservationPlusListModel.h"
@@ -114,4 +115,20 @@ class ClinicApi {
   };
   // "form_exec" of the family doctor with the application's values, a POST. Accepted with the reply.
   static void familyApply(const FamilyApplication& application, ApiDone<base::Value> done);
+
+  // "doctime", a GET: the fee options of the phone-doctor service, a fresh list with none
+  // chosen (see PhoneDoctorFeeModel::listFrom).
+  static void phoneDoctorFees(ApiDone<PhoneDoctorFeeModel::List> done);
+
+  // What the phone-doctor application sends.
+  struct PhoneApplication {
+    std::string phone;
+    std::string phone1;
+    std::string phone2;
+    std::string explanation;
+    std::string fee;        // the chosen option's key
+    std::string phoneTime;  // the slot texts, comma-separated
+  };
+  // "phonedoc_save", a POST: the phone-doctor application.
+  static void phoneDoctorSave(const PhoneApplication& application, ApiDone<base::Value> done);
 };

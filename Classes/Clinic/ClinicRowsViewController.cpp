@@ -1,6 +1,13 @@
 #include "Clinic/ClinicRowsViewController.h"
 
+#include "Clinic/ClinicTexts.h"
+#include "Clinic/MyClinicIngViewController.h"
+#include "Clinic/ReservationPlusApplyForViewController.h"
+#include "Tool/AllocDeallocViewController.h"
 #include "Tool/SettingTableViewCell.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Screen.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
@@ -48,4 +55,26 @@ void ClinicRowsViewController::didSelectRowAtIndexPath(ui::TableView& table, con
 
 void ClinicRowsViewController::open(const std::shared_ptr<ui::ViewController>& page) {
   if (auto navigation = navigationController()) navigation->pushViewController(page, true);
+}
+
+std::shared_ptr<ui::View> ClinicRowsViewController::applyFooter(const char* image, const char* highlightedImage) {
+  const double width = ui::Screen::main().bounds().width();
+  auto footer = ui::View::create({0, 0, width, ReservationPlusApplyForViewController::kButtonFooterHeight});
+  footer->setBackgroundColor(ui::Color::clearColor());
+  auto button =
+      ui::Button::create(ui::Button::Type::Custom, ReservationPlusApplyForViewController::applyButtonFrame(width));
+  button->setTitle(std::string(ClinicTexts::Apply::kButton));
+  button->setTitleColor(ui::Color::whiteColor());
+  button->setBackgroundImage(ui::Image::named(image));
+  if (highlightedImage) button->setBackgroundImage(ui::Image::named(highlightedImage), ui::Control::Highlighted);
+  button->addTarget(selfAs<ClinicRowsViewController>(), &ClinicRowsViewController::applyTapped,
+                    ui::Control::TouchUpInside);
+  footer->addSubview(button);
+  return footer;
+}
+
+void ClinicRowsViewController::openUnderReview() {
+  auto review = AllocDeallocViewController::create<MyClinicIngViewController>();
+  review->setFrom(1);
+  open(review);
 }

@@ -43,6 +43,13 @@ class ClinicRowsViewController : public BasicViewController,
   virtual void openSection(int section) = 0;
   // Pushes `page` animated on the screen's stack.
   void open(const std::shared_ptr<ui::ViewController>& page);
+  // The clear footer, as wide as the screen, holding the application forms' "申请开通" button
+  // on the picture `image` (`highlightedImage` while touched, when given); a touch-up-inside
+  // runs applyTapped.
+  std::shared_ptr<ui::View> applyFooter(const char* image, const char* highlightedImage = nullptr);
+  virtual void applyTapped() {}
+  // The under-review page an accepted application leads to.
+  void openUnderReview();
 
  private:
   std::vector<std::string> columnArr_;

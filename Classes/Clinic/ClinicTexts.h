@@ -244,4 +244,32 @@ inline constexpr const char* kChosenPrefix = "加号时间：";
 inline constexpr const char* kNothingChosen = "请选择加号时间";
 }  // namespace ChatPlus
 
+// The phone doctor's fee options and their pages.
+namespace PhoneFee {
+inline constexpr const char* kTitle = "服务费用";
+// An option reads money, kYuan, time, kMinutes: "30元/10分钟".
+inline constexpr const char* kYuan = "元/";
+inline constexpr const char* kMinutes = "分钟";
+}  // namespace PhoneFee
+
+// The phone doctor's answering slots: the grid and the slot editor.
+namespace PhoneTime {
+inline constexpr const char* kPatientsPlaceholder = "接纳人数";
+inline constexpr const char* kNotFilled = "时间或者接纳人数没有填写完!";
+// A slot cell: begin, kHourRange, end, kHour; the patients, kPeople.
+inline constexpr const char* kHourRange = "时--";
+inline constexpr const char* kHour = "时";
+inline constexpr const char* kPeople = "人";
+inline constexpr const char* kGridTitle = "服务时间";
+inline constexpr const char* kPeriods[] = {"上午", "中午", "下午", "晚上"};
+}  // namespace PhoneTime
+
+// The phone doctor's application and its telephone page.
+namespace PhoneApply {
+inline constexpr const char* kRows[] = {"接受服务电话", "服务费用", "服务时间", "服务说明"};
+inline constexpr const char* kPhonePlaceholders[] = {"常用电话", "备用电话一", "备用电话二"};
+inline constexpr const char* kButtonImage = "myClinicApply";
+inline constexpr const char* kButtonHighlightedImage = "myClinicApply_selected";
+}  // namespace PhoneApply
+
 }  // namespace ClinicTexts

@@ -136,8 +136,6 @@ void ReservationPlusApplyForViewController::applyForReservationPlus() {
     if (!screen) return;
     screen->applying_ = false;
     if (ClinicScreens::showNotAccepted(answer)) return;
-    auto review = AllocDeallocViewController::create<MyClinicIngViewController>();
-    review->setFrom(1);
-    screen->open(review);
+    screen->openUnderReview();
   });
 }

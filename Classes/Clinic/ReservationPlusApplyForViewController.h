@@ -44,6 +44,7 @@ class ReservationPlusApplyForViewController : public ClinicRowsViewController {
 
  protected:
   void openSection(int section) override;
+  void applyTapped() override { applyForReservationPlus(); }
 
  private:
   std::string treatmentRange_;

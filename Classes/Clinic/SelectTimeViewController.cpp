@@ -56,9 +56,13 @@ void SelectTimeViewController::viewDidLoad() {
   auto save = QuestionScreens::barPictureButton(texts::kSaveImage);
   save->addTarget(self, &SelectTimeViewController::RightDown, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(save));
-  firstArray_ = hours(type_);
-  secondArray_ = hours(type_);
+  firstArray_ = periodHours();
+  secondArray_ = periodHours();
   buildRows();
+  showTime();
+}
+
+void SelectTimeViewController::showTime() {
   const auto separator = time_.find(kSeparator);
   if (!time_.empty() && separator != std::string::npos) {
     firstTimeLabel_->setText(time_.substr(0, separator));

@@ -47,12 +47,19 @@ class SelectTimeViewController : public BasicViewController,
   // Shows both pickers, or hides them.
   void onclickEndTimeButton();
   // The save button.
-  void RightDown();
+  virtual void RightDown();
 
   int numberOfComponentsInPickerView(ui::PickerView& picker) override;
   int numberOfRowsInComponent(ui::PickerView& picker, int component) override;
   std::optional<std::string> titleForRow(ui::PickerView& picker, int row, int component) override;
   void didSelectRow(ui::PickerView& picker, int row, int component) override;
+
+ protected:
+  // The hours both pickers offer.
+  virtual std::vector<std::string> periodHours() const { return hours(type_); }
+  // Shows what `time` holds in the hour labels.
+  virtual void showTime();
+  std::function<void(const std::string&)>& backStr() { return backStr_; }
 
  private:
   void buildRows();

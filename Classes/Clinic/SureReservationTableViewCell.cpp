@@ -12,7 +12,8 @@ constexpr double kCheckSide = 20;
 
 }  // namespace
 
-SureReservationTableViewCell::SureReservationTableViewCell() : ui::TableViewCell(Style::Default, kReuseIdentifier) {
+SureReservationTableViewCell::SureReservationTableViewCell(const char* reuseIdentifier)
+    : ui::TableViewCell(Style::Default, reuseIdentifier) {
   contentLabel_ = ui::Label::create();
   contentLabel_->setFont(ui::Font::systemFont(15));
   selectedImageView_ = ui::ImageView::create(ui::Image::named(ClinicTexts::Apply::kCheckImage));

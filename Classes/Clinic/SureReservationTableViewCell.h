@@ -16,12 +16,15 @@ class SureReservationTableViewCell : public ui::TableViewCell {
   static constexpr const char* kReuseIdentifier = "SureReservationTableViewCell";
   static constexpr double kHeight = 44;
 
-  SureReservationTableViewCell();
+  SureReservationTableViewCell() : SureReservationTableViewCell(kReuseIdentifier) {}
 
   std::shared_ptr<ui::Label> contentLabel() const { return contentLabel_; }
   std::shared_ptr<ui::ImageView> selectedImageView() const { return selectedImageView_; }
 
   void layoutSubviews() override;
+
+ protected:
+  explicit SureReservationTableViewCell(const char* reuseIdentifier);
 
  private:
   std::shared_ptr<ui::Label> contentLabel_;

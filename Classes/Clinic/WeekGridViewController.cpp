@@ -38,29 +38,35 @@ void WeekGridViewController::viewDidLayoutSubviews() {
   if (timeCollectionView_) timeCollectionView_->setFrame(view()->bounds());
 }
 
-int WeekGridViewController::numberOfItemsInSection(ui::CollectionView&, int) { return WeekGrid::kCount; }
+int WeekGridViewController::itemCount() const { return WeekGrid::kCount; }
+bool WeekGridViewController::isHalfDay(int index) const { return WeekGrid::isHalfDay(index); }
+std::string WeekGridViewController::heading(int index) const { return WeekGrid::heading(index); }
+std::string WeekGridViewController::halfDayName(int index) const { return WeekGrid::halfDayName(index); }
+ui::Size WeekGridViewController::itemSize(int index, ui::Size screen) const { return WeekGrid::itemSize(index, screen); }
+
+int WeekGridViewController::numberOfItemsInSection(ui::CollectionView&, int) { return itemCount(); }
 
 std::shared_ptr<ui::CollectionViewCell> WeekGridViewController::cellForItemAtIndexPath(ui::CollectionView& view,
                                                                                       const ui::IndexPath& path) {
   const int index = path.item();
-  if (!WeekGrid::isHalfDay(index)) {
+  if (!isHalfDay(index)) {
     auto cell = std::dynamic_pointer_cast<TimeCollectionViewCell>(
         view.dequeueReusableCell(TimeCollectionViewCell::kReuseIdentifier, path));
-    cell->timeLabel()->setText(WeekGrid::heading(index));
+    cell->timeLabel()->setText(heading(index));
     return cell;
   }
   auto cell = halfDayCell(view, path, index);
-  cell->setAccessibilityLabel(WeekGrid::halfDayName(index));
+  cell->setAccessibilityLabel(halfDayName(index));
   return cell;
 }
 
 std::optional<ui::Size> WeekGridViewController::sizeForItemAtIndexPath(ui::CollectionView&,
                                                                        ui::CollectionViewFlowLayout&,
                                                                        const ui::IndexPath& path) {
-  return WeekGrid::itemSize(path.item(), ui::Screen::main().bounds().size);
+  return itemSize(path.item(), ui::Screen::main().bounds().size);
 }
 
 void WeekGridViewController::didSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& path) {
   const int index = path.item();
-  if (WeekGrid::isHalfDay(index)) didSelectHalfDay(view, path, index);
+  if (isHalfDay(index)) didSelectHalfDay(view, path, index);
 }

@@ -4,10 +4,12 @@
 // ("星期一上午"), items sized by the screen, no spacing. Taps on headings do nothing.
 
 #include <memory>
+#include <string>
 
 #include "Tool/BasicViewController.h"
 #include "ui/CollectionViewDataSource.h"
 #include "ui/CollectionViewDelegateFlowLayout.h"
+#include "ui/Geometry.h"
 
 namespace ui {
 class CollectionView;
@@ -32,6 +34,12 @@ class WeekGridViewController : public BasicViewController,
   void didSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& path) override;
 
  protected:
+  // The grid's shape; the half-day grid of WeekGrid unless a page has a grid of its own.
+  virtual int itemCount() const;
+  virtual bool isHalfDay(int index) const;
+  virtual std::string heading(int index) const;
+  virtual std::string halfDayName(int index) const;
+  virtual ui::Size itemSize(int index, ui::Size screen) const;
   // Registers the page's half-day cell kind on the grid.
   virtual void registerHalfDayCell(ui::CollectionView& view) = 0;
   // The cell of the half-day at grid position `index`, filled.

@@ -115,6 +115,9 @@ void DemoClinic::install(net::DemoServer& server) {
                 [clinic](const net::form::Pairs& parameters) { return clinic->familyFormReply(parameters); });
   server.answer(kFamilyOfferRoute,
                 [clinic](const net::form::Pairs& parameters) { return clinic->familyOfferReply(parameters); });
+  server.answer(kPhoneFeeRoute, [](const net::form::Pairs&) { return phoneFeeReply(); });
+  server.answer(kPhoneSaveRoute,
+                [clinic](const net::form::Pairs& parameters) { return clinic->phoneSaveReply(parameters); });
 }
 
 base::Value DemoClinic::bannerReply(const std::filesystem::path& folder, const std::string& rootURL) {
@@ -290,4 +293,30 @@ base::Value DemoClinic::familyOfferReply(const net::form::Pairs& parameters) {
                           {"timebegin", begin},
                           {"timeend", end}};
   return done("设置成功");
+}
+
+base::Value DemoClinic::phoneFeeReply() {
+  base::Value options = base::Value::array();
+  const struct {
+    const char* key;
+    const char* time;
+    const char* money;
+  } fees[] = {{"1", "10", "30"}, {"2", "20", "50"}, {"3", "30", "80"}};
+  for (const auto& fee : fees) options.push_back({{"key", fee.key}, {"time", fee.time}, {"money", fee.money}});
+  return {{"code", 0}, {"msg", "获取成功"}, {"data", options}};
+}
+
+base::Value DemoClinic::phoneSaveReply(const net::form::Pairs& parameters) {
+  const std::string userid = parameter(parameters, "userid");
+  if (userid.empty()) return refusal("请先登录");
+  base::Value application = base::Value::object();
+  for (const char* key : {"phone", "phone1", "phone2", "fee", "phoneTime", "explanation"})
+    application[key] = parameter(parameters, key);
+  if (base::stringMember(application, "phone").empty() || base::stringMember(application, "fee").empty() ||
+      base::stringMember(application, "phoneTime").empty())
+    return refusal("请完善您的设置！");
+  std::lock_guard lock(mutex_);
+  phoneApplications_[userid] = std::move(application);
+  byDoctor_.try_emplace(userid, kNothingOpen).first->second.phone = 1;
+  return done("申请已提交");
 }

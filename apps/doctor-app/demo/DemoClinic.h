@@ -44,6 +44,8 @@ class DemoClinic {
   static constexpr const char* kAddStopRoute = "club/yuyueApp.interface.php?command=addstop";
   static constexpr const char* kFamilyFormRoute = "family/open.interface.php?func=form_exec";
   static constexpr const char* kFamilyOfferRoute = "family/open.interface.php?func=open_free_or_discount";
+  static constexpr const char* kPhoneFeeRoute = "club/phoneApp.interface.php?command=doctime";
+  static constexpr const char* kPhoneSaveRoute = "club/phoneApp.interface.php?command=phonedoc_save";
 
   struct State {
     int dati = 0;
@@ -81,6 +83,10 @@ class DemoClinic {
   base::Value familyFormReply(const net::form::Pairs& parameters);
   // A free (`discount` 0) or discounted offer of the family doctor, kept for the run.
   base::Value familyOfferReply(const net::form::Pairs& parameters);
+  // The phone doctor's fee options, the same for every doctor.
+  static base::Value phoneFeeReply();
+  // A phone-doctor application: kept as sent, and the service under review from now on.
+  base::Value phoneSaveReply(const net::form::Pairs& parameters);
 
  private:
   struct Order {
@@ -93,4 +99,5 @@ class DemoClinic {
   std::map<std::string, State> byDoctor_;
   std::map<std::string, std::vector<Order>> ordersByDoctor_;
   std::map<std::string, std::vector<base::Value>> stopsByDoctor_;
+  std::map<std::string, base::Value> phoneApplications_;
 };

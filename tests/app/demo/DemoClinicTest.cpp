@@ -138,6 +138,29 @@ TEST(DemoClinicTest, AnApplicationPutsTheAppointmentSlotsUnderReview) {
   EXPECT_EQ(clinic.subscribeReply({})["code"], 1);
 }
 
+TEST(DemoClinicTest, ThePhoneDoctorOffersThreeFeesAndAnApplicationPutsItUnderReview) {
+  testing_support::Sandbox sandbox;
+  DemoClinic clinic;
+  const Value fees = DemoClinic::phoneFeeReply()["data"];
+  ASSERT_EQ(fees.size(), 3u);
+  EXPECT_EQ(fees[1], Value({{"key", "2"}, {"time", "20"}, {"money", "50"}}));
+  const net::form::Pairs application{{"userid", "10088"}, {"phone", "13800000001"}, {"fee", "2"},
+                                     {"phoneTime", "1_1_8_10_5"}, {"explanation", "说明"}};
+  EXPECT_EQ(clinic.phoneSaveReply(application)["code"], 0);
+  EXPECT_EQ(clinic.stateReply({{"userid", "10088"}})["data"]["phone"], 1);
+  EXPECT_EQ(clinic.stateReply({{"userid", "10088"}})["data"]["yuyue"], 0) << "the other services stay";
+  // Refused without the doctor, a telephone, a fee or a slot; nothing changes for another doctor.
+  for (const char* missing : {"userid", "phone", "fee", "phoneTime"}) {
+    SCOPED_TRACE(missing);
+    net::form::Pairs partial;
+    for (const auto& pair : application)
+      if (pair.first != missing) partial.push_back(pair);
+    if (std::string(missing) != "userid") partial[0].second = "20001";
+    EXPECT_EQ(clinic.phoneSaveReply(partial)["code"], 1);
+  }
+  EXPECT_EQ(clinic.stateReply({{"userid", "20001"}})["data"]["phone"], 0);
+}
+
 TEST(DemoClinicTest, TheFirstDoctorsSettingsNameThreeHalfDays) {
   const Value list = DemoClinic::settingsReply({{"userid", "10086"}})["data"]["list"];
   EXPECT_EQ(list["plus_range"], "高血压、冠心病等心血管疾病");

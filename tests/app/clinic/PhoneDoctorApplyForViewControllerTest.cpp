@@ -1,0 +1,251 @@
+// The phone-doctor application: what it refuses to send without, the request in its order,
+// what an accepted, refused or doubled submission does, the telephone page editable and
+// read-only, and the apply button.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Clinic/MyClinicIngViewController.h"
+#include "Clinic/PhoneDoctorApplyForViewController.h"
+#include "Clinic/PhoneDoctorSelectTimeViewController.h"
+#include "Clinic/PhoneDoctorSetServiceCallViewController.h"
+#include "ClinicFixture.h"
+#include "Tool/PlaceholderTextView.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/PickerView.h"
+#include "ui/Screen.h"
+#include "ui/TextField.h"
+
+namespace clinic_test {
+namespace {
+
+using testing_support::FakeReply;
+
+constexpr const char* kFeeRoute = "club/phoneApp.interface.php?command=doctime";
+constexpr const char* kSaveRoute = "club/phoneApp.interface.php?command=phonedoc_save";
+
+class PhoneApplicationTest : public ClinicScreenTest {
+ protected:
+  std::shared_ptr<ui::ViewController> second = ui::ViewController::create();
+  std::shared_ptr<PhoneDoctorApplyForViewController> screen;
+
+  PhoneApplicationTest() {
+    server.on(kFeeRoute, FakeReply::json(accepted(base::Value::array(
+                             {base::Value{{"key", "1"}, {"time", "10"}, {"money", "30"}},
+                              base::Value{{"key", "2"}, {"time", "20"}, {"money", "50"}}}))));
+    server.on(kSaveRoute, FakeReply::json({{"code", 0}, {"msg", "提交成功"}}));
+  }
+
+  void open() {
+    push(second);
+    screen = AllocDeallocViewController::create<PhoneDoctorApplyForViewController>();
+    push(screen);
+  }
+  void tapAndSettle(const std::string& target) {
+    ASSERT_TRUE(harness.tap(target)) << target << ": " << harness.lastError();
+    harness.advance(0.5);
+  }
+  void save() {
+    ASSERT_TRUE(harness.tap(harness.findPicture("save_btn"))) << harness.lastError();
+    harness.advance(0.5);
+  }
+  void phones(const std::string& phone, const std::string& phone1 = "", const std::string& phone2 = "") {
+    tapAndSettle("接受服务电话");
+    ASSERT_TRUE(harness.fillField(0, phone));
+    ASSERT_TRUE(harness.fillField(1, phone1));
+    ASSERT_TRUE(harness.fillField(2, phone2));
+    save();
+  }
+  void fee(const char* option) {
+    tapAndSettle("服务费用");
+    tapAndSettle(option);
+    save();
+  }
+  // Fills the slot `label` from the hours at rows `begin` and `end` of its period.
+  void slot(const char* label, int begin, int end, const std::string& patients, bool openGrid = true) {
+    if (openGrid) tapAndSettle("服务时间");
+    tapAndSettle(label);
+    tapAndSettle("设置时段");
+    auto editor = std::dynamic_pointer_cast<PhoneDoctorSelectTimeViewController>(top());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->beginPickerView()->spinToRow(begin, 0));
+    ASSERT_TRUE(editor->endPickerView()->spinToRow(end, 0));
+    ASSERT_TRUE(harness.fillField(0, patients));
+    save();
+  }
+  void explanation(const std::string& text) {
+    tapAndSettle("服务说明");
+    auto field = harness.find<PlaceholderTextView>();
+    ASSERT_TRUE(field);
+    field->setText(text);
+    save();
+  }
+  void leaveTo(const std::shared_ptr<ui::ViewController>& screen) {
+    navigation->popToViewController(screen, false);
+    harness.advance(0.5);
+  }
+  void apply() {
+    tapAndSettle("申请开通");
+    settle();
+  }
+  void fillAll() {
+    phones("13800000001");
+    fee("50元/20分钟");
+    slot("星期三晚上", 1, 3, "2");
+    slot("星期一上午", 0, 2, "5", false);
+    save();
+    explanation("工作日上午接听");
+  }
+};
+
+TEST_F(PhoneApplicationTest, TheApplicationGoesOutAndLeadsToTheReviewPage) {
+  open();
+  EXPECT_EQ(screen->title(), "申请开通");
+  for (const char* row : {"接受服务电话", "服务费用", "服务时间", "服务说明"}) EXPECT_TRUE(harness.shows(row)) << row;
+  ASSERT_EQ(server.requestsTo(kFeeRoute).size(), 1u);
+  fillAll();
+  apply();
+  const auto sent = server.requestsTo(kSaveRoute);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].method, "POST");
+  EXPECT_EQ(sent[0].form, (net::form::Pairs{{"command", "phonedoc_save"},
+                                            {"sign", sign(kPid)},
+                                            {"userid", kPid},
+                                            {"phone", "13800000001"},
+                                            {"phone1", ""},
+                                            {"phone2", ""},
+                                            {"explanation", "工作日上午接听"},
+                                            {"fee", "2"},
+                                            {"phoneTime", "1_1_8_10_5,3_4_19_21_2"}}));
+  auto review = std::dynamic_pointer_cast<MyClinicIngViewController>(top());
+  ASSERT_TRUE(review);
+  EXPECT_EQ(review->from(), 1);
+  ASSERT_TRUE(harness.back());
+  harness.advance(1);
+  EXPECT_EQ(top(), second);
+}
+
+TEST_F(PhoneApplicationTest, EachMissingSettingIsRefusedOnTheDevice) {
+  const struct {
+    const char* name;
+    bool phone, fee, slot, explanation;
+    bool emptyPhone;
+  } cases[] = {
+      {"no telephone", false, true, true, true, false},
+      {"an empty telephone", false, true, true, true, true},
+      {"no fee", true, false, true, true, false},
+      {"no slot", true, true, false, true, false},
+      {"no description", true, true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    navigation->popToRootViewControllerAnimated(false);
+    open();
+    if (c.phone) phones("13800000001");
+    if (c.emptyPhone) phones("", "", "");
+    if (c.fee) fee("30元/10分钟");
+    if (c.slot) {
+      slot("星期一上午", 0, 2, "5");
+      save();
+    }
+    if (c.explanation) explanation("说明");
+    apply();
+    EXPECT_EQ(takeAlert(), "提示 | 请完善您的设置！");
+    EXPECT_TRUE(server.requestsTo(kSaveRoute).empty());
+    EXPECT_EQ(top(), screen);
+  }
+}
+
+TEST_F(PhoneApplicationTest, FeesThatFailedToLoadLeaveNothingToChoose) {
+  server.on(kFeeRoute, FakeReply::json({{"code", 2}, {"msg", "暂无收费标准"}}));
+  open();
+  EXPECT_EQ(takeAlert(), "提示 | 暂无收费标准");
+  EXPECT_TRUE(screen->feeArray().empty());
+}
+
+TEST_F(PhoneApplicationTest, ARefusedOrFailedApplicationCanBeSentAgain) {
+  const struct {
+    const char* name;
+    FakeReply reply;
+    std::string alert;
+  } cases[] = {
+      {"refused", FakeReply::json({{"code", 3}, {"msg", "资料有误"}}), "提示 | 资料有误"},
+      {"no code", FakeReply::json({{"msg", "好"}}), "提示 | 服务器返回数据异常，请稍后重试"},
+      {"server error", FakeReply::text("", "text/html", 500), "提示 | 网络连接异常"},
+  };
+  open();
+  fillAll();
+  std::size_t sent = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.on(kSaveRoute, c.reply);
+    apply();
+    EXPECT_EQ(takeAlert(), c.alert);
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(server.requestsTo(kSaveRoute).size(), ++sent);
+  }
+}
+
+TEST_F(PhoneApplicationTest, ASecondTouchWhileTheApplicationIsOnItsWaySendsNothing) {
+  open();
+  fillAll();
+  FakeReply slow = FakeReply::json({{"code", 0}});
+  slow.delay = 0.5;
+  server.on(kSaveRoute, slow);
+  ASSERT_TRUE(harness.tap("申请开通"));
+  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kSaveRoute).size() == 1; }));
+  ASSERT_TRUE(harness.tap("申请开通"));
+  settle();
+  EXPECT_EQ(server.requestsTo(kSaveRoute).size(), 1u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<MyClinicIngViewController>(top()));
+}
+
+TEST_F(PhoneApplicationTest, TheTelephonePageHandsBackThreeTextsOrOnlyShowsThem) {
+  std::optional<std::vector<std::string>> handed;
+  auto page = AllocDeallocViewController::create<PhoneDoctorSetServiceCallViewController>();
+  page->setPhone("010-1");
+  page->setPhone1("");
+  page->setPhone2("020-2");
+  page->setBackPhoneArray([&](const std::vector<std::string>& phones) { handed = phones; });
+  push(page);
+  EXPECT_EQ(page->title(), "接受服务电话");
+  EXPECT_EQ(page->normalPhoneTextField()->placeholder(), "常用电话");
+  EXPECT_EQ(page->standbyOneTextField()->placeholder(), "备用电话一");
+  EXPECT_EQ(page->standbyTwoTextField()->placeholder(), "备用电话二");
+  EXPECT_EQ(page->normalPhoneTextField()->keyboardType(), ui::KeyboardType::PhonePad);
+  ASSERT_TRUE(harness.fillField(0, ""));
+  save();
+  EXPECT_EQ(handed, (std::vector<std::string>{"", "", "020-2"}));
+  EXPECT_EQ(top(), root);
+
+  auto readOnly = AllocDeallocViewController::create<PhoneDoctorSetServiceCallViewController>();
+  readOnly->setPhone("010-1");
+  readOnly->setWhereIndex(1);
+  push(readOnly);
+  EXPECT_EQ(harness.findPicture("save_btn"), nullptr);
+  EXPECT_EQ(readOnly->normalPhoneTextField()->text(), "010-1");
+  EXPECT_FALSE(harness.fillField(0, "999"));
+  EXPECT_EQ(readOnly->normalPhoneTextField()->text(), "010-1");
+}
+
+TEST_F(PhoneApplicationTest, TheApplyButtonSitsByTheScreensWidth) {
+  const std::pair<double, ui::Rect> frames[] = {
+      {320, {10, 17, 300, 44}}, {375, {16, 17, 343, 44}}, {414, {25, 17, 364, 44}}};
+  for (const auto& [width, frame] : frames) {
+    SCOPED_TRACE(width);
+    ui::Screen::main().setSize({width, 667});
+    navigation->popToRootViewControllerAnimated(false);
+    open();
+    auto button = std::dynamic_pointer_cast<ui::Button>(harness.findPicture("myClinicApply"));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->frame(), frame);
+    EXPECT_EQ(button->currentTitle(), "申请开通");
+    EXPECT_EQ(button->backgroundImageForState(ui::Control::Highlighted), ui::Image::named("myClinicApply_selected"));
+  }
+}
+
+}  // namespace
+}  // namespace clinic_test
