@@ -59,7 +59,7 @@ void ShareAlertView::buildCard() {
 
 void ShareAlertView::awakeFromNib() {
   buildCard();
-  auto self = std::static_pointer_cast<ShareAlertView>(shared_from_this());
+  auto self = selfAs<ShareAlertView>();
   centerLayoutY_ = ui::LayoutConstraint::create(self);
   contentView_->setCornerRadius(kCardRadius);
   contentView_->setClipsToBounds(true);

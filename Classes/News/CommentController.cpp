@@ -444,7 +444,7 @@ void CommentController::commentAction(ui::Button& sender) {
     sender.setEnabled(true);
     return showFor(true, texts::kBlank);
   }
-  std::weak_ptr<ui::Button> button = std::static_pointer_cast<ui::Button>(sender.shared_from_this());
+  std::weak_ptr<ui::Button> button = sender.weakSelf<ui::Button>();
   auto weak = weakSelf<CommentController>();
   NewsApi::comment(text, target->toUserid, pid_, target->pid, articleModel_.id, std::nullopt,
                    [weak, button](const ApiAnswer<std::string>& answer) {

@@ -67,7 +67,7 @@ void hideLater() {
 }
 
 std::weak_ptr<ui::Button> weakButton(ui::Button& sender) {
-  return std::static_pointer_cast<ui::Button>(sender.shared_from_this());
+  return sender.selfAs<ui::Button>();
 }
 
 void enable(const std::weak_ptr<ui::Button>& sender) {

@@ -40,7 +40,7 @@ void ConsultShareController::getState() {
 
 void ConsultShareController::moreAction(ui::Button& sender) {
   sender.setEnabled(false);
-  std::weak_ptr<ui::Button> button = std::static_pointer_cast<ui::Button>(sender.shared_from_this());
+  std::weak_ptr<ui::Button> button = sender.weakSelf<ui::Button>();
   auto weak = weakSelf<ConsultShareController>();
   ui::RemoteImage::load(imageUrl_, [weak, button](std::shared_ptr<const ui::Image>) {
     if (auto share = button.lock()) share->setEnabled(true);
@@ -74,7 +74,7 @@ void ConsultShareController::presentShareView() {
 
 void ConsultShareController::collectionAction(ui::Button& sender) {
   sender.setEnabled(false);
-  auto button = std::static_pointer_cast<ui::Button>(sender.shared_from_this());
+  auto button = sender.selfAs<ui::Button>();
   auto weak = weakSelf<ConsultShareController>();
   NewsApi::collectionAdd(shareId_, pid_, [weak, button](const ApiAnswer<NewsApi::CollectToggle>& answer) {
     button->setEnabled(true);

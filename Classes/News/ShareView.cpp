@@ -95,7 +95,7 @@ void ShareView::buildTargets() {
   const double width = (ui::Screen::main().bounds().width() - 3) / kColumns;
   const bool weChat = weChatInstalled();
   const bool qq = qqInstalled();
-  auto self = std::static_pointer_cast<ShareView>(shared_from_this());
+  auto self = selfAs<ShareView>();
   int position = 0;
   for (std::size_t i = 0; i < std::size(kTargets); ++i) {
     if ((i == 1 || i == 2) && !weChat) continue;
@@ -138,7 +138,7 @@ void ShareView::presentSnsIconSheetView(const std::shared_ptr<ui::ViewController
                                         const std::weak_ptr<services::ShareDelegate>&) {
   auto window = ui::Application::shared().keyWindow();
   if (!window || superview()) return;
-  auto self = std::static_pointer_cast<ShareView>(shared_from_this());
+  auto self = selfAs<ShareView>();
   // The grid follows this presentation's flag and collected state.
   built_ = false;
   ready_ = false;
@@ -252,7 +252,7 @@ void ShareView::showPublisher() {
 void ShareView::cancelShareAction() { close(); }
 
 void ShareView::close() {
-  auto self = std::static_pointer_cast<ShareView>(shared_from_this());
+  auto self = selfAs<ShareView>();
   const double screenHeight = ui::Screen::main().bounds().height();
   ui::View::animate(
       kSlideOut,
