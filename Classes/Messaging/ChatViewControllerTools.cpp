@@ -20,6 +20,7 @@
 #include "Tool/NSDateCommon.h"
 #include "Tool/PlaceholderTextView.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/ToolTexts.h"
 #include "base/Text.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
@@ -117,7 +118,8 @@ void ChatViewController::onclickMoreView(const std::string& name) {
     keyBoardHidden();
     if (!CommonTool::isAllowTakePhoto()) {
       // The alert says where to allow it; no camera opens over it.
-      ui::AlertView::create(chatTexts::kCameraRefused, "", {}, chatTexts::kCameraRefusedButton)->show();
+      ui::AlertView::create(ToolTexts::PictureSource::kCameraRefusedTitle, "", {},
+                            ToolTexts::PictureSource::kCameraRefusedButton)->show();
       return;
     }
     presentPicker(true);

@@ -50,8 +50,6 @@ inline constexpr const char* kAlertButton = "确定";
 // The first more panel's items.
 inline constexpr const char* kPicture = "图片";
 inline constexpr const char* kCamera = "拍照";
-inline constexpr const char* kCameraRefused = "请在iPhone的'设置-隐私-相机'选项中,允许Calyra访问你的相机";
-inline constexpr const char* kCameraRefusedButton = "好";
 // What a picture message's body is named.
 inline constexpr const char* kPictureDisplayName = "displayName";
 }  // namespace Chat

@@ -206,7 +206,8 @@ TEST_F(DownloadTest, CancelledDownloadReportsNothing) {
 TEST_F(DownloadTest, FourDownloadsAtOnceRunThreeAtATimeInOrder) {
   for (int i = 0; i < 4; ++i) {
     FakeReply reply = FakeReply::fromFile(source);
-    reply.delay = 0.1 * (i + 1);
+    // Far enough apart that a loaded machine's connection set-up cannot swap the first two.
+    reply.delay = 0.1 + 0.4 * i;
     server.on("doc" + std::to_string(i) + ".pdf", reply);
   }
   auto queue = net::DownloadQueue::create(3);
