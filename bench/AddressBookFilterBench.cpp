@@ -103,7 +103,7 @@ void readAndNormalise(benchmark::State& state) {
 
 template <typename F>
 void registerTimed(const std::string& name, F function) {
-  benchmark::RegisterBenchmark(name, function)
+  benchmark::RegisterBenchmark(name.c_str(), function)
       ->Unit(benchmark::kMillisecond)
       ->Repetitions(9)
       ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
