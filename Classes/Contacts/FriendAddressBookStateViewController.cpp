@@ -171,10 +171,9 @@ void FriendAddressBookStateViewController::readContacts() {
   if (auto table = tableView_.lock()) table->setHidden(false);
   if (auto refused = label_.lock()) refused->setHidden(true);
   const std::string contacts = contactsText(entries(media::AddressBook::shared()->people()));
-  if (contacts.empty()) {
-    if (auto nodata = nodataView_.lock()) nodata->setHidden(false);
-    return;
-  }
+  // A rebuild reads the book afresh: numbers may have come or gone since.
+  if (auto nodata = nodataView_.lock()) nodata->setHidden(!contacts.empty());
+  if (contacts.empty()) return;
   sendContacts(contacts);
 }
 
