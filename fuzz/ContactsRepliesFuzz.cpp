@@ -1,7 +1,8 @@
 // Arbitrary bytes as the JSON of the contacts commands' replies: a doctor's card and the
 // applicants of the new-friends list, and the relation list filed by letter as the
-// name-card tab files it. No JSON may crash a reading; an applicant always names a doctor;
-// no more applicants than rows; every friend lands in exactly one section.
+// name-card tab files it, and the address book's states. No JSON may crash a reading; an
+// applicant always names a doctor; no more applicants than rows; every friend lands in
+// exactly one section; every address-book row has a known state and names a number or a doctor.
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,6 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (applicants.value().size() > (rows.is_array() ? rows.size() : 0)) std::abort();
   for (const auto& applicant : applicants.value())
     if (applicant.userid.empty()) std::abort();
+
+  const auto states = ContactsApi::addressBookStatesOf(reply);
+  if (states.size() > (rows.is_array() ? rows.size() : 0)) std::abort();
+  for (const auto& row : states) {
+    if (row.state < FriendAddressBookModel::Doctor || row.state > FriendAddressBookModel::Invited) std::abort();
+    if (row.phoneNo.empty() && row.pid.empty()) std::abort();
+  }
 
   const auto friends = MessagingApi::friendsOf(reply);
   std::size_t filed = 0;

@@ -10,16 +10,12 @@
 namespace {
 
 constexpr const char* kContactStatus = "a=chat&m=contactStatus";
+constexpr const char* kInviteFriend = "a=chat&m=invitefriend";
 constexpr const char* kAddDocUser = "m=addDocUser&a=chat";
 // The time stamp the server expects in the sign of the colleague look-ups, whatever the time.
 constexpr const char* kLookupTimestamp = "1431401343";
 constexpr const char* kFindFriend = "m=findFriend&a=chat";
 constexpr const char* kSearchTimestamp = "1431434876";
-
-ApiAnswer<base::Value> dataList(const base::Value& reply) {
-  const base::Value& data = base::member(reply, "data");
-  return ApiAnswer<base::Value>::accepted(data.is_array() ? data : base::Value::array());
-}
 
 ApiAnswer<base::Value> whole(const base::Value& reply) { return ApiAnswer<base::Value>::accepted(reply); }
 
@@ -45,13 +41,56 @@ void friendship(const char* command, const std::string& toUserId, ApiDone<base::
 
 }  // namespace
 
-void ContactsApi::contactStatus(const std::string& contacts, ContactsFor purpose, ApiDone<base::Value> done) {
+std::vector<FriendAddressBookModel> ContactsApi::addressBookStatesOf(const base::Value& reply) {
+  std::vector<FriendAddressBookModel> rows;
+  const base::Value& data = base::member(reply, "data");
+  if (!data.is_array()) return rows;
+  for (const auto& item : data) {
+    if (!item.is_object()) continue;
+    FriendAddressBookModel row;
+    row.name = base::stringMember(item, "name");
+    row.phoneNo = base::stringMember(item, "phone");
+    const base::Value& qovnid = base::member(item, "qovnid");
+    const bool doctor = base::intValue(qovnid) != 0;
+    if (!doctor && row.phoneNo.empty()) continue;
+    row.pid = qovnid.is_null() ? std::string() : base::stringValue(qovnid);
+    if (doctor) {
+      row.state = base::intValue(base::member(item, "isfriend")) != 0 ? FriendAddressBookModel::Friend
+                                                                      : FriendAddressBookModel::Doctor;
+    } else {
+      row.state = base::intValue(base::member(item, "hassend")) != 0 ? FriendAddressBookModel::Invited
+                                                                     : FriendAddressBookModel::NotInvited;
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void ContactsApi::contactStatus(const std::string& contacts, ContactsFor purpose,
+                                ApiDone<std::vector<FriendAddressBookModel>> done) {
   const std::string pid = DoctorInfo::doctorInfo().pid;
   base::Value parameters = ApiSign::chatParameters(pid);
   parameters["contacts"] = contacts;
   parameters["type"] = purpose == ContactsFor::Adding ? "add" : "invite";
+  auto states = [](const base::Value& reply) {
+    return ApiAnswer<std::vector<FriendAddressBookModel>>::accepted(addressBookStatesOf(reply));
+  };
   ApiSessionManager::manager()->POST(ApiPaths::route(ApiPaths::kIndex, kContactStatus), parameters,
-                                     ApiReply::answering<base::Value>(done, dataList), ApiReply::failing(done));
+                                     ApiReply::answering<std::vector<FriendAddressBookModel>>(done, states),
+                                     ApiReply::failing(done));
+}
+
+void ContactsApi::invitefriend(const std::string& mobile, ApiDone<base::Value> done) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  const std::string timestamp = ApiSign::currentTimestamp();
+  base::Value parameters = base::Value::object();
+  parameters["sign"] = ApiSign::of({timestamp, pid, mobile});
+  parameters["timestamp"] = timestamp;
+  parameters["bind"] = pid + mobile;
+  parameters["did"] = pid;
+  parameters["mobile"] = mobile;
+  ApiSessionManager::manager()->GET(ApiPaths::route(ApiPaths::kIndex, kInviteFriend), parameters,
+                                    ApiReply::answering<base::Value>(done, whole), ApiReply::failing(done));
 }
 
 ApiAnswer<DoctorCardModel> ContactsApi::doctorCardOf(const base::Value& reply) {

@@ -7,6 +7,7 @@
 
 #include "Contacts/ApplyFriendModel.h"
 #include "Contacts/DoctorCardModel.h"
+#include "Contacts/FriendAddressBookModel.h"
 #include "Contacts/SearchFriendModel.h"
 #include "Tool/ApiAnswer.h"
 #include "base/Value.h"
@@ -17,9 +18,12 @@ class ContactsApi {
   enum class ContactsFor { Adding, Inviting };
 
   // "a=chat&m=contactStatus", POSTed through the shared client with the address book's
-  // entries as one text. Accepted with the reply's `data`, the state of each entry (an
-  // empty list when it holds none).
-  static void contactStatus(const std::string& contacts, ContactsFor purpose, ApiDone<base::Value> done);
+  // entries as one text. Accepted with what the server says of each entry, in its order.
+  static void contactStatus(const std::string& contacts, ContactsFor purpose,
+                            ApiDone<std::vector<FriendAddressBookModel>> done);
+  // "a=chat&m=invitefriend", a GET: the server sends its invitation to `mobile`, signed over
+  // the time stamp, the signed-in doctor, the number and the key. Accepted with the reply.
+  static void invitefriend(const std::string& mobile, ApiDone<base::Value> done);
 
   // "a=doctor&m=doctor_row", a POST: the card of the doctor `doctorId` as the signed-in
   // doctor sees it. Accepted with the card; a `data` that is no object gives an empty card.
@@ -51,6 +55,10 @@ class ContactsApi {
   static void searchFriend(const std::string& keyword, ApiDone<std::vector<SearchFriendModel>> done);
 
   // What an accepted reply of each command becomes.
+  // One row per object of `data` (none when it is no list): a doctor (`qovnid` not 0) is a
+  // friend or one to add by `isfriend`, anyone else invited or not by `hassend`. A row with
+  // neither a number nor a doctor names no one and is left out.
+  static std::vector<FriendAddressBookModel> addressBookStatesOf(const base::Value& reply);
   static ApiAnswer<DoctorCardModel> doctorCardOf(const base::Value& reply);
   static ApiAnswer<std::vector<ApplyFriendModel>> applicantsOf(const base::Value& reply);
   static ApiAnswer<std::string> imUsernameOf(const base::Value& reply);

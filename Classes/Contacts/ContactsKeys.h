@@ -10,4 +10,12 @@ inline constexpr const char* kLocalEvent = "local";
 inline constexpr const char* kAddressListEvent = "addresslist";
 inline constexpr const char* kFriendSearchEvent = "friendsearch";
 
+// FriendAddressBookStateTableViewCell's button.
+inline constexpr const char* kAddressBookButtonEvent = "telenumberadd";
+
+// InviteFriendViewController's rows, in order.
+inline constexpr const char* kInviteWeChatEvent = "WeChat";
+inline constexpr const char* kInviteQQEvent = "QQ";
+inline constexpr const char* kInvitePhoneEvent = "telenumber";
+
 }  // namespace ContactsKeys

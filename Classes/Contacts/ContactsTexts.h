@@ -14,7 +14,22 @@ namespace FriendAddressBookState {
 inline constexpr const char* kTitle = "通讯录朋友";
 inline constexpr const char* kRefusedText = "请在系统设置中允许访问通讯录";
 inline constexpr const char* kNoDataText = "通讯录中没有手机号码";
+inline constexpr const char* kAdd = "添加";
+inline constexpr const char* kInvite = "邀请";
+inline constexpr const char* kInvited = "已邀请";
+inline constexpr const char* kAdded = "已添加";
+inline constexpr const char* kInviteSent = "已向您的朋友发送邀请";
 }  // namespace FriendAddressBookState
+
+// InviteFriendViewController
+namespace InviteFriend {
+inline constexpr const char* kTitle = "邀请好友";
+inline constexpr const char* kWeChat = "微信中邀请";
+inline constexpr const char* kQQ = "QQ邀请";
+inline constexpr const char* kPhone = "手机号码邀请";
+inline constexpr const char* kShareTitle = "快来跟我一起使用Calyra吧！";
+inline constexpr const char* kShareText = "正在使用Calyra，它不仅可以让我在线坐诊，还可以与医界好友共同学习交流！";
+}  // namespace InviteFriend
 
 // NameCardViewController
 namespace NameCard {

@@ -12,6 +12,7 @@
 #include "demo/DemoQuestions.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoUploads.h"
+#include "media/AddressBook.h"
 #include "net/DemoServer.h"
 
 namespace Demo {
@@ -30,6 +31,7 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder(),
                                                        server.rootURL());
   if (pieces.accounts) DemoContacts::install(server, hub, store, *pieces.accounts);
+  DemoContacts::seedAddressBook(server.folder() / DemoContacts::kAddressBookFile, media::AddressBook::shared()->file());
   return pieces;
 }
 

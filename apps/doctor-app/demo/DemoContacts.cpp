@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "base/Files.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "demo/DemoAccounts.h"
@@ -91,6 +92,7 @@ std::vector<std::string> commaSeparated(const std::string& text) {
 DemoContacts::DemoContacts(std::shared_ptr<DemoStore> store) : store_(std::move(store)) {
   friends_ = {ordered(kDemoDoctor, "10001"), ordered(kDemoDoctor, "10002")};
   waiting_ = {{kApplicant, kDemoDoctor}};
+  invited_ = {{kDemoDoctor, kInvitedBefore}};
   load();
 }
 
@@ -111,6 +113,7 @@ void DemoContacts::load() {
   };
   friends_ = pairs(base::member(section, "friends"), true);
   waiting_ = pairs(base::member(section, "waiting"), false);
+  if (section.contains("invited")) invited_ = pairs(base::member(section, "invited"), false);
 }
 
 void DemoContacts::save() {
@@ -119,12 +122,20 @@ void DemoContacts::save() {
   for (const auto& [first, second] : friends_) friends.push_back({first, second});
   base::Value waiting = base::Value::array();
   for (const auto& [first, second] : waiting_) waiting.push_back({first, second});
-  store_->save(kSection, {{"friends", std::move(friends)}, {"waiting", std::move(waiting)}});
+  base::Value invited = base::Value::array();
+  for (const auto& [did, mobile] : invited_) invited.push_back({did, mobile});
+  store_->save(kSection,
+               {{"friends", std::move(friends)}, {"waiting", std::move(waiting)}, {"invited", std::move(invited)}});
 }
 
 bool DemoContacts::areFriends(const std::string& first, const std::string& second) const {
   std::lock_guard lock(mutex_);
   return friends_.count(ordered(first, second)) != 0;
+}
+
+bool DemoContacts::isInvited(const std::string& did, const std::string& mobile) const {
+  std::lock_guard lock(mutex_);
+  return invited_.count({did, mobile}) != 0;
 }
 
 bool DemoContacts::isWaiting(const std::string& from, const std::string& to) const {
@@ -160,6 +171,9 @@ std::shared_ptr<DemoContacts> DemoContacts::install(net::DemoServer& server,
   server.answer(kDoctorListRoute, [contacts](const net::form::Pairs& p) { return contacts->doctorListReply(p); });
   server.answer(kFriendAddRoute, [contacts](const net::form::Pairs& p) { return contacts->friendAddReply(p); });
   server.answer(kFriendDelRoute, [contacts](const net::form::Pairs& p) { return contacts->friendDelReply(p); });
+  server.answer(kContactStatusRoute,
+                [contacts](const net::form::Pairs& p) { return contacts->contactStatusReply(p); });
+  server.answer(kInviteFriendRoute, [contacts](const net::form::Pairs& p) { return contacts->inviteFriendReply(p); });
   return contacts;
 }
 
@@ -236,4 +250,58 @@ base::Value DemoContacts::friendDelReply(const net::form::Pairs& parameters) {
   if (friends_.erase(ordered(me, other)) == 0) return answer(1, "你们还不是好友");
   save();
   return answer(0, "删除成功");
+}
+
+base::Value DemoContacts::contactStatusReply(const net::form::Pairs& parameters) const {
+  const std::string did = value(parameters, "did");
+  base::Value data = base::Value::array();
+  // One entry a line: the name, a tab, the number.
+  std::size_t start = 0;
+  const std::string contacts = value(parameters, "contacts");
+  while (start < contacts.size()) {
+    const std::size_t end = std::min(contacts.find('\n', start), contacts.size());
+    const std::string line = contacts.substr(start, end - start);
+    start = end + 1;
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    const std::string name = line.substr(0, tab);
+    const std::string phone = line.substr(tab + 1);
+    const Colleague* user = nullptr;
+    for (const auto& one : kColleagues)
+      if (phone == one.mobile) user = &one;
+    if (user) {
+      data.push_back({{"name", name},
+                      {"phone", phone},
+                      {"qovnid", base::intValue(std::string(user->id))},
+                      {"isfriend", areFriends(did, user->id) ? 1 : 0}});
+    } else {
+      data.push_back({{"name", name}, {"phone", phone}, {"qovnid", 0}, {"hassend", isInvited(did, phone) ? 1 : 0}});
+    }
+  }
+  return {{"code", 0}, {"msg", ""}, {"data", std::move(data)}};
+}
+
+base::Value DemoContacts::inviteFriendReply(const net::form::Pairs& parameters) {
+  const std::string did = value(parameters, "did");
+  const std::string mobile = value(parameters, "mobile");
+  if (did.empty() || mobile.empty()) return answer(1, "参数错误");
+  std::lock_guard lock(mutex_);
+  if (invited_.insert({did, mobile}).second) save();
+  return answer(0, "邀请已发送");
+}
+
+bool DemoContacts::seedAddressBook(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code error;
+  if (std::filesystem::exists(to, error)) return false;
+  const auto bytes = base::files::read(from);
+  if (!bytes) {
+    base::logError() << "demo: no contacts in " << from.string();
+    return false;
+  }
+  std::filesystem::create_directories(to.parent_path(), error);
+  if (!base::files::writeAtomically(to, *bytes)) {
+    base::logError() << "demo: the address book " << to.string() << " was not written";
+    return false;
+  }
+  return true;
 }

@@ -11,7 +11,12 @@
 //   "friend_add" makes the two friends; "friend_del" ends a friendship.
 // Friendships and what waits are kept in the demo's store; 张伟's request is left on the hub
 // on every run while it waits.
+// The address book's numbers ("contactStatus"): a colleague's number gives his id and whether
+// he is the asking doctor's friend, any other number whether that doctor invited it
+// ("invitefriend", kept in the store; 孙丽's number counts as invited by the demo doctor).
+// The phone's own contacts for the demo come from Resources/demo/addressbook.json.
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -37,6 +42,10 @@ class DemoContacts {
   static constexpr const char* kDoctorListRoute = "index.interface.php?a=doctor&m=doctor_list";
   static constexpr const char* kFriendAddRoute = "index.interface.php?a=dcFriend&m=friend_add";
   static constexpr const char* kFriendDelRoute = "index.interface.php?a=dcFriend&m=friend_del";
+  static constexpr const char* kContactStatusRoute = "index.interface.php?a=chat&m=contactStatus";
+  static constexpr const char* kInviteFriendRoute = "index.interface.php?a=chat&m=invitefriend";
+  static constexpr const char* kAddressBookFile = "addressbook.json";
+  static constexpr const char* kInvitedBefore = "13600000001";
   static constexpr const char* kSection = "contacts";
   static constexpr const char* kDemoDoctor = "10086";
   static constexpr const char* kApplicant = "10003";
@@ -56,10 +65,18 @@ class DemoContacts {
   base::Value doctorListReply(const net::form::Pairs& parameters) const;
   base::Value friendAddReply(const net::form::Pairs& parameters);
   base::Value friendDelReply(const net::form::Pairs& parameters);
+  base::Value contactStatusReply(const net::form::Pairs& parameters) const;
+  base::Value inviteFriendReply(const net::form::Pairs& parameters);
+
+  // Copies the demo's contacts `from` (the demo folder's addressbook.json) to the phone's
+  // address book `to`, unless the phone already has one; false when nothing was written.
+  static bool seedAddressBook(const std::filesystem::path& from, const std::filesystem::path& to);
 
   bool areFriends(const std::string& first, const std::string& second) const;
   // Whether `from` asked `to` and `to` has not answered with its own "friend_add".
   bool isWaiting(const std::string& from, const std::string& to) const;
+  // Whether the doctor `did` had the server invite `mobile`.
+  bool isInvited(const std::string& did, const std::string& mobile) const;
 
  private:
   using Pair = std::pair<std::string, std::string>;
@@ -71,4 +88,5 @@ class DemoContacts {
   mutable std::mutex mutex_;
   std::set<Pair> friends_;  // each friendship once, the smaller id first
   std::set<Pair> waiting_;  // who asked, whom
+  std::set<Pair> invited_;  // which doctor invited which number
 };

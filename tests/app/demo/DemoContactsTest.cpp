@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Contacts/FriendAddressBookStateViewController.h"
 #include "DemoFixture.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "media/AddressBook.h"
 #include "demo/DemoContacts.h"
 #include "demo/DemoStore.h"
 #include "support/Sandbox.h"
@@ -88,6 +92,59 @@ TEST_F(DemoContactsTest, TheSecondPartysRequestMakesFriendsAndDeletionEndsIt) {
   EXPECT_TRUE(again.areFriends("10003", "10086"));
   EXPECT_FALSE(again.areFriends("10086", "10001"));
   EXPECT_FALSE(again.isWaiting("10003", "10086"));
+}
+
+// The demo's phone contacts, read and sent as the address-book screen does, with what the
+// demo server says of each number for the demo doctor.
+TEST_F(DemoContactsTest, TheDemoAddressBookMeetsTheColleaguesAndTheInvitations) {
+  const auto demoBook = base::Bundle::main().resourcePath() / "demo" / DemoContacts::kAddressBookFile;
+  auto book = media::AddressBook::shared();
+  ASSERT_TRUE(DemoContacts::seedAddressBook(demoBook, book->file()));
+  book->setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+  const std::string contacts =
+      FriendAddressBookStateViewController::contactsText(FriendAddressBookStateViewController::entries(book->people()));
+  EXPECT_EQ(contacts,
+            "李明\t13900010001\n刘洋\t13900010004\n周敏\t13700000001\n周敏\t13700000002\n"
+            "孙丽\t13600000001\n王强\t13500000001\n赵雪\t13986001234\n");
+
+  DemoContacts demo(store);
+  auto states = [&] {
+    const Value reply = demo.contactStatusReply({{"did", "10086"}, {"contacts", contacts}, {"type", "invite"}});
+    EXPECT_EQ(reply["code"], 0);
+    std::vector<std::string> out;
+    for (const auto& row : reply["data"])
+      out.push_back(row["name"].get<std::string>() + " " + row["qovnid"].dump() + " " +
+                    (row.contains("isfriend") ? "friend " + row["isfriend"].dump() : "sent " + row["hassend"].dump()));
+    return out;
+  };
+  EXPECT_EQ(states(), (std::vector<std::string>{"李明 10001 friend 1", "刘洋 10004 friend 0", "周敏 0 sent 0",
+                                                "周敏 0 sent 0", "孙丽 0 sent 1", "王强 0 sent 0", "赵雪 0 sent 0"}));
+
+  EXPECT_EQ(demo.inviteFriendReply({{"did", "10086"}, {"mobile", "13986001234"}})["code"], 0);
+  EXPECT_EQ(demo.inviteFriendReply({{"did", "10086"}, {"mobile", ""}})["code"], 1);
+  EXPECT_EQ(states().back(), "赵雪 0 sent 1");
+  // Another doctor's invitations are his own; the next run keeps them.
+  EXPECT_FALSE(DemoContacts(store).isInvited("10088", "13986001234"));
+  EXPECT_TRUE(DemoContacts(store).isInvited("10086", "13986001234"));
+  EXPECT_TRUE(DemoContacts(store).isInvited("10086", DemoContacts::kInvitedBefore));
+}
+
+TEST_F(DemoContactsTest, TheDemoContactsAreWrittenOnlyWhereThePhoneHasNone) {
+  const auto demoBook = base::Bundle::main().resourcePath() / "demo" / DemoContacts::kAddressBookFile;
+  const auto phoneBook = sandbox.home() / "Library" / "AddressBook.json";
+  ASSERT_TRUE(base::files::writeAtomically(phoneBook, "[]"));
+  EXPECT_FALSE(DemoContacts::seedAddressBook(demoBook, phoneBook));
+  EXPECT_EQ(base::files::read(phoneBook), "[]");
+  EXPECT_FALSE(DemoContacts::seedAddressBook(sandbox.home() / "missing.json", sandbox.home() / "other.json"));
+  EXPECT_FALSE(std::filesystem::exists(sandbox.home() / "other.json"));
+}
+
+TEST_F(DemoContactsTest, ContactLinesWithoutATabAreSkipped) {
+  DemoContacts demo(store);
+  const Value reply = demo.contactStatusReply({{"did", "10086"}, {"contacts", "no tab\n\n\t13900010004\nlast\t1"}});
+  ASSERT_EQ(reply["data"].size(), 2u);
+  EXPECT_EQ(reply["data"][0]["qovnid"], 10004);
+  EXPECT_EQ(reply["data"][1]["phone"], "1");
 }
 
 }  // namespace
