@@ -3,10 +3,8 @@
 #include "Contacts/ContactsApi.h"
 #include "Contacts/ContactsKeys.h"
 #include "Contacts/ContactsTexts.h"
-#include "Contacts/FriendAddressBookStateViewController.h"
+#include "Contacts/FindColleaguesMenu.h"
 #include "Contacts/FriendListTableViewCell.h"
-#include "Contacts/SameDepartmentViewController.h"
-#include "Tool/SettingTableViewCell.h"
 #include "base/Dispatch.h"
 #include "services/Analytics.h"
 #include "ui/Label.h"
@@ -17,7 +15,6 @@
 #include "ui/TableView.h"
 
 namespace texts = ContactsTexts::AddNewFriend;
-namespace same = ContactsTexts::SameDepartment;
 
 namespace {
 constexpr double kSpacedHeaderHeight = 16;
@@ -47,8 +44,8 @@ void AddNewFriendViewController::viewDidLoad() {
   searchDisplayController_->setDelegate(std::weak_ptr<ui::SearchDisplayDelegate>(self));
   searchDisplayController_->setSearchResultsDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
   searchDisplayController_->setSearchResultsDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
-  topArray_ = {same::kDepartmentTitle, same::kHospitalTitle, same::kCityTitle};
-  midArray_ = {texts::kAddressBook};
+  topArray_ = FindColleaguesMenu::topTitles();
+  midArray_ = FindColleaguesMenu::midTitles();
   fiterData_.clear();
 }
 
@@ -73,22 +70,12 @@ int AddNewFriendViewController::numberOfRowsInSection(ui::TableView& table, int 
 std::shared_ptr<ui::TableViewCell> AddNewFriendViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                    const ui::IndexPath& path) {
   const auto row = static_cast<std::size_t>(path.row);
-  if (isResults(table)) {
-    auto cell = std::dynamic_pointer_cast<FriendListTableViewCell>(
-        table.dequeueReusableCell(FriendListTableViewCell::kReuseIdentifier));
-    if (!cell) cell = std::make_shared<FriendListTableViewCell>();
-    cell->loadData(fiterData_.at(row));
-    return cell;
-  }
-  auto cell = std::dynamic_pointer_cast<SettingTableViewCell>(
-      table.dequeueReusableCell(SettingTableViewCell::kReuseIdentifier));
-  if (!cell) cell = SettingTableViewCell::create();
-  cell->nameLabel()->setText(path.section == 0 ? topArray_.at(row) : midArray_.at(row));
-  return cell;
+  if (isResults(table)) return FriendListTableViewCell::dequeue(table, fiterData_.at(row));
+  return FindColleaguesMenu::menuCell(table, path.section == 0 ? topArray_.at(row) : midArray_.at(row));
 }
 
 std::optional<double> AddNewFriendViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath&) {
-  return isResults(table) ? FriendListTableViewCell::kRowHeight : kMenuRowHeight;
+  return isResults(table) ? FriendListTableViewCell::kRowHeight : FindColleaguesMenu::kRowHeight;
 }
 
 std::optional<double> AddNewFriendViewController::heightForHeaderInSection(ui::TableView&, int section) {
@@ -103,16 +90,10 @@ void AddNewFriendViewController::didSelectRowAtIndexPath(ui::TableView& table, c
   if (isResults(table)) return;
   auto navigation = navigationController();
   if (!navigation) return;
-  if (path.section == 0 && path.row >= 0 && path.row < 3) {
-    services::Analytics::shared()->event(kMenuEvents[path.row]);
-    navigation->pushViewController(
-        SameDepartmentViewController::initWithNibName("SameDepartmentViewController", "", path.row), true);
-  } else if (path.section == 1) {
-    services::Analytics::shared()->event(ContactsKeys::kAddressListEvent);
-    auto addressBook = AllocDeallocViewController::create<FriendAddressBookStateViewController>();
-    addressBook->setType(0);
-    navigation->pushViewController(addressBook, true);
-  }
+  auto screen = FindColleaguesMenu::screenForRow(path);
+  if (!screen) return;
+  services::Analytics::shared()->event(path.section == 0 ? kMenuEvents[path.row] : ContactsKeys::kAddressListEvent);
+  navigation->pushViewController(screen, true);
 }
 
 bool AddNewFriendViewController::searchBarShouldBeginEditing(ui::SearchBar& searchBar) {

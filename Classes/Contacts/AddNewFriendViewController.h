@@ -27,8 +27,6 @@ class AddNewFriendViewController : public BasicViewController,
                                    public ui::SearchBarDelegate,
                                    public ui::SearchDisplayDelegate {
  public:
-  static constexpr double kMenuRowHeight = 44;
-
   const std::vector<SearchFriendModel>& fiterData() const { return fiterData_; }
   std::shared_ptr<ui::SearchDisplayController> searchDisplayController() const { return searchDisplayController_; }
   std::shared_ptr<ui::TableView> tableView() const { return tableView_; }

@@ -11,6 +11,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
+#include "ui/TableView.h"
 
 namespace texts = ContactsTexts::FriendList;
 
@@ -19,6 +20,14 @@ constexpr const char* kPlaceholder = "doctor_defaultImage";
 constexpr double kTextX = 60;
 constexpr double kButtonWidth = 50;
 }  // namespace
+
+std::shared_ptr<FriendListTableViewCell> FriendListTableViewCell::dequeue(ui::TableView& table,
+                                                                         const SearchFriendModel& model) {
+  auto cell = std::dynamic_pointer_cast<FriendListTableViewCell>(table.dequeueReusableCell(kReuseIdentifier));
+  if (!cell) cell = std::make_shared<FriendListTableViewCell>();
+  cell->loadData(model);
+  return cell;
+}
 
 FriendListTableViewCell::FriendListTableViewCell() : ui::TableViewCell(Style::Default, kReuseIdentifier) {
   setSelectionStyle(SelectionStyle::None);

@@ -12,6 +12,7 @@ namespace ui {
 class Button;
 class ImageView;
 class Label;
+class TableView;
 }  // namespace ui
 
 class FriendListTableViewCell : public ui::TableViewCell {
@@ -20,6 +21,8 @@ class FriendListTableViewCell : public ui::TableViewCell {
   static constexpr double kRowHeight = 60;
 
   FriendListTableViewCell();
+  // A row of `table` (one it gives back for reuse, or a new one) showing the doctor.
+  static std::shared_ptr<FriendListTableViewCell> dequeue(ui::TableView& table, const SearchFriendModel& model);
 
   const SearchFriendModel& model() const { return model_; }
   void loadData(const SearchFriendModel& model);

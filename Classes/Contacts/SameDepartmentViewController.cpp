@@ -118,11 +118,7 @@ int SameDepartmentViewController::numberOfRowsInSection(ui::TableView&, int) {
 
 std::shared_ptr<ui::TableViewCell> SameDepartmentViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                      const ui::IndexPath& path) {
-  auto cell = std::dynamic_pointer_cast<FriendListTableViewCell>(
-      table.dequeueReusableCell(FriendListTableViewCell::kReuseIdentifier));
-  if (!cell) cell = std::make_shared<FriendListTableViewCell>();
-  cell->loadData(searchFriendArray_.at(static_cast<std::size_t>(path.row)));
-  return cell;
+  return FriendListTableViewCell::dequeue(table, searchFriendArray_.at(static_cast<std::size_t>(path.row)));
 }
 
 std::optional<double> SameDepartmentViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {

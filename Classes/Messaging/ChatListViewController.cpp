@@ -10,7 +10,6 @@
 #include "Messaging/EMSearchDisplayController.h"
 #include "Messaging/LastMessageText.h"
 #include "Tool/NSDateCategory.h"
-#include "Tool/RealtimeSearchUtil.h"
 #include "Tool/UIColorExtension.h"
 #include "Tool/UIViewControllerHUD.h"
 #include "base/LocalizedStrings.h"
@@ -272,30 +271,18 @@ void ChatListViewController::textDidChange(ui::SearchBar&, const std::string& se
   auto source = std::make_shared<std::vector<std::any>>();
   source->reserve(dataSource_.size());
   for (const auto& conversation : dataSource_) source->emplace_back(conversation);
-  const std::uint64_t search = ++latestSearch_;
-  std::weak_ptr<ChatListViewController> weak = weakSelf<ChatListViewController>();
-  RealtimeSearchUtil::currentUtil()->realtimeSearchWithSource(
-      source, searchText,
-      [](const std::any& item) -> std::optional<std::string> {
-        const auto* conversation = std::any_cast<Conversation>(&item);
-        if (!conversation) return std::nullopt;
-        return chatterOf(*conversation);
-      },
-      [weak, search](const RealtimeSearchUtil::Source& result) {
-        auto self = weak.lock();
-        // An older text's result never replaces a newer one's.
-        if (!self || search != self->latestSearch_ || !result) return;
-        self->searchController_->resultsSource() = *result;
-        self->searchController_->searchResultsTableView()->reloadData();
-      });
+  searchController_->realtimeSearch(source, searchText, [](const std::any& item) -> std::optional<std::string> {
+    const auto* conversation = std::any_cast<Conversation>(&item);
+    if (!conversation) return std::nullopt;
+    return chatterOf(*conversation);
+  });
 }
 
 void ChatListViewController::searchBarSearchButtonClicked(ui::SearchBar& searchBar) { searchBar.resignFirstResponder(); }
 
 void ChatListViewController::searchBarCancelButtonClicked(ui::SearchBar& searchBar) {
   searchBar.setText({});
-  ++latestSearch_;
-  RealtimeSearchUtil::currentUtil()->realtimeSearchStop();
+  searchController_->stopRealtimeSearch();
   searchBar.resignFirstResponder();
   searchBar.setShowsCancelButton(false, true);
 }

@@ -87,8 +87,6 @@ class ChatListViewController : public BaseViewController,
   std::shared_ptr<EMSearchDisplayController> searchController_;
   std::shared_ptr<ui::RefreshHeader> slimeView_;
   std::shared_ptr<ui::View> networkStateView_;
-  // Counts the searches started; a result applies only when it is the latest one's.
-  std::uint64_t latestSearch_ = 0;
   // The client this screen listens to while it shows.
   std::weak_ptr<services::im::Client> registeredWith_;
 };

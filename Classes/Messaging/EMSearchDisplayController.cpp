@@ -20,6 +20,25 @@ EMSearchDisplayController::EMSearchDisplayController(std::shared_ptr<ui::SearchB
                                                      const std::shared_ptr<ui::ViewController>& contents)
     : ui::SearchDisplayController(std::move(searchBar), contents) {}
 
+void EMSearchDisplayController::realtimeSearch(RealtimeSearchUtil::Source source, const std::string& searchText,
+                                               RealtimeSearchUtil::Selector selector) {
+  const std::uint64_t search = ++latestSearch_;
+  std::weak_ptr<EMSearchDisplayController> weak = std::static_pointer_cast<EMSearchDisplayController>(shared_from_this());
+  RealtimeSearchUtil::currentUtil()->realtimeSearchWithSource(
+      std::move(source), searchText, std::move(selector), [weak, search](const RealtimeSearchUtil::Source& result) {
+        auto self = weak.lock();
+        // An older text's result never replaces a newer one's.
+        if (!self || search != self->latestSearch_ || !result) return;
+        self->resultsSource_ = *result;
+        self->searchResultsTableView()->reloadData();
+      });
+}
+
+void EMSearchDisplayController::stopRealtimeSearch() {
+  ++latestSearch_;
+  RealtimeSearchUtil::currentUtil()->realtimeSearchStop();
+}
+
 int EMSearchDisplayController::numberOfRowsInSection(ui::TableView&, int) {
   return static_cast<int>(resultsSource_.size());
 }
@@ -28,7 +47,7 @@ std::shared_ptr<ui::TableViewCell> EMSearchDisplayController::cellForRowAtIndexP
                                                                                    const ui::IndexPath& path) {
   if (cellForRowAtIndexPathCompletion) return cellForRowAtIndexPathCompletion(table, path);
   if (auto cell = table.dequeueReusableCell(kContactCell)) return cell;
-  return std::make_shared<BaseTableViewCell>(ui::TableViewCell::Style::Default, kContactCell);
+  return BaseTableViewCell::create(ui::TableViewCell::Style::Default, kContactCell);
 }
 
 bool EMSearchDisplayController::canEditRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {

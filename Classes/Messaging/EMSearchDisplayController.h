@@ -4,10 +4,12 @@
 // contacts row showing nothing, 50 points high.
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "Tool/RealtimeSearchUtil.h"
 #include "ui/SearchDisplayController.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -33,6 +35,14 @@ class EMSearchDisplayController : public ui::SearchDisplayController,
   ui::TableViewCell::EditingStyle editingStyle() const { return editingStyle_; }
   void setEditingStyle(ui::TableViewCell::EditingStyle style) { editingStyle_ = style; }
 
+  // Searches `source` as the text changes: the items whose text (by `selector`) holds
+  // `searchText` become the rows, on the main run loop, unless a later search or a stop
+  // came first; an empty text lists them all.
+  void realtimeSearch(RealtimeSearchUtil::Source source, const std::string& searchText,
+                      RealtimeSearchUtil::Selector selector);
+  // No result of a search started before reaches the rows.
+  void stopRealtimeSearch();
+
   CellBlock cellForRowAtIndexPathCompletion;
   CanEditBlock canEditRowAtIndexPathCompletion;
   HeightBlock heightForRowAtIndexPathCompletion;
@@ -49,5 +59,7 @@ class EMSearchDisplayController : public ui::SearchDisplayController,
 
  private:
   std::vector<std::any> resultsSource_;
+  // Counts the searches started and stopped; a result applies only when it is the latest one's.
+  std::uint64_t latestSearch_ = 0;
   ui::TableViewCell::EditingStyle editingStyle_ = ui::TableViewCell::EditingStyle::Delete;
 };

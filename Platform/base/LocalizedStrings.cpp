@@ -35,4 +35,11 @@ std::string localizedString(const std::string& key) {
   return text.is_string() ? text.get<std::string>() : key;
 }
 
+std::string localizedStringWithArgument(const std::string& key, const std::string& argument) {
+  std::string format = localizedString(key);
+  const auto at = format.find("%@");
+  if (at != std::string::npos) format.replace(at, 2, argument);
+  return format;
+}
+
 }  // namespace base

@@ -7,5 +7,8 @@ namespace base {
 
 // The text for `key`, or the key itself when the table has none.
 std::string localizedString(const std::string& key);
+// The same text used as a format of one text argument: its first "%@" (the table's
+// placeholder) replaced by `argument`; a text without one comes unchanged.
+std::string localizedStringWithArgument(const std::string& key, const std::string& argument);
 
 }  // namespace base

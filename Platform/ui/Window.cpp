@@ -184,6 +184,14 @@ bool Window::sendTouch(Touch::Phase phase, Point location) {
   auto recognized = [](const GestureRecognizer& r) {
     return r.state() == State::Began || r.state() == State::Changed || r.state() == State::Ended;
   };
+  // A recogniser that recognised between touches (a long press on its timer) has won the
+  // sequence already: the others still undecided fail before they see this touch.
+  for (auto& r : recognizers) {
+    if (!recognized(*r) || r->held_) continue;
+    for (auto& other : recognizers)
+      if (other != r && other->state() == State::Possible && !other->held_) other->setState(State::Failed);
+    break;
+  }
   // A recogniser holding its recognition back has decided; it only waits.
   for (auto& r : recognizers)
     if (r->isEnabled() && !r->isTerminal() && !r->held_) r->deliver(touch);

@@ -22,4 +22,18 @@ TEST_F(LocalizedStringsTest, KnownKeysGiveTheirTextsAndUnknownKeysThemselves) {
   }
 }
 
+TEST_F(LocalizedStringsTest, FormatKeysTakeTheirOneTextInPlaceOfThePlaceholder) {
+  struct Case {
+    const char* key;
+    const char* argument;
+    const char* text;
+  };
+  for (const Case& c : {Case{"friend.repeat", "did_10087", "'did_10087'已经是你的好友了"},
+                        Case{"friend.somebodyInvite", "%@", "%@ 邀请你成为好友"},
+                        Case{"friend.repeatInvite", "", " 已经向你发送了好友申请"},
+                        Case{"cancel", "did_10087", "取消"}, Case{"NoSuchKey.%@", "x", "NoSuchKey.x"}}) {
+    EXPECT_EQ(base::localizedStringWithArgument(c.key, c.argument), c.text) << '"' << c.key << '"';
+  }
+}
+
 }  // namespace

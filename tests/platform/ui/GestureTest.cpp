@@ -84,6 +84,23 @@ TEST_F(GestureTest, ALongPressBeginsAfterItsMinimumTimeAndEndsWhenLifted) {
   EXPECT_EQ(log, (std::vector<std::string>{"press began", "press ended"}));
 }
 
+TEST_F(GestureTest, ALongPressRecognisedOnItsTimerMakesATapOfAnOuterViewFail) {
+  auto press = ui::LongPressGestureRecognizer::create(0.5);
+  auto inner = ui::View::create({0, 0, 100, 100});
+  pad->addSubview(inner);
+  inner->addGestureRecognizer(press);
+  auto tap = ui::TapGestureRecognizer::create();
+  pad->addGestureRecognizer(tap);
+  record(press, "press");
+  record(tap, "tap");
+  ASSERT_TRUE(app.longPress(inner, 1));
+  EXPECT_EQ(log, (std::vector<std::string>{"press began", "press ended"}));
+  EXPECT_EQ(tap->state(), State::Failed);
+  log.clear();
+  ASSERT_TRUE(app.tap(inner));
+  EXPECT_EQ(log, (std::vector<std::string>{"tap ended"})) << "a short touch is still a tap";
+}
+
 TEST_F(GestureTest, ARecognisedGestureCancelsTheTouchesOfItsView) {
   auto button = ui::Button::create(ui::Button::Type::Custom, {0, 0, 100, 100});
   button->setTitle("Hold");
