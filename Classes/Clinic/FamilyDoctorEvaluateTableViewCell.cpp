@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Clinic/ClinicTexts.h"
+#include "Clinic/RowLabel.h"
 #include "base/DateFormatter.h"
 #include "base/Text.h"
 #include "base/Value.h"
@@ -22,13 +23,6 @@ constexpr double kTimeWidth = 110;
 constexpr double kSecondsPerHour = 3600;
 constexpr double kHoursPerDay = 24;
 
-std::shared_ptr<ui::Label> rowLabel(double size, const ui::Color& color) {
-  auto label = ui::Label::create();
-  label->setFont(ui::Font::systemFont(size));
-  label->setTextColor(color);
-  return label;
-}
-
 // The digit of the character at `index` (UTF-16 units, as the score was counted), 0 for
 // anything else or nothing.
 int digitAt(const std::string& text, std::size_t index) {
@@ -42,10 +36,10 @@ int digitAt(const std::string& text, std::size_t index) {
 FamilyDoctorEvaluateTableViewCell::FamilyDoctorEvaluateTableViewCell()
     : ui::TableViewCell(Style::Default, kReuseIdentifier) {
   setSelectionStyle(SelectionStyle::None);
-  nameLabel_ = rowLabel(14, ui::Color::rgb255(51, 51, 51));
-  contentLabel_ = rowLabel(13, ui::Color::rgb255(102, 102, 102));
-  starLabel_ = rowLabel(12, ui::Color::rgb255(255, 153, 0));
-  timeLabel_ = rowLabel(12, ui::Color::rgb255(153, 153, 153));
+  nameLabel_ = RowLabel::create(14, ui::Color::rgb255(51, 51, 51));
+  contentLabel_ = RowLabel::create(13, ui::Color::rgb255(102, 102, 102));
+  starLabel_ = RowLabel::create(12, ui::Color::rgb255(255, 153, 0));
+  timeLabel_ = RowLabel::create(12, ui::Color::rgb255(153, 153, 153));
   timeLabel_->setTextAlignment(ui::TextAlignment::Right);
   for (const auto& view : {nameLabel_, contentLabel_, starLabel_, timeLabel_}) contentView()->addSubview(view);
   for (int i = 0; i < kStars; ++i) {

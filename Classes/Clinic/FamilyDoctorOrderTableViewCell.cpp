@@ -1,6 +1,7 @@
 #include "Clinic/FamilyDoctorOrderTableViewCell.h"
 
 #include "Clinic/ClinicTexts.h"
+#include "Clinic/RowLabel.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -18,21 +19,14 @@ constexpr double kPhoneSide = 30;
 
 enum OrderType { kWeek = 1, kMonth = 2, kFree = 3, kCharge = 4 };
 
-std::shared_ptr<ui::Label> rowLabel(double size, const ui::Color& color) {
-  auto label = ui::Label::create();
-  label->setFont(ui::Font::systemFont(size));
-  label->setTextColor(color);
-  return label;
-}
-
 }  // namespace
 
 FamilyDoctorOrderTableViewCell::FamilyDoctorOrderTableViewCell()
     : ui::TableViewCell(Style::Default, kReuseIdentifier) {
   avatarImageView_ = ui::ImageView::create();
-  nameLabel_ = rowLabel(15, ui::Color::rgb255(51, 51, 51));
-  typeLabel_ = rowLabel(13, ui::Color::rgb255(153, 153, 153));
-  payLabel_ = rowLabel(13, ui::Color::rgb255(241, 90, 36));
+  nameLabel_ = RowLabel::create(15, ui::Color::rgb255(51, 51, 51));
+  typeLabel_ = RowLabel::create(13, ui::Color::rgb255(153, 153, 153));
+  payLabel_ = RowLabel::create(13, ui::Color::rgb255(241, 90, 36));
   payLabel_->setTextAlignment(ui::TextAlignment::Right);
   phonoButton_ = ui::Button::create(ui::Button::Type::Custom);
   phonoButton_->setHidden(true);
