@@ -30,8 +30,8 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kOrdersRoute = "family/family.interface.php?a=service_list";
-constexpr const char* kCommentsRoute = "family/family.interface.php?a=doctor_comment";
+constexpr const char* kOrdersRoute = kFamilyOrdersRoute;
+constexpr const char* kCommentsRoute = kFamilyCommentsRoute;
 
 base::Value orderRow(const std::string& name, int category = 1, const std::string& amount = "30") {
   return {{"amount", amount}, {"docname", name}, {"photo", ""}, {"category", category}, {"ordertime", "2025-03-01 10:00"}};
