@@ -7,7 +7,9 @@
 // object "list" and their grid always holds 32 entries; the stop-diagnosis notices come
 // only from object rows of a list. The family doctor's fee options never pass the cap and
 // climb by ten from the first; the phone doctor's come only from object rows of a list
-// that carry a key, none of them chosen.
+// that carry a key, none of them chosen. The family doctor's orders and evaluations come
+// only from object rows of a "list"; every order has one of the five icons, every score
+// five star pictures, and every evaluation time a text.
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +18,8 @@
 
 #include "Clinic/ClinicApi.h"
 #include "Clinic/ClinicServiceState.h"
+#include "Clinic/FamilyDoctorEvaluateTableViewCell.h"
+#include "Clinic/FamilyDoctorOrderTableViewCell.h"
 #include "Clinic/FamilyDoctorPriceOption.h"
 #include "Clinic/MyClinicTimeInfoViewController.h"
 #include "Clinic/PhoneDoctorFeeModel.h"
@@ -101,5 +105,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& fee : fees)
     if (fee->key.empty() || fee->selected) std::abort();
   if (!PhoneDoctorFeeModel::selectedKey(fees).empty()) std::abort();
+
+  const base::Value& familyRows = base::member(reply, "list");
+  std::size_t familyObjects = 0;
+  if (familyRows.is_array())
+    for (const auto& row : familyRows) familyObjects += row.is_object() ? 1 : 0;
+  const auto familyOrders = ClinicApi::serviceListFrom(reply);
+  if (familyOrders.orders.size() != familyObjects) std::abort();
+  for (const auto& order : familyOrders.orders) {
+    const std::string icon = FamilyDoctorOrderTableViewCell::iconName(order.orderType);
+    if (icon != "familyDoctorWeek" && icon != "familyDoctorMonth" && icon != "familyDoctorFree" &&
+        icon != "familyDoctorCharge" && icon != "familyDoctorOnce")
+      std::abort();
+  }
+  const auto comments = ClinicApi::doctorCommentFrom(reply);
+  if (comments.evaluations.size() != familyObjects) std::abort();
+  const auto checkStars = [](const std::string& score) {
+    for (const char* star : FamilyDoctorEvaluateTableViewCell::starImages(score)) {
+      const std::string name = star ? star : "";
+      if (name != "yellow_star" && name != "yellow_gray_star" && name != "gray_star") std::abort();
+    }
+  };
+  checkStars(comments.totalscore);
+  for (const auto& evaluation : comments.evaluations) {
+    checkStars(evaluation.evaluateStar);
+    if (FamilyDoctorEvaluateTableViewCell::stringWithDate(base::Date(base::intValue(evaluation.evaluteTime))).empty())
+      std::abort();
+  }
   return 0;
 }

@@ -17,6 +17,7 @@ const std::string kDoctorApp(ApiPaths::kDoctorApp);
 const std::string kYuyueApp(ApiPaths::kYuyueApp);
 const std::string kIndex(ApiPaths::kIndex);
 const std::string kFamilyOpen(ApiPaths::kFamilyOpen);
+const std::string kFamily(ApiPaths::kFamily);
 const std::string kPhoneApp(ApiPaths::kPhoneApp);
 // What a visitor's pid is in a sign: the text a missing value printed as.
 constexpr const char* kNoPidInSign = "(null)";
@@ -315,4 +316,63 @@ void ClinicApi::phoneDoctorSave(const PhoneApplication& application, ApiDone<bas
       kPhoneApp, parameters,
       ApiReply::answering<base::Value>(done, wholeReply),
       ApiReply::failing(done));
+}
+
+namespace {
+
+// `a`, `id`, `sign` of the pid and the page: the shape of the family doctor's list requests.
+base::Value familyListCommand(const char* name, int page) {
+  const std::string pid = signedInPid();
+  base::Value parameters = base::Value::object();
+  parameters["a"] = name;
+  parameters["id"] = pid;
+  parameters["sign"] = ApiSign::user(pid);
+  parameters["pagesize"] = std::to_string(ClinicApi::kFamilyPageSize);
+  parameters["page"] = std::to_string(page);
+  return parameters;
+}
+
+bool isMore(const base::Value& reply) { return base::intValue(base::member(reply, "is_more")) == 1; }
+
+template <typename Model>
+std::vector<Model> objectRows(const base::Value& rows) {
+  std::vector<Model> models;
+  if (!rows.is_array()) return models;
+  for (const auto& row : rows)
+    if (row.is_object()) models.push_back(Model::fromRow(row));
+  return models;
+}
+
+}  // namespace
+
+void ClinicApi::serviceList(const std::string& type, int page, ApiDone<FamilyOrderPage> done) {
+  base::Value parameters = familyListCommand("service_list", page);
+  parameters["type"] = type;
+  ApiSessionManager::manager()->GET(kFamily, parameters,
+                                    ApiReply::answering<FamilyOrderPage>(done,
+                                                                         [](const base::Value& reply) {
+                                                                           return ApiAnswer<FamilyOrderPage>::accepted(
+                                                                               serviceListFrom(reply));
+                                                                         }),
+                                    ApiReply::failing(done));
+}
+
+ClinicApi::FamilyOrderPage ClinicApi::serviceListFrom(const base::Value& reply) {
+  return {objectRows<FamilyDoctorOrderModel>(base::member(reply, "list")), isMore(reply)};
+}
+
+void ClinicApi::doctorComment(int page, ApiDone<FamilyEvaluationPage> done) {
+  using Page = FamilyEvaluationPage;
+  ApiSessionManager::manager()->GET(kFamily, familyListCommand("doctor_comment", page),
+                                    ApiReply::answering<Page>(done,
+                                                              [](const base::Value& reply) {
+                                                                return ApiAnswer<Page>::accepted(
+                                                                    doctorCommentFrom(reply));
+                                                              }),
+                                    ApiReply::failing(done));
+}
+
+ClinicApi::FamilyEvaluationPage ClinicApi::doctorCommentFrom(const base::Value& reply) {
+  return {objectRows<FamilyDoctorEvaluteModel>(base::member(reply, "list")), isMore(reply),
+          base::stringValue(base::member(reply, "totalscore")), base::stringValue(base::member(reply, "rank"))};
 }

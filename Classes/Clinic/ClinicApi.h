@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Clinic/ClinicServiceState.h"
 #include "Clinic/ClinicTime.h"
+#include "Clinic/FamilyDoctorEvaluteModel.h"
+#include "Clinic/FamilyDoctorOrderModel.h"
 #include "Clinic/PhoneDoctorFeeModel.h"
 #include "Clinic/ReservationPlusColumnModel.h"
 #include "Clinic/ReservationPlusInfoModel.h"
@@ -131,4 +134,28 @@ class ClinicApi {
   };
   // "phonedoc_save", a POST: the phone-doctor application.
   static void phoneDoctorSave(const PhoneApplication& application, ApiDone<base::Value> done);
+
+  // The family doctor's orders and evaluations come ten a page; `is_more` 1 says more follow.
+  static constexpr int kFamilyPageSize = 10;
+  static constexpr const char* kFamilyInService = "1";
+  static constexpr const char* kFamilyServed = "-1";
+  struct FamilyOrderPage {
+    std::vector<FamilyDoctorOrderModel> orders;
+    bool isMore = false;
+  };
+  // "service_list" of the family doctor, a GET: page `page` (from 1) of the orders of `type`
+  // (kFamilyInService or kFamilyServed).
+  static void serviceList(const std::string& type, int page, ApiDone<FamilyOrderPage> done);
+  // The page of an accepted reply: its "list" rows that are objects, and "is_more".
+  static FamilyOrderPage serviceListFrom(const base::Value& reply);
+  struct FamilyEvaluationPage {
+    std::vector<FamilyDoctorEvaluteModel> evaluations;
+    bool isMore = false;
+    std::string totalscore;  // the doctor's overall score, as "%@" writes it
+    std::string rank;        // the percentage of doctors beaten, as "%@" writes it
+  };
+  // "doctor_comment" of the family doctor, a GET: page `page` (from 1) of the evaluations.
+  static void doctorComment(int page, ApiDone<FamilyEvaluationPage> done);
+  // The page of an accepted reply: its "list" rows that are objects, "is_more", the score and rank.
+  static FamilyEvaluationPage doctorCommentFrom(const base::Value& reply);
 };

@@ -272,4 +272,32 @@ inline constexpr const char* kButtonImage = "myClinicApply";
 inline constexpr const char* kButtonHighlightedImage = "myClinicApply_selected";
 }  // namespace PhoneApply
 
+// FamilyDoctorViewController: the family doctor's orders and evaluations.
+namespace FamilyOrders {
+inline constexpr const char* kSettingImage = "familyDoctorSetButton";
+inline constexpr const char* kOrdersPage = "签约订单";
+inline constexpr const char* kEvaluationsPage = "用户评价";
+inline constexpr const char* kInService = "服务中";
+inline constexpr const char* kServed = "已服务";
+// An order's payment reads kPaid, the amount, kYuan: "实付金额: 30元".
+inline constexpr const char* kPaid = "实付金额: ";
+inline constexpr const char* kYuan = "元";
+// The rank reads kBeat, the rank, kRankEnd: "打败85%医生".
+inline constexpr const char* kBeat = "打败";
+inline constexpr const char* kRankEnd = "%医生";
+// The order icons, by kind.
+inline constexpr const char* kWeekIcon = "familyDoctorWeek";
+inline constexpr const char* kMonthIcon = "familyDoctorMonth";
+inline constexpr const char* kFreeIcon = "familyDoctorFree";
+inline constexpr const char* kChargeIcon = "familyDoctorCharge";
+inline constexpr const char* kOnceIcon = "familyDoctorOnce";
+inline constexpr const char* kFullStar = "yellow_star";
+inline constexpr const char* kHalfStar = "yellow_gray_star";
+inline constexpr const char* kEmptyStar = "gray_star";
+// When an evaluation was written: within the hour, hours ago, or its date.
+inline constexpr const char* kJustNow = "刚刚";
+inline constexpr const char* kHoursAgo = "%d小时前";
+inline constexpr const char* kDateFormat = "yyyy年MM月dd日";
+}  // namespace FamilyOrders
+
 }  // namespace ClinicTexts

@@ -1,6 +1,7 @@
 #include "Clinic/ReservationPlusTableViewCell.h"
 
 #include "Clinic/ClinicTexts.h"
+#include "Clinic/RowLabel.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -13,20 +14,13 @@ constexpr double kMargin = 15;
 constexpr double kLineHeight = 20;
 constexpr double kStateSide = 50;
 
-std::shared_ptr<ui::Label> rowLabel(double size, const ui::Color& color) {
-  auto label = ui::Label::create();
-  label->setFont(ui::Font::systemFont(size));
-  label->setTextColor(color);
-  return label;
-}
-
 }  // namespace
 
 ReservationPlusTableViewCell::ReservationPlusTableViewCell() : ui::TableViewCell(Style::Default, kReuseIdentifier) {
   setSelectionStyle(SelectionStyle::None);
-  personLabel_ = rowLabel(15, ui::Color::rgb255(51, 51, 51));
-  orderLabel_ = rowLabel(13, ui::Color::rgb255(102, 102, 102));
-  timeLabel_ = rowLabel(13, ui::Color::rgb255(102, 102, 102));
+  personLabel_ = RowLabel::create(15, ui::Color::rgb255(51, 51, 51));
+  orderLabel_ = RowLabel::create(13, ui::Color::rgb255(102, 102, 102));
+  timeLabel_ = RowLabel::create(13, ui::Color::rgb255(102, 102, 102));
   stateImageView_ = ui::ImageView::create();
   for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{personLabel_, orderLabel_, timeLabel_,
                                                                           stateImageView_})

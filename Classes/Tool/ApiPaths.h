@@ -16,6 +16,7 @@ inline constexpr std::string_view kPhoneApp = "club/phoneApp.interface.php";    
 inline constexpr std::string_view kQdApp = "club/qdApp.interface.php";          // daily sign-in
 inline constexpr std::string_view kPointApp = "club/pointApp.interface.php";    // points
 inline constexpr std::string_view kFamilyOpen = "family/open.interface.php";    // family doctor
+inline constexpr std::string_view kFamily = "family/family.interface.php";      // family-doctor orders
 inline constexpr std::string_view kIndex = "index.interface.php";  // chat, friends, circle, literature
 inline constexpr std::string_view kNews = "zixun/index.interface.php";
 inline constexpr std::string_view kJobCollections = "zhaopin/shoucang.interface.php";

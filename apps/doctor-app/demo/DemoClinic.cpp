@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/Date.h"
 #include "base/Files.h"
 #include "demo/DemoStore.h"
 #include "net/DemoServer.h"
@@ -118,6 +119,10 @@ void DemoClinic::install(net::DemoServer& server) {
   server.answer(kPhoneFeeRoute, [](const net::form::Pairs&) { return phoneFeeReply(); });
   server.answer(kPhoneSaveRoute,
                 [clinic](const net::form::Pairs& parameters) { return clinic->phoneSaveReply(parameters); });
+  server.answer(kFamilyOrdersRoute, [](const net::form::Pairs& parameters) { return familyOrdersReply(parameters); });
+  server.answer(kFamilyCommentsRoute, [](const net::form::Pairs& parameters) {
+    return familyCommentsReply(parameters, base::Date::now().timeIntervalSince1970());
+  });
 }
 
 base::Value DemoClinic::bannerReply(const std::filesystem::path& folder, const std::string& rootURL) {
@@ -319,4 +324,73 @@ base::Value DemoClinic::phoneSaveReply(const net::form::Pairs& parameters) {
   phoneApplications_[userid] = std::move(application);
   byDoctor_.try_emplace(userid, kNothingOpen).first->second.phone = 1;
   return done("申请已提交");
+}
+
+namespace {
+
+struct DemoFamilyOrder {
+  const char* type;
+  int category;
+  const char* name;
+  const char* amount;
+  const char* ordertime;
+};
+
+constexpr DemoFamilyOrder kFamilyOrders[] = {
+    {"1", 1, "张晓燕", "30", "2026-12-08 10:15"},
+    {"1", 2, "李建国", "150", "2026-12-02 16:40"},
+    {"1", 3, "刘芳", "0", "2026-11-28 09:05"},
+    {"-1", 4, "陈伟", "24", "2026-10-15 14:20"},
+    {"-1", 7, "周敏", "20", "2026-09-30 11:00"},
+};
+
+struct DemoEvaluation {
+  const char* name;
+  const char* content;
+  const char* star;
+  int secondsBefore;
+};
+
+constexpr DemoEvaluation kEvaluations[] = {
+    {"张晓燕", "医生回复很及时，讲解耐心细致，血压控制得比以前好多了。", "5", 30 * 60},
+    {"李建国", "每周都会主动询问血压情况，调整用药很专业。", "4.5", 5 * 3600},
+    {"刘芳", "态度很好，就是晚上有时回复稍慢。", "4", 3 * 86400},
+};
+
+// Only the first page of a doctor's family-doctor lists holds rows: they are fewer than ten.
+bool isFirstFamilyPage(const net::form::Pairs& parameters, const char* pid) {
+  return parameter(parameters, "id") == pid && positive(net::form::find(parameters, "page"), 1) == 1;
+}
+
+}  // namespace
+
+base::Value DemoClinic::familyOrdersReply(const net::form::Pairs& parameters) {
+  const std::string type = parameter(parameters, "type");
+  base::Value rows = base::Value::array();
+  if (isFirstFamilyPage(parameters, kOpenClinicPid))
+    for (const auto& order : kFamilyOrders)
+      if (type == order.type)
+        rows.push_back({{"amount", order.amount},
+                        {"docname", order.name},
+                        {"photo", ""},
+                        {"category", order.category},
+                        {"ordertime", order.ordertime}});
+  return {{"code", 0}, {"msg", "获取成功"}, {"is_more", 0}, {"list", rows}};
+}
+
+base::Value DemoClinic::familyCommentsReply(const net::form::Pairs& parameters, double now) {
+  const bool known = parameter(parameters, "id") == kOpenClinicPid;
+  base::Value rows = base::Value::array();
+  if (isFirstFamilyPage(parameters, kOpenClinicPid))
+    for (const auto& evaluation : kEvaluations)
+      rows.push_back({{"g_uname", evaluation.name},
+                      {"g_cons", evaluation.content},
+                      {"g_stat", evaluation.star},
+                      {"g_date", std::to_string(static_cast<long long>(now) - evaluation.secondsBefore)}});
+  return {{"code", 0},
+          {"msg", "获取成功"},
+          {"is_more", 0},
+          {"totalscore", known ? "4.5" : "0"},
+          {"rank", known ? "85" : "0"},
+          {"list", rows}};
 }

@@ -17,6 +17,10 @@
 // (30 and 150), message, diseases, answer hours and an offer (20 places at 8折 through the
 // first quarter of 2027). An application (with `week`) puts the family doctor under review;
 // an offer ("open_free_or_discount") is kept for the run.
+// The first doctor's family-doctor orders ("service_list"): three in service (a week, a
+// month and a free one) and two served (a discounted and a single one); its evaluations
+// ("doctor_comment"): an overall 4.5, better than 85% of doctors, and three evaluations
+// written 30 minutes, 5 hours and 3 days before the request. The others have none.
 
 #include <filesystem>
 #include <map>
@@ -46,6 +50,8 @@ class DemoClinic {
   static constexpr const char* kFamilyOfferRoute = "family/open.interface.php?func=open_free_or_discount";
   static constexpr const char* kPhoneFeeRoute = "club/phoneApp.interface.php?command=doctime";
   static constexpr const char* kPhoneSaveRoute = "club/phoneApp.interface.php?command=phonedoc_save";
+  static constexpr const char* kFamilyOrdersRoute = "family/family.interface.php?a=service_list";
+  static constexpr const char* kFamilyCommentsRoute = "family/family.interface.php?a=doctor_comment";
 
   struct State {
     int dati = 0;
@@ -87,6 +93,11 @@ class DemoClinic {
   static base::Value phoneFeeReply();
   // A phone-doctor application: kept as sent, and the service under review from now on.
   base::Value phoneSaveReply(const net::form::Pairs& parameters);
+  // A page (`page` from 1) of the family-doctor orders of `id` in `type` ("1" in service,
+  // "-1" served).
+  static base::Value familyOrdersReply(const net::form::Pairs& parameters);
+  // A page of the family-doctor evaluations of `id`, dated from `now` (seconds since 1970).
+  static base::Value familyCommentsReply(const net::form::Pairs& parameters, double now);
 
  private:
   struct Order {

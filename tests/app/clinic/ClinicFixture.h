@@ -32,6 +32,8 @@ namespace clinic_test {
 inline constexpr const char* kBannerRoute = "club/doctorApp.interface.php?command=banner";
 inline constexpr const char* kStateRoute = "club/yuyueApp.interface.php?command=zhensuo";
 inline constexpr const char* kCircleRoute = "index.interface.php?a=dynamic&m=dynamic_new";
+inline constexpr const char* kFamilyOrdersRoute = "family/family.interface.php?a=service_list";
+inline constexpr const char* kFamilyCommentsRoute = "family/family.interface.php?a=doctor_comment";
 inline constexpr const char* kPid = "10086";
 inline constexpr double kNow = 1741915800.0;  // 2025-03-14 09:30 in Shanghai
 inline constexpr const char* kCustomerPhone = "400-100-0001";
@@ -78,6 +80,9 @@ class ServicesTabTest : public ::testing::Test {
     server.on(kBannerRoute, testing_support::FakeReply::json(accepted(base::Value::array())));
     server.on(kStateRoute, testing_support::FakeReply::json(accepted(state(0, 0, 0, 0))));
     server.on(kCircleRoute, testing_support::FakeReply::json(circle({{"sunread", 0}, {"nunread", 0}})));
+    // The family-doctor screen a tile opens loads its two lists at once.
+    for (const char* route : {kFamilyOrdersRoute, kFamilyCommentsRoute})
+      server.on(route, testing_support::FakeReply::json({{"code", 0}, {"msg", ""}, {"list", base::Value::array()}}));
   }
   ~ServicesTabTest() override { net::HttpClient::shared().cancelAll(); }
 

@@ -202,4 +202,52 @@ TEST(DemoClinicTest, NoticesAreKeptNewestFirstAndComeAPageAtATime) {
   EXPECT_EQ(list("10086")[0]["reason"].get<std::string>().size(), 10000u);
 }
 
+TEST(DemoClinicTest, TheFirstDoctorsFamilyOrdersComeByType) {
+  const auto orders = [](const char* pid, const char* type, const char* page = "1") {
+    const Value reply = DemoClinic::familyOrdersReply(
+        {{"a", "service_list"}, {"id", pid}, {"pagesize", "10"}, {"page", page}, {"type", type}});
+    EXPECT_EQ(reply["code"], 0);
+    EXPECT_EQ(reply["is_more"], 0);
+    return reply["list"];
+  };
+  const Value inService = orders("10086", "1");
+  ASSERT_EQ(inService.size(), 3u);
+  EXPECT_EQ(inService[0], Value({{"amount", "30"}, {"docname", "张晓燕"}, {"photo", ""}, {"category", 1},
+                                 {"ordertime", "2026-12-08 10:15"}}));
+  EXPECT_EQ(inService[1]["category"], 2);
+  EXPECT_EQ(inService[2]["category"], 3);
+  const Value served = orders("10086", "-1");
+  ASSERT_EQ(served.size(), 2u);
+  EXPECT_EQ(served[0]["category"], 4);
+  EXPECT_EQ(served[1]["category"], 7);
+  EXPECT_TRUE(orders("10086", "1", "2").empty());
+  EXPECT_TRUE(orders("10086", "").empty());
+  EXPECT_TRUE(orders("10088", "1").empty());
+}
+
+TEST(DemoClinicTest, TheFirstDoctorsEvaluationsAreDatedFromTheRequest) {
+  constexpr double kNow = 1741915800.0;
+  const Value reply = DemoClinic::familyCommentsReply({{"a", "doctor_comment"}, {"id", "10086"}, {"page", "1"}}, kNow);
+  ASSERT_EQ(reply["code"], 0);
+  EXPECT_EQ(reply["totalscore"], "4.5");
+  EXPECT_EQ(reply["rank"], "85");
+  EXPECT_EQ(reply["is_more"], 0);
+  const Value& rows = reply["list"];
+  ASSERT_EQ(rows.size(), 3u);
+  const long long now = 1741915800;
+  const long long ages[] = {30 * 60, 5 * 3600, 3 * 86400};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[i]["g_date"], std::to_string(now - ages[i]));
+    EXPECT_FALSE(rows[i]["g_uname"].get<std::string>().empty());
+    EXPECT_FALSE(rows[i]["g_cons"].get<std::string>().empty());
+  }
+  EXPECT_EQ(rows[1]["g_stat"], "4.5");
+  EXPECT_TRUE(
+      DemoClinic::familyCommentsReply({{"id", "10086"}, {"page", "2"}}, kNow)["list"].empty());
+  const Value stranger = DemoClinic::familyCommentsReply({{"id", "10088"}, {"page", "1"}}, kNow);
+  EXPECT_TRUE(stranger["list"].empty());
+  EXPECT_EQ(stranger["totalscore"], "0");
+}
+
 }  // namespace

@@ -1,0 +1,60 @@
+#include "Clinic/FamilyDoctorPageView.h"
+
+#include "Clinic/ClinicApi.h"
+#include "Tool/ScreenMessage.h"
+#include "ui/RefreshFooter.h"
+#include "ui/RefreshHeader.h"
+
+FamilyDoctorPageView::FamilyDoctorPageView(ui::Rect frame) : ui::View(frame) {
+  setBackgroundColor(ui::Color::whiteColor());
+}
+
+void FamilyDoctorPageView::setUpTable(ui::Rect frame) {
+  auto page = selfAs<FamilyDoctorPageView>();
+  tableView_ = ui::TableView::create(frame);
+  tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(page));
+  tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(page));
+  tableView_->setRefreshHeader(ui::RefreshHeader::create(page, &FamilyDoctorPageView::beginRefresh));
+  auto footer = ui::RefreshFooter::create(page, &FamilyDoctorPageView::loadMore);
+  footer->setHidden(true);
+  tableView_->setRefreshFooter(footer);
+  addSubview(tableView_);
+}
+
+void FamilyDoctorPageView::showMessage(const std::string& text) {
+  if (!text.empty()) ScreenMessage::showMessage(text);
+}
+
+void FamilyDoctorPageView::showFailure(bool failed, const std::string& text) {
+  if (failed)
+    ScreenMessage::showNetworkFailure();
+  else
+    showMessage(text);
+}
+
+std::uint64_t FamilyDoctorPageView::start(Load load) {
+  if (load != Load::More) ++generation_;
+  return generation_;
+}
+
+int FamilyDoctorPageView::pageFor(Load load, std::size_t rows) {
+  if (load != Load::More) return 1;
+  return static_cast<int>(rows / static_cast<std::size_t>(ClinicApi::kFamilyPageSize)) + 1;
+}
+
+void FamilyDoctorPageView::stop(Load load) {
+  if (load == Load::Refresh)
+    if (auto header = tableView_->refreshHeader()) header->endRefreshing();
+  if (load == Load::More)
+    if (auto footer = tableView_->refreshFooter()) footer->endRefreshing();
+}
+
+void FamilyDoctorPageView::endAccepted(Load load, bool isMore) {
+  if (auto footer = tableView_->refreshFooter()) footer->setHidden(!isMore);
+  tableView_->reloadData();
+  stop(load);
+}
+
+void FamilyDoctorPageView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) {
+  tableView.deselectRowAtIndexPath(path, true);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// What the two pages of the family-doctor screen share: a paged list in a view of the page,
+// the page as its data source and delegate, a pull-down header and a pull-up footer (hidden
+// until a reply says more pages follow), and the bookkeeping of loads that overlap. A first
+// load or a pull-down asks for page 1 and replaces the rows; a pull-up asks for the page
+// after the rows held and appends. A pull-up sent before the latest load that replaces the
+// rows belongs to rows that are gone: its reply is dropped, and only its footer stops.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Tool/ApiAnswer.h"
+#include "ui/TableView.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
+#include "ui/View.h"
+
+class FamilyDoctorPageView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
+ public:
+  enum class Load { First, Refresh, More };
+
+  // The pull-down: page 1 again, in place of the rows held.
+  void beginRefresh() { send(Load::Refresh); }
+  // The pull-up: the page after the rows held.
+  void loadMore() { send(Load::More); }
+  // The page's alert: "提示" with the text and "确定"; nothing for an empty text.
+  static void showMessage(const std::string& text);
+
+  std::shared_ptr<ui::TableView> tableView() const { return tableView_; }
+
+  // Tapping a row only takes the selection away again.
+  void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
+
+ protected:
+  explicit FamilyDoctorPageView(ui::Rect frame);
+
+  // Puts the list at `frame` in the page, with the page as its data source and delegate and
+  // the header and footer attached. Called once the page is held by a shared pointer.
+  void setUpTable(ui::Rect frame);
+
+  virtual void send(Load load) = 0;
+  // Marks the start of a load and returns its ticket for isStale().
+  std::uint64_t start(Load load);
+  bool isStale(Load load, std::uint64_t ticket) const { return load == Load::More && ticket != generation_; }
+  // The page a load asks for with `rows` held: 1, or rows ÷ pagesize (whole) + 1 for a pull-up.
+  static int pageFor(Load load, std::size_t rows);
+  // The header of a pull-down or the footer of a pull-up stops; a first load touches neither.
+  void stop(Load load);
+  // For an answer that was not accepted: stops the load and shows the refusal's text or the
+  // network alert. False, and nothing done, for an accepted answer.
+  template <typename T>
+  bool endNotAccepted(Load load, const ApiAnswer<T>& answer) {
+    if (answer.isAccepted()) return false;
+    stop(load);
+    showFailure(answer.isFailed(), answer.text());
+    return true;
+  }
+  // After an accepted page: the footer shows only while more pages follow; the list reloads
+  // and the load stops.
+  void endAccepted(Load load, bool isMore);
+
+ private:
+  static void showFailure(bool failed, const std::string& text);
+
+  std::shared_ptr<ui::TableView> tableView_;
+  // Counts the loads that replace the rows.
+  std::uint64_t generation_ = 0;
+};
