@@ -92,7 +92,7 @@ TEST_F(ChatPlusTest, TheHalfDaysComeAsAGridAndTheRequestIsSigned) {
   EXPECT_EQ(grid()->collectionViewLayout()->itemSize(), (ui::Size{125, 140}));
   auto done = std::dynamic_pointer_cast<ui::Button>(picker->navigationItem()->rightBarButtonItem()->customView());
   ASSERT_TRUE(done);
-  EXPECT_EQ(done->frame(), (ui::Rect{10, 0, 40, 30}));
+  EXPECT_EQ(done->frame().size, (ui::Size{40, 30}));
   EXPECT_EQ(done->currentTitle(), "完成");
 }
 

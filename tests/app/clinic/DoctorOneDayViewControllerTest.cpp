@@ -71,7 +71,12 @@ class DoctorOneDayTest : public ServicesTabTest {
       if (view->frame() == ui::Rect{0, 0, 375 - 130, 667}) return view;
     return nullptr;
   }
-  std::shared_ptr<ui::View> menu() const { return harness.findTag(600)->superview(); }
+  // The menu at the right edge, found shown or hidden.
+  std::shared_ptr<ui::View> menu() const {
+    auto page = navigation->viewControllers().back();
+    auto button = page->view()->viewWithTag(600);
+    return button ? button->superview() : page->view();
+  }
 };
 
 TEST_F(DoctorOneDayTest, TheHomeAddressIsSignedWithTheDoctorAndAFreshTimeStamp) {

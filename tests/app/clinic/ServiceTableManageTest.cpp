@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,7 +18,7 @@
 namespace {
 
 std::string fixture() {
-  std::ifstream file(std::string(CLINIC_TEST_DIR) + "/ServiceTable.sql");
+  std::ifstream file(std::filesystem::path(CLINIC_TEST_DIR) / "ServiceTable.sql");
   std::stringstream text;
   text << file.rdbuf();
   return text.str();

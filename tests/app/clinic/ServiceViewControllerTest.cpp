@@ -34,7 +34,7 @@ class ServiceViewControllerTest : public ServicesTabTest {
     settle();
     harness.advance(0.5);
   }
-  std::shared_ptr<ui::View> topView() const { return harness.findTag(500)->superview(); }
+  std::shared_ptr<ui::View> topView() const { return home->view()->viewWithTag(500)->superview(); }
   std::shared_ptr<ui::TableView> table() const { return harness.find<ui::TableView>(); }
   static Value stateWith(const char* isjob, Value isdoctor, int family = 1) {
     Value data = state(1, 2, 2, family);

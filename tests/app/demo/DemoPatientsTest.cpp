@@ -51,7 +51,8 @@ TEST_F(DemoPatientsTest, NewAndServedPatientsAndAnInvitationMarksTheServedPatien
   EXPECT_EQ(fresh["servered"], "3");
   auto served = [&] {
     std::vector<std::pair<std::string, bool>> rows;
-    for (const auto& item : ask("patientList", {{"cat", "2"}})["data"]["list"])
+    const Value reply = ask("patientList", {{"cat", "2"}});
+    for (const auto& item : reply["data"]["list"])
       rows.emplace_back(item["realname"], item["hassend"]);
     return rows;
   };
