@@ -1,56 +1,94 @@
 #include "Clinic/ChatPlusViewController.h"
 
+#include <cmath>
+
+#include "Clinic/ChatPlusCollectionViewCell.h"
 #include "Clinic/ClinicApi.h"
 #include "Clinic/ClinicTexts.h"
+#include "Tool/NSDateCommon.h"
 #include "Tool/ScreenMessage.h"
-#include "Tool/UIViewControllerHUD.h"
 #include "base/Calendar.h"
+#include "base/Text.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
-#include "ui/Color.h"
+#include "ui/CollectionView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/Screen.h"
 
 namespace {
 
 namespace texts = ClinicTexts::ChatPlus;
 
-constexpr int kColumns = 3;
+constexpr double kDay = 86400;
 constexpr double kMargin = 15;
-constexpr double kChoiceHeight = 44;
-constexpr double kCellHeight = 40;
-constexpr double kGap = 10;
+constexpr double kLabelHeight = 44;
+
+// The calendar's number (1 Sunday … 7 Saturday) of a weekday text; any other text is Saturday.
+int calendarWeekday(const std::string& weekday) {
+  const auto& days = ClinicTexts::ClinicTimes::kWeekdays;  // 周一 … 周日
+  for (int i = 0; i < 6; ++i)
+    if (weekday == days[i]) return i + 2;
+  return weekday == days[6] ? 1 : 7;
+}
+
+// The hour from which a half-day of today has begun; any other text is the evening.
+int cutOffHour(const std::string& halfday) {
+  const auto& halves = ClinicTexts::ClinicTimes::kHalfdays;  // 上午 下午 晚上
+  if (halfday == halves[0]) return 0;
+  if (halfday == halves[1]) return 12;
+  return 18;
+}
 
 }  // namespace
 
-base::Date ChatPlusViewController::dayOfWeek(int week, base::Date today) {
-  const base::Calendar calendar;
-  // The calendar counts 1 Sunday … 7 Saturday; the clinic 1 Monday … 7 Sunday.
-  const int wanted = week % 7 + 1;
-  base::Date day = calendar.startOfDay(today).value_or(today);
-  for (int i = 0; i < 7; ++i) {
-    const base::Date candidate = calendar.dateByAddingComponents({.day = i}, day).value_or(day);
-    if (calendar.components(candidate).weekday == wanted) return candidate;
-  }
-  return day;
+ChatPlusViewController::Slot ChatPlusViewController::slotOf(const std::string& entry, base::Date now) {
+  const std::string weekday = base::text::utf16Substr(entry, 0, 2);
+  const std::string halfday = base::text::utf16Substr(entry, 2);
+  const int target = calendarWeekday(weekday);
+  const base::DateComponents parts = base::Calendar().components(now);
+  const int today = parts.weekday.value_or(target);
+  const int hour = parts.hour.value_or(0);
+  int days = 0;
+  if (target > today)
+    days = target - today;
+  else if (target < today)
+    days = target - today + 7;
+  else
+    days = hour < cutOffHour(halfday) ? 0 : 7;
+  const base::Date date = now.addingTimeInterval(days * kDay);
+  return {date, weekday + texts::kGap + NSDateCommon::stringWithDateFormat(date, texts::kDateFormat) + texts::kGap +
+                    halfday};
 }
 
 void ChatPlusViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
   auto self = selfAs<ChatPlusViewController>();
-  auto done = ui::BarButtonItem::create(texts::kDone);
-  done->addTarget(self, &ChatPlusViewController::done);
-  navigationItem()->setRightBarButtonItem(done);
+  auto doneButton = ui::Button::create(ui::Button::Type::Custom, {10, 0, 40, 30});
+  doneButton->setTitle(std::string(texts::kDone));
+  doneButton->addTarget(self, &ChatPlusViewController::done, ui::Control::TouchDown);
+  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(doneButton));
+  selectedString_.clear();
+  setTitle(texts::kTitle);
+  dataSource_.clear();
 
   const double width = view()->bounds().width();
-  choiceLabel_ = ui::Label::create({kMargin, kMargin, width - 2 * kMargin, kChoiceHeight});
-  choiceLabel_->setText(texts::kNothingChosen);
-  view()->addSubview(choiceLabel_);
-  grid_ = ui::View::create({0, 2 * kMargin + kChoiceHeight, width, 0});
-  view()->addSubview(grid_);
+  label_ = ui::Label::create({kMargin, 0, width - 2 * kMargin, kLabelHeight});
+  label_->setTextAlignment(ui::TextAlignment::Center);
+  view()->addSubview(label_);
+  auto layout = ui::CollectionViewFlowLayout::create();
+  layout->setItemSize({std::floor(ui::Screen::main().bounds().width() / 3), kItemHeight});
+  layout->setMinimumInteritemSpacing(0);
+  layout->setMinimumLineSpacing(0);
+  timeCollectionView_ = ui::CollectionView::create(
+      {0, kLabelHeight, width, std::max(0.0, view()->bounds().height() - kLabelHeight)}, layout);
+  timeCollectionView_->setBackgroundColor(ui::Color::whiteColor());
+  timeCollectionView_->registerClass<ChatPlusCollectionViewCell>(ChatPlusCollectionViewCell::kReuseIdentifier);
+  timeCollectionView_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
+  timeCollectionView_->setDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
+  view()->addSubview(timeCollectionView_);
 
   std::weak_ptr<ChatPlusViewController> weak = self;
   ClinicApi::clinicTimes([weak](const ApiAnswer<std::vector<ClinicTime>>& answer) {
@@ -60,50 +98,41 @@ void ChatPlusViewController::viewDidLoad() {
   });
 }
 
-void ChatPlusViewController::showTimes(std::vector<ClinicTime> times) {
-  times_ = std::move(times);
-  chosen_.reset();
-  for (const auto& cell : std::vector<std::shared_ptr<ui::View>>(grid_->subviews())) cell->removeFromSuperview();
-  const double width = view()->bounds().width();
-  const double cellWidth = (width - 2 * kMargin - (kColumns - 1) * kGap) / kColumns;
-  auto self = selfAs<ChatPlusViewController>();
-  for (std::size_t i = 0; i < times_.size(); ++i) {
-    const int column = static_cast<int>(i % kColumns);
-    const int row = static_cast<int>(i / kColumns);
-    auto cell = ui::Button::create(ui::Button::Type::Custom, {kMargin + column * (cellWidth + kGap),
-                                                              row * (kCellHeight + kGap), cellWidth, kCellHeight});
-    cell->setTitle(times_[i].text());
-    cell->setTitleColor(ui::Color::blackColor());
-    std::weak_ptr<ChatPlusViewController> weak = self;
-    cell->addAction(
-        [weak, i](ui::Control&) {
-          if (auto screen = weak.lock()) screen->choose(i);
-        },
-        ui::Control::TouchUpInside);
-    grid_->addSubview(cell);
-  }
-  const std::size_t rows = (times_.size() + kColumns - 1) / kColumns;
-  ui::Rect frame = grid_->frame();
-  frame.size.height = rows * (kCellHeight + kGap);
-  grid_->setFrame(frame);
-  choiceLabel_->setText(texts::kNothingChosen);
+void ChatPlusViewController::showTimes(const std::vector<ClinicTime>& times) {
+  for (const auto& time : times) dataSource_.push_back(time.text());
+  timeCollectionView_->reloadData();
 }
 
-void ChatPlusViewController::choose(std::size_t index) {
-  if (index >= times_.size()) return;
-  chosen_ = index;
-  const auto& cells = grid_->subviews();
-  for (std::size_t i = 0; i < cells.size(); ++i)
-    if (auto button = std::dynamic_pointer_cast<ui::Button>(cells[i])) button->setSelected(i == index);
-  choiceLabel_->setText(std::string(texts::kChosenPrefix) + times_[index].text());
+int ChatPlusViewController::numberOfItemsInSection(ui::CollectionView&, int) {
+  return static_cast<int>(dataSource_.size());
+}
+
+std::shared_ptr<ui::CollectionViewCell> ChatPlusViewController::cellForItemAtIndexPath(ui::CollectionView& view,
+                                                                                      const ui::IndexPath& path) {
+  auto cell = std::dynamic_pointer_cast<ChatPlusCollectionViewCell>(
+      view.dequeueReusableCell(ChatPlusCollectionViewCell::kReuseIdentifier, path));
+  if (!cell || path.item() >= static_cast<int>(dataSource_.size())) return cell;
+  const std::string& entry = dataSource_[static_cast<std::size_t>(path.item())];
+  cell->show(entry, entry == selectedString_);
+  return cell;
+}
+
+void ChatPlusViewController::didSelectItemAtIndexPath(ui::CollectionView&, const ui::IndexPath& path) {
+  if (path.item() >= static_cast<int>(dataSource_.size())) return;
+  selectedString_ = dataSource_[static_cast<std::size_t>(path.item())];
+  const Slot slot = slotOf(selectedString_, base::Date::now());
+  sortedString_ = slot.str;
+  selectDate_ = slot.time;
+  label_->setText(sortedString_);
+  timeCollectionView_->reloadData();
 }
 
 void ChatPlusViewController::done() {
-  if (!chosen_) {
-    UIViewControllerHUD::showHint(*this, texts::kNoChoice);
+  if (!selectDate_ || sortedString_.empty()) {
+    ScreenMessage::showMessage(texts::kNoChoice);
     return;
   }
-  const ClinicTime time = times_[*chosen_];
-  if (backString_) backString_({dayOfWeek(time.week, base::Date::now()), time.text()});
+  if (!backString_) return;
+  backString_({*selectDate_, sortedString_});
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }

@@ -180,6 +180,19 @@ std::string ClinicApi::orderDetailAddress(const std::string& orderId) {
          "&order_id=" + base::text::percentEscaped(orderId) + "&template=1";
 }
 
+std::string ClinicApi::doctorDayAddress(DoctorDayPage page) {
+  const std::string column = base::Settings::shared().string("CommunitySiteURL") + "doctorDay/web/";
+  switch (page) {
+    case DoctorDayPage::Contribute: return column + "tou/?from=clr";
+    case DoctorDayPage::Activity: return column + "active/?from=clr";
+    case DoctorDayPage::About: return column + "join/?from=clr";
+    case DoctorDayPage::Home: break;
+  }
+  const std::string pid = signedInPid();
+  return column + "?from=clr&userid=" + base::text::percentEscaped(pid) + "&sign=" + ApiSign::user(pid) +
+         "&timestamp=" + ApiSign::currentTimestamp();
+}
+
 void ClinicApi::subscribe(const Application& application, ApiDone<base::Value> done) {
   const DoctorInfo doctor = DoctorInfo::doctorInfo();
   base::Value parameters = base::Value::object();

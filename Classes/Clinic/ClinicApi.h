@@ -119,6 +119,12 @@ class ClinicApi {
   // "form_exec" of the family doctor with the application's values, a POST. Accepted with the reply.
   static void familyApply(const FamilyApplication& application, ApiDone<base::Value> done);
 
+  // The doctor's-day column of the community web site (the setting "CommunitySiteURL").
+  enum class DoctorDayPage { Home, Contribute, Activity, About };
+  // The address of a page of the column. The home page carries the signed-in doctor's pid
+  // (empty without one), the sign of that pid and the key, and the time stamp of this call.
+  static std::string doctorDayAddress(DoctorDayPage page);
+
   // "doctime", a GET: the fee options of the phone-doctor service, a fresh list with none
   // chosen (see PhoneDoctorFeeModel::listFrom).
   static void phoneDoctorFees(ApiDone<PhoneDoctorFeeModel::List> done);

@@ -179,12 +179,93 @@ namespace TopImageInfo {
 inline constexpr const char* kShareImage = "shareTopImage_normal";
 }  // namespace TopImageInfo
 
+// DoctorOneDayViewController and SecondDoctorOneDayViewController: the doctor's-day column.
+namespace DoctorOneDay {
+inline constexpr const char* kTitle = "中国医生的一天";
+inline constexpr const char* kMenuImage = "questionAreaHomeRightBg";
+// The menu's buttons, by tag from kFirstMenuTag on.
+inline constexpr const char* kMenu[] = {"返回上一页", "我要投稿", "活动介绍", "关于我们"};
+inline constexpr int kFirstMenuTag = 600;
+inline constexpr int kBackTag = 600;
+inline constexpr int kContributeTag = 601;
+inline constexpr int kActivityTag = 602;
+// The sub pages' titles.
+inline constexpr const char* kContribute = "我要投稿";
+inline constexpr const char* kActivity = "活动介绍";
+inline constexpr const char* kAbout = "关于我们";
+inline constexpr const char* kContributeEvent = "Contributors";
+inline constexpr const char* kActivityEvent = "introduction";
+}  // namespace DoctorOneDay
+
+// ServiceSelectManage, the grid's cells and AddServiceViewController: the services.
+namespace Grid {
+struct Service {
+  const char* name;
+  const char* homeImage;
+  const char* moreImage;
+  const char* describe;
+};
+// The grid's six, in their first order; "更多" stays last.
+inline constexpr Service kServices[] = {
+    {"招聘", "jobService", "jobService_selected", "专注提供医疗行业好工作"},
+    {"资讯", "informationService", "informationService_Selected", "热点资讯前沿时政，一站式精选"},
+    {"药典", "pharmacopoeiasService", "pharmacopoeiasService_selected", "药典在手 用药不愁"},
+    {"检查手册", "checkService", "checkService_selected", "参数解读不用慌 检验手册帮你忙"},
+    {"临床指南", "clinicalGuide", "clinicalGuide_selected", "诊断规范先知道 临床应用效果好"},
+    {"更多", "serviceMore", "", "serviceMore"},
+};
+inline constexpr const char* kJobs = "招聘";
+inline constexpr const char* kNews = "资讯";
+inline constexpr const char* kPharma = "药典";
+inline constexpr const char* kCheckBook = "检查手册";
+inline constexpr const char* kClinicGuide = "临床指南";
+inline constexpr const char* kDeleteImage = "deleteService";
+// The add-service page's seven, in order.
+inline constexpr Service kAddable[] = {
+    {"招聘", "", "jobService_selected", "专注提供医疗行业好工作"},
+    {"医学资讯", "", "informationService_Selected", "热点资讯前沿时政，一站式精选"},
+    {"药典", "", "pharmacopoeiasService_selected", "药典在手 用药不愁"},
+    {"检查手册", "", "checkService_selected", "参数解读不用慌 检验手册帮你忙"},
+    {"临床指南", "", "clinicalGuide_selected", "诊断规范先知道 临床应用效果好"},
+    {"医学文献", "", "documentService_Selected", "专业、精准的医学文献查询平台"},
+    {"医学视频", "", "video_selected", "最新、最全的医学视频在线观看"},
+};
+inline constexpr const char* kAddTitle = "添加服务";
+inline constexpr const char* kNothingToAdd = "暂无可添加的服务";
+// The one service still to come, and the badge of every other.
+inline constexpr const char* kComing = "医学视频";
+inline constexpr const char* kComingImage = "addservice_pleaseWait";
+inline constexpr const char* kAddedImage = "addservice_hasadd";
+// ServiceTopTableViewCell laid out in code.
+inline constexpr const char* kDoctorDay = "医生的一天";
+inline constexpr const char* kDoctorDayImage = "doctorDay";
+inline constexpr const char* kCircle = "医圈";
+inline constexpr const char* kCircleImage = "doctorCenter";
+inline constexpr const char* kLineImage = "line";
+}  // namespace Grid
+
+// BeginEndTimeViewController: the clinic time range.
+namespace TimeRange {
+inline constexpr const char* kTitle = "门诊时间";
+inline constexpr const char* kBegin = "开始时间";
+inline constexpr const char* kEnd = "结束时间";
+inline constexpr const char* kTimeFormat = "HH:mm";
+inline constexpr const char* kSaveImage = "save_btn";
+}  // namespace TimeRange
+
+// ServiceViewController: the former services home.
+namespace FormerHome {
+inline constexpr const char* kTopButtons[] = {"问题广场", "家庭医生", "电话医生", "预约加号"};
+inline constexpr int kFirstTopTag = 500;
+inline constexpr int kQuestionAreaTag = 500;
+inline constexpr int kFamilyDoctorTag = 501;
+inline constexpr const char* kSections[] = {"医生活", "医圈"};
+}  // namespace FormerHome
+
 // The screens the tiles and alerts open, until each is built whole.
 namespace Titles {
 inline constexpr const char* kFamilyDoctor = "家庭医生";
 inline constexpr const char* kCallDoctor = "电话医生";
-inline constexpr const char* kDoctorOneDay = "中国医生的一天";
-inline constexpr const char* kAddService = "添加服务";
 inline constexpr const char* kApplyFor = "申请开通";
 inline constexpr const char* kSetReservation = "预约加号设置";
 inline constexpr const char* kReservationSetting = "预约加号";
@@ -239,9 +320,9 @@ namespace ChatPlus {
 inline constexpr const char* kTitle = "加号";
 inline constexpr const char* kDone = "完成";
 inline constexpr const char* kNoChoice = "请为患者选择加号时间";
-// Above the grid: what is chosen so far.
-inline constexpr const char* kChosenPrefix = "加号时间：";
-inline constexpr const char* kNothingChosen = "请选择加号时间";
+// The display text of a choice: weekday, kGap, the date in kDateFormat, kGap, half-day.
+inline constexpr const char* kGap = "  ";
+inline constexpr const char* kDateFormat = "MM - dd";
 }  // namespace ChatPlus
 
 // The phone doctor's fee options and their pages.

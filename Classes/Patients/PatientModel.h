@@ -11,4 +11,6 @@ struct PatientModel {
   std::string realname;
   std::string photo;
   std::string mobile;
+  // An invitation text message was already sent: read from the list of patients served only.
+  bool hassend = false;
 };

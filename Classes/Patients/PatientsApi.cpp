@@ -206,10 +206,11 @@ PatientsApi::PatientList PatientsApi::patientListFrom(const base::Value& reply) 
   PatientList result;
   result.newpatient = base::stringMember(data, "newpatient");
   result.isopen = base::intValue(base::member(data, "isopen"));
+  result.servered = base::stringMember(data, "servered");
   for (const auto* item : objectsOf(base::member(data, "list")))
     result.list.push_back({base::stringMember(*item, "id"), base::stringMember(*item, "hxusername"),
                            base::stringMember(*item, "realname"), base::stringMember(*item, "photo"),
-                           base::stringMember(*item, "mobile")});
+                           base::stringMember(*item, "mobile"), base::boolValue(base::member(*item, "hassend"))});
   return result;
 }
 

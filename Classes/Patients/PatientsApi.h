@@ -46,6 +46,7 @@ class PatientsApi {
   struct PatientList {
     std::string newpatient;  // as sent
     int isopen = 0;
+    std::string servered;  // the patients served, as sent with the new patients
     std::vector<PatientModel> list;
   };
   // "patientHome": the patient's group, sex and age as texts.

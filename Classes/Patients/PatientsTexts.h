@@ -134,9 +134,22 @@ inline const std::string kShareText =
     Brand::text("我在", Brand::kMaker, "网开通了在线诊所，我们可以随时\"面对面\"聊天。");
 }  // namespace Adding
 
-// The screens the later steps complete.
-namespace Least {
-inline constexpr const char* kNewPatients = "新患者";
-}  // namespace Least
+// NewPatientViewController
+namespace NewPatients {
+inline constexpr const char* kTitle = "新患者";
+inline constexpr const char* kServedButton = "服务过的患者";
+inline constexpr const char* kNoData = "暂无新患者";
+}  // namespace NewPatients
+
+// ServicePatientViewController, ServicePatientTableViewCell
+namespace ServicePatients {
+inline constexpr const char* kTitle = "服务过的患者";
+inline constexpr const char* kNoPatient = "暂无患者";
+inline constexpr const char* kInvite = "邀请";
+inline constexpr const char* kInvited = "已邀请";
+inline constexpr const char* kSent = "发送短信成功";
+inline constexpr const char* kAvatarPlaceholder = "doctor_defaultImage";
+inline constexpr const char* kReuseIdentifier = "ServicePatientTableViewCell";
+}  // namespace ServicePatients
 
 }  // namespace PatientsTexts

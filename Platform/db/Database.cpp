@@ -103,6 +103,26 @@ std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path
   }
 }
 
+std::shared_ptr<Database> Database::openReadOnly(const std::string& name) {
+  if (!isPlainFileName(name)) {
+    base::logError() << "db: refused database name \"" << name << "\"";
+    return nullptr;
+  }
+  const std::filesystem::path path = base::paths::documents() / name;
+  try {
+    auto connection = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
+    int status = connection->tryExec("SELECT count(*) FROM sqlite_master");
+    if (status != SQLITE_OK) {
+      base::logError() << "db: " << path.string() << " is not a usable database: " << connection->getErrorMsg();
+      return nullptr;
+    }
+    return std::shared_ptr<Database>(new Database(path, std::move(connection)));
+  } catch (const std::exception& e) {
+    base::logError() << "db: cannot open " << path.string() << ": " << e.what();
+    return nullptr;
+  }
+}
+
 Database::Database(std::filesystem::path path, std::unique_ptr<SQLite::Database> connection)
     : path_(std::move(path)), connection_(std::move(connection)) {}
 

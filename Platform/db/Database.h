@@ -29,6 +29,9 @@ class Database : public std::enable_shared_from_this<Database> {
   // not a plain file name or the file cannot be opened or is not a database.
   static std::shared_ptr<Database> open(const std::string& name);
   static std::shared_ptr<Database> openAtPath(const std::filesystem::path& path);
+  // Opens `name` in Documents for reading only: a missing file is not made, and nothing
+  // written through the connection reaches the file. Null as open() gives it.
+  static std::shared_ptr<Database> openReadOnly(const std::string& name);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;

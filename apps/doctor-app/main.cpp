@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
     settings.set("PictureHostURL", demo->rootURL());
     // The clinic pages that shared links open are the demo's too.
     settings.set("ClinicSiteURL", demo->rootURL());
+    // So is the community web site with its doctor's-day column.
+    settings.set("CommunitySiteURL", demo->rootURL());
     // The chat's static pictures are the demo's picture folder.
     settings.set("StaticImageHostURL", demo->rootURL() + "photos/");
     settings.set("ExpertHostURL", demo->rootURL() + "expert/");

@@ -48,6 +48,11 @@ std::string parameter(const net::form::Pairs& parameters, const char* name) {
   return value ? *value : std::string();
 }
 
+// The demo's mobile numbers: "139000" and the patient's id, padded to eleven digits.
+std::string mobileOf(const std::string& id) {
+  return "139000" + std::string(5 - std::min<std::size_t>(5, id.size()), '0') + id;
+}
+
 Value refused(const char* message) { return {{"code", 1}, {"msg", message}}; }
 Value done(const char* message) { return {{"code", 0}, {"msg", message}}; }
 Value accepted(Value data) { return {{"code", 0}, {"msg", ""}, {"data", std::move(data)}}; }
@@ -67,6 +72,8 @@ DemoPatients::DemoPatients(std::string rootURL) : rootURL_(std::move(rootURL)) {
                    {"504", "赵强", "0", "51", "3"},   {"505", "陈静", "1", "28", "3"},
                    // The patient of the demo's chat, whose group the chat's drawer changes.
                    {"3001", "张三", "0", "45", "1"}};
+  book.newPatients = {{"601", "孙悦", "1", "36", "0"}, {"602", "周明", "0", "57", "0"}};
+  book.served = {{"701", "吴芳", false}, {"702", "郑伟", true}, {"703", "冯磊", false}};
   const std::string condition = "高血压病史5年，规律服药。";
   book.records = {
       {kFirstRecord, "501", kDoctorPid, "王示例", kFirstRecordTime,
@@ -93,12 +100,14 @@ Value DemoPatients::reply(const std::string& m, const net::form::Pairs& paramete
   Book& book = bookOf(parameter(parameters, "did"));
   const std::string uid = parameter(parameters, "uid");
   if (auto answered = recordReply(m, book, parameters)) return *answered;
-  if (m == "patientList") return patientList(book);
+  if (m == "patientList") return patientList(book, parameter(parameters, "cat"));
   if (m == "getQrcode") return accepted(rootURL_ + kQrcodePath);
   if (m == "patientSendmsg") {
     const std::string mobile = parameter(parameters, "mobile");
     const bool digits = std::all_of(mobile.begin(), mobile.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (mobile.size() != kMobileDigits || !digits) return refused("手机号格式不正确");
+    for (auto& patient : book.served)
+      if (mobileOf(patient.id) == mobile) patient.hassend = true;
     return done("发送成功");
   }
   if (m == "groupList") {
@@ -221,14 +230,24 @@ std::optional<Value> DemoPatients::recordReply(const std::string& m, Book& book,
   return std::nullopt;
 }
 
-Value DemoPatients::patientList(const Book& book) const {
+Value DemoPatients::patientList(const Book& book, const std::string& cat) const {
+  auto item = [](const std::string& id, const std::string& realname) {
+    return Value{{"id", id}, {"realname", realname}, {"mobile", mobileOf(id)}, {"photo", ""}, {"hxusername", "uid_" + id}};
+  };
   Value list = Value::array();
-  for (const auto& patient : book.patients)
-    list.push_back({{"id", patient.id},
-                    {"realname", patient.realname},
-                    {"mobile", "139000" + std::string(5 - std::min<std::size_t>(5, patient.id.size()), '0') + patient.id},
-                    {"photo", ""},
-                    {"hxusername", "uid_" + patient.id}});
+  if (cat == "2") {
+    for (const auto& patient : book.served) {
+      Value served = item(patient.id, patient.realname);
+      served["hassend"] = patient.hassend;
+      list.push_back(std::move(served));
+    }
+    return accepted({{"list", std::move(list)}});
+  }
+  if (cat == "1") {
+    for (const auto& patient : book.newPatients) list.push_back(item(patient.id, patient.realname));
+    return accepted({{"list", std::move(list)}, {"servered", std::to_string(book.served.size())}});
+  }
+  for (const auto& patient : book.patients) list.push_back(item(patient.id, patient.realname));
   return accepted({{"list", std::move(list)},
                    {"newpatient", book.patients.empty() ? "0" : kNewPatients},
                    {"isopen", 1}});

@@ -5,8 +5,9 @@
 // "groupUserEdit", "getQrcode", the record reads "treatmentIndex", "treatmentList",
 // "treatmentDetail" and the record writes "treatmentSave", "treatDetailEdit",
 // "treatmentEdit") and kept for the run of the application. The first demo doctor has six
-// patients (the chat's 张三 among them) in three groups, and 张晓燕 has two records; every
-// other doctor starts with none. A command about a patient, group or record the doctor does
+// patients (the chat's 张三 among them) in three groups, and 张晓燕 has two records, two new
+// patients and three served ones, one of them already invited (an invitation by
+// "patientSendmsg" marks a served patient invited); every other doctor starts with none. A command about a patient, group or record the doctor does
 // not have is refused with code 1; only a record's writer may change it.
 
 #include <map>
@@ -45,6 +46,10 @@ class DemoPatients {
   struct Patient {
     std::string id, realname, sex, age, gid;
   };
+  struct Served {
+    std::string id, realname;
+    bool hassend = false;
+  };
   struct Group {
     std::string id, name;
   };
@@ -55,13 +60,16 @@ class DemoPatients {
   // One doctor's patients, groups and records.
   struct Book {
     std::vector<Patient> patients;
+    std::vector<Patient> newPatients;
+    std::vector<Served> served;
     std::vector<Group> groups;
     std::vector<Record> records;
     int nextGroupId = 1;
   };
 
   Book& bookOf(const std::string& did);
-  base::Value patientList(const Book& book) const;
+  // The list of `cat`: "1" the new patients, "2" the served ones, any other all patients.
+  base::Value patientList(const Book& book, const std::string& cat) const;
   static base::Value groupUserEdit(Book& book, const net::form::Pairs& parameters);
   // The record writes and the entry read; nothing for another command.
   std::optional<base::Value> recordReply(const std::string& m, Book& book, const net::form::Pairs& parameters);

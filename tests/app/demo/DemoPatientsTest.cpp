@@ -45,6 +45,26 @@ TEST_F(DemoPatientsTest, TheFirstDoctorHasSixPatientsWithImNamesAndMobilesTheSec
   EXPECT_EQ(ask("patientHome", {{"uid", "501"}}, "10088")["code"], 1);
 }
 
+TEST_F(DemoPatientsTest, NewAndServedPatientsAndAnInvitationMarksTheServedPatient) {
+  const Value fresh = ask("patientList", {{"cat", "1"}})["data"];
+  ASSERT_EQ(fresh["list"].size(), 2u);
+  EXPECT_EQ(fresh["servered"], "3");
+  auto served = [&] {
+    std::vector<std::pair<std::string, bool>> rows;
+    const Value reply = ask("patientList", {{"cat", "2"}});
+    for (const auto& item : reply["data"]["list"])
+      rows.emplace_back(item["realname"], item["hassend"]);
+    return rows;
+  };
+  using Rows = std::vector<std::pair<std::string, bool>>;
+  EXPECT_EQ(served(), (Rows{{"吴芳", false}, {"郑伟", true}, {"冯磊", false}}));
+  const std::string mobile = ask("patientList", {{"cat", "2"}})["data"]["list"][2]["mobile"];
+  EXPECT_EQ(mobile.size(), 11u);
+  EXPECT_EQ(ask("patientSendmsg", {{"mobile", mobile}})["code"], 0);
+  EXPECT_EQ(served(), (Rows{{"吴芳", false}, {"郑伟", true}, {"冯磊", true}}));
+  EXPECT_TRUE(ask("patientList", {{"cat", "2"}}, "10088")["data"]["list"].empty());
+}
+
 TEST_F(DemoPatientsTest, ThePatientPageGivesSexAgeAndGroup) {
   EXPECT_EQ(ask("patientHome", {{"uid", "501"}})["data"],
             (Value{{"gid", "1"}, {"gname", "高血压"}, {"sex", "1"}, {"age", "45"}}));

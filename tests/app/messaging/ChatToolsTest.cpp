@@ -19,6 +19,7 @@
 #include "media/ImagePickerController.h"
 #include "media/PhotoLibrary.h"
 #include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 
@@ -198,7 +199,9 @@ TEST_F(ChatToolsTest, TheExtraSlotPickerHandsBackTheDayAndTheHalfDay) {
   EXPECT_TRUE(harness->shows("周三下午"));
   ASSERT_TRUE(harness->tap("完成")) << harness->lastError();
   settle();
-  EXPECT_EQ(harness->briefMessages(), (std::vector<std::string>{"请为患者选择加号时间"}));
+  ASSERT_EQ(harness->alerts().size(), 1u);
+  EXPECT_EQ(harness->alerts()[0]->message(), "请为患者选择加号时间");
+  harness->alerts()[0]->dismissWithClickedButtonIndex(0, false);
   EXPECT_EQ(harness->topViewController(), picker) << "nothing chosen, nothing handed back";
 
   ASSERT_TRUE(harness->tap("周三下午")) << harness->lastError();
@@ -209,17 +212,18 @@ TEST_F(ChatToolsTest, TheExtraSlotPickerHandsBackTheDayAndTheHalfDay) {
   EXPECT_EQ(input(), "张三 ，您好！已经在03月19日下午为您加号。请准时前往门诊，直接找到我并出示本条信息作为加号凭证。");
 }
 
-TEST_F(ChatToolsTest, TheSlotsDayIsTheNextDateOnItsWeekday) {
+TEST_F(ChatToolsTest, TheSlotsDayIsTheComingDateOfItsHalfDay) {
   struct Case {
     double today;
-    int week;
+    const char* entry;
     const char* day;
   };
-  const double monday = kNow - 11 * kDay;  // 2025-03-03
-  for (const Case c : {Case{kNow, 3, "03月19日"}, Case{kNow, 5, "03月14日"}, Case{kNow, 4, "03月20日"},
-                       Case{kNow, 7, "03月16日"}, Case{monday, 3, "03月05日"}, Case{monday, 1, "03月03日"}}) {
-    SCOPED_TRACE(c.day);
-    EXPECT_EQ(NSDateCommon::stringWithDateFormat(ChatPlusViewController::dayOfWeek(c.week, base::Date(c.today)),
+  const double monday = kNow - 11 * kDay;  // 2025-03-03 09:30
+  for (const Case c : {Case{kNow, "周三下午", "03月19日"}, Case{kNow, "周五下午", "03月14日"},
+                       Case{kNow, "周四上午", "03月20日"}, Case{kNow, "周日晚上", "03月16日"},
+                       Case{monday, "周三上午", "03月05日"}, Case{monday, "周一上午", "03月10日"}}) {
+    SCOPED_TRACE(c.entry);
+    EXPECT_EQ(NSDateCommon::stringWithDateFormat(ChatPlusViewController::slotOf(c.entry, base::Date(c.today)).time,
                                                  "MM月dd日"),
               c.day);
   }

@@ -51,6 +51,24 @@ TEST_F(DatabaseTest, OpensOrCreatesTheFileInDocumentsAndKeepsItsRows) {
   EXPECT_FALSE(rows.next());
 }
 
+TEST_F(DatabaseTest, AReadOnlyOpeningMakesNoFileAndWritesNothing) {
+  EXPECT_FALSE(db::Database::openReadOnly("missing.sqlite"));
+  EXPECT_FALSE(base::files::exists(base::paths::documents() / "missing.sqlite"));
+  EXPECT_FALSE(db::Database::openReadOnly("../escape.sqlite"));
+  {
+    auto database = openRecords();
+    ASSERT_TRUE(database->execute("INSERT INTO record (title) VALUES (?)", "第一"));
+  }
+  auto reader = db::Database::openReadOnly("records.sqlite");
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(count(*reader), 1);
+  EXPECT_FALSE(reader->execute("INSERT INTO record (title) VALUES (?)", "第二"));
+  EXPECT_EQ(count(*db::Database::open("records.sqlite")), 1);
+
+  ASSERT_TRUE(base::files::writeAtomically(base::paths::documents() / "noise.sqlite", std::string(4096, '\x5a')));
+  EXPECT_FALSE(db::Database::openReadOnly("noise.sqlite"));
+}
+
 TEST_F(DatabaseTest, NamesThatLeaveDocumentsAreRefused) {
   for (const char* name : {"", ".", "..", "../escape.sqlite", "sub/inner.sqlite", "/tmp/absolute.sqlite"}) {
     SCOPED_TRACE(name);
