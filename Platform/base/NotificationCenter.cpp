@@ -7,8 +7,10 @@
 namespace base {
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-  static NotificationCenter center;
-  return center;
+  // Never destroyed: objects that live until exit (shared managers) stop observing in
+  // their destructors, which may run after this centre's would have.
+  static NotificationCenter* const center = new NotificationCenter;
+  return *center;
 }
 
 NotificationCenter::Token NotificationCenter::addObserver(const std::string& name, Block block, const void* sender) {

@@ -198,6 +198,31 @@ TEST_F(BannerTest, NoTimerWhileTheTabIsHiddenAndOneAtMost) {
   EXPECT_EQ(page(), 3);
 }
 
+// The tab released while its carousel turns, without ever being told it disappears (a
+// window dropped with it): the timer holds it only weakly, so the tab goes at once and
+// the timer's next turn does nothing but leave the run loop.
+TEST_F(BannerTest, ATabReleasedWhileItsCarouselTurnsLeavesNoTimer) {
+  signIn(identity(20));
+  replyBanners(threeBanners());
+  tab = AllocDeallocViewController::create<NewServiceViewController>();
+  tab->beginAppearanceTransition(true, false);
+  tab->endAppearanceTransition();
+  settle();
+  pager = std::dynamic_pointer_cast<ui::ScrollView>(tab->view()->viewWithTag(400));
+  ASSERT_TRUE(pager);
+  oneStep();
+  ASSERT_EQ(page(), 2) << "the carousel turns";
+  ASSERT_EQ(base::RunLoop::main().timerCount(), 1u) << "the carousel's timer alone runs";
+
+  std::weak_ptr<NewServiceViewController> released = tab;
+  tab.reset();
+  pager.reset();
+  ASSERT_TRUE(released.expired()) << "the timer keeps no hold on the tab";
+  harness.advance(NewServiceViewController::kTimerInterval);
+  harness.advance(1);
+  EXPECT_EQ(base::RunLoop::main().timerCount(), 0u) << "no timer left behind";
+}
+
 TEST_F(BannerTest, ATapOpensTheBannerByItsType) {
   openWith(threeBanners());
   const auto before = eventCount();

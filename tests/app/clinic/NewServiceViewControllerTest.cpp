@@ -403,6 +403,27 @@ TEST_F(NewServiceTest, AFailedStateRequestShowsNothingAndKeepsTheValues) {
   EXPECT_EQ(tapTile(1004), "push CallDoctorViewController");
 }
 
+// A state server that holds the request and never answers: the overlay stays until the
+// client gives up at its time-out, then goes; nothing is shown and the values held stay.
+TEST_F(NewServiceTest, AStateServerThatNeverAnswersLosesTheOverlayAtTheClientsTimeOut) {
+  signIn(identity(20));
+  auto held = FakeReply::json(accepted(state(1, 2, 2, 1)));
+  held.delay = ApiSessionManager::kTimeout + 30;
+  server.on(kStateRoute, held);
+  show();
+  ASSERT_TRUE(harness.runUntil([&] { return !server.requestsTo(kStateRoute).empty(); }));
+  harness.advance(ApiSessionManager::kTimeout - 1);
+  EXPECT_TRUE(harness.find<ui::ProgressHUD>()) << "still waiting for the reply";
+  EXPECT_GT(net::HttpClient::shared().runningCount(), 0u);
+
+  harness.advance(1);
+  ASSERT_TRUE(harness.runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+  harness.advance(1);  // the overlay's fade
+  EXPECT_FALSE(harness.find<ui::ProgressHUD>()) << "the time-out took the overlay away";
+  EXPECT_EQ(outcome(), "nothing");
+  EXPECT_EQ(tapTile(1002), apply(302, "预约加号")) << "no reply: the values held are still 0";
+}
+
 TEST_F(NewServiceTest, AnOlderStateReplyArrivingAfterANewerOneIsDropped) {
   signIn(identity(20));
   open();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -9,8 +13,10 @@
 #include "Messaging/DXMessageToolBar.h"
 #include "Tool/PlaceholderTextView.h"
 #include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
 #include "media/ImagePickerController.h"
 #include "media/PhotoLibrary.h"
+#include "services/im/Store.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Automation.h"
 #include "ui/Button.h"
@@ -18,6 +24,67 @@
 
 namespace messaging_test {
 namespace {
+
+// The pages of history the IM store is asked for, as the database runs them: each
+// statement that reads a conversation's messages older than a time, with the count it
+// asks for and whether the main thread ran it. Every database connection the process
+// opens is watched, so the store needs no hook of its own.
+class HistoryReads {
+ public:
+  struct Read {
+    long long count;
+    bool onMain;
+    bool operator==(const Read&) const = default;
+  };
+
+  static HistoryReads& shared() {
+    static HistoryReads* const reads = [] {
+      auto* made = new HistoryReads;
+      sqlite3_auto_extension(reinterpret_cast<void (*)()>(&HistoryReads::watch));
+      return made;
+    }();
+    return *reads;
+  }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    reads_.clear();
+  }
+  std::vector<Read> reads() {
+    std::lock_guard lock(mutex_);
+    return reads_;
+  }
+  std::vector<long long> counts() {
+    std::vector<long long> out;
+    for (const auto& read : reads()) out.push_back(read.count);
+    return out;
+  }
+
+ private:
+  static int watch(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &HistoryReads::traced, nullptr);
+    return SQLITE_OK;
+  }
+  static int traced(unsigned, void*, void* statement, void* text) {
+    const std::string sql = static_cast<const char*>(text);
+    if (sql.find("FROM messages WHERE chatter = ? AND timestamp < ?") == std::string::npos) return 0;
+    char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+    if (!expanded) return 0;
+    const std::string bound = expanded;
+    sqlite3_free(expanded);
+    const auto at = bound.rfind("LIMIT ");
+    if (at == std::string::npos) return 0;
+    const long long count = std::atoll(bound.c_str() + at + 6);
+    auto& self = shared();
+    std::lock_guard lock(self.mutex_);
+    self.reads_.push_back({count, base::RunLoop::isMainThread()});
+    return 0;
+  }
+
+  std::mutex mutex_;
+  std::vector<Read> reads_;
+};
+// Watching starts before any test opens a store.
+[[maybe_unused]] const bool watchingHistoryReads = (HistoryReads::shared(), true);
 
 class ChatScreenTest : public ChatFixture {
  protected:
@@ -49,15 +116,19 @@ class ChatScreenTest : public ChatFixture {
 };
 
 TEST_F(ChatScreenTest, EachLoadShowsTwentyMoreOfTheNewestMessages) {
+  // The page asked for is twenty more than the list holds, whatever came back before.
   struct Case {
     int stored;
     std::size_t afterOpen, afterPull;
+    std::vector<long long> asked;
   };
-  for (const Case c : {Case{5, 5, 5}, Case{45, 20, 40}}) {
+  for (const Case& c : {Case{5, 5, 5, {20, 25}}, Case{45, 20, 40, {20, 40}}}) {
     SCOPED_TRACE(c.stored);
     conversation()->removeAllMessages();
     storeTexts(c.stored, kNow - kHour, 10);
+    HistoryReads::shared().clear();
     openChat();
+    EXPECT_EQ(HistoryReads::shared().counts(), std::vector<long long>{c.asked.front()});
     auto ids = rowIds();
     ASSERT_EQ(ids.size(), c.afterOpen);
     EXPECT_EQ(ids.back(), "m" + std::to_string(c.stored - 1)) << "the newest last";
@@ -69,6 +140,7 @@ TEST_F(ChatScreenTest, EachLoadShowsTwentyMoreOfTheNewestMessages) {
       EXPECT_EQ(paths.back().row, list->numberOfRowsInSection(0) - 1) << "scrolled to the newest row";
     }
     pullDown();
+    EXPECT_EQ(HistoryReads::shared().counts(), c.asked);
     ids = rowIds();
     ASSERT_EQ(ids.size(), c.afterPull);
     EXPECT_EQ(ids.front(), "m" + std::to_string(c.stored - c.afterPull));
@@ -256,6 +328,39 @@ TEST_F(ChatScreenTest, MessagesThatCannotBeShownInFullShowWhatTheyCan) {
                                              "picture", "time 09:16", "place ", "time 09:18", "text 半个[):",
                                              "time 09:20", "long text"}));
   EXPECT_EQ(conversation()->loadMessage("odd")->ext(), oddNames) << "nothing stored changes";
+}
+
+// A conversation of 100,000 messages opens on its newest page: the store is asked for 20
+// messages, off the main thread, and only those become rows.
+TEST_F(ChatScreenTest, AHundredThousandMessagesOpenOnTheirNewestTwenty) {
+  constexpr int kStored = 100000;
+  conversation();
+  {
+    // Written in one transaction beside the client's own connection.
+    auto store = services::im::Store::open(kDoctorIm);
+    ASSERT_TRUE(store);
+    std::vector<services::im::MessageRecord> batch(kStored);
+    for (int i = 0; i < kStored; ++i) {
+      auto& record = batch[i];
+      record.messageId = "m" + std::to_string(i);
+      record.from = kPatientIm;
+      record.to = kDoctorIm;
+      record.conversationChatter = kPatientIm;
+      record.timestamp = static_cast<std::int64_t>((kNow - kHour) * 1000) - std::int64_t(kStored - i) * 1000;
+      record.isRead = true;
+      record.deliveryState = services::im::DeliveryState::Delivered;
+      record.bodies = {services::im::MessageBody::makeText(record.messageId)};
+    }
+    ASSERT_TRUE(store->saveMessages(batch));
+  }
+  HistoryReads::shared().clear();
+  openChat();
+  EXPECT_EQ(HistoryReads::shared().reads(), (std::vector<HistoryReads::Read>{{20, false}}));
+  const auto ids = rowIds();
+  ASSERT_EQ(ids.size(), 20u);
+  EXPECT_EQ(ids.front(), "m99980");
+  EXPECT_EQ(ids.back(), "m99999");
+  EXPECT_EQ(rows().size(), 21u) << "one time row over twenty seconds of messages";
 }
 
 // Pull-downs, arrivals, sends and rebuilds interleaved, the screen's queue left running

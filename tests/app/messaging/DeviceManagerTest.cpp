@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -356,6 +357,22 @@ TEST_F(DeviceManagerTest, TheMicrophoneAndTheMeterReportWhatTheUserAllowsAndSays
   double peak = 0;
   for (std::size_t i = 4000 - 400; i < 4000; ++i) peak = std::max(peak, std::abs(double(voice[i])));
   EXPECT_NEAR(manager()->emPeekRecorderVoiceMeter(), peak / 32768, 0.01);
+}
+
+// The shared manager lives until exit and stops observing the proximity sensor as it goes.
+// Made before anything used the notification centre (a program that plays a voice first
+// thing), it is destroyed after the centre would be: the process must still end cleanly.
+// A fresh process without fixture, so nothing touches the centre first.
+TEST(DeviceManagerAtExit, ASharedManagerMadeFirstLetsTheProcessEndCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const auto home = fs::path(::testing::TempDir()) / "device-manager-at-exit";
+        ::setenv("DOCTOR_APP_HOME", home.c_str(), 1);
+        ASSERT_TRUE(EMCDDeviceManager::sharedInstance()->isSupportProximitySensor());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

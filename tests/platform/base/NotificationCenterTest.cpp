@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -157,6 +158,26 @@ TEST_F(NotificationCenterTest, APostFromAnotherThreadArrivesOnTheMainThread) {
   ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !onMain.empty(); }, base::seconds(5)));
   EXPECT_EQ(onMain, std::vector<bool>{true});
   EXPECT_EQ(info, (Value{{"progress", 1.0}}));
+}
+
+// A shared object made before anyone used the centre is destroyed after the centre would
+// be, at exit; its destructor stops observing. The process must end cleanly. Run in a
+// fresh process (no fixture), so the centre is first used after the object is made.
+TEST(NotificationCenterAtExit, AnObjectMadeBeforeTheCentreStopsObservingAsTheProcessEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        struct Watcher {
+          std::shared_ptr<int> owner = std::make_shared<int>(0);
+          ~Watcher() { NotificationCenter::defaultCenter().removeObserver(owner.get()); }
+        };
+        static Watcher watcher;
+        NotificationCenter::defaultCenter().addObserver(std::weak_ptr<void>(watcher.owner), "Sensed",
+                                                        [](const Notification&) {});
+        NotificationCenter::defaultCenter().addObserver("Other", [](const Notification&) {});
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
