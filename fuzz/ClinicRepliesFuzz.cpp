@@ -7,7 +7,8 @@
 // object "list" and their grid always holds 32 entries; the stop-diagnosis notices come
 // only from object rows of a list. The family doctor's fee options never pass the cap and
 // climb by ten from the first; the phone doctor's come only from object rows of a list
-// that carry a key, none of them chosen.
+// that carry a key, none of them chosen. The phone doctor's orders come only from object
+// rows of a list "list", and their total stays in 32 bits.
 
 #include <cstdint>
 #include <cstdlib>
@@ -101,5 +102,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& fee : fees)
     if (fee->key.empty() || fee->selected) std::abort();
   if (!PhoneDoctorFeeModel::selectedKey(fees).empty()) std::abort();
+
+  const base::Value& phoneRows = base::member(payload, "list");
+  std::size_t phoneObjects = 0;
+  if (phoneRows.is_array())
+    for (const auto& row : phoneRows) phoneObjects += row.is_object() ? 1 : 0;
+  const auto phoneOrders = ClinicApi::phoneOrdersFrom(payload);
+  if (phoneOrders.orders.size() != phoneObjects) std::abort();
+  if (phoneOrders.total > std::numeric_limits<std::int32_t>::max() ||
+      phoneOrders.total < std::numeric_limits<std::int32_t>::min())
+    std::abort();
   return 0;
 }

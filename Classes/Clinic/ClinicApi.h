@@ -8,8 +8,10 @@
 #include <optional>
 #include <vector>
 
+#include "Clinic/CallDoctorListModel.h"
 #include "Clinic/ClinicServiceState.h"
 #include "Clinic/ClinicTime.h"
+#include "Clinic/OrderPage.h"
 #include "Clinic/PhoneDoctorFeeModel.h"
 #include "Clinic/ReservationPlusColumnModel.h"
 #include "Clinic/ReservationPlusInfoModel.h"
@@ -53,10 +55,7 @@ class ClinicApi {
   static std::vector<ReservationPlusColumnModel> columnsFrom(const base::Value& data);
 
   // One page of appointment-slot orders and the number the state holds in all.
-  struct OrderPage {
-    std::vector<ReservationPlusListModel> orders;
-    std::int64_t total = 0;
-  };
+  using OrderPage = OrderPageOf<ReservationPlusListModel>;
   static constexpr int kOrderPageSize = 10;
   // "orderlist", a GET: page `page` (from 1, ten a page) of the orders in `state`.
   static void orderList(const std::string& state, int page, ApiDone<OrderPage> done);
@@ -131,4 +130,17 @@ class ClinicApi {
   };
   // "phonedoc_save", a POST: the phone-doctor application.
   static void phoneDoctorSave(const PhoneApplication& application, ApiDone<base::Value> done);
+
+  // One page of phone-doctor orders and the number the state holds in all.
+  using PhoneOrderPage = OrderPageOf<CallDoctorListModel>;
+  // "orderlist" of the phone doctor, a GET: page `page` (from 1, ten a page) of the orders
+  // in `state` ("1" to "4").
+  static void phoneOrderList(const std::string& state, int page, ApiDone<PhoneOrderPage> done);
+  // The page of a reply's `data`: its `list` rows that are objects, and `total` read as a
+  // state value is (0 when missing or no number).
+  static PhoneOrderPage phoneOrdersFrom(const base::Value& data);
+  // The address of the server's page of phone-doctor order `orderId`, signed over the raw
+  // pid and order id; the values it carries are escaped, so an id cannot add parameters of
+  // its own.
+  static std::string phoneOrderDetailAddress(const std::string& orderId);
 };

@@ -182,7 +182,6 @@ inline constexpr const char* kShareImage = "shareTopImage_normal";
 // The screens the tiles and alerts open, until each is built whole.
 namespace Titles {
 inline constexpr const char* kFamilyDoctor = "家庭医生";
-inline constexpr const char* kCallDoctor = "电话医生";
 inline constexpr const char* kDoctorOneDay = "中国医生的一天";
 inline constexpr const char* kAddService = "添加服务";
 inline constexpr const char* kApplyFor = "申请开通";
@@ -271,5 +270,16 @@ inline constexpr const char* kPhonePlaceholders[] = {"常用电话", "备用电�
 inline constexpr const char* kButtonImage = "myClinicApply";
 inline constexpr const char* kButtonHighlightedImage = "myClinicApply_selected";
 }  // namespace PhoneApply
+
+// CallDoctorViewController, its order lists and an order's page
+namespace PhoneOrders {
+inline constexpr const char* kTitle = "电话医生";
+// The tab buttons of the order states 1 to 4.
+inline constexpr const char* kColumns[] = {"待处理", "进行中", "已完成", "已取消"};
+// A row: each caption followed by its value.
+inline constexpr const char* kOrderNumber = "订单号:";
+inline constexpr const char* kFee = "服务费用:";
+inline constexpr const char* kTalkTime = "通话时间:";
+}  // namespace PhoneOrders
 
 }  // namespace ClinicTexts

@@ -17,6 +17,8 @@
 // (30 and 150), message, diseases, answer hours and an offer (20 places at 8折 through the
 // first quarter of 2027). An application (with `week`) puts the family doctor under review;
 // an offer ("open_free_or_discount") is kept for the run.
+// The first doctor's phone-doctor orders ("orderlist" of the phone doctor) are twelve
+// waiting, one under way, two done and one cancelled; the others have none.
 
 #include <filesystem>
 #include <map>
@@ -46,6 +48,7 @@ class DemoClinic {
   static constexpr const char* kFamilyOfferRoute = "family/open.interface.php?func=open_free_or_discount";
   static constexpr const char* kPhoneFeeRoute = "club/phoneApp.interface.php?command=doctime";
   static constexpr const char* kPhoneSaveRoute = "club/phoneApp.interface.php?command=phonedoc_save";
+  static constexpr const char* kPhoneOrderListRoute = "club/phoneApp.interface.php?command=orderlist";
 
   struct State {
     int dati = 0;
@@ -87,6 +90,9 @@ class DemoClinic {
   static base::Value phoneFeeReply();
   // A phone-doctor application: kept as sent, and the service under review from now on.
   base::Value phoneSaveReply(const net::form::Pairs& parameters);
+  // A page of the doctor's phone-doctor orders in a state (`state`, `page` from 1,
+  // `pagesize`), under `list`, with `total`.
+  static base::Value phoneOrderListReply(const net::form::Pairs& parameters);
 
  private:
   struct Order {
