@@ -12,13 +12,6 @@ constexpr double kMargin = 15;
 constexpr double kLineHeight = 20;
 constexpr double kLineStep = 35;
 
-std::shared_ptr<ui::Label> rowLabel(double size, const ui::Color& color) {
-  auto label = ui::Label::create();
-  label->setFont(ui::Font::systemFont(size));
-  label->setTextColor(color);
-  return label;
-}
-
 }  // namespace
 
 CallDoctorTableViewCell::CallDoctorTableViewCell() : ui::TableViewCell(Style::Default, kReuseIdentifier) {
@@ -27,10 +20,13 @@ CallDoctorTableViewCell::CallDoctorTableViewCell() : ui::TableViewCell(Style::De
   card_ = ui::View::create();
   card_->setBackgroundColor(ui::Color::whiteColor());
   contentView()->addSubview(card_);
-  orderNumberLabel_ = rowLabel(15, ui::Color::rgb255(51, 51, 51));
-  feeLabel_ = rowLabel(13, ui::Color::rgb255(102, 102, 102));
-  talkTimeLabel_ = rowLabel(13, ui::Color::rgb255(102, 102, 102));
-  for (const auto& label : {orderNumberLabel_, feeLabel_, talkTimeLabel_}) card_->addSubview(label);
+  for (auto* label : {&orderNumberLabel_, &feeLabel_, &talkTimeLabel_}) {
+    *label = ui::Label::create();
+    (*label)->setFont(ui::Font::systemFont(14));
+    (*label)->setTextColor(ui::Color::rgb255(102, 102, 102));
+    card_->addSubview(*label);
+  }
+  orderNumberLabel_->setTextColor(ui::Color::rgb255(51, 51, 51));
 }
 
 void CallDoctorTableViewCell::loadData(const CallDoctorListModel& model) {
