@@ -9,7 +9,8 @@
 // climb by ten from the first; the phone doctor's come only from object rows of a list
 // that carry a key, none of them chosen. The family doctor's orders and evaluations come
 // only from object rows of a "list"; every order has one of the five icons, every score
-// five star pictures, and every evaluation time a text.
+// five star pictures, and every evaluation time a text. The phone doctor's orders come
+// only from object rows of a list "list", and their total stays in 32 bits.
 
 #include <cstdint>
 #include <cstdlib>
@@ -132,5 +133,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (FamilyDoctorEvaluateTableViewCell::stringWithDate(base::Date(base::intValue(evaluation.evaluteTime))).empty())
       std::abort();
   }
+  const base::Value& phoneRows = base::member(payload, "list");
+  std::size_t phoneObjects = 0;
+  if (phoneRows.is_array())
+    for (const auto& row : phoneRows) phoneObjects += row.is_object() ? 1 : 0;
+  const auto phoneOrders = ClinicApi::phoneOrdersFrom(payload);
+  if (phoneOrders.orders.size() != phoneObjects) std::abort();
+  if (phoneOrders.total > std::numeric_limits<std::int32_t>::max() ||
+      phoneOrders.total < std::numeric_limits<std::int32_t>::min())
+    std::abort();
   return 0;
 }

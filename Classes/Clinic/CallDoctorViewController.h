@@ -1,11 +1,16 @@
 #pragma once
-// The phone-doctor service of a doctor who has it open: its orders by state. So far the
-// titled screen that the services tab opens.
+// "电话医生": the orders of a doctor whose phone-doctor service is open, in four columns,
+// "待处理", "进行中", "已完成" and "已取消" (the order states 1 to 4), as
+// OrderColumnsViewController shows them. The button on the right opens the service's
+// settings.
 
-#include "Clinic/ClinicTexts.h"
-#include "Tool/TitledViewController.h"
+#include "Clinic/CallDoctorTableView.h"
+#include "Clinic/OrderColumnsViewController.h"
 
-class CallDoctorViewController : public TitledViewController {
+class CallDoctorViewController : public OrderColumnsViewController<CallDoctorTableView> {
  public:
-  CallDoctorViewController() : TitledViewController(ClinicTexts::Titles::kCallDoctor) {}
+  void viewDidLoad() override;
+
+ protected:
+  void openSettings() override;
 };

@@ -33,6 +33,35 @@ base::Value userCommand(const char* name, const std::string& pid, const std::str
   return parameters;
 }
 
+// "orderlist" of a service's orders: page `page` of those in `state`, ten a page.
+base::Value orderListParameters(const std::string& state, int page) {
+  const std::string pid = signedInPid();
+  base::Value parameters = base::Value::object();
+  parameters["command"] = "orderlist";
+  parameters["userid"] = pid;
+  parameters["state"] = state;
+  parameters["sign"] = ApiSign::user(pid);
+  parameters["pagesize"] = std::to_string(ClinicApi::kOrderPageSize);
+  parameters["page"] = std::to_string(page);
+  return parameters;
+}
+
+// The address of a page the server makes from `script` and the query `pairs`, in their
+// order, every value escaped.
+std::string pageAddress(const std::string& script,
+                        std::initializer_list<std::pair<const char*, std::string>> pairs) {
+  std::string address = ApiPaths::onHost(base::Settings::shared().apiBaseURL(), script);
+  char separator = '?';
+  for (const auto& [key, value] : pairs) {
+    address += separator;
+    address += key;
+    address += '=';
+    address += base::text::percentEscaped(value);
+    separator = '&';
+  }
+  return address;
+}
+
 // The writing commands answer with the envelope alone.
 ApiAnswer<base::Value> wholeReply(const base::Value& reply) { return ApiAnswer<base::Value>::accepted(reply); }
 
@@ -131,15 +160,7 @@ std::vector<ReservationPlusColumnModel> ClinicApi::columnsFrom(const base::Value
 }
 
 void ClinicApi::orderList(const std::string& state, int page, ApiDone<OrderPage> done) {
-  const std::string pid = signedInPid();
-  base::Value parameters = base::Value::object();
-  parameters["command"] = "orderlist";
-  parameters["userid"] = pid;
-  parameters["state"] = state;
-  parameters["sign"] = ApiSign::user(pid);
-  parameters["pagesize"] = std::to_string(kOrderPageSize);
-  parameters["page"] = std::to_string(page);
-  ApiSessionManager::manager()->GET(kYuyueApp, parameters,
+  ApiSessionManager::manager()->GET(kYuyueApp, orderListParameters(state, page),
                                     ApiReply::answering<OrderPage>(done,
                                                                    [state](const base::Value& reply) {
                                                                      return ApiAnswer<OrderPage>::accepted(
@@ -174,10 +195,11 @@ void ClinicApi::orderDecision(const std::string& orderId, const std::string& sta
 
 std::string ClinicApi::orderDetailAddress(const std::string& orderId) {
   const std::string pid = signedInPid();
-  return ApiPaths::onHost(base::Settings::shared().apiBaseURL(), kYuyueApp) +
-         "?command=orderdetail&userid=" + base::text::percentEscaped(pid) +
-         "&sign=" + base::text::percentEscaped(ApiSign::userRecord({pid, orderId})) +
-         "&order_id=" + base::text::percentEscaped(orderId) + "&template=1";
+  return pageAddress(kYuyueApp, {{"command", "orderdetail"},
+                                 {"userid", pid},
+                                 {"sign", ApiSign::userRecord({pid, orderId})},
+                                 {"order_id", orderId},
+                                 {"template", "1"}});
 }
 
 std::string ClinicApi::doctorDayAddress(DoctorDayPage page) {
@@ -388,4 +410,31 @@ void ClinicApi::doctorComment(int page, ApiDone<FamilyEvaluationPage> done) {
 ClinicApi::FamilyEvaluationPage ClinicApi::doctorCommentFrom(const base::Value& reply) {
   return {objectRows<FamilyDoctorEvaluteModel>(base::member(reply, "list")), isMore(reply),
           base::stringValue(base::member(reply, "totalscore")), base::stringValue(base::member(reply, "rank"))};
+void ClinicApi::phoneOrderList(const std::string& state, int page, ApiDone<PhoneOrderPage> done) {
+  ApiSessionManager::manager()->GET(kPhoneApp, orderListParameters(state, page),
+                                    ApiReply::answering<PhoneOrderPage>(done,
+                                                                        [](const base::Value& reply) {
+                                                                          return ApiAnswer<PhoneOrderPage>::accepted(
+                                                                              phoneOrdersFrom(
+                                                                                  base::member(reply, "data")));
+                                                                        }),
+                                    ApiReply::failing(done));
+}
+
+ClinicApi::PhoneOrderPage ClinicApi::phoneOrdersFrom(const base::Value& data) {
+  PhoneOrderPage page;
+  page.total = ClinicServiceState::number(base::member(data, "total"));
+  const base::Value& rows = base::member(data, "list");
+  if (!rows.is_array()) return page;
+  for (const auto& row : rows)
+    if (row.is_object()) page.orders.push_back(CallDoctorListModel::fromRow(row));
+  return page;
+}
+
+std::string ClinicApi::phoneOrderDetailAddress(const std::string& orderId) {
+  const std::string pid = signedInPid();
+  return pageAddress(kPhoneApp, {{"command", "orderdetail"},
+                                 {"userid", pid},
+                                 {"order_id", orderId},
+                                 {"sign", ApiSign::userRecord({pid, orderId})}});
 }

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "Clinic/CallDoctorListModel.h"
 #include "Clinic/ClinicServiceState.h"
 #include "Clinic/ClinicTime.h"
 #include "Clinic/FamilyDoctorEvaluteModel.h"
 #include "Clinic/FamilyDoctorOrderModel.h"
+#include "Clinic/OrderPage.h"
 #include "Clinic/PhoneDoctorFeeModel.h"
 #include "Clinic/ReservationPlusColumnModel.h"
 #include "Clinic/ReservationPlusInfoModel.h"
@@ -56,10 +58,7 @@ class ClinicApi {
   static std::vector<ReservationPlusColumnModel> columnsFrom(const base::Value& data);
 
   // One page of appointment-slot orders and the number the state holds in all.
-  struct OrderPage {
-    std::vector<ReservationPlusListModel> orders;
-    std::int64_t total = 0;
-  };
+  using OrderPage = OrderPageOf<ReservationPlusListModel>;
   static constexpr int kOrderPageSize = 10;
   // "orderlist", a GET: page `page` (from 1, ten a page) of the orders in `state`.
   static void orderList(const std::string& state, int page, ApiDone<OrderPage> done);
@@ -164,4 +163,16 @@ class ClinicApi {
   static void doctorComment(int page, ApiDone<FamilyEvaluationPage> done);
   // The page of an accepted reply: its "list" rows that are objects, "is_more", the score and rank.
   static FamilyEvaluationPage doctorCommentFrom(const base::Value& reply);
+  // One page of phone-doctor orders and the number the state holds in all.
+  using PhoneOrderPage = OrderPageOf<CallDoctorListModel>;
+  // "orderlist" of the phone doctor, a GET: page `page` (from 1, ten a page) of the orders
+  // in `state` ("1" to "4").
+  static void phoneOrderList(const std::string& state, int page, ApiDone<PhoneOrderPage> done);
+  // The page of a reply's `data`: its `list` rows that are objects, and `total` read as a
+  // state value is (0 when missing or no number).
+  static PhoneOrderPage phoneOrdersFrom(const base::Value& data);
+  // The address of the server's page of phone-doctor order `orderId`, signed over the raw
+  // pid and order id; the values it carries are escaped, so an id cannot add parameters of
+  // its own.
+  static std::string phoneOrderDetailAddress(const std::string& orderId);
 };

@@ -265,7 +265,6 @@ inline constexpr const char* kSections[] = {"医生活", "医圈"};
 // The screens the tiles and alerts open, until each is built whole.
 namespace Titles {
 inline constexpr const char* kFamilyDoctor = "家庭医生";
-inline constexpr const char* kCallDoctor = "电话医生";
 inline constexpr const char* kApplyFor = "申请开通";
 inline constexpr const char* kSetReservation = "预约加号设置";
 inline constexpr const char* kReservationSetting = "预约加号";
@@ -380,5 +379,15 @@ inline constexpr const char* kJustNow = "刚刚";
 inline constexpr const char* kHoursAgo = "%d小时前";
 inline constexpr const char* kDateFormat = "yyyy年MM月dd日";
 }  // namespace FamilyOrders
+// CallDoctorViewController, its order lists and an order's page
+namespace PhoneOrders {
+inline constexpr const char* kTitle = "电话医生";
+// The tab buttons of the order states 1 to 4.
+inline constexpr const char* kColumns[] = {"待处理", "进行中", "已完成", "已取消"};
+// A row: each caption followed by its value.
+inline constexpr const char* kOrderNumber = "订单号:";
+inline constexpr const char* kFee = "服务费用:";
+inline constexpr const char* kTalkTime = "通话时间:";
+}  // namespace PhoneOrders
 
 }  // namespace ClinicTexts

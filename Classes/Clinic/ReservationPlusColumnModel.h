@@ -1,5 +1,5 @@
 #pragma once
-// One column of the appointment-slot orders: the order state its list asks the server for,
+// One column of a clinic service's orders: the order state its list asks the server for,
 // and the caption of its tab button.
 
 #include <string>

@@ -56,6 +56,28 @@ constexpr DemoOrder kOrders[] = {
 constexpr int kFirstOrderNumber = 1001;
 constexpr int kDefaultPageSize = 10;
 
+// The first demo doctor's phone-doctor orders: twelve waiting, one under way, two done and
+// one cancelled, numbered from kFirstPhoneOrder.
+struct DemoPhoneOrder {
+  int state;
+  const char* realname;
+  const char* fee;
+  const char* talkTime;
+};
+
+constexpr DemoPhoneOrder kPhoneOrders[] = {
+    {kWaiting, "张晓燕", "30元", "2026-12-21 08:30"},  {kWaiting, "李建国", "50元", "2026-12-21 09:00"},
+    {kWaiting, "刘芳", "30元", "2026-12-21 09:30"},    {kWaiting, "陈伟", "80元", "2026-12-22 08:00"},
+    {kWaiting, "杨丽娟", "30元", "2026-12-22 08:30"},  {kWaiting, "黄志强", "50元", "2026-12-22 09:00"},
+    {kWaiting, "周敏", "30元", "2026-12-23 08:00"},    {kWaiting, "吴海涛", "80元", "2026-12-23 09:00"},
+    {kWaiting, "徐静", "30元", "2026-12-24 08:30"},    {kWaiting, "孙磊", "50元", "2026-12-24 09:30"},
+    {kWaiting, "马秀英", "30元", "2026-12-25 08:00"},  {kWaiting, "朱明", "50元", "2026-12-25 09:00"},
+    {kAccepted, "王丽", "50元", "2026-12-14 09:30"},   {kVisited, "赵强", "30元", "2026-12-11 08:30"},
+    {kVisited, "郑秀兰", "80元", "2026-12-10 09:00"},  {kNoShow, "何军", "30元", "2026-12-07 08:00"},
+};
+constexpr int kFirstPhoneOrder = 2001;
+constexpr const char* kPhoneStateNames[] = {"待处理", "进行中", "已完成", "已取消"};
+
 base::Value refusal(const char* message) { return {{"code", 1}, {"msg", message}}; }
 base::Value done(const char* message) { return {{"code", 0}, {"msg", message}}; }
 
@@ -67,6 +89,17 @@ std::string parameter(const net::form::Pairs& parameters, const char* key) {
 int positive(const std::string* text, int fallback) {
   const int value = text ? base::intValue(*text) : 0;
   return value > 0 ? value : fallback;
+}
+
+// The rows of page `page` (from 1, `pagesize` a page) of `rows`; an odd page reads as the first.
+base::Value pageOf(const std::vector<base::Value>& rows, const net::form::Pairs& parameters) {
+  const int page = positive(net::form::find(parameters, "page"), 1);
+  const int pageSize = positive(net::form::find(parameters, "pagesize"), kDefaultPageSize);
+  base::Value shown = base::Value::array();
+  const auto first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
+  for (std::size_t i = first; i < rows.size() && i < first + static_cast<std::size_t>(pageSize); ++i)
+    shown.push_back(rows[i]);
+  return shown;
 }
 
 }  // namespace
@@ -116,6 +149,8 @@ void DemoClinic::install(net::DemoServer& server) {
                 [clinic](const net::form::Pairs& parameters) { return clinic->familyFormReply(parameters); });
   server.answer(kFamilyOfferRoute,
                 [clinic](const net::form::Pairs& parameters) { return clinic->familyOfferReply(parameters); });
+  server.answer(kPhoneOrderListRoute,
+                [](const net::form::Pairs& parameters) { return phoneOrderListReply(parameters); });
   server.answer(kPhoneFeeRoute, [](const net::form::Pairs&) { return phoneFeeReply(); });
   server.answer(kPhoneSaveRoute,
                 [clinic](const net::form::Pairs& parameters) { return clinic->phoneSaveReply(parameters); });
@@ -158,8 +193,6 @@ base::Value DemoClinic::orderListReply(const net::form::Pairs& parameters) {
   const std::string* userid = net::form::find(parameters, "userid");
   const std::string* stateText = net::form::find(parameters, "state");
   const int state = stateText ? base::intValue(*stateText) : 0;
-  const int page = positive(net::form::find(parameters, "page"), 1);
-  const int pageSize = positive(net::form::find(parameters, "pagesize"), kDefaultPageSize);
   std::vector<base::Value> inState;
   {
     std::lock_guard lock(mutex_);
@@ -168,13 +201,9 @@ base::Value DemoClinic::orderListReply(const net::form::Pairs& parameters) {
         for (const auto& order : found->second)
           if (order.state == state) inState.push_back(order.row);
   }
-  base::Value rows = base::Value::array();
-  const auto first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
-  for (std::size_t i = first; i < inState.size() && i < first + static_cast<std::size_t>(pageSize); ++i)
-    rows.push_back(inState[i]);
   return {{"code", 0},
           {"msg", "获取成功"},
-          {"data", {{"data", rows}, {"total", static_cast<std::int64_t>(inState.size())}}}};
+          {"data", {{"data", pageOf(inState, parameters)}, {"total", static_cast<std::int64_t>(inState.size())}}}};
 }
 
 base::Value DemoClinic::orderSubReply(const net::form::Pairs& parameters) {
@@ -393,4 +422,23 @@ base::Value DemoClinic::familyCommentsReply(const net::form::Pairs& parameters, 
           {"totalscore", known ? "4.5" : "0"},
           {"rank", known ? "85" : "0"},
           {"list", rows}};
+base::Value DemoClinic::phoneOrderListReply(const net::form::Pairs& parameters) {
+  const int state = base::intValue(parameter(parameters, "state"));
+  std::vector<base::Value> inState;
+  if (parameter(parameters, "userid") == kOpenClinicPid) {
+    int number = kFirstPhoneOrder;
+    for (const auto& order : kPhoneOrders) {
+      const int id = number++;
+      if (order.state != state) continue;
+      inState.push_back({{"id", std::to_string(id)},
+                         {"order_num", "DH" + std::to_string(20261200000LL + id)},
+                         {"fee", order.fee},
+                         {"talk_time", order.talkTime},
+                         {"realname", order.realname},
+                         {"state_name", kPhoneStateNames[order.state - 1]}});
+    }
+  }
+  return {{"code", 0},
+          {"msg", "获取成功"},
+          {"data", {{"list", pageOf(inState, parameters)}, {"total", static_cast<std::int64_t>(inState.size())}}}};
 }

@@ -21,6 +21,8 @@
 // month and a free one) and two served (a discounted and a single one); its evaluations
 // ("doctor_comment"): an overall 4.5, better than 85% of doctors, and three evaluations
 // written 30 minutes, 5 hours and 3 days before the request. The others have none.
+// The first doctor's phone-doctor orders ("orderlist" of the phone doctor) are twelve
+// waiting, one under way, two done and one cancelled; the others have none.
 
 #include <filesystem>
 #include <map>
@@ -52,6 +54,7 @@ class DemoClinic {
   static constexpr const char* kPhoneSaveRoute = "club/phoneApp.interface.php?command=phonedoc_save";
   static constexpr const char* kFamilyOrdersRoute = "family/family.interface.php?a=service_list";
   static constexpr const char* kFamilyCommentsRoute = "family/family.interface.php?a=doctor_comment";
+  static constexpr const char* kPhoneOrderListRoute = "club/phoneApp.interface.php?command=orderlist";
 
   struct State {
     int dati = 0;
@@ -98,6 +101,9 @@ class DemoClinic {
   static base::Value familyOrdersReply(const net::form::Pairs& parameters);
   // A page of the family-doctor evaluations of `id`, dated from `now` (seconds since 1970).
   static base::Value familyCommentsReply(const net::form::Pairs& parameters, double now);
+  // A page of the doctor's phone-doctor orders in a state (`state`, `page` from 1,
+  // `pagesize`), under `list`, with `total`.
+  static base::Value phoneOrderListReply(const net::form::Pairs& parameters);
 
  private:
   struct Order {

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "DemoFixture.h"
+#include "base/Files.h"
 #include "base/Paths.h"
 #include "demo/DemoClinic.h"
+#include "net/DemoServer.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -159,6 +161,53 @@ TEST(DemoClinicTest, ThePhoneDoctorOffersThreeFeesAndAnApplicationPutsItUnderRev
     EXPECT_EQ(clinic.phoneSaveReply(partial)["code"], 1);
   }
   EXPECT_EQ(clinic.stateReply({{"userid", "20001"}})["data"]["phone"], 0);
+}
+
+TEST(DemoClinicTest, TheFirstDoctorsPhoneOrdersComeByStateTenAPage) {
+  const auto page = [](const char* pid, const char* state, const char* number) {
+    return DemoClinic::phoneOrderListReply(
+        {{"command", "orderlist"}, {"userid", pid}, {"state", state}, {"pagesize", "10"}, {"page", number}});
+  };
+  const Value first = page("10086", "1", "1");
+  ASSERT_EQ(first["code"], 0);
+  ASSERT_EQ(first["data"]["list"].size(), 10u);
+  EXPECT_EQ(first["data"]["total"], 12);
+  EXPECT_EQ(first["data"]["list"][0], Value({{"id", "2001"}, {"order_num", "DH20261202001"}, {"fee", "30元"},
+                                             {"talk_time", "2026-12-21 08:30"}, {"realname", "张晓燕"},
+                                             {"state_name", "待处理"}}));
+  const Value second = page("10086", "1", "2")["data"]["list"];
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_EQ(second[1]["id"], "2012");
+  const struct {
+    const char* state;
+    std::vector<std::string> ids;
+    const char* name;
+  } others[] = {{"2", {"2013"}, "进行中"}, {"3", {"2014", "2015"}, "已完成"}, {"4", {"2016"}, "已取消"}};
+  for (const auto& other : others) {
+    SCOPED_TRACE(other.state);
+    const Value data = page("10086", other.state, "1")["data"];
+    EXPECT_EQ(data["total"], other.ids.size());
+    std::vector<std::string> ids;
+    for (const auto& row : data["list"]) {
+      ids.push_back(row["id"].get<std::string>());
+      EXPECT_EQ(row["state_name"], other.name);
+    }
+    EXPECT_EQ(ids, other.ids);
+  }
+  EXPECT_EQ(page("10088", "1", "1")["data"]["total"], 0);
+  EXPECT_TRUE(page("10086", "5", "1")["data"]["list"].empty());
+  EXPECT_EQ(page("10086", "1", "abc")["data"]["list"].size(), 10u) << "an odd page reads as the first";
+}
+
+// The order page is the page beside the replies named by its route (see DemoServer).
+TEST(DemoClinicTest, ThePhoneOrderPageStandsBesideTheReplies) {
+  testing_support::Sandbox sandbox;
+  const auto reply = net::DemoServer::replyFile(base::Bundle::main().resourcePath() / "demo",
+                                                "club/phoneApp.interface.php", "command=orderdetail");
+  ASSERT_TRUE(reply);
+  const auto page = base::files::read(std::filesystem::path(*reply).replace_extension(".html"));
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->find("电话医生订单详情"), std::string::npos);
 }
 
 TEST(DemoClinicTest, TheFirstDoctorsSettingsNameThreeHalfDays) {
