@@ -7,7 +7,10 @@
 // object "list" and their grid always holds 32 entries; the stop-diagnosis notices come
 // only from object rows of a list. The family doctor's fee options never pass the cap and
 // climb by ten from the first; the phone doctor's come only from object rows of a list
-// that carry a key, none of them chosen.
+// that carry a key, none of them chosen. The family doctor's prices come only from a list
+// "productinfo", its offer only from an object; the phone doctor's stored settings only from
+// an object "list", their times always an object and the stored fee's length only from the
+// first element of "price".
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +19,7 @@
 
 #include "Clinic/ClinicApi.h"
 #include "Clinic/ClinicServiceState.h"
+#include "Clinic/FamilyDoctorInfoModel.h"
 #include "Clinic/FamilyDoctorPriceOption.h"
 #include "Clinic/MyClinicTimeInfoViewController.h"
 #include "Clinic/PhoneDoctorFeeModel.h"
@@ -101,5 +105,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& fee : fees)
     if (fee->key.empty() || fee->selected) std::abort();
   if (!PhoneDoctorFeeModel::selectedKey(fees).empty()) std::abort();
+
+  const auto family = FamilyDoctorInfoModel::from(payload);
+  if (!base::member(payload, "productinfo").is_array() && (!family.weekPrice.empty() || !family.monthPrice.empty()))
+    std::abort();
+  const auto offer = ClinicApi::discountFrom(payload);
+  if (!payload.is_object() &&
+      (!offer.maxnum.empty() || !offer.price.empty() || !offer.timebegin.empty() || !offer.timeend.empty()))
+    std::abort();
+  const auto phone = ClinicApi::phoneSettingsFrom(payload);
+  if (!phone.times.is_object()) std::abort();
+  if (!base::member(payload, "list").is_object() &&
+      (!phone.phone.empty() || !phone.explanation.empty() || phone.feeTime || !phone.times.empty()))
+    std::abort();
+  if (phone.feeTime && !base::member(base::at(base::member(base::member(payload, "list"), "price"), 0), "time").is_primitive())
+    std::abort();
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Clinic/ClinicServiceState.h"
@@ -17,6 +18,7 @@
 #include "Clinic/StopDiagnosisListModel.h"
 #include "Clinic/TopImageModel.h"
 #include "Tool/ApiAnswer.h"
+#include "base/KeyValue.h"
 #include "base/Value.h"
 
 class ClinicApi {
@@ -116,6 +118,25 @@ class ClinicApi {
   // "form_exec" of the family doctor with the application's values, a POST. Accepted with the reply.
   static void familyApply(const FamilyApplication& application, ApiDone<base::Value> done);
 
+  // The family doctor's offer as the server keeps it, each value as sent.
+  struct FamilyDiscount {
+    std::string maxnum;  // the places
+    std::string price;   // the discount, in tenths of the fee
+    std::string timebegin;
+    std::string timeend;
+
+    static auto fields() {
+      return std::tuple(base::kv::field("maxnum", &FamilyDiscount::maxnum), base::kv::field("price", &FamilyDiscount::price),
+                        base::kv::field("timebegin", &FamilyDiscount::timebegin),
+                        base::kv::field("timeend", &FamilyDiscount::timeend));
+    }
+  };
+  // "get_discount" of the family doctor, a POST: the doctor's current offer.
+  static void familyDiscount(ApiDone<FamilyDiscount> done);
+  // The offer of a reply's `data`: a value that is no text or number reads empty, and so
+  // does all of it when `data` is no object.
+  static FamilyDiscount discountFrom(const base::Value& data);
+
   // "doctime", a GET: the fee options of the phone-doctor service, a fresh list with none
   // chosen (see PhoneDoctorFeeModel::listFrom).
   static void phoneDoctorFees(ApiDone<PhoneDoctorFeeModel::List> done);
@@ -131,4 +152,28 @@ class ClinicApi {
   };
   // "phonedoc_save", a POST: the phone-doctor application.
   static void phoneDoctorSave(const PhoneApplication& application, ApiDone<base::Value> done);
+
+  // The stored settings of the phone-doctor service.
+  struct PhoneSettings {
+    std::string phone;
+    std::string phone1;
+    std::string phone2;
+    std::string explanation;
+    // The call length of the stored fee option; none when "price" has no first element
+    // that names one.
+    std::optional<std::string> feeTime;
+    // The answering slots by weekday ("week1" Monday to "week7" Sunday); an empty object
+    // when the reply's "times" is none.
+    base::Value times = base::Value::object();
+
+    static auto fields() {
+      return std::tuple(base::kv::field("phone", &PhoneSettings::phone), base::kv::field("phone1", &PhoneSettings::phone1),
+                        base::kv::field("phone2", &PhoneSettings::phone2),
+                        base::kv::field("explanation", &PhoneSettings::explanation));
+    }
+  };
+  // "phonedoc", a GET: the doctor's stored phone-doctor settings.
+  static void phoneDoctorSettings(ApiDone<PhoneSettings> done);
+  // The settings of a reply's `data`: its object "list"; empty when that is no object.
+  static PhoneSettings phoneSettingsFrom(const base::Value& data);
 };

@@ -17,6 +17,9 @@
 // (30 and 150), message, diseases, answer hours and an offer (20 places at 8折 through the
 // first quarter of 2027). An application (with `week`) puts the family doctor under review;
 // an offer ("open_free_or_discount") is kept for the run.
+// The offer is answered as it stands ("get_discount"). The first doctor's phone-doctor
+// settings ("phonedoc") name two telephones, the 20-minute fee, two Monday slots and one on
+// Thursday, and a description; another doctor's are what its application stored.
 
 #include <filesystem>
 #include <map>
@@ -46,6 +49,8 @@ class DemoClinic {
   static constexpr const char* kFamilyOfferRoute = "family/open.interface.php?func=open_free_or_discount";
   static constexpr const char* kPhoneFeeRoute = "club/phoneApp.interface.php?command=doctime";
   static constexpr const char* kPhoneSaveRoute = "club/phoneApp.interface.php?command=phonedoc_save";
+  static constexpr const char* kFamilyDiscountRoute = "family/open.interface.php?func=get_discount";
+  static constexpr const char* kPhoneSettingsRoute = "club/phoneApp.interface.php?command=phonedoc";
 
   struct State {
     int dati = 0;
@@ -87,6 +92,10 @@ class DemoClinic {
   static base::Value phoneFeeReply();
   // A phone-doctor application: kept as sent, and the service under review from now on.
   base::Value phoneSaveReply(const net::form::Pairs& parameters);
+  // The offer of the family doctor `uid`: its places, discount and days; refused without one.
+  base::Value familyDiscountReply(const net::form::Pairs& parameters);
+  // The phone-doctor settings of `userid`; refused for a doctor who never applied.
+  base::Value phoneSettingsReply(const net::form::Pairs& parameters);
 
  private:
   struct Order {
