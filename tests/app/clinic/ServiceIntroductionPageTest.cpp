@@ -1,4 +1,4 @@
-// The introductions of the family-doctor and phone-doctor services: the page's title and
+// The introductions of the appointment-slot, family-doctor and phone-doctor services: the page's title and
 // text, the apply button by the doctor's identity and the state My clinic handed over, the
 // telephone number each refusal ends with, and the answers of the certification alert.
 
@@ -10,6 +10,7 @@
 #include "Account/AccountKeys.h"
 #include "Clinic/FamilyDoctorSettingViewController.h"
 #include "Clinic/PhoneDoctorSettingViewController.h"
+#include "Clinic/ReservationPlusSettingViewController.h"
 #include "ClinicFixture.h"
 #include "base/UserDefaults.h"
 #include "ui/TextView.h"
@@ -28,12 +29,21 @@ struct Service {
   std::string expertRefusal;  // a certified expert's
 };
 
-const std::string kFamilyRule =
+const std::string kRule =
     "抱歉！此项服务目前只针对二甲及以上医院的主任医师、副主任医师、主治医师、住院医师，若您满足条件，可以联系客服电话：";
 const std::string kPhoneRule =
     "抱歉！此项服务目前只针对二甲以上医院的主任医师、副主任医师、主治医师、住院医师，若您满足条件，可以联系客服电话：";
 
 const Service kServices[] = {
+    {"appointment slots",
+     [] { return AllocDeallocViewController::create<ReservationPlusSettingViewController>(); },
+     "预约加号",
+     "预约加号是Veskara网的一项免费预约转诊服务，通过协助专家筛选患者，把真正需要专家的重大疾病患者推荐给专家，"
+     "把更多的宝贵时间留给关注的患者，提升门诊质量，保证专家可以更有效率的安排门诊工作。",
+     "applyadd",
+     "ReservationPlusApplyForViewController",
+     kRule + kAdministratorPhone,
+     kRule + kCustomerPhone},
     {"family doctor",
      [] { return AllocDeallocViewController::create<FamilyDoctorSettingViewController>(); },
      "家庭医生",
@@ -42,8 +52,8 @@ const Service kServices[] = {
      "提供个性化的健康管理与咨询服务。",
      "applyfamilydoc",
      "FamilyDoctorApplyForViewController",
-     kFamilyRule + kCustomerPhone,
-     kFamilyRule + kCustomerPhone},
+     kRule + kCustomerPhone,
+     kRule + kCustomerPhone},
     {"phone doctor",
      [] { return AllocDeallocViewController::create<PhoneDoctorSettingViewController>(); },
      "电话医生",
@@ -94,7 +104,7 @@ TEST_F(IntroductionTest, EachPageIntroducesItsService) {
     EXPECT_EQ(page->textView()->text(), service.text);
     EXPECT_EQ(page->textView()->lineSpacing(), 5);
     EXPECT_FALSE(page->textView()->isEditable());
-    EXPECT_TRUE(harness.shows("申请开通"));
+    EXPECT_TRUE(harness.findPicture("loginBtnBg"));
     EXPECT_TRUE(server.requests().empty()) << "an introduction asks nothing";
   }
 }
