@@ -87,6 +87,11 @@ class FamilySettingsTest : public ClinicScreenTest {
  protected:
   std::shared_ptr<SetFamilyDoctorViewController> overview;
 
+  // The discount details the discount row may open ask for the offer.
+  FamilySettingsTest() {
+    server.on("family/open.interface.php?func=get_discount", FakeReply::json(accepted({{"maxnum", 20}})));
+  }
+
   void open(FakeReply reply) {
     navigation->popToRootViewControllerAnimated(false);
     server.on(kFormRoute, std::move(reply));
