@@ -78,7 +78,9 @@ TEST_F(DiscountInfoTest, TheOfferReadsWithItsUnitsAndTheDatesAsSent) {
 }
 
 TEST_F(DiscountInfoTest, TheRowsStandWithTheirTitlesBeforeTheReply) {
-  server.on(kDiscountRoute, FakeReply::json(accepted({{"maxnum", 20}})));
+  FakeReply late = FakeReply::json(accepted({{"maxnum", 20}}));
+  late.delay = 0.5;
+  server.on(kDiscountRoute, late);
   page = AllocDeallocViewController::create<DiscountInfoViewController>();
   navigation->pushViewController(page, false);
   base::RunLoop::main().runPending();

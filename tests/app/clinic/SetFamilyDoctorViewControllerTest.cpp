@@ -233,7 +233,9 @@ TEST_F(FamilySettingsTest, TheDiscountRowGoesByTheTwoFlags) {
 }
 
 TEST_F(FamilySettingsTest, ARowTappedBeforeTheReplyOpensEmptyPagesAndRefusesDiscounts) {
-  server.on(kFormRoute, FakeReply::json(form({{"is_discount", true}, {"words", "甲"}})));
+  FakeReply late = FakeReply::json(form({{"is_discount", true}, {"words", "甲"}}));
+  late.delay = 1;
+  server.on(kFormRoute, late);
   overview = AllocDeallocViewController::create<SetFamilyDoctorViewController>();
   navigation->pushViewController(overview, false);
   base::RunLoop::main().runPending();
