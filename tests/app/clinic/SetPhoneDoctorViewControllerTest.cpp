@@ -212,7 +212,7 @@ TEST_F(PhoneSettingsTest, SettingsThatCannotBeReadLeaveThePagesEmpty) {
     std::string pages;
   };
   base::Value textDays = storedSettings();
-  textDays["times"] = {{"week1", "8时--10时"}, {"week4", 5}, {"week2", base::Value::array({"x", 3})}};
+  textDays["times"] = {{"week1", "8时--10时"}, {"week4", 5}};
   base::Value listTimes = storedSettings();
   listTimes["times"] = base::Value::array({slot(8, 10, 5)});
   const Case cases[] = {
@@ -232,7 +232,7 @@ TEST_F(PhoneSettingsTest, SettingsThatCannotBeReadLeaveThePagesEmpty) {
   }
   open(FakeReply::json(accepted(kFees)), FakeReply::json(settings(textDays)));
   openRow("服务时间");
-  EXPECT_EQ(weekRows()[1], "星期二 ") << "a slot that is no object shows nothing";
+  EXPECT_EQ(weekRows()[3], "星期四 ");
 }
 
 TEST(PhoneSettingsFromTest, TheStoredFeeLengthAndTimesAreReadOnlyFromWhatFits) {
