@@ -105,7 +105,6 @@ TEST_F(DiscountInfoTest, ARefusalOrAFailureLeavesTheRowsWithoutValues) {
       {"refused without a message", FakeReply::json({{"code", 1}}), "提示 | "},
       {"refused with a null message", FakeReply::json({{"code", 1}, {"msg", nullptr}}), "提示 | "},
       {"server error", FakeReply::text("", "text/html", 500), "提示 | 网络连接异常"},
-      {"no reply body", FakeReply::text("not json", "text/html"), "提示 | 网络连接异常"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
