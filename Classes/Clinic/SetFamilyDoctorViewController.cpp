@@ -40,7 +40,9 @@ void SetFamilyDoctorViewController::getFamilyDoctorData() {
     *screen->weekPriceArray_ = FamilyDoctorPrices::build(base::member(data, "week_price"), prices.weekPrice);
     *screen->monthPriceArray_ = FamilyDoctorPrices::build(base::member(data, "month_price"), prices.monthPrice);
     // The prices live on in the marks; the model keeps the texts.
-    screen->model_ = FamilyDoctorInfoModel{.words = prices.words, .special = prices.special};
+    screen->model_ = FamilyDoctorInfoModel{};
+    screen->model_.words = prices.words;
+    screen->model_.special = prices.special;
     screen->is_discount_ = base::boolValue(base::member(data, "is_discount"));
     screen->is_set_ = base::boolValue(base::member(data, "is_set"));
     const base::Value& times = base::member(data, "onlinetime");

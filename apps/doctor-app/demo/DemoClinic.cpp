@@ -402,7 +402,8 @@ base::Value DemoClinic::phoneSettingsReply(const net::form::Pairs& parameters) {
     }
     for (const char* key : {"phone", "phone1", "phone2", "explanation"}) list[key] = application[key];
     list["price"] = base::Value::array();
-    for (const auto& fee : phoneFeeReply()["data"])
+    const base::Value fees = phoneFeeReply();
+    for (const auto& fee : fees["data"])
       if (fee["key"] == application["fee"]) list["price"].push_back({{"time", fee["time"]}});
     list["times"] = weekOf(base::stringMember(application, "phoneTime"));
   }

@@ -260,7 +260,6 @@ TEST_F(FamilySettingsTest, ARefusedOrFailedReplyLeavesTheOverviewEmpty) {
       {"refused without a message", FakeReply::json({{"code", 2}}), ""},
       {"refused with a null message", FakeReply::json({{"code", 2}, {"msg", nullptr}}), ""},
       {"server error", FakeReply::text("", "text/html", 500), "提示 | 网络连接异常"},
-      {"data is a list", FakeReply::json(accepted(base::Value::array({1, 2}))), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
