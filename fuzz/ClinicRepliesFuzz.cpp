@@ -10,7 +10,10 @@
 // that carry a key, none of them chosen. The family doctor's orders and evaluations come
 // only from object rows of a "list"; every order has one of the five icons, every score
 // five star pictures, and every evaluation time a text. The phone doctor's orders come
-// only from object rows of a list "list", and their total stays in 32 bits.
+// only from object rows of a list "list", and their total stays in 32 bits. The family
+// doctor's prices come only from a list "productinfo", its offer only from an object; the
+// phone doctor's stored settings only from an object "list", their times always an object
+// and the stored fee's length only from the first element of "price".
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +24,7 @@
 #include "Clinic/ClinicServiceState.h"
 #include "Clinic/FamilyDoctorEvaluateTableViewCell.h"
 #include "Clinic/FamilyDoctorOrderTableViewCell.h"
+#include "Clinic/FamilyDoctorInfoModel.h"
 #include "Clinic/FamilyDoctorPriceOption.h"
 #include "Clinic/MyClinicTimeInfoViewController.h"
 #include "Clinic/PhoneDoctorFeeModel.h"
@@ -141,6 +145,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (phoneOrders.orders.size() != phoneObjects) std::abort();
   if (phoneOrders.total > std::numeric_limits<std::int32_t>::max() ||
       phoneOrders.total < std::numeric_limits<std::int32_t>::min())
+  const auto family = FamilyDoctorInfoModel::from(payload);
+  if (!base::member(payload, "productinfo").is_array() && (!family.weekPrice.empty() || !family.monthPrice.empty()))
+    std::abort();
+  const auto offer = ClinicApi::discountFrom(payload);
+  if (!payload.is_object() &&
+      (!offer.maxnum.empty() || !offer.price.empty() || !offer.timebegin.empty() || !offer.timeend.empty()))
+    std::abort();
+  const auto phone = ClinicApi::phoneSettingsFrom(payload);
+  if (!phone.times.is_object()) std::abort();
+  if (!base::member(payload, "list").is_object() &&
+      (!phone.phone.empty() || !phone.explanation.empty() || phone.feeTime || !phone.times.empty()))
+    std::abort();
+  if (phone.feeTime && !base::member(base::at(base::member(base::member(payload, "list"), "price"), 0), "time").is_primitive())
     std::abort();
   return 0;
 }

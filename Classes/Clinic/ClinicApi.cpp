@@ -322,6 +322,20 @@ void ClinicApi::familyApply(const FamilyApplication& application, ApiDone<base::
                                      ApiReply::failing(done));
 }
 
+void ClinicApi::familyDiscount(ApiDone<FamilyDiscount> done) {
+  ApiSessionManager::manager()->POST(kFamilyOpen, familyCommand("get_discount"),
+                                     ApiReply::answering<FamilyDiscount>(done,
+                                                                         [](const base::Value& reply) {
+                                                                           return ApiAnswer<FamilyDiscount>::accepted(
+                                                                               discountFrom(base::member(reply, "data")));
+                                                                         }),
+                                     ApiReply::failing(done));
+}
+
+ClinicApi::FamilyDiscount ClinicApi::discountFrom(const base::Value& data) {
+  return base::kv::from<FamilyDiscount>(data);
+}
+
 void ClinicApi::phoneDoctorFees(ApiDone<PhoneDoctorFeeModel::List> done) {
   const std::string pid = signedInPid();
   using Fees = PhoneDoctorFeeModel::List;
@@ -437,4 +451,26 @@ std::string ClinicApi::phoneOrderDetailAddress(const std::string& orderId) {
                                  {"userid", pid},
                                  {"order_id", orderId},
                                  {"sign", ApiSign::userRecord({pid, orderId})}});
+}
+
+void ClinicApi::phoneDoctorSettings(ApiDone<PhoneSettings> done) {
+  const std::string pid = signedInPid();
+  ApiSessionManager::manager()->GET(kPhoneApp, userCommand("phonedoc", pid, pid),
+                                    ApiReply::answering<PhoneSettings>(done,
+                                                                       [](const base::Value& reply) {
+                                                                         return ApiAnswer<PhoneSettings>::accepted(
+                                                                             phoneSettingsFrom(
+                                                                                 base::member(reply, "data")));
+                                                                       }),
+                                    ApiReply::failing(done));
+}
+
+ClinicApi::PhoneSettings ClinicApi::phoneSettingsFrom(const base::Value& data) {
+  const base::Value& list = base::member(data, "list");
+  PhoneSettings settings = base::kv::from<PhoneSettings>(list);
+  const base::Value& fee = base::member(base::at(base::member(list, "price"), 0), "time");
+  if (fee.is_string() || fee.is_number()) settings.feeTime = base::stringValue(fee);
+  const base::Value& times = base::member(list, "times");
+  if (times.is_object()) settings.times = times;
+  return settings;
 }

@@ -22,6 +22,7 @@
 #include "Clinic/StopDiagnosisListModel.h"
 #include "Clinic/TopImageModel.h"
 #include "Tool/ApiAnswer.h"
+#include "base/KeyValue.h"
 #include "base/Value.h"
 
 class ClinicApi {
@@ -123,6 +124,24 @@ class ClinicApi {
   // The address of a page of the column. The home page carries the signed-in doctor's pid
   // (empty without one), the sign of that pid and the key, and the time stamp of this call.
   static std::string doctorDayAddress(DoctorDayPage page);
+  // The family doctor's offer as the server keeps it, each value as sent.
+  struct FamilyDiscount {
+    std::string maxnum;  // the places
+    std::string price;   // the discount, in tenths of the fee
+    std::string timebegin;
+    std::string timeend;
+
+    static auto fields() {
+      return std::tuple(base::kv::field("maxnum", &FamilyDiscount::maxnum), base::kv::field("price", &FamilyDiscount::price),
+                        base::kv::field("timebegin", &FamilyDiscount::timebegin),
+                        base::kv::field("timeend", &FamilyDiscount::timeend));
+    }
+  };
+  // "get_discount" of the family doctor, a POST: the doctor's current offer.
+  static void familyDiscount(ApiDone<FamilyDiscount> done);
+  // The offer of a reply's `data`: a value that is no text or number reads empty, and so
+  // does all of it when `data` is no object.
+  static FamilyDiscount discountFrom(const base::Value& data);
 
   // "doctime", a GET: the fee options of the phone-doctor service, a fresh list with none
   // chosen (see PhoneDoctorFeeModel::listFrom).
@@ -175,4 +194,27 @@ class ClinicApi {
   // pid and order id; the values it carries are escaped, so an id cannot add parameters of
   // its own.
   static std::string phoneOrderDetailAddress(const std::string& orderId);
+  // The stored settings of the phone-doctor service.
+  struct PhoneSettings {
+    std::string phone;
+    std::string phone1;
+    std::string phone2;
+    std::string explanation;
+    // The call length of the stored fee option; none when "price" has no first element
+    // that names one.
+    std::optional<std::string> feeTime;
+    // The answering slots by weekday ("week1" Monday to "week7" Sunday); an empty object
+    // when the reply's "times" is none.
+    base::Value times = base::Value::object();
+
+    static auto fields() {
+      return std::tuple(base::kv::field("phone", &PhoneSettings::phone), base::kv::field("phone1", &PhoneSettings::phone1),
+                        base::kv::field("phone2", &PhoneSettings::phone2),
+                        base::kv::field("explanation", &PhoneSettings::explanation));
+    }
+  };
+  // "phonedoc", a GET: the doctor's stored phone-doctor settings.
+  static void phoneDoctorSettings(ApiDone<PhoneSettings> done);
+  // The settings of a reply's `data`: its object "list"; empty when that is no object.
+  static PhoneSettings phoneSettingsFrom(const base::Value& data);
 };

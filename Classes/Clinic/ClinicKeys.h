@@ -70,4 +70,8 @@ inline constexpr const char* kApplyReservationEvent = "applyadd";
 inline constexpr int kIntroCertifyingAlert = 100;
 inline constexpr int kIntroCertifyAlert = 101;
 
+// The apply buttons of the family-doctor and phone-doctor introductions.
+inline constexpr const char* kApplyFamilyDoctorEvent = "applyfamilydoc";
+inline constexpr const char* kApplyPhoneDoctorEvent = "applyteledoc";
+
 }  // namespace ClinicKeys

@@ -134,17 +134,32 @@ inline constexpr const char* kGridTitle = "门诊时间";
 inline constexpr const char* kCheckImage = "choose_check";
 }  // namespace Apply
 
+// ServiceIntroductionPage: the introductions of the services, their apply button and the
+// certification alert.
+namespace Introduction {
+inline constexpr const char* kApplyButton = "申请开通";
+inline constexpr const char* kCertifyTitle = "提示";
+inline constexpr const char* kCertifyMessage = "您还没有进行专业认证，需先通过专业认证！";
+inline constexpr const char* kCertifyCancel = "取消";
+inline constexpr const char* kCertifyGo = "去认证";
+}  // namespace Introduction
+
+// FamilyDoctorSettingViewController and PhoneDoctorSettingViewController: the introductions.
+namespace ServiceIntroductions {
+inline const std::string kFamilyDoctor = Brand::text(
+    "家庭医生服务面向公立一级及以上等级医院工作的全科医生，公立二级及以上等级医院的医师、主治医生、副主任医师、主任医师，"
+    "具有二级公共营养师或国家二级心理咨询师证且有相关工作经验3年以上。在健康顾问团队的协助下，通过",
+    Brand::kMaker, "平台为广大用户提供个性化的健康管理与咨询服务。");
+inline const std::string kPhoneDoctor = Brand::text(
+    "电话医生是", Brand::kMaker, "网在一站式就医服务平台基础上增设的电话咨询服务，目的是节约医患时间成本、开启医患沟通绿色通道。");
+}  // namespace ServiceIntroductions
+
 // ReservationPlusSettingViewController, SetReservationViewController and the pages of the overview
 namespace ReservationSettings {
 inline const std::string kIntroduction = Brand::text(
     "预约加号是", Brand::kMaker,
     "网的一项免费预约转诊服务，通过协助专家筛选患者，把真正需要专家的重大疾病患者推荐给专家，把更多的宝贵时间留给关注的患"
     "者，提升门诊质量，保证专家可以更有效率的安排门诊工作。");
-inline constexpr const char* kApplyButton = "申请开通";
-inline constexpr const char* kCertifyTitle = "提示";
-inline constexpr const char* kCertifyMessage = "您还没有进行专业认证，需先通过专业认证！";
-inline constexpr const char* kCertifyCancel = "取消";
-inline constexpr const char* kCertifyGo = "去认证";
 inline constexpr const char* kRows[] = {"治疗范围", "可预约门诊时间", "领取挂号单方式",
                                         "就诊要求", "确认预约方式",   "发布停诊时间"};
 // The options as the overview lists them, by number from 1 ("就诊要求" reads `istrue`,
@@ -313,6 +328,19 @@ inline constexpr const char* kIncomplete = "请完善您的设置！";
 inline constexpr const char* kEndBeforeBegin = "结束时间不能小于开始时间";
 inline constexpr const char* kDone = "设置成功";
 }  // namespace Discount
+
+// FamilyDoctorSetDeskPhoneViewController
+namespace DeskPhone {
+inline constexpr const char* kTitle = "设置科室电话";
+}  // namespace DeskPhone
+
+// DiscountInfoViewController: the family doctor's current offer.
+namespace DiscountInfo {
+inline constexpr const char* kTitle = "折扣详情";
+inline constexpr const char* kRows[] = {"人数", "开始时间", "结束时间", "折扣"};
+inline constexpr const char* kPlacesUnit = "人";
+inline constexpr const char* kDiscountUnit = "折";
+}  // namespace DiscountInfo
 
 // ChatPlusViewController: the extra-slot picker of a patient chat.
 namespace ChatPlus {

@@ -1,11 +1,15 @@
 #pragma once
-// The introduction of the family-doctor service, with the offer to apply. So far the titled
-// page with the state My clinic hands it.
+// "家庭医生": the introduction of the family-doctor service to a doctor who does not have it
+// (see ServiceIntroductionPage). A certified doctor or expert the service is not open to is
+// given the customer service's number.
 
-#include "Clinic/ClinicTexts.h"
 #include "Clinic/ServiceIntroductionPage.h"
 
 class FamilyDoctorSettingViewController : public ServiceIntroductionPage {
  public:
-  FamilyDoctorSettingViewController() : ServiceIntroductionPage(ClinicTexts::Titles::kFamilyDoctorSetting) {}
+  FamilyDoctorSettingViewController();
+
+ protected:
+  std::string notQualifiedMessage(int identity) const override;
+  std::shared_ptr<ui::ViewController> applicationPage() const override;
 };

@@ -1,11 +1,15 @@
 #pragma once
-// The introduction of the phone-doctor service, with the offer to apply. So far the titled
-// page with the state My clinic hands it.
+// "电话医生": the introduction of the phone-doctor service to a doctor who does not have it
+// (see ServiceIntroductionPage). A certified doctor the service is not open to is given the
+// phone-doctor service's number, an expert the customer service's.
 
-#include "Clinic/ClinicTexts.h"
 #include "Clinic/ServiceIntroductionPage.h"
 
 class PhoneDoctorSettingViewController : public ServiceIntroductionPage {
  public:
-  PhoneDoctorSettingViewController() : ServiceIntroductionPage(ClinicTexts::Titles::kPhoneDoctorSetting) {}
+  PhoneDoctorSettingViewController();
+
+ protected:
+  std::string notQualifiedMessage(int identity) const override;
+  std::shared_ptr<ui::ViewController> applicationPage() const override;
 };

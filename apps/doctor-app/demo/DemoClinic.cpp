@@ -158,6 +158,10 @@ void DemoClinic::install(net::DemoServer& server) {
   server.answer(kFamilyCommentsRoute, [](const net::form::Pairs& parameters) {
     return familyCommentsReply(parameters, base::Date::now().timeIntervalSince1970());
   });
+  server.answer(kFamilyDiscountRoute,
+                [clinic](const net::form::Pairs& parameters) { return clinic->familyDiscountReply(parameters); });
+  server.answer(kPhoneSettingsRoute,
+                [clinic](const net::form::Pairs& parameters) { return clinic->phoneSettingsReply(parameters); });
 }
 
 base::Value DemoClinic::bannerReply(const std::filesystem::path& folder, const std::string& rootURL) {
@@ -389,6 +393,56 @@ constexpr DemoEvaluation kEvaluations[] = {
 // Only the first page of a doctor's family-doctor lists holds rows: they are fewer than ten.
 bool isFirstFamilyPage(const net::form::Pairs& parameters, const char* pid) {
   return parameter(parameters, "id") == pid && positive(net::form::find(parameters, "page"), 1) == 1;
+base::Value DemoClinic::familyDiscountReply(const net::form::Pairs& parameters) {
+  const std::string uid = parameter(parameters, "uid");
+  base::Value offer;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = offersByDoctor_.find(uid);
+    if (found == offersByDoctor_.end()) return refusal("您还没有设置折扣");
+    offer = found->second;
+  }
+  base::Value data = base::Value::object();
+  data["maxnum"] = offer["maxnum"];
+  data["price"] = offer["discount"];
+  data["timebegin"] = offer["timebegin"];
+  data["timeend"] = offer["timeend"];
+  return {{"code", 0}, {"msg", "获取成功"}, {"data", data}};
+}
+
+namespace {
+
+base::Value phoneSlot(int start, int end, int patients) {
+  return {{"start_time", std::to_string(start)}, {"end_time", std::to_string(end)}, {"num", std::to_string(patients)}};
+}
+
+base::Value emptyWeek() {
+  base::Value week = base::Value::object();
+  for (int day = 1; day <= 7; ++day) week["week" + std::to_string(day)] = base::Value::array();
+  return week;
+}
+
+// The slots of an application's "phoneTime" ("day_period_begin_end_patients", comma-separated)
+// by weekday; a slot that does not read so is left out.
+base::Value weekOf(const std::string& phoneTime) {
+  base::Value week = emptyWeek();
+  std::size_t begin = 0;
+  while (begin <= phoneTime.size()) {
+    const std::size_t end = std::min(phoneTime.find(',', begin), phoneTime.size());
+    const std::string slot = phoneTime.substr(begin, end - begin);
+    begin = end + 1;
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t mark; (mark = slot.find('_', from)) != std::string::npos; from = mark + 1)
+      parts.push_back(slot.substr(from, mark - from));
+    parts.push_back(slot.substr(from));
+    if (parts.size() != 5) continue;
+    const int day = base::intValue(parts[0]);
+    if (day < 1 || day > 7) continue;
+    week["week" + std::to_string(day)].push_back(
+        {{"start_time", parts[2]}, {"end_time", parts[3]}, {"num", parts[4]}});
+  }
+  return week;
 }
 
 }  // namespace
@@ -441,4 +495,35 @@ base::Value DemoClinic::phoneOrderListReply(const net::form::Pairs& parameters) 
   return {{"code", 0},
           {"msg", "获取成功"},
           {"data", {{"list", pageOf(inState, parameters)}, {"total", static_cast<std::int64_t>(inState.size())}}}};
+base::Value DemoClinic::phoneSettingsReply(const net::form::Pairs& parameters) {
+  const std::string userid = parameter(parameters, "userid");
+  base::Value list = base::Value::object();
+  if (userid == kOpenClinicPid) {
+    list["phone"] = "010-65288866";
+    list["phone1"] = "13800000000";
+    list["phone2"] = "";
+    list["explanation"] = "工作日晚间与周末可电话咨询高血压、冠心病的用药与复查问题，急症请直接就医。";
+    list["price"] = base::Value::array({base::Value{{"time", "20"}}});
+    base::Value week = emptyWeek();
+    week["week1"] = base::Value::array({phoneSlot(8, 10, 5), phoneSlot(14, 16, 3)});
+    week["week4"] = base::Value::array({phoneSlot(19, 21, 2)});
+    list["times"] = std::move(week);
+  } else {
+    base::Value application;
+    {
+      std::lock_guard lock(mutex_);
+      auto found = phoneApplications_.find(userid);
+      if (found == phoneApplications_.end()) return refusal("您还没有申请电话医生");
+      application = found->second;
+    }
+    for (const char* key : {"phone", "phone1", "phone2", "explanation"}) list[key] = application[key];
+    list["price"] = base::Value::array();
+    const base::Value fees = phoneFeeReply();
+    for (const auto& fee : fees["data"])
+      if (fee["key"] == application["fee"]) list["price"].push_back({{"time", fee["time"]}});
+    list["times"] = weekOf(base::stringMember(application, "phoneTime"));
+  }
+  base::Value data = base::Value::object();
+  data["list"] = std::move(list);
+  return {{"code", 0}, {"msg", "获取成功"}, {"data", data}};
 }

@@ -23,6 +23,9 @@
 // written 30 minutes, 5 hours and 3 days before the request. The others have none.
 // The first doctor's phone-doctor orders ("orderlist" of the phone doctor) are twelve
 // waiting, one under way, two done and one cancelled; the others have none.
+// The offer is answered as it stands ("get_discount"). The first doctor's phone-doctor
+// settings ("phonedoc") name two telephones, the 20-minute fee, two Monday slots and one on
+// Thursday, and a description; another doctor's are what its application stored.
 
 #include <filesystem>
 #include <map>
@@ -55,6 +58,8 @@ class DemoClinic {
   static constexpr const char* kFamilyOrdersRoute = "family/family.interface.php?a=service_list";
   static constexpr const char* kFamilyCommentsRoute = "family/family.interface.php?a=doctor_comment";
   static constexpr const char* kPhoneOrderListRoute = "club/phoneApp.interface.php?command=orderlist";
+  static constexpr const char* kFamilyDiscountRoute = "family/open.interface.php?func=get_discount";
+  static constexpr const char* kPhoneSettingsRoute = "club/phoneApp.interface.php?command=phonedoc";
 
   struct State {
     int dati = 0;
@@ -104,6 +109,10 @@ class DemoClinic {
   // A page of the doctor's phone-doctor orders in a state (`state`, `page` from 1,
   // `pagesize`), under `list`, with `total`.
   static base::Value phoneOrderListReply(const net::form::Pairs& parameters);
+  // The offer of the family doctor `uid`: its places, discount and days; refused without one.
+  base::Value familyDiscountReply(const net::form::Pairs& parameters);
+  // The phone-doctor settings of `userid`; refused for a doctor who never applied.
+  base::Value phoneSettingsReply(const net::form::Pairs& parameters);
 
  private:
   struct Order {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Account/DoctorInfo.h"
+#include "Clinic/MyClinicTimeInfoTableViewCell.h"
 #include "Clinic/NewServiceViewController.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/ApiSessionManager.h"
@@ -25,7 +26,9 @@
 #include "support/Sandbox.h"
 #include "ui/AlertView.h"
 #include "ui/Inspector.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/TableView.h"
 
 namespace clinic_test {
 
@@ -192,6 +195,22 @@ class ClinicScreenTest : public ::testing::Test {
     harness.advance(0.5);
   }
   std::shared_ptr<ui::ViewController> top() const { return navigation->topViewController(); }
+  static std::size_t eventCount() { return services::Analytics::shared()->events().size(); }
+  static std::vector<std::string> eventsSince(std::size_t before) {
+    const auto all = services::Analytics::shared()->events();
+    return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
+  }
+  // The rows of the weekly times page on top, "星期一 8时--10时"; empty without one.
+  std::vector<std::string> weekRows() {
+    std::vector<std::string> rows;
+    auto table = harness.find<ui::TableView>();
+    if (!table) return rows;
+    for (int i = 0; i < table->numberOfRowsInSection(0); ++i)
+      if (auto cell = std::dynamic_pointer_cast<MyClinicTimeInfoTableViewCell>(
+              table->cellForRowAtIndexPath(ui::IndexPath::forRow(i, 0))))
+        rows.push_back(cell->weekLabel()->text() + " " + cell->timeLabel()->text());
+    return rows;
+  }
   // The message of the one standing alert, "" when none stands; dismisses it.
   std::string takeAlert() {
     const auto alerts = harness.alerts();

@@ -1,26 +1,22 @@
 // The appointment-slot settings: the overview's one request, the stored clinic types on the
 // grid, the marks of the two choices in the overview's own pairing, the texts, replies that
-// cannot be read, and the introduction's apply button by the doctor's identity.
+// cannot be read. Its introduction is tested with the others (ServiceIntroductionPageTest).
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Account/AccountKeys.h"
 #include "Clinic/MyClinicInfoTextViewController.h"
 #include "Clinic/ReservationCollectionTimeInfoCollectionViewCell.h"
-#include "Clinic/ReservationPlusSettingViewController.h"
 #include "Clinic/ReservationPlusTimeInfoViewController.h"
 #include "Clinic/ReservationRangeViewController.h"
 #include "Clinic/SetReservationViewController.h"
 #include "Clinic/StopDiagnosisListViewController.h"
 #include "Clinic/SureReservationTableViewCell.h"
 #include "ClinicFixture.h"
-#include "base/UserDefaults.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
-#include "ui/TextView.h"
 
 namespace clinic_test {
 namespace {
@@ -174,112 +170,6 @@ TEST_F(SettingsTest, RepliesThatCannotBeReadLeaveTheSettingsEmpty) {
     EXPECT_EQ(*overview->timeArray(), std::vector<std::string>(32, "10"));
     openRow("可预约门诊时间");
     EXPECT_EQ(gridText("星期一上午"), "");
-  }
-}
-
-std::size_t eventCount() { return services::Analytics::shared()->events().size(); }
-std::vector<std::string> eventsSince(std::size_t before) {
-  const auto all = services::Analytics::shared()->events();
-  return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
-}
-
-class IntroductionTest : public ClinicScreenTest {
- protected:
-  std::shared_ptr<ReservationPlusSettingViewController> page;
-
-  IntroductionTest() {
-    sandbox.setSettings({{"APIBaseURL", server.baseURL()},
-                         {"CustomerServicePhone", kCustomerPhone},
-                         {"AdministratorPhone", kAdministratorPhone},
-                         {"PhoneDoctorServicePhone", kPhoneDoctorPhone}});
-  }
-  void open(int identityCode, const std::string& state) {
-    navigation->popToRootViewControllerAnimated(false);
-    for (const auto& alert : harness.alerts()) alert->dismissWithClickedButtonIndex(0, false);
-    base::Value record = identity(identityCode);
-    EXPECT_TRUE(DoctorInfo().saveDoctorInfoWithDict(record));
-    base::UserDefaults::standard().setBool(identityCode == 50,
-                                           std::string(kPid) + std::string(AccountKeys::kCheckingSuffix));
-    page = AllocDeallocViewController::create<ReservationPlusSettingViewController>();
-    page->setState(state);
-    push(page);
-  }
-  // Taps the apply button: the alert it brought ("tag title | message"), or the screen pushed.
-  std::string apply() {
-    EXPECT_TRUE(harness.tap(harness.findPicture("loginBtnBg"))) << harness.lastError();
-    harness.advance(1);
-    const auto alerts = harness.alerts();
-    if (!alerts.empty())
-      return std::to_string(alerts.back()->tag()) + " " + alerts.back()->title() + " | " + alerts.back()->message();
-    return top() == page ? "nothing" : ui::Inspector::className(*top());
-  }
-};
-
-TEST_F(IntroductionTest, ThePageIntroducesTheService) {
-  open(20, "未开通");
-  EXPECT_EQ(page->title(), "预约加号");
-  EXPECT_EQ(page->textView()->text(),
-            "预约加号是Veskara网的一项免费预约转诊服务，通过协助专家筛选患者，把真正需要专家的重大疾病患者推荐给专家，"
-            "把更多的宝贵时间留给关注的患者，提升门诊质量，保证专家可以更有效率的安排门诊工作。");
-  EXPECT_EQ(page->textView()->lineSpacing(), 5);
-  EXPECT_FALSE(page->textView()->isEditable());
-}
-
-TEST_F(IntroductionTest, TheApplyButtonGoesByTheDoctorsIdentity) {
-  const std::string rule =
-      "抱歉！此项服务目前只针对二甲及以上医院的主任医师、副主任医师、主治医师、住院医师，若您满足条件，可以联系客服电话：";
-  const std::string certify = " 提示 | 您还没有进行专业认证，需先通过专业认证！";
-  struct Case {
-    int identity;
-    const char* state;
-    std::string outcome;
-  };
-  const Case cases[] = {
-      {20, "不可开通", "0 提示 | " + rule + kAdministratorPhone},
-      {30, "不可开通", "0 提示 | " + rule + kCustomerPhone},
-      {20, "未开通", "ReservationPlusApplyForViewController"},
-      {30, "未开通", "ReservationPlusApplyForViewController"},
-      {21, "未开通", "100" + certify},
-      {50, "未开通", "100" + certify},
-      {40, "未开通", "1101" + certify},
-      {40, "不可开通", "1101" + certify},
-      {22, "未开通", "101" + certify},
-      {10, "未开通", "101" + certify},
-      {0, "未开通", "101" + certify},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.identity) + " " + c.state);
-    open(c.identity, c.state);
-    const auto before = eventCount();
-    EXPECT_EQ(apply(), c.outcome);
-    EXPECT_EQ(eventsSince(before), std::vector<std::string>{"applyadd"});
-  }
-}
-
-TEST_F(IntroductionTest, TheCertificationAlertsAnswers) {
-  struct Case {
-    int identity;
-    const char* button;
-    std::string screen;
-    std::vector<std::string> events;
-  };
-  const Case cases[] = {
-      {21, "去认证", "CertifyingViewController", {"gocertification"}},
-      {21, "取消", "nothing", {"cancelrz"}},
-      {22, "去认证", "CertifyViewController", {"gocertification"}},
-      {22, "取消", "nothing", {"cancelrz"}},
-      {40, "去认证", "ExpertCertifyController", {}},
-      {40, "取消", "nothing", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.identity) + " " + c.button);
-    open(c.identity, "未开通");
-    apply();
-    const auto before = eventCount();
-    ASSERT_TRUE(harness.pressAlertButton(c.button)) << harness.lastError();
-    harness.advance(1);
-    EXPECT_EQ(top() == page ? "nothing" : ui::Inspector::className(*top()), c.screen);
-    EXPECT_EQ(eventsSince(before), c.events);
   }
 }
 

@@ -297,6 +297,59 @@ TEST(DemoClinicTest, TheFirstDoctorsEvaluationsAreDatedFromTheRequest) {
   const Value stranger = DemoClinic::familyCommentsReply({{"id", "10088"}, {"page", "1"}}, kNow);
   EXPECT_TRUE(stranger["list"].empty());
   EXPECT_EQ(stranger["totalscore"], "0");
+TEST(DemoClinicTest, TheDiscountDetailsAnswerTheOfferAsItStands) {
+  DemoClinic clinic;
+  const Value first = clinic.familyDiscountReply({{"func", "get_discount"}, {"uid", "10086"}});
+  ASSERT_EQ(first["code"], 0);
+  EXPECT_EQ(first["data"],
+            Value({{"maxnum", "20"}, {"price", "8"}, {"timebegin", "2027-01-01"}, {"timeend", "2027-03-31"}}));
+  EXPECT_EQ(clinic.familyDiscountReply({{"uid", "10088"}})["code"], 1) << "no offer yet";
+  EXPECT_EQ(clinic.familyDiscountReply({})["code"], 1);
+  ASSERT_EQ(clinic
+                .familyOfferReply({{"uid", "10088"},
+                                   {"discount", "0"},
+                                   {"maxnum", "5"},
+                                   {"timebegin", "2027-02-01"},
+                                   {"timeend", "2027-02-28"}})["code"],
+            0);
+  EXPECT_EQ(clinic.familyDiscountReply({{"uid", "10088"}})["data"],
+            Value({{"maxnum", "5"}, {"price", "0"}, {"timebegin", "2027-02-01"}, {"timeend", "2027-02-28"}}));
+}
+
+TEST(DemoClinicTest, ThePhoneDoctorSettingsAreTheFirstDoctorsOrWhatAnApplicationStored) {
+  DemoClinic clinic;
+  const Value first = clinic.phoneSettingsReply({{"command", "phonedoc"}, {"userid", "10086"}});
+  ASSERT_EQ(first["code"], 0);
+  const Value& list = first["data"]["list"];
+  EXPECT_EQ(list["phone"], "010-65288866");
+  EXPECT_EQ(list["phone1"], "13800000000");
+  EXPECT_FALSE(list["explanation"].get<std::string>().empty());
+  EXPECT_EQ(list["price"], Value::array({Value{{"time", "20"}}}));
+  EXPECT_EQ(list["times"]["week1"],
+            Value({{{"start_time", "8"}, {"end_time", "10"}, {"num", "5"}},
+                   {{"start_time", "14"}, {"end_time", "16"}, {"num", "3"}}}));
+  EXPECT_EQ(list["times"]["week4"].size(), 1u);
+  for (const char* day : {"week2", "week3", "week5", "week6", "week7"}) EXPECT_TRUE(list["times"][day].empty()) << day;
+
+  EXPECT_EQ(clinic.phoneSettingsReply({{"userid", "10088"}})["code"], 1) << "never applied";
+  ASSERT_EQ(clinic
+                .phoneSaveReply({{"userid", "10088"},
+                                 {"phone", "13800000001"},
+                                 {"phone1", "13800000002"},
+                                 {"fee", "3"},
+                                 {"phoneTime", "1_1_8_10_5,3_4_19_21_2,9_1_1_2_3,x,4_2"},
+                                 {"explanation", "说明"}})["code"],
+            0);
+  const Value stored = clinic.phoneSettingsReply({{"userid", "10088"}})["data"]["list"];
+  EXPECT_EQ(stored["phone"], "13800000001");
+  EXPECT_EQ(stored["phone1"], "13800000002");
+  EXPECT_EQ(stored["phone2"], "");
+  EXPECT_EQ(stored["explanation"], "说明");
+  EXPECT_EQ(stored["price"], Value::array({Value{{"time", "30"}}}));
+  EXPECT_EQ(stored["times"]["week1"], Value::array({Value{{"start_time", "8"}, {"end_time", "10"}, {"num", "5"}}}));
+  EXPECT_EQ(stored["times"]["week3"], Value::array({Value{{"start_time", "19"}, {"end_time", "21"}, {"num", "2"}}}));
+  EXPECT_EQ(stored["times"].size(), 7u) << "slots that do not read as one are left out";
+  EXPECT_TRUE(stored["times"]["week4"].empty());
 }
 
 }  // namespace
