@@ -114,7 +114,7 @@ TEST_F(QRCodeTest, TheRequestBindsTheDoctorToTheWholeAddress) {
   open();
   scan(address);
   ASSERT_EQ(scans().size(), 1u);
-  const auto& request = scans().front();
+  const auto request = scans().front();
   EXPECT_EQ(request.method, "GET");
   const std::string timestamp = "1741915800";
   EXPECT_EQ(request.param("timestamp"), timestamp);
@@ -145,7 +145,7 @@ TEST_F(QRCodeTest, UnusualAddressesAreSentEncodedAndSignedAsSent) {
     open();
     scan(c.scanned);
     ASSERT_FALSE(scans().empty());
-    const auto& request = scans().back();
+    const auto request = scans().back();
     EXPECT_EQ(request.param("url"), c.sent);
     EXPECT_EQ(request.param("sign"), ApiSign::of({request.param("timestamp"), "10086" + c.sent}));
     EXPECT_TRUE(std::dynamic_pointer_cast<QRCodeResultHtmlViewController>(top()));
