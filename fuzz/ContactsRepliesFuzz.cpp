@@ -1,8 +1,11 @@
 // Arbitrary bytes as the JSON of the contacts commands' replies: a doctor's card and the
 // applicants of the new-friends list, and the relation list filed by letter as the
-// name-card tab files it, and the address book's states. No JSON may crash a reading; an
-// applicant always names a doctor; no more applicants than rows; every friend lands in
-// exactly one section; every address-book row has a known state and names a number or a doctor.
+// name-card tab files it, the address book's states, the colleague lists and the doctor
+// search, the IM user name of a colleague, and what the server knows of a scanned address.
+// No JSON may crash a reading; an applicant always names a doctor; no more applicants or
+// colleagues than rows; every friend lands in exactly one section; every address-book row
+// has a known state and names a number or a doctor; an accepted IM user name is never
+// empty; `more` holds only for a 1.
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,6 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (row.state < FriendAddressBookModel::Doctor || row.state > FriendAddressBookModel::Invited) std::abort();
     if (row.phoneNo.empty() && row.pid.empty()) std::abort();
   }
+
+  const auto page = ContactsApi::colleaguePageOf(reply);
+  if (!page.isAccepted() || page.value().rows.size() > (rows.is_array() ? rows.size() : 0)) std::abort();
+  if (page.value().more && base::intValue(base::member(reply, "more")) != 1) std::abort();
+  if (ContactsApi::colleaguesOf(reply).size() != page.value().rows.size()) std::abort();
+  const auto username = ContactsApi::imUsernameOf(reply);
+  if (username.isAccepted() && username.value().empty()) std::abort();
+  const auto scanned = ContactsApi::scannedCodeOf(reply);
+  if (!scanned.isAccepted()) std::abort();
 
   const auto friends = MessagingApi::friendsOf(reply);
   std::size_t filed = 0;

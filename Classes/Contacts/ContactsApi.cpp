@@ -16,6 +16,7 @@ constexpr const char* kAddDocUser = "m=addDocUser&a=chat";
 constexpr const char* kLookupTimestamp = "1431401343";
 constexpr const char* kFindFriend = "m=findFriend&a=chat";
 constexpr const char* kSearchTimestamp = "1431434876";
+constexpr const char* kQrcodeScan = "a=chat&m=qrcodeScan";
 
 ApiAnswer<base::Value> whole(const base::Value& reply) { return ApiAnswer<base::Value>::accepted(reply); }
 
@@ -236,4 +237,27 @@ void ContactsApi::searchFriend(const std::string& keyword, ApiDone<std::vector<S
             return ApiAnswer<std::vector<SearchFriendModel>>::accepted(colleaguesOf(reply));
           }),
       ApiReply::failing(done));
+}
+
+ApiAnswer<ContactsApi::ScannedCode> ContactsApi::scannedCodeOf(const base::Value& reply) {
+  ScannedCode code;
+  code.isqovn = base::intValue(base::member(reply, "isqovn")) == 1;
+  const base::Value& did = base::member(reply, "did");
+  // Only a text or a number names a doctor.
+  if (did.is_string() || did.is_number()) code.did = base::stringValue(did);
+  return ApiAnswer<ScannedCode>::accepted(std::move(code));
+}
+
+void ContactsApi::qrcodeScan(const std::string& scanned, ApiDone<ScannedCode> done) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  const std::string timestamp = ApiSign::currentTimestamp();
+  const std::string bind = pid + scanned;
+  base::Value parameters = base::Value::object();
+  parameters["sign"] = ApiSign::timestamp(timestamp, bind);
+  parameters["timestamp"] = timestamp;
+  parameters["bind"] = bind;
+  parameters["did"] = pid;
+  parameters["url"] = scanned;
+  ApiSessionManager::manager()->GET(ApiPaths::route(ApiPaths::kIndex, kQrcodeScan), parameters,
+                                    ApiReply::answering<ScannedCode>(done, scannedCodeOf), ApiReply::failing(done));
 }

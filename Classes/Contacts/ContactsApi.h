@@ -54,6 +54,18 @@ class ContactsApi {
   // "m=searchFriend&a=chat", a GET: the doctors whose name holds `keyword`, as typed.
   static void searchFriend(const std::string& keyword, ApiDone<std::vector<SearchFriendModel>> done);
 
+  // What the server knows of a scanned address.
+  struct ScannedCode {
+    // The address is a doctor's of the application, `did` that doctor's id ("" when the
+    // reply names none).
+    bool isqovn = false;
+    std::string did;
+  };
+  // "a=chat&m=qrcodeScan", a GET: whether the address `scanned` belongs to a doctor. `bind`
+  // is the signed-in doctor's pid followed by the address, signed with the time stamp;
+  // `url` the address as scanned.
+  static void qrcodeScan(const std::string& scanned, ApiDone<ScannedCode> done);
+
   // What an accepted reply of each command becomes.
   // One row per object of `data` (none when it is no list): a doctor (`qovnid` not 0) is a
   // friend or one to add by `isfriend`, anyone else invited or not by `hassend`. A row with
@@ -63,6 +75,7 @@ class ContactsApi {
   static ApiAnswer<std::vector<ApplyFriendModel>> applicantsOf(const base::Value& reply);
   static ApiAnswer<std::string> imUsernameOf(const base::Value& reply);
   static ApiAnswer<ColleaguePage> colleaguePageOf(const base::Value& reply);
+  static ApiAnswer<ScannedCode> scannedCodeOf(const base::Value& reply);
   // The rows of `data` that are objects; none when `data` is no list.
   static std::vector<SearchFriendModel> colleaguesOf(const base::Value& reply);
 };

@@ -112,4 +112,13 @@ inline constexpr const char* kSendFailed = "发送失败";
 inline constexpr const char* kAddFriendNotification = "addFriend";
 }  // namespace InputAuth
 
+// QRCodeViewController and its result screens
+namespace QRCode {
+inline constexpr const char* kTitle = "扫一扫";
+inline constexpr const char* kHint = "将二维码放入框内，即可自动扫描";
+inline constexpr const char* kCameraRefused = "请在iPhone的'设置-隐私-相机'选项中,允许Calyra访问你的相机";
+inline constexpr const char* kCameraRefusedButton = "好";
+inline constexpr const char* kResultTitle = "扫描结果";
+}  // namespace QRCode
+
 }  // namespace ContactsTexts

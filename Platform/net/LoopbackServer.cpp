@@ -1,14 +1,155 @@
 #include "net/LoopbackServer.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <string_view>
 
 namespace net {
 
-LoopbackServer::LoopbackServer(std::size_t threads) : server_(std::make_unique<httplib::Server>()) {
+namespace {
+
+// Waits up to `milliseconds` for `events` on `socket`; true when they came.
+bool waitFor(int socket, short events, int milliseconds) {
+  pollfd one{socket, events, 0};
+  int ready;
+  do {
+    ready = ::poll(&one, 1, milliseconds);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0;
+}
+
+int millisecondsOf(time_t seconds, time_t microseconds) {
+  return static_cast<int>(seconds * 1000 + microseconds / 1000);
+}
+
+// The connection's bytes for httplib, the first of them already read (and perhaps rewritten).
+class PrefixedStream : public httplib::Stream {
+ public:
+  PrefixedStream(int socket, std::string prefix, int readTimeout, int writeTimeout)
+      : socket_(socket), prefix_(std::move(prefix)), readTimeout_(readTimeout), writeTimeout_(writeTimeout) {}
+
+  bool is_readable() const override { return offset_ < prefix_.size() || waitFor(socket_, POLLIN, readTimeout_); }
+  bool is_writable() const override { return waitFor(socket_, POLLOUT, writeTimeout_); }
+
+  ssize_t read(char* ptr, size_t size) override {
+    if (offset_ < prefix_.size()) {
+      const size_t count = std::min(size, prefix_.size() - offset_);
+      std::copy_n(prefix_.data() + offset_, count, ptr);
+      offset_ += count;
+      return static_cast<ssize_t>(count);
+    }
+    if (!waitFor(socket_, POLLIN, readTimeout_)) return -1;
+    ssize_t count;
+    do {
+      count = ::recv(socket_, ptr, size, 0);
+    } while (count < 0 && errno == EINTR);
+    return count;
+  }
+
+  ssize_t write(const char* ptr, size_t size) override {
+    if (!is_writable()) return -1;
+    ssize_t count;
+    do {
+      count = ::send(socket_, ptr, size, MSG_NOSIGNAL);
+    } while (count < 0 && errno == EINTR);
+    return count;
+  }
+
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { addressOf(::getpeername, ip, port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { addressOf(::getsockname, ip, port); }
+  socket_t socket() const override { return socket_; }
+
+ private:
+  template <typename Lookup>
+  void addressOf(Lookup lookup, std::string& ip, int& port) const {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (lookup(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sin_family != AF_INET) return;
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+    ip = text;
+    port = ntohs(address.sin_port);
+  }
+
+  int socket_;
+  std::string prefix_;
+  size_t offset_ = 0;
+  int readTimeout_;
+  int writeTimeout_;
+};
+
+// A request target whose query holds "?" in a value ("url=http://host/doctor?did=7") is
+// valid, and clients send it so; httplib (before 0.14.2) refuses any target with a second
+// "?" as a bad request. The server handles each connection itself: it reads the request
+// line, hands httplib the line with every "?" after the first escaped (which decodes to the
+// same parameters), and gives the handlers back the target as it was sent.
+class Server : public httplib::Server {
+ private:
+  bool process_and_close_socket(socket_t socket) override {
+    handle(socket);
+    ::shutdown(socket, SHUT_RDWR);
+    ::close(socket);
+    return true;
+  }
+
+  void handle(int socket) {
+    // The request's first bytes get the keep-alive time, in slices, so a stop is not held up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
+    while (!waitFor(socket, POLLIN, 10)) {
+      if (svr_sock_ == INVALID_SOCKET || std::chrono::steady_clock::now() >= deadline) return;
+    }
+    const int readTimeout = millisecondsOf(read_timeout_sec_, read_timeout_usec_);
+    std::string head;
+    char buffer[4096];
+    std::size_t lineEnd;
+    while ((lineEnd = head.find("\r\n")) == std::string::npos) {
+      // httplib refuses longer request lines itself; more is not needed to decide.
+      if (head.size() > CPPHTTPLIB_REQUEST_URI_MAX_LENGTH + 64 || !waitFor(socket, POLLIN, readTimeout)) break;
+      const ssize_t count = ::recv(socket, buffer, sizeof buffer, 0);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) break;
+      head.append(buffer, static_cast<std::size_t>(count));
+    }
+    std::string target;
+    if (lineEnd != std::string::npos) {
+      const std::string_view line(head.data(), lineEnd);
+      const auto first = line.find(' ');
+      const auto second = first == std::string_view::npos ? first : line.find(' ', first + 1);
+      if (second != std::string_view::npos) {
+        target = std::string(line.substr(first + 1, second - first - 1));
+        std::string escaped;
+        bool inQuery = false;
+        for (char c : target) {
+          if (c == '?' && inQuery) {
+            escaped += "%3F";
+            continue;
+          }
+          inQuery = inQuery || c == '?';
+          escaped += c;
+        }
+        head.replace(first + 1, target.size(), escaped);
+      }
+    }
+    PrefixedStream stream(socket, std::move(head), readTimeout,
+                          millisecondsOf(write_timeout_sec_, write_timeout_usec_));
+    bool closed = false;
+    process_request(stream, true, closed, [&target](httplib::Request& request) {
+      if (!target.empty()) request.target = target;
+    });
+  }
+};
+
+}  // namespace
+
+LoopbackServer::LoopbackServer(std::size_t threads) : server_(std::make_unique<Server>()) {
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(std::max<std::size_t>(1, threads)); };
   // One exchange per connection. The wait for a request's bytes is the keep-alive time-out,
   // which httplib applies to a fresh connection too: at 0 it waits 10 ms, and a client on

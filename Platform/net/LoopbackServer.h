@@ -2,7 +2,8 @@
 // An HTTP server (cpp-httplib) on a free port of 127.0.0.1, run on threads of its own:
 // the base of the demo API server and of the tests' fake server. Routes are added to
 // server() before start(); stop() returns promptly even while a reply is held back,
-// as long as the handler waits through pause().
+// as long as the handler waits through pause(). A "?" inside a query value is taken as
+// sent (httplib alone refuses it).
 
 #include <condition_variable>
 #include <cstddef>

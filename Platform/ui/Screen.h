@@ -11,6 +11,9 @@ class Screen {
   static Screen& main();
 
   Rect bounds() const { return {0, 0, size_.width, size_.height}; }
+  // The bounds less the status bar across the top while the application shows it.
+  Rect applicationFrame() const;
+  static constexpr double kStatusBarHeight = 20;
   double scale() const { return scale_; }
   void setSize(Size size) { size_ = size; }
   void setScale(double scale) { scale_ = scale; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "base/Files.h"
@@ -44,9 +45,34 @@ constexpr Colleague kColleagues[] = {
     {"10003", "张伟", "主治医师", "心内科", "北京协和医院", "北京", "13900010003", 1, 0, ""},
     {"10004", "刘洋", "住院医师", "神经内科", "四川大学华西医院", "成都", "13900010004", 1, 5,
      "关注脑血管病的早期识别与康复。"},
-    {"10005", "陈静", "主任医师", "儿科", "广州市妇女儿童医疗中心", "广州", "13900010005", 0, 8,
+    {"10005", "黄敏", "主任医师", "儿科", "广州市妇女儿童医疗中心", "广州", "13900010005", 0, 8,
      "擅长儿童哮喘及过敏性疾病。"},
+    // The demo doctor's city, enough for two pages of "同城医友".
+    {"10006", "刘畅", "主治医师", "心内科", "示例市第一人民医院", "示例市", "13900010006", 1, 2, ""},
+    {"10007", "孙磊", "副主任医师", "骨科", "示例市第一人民医院", "示例市", "13900010007", 1, 4,
+     "擅长脊柱微创手术。"},
+    {"10008", "陈静", "主治医师", "儿科", "示例市妇幼保健院", "示例市", "13900010008", 0, 3,
+     "擅长儿童呼吸道疾病。"},
+    {"10009", "周宁", "住院医师", "心内科", "示例市第二人民医院", "示例市", "13900010009", 0, 0, ""},
+    {"10010", "吴昊", "主任医师", "普外科", "示例市第一人民医院", "示例市", "13900010010", 1, 7, ""},
+    {"10011", "郑丽", "主治医师", "妇产科", "示例市妇幼保健院", "示例市", "13900010011", 0, 1, ""},
+    {"10012", "冯涛", "副主任医师", "消化内科", "示例市第二人民医院", "示例市", "13900010012", 1, 0, ""},
+    {"10013", "何珊", "住院医师", "皮肤科", "示例市中医院", "示例市", "13900010013", 0, 0, ""},
+    {"10014", "许强", "主治医师", "眼科", "示例市第一人民医院", "示例市", "13900010014", 1, 2, ""},
+    {"10015", "韩雪", "主治医师", "心内科", "示例市中医院", "示例市", "13900010015", 0, 1, ""},
+    {"10016", "杨帆", "副主任医师", "神经外科", "示例市第二人民医院", "示例市", "13900010016", 1, 5, ""},
+    {"10017", "朱琳", "住院医师", "急诊科", "示例市第一人民医院", "示例市", "13900010017", 0, 0, ""},
+    {"10018", "秦川", "主治医师", "泌尿外科", "示例市中医院", "示例市", "13900010018", 1, 0, ""},
+    {"10019", "尤佳", "主任医师", "肿瘤科", "示例市第二人民医院", "示例市", "13900010019", 0, 9, ""},
+    {"10020", "施南", "主治医师", "口腔科", "示例市口腔医院", "示例市", "13900010020", 1, 1, ""},
+    {"10021", "曹阳", "住院医师", "放射科", "示例市第一人民医院", "示例市", "13900010021", 1, 0, ""},
 };
+
+// The demo doctor's place among the colleagues (the colleague look-ups compare it).
+constexpr Colleague kDemoDoctorPlace = {DemoContacts::kDemoDoctor, "王示例", "主治医师", "心内科", "示例市第一人民医院",
+                                        "示例市", "13800000000", 1, 0, ""};
+constexpr int kDefaultPageSize = 15;
+constexpr int kLargestPageSize = 50;
 
 constexpr const char* kImPrefix = "did_";
 constexpr const char* kAssistant = "doctor_assistant";
@@ -63,6 +89,26 @@ std::string value(const net::form::Pairs& parameters, const char* name) {
 }
 
 base::Value answer(int code, const char* msg) { return {{"code", code}, {"msg", msg}}; }
+
+// The doctor who asks: the demo doctor or a colleague.
+const Colleague* asker(const std::string& id) {
+  if (id == kDemoDoctorPlace.id) return &kDemoDoctorPlace;
+  return colleague(id);
+}
+
+// A row of the colleague look-ups.
+base::Value doctorRow(const Colleague& one) {
+  return {{"pid", one.id},   {"realname", one.name}, {"job", one.job},
+          {"hospital", one.hospital}, {"photo", ""}, {"subject2", one.subject}};
+}
+
+// A whole positive number of a parameter, or `fallback`.
+int wholeNumber(const std::string& text, int fallback) {
+  if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return fallback;
+  const int number = std::stoi(text);
+  return number > 0 ? number : fallback;
+}
 
 std::pair<std::string, std::string> ordered(const std::string& first, const std::string& second) {
   return first < second ? std::make_pair(first, second) : std::make_pair(second, first);
@@ -174,6 +220,10 @@ std::shared_ptr<DemoContacts> DemoContacts::install(net::DemoServer& server,
   server.answer(kContactStatusRoute,
                 [contacts](const net::form::Pairs& p) { return contacts->contactStatusReply(p); });
   server.answer(kInviteFriendRoute, [contacts](const net::form::Pairs& p) { return contacts->inviteFriendReply(p); });
+  server.answer(kAddDocUserRoute, [](const net::form::Pairs& p) { return addDocUserReply(p); });
+  server.answer(kSearchFriendRoute, [](const net::form::Pairs& p) { return searchFriendReply(p); });
+  server.answer(kFindFriendRoute, [](const net::form::Pairs& p) { return findFriendReply(p); });
+  server.answer(kQrcodeScanRoute, [](const net::form::Pairs& p) { return qrcodeScanReply(p); });
   return contacts;
 }
 
@@ -304,4 +354,54 @@ bool DemoContacts::seedAddressBook(const std::filesystem::path& from, const std:
     return false;
   }
   return true;
+}
+
+base::Value DemoContacts::addDocUserReply(const net::form::Pairs& parameters) {
+  const Colleague* one = colleague(value(parameters, "id"));
+  if (!one) return answer(1, "该医生不存在");
+  return {{"code", 0}, {"msg", ""}, {"data", {{"username", kImPrefix + std::string(one->id)}}}};
+}
+
+base::Value DemoContacts::searchFriendReply(const net::form::Pairs& parameters) {
+  const std::string keyword = base::text::trimmingWhitespaceAndNewlines(value(parameters, "keyword"));
+  const std::string me = value(parameters, "id");
+  base::Value data = base::Value::array();
+  if (!keyword.empty()) {
+    for (const auto& one : kColleagues)
+      if (me != one.id && std::string_view(one.name).find(keyword) != std::string_view::npos)
+        data.push_back(doctorRow(one));
+  }
+  return {{"code", 0}, {"msg", ""}, {"data", std::move(data)}};
+}
+
+base::Value DemoContacts::findFriendReply(const net::form::Pairs& parameters) {
+  const Colleague* me = asker(value(parameters, "id"));
+  if (!me) return answer(1, "该医生不存在");
+  const std::string type = value(parameters, "type");
+  auto shares = [&](const Colleague& one) {
+    if (type == "subject") return std::string_view(one.subject) == me->subject;
+    if (type == "hospital") return std::string_view(one.hospital) == me->hospital;
+    if (type == "area") return std::string_view(one.city) == me->city;
+    return false;
+  };
+  std::vector<const Colleague*> found;
+  for (const auto& one : kColleagues)
+    if (std::string_view(one.id) != me->id && shares(one)) found.push_back(&one);
+  const int page = wholeNumber(value(parameters, "page"), 1);
+  const int size = std::min(wholeNumber(value(parameters, "pagesize"), kDefaultPageSize), kLargestPageSize);
+  const std::size_t first = std::min(found.size(), static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(size));
+  const std::size_t end = std::min(found.size(), first + static_cast<std::size_t>(size));
+  base::Value data = base::Value::array();
+  for (std::size_t i = first; i < end; ++i) data.push_back(doctorRow(*found[i]));
+  return {{"code", 0}, {"msg", ""}, {"more", end < found.size() ? 1 : 0}, {"data", std::move(data)}};
+}
+
+base::Value DemoContacts::qrcodeScanReply(const net::form::Pairs& parameters) {
+  // A doctor's card address ends in "did=" and the doctor's id.
+  const std::string url = value(parameters, "url");
+  constexpr std::string_view kMark = "did=";
+  const auto mark = url.rfind(kMark);
+  const Colleague* one = mark == std::string::npos ? nullptr : colleague(url.substr(mark + kMark.size()));
+  if (!one) return {{"code", 0}, {"msg", ""}, {"isqovn", 0}};
+  return {{"code", 0}, {"msg", ""}, {"isqovn", 1}, {"did", one->id}};
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The colleagues of the embedded demo server and their friendships:
 // - demo colleagues (ids from 10001, and the four the chats know, 10087 to 10090), each with
-//   a name card and an IM account on the hub;
+//   a name card and an IM account on the hub; twenty share the demo doctor's city;
+// - the colleague look-ups: IM user names ("addDocUser"), the search by name ("searchFriend"),
+//   the colleagues of a department, hospital or city ("findFriend") and the scanned card
+//   addresses ("qrcodeScan");
 // - the friends of each doctor: 李明 (10001) and 王芳 (10002) are the demo doctor's (10086),
 //   also on the hub; 张伟 (10003) has applied, and his buddy request waits for the demo doctor
 //   until it is answered;
@@ -42,6 +45,10 @@ class DemoContacts {
   static constexpr const char* kDoctorListRoute = "index.interface.php?a=doctor&m=doctor_list";
   static constexpr const char* kFriendAddRoute = "index.interface.php?a=dcFriend&m=friend_add";
   static constexpr const char* kFriendDelRoute = "index.interface.php?a=dcFriend&m=friend_del";
+  static constexpr const char* kAddDocUserRoute = "index.interface.php?a=chat&m=addDocUser";
+  static constexpr const char* kSearchFriendRoute = "index.interface.php?a=chat&m=searchFriend";
+  static constexpr const char* kFindFriendRoute = "index.interface.php?a=chat&m=findFriend";
+  static constexpr const char* kQrcodeScanRoute = "index.interface.php?a=chat&m=qrcodeScan";
   static constexpr const char* kContactStatusRoute = "index.interface.php?a=chat&m=contactStatus";
   static constexpr const char* kInviteFriendRoute = "index.interface.php?a=chat&m=invitefriend";
   static constexpr const char* kAddressBookFile = "addressbook.json";
@@ -65,6 +72,14 @@ class DemoContacts {
   base::Value doctorListReply(const net::form::Pairs& parameters) const;
   base::Value friendAddReply(const net::form::Pairs& parameters);
   base::Value friendDelReply(const net::form::Pairs& parameters);
+  // The colleague look-ups: a colleague's IM user name by `id`; the doctors whose name holds
+  // `keyword`, never the asker `id`; page `page` of `pagesize` (15) of those sharing the
+  // asker's department, hospital or city by `type` ("subject", "hospital", "area"), with
+  // `more` 1 while rows remain; whether a scanned `url` ends in "did=" and a colleague's id.
+  static base::Value addDocUserReply(const net::form::Pairs& parameters);
+  static base::Value searchFriendReply(const net::form::Pairs& parameters);
+  static base::Value findFriendReply(const net::form::Pairs& parameters);
+  static base::Value qrcodeScanReply(const net::form::Pairs& parameters);
   base::Value contactStatusReply(const net::form::Pairs& parameters) const;
   base::Value inviteFriendReply(const net::form::Pairs& parameters);
 

@@ -118,6 +118,32 @@ TEST_F(SameDepartmentTest, APullDownStartsAgainFromPageOne) {
   EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "3", "1", "2"}));
 }
 
+// A pull-up still on its way when the list is pulled down belongs to the old list: its
+// rows are dropped, and the next page after the new page 1 is page 2.
+TEST_F(SameDepartmentTest, APullDownOvertakingAPendingPullUpDropsItsReply) {
+  answer(rows(0, 15), 1);
+  open();
+  auto held = testing_support::FakeReply::json({{"code", 0}, {"msg", ""}, {"more", 1}, {"data", rows(15, 15)}});
+  held.delay = 0.5;
+  server.on(kFindRoute, held);
+  screen->loadMore();
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kFindRoute).size() == 2; }));
+  answer(rows(100, 2), 1);
+  screen->beginRefresh();
+  ASSERT_TRUE(harness->runUntil([&] { return shownRows() == 2; }));
+  // The held page arrives after the new first page.
+  harness->runUntil([] { return false; }, 0.8);
+  settle();
+  ASSERT_EQ(shownRows(), 2u);
+  EXPECT_EQ(screen->searchFriendArray()[0].realname, "医生100");
+  EXPECT_FALSE(screen->footer()->isRefreshing());
+  answer(rows(102, 1), 0);
+  screen->loadMore();
+  settle();
+  EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "1", "2"}));
+  EXPECT_EQ(shownRows(), 3u);
+}
+
 TEST_F(SameDepartmentTest, AnEmptyFirstPageShowsTheEmptyView) {
   answer(base::Value::array(), 0);
   open();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +146,85 @@ TEST_F(DemoContactsTest, ContactLinesWithoutATabAreSkipped) {
   ASSERT_EQ(reply["data"].size(), 2u);
   EXPECT_EQ(reply["data"][0]["qovnid"], 10004);
   EXPECT_EQ(reply["data"][1]["phone"], "1");
+}
+
+TEST_F(DemoContactsTest, ColleaguesByImNameAndByName) {
+  EXPECT_EQ(DemoContacts::addDocUserReply({{"id", "10008"}})["data"]["username"], "did_10008");
+  const Value unknown = DemoContacts::addDocUserReply({{"id", "404"}});
+  EXPECT_EQ(unknown["code"], 1);
+  EXPECT_FALSE(unknown["msg"].get<std::string>().empty());
+
+  struct Case {
+    std::string keyword, asker;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"刘", "10086", {"刘洋", "刘畅"}},
+      {"刘", "10006", {"刘洋"}},  // never the asker
+      {"陈静", "10086", {"陈静"}},
+      {"", "10086", {}},
+      {"nobody", "10086", {}},
+  };
+  for (const auto& c : cases) {
+    const Value reply = DemoContacts::searchFriendReply({{"keyword", c.keyword}, {"id", c.asker}});
+    EXPECT_EQ(reply["code"], 0);
+    EXPECT_EQ(names(reply), c.names) << c.keyword << " by " << c.asker;
+  }
+  const Value one = DemoContacts::searchFriendReply({{"keyword", "刘畅"}, {"id", "10086"}});
+  EXPECT_EQ(one["data"][0]["pid"], "10006");
+  EXPECT_EQ(one["data"][0]["subject2"], "心内科");
+  EXPECT_EQ(one["data"][0]["hospital"], "示例市第一人民医院");
+}
+
+TEST_F(DemoContactsTest, ColleagueListsComeByPagesOfFifteen) {
+  auto find = [](const std::string& type, const std::string& page, const std::string& asker = "10086") {
+    return DemoContacts::findFriendReply({{"type", type}, {"page", page}, {"pagesize", "15"}, {"id", asker}});
+  };
+  const Value first = find("area", "1");
+  EXPECT_EQ(first["data"].size(), 15u);
+  EXPECT_EQ(first["more"], 1);
+  const Value second = find("area", "2");
+  EXPECT_EQ(second["data"].size(), 5u);
+  EXPECT_EQ(second["more"], 0);
+  std::vector<std::string> city = names(first);
+  for (const auto& name : names(second)) city.push_back(name);
+  EXPECT_NE(std::find(city.begin(), city.end(), "陈静"), city.end());
+  EXPECT_EQ(std::count(city.begin(), city.end(), "陈静"), 1);
+  EXPECT_TRUE(find("area", "3")["data"].empty());
+
+  for (const auto& row : find("subject", "1")["data"]) EXPECT_EQ(row["subject2"], "心内科");
+  EXPECT_GE(find("subject", "1")["data"].size(), 2u);
+  for (const auto& row : find("hospital", "1")["data"]) EXPECT_EQ(row["hospital"], "示例市第一人民医院");
+  EXPECT_GE(find("hospital", "1")["data"].size(), 2u);
+  // A colleague's own lists leave that colleague out.
+  for (const auto& row : find("area", "1", "10008")["data"]) EXPECT_NE(row["pid"], "10008");
+  // Pages that are no whole number start at the first.
+  EXPECT_EQ(names(find("area", "x")), names(first));
+  EXPECT_EQ(names(find("area", "-2")), names(first));
+  EXPECT_EQ(find("area", "1", "404")["code"], 1);
+  EXPECT_TRUE(find("nothing", "1")["data"].empty());
+}
+
+TEST_F(DemoContactsTest, AScannedCardAddressNamesItsDoctor) {
+  struct Case {
+    std::string url;
+    int isqovn;
+    std::string did;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1/doctor?did=10007", 1, "10007"},
+      {"https://a.example/card?from=x&did=10008", 1, "10008"},
+      {"http://127.0.0.1/doctor?did=404", 0, ""},
+      {"http://127.0.0.1/doctor?did=10007&x=1", 0, ""},
+      {"http://127.0.0.1/doctor", 0, ""},
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) {
+    const Value reply = DemoContacts::qrcodeScanReply({{"url", c.url}, {"did", "10086"}});
+    EXPECT_EQ(reply["code"], 0) << c.url;
+    EXPECT_EQ(reply["isqovn"], c.isqovn) << c.url;
+    EXPECT_EQ(reply.value("did", ""), c.did) << c.url;
+  }
 }
 
 }  // namespace

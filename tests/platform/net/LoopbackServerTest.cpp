@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -36,9 +37,17 @@ struct RawConnection {
 };
 
 struct LoopbackServerTest : ::testing::Test {
+  std::mutex seenMutex;
+  std::string seenTarget, seenUrl;
   net::LoopbackServer server{2};
   LoopbackServerTest() {
     server.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    server.server().Get("/scan", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(seenMutex);
+      seenTarget = req.target;
+      seenUrl = req.get_param_value("url");
+      res.set_content("ok", "text/plain");
+    });
     EXPECT_TRUE(server.start());
   }
 };
@@ -64,6 +73,19 @@ TEST_F(LoopbackServerTest, EveryReplyClosesItsConnection) {
   client.send("GET /hello HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   const std::string reply = client.readAll();  // returns only once the server has closed
   EXPECT_NE(reply.find("Connection: close"), std::string::npos) << reply;
+}
+
+// "?" is allowed in a query, so a value may hold one (a scanned address); the server
+// answers such a request as any other and its handlers see the target as it was sent.
+TEST_F(LoopbackServerTest, AQueryWhoseValueHoldsAQuestionMarkIsAnswered) {
+  RawConnection client(server.port());
+  ASSERT_TRUE(client.connected);
+  client.send("GET /scan?url=http://h/doctor?did%3D7?x&y=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  const std::string reply = client.readAll();
+  EXPECT_TRUE(reply.starts_with("HTTP/1.1 200")) << reply;
+  std::lock_guard lock(seenMutex);
+  EXPECT_EQ(seenTarget, "/scan?url=http://h/doctor?did%3D7?x&y=1");
+  EXPECT_EQ(seenUrl, "http://h/doctor?did=7?x");
 }
 
 TEST_F(LoopbackServerTest, StopsPromptlyWhileAConnectionStandsIdle) {

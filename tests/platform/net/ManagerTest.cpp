@@ -91,8 +91,6 @@ TEST_F(ManagerTest, ChineseTextIsPercentEscapedInTheQueryAndTheFormBody) {
   auto got = get(*manager, "club/doctorApp.interface.php", parameters);
   ASSERT_TRUE(wait(got));
   ASSERT_TRUE(got->succeeded) << got->error->text;
-  // "?" stays unescaped as the phone sent it; the test server (httplib) refuses it in
-  // a query, so it travels in the form body here.
   parameters["note"] = "a&b=c+d/e?";
   auto posted = post(*manager, "club/doctorApp.interface.php", parameters);
   ASSERT_TRUE(wait(posted));
@@ -109,6 +107,45 @@ TEST_F(ManagerTest, ChineseTextIsPercentEscapedInTheQueryAndTheFormBody) {
   EXPECT_EQ(requests[1].header("Content-Type"), "application/x-www-form-urlencoded");
   EXPECT_EQ(requests[1].param("keyword"), "张三 医生") << "the server reads back what was sent";
   EXPECT_EQ(requests[1].param("note"), "a&b=c+d/e?");
+}
+
+// A scanned address or a typed note goes out as given: "?" and "/" stay as the phone sent
+// them, everything else that means something in a query is escaped, and the server reads
+// back the very text, in the query of a GET as in the body of a POST.
+TEST_F(ManagerTest, AnyTextTravelsExactlyAsGivenInAQueryAndAFormBody) {
+  server.on("index.interface.php?a=chat&m=qrcodeScan", FakeReply::json({{"code", 0}}));
+  auto manager = net::SessionManager::create(server.baseURL());
+  const std::string texts[] = {
+      "http://127.0.0.1/doctor?did=10007",
+      "http://host/a?b=1&c=2#top",
+      "?? leading and trailing ??",
+      "line one\nline two\r\nline three\ttab",
+      "100% + 50% = a=b&c; [x] @y",
+      std::string(2900, 'q') + "?/&#",  // about the most a QR code holds
+  };
+  for (const auto& text : texts) {
+    for (const bool viaPost : {false, true}) {
+      Value parameters = Value::object();
+      parameters["bind"] = "7" + text;
+      parameters["url"] = text;
+      auto reply = viaPost ? post(*manager, "index.interface.php?a=chat&m=qrcodeScan", parameters)
+                           : get(*manager, "index.interface.php?a=chat&m=qrcodeScan", parameters);
+      ASSERT_TRUE(wait(reply));
+      ASSERT_TRUE(reply->succeeded) << reply->error->text << " for " << text.substr(0, 40);
+      const auto request = server.requestsTo("index.interface.php?a=chat&m=qrcodeScan").back();
+      EXPECT_EQ(request.param("url"), text) << (viaPost ? "POST " : "GET ") << text.substr(0, 40);
+      EXPECT_EQ(request.param("bind"), "7" + text);
+      EXPECT_EQ(request.param("m"), "qrcodeScan") << "the value's own \"?\" and \"&\" add no parameter";
+      if (!viaPost) {
+        EXPECT_EQ(request.target.find(text), std::string::npos) << "the target holds the text escaped";
+      }
+    }
+  }
+  const auto last = server.requestsTo("index.interface.php?a=chat&m=qrcodeScan");
+  EXPECT_EQ(last[0].target,
+            "/app/1.1/index.interface.php?a=chat&m=qrcodeScan&bind=7http%3A//127.0.0.1/doctor?did%3D10007"
+            "&url=http%3A//127.0.0.1/doctor?did%3D10007")
+      << "the target reaches the handlers as sent";
 }
 
 TEST_F(ManagerTest, APathWithItsOwnQueryKeepsItAndTakesTheParametersInOrderAfterIt) {

@@ -6,6 +6,7 @@
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
+#include "ui/Screen.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -152,6 +153,19 @@ TEST_F(ApplicationTest, NoticeKindsAreThoseTheUserGrantedOfTheAsked) {
   app.reset();
   app.registerUserNotificationSettings(6);
   EXPECT_EQ(app.currentUserNotificationTypes(), 6);
+}
+
+// The application frame leaves out the status bar while it shows, on any screen size.
+TEST_F(ApplicationTest, TheApplicationFrameIsTheScreenBelowAShownStatusBar) {
+  auto& screen = ui::Screen::main();
+  screen.setSize({375, 667});
+  EXPECT_EQ(screen.applicationFrame(), (ui::Rect{0, 20, 375, 647}));
+  screen.setSize({320, 480});
+  EXPECT_EQ(screen.applicationFrame(), (ui::Rect{0, 20, 320, 460}));
+  app.setStatusBarHidden(true);
+  EXPECT_EQ(screen.applicationFrame(), (ui::Rect{0, 0, 320, 480}));
+  app.setStatusBarHidden(false);
+  screen.reset();
 }
 
 }  // namespace
