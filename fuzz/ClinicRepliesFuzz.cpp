@@ -145,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (phoneOrders.orders.size() != phoneObjects) std::abort();
   if (phoneOrders.total > std::numeric_limits<std::int32_t>::max() ||
       phoneOrders.total < std::numeric_limits<std::int32_t>::min())
+    std::abort();
   const auto family = FamilyDoctorInfoModel::from(payload);
   if (!base::member(payload, "productinfo").is_array() && (!family.weekPrice.empty() || !family.monthPrice.empty()))
     std::abort();

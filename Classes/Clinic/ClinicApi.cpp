@@ -424,6 +424,8 @@ void ClinicApi::doctorComment(int page, ApiDone<FamilyEvaluationPage> done) {
 ClinicApi::FamilyEvaluationPage ClinicApi::doctorCommentFrom(const base::Value& reply) {
   return {objectRows<FamilyDoctorEvaluteModel>(base::member(reply, "list")), isMore(reply),
           base::stringValue(base::member(reply, "totalscore")), base::stringValue(base::member(reply, "rank"))};
+}
+
 void ClinicApi::phoneOrderList(const std::string& state, int page, ApiDone<PhoneOrderPage> done) {
   ApiSessionManager::manager()->GET(kPhoneApp, orderListParameters(state, page),
                                     ApiReply::answering<PhoneOrderPage>(done,

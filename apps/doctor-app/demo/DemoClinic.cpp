@@ -393,6 +393,62 @@ constexpr DemoEvaluation kEvaluations[] = {
 // Only the first page of a doctor's family-doctor lists holds rows: they are fewer than ten.
 bool isFirstFamilyPage(const net::form::Pairs& parameters, const char* pid) {
   return parameter(parameters, "id") == pid && positive(net::form::find(parameters, "page"), 1) == 1;
+}
+
+}  // namespace
+
+base::Value DemoClinic::familyOrdersReply(const net::form::Pairs& parameters) {
+  const std::string type = parameter(parameters, "type");
+  base::Value rows = base::Value::array();
+  if (isFirstFamilyPage(parameters, kOpenClinicPid))
+    for (const auto& order : kFamilyOrders)
+      if (type == order.type)
+        rows.push_back({{"amount", order.amount},
+                        {"docname", order.name},
+                        {"photo", ""},
+                        {"category", order.category},
+                        {"ordertime", order.ordertime}});
+  return {{"code", 0}, {"msg", "获取成功"}, {"is_more", 0}, {"list", rows}};
+}
+
+base::Value DemoClinic::familyCommentsReply(const net::form::Pairs& parameters, double now) {
+  const bool known = parameter(parameters, "id") == kOpenClinicPid;
+  base::Value rows = base::Value::array();
+  if (isFirstFamilyPage(parameters, kOpenClinicPid))
+    for (const auto& evaluation : kEvaluations)
+      rows.push_back({{"g_uname", evaluation.name},
+                      {"g_cons", evaluation.content},
+                      {"g_stat", evaluation.star},
+                      {"g_date", std::to_string(static_cast<long long>(now) - evaluation.secondsBefore)}});
+  return {{"code", 0},
+          {"msg", "获取成功"},
+          {"is_more", 0},
+          {"totalscore", known ? "4.5" : "0"},
+          {"rank", known ? "85" : "0"},
+          {"list", rows}};
+}
+
+base::Value DemoClinic::phoneOrderListReply(const net::form::Pairs& parameters) {
+  const int state = base::intValue(parameter(parameters, "state"));
+  std::vector<base::Value> inState;
+  if (parameter(parameters, "userid") == kOpenClinicPid) {
+    int number = kFirstPhoneOrder;
+    for (const auto& order : kPhoneOrders) {
+      const int id = number++;
+      if (order.state != state) continue;
+      inState.push_back({{"id", std::to_string(id)},
+                         {"order_num", "DH" + std::to_string(20261200000LL + id)},
+                         {"fee", order.fee},
+                         {"talk_time", order.talkTime},
+                         {"realname", order.realname},
+                         {"state_name", kPhoneStateNames[order.state - 1]}});
+    }
+  }
+  return {{"code", 0},
+          {"msg", "获取成功"},
+          {"data", {{"list", pageOf(inState, parameters)}, {"total", static_cast<std::int64_t>(inState.size())}}}};
+}
+
 base::Value DemoClinic::familyDiscountReply(const net::form::Pairs& parameters) {
   const std::string uid = parameter(parameters, "uid");
   base::Value offer;
@@ -447,54 +503,6 @@ base::Value weekOf(const std::string& phoneTime) {
 
 }  // namespace
 
-base::Value DemoClinic::familyOrdersReply(const net::form::Pairs& parameters) {
-  const std::string type = parameter(parameters, "type");
-  base::Value rows = base::Value::array();
-  if (isFirstFamilyPage(parameters, kOpenClinicPid))
-    for (const auto& order : kFamilyOrders)
-      if (type == order.type)
-        rows.push_back({{"amount", order.amount},
-                        {"docname", order.name},
-                        {"photo", ""},
-                        {"category", order.category},
-                        {"ordertime", order.ordertime}});
-  return {{"code", 0}, {"msg", "获取成功"}, {"is_more", 0}, {"list", rows}};
-}
-
-base::Value DemoClinic::familyCommentsReply(const net::form::Pairs& parameters, double now) {
-  const bool known = parameter(parameters, "id") == kOpenClinicPid;
-  base::Value rows = base::Value::array();
-  if (isFirstFamilyPage(parameters, kOpenClinicPid))
-    for (const auto& evaluation : kEvaluations)
-      rows.push_back({{"g_uname", evaluation.name},
-                      {"g_cons", evaluation.content},
-                      {"g_stat", evaluation.star},
-                      {"g_date", std::to_string(static_cast<long long>(now) - evaluation.secondsBefore)}});
-  return {{"code", 0},
-          {"msg", "获取成功"},
-          {"is_more", 0},
-          {"totalscore", known ? "4.5" : "0"},
-          {"rank", known ? "85" : "0"},
-          {"list", rows}};
-base::Value DemoClinic::phoneOrderListReply(const net::form::Pairs& parameters) {
-  const int state = base::intValue(parameter(parameters, "state"));
-  std::vector<base::Value> inState;
-  if (parameter(parameters, "userid") == kOpenClinicPid) {
-    int number = kFirstPhoneOrder;
-    for (const auto& order : kPhoneOrders) {
-      const int id = number++;
-      if (order.state != state) continue;
-      inState.push_back({{"id", std::to_string(id)},
-                         {"order_num", "DH" + std::to_string(20261200000LL + id)},
-                         {"fee", order.fee},
-                         {"talk_time", order.talkTime},
-                         {"realname", order.realname},
-                         {"state_name", kPhoneStateNames[order.state - 1]}});
-    }
-  }
-  return {{"code", 0},
-          {"msg", "获取成功"},
-          {"data", {{"list", pageOf(inState, parameters)}, {"total", static_cast<std::int64_t>(inState.size())}}}};
 base::Value DemoClinic::phoneSettingsReply(const net::form::Pairs& parameters) {
   const std::string userid = parameter(parameters, "userid");
   base::Value list = base::Value::object();

@@ -297,6 +297,8 @@ TEST(DemoClinicTest, TheFirstDoctorsEvaluationsAreDatedFromTheRequest) {
   const Value stranger = DemoClinic::familyCommentsReply({{"id", "10088"}, {"page", "1"}}, kNow);
   EXPECT_TRUE(stranger["list"].empty());
   EXPECT_EQ(stranger["totalscore"], "0");
+}
+
 TEST(DemoClinicTest, TheDiscountDetailsAnswerTheOfferAsItStands) {
   DemoClinic clinic;
   const Value first = clinic.familyDiscountReply({{"func", "get_discount"}, {"uid", "10086"}});
