@@ -8,7 +8,8 @@
 # Asia/Shanghai, the clock starting at 2025-03-14 09:30 and running on, and a Wi-Fi
 # network. A warning of a missing picture fails the case, so a picture name without its
 # resource is caught here. The demo server's port and the load moments in page addresses
-# are written as PORT and SECONDS, the height of the code scanner's growing line as HEIGHT.
+# (their "time=" and "timestamp=") are written as PORT and SECONDS, the height of the code
+# scanner's growing line as HEIGHT.
 #
 # A line "# relaunch" in the script ends one run of the application and starts another on
 # the same home, as a user quitting and starting it again would; the transcript then holds
@@ -82,6 +83,7 @@ endforeach()
 # since 1970 when their list was loaded) change from run to run; the transcript names them.
 string(REGEX REPLACE "http://127\\.0\\.0\\.1:[0-9]+/" "http://127.0.0.1:PORT/" output "${output}")
 string(REGEX REPLACE "([?&]time=)[0-9]+\\.[0-9]+" "\\1SECONDS" output "${output}")
+string(REGEX REPLACE "([?&]timestamp=)[0-9]+" "\\1SECONDS" output "${output}")
 # The code scanner's line grows a point every 0.01 seconds of the running clock; the
 # transcript names its height.
 string(REGEX REPLACE "(ImageView \\([0-9.]+,[0-9.]+,280,)[0-9.]+(\\) image=qrcode_scan_line)" "\\1HEIGHT\\2"

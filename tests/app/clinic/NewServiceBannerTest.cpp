@@ -212,7 +212,9 @@ TEST_F(BannerTest, ATabReleasedWhileItsCarouselTurnsLeavesNoTimer) {
   ASSERT_TRUE(pager);
   oneStep();
   ASSERT_EQ(page(), 2) << "the carousel turns";
-  ASSERT_EQ(base::RunLoop::main().timerCount(), 1u) << "the carousel's timer alone runs";
+  // Other parts of the application keep a repeating timer of their own; the carousel adds one.
+  const std::size_t withCarousel = base::RunLoop::main().timerCount();
+  ASSERT_GE(withCarousel, 1u) << "the carousel's timer runs";
 
   std::weak_ptr<NewServiceViewController> released = tab;
   tab.reset();
@@ -220,7 +222,7 @@ TEST_F(BannerTest, ATabReleasedWhileItsCarouselTurnsLeavesNoTimer) {
   ASSERT_TRUE(released.expired()) << "the timer keeps no hold on the tab";
   harness.advance(NewServiceViewController::kTimerInterval);
   harness.advance(1);
-  EXPECT_EQ(base::RunLoop::main().timerCount(), 0u) << "no timer left behind";
+  EXPECT_EQ(base::RunLoop::main().timerCount(), withCarousel - 1) << "the carousel's timer is not left behind";
 }
 
 TEST_F(BannerTest, ATapOpensTheBannerByItsType) {
