@@ -23,7 +23,7 @@ EMSearchDisplayController::EMSearchDisplayController(std::shared_ptr<ui::SearchB
 void EMSearchDisplayController::realtimeSearch(RealtimeSearchUtil::Source source, const std::string& searchText,
                                                RealtimeSearchUtil::Selector selector) {
   const std::uint64_t search = ++latestSearch_;
-  std::weak_ptr<EMSearchDisplayController> weak = std::static_pointer_cast<EMSearchDisplayController>(shared_from_this());
+  auto weak = weakSelf<EMSearchDisplayController>();
   RealtimeSearchUtil::currentUtil()->realtimeSearchWithSource(
       std::move(source), searchText, std::move(selector), [weak, search](const RealtimeSearchUtil::Source& result) {
         auto self = weak.lock();

@@ -98,7 +98,7 @@ void GuideViewController::viewDidLoad() {
 void GuideViewController::setupScrollView() {
   const auto screen = screenInfo();
   scrollView_ = ui::ScrollView::create(ui::Screen::main().bounds());
-  scrollView_->setDelegate(std::dynamic_pointer_cast<GuideViewController>(shared_from_this()));
+  scrollView_->setDelegate(selfAs<GuideViewController>());
   view()->addSubview(scrollView_);
   for (int number = 1; number <= kNumberOfPages; ++number) addPage(number);
   scrollView_->setContentSize({kNumberOfPages * screen.width, 0});
@@ -230,7 +230,7 @@ void GuideViewController::setEnterBtn(const std::shared_ptr<ui::ImageView>& page
   button->setTitle(texts::kEnterTitle, ui::Control::Highlighted);
   button->setTitleColor(colour(kGreyText), ui::Control::Normal);
   button->titleLabel()->setFont(ui::Font::systemFont(19));
-  button->addTarget(std::dynamic_pointer_cast<GuideViewController>(shared_from_this()),
+  button->addTarget(selfAs<GuideViewController>(),
                     &GuideViewController::enterAction, ui::Control::TouchUpInside);
   pageView->addSubview(button);
 }
@@ -316,7 +316,7 @@ void GuideViewController::resetFourthPage() {
 
 void GuideViewController::animationForward() {
   const double width = screenInfo().width;
-  std::weak_ptr<GuideViewController> weak = std::dynamic_pointer_cast<GuideViewController>(shared_from_this());
+  auto weak = weakSelf<GuideViewController>();
   // The swing never ends: it lets touches through, so nothing waits for it to finish.
   ui::View::animate(
       kSwingDuration, 0, ui::View::AnimationOptionAllowUserInteraction,
@@ -331,7 +331,7 @@ void GuideViewController::animationForward() {
 
 void GuideViewController::animationBack() {
   const double width = screenInfo().width;
-  std::weak_ptr<GuideViewController> weak = std::dynamic_pointer_cast<GuideViewController>(shared_from_this());
+  auto weak = weakSelf<GuideViewController>();
   ui::View::animate(
       kSwingDuration, 0, ui::View::AnimationOptionAllowUserInteraction,
       [&] {
@@ -345,7 +345,7 @@ void GuideViewController::animationBack() {
 
 void GuideViewController::animationFirst() {
   const auto screen = screenInfo();
-  std::weak_ptr<GuideViewController> weak = std::dynamic_pointer_cast<GuideViewController>(shared_from_this());
+  auto weak = weakSelf<GuideViewController>();
   ui::View::animate(
       0.5, [&] { setY(*imgChatYellow_, screen.isShort ? 201 : 271); },
       [weak](bool) {
@@ -354,7 +354,7 @@ void GuideViewController::animationFirst() {
 }
 
 void GuideViewController::animationSecond() {
-  std::weak_ptr<GuideViewController> weak = std::dynamic_pointer_cast<GuideViewController>(shared_from_this());
+  auto weak = weakSelf<GuideViewController>();
   ui::View::animate(
       0.5, [&] { setY(*imgChatCyan_, imgChatYellow_->frame().maxY() + 60); },
       [weak](bool) {
@@ -372,7 +372,7 @@ void GuideViewController::animationThird() {
 
 void GuideViewController::animationGuideThirdOne() {
   const double height = screenInfo().height;
-  std::weak_ptr<GuideViewController> weak = std::dynamic_pointer_cast<GuideViewController>(shared_from_this());
+  auto weak = weakSelf<GuideViewController>();
   ui::View::animate(
       0.3,
       [&] {
@@ -386,7 +386,7 @@ void GuideViewController::animationGuideThirdOne() {
 }
 
 void GuideViewController::animationGuideThirdTwo() {
-  std::weak_ptr<GuideViewController> weak = std::dynamic_pointer_cast<GuideViewController>(shared_from_this());
+  auto weak = weakSelf<GuideViewController>();
   ui::View::animate(
       0.3,
       [&] {

@@ -34,7 +34,7 @@ void ZVNavigationController::setUpBarLook() {
 void ZVNavigationController::viewDidLoad() {
   ui::NavigationController::viewDidLoad();
   auto gesture = interactivePopGestureRecognizer();
-  gesture->setDelegate(std::dynamic_pointer_cast<ZVNavigationController>(shared_from_this()));
+  gesture->setDelegate(selfAs<ZVNavigationController>());
   gesture->setEnabled(true);
 }
 

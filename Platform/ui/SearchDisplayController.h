@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ui/Geometry.h"
+#include "ui/SharedSelf.h"
 
 namespace ui {
 
@@ -22,7 +23,7 @@ class TableViewDelegate;
 class View;
 class ViewController;
 
-class SearchDisplayController : public std::enable_shared_from_this<SearchDisplayController> {
+class SearchDisplayController : public SharedSelf<SearchDisplayController> {
  public:
   static std::shared_ptr<SearchDisplayController> create(std::shared_ptr<SearchBar> searchBar,
                                                          const std::shared_ptr<ViewController>& contentsController);
