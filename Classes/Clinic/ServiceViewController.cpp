@@ -7,7 +7,6 @@
 #include "Account/DoctorInfo.h"
 #include "Circle/DoctorGroupViewController.h"
 #include "Clinic/ClinicApi.h"
-#include "Clinic/ClinicScreens.h"
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/DoctorOneDayViewController.h"
 #include "Clinic/FamilyDoctorViewController.h"
@@ -15,6 +14,7 @@
 #include "Clinic/ServiceTableManage.h"
 #include "Clinic/ServiceTopTableViewCell.h"
 #include "Questions/QuestionAreaViewController.h"
+#include "Tool/ScreenMessage.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
 #include "ui/Button.h"
@@ -95,7 +95,7 @@ void ServiceViewController::getServiceState() {
   ClinicApi::serviceState(ClinicApi::Method::Get, [weak](const ApiAnswer<std::optional<ClinicServiceState>>& answer) {
     auto self = weak.lock();
     if (!self) return;
-    if (ClinicScreens::showNotAccepted(answer) || !answer.value()) return;
+    if (ScreenMessage::showNotAcceptedQuietly(answer) || !answer.value()) return;
     self->showState(*answer.value());
   });
 }

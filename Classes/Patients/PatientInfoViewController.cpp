@@ -4,9 +4,9 @@
 #include "Patients/MedicalRecordViewController.h"
 #include "Patients/PatientHealthViewController.h"
 #include "Patients/PatientsApi.h"
-#include "Patients/PatientScreens.h"
 #include "Patients/PatientsTexts.h"
 #include "Patients/UpdateGroupViewController.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "services/im/Client.h"
 #include "ui/ActionSheet.h"
@@ -75,7 +75,7 @@ void PatientInfoViewController::viewDidLoad() {
   rows_.back()->addSubview(groupLabel_);
 
   navigationItem()->setRightBarButtonItem(
-      PatientScreens::barButton(texts::kMenuImage, self, &PatientInfoViewController::showDeleteMenu));
+      ScreenButtons::barButton(texts::kMenuImage, self, &PatientInfoViewController::showDeleteMenu));
   loadPatient();
 }
 

@@ -1,8 +1,8 @@
-#include "Clinic/ClinicScreens.h"
+#include "Clinic/ClinicStack.h"
 
 #include "ui/NavigationController.h"
 
-namespace ClinicScreens {
+namespace ClinicStack {
 
 void popToSecond(ui::ViewController& screen) {
   auto navigation = screen.navigationController();
@@ -17,4 +17,4 @@ void popToSecond(ui::ViewController& screen) {
   navigation->popToViewController(target, true);
 }
 
-}  // namespace ClinicScreens
+}  // namespace ClinicStack
