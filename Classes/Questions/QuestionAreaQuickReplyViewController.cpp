@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Patients/PatientGroupSetTableViewCell.h"
 #include "Questions/AddQuickReplyViewController.h"
 #include "Questions/QuestionsTexts.h"
+#include "Tool/PatientGroupSetTableViewCell.h"
 #include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/ScreenStack.h"

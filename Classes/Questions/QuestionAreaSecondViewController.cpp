@@ -2,10 +2,10 @@
 
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
-#include "Messaging/MessageSettingTableViewCell.h"
 #include "Questions/QuestionsApi.h"
 #include "Questions/QuestionsKeys.h"
 #include "Questions/QuestionsTexts.h"
+#include "Tool/MessageSettingTableViewCell.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/ScreenStack.h"
 #include "Tool/ToolTexts.h"

@@ -1,9 +1,7 @@
 #include "Questions/QuestionAreaSettingViewController.h"
 
-#include "Account/CertifyViewController.h"
-#include "Account/CertifyingViewController.h"
+#include "Account/AccountScreens.h"
 #include "Account/DoctorIdenTool.h"
-#include "Account/ExpertCertifyController.h"
 #include "Questions/QuestionAreaSecondViewController.h"
 #include "Questions/QuestionTextLayout.h"
 #include "Questions/QuestionsKeys.h"
@@ -96,7 +94,7 @@ void QuestionAreaSettingViewController::clickedButtonAtIndex(ui::AlertView& aler
   if (tag == keys::kExpertVerifyAlertTag) {
     if (!go) return;
     if (auto navigation = navigationController())
-      navigation->pushViewController(AllocDeallocViewController::create<ExpertCertifyController>(), true);
+      navigation->pushViewController(AccountScreens::expertCertify(), true);
     return;
   }
   if (tag != keys::kUnderReviewAlertTag && tag != keys::kCertifyAlertTag) return;
@@ -105,7 +103,7 @@ void QuestionAreaSettingViewController::clickedButtonAtIndex(ui::AlertView& aler
   auto navigation = navigationController();
   if (!navigation) return;
   if (tag == keys::kUnderReviewAlertTag)
-    navigation->pushViewController(AllocDeallocViewController::create<CertifyingViewController>(), true);
+    navigation->pushViewController(AccountScreens::certifying(), true);
   else
-    navigation->pushViewController(AllocDeallocViewController::create<CertifyViewController>(), true);
+    navigation->pushViewController(AccountScreens::certify(), true);
 }

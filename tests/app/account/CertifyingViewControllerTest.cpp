@@ -2,6 +2,7 @@
 // exists, and nothing is left scheduled once it has been closed.
 
 #include <memory>
+#include <gtest/gtest.h>
 
 #include "Account/CertifyingViewController.h"
 #include "Tool/BasicViewController.h"

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <gtest/gtest.h>
 
 #include "Account/AccountApi.h"
 #include "Account/AccountKeys.h"
