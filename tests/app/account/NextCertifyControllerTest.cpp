@@ -3,10 +3,10 @@
 // submission leaves on the device, and the avatar's loading and upload.
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
-#include <gtest/gtest.h>
 
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
