@@ -7,7 +7,6 @@
 #include "Jobs/JobsScreens.h"
 #include "News/NewsScreens.h"
 #include "References/ReferencesScreens.h"
-#include "Tool/AllocDeallocViewController.h"
 #include "Tool/CommonTool.h"
 #include "base/NotificationCenter.h"
 #include "ui/Button.h"
@@ -26,11 +25,6 @@ constexpr double kBaseHeight = 94;
 constexpr double kLiftedScale = 1.05;
 constexpr double kLiftedAlpha = 0.98;
 const ui::Rect kSnapshotDeleteFrame{61, 5, 14, 14};
-
-template <typename Screen>
-std::shared_ptr<ui::ViewController> make() {
-  return AllocDeallocViewController::create<Screen>();
-}
 
 }  // namespace
 
