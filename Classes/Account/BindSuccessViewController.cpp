@@ -4,7 +4,7 @@
 #include "Account/AccountTexts.h"
 #include "Account/BindPhoneViewController.h"
 #include "Account/DoctorInfo.h"
-#include "Contacts/FriendAddressBookStateViewController.h"
+#include "Contacts/ContactsScreens.h"
 #include "Tool/UIColorExtension.h"
 #include "services/Analytics.h"
 #include "ui/Button.h"
@@ -77,7 +77,6 @@ void BindSuccessViewController::onclickChangePhoneBtn() {
 
 void BindSuccessViewController::onclickPhoneAddressBtn() {
   services::Analytics::shared()->event("addressbook");
-  auto friends = AllocDeallocViewController::create<FriendAddressBookStateViewController>();
-  friends->setType(0);
+  auto friends = ContactsScreens::friendAddressBookState();
   if (auto navigation = navigationController()) navigation->pushViewController(friends, true);
 }

@@ -7,19 +7,13 @@
 #include "Account/AccountTexts.h"
 #include "Account/DoctorInfo.h"
 #include "Account/PhotoZBar.h"
-#include "Mine/InfoCell.h"
-#include "Mine/OfficeViewController.h"
-#include "Mine/OutstandingController.h"
-#include "Mine/PersonalProfileController.h"
-#include "Mine/PersonalStyleController.h"
-#include "Mine/ProfessController.h"
-#include "Mine/ProfileInfoGroupModel.h"
-#include "Mine/ProfileInfoModel.h"
-#include "Mine/ProfileViewController.h"
-#include "Mine/ProvinceViewController.h"
+#include "Mine/MineScreens.h"
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/HudHelper.h"
+#include "Tool/InfoCell.h"
+#include "Tool/ProfileInfoGroupModel.h"
+#include "Tool/ProfileInfoModel.h"
 #include "Tool/ToolTexts.h"
 #include "Tool/UIImageSmall.h"
 #include "Tool/UIImageZV.h"
@@ -117,7 +111,7 @@ void NextCertifyController::loadData() {
           ProfileInfoModel::create(texts::kProfessRow, profess_job_),
           ProfileInfoModel::create(texts::kJobRow, job_),
           ProfileInfoModel::create(texts::kHospitalRow, hospital_),
-          ProfileInfoModel::create(texts::kOfficeRow, ProfileViewController::joined(officeOneName_, officeTwoName_)),
+          ProfileInfoModel::create(texts::kOfficeRow, MineScreens::joinedOffices(officeOneName_, officeTwoName_)),
           ProfileInfoModel::create(texts::kBriefRow, brief_),
           ProfileInfoModel::create(texts::kSpecialRow, special_),
           ProfileInfoModel::create(texts::kHonorRow),
@@ -225,92 +219,65 @@ void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
   };
 
   if (title == texts::kProfessRow) {
-    auto picker = AllocDeallocViewController::create<ProfessController>();
-    picker->setTitle(title);
-    picker->setFlag(ProfessController::kCertifyOneFlag);
-    picker->setResumeBlockName(take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& name,
-                                       int id) {
-      row.detail = name;
-      screen.profess_job_ = name;
-      screen.rowNum_ = id;
-    }));
-    return push(picker);
+    return push(MineScreens::certifyProfessPicker(
+        title, take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& name, int id) {
+          row.detail = name;
+          screen.profess_job_ = name;
+          screen.rowNum_ = id;
+        })));
   }
   if (title == texts::kJobRow) {
     if (rowNum_ == 0) return showHudMessage(texts::kChooseProfessFirstText);
-    auto picker = AllocDeallocViewController::create<ProfessController>();
-    picker->setTitle(title);
-    picker->setFlag(ProfessController::kCertifyTwoFlag);
-    picker->setProfessId(rowNum_);
-    picker->setResumeBlockName(
-        take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& name, int) {
+    return push(MineScreens::certifyJobPicker(
+        title, rowNum_, take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& name, int) {
           row.detail = name;
           screen.job_ = name;
-        }));
-    return push(picker);
+        })));
   }
   if (title == texts::kHospitalRow) {
-    auto picker = AllocDeallocViewController::create<ProvinceViewController>();
-    picker->setFlag(ProvinceViewController::kCertifyHospitalFlag);
-    picker->setHospitalFlag(hospitalFlag_);
-    picker->setResumeBlock2(take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& name) {
-      row.detail = name;
-      screen.hospital_ = name;
-    }));
-    return push(picker);
+    return push(MineScreens::certifyHospitalPicker(
+        hospitalFlag_, take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& name) {
+          row.detail = name;
+          screen.hospital_ = name;
+        })));
   }
   if (title == texts::kOfficeRow) {
-    auto picker = AllocDeallocViewController::create<OfficeViewController>();
-    picker->setTitle(title);
-    picker->setFlag(OfficeViewController::kCertifyFlag);
-    picker->setOfficeOneID(officeOneID_);
-    picker->setOfficeOneName(officeOneName_);
-    picker->setOfficeTwoName(officeTwoName_);
-    picker->setResumeBlock2(take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& oneName,
-                                    const std::string& twoName, int oneID, int twoID) {
-      row.detail = oneName + "--" + twoName;
-      screen.officeOneName_ = oneName;
-      screen.officeTwoName_ = twoName;
-      screen.officeOneID_ = oneID;
-      screen.officeTwoID_ = twoID;
-    }));
-    return push(picker);
+    return push(MineScreens::certifyOfficePicker(
+        title, officeOneID_, officeOneName_, officeTwoName_,
+        take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& oneName,
+                const std::string& twoName, int oneID, int twoID) {
+          row.detail = oneName + "--" + twoName;
+          screen.officeOneName_ = oneName;
+          screen.officeTwoName_ = twoName;
+          screen.officeOneID_ = oneID;
+          screen.officeTwoID_ = twoID;
+        })));
   }
   if (title == texts::kBriefRow || title == texts::kHonorRow) {
     const bool brief = title == texts::kBriefRow;
-    auto editor = AllocDeallocViewController::create<PersonalProfileController>();
-    editor->setTitle(title);
-    editor->setProfile(model->detail);
-    editor->setFlag(brief ? PersonalProfileController::kCertifyProfileFlag : PersonalProfileController::kHonourFlag);
-    editor->setResumeBlock(
+    return push(MineScreens::certifyTextEditor(
+        title, model->detail, brief,
         take([brief](NextCertifyController& screen, ProfileInfoModel& row, const std::string& text) {
           row.detail = text;
           (brief ? screen.brief_ : screen.honorStr_) = text;
-        }));
-    return push(editor);
+        })));
   }
   if (title == texts::kSpecialRow) {
     if (officeTwoID_ < 1) return showHudMessage(texts::kCompleteOfficeFirstText);
-    auto picker = AllocDeallocViewController::create<OutstandingController>();
-    picker->setTitle(title);
-    picker->setOfficeOneID(officeOneID_);
-    picker->setOfficeTwoID(officeTwoID_);
-    picker->setResumeBlock(take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& text) {
-      if (text.empty()) return;
-      row.detail = text;
-      screen.special_ = text;
-    }));
-    return push(picker);
+    return push(MineScreens::specialityPicker(
+        title, officeOneID_, officeTwoID_,
+        take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& text) {
+          if (text.empty()) return;
+          row.detail = text;
+          screen.special_ = text;
+        })));
   }
   if (title == texts::kStyleRow) {
-    auto picker = AllocDeallocViewController::create<PersonalStyleController>();
-    picker->setTitle(title);
-    picker->setResume(take(
-        [](NextCertifyController& screen, ProfileInfoModel& row, const std::vector<std::string>& urls) {
+    push(MineScreens::stylePicker(
+        title, take([](NextCertifyController& screen, ProfileInfoModel& row, const std::vector<std::string>& urls) {
           screen.arrUrlThree_ = urls;
           row.detail = urls.empty() ? texts::kStyleNone : texts::kStyleChosen;
-        }));
-    push(picker);
+        })));
   }
 }
 

@@ -5,12 +5,13 @@
 
 #include <string>
 
+#include "Circle/CircleScreens.h"
 #include "Tool/BasicViewController.h"
 
 class DoctorGroupViewController : public BasicViewController {
  public:
   static constexpr const char* kCircleTitle = "医圈";
-  static constexpr const char* kDismissPhotoNotification = "dismissPhoto";
+  static constexpr const char* kDismissPhotoNotification = CircleScreens::kDismissPhotoNotification;
 
   DoctorGroupViewController() = default;
   // One doctor's posts: `pid` and the name its title shows.

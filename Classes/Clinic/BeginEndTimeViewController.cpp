@@ -1,8 +1,8 @@
 #include "Clinic/BeginEndTimeViewController.h"
 
 #include "Clinic/ClinicTexts.h"
-#include "Questions/QuestionScreens.h"
 #include "Tool/NSDateCommon.h"
+#include "Tool/ScreenButtons.h"
 #include "base/Calendar.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -78,7 +78,7 @@ void BeginEndTimeViewController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(texts::kTitle);
   auto self = selfAs<BeginEndTimeViewController>();
-  auto save = QuestionScreens::barPictureButton(texts::kSaveImage);
+  auto save = ScreenButtons::barPictureButton(texts::kSaveImage);
   save->addTarget(self, &BeginEndTimeViewController::RightDown, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(save));
 

@@ -1,9 +1,19 @@
 #pragma once
-// What the clinic's pages share about leaving: the status pages go back to the screen just
-// above the root of their stack (My clinic, or the application the services tab opened).
+// What other subsystems may open of the clinic: the services tab's root, My clinic, a
+// banner's web page and the appointment-slot picker of a chat; with the clinic's state and
+// its hours, which a chat reads.
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Clinic/ClinicServiceState.h"
+#include "Clinic/ClinicTime.h"
+#include "Clinic/TopImageModel.h"
 #include "Tool/ApiAnswer.h"
-#include "Tool/ScreenMessage.h"
+#include "base/Date.h"
 
 namespace ui {
 class ViewController;
@@ -11,16 +21,20 @@ class ViewController;
 
 namespace ClinicScreens {
 
-// Pops back to the screen at position 1 of `screen`'s stack; when that is `screen` itself,
-// or the stack has nothing there, pops `screen` alone.
-void popToSecond(ui::ViewController& screen);
+// The services tab's root.
+std::shared_ptr<ui::ViewController> newServiceTab();
+// Dismisses the services tab's pending alert without acting on it (the doctor is being signed out).
+void removeAlertView(const std::shared_ptr<ui::ViewController>& tab);
+// My clinic: the doctor's services and their states.
+std::shared_ptr<ui::ViewController> myClinic();
+// The web page of a banner or a shared address.
+std::shared_ptr<ui::ViewController> topImageInfo(TopImageModel model);
+// The appointment slots of the coming week; `chosen` gets the slot's date and its text ("周五下午").
+std::shared_ptr<ui::ViewController> reservationPicker(std::function<void(base::Date time, const std::string& text)> chosen);
 
-// What an answer that was not accepted tells the user: a refusal's message (nothing for a
-// refusal without one) or the network alert. False, and nothing shown, for an accepted answer.
-template <typename T>
-bool showNotAccepted(const ApiAnswer<T>& answer) {
-  if (answer.isRefused() && answer.text().empty()) return true;
-  return ScreenMessage::showNotAccepted(answer);
-}
+// The doctor's clinic services and their states, as the server has them.
+void loadServiceState(ApiDone<std::optional<ClinicServiceState>> done);
+// The doctor's clinic hours.
+void loadClinicTimes(ApiDone<std::vector<ClinicTime>> done);
 
 }  // namespace ClinicScreens

@@ -1,7 +1,6 @@
 #include "Clinic/FamilyDoctorApplyForViewController.h"
 
 #include "Clinic/ClinicApi.h"
-#include "Clinic/ClinicScreens.h"
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/FamilyDoctorSetPriceViewController.h"
 #include "Clinic/MyClinicIngViewController.h"
@@ -58,7 +57,7 @@ void FamilyDoctorApplyForViewController::getFamilyDoctorData() {
   ClinicApi::familyForm([weak](const ApiAnswer<base::Value>& answer) {
     auto screen = weak.lock();
     if (!screen) return;
-    if (ClinicScreens::showNotAccepted(answer)) return;
+    if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
     const base::Value& data = answer.value();
     // In place: a price page already open shows the fees the next time a package opens.
     *screen->weekPriceArray_ = FamilyDoctorPrices::build(base::member(data, "week_price"), "");
@@ -155,7 +154,7 @@ void FamilyDoctorApplyForViewController::applyForFamilyDoctor() {
     auto screen = weak.lock();
     if (!screen) return;
     screen->applying_ = false;
-    if (ClinicScreens::showNotAccepted(answer)) return;
+    if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
     auto review = AllocDeallocViewController::create<MyClinicIngViewController>();
     review->setFrom(1);
     screen->open(review);

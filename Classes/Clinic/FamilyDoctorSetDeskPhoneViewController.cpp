@@ -1,7 +1,7 @@
 #include "Clinic/FamilyDoctorSetDeskPhoneViewController.h"
 
 #include "Clinic/ClinicTexts.h"
-#include "Questions/QuestionScreens.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/UIViewControllerDismissKeyboard.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -21,7 +21,7 @@ void FamilyDoctorSetDeskPhoneViewController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   view()->setBackgroundColor(ui::Color::white(0.95));
   setTitle(ClinicTexts::DeskPhone::kTitle);
-  auto edit = QuestionScreens::barPictureButton(kEditImage);
+  auto edit = ScreenButtons::barPictureButton(kEditImage);
   edit->addTarget(selfAs<FamilyDoctorSetDeskPhoneViewController>(), &FamilyDoctorSetDeskPhoneViewController::RightDown,
                   ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(edit));

@@ -6,7 +6,7 @@
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/SetPriceHeadTableViewCell.h"
 #include "Clinic/SureReservationTableViewCell.h"
-#include "Questions/QuestionScreens.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -34,7 +34,7 @@ void FamilyDoctorSetPriceViewController::viewDidLoad() {
   if (whereIndex_ != kDisplayMode) {
     FamilyDoctorPrices::mark(*weekPriceArray_, weekStr_.value_or(""));
     FamilyDoctorPrices::mark(*monthPriceArray_, monthStr_.value_or(""));
-    auto save = QuestionScreens::barPictureButton(ClinicTexts::Times::kSaveImage);
+    auto save = ScreenButtons::barPictureButton(ClinicTexts::Times::kSaveImage);
     save->addTarget(self, &FamilyDoctorSetPriceViewController::RightDown, ui::Control::TouchDown);
     navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(save));
   }

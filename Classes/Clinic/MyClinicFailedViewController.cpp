@@ -1,6 +1,6 @@
 #include "Clinic/MyClinicFailedViewController.h"
 
-#include "Clinic/ClinicScreens.h"
+#include "Clinic/ClinicStack.h"
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/FamilyDoctorApplyForViewController.h"
 #include "Tool/ScreenMessage.h"
@@ -41,7 +41,7 @@ void MyClinicFailedViewController::viewDidLoad() {
   view()->addSubview(again);
 }
 
-void MyClinicFailedViewController::comeBack() { ClinicScreens::popToSecond(*this); }
+void MyClinicFailedViewController::comeBack() { ClinicStack::popToSecond(*this); }
 
 void MyClinicFailedViewController::onclickAgainApplyForButton() {
   switch (index_) {

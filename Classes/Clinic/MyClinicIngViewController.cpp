@@ -1,6 +1,6 @@
 #include "Clinic/MyClinicIngViewController.h"
 
-#include "Clinic/ClinicScreens.h"
+#include "Clinic/ClinicStack.h"
 #include "Clinic/ClinicTexts.h"
 #include "base/RunLoop.h"
 #include "ui/Image.h"
@@ -74,6 +74,6 @@ void MyClinicIngViewController::changeView() {
 }
 
 void MyClinicIngViewController::comeBack() {
-  if (from_ == 1) return ClinicScreens::popToSecond(*this);
+  if (from_ == 1) return ClinicStack::popToSecond(*this);
   BasicViewController::comeBack();
 }

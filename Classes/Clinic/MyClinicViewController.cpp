@@ -11,7 +11,7 @@
 #include "Clinic/SetFamilyDoctorViewController.h"
 #include "Clinic/SetPhoneDoctorViewController.h"
 #include "Clinic/SetReservationViewController.h"
-#include "Questions/QuestionAreaSettingViewController.h"
+#include "Questions/QuestionsScreens.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/SettingTableViewCell.h"
 #include "services/Analytics.h"
@@ -137,7 +137,7 @@ void MyClinicViewController::didSelectRowAtIndexPath(ui::TableView& table, const
 
 std::shared_ptr<ui::ViewController> MyClinicViewController::pageFor(int row, const std::string& label) const {
   switch (row) {
-    case kQuestionArea: return withState<QuestionAreaSettingViewController>(label);
+    case kQuestionArea: return QuestionsScreens::questionAreaSetting(label);
     case kReservation:
       return servicePage<SetReservationViewController, ReservationPlusSettingViewController>(
           label, MyClinicFailedViewController::kReservation);

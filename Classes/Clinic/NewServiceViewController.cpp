@@ -5,14 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "Account/CertifyViewController.h"
-#include "Account/CertifyingViewController.h"
+#include "Account/AccountScreens.h"
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
-#include "Account/ExpertCertifyController.h"
-#include "Account/NewLoginViewController.h"
-#include "Circle/DoctorGroupViewController.h"
-#include "Circle/RelaNameDetailViewController.h"
+#include "Circle/CircleScreens.h"
 #include "Clinic/AddServiceViewController.h"
 #include "Clinic/CallDoctorViewController.h"
 #include "Clinic/ClinicApi.h"
@@ -27,15 +23,12 @@
 #include "Clinic/ReservationPlusViewController.h"
 #include "Clinic/TopImageInfoViewController.h"
 #include "Clinic/TopImageView.h"
-#include "Jobs/EmploymentViewController.h"
-#include "Literature/LiteratureViewController.h"
-#include "News/ConsultController.h"
-#include "News/ConsultDetailController.h"
-#include "Patients/ManagePatientsViewController.h"
-#include "Questions/QuestionAreaViewController.h"
-#include "References/CheckBookController.h"
-#include "References/ClinicGuideViewController.h"
-#include "References/PharmaController.h"
+#include "Jobs/JobsScreens.h"
+#include "Literature/LiteratureScreens.h"
+#include "News/NewsScreens.h"
+#include "Patients/PatientsScreens.h"
+#include "Questions/QuestionsScreens.h"
+#include "References/ReferencesScreens.h"
 #include "Tool/ImageViewLoader.h"
 #include "Tool/ServicePhones.h"
 #include "Tool/TabBarControls.h"
@@ -377,14 +370,10 @@ void NewServiceViewController::gotoPictureInfo(ui::GestureRecognizer& tap) {
     screen->setModel(banner);
     push(screen);
   } else if (banner.type == TopImageModel::kArticle) {
-    auto screen = AllocDeallocViewController::create<ConsultDetailController>();
-    screen->setArticleModel({.id = banner.bannerId, .title = banner.des, .url = banner.htmlUrl,
-                             .image = banner.articleImageUrl});
-    push(screen);
+    push(NewsScreens::consultDetail({.id = banner.bannerId, .title = banner.des, .url = banner.htmlUrl,
+                                     .image = banner.articleImageUrl}));
   } else {
-    auto screen = AllocDeallocViewController::create<RelaNameDetailViewController>();
-    screen->setMode({.id = banner.bannerId});
-    push(screen);
+    push(CircleScreens::relaNameDetail({.id = banner.bannerId}));
   }
 }
 
@@ -450,14 +439,14 @@ void NewServiceViewController::onclickItemButton(ui::Button& button) {
     return;
   }
   switch (tag) {
-    case keys::kNewsTile: push(make<ConsultController>()); break;
-    case keys::kClinicGuideTile: push(make<ClinicGuideViewController>()); break;
-    case keys::kPharmaTile: push(make<PharmaController>()); break;
-    case keys::kCheckBookTile: push(make<CheckBookController>()); break;
-    case keys::kLiteratureTile: push(make<LiteratureViewController>()); break;
+    case keys::kNewsTile: push(NewsScreens::consult()); break;
+    case keys::kClinicGuideTile: push(ReferencesScreens::clinicGuide()); break;
+    case keys::kPharmaTile: push(ReferencesScreens::pharma()); break;
+    case keys::kCheckBookTile: push(ReferencesScreens::checkBook()); break;
+    case keys::kLiteratureTile: push(LiteratureScreens::literature()); break;
     case keys::kDoctorOneDayTile: push(make<DoctorOneDayViewController>()); break;
-    case keys::kCircleTile: push(make<DoctorGroupViewController>()); break;
-    case keys::kJobsTile: push(make<EmploymentViewController>()); break;
+    case keys::kCircleTile: push(CircleScreens::doctorGroup()); break;
+    case keys::kJobsTile: push(JobsScreens::employment()); break;
     case keys::kMoreTile: push(make<AddServiceViewController>()); break;
     default: break;  // the medical video: only its event
   }
@@ -466,7 +455,7 @@ void NewServiceViewController::onclickItemButton(ui::Button& button) {
 void NewServiceViewController::passGate(int tag, int identity) {
   switch (identity) {
     case DoctorIdenTool::kVisitor: {
-      auto login = AllocDeallocViewController::create<NewLoginViewController>();
+      auto login = AccountScreens::visitorLogin();
       presentViewController(ui::NavigationController::create(login), true);
       return;
     }
@@ -486,7 +475,7 @@ void NewServiceViewController::testState(int tag, int identity) {
       if (state_.dati == -1)
         showMessage(texts::kNotQualified + ServicePhones::customerService());
       else
-        push(make<QuestionAreaViewController>());
+        push(QuestionsScreens::questionArea());
       return;
     case keys::kFamilyDoctorTile:
       if (state_.family == 1)
@@ -518,7 +507,7 @@ void NewServiceViewController::testState(int tag, int identity) {
       else
         showApplicationAlert(tag, keys::kApplyPhoneDoctorAlert);
       return;
-    default: push(make<ManagePatientsViewController>()); return;
+    default: push(PatientsScreens::managePatients()); return;
   }
 }
 
@@ -553,19 +542,19 @@ void NewServiceViewController::clickedButtonAtIndex(ui::AlertView& alert, int bu
     case keys::kCertifyAlert:
       if (go) {
         report(keys::kGoCertifyEvent);
-        push(make<CertifyViewController>());
+        push(AccountScreens::certify());
       } else {
         report(keys::kCancelCertifyEvent);
       }
       return;
     case keys::kCertifyingAlert:
       if (go)
-        push(make<CertifyingViewController>());
+        push(AccountScreens::certifying());
       else
         report(keys::kCancelCertifyEvent);
       return;
     case keys::kExpertCertifyAlert:
-      if (go) push(make<ExpertCertifyController>());
+      if (go) push(AccountScreens::expertCertify());
       return;
     case keys::kApplyReservationAlert:
     case keys::kApplyPhoneDoctorAlert:

@@ -1,7 +1,6 @@
 #include "Clinic/PhoneDoctorApplyForViewController.h"
 
 #include "Clinic/ClinicApi.h"
-#include "Clinic/ClinicScreens.h"
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/PhoneDoctorFeeViewController.h"
 #include "Clinic/PhoneDoctorSetServiceCallViewController.h"
@@ -26,7 +25,7 @@ void PhoneDoctorApplyForViewController::viewDidLoad() {
   auto weak = weakSelf<PhoneDoctorApplyForViewController>();
   ClinicApi::phoneDoctorFees([weak](const ApiAnswer<PhoneDoctorFeeModel::List>& answer) {
     auto screen = weak.lock();
-    if (!screen || ClinicScreens::showNotAccepted(answer)) return;
+    if (!screen || ScreenMessage::showNotAcceptedQuietly(answer)) return;
     screen->feeArray_.insert(screen->feeArray_.end(), answer.value().begin(), answer.value().end());
   });
 }
@@ -108,7 +107,7 @@ void PhoneDoctorApplyForViewController::applyForPhoneDoctor() {
     auto screen = weak.lock();
     if (!screen) return;
     screen->applying_ = false;
-    if (ClinicScreens::showNotAccepted(answer)) return;
+    if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
     screen->openUnderReview();
   });
 }

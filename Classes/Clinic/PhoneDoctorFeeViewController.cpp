@@ -2,7 +2,7 @@
 
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/PhoneDoctorFeeTableViewCell.h"
-#include "Questions/QuestionScreens.h"
+#include "Tool/ScreenButtons.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -14,7 +14,7 @@ void PhoneDoctorFeeViewController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(ClinicTexts::PhoneFee::kTitle);
   auto self = selfAs<PhoneDoctorFeeViewController>();
-  auto save = QuestionScreens::barPictureButton(ClinicTexts::Times::kSaveImage);
+  auto save = ScreenButtons::barPictureButton(ClinicTexts::Times::kSaveImage);
   save->addTarget(self, &PhoneDoctorFeeViewController::RightDown, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(save));
   tableView_ = ui::TableView::create(view()->bounds());

@@ -1,7 +1,7 @@
 #include "Clinic/PhoneDoctorSetServiceCallViewController.h"
 
 #include "Clinic/ClinicTexts.h"
-#include "Questions/QuestionScreens.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/UIViewControllerDismissKeyboard.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -26,7 +26,7 @@ void PhoneDoctorSetServiceCallViewController::viewDidLoad() {
   setTitle(texts::kRows[0]);
   const bool readOnly = whereIndex_ == kReadOnly;
   if (!readOnly) {
-    auto save = QuestionScreens::barPictureButton(ClinicTexts::Times::kSaveImage);
+    auto save = ScreenButtons::barPictureButton(ClinicTexts::Times::kSaveImage);
     save->addTarget(selfAs<PhoneDoctorSetServiceCallViewController>(), &PhoneDoctorSetServiceCallViewController::RightDown,
                     ui::Control::TouchDown);
     navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(save));

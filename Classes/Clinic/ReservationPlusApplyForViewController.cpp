@@ -1,7 +1,6 @@
 #include "Clinic/ReservationPlusApplyForViewController.h"
 
 #include "Clinic/ClinicApi.h"
-#include "Clinic/ClinicScreens.h"
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/MyClinicIngViewController.h"
 #include "Clinic/ReservationPlusTimeViewController.h"
@@ -135,7 +134,7 @@ void ReservationPlusApplyForViewController::applyForReservationPlus() {
     auto screen = weak.lock();
     if (!screen) return;
     screen->applying_ = false;
-    if (ClinicScreens::showNotAccepted(answer)) return;
+    if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
     screen->openUnderReview();
   });
 }

@@ -3,7 +3,7 @@
 #include "Clinic/ClinicApi.h"
 #include "Clinic/ClinicKeys.h"
 #include "Clinic/ClinicTexts.h"
-#include "Clinic/ClinicScreens.h"
+#include "Tool/ScreenMessage.h"
 #include "base/NotificationCenter.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -61,7 +61,7 @@ void ReservationPlusInfoEditViewController::decide(const std::string& code) {
   ClinicApi::orderDecision(model().reservationId, code, [weak](const ApiAnswer<base::Value>& answer) {
     auto page = weak.lock();
     if (!page) return;
-    if (ClinicScreens::showNotAccepted(answer)) {
+    if (ScreenMessage::showNotAcceptedQuietly(answer)) {
       page->setButtonsEnabled(true);
       return;
     }

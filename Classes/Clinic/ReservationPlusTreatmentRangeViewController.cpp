@@ -1,8 +1,8 @@
 #include "Clinic/ReservationPlusTreatmentRangeViewController.h"
 
 #include "Clinic/ClinicTexts.h"
-#include "Questions/QuestionScreens.h"
 #include "Tool/PlaceholderTextView.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Text.h"
 #include "ui/BarButtonItem.h"
@@ -25,7 +25,7 @@ void ReservationPlusTreatmentRangeViewController::viewDidLoad() {
   view()->setBackgroundColor(ui::Color::white(0.95));
   setTitle(headTitle_);
   auto self = selfAs<ReservationPlusTreatmentRangeViewController>();
-  auto save = QuestionScreens::barPictureButton(ClinicTexts::Times::kSaveImage);
+  auto save = ScreenButtons::barPictureButton(ClinicTexts::Times::kSaveImage);
   save->addTarget(self, &ReservationPlusTreatmentRangeViewController::RightDown, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(save));
   textView_ = PlaceholderTextView::create({kMargin, kMargin, view()->bounds().width() - 2 * kMargin, kTextHeight});

@@ -1,7 +1,7 @@
 #include "Clinic/SelectTimeViewController.h"
 
 #include "Clinic/ClinicTexts.h"
-#include "Questions/QuestionScreens.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Text.h"
 #include "base/Value.h"
@@ -53,7 +53,7 @@ void SelectTimeViewController::viewDidLoad() {
   view()->setBackgroundColor(ui::Color::whiteColor());
   setTitle(texts::kPickerTitle);
   auto self = selfAs<SelectTimeViewController>();
-  auto save = QuestionScreens::barPictureButton(texts::kSaveImage);
+  auto save = ScreenButtons::barPictureButton(texts::kSaveImage);
   save->addTarget(self, &SelectTimeViewController::RightDown, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(save));
   firstArray_ = periodHours();

@@ -1,9 +1,7 @@
 #include "Clinic/ServiceIntroductionPage.h"
 
-#include "Account/CertifyViewController.h"
-#include "Account/CertifyingViewController.h"
+#include "Account/AccountScreens.h"
 #include "Account/DoctorIdenTool.h"
-#include "Account/ExpertCertifyController.h"
 #include "Clinic/ClinicKeys.h"
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/ReservationPlusApplyForViewController.h"
@@ -95,12 +93,12 @@ void ServiceIntroductionPage::clickedButtonAtIndex(ui::AlertView& alert, int but
       }
       report(keys::kGoCertifyEvent);
       if (alert.tag() == keys::kIntroCertifyingAlert)
-        push(AllocDeallocViewController::create<CertifyingViewController>());
+        push(AccountScreens::certifying());
       else
-        push(AllocDeallocViewController::create<CertifyViewController>());
+        push(AccountScreens::certify());
       return;
     case keys::kExpertCertifyAlert:
-      if (go) push(AllocDeallocViewController::create<ExpertCertifyController>());
+      if (go) push(AccountScreens::expertCertify());
       return;
     default: return;
   }

@@ -4,12 +4,9 @@
 
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/ServiceMidCollectionViewCell.h"
-#include "News/ConsultController.h"
-#include "Jobs/EmploymentViewController.h"
-#include "References/CheckBookController.h"
-#include "References/ClinicGuideViewController.h"
-#include "References/PharmaController.h"
-#include "Tool/AllocDeallocViewController.h"
+#include "Jobs/JobsScreens.h"
+#include "News/NewsScreens.h"
+#include "References/ReferencesScreens.h"
 #include "Tool/CommonTool.h"
 #include "base/NotificationCenter.h"
 #include "ui/Button.h"
@@ -28,11 +25,6 @@ constexpr double kBaseHeight = 94;
 constexpr double kLiftedScale = 1.05;
 constexpr double kLiftedAlpha = 0.98;
 const ui::Rect kSnapshotDeleteFrame{61, 5, 14, 14};
-
-template <typename Screen>
-std::shared_ptr<ui::ViewController> make() {
-  return AllocDeallocViewController::create<Screen>();
-}
 
 }  // namespace
 
@@ -128,15 +120,15 @@ void ServiceMidTableViewCell::didSelectItemAtIndexPath(ui::CollectionView& view,
 void ServiceMidTableViewCell::openService(const std::string& name) {
   std::shared_ptr<ui::ViewController> page;
   if (name == texts::kJobs)
-    page = make<EmploymentViewController>();
+    page = JobsScreens::employment();
   else if (name == texts::kNews)
-    page = make<ConsultController>();
+    page = NewsScreens::consult();
   else if (name == texts::kPharma)
-    page = make<PharmaController>();
+    page = ReferencesScreens::pharma();
   else if (name == texts::kCheckBook)
-    page = make<CheckBookController>();
+    page = ReferencesScreens::checkBook();
   else if (name == texts::kClinicGuide)
-    page = make<ClinicGuideViewController>();
+    page = ReferencesScreens::clinicGuide();
   if (!page) return;
   auto screen = CommonTool::findNearsetViewController(collectionView_);
   auto navigation = screen ? screen->navigationController() : nullptr;

@@ -5,16 +5,16 @@
 
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
-#include "Circle/DoctorGroupViewController.h"
+#include "Circle/CircleScreens.h"
 #include "Clinic/ClinicApi.h"
-#include "Clinic/ClinicScreens.h"
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/DoctorOneDayViewController.h"
 #include "Clinic/FamilyDoctorViewController.h"
 #include "Clinic/ServiceMidTableViewCell.h"
 #include "Clinic/ServiceTableManage.h"
 #include "Clinic/ServiceTopTableViewCell.h"
-#include "Questions/QuestionAreaViewController.h"
+#include "Questions/QuestionsScreens.h"
+#include "Tool/ScreenMessage.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
 #include "ui/Button.h"
@@ -95,7 +95,7 @@ void ServiceViewController::getServiceState() {
   ClinicApi::serviceState(ClinicApi::Method::Get, [weak](const ApiAnswer<std::optional<ClinicServiceState>>& answer) {
     auto self = weak.lock();
     if (!self) return;
-    if (ClinicScreens::showNotAccepted(answer) || !answer.value()) return;
+    if (ScreenMessage::showNotAcceptedQuietly(answer) || !answer.value()) return;
     self->showState(*answer.value());
   });
 }
@@ -125,7 +125,7 @@ void ServiceViewController::onclickTopButton(ui::Button& sender) {
   if (!navigation) return;
   switch (sender.tag()) {
     case texts::kQuestionAreaTag:
-      navigation->pushViewController(AllocDeallocViewController::create<QuestionAreaViewController>(), true);
+      navigation->pushViewController(QuestionsScreens::questionArea(), true);
       return;
     case texts::kFamilyDoctorTag:
       if (state_.family == 1)
@@ -143,7 +143,7 @@ void ServiceViewController::btnClick(ui::Button& sender) {
   if (sender.tag() == kDoctorDayButton)
     navigation->pushViewController(AllocDeallocViewController::create<DoctorOneDayViewController>(), true);
   else if (sender.tag() == kCircleButton)
-    navigation->pushViewController(AllocDeallocViewController::create<DoctorGroupViewController>(), true);
+    navigation->pushViewController(CircleScreens::doctorGroup(), true);
 }
 
 int ServiceViewController::numberOfSections(ui::TableView&) { return static_cast<int>(sectionsArray_.size()); }

@@ -3,12 +3,11 @@
 #include <iterator>
 
 #include "Clinic/ClinicApi.h"
-#include "Clinic/ClinicScreens.h"
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/SureReservationTableViewCell.h"
-#include "Questions/QuestionScreens.h"
 #include "Tool/CommonTool.h"
 #include "Tool/NSDateFormatterCategory.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -58,7 +57,7 @@ void SetDiscountViewController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   view()->setBackgroundColor(ui::Color::white(0.95));
   auto self = selfAs<SetDiscountViewController>();
-  auto save = QuestionScreens::barPictureButton(ClinicTexts::Times::kSaveImage);
+  auto save = ScreenButtons::barPictureButton(ClinicTexts::Times::kSaveImage);
   save->addTarget(self, &SetDiscountViewController::RightDown, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(save));
 
@@ -169,7 +168,7 @@ void SetDiscountViewController::RightDown() {
     auto page = weak.lock();
     if (!page) return;
     page->sending_ = false;
-    if (ClinicScreens::showNotAccepted(answer)) return;
+    if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
     ScreenMessage::showMessage(texts::kDone);
     if (auto navigation = page->navigationController()) navigation->popViewControllerAnimated(true);
   });

@@ -3,7 +3,6 @@
 #include <iterator>
 
 #include "Clinic/ClinicApi.h"
-#include "Clinic/ClinicScreens.h"
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/DiscountInfoViewController.h"
 #include "Clinic/FamilyDoctorSetPriceViewController.h"
@@ -33,7 +32,7 @@ void SetFamilyDoctorViewController::getFamilyDoctorData() {
   auto weak = weakSelf<SetFamilyDoctorViewController>();
   ClinicApi::familyForm([weak](const ApiAnswer<base::Value>& answer) {
     auto screen = weak.lock();
-    if (!screen || ClinicScreens::showNotAccepted(answer)) return;
+    if (!screen || ScreenMessage::showNotAcceptedQuietly(answer)) return;
     const base::Value& data = answer.value();
     const FamilyDoctorInfoModel prices = FamilyDoctorInfoModel::from(data);
     // In place: a price page already open shows the options the next time a package opens.

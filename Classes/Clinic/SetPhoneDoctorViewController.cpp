@@ -3,12 +3,12 @@
 #include <iterator>
 
 #include "Clinic/ClinicApi.h"
-#include "Clinic/ClinicScreens.h"
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/MyClinicInfoTextViewController.h"
 #include "Clinic/MyClinicTimeInfoViewController.h"
 #include "Clinic/PhoneDoctorFeeInfoViewController.h"
 #include "Clinic/PhoneDoctorSetServiceCallViewController.h"
+#include "Tool/ScreenMessage.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void SetPhoneDoctorViewController::getFeeOptions() {
   auto weak = weakSelf<SetPhoneDoctorViewController>();
   ClinicApi::phoneDoctorFees([weak](const ApiAnswer<PhoneDoctorFeeModel::List>& answer) {
     auto screen = weak.lock();
-    if (!screen || ClinicScreens::showNotAccepted(answer)) return;
+    if (!screen || ScreenMessage::showNotAcceptedQuietly(answer)) return;
     screen->feeArray_ = answer.value();
     screen->getPhoneDoctorSettings();
   });
@@ -41,7 +41,7 @@ void SetPhoneDoctorViewController::getPhoneDoctorSettings() {
   auto weak = weakSelf<SetPhoneDoctorViewController>();
   ClinicApi::phoneDoctorSettings([weak](const ApiAnswer<ClinicApi::PhoneSettings>& answer) {
     auto screen = weak.lock();
-    if (!screen || ClinicScreens::showNotAccepted(answer)) return;
+    if (!screen || ScreenMessage::showNotAcceptedQuietly(answer)) return;
     const ClinicApi::PhoneSettings& settings = answer.value();
     screen->phone_ = settings.phone;
     screen->phone1_ = settings.phone1;

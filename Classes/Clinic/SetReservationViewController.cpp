@@ -4,12 +4,12 @@
 #include <iterator>
 
 #include "Clinic/ClinicApi.h"
-#include "Clinic/ClinicScreens.h"
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/MyClinicInfoTextViewController.h"
 #include "Clinic/ReservationRangeViewController.h"
 #include "Clinic/StopDiagnosisListViewController.h"
 #include "Clinic/WeekGrid.h"
+#include "Tool/ScreenMessage.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void SetReservationViewController::getReservationSetInfo() {
   auto weak = weakSelf<SetReservationViewController>();
   ClinicApi::reservationSettings([weak](const ApiAnswer<ReservationPlusInfoModel>& answer) {
     auto screen = weak.lock();
-    if (!screen || ClinicScreens::showNotAccepted(answer)) return;
+    if (!screen || ScreenMessage::showNotAcceptedQuietly(answer)) return;
     screen->model_ = answer.value();
     // In place: the grid page shares the list.
     const auto grid = screen->model_.timeGrid();

@@ -3,10 +3,10 @@
 #include "Clinic/AddStopDiagnosisViewController.h"
 #include "Clinic/ClinicApi.h"
 #include "Clinic/ClinicRowsViewController.h"
-#include "Clinic/ClinicScreens.h"
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/StopDiagnosisTableViewCell.h"
-#include "Questions/QuestionScreens.h"
+#include "Tool/ScreenButtons.h"
+#include "Tool/ScreenMessage.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -20,7 +20,7 @@ void StopDiagnosisListViewController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(texts::kListTitle);
   auto self = selfAs<StopDiagnosisListViewController>();
-  auto add = QuestionScreens::barPictureButton(texts::kAddImage);
+  auto add = ScreenButtons::barPictureButton(texts::kAddImage);
   add->addTarget(self, &StopDiagnosisListViewController::RightDown, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(add));
   tableView_ = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);
@@ -46,7 +46,7 @@ void StopDiagnosisListViewController::getStopList() {
   ClinicApi::stopList([weak, request](const ApiAnswer<std::vector<StopDiagnosisListModel>>& answer) {
     auto screen = weak.lock();
     if (!screen || request != screen->request_) return;
-    if (ClinicScreens::showNotAccepted(answer)) return;
+    if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
     screen->stopList_ = answer.value();
     if (screen->tableView_) screen->tableView_->reloadData();
   });

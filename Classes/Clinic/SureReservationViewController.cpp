@@ -3,7 +3,7 @@
 #include "Clinic/ClinicServiceState.h"
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/SureReservationTableViewCell.h"
-#include "Questions/QuestionScreens.h"
+#include "Tool/ScreenButtons.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -17,7 +17,7 @@ void SureReservationViewController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(headTitle_);
   auto self = selfAs<SureReservationViewController>();
-  auto save = QuestionScreens::barPictureButton(ClinicTexts::Times::kSaveImage);
+  auto save = ScreenButtons::barPictureButton(ClinicTexts::Times::kSaveImage);
   save->addTarget(self, &SureReservationViewController::RightDown, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(save));
   tableView_ = ui::TableView::create(view()->bounds());

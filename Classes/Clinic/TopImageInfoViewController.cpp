@@ -1,7 +1,7 @@
 #include "Clinic/TopImageInfoViewController.h"
 
 #include "Clinic/ClinicTexts.h"
-#include "News/ShareView.h"
+#include "News/NewsScreens.h"
 #include "Tool/UIBarButtonItemZV.h"
 #include "base/Reachability.h"
 #include "ui/NavigationItem.h"
@@ -21,11 +21,11 @@ void TopImageInfoViewController::viewDidLoad() {
   auto share = UIBarButtonItemZV::buttonWithNorImage(ClinicTexts::TopImageInfo::kShareImage, "",
                                                     selfAs<TopImageInfoViewController>(),
                                                     &TopImageInfoViewController::RightDown);
-  share->setAccessibilityLabel(ShareView::kShareButtonLabel);
+  share->setAccessibilityLabel(NewsScreens::kShareButtonLabel);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(share));
 }
 
 void TopImageInfoViewController::RightDown() {
-  ShareView::showForPage(selfAs<TopImageInfoViewController>(), "", model_.title, model_.articleImageUrl, model_.htmlUrl,
-                         model_.bannerId);
+  NewsScreens::showShareSheet(selfAs<TopImageInfoViewController>(), "", model_.title, model_.articleImageUrl,
+                              model_.htmlUrl, model_.bannerId);
 }

@@ -3,7 +3,7 @@
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/TimeCollectionViewCell.h"
 #include "Clinic/WeekGrid.h"
-#include "Questions/QuestionScreens.h"
+#include "Tool/ScreenButtons.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
@@ -28,7 +28,7 @@ void WeekGridViewController::viewDidLoad() {
 }
 
 void WeekGridViewController::addSaveButton() {
-  auto save = QuestionScreens::barPictureButton(ClinicTexts::Times::kSaveImage);
+  auto save = ScreenButtons::barPictureButton(ClinicTexts::Times::kSaveImage);
   save->addTarget(selfAs<WeekGridViewController>(), &WeekGridViewController::RightDown, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(save));
 }

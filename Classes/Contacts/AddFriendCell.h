@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Contacts/BaseTableViewCell.h"
+#include "Tool/BaseTableViewCell.h"
 
 namespace ui {
 class Label;

@@ -8,10 +8,10 @@
 #include "Contacts/AddFriendViewController.h"
 #include "Contacts/ApplyViewController.h"
 #include "Contacts/ContactsKeys.h"
-#include "Messaging/ChatViewController.h"
-#include "Messaging/EMSearchBar.h"
-#include "Messaging/EMSearchDisplayController.h"
+#include "Messaging/MessagingScreens.h"
 #include "Tool/ChineseToPinyin.h"
+#include "Tool/EMSearchBar.h"
+#include "Tool/EMSearchDisplayController.h"
 #include "Tool/NSStringExtension.h"
 #include "Tool/UIViewControllerHUD.h"
 #include "base/LocalizedStrings.h"
@@ -244,7 +244,7 @@ void ContactsViewController::showPrompt(const char* messageKey) const {
 }
 
 void ContactsViewController::openChat(const std::string& username) {
-  auto chat = AllocDeallocViewController::create<ChatViewController>(username, false);
+  auto chat = MessagingScreens::chat(username);
   chat->setTitle(username);
   if (auto navigation = navigationController()) navigation->pushViewController(chat, true);
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Contacts/BaseTableViewCell.h"
+#include "Tool/BaseTableViewCell.h"
 #include "Tool/BaseViewController.h"
 #include "services/im/Buddy.h"
 #include "ui/ActionSheetDelegate.h"

@@ -3,7 +3,7 @@
 #include "Account/DoctorInfo.h"
 #include "Contacts/ContactsApi.h"
 #include "Contacts/ContactsTexts.h"
-#include "Messaging/MessageExtension.h"
+#include "Messaging/MessagingScreens.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Text.h"
 #include "services/im/Client.h"

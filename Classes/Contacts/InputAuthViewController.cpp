@@ -5,7 +5,7 @@
 #include "Contacts/ContactsApi.h"
 #include "Contacts/ContactsTexts.h"
 #include "Contacts/QRCodeViewController.h"
-#include "Messaging/MessagingApi.h"
+#include "Messaging/MessagingScreens.h"
 #include "Tool/CommonTool.h"
 #include "Tool/HudHelper.h"
 #include "Tool/ScreenMessage.h"
@@ -62,7 +62,7 @@ void InputAuthViewController::viewDidLoad() {
 void InputAuthViewController::getFriendList() {
   addLoading();
   std::weak_ptr<InputAuthViewController> weak = weakSelf<InputAuthViewController>();
-  MessagingApi::getRelation([weak](const ApiAnswer<std::vector<FriendModel>>& answer) {
+  MessagingScreens::loadFriends([weak](const ApiAnswer<std::vector<FriendModel>>& answer) {
     auto self = weak.lock();
     if (!self) return;
     self->removeLoading();

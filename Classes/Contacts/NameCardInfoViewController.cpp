@@ -1,12 +1,12 @@
 #include "Contacts/NameCardInfoViewController.h"
 
+#include "Account/AccountScreens.h"
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
-#include "Account/NewLoginViewController.h"
-#include "Circle/DoctorGroupViewController.h"
+#include "Circle/CircleScreens.h"
 #include "Contacts/ContactsApi.h"
 #include "Contacts/ContactsTexts.h"
-#include "Messaging/ChatViewController.h"
+#include "Messaging/MessagingScreens.h"
 #include "Tool/ScreenMessage.h"
 #include "base/NotificationCenter.h"
 #include "base/Text.h"
@@ -95,24 +95,20 @@ void NameCardInfoViewController::fill(const DoctorCardModel& card) {
 }
 
 void NameCardInfoViewController::presentLogin() {
-  auto login = AllocDeallocViewController::create<NewLoginViewController>();
+  auto login = AccountScreens::visitorLogin();
   if (auto navigation = navigationController())
     navigation->presentViewController(ui::NavigationController::create(login), true);
 }
 
 void NameCardInfoViewController::onclickSendMsgButton() {
   if (isVisitor()) return presentLogin();
-  auto chat = AllocDeallocViewController::create<ChatViewController>(imName(), false);
-  chat->setToUserAvatar(isDcotorGroup_ ? imageUrl_ : model_.avatarImageUrl);
-  chat->setToUserRealName(isDcotorGroup_ ? nameStr_ : model_.realname);
+  auto chat = MessagingScreens::chat(imName(), isDcotorGroup_ ? nameStr_ : model_.realname,
+                                     isDcotorGroup_ ? imageUrl_ : model_.avatarImageUrl);
   if (auto navigation = navigationController()) navigation->pushViewController(chat, true);
 }
 
 void NameCardInfoViewController::onclickUserCenter() {
-  auto posts = AllocDeallocViewController::create<DoctorGroupViewController>(
-      doctorId(), isDcotorGroup_ ? nameStr_ : model_.realname);
-  posts->setIsSelf(true);
-  posts->setIsSelfOne(true);
+  auto posts = CircleScreens::doctorPosts(doctorId(), isDcotorGroup_ ? nameStr_ : model_.realname);
   if (auto navigation = navigationController()) navigation->pushViewController(posts, true);
 }
 
@@ -176,6 +172,6 @@ void NameCardInfoViewController::friendDel() {
 }
 
 void NameCardInfoViewController::comeBack() {
-  base::NotificationCenter::defaultCenter().post(DoctorGroupViewController::kDismissPhotoNotification);
+  base::NotificationCenter::defaultCenter().post(CircleScreens::kDismissPhotoNotification);
   BasicViewController::comeBack();
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "Account/AccountScreens.h"
 #include "Account/DoctorInfo.h"
-#include "Account/NewLoginViewController.h"
 #include "Contacts/AddNewFriendViewController.h"
 #include "Contacts/ApplyViewController.h"
 #include "Contacts/ContactsTexts.h"
@@ -14,8 +14,7 @@
 #include "Contacts/NameCardTableViewCell.h"
 #include "Contacts/NewFirendTableViewCell.h"
 #include "Contacts/QRCodeViewController.h"
-#include "Messaging/ChatViewController.h"
-#include "Messaging/MessagingApi.h"
+#include "Messaging/MessagingScreens.h"
 #include "Tool/BadgeValueButton.h"
 #include "Tool/ChineseToPinyin.h"
 #include "Tool/ScreenMessage.h"
@@ -211,7 +210,7 @@ void NameCardViewController::getFriendArray() {
 
   const unsigned generation = ++relationGeneration_;
   std::weak_ptr<NameCardViewController> weak = weakSelf<NameCardViewController>();
-  MessagingApi::getRelation([weak, generation](const ApiAnswer<std::vector<FriendModel>>& answer) {
+  MessagingScreens::loadFriends([weak, generation](const ApiAnswer<std::vector<FriendModel>>& answer) {
     auto self = weak.lock();
     if (!self || generation != self->relationGeneration_) return;
     if (answer.isRefused()) {
@@ -332,10 +331,7 @@ void NameCardViewController::didSelectRowAtIndexPath(ui::TableView& table, const
     return;
   }
   if (!isResults(table) && path.section == 1) {
-    auto chat = AllocDeallocViewController::create<ChatViewController>(std::string(kAssistantUsername), false);
-    chat->setToUserAvatar(myAssiantModel_.avatarImageUrl);
-    chat->setToUserRealName(texts::kAssistantName);
-    push(chat);
+    push(MessagingScreens::chat(kAssistantUsername, texts::kAssistantName, myAssiantModel_.avatarImageUrl));
     return;
   }
   const FriendModel& colleague =
@@ -402,7 +398,7 @@ void NameCardViewController::onclickRightDrawerButton(ui::Button& button) {
   const bool signedIn = !DoctorInfo::doctorInfo().pid.empty();
   services::Analytics::shared()->event(signedIn ? item->signedInEvent : item->visitorEvent);
   if (!signedIn) {
-    auto login = AllocDeallocViewController::create<NewLoginViewController>();
+    auto login = AccountScreens::visitorLogin();
     presentViewController(ui::NavigationController::create(login), true);
     return;
   }

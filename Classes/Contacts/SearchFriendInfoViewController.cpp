@@ -1,7 +1,7 @@
 #include "Contacts/SearchFriendInfoViewController.h"
 
 #include "Account/DoctorInfo.h"
-#include "Circle/DoctorGroupViewController.h"
+#include "Circle/CircleScreens.h"
 #include "Contacts/ContactsApi.h"
 #include "Contacts/ContactsTexts.h"
 #include "Contacts/InputAuthViewController.h"
@@ -69,14 +69,11 @@ void SearchFriendInfoViewController::onclickAddFriendButton() {
 }
 
 void SearchFriendInfoViewController::onclickUserCenter() {
-  auto posts = AllocDeallocViewController::create<DoctorGroupViewController>(
-      doctorId(), isDcotorGroup_ ? nameStr_ : model_.realname);
-  posts->setIsSelf(true);
-  posts->setIsSelfOne(true);
+  auto posts = CircleScreens::doctorPosts(doctorId(), isDcotorGroup_ ? nameStr_ : model_.realname);
   if (auto navigation = navigationController()) navigation->pushViewController(posts, true);
 }
 
 void SearchFriendInfoViewController::comeBack() {
-  base::NotificationCenter::defaultCenter().post(DoctorGroupViewController::kDismissPhotoNotification);
+  base::NotificationCenter::defaultCenter().post(CircleScreens::kDismissPhotoNotification);
   BasicViewController::comeBack();
 }

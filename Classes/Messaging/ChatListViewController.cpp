@@ -6,9 +6,9 @@
 
 #include "Messaging/ChatListCell.h"
 #include "Messaging/ChatViewController.h"
-#include "Messaging/EMSearchBar.h"
-#include "Messaging/EMSearchDisplayController.h"
 #include "Messaging/LastMessageText.h"
+#include "Tool/EMSearchBar.h"
+#include "Tool/EMSearchDisplayController.h"
 #include "Tool/NSDateCategory.h"
 #include "Tool/UIColorExtension.h"
 #include "Tool/UIViewControllerHUD.h"

@@ -37,8 +37,9 @@ int ChatToolMoreView::numberOfItemsInSection(ui::CollectionView&, int) { return 
 
 std::shared_ptr<ui::CollectionViewCell> ChatToolMoreView::cellForItemAtIndexPath(ui::CollectionView& view,
                                                                                const ui::IndexPath& path) {
-  auto cell = std::static_pointer_cast<ChatToolMoreCollectionViewCell>(
+  auto cell = std::dynamic_pointer_cast<ChatToolMoreCollectionViewCell>(
       view.dequeueReusableCell(ChatToolMoreCollectionViewCell::kReuseIdentifier, path));
+  if (!cell) return cell;
   const base::Value& item = dataSource_.at(static_cast<std::size_t>(path.item()));
   cell->loadData(item);
   cell->setDict(item);

@@ -4,18 +4,15 @@
 
 #include <cstdio>
 
-#include "Clinic/ChatPlusViewController.h"
-#include "Clinic/ClinicApi.h"
+#include "Clinic/ClinicScreens.h"
 #include "Messaging/ChatToolMoreView.h"
 #include "Messaging/ChatViewController.h"
 #include "Messaging/DXMessageToolBar.h"
 #include "Messaging/ImName.h"
 #include "Messaging/MessagingKeys.h"
 #include "Messaging/MessagingTexts.h"
-#include "Patients/PatientsApi.h"
-#include "Patients/UpdateGroupViewController.h"
-#include "Questions/QuestionAreaQuickReplyViewController.h"
-#include "Questions/QuestionSelectDepartmentViewController.h"
+#include "Patients/PatientsScreens.h"
+#include "Questions/QuestionsScreens.h"
 #include "Tool/CommonTool.h"
 #include "Tool/NSDateCommon.h"
 #include "Tool/PlaceholderTextView.h"
@@ -98,7 +95,7 @@ void ChatViewController::installMorePanel(std::vector<base::Value> items, double
 
 void ChatViewController::getServiceState() {
   std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
-  ClinicApi::serviceState(ClinicApi::Method::Get, [weak](const ApiAnswer<std::optional<ClinicServiceState>>& answer) {
+  ClinicScreens::loadServiceState([weak](const ApiAnswer<std::optional<ClinicServiceState>>& answer) {
     auto self = weak.lock();
     if (!self || ScreenMessage::showNotAccepted(answer)) return;
     // A reply without a state says nothing of the clinic: the first panel stays.
@@ -125,7 +122,7 @@ void ChatViewController::onclickMoreView(const std::string& name) {
     presentPicker(true);
   } else if (name == texts::kChangeDepartment) {
     if (auto navigation = navigationController())
-      navigation->pushViewController(AllocDeallocViewController::create<QuestionSelectDepartmentViewController>(), true);
+      navigation->pushViewController(QuestionsScreens::selectDepartment(), true);
   } else if (name == texts::kQuickReply) {
     openQuickReplies();
   } else if (name == texts::kReport) {
@@ -138,10 +135,8 @@ void ChatViewController::onclickMoreView(const std::string& name) {
 }
 
 void ChatViewController::openQuickReplies() {
-  auto quickReplies = AllocDeallocViewController::create<QuestionAreaQuickReplyViewController>();
-  if (ImName::isPatient(chatter_)) quickReplies->setWhereFrom(keys::kPatientOrigin);
   std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
-  quickReplies->setBack([weak](const std::string& text) {
+  auto quickReplies = QuestionsScreens::quickReplies(ImName::isPatient(chatter_), [weak](const std::string& text) {
     if (auto self = weak.lock()) self->chatToolBar_->inputTextView()->setText(text);
   });
   if (auto navigation = navigationController()) navigation->pushViewController(quickReplies, true);
@@ -154,15 +149,14 @@ void ChatViewController::showReportSheet() {
 }
 
 void ChatViewController::openReservationPlus() {
-  auto picker = AllocDeallocViewController::create<ChatPlusViewController>();
   std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
-  picker->setBackString([weak](const ChatPlusViewController::Slot& slot) {
+  auto picker = ClinicScreens::reservationPicker([weak](base::Date time, const std::string& slot) {
     auto self = weak.lock();
     if (!self) return;
-    const std::string day = NSDateCommon::stringWithDateFormat(slot.time, texts::kReservationDayFormat);
+    const std::string day = NSDateCommon::stringWithDateFormat(time, texts::kReservationDayFormat);
     // The half-day: the slot's last two characters.
-    const std::size_t length = base::text::utf16Length(slot.str);
-    const std::string halfday = base::text::utf16Substr(slot.str, length >= 2 ? length - 2 : 0);
+    const std::size_t length = base::text::utf16Length(slot);
+    const std::string halfday = base::text::utf16Substr(slot, length >= 2 ? length - 2 : 0);
     self->chatToolBar_->inputTextView()->setText(
         filled(texts::kReservationPlusNotice, self->toUserRealName_, day, halfday));
   });
@@ -171,7 +165,7 @@ void ChatViewController::openReservationPlus() {
 
 void ChatViewController::getReservationSetInfo() {
   std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
-  ClinicApi::clinicTimes([weak](const ApiAnswer<std::vector<ClinicTime>>& answer) {
+  ClinicScreens::loadClinicTimes([weak](const ApiAnswer<std::vector<ClinicTime>>& answer) {
     auto self = weak.lock();
     if (!self || ScreenMessage::showNotAccepted(answer)) return;
     std::string text = filled(texts::kClinicTimesGreeting, self->toUserRealName_);
@@ -244,14 +238,12 @@ void ChatViewController::onclickRightView() {
   if (!ImName::isPatient(chatter_)) return;
   const std::string uid = ImName::serverId(chatter_);
   std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
-  PatientsApi::patientHome(uid, [weak, uid](const ApiAnswer<std::string>& answer) {
+  PatientsScreens::loadGroupOf(uid, [weak, uid](const ApiAnswer<std::string>& answer) {
     auto self = weak.lock();
     if (!self || ScreenMessage::showNotAccepted(answer)) return;
     const std::string oldGroupId = answer.value();
-    auto groups = AllocDeallocViewController::create<UpdateGroupViewController>();
-    groups->setSelectedGroupId(oldGroupId);
     std::weak_ptr<ChatViewController> again = self;
-    groups->setBackModel([again, uid, oldGroupId](const PatientGroupModel& group) {
+    auto groups = PatientsScreens::updateGroup(oldGroupId, [again, uid, oldGroupId](const PatientGroupModel& group) {
       if (auto self = again.lock()) self->moveToGroup(uid, oldGroupId, group.groupId);
     });
     if (auto navigation = self->navigationController()) navigation->pushViewController(groups, true);
@@ -261,6 +253,6 @@ void ChatViewController::onclickRightView() {
 void ChatViewController::moveToGroup(const std::string& uid, const std::string& oldGroupId,
                                      const std::string& newGroupId) {
   // The answer shows itself only when it was no success; the screen stays as it is.
-  PatientsApi::groupUserEdit(uid, oldGroupId, newGroupId,
-                             [](const ApiAnswer<std::monostate>& answer) { ScreenMessage::showNotAccepted(answer); });
+  PatientsScreens::moveToGroup(uid, oldGroupId, newGroupId,
+                               [](const ApiAnswer<std::monostate>& answer) { ScreenMessage::showNotAccepted(answer); });
 }

@@ -4,8 +4,7 @@
 #include <utility>
 
 #include "Account/DoctorInfo.h"
-#include "Contacts/NameCardTableViewCell.h"
-#include "Contacts/NameCardViewController.h"
+#include "Contacts/ContactsScreens.h"
 #include "Messaging/MessageExtension.h"
 #include "Messaging/MessagingApi.h"
 #include "Messaging/MessagingTexts.h"
@@ -62,7 +61,7 @@ std::shared_ptr<services::im::Message> textTo(const FriendModel& colleague, cons
 }  // namespace
 
 std::vector<std::vector<FriendModel>> ChooseFriendViewController::sortDataArray(const std::vector<FriendModel>& friends) {
-  return NameCardViewController::sortDataArray(friends);
+  return ContactsScreens::sortFriends(friends);
 }
 
 ChooseFriendViewController::~ChooseFriendViewController() { base::NotificationCenter::defaultCenter().removeObserver(this); }
@@ -150,14 +149,10 @@ int ChooseFriendViewController::numberOfRowsInSection(ui::TableView& table, int 
 
 std::shared_ptr<ui::TableViewCell> ChooseFriendViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                      const ui::IndexPath& path) {
-  auto cell = std::dynamic_pointer_cast<NameCardTableViewCell>(
-      table.dequeueReusableCell(NameCardTableViewCell::kReuseIdentifier));
-  if (!cell) cell = NameCardTableViewCell::create();
   const auto& row = isResults(table) ? filterData_.at(static_cast<std::size_t>(path.row))
                                      : sortedFriendListArray_.at(static_cast<std::size_t>(path.section))
                                            .at(static_cast<std::size_t>(path.row));
-  cell->loadData(row);
-  return cell;
+  return ContactsScreens::friendCell(table, row);
 }
 
 std::vector<std::string> ChooseFriendViewController::sectionIndexTitles(ui::TableView& table) {

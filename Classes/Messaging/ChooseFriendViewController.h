@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Contacts/FriendModel.h"
+#include "Contacts/ContactsScreens.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/ImageViewLoader.h"
 #include "ui/SearchBarDelegate.h"

@@ -1,9 +1,9 @@
 #include "Messaging/EMChatShareBubbleView.h"
 
-#include "Clinic/TopImageInfoViewController.h"
+#include "Clinic/ClinicScreens.h"
 #include "Messaging/EMChatTextBubbleView.h"
 #include "Messaging/MessageExtension.h"
-#include "News/ConsultShareController.h"
+#include "News/NewsScreens.h"
 #include "Tool/CommonTool.h"
 #include "Tool/WebPageViewController.h"
 #include "ui/AttributedString.h"
@@ -91,21 +91,14 @@ void EMChatShareBubbleView::onclickBtn() {
   if (!navigation) return;
   std::shared_ptr<ui::ViewController> page;
   if (payload.posts_id.empty()) {
-    auto web = AllocDeallocViewController::create<TopImageInfoViewController>();
     TopImageModel item;
     item.title = payload.title;
     item.htmlUrl = payload.shareUrl;
     item.bannerId = payload.posts_id;
     item.articleImageUrl = payload.imageUrl;
-    web->setModel(std::move(item));
-    page = web;
+    page = ClinicScreens::topImageInfo(std::move(item));
   } else {
-    auto article = AllocDeallocViewController::create<ConsultShareController>();
-    article->setShareTitle(payload.title);
-    article->setShareId(payload.posts_id);
-    article->setUrl(payload.shareUrl);
-    article->setImageUrl(payload.imageUrl);
-    page = article;
+    page = NewsScreens::consultShare(payload.title, payload.posts_id, payload.shareUrl, payload.imageUrl);
   }
   navigation->pushViewController(page, true);
 }

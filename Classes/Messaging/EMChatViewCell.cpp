@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Account/DoctorInfo.h"
-#include "Contacts/NameCardInfoViewController.h"
+#include "Contacts/ContactsScreens.h"
 #include "Messaging/EMChatAudioBubbleView.h"
 #include "Messaging/EMChatImageBubbleView.h"
 #include "Messaging/EMChatLocationBubbleView.h"
@@ -13,7 +13,7 @@
 #include "Messaging/ImName.h"
 #include "Messaging/MessageExtension.h"
 #include "Messaging/MessagingKeys.h"
-#include "Patients/PatientInfoViewController.h"
+#include "Patients/PatientsScreens.h"
 #include "Tool/CommonTool.h"
 #include "Tool/UIResponderRouter.h"
 #include "ui/ActivityIndicatorView.h"
@@ -125,17 +125,11 @@ void EMChatViewCell::oneTapGestureAction() {
   std::shared_ptr<ui::ViewController> page;
   if (isSender()) {
     const DoctorInfo doctor = DoctorInfo::doctorInfo();
-    auto card = AllocDeallocViewController::create<NameCardInfoViewController>();
-    card->setModel({doctor.pid, doctor.huanxin_username, doctor.realname, doctor.photo, doctor.phone});
-    page = card;
+    page = ContactsScreens::nameCardInfo({doctor.pid, doctor.huanxin_username, doctor.realname, doctor.photo, doctor.phone});
   } else if (ImName::opensNameCard(chatter_)) {
-    auto card = AllocDeallocViewController::create<NameCardInfoViewController>();
-    card->setModel({ImName::serverId(chatter_), chatter_, toUserRealName_, toUserAvatar_, ""});
-    page = card;
+    page = ContactsScreens::nameCardInfo({ImName::serverId(chatter_), chatter_, toUserRealName_, toUserAvatar_, ""});
   } else if (ImName::opensPatientPage(chatter_)) {
-    auto patient = AllocDeallocViewController::create<PatientInfoViewController>();
-    patient->setModel({ImName::serverId(chatter_), chatter_, toUserRealName_, toUserAvatar_, ""});
-    page = patient;
+    page = PatientsScreens::patientInfo({ImName::serverId(chatter_), chatter_, toUserRealName_, toUserAvatar_, ""});
   }
   if (!page) return;
   auto screen = CommonTool::findNearsetViewController(selfAs<ui::View>());

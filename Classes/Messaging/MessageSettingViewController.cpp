@@ -1,12 +1,12 @@
 #include "Messaging/MessageSettingViewController.h"
 
 #include "Account/DoctorInfo.h"
-#include "Messaging/MessageSettingTableViewCell.h"
 #include "Messaging/MessagingKeys.h"
 #include "Messaging/MessagingTexts.h"
 #include "Messaging/NotificationInfoTableViewCell.h"
 #include "Tool/Brand.h"
 #include "Tool/CommonTool.h"
+#include "Tool/MessageSettingTableViewCell.h"
 #include "base/UserDefaults.h"
 #include "services/im/Client.h"
 #include "ui/Label.h"

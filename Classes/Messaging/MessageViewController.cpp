@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "Account/CertifyViewController.h"
-#include "Account/CertifyingViewController.h"
+#include "Account/AccountScreens.h"
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
-#include "Account/NewLoginViewController.h"
-#include "Contacts/AddNewFriendViewController.h"
-#include "Contacts/InviteFriendViewController.h"
-#include "Contacts/QRCodeViewController.h"
+#include "Contacts/ContactsScreens.h"
 #include "Messaging/ChatListCell.h"
 #include "Messaging/ChatViewController.h"
 #include "Messaging/ImName.h"
@@ -22,7 +18,7 @@
 #include "Messaging/MessagingKeys.h"
 #include "Messaging/MessagingTexts.h"
 #include "Messaging/NoMessageView.h"
-#include "Patients/AddPatientsViewController.h"
+#include "Patients/PatientsScreens.h"
 #include "Tool/BadgeValueButton.h"
 #include "Tool/RealtimeSearchUtil.h"
 #include "Tool/ScreenMessage.h"
@@ -487,7 +483,7 @@ void MessageViewController::onclickRightDrawerButton(ui::Button& item) {
     } else if (tag != keys::kAddFriendTag) {
       report(keys::kInviteEvent);
     }
-    auto login = AllocDeallocViewController::create<NewLoginViewController>();
+    auto login = AccountScreens::visitorLogin();
     presentViewController(ui::NavigationController::create(login), true);
     return;
   }
@@ -506,15 +502,15 @@ void MessageViewController::onclickRightDrawerButton(ui::Button& item) {
     case keys::kAddFriendTag:
       report(keys::kAddPatientEvent);
       if (navigation)
-        navigation->pushViewController(AllocDeallocViewController::create<AddNewFriendViewController>(), true);
+        navigation->pushViewController(ContactsScreens::addNewFriend(), true);
       return;
     case keys::kScanTag:
-      if (navigation) navigation->pushViewController(AllocDeallocViewController::create<QRCodeViewController>(), true);
+      if (navigation) navigation->pushViewController(ContactsScreens::qrCode(), true);
       return;
     default:
       report(keys::kInviteEvent);
       if (navigation)
-        navigation->pushViewController(AllocDeallocViewController::create<InviteFriendViewController>(), true);
+        navigation->pushViewController(ContactsScreens::inviteFriend(), true);
       return;
   }
 }
@@ -536,7 +532,7 @@ void MessageViewController::askPatientGate() {
     // The doctor has moved on (another tab, another screen): nothing opens behind the back.
     auto navigation = self->navigationController();
     if (!navigation || self->appearance() != ui::ViewController::Appearance::Appeared) return;
-    navigation->pushViewController(AllocDeallocViewController::create<AddPatientsViewController>(), true);
+    navigation->pushViewController(PatientsScreens::addPatients(), true);
   });
 }
 
@@ -559,8 +555,8 @@ void MessageViewController::clickedButtonAtIndex(ui::AlertView& alert, int butto
   auto navigation = navigationController();
   if (tag == keys::kGoCertifyAlertTag) {
     report(keys::kGoCertifyEvent);
-    if (navigation) navigation->pushViewController(AllocDeallocViewController::create<CertifyViewController>(), true);
+    if (navigation) navigation->pushViewController(AccountScreens::certify(), true);
   } else if (navigation) {
-    navigation->pushViewController(AllocDeallocViewController::create<CertifyingViewController>(), true);
+    navigation->pushViewController(AccountScreens::certifying(), true);
   }
 }

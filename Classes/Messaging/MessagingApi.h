@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "Contacts/FriendModel.h"
+#include "Contacts/ContactsScreens.h"
 #include "Messaging/MessageAssistantModel.h"
 #include "Tool/ApiAnswer.h"
 #include "base/Value.h"

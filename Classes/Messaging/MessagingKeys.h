@@ -56,8 +56,6 @@ inline constexpr const char* kDrawerButtonImage = "questionAreaHomeRightBg";
 // The bar buttons nothing installs: a group's members, and clearing the conversation.
 inline constexpr const char* kGroupDetailImage = "group_detail";
 inline constexpr const char* kDeleteAllImage = "delete";
-// Quick replies opened from a patient chat list the patient-chat phrases.
-inline constexpr const char* kPatientOrigin = "patient";
 // Posted with the chatter by the older panel's call item; nothing observes it.
 inline constexpr const char* kCallOutNotification = "callOutWithChatter";
 // Posted by nothing in the application: clears a group conversation named by its object.

@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
-#include "Account/AccountApi.h"
-#include "Account/CertifyFailViewController.h"
-#include "Account/CertifyViewController.h"
-#include "Account/CertifyingViewController.h"
+#include "Account/AccountScreens.h"
 #include "Account/DoctorIdenTool.h"
-#include "Account/ExpertCertifyController.h"
-#include "Account/LoginViewController.h"
-#include "Account/PhotoZBar.h"
-#include "Account/StudentCertifyDoctorViewController.h"
-#include "Account/StudentCertifyViewController.h"
-#include "Clinic/MyClinicViewController.h"
+#include "Clinic/ClinicScreens.h"
 #include "Mine/IconCell.h"
 #include "Mine/MineTexts.h"
 #include "Mine/MySourceController.h"
@@ -162,7 +154,7 @@ void MineViewController::refresh() {
 void MineViewController::loadInfo() {
   std::weak_ptr<MineViewController> weak = weakSelf<MineViewController>();
   // A refusal or a failure shows nothing: the header is drawn from the stored records.
-  AccountApi::personalInfo([weak](const ApiAnswer<PersonalInfo>& answer) {
+  AccountScreens::loadPersonalInfo([weak](const ApiAnswer<PersonalInfo>& answer) {
     if (answer.isAccepted()) answer.value().savePersonalInfo(answer.value());
     if (auto self = weak.lock(); self && self->isViewLoaded()) self->refresh();
   });
@@ -237,7 +229,7 @@ void MineViewController::fillInfoAction() {
 }
 
 void MineViewController::loginOrRegisterAction() {
-  push(AllocDeallocViewController::create<LoginViewController>());
+  push(AccountScreens::login());
 }
 
 void MineViewController::certifyViewController(CertifyViewController&, bool success) {
@@ -284,7 +276,7 @@ void MineViewController::openClinic(const std::string& title) {
   // Doctors still to be certified open it without the event.
   if (identifyState_ != DoctorIdenTool::kDoctorUnderReview && identifyState_ != DoctorIdenTool::kDoctorNotCertified)
     services::Analytics::shared()->event("MyClinic");
-  auto clinic = AllocDeallocViewController::create<MyClinicViewController>();
+  auto clinic = ClinicScreens::myClinic();
   clinic->setTitle(title);
   push(clinic);
 }
@@ -307,28 +299,23 @@ void MineViewController::openCertification() {
     case DoctorIdenTool::kDoctorUnderReview:
     case DoctorIdenTool::kStudentUnderReview:
     case DoctorIdenTool::kExpertVerificationSubmitted:
-      return push(AllocDeallocViewController::create<CertifyingViewController>());
+      return push(AccountScreens::certifying());
     case DoctorIdenTool::kDoctorNotCertified: {
-      auto certify = AllocDeallocViewController::create<CertifyViewController>();
+      auto certify = AccountScreens::certify(selfAs<MineViewController>());
       certify->setTitle(texts::kCertifyTitle);
-      certify->setDelegate(selfAs<MineViewController>());
       return push(certify);
     }
     case DoctorIdenTool::kExpertNotVerified:
-      return push(AllocDeallocViewController::create<ExpertCertifyController>());
+      return push(AccountScreens::expertCertify());
     case DoctorIdenTool::kStudentCertified: {
-      auto next = AllocDeallocViewController::create<StudentCertifyDoctorViewController>();
-      next->setResumeBlock(resume);
-      return push(next);
+      return push(AccountScreens::studentCertifyDoctor(resume));
     }
     case DoctorIdenTool::kStudentRefused:
       return withStudentIcon([weak, resume](std::shared_ptr<const ui::Image> icon) {
         auto self = weak.lock();
         if (!self) return;
-        auto failed = AllocDeallocViewController::create<CertifyFailViewController>();
+        auto failed = AccountScreens::certifyFail(icon, resume);
         failed->setTitle(texts::kCertifyTitle);
-        failed->setIcon(icon);
-        failed->setResumeBlock(resume);
         self->push(failed);
       });
     case DoctorIdenTool::kStudentNotCertified:
@@ -336,9 +323,7 @@ void MineViewController::openCertification() {
       return withStudentIcon([weak, resume](std::shared_ptr<const ui::Image> icon) {
         auto self = weak.lock();
         if (!self) return;
-        auto form = AllocDeallocViewController::create<StudentCertifyViewController>();
-        form->setIcon(icon);
-        form->setResumeBlock(resume);
+        auto form = AccountScreens::studentCertify(icon, resume);
         form->setTitle(texts::kStudentCertifyTitle);
         self->push(form);
       });

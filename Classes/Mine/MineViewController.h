@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Account/CertifyViewControllerDelegate.h"
+#include "Account/AccountScreens.h"
 #include "Account/DoctorInfo.h"
 #include "Account/PersonalInfo.h"
 #include "Tool/BasicViewController.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Account/PhotoPersonal.h"
+#include "Account/AccountScreens.h"
 #include "Mine/MineTexts.h"
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"

@@ -1,7 +1,7 @@
 #include "News/ConsultDetailController.h"
 
+#include "Account/AccountScreens.h"
 #include "Account/DoctorInfo.h"
-#include "Account/NewLoginViewController.h"
 #include "News/CommentComposer.h"
 #include "News/CommentController.h"
 #include "News/CommentDraft.h"
@@ -11,9 +11,9 @@
 #include "News/ShareView.h"
 #include "Tool/BadgeValueButton.h"
 #include "Tool/HudHelper.h"
+#include "Tool/NSStringZV.h"
 #include "Tool/UIBarButtonItemZV.h"
 #include "Tool/UIColorExtension.h"
-#include "Tool/NSStringZV.h"
 #include "base/Dispatch.h"
 #include "base/NotificationCenter.h"
 #include "base/Text.h"
@@ -23,8 +23,6 @@
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/Keyboard.h"
-#include "ui/TextField.h"
-#include "ui/TextView.h"
 #include "ui/Label.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/NavigationController.h"
@@ -32,6 +30,8 @@
 #include "ui/RemoteImage.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
 #include "ui/WebView.h"
 
 namespace {
@@ -317,7 +317,7 @@ void ConsultDetailController::setCollected(bool collected) {
 // ---- Log-in, collect, praise, comments ----
 
 void ConsultDetailController::visitorLogin() {
-  auto login = AllocDeallocViewController::create<NewLoginViewController>();
+  auto login = AccountScreens::visitorLogin();
   needState_ = true;
   presentViewController(ui::NavigationController::create(login), true);
 }

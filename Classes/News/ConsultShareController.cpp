@@ -1,7 +1,7 @@
 #include "News/ConsultShareController.h"
 
+#include "Account/AccountScreens.h"
 #include "Account/DoctorInfo.h"
-#include "Account/NewLoginViewController.h"
 #include "News/NewsApi.h"
 #include "News/NewsTexts.h"
 #include "News/ShareView.h"
@@ -58,7 +58,7 @@ void ConsultShareController::presentShareView() {
     shareView_->setShareLogout([weak] {
       auto self = weak.lock();
       if (!self) return;
-      auto login = AllocDeallocViewController::create<NewLoginViewController>();
+      auto login = AccountScreens::visitorLogin();
       self->presentViewController(ui::NavigationController::create(login), true);
     });
   }

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "News/ArticleModel.h"
-#include "References/SubCheckBookModel.h"
+#include "References/ReferencesScreens.h"
 #include "ui/TableViewCell.h"
 
 namespace ui {

@@ -4,17 +4,13 @@
 #include <utility>
 
 #include "Account/DoctorInfo.h"
-#include "Literature/ClinicGuideDownloadShareContent.h"
-#include "Literature/RecordDownloader.h"
+#include "Literature/LiteratureScreens.h"
 #include "News/ArticleModel.h"
 #include "News/ConsultDetailController.h"
 #include "News/NewsKeys.h"
 #include "News/NewsTexts.h"
 #include "News/SearchCell.h"
-#include "References/CheckDetailController.h"
-#include "References/ClinicGuideInfoViewController.h"
-#include "References/ClinicGuideModel.h"
-#include "References/PillDetailController.h"
+#include "References/ReferencesScreens.h"
 #include "Tool/ApiPaths.h"
 #include "Tool/BasicFunctions.h"
 #include "Tool/HudHelper.h"
@@ -265,40 +261,29 @@ void SearchController::didSelectRowAtIndexPath(ui::TableView& tableView, const u
     detail->setArticleModel(std::move(article));
     navigation->pushViewController(detail, true);
   } else if (flag_ == keys::kCheckBookFlag) {
-    auto detail = AllocDeallocViewController::create<CheckDetailController>();
-    detail->setChannel(channel_);
-    detail->setModel(base::kv::from<SubCheckBookModel>(result.row));
-    detail->setTitle(detail->model().title);
-    navigation->pushViewController(detail, true);
+    navigation->pushViewController(
+        ReferencesScreens::checkDetail(channel_, base::kv::from<SubCheckBookModel>(result.row)), true);
   } else if (flag_ == keys::kPillFlag) {
-    auto detail = AllocDeallocViewController::create<PillDetailController>();
-    detail->setChannel(channel_);
-    detail->setModel(base::kv::from<PharmaThirdModel>(result.row));
-    detail->setTitle(detail->model().title);
-    navigation->pushViewController(detail, true);
+    navigation->pushViewController(
+        ReferencesScreens::pillDetail(channel_, base::kv::from<PharmaThirdModel>(result.row)), true);
   } else if (flag_ == keys::kGuideFlag && result.guide) {
     openGuide(result.guide);
   }
 }
 
 void SearchController::openGuide(const std::shared_ptr<ClinicGuideModel>& guide) {
-  auto page = ClinicGuideInfoViewController::initWithNibName(ClinicGuideInfoViewController::kNibName, guide);
   const std::string pid = DoctorInfo::doctorInfo().pid;
   guide->downloadurl = base::Settings::shared().apiBaseURL() + std::string(ApiPaths::kHandbook) +
                        "?c=download&a=download&id=" + guide->id + "&userid=" + pid;
   guide->state = ClinicGuideModel::Idle;
-  auto records = ClinicGuideDownloadShareContent::sharedContext()->recordDb();
-  if (records->isExistUrl(guide->downloadurl, pid)) {
-    if (auto info = records->getInfoForUrl(guide->downloadurl, pid)) {
-      guide->progress = base::doubleValue(base::member(*info, "progree"));
-      guide->state = base::intValue(base::member(*info, "state"));
-      if (guide->progress == 1) guide->state = ClinicGuideModel::Done;
-    }
+  if (auto info = LiteratureScreens::downloadRecord(guide->downloadurl, pid)) {
+    guide->progress = base::doubleValue(base::member(*info, "progree"));
+    guide->state = base::intValue(base::member(*info, "state"));
+    if (guide->progress == 1) guide->state = ClinicGuideModel::Done;
   }
   guide->pathToFile = basicFilePath().string();
   guide->taskName = taskNameOf(guide->downloadurl);
-  page->setModelData(guide);
-  if (auto navigation = navigationController()) navigation->pushViewController(page, true);
+  if (auto navigation = navigationController()) navigation->pushViewController(ReferencesScreens::guideInfo(guide), true);
 }
 
 std::filesystem::path SearchController::basicFilePath() const {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "News/NewsApi.h"
-#include "References/MultiTaskModelDelegate.h"
+#include "References/ReferencesScreens.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/CellLineTool.h"
 #include "base/Value.h"

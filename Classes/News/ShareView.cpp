@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "Account/AccountScreens.h"
 #include "Account/DoctorIdenTool.h"
-#include "Account/NewLoginViewController.h"
-#include "Circle/PublishInforMationViewController.h"
-#include "Messaging/ChooseFriendViewController.h"
+#include "Circle/CircleScreens.h"
+#include "Messaging/MessagingScreens.h"
 #include "News/ShareButtom.h"
 #include "Tool/UIColorExtension.h"
 #include "services/Analytics.h"
@@ -69,7 +69,7 @@ std::shared_ptr<ShareView> ShareView::showForPage(const std::shared_ptr<ui::View
   sheet->setShareLogout([weak] {
     auto owner = weak.lock();
     if (!owner) return;
-    auto login = AllocDeallocViewController::create<NewLoginViewController>();
+    auto login = AccountScreens::visitorLogin();
     owner->presentViewController(ui::NavigationController::create(login), true);
   });
   sheet->presentSnsIconSheetView(page, services::Share::shared()->appKey(), shareText, nullptr, title, imageUrl, url,
@@ -227,26 +227,13 @@ std::shared_ptr<ui::NavigationController> ShareView::navigation() const {
 void ShareView::showColleagueChooser() {
   auto stack = navigation();
   if (!stack) return;
-  auto chooser = AllocDeallocViewController::create<ChooseFriendViewController>();
-  chooser->setImageUrl(imageUrl_);
-  chooser->setTitleStr(title_);
-  chooser->setShareUrl(url_);
-  chooser->setShareId(shareId_);
-  stack->pushViewController(chooser, true);
+  stack->pushViewController(MessagingScreens::chooseFriendToShare(imageUrl_, title_, url_, shareId_), true);
 }
 
 void ShareView::showPublisher() {
   auto stack = navigation();
   if (!stack) return;
-  auto publisher = AllocDeallocViewController::create<PublishInforMationViewController>();
-  publisher->setShareUrl(url_);
-  publisher->setShareTitle(title_);
-  publisher->setShareId(shareId_);
-  publisher->setShareImage(shareIcon_);
-  publisher->setShareImageUrl(imageUrl_);
-  publisher->setIsShare(true);
-  publisher->setIsRelaNmae(true);
-  stack->pushViewController(publisher, true);
+  stack->pushViewController(CircleScreens::publishShare(url_, title_, shareId_, shareIcon_, imageUrl_), true);
 }
 
 void ShareView::cancelShareAction() { close(); }

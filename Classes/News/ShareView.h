@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "News/NewsScreens.h"
 #include "ui/View.h"
 
 namespace services {
@@ -51,7 +52,7 @@ class ShareView : public ui::View {
                                                 const std::string& imageUrl, const std::string& url,
                                                 const std::string& shareId);
   // What those buttons are called for those who cannot see their picture.
-  static constexpr const char* kShareButtonLabel = "分享";
+  static constexpr const char* kShareButtonLabel = NewsScreens::kShareButtonLabel;
 
   // The tags of the targets, by their place in the full grid: "医圈" 100 … "名片夹" 700.
   static constexpr int kTagStep = 100;

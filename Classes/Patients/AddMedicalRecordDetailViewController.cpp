@@ -1,10 +1,11 @@
 #include "Patients/AddMedicalRecordDetailViewController.h"
 
-#include "Patients/PatientScreens.h"
+#include "Patients/PatientAnswers.h"
 #include "Patients/PatientsApi.h"
 #include "Patients/PatientsTexts.h"
 #include "Tool/CommonTool.h"
 #include "Tool/PlaceholderTextView.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -62,7 +63,7 @@ void AddMedicalRecordDetailViewController::viewDidLoad() {
 void AddMedicalRecordDetailViewController::endEditingEverywhere() { view()->endEditing(true); }
 
 void AddMedicalRecordDetailViewController::setNavRightBtn() {
-  auto item = PatientScreens::barButton(PatientsTexts::kSaveImage, selfAs<AddMedicalRecordDetailViewController>(),
+  auto item = ScreenButtons::barButton(PatientsTexts::kSaveImage, selfAs<AddMedicalRecordDetailViewController>(),
                                         &AddMedicalRecordDetailViewController::RightDown);
   saveButton_ = std::dynamic_pointer_cast<ui::Button>(item->customView());
   navigationItem()->setRightBarButtonItem(item);
@@ -102,5 +103,5 @@ void AddMedicalRecordDetailViewController::RightDown() {
 void AddMedicalRecordDetailViewController::saved(const ApiAnswer<std::monostate>& answer) {
   saving_ = false;
   refreshSaveButton();
-  PatientScreens::showAdded(*this, answer, texts::kAdded);
+  PatientAnswers::showAdded(*this, answer, texts::kAdded);
 }

@@ -1,10 +1,11 @@
 #include "Patients/AddMedicalRecordViewController.h"
 
-#include "Patients/PatientScreens.h"
+#include "Patients/PatientAnswers.h"
 #include "Patients/PatientsApi.h"
 #include "Patients/PatientsTexts.h"
 #include "Tool/CommonTool.h"
 #include "Tool/PlaceholderTextView.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -54,7 +55,7 @@ void AddMedicalRecordViewController::viewDidLayoutSubviews() {
 }
 
 void AddMedicalRecordViewController::setNavRightBtn() {
-  auto item = PatientScreens::barButton(PatientsTexts::kSaveImage, selfAs<AddMedicalRecordViewController>(),
+  auto item = ScreenButtons::barButton(PatientsTexts::kSaveImage, selfAs<AddMedicalRecordViewController>(),
                                         &AddMedicalRecordViewController::RightDown);
   saveButton_ = std::dynamic_pointer_cast<ui::Button>(item->customView());
   navigationItem()->setRightBarButtonItem(item);
@@ -162,5 +163,5 @@ void AddMedicalRecordViewController::RightDown() {
 void AddMedicalRecordViewController::saved(const ApiAnswer<std::monostate>& answer) {
   saving_ = false;
   refreshSaveButton();
-  PatientScreens::showAdded(*this, answer, texts::kAdded);
+  PatientAnswers::showAdded(*this, answer, texts::kAdded);
 }

@@ -1,11 +1,12 @@
 #include "Patients/AddPatientGroupViewController.h"
 
 #include "Patients/PatientsApi.h"
-#include "Patients/PatientScreens.h"
 #include "Patients/PatientsTexts.h"
 #include "Tool/CommonTool.h"
 #include "Tool/PlaceholderTextView.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/ScreenStack.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -39,7 +40,7 @@ void AddPatientGroupViewController::viewDidLoad() {
   view()->addGestureRecognizer(tap);
 
   navigationItem()->setRightBarButtonItem(
-      PatientScreens::barButton(PatientsTexts::kSaveImage, self, &AddPatientGroupViewController::RightDown));
+      ScreenButtons::barButton(PatientsTexts::kSaveImage, self, &AddPatientGroupViewController::RightDown));
 }
 
 void AddPatientGroupViewController::endEditingEverywhere() { view()->endEditing(true); }
@@ -65,6 +66,5 @@ void AddPatientGroupViewController::RightDown() {
 void AddPatientGroupViewController::saved(const ApiAnswer<std::monostate>& answer) {
   saving_ = false;
   if (ScreenMessage::showNotAccepted(answer)) return;
-  auto navigation = navigationController();
-  if (navigation && navigation->topViewController().get() == this) navigation->popViewControllerAnimated(true);
+  ScreenStack::popIfOnTop(*this);
 }

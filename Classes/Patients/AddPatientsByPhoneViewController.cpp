@@ -1,10 +1,10 @@
 #include "Patients/AddPatientsByPhoneViewController.h"
 
-#include "Patients/PatientScreens.h"
 #include "Patients/PatientsApi.h"
 #include "Patients/PatientsTexts.h"
 #include "Tool/CommonTool.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/ScreenStack.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
@@ -71,5 +71,5 @@ void AddPatientsByPhoneViewController::sent(const ApiAnswer<std::monostate>& ans
   sendButton_->setEnabled(true);
   if (ScreenMessage::showNotAccepted(answer)) return;
   ScreenMessage::showMessage(texts::kSent);
-  PatientScreens::popIfOnTop(*this);
+  ScreenStack::popIfOnTop(*this);
 }

@@ -3,10 +3,10 @@
 #include "Account/DoctorInfo.h"
 #include "Account/PersonalInfo.h"
 #include "Patients/AddPatientsByPhoneViewController.h"
-#include "Patients/PatientScreens.h"
 #include "Patients/PatientsApi.h"
 #include "Patients/PatientsTexts.h"
 #include "Tool/RemoteBytes.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Settings.h"
 #include "media/PhotoLibrary.h"
@@ -60,7 +60,7 @@ void AddPatientsViewController::viewDidLoad() {
   setTitle(texts::kTitle);
   auto self = selfAs<AddPatientsViewController>();
   navigationItem()->setRightBarButtonItem(
-      PatientScreens::barButton(texts::kShareImage, self, &AddPatientsViewController::share));
+      ScreenButtons::barButton(texts::kShareImage, self, &AddPatientsViewController::share));
 
   const ui::Rect screen = ui::Screen::main().bounds();
   scrollview_ = ui::ScrollView::create(screen);

@@ -5,8 +5,8 @@
 #include "Patients/NewPatientViewController.h"
 #include "Patients/PatientInfoViewController.h"
 #include "Patients/PatientsGroupSetViewController.h"
-#include "Patients/PatientScreens.h"
 #include "Patients/PatientsTexts.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "services/Analytics.h"
 #include "ui/BarButtonItem.h"
@@ -112,7 +112,7 @@ void ManagePatientsViewController::viewDidLoad() {
   layoutDrawer();
 
   navigationItem()->setRightBarButtonItem(
-      PatientScreens::barButton(texts::kDrawerImage, self, &ManagePatientsViewController::RightDown));
+      ScreenButtons::barButton(texts::kDrawerImage, self, &ManagePatientsViewController::RightDown));
 }
 
 void ManagePatientsViewController::viewWillAppear(bool animated) {

@@ -4,8 +4,8 @@
 #include "Patients/AddMedicalRecordDetailViewController.h"
 #include "Patients/CustomMedicalRecordInfoTableViewCell.h"
 #include "Patients/FirstMedicalRecordInfoTableViewCell.h"
-#include "Patients/PatientScreens.h"
 #include "Patients/PatientsTexts.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -69,7 +69,7 @@ void MedicalRecordInfoViewController::showRecord(const PatientsApi::RecordDetail
 void MedicalRecordInfoViewController::setNavRightBtn() {
   // Once shown it stays while the screen lives.
   if (navigationItem()->rightBarButtonItem()) return;
-  navigationItem()->setRightBarButtonItem(PatientScreens::barButton(PatientsTexts::kRecordEditImage,
+  navigationItem()->setRightBarButtonItem(ScreenButtons::barButton(PatientsTexts::kRecordEditImage,
                                                                     selfAs<MedicalRecordInfoViewController>(),
                                                                     &MedicalRecordInfoViewController::RightDown));
 }

@@ -3,8 +3,8 @@
 #include "Patients/AddMedicalRecordViewController.h"
 #include "Patients/MedicalRecordInfoViewController.h"
 #include "Patients/MedicalRecordTableViewCell.h"
-#include "Patients/PatientScreens.h"
 #include "Patients/PatientsTexts.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -76,7 +76,7 @@ void MedicalRecordViewController::showList(const PatientsApi::RecordList& list) 
 }
 
 void MedicalRecordViewController::setNavRightBtn() {
-  navigationItem()->setRightBarButtonItem(PatientScreens::barButton(
+  navigationItem()->setRightBarButtonItem(ScreenButtons::barButton(
       PatientsTexts::kRecordEditImage, selfAs<MedicalRecordViewController>(), &MedicalRecordViewController::RightDown));
 }
 

@@ -1,12 +1,12 @@
 #include "Patients/PatientInfoViewController.h"
 
-#include "Messaging/ChatViewController.h"
+#include "Messaging/MessagingScreens.h"
 #include "Patients/MedicalRecordViewController.h"
 #include "Patients/PatientHealthViewController.h"
 #include "Patients/PatientsApi.h"
-#include "Patients/PatientScreens.h"
 #include "Patients/PatientsTexts.h"
 #include "Patients/UpdateGroupViewController.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "services/im/Client.h"
 #include "ui/ActionSheet.h"
@@ -75,7 +75,7 @@ void PatientInfoViewController::viewDidLoad() {
   rows_.back()->addSubview(groupLabel_);
 
   navigationItem()->setRightBarButtonItem(
-      PatientScreens::barButton(texts::kMenuImage, self, &PatientInfoViewController::showDeleteMenu));
+      ScreenButtons::barButton(texts::kMenuImage, self, &PatientInfoViewController::showDeleteMenu));
   loadPatient();
 }
 
@@ -119,10 +119,8 @@ void PatientInfoViewController::gotoMedicalRecordView() {
 
 void PatientInfoViewController::gotoChatVc() {
   if (model_.hxusername.empty()) return;
-  auto chat = AllocDeallocViewController::create<ChatViewController>(model_.hxusername, false);
+  auto chat = MessagingScreens::chat(model_.hxusername, model_.realname, model_.photo);
   chat->setTitle(model_.realname);
-  chat->setToUserRealName(model_.realname);
-  chat->setToUserAvatar(model_.photo);
   push(*this, chat);
 }
 
@@ -190,7 +188,7 @@ void PatientInfoViewController::leaveAfterDelete() {
   const auto& stack = navigation->viewControllers();
   for (std::size_t i = 1; i < stack.size(); ++i) {
     if (stack[i].get() != this) continue;
-    if (std::dynamic_pointer_cast<ChatViewController>(stack[i - 1]))
+    if (MessagingScreens::isChat(stack[i - 1]))
       navigation->popToRootViewControllerAnimated(true);
     else
       navigation->popViewControllerAnimated(true);

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "Patients/AddGroupTableViewCell.h"
-#include "Patients/PatientGroupSetTableViewCell.h"
 #include "Patients/PatientsApi.h"
 #include "Patients/PatientsTexts.h"
+#include "Tool/PatientGroupSetTableViewCell.h"
 #include "Tool/ScreenMessage.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Account/StudentCertifyCollectionViewCell.h"
 #include "Patients/PatientsTexts.h"
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
@@ -10,6 +9,7 @@
 #include "Tool/PickerBrowserViewController.h"
 #include "Tool/PictureSource.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/StudentCertifyCollectionViewCell.h"
 #include "Tool/ZVNavigationController.h"
 #include "media/AssetPickerController.h"
 #include "media/ImagePickerController.h"

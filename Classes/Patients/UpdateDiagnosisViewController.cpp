@@ -1,11 +1,12 @@
 #include "Patients/UpdateDiagnosisViewController.h"
 
-#include "Patients/PatientScreens.h"
 #include "Patients/PatientsApi.h"
 #include "Patients/PatientsTexts.h"
 #include "Tool/CommonTool.h"
 #include "Tool/PlaceholderTextView.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/ScreenStack.h"
 #include "Tool/ToolTexts.h"
 #include "ui/Font.h"
 #include "ui/NavigationItem.h"
@@ -32,7 +33,7 @@ void UpdateDiagnosisViewController::viewDidLoad() {
 }
 
 void UpdateDiagnosisViewController::setNavRightBtn() {
-  navigationItem()->setRightBarButtonItem(PatientScreens::barButton(
+  navigationItem()->setRightBarButtonItem(ScreenButtons::barButton(
       PatientsTexts::kSaveImage, selfAs<UpdateDiagnosisViewController>(), &UpdateDiagnosisViewController::RightDown));
 }
 
@@ -60,5 +61,5 @@ void UpdateDiagnosisViewController::saved(const ApiAnswer<std::monostate>& answe
     if (!answer.text().empty()) ScreenMessage::showMessage(answer.text());
     return;
   }
-  PatientScreens::popIfOnTop(*this);
+  ScreenStack::popIfOnTop(*this);
 }

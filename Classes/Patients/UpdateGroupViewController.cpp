@@ -1,8 +1,8 @@
 #include "Patients/UpdateGroupViewController.h"
 
-#include "Patients/PatientGroupSetTableViewCell.h"
 #include "Patients/PatientsApi.h"
 #include "Patients/PatientsTexts.h"
+#include "Tool/PatientGroupSetTableViewCell.h"
 #include "Tool/ScreenMessage.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"

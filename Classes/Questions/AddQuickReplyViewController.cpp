@@ -1,10 +1,11 @@
 #include "Questions/AddQuickReplyViewController.h"
 
-#include "Questions/QuestionScreens.h"
 #include "Questions/QuestionsTexts.h"
 #include "Questions/QuickReplyStore.h"
 #include "Tool/PlaceholderTextView.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/ScreenStack.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/NavigationItem.h"
@@ -28,7 +29,7 @@ void AddQuickReplyViewController::viewDidLoad() {
   textView_->setBackgroundColor(ui::Color::whiteColor());
   textView_->setPlaceholder(texts::kPlaceholder);
   view()->addSubview(textView_);
-  saveButton_ = QuestionScreens::barPictureButton(texts::kSaveImage);
+  saveButton_ = ScreenButtons::barPictureButton(texts::kSaveImage);
   saveButton_->addTarget(selfAs<AddQuickReplyViewController>(), &AddQuickReplyViewController::RightDown,
                          ui::Control::TouchUpInside);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(saveButton_));
@@ -49,5 +50,5 @@ void AddQuickReplyViewController::saved(const ApiAnswer<std::monostate>& answer)
   saveButton_->setEnabled(true);
   // A refusal without words still shows its alert here, empty.
   if (ScreenMessage::showNotAccepted(answer)) return;
-  QuestionScreens::popIfOnTop(*this);
+  ScreenStack::popIfOnTop(*this);
 }

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "Questions/QuestionScreens.h"
 #include "Questions/QuestionTextLayout.h"
 #include "Questions/QuestionsTexts.h"
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/PictureSource.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/ZVNavigationController.h"
 #include "ui/ActionSheet.h"
@@ -83,7 +83,7 @@ void ApplyForPromotionViewController::setUp() {
 
   buttonView_ = ui::View::create({0, y + kMargin, width, kButtonHeight});
   applyButton_ =
-      QuestionScreens::filledButton("", {kMargin, 0, width - 2 * kMargin, kButtonHeight}, QuestionTextLayout::accent());
+      ScreenButtons::filledButton("", {kMargin, 0, width - 2 * kMargin, kButtonHeight}, QuestionTextLayout::accent());
   applyButton_->addTarget(selfAs<ApplyForPromotionViewController>(),
                           &ApplyForPromotionViewController::onclickApplyButton, ui::Control::TouchUpInside);
   buttonView_->addSubview(applyButton_);

@@ -1,12 +1,14 @@
 #include "Questions/CustomReportViewController.h"
 
-#include "Questions/QuestionScreens.h"
+#include "Questions/QuestionStack.h"
 #include "Questions/QuestionTextLayout.h"
 #include "Questions/QuestionsApi.h"
 #include "Questions/QuestionsTexts.h"
 #include "Tool/BasicFunctions.h"
 #include "Tool/PlaceholderTextView.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/ScreenStack.h"
 #include "Tool/ToolTexts.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -51,11 +53,11 @@ void CustomReportViewController::viewDidLoad() {
 
   const double buttonTop = imageView->frame().maxY() + kMargin;
   const double buttonWidth = (width - 3 * kMargin) / 2;
-  auto report = QuestionScreens::filledButton(texts::kReportTitle, {kMargin, buttonTop, buttonWidth, kButtonHeight},
+  auto report = ScreenButtons::filledButton(texts::kReportTitle, {kMargin, buttonTop, buttonWidth, kButtonHeight},
                                               QuestionTextLayout::accent());
   report->addTarget(self, &CustomReportViewController::onclickReportButton, ui::Control::TouchUpInside);
   view()->addSubview(report);
-  auto cancel = QuestionScreens::filledButton(
+  auto cancel = ScreenButtons::filledButton(
       texts::kCancelTitle, {2 * kMargin + buttonWidth, buttonTop, buttonWidth, kButtonHeight}, ui::Color::grayColor());
   cancel->addTarget(self, &CustomReportViewController::onclickCancelButton, ui::Control::TouchUpInside);
   view()->addSubview(cancel);
@@ -77,7 +79,7 @@ void CustomReportViewController::viewDidLoad() {
 
 void CustomReportViewController::viewWillAppear(bool animated) {
   BasicViewController::viewWillAppear(animated);
-  if (opener_.expired()) opener_ = QuestionScreens::screenBeneath(*this);
+  if (opener_.expired()) opener_ = ScreenStack::screenBeneath(*this);
 }
 
 void CustomReportViewController::closeButton() { view()->endEditing(true); }
@@ -115,5 +117,5 @@ void CustomReportViewController::reported(const ApiAnswer<std::monostate>& answe
   // A refusal without words still shows its alert here, empty.
   if (ScreenMessage::showNotAccepted(answer)) return;
   ScreenMessage::showMessage(texts::kReported);
-  QuestionScreens::leaveForOpenersParent(*this, opener_.lock());
+  QuestionStack::leaveForOpenersParent(*this, opener_.lock());
 }

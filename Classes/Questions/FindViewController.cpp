@@ -5,11 +5,11 @@
 #include "Questions/FindOneTableViewCell.h"
 #include "Questions/FindTwoTableViewCell.h"
 #include "Questions/PromotionHomeViewController.h"
-#include "Questions/QuestionScreens.h"
 #include "Questions/QuestionsApi.h"
 #include "Questions/QuestionsTexts.h"
 #include "Questions/ReusableCell.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/ScreenStack.h"
 #include "services/Analytics.h"
 #include "ui/NavigationController.h"
 #include "ui/Switch.h"
@@ -79,7 +79,7 @@ void FindViewController::comeBack() {
     auto screen = weak.lock();
     if (!screen) return;
     showNotAccepted(answer);
-    QuestionScreens::popIfOnTop(*screen);
+    ScreenStack::popIfOnTop(*screen);
   });
 }
 

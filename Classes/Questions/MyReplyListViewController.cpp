@@ -4,7 +4,7 @@
 
 #include "Questions/QuestionAreaTableView.h"
 #include "Questions/QuestionColumnBar.h"
-#include "Questions/QuestionScreens.h"
+#include "Questions/QuestionStack.h"
 #include "Questions/QuestionsApi.h"
 #include "Questions/QuestionsKeys.h"
 #include "Questions/QuestionsTexts.h"
@@ -105,7 +105,7 @@ void MyReplyListViewController::getColumnArrayData() {
 }
 
 void MyReplyListViewController::comeBack() {
-  QuestionScreens::recountRejectedOnHomeBeneath(*this);
+  QuestionStack::recountRejectedOnHomeBeneath(*this);
   BasicViewController::comeBack();
 }
 

@@ -2,7 +2,6 @@
 
 #include "Questions/QuestionAreaInfoViewController.h"
 #include "Questions/QuestionColumnsScreen.h"
-#include "Questions/QuestionScreens.h"
 #include "Questions/QuestionTextLayout.h"
 #include "Questions/QuestionsApi.h"
 #include "Questions/QuestionsTexts.h"

@@ -5,10 +5,10 @@
 
 #include "Questions/ApplyForPromotionViewController.h"
 #include "Questions/PromotionView.h"
-#include "Questions/QuestionScreens.h"
 #include "Questions/QuestionTextLayout.h"
 #include "Questions/QuestionsKeys.h"
 #include "Questions/QuestionsTexts.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/ToolTexts.h"
 #include "ui/Button.h"
@@ -88,7 +88,7 @@ void PromotionHomeViewController::viewDidLoad() {
   activeProgressView_ = bar({kMargin, y + kRowHeight + 4, width - 2 * kMargin, kBarHeight});
   view()->addSubview(activeProgressView_);
 
-  auto button = QuestionScreens::filledButton(
+  auto button = ScreenButtons::filledButton(
       texts::kPromotionButton,
       {kMargin, activeProgressView_->frame().maxY() + 2 * kMargin, width - 2 * kMargin, kButtonHeight},
       QuestionTextLayout::accent());

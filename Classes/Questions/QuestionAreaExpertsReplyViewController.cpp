@@ -1,7 +1,7 @@
 #include "Questions/QuestionAreaExpertsReplyViewController.h"
 
 #include "Questions/QuestionAreaTableView.h"
-#include "Questions/QuestionScreens.h"
+#include "Questions/QuestionStack.h"
 #include "Questions/QuestionsTexts.h"
 
 void QuestionAreaExpertsReplyViewController::viewDidLoad() {
@@ -20,6 +20,6 @@ void QuestionAreaExpertsReplyViewController::viewDidLayoutSubviews() {
 }
 
 void QuestionAreaExpertsReplyViewController::comeBack() {
-  QuestionScreens::recountRejectedOnHomeBeneath(*this);
+  QuestionStack::recountRejectedOnHomeBeneath(*this);
   BasicViewController::comeBack();
 }

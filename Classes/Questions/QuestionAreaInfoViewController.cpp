@@ -6,7 +6,6 @@
 #include "Questions/QuestionAreaQuickReplyViewController.h"
 #include "Questions/QuestionDetailRows.h"
 #include "Questions/QuestionDetailTable.h"
-#include "Questions/QuestionScreens.h"
 #include "Questions/QuestionSelectDepartmentViewController.h"
 #include "Questions/QuestionTextLayout.h"
 #include "Questions/QuestionsKeys.h"
@@ -15,6 +14,7 @@
 #include "Tool/CommonTool.h"
 #include "Tool/PlaceholderTextView.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/ScreenStack.h"
 #include "Tool/ToolTexts.h"
 #include "base/NotificationCenter.h"
 #include "ui/ActionSheet.h"
@@ -275,7 +275,7 @@ void QuestionAreaInfoViewController::textViewDidChange(ui::TextView& textView) {
 void QuestionAreaInfoViewController::getQuestionInfo() {
   if (questionId_.empty()) {
     // No question to ask for: the opener's row had none.
-    QuestionScreens::showMessage(ToolTexts::ApiReply::kBadReplyText);
+    ScreenMessage::showMessageIfAny(ToolTexts::ApiReply::kBadReplyText);
     return;
   }
   addLoading();
@@ -286,7 +286,7 @@ void QuestionAreaInfoViewController::getQuestionInfo() {
                          if (!screen) return;
                          screen->removeLoading();
                          if (answer.isAccepted()) return screen->applyDetail(answer.value());
-                         if (answer.isRefused()) return QuestionScreens::showMessage(answer.text());
+                         if (answer.isRefused()) return ScreenMessage::showMessageIfAny(answer.text());
                          ScreenMessage::showMessage(ToolTexts::ScreenMessage::kNetworkFailureText);
                        });
 }
@@ -328,14 +328,14 @@ void QuestionAreaInfoViewController::onclickSendButton() {
   addLoading();
   const std::string text = analyzeTextView_->text();
   if (CommonTool::isBlankString(text)) {
-    QuestionScreens::showMessage(texts::kBlankAnswer);
+    ScreenMessage::showMessageIfAny(texts::kBlankAnswer);
     removeLoading();
     return;
   }
   const bool followUp = columnName_ == QuestionsKeys::kFollowUpAct;
   // A follow-up answer names the doctor's reply, which only a loaded question gives.
   if (questionId_.empty() || (followUp && rid_.empty())) {
-    QuestionScreens::showMessage(texts::kNotLoaded);
+    ScreenMessage::showMessageIfAny(texts::kNotLoaded);
     removeLoading();
     return;
   }
@@ -355,10 +355,10 @@ void QuestionAreaInfoViewController::onclickSendButton() {
 void QuestionAreaInfoViewController::answered(const ApiAnswer<std::monostate>& answer) {
   sending_ = false;
   removeLoading();
-  if (QuestionScreens::showNotAccepted(answer)) return;
-  QuestionScreens::showMessage(texts::kAnswered);
+  if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
+  ScreenMessage::showMessageIfAny(texts::kAnswered);
   base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
-  QuestionScreens::popIfOnTop(*this);
+  ScreenStack::popIfOnTop(*this);
 }
 
 void QuestionAreaInfoViewController::updateMyReply() {
@@ -421,7 +421,7 @@ void QuestionAreaInfoViewController::clickedButtonAtIndex(ui::ActionSheet& actio
 
 void QuestionAreaInfoViewController::report(const std::string& reason) {
   if (reporting_) return;
-  if (questionId_.empty()) return QuestionScreens::showMessage(texts::kNotLoaded);
+  if (questionId_.empty()) return ScreenMessage::showMessageIfAny(texts::kNotLoaded);
   reporting_ = true;
   std::weak_ptr<QuestionAreaInfoViewController> weak = weakSelf<QuestionAreaInfoViewController>();
   QuestionsApi::report(questionId_, reason, [weak](const ApiAnswer<std::monostate>& answer) {
@@ -433,17 +433,17 @@ void QuestionAreaInfoViewController::report(const std::string& reason) {
 
 void QuestionAreaInfoViewController::reported(const ApiAnswer<std::monostate>& answer) {
   reporting_ = false;
-  if (QuestionScreens::showNotAccepted(answer)) return;
-  QuestionScreens::showMessage(texts::kReported);
+  if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
+  ScreenMessage::showMessageIfAny(texts::kReported);
   base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
-  QuestionScreens::popIfOnTop(*this);
+  ScreenStack::popIfOnTop(*this);
 }
 
 void QuestionAreaInfoViewController::skip() {
   if (skipping_) return;
   const bool followUp = columnName_ == QuestionsKeys::kFollowUpAct;
   // Passing on a follow-up names the doctor's reply, which only a loaded question gives.
-  if (questionId_.empty() || (followUp && rid_.empty())) return QuestionScreens::showMessage(texts::kNotLoaded);
+  if (questionId_.empty() || (followUp && rid_.empty())) return ScreenMessage::showMessageIfAny(texts::kNotLoaded);
   skipping_ = true;
   std::weak_ptr<QuestionAreaInfoViewController> weak = weakSelf<QuestionAreaInfoViewController>();
   QuestionsApi::skip(questionId_, columnName_, followUp ? std::optional<std::string>(rid_) : std::nullopt,
@@ -459,8 +459,8 @@ void QuestionAreaInfoViewController::skipped(const ApiAnswer<std::monostate>& an
     ScreenMessage::showMessage(ToolTexts::ScreenMessage::kNetworkFailureText);
     return;
   }
-  if (QuestionScreens::showNotAccepted(answer)) return;
+  if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
   // The lists keep the question until they refresh for another reason.
-  QuestionScreens::showMessage(texts::kSkipped);
-  QuestionScreens::popIfOnTop(*this);
+  ScreenMessage::showMessageIfAny(texts::kSkipped);
+  ScreenStack::popIfOnTop(*this);
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "Patients/PatientGroupSetTableViewCell.h"
 #include "Questions/AddQuickReplyViewController.h"
-#include "Questions/QuestionScreens.h"
 #include "Questions/QuestionsTexts.h"
+#include "Tool/PatientGroupSetTableViewCell.h"
+#include "Tool/ScreenButtons.h"
+#include "Tool/ScreenMessage.h"
+#include "Tool/ScreenStack.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -24,7 +26,7 @@ void QuestionAreaQuickReplyViewController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(texts::kTitle);
   auto self = selfAs<QuestionAreaQuickReplyViewController>();
-  auto add = QuestionScreens::barPictureButton(texts::kAddImage);
+  auto add = ScreenButtons::barPictureButton(texts::kAddImage);
   add->addTarget(self, &QuestionAreaQuickReplyViewController::openAddScreen, ui::Control::TouchUpInside);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(add));
   tableView_ = ui::TableView::create(view()->bounds());
@@ -70,7 +72,7 @@ void QuestionAreaQuickReplyViewController::getPatientsList() {
 void QuestionAreaQuickReplyViewController::listed(const ApiAnswer<QuestionsApi::QuickReplies>& answer) {
   if (!answer.isFailed()) quickReplyArray_.clear();
   if (answer.isAccepted()) quickReplyArray_ = answer.value();
-  QuestionScreens::showNotAccepted(answer);
+  ScreenMessage::showNotAcceptedQuietly(answer);
   tableView_->reloadData();
 }
 
@@ -107,7 +109,7 @@ void QuestionAreaQuickReplyViewController::commitEditingStyle(ui::TableView& tab
 void QuestionAreaQuickReplyViewController::deleted(const std::string& quickReplyId,
                                                    const ApiAnswer<std::monostate>& answer) {
   removeLoading();
-  if (QuestionScreens::showNotAccepted(answer)) return;
+  if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
   // The list may have been fetched anew meanwhile: the text goes by its id, wherever it
   // now stands, or not at all when it is no longer listed.
   auto found = std::find_if(quickReplyArray_.begin(), quickReplyArray_.end(),
@@ -123,5 +125,5 @@ void QuestionAreaQuickReplyViewController::didSelectRowAtIndexPath(ui::TableView
   tableView.deselectRowAtIndexPath(path, true);
   if (!back_) return;
   back_(quickReplyArray_.at(static_cast<std::size_t>(path.row)).content);
-  QuestionScreens::popIfOnTop(*this);
+  ScreenStack::popIfOnTop(*this);
 }

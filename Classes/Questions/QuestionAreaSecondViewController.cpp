@@ -2,12 +2,12 @@
 
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
-#include "Messaging/MessageSettingTableViewCell.h"
-#include "Questions/QuestionScreens.h"
 #include "Questions/QuestionsApi.h"
 #include "Questions/QuestionsKeys.h"
 #include "Questions/QuestionsTexts.h"
+#include "Tool/MessageSettingTableViewCell.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/ScreenStack.h"
 #include "Tool/ToolTexts.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
@@ -101,7 +101,7 @@ void QuestionAreaSecondViewController::comeBack() {
     if (answer.isFailed())
       ScreenMessage::showMessage(ToolTexts::ScreenMessage::kNetworkFailureText);
     else
-      QuestionScreens::showMessage(answer.text());
+      ScreenMessage::showMessageIfAny(answer.text());
   });
 }
 
@@ -109,5 +109,5 @@ void QuestionAreaSecondViewController::leave() {
   auto& center = base::NotificationCenter::defaultCenter();
   center.post(keys::kReload);
   center.post(keys::kSetBadegeView);
-  QuestionScreens::popIfOnTop(*this);
+  ScreenStack::popIfOnTop(*this);
 }

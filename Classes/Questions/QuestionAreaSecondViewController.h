@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Messaging/OnclickCellSwitchDelegate.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/OnclickCellSwitchDelegate.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 

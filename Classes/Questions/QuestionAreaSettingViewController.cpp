@@ -1,14 +1,12 @@
 #include "Questions/QuestionAreaSettingViewController.h"
 
-#include "Account/CertifyViewController.h"
-#include "Account/CertifyingViewController.h"
+#include "Account/AccountScreens.h"
 #include "Account/DoctorIdenTool.h"
-#include "Account/ExpertCertifyController.h"
 #include "Questions/QuestionAreaSecondViewController.h"
-#include "Questions/QuestionScreens.h"
 #include "Questions/QuestionTextLayout.h"
 #include "Questions/QuestionsKeys.h"
 #include "Questions/QuestionsTexts.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/ServicePhones.h"
 #include "services/Analytics.h"
@@ -48,12 +46,12 @@ void QuestionAreaSettingViewController::viewDidLoad() {
 
   const double buttonWidth = (width - 2 * kMargin - kButtonGap) / 2;
   const double y = textView_->frame().maxY() + 2 * kMargin;
-  auto set = QuestionScreens::filledButton(texts::kSetButton, {kMargin, y, buttonWidth, kButtonHeight},
+  auto set = ScreenButtons::filledButton(texts::kSetButton, {kMargin, y, buttonWidth, kButtonHeight},
                                            QuestionTextLayout::accent());
   set->addTarget(selfAs<QuestionAreaSettingViewController>(), &QuestionAreaSettingViewController::onclickSetButton,
                  ui::Control::TouchUpInside);
   view()->addSubview(set);
-  auto cancel = QuestionScreens::filledButton(texts::kCancelButton,
+  auto cancel = ScreenButtons::filledButton(texts::kCancelButton,
                                               {kMargin + buttonWidth + kButtonGap, y, buttonWidth, kButtonHeight},
                                               ui::Color::white(0.9), ui::Color::grayColor());
   cancel->addTarget(selfAs<QuestionAreaSettingViewController>(),
@@ -96,7 +94,7 @@ void QuestionAreaSettingViewController::clickedButtonAtIndex(ui::AlertView& aler
   if (tag == keys::kExpertVerifyAlertTag) {
     if (!go) return;
     if (auto navigation = navigationController())
-      navigation->pushViewController(AllocDeallocViewController::create<ExpertCertifyController>(), true);
+      navigation->pushViewController(AccountScreens::expertCertify(), true);
     return;
   }
   if (tag != keys::kUnderReviewAlertTag && tag != keys::kCertifyAlertTag) return;
@@ -105,7 +103,7 @@ void QuestionAreaSettingViewController::clickedButtonAtIndex(ui::AlertView& aler
   auto navigation = navigationController();
   if (!navigation) return;
   if (tag == keys::kUnderReviewAlertTag)
-    navigation->pushViewController(AllocDeallocViewController::create<CertifyingViewController>(), true);
+    navigation->pushViewController(AccountScreens::certifying(), true);
   else
-    navigation->pushViewController(AllocDeallocViewController::create<CertifyViewController>(), true);
+    navigation->pushViewController(AccountScreens::certify(), true);
 }

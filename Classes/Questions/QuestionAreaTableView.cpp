@@ -3,7 +3,6 @@
 #include "Questions/QuestionAreaInfoViewController.h"
 #include "Questions/QuestionAreaTableViewCell.h"
 #include "Questions/QuestionColumnsScreen.h"
-#include "Questions/QuestionScreens.h"
 #include "Questions/QuestionsKeys.h"
 #include "Questions/QuestionsTexts.h"
 #include "Questions/ReusableCell.h"
@@ -114,7 +113,7 @@ void QuestionAreaTableView::received(Load load, const ApiAnswer<QuestionsApi::Pa
     if (answer.isRefused() && place_ == Place::ExpertReplies)
       ScreenMessage::showMessage(answer.text());
     else if (answer.isRefused())
-      QuestionScreens::showMessage(answer.text());
+      ScreenMessage::showMessageIfAny(answer.text());
     else if (load == Load::First && place_ == Place::MyReplies)
       ScreenMessage::showMessage(ToolTexts::ScreenMessage::kNetworkFailureText);
     else

@@ -12,10 +12,11 @@
 #include "Questions/QuestionAreaSecondViewController.h"
 #include "Questions/QuestionAreaTableView.h"
 #include "Questions/QuestionColumnBar.h"
-#include "Questions/QuestionScreens.h"
 #include "Questions/QuestionSelectDepartmentViewController.h"
 #include "Questions/QuestionsKeys.h"
 #include "Questions/QuestionsTexts.h"
+#include "Tool/ScreenButtons.h"
+#include "Tool/ScreenMessage.h"
 #include "base/NotificationCenter.h"
 #include "services/Analytics.h"
 #include "ui/BadgeBarButtonItem.h"
@@ -76,7 +77,7 @@ void QuestionAreaViewController::viewDidLoad() {
   });
   setTitle(texts::kTitle);
 
-  auto right = QuestionScreens::barPictureButton(texts::kRightImage);
+  auto right = ScreenButtons::barPictureButton(texts::kRightImage);
   right->addTarget(selfAs<QuestionAreaViewController>(), &QuestionAreaViewController::toggleDrawer,
                    ui::Control::TouchDown);
   rightItem_ = ui::BadgeBarButtonItem::create(right);
@@ -148,7 +149,7 @@ void QuestionAreaViewController::requestMenu() {
   QuestionsApi::menu([weak](const ApiAnswer<QuestionsApi::Menu>& answer) {
     auto home = weak.lock();
     if (!home) return;
-    if (!QuestionScreens::showNotAccepted(answer)) home->menuLoaded(answer.value());
+    if (!ScreenMessage::showNotAcceptedQuietly(answer)) home->menuLoaded(answer.value());
   });
 }
 
@@ -259,7 +260,7 @@ void QuestionAreaViewController::reloadMyReplyBadge() {
   QuestionsApi::menu([weak](const ApiAnswer<QuestionsApi::Menu>& answer) {
     auto home = weak.lock();
     if (!home) return;
-    if (!QuestionScreens::showNotAccepted(answer)) home->applyBackNum(answer.value().backNum);
+    if (!ScreenMessage::showNotAcceptedQuietly(answer)) home->applyBackNum(answer.value().backNum);
   });
 }
 
@@ -268,7 +269,7 @@ void QuestionAreaViewController::setBadgeView() {
   QuestionsApi::menu([weak](const ApiAnswer<QuestionsApi::Menu>& answer) {
     auto home = weak.lock();
     if (!home) return;
-    if (QuestionScreens::showNotAccepted(answer)) return;
+    if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
     int askToMe = 0;
     int followUps = 0;
     for (const auto& column : answer.value().menu) {

@@ -3,13 +3,15 @@
 #include <cmath>
 
 #include "Questions/FisrtDepartmentTableViewCell.h"
-#include "Questions/QuestionScreens.h"
+#include "Questions/QuestionStack.h"
 #include "Questions/QuestionsApi.h"
 #include "Questions/QuestionsKeys.h"
 #include "Questions/QuestionsTexts.h"
 #include "Questions/ReusableCell.h"
 #include "Questions/SecondDepartMentTableViewCell.h"
+#include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/ScreenStack.h"
 #include "Tool/ToolTexts.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -52,7 +54,7 @@ void QuestionSelectDepartmentViewController::viewDidLoad() {
   auto self = selfAs<QuestionSelectDepartmentViewController>();
   // Without a question there is nothing to file anew: the lists only browse.
   if (!questionId_.empty()) {
-    auto save = QuestionScreens::barPictureButton(texts::kSaveImage);
+    auto save = ScreenButtons::barPictureButton(texts::kSaveImage);
     save->addTarget(self, &QuestionSelectDepartmentViewController::RightDown, ui::Control::TouchUpInside);
     navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(save));
   }
@@ -78,7 +80,7 @@ void QuestionSelectDepartmentViewController::viewDidLoad() {
 
 void QuestionSelectDepartmentViewController::viewWillAppear(bool animated) {
   BasicViewController::viewWillAppear(animated);
-  if (opener_.expired()) opener_ = QuestionScreens::screenBeneath(*this);
+  if (opener_.expired()) opener_ = ScreenStack::screenBeneath(*this);
 }
 
 void QuestionSelectDepartmentViewController::viewDidAppear(bool animated) {
@@ -154,8 +156,8 @@ void QuestionSelectDepartmentViewController::didSelectRowAtIndexPath(ui::TableVi
 
 void QuestionSelectDepartmentViewController::RightDown() {
   if (saving_ || questionId_.empty()) return;
-  if (sub2Id_.empty()) return QuestionScreens::showMessage(texts::kNoSecondLevel);
-  if (sub2Id_ == subject_) return QuestionScreens::showMessage(texts::kSameDepartment);
+  if (sub2Id_.empty()) return ScreenMessage::showMessageIfAny(texts::kNoSecondLevel);
+  if (sub2Id_ == subject_) return ScreenMessage::showMessageIfAny(texts::kSameDepartment);
   saving_ = true;
   std::weak_ptr<QuestionSelectDepartmentViewController> weak = weakSelf<QuestionSelectDepartmentViewController>();
   QuestionsApi::correctDepartment(questionId_, sub1Id_, sub2Id_, [weak](const ApiAnswer<std::monostate>& answer) {
@@ -170,7 +172,7 @@ void QuestionSelectDepartmentViewController::saved(const ApiAnswer<std::monostat
     ScreenMessage::showMessage(ToolTexts::ScreenMessage::kNetworkFailureText);
     return;
   }
-  if (QuestionScreens::showNotAccepted(answer)) return;
-  QuestionScreens::showMessage(texts::kCorrected);
-  QuestionScreens::leaveForOpenersParent(*this, opener_.lock());
+  if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
+  ScreenMessage::showMessageIfAny(texts::kCorrected);
+  QuestionStack::leaveForOpenersParent(*this, opener_.lock());
 }

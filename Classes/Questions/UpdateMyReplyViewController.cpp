@@ -1,12 +1,14 @@
 #include "Questions/UpdateMyReplyViewController.h"
 
 #include "Questions/QuestionAreaInfoViewController.h"
-#include "Questions/QuestionScreens.h"
 #include "Questions/QuestionTextLayout.h"
 #include "Questions/QuestionsApi.h"
 #include "Questions/QuestionsKeys.h"
 #include "Questions/QuestionsTexts.h"
 #include "Tool/PlaceholderTextView.h"
+#include "Tool/ScreenButtons.h"
+#include "Tool/ScreenMessage.h"
+#include "Tool/ScreenStack.h"
 #include "Tool/UIViewControllerHUD.h"
 #include "base/NotificationCenter.h"
 #include "ui/Button.h"
@@ -33,7 +35,7 @@ void UpdateMyReplyViewController::viewDidLoad() {
   textview_->setBackgroundColor(ui::Color::whiteColor());
   textview_->setText(QuestionTextLayout::withoutBold(placeHolder_));
   view()->addSubview(textview_);
-  auto submit = QuestionScreens::filledButton(
+  auto submit = ScreenButtons::filledButton(
       texts::kSubmitTitle, {kMargin, textview_->frame().maxY() + 2 * kMargin, width - 2 * kMargin, kButtonHeight},
       QuestionTextLayout::accent());
   submit->addTarget(selfAs<UpdateMyReplyViewController>(), &UpdateMyReplyViewController::onclickSubmitButton,
@@ -45,12 +47,12 @@ void UpdateMyReplyViewController::onclickSubmitButton() {
   if (sending_) return;
   const std::string text = textview_->text();
   if (text.empty()) {
-    QuestionScreens::showMessage(texts::kUnchanged);
+    ScreenMessage::showMessageIfAny(texts::kUnchanged);
     return;
   }
   // The edit names the reply, which only a loaded question gives.
   if (questionId_.empty() || rid_.empty()) {
-    QuestionScreens::showMessage(QuestionsTexts::Detail::kNotLoaded);
+    ScreenMessage::showMessageIfAny(QuestionsTexts::Detail::kNotLoaded);
     return;
   }
   sending_ = true;
@@ -65,7 +67,7 @@ void UpdateMyReplyViewController::onclickSubmitButton() {
 
 void UpdateMyReplyViewController::submitted(const ApiAnswer<std::monostate>& answer) {
   sending_ = false;
-  if (QuestionScreens::showNotAccepted(answer)) return;
+  if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
   UIViewControllerHUD::showHint(*this, texts::kUpdated);
   // The detail this editor was opened from shows the new reply.
   if (auto navigation = navigationController()) {
@@ -78,5 +80,5 @@ void UpdateMyReplyViewController::submitted(const ApiAnswer<std::monostate>& ans
       }
   }
   base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
-  QuestionScreens::popIfOnTop(*this);
+  ScreenStack::popIfOnTop(*this);
 }

@@ -5,13 +5,11 @@
 #include <vector>
 
 #include "Account/AccountKeys.h"
+#include "Account/AccountScreens.h"
 #include "Account/DoctorIdenTool.h"
-#include "Account/LoginViewController.h"
-#include "Contacts/ApplyViewController.h"
-#include "Literature/ArticleDataBase.h"
-#include "Literature/DataBase.h"
-#include "Literature/RecordDownloader.h"
-#include "Mine/ProfileViewController.h"
+#include "Contacts/ContactsScreens.h"
+#include "Literature/LiteratureScreens.h"
+#include "Mine/MineScreens.h"
 #include "Shell/ChooseControllerTool.h"
 #include "Shell/GuideViewController.h"
 #include "Shell/ShellApi.h"
@@ -115,17 +113,13 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const base
 
   analytics->startWithAppkey(settings.string(kAnalyticsAppKey), kAnalyticsReportPolicy, settings.channel());
 
-  RecordDownloader::createDownFieldDb();
+  LiteratureScreens::createDownloadRecords();
 
   window_ = ui::Window::create(ui::Screen::main().bounds());
 
   registerIMNotification();
 
-  auto history = DataBase::sharedDemoDB();
-  history->createDataBase();
-  history->createTable();
-
-  ArticleDataBase::createDownFieldDb();
+  LiteratureScreens::createArticleStores();
 
   auto push = services::Push::shared();
   push->registerForRemoteNotificationTypes(kNoticeTypes, {});
@@ -219,7 +213,7 @@ void AppDelegate::didReceiveBuddyRequest(const std::string& username, const std:
   const std::string text =
       message.empty() ? fillPlaceholder(base::localizedString(kFriendRequestTextKey), username) : message;
   base::Value apply = {{"title", username}, {"username", username}, {"applyMessage", text}, {"applyStyle", 0}};
-  ApplyViewController::shareController()->addNewApply(apply);
+  ContactsScreens::addFriendRequest(apply);
 }
 
 void AppDelegate::checkUpdate() {
@@ -264,7 +258,7 @@ void AppDelegate::showTabShell() { showRoot(std::make_shared<ZVTabBarController>
 
 void AppDelegate::showLogin() {
   ui::Application::shared().setStatusBarHidden(false);
-  showRoot(ZVNavigationController::create(std::make_shared<LoginViewController>()));
+  showRoot(ZVNavigationController::create(AccountScreens::login()));
 }
 
 void AppDelegate::showShellOrLogin() {
@@ -274,7 +268,5 @@ void AppDelegate::showShellOrLogin() {
 }
 
 void AppDelegate::showRegisteredProfile() {
-  auto profile = AllocDeallocViewController::create<ProfileViewController>();
-  profile->setFlag(ProfileViewController::kRegisterFlag);
-  showRoot(ZVNavigationController::create(profile));
+  showRoot(ZVNavigationController::create(MineScreens::registerProfile()));
 }

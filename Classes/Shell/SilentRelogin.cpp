@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "Account/AccountScreens.h"
 #include "Account/AccountSession.h"
-#include "Account/LogoutInfo.h"
 #include "Shell/AppDelegate.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Dispatch.h"

@@ -3,13 +3,10 @@
 #include "Account/AccountKeys.h"
 #include "Account/AccountSession.h"
 #include "Account/DoctorIdenTool.h"
-#include "Clinic/NewServiceViewController.h"
-#include "Contacts/NameCardViewController.h"
-#include "Messaging/MessageViewController.h"
-#include "Mine/MineViewController.h"
-#include "Mine/MySourceController.h"
-#include "Questions/MyReplyListViewController.h"
-#include "Questions/QuestionAreaViewController.h"
+#include "Clinic/ClinicScreens.h"
+#include "Contacts/ContactsScreens.h"
+#include "Mine/MineScreens.h"
+#include "Questions/QuestionsScreens.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ShellTexts.h"
 #include "Shell/SilentRelogin.h"
@@ -83,10 +80,10 @@ void ZVTabBarController::viewDidLoad() {
   customTabBar_ = customBar;
   customBar->setDelegate(std::weak_ptr<IWTabBarDelegate>(selfAs<ZVTabBarController>()));
 
-  newServiceVc_ = AllocDeallocViewController::create<NewServiceViewController>();
-  messageVc_ = AllocDeallocViewController::create<MessageViewController>();
-  nameCardVc_ = AllocDeallocViewController::create<NameCardViewController>();
-  mineVc_ = AllocDeallocViewController::create<MineViewController>();
+  newServiceVc_ = ClinicScreens::newServiceTab();
+  messageVc_ = MessagingScreens::messageTab();
+  nameCardVc_ = ContactsScreens::nameCardTab();
+  mineVc_ = MineScreens::mineTab();
   const std::shared_ptr<ui::ViewController> roots[] = {newServiceVc_, messageVc_, nameCardVc_, mineVc_};
   for (std::size_t i = 0; i < std::size(kTabs); ++i)
     addOneChildController(roots[i], kTabs[i].title, kTabs[i].norImage, kTabs[i].selectedImage);
@@ -97,11 +94,11 @@ void ZVTabBarController::viewDidLoad() {
     dot->badgeValueWithViewController(*mineVc_, kMineTab);
   }
 
-  messageVc_->addBadgeButton();
-  nameCardVc_->addBadgeButton();
+  MessagingScreens::addUnreadBadge(messageVc_);
+  ContactsScreens::addUnreadBadge(nameCardVc_);
 
   counter_->addObserver(std::weak_ptr<UnreadCounter::Observer>(selfAs<ZVTabBarController>()));
-  messageVc_->observe(*counter_);
+  MessagingScreens::observe(messageVc_, *counter_);
   counter_->start();
   counter_->refresh();
   friendsChanged();
@@ -147,15 +144,13 @@ void ZVTabBarController::notificationGotoVc(const base::Notification& notificati
   std::shared_ptr<ui::ViewController> screen;
   int tab = kServiceTab;
   if (t == 1 || t == 2) {
-    auto questions = AllocDeallocViewController::create<QuestionAreaViewController>();
-    questions->setPushType(t);
-    screen = questions;
+    screen = QuestionsScreens::questionAreaFromNotice(t);
     root = newServiceVc_;
   } else if (t == 3) {
-    screen = AllocDeallocViewController::create<MyReplyListViewController>();
+    screen = QuestionsScreens::myReplies();
     root = newServiceVc_;
   } else if (t == 4) {
-    screen = AllocDeallocViewController::create<MySourceController>();
+    screen = MineScreens::mySources();
     root = mineVc_;
     tab = kMineTab;
   } else {
@@ -166,7 +161,7 @@ void ZVTabBarController::notificationGotoVc(const base::Notification& notificati
 }
 
 void ZVTabBarController::friendsChanged() {
-  if (nameCardVc_) nameCardVc_->getFriendArray();
+  if (nameCardVc_) ContactsScreens::reloadFriends(nameCardVc_);
 }
 
 void ZVTabBarController::loginCommandReceived() { relogin_->autoLogin(); }
@@ -176,7 +171,7 @@ void ZVTabBarController::loggedInElsewhere() {
   AccountSession::endSignedInElsewhere(weak, [weak] {
     auto shell = weak.lock();
     if (!shell) return;
-    if (shell->newServiceVc_) shell->newServiceVc_->removeAlertView();
+    if (shell->newServiceVc_) ClinicScreens::removeAlertView(shell->newServiceVc_);
     shell->removeFromParentViewController();
     AppDelegate::showLogin();
     ui::AlertView::create(kAlertTitle, texts::kOtherDeviceText, {}, kOtherDeviceButton)->show();

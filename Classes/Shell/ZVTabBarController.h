@@ -9,15 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "Messaging/UnreadCounter.h"
+#include "Messaging/MessagingScreens.h"
 #include "Shell/IWTabBarDelegate.h"
 #include "base/NotificationCenter.h"
 #include "ui/TabBarController.h"
 
-class MessageViewController;
-class MineViewController;
-class NameCardViewController;
-class NewServiceViewController;
 class SilentRelogin;
 class ZVTabBar;
 
@@ -50,10 +46,10 @@ class ZVTabBarController : public ui::TabBarController, public IWTabBarDelegate,
   // Opens the screen that a touched push notice asks for by its "t".
   void notificationGotoVc(const base::Notification& notification);
 
-  std::shared_ptr<NewServiceViewController> newServiceVc_;
-  std::shared_ptr<MessageViewController> messageVc_;
-  std::shared_ptr<NameCardViewController> nameCardVc_;
-  std::shared_ptr<MineViewController> mineVc_;
+  std::shared_ptr<ui::ViewController> newServiceVc_;
+  std::shared_ptr<ui::ViewController> messageVc_;
+  std::shared_ptr<ui::ViewController> nameCardVc_;
+  std::shared_ptr<ui::ViewController> mineVc_;
   std::weak_ptr<ZVTabBar> customTabBar_;
   std::shared_ptr<UnreadCounter> counter_ = UnreadCounter::create();
   std::shared_ptr<SilentRelogin> relogin_;

@@ -16,6 +16,10 @@ std::shared_ptr<ui::AlertView> ScreenMessage::showMessage(const std::string& tex
   return alert;
 }
 
+void ScreenMessage::showMessageIfAny(const std::string& text) {
+  if (!text.empty()) showMessage(text);
+}
+
 bool ScreenMessage::showNetworkFailure() {
   if (CommonTool::backAlertViewNumber() != 0) return false;
   showMessage(texts::kNetworkFailureText);

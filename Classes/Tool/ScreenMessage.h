@@ -16,6 +16,8 @@ class ScreenMessage {
  public:
   // Title "提示", the text as message, the one button "确定", no delegate.
   static std::shared_ptr<ui::AlertView> showMessage(const std::string& text);
+  // The same alert, but nothing for an empty text.
+  static void showMessageIfAny(const std::string& text);
   // "网络连接异常" when no alert stands (CommonTool::backAlertViewNumber() is 0); whether it showed.
   static bool showNetworkFailure();
   // What an answer that was not accepted tells the user, the common way: a refusal's text,
@@ -25,6 +27,17 @@ class ScreenMessage {
     if (answer.isAccepted()) return false;
     if (answer.isRefused())
       showMessage(answer.text());
+    else
+      showNetworkFailure();
+    return true;
+  }
+  // The same, except that a refusal without words shows nothing (and still counts as not
+  // accepted).
+  template <typename T>
+  static bool showNotAcceptedQuietly(const ApiAnswer<T>& answer) {
+    if (answer.isAccepted()) return false;
+    if (answer.isRefused())
+      showMessageIfAny(answer.text());
     else
       showNetworkFailure();
     return true;

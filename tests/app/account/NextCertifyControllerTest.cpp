@@ -3,6 +3,7 @@
 // submission leaves on the device, and the avatar's loading and upload.
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,19 +15,19 @@
 #include "Account/PhotoPersonal.h"
 #include "Account/PhotoZBar.h"
 #include "Mine/HospitalController.h"
-#include "Mine/InfoCell.h"
 #include "Mine/OfficeViewController.h"
 #include "Mine/OutstandingController.h"
 #include "Mine/PersonalProfileController.h"
 #include "Mine/PersonalStyleController.h"
 #include "Mine/ProfessController.h"
-#include "Mine/ProfileInfoGroupModel.h"
-#include "Mine/ProfileInfoModel.h"
 #include "Mine/ProvinceViewController.h"
 #include "Tool/ApiSign.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/InfoCell.h"
 #include "Tool/Md5.h"
 #include "Tool/NoPictureViewController.h"
+#include "Tool/ProfileInfoGroupModel.h"
+#include "Tool/ProfileInfoModel.h"
 #include "Tool/ZVNavigationController.h"
 #include "base/RunLoop.h"
 #include "media/ImagePickerController.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Account/StudentCertifyCollectionViewCell.h"
+#include "Tool/StudentCertifyCollectionViewCell.h"
 #include "support/Sandbox.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewFlowLayout.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Messaging/ChatViewController.h"
-#include "Messaging/EMSearchBar.h"
 #include "MessagingFixture.h"
+#include "Tool/EMSearchBar.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/SearchBar.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "ImFixture.h"
-#include "Messaging/MessageSettingTableViewCell.h"
 #include "Messaging/MessageSettingViewController.h"
 #include "Messaging/NotificationInfoTableViewCell.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "Tool/MessageSettingTableViewCell.h"
 #include "Tool/ZVNavigationController.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "Mine/InfoCell.h"
-#include "Mine/ProfileInfoModel.h"
+#include "Tool/InfoCell.h"
+#include "Tool/ProfileInfoModel.h"
 #include "support/Sandbox.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"

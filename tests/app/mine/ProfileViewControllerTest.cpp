@@ -2,13 +2,11 @@
 
 #include <memory>
 
-#include "Mine/InfoCell.h"
 #include "Mine/MajorViewController.h"
 #include "Mine/MineViewController.h"
 #include "Mine/OfficeViewController.h"
 #include "Mine/PersonalProfileController.h"
 #include "Mine/ProfessController.h"
-#include "Mine/ProfileInfoGroupModel.h"
 #include "Mine/ProfileViewController.h"
 #include "Mine/ProvinceViewController.h"
 #include "Mine/SchoolCityController.h"
@@ -16,6 +14,8 @@
 #include "Shell/ZVTabBar.h"
 #include "Shell/ZVTabBarButton.h"
 #include "Shell/ZVTabBarController.h"
+#include "Tool/InfoCell.h"
+#include "Tool/ProfileInfoGroupModel.h"
 #include "Tool/ZVNavigationController.h"
 #include "base/Date.h"
 #include "base/DateFormatter.h"

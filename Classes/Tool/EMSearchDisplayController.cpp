@@ -1,6 +1,6 @@
-#include "Messaging/EMSearchDisplayController.h"
+#include "Tool/EMSearchDisplayController.h"
 
-#include "Contacts/BaseTableViewCell.h"
+#include "Tool/BaseTableViewCell.h"
 #include "ui/TableView.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "Mine/InfoCell.h"
+#include "Tool/InfoCell.h"
 
 #include <utility>
 
-#include "Mine/ProfileInfoModel.h"
+#include "Tool/ProfileInfoModel.h"
 #include "Tool/UIColorExtension.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"

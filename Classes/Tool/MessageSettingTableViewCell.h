@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "Messaging/OnclickCellSwitchDelegate.h"
+#include "Tool/OnclickCellSwitchDelegate.h"
 #include "ui/TableViewCell.h"
 
 namespace ui {

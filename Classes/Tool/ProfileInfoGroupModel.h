@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "Mine/ProfileInfoModel.h"
+#include "Tool/ProfileInfoModel.h"
 
 struct ProfileInfoGroupModel {
   std::vector<std::shared_ptr<ProfileInfoModel>> models;

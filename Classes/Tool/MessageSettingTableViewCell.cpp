@@ -1,4 +1,4 @@
-#include "Messaging/MessageSettingTableViewCell.h"
+#include "Tool/MessageSettingTableViewCell.h"
 
 #include "ui/Label.h"
 #include "ui/Switch.h"

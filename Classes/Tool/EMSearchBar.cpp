@@ -1,4 +1,4 @@
-#include "Messaging/EMSearchBar.h"
+#include "Tool/EMSearchBar.h"
 
 #include "ui/Button.h"
 #include "ui/TextField.h"

@@ -1,4 +1,4 @@
-#include "Contacts/BaseTableViewCell.h"
+#include "Tool/BaseTableViewCell.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"

@@ -1,4 +1,4 @@
-#include "Account/StudentCertifyCollectionViewCell.h"
+#include "Tool/StudentCertifyCollectionViewCell.h"
 
 #include "ui/ImageView.h"
 

@@ -1,0 +1,41 @@
+#include "Circle/CircleScreens.h"
+
+#include "Circle/DoctorGroupViewController.h"
+#include "Circle/PublishInforMationViewController.h"
+#include "Circle/RelaNameDetailViewController.h"
+#include "Tool/AllocDeallocViewController.h"
+
+namespace CircleScreens {
+
+std::shared_ptr<ui::ViewController> doctorGroup() {
+  return AllocDeallocViewController::create<DoctorGroupViewController>();
+}
+
+std::shared_ptr<ui::ViewController> doctorPosts(const std::string& pid, const std::string& nickname) {
+  auto posts = AllocDeallocViewController::create<DoctorGroupViewController>(pid, nickname);
+  posts->setIsSelf(true);
+  posts->setIsSelfOne(true);
+  return posts;
+}
+
+std::shared_ptr<ui::ViewController> relaNameDetail(RelaNameMode mode) {
+  auto page = AllocDeallocViewController::create<RelaNameDetailViewController>();
+  page->setMode(std::move(mode));
+  return page;
+}
+
+std::shared_ptr<ui::ViewController> publishShare(const std::string& url, const std::string& title,
+                                                 const std::string& shareId, std::shared_ptr<const ui::Image> image,
+                                                 const std::string& imageUrl) {
+  auto publisher = AllocDeallocViewController::create<PublishInforMationViewController>();
+  publisher->setShareUrl(url);
+  publisher->setShareTitle(title);
+  publisher->setShareId(shareId);
+  publisher->setShareImage(std::move(image));
+  publisher->setShareImageUrl(imageUrl);
+  publisher->setIsShare(true);
+  publisher->setIsRelaNmae(true);
+  return publisher;
+}
+
+}  // namespace CircleScreens

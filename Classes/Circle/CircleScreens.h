@@ -1,0 +1,31 @@
+#pragma once
+// What other subsystems may open of the circle: the doctors' posts, a colleague's own posts,
+// a post's page, and the publisher that shares a page into the circle.
+
+#include <memory>
+#include <string>
+
+#include "Circle/RelaNameMode.h"
+
+namespace ui {
+class Image;
+class ViewController;
+}  // namespace ui
+
+namespace CircleScreens {
+
+// Posted when a colleague's card closes, so the posts' picture viewer closes with it.
+inline constexpr const char* kDismissPhotoNotification = "dismissPhoto";
+
+// The doctors' circle.
+std::shared_ptr<ui::ViewController> doctorGroup();
+// The posts of the doctor `pid`, under `nickname`, opened from the doctor's card.
+std::shared_ptr<ui::ViewController> doctorPosts(const std::string& pid, const std::string& nickname);
+// The page of the post `mode`.
+std::shared_ptr<ui::ViewController> relaNameDetail(RelaNameMode mode);
+// The publisher, holding the shared page (its address, title, id, picture and picture address).
+std::shared_ptr<ui::ViewController> publishShare(const std::string& url, const std::string& title,
+                                                 const std::string& shareId, std::shared_ptr<const ui::Image> image,
+                                                 const std::string& imageUrl);
+
+}  // namespace CircleScreens

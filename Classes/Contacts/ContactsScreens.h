@@ -1,0 +1,47 @@
+#pragma once
+// What other subsystems may open of the contacts: the contacts tab's root, a colleague's
+// card, the ways to add friends, the address book's friends and the friend requests; with the
+// friend that crosses with them, the friends' row and their order by name.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Contacts/FriendModel.h"
+#include "base/Value.h"
+
+namespace ui {
+class TableView;
+class TableViewCell;
+class ViewController;
+}  // namespace ui
+
+namespace ContactsScreens {
+
+// The contacts tab's root.
+std::shared_ptr<ui::ViewController> nameCardTab();
+// The tab's badge of new friend requests; the tab must stand in the tab bar.
+void addUnreadBadge(const std::shared_ptr<ui::ViewController>& tab);
+// The tab reloads the doctor's friends.
+void reloadFriends(const std::shared_ptr<ui::ViewController>& tab);
+
+// The card of the colleague `model`.
+std::shared_ptr<ui::ViewController> nameCardInfo(FriendModel model);
+// Adding a friend: by phone number or id, by QR code, from the address book.
+std::shared_ptr<ui::ViewController> addNewFriend();
+// Inviting colleagues.
+std::shared_ptr<ui::ViewController> inviteFriend();
+// The doctor's QR code.
+std::shared_ptr<ui::ViewController> qrCode();
+// Which of the address book's people are colleagues, friends or neither.
+std::shared_ptr<ui::ViewController> friendAddressBookState();
+// A friend request that came in (its "title", "username", "applyMessage", "applyStyle"),
+// kept among the requests the tab shows.
+void addFriendRequest(const base::Value& apply);
+
+// The friends grouped under the index's letters by the pinyin of their names.
+std::vector<std::vector<FriendModel>> sortFriends(const std::vector<FriendModel>& friends);
+// The row of the friend `model` in `table`, reused where the table has one.
+std::shared_ptr<ui::TableViewCell> friendCell(ui::TableView& table, const FriendModel& model);
+
+}  // namespace ContactsScreens

@@ -1,0 +1,35 @@
+#include "News/NewsScreens.h"
+
+#include "News/ConsultController.h"
+#include "News/ConsultDetailController.h"
+#include "News/ConsultShareController.h"
+#include "News/ShareView.h"
+#include "Tool/AllocDeallocViewController.h"
+
+namespace NewsScreens {
+
+std::shared_ptr<ui::ViewController> consult() { return AllocDeallocViewController::create<ConsultController>(); }
+
+std::shared_ptr<ui::ViewController> consultDetail(ArticleModel article) {
+  auto page = AllocDeallocViewController::create<ConsultDetailController>();
+  page->setArticleModel(std::move(article));
+  return page;
+}
+
+std::shared_ptr<ui::ViewController> consultShare(const std::string& title, const std::string& shareId,
+                                                 const std::string& url, const std::string& imageUrl) {
+  auto article = AllocDeallocViewController::create<ConsultShareController>();
+  article->setShareTitle(title);
+  article->setShareId(shareId);
+  article->setUrl(url);
+  article->setImageUrl(imageUrl);
+  return article;
+}
+
+void showShareSheet(const std::shared_ptr<ui::ViewController>& page, const std::string& shareText,
+                    const std::string& title, const std::string& imageUrl, const std::string& url,
+                    const std::string& shareId) {
+  ShareView::showForPage(page, shareText, title, imageUrl, url, shareId);
+}
+
+}  // namespace NewsScreens

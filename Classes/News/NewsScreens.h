@@ -1,0 +1,31 @@
+#pragma once
+// What other subsystems may open of the news: the news list, an article's page, a shared
+// article's page, and the share sheet of a page; with the article that crosses with them.
+
+#include <memory>
+#include <string>
+
+#include "News/ArticleModel.h"
+
+namespace ui {
+class ViewController;
+}
+
+namespace NewsScreens {
+
+// What a page's share button is called for those who cannot see its picture.
+inline constexpr const char* kShareButtonLabel = "分享";
+
+// The news.
+std::shared_ptr<ui::ViewController> consult();
+// The page of the article `article`.
+std::shared_ptr<ui::ViewController> consultDetail(ArticleModel article);
+// The page of an article shared in a chat: its title, id, address and picture.
+std::shared_ptr<ui::ViewController> consultShare(const std::string& title, const std::string& shareId,
+                                                 const std::string& url, const std::string& imageUrl);
+// The share sheet of `page`, whose visitor is asked to log in over it when a target needs an account.
+void showShareSheet(const std::shared_ptr<ui::ViewController>& page, const std::string& shareText,
+                    const std::string& title, const std::string& imageUrl, const std::string& url,
+                    const std::string& shareId);
+
+}  // namespace NewsScreens

@@ -1,0 +1,48 @@
+#include "References/ReferencesScreens.h"
+
+#include "References/CheckBookController.h"
+#include "References/CheckDetailController.h"
+#include "References/ClinicGuideInfoViewController.h"
+#include "References/ClinicGuideViewController.h"
+#include "References/PharmaController.h"
+#include "References/PillDetailController.h"
+#include "Tool/AllocDeallocViewController.h"
+
+namespace ReferencesScreens {
+
+namespace {
+
+template <typename Page, typename Model>
+std::shared_ptr<ui::ViewController> itemPage(int channel, Model model) {
+  auto detail = AllocDeallocViewController::create<Page>();
+  detail->setChannel(channel);
+  detail->setModel(std::move(model));
+  detail->setTitle(detail->model().title);
+  return detail;
+}
+
+}  // namespace
+
+std::shared_ptr<ui::ViewController> checkBook() { return AllocDeallocViewController::create<CheckBookController>(); }
+
+std::shared_ptr<ui::ViewController> pharma() { return AllocDeallocViewController::create<PharmaController>(); }
+
+std::shared_ptr<ui::ViewController> clinicGuide() {
+  return AllocDeallocViewController::create<ClinicGuideViewController>();
+}
+
+std::shared_ptr<ui::ViewController> checkDetail(int channel, SubCheckBookModel model) {
+  return itemPage<CheckDetailController>(channel, std::move(model));
+}
+
+std::shared_ptr<ui::ViewController> pillDetail(int channel, PharmaThirdModel model) {
+  return itemPage<PillDetailController>(channel, std::move(model));
+}
+
+std::shared_ptr<ui::ViewController> guideInfo(const std::shared_ptr<ClinicGuideModel>& guide) {
+  auto page = ClinicGuideInfoViewController::initWithNibName(ClinicGuideInfoViewController::kNibName, guide);
+  page->setModelData(guide);
+  return page;
+}
+
+}  // namespace ReferencesScreens

@@ -1,0 +1,32 @@
+#pragma once
+// What other subsystems may open of the references: the examinations handbook, the
+// pharmacopoeia and the clinical guides, with the detail of a found item and a guide's page;
+// the handbook rows and the guide that cross with them.
+
+#include <memory>
+
+#include "References/ClinicGuideModel.h"
+#include "References/MultiTaskModelDelegate.h"
+#include "References/PharmaThirdModel.h"
+#include "References/SubCheckBookModel.h"
+
+namespace ui {
+class ViewController;
+}
+
+namespace ReferencesScreens {
+
+// The examinations handbook.
+std::shared_ptr<ui::ViewController> checkBook();
+// The pharmacopoeia.
+std::shared_ptr<ui::ViewController> pharma();
+// The clinical guides.
+std::shared_ptr<ui::ViewController> clinicGuide();
+// The page of the examination `model` in the channel `channel`, titled with its title.
+std::shared_ptr<ui::ViewController> checkDetail(int channel, SubCheckBookModel model);
+// The page of the medicine `model` in the channel `channel`, titled with its title.
+std::shared_ptr<ui::ViewController> pillDetail(int channel, PharmaThirdModel model);
+// The page of the guide `guide`, which hears its download from then on.
+std::shared_ptr<ui::ViewController> guideInfo(const std::shared_ptr<ClinicGuideModel>& guide);
+
+}  // namespace ReferencesScreens
