@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "Account/CertifyingViewController.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/ZVNavigationController.h"

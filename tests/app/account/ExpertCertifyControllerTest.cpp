@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "Account/AccountApi.h"
 #include "Account/AccountKeys.h"
 #include "Account/DoctorIdenTool.h"
