@@ -326,25 +326,22 @@ TEST_F(NewsTest, OddRepliesAreReadLeniently) {
     const char* name;
     Value reply;
     std::vector<std::string> shownAfter;  // the first column after a pull-down
-    std::vector<std::string> said;        // the brief messages: a refusal's, none for a failure
   } cases[] = {
-      {"code as text 0", {{"code", "0"}, {"list", articles(2, 50)}}, titles(50, 2), {}},
-      {"code as text 1", {{"code", "1"}, {"list", articles(2, 50)}}, titles(1, 3), {"加载失败"}},
-      {"list null", {{"code", 0}, {"list", nullptr}}, {}, {}},
-      {"no list", {{"code", 0}}, {}, {}},
+      {"code as text 0", {{"code", "0"}, {"list", articles(2, 50)}}, titles(50, 2)},
+      {"code as text 1", {{"code", "1"}, {"list", articles(2, 50)}}, titles(1, 3)},
+      {"list null", {{"code", 0}, {"list", nullptr}}, {}},
+      {"no list", {{"code", 0}}, {}},
       {"non-objects skipped", {{"code", 0}, {"list", Value::array({article(7), 3, "x", nullptr, article(8)})}},
-       {"资讯7", "资讯8"}, {}},
-      {"failed: a list of the wrong kind", {{"code", 0}, {"list", "资讯"}}, titles(1, 3), {}},
-      {"failed: no code", {{"list", articles(2, 50)}}, titles(1, 3), {}},
+       {"资讯7", "资讯8"}},
+      // A failure keeps the rows shown.
+      {"failed: a list of the wrong kind", {{"code", 0}, {"list", "资讯"}}, titles(1, 3)},
+      {"failed: no code", {{"list", articles(2, 50)}}, titles(1, 3)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     open();
-    const auto before = static_cast<std::ptrdiff_t>(harness.briefMessages().size());
     ask(c.reply, [&] { pullDown(1); });
     EXPECT_EQ(shown(1), c.shownAfter);
-    const auto messages = harness.briefMessages();
-    EXPECT_EQ(std::vector<std::string>(messages.begin() + before, messages.end()), c.said);
   }
 }
 

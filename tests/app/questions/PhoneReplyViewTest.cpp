@@ -141,9 +141,9 @@ TEST_F(PhoneReplyViewTest, AQuestionTakenAfterTheHomeWasLeftReloadsTheLists) {
     FakeReply slow = FakeReply::json(c.reply);
     slow.delay = 0.3;
     server.on(kPhoneRoute, slow);
+    const std::size_t asked = server.requestsTo(kPhoneRoute).size() + 1;
     ASSERT_TRUE(harness.tap("抢答")) << harness.lastError();
-    ASSERT_TRUE(harness.runUntil([&] { return !server.requestsTo(kPhoneRoute).empty(); }));
-    const std::size_t asked = server.requestsTo(kPhoneRoute).size();
+    ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kPhoneRoute).size() == asked; }));
     auto other = ui::ViewController::create();
     std::weak_ptr<PhoneReplyView> gone = phone;
     if (c.released) {
