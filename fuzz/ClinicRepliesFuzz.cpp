@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& row : orderRows) orderObjects += row.is_object() ? 1 : 0;
   for (const char* state : {"1", "2", "3", "4"}) {
     const auto page = ClinicApi::ordersFrom(payload, state);
-    if (page.orders.size() != orderObjects) std::abort();
-    for (const auto& order : page.orders) {
+    if (page.rows.size() != orderObjects) std::abort();
+    for (const auto& order : page.rows) {
       const std::string& picture = order.stateImageUrl;
       if (picture != "reservationWaitSure" && picture != "reservstionHasReceive" && picture != "reservationWaitAudit" &&
           picture != "reservationSuccess" && picture != "reservationBreakPromise")
@@ -116,15 +116,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (familyRows.is_array())
     for (const auto& row : familyRows) familyObjects += row.is_object() ? 1 : 0;
   const auto familyOrders = ClinicApi::serviceListFrom(reply);
-  if (familyOrders.orders.size() != familyObjects) std::abort();
-  for (const auto& order : familyOrders.orders) {
+  if (familyOrders.rows.size() != familyObjects) std::abort();
+  for (const auto& order : familyOrders.rows) {
     const std::string icon = FamilyDoctorOrderTableViewCell::iconName(order.orderType);
     if (icon != "familyDoctorWeek" && icon != "familyDoctorMonth" && icon != "familyDoctorFree" &&
         icon != "familyDoctorCharge" && icon != "familyDoctorOnce")
       std::abort();
   }
   const auto comments = ClinicApi::doctorCommentFrom(reply);
-  if (comments.evaluations.size() != familyObjects) std::abort();
+  if (comments.rows.size() != familyObjects) std::abort();
   const auto checkStars = [](const std::string& score) {
     for (const char* star : FamilyDoctorEvaluateTableViewCell::starImages(score)) {
       const std::string name = star ? star : "";
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   };
   checkStars(comments.totalscore);
-  for (const auto& evaluation : comments.evaluations) {
+  for (const auto& evaluation : comments.rows) {
     checkStars(evaluation.evaluateStar);
     if (FamilyDoctorEvaluateTableViewCell::stringWithDate(base::Date(base::intValue(evaluation.evaluteTime))).empty())
       std::abort();
@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (phoneRows.is_array())
     for (const auto& row : phoneRows) phoneObjects += row.is_object() ? 1 : 0;
   const auto phoneOrders = ClinicApi::phoneOrdersFrom(payload);
-  if (phoneOrders.orders.size() != phoneObjects) std::abort();
+  if (phoneOrders.rows.size() != phoneObjects) std::abort();
   if (phoneOrders.total > std::numeric_limits<std::int32_t>::max() ||
       phoneOrders.total < std::numeric_limits<std::int32_t>::min())
     std::abort();

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto page = MessagingApi::noticePageOf(reply);
   const base::Value& notices = base::member(base::member(reply, "data"), "data");
-  if (page.value().notices.size() > (notices.is_array() ? notices.size() : 0)) std::abort();
+  if (page.value().rows.size() > (notices.is_array() ? notices.size() : 0)) std::abort();
   MessagingApi::isOpenOf(reply);
   const auto friends = MessagingApi::friendsOf(reply);
   const base::Value& entries = base::member(reply, "data");

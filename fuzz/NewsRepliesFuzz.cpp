@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (NewsApi::stateFrom(reply).has_value() != list.is_object()) std::abort();
 
-  const auto page = NewsApi::ArticlePage::from(reply);
+  const auto page = NewsApi::articlePageFrom(reply);
   if (page.has_value() != (list.is_array() || list.is_null())) std::abort();
   if (!page) return 0;
   std::size_t objects = 0;

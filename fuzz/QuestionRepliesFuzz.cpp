@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (menu.menu.size() != (columns.is_array() ? columns.size() : 0)) std::abort();
   for (const char* idKey : {"id", "qid"}) {
     for (const char* timeKey : {"createtime", "creatime"}) {
-      const auto page = QuestionsApi::Page::from(payload, idKey, timeKey);
+      const auto page = QuestionsApi::pageFrom(payload, idKey, timeKey);
       const base::Value& list = base::member(payload, "data");
       if (page.rows.size() > (list.is_array() ? list.size() : 0)) std::abort();
     }

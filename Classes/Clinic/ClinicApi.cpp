@@ -172,10 +172,8 @@ void ClinicApi::orderList(const std::string& state, int page, ApiDone<OrderPage>
 ClinicApi::OrderPage ClinicApi::ordersFrom(const base::Value& data, const std::string& state) {
   OrderPage page;
   page.total = ClinicServiceState::number(base::member(data, "total"));
-  const base::Value& rows = base::member(data, "data");
-  if (!rows.is_array()) return page;
-  for (const auto& row : rows)
-    if (row.is_object()) page.orders.push_back(ReservationPlusListModel::fromRow(row, state));
+  page.rows = OrderPage::rowsOf(base::member(data, "data"),
+                                [&state](const base::Value& row) { return ReservationPlusListModel::fromRow(row, state); });
   return page;
 }
 
@@ -385,11 +383,7 @@ bool isMore(const base::Value& reply) { return base::intValue(base::member(reply
 
 template <typename Model>
 std::vector<Model> objectRows(const base::Value& rows) {
-  std::vector<Model> models;
-  if (!rows.is_array()) return models;
-  for (const auto& row : rows)
-    if (row.is_object()) models.push_back(Model::fromRow(row));
-  return models;
+  return ApiPage<Model>::rowsOf(rows, Model::fromRow);
 }
 
 }  // namespace
@@ -422,8 +416,9 @@ void ClinicApi::doctorComment(int page, ApiDone<FamilyEvaluationPage> done) {
 }
 
 ClinicApi::FamilyEvaluationPage ClinicApi::doctorCommentFrom(const base::Value& reply) {
-  return {objectRows<FamilyDoctorEvaluteModel>(base::member(reply, "list")), isMore(reply),
-          base::stringValue(base::member(reply, "totalscore")), base::stringValue(base::member(reply, "rank"))};
+  return {{objectRows<FamilyDoctorEvaluteModel>(base::member(reply, "list")), isMore(reply)},
+          base::stringValue(base::member(reply, "totalscore")),
+          base::stringValue(base::member(reply, "rank"))};
 }
 
 void ClinicApi::phoneOrderList(const std::string& state, int page, ApiDone<PhoneOrderPage> done) {
@@ -440,10 +435,7 @@ void ClinicApi::phoneOrderList(const std::string& state, int page, ApiDone<Phone
 ClinicApi::PhoneOrderPage ClinicApi::phoneOrdersFrom(const base::Value& data) {
   PhoneOrderPage page;
   page.total = ClinicServiceState::number(base::member(data, "total"));
-  const base::Value& rows = base::member(data, "list");
-  if (!rows.is_array()) return page;
-  for (const auto& row : rows)
-    if (row.is_object()) page.orders.push_back(CallDoctorListModel::fromRow(row));
+  page.rows = PhoneOrderPage::rowsOf(base::member(data, "list"), CallDoctorListModel::fromRow);
   return page;
 }
 

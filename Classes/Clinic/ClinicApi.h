@@ -22,6 +22,7 @@
 #include "Clinic/StopDiagnosisListModel.h"
 #include "Clinic/TopImageModel.h"
 #include "Tool/ApiAnswer.h"
+#include "Tool/ApiPage.h"
 #include "base/KeyValue.h"
 #include "base/Value.h"
 
@@ -163,18 +164,13 @@ class ClinicApi {
   static constexpr int kFamilyPageSize = 10;
   static constexpr const char* kFamilyInService = "1";
   static constexpr const char* kFamilyServed = "-1";
-  struct FamilyOrderPage {
-    std::vector<FamilyDoctorOrderModel> orders;
-    bool isMore = false;
-  };
+  using FamilyOrderPage = ApiPage<FamilyDoctorOrderModel>;
   // "service_list" of the family doctor, a GET: page `page` (from 1) of the orders of `type`
   // (kFamilyInService or kFamilyServed).
   static void serviceList(const std::string& type, int page, ApiDone<FamilyOrderPage> done);
   // The page of an accepted reply: its "list" rows that are objects, and "is_more".
   static FamilyOrderPage serviceListFrom(const base::Value& reply);
-  struct FamilyEvaluationPage {
-    std::vector<FamilyDoctorEvaluteModel> evaluations;
-    bool isMore = false;
+  struct FamilyEvaluationPage : ApiPage<FamilyDoctorEvaluteModel> {
     std::string totalscore;  // the doctor's overall score, as "%@" writes it
     std::string rank;        // the percentage of doctors beaten, as "%@" writes it
   };

@@ -28,9 +28,6 @@ inline constexpr const char* kTiles[] = {"问题广场", "家庭医生", "预约
 // The circle's unread count from this many on.
 inline constexpr const char* kManyUnread = "99+";
 
-inline constexpr const char* kMessageTitle = "提示";
-inline constexpr const char* kMessageButton = "确定";
-
 // The certification alert, with the message of the tile.
 inline constexpr const char* kCertifyTitle = "您还没有进行专业认证";
 inline constexpr const char* kCertifyQuestionArea = "开通问题广场，需先通过专业认证！";

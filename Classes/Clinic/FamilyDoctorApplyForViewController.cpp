@@ -57,7 +57,7 @@ void FamilyDoctorApplyForViewController::getFamilyDoctorData() {
   ClinicApi::familyForm([weak](const ApiAnswer<base::Value>& answer) {
     auto screen = weak.lock();
     if (!screen) return;
-    if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
+    if (ScreenMessage::showNotAccepted(answer)) return;
     const base::Value& data = answer.value();
     // In place: a price page already open shows the fees the next time a package opens.
     *screen->weekPriceArray_ = FamilyDoctorPrices::build(base::member(data, "week_price"), "");
@@ -154,7 +154,7 @@ void FamilyDoctorApplyForViewController::applyForFamilyDoctor() {
     auto screen = weak.lock();
     if (!screen) return;
     screen->applying_ = false;
-    if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
+    if (ScreenMessage::showNotAccepted(answer)) return;
     auto review = AllocDeallocViewController::create<MyClinicIngViewController>();
     review->setFrom(1);
     screen->open(review);

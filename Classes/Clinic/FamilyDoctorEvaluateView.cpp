@@ -54,13 +54,13 @@ void FamilyDoctorEvaluateView::setUp() {
 void FamilyDoctorEvaluateView::getHomeColumnAllData() { send(Load::First); }
 
 void FamilyDoctorEvaluateView::send(Load load) {
-  const std::uint64_t ticket = start(load);
+  const RequestGeneration::Ticket ticket = start(load);
   std::weak_ptr<FamilyDoctorEvaluateView> weak = weakSelf<FamilyDoctorEvaluateView>();
   ClinicApi::doctorComment(pageFor(load, evaluateArray_.size()),
                            [weak, load, ticket](const ApiAnswer<ClinicApi::FamilyEvaluationPage>& answer) {
                              auto page = weak.lock();
                              if (!page) return;
-                             if (page->isStale(load, ticket)) return page->stop(load);
+                             if (page->isStale(ticket)) return page->stop(load);
                              page->received(load, answer);
                            });
 }
@@ -69,14 +69,14 @@ void FamilyDoctorEvaluateView::received(Load load, const ApiAnswer<ClinicApi::Fa
   if (endNotAccepted(load, answer)) return;
   const ClinicApi::FamilyEvaluationPage& page = answer.value();
   if (load != Load::More) evaluateArray_.clear();
-  evaluateArray_.insert(evaluateArray_.end(), page.evaluations.begin(), page.evaluations.end());
+  evaluateArray_.insert(evaluateArray_.end(), page.rows.begin(), page.rows.end());
   if (load == Load::First) {
     const auto images = FamilyDoctorEvaluateTableViewCell::starImages(page.totalscore);
     for (std::size_t i = 0; i < stars_.size(); ++i) stars_[i]->setImage(ui::Image::named(images[i]));
   }
   starLabel_->setText(page.totalscore);
   rankLabel_->setText(std::string(texts::kBeat) + page.rank + texts::kRankEnd);
-  endAccepted(load, page.isMore);
+  endAccepted(load, page.more);
 }
 
 int FamilyDoctorEvaluateView::numberOfRowsInSection(ui::TableView&, int) {

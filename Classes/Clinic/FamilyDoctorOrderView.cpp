@@ -58,13 +58,13 @@ void FamilyDoctorOrderView::getHomeColumnAllData(const std::string& type) { send
 void FamilyDoctorOrderView::send(Load load) { sendType(load, index_); }
 
 void FamilyDoctorOrderView::sendType(Load load, const std::string& type) {
-  const std::uint64_t ticket = start(load);
+  const RequestGeneration::Ticket ticket = start(load);
   std::weak_ptr<FamilyDoctorOrderView> weak = weakSelf<FamilyDoctorOrderView>();
   ClinicApi::serviceList(type, pageFor(load, orderArray_.size()),
                          [weak, load, ticket, type](const ApiAnswer<ClinicApi::FamilyOrderPage>& answer) {
                            auto page = weak.lock();
                            if (!page) return;
-                           if (type != page->index_ || page->isStale(load, ticket)) return page->stop(load);
+                           if (type != page->index_ || page->isStale(ticket)) return page->stop(load);
                            page->received(load, answer);
                          });
 }
@@ -72,9 +72,9 @@ void FamilyDoctorOrderView::sendType(Load load, const std::string& type) {
 void FamilyDoctorOrderView::received(Load load, const ApiAnswer<ClinicApi::FamilyOrderPage>& answer) {
   if (endNotAccepted(load, answer)) return;
   if (load != Load::More) orderArray_.clear();
-  const auto& orders = answer.value().orders;
+  const auto& orders = answer.value().rows;
   orderArray_.insert(orderArray_.end(), orders.begin(), orders.end());
-  endAccepted(load, answer.value().isMore);
+  endAccepted(load, answer.value().more);
 }
 
 int FamilyDoctorOrderView::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(orderArray_.size()); }

@@ -21,21 +21,7 @@ void FamilyDoctorPageView::setUpTable(ui::Rect frame) {
   addSubview(tableView_);
 }
 
-void FamilyDoctorPageView::showMessage(const std::string& text) {
-  if (!text.empty()) ScreenMessage::showMessage(text);
-}
-
-void FamilyDoctorPageView::showFailure(bool failed, const std::string& text) {
-  if (failed)
-    ScreenMessage::showNetworkFailure();
-  else
-    showMessage(text);
-}
-
-std::uint64_t FamilyDoctorPageView::start(Load load) {
-  if (load != Load::More) ++generation_;
-  return generation_;
-}
+RequestGeneration::Ticket FamilyDoctorPageView::start(Load load) { return generation_.start(load == Load::More); }
 
 int FamilyDoctorPageView::pageFor(Load load, std::size_t rows) {
   if (load != Load::More) return 1;

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "Tool/ApiAnswer.h"
+#include "Tool/RequestGeneration.h"
+#include "Tool/ScreenMessage.h"
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -24,9 +26,6 @@ class FamilyDoctorPageView : public ui::View, public ui::TableViewDataSource, pu
   void beginRefresh() { send(Load::Refresh); }
   // The pull-up: the page after the rows held.
   void loadMore() { send(Load::More); }
-  // The page's alert: "提示" with the text and "确定"; nothing for an empty text.
-  static void showMessage(const std::string& text);
-
   std::shared_ptr<ui::TableView> tableView() const { return tableView_; }
 
   // Tapping a row only takes the selection away again.
@@ -41,19 +40,20 @@ class FamilyDoctorPageView : public ui::View, public ui::TableViewDataSource, pu
 
   virtual void send(Load load) = 0;
   // Marks the start of a load and returns its ticket for isStale().
-  std::uint64_t start(Load load);
-  bool isStale(Load load, std::uint64_t ticket) const { return load == Load::More && ticket != generation_; }
+  RequestGeneration::Ticket start(Load load);
+  bool isStale(RequestGeneration::Ticket ticket) const { return !generation_.isLatest(ticket); }
   // The page a load asks for with `rows` held: 1, or rows ÷ pagesize (whole) + 1 for a pull-up.
   static int pageFor(Load load, std::size_t rows);
   // The header of a pull-down or the footer of a pull-up stops; a first load touches neither.
   void stop(Load load);
   // For an answer that was not accepted: stops the load and shows the refusal's text or the
-  // network alert. False, and nothing done, for an accepted answer.
+  // network alert (nothing for a refusal without words). False, and nothing done, for an
+  // accepted answer.
   template <typename T>
   bool endNotAccepted(Load load, const ApiAnswer<T>& answer) {
     if (answer.isAccepted()) return false;
     stop(load);
-    showFailure(answer.isFailed(), answer.text());
+    ScreenMessage::showNotAcceptedQuietly(answer);
     return true;
   }
   // After an accepted page: the footer shows only while more pages follow; the list reloads
@@ -61,9 +61,7 @@ class FamilyDoctorPageView : public ui::View, public ui::TableViewDataSource, pu
   void endAccepted(Load load, bool isMore);
 
  private:
-  static void showFailure(bool failed, const std::string& text);
-
   std::shared_ptr<ui::TableView> tableView_;
   // Counts the loads that replace the rows.
-  std::uint64_t generation_ = 0;
+  RequestGeneration generation_;
 };

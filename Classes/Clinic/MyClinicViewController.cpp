@@ -76,9 +76,11 @@ void MyClinicViewController::viewDidAppear(bool animated) {
 
 void MyClinicViewController::getServiceState() {
   std::weak_ptr<MyClinicViewController> weak = weakSelf<MyClinicViewController>();
-  ClinicApi::serviceState(ClinicApi::Method::Post, [weak](const ApiAnswer<std::optional<ClinicServiceState>>& answer) {
+  const RequestGeneration::Ticket ticket = stateRequests_.start();
+  ClinicApi::serviceState(ClinicApi::Method::Post, [weak, ticket](const ApiAnswer<std::optional<ClinicServiceState>>& answer) {
     auto screen = weak.lock();
-    if (!screen) return;
+    // Coming on screen again asked anew: an older reply that comes later says less.
+    if (!screen || !screen->stateRequests_.isLatest(ticket)) return;
     if (answer.isRefused()) return screen->showMessage(answer.text());
     if (answer.isFailed()) return screen->failed();
     // A reply without a state object leaves the labels as they were.

@@ -11,6 +11,7 @@
 
 #include "Clinic/ClinicServiceState.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -53,4 +54,5 @@ class MyClinicViewController : public BasicViewController,
   std::vector<std::string> myClinicArray_;
   std::vector<std::string> serviceStateArr_;
   std::shared_ptr<ui::TableView> tableView_;
+  RequestGeneration stateRequests_;
 };

@@ -30,6 +30,7 @@
 #include "Questions/QuestionsScreens.h"
 #include "References/ReferencesScreens.h"
 #include "Tool/ImageViewLoader.h"
+#include "Tool/ScreenMessage.h"
 #include "Tool/ServicePhones.h"
 #include "Tool/TabBarControls.h"
 #include "base/RunLoop.h"
@@ -385,7 +386,7 @@ void NewServiceViewController::getServiceState() {
     addLoading();
     overlayShown_ = true;
   }
-  const std::uint64_t request = ++stateRequests_;
+  const RequestGeneration::Ticket request = stateRequests_.start();
   auto weak = weakSelf<NewServiceViewController>();
   ClinicApi::serviceState(ClinicApi::Method::Get,
                           [weak, request](const ApiAnswer<std::optional<ClinicServiceState>>& answer) {
@@ -396,9 +397,8 @@ void NewServiceViewController::getServiceState() {
                               self->overlayShown_ = false;
                             }
                             self->isLoading_ = false;
-                            // A later request has answered already: this reply says less.
-                            if (request < self->stateApplied_ || answer.isFailed()) return;
-                            self->stateApplied_ = request;
+                            // A later request is on its way or has answered: this reply says less.
+                            if (!self->stateRequests_.isLatest(request) || answer.isFailed()) return;
                             if (answer.isRefused()) {
                               self->showMessage(answer.text());
                               return;
@@ -531,9 +531,7 @@ void NewServiceViewController::showGateAlert(int alertTag, const char* title, co
 }
 
 void NewServiceViewController::showMessage(const std::string& text) {
-  auto alert = ui::AlertView::create(texts::kMessageTitle, text, {}, texts::kMessageButton);
-  alert->show();
-  alert_ = std::move(alert);
+  alert_ = ScreenMessage::showMessage(text);
 }
 
 void NewServiceViewController::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {

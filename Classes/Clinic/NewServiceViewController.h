@@ -14,6 +14,7 @@
 #include "Clinic/ClinicServiceState.h"
 #include "Clinic/TopImageModel.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "ui/AlertViewDelegate.h"
 #include "ui/ScrollViewDelegate.h"
 
@@ -104,9 +105,8 @@ class NewServiceViewController : public BasicViewController,
   // Until the first state request has ended; only that request shows the overlay.
   bool isLoading_ = true;
   bool overlayShown_ = false;
-  // State requests in order: a reply to an older one that comes after a newer one's is dropped.
-  std::uint64_t stateRequests_ = 0;
-  std::uint64_t stateApplied_ = 0;
+  // Only the answer to the latest state request is applied.
+  RequestGeneration stateRequests_;
   std::shared_ptr<base::Timer> timer_;
 
   std::shared_ptr<ui::ScrollView> scrollview_;

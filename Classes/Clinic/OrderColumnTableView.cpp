@@ -44,46 +44,38 @@ void OrderColumnTableView<Order>::loadMore() {
 
 template <typename Order>
 void OrderColumnTableView<Order>::send(Load load) {
-  if (load != Load::More) ++generation_;
-  const std::uint64_t generation = generation_;
+  const RequestGeneration::Ticket generation = generation_.start(load == Load::More);
   const int page = load == Load::More ? static_cast<int>(orders_.size()) / ClinicApi::kOrderPageSize + 1 : 1;
   std::weak_ptr<OrderColumnTableView> weak = weakSelf<OrderColumnTableView>();
   request(page, [weak, load, generation](const ApiAnswer<Page>& answer) {
     auto list = weak.lock();
     if (!list) return;
-    // Rows loaded since replaced the ones this next page would follow: it is dropped, and only
-    // its footer stops.
-    if (load == Load::More && generation != list->generation_) {
-      if (auto footer = list->refreshFooter()) footer->endRefreshing();
-      return;
-    }
+    // A later load replaced the rows this answer was for: it is dropped, and only its own
+    // header or footer stops.
+    if (!list->generation_.isLatest(generation)) return list->stopAnimation(load);
     list->received(load, answer);
   });
 }
 
 template <typename Order>
 void OrderColumnTableView<Order>::received(Load load, const ApiAnswer<Page>& answer) {
-  auto header = refreshHeader();
   auto footer = refreshFooter();
-  const auto stopAnimation = [&] {
-    if (load == Load::Refresh && header) header->endRefreshing();
-    if (load == Load::More && footer) footer->endRefreshing();
-  };
-  if (!answer.isAccepted()) {
-    if (answer.isFailed())
-      ScreenMessage::showNetworkFailure();
-    else if (!answer.text().empty() || rules_.alertsEmptyRefusal)
-      ScreenMessage::showMessage(answer.text());
-    return stopAnimation();
-  }
+  if (rules_.alertsEmptyRefusal ? ScreenMessage::showNotAccepted(answer) : ScreenMessage::showNotAcceptedQuietly(answer))
+    return stopAnimation(load);
   const Page& page = answer.value();
   // A first page replaces what a refresh sent meanwhile may have brought.
   if (load != Load::More) orders_.clear();
-  orders_.insert(orders_.end(), page.orders.begin(), page.orders.end());
+  orders_.insert(orders_.end(), page.rows.begin(), page.rows.end());
   if (footer) footer->setHidden(static_cast<std::int64_t>(orders_.size()) >= page.total);
   reloadData();
   if (load != Load::More || rules_.nextPageTouchesEmptyView) applyNoDataRule();
-  stopAnimation();
+  stopAnimation(load);
+}
+
+template <typename Order>
+void OrderColumnTableView<Order>::stopAnimation(Load load) {
+  if (auto header = refreshHeader(); load == Load::Refresh && header) header->endRefreshing();
+  if (auto footer = refreshFooter(); load == Load::More && footer) footer->endRefreshing();
 }
 
 template <typename Order>

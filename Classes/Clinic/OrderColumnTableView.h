@@ -14,6 +14,7 @@
 
 #include "Clinic/OrderPage.h"
 #include "Tool/ApiAnswer.h"
+#include "Tool/RequestGeneration.h"
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -63,12 +64,14 @@ class OrderColumnTableView : public ui::TableView, public ui::TableViewDataSourc
   void send(Load load);
   void received(Load load, const ApiAnswer<Page>& answer);
   void applyNoDataRule();
+  // The header of a pull-down or the footer of a pull-up stops; a first load touches neither.
+  void stopAnimation(Load load);
 
   std::string state_;
   Rules rules_;
   std::vector<Order> orders_;
-  // Counts the loads that replace the rows: a next page asked for before the latest of
-  // them belongs to rows that are gone.
-  std::uint64_t generation_ = 0;
+  // The loads that replace the rows start a generation, a next page continues it: only the
+  // latest generation's answers are applied.
+  RequestGeneration generation_;
   std::shared_ptr<NoDataView> noDataView_;
 };

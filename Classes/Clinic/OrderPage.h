@@ -1,12 +1,12 @@
 #pragma once
 // One page of a clinic service's orders in one state, and the number of orders that state
-// holds in all.
+// holds in all: this server tells by the number, not by `more`, whether pages follow.
 
 #include <cstdint>
-#include <vector>
+
+#include "Tool/ApiPage.h"
 
 template <typename Order>
-struct OrderPageOf {
-  std::vector<Order> orders;
+struct OrderPageOf : ApiPage<Order> {
   std::int64_t total = 0;
 };

@@ -25,7 +25,7 @@ void PhoneDoctorApplyForViewController::viewDidLoad() {
   auto weak = weakSelf<PhoneDoctorApplyForViewController>();
   ClinicApi::phoneDoctorFees([weak](const ApiAnswer<PhoneDoctorFeeModel::List>& answer) {
     auto screen = weak.lock();
-    if (!screen || ScreenMessage::showNotAcceptedQuietly(answer)) return;
+    if (!screen || ScreenMessage::showNotAccepted(answer)) return;
     screen->feeArray_.insert(screen->feeArray_.end(), answer.value().begin(), answer.value().end());
   });
 }
@@ -107,7 +107,7 @@ void PhoneDoctorApplyForViewController::applyForPhoneDoctor() {
     auto screen = weak.lock();
     if (!screen) return;
     screen->applying_ = false;
-    if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
+    if (ScreenMessage::showNotAccepted(answer)) return;
     screen->openUnderReview();
   });
 }

@@ -60,12 +60,14 @@ void ReservationPlusInfoEditViewController::decide(const std::string& code) {
   auto weak = weakSelf<ReservationPlusInfoEditViewController>();
   ClinicApi::orderDecision(model().reservationId, code, [weak](const ApiAnswer<base::Value>& answer) {
     auto page = weak.lock();
-    if (!page) return;
-    if (ScreenMessage::showNotAcceptedQuietly(answer)) {
+    if (page && ScreenMessage::showNotAcceptedQuietly(answer)) {
       page->setButtonsEnabled(true);
       return;
     }
-    if (auto navigation = page->navigationController()) navigation->popViewControllerAnimated(true);
+    if (!answer.isAccepted()) return;
+    if (auto navigation = page ? page->navigationController() : nullptr) navigation->popViewControllerAnimated(true);
+    // The order lists reload even when the doctor left the page before the decision was taken:
+    // otherwise they keep the order as it was and it could be decided twice.
     base::NotificationCenter::defaultCenter().post(ClinicKeys::kReloadReservation);
   });
 }

@@ -50,5 +50,5 @@ void ReservationPlusTreatmentRangeViewController::RightDown() {
 }
 
 void ReservationPlusTreatmentRangeViewController::showMessage(const std::string& text) {
-  if (!text.empty()) ScreenMessage::showMessage(text);
+  ScreenMessage::showMessageIfAny(text);
 }

@@ -22,14 +22,7 @@ void ReservationPlusViewController::requestMenu() {
   ClinicApi::orderMenu([weak](const ApiAnswer<std::vector<ReservationPlusColumnModel>>& answer) {
     auto screen = weak.lock();
     if (!screen) return;
-    if (answer.isFailed()) {
-      ScreenMessage::showNetworkFailure();
-      return;
-    }
-    if (answer.isRefused()) {
-      if (!answer.text().empty()) ScreenMessage::showMessage(answer.text());
-      return;
-    }
+    if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
     screen->showColumns(answer.value());
   });
 }

@@ -41,11 +41,11 @@ void StopDiagnosisListViewController::viewDidLayoutSubviews() {
 }
 
 void StopDiagnosisListViewController::getStopList() {
-  const std::uint64_t request = ++request_;
+  const RequestGeneration::Ticket request = request_.start();
   auto weak = weakSelf<StopDiagnosisListViewController>();
   ClinicApi::stopList([weak, request](const ApiAnswer<std::vector<StopDiagnosisListModel>>& answer) {
     auto screen = weak.lock();
-    if (!screen || request != screen->request_) return;
+    if (!screen || !screen->request_.isLatest(request)) return;
     if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
     screen->stopList_ = answer.value();
     if (screen->tableView_) screen->tableView_->reloadData();

@@ -9,6 +9,7 @@
 
 #include "Clinic/StopDiagnosisListModel.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -42,5 +43,5 @@ class StopDiagnosisListViewController : public BasicViewController,
   std::vector<StopDiagnosisListModel> stopList_;
   std::shared_ptr<ui::TableView> tableView_;
   // The number of the newest request: only its answer is shown.
-  std::uint64_t request_ = 0;
+  RequestGeneration request_;
 };

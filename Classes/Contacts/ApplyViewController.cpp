@@ -119,7 +119,7 @@ void ApplyViewController::loadDataSourceFromLocalDB() {
     noApplyFriendView_->setHidden(false);
     table->setScrollEnabled(false);
     // The last application was answered on its page: its row goes with it.
-    ++listGeneration_;
+    listGeneration_.drop();
     applyFriendArray_.clear();
     listedEntities_.clear();
     table->reloadData();
@@ -133,12 +133,12 @@ void ApplyViewController::loadDataSourceFromLocalDB() {
     if (&entity != &dataSource_.front()) ids += ",";
     ids += applicantId(entity.applicantUsername);
   }
-  const unsigned generation = ++listGeneration_;
+  const RequestGeneration::Ticket generation = listGeneration_.start();
   const std::vector<ApplyEntity> asked = dataSource_;
   std::weak_ptr<ApplyViewController> weak = weakSelf<ApplyViewController>();
   ContactsApi::doctorList(ids, [weak, generation, asked](const ApiAnswer<std::vector<ApplyFriendModel>>& answer) {
     auto self = weak.lock();
-    if (!self || generation != self->listGeneration_) return;
+    if (!self || !self->listGeneration_.isLatest(generation)) return;
     if (ScreenMessage::showNotAccepted(answer)) return;
     self->applyFriendArray_.clear();
     self->listedEntities_.clear();

@@ -11,6 +11,7 @@
 #include "Contacts/ApplyEntity.h"
 #include "Contacts/ApplyFriendCell.h"
 #include "Contacts/ApplyFriendModel.h"
+#include "Tool/RequestGeneration.h"
 #include "base/Value.h"
 #include "ui/TableViewController.h"
 
@@ -57,7 +58,7 @@ class ApplyViewController : public ui::TableViewController, public ApplyFriendCe
   std::vector<ApplyEntity> listedEntities_;
   std::shared_ptr<ui::View> noApplyFriendView_;
   // Counts the applicant requests sent: only the newest one's reply is applied.
-  unsigned listGeneration_ = 0;
+  RequestGeneration listGeneration_;
   // The IM client is answering an accept or a reject: one tap makes one answer.
   bool answering_ = false;
 };

@@ -10,6 +10,7 @@
 #include "Contacts/FriendAddressBookModel.h"
 #include "Contacts/SearchFriendModel.h"
 #include "Tool/ApiAnswer.h"
+#include "Tool/ApiPage.h"
 #include "base/Value.h"
 
 class ContactsApi {
@@ -41,10 +42,7 @@ class ContactsApi {
   static void addDocUser(const std::string& doctorId, ApiDone<std::string> done);
 
   // One page of colleagues, and whether the server holds more.
-  struct ColleaguePage {
-    std::vector<SearchFriendModel> rows;
-    bool more = false;
-  };
+  using ColleaguePage = ApiPage<SearchFriendModel>;
   // What the colleagues share with the signed-in doctor, as the server names it.
   enum class Shared { Department, Hospital, City };
   static constexpr int kColleaguePageSize = 15;

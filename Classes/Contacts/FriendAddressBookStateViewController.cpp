@@ -180,12 +180,12 @@ void FriendAddressBookStateViewController::readContacts() {
 void FriendAddressBookStateViewController::sendContacts(const std::string& contacts) {
   std::weak_ptr<FriendAddressBookStateViewController> weak = weakSelf<FriendAddressBookStateViewController>();
   const auto purpose = type_ == 0 ? ContactsApi::ContactsFor::Adding : ContactsApi::ContactsFor::Inviting;
-  const unsigned request = ++statusRequest_;
+  const RequestGeneration::Ticket request = statusRequest_.start();
   ContactsApi::contactStatus(
       contacts, purpose, [weak, request](const ApiAnswer<std::vector<FriendAddressBookModel>>& answer) {
         auto self = weak.lock();
         // An older answer arriving after a newer request would put back the states before it.
-        if (!self || request != self->statusRequest_) return;
+        if (!self || !self->statusRequest_.isLatest(request)) return;
         if (ScreenMessage::showNotAccepted(answer)) return;
         self->addressBookStateArr_ = answer.value();
         if (auto table = self->tableView_.lock()) table->reloadData();

@@ -12,6 +12,7 @@
 
 #include "Contacts/FriendAddressBookModel.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "media/Person.h"
 #include "ui/SearchBarDelegate.h"
 #include "ui/SearchDisplayDelegate.h"
@@ -84,7 +85,7 @@ class FriendAddressBookStateViewController : public BasicViewController,
   // Positions in addressBookStateArr_: a keystroke over a long book copies no rows.
   std::vector<std::size_t> filterData_;
   // Each contact-status request's number; only the answer to the latest is shown.
-  unsigned statusRequest_ = 0;
+  RequestGeneration statusRequest_;
   std::shared_ptr<ui::SearchBar> searchBar_;
   std::shared_ptr<ui::SearchDisplayController> searchDisplayController_;
   std::weak_ptr<ui::TableView> tableView_;

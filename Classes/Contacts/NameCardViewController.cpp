@@ -196,7 +196,7 @@ void NameCardViewController::getFriendArray() {
     reloadBadgeValue(std::nullopt);
     showNoFriendView(true);
     // A reply still on its way belongs to the doctor who left.
-    ++relationGeneration_;
+    relationGeneration_.drop();
     if (tableView_) tableView_->reloadData();
     return;
   }
@@ -208,11 +208,11 @@ void NameCardViewController::getFriendArray() {
   // The relation list is bound to the IM user name: without one there is nothing to ask.
   if (doctor.huanxin_username.empty()) return;
 
-  const unsigned generation = ++relationGeneration_;
+  const RequestGeneration::Ticket generation = relationGeneration_.start();
   std::weak_ptr<NameCardViewController> weak = weakSelf<NameCardViewController>();
   MessagingScreens::loadFriends([weak, generation](const ApiAnswer<std::vector<FriendModel>>& answer) {
     auto self = weak.lock();
-    if (!self || generation != self->relationGeneration_) return;
+    if (!self || !self->relationGeneration_.isLatest(generation)) return;
     if (answer.isRefused()) {
       ScreenMessage::showMessage(answer.text());
       return;

@@ -11,6 +11,7 @@
 
 #include "Contacts/FriendModel.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "Tool/SideDrawer.h"
 #include "services/im/ClientDelegate.h"
 #include "ui/SearchBarDelegate.h"
@@ -102,7 +103,7 @@ class NameCardViewController : public BasicViewController,
   std::shared_ptr<BadgeValueButton> badgeValueButton_;
   FriendModel myAssiantModel_;
   // Counts the relation requests sent: only the newest one's reply is applied.
-  unsigned relationGeneration_ = 0;
+  RequestGeneration relationGeneration_;
 
   std::shared_ptr<ui::View> homeView_;
   std::shared_ptr<ui::TableView> tableView_;

@@ -64,8 +64,7 @@ void SameDepartmentViewController::beginRefresh() { request(Load::Refresh); }
 void SameDepartmentViewController::loadMore() { request(Load::More); }
 
 void SameDepartmentViewController::request(Load load) {
-  if (load != Load::More) ++generation_;
-  const std::uint64_t generation = generation_;
+  const RequestGeneration::Ticket generation = generation_.start(load == Load::More);
   const int page = load == Load::More ? nextPage_ : kFirstPage;
   const auto shared = areaType_ == 0   ? ContactsApi::Shared::Department
                       : areaType_ == 1 ? ContactsApi::Shared::Hospital
@@ -76,7 +75,7 @@ void SameDepartmentViewController::request(Load load) {
     if (!self) return;
     if (load == Load::First) self->removeLoading();
     // A newer first page has replaced the rows this answer would add to.
-    if (generation != self->generation_ || (load == Load::More && page != self->nextPage_)) {
+    if (!self->generation_.isLatest(generation) || (load == Load::More && page != self->nextPage_)) {
       self->endRefreshing(load);
       return;
     }
@@ -85,16 +84,7 @@ void SameDepartmentViewController::request(Load load) {
 }
 
 void SameDepartmentViewController::apply(Load load, const ApiAnswer<ContactsApi::ColleaguePage>& answer) {
-  if (answer.isFailed()) {
-    ScreenMessage::showNetworkFailure();
-    endRefreshing(load);
-    return;
-  }
-  if (answer.isRefused()) {
-    if (!answer.text().empty()) ScreenMessage::showMessage(answer.text());
-    endRefreshing(load);
-    return;
-  }
+  if (ScreenMessage::showNotAcceptedQuietly(answer)) return endRefreshing(load);
   const auto& page = answer.value();
   footer_->setHidden(!page.more);
   if (load == Load::Refresh) searchFriendArray_.clear();

@@ -12,6 +12,7 @@
 #include "Contacts/ContactsApi.h"
 #include "Contacts/SearchFriendModel.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -59,7 +60,7 @@ class SameDepartmentViewController : public BasicViewController,
   // The page the next pull-up asks for: what a short page leaves unread is not asked twice.
   int nextPage_ = 2;
   // Counts the loads that start the list anew; a pull-up of an older list is dropped.
-  std::uint64_t generation_ = 0;
+  RequestGeneration generation_;
   std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<NoDataView> noPatientView_;
   std::shared_ptr<ui::RefreshHeader> header_;

@@ -43,14 +43,8 @@ void SearchFriendInfoViewController::getUserInfo() {
     auto self = weak.lock();
     if (!self) return;
     self->removeLoading();
-    if (answer.isAccepted()) {
-      self->fill(answer.value());
-    } else if (answer.isFailed()) {
-      ScreenMessage::showNetworkFailure();
-    } else if (!answer.text().empty()) {
-      // A refusal without a message says nothing worth an alert.
-      ScreenMessage::showMessage(answer.text());
-    }
+    // A refusal without a message says nothing worth an alert.
+    if (!ScreenMessage::showNotAcceptedQuietly(answer)) self->fill(answer.value());
   });
 }
 

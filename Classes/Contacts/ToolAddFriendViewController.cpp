@@ -86,11 +86,11 @@ bool ToolAddFriendViewController::searchBarShouldBeginEditing(ui::SearchBar& sea
 }
 
 void ToolAddFriendViewController::searchBarSearchButtonClicked(ui::SearchBar& searchBar) {
-  const std::uint64_t search = ++searchGeneration_;
+  const RequestGeneration::Ticket search = searchGeneration_.start();
   std::weak_ptr<ToolAddFriendViewController> weak = weakSelf<ToolAddFriendViewController>();
   ContactsApi::searchFriend(searchBar.text(), [weak, search](const ApiAnswer<std::vector<SearchFriendModel>>& answer) {
     auto self = weak.lock();
-    if (!self || search != self->searchGeneration_ || answer.isFailed()) return;
+    if (!self || !self->searchGeneration_.isLatest(search) || answer.isFailed()) return;
     self->filterData_ = answer.isAccepted() ? answer.value() : std::vector<SearchFriendModel>{};
     self->searchDisplayController_->searchResultsTableView()->reloadData();
   });

@@ -12,6 +12,7 @@
 
 #include "Contacts/SearchFriendModel.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "ui/SearchBarDelegate.h"
 #include "ui/SearchDisplayDelegate.h"
 #include "ui/TableViewDataSource.h"
@@ -56,7 +57,7 @@ class ToolAddFriendViewController : public BasicViewController,
   std::vector<std::string> topArray_;
   std::vector<std::string> midArray_;
   // Counts the searches sent: only the newest one's reply fills the rows.
-  std::uint64_t searchGeneration_ = 0;
+  RequestGeneration searchGeneration_;
   std::shared_ptr<ui::SearchBar> searchBar_;
   std::shared_ptr<ui::SearchDisplayController> searchDisplayController_;
   std::shared_ptr<ui::TableView> tableView_;

@@ -55,8 +55,7 @@ void MessageAssistantInfoViewController::beginRefresh() { request(Load::Refresh)
 void MessageAssistantInfoViewController::loadMore() { request(Load::More); }
 
 void MessageAssistantInfoViewController::request(Load load) {
-  if (load != Load::More) ++generation_;
-  const std::uint64_t generation = generation_;
+  const RequestGeneration::Ticket generation = generation_.start(load == Load::More);
   const int page = load == Load::More ? nextPage_ : kFirstPage;
   std::weak_ptr<MessageAssistantInfoViewController> weak = weakSelf<MessageAssistantInfoViewController>();
   MessagingApi::message(model_.type, page, [weak, load, generation, page](const ApiAnswer<MessagingApi::NoticePage>& answer) {
@@ -64,7 +63,7 @@ void MessageAssistantInfoViewController::request(Load load) {
     if (!self) return;
     if (load == Load::First) self->removeLoading();
     // A newer first page has replaced the rows this answer would change.
-    const bool overtaken = generation != self->generation_ || (load == Load::More && page != self->nextPage_);
+    const bool overtaken = !self->generation_.isLatest(generation) || (load == Load::More && page != self->nextPage_);
     if (overtaken) {
       if (load == Load::More) self->footer_->endRefreshing();
       return;
@@ -82,10 +81,10 @@ void MessageAssistantInfoViewController::apply(Load load, const ApiAnswer<Messag
   const auto& page = answer.value();
   footer_->setHidden(!page.more);
   if (load == Load::More) {
-    dataSource_.insert(dataSource_.end(), page.notices.begin(), page.notices.end());
+    dataSource_.insert(dataSource_.end(), page.rows.begin(), page.rows.end());
     ++nextPage_;
   } else {
-    dataSource_ = page.notices;
+    dataSource_ = page.rows;
     nextPage_ = kFirstPage + 1;
   }
   showRows();

@@ -12,6 +12,7 @@
 #include "Messaging/MessageAssistantModel.h"
 #include "Messaging/MessagingApi.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -61,5 +62,5 @@ class MessageAssistantInfoViewController : public BasicViewController,
   // The page a pull-up asks for: 2 after a first page, one more after each further page.
   int nextPage_ = 1;
   // Counts the first-page requests; a page asked before the latest of them is not applied.
-  std::uint64_t generation_ = 0;
+  RequestGeneration generation_;
 };

@@ -51,12 +51,12 @@ void MessageAssitantViewController::viewDidAppear(bool animated) {
 }
 
 void MessageAssitantViewController::loadDataSource() {
-  const std::uint64_t request = ++latestRequest_;
+  const RequestGeneration::Ticket request = latestRequest_.start();
   std::weak_ptr<MessageAssitantViewController> weak = weakSelf<MessageAssitantViewController>();
   MessagingApi::msgList([weak, request](const ApiAnswer<MessagingApi::MessageList>& answer) {
     auto self = weak.lock();
     // The screen shows the newest list: the first showing asks twice.
-    if (!self || request != self->latestRequest_) return;
+    if (!self || !self->latestRequest_.isLatest(request)) return;
     if (answer.isFailed()) return;
     if (answer.isRefused()) {
       ScreenMessage::showMessage(answer.text());

@@ -10,6 +10,7 @@
 
 #include "Messaging/MessageAssistantModel.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -40,5 +41,5 @@ class MessageAssitantViewController : public BasicViewController,
 
   std::shared_ptr<ui::TableView> tableView_;
   std::vector<MessageAssistantModel> dataSource_;
-  std::uint64_t latestRequest_ = 0;
+  RequestGeneration latestRequest_;
 };

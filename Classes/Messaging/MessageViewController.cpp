@@ -247,7 +247,7 @@ void MessageViewController::refreshDataSource() {
 }
 
 void MessageViewController::loadDataSource() {
-  const std::uint64_t build = ++latestBuild_;
+  const RequestGeneration::Ticket build = latestBuild_.start();
   if (DoctorInfo::doctorInfo().pid.empty()) {
     noMessageView_->setHidden(false);
     tableView_->setHidden(true);
@@ -266,7 +266,7 @@ void MessageViewController::loadDataSource() {
   MessagingApi::msgList([weak, build](const ApiAnswer<MessagingApi::MessageList>& answer) {
     auto self = weak.lock();
     // Several summaries may be on their way: the list is built from the newest asked for.
-    if (!self || build != self->latestBuild_) return;
+    if (!self || !self->latestBuild_.isLatest(build)) return;
     if (answer.isFailed()) {
       self->tableView_->reloadData();
       return;

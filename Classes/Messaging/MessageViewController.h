@@ -18,6 +18,7 @@
 #include "Messaging/MessageAssistantModel.h"
 #include "Messaging/UnreadCounter.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "Tool/SideDrawer.h"
 #include "services/im/Client.h"
 #include "services/im/ClientDelegate.h"
@@ -145,7 +146,7 @@ class MessageViewController : public BasicViewController,
   std::vector<Row> dataSource_;
   std::vector<Row> filterData_;
   // Counts the rebuilds; a summary answer applies only when it belongs to the latest.
-  std::uint64_t latestBuild_ = 0;
+  RequestGeneration latestBuild_;
   // The client this screen listens to while it shows.
   std::weak_ptr<services::im::Client> registeredWith_;
 

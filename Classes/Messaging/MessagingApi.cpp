@@ -91,16 +91,13 @@ ApiAnswer<MessagingApi::NoticePage> MessagingApi::noticePageOf(const base::Value
   const base::Value& data = base::member(reply, "data");
   MessagingApi::NoticePage page;
   page.more = base::intValue(base::member(data, "more")) == 1;
-  if (const base::Value& notices = base::member(data, "data"); notices.is_array()) {
-    for (const auto& entry : notices) {
-      if (!entry.is_object()) continue;
-      MessageAssistantModel notice;
-      notice.createtime = base::stringMember(entry, "createtime");
-      notice.title = base::stringMember(entry, "title");
-      notice.content = base::stringMember(entry, "content");
-      page.notices.push_back(std::move(notice));
-    }
-  }
+  page.rows = MessagingApi::NoticePage::rowsOf(base::member(data, "data"), [](const base::Value& entry) {
+    MessageAssistantModel notice;
+    notice.createtime = base::stringMember(entry, "createtime");
+    notice.title = base::stringMember(entry, "title");
+    notice.content = base::stringMember(entry, "content");
+    return notice;
+  });
   return ApiAnswer<MessagingApi::NoticePage>::accepted(std::move(page));
 }
 

@@ -10,6 +10,7 @@
 #include "Contacts/ContactsScreens.h"
 #include "Messaging/MessageAssistantModel.h"
 #include "Tool/ApiAnswer.h"
+#include "Tool/ApiPage.h"
 #include "base/Value.h"
 
 class MessagingApi {
@@ -23,10 +24,7 @@ class MessagingApi {
   };
   // One page of "message": createtime, title, content of each notice; `more` when the
   // server has further pages.
-  struct NoticePage {
-    std::vector<MessageAssistantModel> notices;
-    bool more = false;
-  };
+  using NoticePage = ApiPage<MessageAssistantModel>;
 
   // "msgList", a GET through the shared client. A `createtime` is read as its number,
   // also when sent as numeric text; the summary's time is now (in milliseconds) when it

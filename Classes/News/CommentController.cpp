@@ -208,7 +208,7 @@ void CommentController::loadData(bool firstPage) {
     return;
   }
   if (firstPage) page_ = 1;
-  const unsigned ticket = ++ticket_;
+  const RequestGeneration::Ticket ticket = ticket_.start();
   loading_ = true;
   addLoading();
   auto weak = weakSelf<CommentController>();
@@ -218,7 +218,7 @@ void CommentController::loadData(bool firstPage) {
                          if (!screen) return;
                          screen->removeLoading();
                          // A later first page has taken over.
-                         if (ticket != screen->ticket_) return;
+                         if (!screen->ticket_.isLatest(ticket)) return;
                          screen->loading_ = false;
                          screen->received(firstPage, answer);
                        });
@@ -234,7 +234,7 @@ void CommentController::received(bool firstPage, const ApiAnswer<NewsApi::Articl
   }
   (void)firstPage;
   if (page_ == 1) arrComment_.clear();
-  const base::Value& rows = answer.value().rows;
+  const auto& rows = answer.value().rows;
   for (const auto& row : rows) arrComment_.push_back(CommentModel::from(row));
   if (rows.empty()) {
     if (page_ != 1) {

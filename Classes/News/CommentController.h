@@ -22,6 +22,7 @@
 #include "News/CommentModel.h"
 #include "News/NewsApi.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "base/Value.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -122,7 +123,7 @@ class CommentController : public BasicViewController,
   CommentModel commentModel_;
   SubListModel subListModel_;
   // The load whose reply counts, and whether one is on its way.
-  unsigned ticket_ = 0;
+  RequestGeneration ticket_;
   bool loading_ = false;
 
   std::shared_ptr<ui::TableView> tbComment_;

@@ -275,13 +275,13 @@ void ConsultDetailController::setIconEnabled(bool enabled) {
 
 void ConsultDetailController::getState() {
   addLoading();
-  const unsigned ticket = ++stateTicket_;
+  const RequestGeneration::Ticket ticket = stateTicket_.start();
   auto weak = weakSelf<ConsultDetailController>();
   NewsApi::articleState(articleModel_.id, userID(), [weak, ticket](const ApiAnswer<StateModel>& answer) {
     auto self = weak.lock();
     if (!self) return;
     self->removeLoading();
-    if (ticket != self->stateTicket_ || !answer.isAccepted()) return;
+    if (!self->stateTicket_.isLatest(ticket) || !answer.isAccepted()) return;
     const StateModel& state = answer.value();
     self->stateModel_ = state;
     self->showCommentCount(base::intValue(state.commNum));

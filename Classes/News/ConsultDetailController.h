@@ -16,6 +16,7 @@
 #include "News/ArticleModel.h"
 #include "News/StateModel.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "base/Value.h"
 #include "ui/TextViewDelegate.h"
 #include "ui/WebViewDelegate.h"
@@ -131,7 +132,7 @@ class ConsultDetailController : public BasicViewController,
   bool home_ = true;
   std::string flag_;
   // The state request whose reply counts; replies of earlier ones are dropped.
-  unsigned stateTicket_ = 0;
+  RequestGeneration stateTicket_;
   bool pageLoading_ = false;
 
   std::shared_ptr<ui::WebView> webView_;

@@ -23,13 +23,11 @@ std::string userID() {
 
 }  // namespace
 
-std::optional<NewsApi::ArticlePage> NewsApi::ArticlePage::from(const base::Value& reply) {
-  ArticlePage page;
+std::optional<NewsApi::ArticlePage> NewsApi::articlePageFrom(const base::Value& reply) {
   const base::Value& list = base::member(reply, "list");
-  if (list.is_null()) return page;
-  if (!list.is_array()) return std::nullopt;
-  for (const auto& row : list)
-    if (row.is_object()) page.rows.push_back(row);
+  if (!list.is_null() && !list.is_array()) return std::nullopt;
+  ArticlePage page;
+  page.rows = ArticlePage::rowsOf(list, [](const base::Value& row) { return row; });
   return page;
 }
 
@@ -47,7 +45,7 @@ void postRows(std::string_view path, const base::Value& parameters, ApiDone<News
           done(envelope.isBadReply() ? ApiAnswer<Page>::failed() : envelope.as<Page>());
           return;
         }
-        auto rows = Page::from(reply);
+        auto rows = NewsApi::articlePageFrom(reply);
         done(rows ? ApiAnswer<Page>::accepted(std::move(*rows)) : ApiAnswer<Page>::failed());
       },
       ApiReply::failing(done));

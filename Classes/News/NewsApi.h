@@ -8,20 +8,19 @@
 
 #include "News/StateModel.h"
 #include "Tool/ApiAnswer.h"
+#include "Tool/ApiPage.h"
 #include "base/Value.h"
 
 class NewsApi {
  public:
   static constexpr int kPageSize = 20;
 
-  // One page of a news list: its rows as the server sent them, the dictionaries alone
-  // (anything else in the list is skipped).
-  struct ArticlePage {
-    base::Value rows = base::Value::array();
-    // The rows of a reply; nothing when its `list` is there but is no list (null counts as
-    // no rows).
-    static std::optional<ArticlePage> from(const base::Value& reply);
-  };
+  // One page of a news list, of comments or of a handbook search: the rows as the server
+  // sent them.
+  using ArticlePage = ApiPage<base::Value>;
+  // The page of a reply's `list`; nothing when `list` is there but is no list (null counts
+  // as no rows).
+  static std::optional<ArticlePage> articlePageFrom(const base::Value& reply);
 
   // "article"/"list": page `page` (1-based) of the column or sub-column `id` of the kind
   // `type`, signed with the id. A refusal carries the reply's `msg`; a reply that is no

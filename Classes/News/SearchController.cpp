@@ -139,7 +139,7 @@ void SearchController::searchBarCancelButtonClicked(ui::SearchBar& searchBar) {
 
 void SearchController::searchConsultList() {
   // Whatever was asked before no longer counts.
-  const unsigned ticket = ++ticket_;
+  const RequestGeneration::Ticket ticket = ticket_.start();
   auto weak = weakSelf<SearchController>();
   if (context_.empty()) {
     HudHelper::showError(texts::kEmptyQuery);
@@ -152,7 +152,7 @@ void SearchController::searchConsultList() {
   const int page = page_;
   auto done = [weak, ticket, page](const ApiAnswer<NewsApi::ArticlePage>& answer) {
     auto screen = weak.lock();
-    if (!screen || ticket != screen->ticket_) return;
+    if (!screen || !screen->ticket_.isLatest(ticket)) return;
     screen->received(page, answer);
   };
   if (flag_ == keys::kConsultFlag)

@@ -20,6 +20,7 @@
 #include "References/ReferencesScreens.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/CellLineTool.h"
+#include "Tool/RequestGeneration.h"
 #include "base/Value.h"
 #include "ui/SearchBarDelegate.h"
 #include "ui/TableViewDataSource.h"
@@ -94,7 +95,7 @@ class SearchController : public BasicViewController,
   int page_ = 1;
   std::string context_;
   std::vector<Result> arrSearchList_;
-  unsigned ticket_ = 0;
+  RequestGeneration ticket_;
   bool focused_ = false;
   CellLineTool cellLineTool_;
   std::shared_ptr<ui::SearchBar> searchBar_;

@@ -13,6 +13,7 @@
 #include "Patients/PatientModel.h"
 #include "Patients/PatientsApi.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "ui/SearchBarDelegate.h"
 #include "ui/SearchDisplayDelegate.h"
 #include "ui/TableViewDataSource.h"
@@ -72,7 +73,7 @@ class ManagePatientsViewController : public BasicViewController,
 
   std::vector<PatientModel> patientsArr_;
   std::vector<PatientModel> fiterData_;
-  std::uint64_t latestLoad_ = 0;
+  RequestGeneration latestLoad_;
 
   std::shared_ptr<ui::View> contentView_;
   std::shared_ptr<ui::SearchBar> searchBar_;

@@ -47,12 +47,12 @@ void MedicalRecordInfoViewController::viewDidLayoutSubviews() {
 }
 
 void MedicalRecordInfoViewController::getPatientsList() {
-  const std::uint64_t load = ++latestLoad_;
+  const RequestGeneration::Ticket load = latestLoad_.start();
   std::weak_ptr<MedicalRecordInfoViewController> weak = weakSelf<MedicalRecordInfoViewController>();
   PatientsApi::treatmentList(medicalRecordId_, patientId_,
                              [weak, load](const ApiAnswer<PatientsApi::RecordDetail>& answer) {
                                auto self = weak.lock();
-                               if (!self || load != self->latestLoad_ || ScreenMessage::showNotAccepted(answer)) return;
+                               if (!self || !self->latestLoad_.isLatest(load) || ScreenMessage::showNotAccepted(answer)) return;
                                self->showRecord(answer.value());
                              });
 }

@@ -12,6 +12,7 @@
 #include "Patients/MedicalRecordDetailListInfo.h"
 #include "Patients/PatientsApi.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -54,6 +55,6 @@ class MedicalRecordInfoViewController : public BasicViewController,
   std::vector<std::string> sortedTitles_;
   std::vector<std::string> sickArr_;
   std::vector<MedicalRecordDetailListInfo> courseRecordArr_;
-  std::uint64_t latestLoad_ = 0;
+  RequestGeneration latestLoad_;
   std::shared_ptr<ui::TableView> tableView_;
 };

@@ -47,11 +47,11 @@ void MedicalRecordViewController::viewDidLayoutSubviews() {
 }
 
 void MedicalRecordViewController::getPatientsList() {
-  const std::uint64_t load = ++latestLoad_;
+  const RequestGeneration::Ticket load = latestLoad_.start();
   std::weak_ptr<MedicalRecordViewController> weak = weakSelf<MedicalRecordViewController>();
   PatientsApi::treatmentIndex(patientId_, [weak, load](const ApiAnswer<PatientsApi::RecordList>& answer) {
     auto self = weak.lock();
-    if (!self || load != self->latestLoad_ || ScreenMessage::showNotAccepted(answer)) return;
+    if (!self || !self->latestLoad_.isLatest(load) || ScreenMessage::showNotAccepted(answer)) return;
     self->showList(answer.value());
   });
 }

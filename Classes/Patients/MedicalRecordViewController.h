@@ -12,6 +12,7 @@
 #include "Patients/MedicalRecordListModel.h"
 #include "Patients/PatientsApi.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -44,7 +45,7 @@ class MedicalRecordViewController : public BasicViewController,
   std::string patientId_;
   std::string sickInfo_;
   std::vector<MedicalRecordListModel> medicalRecordArr_;
-  std::uint64_t latestLoad_ = 0;
+  RequestGeneration latestLoad_;
   std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<ui::View> nonePageView_;
 };

@@ -56,12 +56,12 @@ void NewPatientViewController::viewWillAppear(bool animated) {
 }
 
 void NewPatientViewController::getPatientsList() {
-  const std::uint64_t load = ++latestLoad_;
+  const RequestGeneration::Ticket load = latestLoad_.start();
   std::weak_ptr<NewPatientViewController> weak = weakSelf<NewPatientViewController>();
   PatientsApi::patientList("1", [weak, load](const ApiAnswer<PatientsApi::PatientList>& answer) {
     auto self = weak.lock();
     // An older load answering late would bring back a list the newer one replaced.
-    if (!self || load != self->latestLoad_) return;
+    if (!self || !self->latestLoad_.isLatest(load)) return;
     if (ScreenMessage::showNotAccepted(answer)) return;
     self->showList(answer.value());
   });

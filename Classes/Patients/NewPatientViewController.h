@@ -10,6 +10,7 @@
 #include "Patients/PatientModel.h"
 #include "Patients/PatientsApi.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -36,7 +37,7 @@ class NewPatientViewController : public BasicViewController,
   void onclickServerButton();
 
   std::vector<PatientModel> patientsArr_;
-  std::uint64_t latestLoad_ = 0;
+  RequestGeneration latestLoad_;
   std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<ui::Label> serverLabel_;
   std::shared_ptr<ui::Label> nodataLabel_;

@@ -67,11 +67,6 @@ std::optional<base::Value> PatientsApi::parametersOf(const Request& request, con
   return parameters;
 }
 
-ApiAnswer<base::Value> PatientsApi::answerOf(const base::Value& reply, Kind kind) {
-  if (kind == Kind::Read && !ApiReply::hasCode(reply)) return ApiAnswer<base::Value>::accepted(reply);
-  return ApiReply::answer(reply);
-}
-
 template <typename T>
 void PatientsApi::request(const Request& request, ApiDone<T> done, ApiReply::Map<T> map) {
   const auto parameters = parametersOf(request, DoctorInfo::doctorInfo().pid, ApiSign::currentTimestamp());
@@ -79,12 +74,7 @@ void PatientsApi::request(const Request& request, ApiDone<T> done, ApiReply::Map
     if (done) done(ApiAnswer<T>::refused(ToolTexts::ApiReply::kBadReplyText, true));
     return;
   }
-  const Kind kind = request.kind;
-  auto success = [done, map = std::move(map), kind](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-    if (!done) return;
-    const ApiAnswer<base::Value> envelope = answerOf(reply, kind);
-    done(envelope.isAccepted() ? map(envelope.value()) : envelope.as<T>());
-  };
+  auto success = ApiReply::answering<T>(done, std::move(map));
   auto manager = ApiSessionManager::manager();
   if (request.post)
     manager->POST(pathOf(request.m), *parameters, std::move(success), ApiReply::failing(done));
@@ -93,12 +83,12 @@ void PatientsApi::request(const Request& request, ApiDone<T> done, ApiReply::Map
 }
 
 void PatientsApi::patientList(const std::string& cat, ApiDone<PatientList> done) {
-  request<PatientList>({"patientList", Kind::Read, Doctor::First, {cat}, {{"cat", cat}}}, std::move(done),
+  request<PatientList>({"patientList", Doctor::First, {cat}, {{"cat", cat}}}, std::move(done),
                        [](const base::Value& reply) { return ApiAnswer<PatientList>::accepted(patientListFrom(reply)); });
 }
 
 void PatientsApi::patientHome(const std::string& uid, ApiDone<PatientHome> done) {
-  request<PatientHome>({"patientHome", Kind::Read, Doctor::First, {uid}, {{"uid", uid}}}, std::move(done),
+  request<PatientHome>({"patientHome", Doctor::First, {uid}, {{"uid", uid}}}, std::move(done),
                        [](const base::Value& reply) { return ApiAnswer<PatientHome>::accepted(patientHomeFrom(reply)); });
 }
 
@@ -113,32 +103,31 @@ void PatientsApi::patientHome(const std::string& uid, ApiDone<std::string> done)
 }
 
 void PatientsApi::patientdelete(const std::string& uid, ApiDone<std::monostate> done) {
-  request<Done>({"patientdelete", Kind::Write, Doctor::First, {uid}, {{"uid", uid}}}, std::move(done), ::done);
+  request<Done>({"patientdelete", Doctor::First, {uid}, {{"uid", uid}}}, std::move(done), ::done);
 }
 
 void PatientsApi::patientSendmsg(const std::string& mobile, ApiDone<std::monostate> done) {
-  request<Done>({"patientSendmsg", Kind::Write, Doctor::First, {mobile}, {{"mobile", mobile}}}, std::move(done), ::done);
+  request<Done>({"patientSendmsg", Doctor::First, {mobile}, {{"mobile", mobile}}}, std::move(done), ::done);
 }
 
 void PatientsApi::groupList(ApiDone<std::vector<PatientGroupModel>> done) {
   using Groups = std::vector<PatientGroupModel>;
-  request<Groups>({"groupList", Kind::Read, Doctor::First, {}, {}}, std::move(done), [](const base::Value& reply) {
+  request<Groups>({"groupList", Doctor::First, {}, {}}, std::move(done), [](const base::Value& reply) {
     return ApiAnswer<Groups>::accepted(groupsFrom(base::member(reply, "data")));
   });
 }
 
 void PatientsApi::groupAdd(const std::string& name, ApiDone<std::monostate> done) {
-  request<Done>({"groupAdd", Kind::Write, Doctor::First, {}, {{"name", name}}}, std::move(done), ::done);
+  request<Done>({"groupAdd", Doctor::First, {}, {{"name", name}}}, std::move(done), ::done);
 }
 
 void PatientsApi::groupDelete(const std::string& groupId, ApiDone<std::monostate> done) {
-  request<Done>({"groupDelete", Kind::Write, Doctor::First, {groupId}, {{"id", groupId}}}, std::move(done), ::done);
+  request<Done>({"groupDelete", Doctor::First, {groupId}, {{"id", groupId}}}, std::move(done), ::done);
 }
 
 void PatientsApi::groupUserEdit(const std::string& uid, const std::string& lastgid, const std::string& newgid,
                                 ApiDone<std::monostate> done) {
   request<Done>({"groupUserEdit",
-                 Kind::Write,
                  Doctor::First,
                  {uid, lastgid, newgid},
                  {{"uid", uid}, {"lastgid", lastgid}, {"newgid", newgid}}},
@@ -147,27 +136,26 @@ void PatientsApi::groupUserEdit(const std::string& uid, const std::string& lastg
 
 void PatientsApi::getQrcode(ApiDone<std::string> done) {
   const std::string pid = DoctorInfo::doctorInfo().pid;
-  request<std::string>({"getQrcode", Kind::Read, Doctor::First, {}, {{"id", pid}}}, std::move(done), [](const base::Value& reply) {
+  request<std::string>({"getQrcode", Doctor::First, {}, {{"id", pid}}}, std::move(done), [](const base::Value& reply) {
     return ApiAnswer<std::string>::accepted(base::stringMember(reply, "data"));
   });
 }
 
 void PatientsApi::treatmentIndex(const std::string& patientId, ApiDone<RecordList> done) {
-  request<RecordList>({"treatmentIndex", Kind::Read, Doctor::First, {patientId}, {{"uid", patientId}}}, std::move(done),
+  request<RecordList>({"treatmentIndex", Doctor::First, {patientId}, {{"uid", patientId}}}, std::move(done),
                       [](const base::Value& reply) { return ApiAnswer<RecordList>::accepted(recordListFrom(reply)); });
 }
 
 void PatientsApi::treatmentList(const std::string& medicalRecordId, const std::string& patientId,
                                 ApiDone<RecordDetail> done) {
   request<RecordDetail>(
-      {"treatmentList", Kind::Read, Doctor::None, {medicalRecordId, patientId}, {{"id", medicalRecordId}, {"uid", patientId}}},
+      {"treatmentList", Doctor::None, {medicalRecordId, patientId}, {{"id", medicalRecordId}, {"uid", patientId}}},
       std::move(done), [](const base::Value& reply) { return ApiAnswer<RecordDetail>::accepted(recordDetailFrom(reply)); });
 }
 
 void PatientsApi::treatmentSave(const std::string& patientId, const std::string& sickname, const std::string& content,
                                 const std::string& imgs, ApiDone<std::monostate> done) {
   request<Done>({"treatmentSave",
-                 Kind::Write,
                  Doctor::First,
                  {patientId},
                  {{"uid", patientId}},
@@ -179,7 +167,6 @@ void PatientsApi::treatmentSave(const std::string& patientId, const std::string&
 void PatientsApi::treatDetailEdit(const std::string& medicalRecordId, const std::string& content,
                                   const std::string& imgs, ApiDone<std::monostate> done) {
   request<Done>({"treatDetailEdit",
-                 Kind::Write,
                  Doctor::First,
                  {medicalRecordId},
                  {{"treatmentid", medicalRecordId}},
@@ -191,13 +178,13 @@ void PatientsApi::treatDetailEdit(const std::string& medicalRecordId, const std:
 void PatientsApi::treatmentEdit(const std::string& medicalRecordId, const std::string& sickname,
                                 ApiDone<std::monostate> done) {
   request<Done>(
-      {"treatmentEdit", Kind::Write, Doctor::Last, {medicalRecordId}, {{"id", medicalRecordId}}, {{"sickname", sickname}}, true},
+      {"treatmentEdit", Doctor::Last, {medicalRecordId}, {{"id", medicalRecordId}}, {{"sickname", sickname}}, true},
       std::move(done), ::done);
 }
 
 void PatientsApi::treatmentDetail(const std::string& treatmentid, const std::string& tdid, ApiDone<EntryDetail> done) {
   request<EntryDetail>(
-      {"treatmentDetail", Kind::Read, Doctor::None, {treatmentid, tdid}, {{"tdid", tdid}, {"treatmentid", treatmentid}}},
+      {"treatmentDetail", Doctor::None, {treatmentid, tdid}, {{"tdid", tdid}, {"treatmentid", treatmentid}}},
       std::move(done), [](const base::Value& reply) { return ApiAnswer<EntryDetail>::accepted(entryDetailFrom(reply)); });
 }
 

@@ -22,16 +22,11 @@
 
 class PatientsApi {
  public:
-  // A read may come back without `code` and still count as done; a change must say so with
-  // a `code` of 0, or nothing tells that it happened.
-  enum class Kind { Read, Write };
-
   // Where the doctor's pid stands in `bind`; with None no `did` is sent either.
   enum class Doctor { First, Last, None };
 
   struct Request {
     std::string m;
-    Kind kind = Kind::Read;
     // The record reads bind their own values alone; the diagnosis edit binds the pid last.
     Doctor doctor = Doctor::First;
     std::vector<std::string> bound;
@@ -82,11 +77,7 @@ class PatientsApi {
   // nothing when the doctor or a value is missing.
   static std::optional<base::Value> parametersOf(const Request& request, const std::string& pid,
                                                  const std::string& timestamp);
-  // The one reading of these replies: a `code` other than 0 is refused with `msg` (""
-  // without one); no `code` is done for a read and refused as a bad reply for a change.
-  static ApiAnswer<base::Value> answerOf(const base::Value& reply, Kind kind);
-
-  // Sends `request` and hands an accepted reply to `map`.
+  // Sends `request` and hands a reply accepted by ApiReply (a `code` of 0) to `map`.
   template <typename T>
   static void request(const Request& request, ApiDone<T> done, ApiReply::Map<T> map);
 

@@ -38,11 +38,11 @@ void PatientsGroupSetViewController::comeBack() {
 }
 
 void PatientsGroupSetViewController::getGroupList() {
-  const std::uint64_t load = ++latestLoad_;
+  const RequestGeneration::Ticket load = latestLoad_.start();
   std::weak_ptr<PatientsGroupSetViewController> weak = weakSelf<PatientsGroupSetViewController>();
   PatientsApi::groupList([weak, load](const ApiAnswer<std::vector<PatientGroupModel>>& answer) {
     auto self = weak.lock();
-    if (!self || load != self->latestLoad_ || ScreenMessage::showNotAccepted(answer)) return;
+    if (!self || !self->latestLoad_.isLatest(load) || ScreenMessage::showNotAccepted(answer)) return;
     self->groupArray_ = answer.value();
     self->tableView_->reloadData();
   });

@@ -9,6 +9,7 @@
 
 #include "Patients/PatientGroupModel.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -38,6 +39,6 @@ class PatientsGroupSetViewController : public BasicViewController,
   void removeGroup(const std::string& groupId);
 
   std::vector<PatientGroupModel> groupArray_;
-  std::uint64_t latestLoad_ = 0;
+  RequestGeneration latestLoad_;
   std::shared_ptr<ui::TableView> tableView_;
 };

@@ -32,11 +32,11 @@ void ServicePatientViewController::viewDidLoad() {
 }
 
 void ServicePatientViewController::getPatientsList() {
-  const std::uint64_t load = ++latestLoad_;
+  const RequestGeneration::Ticket load = latestLoad_.start();
   std::weak_ptr<ServicePatientViewController> weak = weakSelf<ServicePatientViewController>();
   PatientsApi::patientList("2", [weak, load](const ApiAnswer<PatientsApi::PatientList>& answer) {
     auto self = weak.lock();
-    if (!self || load != self->latestLoad_) return;
+    if (!self || !self->latestLoad_.isLatest(load)) return;
     if (answer.isAccepted()) return self->showList(answer.value());
     // This list says nothing for a refusal without a message.
     if (answer.isFailed() || !answer.text().empty()) ScreenMessage::showNotAccepted(answer);

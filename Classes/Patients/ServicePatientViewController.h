@@ -10,6 +10,7 @@
 #include "Patients/PatientModel.h"
 #include "Patients/PatientsApi.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -36,7 +37,7 @@ class ServicePatientViewController : public BasicViewController,
   void showList(const PatientsApi::PatientList& list);
 
   std::vector<PatientModel> patientsArr_;
-  std::uint64_t latestLoad_ = 0;
+  RequestGeneration latestLoad_;
   std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<ui::View> noPatientView_;
 };

@@ -4,10 +4,12 @@
 #include "Questions/QuestionColumnsScreen.h"
 #include "Questions/QuestionTextLayout.h"
 #include "Questions/QuestionsApi.h"
+#include "Questions/QuestionsKeys.h"
 #include "Questions/QuestionsTexts.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/CommonTool.h"
 #include "Tool/ScreenMessage.h"
+#include "base/NotificationCenter.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -57,8 +59,14 @@ void PhoneReplyView::onclickRushQuestionButton() {
   addLoading();
   std::weak_ptr<PhoneReplyView> weak = weakSelf<PhoneReplyView>();
   QuestionsApi::rushPhoneQuestion([weak](const ApiAnswer<std::string>& answer) {
-    if (auto view = weak.lock()) view->rushed(answer);
+    if (auto view = weak.lock()) return view->rushed(answer);
+    if (answer.isAccepted()) assigned();
   });
+}
+
+void PhoneReplyView::assigned() {
+  // The server gave this doctor the question: the lists show it among the doctor's replies.
+  base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
 }
 
 void PhoneReplyView::rushed(const ApiAnswer<std::string>& answer) {
@@ -69,7 +77,7 @@ void PhoneReplyView::rushed(const ApiAnswer<std::string>& answer) {
   auto home = CommonTool::findNearsetViewController(selfAs<ui::View>());
   auto navigation = home ? home->navigationController() : nullptr;
   // The doctor has left the home meanwhile: nothing is pushed over another screen.
-  if (!navigation || navigation->topViewController() != home) return;
+  if (!navigation || navigation->topViewController() != home) return assigned();
   auto columns = std::dynamic_pointer_cast<QuestionColumnsScreen>(home);
   auto detail = AllocDeallocViewController::create<QuestionAreaInfoViewController>();
   detail->setFromType(QuestionAreaInfoViewController::kWaiting);

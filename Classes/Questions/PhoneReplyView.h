@@ -19,6 +19,8 @@ class PhoneReplyView : public ui::View {
   void addLoading();
   void removeLoading();
   void rushed(const ApiAnswer<std::string>& answer);
+  // What the rushed question's acceptance means beyond this view, when no detail is opened.
+  static void assigned();
 
   bool rushing_ = false;
 };

@@ -58,13 +58,13 @@ void QuestionAreaQuickReplyViewController::openAddScreen() {
 }
 
 void QuestionAreaQuickReplyViewController::getPatientsList() {
-  const std::uint64_t generation = ++listGeneration_;
+  const RequestGeneration::Ticket generation = listGeneration_.start();
   std::weak_ptr<QuestionAreaQuickReplyViewController> weak = weakSelf<QuestionAreaQuickReplyViewController>();
   QuickReplyStore::list(QuickReplyStore::forOrigin(whereFrom_),
                         [weak, generation](const ApiAnswer<QuestionsApi::QuickReplies>& answer) {
                           auto screen = weak.lock();
                           // A newer list has been asked for since: this one is out of date.
-                          if (!screen || generation != screen->listGeneration_) return;
+                          if (!screen || !screen->listGeneration_.isLatest(generation)) return;
                           screen->listed(answer);
                         });
 }

@@ -13,6 +13,7 @@
 #include "Questions/QuickReplyModel.h"
 #include "Questions/QuickReplyStore.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -53,6 +54,6 @@ class QuestionAreaQuickReplyViewController : public BasicViewController,
   std::string whereFrom_;
   std::vector<QuickReplyModel> quickReplyArray_;
   // Counts the lists asked for: only the reply to the latest is shown.
-  std::uint64_t listGeneration_ = 0;
+  RequestGeneration listGeneration_;
   std::shared_ptr<ui::TableView> tableView_;
 };

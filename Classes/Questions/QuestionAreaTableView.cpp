@@ -89,14 +89,13 @@ void QuestionAreaTableView::request(int page, ApiDone<QuestionsApi::Page> done) 
 }
 
 void QuestionAreaTableView::send(Load load) {
-  if (load != Load::More) ++generation_;
-  const std::uint64_t generation = generation_;
+  const RequestGeneration::Ticket generation = generation_.start(load == Load::More);
   std::weak_ptr<QuestionAreaTableView> weak = weakSelf<QuestionAreaTableView>();
   request(load == Load::More ? page_ + 1 : 1, [weak, load, generation](const ApiAnswer<QuestionsApi::Page>& answer) {
     auto list = weak.lock();
     if (!list) return;
     // A newer refresh has replaced the rows this reply was asked for.
-    if (generation != list->generation_) {
+    if (!list->generation_.isLatest(generation)) {
       if (load == Load::More) {
         if (auto footer = list->refreshFooter()) footer->endRefreshing();
       }

@@ -13,6 +13,7 @@
 
 #include "Questions/QuestionListOneModel.h"
 #include "Questions/QuestionsApi.h"
+#include "Tool/RequestGeneration.h"
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -67,6 +68,6 @@ class QuestionAreaTableView : public ui::TableView, public ui::TableViewDataSour
   int page_ = 0;
   // Counts refreshes sent: a page asked for before the latest refresh belongs to rows
   // that are gone.
-  std::uint64_t generation_ = 0;
+  RequestGeneration generation_;
   std::shared_ptr<NoDataView> noDataView_;
 };

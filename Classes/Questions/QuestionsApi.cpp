@@ -84,7 +84,7 @@ void list(const char* name, const std::string& act, int page, const char* idKey,
   get(parameters,
       ApiReply::answering<QuestionsApi::Page>(
           done, dataAs<QuestionsApi::Page>([idKey, timeKey](const base::Value& data) {
-            return QuestionsApi::Page::from(data, idKey, timeKey);
+            return QuestionsApi::pageFrom(data, idKey, timeKey);
           })),
       ApiReply::failing(done));
 }
@@ -103,16 +103,13 @@ QuestionsApi::Menu QuestionsApi::Menu::from(const base::Value& data) {
   return result;
 }
 
-QuestionsApi::Page QuestionsApi::Page::from(const base::Value& data, const char* idKey, const char* timeKey) {
+QuestionsApi::Page QuestionsApi::pageFrom(const base::Value& data, const char* idKey, const char* timeKey) {
   Page page;
-  if (const base::Value& rows = base::member(data, "data"); rows.is_array()) {
-    for (const auto& row : rows) {
-      if (!row.is_object()) continue;
-      page.rows.push_back({base::stringMember(row, idKey), base::stringMember(row, "title"),
-                           base::stringMember(row, "age"), base::stringMember(row, "sex"),
-                           base::stringMember(row, timeKey)});
-    }
-  }
+  page.rows = Page::rowsOf(base::member(data, "data"), [idKey, timeKey](const base::Value& row) {
+    return QuestionListOneModel{base::stringMember(row, idKey), base::stringMember(row, "title"),
+                                base::stringMember(row, "age"), base::stringMember(row, "sex"),
+                                base::stringMember(row, timeKey)};
+  });
   page.more = base::intValue(base::member(data, "more")) == 1;
   return page;
 }

@@ -16,6 +16,7 @@
 #include "Questions/QuestionListOneModel.h"
 #include "Questions/QuickReplyModel.h"
 #include "Tool/ApiAnswer.h"
+#include "Tool/ApiPage.h"
 #include "base/Value.h"
 
 class QuestionsApi {
@@ -33,14 +34,10 @@ class QuestionsApi {
     static Menu from(const base::Value& data);
   };
   // One page of a question list.
-  struct Page {
-    std::vector<QuestionListOneModel> rows;
-    // More pages follow.
-    bool more = false;
-    // Rows of the question area carry their question as "id", the doctor's replies as "qid";
-    // rows that are not objects are skipped.
-    static Page from(const base::Value& data, const char* idKey, const char* timeKey = "createtime");
-  };
+  using Page = ApiPage<QuestionListOneModel>;
+  // The page of a reply's `data`: rows of the question area carry their question as "id",
+  // the doctor's replies as "qid"; rows that are not objects are skipped.
+  static Page pageFrom(const base::Value& data, const char* idKey, const char* timeKey = "createtime");
   using QuickReplies = std::vector<QuickReplyModel>;
 
   static constexpr int kPageSize = 10;

@@ -22,20 +22,20 @@ EMSearchDisplayController::EMSearchDisplayController(std::shared_ptr<ui::SearchB
 
 void EMSearchDisplayController::realtimeSearch(RealtimeSearchUtil::Source source, const std::string& searchText,
                                                RealtimeSearchUtil::Selector selector) {
-  const std::uint64_t search = ++latestSearch_;
+  const RequestGeneration::Ticket search = latestSearch_.start();
   auto weak = weakSelf<EMSearchDisplayController>();
   RealtimeSearchUtil::currentUtil()->realtimeSearchWithSource(
       std::move(source), searchText, std::move(selector), [weak, search](const RealtimeSearchUtil::Source& result) {
         auto self = weak.lock();
         // An older text's result never replaces a newer one's.
-        if (!self || search != self->latestSearch_ || !result) return;
+        if (!self || !self->latestSearch_.isLatest(search) || !result) return;
         self->resultsSource_ = *result;
         self->searchResultsTableView()->reloadData();
       });
 }
 
 void EMSearchDisplayController::stopRealtimeSearch() {
-  ++latestSearch_;
+  latestSearch_.drop();
   RealtimeSearchUtil::currentUtil()->realtimeSearchStop();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Tool/RealtimeSearchUtil.h"
+#include "Tool/RequestGeneration.h"
 #include "ui/SearchDisplayController.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -60,6 +61,6 @@ class EMSearchDisplayController : public ui::SearchDisplayController,
  private:
   std::vector<std::any> resultsSource_;
   // Counts the searches started and stopped; a result applies only when it is the latest one's.
-  std::uint64_t latestSearch_ = 0;
+  RequestGeneration latestSearch_;
   ui::TableViewCell::EditingStyle editingStyle_ = ui::TableViewCell::EditingStyle::Delete;
 };

@@ -1,7 +1,10 @@
 #pragma once
-// The message alert of the screens that talk to the server, and its network-failure
-// form: a failed request shows "网络连接异常" only while no other alert stands, so two
-// requests failing together leave one alert, not a stack of them.
+// The one way screens show a message or an answer that was not accepted: the alert "提示"
+// with the text and "确定", and its network-failure form, "网络连接异常", shown only while no
+// other alert stands, so two requests failing together leave one alert, not a stack of them.
+// Each variant says what it does with an empty text; a screen picks the one its page's rule
+// names: showMessage and showNotAccepted show the alert with an empty message,
+// showMessageIfAny and showNotAcceptedQuietly show nothing.
 
 #include <memory>
 #include <string>

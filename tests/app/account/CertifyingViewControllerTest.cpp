@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "Account/CertifyingViewController.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/ZVNavigationController.h"

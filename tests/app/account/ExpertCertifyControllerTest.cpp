@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "Account/AccountApi.h"
 #include "Account/AccountKeys.h"
 #include "Account/DoctorIdenTool.h"

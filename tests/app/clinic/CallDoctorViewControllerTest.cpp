@@ -255,12 +255,12 @@ TEST_F(CallDoctorTest, ARefusalOrFailureKeepsTheRowsAndStopsTheAnimations) {
 // A list that is no list, odd rows and a total that is no number read as nothing.
 TEST_F(CallDoctorTest, OddRepliesReadAsEmpty) {
   const auto page = ClinicApi::phoneOrdersFrom({{"list", {order(1), "2", 3, nullptr, order(4)}}, {"total", "abc"}});
-  ASSERT_EQ(page.orders.size(), 2u) << "rows that are no objects are left out";
-  EXPECT_EQ(page.orders[1].orderId, "4");
+  ASSERT_EQ(page.rows.size(), 2u) << "rows that are no objects are left out";
+  EXPECT_EQ(page.rows[1].orderId, "4");
   EXPECT_EQ(page.total, 0);
   EXPECT_EQ(ClinicApi::phoneOrdersFrom({{"list", "2001"}, {"total", "12"}}).total, 12);
-  EXPECT_TRUE(ClinicApi::phoneOrdersFrom({{"list", "2001"}}).orders.empty());
-  EXPECT_TRUE(ClinicApi::phoneOrdersFrom("none").orders.empty());
+  EXPECT_TRUE(ClinicApi::phoneOrdersFrom({{"list", "2001"}}).rows.empty());
+  EXPECT_TRUE(ClinicApi::phoneOrdersFrom("none").rows.empty());
   const auto sparse = CallDoctorListModel::fromRow({{"id", 7}, {"fee", 30}});
   EXPECT_EQ(sparse.orderId, "7");
   EXPECT_EQ(sparse.fee, "30");

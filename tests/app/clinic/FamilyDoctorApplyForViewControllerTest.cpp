@@ -111,6 +111,17 @@ TEST_F(FamilyApplicationTest, ReadsTheFormOnceWithTheFeeRanges) {
   EXPECT_TRUE(form->isDiscount());
 }
 
+// A refusal of the form's read shows its alert even without words.
+TEST_F(FamilyApplicationTest, ARefusedFormReadShowsItsAlertEvenWithoutWords) {
+  for (const char* msg : {"暂无数据", ""}) {
+    SCOPED_TRACE(msg);
+    server.on(kFormRoute, FakeReply::json({{"code", 1}, {"msg", msg}}));
+    open();
+    EXPECT_EQ(takeAlert(), std::string("提示 | ") + msg);
+    EXPECT_TRUE(form->weekPriceArray()->empty());
+  }
+}
+
 TEST_F(FamilyApplicationTest, EachMissingValueIsRefusedOnTheDevice) {
   struct Case {
     const char* name;
@@ -160,6 +171,7 @@ TEST_F(FamilyApplicationTest, ARefusedOrFailedApplicationStaysAndASecondTouchWai
   };
   const Case cases[] = {
       {FakeReply::json({{"code", 1}, {"msg", "价格不合法"}}), "提示 | 价格不合法"},
+      {FakeReply::json({{"code", 1}}), "提示 | "},
       {FakeReply::json({{"msg", "好"}}), "提示 | 服务器返回数据异常，请稍后重试"},
       {FakeReply::text("", "text/html", 500), "提示 | 网络连接异常"},
   };
@@ -168,16 +180,16 @@ TEST_F(FamilyApplicationTest, ARefusedOrFailedApplicationStaysAndASecondTouchWai
     EXPECT_EQ(apply(), c.alert);
     EXPECT_EQ(top(), form);
   }
-  EXPECT_EQ(applications().size(), 3u);
+  EXPECT_EQ(applications().size(), 4u);
 
   FakeReply slow = FakeReply::json({{"code", 0}});
   slow.delay = 0.5;
   server.on(kFormRoute, slow);
   ASSERT_TRUE(harness.tap("申请开通"));
-  ASSERT_TRUE(harness.runUntil([&] { return applications().size() == 4; }));
+  ASSERT_TRUE(harness.runUntil([&] { return applications().size() == 5; }));
   ASSERT_TRUE(harness.tap("申请开通"));
   settle();
-  EXPECT_EQ(applications().size(), 4u);
+  EXPECT_EQ(applications().size(), 5u);
   EXPECT_TRUE(std::dynamic_pointer_cast<MyClinicIngViewController>(top()));
 }
 

@@ -190,5 +190,28 @@ TEST_F(MyClinicTest, AFailureHidesTheTableUntilAReplyComes) {
   EXPECT_TRUE(harness.alerts().empty());
 }
 
+// Coming back asks again: a slow reply to the earlier request that lands after the newer one
+// leaves the newer state on screen, and the row leads where the newer state says.
+TEST_F(MyClinicTest, AnOlderStateReplyThatLandsAfterTheNewerOneChangesNothing) {
+  replyState(state(1, 0, 0, 0));
+  open();
+  ASSERT_EQ(shownLabels().at(1), "预约加号 未开通");
+  auto slow = FakeReply::json(accepted(state(1, 0, 0, 0)));
+  slow.delay = 0.5;
+  server.on(kStateRoute, slow);
+  navigation->pushViewController(ui::ViewController::create(), false);
+  navigation->popViewControllerAnimated(false);
+  base::RunLoop::main().runPending();
+  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kStateRoute).size() == 2; }));
+  replyState(state(1, 1, 0, 0));
+  reappear();
+  ASSERT_EQ(server.requestsTo(kStateRoute).size(), 3u);
+  EXPECT_EQ(shownLabels(),
+            (std::vector<std::string>{"问题广场 已开通", "预约加号 审核中", "电话医生 未开通", "家庭医生 审核中"}));
+  ASSERT_TRUE(harness.tap("预约加号")) << harness.lastError();
+  settle();
+  EXPECT_EQ(ui::Inspector::className(*top()), "MyClinicIngViewController");
+}
+
 }  // namespace
 }  // namespace clinic_test

@@ -254,7 +254,8 @@ TEST_F(NewServiceTest, DoctorsSeeTheClinicTilesAboveTheTools) {
   signIn(identity(20));
   open();
   ASSERT_TRUE(harness.findTag(1000));
-  EXPECT_EQ(harness.findTag(1005)->superview()->frame().y(), 150 + NewServiceViewController::kDoctorOwnHeight);
+  EXPECT_EQ(harness.findTag(1000)->frame().height(), 116);
+  EXPECT_EQ(harness.findTag(1005)->superview()->frame().y(), 150 + 116) << "the tools start below the 116-point tiles";
 }
 
 // The buttons of the gate alerts, read against the state held when the button is pressed.

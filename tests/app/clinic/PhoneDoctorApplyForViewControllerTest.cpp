@@ -160,10 +160,24 @@ TEST_F(PhoneApplicationTest, EachMissingSettingIsRefusedOnTheDevice) {
 }
 
 TEST_F(PhoneApplicationTest, FeesThatFailedToLoadLeaveNothingToChoose) {
-  server.on(kFeeRoute, FakeReply::json({{"code", 2}, {"msg", "暂无收费标准"}}));
+  for (const char* msg : {"暂无收费标准", ""}) {
+    SCOPED_TRACE(msg);
+    server.on(kFeeRoute, FakeReply::json({{"code", 2}, {"msg", msg}}));
+    open();
+    EXPECT_EQ(takeAlert(), std::string("提示 | ") + msg) << "a refusal without words still shows its alert";
+    EXPECT_TRUE(screen->feeArray().empty());
+  }
+}
+
+// With two options chosen, the application sends the key of the later one.
+TEST_F(PhoneApplicationTest, TheFeeSentIsTheLastChosenOption) {
   open();
-  EXPECT_EQ(takeAlert(), "提示 | 暂无收费标准");
-  EXPECT_TRUE(screen->feeArray().empty());
+  fillAll();
+  for (const auto& option : screen->feeArray()) option->selected = true;
+  apply();
+  const auto sent = server.requestsTo(kSaveRoute);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].param("fee"), "2");
 }
 
 TEST_F(PhoneApplicationTest, ARefusedOrFailedApplicationCanBeSentAgain) {
@@ -173,6 +187,7 @@ TEST_F(PhoneApplicationTest, ARefusedOrFailedApplicationCanBeSentAgain) {
     std::string alert;
   } cases[] = {
       {"refused", FakeReply::json({{"code", 3}, {"msg", "资料有误"}}), "提示 | 资料有误"},
+      {"refused without a message", FakeReply::json({{"code", 3}}), "提示 | "},
       {"no code", FakeReply::json({{"msg", "好"}}), "提示 | 服务器返回数据异常，请稍后重试"},
       {"server error", FakeReply::text("", "text/html", 500), "提示 | 网络连接异常"},
   };

@@ -229,5 +229,49 @@ TEST_F(DecisionTest, AnAgreedOrderLeavesTheWaitingColumnAsItReloads) {
   EXPECT_TRUE(orders->list(0)->reservationPlusArr().empty());
 }
 
+// The doctor leaves the order's page before the server takes the decision: the lists reload
+// all the same, so the order leaves the waiting column and shows under its new state.
+TEST_F(DecisionTest, AnOrderDecidedOnAPageReleasedBeforeTheReplyMovesInTheLists) {
+  server.on(kMenuRoute, FakeReply::json(accepted({{{"name", "待确认"}, {"state", "1"}}, {{"name", "已接受"}, {"state", "2"}}})));
+  server.on(kListRoute, FakeReply::json(accepted(
+                            {{"data", {{{"id", "1001"}, {"name", "张三"}, {"date", "2026-12-21"}, {"is_confirm", 0}}}},
+                             {"total", 1}})));
+  auto orders = AllocDeallocViewController::create<ReservationPlusViewController>();
+  push(orders);
+  ASSERT_TRUE(harness.tap("预约单号: 1001")) << harness.lastError();
+  harness.advance(1);
+  std::weak_ptr<ReservationPlusInfoEditViewController> released =
+      std::dynamic_pointer_cast<ReservationPlusInfoEditViewController>(top());
+  ASSERT_FALSE(released.expired());
+  FakeReply slow = FakeReply::json({{"code", 0}, {"msg", "操作成功"}});
+  slow.delay = 0.5;
+  server.on(kDecisionRoute, slow);
+  ASSERT_TRUE(harness.tap("同意预约"));
+  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kDecisionRoute).size() == 1; }));
+  navigation->popViewControllerAnimated(false);
+  harness.advance(1);
+  ASSERT_TRUE(released.expired()) << "the page is gone before the reply";
+
+  // The server now lists the order among the accepted ones, no longer among the waiting.
+  server.on(kListRoute, FakeReply::json(accepted({{"data", base::Value::array()}, {"total", 0}})));
+  const auto before = server.requestsTo(kListRoute).size();
+  settle();
+  EXPECT_EQ(reloads, 1);
+  EXPECT_GT(server.requestsTo(kListRoute).size(), before);
+  EXPECT_TRUE(orders->list(0)->reservationPlusArr().empty());
+  EXPECT_EQ(top(), orders);
+  EXPECT_EQ(takeAlert(), "");
+
+  server.on(kListRoute, FakeReply::json(accepted(
+                            {{"data", {{{"id", "1001"}, {"name", "张三"}, {"date", "2026-12-21"}, {"is_confirm", 0}}}},
+                             {"total", 1}})));
+  ASSERT_TRUE(harness.tap("已接受")) << harness.lastError();
+  settle();
+  const auto& acceptedColumn = orders->list(1)->reservationPlusArr();
+  ASSERT_EQ(acceptedColumn.size(), 1u);
+  EXPECT_EQ(acceptedColumn[0].reservationId, "1001");
+  EXPECT_EQ(acceptedColumn[0].stateImageUrl, "reservationWaitAudit");
+}
+
 }  // namespace
 }  // namespace clinic_test

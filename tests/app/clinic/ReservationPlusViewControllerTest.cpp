@@ -309,10 +309,10 @@ TEST(ReservationPlusListModel, TheStatePictureFollowsTheStateAndTheConfirmation)
 
 TEST(ReservationPlusListModel, OddRepliesReadAsEmpty) {
   const auto page = ClinicApi::ordersFrom({{"data", {order(1), "2", 3, nullptr, order(4)}}, {"total", "abc"}}, "1");
-  ASSERT_EQ(page.orders.size(), 2u) << "rows that are no objects are left out";
+  ASSERT_EQ(page.rows.size(), 2u) << "rows that are no objects are left out";
   EXPECT_EQ(page.total, 0);
   EXPECT_EQ(ClinicApi::ordersFrom({{"data", "none"}, {"total", "12"}}, "1").total, 12);
-  EXPECT_TRUE(ClinicApi::ordersFrom("none", "1").orders.empty());
+  EXPECT_TRUE(ClinicApi::ordersFrom("none", "1").rows.empty());
   const auto sparse = ReservationPlusListModel::fromRow({{"id", 7}}, "1");
   EXPECT_EQ(sparse.reservationId, "7");
   EXPECT_EQ(sparse.name, "");

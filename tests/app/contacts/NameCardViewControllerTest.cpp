@@ -267,9 +267,16 @@ TEST_F(NameCardTabTest, AVisitorSeesNoFriendsNoBadgeAndAsksNothing) {
 }
 
 TEST_F(NameCardTabTest, ADoctorWithoutAnImNameAsksNothingAndKeepsTheList) {
-  signIn({{"huanxin_username", ""}});
+  answerRows(base::Value::array({row("2", "李明")}));
   open();
-  EXPECT_TRUE(server.requestsTo(kRelationRoute).empty());
+  ASSERT_EQ(groups(), (std::vector<Group>{{"L", {"李明"}}}));
+  const std::size_t asked = server.requestsTo(kRelationRoute).size();
+  signIn({{"huanxin_username", ""}});
+  tab->getFriendArray();
+  settle();
+  EXPECT_EQ(server.requestsTo(kRelationRoute).size(), asked);
+  EXPECT_EQ(groups(), (std::vector<Group>{{"L", {"李明"}}}));
+  EXPECT_FALSE(noFriendViewShows());
 }
 
 TEST_F(NameCardTabTest, AnOlderReplyAfterANewerOneChangesNothing) {

@@ -79,6 +79,9 @@ TEST_F(SearchFriendInfoTest, AnEmptyNicknameLeavesTheSpacesAndTheTitle) {
 TEST_F(SearchFriendInfoTest, TheOwnCardHidesTheAddButton) {
   answerCard("王示例");
   openById("10086");
+  EXPECT_TRUE(harness->shows("王示例   主治医师"));
+  EXPECT_TRUE(harness->shows("儿科   北京儿童医院"));
+  EXPECT_TRUE(harness->shows("暂无动态"));
   EXPECT_FALSE(harness->shows("加为好友"));
 }
 

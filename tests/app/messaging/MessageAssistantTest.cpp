@@ -11,6 +11,7 @@
 #include "Messaging/MessageAssitantViewController.h"
 #include "MessagingFixture.h"
 #include "Tool/ApiSign.h"
+#include "Tool/Md5.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/RefreshFooter.h"
@@ -155,7 +156,7 @@ TEST_F(MessageAssistantTest, TheTypesAreAskedOnLoadAndOnEveryAppearance) {
   const auto requests = server.requestsTo(kMsgListRoute);
   // One for the tab, two for the first showing.
   ASSERT_EQ(requests.size(), 3u);
-  const net::form::Pairs parameters{{"sign", ApiSign::user("10086")}, {"command", "msgList"}, {"userid", "10086"}};
+  const net::form::Pairs parameters{{"sign", Md5::getMd5_32Bit_String("10086" + ApiSign::apiKey())}, {"command", "msgList"}, {"userid", "10086"}};
   EXPECT_EQ(requests.back().query, parameters);
 }
 
@@ -208,7 +209,7 @@ TEST_F(MessageAssistantTest, ATypeOpensItsNoticesAskedForItsTypeFromPageOne) {
   EXPECT_EQ(titles(*table), (std::vector<std::string>{"通知1", "通知2", "通知3"}));
   EXPECT_TRUE(table->refreshFooter()->isHidden()) << "more 0: no pull-up";
   const auto request = server.requestsTo(kMessageRoute).at(0);
-  const net::form::Pairs parameters{{"sign", ApiSign::user("10086")}, {"command", "message"}, {"userid", "10086"},
+  const net::form::Pairs parameters{{"sign", Md5::getMd5_32Bit_String("10086" + ApiSign::apiKey())}, {"command", "message"}, {"userid", "10086"},
                                     {"page", "1"},  {"pagesize", "20"}, {"type", "3"}};
   EXPECT_EQ(request.query, parameters);
 }

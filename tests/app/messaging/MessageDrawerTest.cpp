@@ -12,6 +12,7 @@
 #include "MessagingFixture.h"
 #include "Patients/AddPatientsViewController.h"
 #include "Tool/ApiSign.h"
+#include "Tool/Md5.h"
 #include "ui/Button.h"
 #include "ui/SearchBar.h"
 #include "ui/Touch.h"
@@ -162,7 +163,7 @@ TEST_F(MessageDrawerTest, ACertifiedDoctorWhosePatientManagementIsOpenAddsPatien
   const std::string timestamp = request.param("timestamp");
   const net::form::Pairs expected{{"a", "chat"},
                                   {"m", "patientList"},
-                                  {"sign", ApiSign::timestamp(timestamp, "100860")},
+                                  {"sign", Md5::getMd5_32Bit_String(timestamp + "100860" + ApiSign::apiKey())},
                                   {"timestamp", timestamp},
                                   {"bind", "100860"},
                                   {"did", "10086"},

@@ -8,6 +8,7 @@
 #include "Messaging/MessageExtension.h"
 #include "MessagingFixture.h"
 #include "Tool/ApiSign.h"
+#include "Tool/Md5.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "ui/Image.h"
@@ -66,7 +67,7 @@ TEST_F(MessageTabTest, ACertifiedDoctorSeesTheAssistantFirstThenConversationsNew
   // The summary is asked for the doctor, signed with the doctor's id.
   const auto request = server.requestsTo(kMsgListRoute).at(0);
   EXPECT_EQ(request.method, "GET");
-  const net::form::Pairs parameters{{"sign", ApiSign::user("10086")}, {"command", "msgList"}, {"userid", "10086"}};
+  const net::form::Pairs parameters{{"sign", Md5::getMd5_32Bit_String("10086" + ApiSign::apiKey())}, {"command", "msgList"}, {"userid", "10086"}};
   EXPECT_EQ(request.query, parameters);
 }
 

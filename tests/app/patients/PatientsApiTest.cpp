@@ -1,5 +1,5 @@
 // The patient commands: one form for all (path, parameters in order, bind and sign over one
-// time stamp), the record commands' own bind, the reply rule of reads and changes, nothing
+// time stamp), the record commands' own bind, one reply rule for reads and changes, nothing
 // sent with a value missing, and replies of the wrong shapes read without a crash.
 
 #include <optional>
@@ -9,13 +9,14 @@
 
 #include "Patients/PatientsApi.h"
 #include "PatientsFixture.h"
-#include "Tool/ToolTexts.h"
 
 namespace patients_test {
 namespace {
 
 using base::Value;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+constexpr const char* kBadReply = "服务器返回数据异常，请稍后重试";
 
 std::string md5(const std::string& text) { return Md5::getMd5_32Bit_String(text + ApiSign::apiKey()); }
 
@@ -78,35 +79,40 @@ TEST_F(PatientsApiTest, EveryCommandIsOneSignedGetWithItsBindAndParametersInOrde
   settle();
 }
 
-TEST_F(PatientsApiTest, AReadWithoutCodeSucceedsAChangeWithoutCodeFails) {
-  const Value list = {{"data", {{"list", Value::array({patient("501", "张晓燕")})}, {"newpatient", 1}}}};
+TEST_F(PatientsApiTest, AReplyWithoutCodeFailsForReadsAndChangesAlike) {
+  const Value list = {{"code", 0}, {"data", {{"list", Value::array({patient("501", "张晓燕")})}, {"newpatient", 1}}}};
   auto read = answerOf<PatientsApi::PatientList>("patientList", list,
                                                  [](auto done) { PatientsApi::patientList("0", done); });
   ASSERT_TRUE(read.isAccepted());
   EXPECT_EQ(read.value().list.size(), 1u);
   EXPECT_EQ(read.value().newpatient, "1");
-  EXPECT_TRUE((answerOf<std::vector<PatientGroupModel>>("groupList", {{"code", ""}, {"data", Value::array()}},
-                                                       [](auto done) { PatientsApi::groupList(done); }))
-                  .isAccepted())
-      << "an empty code counts as none";
 
   const struct {
     const char* what;
     Value reply;
     ApiAnswer<Done>::Kind kind;
     std::string text;
-  } writes[] = {
-      {"no code", {{"msg", "删除成功"}}, ApiAnswer<Done>::Kind::Refused, ToolTexts::ApiReply::kBadReplyText},
-      {"an empty body", Value(), ApiAnswer<Done>::Kind::Refused, ToolTexts::ApiReply::kBadReplyText},
+  } replies[] = {
+      {"no code", {{"msg", "删除成功"}, {"data", Value::array()}}, ApiAnswer<Done>::Kind::Refused, kBadReply},
+      {"an empty code", {{"code", ""}, {"data", Value::array()}}, ApiAnswer<Done>::Kind::Refused, kBadReply},
+      {"an empty body", Value(), ApiAnswer<Done>::Kind::Refused, kBadReply},
+      {"a list", Value::array({{{"code", 0}}}), ApiAnswer<Done>::Kind::Refused, kBadReply},
       {"code 0", {{"code", "0"}}, ApiAnswer<Done>::Kind::Accepted, ""},
       {"code 1", refused("患者不存在"), ApiAnswer<Done>::Kind::Refused, "患者不存在"},
       {"code 1 without msg", {{"code", 1}}, ApiAnswer<Done>::Kind::Refused, ""},
   };
-  for (const auto& w : writes) {
-    SCOPED_TRACE(w.what);
-    const auto answer = answerOf<Done>("patientdelete", w.reply, [](auto done) { PatientsApi::patientdelete("501", done); });
-    EXPECT_EQ(answer.kind(), w.kind);
-    EXPECT_EQ(answer.text(), w.text);
+  for (const auto& r : replies) {
+    SCOPED_TRACE(r.what);
+    const auto change = answerOf<Done>("patientdelete", r.reply, [](auto done) { PatientsApi::patientdelete("501", done); });
+    EXPECT_EQ(change.kind(), r.kind);
+    EXPECT_EQ(change.text(), r.text);
+    const auto groups = answerOf<std::vector<PatientGroupModel>>("groupList", r.reply,
+                                                                 [](auto done) { PatientsApi::groupList(done); });
+    EXPECT_EQ(static_cast<int>(groups.kind()), static_cast<int>(r.kind)) << "a read follows the same rule";
+    EXPECT_EQ(groups.text(), r.text);
+    const auto records = answerOf<PatientsApi::RecordList>(
+        "treatmentIndex", r.reply, [](auto done) { PatientsApi::treatmentIndex("501", done); });
+    EXPECT_EQ(static_cast<int>(records.kind()), static_cast<int>(r.kind));
   }
   EXPECT_EQ((answerOf<PatientsApi::PatientHome>("patientHome", refused("没有这个患者"),
                                                 [](auto done) { PatientsApi::patientHome("501", done); }))
@@ -125,7 +131,7 @@ TEST_F(PatientsApiTest, NothingIsSentWithAValueMissing) {
   };
   std::vector<std::string> texts;
   for (const auto& call : calls) call(texts);
-  EXPECT_EQ(texts, std::vector<std::string>(calls.size(), ToolTexts::ApiReply::kBadReplyText));
+  EXPECT_EQ(texts, std::vector<std::string>(calls.size(), kBadReply));
   // Nor for a doctor who is not signed in.
   ASSERT_TRUE(DoctorInfo().saveDoctorInfoWithDict({{"pid", ""}}));
   PatientsApi::groupList([&](const auto& a) { texts.push_back(a.text()); });

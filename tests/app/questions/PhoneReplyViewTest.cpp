@@ -114,5 +114,59 @@ TEST_F(PhoneReplyViewTest, OneQuestionIsTakenAtATime) {
   EXPECT_EQ(server.requestsTo(kPhoneRoute).size(), 1u);
 }
 
+// The server gives the question to this doctor whether or not the home still stands: when
+// the doctor has left it (the home released, or another screen over it) the question lists
+// reload, so the question shows among the doctor's replies; no detail is pushed over another
+// screen, and a refusal tells the lists nothing.
+TEST_F(PhoneReplyViewTest, AQuestionTakenAfterTheHomeWasLeftReloadsTheLists) {
+  const struct {
+    const char* name;
+    bool released;
+    Value reply;
+    std::size_t reloads;
+  } cases[] = {
+      {"home released", true, {{"code", 0}, {"data", 1234}}, 1},
+      {"home covered", false, {{"code", 0}, {"data", 1234}}, 1},
+      {"home released, refused", true, {{"code", 1}, {"msg", "暂无电话问题"}}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!home) {
+      home = AllocDeallocViewController::create<PhoneHome>();
+      push(home);
+      phone = PhoneReplyView::create({0, 100, 375, 500});
+      home->view()->addSubview(phone);
+    }
+    NotificationLog reloads("reload");
+    FakeReply slow = FakeReply::json(c.reply);
+    slow.delay = 0.3;
+    server.on(kPhoneRoute, slow);
+    const std::size_t asked = server.requestsTo(kPhoneRoute).size() + 1;
+    ASSERT_TRUE(harness.tap("抢答")) << harness.lastError();
+    ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kPhoneRoute).size() == asked; }));
+    auto other = ui::ViewController::create();
+    std::weak_ptr<PhoneReplyView> gone = phone;
+    if (c.released) {
+      navigation->popToRootViewControllerAnimated(false);
+      phone.reset();
+      home.reset();
+      finishAnimations();
+      ASSERT_TRUE(gone.expired());
+    } else {
+      navigation->pushViewController(other, false);
+      finishAnimations();
+    }
+    ASSERT_TRUE(waitForReplies());
+    base::RunLoop::main().runPending();
+    finishAnimations();
+    EXPECT_EQ(server.requestsTo(kPhoneRoute).size(), asked);
+    EXPECT_EQ(reloads.posts.size(), c.reloads);
+    EXPECT_FALSE(std::dynamic_pointer_cast<QuestionAreaInfoViewController>(top()));
+    EXPECT_TRUE(harness.alerts().empty()) << "the view's own alerts went with it";
+    if (!c.released) navigation->popViewControllerAnimated(false);
+    finishAnimations();
+  }
+}
+
 }  // namespace
 }  // namespace questions_test
