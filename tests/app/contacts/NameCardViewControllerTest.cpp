@@ -298,5 +298,23 @@ TEST_F(NameCardTabTest, RowsOpenTheNewFriendsTheAssistantAndAFriendsCard) {
   EXPECT_EQ(card->model().username, "did_2");
 }
 
+TEST_F(NameCardTabTest, ACardOpenedFromTheSearchResultsTakesTouches) {
+  answerRows(base::Value::array({row("2", "李明"), row("3", "王芳")}));
+  open();
+  ASSERT_TRUE(harness->fillField(0, "李")) << harness->lastError();
+  base::RunLoop::main().runPending();
+  auto results = harness->find<ui::SearchResultsTableView>();
+  ASSERT_TRUE(results);
+  ASSERT_TRUE(harness->tap(results->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)))) << harness->lastError();
+  settle();
+  auto card = std::dynamic_pointer_cast<NameCardInfoViewController>(top());
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->model().userId, "2");
+  EXPECT_FALSE(results->window()) << "the results left with the tab";
+  ASSERT_TRUE(harness->tap("发消息")) << harness->lastError();
+  settle();
+  EXPECT_NE(top(), card) << "the card's button opened the chat";
+}
+
 }  // namespace
 }  // namespace contacts_test
