@@ -11,6 +11,7 @@
 #include "Tool/ApiSign.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/SearchBar.h"

@@ -116,7 +116,7 @@ class PageTest : public ::testing::Test {
     ASSERT_TRUE(harness.window()->sendTouch(ui::Touch::Phase::Ended, spot));
   }
   // The dimmed cover near the page's top, clear of its bars and panels.
-  void tapCover(const ui::ViewController& page) { touchAt(*page.view(), {page.view()->bounds().midX(), 30}); }
+  void tapCover(ui::ViewController& page) { touchAt(*page.view(), {page.view()->bounds().midX(), 30}); }
 
   std::vector<testing_support::RecordedRequest> requests(const char* route) const { return server.requestsTo(route); }
   // The overlays' texts and pictures since the last call.
