@@ -52,6 +52,7 @@ std::shared_ptr<ui::Button> AddStopDiagnosisViewController::dateRow(const char* 
                                                                     std::shared_ptr<ui::Label>& value,
                                                                     std::shared_ptr<ui::ImageView>& arrow) {
   auto row = ui::Button::create();
+  row->setAccessibilityLabel(title);
   row->setBackgroundColor(ui::Color::whiteColor());
   auto caption = ui::Label::create({kMargin, 0, 80, kRowHeight});
   caption->setText(title);

@@ -36,6 +36,7 @@ void DoctorCardViews::layout(const std::shared_ptr<ui::View>& root) {
   dynamiccountLabel->setTextColor(ui::Color::grayColor());
   root->addSubview(dynamiccountLabel);
   dynamicButton = ui::Button::create(ui::Button::Type::Custom, {0, 95, width, 44});
+  dynamicButton->setAccessibilityLabel(texts::kPosts);
   root->addSubview(dynamicButton);
 
   introductionLabel = ui::Label::create({15, 150, width - 30, 100});

@@ -188,7 +188,7 @@ void ChatViewController::setNavRightBtn() {
   const bool patient = ImName::isPatient(chatter_);
   rightSlideView_->imageIcon()->setImage(
       ui::Image::named(patient ? keys::kPatientGroupIcon : keys::kChangeDepartmentIcon));
-  rightSlideView_->contentLabel()->setText(patient ? texts::kPatientGroup : texts::kChangeDepartment);
+  rightSlideView_->setContent(patient ? texts::kPatientGroup : texts::kChangeDepartment);
   auto button = ui::Button::create(ui::Button::Type::Custom, {0, 0, kNavButtonSide, kNavButtonSide});
   button->setImage(ui::Image::named(keys::kDrawerButtonImage));
   button->addTarget(selfAs<ChatViewController>(), &ChatViewController::RightDown, ui::Control::TouchUpInside);

@@ -47,6 +47,11 @@ void RightSlideView::layoutSubviews() {
   if (auto button = button_.lock()) button->setFrame(bounds());
 }
 
+void RightSlideView::setContent(const std::string& text) {
+  if (auto label = contentLabel_.lock()) label->setText(text);
+  if (auto button = button_.lock()) button->setAccessibilityLabel(text);
+}
+
 void RightSlideView::onclickButton() {
   if (auto delegate = delegate_.lock()) delegate->onclickRightView();
 }

@@ -4,6 +4,7 @@
 // label by the kind of peer ("所在分组" for a patient).
 
 #include <memory>
+#include <string>
 
 #include "ui/View.h"
 
@@ -28,6 +29,8 @@ class RightSlideView : public ui::View {
 
   std::shared_ptr<ui::ImageView> imageIcon() const { return imageIcon_.lock(); }
   std::shared_ptr<ui::Label> contentLabel() const { return contentLabel_.lock(); }
+  // The label's text, which the button over the drawer also gives a screen reader.
+  void setContent(const std::string& text);
   void setDelegate(std::weak_ptr<rightSlideViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
   void onclickButton();

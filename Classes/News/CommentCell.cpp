@@ -193,6 +193,8 @@ void CommentCell::layoutRow() {
       replies_->addSubview(view);
       auto cover = ui::Button::create(ui::Button::Type::Custom, {0, y, blockWidth, height});
       cover->setTag(tag);
+      cover->setAccessibilityLabel(
+          base::text::format(NewsTexts::Comments::kReplyTo, SubCommentModel::from(reply.doc).name.c_str()));
       cover->addTarget(selfAs<CommentCell>(), &CommentCell::subReplayAction, ui::Control::TouchUpInside);
       replies_->addSubview(cover);
       y += height + kReplyGap;

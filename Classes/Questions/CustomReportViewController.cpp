@@ -64,6 +64,7 @@ void CustomReportViewController::viewDidLoad() {
 
   // A clear strip along the top that closes the keyboard.
   auto closeBtn = ui::Button::create(ui::Button::Type::Custom, {0, -10, ui::Screen::main().bounds().width(), 26});
+  closeBtn->setAccessibilityLabel(texts::kCloseKeyboard);
   closeBtn->addTarget(self, &CustomReportViewController::closeButton, ui::Control::TouchUpInside);
   view()->addSubview(closeBtn);
   view()->bringSubviewToFront(closeBtn);

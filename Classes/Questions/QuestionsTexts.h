@@ -115,6 +115,8 @@ inline constexpr const char* kPicture = "report";
 inline constexpr const char* kEmpty = "您输入的内容不能为空";
 inline constexpr const char* kTooShort = "投诉理由不得少于5个汉字！";
 inline constexpr const char* kReported = "投诉成功";
+// The clear strip along the top, for a screen reader.
+inline constexpr const char* kCloseKeyboard = "收起键盘";
 }  // namespace CustomReport
 
 // FindViewController, AboutPerformanceViewController

@@ -213,6 +213,23 @@ std::vector<std::shared_ptr<View>> frontToBack() {
   return out;
 }
 
+std::vector<std::shared_ptr<View>> unlabelledButtons() {
+  std::vector<std::shared_ptr<View>> out;
+  auto window = Application::shared().keyWindow();
+  if (!window) return out;
+  for (auto& view : frontToBack()) {
+    auto button = std::dynamic_pointer_cast<Button>(view);
+    if (!button || button->bounds().isEmpty() || !button->isVisibleInWindow()) continue;
+    if (!button->currentTitle().empty() || button->currentImage() || button->currentBackgroundImage() ||
+        !button->accessibilityLabel().empty())
+      continue;
+    if (!withinReach(*button)) continue;
+    auto hit = window->hitTest(button->convertPointTo(button->bounds().center(), nullptr));
+    if (hit && hit->isDescendantOf(*button)) out.push_back(button);
+  }
+  return out;
+}
+
 std::string displayedText(View& view) {
   InspectorLine line;
   view.inspect(line);

@@ -52,6 +52,11 @@ bool reactsToTouch(const View& view);
 // (when given) saying so, when nothing on screen fits.
 std::shared_ptr<View> findTarget(const std::string& target, std::string* why);
 
+// The buttons a finger reaches (on screen, within every view that holds them, first under
+// a touch at their centre) that have nothing a screen reader could say: no title, no
+// picture and no accessibility label. Frontmost first.
+std::vector<std::shared_ptr<View>> unlabelledButtons();
+
 // What the user sees: the screen presented last (or the window's root), down through the
 // selected tab and the top of the stack.
 std::shared_ptr<ViewController> topViewController();

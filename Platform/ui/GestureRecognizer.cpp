@@ -58,13 +58,14 @@ void GestureRecognizer::setState(State state) {
   }
   if (recognising) {
     auto delegate = delegate_.lock();
-    if (delegate && !delegate->gestureRecognizerShouldBegin(*this)) {
+    if (rivalHasRecognized() || (delegate && !delegate->gestureRecognizerShouldBegin(*this))) {
       state = State::Failed;
       recognising = false;
     }
   }
   held_.reset();
   state_ = state;
+  if (recognising) failRivals();
   bool sendsAction = isContinuous() ? state != State::Failed && state != State::Possible : state == State::Ended;
   if (sendsAction) actions_.send(*this);
 
@@ -78,6 +79,31 @@ void GestureRecognizer::setState(State state) {
       other->held_.reset();
       other->setState(State::Failed);
     }
+  }
+}
+
+bool GestureRecognizer::recognizesSimultaneouslyWith(GestureRecognizer& other) {
+  auto mine = delegate_.lock();
+  if (mine && mine->shouldRecognizeSimultaneouslyWithGestureRecognizer(*this, other)) return true;
+  auto theirs = other.delegate_.lock();
+  return theirs && theirs->shouldRecognizeSimultaneouslyWithGestureRecognizer(other, *this);
+}
+
+bool GestureRecognizer::rivalHasRecognized() {
+  for (const auto& weak : rivals_) {
+    auto other = weak.lock();
+    if (other && other->hasRecognized() && !recognizesSimultaneouslyWith(*other)) return true;
+  }
+  return false;
+}
+
+void GestureRecognizer::failRivals() {
+  auto rivals = rivals_;
+  for (const auto& weak : rivals) {
+    auto other = weak.lock();
+    if (!other || other->state_ != State::Possible || recognizesSimultaneouslyWith(*other)) continue;
+    other->held_.reset();
+    other->setState(State::Failed);
   }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // Turns the touches on a view into a gesture (tap, long press, pan, swipe). Recognisers
-// see touches before their view; once one recognises, the others of the same touch fail
-// and the view's touches are cancelled. A recogniser that requires another to fail holds
-// its recognition back until that one fails, and fails itself when that one recognises.
+// see touches before their view, the touched view's first and then those of the views it
+// lies in. They compete: once one recognises, the others of the same touch fail, unless a
+// delegate of either lets the two recognise together; one that would recognise after a
+// rival has recognised fails instead. A recognition cancels the view's touches when the
+// recogniser cancelsTouchesInView (the default). A recogniser that requires another to
+// fail holds its recognition back until that one fails, and fails itself when that one
+// recognises.
 
 #include <memory>
 #include <optional>
@@ -68,7 +72,12 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   void requirementFailed();
   bool requirementsFailed() const;
   bool isTerminal() const { return state_ == State::Ended || state_ == State::Cancelled || state_ == State::Failed; }
+  bool hasRecognized() const { return state_ == State::Began || state_ == State::Changed || state_ == State::Ended; }
   void resetIfTerminal();
+  bool recognizesSimultaneouslyWith(GestureRecognizer& other);
+  // The rivals of the touch under way lose to this recogniser's recognition.
+  void failRivals();
+  bool rivalHasRecognized();
 
   TargetActions<GestureRecognizer> actions_;
   std::weak_ptr<View> view_;
@@ -78,6 +87,8 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   bool cancelsTouchesInView_ = true;
   std::vector<std::weak_ptr<GestureRecognizer>> requiredToFail_;
   std::vector<std::weak_ptr<GestureRecognizer>> dependents_;
+  // The other recognisers the current touch went to; the window sets them as it begins.
+  std::vector<std::weak_ptr<GestureRecognizer>> rivals_;
   std::optional<State> held_;  // a recognition waiting for the required recognisers to fail
   Point location_;
 };

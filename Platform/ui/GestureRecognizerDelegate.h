@@ -1,5 +1,6 @@
 #pragma once
-// Asked whether a gesture recogniser may start, and whether it sees a touch at all.
+// Asked whether a gesture recogniser may start, whether it sees a touch at all, and whether
+// it may recognise together with another recogniser of the same touch.
 
 namespace ui {
 
@@ -11,6 +12,11 @@ class GestureRecognizerDelegate {
   virtual ~GestureRecognizerDelegate() = default;
   virtual bool gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
   virtual bool shouldReceiveTouch(GestureRecognizer&, const Touch&) { return true; }
+  // By default only one recogniser of a touch recognises; either one's delegate saying yes
+  // lets both.
+  virtual bool shouldRecognizeSimultaneouslyWithGestureRecognizer(GestureRecognizer&, GestureRecognizer&) {
+    return false;
+  }
 };
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "ui/SearchDisplayController.h"
 
+#include <algorithm>
+
 #include "ui/SearchBar.h"
 #include "ui/SearchDisplayDelegate.h"
 #include "ui/SearchResultsTableView.h"
@@ -56,15 +58,14 @@ std::shared_ptr<View> SearchDisplayController::container(Rect* below) const {
   auto contents = contents_.lock();
   if (!contents) return nullptr;
   auto view = contents->view();
-  auto holder = view->superview() ? view->superview() : view;
-  Rect area = holder == view ? view->bounds() : view->frame();
+  Rect area = view->bounds();
   if (searchBar_ && searchBar_->superview()) {
-    Rect bar = searchBar_->convertRectTo(searchBar_->bounds(), holder.get());
+    Rect bar = searchBar_->convertRectTo(searchBar_->bounds(), view.get());
     double top = std::max(area.minY(), bar.maxY());
     area = {area.minX(), top, area.width(), std::max(0.0, area.maxY() - top)};
   }
   *below = area;
-  return holder;
+  return view;
 }
 
 void SearchDisplayController::searchBarBeganEditing() {

@@ -52,7 +52,8 @@ class SearchDisplayController : public SharedSelf<SearchDisplayController> {
   friend class SearchBar;
   void searchBarBeganEditing();
   void searchTextChanged();
-  // Where the results and dimming go, and the area under the bar in its coordinates.
+  // The searching screen's view, where the results and dimming go, and the area under the
+  // bar in its coordinates.
   std::shared_ptr<View> container(Rect* below) const;
   void showResults();
   void hideResults();

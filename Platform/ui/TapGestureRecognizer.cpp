@@ -36,8 +36,13 @@ void TapGestureRecognizer::touchMoved(const Touch& touch) {
     setState(State::Failed);
 }
 
-void TapGestureRecognizer::touchEnded(const Touch&) {
+void TapGestureRecognizer::touchEnded(const Touch& touch) {
   if (state() != State::Possible) return;
+  // A finger lifted away from where it came down did not tap.
+  if (std::hypot(touch.location.x - start_.x, touch.location.y - start_.y) > kAllowableMovement) {
+    setState(State::Failed);
+    return;
+  }
   if (++taps_ >= tapsRequired_) {
     setState(State::Ended);
     return;

@@ -118,6 +118,11 @@ bool Window::sendTouch(Touch::Phase phase, Point location) {
       base::logInfo() << "ui: touch ignored: an alert or sheet stands";
       return false;
     }
+    // Views follow one finger at a time; a second one is not theirs.
+    if (sequence_) {
+      base::logInfo() << "ui: touch ignored: a finger is already down";
+      return false;
+    }
   } else if (!sequence_) {
     base::logInfo() << "ui: touch ignored: no touch began";
     return false;
@@ -136,8 +141,9 @@ bool Window::sendTouch(Touch::Phase phase, Point location) {
     sequence.view = hit;
     sequence.last = location;
     sequence.tapCount = tapCount;
-    // A control's own action wins a single tap over the tap recognisers of the views it
-    // lies in, as on the phone: a tap on a button inside a tappable card presses the button.
+    // Nearest first. A control (a button, a switch, a text input) takes a single tap
+    // itself: the single-tap recognisers of the views it lies in never see the touch, so a
+    // tap on a button inside a tappable card presses the button.
     bool inControl = false;
     for (auto v = hit; v; v = v->superview()) {
       for (auto& recognizer : v->gestureRecognizers()) {
@@ -147,7 +153,7 @@ bool Window::sendTouch(Touch::Phase phase, Point location) {
         sequence.recognizers.push_back(recognizer);
       }
       auto control = std::dynamic_pointer_cast<Control>(v);
-      if (control && control->isEnabled() && !v->textInput()) inControl = true;
+      if ((control && control->isEnabled()) || v->textInput()) inControl = true;
     }
     sequence_ = std::move(sequence);
   }
@@ -162,6 +168,12 @@ bool Window::sendTouch(Touch::Phase phase, Point location) {
   touch.window = std::static_pointer_cast<Window>(keep);
   sequence_->last = location;
   auto view = sequence_->view.lock();
+  // A view taken off the window while the finger was on it ends the touch there: nothing
+  // of it is recognised any more.
+  if (phase != Touch::Phase::Began && (!view || view->window().get() != this)) {
+    phase = Touch::Phase::Cancelled;
+    touch.phase = phase;
+  }
 
   std::vector<std::shared_ptr<GestureRecognizer>> recognizers;
   for (auto& weak : sequence_->recognizers)
@@ -178,39 +190,24 @@ bool Window::sendTouch(Touch::Phase phase, Point location) {
     recognizers.clear();
     for (auto& weak : taking)
       if (auto r = weak.lock()) recognizers.push_back(r);
+    for (auto& r : recognizers) {
+      r->rivals_.clear();
+      for (auto& weak : taking)
+        if (weak.lock() != r) r->rivals_.push_back(weak);
+    }
   }
 
-  using State = GestureRecognizer::State;
-  auto recognized = [](const GestureRecognizer& r) {
-    return r.state() == State::Began || r.state() == State::Changed || r.state() == State::Ended;
-  };
-  // A recogniser that recognised between touches (a long press on its timer) has won the
-  // sequence already: the others still undecided fail before they see this touch.
-  for (auto& r : recognizers) {
-    if (!recognized(*r) || r->held_) continue;
-    for (auto& other : recognizers)
-      if (other != r && other->state() == State::Possible && !other->held_) other->setState(State::Failed);
-    break;
-  }
-  // A recogniser holding its recognition back has decided; it only waits.
+  // Each recogniser sees the touch unless it has decided; one that recognises fails its
+  // rivals still undecided, so a nearer one that recognises on this touch leaves nothing
+  // for those further out. A recogniser holding its recognition back only waits.
   for (auto& r : recognizers)
     if (r->isEnabled() && !r->isTerminal() && !r->held_) r->deliver(touch);
-  // The first recogniser that took the touch wins it: the others still undecided fail.
-  std::shared_ptr<GestureRecognizer> winner;
-  for (auto& r : recognizers)
-    if (recognized(*r)) {
-      winner = r;
-      break;
-    }
-  if (winner) {
-    for (auto& r : recognizers)
-      if (r != winner && r->state() == State::Possible && !r->held_) r->setState(State::Failed);
-    if (winner->cancelsTouchesInView() && view && !sequence_->viewCancelled) {
-      sequence_->viewCancelled = true;
-      Touch cancelled = touch;
-      cancelled.phase = Touch::Phase::Cancelled;
-      view->touchesCancelled(cancelled);
-    }
+  for (auto& r : recognizers) {
+    if (!r->hasRecognized() || !r->cancelsTouchesInView() || !view || sequence_->viewCancelled) continue;
+    sequence_->viewCancelled = true;
+    Touch cancelled = touch;
+    cancelled.phase = Touch::Phase::Cancelled;
+    view->touchesCancelled(cancelled);
   }
 
   if (view && !sequence_->viewCancelled) {

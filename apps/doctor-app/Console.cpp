@@ -7,12 +7,14 @@
 #include <optional>
 #include <thread>
 
+#include "base/Log.h"
 #include "base/RunLoop.h"
 #include "base/Text.h"
 #include "base/Value.h"
 #include "media/CodeScanner.h"
 #include "ui/Automation.h"
 #include "ui/Inspector.h"
+#include "ui/View.h"
 
 namespace automation = ui::automation;
 
@@ -57,6 +59,13 @@ std::optional<base::Value> parsePayload(const std::string& text) {
 
 void Console::printScreen() {
   out_ << ui::Inspector::dump() << "---" << std::endl;
+  // A button a finger reaches must say what it is to a screen reader.
+  for (auto& button : automation::unlabelledButtons()) {
+    auto holder = button->superview();
+    std::string where = ui::Inspector::className(*button) + " " + ui::toString(button->frame()) + " in " +
+                        (holder ? ui::Inspector::className(*holder) : std::string("the window"));
+    base::logOnce(base::LogLevel::Warning, "unlabelled:" + where, "ui: unlabelled button: " + where);
+  }
 }
 
 void Console::fail(const std::string& why) { out_ << "error: " << why << std::endl; }

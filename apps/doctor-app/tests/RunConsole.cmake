@@ -7,7 +7,8 @@
 # Every run sees the same world, whatever the machine and the day: the time zone
 # Asia/Shanghai, the clock starting at 2025-03-14 09:30 and running on, and a Wi-Fi
 # network. A warning of a missing picture fails the case, so a picture name without its
-# resource is caught here. The demo server's port and the load moments in page addresses
+# resource is caught here; so does a warning of a button that a finger reaches and that has
+# nothing for a screen reader to say (no title, picture or accessibility label). The demo server's port and the load moments in page addresses
 # (their "time=" and "timestamp=") are written as PORT and SECONDS, the height of the code
 # scanner's growing line as HEIGHT.
 #
@@ -70,6 +71,9 @@ foreach(run RANGE 1 ${runs})
   string(APPEND output "${run_output}")
   if(run_errors MATCHES "no picture named")
     message(FATAL_ERROR "a picture is missing:\n${run_errors}")
+  endif()
+  if(run_errors MATCHES "unlabelled button")
+    message(FATAL_ERROR "a button has no title, picture or label:\n${run_errors}")
   endif()
   if(run GREATER 1 AND NOT run_errors STREQUAL "")
     message(FATAL_ERROR "the relaunch printed on standard error:\n${run_errors}")

@@ -19,6 +19,7 @@
 #include "services/Analytics.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
+#include "ui/AlertView.h"
 #include "ui/SearchResultsTableView.h"
 
 namespace contacts_test {
@@ -303,6 +304,26 @@ TEST_F(NameCardTabTest, RowsOpenTheNewFriendsTheAssistantAndAFriendsCard) {
   ASSERT_TRUE(card);
   EXPECT_EQ(card->model().userId, "2");
   EXPECT_EQ(card->model().username, "did_2");
+}
+
+TEST_F(NameCardTabTest, ACardOpenedFromTheSearchResultsTakesTouches) {
+  answerRows(base::Value::array({row("2", "李明"), row("3", "王芳")}));
+  open();
+  ASSERT_TRUE(harness->fillField(0, "李")) << harness->lastError();
+  base::RunLoop::main().runPending();
+  auto results = harness->find<ui::SearchResultsTableView>();
+  ASSERT_TRUE(results);
+  ASSERT_TRUE(harness->tap(results->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)))) << harness->lastError();
+  settle();
+  auto card = std::dynamic_pointer_cast<NameCardInfoViewController>(top());
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->model().userId, "2");
+  EXPECT_FALSE(results->window()) << "the results left with the tab";
+  // The card asks for its details, which this server does not answer.
+  for (auto& alert : harness->alerts()) ASSERT_TRUE(harness->pressAlertButton(alert->buttonTitleAtIndex(0)));
+  settle();
+  ASSERT_TRUE(harness->tap(harness->findPicture("questionAreaHomeRightBg"))) << harness->lastError();
+  EXPECT_EQ(harness->alerts().size() + harness->sheets().size(), 1u) << "the card's own button answers the finger";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Messaging/ChatViewController.h"
+#include "Messaging/DXMessageToolBar.h"
 #include "Messaging/MessageAssitantViewController.h"
 #include "Messaging/MessageExtension.h"
 #include "MessagingFixture.h"
@@ -11,6 +12,7 @@
 #include "Tool/Md5.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/SearchBar.h"
@@ -195,6 +197,28 @@ TEST_F(MessageTabTest, AQuestionAreaConversationOpensOnlyFromTheSearchResults) {
   ASSERT_TRUE(chat);
   EXPECT_EQ(chat->chatter(), "qid_501");
   EXPECT_EQ(chat->toUserRealName(), "王女士");
+}
+
+TEST_F(MessageTabTest, AChatOpenedFromTheResultsTakesTouchesAndBackFindsTheResults) {
+  leaveThree();
+  auto tab = openTab();
+  auto results = resultsAfterTyping("张三");
+  ASSERT_TRUE(results);
+  ASSERT_TRUE(harness->tap(results->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)))) << harness->lastError();
+  harness->advance(1);
+  auto chat = std::dynamic_pointer_cast<ChatViewController>(top());
+  ASSERT_TRUE(chat);
+  EXPECT_FALSE(results->window()) << "the results left with the message tab";
+  auto bar = harness->find<DXMessageToolBar>();
+  ASSERT_TRUE(bar);
+  ASSERT_TRUE(harness->tap(bar->moreButton())) << harness->lastError();
+  harness->advance(1);
+
+  ASSERT_TRUE(harness->back()) << harness->lastError();
+  harness->advance(1);
+  EXPECT_EQ(top(), tab);
+  EXPECT_TRUE(results->window()) << "the search is still on";
+  EXPECT_EQ(rows(*results), (std::vector<Shown>{{"张三", "这是我昨天的血压记录", "09:10", "2"}})) << "as they were";
 }
 
 TEST_F(MessageTabTest, SearchingMatchesTheAssistantByItsNameAndConversationsByTheirs) {

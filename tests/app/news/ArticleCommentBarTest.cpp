@@ -156,7 +156,7 @@ TEST_F(ArticleCommentBarTest, DraftsAreSharedWithTheListAndAVisitorsAreNotRestor
   EXPECT_EQ(composer()->tvComment()->text(), "上次没写完");
   EXPECT_EQ(composer()->lbWords()->text(), "5/150");
   write("的话");
-  page->tapsAction();
+  tapCover(*page);
   harness.advance(0.3);
   tap("评论");
   idle();
@@ -188,7 +188,7 @@ TEST_F(ArticleCommentBarTest, ReturnIsRefusedAndNoticesWithoutAnEndFrameMoveNoth
   harness.advance(0.3);
   EXPECT_EQ(composer()->frame(), before);
   // The cover closes the composer.
-  page->tapsAction();
+  tapCover(*page);
   harness.advance(0.3);
   EXPECT_FALSE(composer()->tvComment()->isFirstResponder());
   EXPECT_GE(composer()->frame().minY(), page->view()->bounds().height());

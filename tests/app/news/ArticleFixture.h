@@ -27,6 +27,7 @@
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
+#include "ui/Window.h"
 #include "ui/WebView.h"
 
 namespace news_test {
@@ -107,6 +108,15 @@ class PageTest : public ::testing::Test {
     land();
   }
   void tap(const std::string& target) { ASSERT_TRUE(harness.tap(target)) << harness.lastError(); }
+  // A finger at `at` in `view`'s coordinates, on whatever lies there: a spot of a bar or a
+  // panel that no control covers, or the dimmed cover.
+  void touchAt(const ui::View& view, ui::Point at) {
+    const ui::Point spot = view.convertPointTo(at, nullptr);
+    ASSERT_TRUE(harness.window()->sendTouch(ui::Touch::Phase::Began, spot));
+    ASSERT_TRUE(harness.window()->sendTouch(ui::Touch::Phase::Ended, spot));
+  }
+  // The dimmed cover near the page's top, clear of its bars and panels.
+  void tapCover(ui::ViewController& page) { touchAt(*page.view(), {page.view()->bounds().midX(), 30}); }
 
   std::vector<testing_support::RecordedRequest> requests(const char* route) const { return server.requestsTo(route); }
   // The overlays' texts and pictures since the last call.

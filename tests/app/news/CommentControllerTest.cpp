@@ -249,7 +249,7 @@ TEST_F(CommentListTest, AfterATapOnTheCoverTheBarCommentsOnTheArticle) {
   open(3);
   tap("回复（2）");
   harness.advance(0.3);
-  screen->tapsAction();
+  tapCover(*screen);
   harness.advance(0.3);
   EXPECT_EQ(replyField()->placeholder(), "请输入您的评论");
   replyField()->setText("写给文章");
@@ -258,6 +258,45 @@ TEST_F(CommentListTest, AfterATapOnTheCoverTheBarCommentsOnTheArticle) {
   EXPECT_EQ(sent()[0].param("toUserid"), "0");
   EXPECT_EQ(sent()[0].param("pid"), "0");
   for (const auto& [name, value] : sent()[0].form) EXPECT_NE(name, "level");
+}
+
+TEST_F(CommentListTest, TapsInsideTheBarOrThePanelKeepTheKeyboardAndATapOnTheCoverClosesThem) {
+  signIn();
+  open(3);
+  tap("回复（2）");
+  harness.advance(0.3);
+  auto bar = replyField()->superview()->superview();
+  const ui::Rect raised = bar->frame();
+  const std::string answering = replyField()->placeholder();
+  ASSERT_LT(raised.maxY(), screen->view()->bounds().height() - 100) << "the bar stands over the keyboard";
+  ASSERT_TRUE(harness.tap(replyField())) << harness.lastError();
+  harness.advance(0.3);
+  touchAt(*bar, {4, raised.height() / 2});
+  harness.advance(0.3);
+  EXPECT_TRUE(replyField()->isFirstResponder());
+  EXPECT_EQ(bar->frame(), raised);
+  EXPECT_EQ(replyField()->placeholder(), answering) << "still answering the same comment";
+  tapCover(*screen);
+  harness.advance(0.3);
+  EXPECT_FALSE(replyField()->isFirstResponder());
+  EXPECT_GE(bar->frame().minY(), screen->view()->bounds().height()) << "the bar went below";
+  EXPECT_TRUE(harness.tap("写评论")) << "the strip is free again: " << harness.lastError();
+  harness.advance(0.3);
+
+  auto panel = composer();
+  ASSERT_TRUE(panel->tvComment()->isFirstResponder());
+  const ui::Rect panelRaised = panel->frame();
+  ASSERT_TRUE(harness.tap(panel->tvComment())) << harness.lastError();
+  harness.advance(0.3);
+  touchAt(*panel, {2, 2});
+  harness.advance(0.3);
+  EXPECT_TRUE(panel->tvComment()->isFirstResponder());
+  EXPECT_EQ(panel->frame(), panelRaised);
+  tapCover(*screen);
+  harness.advance(0.3);
+  EXPECT_FALSE(panel->tvComment()->isFirstResponder());
+  EXPECT_GE(panel->frame().minY(), screen->view()->bounds().height());
+  EXPECT_TRUE(harness.tap("分享")) << harness.lastError();
 }
 
 TEST_F(CommentListTest, PanelSendsCarryTheirLevelRaiseTheCountAndRemoveTheDraft) {
@@ -326,7 +365,7 @@ TEST_F(CommentListTest, PastedTextIsCutAtTheLastWholeCharacter) {
     writeInPanel(c.pasted);
     EXPECT_EQ(composer()->tvComment()->text(), c.kept);
     EXPECT_EQ(composer()->lbWords()->text(), "150/150");
-    screen->tapsAction();
+    tapCover(*screen);
     harness.advance(0.3);
   }
   tap("回复（2）");

@@ -150,6 +150,8 @@ TEST_F(ManagePatientsTest, TheSearchFindsNamesHoldingTheTextInOrderAndOpensTheMa
   EXPECT_EQ(page->model().patientId, "504") << "the second match, not the second patient";
   EXPECT_EQ(page->model().hxusername, "uid_504");
   EXPECT_FALSE(results() && !results()->isHidden()) << "the results do not cover the page";
+  ASSERT_TRUE(harness.tap(harness.findPicture("questionAreaHomeRightBg"))) << harness.lastError();
+  EXPECT_EQ(harness.sheets().size(), 1u) << "the page's own menu answers the finger";
 }
 
 TEST_F(ManagePatientsTest, TheDrawerSlidesInWithACoverAndClosesBeforeAnythingElse) {

@@ -12,6 +12,7 @@
 #include "ui/PanGestureRecognizer.h"
 #include "ui/SwipeGestureRecognizer.h"
 #include "ui/TapGestureRecognizer.h"
+#include "ui/TextField.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -195,3 +196,211 @@ TEST_F(GestureTest, AButtonWinsASingleTapOverTheTapRecognisersOfTheViewsItLiesIn
   ASSERT_TRUE(app.tap(button));
   EXPECT_EQ(log, (std::vector<std::string>{"button ended"}));
 }
+
+namespace {
+
+// Lets its recogniser recognise together with any other.
+struct Together : ui::GestureRecognizerDelegate {
+  bool shouldRecognizeSimultaneouslyWithGestureRecognizer(ui::GestureRecognizer&, ui::GestureRecognizer&) override {
+    return true;
+  }
+};
+
+// A view inside the pad, each with what a case puts on it, and a finger on the inner one.
+struct Nested {
+  const char* name;
+  std::function<std::shared_ptr<ui::View>(GestureTest&, const std::shared_ptr<ui::View>& pad)> build;
+  double hold;  // 0: a tap
+  std::vector<std::string> expected;
+};
+
+std::shared_ptr<ui::View> plainInner(const std::shared_ptr<ui::View>& pad) {
+  auto inner = ui::View::create({20, 20, 100, 100});
+  pad->addSubview(inner);
+  return inner;
+}
+
+std::shared_ptr<ui::Button> buttonInner(GestureTest& t, const std::shared_ptr<ui::View>& pad) {
+  auto button = ui::Button::create(ui::Button::Type::Custom, {20, 20, 100, 100});
+  button->setTitle("Inner");
+  button->addAction([&t](ui::Control&) { t.log.push_back("button up inside"); }, ui::Control::TouchUpInside);
+  pad->addSubview(button);
+  return button;
+}
+
+TEST_F(GestureTest, TheRecognisersAlongATouchCompeteAndTheNearestWins) {
+  auto together = std::make_shared<Together>();
+  const std::vector<Nested> cases = {
+      {"tap in tap",
+       [](GestureTest& t, const std::shared_ptr<ui::View>& pad) {
+         auto inner = plainInner(pad);
+         auto in = ui::TapGestureRecognizer::create(), out = ui::TapGestureRecognizer::create();
+         inner->addGestureRecognizer(in);
+         pad->addGestureRecognizer(out);
+         t.record(in, "inner");
+         t.record(out, "outer");
+         return inner;
+       },
+       0, {"inner ended"}},
+      {"tap on the outer view alone",
+       [](GestureTest& t, const std::shared_ptr<ui::View>& pad) {
+         auto inner = plainInner(pad);
+         auto out = ui::TapGestureRecognizer::create();
+         pad->addGestureRecognizer(out);
+         t.record(out, "outer");
+         return inner;
+       },
+       0, {"outer ended"}},
+      {"button in tap",
+       [](GestureTest& t, const std::shared_ptr<ui::View>& pad) -> std::shared_ptr<ui::View> {
+         auto out = ui::TapGestureRecognizer::create();
+         pad->addGestureRecognizer(out);
+         t.record(out, "outer");
+         return buttonInner(t, pad);
+       },
+       0, {"button up inside"}},
+      {"text field in tap",
+       [](GestureTest& t, const std::shared_ptr<ui::View>& pad) -> std::shared_ptr<ui::View> {
+         auto out = ui::TapGestureRecognizer::create();
+         pad->addGestureRecognizer(out);
+         t.record(out, "outer");
+         auto field = ui::TextField::create({20, 20, 150, 30});
+         pad->addSubview(field);
+         return field;
+       },
+       0, {}},
+      {"long press in tap, held",
+       [](GestureTest& t, const std::shared_ptr<ui::View>& pad) {
+         auto inner = plainInner(pad);
+         auto press = ui::LongPressGestureRecognizer::create(0.5);
+         auto out = ui::TapGestureRecognizer::create();
+         inner->addGestureRecognizer(press);
+         pad->addGestureRecognizer(out);
+         t.record(press, "inner");
+         t.record(out, "outer");
+         return inner;
+       },
+       1, {"inner began", "inner ended"}},
+      {"long press in tap, tapped",
+       [](GestureTest& t, const std::shared_ptr<ui::View>& pad) {
+         auto inner = plainInner(pad);
+         auto press = ui::LongPressGestureRecognizer::create(0.5);
+         auto out = ui::TapGestureRecognizer::create();
+         inner->addGestureRecognizer(press);
+         pad->addGestureRecognizer(out);
+         t.record(press, "inner");
+         t.record(out, "outer");
+         return inner;
+       },
+       0, {"outer ended"}},
+      {"tap in long press, held",
+       [](GestureTest& t, const std::shared_ptr<ui::View>& pad) {
+         auto inner = plainInner(pad);
+         auto tap = ui::TapGestureRecognizer::create();
+         auto press = ui::LongPressGestureRecognizer::create(0.5);
+         inner->addGestureRecognizer(tap);
+         pad->addGestureRecognizer(press);
+         t.record(tap, "inner");
+         t.record(press, "outer");
+         return inner;
+       },
+       1, {"outer began", "outer ended"}},
+      {"a delegate lets both taps recognise",
+       [&together](GestureTest& t, const std::shared_ptr<ui::View>& pad) {
+         auto inner = plainInner(pad);
+         auto in = ui::TapGestureRecognizer::create(), out = ui::TapGestureRecognizer::create();
+         out->setDelegate(together);
+         inner->addGestureRecognizer(in);
+         pad->addGestureRecognizer(out);
+         t.record(in, "inner");
+         t.record(out, "outer");
+         return inner;
+       },
+       0, {"inner ended", "outer ended"}},
+      {"a long press that leaves the touches to the button under it",
+       [](GestureTest& t, const std::shared_ptr<ui::View>& pad) -> std::shared_ptr<ui::View> {
+         auto press = ui::LongPressGestureRecognizer::create(0.5);
+         press->setCancelsTouchesInView(false);
+         pad->addGestureRecognizer(press);
+         t.record(press, "outer");
+         return buttonInner(t, pad);
+       },
+       1, {"outer began", "outer ended", "button up inside"}},
+      {"a long press that cancels the button's touches",
+       [](GestureTest& t, const std::shared_ptr<ui::View>& pad) -> std::shared_ptr<ui::View> {
+         auto press = ui::LongPressGestureRecognizer::create(0.5);
+         pad->addGestureRecognizer(press);
+         t.record(press, "outer");
+         return buttonInner(t, pad);
+       },
+       1, {"outer began", "outer ended"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto card = ui::View::create({20, 100, 200, 200});
+    screen->view()->addSubview(card);
+    auto target = c.build(*this, card);
+    log.clear();
+    if (c.hold > 0)
+      ASSERT_TRUE(app.longPress(target, c.hold)) << app.lastError();
+    else
+      ASSERT_TRUE(app.tap(target)) << app.lastError();
+    clock.advance(1);
+    EXPECT_EQ(log, c.expected);
+    if (auto field = std::dynamic_pointer_cast<ui::TextField>(target)) EXPECT_TRUE(field->isFirstResponder());
+    screen->view()->endEditing(true);
+    card->removeFromSuperview();
+  }
+}
+
+TEST_F(GestureTest, AFingerLiftedFarFromWhereItCameDownTapsNothing) {
+  auto tap = ui::TapGestureRecognizer::create();
+  pad->addGestureRecognizer(tap);
+  record(tap, "pad");
+  auto button = buttonInner(*this, screen->view());
+  button->addAction([this](ui::Control&) { log.push_back("button up outside"); }, ui::Control::TouchUpOutside);
+  auto window = app.window();
+  ASSERT_TRUE(window->sendTouch(ui::Touch::Phase::Began, {120, 200}));
+  ASSERT_TRUE(window->sendTouch(ui::Touch::Phase::Ended, {120, 500}));
+  ASSERT_TRUE(window->sendTouch(ui::Touch::Phase::Began, {70, 70}));
+  ASSERT_TRUE(window->sendTouch(ui::Touch::Phase::Ended, {300, 500}));
+  clock.advance(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"button up outside"}));
+}
+
+TEST_F(GestureTest, ASecondFingerIsRefusedAndTheFirstTapsOnce) {
+  auto tap = ui::TapGestureRecognizer::create();
+  pad->addGestureRecognizer(tap);
+  record(tap, "pad");
+  auto window = app.window();
+  ASSERT_TRUE(window->sendTouch(ui::Touch::Phase::Began, {120, 200}));
+  EXPECT_FALSE(window->sendTouch(ui::Touch::Phase::Began, {100, 180}));
+  ASSERT_TRUE(window->sendTouch(ui::Touch::Phase::Ended, {120, 200}));
+  EXPECT_FALSE(window->sendTouch(ui::Touch::Phase::Ended, {100, 180})) << "the second finger never began";
+  clock.advance(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"pad ended"}));
+}
+
+TEST_F(GestureTest, AViewTakenAwayUnderTheFingerRecognisesNothing) {
+  auto inner = plainInner(pad);
+  auto in = ui::TapGestureRecognizer::create();
+  inner->addGestureRecognizer(in);
+  record(in, "inner");
+  auto out = ui::TapGestureRecognizer::create();
+  pad->addGestureRecognizer(out);
+  record(out, "outer");
+  auto button = buttonInner(*this, screen->view());
+  auto window = app.window();
+  ASSERT_TRUE(window->sendTouch(ui::Touch::Phase::Began, {110, 190}));
+  inner->removeFromSuperview();
+  ASSERT_TRUE(window->sendTouch(ui::Touch::Phase::Ended, {110, 190}));
+  ASSERT_TRUE(window->sendTouch(ui::Touch::Phase::Began, {70, 70}));
+  button->removeFromSuperview();
+  ASSERT_TRUE(window->sendTouch(ui::Touch::Phase::Ended, {70, 70}));
+  clock.advance(1);
+  EXPECT_TRUE(log.empty());
+  ASSERT_TRUE(app.tap(pad));
+  EXPECT_EQ(log, (std::vector<std::string>{"outer ended"})) << "the next touch is whole again";
+}
+
+}  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
 #include "ui/SearchBar.h"
 #include "ui/SearchBarDelegate.h"
 #include "ui/SearchDisplayController.h"
@@ -30,6 +34,7 @@ struct Contacts : ui::ViewController,
   std::shared_ptr<ui::SearchDisplayController> search;
   std::vector<std::string> heard;
   std::vector<ui::IndexPath> picked;
+  std::function<void(const std::string&)> opens;  // what a row of the results opens
 
   void viewDidLoad() override {
     auto self = std::dynamic_pointer_cast<Contacts>(shared_from_this());
@@ -54,7 +59,9 @@ struct Contacts : ui::ViewController,
     return cell;
   }
   void didSelectRowAtIndexPath(ui::TableView& t, const ui::IndexPath& p) override {
-    if (&t != table.get()) picked.push_back(p);
+    if (&t == table.get()) return;
+    picked.push_back(p);
+    if (opens) opens(results[p.row]);
   }
   void textDidChange(ui::SearchBar&, const std::string& text) override { heard.push_back("text:" + text); }
   void searchBarCancelButtonClicked(ui::SearchBar&) override { heard.push_back("cancel"); }
@@ -154,6 +161,73 @@ TEST_F(SearchTest, ASearchDisplayControllerOfItsOwnKindHearsTheBarOnceAttached) 
   EXPECT_TRUE(own->isActive());
   EXPECT_TRUE(app.shows("自己的结果"));
   EXPECT_FALSE(screen->search->isActive()) << "the bar reports to the controller attached last";
+}
+
+// A result opens a screen of the person's own: a button and a text field over it all.
+struct Person : ui::ViewController {
+  std::string name;
+  int pressed = 0;
+  void viewDidLoad() override {
+    auto button = ui::Button::create(ui::Button::Type::Custom, {20, 200, 120, 44});
+    button->setTitle("发消息给" + name);
+    button->addAction([this](ui::Control&) { ++pressed; }, ui::Control::TouchUpInside);
+    view()->addSubview(button);
+    view()->addSubview(ui::TextField::create({20, 300, 300, 40}));
+  }
+};
+
+struct SearchThenOpenTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  testing_support::ManualClockScope clock;
+  testing_support::AppHarness app;
+  std::shared_ptr<Contacts> screen = std::make_shared<Contacts>();
+  std::shared_ptr<ui::NavigationController> stack = ui::NavigationController::create(screen);
+  std::shared_ptr<Person> opened;
+  void SetUp() override {
+    screen->opens = [this](const std::string& name) {
+      opened = std::make_shared<Person>();
+      opened->name = name;
+      stack->pushViewController(opened, false);
+    };
+    app.host(stack);
+    ASSERT_TRUE(app.tap(screen->bar->searchField())) << app.lastError();
+    ASSERT_TRUE(app.type("伟"));
+    ASSERT_TRUE(app.tap("王伟")) << app.lastError();
+    app.advance(1);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(app.topViewController(), opened);
+  }
+};
+
+TEST_F(SearchThenOpenTest, TheScreenAResultOpensIsWhollyTouchable) {
+  auto results = screen->search->searchResultsTableView();
+  EXPECT_FALSE(results->window()) << "the results left with the searching screen";
+  EXPECT_EQ(app.dump().find("SearchResultsTableView"), std::string::npos) << app.dump();
+  ASSERT_TRUE(app.tap("发消息给王伟")) << app.lastError();
+  EXPECT_EQ(opened->pressed, 1);
+  ASSERT_TRUE(app.tap(app.textField(0))) << app.lastError();
+  EXPECT_TRUE(app.textField(0)->isFirstResponder());
+}
+
+TEST_F(SearchThenOpenTest, BackShowsTheResultsAsTheyWereAndCancelTakesThemAway) {
+  ASSERT_TRUE(app.back()) << app.lastError();
+  app.advance(1);
+  ASSERT_EQ(app.topViewController(), screen);
+  EXPECT_TRUE(screen->search->isActive());
+  EXPECT_TRUE(screen->search->isShowingResults());
+  EXPECT_EQ(screen->bar->text(), "伟");
+  EXPECT_EQ(screen->search->searchResultsTableView()->superview(), screen->view());
+  ASSERT_TRUE(app.tap("张伟")) << "the results take touches again: " << app.lastError();
+  app.advance(1);
+  EXPECT_EQ(opened->name, "张伟");
+  ASSERT_TRUE(app.back());
+  app.advance(1);
+
+  ASSERT_TRUE(app.tap("取消")) << app.lastError();
+  EXPECT_FALSE(screen->search->isActive());
+  EXPECT_FALSE(screen->search->isShowingResults());
+  EXPECT_EQ(app.dump().find("SearchResultsTableView"), std::string::npos) << app.dump();
+  ASSERT_TRUE(app.tap("李娜")) << "the screen's own list is under the finger again: " << app.lastError();
 }
 
 }  // namespace
