@@ -117,6 +117,8 @@ void ShareView::buildTargets() {
     auto collect = ShareButtom::create({button->frame().x() + width + 1, kRow * row + 1, width, kCellHeight});
     collect->setBackgroundColor(ui::Color::whiteColor());
     collect->addTarget(self, &ShareView::collectionAction, ui::Control::TouchUpInside);
+    // Without a collection the cell stays blank but still takes a tap: a reader names it.
+    collect->setAccessibilityLabel(std::string(kCollectTitle));
     if (flag_ == kNeedCollection) {
       collect->setImage(ui::Image::named(isCollected_ ? "coloected_normal" : "collect_normal"));
       collect->setImage(ui::Image::named(isCollected_ ? "collected_highlight" : "collect_highlight"),
