@@ -1,7 +1,6 @@
 #include "News/ConsultShareController.h"
 
 #include "Account/DoctorInfo.h"
-#include "Account/NewLoginViewController.h"
 #include "News/NewsApi.h"
 #include "News/NewsTexts.h"
 #include "News/ShareView.h"
@@ -53,14 +52,8 @@ void ConsultShareController::presentShareView() {
   if (!shareView_) {
     const ui::Rect screen = ui::Screen::main().bounds();
     shareView_ = ShareView::create({0, screen.height(), screen.width(), ShareView::kHeight});
+    // No log-in is set: a visitor who picks the circle or a colleague only closes the sheet.
     shareView_->setFlag(ShareView::kNeedCollection);
-    // A visitor who picks the circle or a colleague is asked to log in first.
-    shareView_->setShareLogout([weak] {
-      auto self = weak.lock();
-      if (!self) return;
-      auto login = AllocDeallocViewController::create<NewLoginViewController>();
-      self->presentViewController(ui::NavigationController::create(login), true);
-    });
   }
   shareView_->setIsCollected(isCollect_);
   shareView_->setCollectResume([weak](ui::Button& collect) {
