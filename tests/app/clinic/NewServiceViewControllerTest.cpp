@@ -139,7 +139,10 @@ TEST_F(NewServiceTest, TilesSendTheirEventAndOpenTheirScreen) {
     signIn(identity(c.identity));
     std::vector<std::string> events;
     EXPECT_EQ(tapTile(c.tag, &events), c.result);
-    EXPECT_EQ(events, std::vector<std::string>{kEvent[c.tag - 1000]});
+    // The news screen sends its own event as it is set up, after the tile's.
+    std::vector<std::string> expected{kEvent[c.tag - 1000]};
+    if (c.result == "push ConsultController") expected.push_back("Medicalinformation");
+    EXPECT_EQ(events, expected);
     reset();
   }
 }
