@@ -39,6 +39,7 @@
 #include "Tool/ImageViewLoader.h"
 #include "Tool/ServicePhones.h"
 #include "Tool/TabBarControls.h"
+#include "Tool/ToolTexts.h"
 #include "base/RunLoop.h"
 #include "services/Analytics.h"
 #include "ui/AlertView.h"
@@ -408,13 +409,19 @@ void NewServiceViewController::getServiceState() {
                             }
                             self->isLoading_ = false;
                             // A later request has answered already: this reply says less.
-                            if (request < self->stateApplied_ || answer.isFailed()) return;
+                            if (request < self->stateApplied_) return;
+                            // A failure keeps what was stored; with nothing stored the tiles
+                            // cannot tell an open service from one never applied for.
+                            self->stateFailed_ = answer.isFailed();
+                            if (answer.isFailed()) return;
                             self->stateApplied_ = request;
                             if (answer.isRefused()) {
                               self->showMessage(answer.text());
                               return;
                             }
-                            if (answer.value()) self->state_ = *answer.value();
+                            if (!answer.value()) return;
+                            self->state_ = *answer.value();
+                            self->stateStored_ = true;
                           });
 }
 
@@ -481,6 +488,11 @@ void NewServiceViewController::passGate(int tag, int identity) {
 
 void NewServiceViewController::testState(int tag, int identity) {
   const bool expert = identity == DoctorIdenTool::kExpertCertified;
+  // The states are asked again when the tab shows next; until one came, no tile guesses.
+  if (tag != keys::kPatientsTile && stateFailed_ && !stateStored_) {
+    showMessage(ToolTexts::ScreenMessage::kNetworkFailureText);
+    return;
+  }
   switch (tag) {
     case keys::kQuestionAreaTile:
       if (state_.dati == -1)

@@ -107,6 +107,9 @@ class NewServiceViewController : public BasicViewController,
   // State requests in order: a reply to an older one that comes after a newer one's is dropped.
   std::uint64_t stateRequests_ = 0;
   std::uint64_t stateApplied_ = 0;
+  // A state reply was stored; the latest state request failed.
+  bool stateStored_ = false;
+  bool stateFailed_ = false;
   std::shared_ptr<base::Timer> timer_;
 
   std::shared_ptr<ui::ScrollView> scrollview_;
