@@ -354,7 +354,7 @@ void ConsultDetailController::collectionSureAction(ui::Button& sender) {
   sender.setEnabled(false);
   auto button = weakButton(sender);
   auto weak = weakSelf<ConsultDetailController>();
-  NewsApi::collectionAdd(articleModel_.id, pid_, [weak, button](const ApiAnswer<NewsApi::CollectToggle>& answer) {
+  NewsApi::collectionSure(articleModel_.id, pid_, [weak, button](const ApiAnswer<NewsApi::CollectToggle>& answer) {
     enable(button);
     if (!answer.isAccepted()) {
       HudHelper::showError(answer.isRefused() && !answer.isBadReply() ? texts::kCollectRefused : texts::kCollectFailed);
