@@ -106,8 +106,7 @@ void PatientsApi::patientHome(const std::string& uid, ApiDone<std::string> done)
   patientHome(uid, ApiDone<PatientHome>([done = std::move(done)](const ApiAnswer<PatientHome>& answer) {
                 if (!done) return;
                 if (!answer.isAccepted()) return done(answer.as<std::string>());
-                if (answer.value().gid.empty())
-                  return done(ApiAnswer<std::string>::refused(ToolTexts::ApiReply::kBadReplyText, true));
+                // A patient in no group has no `gid`: the picker opens with nothing chosen.
                 done(ApiAnswer<std::string>::accepted(answer.value().gid));
               }));
 }
