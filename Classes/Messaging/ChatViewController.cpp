@@ -563,8 +563,9 @@ base::Value namesExtension(const std::string& toRealName, const std::string& toA
 
 void ChatViewController::sendTextMessage(const std::string& text) {
   if (!conversation_) return;
+  // Texts and pictures go out as one-to-one messages, whatever the conversation's group flag.
   if (auto sent = ChatSendHelper::sendMessage(conversation_->chatter(), services::im::MessageBody::makeText(text),
-                                              isChatGroup_, false, namesExtension(toUserRealName_, toUserAvatar_)))
+                                              false, false, namesExtension(toUserRealName_, toUserAvatar_)))
     addMessage(sent);
 }
 
@@ -582,7 +583,7 @@ void ChatViewController::sendImageMessage(const std::shared_ptr<const ui::Image>
                 self.conversation_->chatter(),
                 services::im::MessageBody::makeImage(file.string(), {double(image->pixelWidth()), double(image->pixelHeight())},
                                                      kPictureQuality, texts::kPictureDisplayName),
-                self.isChatGroup_, false, namesExtension(self.toUserRealName_, self.toUserAvatar_));
+                false, false, namesExtension(self.toUserRealName_, self.toUserAvatar_));
             // The client keeps its own copy of the file.
             base::files::remove(file);
             if (sent) self.addMessage(sent);
