@@ -229,6 +229,8 @@ class ChatViewController : public BasicViewController,
   void showReportSheet();
   void moveToGroup(const std::string& uid, const std::string& oldGroupId, const std::string& newGroupId);
   bool isReservationPlus_ = false;
+  // The patient's group is being asked for, to open the group picker.
+  bool groupAsked_ = false;
   base::NotificationCenter::Token morePanelObserver_ = 0;
   std::shared_ptr<RightSlideView> rightSlideView_;
   std::shared_ptr<ui::View> coverView_;

@@ -346,6 +346,30 @@ TEST_F(ChatToolsTest, APatientInNoGroupIsPutInOneFromTheDrawer) {
   }
 }
 
+TEST_F(ChatToolsTest, TwoQuickTapsOnTheDrawerAskOnceAndPushOnePicker) {
+  server.on(kGroupListRoute, FakeReply::json(accepted(base::Value::array({{{"id", "2"}, {"name", "糖尿病"}}}))));
+  auto slow = FakeReply::json(accepted({{"gid", "2"}}));
+  slow.delay = 0.3;
+  server.on(kPatientHomeRoute, slow);
+  openChat();
+  toggleDrawer();
+  ASSERT_TRUE(harness->tap(drawer())) << harness->lastError();
+  ASSERT_TRUE(harness->tap(drawer())) << harness->lastError();
+  settle();
+  EXPECT_EQ(server.requestsTo(kPatientHomeRoute).size(), 1u);
+  const auto& stack = navigation->viewControllers();
+  const auto pickers = std::count_if(stack.begin(), stack.end(), [](const auto& screen) {
+    return std::dynamic_pointer_cast<UpdateGroupViewController>(screen) != nullptr;
+  });
+  EXPECT_EQ(pickers, 1);
+  // Once answered, the drawer asks again.
+  ASSERT_TRUE(harness->back()) << harness->lastError();
+  settle();
+  ASSERT_TRUE(harness->tap(drawer())) << harness->lastError();
+  settle();
+  EXPECT_EQ(server.requestsTo(kPatientHomeRoute).size(), 2u);
+}
+
 TEST_F(ChatToolsTest, AGroupMoveThatCannotBeMadeSaysSoAndMovesNothing) {
   server.on(kGroupListRoute, FakeReply::json(accepted(base::Value::array({{{"id", "2"}, {"name", "糖尿病"}}}))));
   struct Case {
