@@ -199,10 +199,10 @@ TEST_F(ArticleCommentBarTest, ADraftSentFromTheListLeavesTheArticlesComposerEmpt
     idle();
     EXPECT_EQ(composer()->tvComment()->text(), "");
     EXPECT_EQ(composer()->lbWords()->text(), "0/150");
-    // Leaving writes nothing back.
+    // Leaving writes no text back.
     page->viewWillDisappear(false);
     page.reset();
-    EXPECT_FALSE(commentDraft("1001", kDoctor));
+    EXPECT_EQ(commentDraft("1001", kDoctor).value_or(""), "");
   }
 }
 

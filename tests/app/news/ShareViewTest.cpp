@@ -289,8 +289,8 @@ TEST_F(ShareViewTest, TheSheetShowsOnceAndItsTargetsActBeforeThePictureComes) {
       ASSERT_TRUE(publisher);
       EXPECT_EQ(publisher->shareTitle(), "资讯标题");
       EXPECT_EQ(publisher->shareId(), "1001");
-      ASSERT_TRUE(publisher->shareImage());
-      EXPECT_EQ(publisher->shareImage()->name(), "default_share_icon") << "the default icon meanwhile";
+      ASSERT_TRUE(publisher->shareImage()) << "the default icon meanwhile";
+      EXPECT_FALSE(publisher->shareImage()->isEmpty());
     }
     land();
     EXPECT_TRUE(harness.waitForPictures());

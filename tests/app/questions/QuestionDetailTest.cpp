@@ -363,8 +363,7 @@ TEST_F(QuestionDetailTest, TheActionPanelShowsWhatTheServerGrantsInItsOrder) {
   EXPECT_FALSE(shown("快捷回复"));
 
   open(accepted(question()), 1, "reply");
-  ASSERT_TRUE(harness.tap("+")) << harness.lastError();
-  finishAnimations();
+  EXPECT_FALSE(shown("+")) << "an own reply has no panel to open";
   EXPECT_TRUE(items().empty()) << "an own reply grants no action";
 }
 

@@ -167,7 +167,9 @@ TEST_F(DemoServerTest, AFailingRouteAnswersWithAServerFailureWhateverAnswersItOt
     SCOPED_TRACE(c.parameters.dump());
     auto answer = send(c.method, c.path, c.parameters);
     EXPECT_EQ(answer.error.has_value(), c.fails);
-    if (c.fails) EXPECT_EQ(answer.error->status, 500);
+    if (c.fails) {
+      EXPECT_EQ(answer.error->status, 500);
+    }
   }
 }
 
