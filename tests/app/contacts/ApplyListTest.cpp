@@ -242,21 +242,19 @@ TEST_F(ConfirmTest, AcceptRemovesTheApplicationAndGreets) {
   EXPECT_TRUE(rows().empty());
 }
 
-TEST_F(ConfirmTest, AnAnswerThatComesAfterAnotherPageOpenedLeavesThatPage) {
-  for (const char* button : {"接受", "忽略"}) {
-    SCOPED_TRACE(button);
-    openPage("李明");
-    auto slow = testing_support::FakeReply::json({{"code", 0}, {"msg", ""}});
-    slow.delay = 0.5;
-    server.on(kAddRoute, slow);
-    ASSERT_TRUE(harness->tap(button)) << harness->lastError();
-    auto other = ui::ViewController::create();
-    navigation->pushViewController(other, false);
-    settle();
-    EXPECT_EQ(top(), other);
-    const auto& stack = navigation->viewControllers();
-    EXPECT_NE(std::find(stack.begin(), stack.end(), page), stack.end()) << "the page stays under it";
-  }
+TEST_F(ConfirmTest, AFriendRecordAnsweredAfterAnotherPageOpenedLeavesThatPage) {
+  openPage("李明");
+  auto slow = testing_support::FakeReply::json({{"code", 0}, {"msg", ""}});
+  slow.delay = 0.5;
+  server.on(kAddRoute, slow);
+  ASSERT_TRUE(harness->tap("接受")) << harness->lastError();
+  auto other = ui::ViewController::create();
+  navigation->pushViewController(other, false);
+  settle();
+  ASSERT_EQ(server.requestsTo(kAddRoute).size(), 1u);
+  EXPECT_EQ(top(), other);
+  const auto& stack = navigation->viewControllers();
+  EXPECT_NE(std::find(stack.begin(), stack.end(), page), stack.end()) << "the page stays under it";
 }
 
 TEST_F(ConfirmTest, IgnoreAsksNoServerAndSendsNothing) {
