@@ -89,7 +89,7 @@ void pageHandled(benchmark::State& state) {
   const base::Value first = firstPage();
   for (auto _ : state) {
     rows->rows = first;
-    const auto page = NewsApi::ArticlePage::from(base::parseJson(reply()));
+    const auto page = NewsApi::articlePageFrom(base::parseJson(reply()));
     for (const auto& article : page->rows) rows->rows.push_back(article);
     const base::Value kept(rows->rows.begin(), rows->rows.begin() + kCached);
     if (!base::writePropertyList(CommonTool::nullArr(kept), file)) state.SkipWithError("not written");

@@ -73,8 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (addresses.has_value() != (reply.is_object() && payload.is_array() && !refused)) std::abort();
   if (addresses && addresses->size() != payload.size()) std::abort();
 
-  const bool hasCode = ApiReply::hasCode(reply);
-  if (!hasCode && !PatientsApi::answerOf(reply, PatientsApi::Kind::Read).isAccepted()) std::abort();
-  if (!hasCode && PatientsApi::answerOf(reply, PatientsApi::Kind::Write).isAccepted()) std::abort();
+  // Reads and changes alike: a reply without `code` is never an acceptance.
+  if (!ApiReply::hasCode(reply) && ApiReply::answer(reply).isAccepted()) std::abort();
   return 0;
 }

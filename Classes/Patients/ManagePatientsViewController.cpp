@@ -187,8 +187,6 @@ void ManagePatientsViewController::didSelectRowAtIndexPath(ui::TableView& tableV
   if (row >= rows.size()) return;
   auto page = AllocDeallocViewController::create<PatientInfoViewController>();
   page->setModel(rows[row]);
-  // The results lie over the navigation stack's view, where they would cover the page.
-  if (&tableView != tableView_.get()) searchController_->setActive(false, false);
   if (auto navigation = navigationController()) navigation->pushViewController(page, true);
 }
 

@@ -14,6 +14,7 @@
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/SearchResultsTableView.h"
+#include "ui/TextField.h"
 
 namespace patients_test {
 namespace {
@@ -152,6 +153,13 @@ TEST_F(ManagePatientsTest, TheSearchFindsNamesHoldingTheTextInOrderAndOpensTheMa
   EXPECT_FALSE(results() && !results()->isHidden()) << "the results do not cover the page";
   ASSERT_TRUE(harness.tap(harness.findPicture("questionAreaHomeRightBg"))) << harness.lastError();
   EXPECT_EQ(harness.sheets().size(), 1u) << "the page's own menu answers the finger";
+  ASSERT_TRUE(harness.pressAlertButton("取消")) << harness.lastError();
+  ASSERT_TRUE(harness.back()) << harness.lastError();
+  harness.advance(0.5);
+  ASSERT_TRUE(results()) << "back on the list, the search is still active";
+  EXPECT_EQ(rows(results()), (std::vector<std::string>{"张晓燕", "小张"}));
+  ASSERT_TRUE(harness.textField(0));
+  EXPECT_EQ(harness.textField(0)->text(), "张");
 }
 
 TEST_F(ManagePatientsTest, TheDrawerSlidesInWithACoverAndClosesBeforeAnythingElse) {

@@ -347,7 +347,9 @@ TEST_F(GestureTest, TheRecognisersAlongATouchCompeteAndTheNearestWins) {
       ASSERT_TRUE(app.tap(target)) << app.lastError();
     clock.advance(1);
     EXPECT_EQ(log, c.expected);
-    if (auto field = std::dynamic_pointer_cast<ui::TextField>(target)) EXPECT_TRUE(field->isFirstResponder());
+    if (auto field = std::dynamic_pointer_cast<ui::TextField>(target)) {
+      EXPECT_TRUE(field->isFirstResponder());
+    }
     screen->view()->endEditing(true);
     card->removeFromSuperview();
   }
