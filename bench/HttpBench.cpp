@@ -1,5 +1,7 @@
-// What the HTTP client costs over bare libcurl for small GETs to a loopback server
-// (both use one kept-alive connection), and what reading a 20 KB JSON reply costs.
+// What the HTTP client costs over bare libcurl for small GETs to a loopback server that
+// keeps connections alive (as a real API server does; the demo's and the tests' close each
+// one), each side on one kept-alive connection, counted by the server; and what reading a
+// 20 KB JSON reply costs.
 // The pair is timed in turns, run by run: each run times 1,000 GETs of each, one at a
 // time, and takes the median GET of each; the ratio is taken run by run, so a drift of
 // the machine's speed between runs does not enter it. Prints every run and the median.
@@ -14,7 +16,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -22,7 +27,6 @@
 #include "base/Value.h"
 #include "net/HttpClient.h"
 #include "net/JsonReplyParser.h"
-#include "net/LoopbackServer.h"
 #include "net/OperationManager.h"
 
 namespace {
@@ -44,20 +48,48 @@ std::string json20k() {
   return base::Value({{"code", 0}, {"msg", ""}, {"list", list}}).dump();
 }
 
+// httplib on its own, connections kept alive: a reply leaves its connection open for the
+// next request, so neither side pays a TCP connect per GET. The server notes the client
+// port of each small GET, which tells how many connections each side used.
 struct Server {
-  net::LoopbackServer loopback;
+  httplib::Server http;
+  std::thread thread;
+  int port = 0;
   std::string json = json20k();
+  std::mutex mutex;
+  std::set<int> connections;
 
   Server() {
-    loopback.server().Get("/small", [](const httplib::Request&, httplib::Response& res) {
+    http.set_keep_alive_max_count(1000000);
+    http.set_keep_alive_timeout(60);
+    http.set_tcp_nodelay(true);
+    http.Get("/small", [this](const httplib::Request& req, httplib::Response& res) {
+      {
+        std::lock_guard lock(mutex);
+        connections.insert(req.remote_port);
+      }
       res.set_content(R"({"code":0,"msg":"","data":{"id":"1"}})", "application/json; charset=utf-8");
     });
-    loopback.server().Get("/app/1.1/list.php", [this](const httplib::Request&, httplib::Response& res) {
+    http.Get("/app/1.1/list.php", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(json, "text/html; charset=utf-8");
     });
-    loopback.start();
+    port = http.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { http.listen_after_bind(); });
+    while (!http.is_running()) std::this_thread::yield();
   }
-  std::string small() const { return loopback.rootURL() + "small"; }
+  ~Server() {
+    http.stop();
+    thread.join();
+  }
+  std::string rootURL() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+  std::string small() const { return rootURL() + "small"; }
+  // Connections that carried a small GET since the last call.
+  std::size_t takeConnections() {
+    std::lock_guard lock(mutex);
+    const std::size_t count = connections.size();
+    connections.clear();
+    return count;
+  }
 };
 
 Server& server() {
@@ -138,12 +170,16 @@ bool compareWithBareCurl(int runs) {
   BareCurl bare(url);
   getThroughClient(url);  // both connections opened before timing
   bare.get();
+  server().takeConnections();
   std::vector<double> ratios, clientTimes, bareTimes;
+  std::size_t clientConnections = 0, bareConnections = 0;
   bool ok = true;
   std::printf("small GETs, %d a run, median of each run (us), this thread's CPU per GET (us):\n", kRequests);
   for (int run = 1; run <= runs; ++run) {
     const Timing client = timeEach(kRequests, [&] { return getThroughClient(url); });
+    clientConnections = std::max(clientConnections, server().takeConnections());
     const Timing curl = timeEach(kRequests, [&] { return bare.get(); });
+    bareConnections = std::max(bareConnections, server().takeConnections());
     ok = ok && client.ok && curl.ok;
     const double ratio = client.medianMicroseconds / curl.medianMicroseconds;
     ratios.push_back(ratio);
@@ -152,9 +188,11 @@ bool compareWithBareCurl(int runs) {
     std::printf("  run %d: HttpClient %.1f us (CPU %.1f), bare libcurl %.1f us (CPU %.1f), ratio %.2fx\n", run,
                 client.medianMicroseconds, client.cpuMicroseconds, curl.medianMicroseconds, curl.cpuMicroseconds, ratio);
   }
-  std::printf("median of %d runs: HttpClient %.1f us, bare libcurl %.1f us, ratio %.2fx (runs %.2fx to %.2fx)\n\n",
+  std::printf("median of %d runs: HttpClient %.1f us, bare libcurl %.1f us, ratio %.2fx (runs %.2fx to %.2fx)\n",
               runs, median(clientTimes), median(bareTimes), median(ratios),
               *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+  std::printf("connections a run: HttpClient %zu, bare libcurl %zu (1 each: kept alive)\n\n", clientConnections,
+              bareConnections);
   return ok;
 }
 
@@ -175,7 +213,7 @@ BENCHMARK(jsonReplyParse20k)->Iterations(kRequests)->Unit(benchmark::kMicrosecon
 
 // The whole way a list screen's reply takes: request, loopback server, parse, success block.
 void operationManagerJson20k(benchmark::State& state) {
-  auto manager = net::OperationManager::create(server().loopback.rootURL() + "app/1.1/");
+  auto manager = net::OperationManager::create(server().rootURL() + "app/1.1/");
   for (auto _ : state) {
     bool done = false, ok = false;
     manager->GET("list.php", {{"c", "article"}, {"a", "list"}},

@@ -6,7 +6,6 @@
 // again in turns for a ratio the machine's drift does not enter.
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "BareConversationQuery.h"
 #include "BenchSupport.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
@@ -180,57 +180,22 @@ void BM_ConversationListGrouped1000(benchmark::State& state) {
 }
 BENCHMARK(BM_ConversationListGrouped1000)->Unit(benchmark::kMillisecond);
 
-// The baseline: the store's own query over the same rows, every column read, through the bare API.
-struct BareList {
-  sqlite3* db = nullptr;
-  BareList() {
-    auto path = Store::folderFor("did_bench") / "im.sqlite";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-      sqlite3_close(db);
-      db = nullptr;
-      return;
-    }
-    sqlite3_exec(db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);  // as the store reads
-  }
-  ~BareList() { sqlite3_close(db); }
-
-  // As groupedList().
-  std::int64_t read() const {
-    const char* sql =
-        "SELECT c.chatter, c.is_group, coalesce(u.n, 0), "
-        "m.id, m.chatter, m.sender, m.receiver, m.timestamp, m.is_group, m.group_sender, m.is_read, m.is_played, "
-        "m.delivery, m.bodies, m.ext FROM conversations c LEFT JOIN unread_counts u ON u.chatter = c.chatter "
-        "LEFT JOIN messages m ON m.rowid = "
-        "(SELECT l.rowid FROM messages l WHERE l.chatter = c.chatter ORDER BY l.timestamp DESC, l.rowid DESC LIMIT 1) "
-        "ORDER BY c.chatter";
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    std::size_t rows = 0;
-    std::int64_t unread = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-      ++rows;
-      unread += sqlite3_column_int64(statement, 2);
-      for (int column : {0, 3, 4, 5, 6, 9, 13, 14}) {
-        std::string text(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                         static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
-        benchmark::DoNotOptimize(text);
-      }
-      for (int column : {1, 7, 8, 10, 11, 12}) benchmark::DoNotOptimize(sqlite3_column_int64(statement, column));
-    }
-    sqlite3_finalize(statement);
-    return rows == kListed ? unread : -1;
-  }
-};
+// The baseline: the store's own query over the same rows; the unread total, or -1 when
+// the rows came out wrong.
+std::int64_t bareList(const bench::BareConversationQuery& bare) {
+  const auto read = bare.read();
+  return read.rows == static_cast<std::size_t>(kListed) ? read.unread : -1;
+}
 
 void BM_ConversationListBareSqlite1000(benchmark::State& state) {
   LoggedInClient session(fillConversations);
-  BareList bare;
-  if (!bare.db) {
+  bench::BareConversationQuery bare("did_bench");
+  if (!bare.isOpen()) {
     state.SkipWithError("cannot open the store");
     return;
   }
   for (auto _ : state) {
-    if (bare.read() != 2500) state.SkipWithError("expected 1000 rows, 2500 unread");
+    if (bareList(bare) != 2500) state.SkipWithError("expected 1000 rows, 2500 unread");
   }
 }
 BENCHMARK(BM_ConversationListBareSqlite1000)->Unit(benchmark::kMillisecond);
@@ -239,8 +204,8 @@ BENCHMARK(BM_ConversationListBareSqlite1000)->Unit(benchmark::kMillisecond);
 // machine's speed between the two benchmarks above does not enter the ratio.
 void printListInTurns(int runs, int callsEach) {
   LoggedInClient session(fillConversations);
-  BareList bare;
-  if (!bare.db) return;
+  bench::BareConversationQuery bare("did_bench");
+  if (!bare.isOpen()) return;
   auto medianMs = [&](auto call) {
     std::vector<double> times;
     for (int i = 0; i < callsEach; ++i) {
@@ -253,7 +218,7 @@ void printListInTurns(int runs, int callsEach) {
   std::vector<double> ratios, grouped, bareTimes;
   for (int run = 1; run <= runs; ++run) {
     grouped.push_back(medianMs([&] { return groupedList(*session.client); }));
-    bareTimes.push_back(medianMs([&] { return bare.read(); }));
+    bareTimes.push_back(medianMs([&] { return bareList(bare); }));
     ratios.push_back(grouped.back() / bareTimes.back());
     std::printf("  run %d: grouped %.2f ms, bare sqlite3 %.2f ms, ratio %.2fx\n", run, grouped.back(),
                 bareTimes.back(), ratios.back());

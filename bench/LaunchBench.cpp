@@ -2,7 +2,11 @@
 // embedded demo server, as a new user meets it: the CPU of all its threads (user and
 // system) and its peak resident memory, against /bin/true started the same way in the
 // same run. Launches alternate with the baseline; the medians are printed with the
-// machine's load. LAUNCH_BENCH_RUNS sets the runs (9); an argument names another app.
+// machine's load. Then where a launch's CPU goes: the demo's set-up (the IM hub's accounts
+// and the demo server's other pieces) and the guide's first page, each timed in a forked
+// child that does only that part on a fresh home (all its threads, until their work is
+// delivered), and the rest of the launch's median. LAUNCH_BENCH_RUNS sets the runs (9);
+// an argument names another app.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,6 +20,15 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "Shell/GuideViewController.h"
+#include "base/Paths.h"
+#include "base/RunLoop.h"
+#include "demo/Demo.h"
+#include "net/DemoServer.h"
+#include "services/im/Client.h"
+#include "services/im/LoopbackHub.h"
+#include "ui/ImagePipeline.h"
+#include "ui/View.h"
 
 namespace {
 
@@ -58,6 +71,70 @@ Usage launch(const std::vector<std::string>& argv) {
           WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
+double processCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
+// Runs `part` in a forked child on the fresh `home`: the CPU of the child's
+// threads while `part` ran, in ms; negative when the child failed.
+template <typename Part>
+double timeInChild(const std::filesystem::path& home, Part&& part) {
+  int result[2];
+  if (pipe(result) != 0) return -1;
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    close(result[0]);
+    std::filesystem::create_directories(home);
+    base::paths::setHome(home);
+    const double ms = part();
+    (void)!write(result[1], &ms, sizeof ms);
+    _exit(0);
+  }
+  close(result[1]);
+  double ms = -1;
+  if (read(result[0], &ms, sizeof ms) != sizeof ms) ms = -1;
+  close(result[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::filesystem::remove_all(home);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
+// The demo server's pieces installed as the app installs them, its IM accounts included.
+double demoSetUp() {
+  auto server = net::DemoServer::create();
+  if (!server->start()) return -1;
+  auto hub = services::im::LoopbackHub::create();
+  auto client = services::im::Client::create(hub->connect());
+  const double start = processCpuMs();
+  auto pieces = Demo::install(*server, hub, client, base::paths::home());
+  base::RunLoop::main().runPending();
+  return pieces.accounts ? processCpuMs() - start : -1;
+}
+
+// The guide loaded and laid out as the first screen, and what it sends to the picture
+// pipeline delivered.
+double guideFirstPage() {
+  const double start = processCpuMs();
+  auto guide = std::make_shared<GuideViewController>();
+  guide->view()->layoutIfNeeded();
+  base::RunLoop::main().runUntil([] { return ui::ImagePipeline::shared()->decodesInFlight() == 0; },
+                                 base::seconds(5));
+  base::RunLoop::main().runPending();
+  return processCpuMs() - start;
+}
+
+// "min to max" of the runs.
+std::string spread(const std::vector<double>& values) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f to %.1f", *std::min_element(values.begin(), values.end()),
+                *std::max_element(values.begin(), values.end()));
+  return text;
+}
+
 double loadAverage() {
   double load[1] = {0};
   return getloadavg(load, 1) == 1 ? load[0] : -1;
@@ -90,7 +167,18 @@ int main(int argc, char** argv) {
     std::printf("  run %d: app CPU %.1f ms, peak %.1f MiB; /bin/true CPU %.1f ms, peak %.1f MiB\n", run, first.cpuMs,
                 appPeak.back(), baseline.cpuMs, truePeak.back());
   }
+  std::vector<double> demoCpu, guideCpu;
+  for (int run = 1; run <= runs; ++run) {
+    demoCpu.push_back(timeInChild(scratch / ("demo-" + std::to_string(run)), demoSetUp));
+    guideCpu.push_back(timeInChild(scratch / ("guide-" + std::to_string(run)), guideFirstPage));
+    ok = ok && demoCpu.back() >= 0 && guideCpu.back() >= 0;
+  }
   std::filesystem::remove_all(scratch);
+  const double whole = bench::median(appCpu), demo = bench::median(demoCpu), guide = bench::median(guideCpu);
+  std::printf("median of %d runs: app CPU %.1f ms (runs %s ms)\n", runs, whole, spread(appCpu).c_str());
+  std::printf("  demo set-up (IM hub accounts and demo pieces) %.1f ms (runs %s), guide's first page %.1f ms "
+              "(runs %s), rest %.1f ms\n",
+              demo, spread(demoCpu).c_str(), guide, spread(guideCpu).c_str(), whole - demo - guide);
   std::printf("median of %d runs: app CPU %.1f ms (/bin/true %.1f ms), peak memory %.1f MiB (/bin/true %.1f MiB); "
               "load %.2f\n",
               runs, bench::median(appCpu), bench::median(trueCpu), bench::median(appPeak), bench::median(truePeak),

@@ -2,18 +2,23 @@
 // (the conversations read with their badges and latest messages, sorted newest first, the
 // table reloaded) with the row texts of one screenful laid out (name, subtitle with its
 // emoticons, time and badge of every row in view), against a bare baseline measured in the
-// same run: Client::conversations() and a sort by each one's latest time. Goal: a rebuild
-// within a 16 ms frame; main() prints both and their ratio.
+// same run: one bare sqlite3 query of the same conversations with their badges and latest
+// messages, every column read. Goals: a rebuild within a 16 ms frame and within 1.3 times
+// the bare query. main() prints both, then times the two again in turns, run by run, for a
+// ratio the machine's drift does not enter (MESSAGE_TAB_BENCH_RUNS runs, default 7).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BareConversationQuery.h"
 #include "BenchSupport.h"
 #include "ImBenchSession.h"
 #include "Messaging/ChatListCell.h"
@@ -21,7 +26,6 @@
 #include "Tool/AllocDeallocViewController.h"
 #include "base/RunLoop.h"
 #include "services/im/Client.h"
-#include "services/im/Conversation.h"
 #include "services/im/LoopbackHub.h"
 #include "services/im/Message.h"
 #include "services/im/Store.h"
@@ -72,17 +76,22 @@ std::shared_ptr<ui::TableView> tableIn(const std::shared_ptr<ui::View>& root) {
   return nullptr;
 }
 
-void BM_MessageTabRebuild1000(benchmark::State& state) {
-  Session session;
-  auto tab = AllocDeallocViewController::create<MessageViewController>();
-  auto root = tab->view();
-  root->setFrame({0, 64, 375, 554});
-  root->layoutIfNeeded();
-  auto table = tableIn(root);
-  for (auto _ : state) {
-    tab->refreshDataSource();
+// The tab over the session's conversations, laid out in a phone-sized frame.
+struct Tab {
+  std::shared_ptr<MessageViewController> controller = AllocDeallocViewController::create<MessageViewController>();
+  std::shared_ptr<ui::View> root = controller->view();
+  std::shared_ptr<ui::TableView> table;
+
+  Tab() {
+    root->setFrame({0, 64, 375, 554});
     root->layoutIfNeeded();
-    // The rows in view, each with its texts.
+    table = tableIn(root);
+  }
+
+  // One rebuild with the rows in view laid out, each with its texts; false when rows are missing.
+  bool rebuild() {
+    controller->refreshDataSource();
+    root->layoutIfNeeded();
     std::size_t shown = 0;
     for (const auto& cell : table->visibleCells()) {
       auto row = std::dynamic_pointer_cast<ChatListCell>(cell);
@@ -91,27 +100,57 @@ void BM_MessageTabRebuild1000(benchmark::State& state) {
       benchmark::DoNotOptimize(row->detailLabel()->bounds());
       ++shown;
     }
-    if (table->numberOfRowsInSection(0) != kConversations || shown < 8) state.SkipWithError("expected 1000 rows");
+    return table->numberOfRowsInSection(0) == kConversations && shown >= 8;
   }
+};
+
+bool bareQuery(const bench::BareConversationQuery& bare) {
+  return bare.read().rows == static_cast<std::size_t>(kConversations);
+}
+
+void BM_MessageTabRebuild1000(benchmark::State& state) {
+  Session session;
+  Tab tab;
+  for (auto _ : state)
+    if (!tab.rebuild()) state.SkipWithError("expected 1000 rows");
 }
 BENCHMARK(BM_MessageTabRebuild1000)->Unit(benchmark::kMillisecond);
 
-void BM_ConversationsSortedBare1000(benchmark::State& state) {
+void BM_ConversationsBareQuery1000(benchmark::State& state) {
   Session session;
-  for (auto _ : state) {
-    auto conversations = session.client->conversations();
-    std::vector<std::pair<std::int64_t, std::shared_ptr<Conversation>>> byTime;
-    byTime.reserve(conversations.size());
-    for (auto& conversation : conversations) {
-      auto latest = conversation->latestMessage();
-      byTime.emplace_back(latest ? latest->timestamp() : 0, std::move(conversation));
-    }
-    std::stable_sort(byTime.begin(), byTime.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    benchmark::DoNotOptimize(byTime);
-    if (byTime.size() != kConversations) state.SkipWithError("expected 1000 conversations");
-  }
+  bench::BareConversationQuery bare("did_10086");
+  for (auto _ : state)
+    if (!bareQuery(bare)) state.SkipWithError("expected 1000 conversations");
 }
-BENCHMARK(BM_ConversationsSortedBare1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConversationsBareQuery1000)->Unit(benchmark::kMillisecond);
+
+// The rebuild and the bare query in turns, 50 calls of each a run: the median call of each.
+void printInTurns(int runs) {
+  Session session;
+  Tab tab;
+  bench::BareConversationQuery bare("did_10086");
+  auto medianMs = [](auto call) {
+    std::vector<double> times;
+    for (int i = 0; i < 50; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      if (!call()) std::printf("  a call came out wrong\n");
+      times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return bench::median(times);
+  };
+  std::vector<double> ratios, tabTimes, bareTimes;
+  for (int run = 1; run <= runs; ++run) {
+    tabTimes.push_back(medianMs([&] { return tab.rebuild(); }));
+    bareTimes.push_back(medianMs([&] { return bareQuery(bare); }));
+    ratios.push_back(tabTimes.back() / bareTimes.back());
+    std::printf("  run %d: tab rebuild %.2f ms, bare query %.2f ms, ratio %.2fx\n", run, tabTimes.back(),
+                bareTimes.back(), ratios.back());
+  }
+  std::printf("in turns, median of %d runs: tab rebuild %.2f ms, bare query %.2f ms, ratio %.2fx "
+              "(runs %.2fx to %.2fx; goal 1.3x)\n",
+              runs, bench::median(tabTimes), bench::median(bareTimes), bench::median(ratios),
+              *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+}
 
 }  // namespace
 
@@ -119,10 +158,12 @@ int main(int argc, char** argv) {
   auto times = bench::runSelected(&argc, argv);
   if (!times) return 1;
   auto& ms = *times;
-  const double tab = ms["BM_MessageTabRebuild1000"], bare = ms["BM_ConversationsSortedBare1000"];
+  const double tab = ms["BM_MessageTabRebuild1000"], bare = ms["BM_ConversationsBareQuery1000"];
   if (tab > 0 && bare > 0)
     std::printf("\nmessage tab over %d conversations: rebuild with a screenful of rows %.2f ms (goal 16 ms), "
-                "bare conversations() and sort %.2f ms; tab / bare %.2fx\n",
+                "bare query %.2f ms; tab / bare %.2fx\n",
                 kConversations, tab, bare, tab / bare);
+  const char* runsSetting = std::getenv("MESSAGE_TAB_BENCH_RUNS");
+  printInTurns(runsSetting ? std::max(1, std::atoi(runsSetting)) : 7);
   return 0;
 }

@@ -1,13 +1,16 @@
 // What a long list costs: reloadData of a 10,000-row table whose delegate measures each
 // comment's height (and the same with heights measured once and kept), a full scroll through
 // it in 44-point steps with cells dequeued, filled and laid out, and measuring 1,000
-// comment-sized texts. Goals: a reload under 16 ms, a scroll step under 1 ms.
+// comment-sized texts. Goals: a reload measuring every row within 8 ms, a scroll step under
+// 1 ms; main() prints the measuring reload against the kept-heights one of the same run.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 
+#include "BenchSupport.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/TextMeasure.h"
@@ -121,4 +124,14 @@ BENCHMARK(measureOneThousandComments)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  auto times = bench::runSelected(&argc, argv);
+  if (!times) return 1;
+  auto& ms = *times;
+  const double measuring = ms["reloadDataMeasuringEveryRow"], kept = ms["reloadDataWithKeptHeights"];
+  if (measuring > 0 && kept > 0)
+    std::printf("\nreload of %d rows: measuring every row %.2f ms (goal 8 ms), heights kept %.2f ms; "
+                "measuring costs %.2f ms more\n",
+                kRows, measuring, kept, measuring - kept);
+  return 0;
+}

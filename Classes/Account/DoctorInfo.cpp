@@ -1,9 +1,12 @@
 #include "Account/DoctorInfo.h"
 
+#include <optional>
+
 #include "Account/AccountKeys.h"
 #include "Account/RecordArchive.h"
 #include "Account/UserInfoTool.h"
 #include "Tool/ApiSession.h"
+#include "base/FileVersion.h"
 #include "base/SecureStore.h"
 #include "base/UserDefaults.h"
 
@@ -12,6 +15,21 @@ constexpr std::string_view kImPasswordField = "huanxin_password";
 const std::string kImPasswordSecret = "userInfo.huanxin_password";
 
 std::filesystem::path recordPath() { return RecordArchive::documentPath(AccountKeys::kUserInfoFile); }
+
+// The record as last decoded (its IM password aside), with the version of the file it came
+// from: screens read the record many times a second, and a file found unchanged is not
+// decoded again. A save forgets it, so the next read decodes what was written. Each thread
+// keeps its own.
+struct DecodedRecord {
+  std::filesystem::path path;
+  base::files::Version version;
+  DoctorInfo info;
+};
+
+std::optional<DecodedRecord>& decodedRecord() {
+  thread_local std::optional<DecodedRecord> record;
+  return record;
+}
 
 // The API clients read the signed-in doctor through Tool; this record is where he or she is
 // kept, so the reader is installed with it, before anything can send.
@@ -32,10 +50,24 @@ std::shared_ptr<DoctorInfo> DoctorInfo::initWithCoder(const base::Coder& coder) 
 }
 
 DoctorInfo DoctorInfo::doctorInfo() {
-  auto stored = base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(recordPath());
-  if (!stored) return {};
-  stored->huanxin_password = base::SecureStore::shared().get(kImPasswordSecret).value_or("");
-  return *stored;
+  const auto path = recordPath();
+  auto& record = decodedRecord();
+  const auto version = base::files::version(path);
+  if (!version) {
+    record.reset();
+    return {};
+  }
+  if (!record || record->version != *version || record->path != path) {
+    auto stored = base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(path);
+    if (!stored) {
+      record.reset();
+      return {};
+    }
+    record = DecodedRecord{path, *version, std::move(*stored)};
+  }
+  DoctorInfo info = record->info;
+  info.huanxin_password = base::SecureStore::shared().get(kImPasswordSecret).value_or("");
+  return info;
 }
 
 bool DoctorInfo::saveDoctorInfoWithDict(const base::Value& dict) const {
@@ -45,6 +77,7 @@ bool DoctorInfo::saveDoctorInfoWithDict(const base::Value& dict) const {
 }
 
 bool DoctorInfo::saveUserInfo(const DoctorInfo& info) const {
+  decodedRecord().reset();
   if (!RecordArchive::save(info, recordPath())) return false;
   auto& secrets = base::SecureStore::shared();
   return info.huanxin_password.empty() ? secrets.remove(kImPasswordSecret)
@@ -55,6 +88,7 @@ void DoctorInfo::removeDoctorInfo() {
   base::SecureStore::shared().remove(std::string(AccountKeys::kPassword));
   base::UserDefaults::standard().removeObjectForKey(AccountKeys::kPhone);
   base::SecureStore::shared().remove(kImPasswordSecret);
+  decodedRecord().reset();
   UserInfoTool::deleteFilePath(recordPath().string());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The signed-in doctor as the log-in reply describes him or her, kept in "userInfo.arch".
-// Nothing is cached: doctorInfo() reads the file on every call, so a record saved anywhere
-// is seen by the next read, and a missing or unreadable file reads as nobody signed in.
+// doctorInfo() decodes the file once and again only once the file has changed, so a record
+// saved anywhere is seen by the next read, and a missing or unreadable file reads as
+// nobody signed in.
 // The IM password is a secret: it is kept in base::SecureStore, not in the file.
 
 #include <memory>

@@ -33,6 +33,7 @@
 #include "Tool/ScreenMessage.h"
 #include "Tool/ServicePhones.h"
 #include "Tool/TabBarControls.h"
+#include "Tool/ToolTexts.h"
 #include "base/RunLoop.h"
 #include "services/Analytics.h"
 #include "ui/AlertView.h"
@@ -398,12 +399,18 @@ void NewServiceViewController::getServiceState() {
                             }
                             self->isLoading_ = false;
                             // A later request is on its way or has answered: this reply says less.
-                            if (!self->stateRequests_.isLatest(request) || answer.isFailed()) return;
+                            if (!self->stateRequests_.isLatest(request)) return;
+                            // A failure keeps what was stored; with nothing stored the tiles
+                            // cannot tell an open service from one never applied for.
+                            self->stateFailed_ = answer.isFailed();
+                            if (answer.isFailed()) return;
                             if (answer.isRefused()) {
                               self->showMessage(answer.text());
                               return;
                             }
-                            if (answer.value()) self->state_ = *answer.value();
+                            if (!answer.value()) return;
+                            self->state_ = *answer.value();
+                            self->stateStored_ = true;
                           });
 }
 
@@ -470,6 +477,11 @@ void NewServiceViewController::passGate(int tag, int identity) {
 
 void NewServiceViewController::testState(int tag, int identity) {
   const bool expert = identity == DoctorIdenTool::kExpertCertified;
+  // The states are asked again when the tab shows next; until one came, no tile guesses.
+  if (tag != keys::kPatientsTile && stateFailed_ && !stateStored_) {
+    showMessage(ToolTexts::ScreenMessage::kNetworkFailureText);
+    return;
+  }
   switch (tag) {
     case keys::kQuestionAreaTile:
       if (state_.dati == -1)

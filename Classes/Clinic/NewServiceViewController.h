@@ -107,6 +107,9 @@ class NewServiceViewController : public BasicViewController,
   bool overlayShown_ = false;
   // Only the answer to the latest state request is applied.
   RequestGeneration stateRequests_;
+  // A state reply was stored; the latest state request failed.
+  bool stateStored_ = false;
+  bool stateFailed_ = false;
   std::shared_ptr<base::Timer> timer_;
 
   std::shared_ptr<ui::ScrollView> scrollview_;

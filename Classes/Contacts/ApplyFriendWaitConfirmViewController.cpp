@@ -77,9 +77,11 @@ void ApplyFriendWaitConfirmViewController::answer(bool accept) {
     InvitationManager::sharedInstance()->removeInvitation(self->entity_,
                                                           services::im::Client::shared()->loginUsername());
     UIViewControllerHUD::showHint(*self, accept ? texts::kAccepted : texts::kIgnored);
+    // Only this page goes, while it still stands on top.
     auto leave = [weak] {
-      if (auto screen = weak.lock())
-        if (auto navigation = screen->navigationController()) navigation->popViewControllerAnimated(true);
+      auto screen = weak.lock();
+      auto navigation = screen ? screen->navigationController() : nullptr;
+      if (navigation && navigation->topViewController() == screen) navigation->popViewControllerAnimated(true);
     };
     // Accepted: back once the friendship is kept, so the list shown next holds the new friend.
     if (accept)

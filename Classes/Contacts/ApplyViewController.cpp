@@ -106,7 +106,9 @@ void ApplyViewController::viewWillAppear(bool animated) {
 }
 
 void ApplyViewController::back() {
-  if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+  // The answer may come when another page stands over the list: that page stays.
+  auto navigation = navigationController();
+  if (navigation && navigation->topViewController().get() == this) navigation->popViewControllerAnimated(true);
 }
 
 void ApplyViewController::loadDataSourceFromLocalDB() {

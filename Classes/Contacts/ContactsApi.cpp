@@ -26,8 +26,11 @@ void post(const base::Value& parameters, net::HttpManager::Success success, net:
                                      std::move(failure));
 }
 
-// friend_add and friend_del: the two doctors, bound together.
-void friendship(const char* command, const std::string& toUserId, ApiDone<base::Value> done) {
+// friend_add and friend_del: the two doctors, bound together. The add sends the sign before
+// the bound ids, the removal after them.
+enum class SignGoes { BeforeBind, AfterBind };
+
+void friendship(const char* command, SignGoes sign, const std::string& toUserId, ApiDone<base::Value> done) {
   const std::string pid = DoctorInfo::doctorInfo().pid;
   const std::string bind = pid + toUserId;
   base::Value parameters = base::Value::object();
@@ -35,8 +38,9 @@ void friendship(const char* command, const std::string& toUserId, ApiDone<base::
   parameters["m"] = command;
   parameters["userid"] = pid;
   parameters["touserid"] = toUserId;
-  parameters["sign"] = ApiSign::bind(bind);
+  if (sign == SignGoes::BeforeBind) parameters["sign"] = ApiSign::bind(bind);
   parameters["bind"] = bind;
+  if (sign == SignGoes::AfterBind) parameters["sign"] = ApiSign::bind(bind);
   post(parameters, ApiReply::answering<base::Value>(done, whole), ApiReply::failing(done));
 }
 
@@ -154,11 +158,11 @@ void ContactsApi::doctorList(const std::string& ids, ApiDone<std::vector<ApplyFr
 }
 
 void ContactsApi::friendAdd(const std::string& toUserId, ApiDone<base::Value> done) {
-  friendship("friend_add", toUserId, std::move(done));
+  friendship("friend_add", SignGoes::BeforeBind, toUserId, std::move(done));
 }
 
 void ContactsApi::friendDel(const std::string& toUserId, ApiDone<base::Value> done) {
-  friendship("friend_del", toUserId, std::move(done));
+  friendship("friend_del", SignGoes::AfterBind, toUserId, std::move(done));
 }
 
 ApiAnswer<std::string> ContactsApi::imUsernameOf(const base::Value& reply) {

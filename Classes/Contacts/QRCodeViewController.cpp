@@ -36,8 +36,9 @@ QRCodeViewController::~QRCodeViewController() { stopScanning(); }
 
 const std::vector<media::Symbology>& QRCodeViewController::codeTypes() {
   using media::Symbology;
-  static const std::vector<Symbology> types = {Symbology::QRCode, Symbology::Code39, Symbology::Code128,
-                                               Symbology::EAN13,  Symbology::EAN8,   Symbology::Code93};
+  static const std::vector<Symbology> types = {Symbology::QRCode,      Symbology::Code39, Symbology::Code128,
+                                               Symbology::Code39Mod43, Symbology::EAN13,  Symbology::EAN8,
+                                               Symbology::Code93};
   return types;
 }
 

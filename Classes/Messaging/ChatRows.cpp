@@ -10,13 +10,19 @@ namespace ChatRows {
 
 namespace {
 
+// History rows name the day; the row of a message added while the chat is open is written
+// as the chat's time text, and a message at the very moment of the latest row gets none.
+enum class Source { History, Added };
+
 void append(Formatted& formatted, const std::shared_ptr<services::im::Message>& message, const Context& context,
-            bool sameMomentGetsRow) {
+            Source source) {
   if (!message) return;
   const base::Date date = dateOf(*message);
   const double apart = date.timeIntervalSince1970() - formatted.tagDate.timeIntervalSince1970();
-  if (apart < -kTimeGap || apart > kTimeGap || (sameMomentGetsRow && apart == 0)) {
-    formatted.rows.push_back({TimeText::stringWithDate(date, context.now), nullptr, kTimeRowHeight});
+  const bool history = source == Source::History;
+  if (apart < -kTimeGap || apart > kTimeGap || (history && apart == 0)) {
+    formatted.rows.push_back({history ? TimeText::stringWithDate(date, context.now) : NSDateCategory::formattedTime(date),
+                              nullptr, kTimeRowHeight});
     formatted.tagDate = date;
   }
   formatted.rows.push_back(messageRow(message, context.client));
@@ -32,14 +38,14 @@ Formatted formatMessages(const std::vector<std::shared_ptr<services::im::Message
                          const Context& context) {
   Formatted formatted{{}, tagDate};
   formatted.rows.reserve(messages.size() * 2);
-  for (const auto& message : messages) append(formatted, message, context, true);
+  for (const auto& message : messages) append(formatted, message, context, Source::History);
   return formatted;
 }
 
 Formatted formatMessage(const std::shared_ptr<services::im::Message>& message, base::Date tagDate,
                         const Context& context) {
   Formatted formatted{{}, tagDate};
-  append(formatted, message, context, false);
+  append(formatted, message, context, Source::Added);
   return formatted;
 }
 

@@ -84,9 +84,7 @@ ChatViewController::~ChatViewController() {
     tableView_->setDelegate({});
   }
   if (chatToolBar_) chatToolBar_->setDelegate({});
-  // A voice this screen plays or records ends with it.
-  if (!playingVoiceId_.empty()) EMCDDeviceManager::sharedInstance()->stopPlaying();
-  if (recordingVoice_) EMCDDeviceManager::sharedInstance()->cancelCurrentRecording();
+  EMCDDeviceManager::sharedInstance()->stopPlaying();
   base::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
   client_->removeDelegate(this);
   // Jobs still queued finish here; their results find no screen.
@@ -144,7 +142,6 @@ void ChatViewController::observeNotifications() {
   });
   on(keys::kEnterBackgroundNotification, [](ChatViewController& self, const base::Notification&) {
     if (self.chatToolBar_) self.chatToolBar_->cancelTouchRecord();
-    self.cancelVoiceRecording();
     self.markAllRead();
   });
   // The voice-call screen kept a call message before telling: it is read back from the store.
@@ -472,7 +469,6 @@ void ChatViewController::groupDidUpdateInfo(const services::im::Group& group,
 
 void ChatViewController::didInterruptRecord() {
   if (chatToolBar_) chatToolBar_->cancelTouchRecord();
-  cancelVoiceRecording();
   markAllRead();
 }
 
@@ -500,8 +496,6 @@ std::shared_ptr<ui::TableViewCell> ChatViewController::cellForRowAtIndexPath(ui:
   cell->setChatter(chatter_);
   cell->setToUserRealName(toUserRealName_);
   cell->setToUserAvatar(toUserAvatar_);
-  // The voice playing animates, however often its row was made anew since it started.
-  row.model->isPlaying = !playingVoiceId_.empty() && row.model->messageId() == playingVoiceId_;
   cell->setMessageModel(row.model);
   return cell;
 }
@@ -563,8 +557,9 @@ base::Value namesExtension(const std::string& toRealName, const std::string& toA
 
 void ChatViewController::sendTextMessage(const std::string& text) {
   if (!conversation_) return;
+  // Texts and pictures go out as one-to-one messages, whatever the conversation's group flag.
   if (auto sent = ChatSendHelper::sendMessage(conversation_->chatter(), services::im::MessageBody::makeText(text),
-                                              isChatGroup_, false, namesExtension(toUserRealName_, toUserAvatar_)))
+                                              false, false, namesExtension(toUserRealName_, toUserAvatar_)))
     addMessage(sent);
 }
 
@@ -582,7 +577,7 @@ void ChatViewController::sendImageMessage(const std::shared_ptr<const ui::Image>
                 self.conversation_->chatter(),
                 services::im::MessageBody::makeImage(file.string(), {double(image->pixelWidth()), double(image->pixelHeight())},
                                                      kPictureQuality, texts::kPictureDisplayName),
-                self.isChatGroup_, false, namesExtension(self.toUserRealName_, self.toUserAvatar_));
+                false, false, namesExtension(self.toUserRealName_, self.toUserAvatar_));
             // The client keeps its own copy of the file.
             base::files::remove(file);
             if (sent) self.addMessage(sent);
@@ -629,139 +624,10 @@ void ChatViewController::routerEventWithName(const std::string& name, const UIRe
       tableView_->reloadRowsAtIndexPaths({*path}, ui::TableView::RowAnimation::None);
       tableView_->endUpdates();
     }
-  } else if (name == events::kAudioBubbleTap) {
-    if (auto model = UIResponderRouter::value<std::shared_ptr<MessageModel>>(userInfo, events::kMessageKey))
-      chatAudioCellBubblePressed(*model);
   }
-  // The avatar's events change nothing here.
+  // A voice bubble's tap and the avatar's events change nothing here.
 }
 
-// MARK: - Voice
+// MARK: - The proximity sensor
 
 void ChatViewController::proximitySensorChanged(bool) {}
-
-void ChatViewController::didStartRecordingVoiceAction(ui::View& recordView) {
-  // The bar hands the overlay over; it stands in the middle of the screen while the finger is down.
-  auto overlay = recordView.shared_from_this();
-  overlay->setCenter(view()->bounds().center());
-  view()->addSubview(overlay);
-  std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
-  EMCDDeviceManager::sharedInstance()->asyncStartRecordingWithFileName(
-      services::im::MessageRecord::newMessageId(), [weak](std::optional<media::Error> error) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!error) {
-          self->recordingVoice_ = true;
-          return;
-        }
-        if (self->chatToolBar_) self->chatToolBar_->cancelTouchRecord();
-        UIViewControllerHUD::showHint(*self, error->domain);
-      });
-}
-
-void ChatViewController::didCancelRecordingVoiceAction(ui::View&) { cancelVoiceRecording(); }
-
-void ChatViewController::cancelVoiceRecording() {
-  if (!recordingVoice_) return;
-  recordingVoice_ = false;
-  EMCDDeviceManager::sharedInstance()->cancelCurrentRecording();
-}
-
-void ChatViewController::didFinishRecoingVoiceAction(ui::View&) {
-  if (!recordingVoice_) return;
-  recordingVoice_ = false;
-  std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
-  EMCDDeviceManager::sharedInstance()->asyncStopRecordingWithCompletion(
-      [weak](const std::string& amrPath, int duration, std::optional<media::Error> error) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (error)
-          UIViewControllerHUD::showHint(*self, error->domain);
-        else
-          self->sendAudioMessage(services::im::MessageBody::makeVoice(
-              amrPath, duration, std::filesystem::path(amrPath).filename().string()));
-      });
-}
-
-void ChatViewController::sendAudioMessage(const services::im::MessageBody& voice) {
-  if (!conversation_ || voice.type != services::im::BodyType::Voice || voice.localPath.empty()) return;
-  // Named like the other messages, so the conversation rows know both sides from it too;
-  // the row shows at once, sending.
-  if (auto sent = ChatSendHelper::sendVoice(voice, conversation_->chatter(), isChatGroup_, false,
-                                            namesExtension(toUserRealName_, toUserAvatar_)))
-    addMessage(sent);
-}
-
-void ChatViewController::chatAudioCellBubblePressed(const std::shared_ptr<MessageModel>& model) {
-  if (!model || model->type != MessageModel::Voice || !model->message) return;
-  auto message = model->message;
-  // A second tap on the voice playing stops it.
-  if (!playingVoiceId_.empty() && playingVoiceId_ == message->messageId()) {
-    EMCDDeviceManager::sharedInstance()->stopPlaying();
-    showVoicePlaying("");
-    return;
-  }
-  const auto bodies = message->bodies();
-  if (bodies.empty()) return;
-  const auto& body = bodies.front();
-  if (body.attachmentStatus == services::im::DownloadStatus::Succeeded && base::files::exists(body.localPath)) {
-    fetchingVoiceId_.clear();
-    return playVoice(message);
-  }
-  // Not on the device yet: it plays once fetched, unless another voice was touched meanwhile.
-  fetchingVoiceId_ = message->messageId();
-  std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
-  client_->asyncFetchMessage(message, nullptr,
-                             [weak](const MessagePtr& fetched, std::optional<services::im::Error> error) {
-                               auto self = weak.lock();
-                               if (!self || !fetched || self->fetchingVoiceId_ != fetched->messageId()) return;
-                               self->fetchingVoiceId_.clear();
-                               if (error)
-                                 UIViewControllerHUD::showHint(*self, MessagingTexts::Voice::kFetchFailed);
-                               else
-                                 self->playVoice(fetched);
-                             });
-}
-
-void ChatViewController::playVoice(const std::shared_ptr<services::im::Message>& message) {
-  const auto bodies = message->bodies();
-  if (bodies.empty()) return;
-  const std::string id = message->messageId();
-  markVoicePlayed(message);
-  showVoicePlaying(id);
-  std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
-  // Another voice playing stops unheard: its row was shown stopped above.
-  EMCDDeviceManager::sharedInstance()->asyncPlayingWithPath(
-      bodies.front().localPath, [weak, id](std::optional<media::Error> error) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (self->playingVoiceId_ == id) self->showVoicePlaying("");
-        if (error) UIViewControllerHUD::showHint(*self, error->domain);
-      });
-}
-
-void ChatViewController::markVoicePlayed(const std::shared_ptr<services::im::Message>& message) {
-  base::Value ext = message->ext();
-  if (MessageExtension::isPlayed(ext)) return;
-  if (!ext.is_object()) ext = base::Value::object();
-  ext[MessageExtension::kIsPlayed] = true;
-  message->setExt(ext);
-  if (!conversation_) return;
-  if (auto error = conversation_->updateMessageExt(message))
-    base::logWarning() << "chat: the played flag of " << message->messageId() << " was not kept: " << error->description;
-  // The model of the row follows at once; rows made anew read the message.
-  if (auto row = rowOfMessage(message->messageId())) dataSource_[*row].model->isPlayed = true;
-}
-
-void ChatViewController::showVoicePlaying(const std::string& messageId) {
-  const std::string before = std::exchange(playingVoiceId_, messageId);
-  std::vector<ui::IndexPath> paths;
-  for (const auto& id : {before, messageId})
-    if (auto row = id.empty() ? std::nullopt : rowOfMessage(id))
-      if (paths.empty() || paths.front().row != static_cast<int>(*row))
-        paths.push_back(ui::IndexPath::forRow(static_cast<int>(*row), 0));
-  if (paths.empty() || !tableView_) return;
-  tableView_->beginUpdates();
-  tableView_->reloadRowsAtIndexPaths(paths, ui::TableView::RowAnimation::None);
-  tableView_->endUpdates();
-}

@@ -86,8 +86,6 @@ class ChatViewController : public BasicViewController,
   // Sends a text or a picture to the peer; the row shows at once, sending.
   void sendTextMessage(const std::string& text);
   void sendImageMessage(const std::shared_ptr<const ui::Image>& image);
-  // Sends a voice (an AMR file with its seconds); the row shows at once, sending.
-  void sendAudioMessage(const services::im::MessageBody& voice);
   void scrollViewToBottom(bool animated);
   void keyBoardHidden();
   void showMessage(const std::string& text);
@@ -128,10 +126,8 @@ class ChatViewController : public BasicViewController,
   // Taps inside the rows.
   void routerEventWithName(const std::string& name, const UIResponderRouter::UserInfo& userInfo) override;
 
-  // Voice: the record button's press, and the proximity sensor (which changes nothing here).
-  void didStartRecordingVoiceAction(ui::View& recordView) override;
-  void didCancelRecordingVoiceAction(ui::View& recordView) override;
-  void didFinishRecoingVoiceAction(ui::View& recordView) override;
+  // The proximity sensor changes nothing here. The screen records, sends and plays no voice:
+  // the bar's record events keep their empty defaults.
   void proximitySensorChanged(bool isCloseToUser) override;
 
   // The tools of the more panel and the drawer, by the kind of peer and the clinic's state.
@@ -199,14 +195,6 @@ class ChatViewController : public BasicViewController,
   void markAllRead();
   void popThisScreen(bool animated);
 
-  // Voice.
-  void cancelVoiceRecording();
-  void chatAudioCellBubblePressed(const std::shared_ptr<MessageModel>& model);
-  void playVoice(const std::shared_ptr<services::im::Message>& message);
-  void markVoicePlayed(const std::shared_ptr<services::im::Message>& message);
-  // Shows the voice of that message as playing ("" for none), the one before as stopped.
-  void showVoicePlaying(const std::string& messageId);
-
   std::string chatter_;
   bool isChatGroup_;
   std::shared_ptr<services::im::Client> client_;
@@ -230,11 +218,6 @@ class ChatViewController : public BasicViewController,
   std::shared_ptr<ChatToolMoreView> chatToolMoreView_;
   std::unique_ptr<base::SerialQueue> messageQueue_;
 
-  // Voice: a recording this screen started, the voice it plays, the one it fetches to play.
-  bool recordingVoice_ = false;
-  std::string playingVoiceId_;
-  std::string fetchingVoiceId_;
-
   // The tools: the panel by peer and clinic state, the drawer and its cover.
   void installMorePanel(std::vector<base::Value> items, double height);
   void getServiceState();
@@ -246,6 +229,8 @@ class ChatViewController : public BasicViewController,
   void showReportSheet();
   void moveToGroup(const std::string& uid, const std::string& oldGroupId, const std::string& newGroupId);
   bool isReservationPlus_ = false;
+  // The patient's group is being asked for, to open the group picker.
+  bool groupAsked_ = false;
   base::NotificationCenter::Token morePanelObserver_ = 0;
   std::shared_ptr<RightSlideView> rightSlideView_;
   std::shared_ptr<ui::View> coverView_;

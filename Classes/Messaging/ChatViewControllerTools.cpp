@@ -236,11 +236,16 @@ void ChatViewController::moveDrawer(bool open) {
 void ChatViewController::onclickRightView() {
   // Only a patient has a group; a question-area peer's drawer does nothing yet.
   if (!ImName::isPatient(chatter_)) return;
+  // One question at a time: a second tap would push the picker twice.
+  if (groupAsked_) return;
+  groupAsked_ = true;
   const std::string uid = ImName::serverId(chatter_);
   std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
   PatientsScreens::loadGroupOf(uid, [weak, uid](const ApiAnswer<std::string>& answer) {
     auto self = weak.lock();
-    if (!self || ScreenMessage::showNotAccepted(answer)) return;
+    if (!self) return;
+    self->groupAsked_ = false;
+    if (ScreenMessage::showNotAccepted(answer)) return;
     const std::string oldGroupId = answer.value();
     std::weak_ptr<ChatViewController> again = self;
     auto groups = PatientsScreens::updateGroup(oldGroupId, [again, uid, oldGroupId](const PatientGroupModel& group) {

@@ -246,7 +246,8 @@ void ChooseFriendViewController::showShareAlert(const FriendModel& colleague) {
 }
 
 void ChooseFriendViewController::sendTextMessage(const FriendModel& colleague, const std::string& commentText) {
-  if (colleague.username.empty()) return;
+  // One share at a time: the card stands until it went out.
+  if (colleague.username.empty() || sharing_) return;
   sharing_ = true;
   const MessageExtension::SharePayload payload{"", imageUrl_, titleStr_, shareUrl_, shareId_};
   auto message = textTo(colleague, texts::kLinkText, MessageExtension::makeShare(namesFor(colleague), payload));
@@ -258,11 +259,12 @@ void ChooseFriendViewController::sendTextMessage(const FriendModel& colleague, c
         auto self = weak.lock();
         if (!self) return;
         if (error) {
-          // The doctor stays to try again; the note waits for the link.
+          // The card and its note stay for the doctor to try again.
           self->sharing_ = false;
           UIViewControllerHUD::showHint(*self, texts::kFailed);
           return;
         }
+        if (self->shareAlertView_) self->shareAlertView_->removeFromSuperview();
         UIViewControllerHUD::showHint(*self, texts::kShared);
         if (commentText.empty())
           self->leave();

@@ -267,12 +267,13 @@ void MessageViewController::loadDataSource() {
     auto self = weak.lock();
     // Several summaries may be on their way: the list is built from the newest asked for.
     if (!self || !self->latestBuild_.isLatest(build)) return;
-    if (answer.isFailed()) {
-      self->tableView_->reloadData();
-      return;
-    }
     std::vector<Row> rows;
-    if (answer.isAccepted()) {
+    if (answer.isFailed()) {
+      // Nothing said of the assistant: its row stays as shown, the conversations are the
+      // store's, so a first summary that fails still lists them.
+      if (!self->dataSource_.empty() && self->dataSource_.front().assistant)
+        rows.push_back(self->dataSource_.front());
+    } else if (answer.isAccepted()) {
       MessageAssistantModel summary = answer.value().summary;
       rows.push_back({std::move(summary), {}});
       self->noMessageView_->setHidden(true);

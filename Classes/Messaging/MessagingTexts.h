@@ -103,11 +103,6 @@ inline constexpr const char* kCancelledMessage = "取消语音通话";
 }  // namespace Call
 
 // ChatViewController's voice messages.
-namespace Voice {
-// A voice touched before it was on the device, whose file could not be fetched.
-inline constexpr const char* kFetchFailed = "语音下载失败";
-}  // namespace Voice
-
 // The chat's tools, its message actions and the location screen.
 namespace ChatTools {
 // The more panel's items beyond the pictures.

@@ -101,7 +101,6 @@ void ShareAlertView::onclickSendBtn(ui::Button&) {
   auto keep = shared_from_this();
   const std::string note = inputTextView_->text();
   endEditing(true);
-  removeFromSuperview();
   sendBtnBlock(note);
 }
 

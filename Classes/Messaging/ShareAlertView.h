@@ -36,7 +36,9 @@ class ShareAlertView : public ui::View, public ui::TextViewDelegate {
   std::shared_ptr<ui::View> contentView() const { return contentView_; }
   std::shared_ptr<ui::LayoutConstraint> centerLayoutY() const { return centerLayoutY_; }
 
-  // Each is called once the card has gone from the screen.
+  // Cancel is called once the card has gone from the screen. Send is called with the note
+  // while the card stands: its owner takes it away once the share went out, so a failed
+  // share leaves the card and the note to try again.
   std::function<void()> cancelBtnBlock;
   std::function<void(const std::string& note)> sendBtnBlock;
 

@@ -97,6 +97,7 @@ int columnOfTable(const ui::TableView& tableView) {
 
 void ConsultController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  services::Analytics::shared()->event(keys::kConsultEvent);
   const std::string pid = DoctorInfo::doctorInfo().pid;
   userID_ = pid.empty() ? "0" : pid;
   setTitle(texts::kTitle);

@@ -179,13 +179,13 @@ void ConsultDetailController::viewWillAppear(bool animated) {
     getState();
     needState_ = false;
   }
-  // A visitor's draft is kept but not brought back here.
+  // A visitor's draft is kept but not brought back here. The comment list shares the draft:
+  // a comment sent from there took it away, so the composer empties rather than write it back.
   if (!isVisitor()) {
     const auto draft = commentDraft(articleModel_.id, pid_);
-    if (draft && !NSStringZV::empty(*draft)) {
-      nonameView_->tvComment()->setText(*draft);
-      nonameView_->showCount(base::text::utf16Length(*draft));
-    }
+    const std::string text = draft && !NSStringZV::empty(*draft) ? *draft : std::string();
+    nonameView_->tvComment()->setText(text);
+    nonameView_->showCount(base::text::utf16Length(text));
   }
   if (!nonameView_->tvComment()->isFirstResponder()) {
     nonameView_->bottom()->setConstant(-nonameView_->nonameViewHeight()->constant());
@@ -354,7 +354,7 @@ void ConsultDetailController::collectionSureAction(ui::Button& sender) {
   sender.setEnabled(false);
   auto button = weakButton(sender);
   auto weak = weakSelf<ConsultDetailController>();
-  NewsApi::collectionAdd(articleModel_.id, pid_, [weak, button](const ApiAnswer<NewsApi::CollectToggle>& answer) {
+  NewsApi::collectionSure(articleModel_.id, pid_, [weak, button](const ApiAnswer<NewsApi::CollectToggle>& answer) {
     enable(button);
     if (!answer.isAccepted()) {
       HudHelper::showError(answer.isRefused() && !answer.isBadReply() ? texts::kCollectRefused : texts::kCollectFailed);

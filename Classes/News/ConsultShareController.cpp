@@ -1,6 +1,5 @@
 #include "News/ConsultShareController.h"
 
-#include "Account/AccountScreens.h"
 #include "Account/DoctorInfo.h"
 #include "News/NewsApi.h"
 #include "News/NewsTexts.h"
@@ -11,7 +10,6 @@
 #include "services/Share.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
-#include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/RemoteImage.h"
 #include "ui/Screen.h"
@@ -53,14 +51,8 @@ void ConsultShareController::presentShareView() {
   if (!shareView_) {
     const ui::Rect screen = ui::Screen::main().bounds();
     shareView_ = ShareView::create({0, screen.height(), screen.width(), ShareView::kHeight});
+    // No log-in is set: a visitor who picks the circle or a colleague only closes the sheet.
     shareView_->setFlag(ShareView::kNeedCollection);
-    // A visitor who picks the circle or a colleague is asked to log in first.
-    shareView_->setShareLogout([weak] {
-      auto self = weak.lock();
-      if (!self) return;
-      auto login = AccountScreens::visitorLogin();
-      self->presentViewController(ui::NavigationController::create(login), true);
-    });
   }
   shareView_->setIsCollected(isCollect_);
   shareView_->setCollectResume([weak](ui::Button& collect) {

@@ -101,13 +101,11 @@ std::optional<StateModel> NewsApi::stateFrom(const base::Value& reply) {
   return base::kv::from<StateModel>(list);
 }
 
-void NewsApi::collectionAdd(const std::string& articleId, const std::string& pid, ApiDone<CollectToggle> done) {
-  base::Value parameters = base::Value::object();
-  parameters["a"] = "actionAdd";
-  parameters["userid"] = pid;
-  parameters["c"] = "collection";
-  parameters["collecid"] = articleId;
-  parameters["sign"] = ApiSign::user(pid);
+namespace {
+
+// The collection toggle: the server answers which way it went.
+void postCollectToggle(const base::Value& parameters, ApiDone<NewsApi::CollectToggle> done) {
+  using CollectToggle = NewsApi::CollectToggle;
   ApiOperationManager::manager()->POST(
       std::string(ApiPaths::kNews), parameters,
       [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
@@ -122,6 +120,28 @@ void NewsApi::collectionAdd(const std::string& articleId, const std::string& pid
                                    : envelope.as<CollectToggle>());
       },
       ApiReply::failing(done));
+}
+
+}  // namespace
+
+void NewsApi::collectionAdd(const std::string& articleId, const std::string& pid, ApiDone<CollectToggle> done) {
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "actionAdd";
+  parameters["userid"] = pid;
+  parameters["c"] = "collection";
+  parameters["collecid"] = articleId;
+  parameters["sign"] = ApiSign::user(pid);
+  postCollectToggle(parameters, std::move(done));
+}
+
+void NewsApi::collectionSure(const std::string& articleId, const std::string& pid, ApiDone<CollectToggle> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "collection";
+  parameters["a"] = "actionAdd";
+  parameters["collecid"] = articleId;
+  parameters["userid"] = pid;
+  parameters["sign"] = ApiSign::user(pid);
+  postCollectToggle(parameters, std::move(done));
 }
 
 void NewsApi::collectionDel(const std::string& articleId, const std::string& pid, ApiDone<std::string> done) {

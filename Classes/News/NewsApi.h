@@ -40,7 +40,10 @@ class NewsApi {
   };
   // "collection"/"actionAdd": the server toggles the doctor's collection of the article:
   // `code` 0 is now collected, 1 now removed (both accepted); other codes are refusals.
+  // Sent as the navigation icon and the shared-article page send it: `a`, `userid`, `c`, `collecid`.
   static void collectionAdd(const std::string& articleId, const std::string& pid, ApiDone<CollectToggle> done);
+  // The same command as the article page's collect button sends it: `c`, `a`, `collecid`, `userid`.
+  static void collectionSure(const std::string& articleId, const std::string& pid, ApiDone<CollectToggle> done);
   // "collection"/"actionDel": removes the article from the doctor's collection; accepted
   // with the reply's `msg`.
   static void collectionDel(const std::string& articleId, const std::string& pid, ApiDone<std::string> done);

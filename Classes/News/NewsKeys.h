@@ -15,6 +15,8 @@ inline constexpr int kSubColumnCount = 6;
 inline constexpr int kProgressColumn = 2;
 
 inline constexpr const char* kSearchEvent = "zxsearch";
+// Sent each time the news screen is set up, whoever opened it.
+inline constexpr const char* kConsultEvent = "Medicalinformation";
 
 // The kind words of SearchController.
 inline constexpr const char* kConsultFlag = "consult";

@@ -143,7 +143,16 @@ void ShareView::presentSnsIconSheetView(const std::shared_ptr<ui::ViewController
   auto self = selfAs<ShareView>();
   // The grid follows this presentation's flag and collected state.
   built_ = false;
-  ready_ = false;
+  // The targets act from the first touch: the article's fields are stored now, and its
+  // picture replaces the default icon when it has come.
+  const std::uint64_t presentation = ++presentations_;
+  shareText_ = shareText;
+  title_ = shareTitle;
+  url_ = shareUrl;
+  shareId_ = shareId;
+  controller_ = controller;
+  imageUrl_.clear();
+  shareIcon_ = ui::Image::named(kDefaultIcon);
   setNeedsLayout();
   window->addSubview(self);
   coverView_ = ui::View::create(ui::Screen::main().bounds());
@@ -159,7 +168,6 @@ void ShareView::presentSnsIconSheetView(const std::shared_ptr<ui::ViewController
   window->bringSubviewToFront(self);
 
   const double screenHeight = ui::Screen::main().bounds().height();
-  std::weak_ptr<ui::ViewController> presenter = controller;
   ui::View::animate(
       kSlideIn,
       [self, screenHeight] {
@@ -168,29 +176,19 @@ void ShareView::presentSnsIconSheetView(const std::shared_ptr<ui::ViewController
         self->setFrame(frame);
         if (self->coverView_) self->coverView_->setAlpha(kCoverAlpha);
       },
-      [weak, presenter, shareText, shareTitle, shareImgeUrl, shareUrl, shareId](bool) {
-        if (!weak.lock()) return;
+      [weak, shareImgeUrl, presentation](bool) {
+        if (!weak.lock() || shareImgeUrl.empty()) return;
         ui::RemoteImage::load(shareImgeUrl, [=](std::shared_ptr<const ui::Image> picture) {
           auto sheet = weak.lock();
-          if (!sheet) return;
-          if (picture && !shareImgeUrl.empty()) {
-            sheet->imageUrl_ = shareImgeUrl;
-            sheet->shareIcon_ = std::move(picture);
-          } else {
-            sheet->shareIcon_ = ui::Image::named(kDefaultIcon);
-          }
-          sheet->shareText_ = shareText;
-          sheet->title_ = shareTitle;
-          sheet->url_ = shareUrl;
-          sheet->shareId_ = shareId;
-          sheet->controller_ = presenter;
-          sheet->ready_ = true;
+          // A later presentation shows another article.
+          if (!sheet || !picture || sheet->presentations_ != presentation) return;
+          sheet->imageUrl_ = shareImgeUrl;
+          sheet->shareIcon_ = std::move(picture);
         });
       });
 }
 
 void ShareView::shareAction(ui::Button& sender) {
-  if (!ready_) return;
   const int index = sender.tag() / kTagStep - 1;
   close();
   if (index < 0 || index >= static_cast<int>(std::size(kTargets))) return;

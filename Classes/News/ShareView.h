@@ -15,6 +15,7 @@
 // picture, or "default_share_icon") it holds nothing to share and its targets do nothing.
 // A sheet already shown is not shown again.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,8 +98,8 @@ class ShareView : public ui::View {
   std::string flag_;
   bool isCollected_ = false;
   std::function<void(ui::Button&)> collectResume_;
-  // The fields are stored: the targets may act.
-  bool ready_ = false;
+  // Counts the presentations, so that a picture arriving late goes to the one that asked.
+  std::uint64_t presentations_ = 0;
   std::string shareText_;
   std::string title_;
   std::string url_;

@@ -49,14 +49,21 @@ std::optional<base::Value> PatientsApi::parametersOf(const Request& request, con
                                                      const std::string& timestamp) {
   const bool byDoctor = request.doctor != Doctor::None;
   if (byDoctor && pid.empty()) return std::nullopt;
+  // An empty value is never sent, unless the request names it as one that may be empty; it
+  // is then bound as it is (each bound value is a parameter's).
+  std::size_t emptyAllowed = 0;
+  for (const auto& [name, value] : request.parameters) {
+    if (!value.empty()) continue;
+    if (std::find(request.mayBeEmpty.begin(), request.mayBeEmpty.end(), name) == request.mayBeEmpty.end())
+      return std::nullopt;
+    ++emptyAllowed;
+  }
   std::string bind = request.doctor == Doctor::First ? pid : std::string();
   for (const auto& value : request.bound) {
-    if (value.empty()) return std::nullopt;
+    if (value.empty() && emptyAllowed-- == 0) return std::nullopt;
     bind += value;
   }
   if (request.doctor == Doctor::Last) bind += pid;
-  for (const auto& [name, value] : request.parameters)
-    if (value.empty()) return std::nullopt;
   base::Value parameters = base::Value::object();
   parameters["timestamp"] = timestamp;
   parameters["bind"] = bind;
@@ -96,8 +103,7 @@ void PatientsApi::patientHome(const std::string& uid, ApiDone<std::string> done)
   patientHome(uid, ApiDone<PatientHome>([done = std::move(done)](const ApiAnswer<PatientHome>& answer) {
                 if (!done) return;
                 if (!answer.isAccepted()) return done(answer.as<std::string>());
-                if (answer.value().gid.empty())
-                  return done(ApiAnswer<std::string>::refused(ToolTexts::ApiReply::kBadReplyText, true));
+                // A patient in no group has no `gid`: the picker opens with nothing chosen.
                 done(ApiAnswer<std::string>::accepted(answer.value().gid));
               }));
 }
@@ -130,7 +136,10 @@ void PatientsApi::groupUserEdit(const std::string& uid, const std::string& lastg
   request<Done>({"groupUserEdit",
                  Doctor::First,
                  {uid, lastgid, newgid},
-                 {{"uid", uid}, {"lastgid", lastgid}, {"newgid", newgid}}},
+                 {{"uid", uid}, {"lastgid", lastgid}, {"newgid", newgid}},
+                 {},
+                 false,
+                 {"lastgid"}},
                 std::move(done), ::done);
 }
 

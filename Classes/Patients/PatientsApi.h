@@ -35,6 +35,9 @@ class PatientsApi {
     // Texts the doctor typed (or joined picture addresses), sent as they are, even empty.
     std::vector<std::pair<std::string, std::string>> texts = {};
     bool post = false;
+    // Parameters that may be empty, bound and sent as they are: a patient in no group has no
+    // old group to move from.
+    std::vector<std::string> mayBeEmpty = {};
   };
 
   // "patientList": the counts and the patients in server order.

@@ -10,6 +10,7 @@
 #include "Questions/ReusableCell.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/ScreenStack.h"
+#include "base/Value.h"
 #include "services/Analytics.h"
 #include "ui/NavigationController.h"
 #include "ui/Switch.h"
@@ -22,7 +23,7 @@ namespace texts = QuestionsTexts::Find;
 constexpr double kRowHeight = 44;
 constexpr double kHeaderHeight = 16;
 constexpr double kFooterHeight = 0.01;
-constexpr const char* kExpertJob = "2";
+constexpr int kExpertJob = 2;
 constexpr int kPromotionSection = 0;
 constexpr int kPerformanceSection = 1;
 
@@ -56,7 +57,7 @@ void FindViewController::viewDidLayoutSubviews() {
   if (tableView_) tableView_->setFrame(view()->bounds());
 }
 
-bool FindViewController::isExpert() const { return DoctorInfo::doctorInfo().isjob == kExpertJob; }
+bool FindViewController::isExpert() const { return base::intValue(DoctorInfo::doctorInfo().isjob) == kExpertJob; }
 
 void FindViewController::readPushState() {
   std::weak_ptr<FindViewController> weak = weakSelf<FindViewController>();

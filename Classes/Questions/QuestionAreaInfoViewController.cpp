@@ -128,6 +128,9 @@ void QuestionAreaInfoViewController::buildBar() {
   sendButton_->addTarget(selfAs<QuestionAreaInfoViewController>(), &QuestionAreaInfoViewController::onclickSendButton,
                          ui::Control::TouchUpInside);
   toolView_->addSubview(sendButton_);
+  // The doctor's own reply is not answered again: its edit or closed strip stands at the foot
+  // instead, and neither the bar nor its "+" panel shows.
+  toolView_->setHidden(fromType_ != kWaiting);
   root->addSubview(toolView_);
 
   selectView_ = QuestionActionPanel::create({0, 0, width, QuestionActionPanel::kHeight});
@@ -165,7 +168,8 @@ void QuestionAreaInfoViewController::placeViews() {
   const ui::Rect bounds = view()->bounds();
   const double width = bounds.width();
   const double barHeight = toolViewHightConstrant_->constant();
-  const double barTop = bounds.height() - buttomViewLayout_->constant() - barHeight;
+  const double barTop =
+      toolView_->isHidden() ? bounds.height() : bounds.height() - buttomViewLayout_->constant() - barHeight;
   toolView_->setFrame({0, barTop, width, barHeight});
   const double textHeight = firstHeightLayout_->constant();
   const double textTop = (barHeight - textHeight) / 2;
@@ -177,7 +181,7 @@ void QuestionAreaInfoViewController::placeViews() {
   selectView_->setFrame(
       {0, bounds.height() - QuestionActionPanel::kHeight - panelBottom, width, QuestionActionPanel::kHeight});
   // Below the screen's edge the panel is out of sight.
-  selectView_->setHidden(panelBottom <= kPanelHidden);
+  selectView_->setHidden(panelBottom <= kPanelHidden || toolView_->isHidden());
 
   double top = barTop;
   for (const auto& strip : {editView_, questionCloseView_}) {

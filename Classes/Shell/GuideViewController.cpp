@@ -111,11 +111,12 @@ void GuideViewController::addPage(int number) {
   const auto screen = screenInfo();
   auto page = ui::ImageView::create({(number - 1) * screen.width, 0, screen.width, screen.height});
   pages_[number - 1] = page;
-  // The first screen needs its background at once; each of the others is a full-screen
-  // picture decoded only when it comes into view.
+  // The first screen needs its background at once, laid out from its file's header; its
+  // pixels are decoded when first drawn. Each of the others is a full-screen picture
+  // decoded only when it comes into view.
   if (number == 1) {
     pageLoading_[0] = true;
-    page->setImage(UIImageZV::imageWithName("welcome_1"));
+    page->setImage(UIImageZV::imageWithNameLazily("welcome_1"));
   }
 
   const double f = screen.titleSize;

@@ -41,7 +41,7 @@ std::int64_t whole(double quotient) {
 }
 
 std::string written(base::Date date, const std::string& pattern) {
-  return NSDateFormatterCategory::dateFormatterWithFormat(pattern).stringFromDate(date);
+  return NSDateFormatterCategory::sharedDateFormatterWithFormat(pattern).stringFromDate(date);
 }
 
 bool finite(base::Date date) { return std::isfinite(date.timeIntervalSince1970()); }
@@ -49,7 +49,7 @@ bool finite(base::Date date) { return std::isfinite(date.timeIntervalSince1970()
 // Seconds from the start of the date's day to the start of today's, each read back from its
 // "yyyy-MM-dd" text: 0 on the same day, 86 400 for yesterday.
 std::optional<double> secondsFromDayToToday(base::Date date, base::Date now) {
-  const base::DateFormatter days = NSDateFormatterCategory::dateFormatterWithFormat("yyyy-MM-dd");
+  const base::DateFormatter& days = NSDateFormatterCategory::sharedDateFormatterWithFormat("yyyy-MM-dd");
   const std::optional<base::Date> day = days.dateFromString(days.stringFromDate(date));
   const std::optional<base::Date> today = days.dateFromString(days.stringFromDate(now));
   if (!day || !today) return std::nullopt;

@@ -154,7 +154,7 @@ std::string monthString(base::Date date) {
 }
 
 std::string stringWithDateFormat(base::Date date, const std::string& format) {
-  return NSDateFormatterCategory::dateFormatterWithFormat(format).stringFromDate(date);
+  return NSDateFormatterCategory::sharedDateFormatterWithFormat(format).stringFromDate(date);
 }
 
 std::string string(base::Date date) { return stringWithDateFormat(date, "yyyy-MM-dd HH:mm:ss"); }

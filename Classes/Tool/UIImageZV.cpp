@@ -8,12 +8,26 @@
 
 namespace UIImageZV {
 
-std::shared_ptr<const ui::Image> imageWithName(const std::string& name) {
+namespace {
+
+// The "_os7" variant on older systems when the bundle has one, else the picture of the name.
+std::shared_ptr<const ui::Image> withOlderVariant(
+    const std::string& name, std::shared_ptr<const ui::Image> (*load)(const std::string& name)) {
   if (ui::Device::current().systemVersionNumber() < 8) {
-    auto older = ui::Image::named(name + "_os7");
-    if (!older->isEmpty()) return older;
+    auto older = load(name + "_os7");
+    if (older && !older->isEmpty()) return older;
   }
-  return ui::Image::named(name);
+  return load(name);
+}
+
+}  // namespace
+
+std::shared_ptr<const ui::Image> imageWithName(const std::string& name) {
+  return withOlderVariant(name, &ui::Image::named);
+}
+
+std::shared_ptr<const ui::Image> imageWithNameLazily(const std::string& name) {
+  return withOlderVariant(name, &ui::Image::namedLazily);
 }
 
 void loadImageWithName(const std::string& name, std::function<void(std::shared_ptr<const ui::Image>)> completion) {

@@ -15,6 +15,9 @@ namespace UIImageZV {
 // On systems below 8 the picture named with "_os7" appended, when the bundle has one;
 // otherwise the picture of the name.
 std::shared_ptr<const ui::Image> imageWithName(const std::string& name);
+// The same picture laid out from its file's header at once, its pixels decoded when first
+// read: a full-screen picture a screen shows before anything draws it.
+std::shared_ptr<const ui::Image> imageWithNameLazily(const std::string& name);
 // The same picture decoded off the main thread (a large one no screen needs at once);
 // `completion` runs on the main run loop.
 void loadImageWithName(const std::string& name, std::function<void(std::shared_ptr<const ui::Image>)> completion);

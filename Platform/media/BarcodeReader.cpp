@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include <zbar.h>
 
@@ -97,8 +98,9 @@ std::vector<Symbol> BarcodeReader::decode(const GrayImage& image, const std::vec
                                                                                     z->scannerDestroy);
   if (!scanner) return {};
   z->scannerSetConfig(scanner.get(), zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+  const auto wanted = [&](Symbology type) { return std::find(types.begin(), types.end(), type) != types.end(); };
   for (auto [ours, theirs] : kTypes)
-    if (std::find(types.begin(), types.end(), ours) != types.end())
+    if (wanted(ours) || (ours == Symbology::Code39 && wanted(Symbology::Code39Mod43)))
       z->scannerSetConfig(scanner.get(), theirs, zbar::ZBAR_CFG_ENABLE, 1);
 
   std::unique_ptr<zbar::zbar_image_t, decltype(z->imageDestroy)> frame(z->imageCreate(), z->imageDestroy);
@@ -113,8 +115,17 @@ std::vector<Symbol> BarcodeReader::decode(const GrayImage& image, const std::vec
   for (const zbar::zbar_symbol_t* s = z->imageFirstSymbol(frame.get()); s; s = z->symbolNext(s)) {
     auto type = fromZbar(z->symbolGetType(s));
     if (!type) continue;
-    const char* data = z->symbolGetData(s);
-    found.push_back({*type, std::string(data, z->symbolGetDataLength(s))});
+    std::string text(z->symbolGetData(s), z->symbolGetDataLength(s));
+    // zbar reads both Code 39 kinds alike: a last character that checks the others makes
+    // the symbol Code 39 mod 43, when that kind is asked for.
+    if (*type == Symbology::Code39 && wanted(Symbology::Code39Mod43)) {
+      if (auto checked = withoutMod43Check(text)) {
+        found.push_back({Symbology::Code39Mod43, std::move(*checked)});
+        continue;
+      }
+    }
+    if (!wanted(*type)) continue;
+    found.push_back({*type, std::move(text)});
   }
   return found;
 }

@@ -75,10 +75,9 @@ bool CodeScanner::present(Symbology type, const std::string& text) {
 }
 
 void CodeScanner::present(const GrayImage& picture) {
-  auto running = runningScanners();
-  if (running.empty()) return;
-  auto codes = BarcodeReader::decode(picture);
-  for (const auto& scanner : running) scanner->see(codes);
+  // Each scanner reads the picture for its own kinds: the one symbol may count as Code 39
+  // for one scanner and as Code 39 mod 43 for another.
+  for (const auto& scanner : runningScanners()) scanner->see(BarcodeReader::decode(picture, scanner->types_));
 }
 
 void CodeScanner::present(const ui::Image& picture) { present(GrayImage::fromImage(picture)); }

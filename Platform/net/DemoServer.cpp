@@ -95,6 +95,11 @@ DemoServer::DemoServer(std::filesystem::path folder)
       fields = form::decode(req.body);
     }
     auto route = ApiRoute::of(req.path, query, fields);
+    if (isFailing(route.key())) {
+      res.status = 500;
+      res.set_content("demo failure of " + route.key() + "\n", "text/plain");
+      return;
+    }
     if (auto handler = handlerFor(route.key())) {
       form::Pairs parameters = query;
       parameters.insert(parameters.end(), fields.begin(), fields.end());
@@ -136,6 +141,16 @@ void DemoServer::answer(const std::string& route, Handler handler) {
 void DemoServer::answerUploads(const std::string& route, UploadHandler handler) {
   std::lock_guard lock(handlersMutex_);
   handlers_[route] = std::move(handler);
+}
+
+void DemoServer::failRoute(const std::string& route) {
+  std::lock_guard lock(handlersMutex_);
+  failingRoutes_.insert(route);
+}
+
+bool DemoServer::isFailing(const std::string& route) const {
+  std::lock_guard lock(handlersMutex_);
+  return failingRoutes_.contains(route);
 }
 
 std::optional<DemoServer::UploadHandler> DemoServer::handlerFor(const std::string& route) const {

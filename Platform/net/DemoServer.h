@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ class DemoServer {
   // As answer(), for a route that takes files: the handler gets the file parts too.
   using UploadHandler = std::function<base::Value(const form::Pairs& parameters, const std::vector<Upload>& files)>;
   void answerUploads(const std::string& route, UploadHandler handler);
+  // Answers `route` (a key as for answer()) with a server failure, status 500 and no reply,
+  // whatever its file or function: for trying how the app meets a server that fails.
+  void failRoute(const std::string& route);
 
   // Pages and pictures under the path `prefix` ("demo/uploads") come from `folder`
   // rather than from the demo folder.
@@ -72,12 +76,14 @@ class DemoServer {
   explicit DemoServer(std::filesystem::path folder);
 
   std::optional<UploadHandler> handlerFor(const std::string& route) const;
+  bool isFailing(const std::string& route) const;
   // The file a GET of `path` ("photos/photo1.jpg") names, when it names a page or a picture.
   std::optional<std::filesystem::path> staticFile(const std::string& path) const;
 
   std::filesystem::path folder_;
   mutable std::mutex handlersMutex_;
   std::map<std::string, UploadHandler> handlers_;
+  std::set<std::string> failingRoutes_;
   std::map<std::string, std::filesystem::path> servedFolders_;
   std::unique_ptr<LoopbackServer> server_;
 };

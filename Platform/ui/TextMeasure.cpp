@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <array>
 
 #include "ui/Label.h"
 
@@ -13,12 +14,31 @@ namespace {
 constexpr double kTolerance = 1e-9;
 constexpr const char* kEllipsis = "\u2026";
 
+// What wrapping needs to know of a character.
+enum class Kind : std::uint8_t { LineEnd, Return, Space, Tab, WideSpace, Narrow, Other, Wide };
+constexpr std::size_t kKinds = 8;
+
+Kind kindOf(char32_t cp) {
+  if (cp == '\n') return Kind::LineEnd;
+  if (cp == '\r') return Kind::Return;
+  if (cp == ' ') return Kind::Space;
+  if (cp == '\t') return Kind::Tab;
+  if (cp == 0x3000) return Kind::WideSpace;
+  if (cp < 0x80) return Kind::Narrow;
+  return Font::isWide(cp) ? Kind::Wide : Kind::Other;
+}
+
+bool isSpace(Kind kind) { return kind == Kind::Space || kind == Kind::Tab || kind == Kind::WideSpace; }
+bool isWide(Kind kind) { return kind == Kind::Wide || kind == Kind::WideSpace; }
+// Trimmed from a line's end.
+bool isTrailing(Kind kind) { return kind == Kind::Space || kind == Kind::Return; }
+
 struct Glyph {
   char32_t codePoint;
   std::uint32_t begin;  // bytes
   std::uint32_t end;
   std::uint32_t unit;  // UTF-16 index
-  bool wide;
+  Kind kind;
   double advance;
   double lineHeight;
   const Font* font;  // lives in the caller's text or attributes
@@ -35,32 +55,47 @@ FontMetrics metricsOf(const Font& font) {
   return {&font, font.pointSize * (font.isBold() ? 1.05 : 1.0), font.lineHeight()};
 }
 
-// Invalid bytes read as U+FFFD, one byte at a time. `fonts` holds one font per UTF-16 unit
-// (empty: `base` throughout).
+// The advance of each kind of character in one font: the same products decode() makes per glyph.
+std::array<double, kKinds> advancesOf(const FontMetrics& metrics) {
+  static constexpr char32_t kSample[kKinds] = {'\n', '\r', ' ', '\t', 0x3000, 'a', 0xFFFD, 0x4E00};
+  std::array<double, kKinds> advances{};
+  for (std::size_t k = 0; k < kKinds; ++k)
+    advances[k] = k <= static_cast<std::size_t>(Kind::Return) ? 0 : metrics.em * Font::emAdvance(kSample[k]);
+  return advances;
+}
+
+// The code point at byte `i` and its length in bytes; invalid bytes read as U+FFFD, one byte at a time.
+char32_t decodeAt(std::string_view text, std::size_t i, int& length) {
+  auto byte = static_cast<unsigned char>(text[i]);
+  length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+  char32_t cp = 0xFFFD;
+  if (length == 1) {
+    cp = byte;
+  } else if (length > 1 && i + length <= text.size()) {
+    cp = byte & (0xFF >> (length + 1));
+    for (int k = 1; k < length; ++k) {
+      auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) {
+        length = 0;
+        break;
+      }
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    if (length == 0) cp = 0xFFFD;
+  }
+  if (length == 0 || i + length > text.size()) length = 1;
+  return cp;
+}
+
+// `fonts` holds one font per UTF-16 unit (empty: `base` throughout).
 std::vector<Glyph> decode(std::string_view text, const Font& base, const std::vector<Font>& fonts) {
   std::vector<Glyph> glyphs;
   glyphs.reserve(text.size());
   FontMetrics current = metricsOf(base);
   std::size_t i = 0, unit = 0;
   while (i < text.size()) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
-    char32_t cp = 0xFFFD;
-    if (length == 1) {
-      cp = byte;
-    } else if (length > 1 && i + length <= text.size()) {
-      cp = byte & (0xFF >> (length + 1));
-      for (int k = 1; k < length; ++k) {
-        auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) {
-          length = 0;
-          break;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-      }
-      if (length == 0) cp = 0xFFFD;
-    }
-    if (length == 0 || i + length > text.size()) length = 1;
+    int length;
+    const char32_t cp = decodeAt(text, i, length);
     if (!fonts.empty()) {
       const Font& font = unit < fonts.size() ? fonts[unit] : base;
       if (&font != current.font && !(font == *current.font)) current = metricsOf(font);
@@ -69,27 +104,78 @@ std::vector<Glyph> decode(std::string_view text, const Font& base, const std::ve
     double em = Font::emAdvance(cp);
     double advance = cp == '\n' || cp == '\r' ? 0 : current.em * em;
     glyphs.push_back({cp, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i + length),
-                      static_cast<std::uint32_t>(unit), em >= 1.0, advance, current.lineHeight, current.font});
+                      static_cast<std::uint32_t>(unit), kindOf(cp), advance, current.lineHeight, current.font});
     i += length;
     unit += cp >= 0x10000 ? 2 : 1;
   }
   return glyphs;
 }
 
-bool isSpace(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+// Decoded glyphs, each with its font, position and code point: what lines with text need.
+struct GlyphRecords {
+  static constexpr bool kDetailed = true;
+  const std::vector<Glyph>& glyphs;
+  std::size_t size() const { return glyphs.size(); }
+  Kind kind(std::size_t i) const { return glyphs[i].kind; }
+  double advance(std::size_t i) const { return glyphs[i].advance; }
+  double lineHeight(std::size_t i) const { return glyphs[i].lineHeight; }
+};
+
+// Text in one font as kinds of characters only, a byte each: all that a size needs. The
+// buffer is the calling thread's, reused from one measure to the next.
+struct PlainKinds {
+  static constexpr bool kDetailed = false;
+  const std::vector<Kind>& kinds;
+  std::array<double, kKinds> advances;
+  double height;
+  std::size_t size() const { return kinds.size(); }
+  Kind kind(std::size_t i) const { return kinds[i]; }
+  double advance(std::size_t i) const { return advances[static_cast<std::size_t>(kinds[i])]; }
+  double lineHeight(std::size_t) const { return height; }
+};
+
+PlainKinds plainKinds(std::string_view text, const Font& font) {
+  thread_local std::vector<Kind> buffer;
+  // At most a kind per byte; the common cases (ASCII, and the three-byte characters of
+  // Chinese text) are decoded inline.
+  buffer.resize(text.size());
+  Kind* out = buffer.data();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  while (i < size) {
+    const unsigned char byte = bytes[i];
+    if (byte < 0x80) {
+      *out++ = kindOf(byte);
+      ++i;
+    } else if ((byte >> 4) == 0xE && i + 2 < size && (bytes[i + 1] & 0xC0) == 0x80 && (bytes[i + 2] & 0xC0) == 0x80) {
+      *out++ = kindOf(static_cast<char32_t>(((byte & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F)));
+      i += 3;
+    } else {
+      int length;
+      *out++ = kindOf(decodeAt(text, i, length));
+      i += length;
+    }
+  }
+  buffer.resize(static_cast<std::size_t>(out - buffer.data()));
+  const FontMetrics metrics = metricsOf(font);
+  return {buffer, advancesOf(metrics), metrics.lineHeight};
+}
 
 struct Range {
   std::size_t begin;  // glyph indices, trailing spaces trimmed
   std::size_t end;
 };
 
-std::size_t paragraphEnd(const std::vector<Glyph>& glyphs, std::size_t from) {
-  while (from < glyphs.size() && glyphs[from].codePoint != '\n') ++from;
+template <typename Glyphs>
+std::size_t paragraphEnd(const Glyphs& glyphs, std::size_t from) {
+  while (from < glyphs.size() && glyphs.kind(from) != Kind::LineEnd) ++from;
   return from;
 }
 
 // The same breaking rules as TextLayout::lines, over glyphs that each carry their font.
-std::vector<Range> wrap(const std::vector<Glyph>& glyphs, double maxWidth, bool anywhere) {
+template <typename Glyphs>
+std::vector<Range> wrap(const Glyphs& glyphs, double maxWidth, bool anywhere) {
   std::vector<Range> result;
   std::size_t start = 0;
   while (start <= glyphs.size()) {
@@ -97,23 +183,27 @@ std::vector<Range> wrap(const std::vector<Glyph>& glyphs, double maxWidth, bool 
     std::size_t i = start;
     std::size_t lastBreak = std::string::npos;
     bool hardBreak = false;
+    bool afterWide = false;
     for (; i < glyphs.size(); ++i) {
-      const Glyph& g = glyphs[i];
-      if (g.codePoint == '\n') {
+      const Kind kind = glyphs.kind(i);
+      if (kind == Kind::LineEnd) {
         hardBreak = true;
         break;
       }
-      bool breakBefore = anywhere || g.wide || (i > start && glyphs[i - 1].wide);
-      if (maxWidth > 0 && lineWidth + g.advance > maxWidth + kTolerance && i > start && !isSpace(g.codePoint)) {
+      const double advance = glyphs.advance(i);
+      const bool wide = isWide(kind);
+      bool breakBefore = anywhere || wide || afterWide;
+      if (maxWidth > 0 && lineWidth + advance > maxWidth + kTolerance && i > start && !isSpace(kind)) {
         if (breakBefore) lastBreak = i;
         break;
       }
-      if (isSpace(g.codePoint)) {
+      if (isSpace(kind)) {
         lastBreak = i + 1;
       } else if (breakBefore) {
         lastBreak = i;
       }
-      lineWidth += g.advance;
+      lineWidth += advance;
+      afterWide = wide;
     }
     std::size_t end = i, next = i;
     if (hardBreak) {
@@ -122,11 +212,10 @@ std::vector<Range> wrap(const std::vector<Glyph>& glyphs, double maxWidth, bool 
       if (lastBreak != std::string::npos && lastBreak > start && lastBreak <= i) end = next = lastBreak;
     }
     std::size_t trimmed = end;
-    while (trimmed > start && (glyphs[trimmed - 1].codePoint == ' ' || glyphs[trimmed - 1].codePoint == '\r'))
-      --trimmed;
+    while (trimmed > start && isTrailing(glyphs.kind(trimmed - 1))) --trimmed;
     result.push_back({start, trimmed});
     if (!hardBreak && i >= glyphs.size()) break;
-    while (!hardBreak && next < glyphs.size() && glyphs[next].codePoint == ' ') ++next;
+    while (!hardBreak && next < glyphs.size() && glyphs.kind(next) == Kind::Space) ++next;
     start = next;
     if (hardBreak && start == glyphs.size()) {
       result.push_back({start, start});
@@ -214,26 +303,29 @@ bool truncates(LineBreakMode mode) {
 }
 
 // Width and height of glyphs [begin, end): what measuring needs, without the line's text.
-std::pair<double, double> metrics(const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end,
-                                  const Font& baseFont) {
+template <typename Glyphs>
+std::pair<double, double> metrics(const Glyphs& glyphs, std::size_t begin, std::size_t end, const Font& baseFont) {
   double width = 0, height = 0;
   for (std::size_t i = begin; i < end; ++i) {
-    width += glyphs[i].advance;
-    height = std::max(height, glyphs[i].lineHeight);
+    width += glyphs.advance(i);
+    height = std::max(height, glyphs.lineHeight(i));
   }
-  if (height == 0) height = begin < glyphs.size() ? glyphs[begin].lineHeight : baseFont.lineHeight();
+  if (height == 0) height = begin < glyphs.size() ? glyphs.lineHeight(begin) : baseFont.lineHeight();
   return {width, height};
 }
 
-// `detail` fills each line's text and character stops; measuring leaves them empty.
-TextBlock layoutGlyphs(std::string_view text, const std::vector<Glyph>& glyphs, const Font& baseFont, Size size,
-                       int numberOfLines, LineBreakMode mode, double lineSpacing, bool truncateLast, bool detail) {
+// `detail` fills the lines, each with its text and character stops; measuring gives only
+// the size. Nothing when a line needs truncating and the glyphs are too bare for it.
+template <typename Glyphs>
+std::optional<TextBlock> layoutGlyphs(std::string_view text, const Glyphs& glyphs, const Font& baseFont, Size size,
+                                      int numberOfLines, LineBreakMode mode, double lineSpacing, bool truncateLast,
+                                      bool detail) {
   TextBlock block;
   if (text.empty()) return block;
   std::vector<Range> ranges;
   if (numberOfLines == 1) {
     std::size_t end = paragraphEnd(glyphs, 0);
-    while (end > 0 && (glyphs[end - 1].codePoint == ' ' || glyphs[end - 1].codePoint == '\r')) --end;
+    while (end > 0 && isTrailing(glyphs.kind(end - 1))) --end;
     ranges.push_back({0, end});
   } else {
     ranges = wrap(glyphs, size.width, mode == LineBreakMode::CharWrap);
@@ -261,11 +353,21 @@ TextBlock layoutGlyphs(std::string_view text, const std::vector<Glyph>& glyphs, 
     bool overflows = size.width > 0 && width > size.width + kTolerance;
     TextLine line;
     if (last && (truncates(mode) || truncateLast) && (cut || overflows) && size.width > 0) {
-      LineBreakMode how = truncates(mode) ? mode : LineBreakMode::TruncateTail;
-      // The rest of the paragraph competes for the last line, as the phone shows it.
-      line = truncate(text, glyphs, r.begin, cut ? paragraphEnd(glyphs, r.begin) : r.end, size.width, how, baseFont);
-    } else if (detail) {
-      line = makeLine(text, glyphs, r.begin, r.end, baseFont);
+      if constexpr (!Glyphs::kDetailed) {
+        return std::nullopt;
+      } else {
+        LineBreakMode how = truncates(mode) ? mode : LineBreakMode::TruncateTail;
+        // The rest of the paragraph competes for the last line, as the phone shows it.
+        line = truncate(text, glyphs.glyphs, r.begin, cut ? paragraphEnd(glyphs, r.begin) : r.end, size.width, how,
+                        baseFont);
+      }
+    } else if constexpr (Glyphs::kDetailed) {
+      if (detail) {
+        line = makeLine(text, glyphs.glyphs, r.begin, r.end, baseFont);
+      } else {
+        line.width = width;
+        line.height = height;
+      }
     } else {
       line.width = width;
       line.height = height;
@@ -273,16 +375,32 @@ TextBlock layoutGlyphs(std::string_view text, const std::vector<Glyph>& glyphs, 
     line.top = top;
     top += line.height + lineSpacing;
     block.size.width = std::max(block.size.width, line.width);
-    block.lines.push_back(std::move(line));
+    if (detail) block.lines.push_back(std::move(line));
   }
   if (size.width > 0) block.size.width = std::min(block.size.width, size.width);
-  if (!block.lines.empty()) block.size.height = top - lineSpacing;
+  if (count > 0) block.size.height = top - lineSpacing;
   return block;
 }
 
 std::vector<Glyph> plainGlyphs(std::string_view text, const Font& font) {
   static const std::vector<Font> none;
   return decode(text, font, none);
+}
+
+TextBlock plainLayout(std::string_view text, const Font& font, Size size, int numberOfLines, LineBreakMode mode,
+                      double lineSpacing, bool truncateLast, bool detail) {
+  const auto glyphs = plainGlyphs(text, font);
+  return *layoutGlyphs(text, GlyphRecords{glyphs}, font, size, numberOfLines, mode, lineSpacing, truncateLast, detail);
+}
+
+// The size of text in one font: from the kinds of its characters alone, unless a line
+// needs truncating.
+Size plainSize(std::string_view text, const Font& font, Size size, int numberOfLines, LineBreakMode mode,
+               double lineSpacing, bool truncateLast) {
+  if (auto block = layoutGlyphs(text, plainKinds(text, font), font, size, numberOfLines, mode, lineSpacing,
+                                truncateLast, false))
+    return block->size;
+  return plainLayout(text, font, size, numberOfLines, mode, lineSpacing, truncateLast, false).size;
 }
 
 // One font per UTF-16 unit: each run's, or the base font where a run sets none.
@@ -293,63 +411,59 @@ std::vector<Font> runFonts(const AttributedString& text, const Font& baseFont) {
   return fonts;
 }
 
-// `fonts` must outlive the glyphs, which point into it.
-std::vector<Glyph> attributedGlyphs(const AttributedString& text, const std::vector<Font>& fonts,
-                                    const Font& baseFont) {
-  return decode(text.string(), baseFont, fonts);
+// Text whose runs set their fonts.
+TextBlock attributedLayout(const AttributedString& text, const Font& baseFont, Size size, int numberOfLines,
+                           LineBreakMode mode, bool truncateLast, bool detail) {
+  const auto fonts = runFonts(text, baseFont);
+  const auto glyphs = decode(text.string(), baseFont, fonts);
+  return *layoutGlyphs(text.string(), GlyphRecords{glyphs}, baseFont, size, numberOfLines, mode, text.lineSpacing(),
+                       truncateLast, detail);
 }
 
 }  // namespace
 
 TextBlock TextMeasure::layout(std::string_view text, const Font& font, Size size, int numberOfLines, LineBreakMode mode,
                               double lineSpacing) {
-  return layoutGlyphs(text, plainGlyphs(text, font), font, size, numberOfLines, mode, lineSpacing, false, true);
+  return plainLayout(text, font, size, numberOfLines, mode, lineSpacing, false, true);
 }
 
 TextBlock TextMeasure::layout(const AttributedString& text, const Font& baseFont, Size size, int numberOfLines,
                               LineBreakMode mode) {
-  auto fonts = runFonts(text, baseFont);
-  return layoutGlyphs(text.string(), attributedGlyphs(text, fonts, baseFont), baseFont, size, numberOfLines, mode,
-                      text.lineSpacing(), false, true);
+  return attributedLayout(text, baseFont, size, numberOfLines, mode, false, true);
 }
 
 Size TextMeasure::measure(std::string_view text, const Font& font, Size size, int numberOfLines, LineBreakMode mode,
                           double lineSpacing) {
-  return layoutGlyphs(text, plainGlyphs(text, font), font, size, numberOfLines, mode, lineSpacing, false, false).size;
+  return plainSize(text, font, size, numberOfLines, mode, lineSpacing, false);
 }
 
 Size TextMeasure::measure(const AttributedString& text, const Font& baseFont, Size size, int numberOfLines,
                           LineBreakMode mode) {
-  auto fonts = runFonts(text, baseFont);
-  return layoutGlyphs(text.string(), attributedGlyphs(text, fonts, baseFont), baseFont, size, numberOfLines, mode,
-                      text.lineSpacing(), false, false)
-      .size;
+  return attributedLayout(text, baseFont, size, numberOfLines, mode, false, false).size;
 }
 
 Rect TextMeasure::boundingRect(std::string_view text, Size maxSize, unsigned options, const Font& font,
                                double lineSpacing) {
   bool lines = options & UsesLineFragmentOrigin;
-  Size size = lines ? maxSize : Size{0, 0};
-  auto block = layoutGlyphs(text, plainGlyphs(text, font), font, size, lines ? 0 : 1, LineBreakMode::WordWrap,
-                            lineSpacing, options & TruncatesLastVisibleLine, false);
-  return {0, 0, block.size.width, block.size.height};
+  Size size = plainSize(text, font, lines ? maxSize : Size{0, 0}, lines ? 0 : 1, LineBreakMode::WordWrap, lineSpacing,
+                        options & TruncatesLastVisibleLine);
+  return {0, 0, size.width, size.height};
 }
 
 Rect TextMeasure::boundingRect(const AttributedString& text, Size maxSize, unsigned options, const Font& baseFont) {
   bool lines = options & UsesLineFragmentOrigin;
-  Size size = lines ? maxSize : Size{0, 0};
-  auto fonts = runFonts(text, baseFont);
-  auto block = layoutGlyphs(text.string(), attributedGlyphs(text, fonts, baseFont), baseFont, size, lines ? 0 : 1,
-                            LineBreakMode::WordWrap, text.lineSpacing(), options & TruncatesLastVisibleLine, false);
-  return {0, 0, block.size.width, block.size.height};
+  Size size = attributedLayout(text, baseFont, lines ? maxSize : Size{0, 0}, lines ? 0 : 1, LineBreakMode::WordWrap,
+                               options & TruncatesLastVisibleLine, false)
+                  .size;
+  return {0, 0, size.width, size.height};
 }
 
 double TextMeasure::width(std::string_view text, const Font& font) {
+  const PlainKinds kinds = plainKinds(text, font);
   double total = 0;
-  for (const auto& g : plainGlyphs(text, font)) total += g.advance;
+  for (std::size_t i = 0; i < kinds.size(); ++i) total += kinds.advance(i);
   return total;
 }
-
 Size TextMeasure::sizeWithFont(std::string_view text, const Font& font) {
   return layout(text, font, {}, 1, LineBreakMode::Clip).size;
 }

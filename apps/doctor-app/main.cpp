@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
     settings.set("StaticImageHostURL", demo->rootURL() + "photos/");
     settings.set("ExpertHostURL", demo->rootURL() + "expert/");
     demoPieces = Demo::install(*demo, services::im::LoopbackHub::shared(), imClient, base::paths::home());
+    // Routes the demo answers with a server failure, to show how the app meets one.
+    if (const base::Value failing = settings.value("DemoFailingRoutes"); failing.is_array())
+      for (const auto& route : failing)
+        if (route.is_string()) demo->failRoute(route.get<std::string>());
     if (!demoPieces.accounts) std::cerr << "doctor-app: the demo doctors cannot log in\n";
   }
 

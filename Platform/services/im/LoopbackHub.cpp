@@ -56,11 +56,9 @@ std::shared_ptr<Transport> LoopbackHub::connect() {
 std::optional<Error> LoopbackHub::createAccount(const std::string& username, const std::string& password) {
   if (username.empty()) return makeError(Error::Code::InvalidUsername, "an account needs a user name");
   if (password.empty()) return makeError(Error::Code::InvalidPassword, "an account needs a password");
-  auto hash = base::PasswordHash::of(password);
-  if (!hash) return makeError(Error::Code::ServiceUnavailable, "no password hash");
   std::lock_guard lock(mutex_);
   if (accounts_.count(username)) return makeError(Error::Code::InvalidUsername, "the account exists: " + username);
-  accounts_[username].password = std::move(*hash);
+  accounts_[username].unhashed = password;
   return std::nullopt;
 }
 
@@ -199,7 +197,13 @@ void LoopbackHub::login(const std::shared_ptr<LoopbackConnection>& connection, c
   }
   std::lock_guard lock(mutex_);
   auto& account = accounts_[username];
-  if (!account.password.matches(password)) {
+  if (!account.password) {
+    account.password = base::PasswordHash::of(account.unhashed);
+    if (!account.password) return answer(makeError(Error::Code::ServiceUnavailable, "no password hash"));
+    std::fill(account.unhashed.begin(), account.unhashed.end(), '\0');
+    account.unhashed.clear();
+  }
+  if (!account.password->matches(password)) {
     return answer(makeError(Error::Code::AuthenticationFailed, "wrong user name or password"));
   }
   if (!connection->username_.empty() && connection->username_ != username) {

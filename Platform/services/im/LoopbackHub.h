@@ -1,7 +1,7 @@
 #pragma once
-// The IM service, in-process: accounts with salted password hashes, buddies and pending
-// requests, groups, routing to the clients logged in, delivery at log-in of what waited,
-// and the files of attachments. Clients reach it through connect(); the demo set-up and
+// The IM service, in-process: accounts with salted password hashes (made at an account's
+// first log-in), buddies and pending requests, groups, routing to the clients logged in,
+// delivery at log-in of what waited, and the files of attachments. Clients reach it through connect(); the demo set-up and
 // tests fill it with accounts, buddies and groups, and act for the accounts no client
 // drives (messages and buddy requests from them, answers to what they are sent). Safe to
 // call from any thread; answers and events go out on the main run loop.
@@ -71,7 +71,11 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   friend class LoopbackConnection;
 
   struct Account {
-    base::PasswordHash password;
+    // The salted hash of the password, made at the account's first log-in from the
+    // password as opened, which is then wiped: the demo and the tests open accounts by the
+    // dozen that nobody logs in to, and hashing each would cost a millisecond at every start.
+    std::optional<base::PasswordHash> password;
+    std::string unhashed;
     std::set<std::string> buddies;
     std::map<std::string, std::string> requests;  // from whom, with what message
     std::set<std::string> blocked;

@@ -139,7 +139,10 @@ TEST_F(NewServiceTest, TilesSendTheirEventAndOpenTheirScreen) {
     signIn(identity(c.identity));
     std::vector<std::string> events;
     EXPECT_EQ(tapTile(c.tag, &events), c.result);
-    EXPECT_EQ(events, std::vector<std::string>{kEvent[c.tag - 1000]});
+    // The news screen sends its own event as it is set up, after the tile's.
+    std::vector<std::string> expected{kEvent[c.tag - 1000]};
+    if (c.result == "push ConsultController") expected.push_back("Medicalinformation");
+    EXPECT_EQ(events, expected);
     reset();
   }
 }
@@ -404,6 +407,43 @@ TEST_F(NewServiceTest, AFailedStateRequestShowsNothingAndKeepsTheValues) {
   EXPECT_EQ(tapTile(1004), "push CallDoctorViewController");
 }
 
+// With no state ever stored, a failed request leaves the tiles unable to tell an open service
+// from one never applied for: they say the network failed, and the next showing asks again.
+TEST_F(NewServiceTest, AFirstStateRequestThatFailsLeadsToNoApplicationPage) {
+  const struct {
+    int tag;
+    std::string failed;
+    std::string answered;
+  } cases[] = {
+      {1000, message("网络连接异常"), "push QuestionAreaViewController"},
+      {1001, message("网络连接异常"), "push FamilyDoctorViewController"},
+      {1002, message("网络连接异常"), "push ReservationPlusViewController"},
+      {1003, "push ManagePatientsViewController", "push ManagePatientsViewController"},
+      {1004, message("网络连接异常"), "push CallDoctorViewController"},
+  };
+  for (bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "the connection breaks off" : "the server fails");
+    signIn(identity(20));
+    auto broken = dropped ? FakeReply::json(accepted(state(1, 2, 2, 1))) : FakeReply::text("", "text/plain", 500);
+    if (dropped) broken.dropAfter = 4;
+    server.on(kStateRoute, broken);
+    open();
+    EXPECT_EQ(outcome(), "nothing");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.tag);
+      EXPECT_EQ(tapTile(c.tag), c.failed);
+      reset();
+    }
+    replyState(state(1, 2, 2, 1));
+    reappear();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.tag);
+      EXPECT_EQ(tapTile(c.tag), c.answered);
+      reset();
+    }
+  }
+}
+
 // A state server that holds the request and never answers: the overlay stays until the
 // client gives up at its time-out, then goes; nothing is shown and the values held stay.
 TEST_F(NewServiceTest, AStateServerThatNeverAnswersLosesTheOverlayAtTheClientsTimeOut) {
@@ -422,7 +462,7 @@ TEST_F(NewServiceTest, AStateServerThatNeverAnswersLosesTheOverlayAtTheClientsTi
   harness.advance(1);  // the overlay's fade
   EXPECT_FALSE(harness.find<ui::ProgressHUD>()) << "the time-out took the overlay away";
   EXPECT_EQ(outcome(), "nothing");
-  EXPECT_EQ(tapTile(1002), apply(302, "预约加号")) << "no reply: the values held are still 0";
+  EXPECT_EQ(tapTile(1002), message("网络连接异常")) << "no state came: no tile guesses one";
 }
 
 TEST_F(NewServiceTest, AnOlderStateReplyArrivingAfterANewerOneIsDropped) {

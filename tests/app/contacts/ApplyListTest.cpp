@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +137,23 @@ TEST_F(ApplyListTest, AcceptingMakesFriendsGreetsRemovesAndGoesBack) {
   EXPECT_TRUE(harness->alerts().empty());
 }
 
+TEST_F(ApplyListTest, AFriendRecordAnsweredAfterAnotherPageOpenedLeavesThatPage) {
+  apply("7", "我是李明");
+  answerList(base::Value::array({doctor("7", "")}));
+  auto slow = testing_support::FakeReply::json({{"code", 0}, {"msg", ""}});
+  slow.delay = 0.5;
+  server.on(kAddRoute, slow);
+  open();
+  ASSERT_TRUE(harness->tap("接受")) << harness->lastError();
+  auto other = ui::ViewController::create();
+  navigation->pushViewController(other, false);
+  settle();
+  ASSERT_EQ(server.requestsTo(kAddRoute).size(), 1u);
+  EXPECT_EQ(top(), other);
+  const auto& stack = navigation->viewControllers();
+  EXPECT_NE(std::find(stack.begin(), stack.end(), list), stack.end()) << "the list stays under it";
+}
+
 TEST_F(ApplyListTest, AnImErrorLeavesEverythingButTheHint) {
   // The service holds no such request: it refuses the acceptance.
   apply("7", "我是李明", false);
@@ -222,6 +240,21 @@ TEST_F(ConfirmTest, AcceptRemovesTheApplicationAndGreets) {
   EXPECT_EQ(sentTo("did_7").size(), 1u);
   EXPECT_EQ(top(), list);
   EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(ConfirmTest, AFriendRecordAnsweredAfterAnotherPageOpenedLeavesThatPage) {
+  openPage("李明");
+  auto slow = testing_support::FakeReply::json({{"code", 0}, {"msg", ""}});
+  slow.delay = 0.5;
+  server.on(kAddRoute, slow);
+  ASSERT_TRUE(harness->tap("接受")) << harness->lastError();
+  auto other = ui::ViewController::create();
+  navigation->pushViewController(other, false);
+  settle();
+  ASSERT_EQ(server.requestsTo(kAddRoute).size(), 1u);
+  EXPECT_EQ(top(), other);
+  const auto& stack = navigation->viewControllers();
+  EXPECT_NE(std::find(stack.begin(), stack.end(), page), stack.end()) << "the page stays under it";
 }
 
 TEST_F(ConfirmTest, IgnoreAsksNoServerAndSendsNothing) {

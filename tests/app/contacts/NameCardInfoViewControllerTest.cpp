@@ -177,7 +177,7 @@ TEST_F(NameCardInfoTest, DeletionInListModeEndsOnTheRootAndByIdOneScreenBack) {
     ASSERT_FALSE(requests.empty());
     const net::form::Pairs expected = {{"a", "dcFriend"},     {"m", "friend_del"},
                                        {"userid", "10086"},   {"touserid", "1234"},
-                                       {"sign", ApiSign::bind("100861234")}, {"bind", "100861234"}};
+                                       {"bind", "100861234"}, {"sign", ApiSign::bind("100861234")}};
     EXPECT_EQ(requests.back().form, expected);
     EXPECT_EQ(alert(), "提示|删除成功");
     EXPECT_FALSE(hasConversation());

@@ -287,9 +287,9 @@ TEST_F(QRCodeTest, TheRegionOfInterestIsTheWindowInTheCamerasTurnedPicture) {
 TEST_F(QRCodeTest, TheCodeKindsAreAskedInOrderWhenTheCameraOffersThem) {
   using media::Symbology;
   open();
-  EXPECT_EQ(scanner->output()->types(), (std::vector<Symbology>{Symbology::QRCode, Symbology::Code39,
-                                                                Symbology::Code128, Symbology::EAN13,
-                                                                Symbology::EAN8, Symbology::Code93}));
+  EXPECT_EQ(scanner->output()->types(),
+            (std::vector<Symbology>{Symbology::QRCode, Symbology::Code39, Symbology::Code128, Symbology::Code39Mod43,
+                                    Symbology::EAN13, Symbology::EAN8, Symbology::Code93}));
   EXPECT_TRUE(scanner->output()->isRunning());
   media::Camera::setAvailable(false);
   open();

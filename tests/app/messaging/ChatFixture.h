@@ -87,8 +87,8 @@ class ChatFixture : public MessagingFixture {
   }
 
   // The patient's chat, pushed on a navigation stack as the message tab pushes it.
-  void openChat() {
-    chat = AllocDeallocViewController::create<ChatViewController>(kPatientIm, false);
+  void openChat(bool isGroup = false) {
+    chat = AllocDeallocViewController::create<ChatViewController>(kPatientIm, isGroup);
     chat->setToUserRealName("张三");
     auto root = AllocDeallocViewController::create<BasicViewController>();
     navigation = ZVNavigationController::create(root);

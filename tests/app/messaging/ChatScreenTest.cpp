@@ -201,6 +201,47 @@ TEST_F(ChatScreenTest, ANewMessageGetsATimeRowOnlyMoreThanAMinuteAfterTheLatest)
   EXPECT_EQ(client->conversationForChatter(kColleagueIm, false)->unreadMessagesCount(), 1u);
 }
 
+TEST_F(ChatScreenTest, ANewMessagesTimeRowIsTheChatsTimeTextNotTheHistorysDayName) {
+  openChat();
+  const struct {
+    const char* id;
+    double at;
+  } arrivals[] = {{"last-month", kNow - 32 * kDay - 90 * kMinute},  // 2025-02-10 08:00
+                  {"tuesday", kNow - 3 * kDay},                     // 2025-03-11 09:30
+                  {"today", kNow - 5 * kMinute}};
+  for (const auto& arrival : arrivals) {
+    leave(kPatientIm, arrival.id, arrival.at, services::im::MessageBody::makeText(arrival.id), names("张三"));
+    settle();
+  }
+  EXPECT_EQ(rows(), (std::vector<std::string>{"time 2025-02-10 08:00", "text last-month", "time 2025-03-11 09:30",
+                                              "text tuesday", "time 09:25", "text today"}));
+  // Read again as history, the same messages name their days.
+  base::NotificationCenter::defaultCenter().post(ui::Application::kDidBecomeActiveNotification);
+  settle();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"time 25-2-10 08:00", "text last-month", "time 星期二 09:30",
+                                              "text tuesday", "time 09:25", "text today"}));
+}
+
+TEST_F(ChatScreenTest, TextsAndPicturesGoOutAsOneToOneMessagesEvenFromAGroupFlaggedChat) {
+  media::PhotoLibrary::shared()->setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+  media::PhotoLibrary::shared()->setPictures({ui::Image::withPixels(
+      30, 40, std::vector<std::uint8_t>(std::size_t(30) * 40 * 4, 0x60))});
+  openChat(true);
+  chat->sendTextMessage("大家好");
+  ASSERT_TRUE(harness->tap(bar()->moreButton()));
+  ASSERT_TRUE(harness->tap("图片")) << harness->lastError();
+  settle();
+  auto picker = std::dynamic_pointer_cast<media::ImagePickerController>(chat->presentedViewController());
+  ASSERT_TRUE(picker);
+  picker->pick(0);
+  auto sent = [&] { return chat->conversation()->loadNumbersOfMessages(10, INT64_MAX); };
+  ASSERT_TRUE(harness->runUntil([&] { return sent().size() == 2; }));
+  for (const auto& message : sent()) {
+    SCOPED_TRACE(message->messageId());
+    EXPECT_FALSE(message->isGroup());
+  }
+}
+
 TEST_F(ChatScreenTest, TheReturnKeySendsTheTextOnceAndBlankTextIsRefused) {
   openChat();
   auto input = bar()->inputTextView();

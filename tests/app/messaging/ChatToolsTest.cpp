@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,56 @@ TEST_F(ChatToolsTest, TheDrawerMovesThePatientToAnotherGroup) {
   EXPECT_EQ(drawer()->frame().minX(), chat->view()->bounds().width() - 130) << "the drawer stays open";
 }
 
+TEST_F(ChatToolsTest, APatientInNoGroupIsPutInOneFromTheDrawer) {
+  server.on(kGroupListRoute, FakeReply::json(accepted(base::Value::array({{{"id", "2"}, {"name", "糖尿病"}}}))));
+  server.on(kGroupUserEditRoute, FakeReply::json({{"code", 0}, {"msg", "修改成功"}}));
+  const base::Value homes[] = {accepted({{"gname", ""}}), accepted({{"gid", ""}}), accepted({{"gid", nullptr}})};
+  openChat();
+  toggleDrawer();
+  for (const auto& home : homes) {
+    SCOPED_TRACE(home.dump());
+    server.on(kPatientHomeRoute, FakeReply::json(home));
+    const auto sent = server.requestsTo(kGroupUserEditRoute).size();
+    ASSERT_TRUE(harness->tap(drawer())) << harness->lastError();
+    settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<UpdateGroupViewController>(harness->topViewController()));
+    EXPECT_FALSE(harness->findPicture("choose_check")) << "no group chosen";
+    ASSERT_TRUE(harness->tap("糖尿病")) << harness->lastError();
+    settle();
+    ASSERT_EQ(server.requestsTo(kGroupUserEditRoute).size(), sent + 1);
+    const auto edit = server.requestsTo(kGroupUserEditRoute).back();
+    EXPECT_EQ(edit.param("lastgid"), "");
+    EXPECT_EQ(edit.param("newgid"), "2");
+    EXPECT_EQ(edit.param("bind"), "1008630012");
+    EXPECT_TRUE(harness->alerts().empty());
+    EXPECT_EQ(harness->topViewController(), chat);
+  }
+}
+
+TEST_F(ChatToolsTest, TwoQuickTapsOnTheDrawerAskOnceAndPushOnePicker) {
+  server.on(kGroupListRoute, FakeReply::json(accepted(base::Value::array({{{"id", "2"}, {"name", "糖尿病"}}}))));
+  auto slow = FakeReply::json(accepted({{"gid", "2"}}));
+  slow.delay = 0.3;
+  server.on(kPatientHomeRoute, slow);
+  openChat();
+  toggleDrawer();
+  ASSERT_TRUE(harness->tap(drawer())) << harness->lastError();
+  ASSERT_TRUE(harness->tap(drawer())) << harness->lastError();
+  settle();
+  EXPECT_EQ(server.requestsTo(kPatientHomeRoute).size(), 1u);
+  const auto& stack = navigation->viewControllers();
+  const auto pickers = std::count_if(stack.begin(), stack.end(), [](const auto& screen) {
+    return std::dynamic_pointer_cast<UpdateGroupViewController>(screen) != nullptr;
+  });
+  EXPECT_EQ(pickers, 1);
+  // Once answered, the drawer asks again.
+  ASSERT_TRUE(harness->back()) << harness->lastError();
+  settle();
+  ASSERT_TRUE(harness->tap(drawer())) << harness->lastError();
+  settle();
+  EXPECT_EQ(server.requestsTo(kPatientHomeRoute).size(), 2u);
+}
+
 TEST_F(ChatToolsTest, AGroupMoveThatCannotBeMadeSaysSoAndMovesNothing) {
   server.on(kGroupListRoute, FakeReply::json(accepted(base::Value::array({{{"id", "2"}, {"name", "糖尿病"}}}))));
   struct Case {
@@ -328,8 +379,6 @@ TEST_F(ChatToolsTest, AGroupMoveThatCannotBeMadeSaysSoAndMovesNothing) {
     bool picker;
   };
   const std::vector<Case> cases{
-      // No group to move from: the picker does not open.
-      {accepted({{"gname", "高血压"}}), nullptr, kBadReply, false},
       {refused("患者不存在"), nullptr, "患者不存在", false},
       // A move the server answers without `code` is no success.
       {accepted({{"gid", "1"}}), {{"msg", "ok"}}, kBadReply, true},

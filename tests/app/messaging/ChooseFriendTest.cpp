@@ -12,6 +12,7 @@
 #include "Tool/Md5.h"
 #include "Tool/PlaceholderTextView.h"
 #include "base/Text.h"
+#include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
@@ -384,34 +385,52 @@ TEST_F(ChooseFriendTest, AnOpenerWithoutTitleOrAddressStillSendsEveryKey) {
   EXPECT_EQ(routed[0].ext, expected);
 }
 
-TEST_F(ChooseFriendTest, AFailedLinkSaysSoSendsNoNoteAndStays) {
+TEST_F(ChooseFriendTest, AFailedLinkSaysSoSendsNoNoteAndKeepsTheCardWithItsNote) {
   answer(base::Value::array({entry("404", "did_404", "钱医生"), entry("7", kColleagueIm, "赵医生")}));
   open();
   ASSERT_TRUE(pick("钱医生"));
   writeNote("这篇文章值得一看");
-  ASSERT_TRUE(harness->tap("发送")) << harness->lastError();
-  ASSERT_TRUE(harness->runUntil([&] { return !harness->briefMessages().empty(); }));
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_TRUE(harness->tap("发送")) << harness->lastError();
+    ASSERT_TRUE(harness->runUntil([&] { return harness->briefMessages().size() >= static_cast<std::size_t>(attempt); }));
+    settle();
+    EXPECT_EQ(harness->briefMessages().back(), "分享失败");
+    EXPECT_TRUE(routed.empty());
+    EXPECT_TRUE(stillShown());
+    // The card stands with the note, to send again.
+    auto card = harness->find<ShareAlertView>();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->superview());
+    EXPECT_EQ(card->inputTextView()->text(), "这篇文章值得一看");
+  }
+  // Given up: the card goes with the screen.
+  ASSERT_TRUE(harness->tap("取消")) << harness->lastError();
   settle();
-  EXPECT_EQ(harness->briefMessages(), (std::vector<std::string>{"分享失败"}));
+  EXPECT_FALSE(stillShown());
   EXPECT_TRUE(routed.empty());
-  EXPECT_TRUE(stillShown());
-  // The doctor tries again with another colleague.
-  ASSERT_TRUE(pick("赵医生"));
-  send("", 1);
-  EXPECT_EQ(routed.at(0).to, kColleagueIm);
 }
 
-TEST_F(ChooseFriendTest, WhileAShareIsUnderWayASecondPickDoesNothing) {
+TEST_F(ChooseFriendTest, WhileAShareIsUnderWayTheCardStandsAndASecondSendDoesNothing) {
   answerColleagues();
   open();
   ASSERT_TRUE(pick("赵医生"));
   writeNote("这篇文章值得一看");
   ASSERT_TRUE(harness->tap("发送")) << harness->lastError();
   // Before the link's send has come back.
-  EXPECT_FALSE(pick("李医生"));
+  auto card = harness->find<ShareAlertView>();
+  ASSERT_TRUE(card);
+  EXPECT_TRUE(card->superview());
+  // The card is still settling under the finger as the keyboard goes: its button is pressed as is.
+  auto send = std::dynamic_pointer_cast<ui::Button>(harness->find("发送"));
+  ASSERT_TRUE(send);
+  card->onclickSendBtn(*send);
   ASSERT_TRUE(harness->runUntil([&] { return routed.size() >= 2; }));
   settle();
+  ASSERT_EQ(routed.size(), 2u) << "one link and one note";
   for (const auto& message : routed) EXPECT_EQ(message.to, kColleagueIm);
+  EXPECT_FALSE(card->superview());
+  EXPECT_FALSE(stillShown());
 }
 
 TEST_F(ChooseFriendTest, TheCardRisesAboveTheKeyboard) {

@@ -120,17 +120,32 @@ TEST_F(MessageTabTest, ARefusedSummaryShowsItsMessageAndTheConversationsAlone) {
   EXPECT_EQ(rows(*list(tab)), (std::vector<Shown>{{"张三", "你好", "08:30", "1"}}));
 }
 
-TEST_F(MessageTabTest, AFailedSummaryLeavesTheRowsAsTheyWere) {
+TEST_F(MessageTabTest, AFailedSummaryStillListsTheConversationsTheStoreHolds) {
+  // The first summary breaks off: the conversations show all the same, without a word.
+  auto broken = testing_support::FakeReply::json(summary());
+  broken.dropAfter = 4;
+  server.on(kMsgListRoute, broken);
   leaveText("uid_3001", "张三", "你好", kNow - kHour);
   auto tab = openTab();
-  const auto before = rows(*list(tab));
-  ASSERT_EQ(before.size(), 2u);
+  EXPECT_EQ(rows(*list(tab)), (std::vector<Shown>{{"张三", "你好", "08:30", "1"}}));
+  EXPECT_FALSE(list(tab)->isHidden());
+  EXPECT_TRUE(harness->alerts().empty()) << "no message for a failure";
+
+  // Once shown, the assistant row stays through a later failure, above the conversations as
+  // they stand now.
+  answerSummary(summary());
+  tab->refreshDataSource();
+  settle();
+  ASSERT_EQ(rows(*list(tab)).size(), 2u);
+  const Shown assistant = rows(*list(tab)).front();
+  EXPECT_EQ(assistant.name, "消息小助手");
   server.stop();
   leaveText("did_10087", "李医生", "在吗", kNow - kMinute);
   tab->refreshDataSource();
   settle();
-  EXPECT_EQ(rows(*list(tab)), before);
-  EXPECT_TRUE(harness->alerts().empty()) << "no message for a failure";
+  EXPECT_EQ(rows(*list(tab)),
+            (std::vector<Shown>{assistant, {"李医生", "在吗", "09:29", "1"}, {"张三", "你好", "08:30", "1"}}));
+  EXPECT_TRUE(harness->alerts().empty());
 }
 
 TEST_F(MessageTabTest, ConversationsWithoutMessagesComeLast) {

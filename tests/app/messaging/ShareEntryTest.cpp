@@ -94,7 +94,7 @@ TEST_F(ShareEntryTest, TheNameCardTargetPushesTheChooserWithTheFourValues) {
   }
 }
 
-TEST_F(ShareEntryTest, AVisitorIsAskedToLogInInstead) {
+TEST_F(ShareEntryTest, AVisitorIsAskedToLogInInsteadExceptOnTheSharedArticlePage) {
   signIn({{"pid", ""}});
   for (const auto& page : pages()) {
     SCOPED_TRACE(page.what);
@@ -105,6 +105,12 @@ TEST_F(ShareEntryTest, AVisitorIsAskedToLogInInstead) {
     settle();
     EXPECT_EQ(navigation->topViewController(), shown) << "no chooser";
     const auto presented = harness->presentedControllers();
+    // The shared article's sheet sets no log-in: it only closes.
+    if (page.what == std::string("article page")) {
+      EXPECT_TRUE(presented.empty());
+      EXPECT_FALSE(harness->find<ShareView>());
+      continue;
+    }
     ASSERT_EQ(presented.size(), 1u);
     auto stack = std::dynamic_pointer_cast<ui::NavigationController>(presented[0]);
     ASSERT_TRUE(stack);

@@ -176,6 +176,36 @@ TEST_F(ArticleCommentBarTest, DraftsAreSharedWithTheListAndAVisitorsAreNotRestor
   EXPECT_EQ(composer()->tvComment()->text(), "");
 }
 
+TEST_F(ArticleCommentBarTest, ADraftSentFromTheListLeavesTheArticlesComposerEmpty) {
+  for (const char* button : {"实名发表", "匿名发表"}) {
+    SCOPED_TRACE(button);
+    signIn();
+    open();
+    write("写在文章页");
+    page->tapsAction();
+    harness.advance(0.3);
+    tap("评论");
+    idle();
+    ASSERT_TRUE(list());
+    // The list's composer holds the article's draft; it goes from there.
+    tap("写评论");
+    harness.advance(0.3);
+    EXPECT_EQ(harness.find<CommentComposer>()->tvComment()->text(), "写在文章页");
+    tap(button);
+    idle();
+    ASSERT_FALSE(requests(kCommentRoute).empty());
+    EXPECT_EQ(requests(kCommentRoute).back().param("content"), "写在文章页");
+    ASSERT_TRUE(harness.back()) << harness.lastError();
+    idle();
+    EXPECT_EQ(composer()->tvComment()->text(), "");
+    EXPECT_EQ(composer()->lbWords()->text(), "0/150");
+    // Leaving writes no text back.
+    page->viewWillDisappear(false);
+    page.reset();
+    EXPECT_EQ(commentDraft("1001", kDoctor).value_or(""), "");
+  }
+}
+
 TEST_F(ArticleCommentBarTest, ReturnIsRefusedAndNoticesWithoutAnEndFrameMoveNothing) {
   signIn();
   open();

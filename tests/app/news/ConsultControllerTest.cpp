@@ -21,7 +21,12 @@ using base::Value;
 using testing_support::FakeReply;
 
 TEST_F(NewsTest, OpeningShowsTheColumnBarAndTheRowsOfTheFirstColumn) {
+  const std::size_t eventsBefore = services::Analytics::shared()->events().size();
   open(page(articles(2)));
+  const auto events = services::Analytics::shared()->events();
+  EXPECT_EQ(std::vector<std::string>(events.begin() + static_cast<long>(eventsBefore), events.end()),
+            std::vector<std::string>{"Medicalinformation"})
+      << "the screen's own event, once";
   EXPECT_EQ(screen->title(), "医学资讯");
   for (const char* column : {"首页", "医学进展", "资讯头条", "最新会议", "医改政策", "医生故事", "生物医药", "考试科研"})
     EXPECT_TRUE(harness.shows(column)) << column;

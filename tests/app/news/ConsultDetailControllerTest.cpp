@@ -273,6 +273,9 @@ TEST_F(ArticlePageTest, TheButtonCollectsOrRemovesByTheOneStateAndSaysHowItWent)
     EXPECT_TRUE(collect->isEnabled());
     ASSERT_EQ(requests(c.route).size(), before + 1);
     const auto sent = requests(c.route).back();
+    EXPECT_EQ(namesOf(sent), c.route == std::string(kCollectRoute)
+                                 ? (std::vector<std::string>{"c", "a", "collecid", "userid", "sign"})
+                                 : (std::vector<std::string>{"c", "a", "userid", "collecid", "sign"}));
     EXPECT_EQ(sent.param("userid"), kDoctor);
     EXPECT_EQ(sent.param("collecid"), "1001");
     EXPECT_EQ(sent.param("sign"), signOf(kDoctor));

@@ -147,6 +147,27 @@ TEST_F(SharedPageTest, ARefusedOrFailedStateLeavesTheArticleNotCollected) {
   }
 }
 
+TEST_F(SharedPageTest, AVisitorsInAppTargetsOnlyCloseTheSheet) {
+  signIn("");
+  for (const char* title : {"医圈", "名片夹"}) {
+    SCOPED_TRACE(title);
+    open();
+    auto sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    std::shared_ptr<ui::Button> target;
+    for (const auto& view : sheet->subviews())
+      if (auto button = std::dynamic_pointer_cast<ui::Button>(view);
+          button && button->titleForState(ui::Control::Normal).value_or("") == title)
+        target = button;
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(harness.tap(target)) << harness.lastError();
+    idle();
+    EXPECT_FALSE(sheet->superview());
+    EXPECT_TRUE(harness.presentedControllers().empty()) << "no log-in";
+    EXPECT_EQ(navigation->topViewController(), page);
+  }
+}
+
 TEST_F(SharedPageTest, TheShareButtonWaitsForThePictureAndAPageGoneOpensNoSheet) {
   signIn();
   FakeReply slow = FakeReply::text("no picture", "image/png");

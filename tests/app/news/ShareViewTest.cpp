@@ -255,32 +255,55 @@ TEST_F(ShareViewTest, AVisitorsInAppTargetsAskForALogInOrDoNothing) {
   }
 }
 
-TEST_F(ShareViewTest, TheSheetShowsOnceAndItsTargetsWaitForThePicture) {
+TEST_F(ShareViewTest, TheSheetShowsOnceAndItsTargetsActBeforeThePictureComes) {
   signIn();
   install(false, false);
-  show(page);
   FakeReply slow =
       FakeReply::fromFile(base::Bundle::main().resourcePath() / "images" / "default_share_icon@2x.png", "image/png");
   slow.delay = 0.4;
   server.on("p/slow.png", slow);
-  sheet = make();
-  sheet->presentSnsIconSheetView(page, "key", "分享文字", nullptr, "资讯标题", server.url("p/slow.png"),
-                                 "http://127.0.0.1:9/a.html", "1001", {});
-  sheet->presentSnsIconSheetView(page, "key", "分享文字", nullptr, "资讯标题", server.url("p/slow.png"),
-                                 "http://127.0.0.1:9/a.html", "1001", {});
-  harness.advance(0.3);
-  EXPECT_EQ(sheetsShown(), 1u);
-  EXPECT_EQ(harness.window()->subviews().size(), 3u) << "one cover";
-  // Slid in, the picture still coming: nothing to share yet.
-  ASSERT_TRUE(harness.tap(cell("名片夹")));
-  EXPECT_EQ(sheet->title(), "");
-  EXPECT_EQ(navigation->topViewController(), page);
-  land();
-  EXPECT_TRUE(harness.waitForPictures());
-  base::RunLoop::main().runPending();
-  EXPECT_EQ(sheet->title(), "资讯标题");
+  for (const char* title : {"名片夹", "医圈"}) {
+    SCOPED_TRACE(title);
+    page = AllocDeallocViewController::create<BasicViewController>();
+    show(page);
+    sheet = make();
+    sheet->presentSnsIconSheetView(page, "key", "分享文字", nullptr, "资讯标题", server.url("p/slow.png"),
+                                   "http://127.0.0.1:9/a.html", "1001", {});
+    sheet->presentSnsIconSheetView(page, "key", "分享文字", nullptr, "资讯标题", server.url("p/slow.png"),
+                                   "http://127.0.0.1:9/a.html", "1001", {});
+    harness.advance(0.3);
+    EXPECT_EQ(sheetsShown(), 1u);
+    EXPECT_EQ(harness.window()->subviews().size(), 3u) << "one cover";
+    // Slid in, the picture still coming: the target acts with what the sheet was given.
+    ASSERT_TRUE(harness.tap(cell(title)));
+    idle();
+    EXPECT_EQ(sheetsShown(), 0u);
+    const auto top = navigation->topViewController();
+    if (auto chooser = std::dynamic_pointer_cast<ChooseFriendViewController>(top)) {
+      EXPECT_EQ(chooser->titleStr(), "资讯标题");
+      EXPECT_EQ(chooser->shareUrl(), "http://127.0.0.1:9/a.html");
+      EXPECT_EQ(chooser->shareId(), "1001");
+      EXPECT_EQ(chooser->imageUrl(), "") << "no picture came yet";
+    } else {
+      auto publisher = std::dynamic_pointer_cast<PublishInforMationViewController>(top);
+      ASSERT_TRUE(publisher);
+      EXPECT_EQ(publisher->shareTitle(), "资讯标题");
+      EXPECT_EQ(publisher->shareId(), "1001");
+      ASSERT_TRUE(publisher->shareImage()) << "the default icon meanwhile";
+      EXPECT_FALSE(publisher->shareImage()->isEmpty());
+    }
+    land();
+    EXPECT_TRUE(harness.waitForPictures());
+    base::RunLoop::main().runPending();
+    navigation->popToRootViewControllerAnimated(false);
+    base::RunLoop::main().runPending();
+  }
 
   // The page has gone when the colleague is picked: nothing is pushed.
+  page = AllocDeallocViewController::create<BasicViewController>();
+  show(page);
+  sheet = make();
+  present(sheet);
   navigation->popViewControllerAnimated(false);
   page.reset();
   base::RunLoop::main().runPending();

@@ -126,7 +126,7 @@ TEST_F(PatientsApiTest, NothingIsSentWithAValueMissing) {
       [](auto& kinds) { PatientsApi::patientdelete("", [&kinds](const auto& a) { kinds.push_back(a.text()); }); },
       [](auto& kinds) { PatientsApi::patientSendmsg("", [&kinds](const auto& a) { kinds.push_back(a.text()); }); },
       [](auto& kinds) { PatientsApi::groupDelete("", [&kinds](const auto& a) { kinds.push_back(a.text()); }); },
-      [](auto& kinds) { PatientsApi::groupUserEdit("501", "", "3", [&kinds](const auto& a) { kinds.push_back(a.text()); }); },
+      [](auto& kinds) { PatientsApi::groupUserEdit("501", "3", "", [&kinds](const auto& a) { kinds.push_back(a.text()); }); },
       [](auto& kinds) { PatientsApi::treatmentList("9001", "", [&kinds](const auto& a) { kinds.push_back(a.text()); }); },
   };
   std::vector<std::string> texts;
@@ -138,6 +138,19 @@ TEST_F(PatientsApiTest, NothingIsSentWithAValueMissing) {
   EXPECT_EQ(texts.size(), calls.size() + 1);
   base::RunLoop::main().runPending();
   EXPECT_EQ(server.requestCount(), 0u);
+}
+
+// A patient in no group has no old group: the move goes out with an empty one, bound as it is.
+TEST_F(PatientsApiTest, AMoveFromNoGroupIsSentWithAnEmptyOldGroup) {
+  reply("groupUserEdit", {{"code", 0}, {"msg", "ok"}});
+  bool done = false;
+  PatientsApi::groupUserEdit("501", "", "3", [&](const auto&) { done = true; });
+  ASSERT_TRUE(harness.runUntil([&] { return done; }));
+  const auto edits = sent("groupUserEdit");
+  ASSERT_EQ(edits.size(), 1u);
+  EXPECT_EQ(edits[0].param("lastgid"), "");
+  EXPECT_EQ(edits[0].param("newgid"), "3");
+  EXPECT_EQ(edits[0].param("bind"), std::string(kPid) + "501" + "3");
 }
 
 TEST_F(PatientsApiTest, RepliesOfTheWrongShapeGiveWhatCanBeRead) {

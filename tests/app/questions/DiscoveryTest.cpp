@@ -105,6 +105,20 @@ TEST_F(DiscoveryTest, AnExpertSeesOnlyTheSwitchShowingTheServersState) {
   }
 }
 
+TEST_F(DiscoveryTest, TheExpertIsToldByTheNumberOfIsjobHoweverTheRecordWritesIt) {
+  const struct {
+    Value isjob;
+    int sections;
+  } cases[] = {{"2", 1}, {2, 1}, {"02", 1}, {"2 ", 1}, {"1", 2}, {"12", 2}, {"", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.isjob.dump());
+    signIn({{"isjob", c.isjob}, {"xiaozhan", {{"dati", "1"}}}});
+    open(accepted("1"));
+    EXPECT_EQ(table()->numberOfSections(), c.sections);
+    EXPECT_EQ(static_cast<bool>(pushSwitch()), c.sections == 1);
+  }
+}
+
 TEST_F(DiscoveryTest, TheSwitchIsStoredOnLeavingAndThePageStaysUntilTheServerAnswers) {
   signIn(kExpert);
   auto reply = FakeReply::json({{"code", 0}, {"msg", "设置成功"}});

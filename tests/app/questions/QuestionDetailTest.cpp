@@ -217,6 +217,29 @@ TEST_F(QuestionDetailTest, AnOwnReplyShowsTheEditBarOrSaysItCanNoLongerChange) {
   EXPECT_FALSE(shown("该回复不可修改"));
 }
 
+TEST_F(QuestionDetailTest, OnlyAWaitingQuestionHasTheAnsweringBar) {
+  const struct {
+    int fromType;
+    const char* isEdit;
+    bool bar;
+  } cases[] = {{0, "1", true}, {0, "0", true}, {1, "1", false}, {1, "0", false}, {1, "", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fromType) + " isEdit " + c.isEdit);
+    Value data = question();
+    data["isEdit"] = c.isEdit;
+    open(accepted(data), c.fromType, c.fromType == 0 ? "asktome" : "reply");
+    EXPECT_EQ(shown("发送"), c.bar);
+    EXPECT_EQ(shown("+"), c.bar);
+    if (c.bar) continue;
+    // The own reply's strip takes the bar's place at the foot of the screen.
+    auto inStrip = harness.findShowing(std::string(c.isEdit) == "1" ? "修改回复" : "该回复不可修改");
+    ASSERT_TRUE(inStrip);
+    auto strip = inStrip->superview();
+    ASSERT_EQ(strip->superview(), detail->view());
+    EXPECT_EQ(strip->frame().maxY(), detail->view()->bounds().height());
+  }
+}
+
 TEST_F(QuestionDetailTest, QuestionPicturesAndAFollowUpWithoutTextShowAsPictureRowsOnTheAskersSide) {
   Value data = question(kNow - 3600);
   data["picture"] = Value::array({"http://pictures/1.jpg", "http://pictures/2.jpg", "http://pictures/3.jpg"});
@@ -340,8 +363,7 @@ TEST_F(QuestionDetailTest, TheActionPanelShowsWhatTheServerGrantsInItsOrder) {
   EXPECT_FALSE(shown("快捷回复"));
 
   open(accepted(question()), 1, "reply");
-  ASSERT_TRUE(harness.tap("+")) << harness.lastError();
-  finishAnimations();
+  EXPECT_FALSE(shown("+")) << "an own reply has no panel to open";
   EXPECT_TRUE(items().empty()) << "an own reply grants no action";
 }
 

@@ -1,3 +1,4 @@
+#include "base/FileVersion.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 
@@ -225,6 +226,26 @@ TEST_F(PathsTest, ReadSizesAndFolderSize) {
   EXPECT_TRUE(files::isDirectory(root / "sub"));
   EXPECT_FALSE(files::isDirectory(root / "a.bin"));
   EXPECT_GT(files::freeSpace(root), 0u);
+}
+
+TEST_F(PathsTest, AFileReplacedHasAnotherVersion) {
+  auto file = sandbox.home() / "Documents" / "record.arch";
+  EXPECT_FALSE(files::version(file)) << "no file";
+  ASSERT_TRUE(files::writeAtomically(file, "first"));
+  const auto first = files::version(file);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(files::version(file), first) << "read twice, unchanged";
+  EXPECT_EQ(first->size, 5u);
+
+  ASSERT_TRUE(files::writeAtomically(file, "the second"));
+  const auto second = files::version(file);
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->size, 10u);
+
+  EXPECT_FALSE(files::version(sandbox.home() / "Documents")) << "a folder is not a file";
+  ASSERT_TRUE(files::remove(file));
+  EXPECT_FALSE(files::version(file));
 }
 
 TEST_F(PathsTest, CopyFilesAndFolders) {

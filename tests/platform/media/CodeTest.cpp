@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "base/RunLoop.h"
 #include "media/BarcodeReader.h"
@@ -54,6 +58,43 @@ GrayImage ean13(const std::string& digits) {
   return image;
 }
 
+// Draws a Code 39 barcode of `text` between its start and stop characters: narrow elements
+// two pixels, wide ones three times that, a narrow gap between characters.
+GrayImage code39(const std::string& text) {
+  // Each character: its five bars and four spaces, 1 for wide.
+  auto pattern = [](char c) -> std::pair<std::string, std::string> {
+    static const char* kBars[] = {"10001", "01001", "11000", "00101", "10100",
+                                  "01100", "00011", "10010", "01010", "00110"};
+    static const std::pair<const char*, const char*> kGroups[] = {
+        {"1234567890", "0100"}, {"ABCDEFGHIJ", "0010"}, {"KLMNOPQRST", "0001"}, {"UVWXYZ-. *", "1000"}};
+    for (const auto& [members, spaces] : kGroups)
+      if (const char* at = std::strchr(members, c); at && c)
+        return {kBars[at - members], spaces};
+    static const std::pair<char, const char*> kSpecial[] = {{'$', "1110"}, {'/', "1101"}, {'+', "1011"}, {'%', "0111"}};
+    for (const auto& [special, spaces] : kSpecial)
+      if (special == c) return {"00000", spaces};
+    return {"", ""};
+  };
+  std::vector<bool> modules;  // true: dark
+  const std::string framed = "*" + text + "*";
+  for (std::size_t i = 0; i < framed.size(); ++i) {
+    const auto [bars, spaces] = pattern(framed[i]);
+    for (int e = 0; e < 9; ++e) {
+      const bool bar = e % 2 == 0;
+      const bool wide = (bar ? bars[static_cast<std::size_t>(e / 2)] : spaces[static_cast<std::size_t>(e / 2)]) == '1';
+      modules.insert(modules.end(), wide ? 3 : 1, bar);
+    }
+    if (i + 1 < framed.size()) modules.push_back(false);
+  }
+  const int quiet = 20, scale = 2, height = 60;
+  GrayImage image(static_cast<int>(modules.size() + 2 * quiet) * scale, height);
+  for (std::size_t m = 0; m < modules.size(); ++m)
+    if (modules[m])
+      for (int y = 0; y < height; ++y)
+        for (int s = 0; s < scale; ++s) image.at(static_cast<int>((m + quiet) * scale + s), y) = 0;
+  return image;
+}
+
 TEST_F(CodeTest, QRPictureMadeByTheEncoderReadsBackToTheSameText) {
   const std::string texts[] = {"hello", "http://127.0.0.1:8080/app/1.1/doctor?id=42&x=%20y", "扫一扫：医生名片",
                                std::string(500, 'a')};
@@ -97,6 +138,38 @@ TEST_F(CodeTest, LinearBarcodesReadAndKindsCanBeLeftOut) {
   EXPECT_TRUE(BarcodeReader::decode(bars, {Symbology::QRCode, Symbology::Code128}).empty());
   EXPECT_TRUE(BarcodeReader::decode(QRCodeEncoder::encode("x", 4), {Symbology::EAN13}).empty());
   EXPECT_TRUE(BarcodeReader::decode(bars, {}).empty());
+}
+
+// "CODE39" sums to 75, 75 mod 43 = 32: "W"; "12345" to 15: "F"; "$/+" to 120, mod 43 34: "Y".
+TEST_F(CodeTest, TheMod43CheckCharacterIsTheLastOneWhenItChecksTheOthers) {
+  const struct {
+    std::string code;
+    std::optional<std::string> data;
+  } cases[] = {{"CODE39W", "CODE39"}, {"12345F", "12345"}, {"$/+Y", "$/+"}, {"00", "0"},
+               {"CODE39X", std::nullopt}, {"code39W", std::nullopt}, {"W", std::nullopt}, {"", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(media::withoutMod43Check(c.code), c.data) << c.code;
+}
+
+TEST_F(CodeTest, Code39IsReadWithOrWithoutItsMod43CheckAsTheKindsAsked) {
+  using Kinds = std::vector<Symbology>;
+  const struct {
+    const char* drawn;
+    Kinds kinds;
+    std::vector<Symbol> read;
+  } cases[] = {
+      {"CODE39W", {Symbology::Code39Mod43}, {{Symbology::Code39Mod43, "CODE39"}}},
+      {"CODE39W", {Symbology::Code39}, {{Symbology::Code39, "CODE39W"}}},
+      {"CODE39W", {Symbology::Code39, Symbology::Code39Mod43}, {{Symbology::Code39Mod43, "CODE39"}}},
+      {"12345F", media::allSymbologies(), {{Symbology::Code39Mod43, "12345"}}},
+      {"CODE39X", {Symbology::Code39Mod43}, {}},
+      {"CODE39X", {Symbology::Code39, Symbology::Code39Mod43}, {{Symbology::Code39, "CODE39X"}}},
+      {"CODE39W", {Symbology::QRCode, Symbology::EAN13}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.drawn) + " as " + std::to_string(c.kinds.size()) + " kinds");
+    EXPECT_EQ(BarcodeReader::decode(code39(c.drawn), c.kinds), c.read);
+  }
+  EXPECT_EQ(media::toString(Symbology::Code39Mod43), "Code 39 mod 43");
 }
 
 TEST_F(CodeTest, QRPicturesSurviveThePictureFormatsAndPicturesThatAreNotPicturesReadAsNothing) {
@@ -152,6 +225,29 @@ TEST_F(CodeTest, RunningScannerReportsFedCodesOfItsKindsOnTheMainQueue) {
   CodeScanner::present(Symbology::QRCode, "after stop");
   base::RunLoop::main().runPending();
   EXPECT_EQ(seen->codes.size(), 3u);
+}
+
+TEST_F(CodeTest, EachScannerReadsAPictureForItsOwnKinds) {
+  media::Camera::setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+  const struct {
+    Symbology kind;
+    Symbol seen;
+  } cases[] = {{Symbology::Code39, {Symbology::Code39, "CODE39W"}},
+               {Symbology::Code39Mod43, {Symbology::Code39Mod43, "CODE39"}}};
+  std::vector<std::shared_ptr<CodeScanner>> scanners;
+  std::vector<std::shared_ptr<Seen>> seen;
+  for (const auto& c : cases) {
+    scanners.push_back(CodeScanner::create());
+    seen.push_back(std::make_shared<Seen>());
+    scanners.back()->setDelegate(seen.back());
+    scanners.back()->setTypes({c.kind});
+    scanners.back()->startRunning();
+  }
+  CodeScanner::present(code39("CODE39W"));
+  base::RunLoop::main().runPending();
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(seen[i]->codes, std::vector<Symbol>{cases[i].seen}) << media::toString(cases[i].kind);
+  for (const auto& scanner : scanners) scanner->stopRunning();
 }
 
 TEST_F(CodeTest, ScannerSeesNothingWithoutCameraOrPermission) {

@@ -148,6 +148,31 @@ TEST_F(DemoServerTest, AnswersARouteWithAFunctionOfTheRequestInsteadOfItsFile) {
       << "a later function replaces the earlier one";
 }
 
+TEST_F(DemoServerTest, AFailingRouteAnswersWithAServerFailureWhateverAnswersItOtherwise) {
+  server->answer("index.interface.php?a=chat&m=patientList", [](const net::form::Pairs&) { return Value{{"code", 0}}; });
+  server->failRoute("club/doctorApp.interface.php?command=login");
+  server->failRoute("index.interface.php?a=chat&m=patientList");
+  const struct {
+    const char* method;
+    const char* path;
+    Value parameters;
+    bool fails;
+  } cases[] = {
+      {"POST", "club/doctorApp.interface.php", {{"command", "login"}}, true},
+      {"GET", "index.interface.php", {{"a", "chat"}, {"m", "patientList"}}, true},
+      {"GET", "zixun/index.interface.php", {{"c", "article"}, {"a", "list"}}, false},
+      {"POST", "club/doctorApp.interface.php", {{"command", "other"}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.parameters.dump());
+    auto answer = send(c.method, c.path, c.parameters);
+    EXPECT_EQ(answer.error.has_value(), c.fails);
+    if (c.fails) {
+      EXPECT_EQ(answer.error->status, 500);
+    }
+  }
+}
+
 // What a plain GET of an address of the server gives back.
 struct Fetched {
   int status = 0;
