@@ -328,7 +328,7 @@ void ConsultController::loadFirst(ArticleList& list) {
 }
 
 void ConsultController::load(ArticleList& list, int type, int page) {
-  ++list.ticket;
+  const RequestGeneration::Ticket ticket = list.generation.start();
   list.loading = false;
   if (isNoConnection()) {
     loadFromCache(list);
@@ -336,7 +336,6 @@ void ConsultController::load(ArticleList& list, int type, int page) {
   }
   list.loading = true;
   const std::size_t index = static_cast<std::size_t>(&list - lists_.data());
-  const std::uint64_t ticket = list.ticket;
   addLoading();
   auto weak = weakSelf<ConsultController>();
   NewsApi::articleList(list.id, type, page,
@@ -345,7 +344,7 @@ void ConsultController::load(ArticleList& list, int type, int page) {
                          if (!self) return;
                          self->removeLoading();
                          ArticleList& asked = self->lists_[index];
-                         if (asked.ticket != ticket) return;
+                         if (!asked.generation.isLatest(ticket)) return;
                          asked.loading = false;
                          self->received(asked, page, answer);
                        });

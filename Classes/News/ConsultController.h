@@ -14,13 +14,13 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "News/NewsApi.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
 #include "base/Value.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -95,7 +95,7 @@ class ConsultController : public BasicViewController,
     // The 1-based page the next load asks for.
     int page = 1;
     // The load whose reply the list waits for; replies of earlier ones are dropped.
-    std::uint64_t ticket = 0;
+    RequestGeneration generation{};
     bool loading = false;
   };
 

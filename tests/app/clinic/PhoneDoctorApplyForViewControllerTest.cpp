@@ -12,6 +12,7 @@
 #include "Clinic/PhoneDoctorSelectTimeViewController.h"
 #include "Clinic/PhoneDoctorSetServiceCallViewController.h"
 #include "ClinicFixture.h"
+#include "PhoneApplicationForm.h"
 #include "Tool/PlaceholderTextView.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -27,79 +28,7 @@ using testing_support::FakeReply;
 constexpr const char* kFeeRoute = "club/phoneApp.interface.php?command=doctime";
 constexpr const char* kSaveRoute = "club/phoneApp.interface.php?command=phonedoc_save";
 
-class PhoneApplicationTest : public ClinicScreenTest {
- protected:
-  std::shared_ptr<ui::ViewController> second = ui::ViewController::create();
-  std::shared_ptr<PhoneDoctorApplyForViewController> screen;
-
-  PhoneApplicationTest() {
-    server.on(kFeeRoute, FakeReply::json(accepted(base::Value::array(
-                             {base::Value{{"key", "1"}, {"time", "10"}, {"money", "30"}},
-                              base::Value{{"key", "2"}, {"time", "20"}, {"money", "50"}}}))));
-    server.on(kSaveRoute, FakeReply::json({{"code", 0}, {"msg", "提交成功"}}));
-  }
-
-  void open() {
-    push(second);
-    screen = AllocDeallocViewController::create<PhoneDoctorApplyForViewController>();
-    push(screen);
-  }
-  void tapAndSettle(const std::string& target) {
-    ASSERT_TRUE(harness.tap(target)) << target << ": " << harness.lastError();
-    harness.advance(0.5);
-  }
-  void save() {
-    ASSERT_TRUE(harness.tap(harness.findPicture("save_btn"))) << harness.lastError();
-    harness.advance(0.5);
-  }
-  void phones(const std::string& phone, const std::string& phone1 = "", const std::string& phone2 = "") {
-    tapAndSettle("接受服务电话");
-    ASSERT_TRUE(harness.fillField(0, phone));
-    ASSERT_TRUE(harness.fillField(1, phone1));
-    ASSERT_TRUE(harness.fillField(2, phone2));
-    save();
-  }
-  void fee(const char* option) {
-    tapAndSettle("服务费用");
-    tapAndSettle(option);
-    save();
-  }
-  // Fills the slot `label` from the hours at rows `begin` and `end` of its period.
-  void slot(const char* label, int begin, int end, const std::string& patients, bool openGrid = true) {
-    if (openGrid) tapAndSettle("服务时间");
-    tapAndSettle(label);
-    tapAndSettle("设置时段");
-    auto editor = std::dynamic_pointer_cast<PhoneDoctorSelectTimeViewController>(top());
-    ASSERT_TRUE(editor);
-    ASSERT_TRUE(editor->beginPickerView()->spinToRow(begin, 0));
-    ASSERT_TRUE(editor->endPickerView()->spinToRow(end, 0));
-    ASSERT_TRUE(harness.fillField(0, patients));
-    save();
-  }
-  void explanation(const std::string& text) {
-    tapAndSettle("服务说明");
-    auto field = harness.find<PlaceholderTextView>();
-    ASSERT_TRUE(field);
-    field->setText(text);
-    save();
-  }
-  void leaveTo(const std::shared_ptr<ui::ViewController>& screen) {
-    navigation->popToViewController(screen, false);
-    harness.advance(0.5);
-  }
-  void apply() {
-    tapAndSettle("申请开通");
-    settle();
-  }
-  void fillAll() {
-    phones("13800000001");
-    fee("50元/20分钟");
-    slot("星期三晚上", 1, 3, "2");
-    slot("星期一上午", 0, 2, "5", false);
-    save();
-    explanation("工作日上午接听");
-  }
-};
+class PhoneApplicationTest : public PhoneApplicationForm {};
 
 TEST_F(PhoneApplicationTest, TheApplicationGoesOutAndLeadsToTheReviewPage) {
   open();
@@ -167,17 +96,6 @@ TEST_F(PhoneApplicationTest, FeesThatFailedToLoadLeaveNothingToChoose) {
     EXPECT_EQ(takeAlert(), std::string("提示 | ") + msg) << "a refusal without words still shows its alert";
     EXPECT_TRUE(screen->feeArray().empty());
   }
-}
-
-// With two options chosen, the application sends the key of the later one.
-TEST_F(PhoneApplicationTest, TheFeeSentIsTheLastChosenOption) {
-  open();
-  fillAll();
-  for (const auto& option : screen->feeArray()) option->selected = true;
-  apply();
-  const auto sent = server.requestsTo(kSaveRoute);
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].param("fee"), "2");
 }
 
 TEST_F(PhoneApplicationTest, ARefusedOrFailedApplicationCanBeSentAgain) {

@@ -11,6 +11,7 @@
 #include "Clinic/PhoneDoctorFeeTableViewCell.h"
 #include "Clinic/PhoneDoctorFeeViewController.h"
 #include "ClinicFixture.h"
+#include "PhoneApplicationForm.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
@@ -29,7 +30,8 @@ base::Value threeOptions() {
   return base::Value::array({option("1", "10", "30"), option("2", "20", "50"), option("3", "30", "80")});
 }
 
-class PhoneDoctorFeeTest : public ClinicScreenTest {
+// On the application form's fixture, so a choice can be followed into what the form sends.
+class PhoneDoctorFeeTest : public PhoneApplicationForm {
  protected:
   PhoneDoctorFeeTest() { server.on(kFeeRoute, FakeReply::json(accepted(threeOptions()))); }
 
@@ -181,11 +183,31 @@ TEST_F(PhoneDoctorFeeTest, ASecondLoadingGivesAFreshUnmarkedList) {
   EXPECT_EQ(PhoneDoctorFeeModel::selectedKey(second), "");
 }
 
+// With more than one option marked, the application sends the key of the last one.
 TEST_F(PhoneDoctorFeeTest, TheKeySentIsTheLastChosenOption) {
-  auto options = load();
-  options[0]->selected = true;
-  options[2]->selected = true;
-  EXPECT_EQ(PhoneDoctorFeeModel::selectedKey(options), "3");
+  const struct {
+    std::vector<bool> chosen;
+    const char* fee;
+  } cases[] = {
+      {{true, false, true}, "3"},
+      {{true, true, false}, "2"},
+      {{true, true, true}, "3"},
+      {{false, true, false}, "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fee);
+    navigation->popToRootViewControllerAnimated(false);
+    open();
+    fillAll();
+    const auto& options = screen->feeArray();
+    ASSERT_EQ(options.size(), c.chosen.size());
+    for (std::size_t i = 0; i < options.size(); ++i) options[i]->selected = c.chosen[i];
+    const std::size_t before = server.requestsTo(kPhoneSaveRoute).size();
+    apply();
+    const auto sent = server.requestsTo(kPhoneSaveRoute);
+    ASSERT_EQ(sent.size(), before + 1);
+    EXPECT_EQ(sent.back().param("fee"), c.fee);
+  }
 }
 
 TEST_F(PhoneDoctorFeeTest, TheReadOnlyPageMarksTheChosenOptionsAndTapsChangeNothing) {

@@ -107,33 +107,37 @@ TEST_F(CommentCellTest, TitlesCountPraisesAndReplies) {
 }
 
 TEST_F(CommentCellTest, HeightsAddTheRepliesBlockToTheBase) {
+  // On a 375-point screen a line is 1.2 × the font size high: 18 at 15 points, 16.8 at 14.
+  // The comment's name and its text (19 characters at 14 points within 375 − 56) take one
+  // line each, as does the reply button's title.
   makeRow();
-  const double width = ui::Screen::main().bounds().width();
   const std::string text = "共识对血糖控制目标的分层很有参考价值。";
-  const double name = measure("李明", 15, width);
-  const double body = measure(text, 14, width - 56);
 
-  // Without replies: base 52, and the reply button 10 points below the text.
+  // Without replies: base 52 + name 18 + text 16.8 + title 16.8; the reply button 10 points
+  // below the text (20 + 18 + 7 + 16.8).
   fill(comment(3002, kLi, text));
   EXPECT_FALSE(cell->repliesView());
-  EXPECT_DOUBLE_EQ(CommentCell::getCellHeightWithCommentModel(cell->commentModel()),
-                   static_cast<float>(52 + name + body + measure("回复（0）", 14, width)));
-  EXPECT_DOUBLE_EQ(buttonTitled(*cell->contentView(), "回复（0）")->frame().minY(), 20 + name + 7 + body + 10);
+  EXPECT_FLOAT_EQ(CommentCell::getCellHeightWithCommentModel(cell->commentModel()), 103.6f);
+  EXPECT_NEAR(buttonTitled(*cell->contentView(), "回复（0）")->frame().minY(), 71.8, 1e-9);
 
-  // Two replies: each entry its measured height and a 4-point gap, the base 58 more.
-  fill(comment(3002, kLi, text, 5, twoReplies()));
+  // Two replies: a name line of 18, 22 and a text of one line (19 characters within
+  // 375 − 84) make 56.8; a text of 30 characters takes two lines, 18 + 22 + 33.6 = 73.6.
+  // The block is 56.8 + 4 + 73.6 + 4 = 138.4 high and the base 138.4 + 58.
+  fill(comment(3002, kLi, text, 5,
+               Value::array({replyEntry("4002", kZhang, "同意王芳的看法，老年患者尤其要个体化。", "3002", kWang),
+                             replyEntry("4001", kWang, "对基层医生很有帮助，建议把分层目标和随访间隔整理成一张表格。",
+                                        "3002")})));
   const auto entries = entriesOf(*cell);
   ASSERT_EQ(entries.size(), 2u);
-  const double first = SubCommentView::getHeightWithModel(entries[0]->subListModel());
-  const double second = SubCommentView::getHeightWithModel(entries[1]->subListModel());
-  EXPECT_DOUBLE_EQ(first, measure("张华 对 王芳 回复", 15, width) + 22 +
-                              measure("同意王芳的看法，老年患者尤其要个体化。", 14, width - 84));
-  EXPECT_DOUBLE_EQ(second, measure("王芳", 15, width) + 22 + measure("对基层医生很有帮助。", 14, width - 84));
-  EXPECT_DOUBLE_EQ(entries[1]->frame().minY(), first + 4);
-  EXPECT_DOUBLE_EQ(cell->repliesView()->frame().height(), first + 4 + second + 4);
-  EXPECT_DOUBLE_EQ(CommentCell::getCellHeightWithCommentModel(cell->commentModel()),
-                   static_cast<float>(first + 4 + second + 4 + 58 + name + body + measure("回复（2）", 14, width)));
-  EXPECT_DOUBLE_EQ(buttonTitled(*cell->contentView(), "回复（2）")->frame().minY(), cell->repliesView()->frame().maxY() + 6);
+  EXPECT_NEAR(SubCommentView::getHeightWithModel(entries[0]->subListModel()), 56.8, 1e-9);
+  EXPECT_NEAR(SubCommentView::getHeightWithModel(entries[1]->subListModel()), 73.6, 1e-9);
+  EXPECT_NEAR(entries[0]->frame().height(), 56.8, 1e-9);
+  EXPECT_NEAR(entries[1]->frame().minY(), 60.8, 1e-9);
+  EXPECT_NEAR(cell->repliesView()->frame().height(), 138.4, 1e-9);
+  EXPECT_FLOAT_EQ(CommentCell::getCellHeightWithCommentModel(cell->commentModel()), 248.0f);
+  // The block starts 10 points below the text (71.8); the reply button 6 below the block.
+  EXPECT_NEAR(cell->repliesView()->frame().minY(), 71.8, 1e-9);
+  EXPECT_NEAR(buttonTitled(*cell->contentView(), "回复（2）")->frame().minY(), 216.2, 1e-9);
 }
 
 TEST_F(CommentCellTest, ATappedReplyHandsItsEntryAndReplier) {

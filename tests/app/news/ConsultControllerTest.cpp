@@ -331,22 +331,25 @@ TEST_F(NewsTest, OddRepliesAreReadLeniently) {
     const char* name;
     Value reply;
     std::vector<std::string> shownAfter;  // the first column after a pull-down
+    bool saysFailed;                      // "加载失败" stands after the reply
   } cases[] = {
-      {"code as text 0", {{"code", "0"}, {"list", articles(2, 50)}}, titles(50, 2)},
-      {"code as text 1", {{"code", "1"}, {"list", articles(2, 50)}}, titles(1, 3)},
-      {"list null", {{"code", 0}, {"list", nullptr}}, {}},
-      {"no list", {{"code", 0}}, {}},
+      {"code as text 0", {{"code", "0"}, {"list", articles(2, 50)}}, titles(50, 2), false},
+      {"code as text 1", {{"code", "1"}, {"list", articles(2, 50)}}, titles(1, 3), true},
+      {"list null", {{"code", 0}, {"list", nullptr}}, {}, false},
+      {"no list", {{"code", 0}}, {}, false},
       {"non-objects skipped", {{"code", 0}, {"list", Value::array({article(7), 3, "x", nullptr, article(8)})}},
-       {"资讯7", "资讯8"}},
-      // A failure keeps the rows shown.
-      {"failed: a list of the wrong kind", {{"code", 0}, {"list", "资讯"}}, titles(1, 3)},
-      {"failed: no code", {{"list", articles(2, 50)}}, titles(1, 3)},
+       {"资讯7", "资讯8"}, false},
+      // A failure keeps the rows shown and says nothing.
+      {"failed: a list of the wrong kind", {{"code", 0}, {"list", "资讯"}}, titles(1, 3), false},
+      {"failed: no code", {{"list", articles(2, 50)}}, titles(1, 3), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     open();
     ask(c.reply, [&] { pullDown(1); });
     EXPECT_EQ(shown(1), c.shownAfter);
+    EXPECT_EQ(harness.shows("加载失败"), c.saysFailed);
+    harness.advance(1);
   }
 }
 

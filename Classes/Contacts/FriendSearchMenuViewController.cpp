@@ -1,4 +1,6 @@
-#include "Contacts/AddNewFriendViewController.h"
+#include "Contacts/FriendSearchMenuViewController.h"
+
+#include <algorithm>
 
 #include "Contacts/ContactsApi.h"
 #include "Contacts/ContactsKeys.h"
@@ -17,18 +19,17 @@
 namespace texts = ContactsTexts::AddNewFriend;
 
 namespace {
-constexpr double kSpacedHeaderHeight = 16;
-constexpr double kThinHeight = 0.01;
 constexpr const char* kMenuEvents[] = {ContactsKeys::kDepartmentEvent, ContactsKeys::kHospitalEvent,
                                        ContactsKeys::kLocalEvent};
 }  // namespace
 
-void AddNewFriendViewController::viewDidLoad() {
+void FriendSearchMenuViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   isreload_ = false;
+  fiterData_.clear();
   setTitle(texts::kTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  auto self = selfAs<AddNewFriendViewController>();
+  auto self = selfAs<FriendSearchMenuViewController>();
   const ui::Rect bounds = view()->bounds();
   searchBar_ = ui::SearchBar::create({0, 0, bounds.width(), ui::SearchBar::kHeight});
   searchBar_->setDelegate(std::weak_ptr<ui::SearchBarDelegate>(self));
@@ -44,12 +45,13 @@ void AddNewFriendViewController::viewDidLoad() {
   searchDisplayController_->setDelegate(std::weak_ptr<ui::SearchDisplayDelegate>(self));
   searchDisplayController_->setSearchResultsDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
   searchDisplayController_->setSearchResultsDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+  if (kind_.resultsBackground)
+    searchDisplayController_->searchResultsTableView()->setBackgroundColor(*kind_.resultsBackground);
   topArray_ = FindColleaguesMenu::topTitles();
   midArray_ = FindColleaguesMenu::midTitles();
-  fiterData_.clear();
 }
 
-void AddNewFriendViewController::viewDidLayoutSubviews() {
+void FriendSearchMenuViewController::viewDidLayoutSubviews() {
   BasicViewController::viewDidLayoutSubviews();
   if (!tableView_) return;
   const ui::Rect bounds = view()->bounds();
@@ -58,33 +60,38 @@ void AddNewFriendViewController::viewDidLayoutSubviews() {
       {0, ui::SearchBar::kHeight, bounds.width(), std::max(0.0, bounds.height() - ui::SearchBar::kHeight)});
 }
 
-bool AddNewFriendViewController::isResults(const ui::TableView& table) const { return &table != tableView_.get(); }
+bool FriendSearchMenuViewController::isResults(const ui::TableView& table) const {
+  return &table != tableView_.get();
+}
 
-int AddNewFriendViewController::numberOfSections(ui::TableView& table) { return isResults(table) ? 1 : 2; }
+int FriendSearchMenuViewController::numberOfSections(ui::TableView& table) { return isResults(table) ? 1 : 2; }
 
-int AddNewFriendViewController::numberOfRowsInSection(ui::TableView& table, int section) {
+int FriendSearchMenuViewController::numberOfRowsInSection(ui::TableView& table, int section) {
   if (isResults(table)) return static_cast<int>(fiterData_.size());
   return static_cast<int>(section == 0 ? topArray_.size() : midArray_.size());
 }
 
-std::shared_ptr<ui::TableViewCell> AddNewFriendViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                   const ui::IndexPath& path) {
+std::shared_ptr<ui::TableViewCell> FriendSearchMenuViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                       const ui::IndexPath& path) {
   const auto row = static_cast<std::size_t>(path.row);
   if (isResults(table)) return FriendListTableViewCell::dequeue(table, fiterData_.at(row));
   return FindColleaguesMenu::menuCell(table, path.section == 0 ? topArray_.at(row) : midArray_.at(row));
 }
 
-std::optional<double> AddNewFriendViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath&) {
+std::optional<double> FriendSearchMenuViewController::heightForRowAtIndexPath(ui::TableView& table,
+                                                                             const ui::IndexPath&) {
   return isResults(table) ? FriendListTableViewCell::kRowHeight : FindColleaguesMenu::kRowHeight;
 }
 
-std::optional<double> AddNewFriendViewController::heightForHeaderInSection(ui::TableView&, int section) {
-  return section == 1 ? kSpacedHeaderHeight : kThinHeight;
+std::optional<double> FriendSearchMenuViewController::heightForHeaderInSection(ui::TableView&, int section) {
+  return section == 0 ? kind_.firstHeaderHeight : kSpacedHeaderHeight;
 }
 
-std::optional<double> AddNewFriendViewController::heightForFooterInSection(ui::TableView&, int) { return kThinHeight; }
+std::optional<double> FriendSearchMenuViewController::heightForFooterInSection(ui::TableView&, int) {
+  return kThinHeight;
+}
 
-void AddNewFriendViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+void FriendSearchMenuViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
   table.deselectRowAtIndexPath(path, true);
   // A result's only action is its add button.
   if (isResults(table)) return;
@@ -92,54 +99,62 @@ void AddNewFriendViewController::didSelectRowAtIndexPath(ui::TableView& table, c
   if (!navigation) return;
   auto screen = FindColleaguesMenu::screenForRow(path);
   if (!screen) return;
-  services::Analytics::shared()->event(path.section == 0 ? kMenuEvents[path.row] : ContactsKeys::kAddressListEvent);
+  if (kind_.logsEvents)
+    services::Analytics::shared()->event(path.section == 0 ? kMenuEvents[path.row] : ContactsKeys::kAddressListEvent);
   navigation->pushViewController(screen, true);
 }
 
-bool AddNewFriendViewController::searchBarShouldBeginEditing(ui::SearchBar& searchBar) {
+bool FriendSearchMenuViewController::searchBarShouldBeginEditing(ui::SearchBar& searchBar) {
   searchBar.setShowsCancelButton(true, true);
-  searchDisplayController_->setActive(true, true);
+  if (kind_.activatesSearchOnEditing) searchDisplayController_->setActive(true, true);
   return true;
 }
 
-void AddNewFriendViewController::textDidChange(ui::SearchBar&, const std::string&) {
+void FriendSearchMenuViewController::textDidChange(ui::SearchBar&, const std::string&) {
+  if (!kind_.followsTheBar) return;
   fiterData_.clear();
   isreload_ = false;
 }
 
-void AddNewFriendViewController::searchBarSearchButtonClicked(ui::SearchBar& searchBar) {
+void FriendSearchMenuViewController::searchBarSearchButtonClicked(ui::SearchBar& searchBar) {
+  const RequestGeneration::Ticket search = searchGeneration_.start();
   isreload_ = true;
-  services::Analytics::shared()->event(ContactsKeys::kFriendSearchEvent);
+  if (kind_.logsEvents) services::Analytics::shared()->event(ContactsKeys::kFriendSearchEvent);
   const std::string keyword = searchBar.text();
-  std::weak_ptr<AddNewFriendViewController> weak = weakSelf<AddNewFriendViewController>();
-  ContactsApi::searchFriend(keyword, [weak, keyword](const ApiAnswer<std::vector<SearchFriendModel>>& answer) {
+  std::weak_ptr<FriendSearchMenuViewController> weak = weakSelf<FriendSearchMenuViewController>();
+  ContactsApi::searchFriend(keyword, [weak, search, keyword](const ApiAnswer<std::vector<SearchFriendModel>>& answer) {
     auto self = weak.lock();
-    if (!self) return;
-    // The answer to a keyword no longer searched would fill the results of another.
-    if (!self->isreload_ || self->searchBar_->text() != keyword) return;
-    if (answer.isFailed()) return;
+    if (!self || !self->isCurrent(search, keyword) || answer.isFailed()) return;
     self->fiterData_ = answer.isAccepted() ? answer.value() : std::vector<SearchFriendModel>{};
     self->searchDisplayController_->searchResultsTableView()->reloadData();
-    self->markEmptyResults();
+    if (self->kind_.followsTheBar) self->markEmptyResults();
   });
   searchBar.resignFirstResponder();
 }
 
-void AddNewFriendViewController::searchBarCancelButtonClicked(ui::SearchBar& searchBar) {
+bool FriendSearchMenuViewController::isCurrent(RequestGeneration::Ticket ticket, const std::string& keyword) const {
+  if (!searchGeneration_.isLatest(ticket)) return false;
+  // The answer to a keyword no longer searched would fill the results of another.
+  return !kind_.followsTheBar || (isreload_ && searchBar_->text() == keyword);
+}
+
+void FriendSearchMenuViewController::searchBarCancelButtonClicked(ui::SearchBar& searchBar) {
   searchBar.setText({});
   searchBar.resignFirstResponder();
   searchBar.setShowsCancelButton(false, true);
 }
 
-bool AddNewFriendViewController::shouldReloadTableForSearchString(ui::SearchDisplayController&, const std::string&) {
-  std::weak_ptr<AddNewFriendViewController> weak = weakSelf<AddNewFriendViewController>();
+bool FriendSearchMenuViewController::shouldReloadTableForSearchString(ui::SearchDisplayController&,
+                                                                      const std::string&) {
+  if (!kind_.followsTheBar) return true;
+  std::weak_ptr<FriendSearchMenuViewController> weak = weakSelf<FriendSearchMenuViewController>();
   base::dispatch::async(base::dispatch::mainQueue(), [weak] {
     if (auto self = weak.lock()) self->markEmptyResults();
   });
   return true;
 }
 
-void AddNewFriendViewController::markEmptyResults() {
+void FriendSearchMenuViewController::markEmptyResults() {
   auto results = std::dynamic_pointer_cast<ui::SearchResultsTableView>(searchDisplayController_->searchResultsTableView());
   if (!results) return;
   results->noResultsLabel()->setText(isreload_ ? texts::kNoResults : "");
