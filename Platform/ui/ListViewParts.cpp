@@ -16,6 +16,17 @@ struct TapGate : GestureRecognizerDelegate {
       if (dynamic_cast<Control*>(v.get()) || (keepsTouches && keepsTouches(*v))) return false;
     return true;
   }
+  // Selecting a row is the list's own touch handling, not a gesture: it fails no recogniser
+  // of the views around it (a tap that puts the keyboard away sees the same touch), and only
+  // one that has already taken the touch from the views (a long press held on the row) keeps
+  // the row from being picked. Of two lists, one inside the other, the nearer one picks.
+  bool shouldRecognizeSimultaneouslyWithGestureRecognizer(GestureRecognizer&, GestureRecognizer& other) override {
+    if (dynamic_cast<TapGate*>(other.delegate().get())) return false;
+    const auto state = other.state();
+    const bool recognised = state == GestureRecognizer::State::Began || state == GestureRecognizer::State::Changed ||
+                            state == GestureRecognizer::State::Ended;
+    return !(recognised && other.cancelsTouchesInView());
+  }
 };
 }  // namespace
 

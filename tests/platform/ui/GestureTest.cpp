@@ -8,9 +8,12 @@
 #include "ui/Automation.h"
 #include "ui/Button.h"
 #include "ui/GestureRecognizerDelegate.h"
+#include "ui/Label.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/PanGestureRecognizer.h"
 #include "ui/SwipeGestureRecognizer.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/TextField.h"
 #include "ui/ViewController.h"
@@ -38,6 +41,47 @@ struct GestureTest : ::testing::Test {
     });
   }
 };
+
+// Picking a row is the list's own touch, not a gesture that competes: a tap recogniser
+// around the list (the one that puts a keyboard away) hears the same touch, while a list
+// inside another list's row leaves the outer list's row unpicked.
+struct OneRow : ui::TableViewDataSource {
+  int numberOfSections(ui::TableView&) override { return 1; }
+  int numberOfRowsInSection(ui::TableView&, int) override { return 1; }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath&) override {
+    auto cell = table.dequeueReusableCell("row");
+    if (!cell) cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "row");
+    cell->textLabel()->setText("row");
+    return cell;
+  }
+};
+
+TEST_F(GestureTest, ARowIsPickedAndTheTapAroundTheListHearsTheSameTouch) {
+  auto rows = std::make_shared<OneRow>();
+  auto outer = ui::TableView::create({0, 0, 200, 200});
+  outer->setRowHeight(200);
+  outer->setDataSource(rows);
+  pad->addSubview(outer);
+  auto around = ui::TapGestureRecognizer::create();
+  around->setCancelsTouchesInView(false);
+  pad->addGestureRecognizer(around);
+  record(around, "around");
+  app.window()->layoutIfNeeded();
+
+  auto inner = ui::TableView::create({0, 0, 200, 100});
+  inner->setRowHeight(100);
+  inner->setDataSource(rows);
+  auto cell = outer->cellForRowAtIndexPath({0, 0});
+  ASSERT_TRUE(cell);
+  cell->contentView()->addSubview(inner);
+  app.window()->layoutIfNeeded();
+
+  ASSERT_TRUE(app.tap(inner)) << app.lastError();
+  clock.advance(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"around ended"}));
+  EXPECT_EQ(inner->indexPathForSelectedRow(), (ui::IndexPath{0, 0}));
+  EXPECT_FALSE(outer->indexPathForSelectedRow()) << "the nearer list picks its row, the outer one not";
+}
 
 TEST_F(GestureTest, ADoubleTapWinsOverASingleTapThatWaitsForItToFail) {
   auto single = ui::TapGestureRecognizer::create(1);
