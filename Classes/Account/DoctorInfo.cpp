@@ -1,9 +1,13 @@
 #include "Account/DoctorInfo.h"
 
+#include <memory>
+#include <optional>
+
 #include "Account/AccountKeys.h"
 #include "Account/RecordArchive.h"
 #include "Account/UserInfoTool.h"
 #include "Tool/ApiSession.h"
+#include "base/SandboxScoped.h"
 #include "base/SecureStore.h"
 #include "base/UserDefaults.h"
 
@@ -12,6 +16,17 @@ constexpr std::string_view kImPasswordField = "huanxin_password";
 const std::string kImPasswordSecret = "userInfo.huanxin_password";
 
 std::filesystem::path recordPath() { return RecordArchive::documentPath(AccountKeys::kUserInfoFile); }
+
+// The record of this run when its file could not be written (a folder in its place, a
+// read-only Documents): the doctor stays signed in until the application ends.
+struct HeldRecord {
+  std::optional<DoctorInfo> record;
+};
+
+std::optional<DoctorInfo>& heldRecord() {
+  static base::SandboxScoped<HeldRecord> held;
+  return held.get([] { return std::make_shared<HeldRecord>(); })->record;
+}
 
 // The API clients read the signed-in doctor through Tool; this record is where he or she is
 // kept, so the reader is installed with it, before anything can send.
@@ -32,6 +47,7 @@ std::shared_ptr<DoctorInfo> DoctorInfo::initWithCoder(const base::Coder& coder) 
 }
 
 DoctorInfo DoctorInfo::doctorInfo() {
+  if (const auto& held = heldRecord()) return *held;
   auto stored = base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(recordPath());
   if (!stored) return {};
   stored->huanxin_password = base::SecureStore::shared().get(kImPasswordSecret).value_or("");
@@ -45,13 +61,18 @@ bool DoctorInfo::saveDoctorInfoWithDict(const base::Value& dict) const {
 }
 
 bool DoctorInfo::saveUserInfo(const DoctorInfo& info) const {
-  if (!RecordArchive::save(info, recordPath())) return false;
+  if (!RecordArchive::save(info, recordPath())) {
+    heldRecord() = info;
+    return false;
+  }
+  heldRecord().reset();
   auto& secrets = base::SecureStore::shared();
   return info.huanxin_password.empty() ? secrets.remove(kImPasswordSecret)
                                        : secrets.set(kImPasswordSecret, info.huanxin_password);
 }
 
 void DoctorInfo::removeDoctorInfo() {
+  heldRecord().reset();
   base::SecureStore::shared().remove(std::string(AccountKeys::kPassword));
   base::UserDefaults::standard().removeObjectForKey(AccountKeys::kPhone);
   base::SecureStore::shared().remove(kImPasswordSecret);
