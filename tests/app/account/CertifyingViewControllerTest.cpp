@@ -1,6 +1,8 @@
 // The under-review screen: its picture cycles 2, 3, 1 a second apart while the screen
 // exists, and nothing is left scheduled once it has been closed.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "Account/CertifyingViewController.h"

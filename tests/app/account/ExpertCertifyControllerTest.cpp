@@ -1,6 +1,8 @@
 // The expert's verification form: the checks in their order, the request to the expert
 // service with its own sign, and what an acceptance, a refusal and a failure leave.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 

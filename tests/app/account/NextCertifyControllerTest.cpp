@@ -2,6 +2,8 @@
 // through its picker, the checks before "提交", the "job_rz" request, what an accepted
 // submission leaves on the device, and the avatar's loading and upload.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
