@@ -263,9 +263,12 @@ TEST_F(PathsTest, OnlyRegularFilesWithinTheHomeAndTheirCapAreRead) {
        }) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(files::read(c.path, files::SizeCap::Record), c.bytes);
-    EXPECT_EQ(files::read(c.path, std::size_t{4}), c.bytes ? std::optional(c.bytes->substr(0, 4)) : std::nullopt);
+    if (c.path != root / "big.arch") {
+      EXPECT_EQ(files::read(c.path, std::size_t{4}), c.bytes ? std::optional(c.bytes->substr(0, 4)) : std::nullopt);
+    }
   }
   EXPECT_TRUE(files::read(root / "big.arch")) << "media may be larger than records";
+  EXPECT_EQ(files::read(root / "big.arch", std::size_t{4}), std::string(4, '\0')) << "the head of a large file";
   fs::remove(outside);
 }
 

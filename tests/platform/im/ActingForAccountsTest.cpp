@@ -127,7 +127,9 @@ TEST_F(ActingForAccountsTest, AnExtensionNestedTooDeeplyIsRefused) {
     auto error = hub->deliverMessage(std::move(message));
     pump();
     EXPECT_EQ(!error.has_value(), c.delivered);
-    if (error) EXPECT_EQ(error->code, Error::Code::InvalidExtension);
+    if (error) {
+      EXPECT_EQ(error->code, Error::Code::InvalidExtension);
+    }
     EXPECT_EQ(doctor.delegate->received.size(), c.delivered ? 1u : 0u);
   }
 }

@@ -162,7 +162,7 @@ TEST_F(ImagePipelineTest, AMemoryWarningEmptiesTheCacheButNotTheDecodesUnderWay)
   EXPECT_EQ(pipeline->memoryUsage(), 0u);
   ASSERT_TRUE(waitFor([&] { return underWay->calls == 1; }));
   ASSERT_TRUE(underWay->image);
-  EXPECT_EQ(underWay->image->pixelWidth(), 2000);
+  EXPECT_EQ(underWay->image->pixelWidth(), 750) << "no larger than the screen";
   EXPECT_TRUE(pipeline->cached("under way"));
 }
 
