@@ -13,6 +13,7 @@
 #include "PatientsFixture.h"
 #include "ui/Image.h"
 #include "ui/ImageCodec.h"
+#include "ui/ImagePipeline.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
 
@@ -54,6 +55,7 @@ TEST_F(PatientsTest, PatientRowsDecodeAvatarsAtTheSizeTheyShow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
+    ui::ImagePipeline::shared()->removeAll();
     auto cell = c.filled();
     auto avatar = avatarOf(*cell);
     ASSERT_TRUE(avatar);
