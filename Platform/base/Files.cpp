@@ -71,7 +71,7 @@ bool inside(const fs::path& path, const fs::path& folder) {
 int openRegular(const fs::path& path) {
   std::error_code ec;
   const fs::path asked = fs::absolute(path, ec).lexically_normal();
-  const fs::path home = fs::absolute(paths::home(), ec).lexically_normal();
+  const fs::path home = fs::absolute(paths::homeLocation(), ec).lexically_normal();
   // Opening a FIFO must not wait for a writer: O_NONBLOCK, then it is refused below.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return -1;
@@ -81,7 +81,9 @@ int openRegular(const fs::path& path) {
     logWarning() << "not reading " << path.string() << ": not a regular file";
     return -1;
   }
-  if (inside(asked, home)) {
+  // The app's own resources may be links to where it was installed, even when the bundle lies in the home.
+  const fs::path bundle = fs::absolute(Bundle::main().resourcePath(), ec).lexically_normal();
+  if (inside(asked, home) && !(!bundle.empty() && inside(asked, bundle))) {
     const fs::path opened = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
     const fs::path realHome = fs::canonical(home, ec);
     if (ec || !inside(opened, realHome)) {
