@@ -19,6 +19,8 @@
 #include "services/im/Message.h"
 #include "services/im/MessageRecord.h"
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzz::withMaxLen(argc, argv, fuzz::kTextMaxLen); }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::quiet();
   const std::string_view input = fuzz::text(data, size);

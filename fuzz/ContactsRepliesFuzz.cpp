@@ -18,6 +18,8 @@
 #include "Messaging/MessagingApi.h"
 #include "base/Value.h"
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzz::withMaxLen(argc, argv, fuzz::kTextMaxLen); }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::quiet();
   const std::string text(fuzz::text(data, size));

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -42,6 +43,25 @@ class ScratchHome {
 };
 
 inline void quiet() { base::setLogLevel(base::LogLevel::Off); }
+
+// The longest input worth making for a target: libFuzzer's default of 4 kB never reaches a
+// reply nested thousands deep or a page with a tag of 100,000 characters.
+inline constexpr std::size_t kTextMaxLen = 1 << 20;   // replies, pages, settings, stores, messages
+inline constexpr std::size_t kMediaMaxLen = 1 << 18;  // pictures, sound, documents: their headers matter
+
+// For a target's LLVMFuzzerInitialize, which libFuzzer calls before it reads its flags:
+// puts "-max_len=<bytes>" first, so a -max_len given on the command line still wins.
+inline int withMaxLen(int* argc, char*** argv, std::size_t bytes) {
+  static std::string flag;
+  static std::vector<char*> arguments;
+  flag = "-max_len=" + std::to_string(bytes);
+  arguments.assign(*argv, *argv + *argc);
+  arguments.insert(arguments.begin() + (arguments.empty() ? 0 : 1), flag.data());
+  arguments.push_back(nullptr);
+  *argc = static_cast<int>(arguments.size()) - 1;
+  *argv = arguments.data();
+  return 0;
+}
 
 inline std::string_view text(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};

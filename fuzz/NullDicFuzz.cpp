@@ -28,6 +28,8 @@ bool holdsNull(const base::Value& root) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzz::withMaxLen(argc, argv, fuzz::kTextMaxLen); }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::quiet();
   auto reply = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -14,6 +14,8 @@
 #include "ui/Image.h"
 #include "ui/ImageCodec.h"
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzz::withMaxLen(argc, argv, fuzz::kMediaMaxLen); }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::quiet();
   const std::string_view bytes = fuzz::text(data, size);

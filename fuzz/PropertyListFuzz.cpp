@@ -23,6 +23,8 @@ bool holdsNaN(const base::Value& value) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzz::withMaxLen(argc, argv, fuzz::kTextMaxLen); }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::quiet();
   auto tree = base::propertyListFromBytes(fuzz::text(data, size));

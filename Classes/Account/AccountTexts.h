@@ -14,6 +14,8 @@ inline constexpr const char* kPasswordTooLongText = "密码过长";
 inline constexpr const char* kRequestFailedText = "网络连接失败";
 // The IM log-in failed, or the server's acceptance carried no doctor.
 inline constexpr const char* kLoginFailedText = "登陆失败,请重新登陆";
+// The doctor's record could not be written: the log-in holds until the application ends.
+inline constexpr const char* kRecordNotKeptText = "登录信息无法保存,退出应用后需重新登录";
 // The input rules of registration, password recovery and change, and phone binding (AccountRules).
 inline constexpr const char* kWrongPhoneText = "请输入正确手机号";
 inline constexpr const char* kWrongPasswordText = "请输入6~16位字母、数字密码";

@@ -1,5 +1,6 @@
 #include "Account/DoctorInfo.h"
 
+#include <memory>
 #include <optional>
 
 #include "Account/AccountKeys.h"
@@ -7,6 +8,7 @@
 #include "Account/UserInfoTool.h"
 #include "Tool/ApiSession.h"
 #include "base/FileVersion.h"
+#include "base/SandboxScoped.h"
 #include "base/SecureStore.h"
 #include "base/UserDefaults.h"
 
@@ -31,6 +33,17 @@ std::optional<DecodedRecord>& decodedRecord() {
   return record;
 }
 
+// The record of this run when its file could not be written (a folder in its place, a
+// read-only Documents): the doctor stays signed in until the application ends.
+struct HeldRecord {
+  std::optional<DoctorInfo> record;
+};
+
+std::optional<DoctorInfo>& heldRecord() {
+  static base::SandboxScoped<HeldRecord> held;
+  return held.get([] { return std::make_shared<HeldRecord>(); })->record;
+}
+
 // The API clients read the signed-in doctor through Tool; this record is where he or she is
 // kept, so the reader is installed with it, before anything can send.
 [[maybe_unused]] const bool kPidReaderInstalled = [] {
@@ -50,6 +63,7 @@ std::shared_ptr<DoctorInfo> DoctorInfo::initWithCoder(const base::Coder& coder) 
 }
 
 DoctorInfo DoctorInfo::doctorInfo() {
+  if (const auto& held = heldRecord()) return *held;
   const auto path = recordPath();
   auto& record = decodedRecord();
   const auto version = base::files::version(path);
@@ -78,13 +92,18 @@ bool DoctorInfo::saveDoctorInfoWithDict(const base::Value& dict) const {
 
 bool DoctorInfo::saveUserInfo(const DoctorInfo& info) const {
   decodedRecord().reset();
-  if (!RecordArchive::save(info, recordPath())) return false;
+  if (!RecordArchive::save(info, recordPath())) {
+    heldRecord() = info;
+    return false;
+  }
+  heldRecord().reset();
   auto& secrets = base::SecureStore::shared();
   return info.huanxin_password.empty() ? secrets.remove(kImPasswordSecret)
                                        : secrets.set(kImPasswordSecret, info.huanxin_password);
 }
 
 void DoctorInfo::removeDoctorInfo() {
+  heldRecord().reset();
   base::SecureStore::shared().remove(std::string(AccountKeys::kPassword));
   base::UserDefaults::standard().removeObjectForKey(AccountKeys::kPhone);
   base::SecureStore::shared().remove(kImPasswordSecret);

@@ -7,6 +7,7 @@
 #include "Clinic/ClinicKeys.h"
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/ReservationPlusTableView.h"
+#include "Tool/ColumnLimit.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -50,6 +51,7 @@ template <typename List>
 void OrderColumnsViewController<List>::showColumns(std::vector<ReservationPlusColumnModel> columns) {
   if (!columns.empty()) columnName_ = columns.front().columnId;
   columnArray_ = std::move(columns);
+  ColumnLimit::keepShown(columnArray_, "order columns");
   buildColumnBar();
   buildLists();
 }

@@ -5,6 +5,7 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/ShownText.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -96,8 +97,13 @@ void ChatListCell::setPlaceholderImage(std::shared_ptr<const ui::Image> image) {
 }
 
 void ChatListCell::setName(std::string name) {
-  name_ = std::move(name);
+  name_ = ui::shownText(std::move(name), ui::kMaxRowTextLength);
   textLabel()->setText(name_);
+  setNeedsLayout();
+}
+
+void ChatListCell::setDetailMsg(std::string detail) {
+  detailMsg_ = ui::shownText(std::move(detail), ui::kMaxRowTextLength);
   setNeedsLayout();
 }
 

@@ -40,7 +40,8 @@ class ChatListCell : public ui::TableViewCell {
   const std::string& name() const { return name_; }
   // Also the text label's text, at once.
   void setName(std::string name);
-  void setDetailMsg(std::string detail) { detailMsg_ = std::move(detail); setNeedsLayout(); }
+  // Names and details come from peers: a row keeps a bounded prefix of them.
+  void setDetailMsg(std::string detail);
   void setTime(std::string time) { time_ = std::move(time); setNeedsLayout(); }
   std::int64_t unreadCount() const { return unreadCount_; }
   // kDot a dot, below 1 no mark, else the count.

@@ -6,6 +6,7 @@
 #include "ui/AttributedString.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Label.h"
+#include "ui/ShownText.h"
 #include "ui/TextMeasure.h"
 
 namespace {
@@ -19,8 +20,16 @@ constexpr double kMinimumHeight = 40;
 
 ui::Font EMChatTextBubbleView::textLabelFont() { return ui::Font::systemFont(14); }
 
+// A peer's text may be megabytes: the bubble lays out a bounded prefix, and copying the
+// message still takes all of it.
+std::string EMChatTextBubbleView::shownContent(std::string_view text) {
+  return ui::shownText(std::string(text.substr(0, std::min(text.size(), 4 * ui::kMaxBubbleTextLength))),
+                       ui::kMaxBubbleTextLength);
+}
+
 ui::Size EMChatTextBubbleView::measure(std::string_view text) {
-  return ui::TextMeasure::measure(text, textLabelFont(), {kTextWidth, 0}, 0, textLabelLineBreakModel(), lineSpacing());
+  return ui::TextMeasure::measure(shownContent(text), textLabelFont(), {kTextWidth, 0}, 0, textLabelLineBreakModel(),
+                                  lineSpacing());
 }
 
 std::shared_ptr<EMChatTextBubbleView> EMChatTextBubbleView::create(ui::Rect frame) {
@@ -40,7 +49,7 @@ void EMChatTextBubbleView::build() {
 
 void EMChatTextBubbleView::setModel(std::shared_ptr<MessageModel> model) {
   EMChatBaseBubbleView::setModel(std::move(model));
-  const std::string& content = model_ ? model_->content : std::string();
+  const std::string content = shownContent(model_ ? model_->content : std::string());
   links_ = base::links::find(content);
   ui::AttributedString text(content);
   text.addLineSpacing(0, text.length(), lineSpacing());

@@ -50,6 +50,8 @@ class EMChatTextBubbleView : public EMChatBaseBubbleView {
   void build() override;
 
  private:
+  static std::string shownContent(std::string_view text);
+
   std::shared_ptr<ui::Label> textLabel_;
   std::vector<base::links::Link> links_;
 };

@@ -22,6 +22,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/ShownText.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void EMChatViewCell::setupSubviewsForMessageModel(const MessageModel& model) {
 void EMChatViewCell::setMessageModel(std::shared_ptr<MessageModel> model) {
   EMChatViewBaseCell::setMessageModel(std::move(model));
   if (messageModel_ && messageModel_->isChatGroup) {
-    nameLabel_->setText(messageModel_->nickName);
+    nameLabel_->setText(ui::shownText(messageModel_->nickName, ui::kMaxRowTextLength));
     nameLabel_->setHidden(messageModel_->isSender);
   }
   loadAvatar(isSender() ? DoctorInfo::doctorInfo().photo : toUserAvatar_, "doctor_defaultImage");

@@ -20,6 +20,9 @@ inline constexpr const char* kDoctorDefaultImage = "doctor_defaultImage";
 
 // Analytics events.
 inline constexpr const char* kSearchEvent = "xxsearch";
+
+// The setting naming the IM account whose command messages the application obeys.
+inline constexpr const char* kCommandSenderSetting = "IMCommandSender";
 inline constexpr const char* kAddPatientEvent = "Addpatient";
 inline constexpr const char* kScanEvent = "RichScan";
 inline constexpr const char* kInviteEvent = "Invite";

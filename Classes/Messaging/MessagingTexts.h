@@ -40,6 +40,8 @@ inline constexpr const char* kNetworkErrorText = "网络异常";
 // UnreadCounter: the local notices of messages and friend requests.
 namespace Notice {
 inline constexpr const char* kAction = "查看";
+// The message store was damaged and started anew.
+inline constexpr const char* kStoreStartedAnewText = "聊天记录已损坏,已重新开始保存";
 }  // namespace Notice
 
 // ChatViewController and its panels.

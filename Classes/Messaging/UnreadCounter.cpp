@@ -9,9 +9,11 @@
 #include "Messaging/MessageExtension.h"
 #include "Messaging/MessagingKeys.h"
 #include "Messaging/MessagingTexts.h"
+#include "Tool/ScreenMessage.h"
 #include "base/Calendar.h"
 #include "base/LocalizedStrings.h"
 #include "base/Log.h"
+#include "base/Settings.h"
 #include "base/UserDefaults.h"
 #include "services/im/Client.h"
 #include "services/im/Message.h"
@@ -170,6 +172,13 @@ void UnreadCounter::didReceiveMessage(const MessagePtr& message) {
 
 void UnreadCounter::didReceiveCmdMessage(const MessagePtr& cmdMessage) {
   if (!cmdMessage) return;
+  // Commands steer the whole application: only the service's own account gives them, never a
+  // patient or a colleague.
+  const std::string sender = base::Settings::shared().string(MessagingKeys::kCommandSenderSetting);
+  if (sender.empty() || cmdMessage->from() != sender) {
+    base::logWarning() << "command message from " << cmdMessage->from() << " ignored";
+    return;
+  }
   const base::Value ext = cmdMessage->ext();
   base::logInfo() << "command message: " << ext.dump();
   if (MessageExtension::text(ext, MessageExtension::kCommand) == MessageExtension::kLoginCommand)
@@ -195,6 +204,9 @@ void UnreadCounter::didAcceptedByBuddy(const std::string&) {
 void UnreadCounter::didAcceptBuddySucceed(const std::string&) {
   tell([](Observer& observer) { observer.friendsChanged(); });
 }
+
+// The old conversations are gone from the lists: the doctor is told why, once.
+void UnreadCounter::didStartNewMessageStore() { ScreenMessage::showMessage(texts::kStoreStartedAnewText); }
 
 void UnreadCounter::didLoginFromOtherDevice() {
   tell([](Observer& observer) { observer.loggedInElsewhere(); });

@@ -26,7 +26,8 @@ ManagePatientsTableViewCell::ManagePatientsTableViewCell() : ui::TableViewCell(S
 }
 
 void ManagePatientsTableViewCell::loadData(const PatientModel& model) {
-  avatarLoader_.setImageWithURL(avatarImageView_, model.photo, ui::Image::named(PatientsTexts::kAvatarPlaceholder));
+  avatarLoader_.setImageWithURL(avatarImageView_, model.photo, ui::Image::named(PatientsTexts::kAvatarPlaceholder),
+                               {kAvatarSide, kAvatarSide});
   nameLabel_->setText(model.realname);
 }
 

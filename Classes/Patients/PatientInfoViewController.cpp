@@ -48,7 +48,8 @@ void PatientInfoViewController::viewDidLoad() {
   auto self = selfAs<PatientInfoViewController>();
 
   avatarImageView_ = ui::ImageView::create();
-  avatarLoader_.setImageWithURL(avatarImageView_, model_.photo, ui::Image::named(PatientsTexts::kAvatarPlaceholder));
+  avatarLoader_.setImageWithURL(avatarImageView_, model_.photo, ui::Image::named(PatientsTexts::kAvatarPlaceholder),
+                               {kAvatarSide, kAvatarSide});
   nameLabel_ = ui::Label::create();
   nameLabel_->setText(model_.realname);
   infoLabel_ = ui::Label::create();

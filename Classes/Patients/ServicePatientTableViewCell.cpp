@@ -48,7 +48,8 @@ ServicePatientTableViewCell::ServicePatientTableViewCell() : ui::TableViewCell(S
 }
 
 void ServicePatientTableViewCell::loadData(const PatientModel& model) {
-  avatarLoader_.setImageWithURL(avatarImageView_, model.photo, ui::Image::named(texts::kAvatarPlaceholder));
+  avatarLoader_.setImageWithURL(avatarImageView_, model.photo, ui::Image::named(texts::kAvatarPlaceholder),
+                               {kAvatarSide, kAvatarSide});
   nameLabel_->setText(model.realname);
   hasSendLabel_->setHidden(!model.hassend);
   addButton_->setHidden(model.hassend);

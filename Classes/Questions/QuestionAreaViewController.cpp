@@ -15,6 +15,7 @@
 #include "Questions/QuestionSelectDepartmentViewController.h"
 #include "Questions/QuestionsKeys.h"
 #include "Questions/QuestionsTexts.h"
+#include "Tool/ColumnLimit.h"
 #include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "base/NotificationCenter.h"
@@ -157,6 +158,7 @@ void QuestionAreaViewController::menuLoaded(const QuestionsApi::Menu& menu) {
   first_ = menu.first;
   applyBackNum(menu.backNum);
   columnArray_ = menu.menu;
+  ColumnLimit::keepShown(columnArray_, "question area");
   const int n = static_cast<int>(columnArray_.size());
   // An empty menu has no column to show.
   if (n == 0) return;

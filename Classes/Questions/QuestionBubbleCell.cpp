@@ -40,7 +40,8 @@ QuestionBubbleCell::QuestionBubbleCell(Side side, const std::string& reuseIdenti
 void QuestionBubbleCell::loadAvatar(const std::string& url) {
   if (sizing_) return;
   avatar_.setImageWithURL(avatarImageView_, url,
-                          ui::Image::named(side_ == Side::Asker ? "question_userAvatar" : "doctor_defaultImage"));
+                          ui::Image::named(side_ == Side::Asker ? "question_userAvatar" : "doctor_defaultImage"),
+                          {kAvatarSide, kAvatarSide});
 }
 
 void QuestionBubbleCell::placeBubble(double width, double height) {

@@ -1,5 +1,6 @@
 #include "Questions/QuestionsApi.h"
 
+#include <string>
 #include <utility>
 
 #include "Account/DoctorInfo.h"
@@ -89,6 +90,14 @@ void list(const char* name, const std::string& act, int page, const char* idKey,
       ApiReply::failing(done));
 }
 
+// A column's code goes back to the server in requests and their signs: NUL and the other
+// control characters never belong in one, and are dropped with the title's.
+std::string columnText(const base::Value& column, const char* key) {
+  std::string text = base::stringMember(column, key);
+  std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+  return text;
+}
+
 }  // namespace
 
 QuestionsApi::Menu QuestionsApi::Menu::from(const base::Value& data) {
@@ -97,7 +106,7 @@ QuestionsApi::Menu QuestionsApi::Menu::from(const base::Value& data) {
   result.backNum = base::intValue(base::member(data, "backNum"));
   if (const base::Value& menu = base::member(data, "menu"); menu.is_array()) {
     for (const auto& column : menu)
-      result.menu.push_back({base::stringMember(column, "name"), base::stringMember(column, "url"),
+      result.menu.push_back({columnText(column, "name"), columnText(column, "url"),
                              base::intValue(base::member(column, "num"))});
   }
   return result;

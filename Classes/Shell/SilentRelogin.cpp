@@ -5,6 +5,7 @@
 #include "Account/AccountScreens.h"
 #include "Account/AccountSession.h"
 #include "Shell/AppDelegate.h"
+#include "Tool/NSStringZV.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Dispatch.h"
 
@@ -24,15 +25,24 @@ void SilentRelogin::updateData() {
   const LogoutInfo remembered = LogoutInfo::logoutInfo();
   phoneNum_ = remembered.phone;
   password_ = remembered.password;
-  autoLogin();
+  if (!NSStringZV::empty(phoneNum_) && !NSStringZV::empty(password_)) return autoLogin();
+  // Nothing to log in with (the remembered log-in or its key was lost): the log-in screen,
+  // with no alert about fields the doctor never typed, once the shell's set-up is done.
+  std::weak_ptr<SilentRelogin> weak = weak_from_this();
+  base::dispatch::async(base::dispatch::mainQueue(), [weak] {
+    if (!weak.expired()) AppDelegate::showLogin();
+  });
 }
 
 void SilentRelogin::autoLogin() {
+  if (running_) return;
   std::weak_ptr<SilentRelogin> weak = weak_from_this();
   AccountSession::Steps steps;
   steps.owner = std::weak_ptr<void>(weak);
   steps.done = [weak](const AccountSession::Outcome& outcome) {
-    if (weak.expired()) return;
+    auto self = weak.lock();
+    if (!self) return;
+    self->running_ = false;
     using Kind = AccountSession::Outcome::Kind;
     // A reply that cannot be used is no refusal: the session goes on with the records it has.
     if (outcome.kind == Kind::Failed || outcome.badReply) {
@@ -42,9 +52,11 @@ void SilentRelogin::autoLogin() {
       showMessage(outcome.text);
     }
   };
+  running_ = true;
   const auto refusal =
       AccountSession::logIn(phoneNum_, password_, AccountSession::Origin::SilentRelogin, std::move(steps));
   if (!refusal) return;
+  running_ = false;
   // The shell starts the re-login from its own set-up, while the window is still making it
   // the root: the log-in screen takes over once that is done, not in the middle of it.
   base::dispatch::async(base::dispatch::mainQueue(), [weak, text = *refusal] {

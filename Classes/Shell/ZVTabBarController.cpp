@@ -164,7 +164,9 @@ void ZVTabBarController::friendsChanged() {
   if (nameCardVc_) ContactsScreens::reloadFriends(nameCardVc_);
 }
 
-void ZVTabBarController::loginCommandReceived() { relogin_->autoLogin(); }
+// The remembered log-in, whichever way the doctor signed in: the one an explicit log-in
+// kept is the one a relaunch would use.
+void ZVTabBarController::loginCommandReceived() { relogin_->updateData(); }
 
 void ZVTabBarController::loggedInElsewhere() {
   std::weak_ptr<ZVTabBarController> weak = selfAs<ZVTabBarController>();

@@ -6,7 +6,7 @@
 ImageViewLoader::~ImageViewLoader() { ui::RemoteImage::cancel(handle_); }
 
 void ImageViewLoader::setImageWithURL(const std::shared_ptr<ui::ImageView>& view, const std::string& url,
-                                      std::shared_ptr<const ui::Image> placeholder) {
+                                      std::shared_ptr<const ui::Image> placeholder, ui::Size shownAt) {
   ui::RemoteImage::cancel(handle_);
   handle_ = 0;
   url_ = url;
@@ -14,7 +14,8 @@ void ImageViewLoader::setImageWithURL(const std::shared_ptr<ui::ImageView>& view
   view->setImage(std::move(placeholder));
   if (url.empty()) return;
   std::weak_ptr<ui::ImageView> weak = view;
-  handle_ = ui::RemoteImage::load(url, view->bounds().size, [weak](std::shared_ptr<const ui::Image> image) {
+  if (shownAt.width <= 0 && shownAt.height <= 0) shownAt = view->bounds().size;
+  handle_ = ui::RemoteImage::load(url, shownAt, [weak](std::shared_ptr<const ui::Image> image) {
     auto shown = weak.lock();
     if (shown && image) shown->setImage(std::move(image));
   });

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/Geometry.h"
 #include "ui/RemoteImage.h"
 
 namespace ui {
@@ -21,10 +22,11 @@ class ImageViewLoader {
   ImageViewLoader(const ImageViewLoader&) = delete;
   ImageViewLoader& operator=(const ImageViewLoader&) = delete;
 
-  // The placeholder at once (none clears the view), then the picture at `url` at the view's
-  // size when it arrives; a failed load keeps the placeholder.
+  // The placeholder at once (none clears the view), then the picture at `url` when it
+  // arrives, decoded for `shownAt` points (none: the view's size as it stands); a failed
+  // load keeps the placeholder. A cell filled before it is laid out says the size it shows.
   void setImageWithURL(const std::shared_ptr<ui::ImageView>& view, const std::string& url,
-                       std::shared_ptr<const ui::Image> placeholder = nullptr);
+                       std::shared_ptr<const ui::Image> placeholder = nullptr, ui::Size shownAt = {});
   // The address of the last load asked for.
   const std::string& url() const { return url_; }
 

@@ -13,6 +13,7 @@ void RemoteBytes::fetch(const std::string& url, std::function<void(base::Bytes b
   net::Request request;
   request.url = url;
   request.timeout = kTimeout;
+  request.followsRedirectsAcrossHosts = true;
   net::HttpClient::Callbacks callbacks;
   callbacks.completion = [done = std::move(done)](const net::Response& response, const std::optional<net::Error>& error) {
     base::Bytes bytes;

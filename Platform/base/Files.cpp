@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -12,6 +13,8 @@
 #include <system_error>
 
 #include "base/Log.h"
+#include "base/Paths.h"
+#include "base/ReadLimits.h"
 
 namespace base::files {
 
@@ -53,26 +56,90 @@ bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms per
   return ok;
 }
 
-std::optional<std::string> read(const fs::path& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return std::nullopt;  // a folder opens as an empty stream
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return out.str();
+namespace {
+
+bool inside(const fs::path& path, const fs::path& folder) {
+  auto p = path.begin();
+  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+    if (f->empty() && std::next(f) == folder.end()) break;  // a folder written with a trailing slash
+    if (p == path.end() || *p != *f) return false;
+  }
+  return true;
 }
 
-std::optional<std::string> read(const fs::path& path, std::size_t maxBytes) {
+// The open file, when it is a regular file that may be read from `path`; -1 otherwise.
+int openRegular(const fs::path& path) {
   std::error_code ec;
-  if (fs::is_directory(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(maxBytes, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(maxBytes));
-  if (in.bad()) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  const fs::path asked = fs::absolute(path, ec).lexically_normal();
+  const fs::path home = fs::absolute(paths::homeLocation(), ec).lexically_normal();
+  // Opening a FIFO must not wait for a writer: O_NONBLOCK, then it is refused below.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    logWarning() << "not reading " << path.string() << ": not a regular file";
+    return -1;
+  }
+  // The app's own resources may be links to where it was installed, even when the bundle lies in the home.
+  const fs::path bundle = fs::absolute(Bundle::main().resourcePath(), ec).lexically_normal();
+  if (inside(asked, home) && !(!bundle.empty() && inside(asked, bundle))) {
+    const fs::path opened = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    const fs::path realHome = fs::canonical(home, ec);
+    if (ec || !inside(opened, realHome)) {
+      ::close(fd);
+      logWarning() << "not reading " << path.string() << ": it leads out of the home";
+      return -1;
+    }
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// Up to `limit` bytes of the open file; nullopt on a read error.
+std::optional<std::string> readUpTo(int fd, std::uint64_t limit) {
+  std::string bytes;
+  char buffer[64 * 1024];
+  while (bytes.size() < limit) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, limit - bytes.size()));
+    ssize_t n = ::read(fd, buffer, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> read(const fs::path& path, SizeCap cap) {
+  const int fd = openRegular(path);
+  if (fd < 0) return std::nullopt;
+  const auto limit = static_cast<std::uint64_t>(cap);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) > limit) {
+    ::close(fd);
+    logWarning() << "not reading " << path.string() << ": larger than " << limit << " bytes";
+    return std::nullopt;
+  }
+  // One byte past the cap tells a file that grew while it was read from one that fits.
+  auto bytes = readUpTo(fd, limit + 1);
+  ::close(fd);
+  if (bytes && bytes->size() > limit) {
+    logWarning() << "not reading " << path.string() << ": larger than " << limit << " bytes";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<std::string> read(const fs::path& path) { return read(path, SizeCap::Media); }
+
+std::optional<std::string> read(const fs::path& path, std::size_t maxBytes) {
+  const int fd = openRegular(path);
+  if (fd < 0) return std::nullopt;
+  auto bytes = readUpTo(fd, maxBytes);
+  ::close(fd);
   return bytes;
 }
 

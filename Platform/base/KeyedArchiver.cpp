@@ -5,6 +5,7 @@
 
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/ReadLimits.h"
 
 // Layout of an archive (a binary property list):
 //   { "$archiver": "base.KeyedArchiver", "$version": 1, "$top": { "root": item } }
@@ -283,7 +284,7 @@ bool KeyedArchiver::unarchive(std::string_view bytes, const std::string& origin,
 }
 
 std::optional<std::string> KeyedArchiver::readFile(const std::filesystem::path& path) {
-  auto bytes = files::read(path);
+  auto bytes = files::read(path, files::SizeCap::Record);
   if (!bytes) logOnce(LogLevel::Info, "archive-missing:" + path.string(), "no archive at " + path.string());
   return bytes;
 }

@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "base/ReadLimits.h"
 #include "base/Value.h"
 
 namespace base {
@@ -13,7 +14,7 @@ namespace {
 const Value& table() {
   static const Value strings = [] {
     auto path = Bundle::main().pathForResource("Localizable", "json");
-    auto bytes = path ? files::read(*path) : std::nullopt;
+    auto bytes = path ? files::read(*path, files::SizeCap::Record) : std::nullopt;
     if (!bytes) {
       logWarning() << "localized strings: Localizable.json is missing from " << Bundle::main().resourcePath().string();
       return Value::object();

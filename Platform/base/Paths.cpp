@@ -32,14 +32,11 @@ fs::path ensure(const fs::path& p) {
 }
 }  // namespace
 
-fs::path home() {
-  fs::path h;
-  {
-    std::lock_guard lock(homeMutex);
-    h = overrideHome().empty() ? environmentHome() : overrideHome();
-  }
-  return ensure(h);
+fs::path homeLocation() {
+  std::lock_guard lock(homeMutex);
+  return overrideHome().empty() ? environmentHome() : overrideHome();
 }
+fs::path home() { return ensure(homeLocation()); }
 fs::path documents() { return ensure(home() / "Documents"); }
 fs::path library() { return ensure(home() / "Library"); }
 fs::path preferences() { return ensure(home() / "Library" / "Preferences"); }

@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 
 // The sandbox home; its folders are created on first use.
 fs::path home();
+// Where the home is, without creating it (for checks that must not change the disk).
+fs::path homeLocation();
 fs::path documents();
 fs::path library();
 fs::path preferences();  // Library/Preferences

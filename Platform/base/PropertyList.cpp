@@ -6,6 +6,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/PropertyListFormats.h"
+#include "base/ReadLimits.h"
 #include "base/Text.h"
 
 namespace base {
@@ -51,7 +52,7 @@ bool treeIsPropertyList(const Value& value, int depth) {
 enum class Root { Any, Dictionary, Array };
 
 std::optional<Value> readFile(const std::filesystem::path& path, Root kind) {
-  auto bytes = files::read(path);
+  auto bytes = files::read(path, files::SizeCap::Record);
   if (!bytes) {
     logOnce(LogLevel::Info, "plist-missing:" + path.string(), "no property list at " + path.string());
     return std::nullopt;

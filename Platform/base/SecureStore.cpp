@@ -9,6 +9,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "base/ReadLimits.h"
 #include "base/Value.h"
 
 namespace base {
@@ -122,18 +123,19 @@ std::optional<std::string> open(const std::string& key, const std::string& nonce
 }
 
 // The per-install key, or "" when missing or not a key. A key file found open to
-// others is closed to the owner again.
+// others is closed to them; what its owner may do with it (read-only, say) stays.
 std::string readKey(const fs::path& path) {
-  auto bytes = files::read(path);
+  auto bytes = files::read(path, files::SizeCap::Record);
   if (!bytes) return {};
   std::string key;
   if (bytes->size() == kKeyBytes) key.assign(bytes->data(), bytes->size());
   cleanse(*bytes);
   std::error_code ec;
-  if (!key.empty() && (fs::status(path, ec).permissions() & fs::perms::all) != kOwnerOnly) {
+  constexpr fs::perms kOthers = fs::perms::group_all | fs::perms::others_all;
+  if (!key.empty() && (fs::status(path, ec).permissions() & kOthers) != fs::perms::none) {
     logOnce(LogLevel::Warning, "securestore-perms:" + path.string(),
             "secure store: " + path.string() + " was open to others; made owner-only");
-    fs::permissions(path, kOwnerOnly, ec);
+    fs::permissions(path, kOthers, fs::perm_options::remove, ec);
   }
   return key;
 }
@@ -160,7 +162,7 @@ void SecureStore::load() {
   folder_ = folder;
 
   key_ = readKey(keyPath(folder));
-  auto bytes = files::read(storePath(folder));
+  auto bytes = files::read(storePath(folder), files::SizeCap::Record);
   if (!bytes) return;
   const std::string where = storePath(folder).string();
   if (key_.empty()) {

@@ -11,6 +11,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "base/ReadLimits.h"
 
 namespace base {
 
@@ -82,7 +83,7 @@ bool Settings::reload(Source& source, const fs::path& path, const char* what) {
       logOnce(LogLevel::Warning, std::string("settings-missing:") + path.string(),
               std::string("settings: the ") + what + " file " + path.string() + " is missing; ignored");
   } else {
-    auto bytes = files::read(path);
+    auto bytes = files::read(path, files::SizeCap::Record);
     if (samePath && bytes && *bytes == source.bytes) return false;
     source.bytes = bytes.value_or("");
     // The parser's message may quote the file, and the file holds keys: only the path is logged.

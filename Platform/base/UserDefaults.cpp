@@ -6,6 +6,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "base/ReadLimits.h"
 
 namespace base {
 
@@ -56,7 +57,7 @@ void UserDefaults::writeIfFolderExists() {
 void UserDefaults::load() const {
   if (loaded_) return;
   loaded_ = true;
-  auto bytes = files::read(file_);
+  auto bytes = files::read(file_, files::SizeCap::Record);
   if (!bytes) return;  // first launch
   auto value = propertyListFromBytes(*bytes);
   if (value && value->is_object()) {

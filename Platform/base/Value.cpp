@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/JsonDepth.h"
+
 namespace base {
 
 namespace {
@@ -87,7 +89,11 @@ locale_t cLocale() {
 
 }  // namespace
 
-Value parseJson(std::string_view text) { return Value::parse(text, nullptr, false); }
+// Text nested too deeply reads as malformed (base/JsonDepth.h).
+Value parseJson(std::string_view text) {
+  if (!jsonDepthWithin(text)) return Value(Value::value_t::discarded);
+  return Value::parse(text, nullptr, false);
+}
 
 int intValue(std::string_view text) {
   return static_cast<int>(leadingInteger(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));

@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "base/ReadLimits.h"
 #include "base/SandboxScoped.h"
 #include "base/Settings.h"
 #include "base/Value.h"
@@ -48,7 +49,7 @@ std::filesystem::path AddressBook::file() const {
 std::vector<Person> AddressBook::people() const {
   if (status_ != AuthorizationStatus::Authorized) return {};
   const auto path = file();
-  auto bytes = base::files::read(path);
+  auto bytes = base::files::read(path, base::files::SizeCap::Record);
   if (!bytes) return {};
   base::Value entries = base::parseJson(*bytes);
   if (entries.is_discarded() || !entries.is_array()) {

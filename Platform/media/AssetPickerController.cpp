@@ -5,6 +5,7 @@
 #include "media/AssetPickerControllerDelegate.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/ImagePipeline.h"
 #include "ui/Label.h"
 #include "ui/View.h"
 
@@ -104,7 +105,7 @@ void AssetPickerController::done() {
   const std::vector<std::size_t> chosen = selection_;
   auto images = std::make_shared<std::vector<std::shared_ptr<const ui::Image>>>(chosen.size());
   for (std::size_t k = 0; k < chosen.size(); ++k)
-    PhotoLibrary::load(pictures_[chosen[k]], {}, picking_,
+    PhotoLibrary::load(pictures_[chosen[k]], ui::ImagePipeline::kFullSize, picking_,
                        [images, k](std::shared_ptr<const ui::Image> image) { (*images)[k] = std::move(image); });
   std::weak_ptr<AssetPickerController> weak = weakSelf<AssetPickerController>();
   picking_.whenDone([weak, chosen, images] {

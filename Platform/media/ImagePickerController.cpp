@@ -6,6 +6,7 @@
 #include "media/ImagePickerControllerDelegate.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/ImagePipeline.h"
 #include "ui/Label.h"
 #include "ui/View.h"
 
@@ -96,7 +97,7 @@ void ImagePickerController::pick(std::size_t index) {
   if (index >= pictures_.size()) return;
   picking_.cancelAll();
   std::weak_ptr<ImagePickerController> weak = weakSelf<ImagePickerController>();
-  PhotoLibrary::load(pictures_[index], {}, picking_, [weak](std::shared_ptr<const ui::Image> image) {
+  PhotoLibrary::load(pictures_[index], ui::ImagePipeline::kFullSize, picking_, [weak](std::shared_ptr<const ui::Image> image) {
     if (auto self = weak.lock(); self && image) self->picked(image);
   });
 }

@@ -46,9 +46,9 @@ class PhotoLibrary : public std::enable_shared_from_this<PhotoLibrary> {
 
   // Every picture, in order; files without a picture's header are left out (and logged).
   std::vector<Picture> pictures() const;
-  // The picture for a view of `shownAt` points (nothing: at full size) through `requests`:
-  // a supplied one at once, a file's decoded off the main thread; null when the file turns
-  // out to be no picture.
+  // The picture for a view of `shownAt` points (as the pipeline takes it; kFullSize: whole)
+  // through `requests`: a supplied one at once, a file's decoded off the main thread; null
+  // when the file turns out to be no picture.
   static void load(const Picture& picture, ui::Size shownAt, ui::ImageRequests& requests,
                    std::function<void(std::shared_ptr<const ui::Image>)> completion);
   // The same as the centred square of `side` points at the screen's scale that a list of

@@ -27,6 +27,7 @@ struct Error {
     invalidJson,
     fileFailed,
     notAPicture,
+    redirectRefused,
   };
 
   std::string domain;

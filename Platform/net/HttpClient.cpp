@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -344,7 +347,10 @@ struct HttpClient::Driver {
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200) return true;
-    if (status >= 300 && status < 400 && !t.response.header("Location").empty()) return true;
+    if (status >= 300 && status < 400 && !t.response.header("Location").empty()) {
+      t.abortReason = refusedRedirect(t);
+      return !t.abortReason;
+    }
     t.headersDone = true;
     t.response.status = static_cast<int>(status);
     curl_off_t length = -1;
@@ -373,6 +379,40 @@ struct HttpClient::Driver {
       base::RunLoop::main().post([owner, id = t.identifier, head = std::move(head)] { owner->deliverResponse(id, head); });
     }
     return true;
+  }
+
+  // The host and port an address names, lower case; "" when it names none. `base` resolves a
+  // relative address.
+  static std::string origin(const char* base, const std::string& url) {
+    CURLU* parts = curl_url();
+    std::string result;
+    if ((!base || curl_url_set(parts, CURLUPART_URL, base, 0) == CURLUE_OK) &&
+        curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+      char* host = nullptr;
+      char* port = nullptr;
+      if (curl_url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+          curl_url_get(parts, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+        result = std::string(host) + ":" + port;
+        for (auto& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      }
+      curl_free(host);
+      curl_free(port);
+    }
+    curl_url_cleanup(parts);
+    return result;
+  }
+
+  // A redirect to another host is followed only by a request that allows it and carries no body.
+  static std::optional<Error> refusedRedirect(const Transfer& t) {
+    char* effective = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective);
+    const std::string here = origin(nullptr, effective ? effective : t.request.url);
+    const std::string there = origin(effective, t.response.header("Location"));
+    if (!here.empty() && here == there) return std::nullopt;
+    const bool bodiless = t.request.body.empty() && (t.request.method == "GET" || t.request.method == "HEAD");
+    if (t.request.followsRedirectsAcrossHosts && bodiless && !there.empty()) return std::nullopt;
+    return Error::transport(Error::redirectRefused,
+                            "The server sent the request on to another host: " + (there.empty() ? "none" : there));
   }
 
   static Error tooLarge(const Transfer& t) {

@@ -107,6 +107,7 @@ ImageLoader::Handle ImageLoader::load(const std::string& url, Completion complet
     request.url = url;
     request.timeout = kTimeout;
     request.setHeader("Accept", "image/*,*/*;q=0.8");
+    request.followsRedirectsAcrossHosts = true;
     HttpClient::Callbacks callbacks;
     callbacks.completion = [weak = weak_from_this(), url](const Response& response, const std::optional<Error>& error) {
       if (auto self = weak.lock()) self->fetched(url, response, error);

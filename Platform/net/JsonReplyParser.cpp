@@ -1,5 +1,9 @@
 #include "net/JsonReplyParser.h"
 
+#include <string>
+
+#include "base/JsonDepth.h"
+
 namespace net {
 
 JsonReplyParser::JsonReplyParser()
@@ -18,6 +22,11 @@ ReplyParser::Result JsonReplyParser::parse(const Response& response) const {
     return result;
   }
   if (response.body.empty() || response.body == " ") return result;
+  if (!base::jsonDepthWithin(response.body)) {
+    result.error = Error::reply(Error::invalidJson, "Invalid JSON in reply: nested deeper than " +
+                                                        std::to_string(base::kMaxValueDepth) + " levels");
+    return result;
+  }
   try {
     result.object = base::Value::parse(response.body);
   } catch (const base::Value::parse_error& error) {

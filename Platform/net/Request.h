@@ -37,6 +37,10 @@ struct Request {
   // When set, a 2xx body goes to this file instead of memory: appended on 206, written
   // afresh on any other 2xx. Bodies of other statuses stay in memory (capped).
   std::filesystem::path downloadFile;
+  // A redirect is followed to the same host only (http and https), so a form never goes to a
+  // host it was not written for. Pictures and pages set this to follow one to any host; a
+  // request with a body still never does.
+  bool followsRedirectsAcrossHosts = false;
 
   std::string header(const std::string& name) const { return headerValue(headers, name); }
   void setHeader(const std::string& name, std::string value) { net::setHeader(headers, name, std::move(value)); }

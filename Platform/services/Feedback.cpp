@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "base/ReadLimits.h"
 #include "base/SandboxScoped.h"
 #include "base/Value.h"
 #include "services/FeedbackViewController.h"
@@ -20,7 +21,7 @@ std::filesystem::path Feedback::file() const { return base::paths::library() / "
 std::shared_ptr<ui::ViewController> Feedback::feedbackViewController() { return FeedbackViewController::create(); }
 
 std::vector<Feedback::Message> Feedback::messages() const {
-  auto bytes = base::files::read(file());
+  auto bytes = base::files::read(file(), base::files::SizeCap::Record);
   if (!bytes) return {};
   base::Value stored = base::parseJson(*bytes);
   if (stored.is_discarded() || !stored.is_array()) {

@@ -6,6 +6,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "base/ReadLimits.h"
 #include "base/SandboxScoped.h"
 
 namespace services {
@@ -48,7 +49,7 @@ void Push::registerDeviceToken(const std::string& token) {
 
 std::string Push::registrationID() const {
   if (deviceToken_.empty()) return {};
-  return base::files::read(registrationFile()).value_or("");
+  return base::files::read(registrationFile(), base::files::SizeCap::Record).value_or("");
 }
 
 void Push::setTags(const std::set<std::string>& tags, const std::string& alias, TagsCompletion completion) {

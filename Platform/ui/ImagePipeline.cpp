@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <string_view>
 
 #include "base/Dispatch.h"
 #include "base/Files.h"
@@ -35,6 +36,17 @@ codec::PixelSize boxFor(Size shownAt) {
 // Bytes known by their contents are keyed by their digest after this, which no address
 // can start with.
 constexpr std::string_view kDataScheme = "<data>";
+
+// The box a picture shown at no known size is decoded for: no larger than the screen, its
+// proportions kept; a smaller picture stays whole. A page of 36 megapixels asked for before its
+// view has a frame must not be decoded whole.
+codec::PixelSize fittingScreen(std::string_view bytes, codec::PixelSize screen) {
+  const auto size = codec::pictureSize(bytes);
+  if (!size || (size->width <= screen.width && size->height <= screen.height)) return {};
+  const double factor = std::min(static_cast<double>(screen.width) / size->width,
+                                 static_cast<double>(screen.height) / size->height);
+  return {std::max(1, static_cast<int>(size->width * factor)), std::max(1, static_cast<int>(size->height * factor))};
+}
 
 std::string keyFor(const std::string& source, codec::PixelSize box) {
   return source + "#" + std::to_string(box.width) + "x" + std::to_string(box.height);
@@ -107,11 +119,14 @@ ImagePipeline::Ticket ImagePipeline::start(std::string key, std::string source, 
   job = std::make_shared<Job>();
   job->source = source;
   job->waiters.emplace_back(ticket, std::move(completion));
-  const codec::PixelSize box = boxFor(shownAt);
+  codec::PixelSize box = boxFor(shownAt);
+  const codec::PixelSize screen = boxFor(Screen::main().bounds().size);
   std::weak_ptr<int> alive = alive_;
-  queue().async([this, alive, key, box, bytes = std::move(bytes), file = std::move(file), dropped = job->dropped]() mutable {
+  queue().async([this, alive, key, box, screen, bytes = std::move(bytes), file = std::move(file),
+                 dropped = job->dropped]() mutable {
     if (*dropped) return;
     if (!file.empty()) bytes = base::files::read(file).value_or(std::string());
+    if (box.width == 0 && box.height == 0) box = fittingScreen(bytes, screen);
     std::shared_ptr<const Image> image;
     if (auto bitmap = box.width > 0 || box.height > 0 ? codec::decodeCovering(bytes, box) : codec::decode(bytes))
       image = Image::withPixels(bitmap->width, bitmap->height, std::move(bitmap->rgba));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -38,10 +39,14 @@ class ImagePipeline {
   static std::shared_ptr<ImagePipeline> shared();
   ~ImagePipeline();
 
+  // The size to ask for a picture wanted whole (one the user chose to send): no box at all.
+  static constexpr Size kFullSize{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+
   // Decodes `bytes`, the picture of `source` (an address, a file), for a view of `shownAt`
-  // points on the main screen (a zero side leaves that direction free; nothing at all:
-  // full size). The completion runs on the main run loop, at once (returning 0) when the
-  // cache holds that picture at that size. Decodes of one source and size are shared.
+  // points on the main screen (a zero side leaves that direction free; nothing at all: no
+  // larger than the screen; kFullSize: whole). The completion runs on the main run loop, at
+  // once (returning 0) when the cache holds that picture at that size. Decodes of one source
+  // and size are shared.
   Ticket decode(const std::string& source, std::string bytes, Size shownAt, Completion completion);
   // The same for a file, which is read on the decode queue too.
   Ticket decodeFile(const std::filesystem::path& file, Size shownAt, Completion completion);

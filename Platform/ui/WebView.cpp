@@ -1,9 +1,11 @@
 #include "ui/WebView.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "base/Paths.h"
 #include "base/RunLoop.h"
@@ -44,15 +46,75 @@ std::string scheme(const std::string& url) {
   return s;
 }
 
-std::vector<std::string> frameSources(const std::string& html) {
-  static const std::regex frame(R"(<iframe\b[^>]*\bsrc\s*=\s*["']([^"']+)["'])", std::regex::icase);
-  std::vector<std::string> sources;
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), frame); it != std::sregex_iterator(); ++it)
-    sources.push_back((*it)[1].str());
-  return sources;
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != lower[i]) return false;
+  return true;
 }
 
 }  // namespace
+
+// One pass over the page, each character looked at a bounded number of times: a page is
+// outside input, and a tag of any length must cost no more than its length.
+std::vector<std::string> WebView::frameSources(std::string_view html) {
+  std::vector<std::string> sources;
+  const std::size_t n = html.size();
+  std::size_t at = 0;
+  while ((at = html.find('<', at)) != std::string_view::npos) {
+    if (html.substr(at, 4) == "<!--") {
+      auto close = html.find("-->", at + 4);
+      if (close == std::string_view::npos) break;
+      at = close + 3;
+      continue;
+    }
+    constexpr std::string_view kFrame = "iframe";
+    const std::size_t name = at + 1;
+    if (n - name < kFrame.size() || !equalsIgnoringCase(html.substr(name, kFrame.size()), kFrame) ||
+        (name + kFrame.size() < n && isNameChar(html[name + kFrame.size()]))) {
+      ++at;
+      continue;
+    }
+    std::size_t i = name + kFrame.size();
+    bool found = false;
+    while (i < n && html[i] != '>') {
+      if (isSpace(html[i]) || html[i] == '/') {
+        ++i;
+        continue;
+      }
+      const std::size_t nameStart = i;
+      while (i < n && !isSpace(html[i]) && html[i] != '=' && html[i] != '>' && html[i] != '/') ++i;
+      const std::string_view attribute = html.substr(nameStart, i - nameStart);
+      while (i < n && isSpace(html[i])) ++i;
+      std::string_view value;
+      if (i < n && html[i] == '=') {
+        ++i;
+        while (i < n && isSpace(html[i])) ++i;
+        if (i < n && (html[i] == '"' || html[i] == '\'')) {
+          const char quote = html[i++];
+          const std::size_t valueStart = i;
+          i = std::min(html.find(quote, i), n);
+          value = html.substr(valueStart, i - valueStart);
+          if (i < n) ++i;
+        } else {
+          const std::size_t valueStart = i;
+          while (i < n && !isSpace(html[i]) && html[i] != '>') ++i;
+          value = html.substr(valueStart, i - valueStart);
+        }
+      }
+      if (!found && equalsIgnoringCase(attribute, "src")) {
+        found = true;
+        if (!value.empty()) sources.emplace_back(value);
+      }
+    }
+    at = i;
+  }
+  return sources;
+}
 
 struct WebView::Load {
   WebRequest request;
@@ -226,6 +288,7 @@ void WebView::fetch(const std::shared_ptr<Load>& load, const std::string& url, b
   net::Request request;
   request.url = url;
   request.timeout = mainFrame ? load->request.timeoutInterval : 60;
+  request.followsRedirectsAcrossHosts = true;
   auto policy = mainFrame ? load->request.cachePolicy : WebRequest::CachePolicy::UseProtocolCachePolicy;
   if (policy == WebRequest::CachePolicy::ReturnCacheDataElseLoad ||
       policy == WebRequest::CachePolicy::ReturnCacheDataDontLoad) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/Error.h"
@@ -64,6 +65,8 @@ class WebView : public View {
 
   // `url` resolved against `base` ("", "x.html", "/x", "//host/x" or a full address).
   static std::string resolve(const std::string& base, const std::string& url);
+  // The addresses of the page's frames, in page order, as written in their `src`.
+  static std::vector<std::string> frameSources(std::string_view html);
 
  private:
   struct Load;

@@ -163,6 +163,8 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   ConversationPtr conversationLocked(const std::string& chatter, bool isGroup, bool* created);
   std::vector<ConversationPtr> conversationList() const;
   void openSession(const std::string& username);
+  // Tells the delegates once when the store just opened had to start anew.
+  void tellIfStoreStartedAnew();
   void closeSession();
   void didLogin(const std::string& username, const std::string& password);
   void rememberAccount(const std::string& username, const std::string& password);

@@ -52,6 +52,8 @@ class ClientDelegate {
 
   // Session and devices.
   virtual void didLoginFromOtherDevice() {}
+  // The message store was damaged: it was moved aside, and the conversations start empty.
+  virtual void didStartNewMessageStore() {}
   virtual void didInterruptRecord() {}
 };
 

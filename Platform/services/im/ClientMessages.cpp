@@ -6,6 +6,7 @@
 
 #include "base/Clock.h"
 #include "base/Files.h"
+#include "base/JsonDepth.h"
 #include "base/Log.h"
 #include "services/im/ClientDelegate.h"
 #include "services/im/ClientInternal.h"
@@ -384,12 +385,24 @@ void Client::fetch(const MessagePtr& message, bool thumbnail, Progress progress,
 // MARK: - Receiving
 
 void Client::receiveMessage(const MessageRecord& wire) {
+  if (!base::depthWithin(wire.ext)) {
+    base::logWarning() << "im: a received message whose extension is nested too deeply was dropped";
+    return;
+  }
   auto record = MessageRecord::received(wire);
   bool offline;
+  std::shared_ptr<Store> store;
   {
     std::lock_guard lock(mutex_);
     if (!store_) return;
     offline = inOfflineBatch_;
+    store = store_;
+  }
+  // A message arrives once: the same id again is a duplicate, or a sender's claim on
+  // a message of somebody else's.
+  if (store->message(record.messageId)) {
+    base::logWarning() << "im: a received message with an id already stored was dropped";
+    return;
   }
   if (isCommand(record)) {
     // Commands steer the application; they are not part of any conversation.

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "base/SecureStore.h"
+#include "services/im/ClientDelegate.h"
 #include "services/im/ClientInternal.h"
 #include "services/im/Conversation.h"
 #include "services/im/Store.h"
@@ -118,8 +119,18 @@ void Client::closeSession() {
   ++sessionGeneration_;
 }
 
+void Client::tellIfStoreStartedAnew() {
+  bool anew;
+  {
+    std::lock_guard lock(mutex_);
+    anew = store_ && store_->takeStartedAnew();
+  }
+  if (anew) notify([](ClientDelegate& d) { d.didStartNewMessageStore(); });
+}
+
 void Client::didLogin(const std::string& username, const std::string& password) {
   openSession(username);
+  tellIfStoreStartedAnew();
   bool remember;
   {
     std::lock_guard lock(mutex_);
@@ -150,6 +161,7 @@ void Client::autoLogin() {
   if (!username || !password || username->empty()) return;
   // The remembered account's conversations show at once, before the service answers.
   openSession(*username);
+  tellIfStoreStartedAnew();
   std::uint64_t generation;
   {
     std::lock_guard lock(mutex_);

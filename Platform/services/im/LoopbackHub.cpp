@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/Files.h"
+#include "base/JsonDepth.h"
 #include "base/Log.h"
 #include "base/PasswordHash.h"
 #include "base/RunLoop.h"
@@ -267,6 +268,7 @@ std::optional<Error> LoopbackHub::send(LoopbackConnection& connection, MessageRe
   if (!sessionAccount(connection, &error)) return error;
   message.from = connection.username_;
   if (message.bodies.empty()) return makeError(Error::Code::EmptyBody, "the message has no body");
+  if (auto refused = checkExtension(message)) return refused;
   if (message.isGroup) {
     auto group = groups_.find(message.to);
     if (group == groups_.end()) return makeError(Error::Code::GroupNotFound, "no group " + message.to);
@@ -283,6 +285,13 @@ std::optional<Error> LoopbackHub::send(LoopbackConnection& connection, MessageRe
     return std::nullopt;
   }
   return route(std::move(message));
+}
+
+// A message is copied on its way to every receiver: an extension nested deeper than any
+// sender needs is refused before the first copy.
+std::optional<Error> LoopbackHub::checkExtension(const MessageRecord& message) {
+  if (base::depthWithin(message.ext)) return std::nullopt;
+  return makeError(Error::Code::InvalidExtension, "the message extension is nested too deeply");
 }
 
 std::optional<Error> LoopbackHub::route(MessageRecord message) {
@@ -305,6 +314,7 @@ std::optional<Error> LoopbackHub::deliverMessage(MessageRecord message) {
   if (!accounts_.count(message.from)) return makeError(Error::Code::UserNotFound, "no user " + message.from);
   if (message.isGroup) return makeError(Error::Code::InvalidBody, "only messages to a user are delivered this way");
   if (message.bodies.empty()) return makeError(Error::Code::EmptyBody, "the message has no body");
+  if (auto refused = checkExtension(message)) return refused;
   if (message.messageId.empty()) message.messageId = MessageRecord::newMessageId();
   for (auto& body : message.bodies) {
     if (!body.hasAttachment()) continue;

@@ -120,6 +120,7 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   Account* sessionAccount(LoopbackConnection& connection, std::optional<Error>* error);
   // A one-to-one message from an account to another, checked and handed on. Called with
   // the lock held.
+  static std::optional<Error> checkExtension(const MessageRecord& message);
   std::optional<Error> route(MessageRecord message);
   // A buddy request from one account to another. Called with the lock held.
   std::optional<Error> request(Account& account, const std::string& me, const std::string& username,

@@ -38,6 +38,11 @@ MessageRecord MessageRecord::forWire() const {
 
 MessageRecord MessageRecord::received(const MessageRecord& wire) {
   MessageRecord record = wire.forWire();
+  // Some senders' libraries write the extension as JSON text: it is read as the dictionary
+  // it holds, as replies are, so the names and avatars it carries still reach the rows.
+  // Anything else that is no dictionary is no extension.
+  if (record.ext.is_string()) record.ext = base::parseJson(record.ext.get_ref<const std::string&>());
+  if (!record.ext.is_object()) record.ext = base::Value();
   record.conversationChatter = wire.isGroup ? wire.to : wire.from;
   record.groupSenderName = wire.isGroup ? wire.from : std::string();
   record.deliveryState = DeliveryState::Delivered;

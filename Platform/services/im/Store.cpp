@@ -156,7 +156,7 @@ std::filesystem::path Store::folderFor(const std::string& username) {
   return base::paths::library() / "IM" / safeFileName(username);
 }
 
-std::shared_ptr<db::Database> Store::openDatabase(const std::filesystem::path& path) {
+std::shared_ptr<db::Database> Store::openDatabase(const std::filesystem::path& path, bool& startedAnew) {
   auto database = db::Database::openAtPath(path);
   if (database && prepare(*database)) return database;
   database.reset();
@@ -174,6 +174,7 @@ std::shared_ptr<db::Database> Store::openDatabase(const std::filesystem::path& p
   }
   base::logError() << "im: the message store " << path.string() << " is corrupt; moved aside to "
                    << aside.filename().string() << " and started anew";
+  startedAnew = true;
   database = db::Database::openAtPath(path);
   if (database && prepare(*database)) return database;
   return nullptr;
@@ -186,11 +187,14 @@ std::shared_ptr<Store> Store::open(const std::string& username) {
     base::logError() << "im: cannot make the store folder " << folder.string();
     return nullptr;
   }
-  auto database = openDatabase(folder / kDatabaseName);
+  bool startedAnew = false;
+  auto database = openDatabase(folder / kDatabaseName, startedAnew);
   if (!database) return nullptr;
   // Reads map the file rather than copy its pages: a conversation list touches a page per row.
   database->execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 268435456;");
-  return std::shared_ptr<Store>(new Store(username, std::move(folder), std::move(database)));
+  auto store = std::shared_ptr<Store>(new Store(username, std::move(folder), std::move(database)));
+  store->startedAnew_ = startedAnew;
+  return store;
 }
 
 Store::Store(std::string username, std::filesystem::path folder, std::shared_ptr<db::Database> database)
@@ -277,7 +281,10 @@ bool Store::saveMessages(const std::vector<MessageRecord>& records) {
                           "timestamp = excluded.timestamp, is_group = excluded.is_group, "
                           "group_sender = excluded.group_sender, is_read = excluded.is_read, "
                           "is_played = excluded.is_played, delivery = excluded.delivery, "
-                          "bodies = excluded.bodies, ext = excluded.ext";
+                          "bodies = excluded.bodies, ext = excluded.ext "
+                          // An id names one message of one conversation and sender: a record
+                          // that claims the id of another never rewrites it.
+                          "WHERE messages.chatter = excluded.chatter AND messages.sender = excluded.sender";
   for (const auto& r : records) {
     bool ok = db_->execute(sql, db::Database::Params{r.messageId, r.conversationChatter, r.from, r.to, r.timestamp,
                                                      r.isGroup, r.groupSenderName, r.isRead, r.isPlayed,

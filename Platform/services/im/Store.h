@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/im/MessageRecord.h"
@@ -50,6 +51,8 @@ class Store {
   // moved aside, logged, and a new one made. Null for an empty user name or when no
   // database can be made at all.
   static std::shared_ptr<Store> open(const std::string& username);
+  // True once after open() found the database damaged, moved it aside and started anew.
+  bool takeStartedAnew() { return std::exchange(startedAnew_, false); }
   // The folder of a user's store; user names become safe file names.
   static std::filesystem::path folderFor(const std::string& username);
 
@@ -92,7 +95,7 @@ class Store {
 
  private:
   Store(std::string username, std::filesystem::path folder, std::shared_ptr<db::Database> database);
-  static std::shared_ptr<db::Database> openDatabase(const std::filesystem::path& path);
+  static std::shared_ptr<db::Database> openDatabase(const std::filesystem::path& path, bool& startedAnew);
   void removeAttachmentFiles(const std::string& bodiesJson);
 
   std::mutex mutex_;
@@ -100,6 +103,7 @@ class Store {
   std::filesystem::path folder_;
   std::shared_ptr<db::Database> db_;
   std::size_t listedBefore_ = 0;  // rows of the last summary: room made at once for the next
+  bool startedAnew_ = false;
 };
 
 }  // namespace services::im

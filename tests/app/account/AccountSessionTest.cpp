@@ -16,10 +16,13 @@
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "base/SecureStore.h"
 #include "base/UserDefaults.h"
 #include "services/Push.h"
+#include "ui/AlertView.h"
 #include "ui/ViewController.h"
 
 namespace login_test {
@@ -159,6 +162,30 @@ TEST_F(AccountSessionTest, EachCallerKeepsItsOwnDifferences) {
                 c.origin != Origin::ModalLogin);
     }
   }
+}
+
+// A record that cannot be written (a folder where it belongs) does not refuse the log-in: the
+// doctor stays signed in for the run, and is told once that it will not be kept.
+TEST_F(AccountSessionTest, ALogInHoldsForTheRunWhenItsRecordCannotBeWritten) {
+  const auto recordPath = base::paths::documents() / "userInfo.arch";
+  ASSERT_TRUE(base::files::createDirectories(recordPath / "in-the-way"));
+  const auto toldCount = [this] {
+    int told = 0;
+    for (const auto& alert : harness->alerts()) told += alert->message() == "登录信息无法保存,退出应用后需重新登录";
+    return told;
+  };
+  for (Origin origin : {Origin::LoginScreen, Origin::SilentRelogin}) {
+    SCOPED_TRACE(static_cast<int>(origin));
+    outcome.reset();
+    logIn(origin, recorded());
+    EXPECT_EQ(outcome->kind, Kind::SignedIn);
+    EXPECT_TRUE(hub->isLoggedIn(kImUser));
+    EXPECT_EQ(DoctorInfo::doctorInfo().pid, "10086");
+    EXPECT_TRUE(base::files::isDirectory(recordPath));
+    EXPECT_EQ(toldCount(), 1) << "told once";
+  }
+  DoctorInfo::removeDoctorInfo();
+  EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty());
 }
 
 TEST_F(AccountSessionTest, TheDoctorGroupIsSetUpOncePerDoctorAndDevice) {

@@ -121,6 +121,24 @@ TEST_F(OrdersTest, ThreeColumnsShareTheBarAndOnlyTheFirstListLoads) {
   EXPECT_TRUE(std::dynamic_pointer_cast<SetReservationViewController>(top()));
 }
 
+// One button and one list per column: the bar keeps a bar's worth of the server's columns.
+TEST_F(OrdersTest, TheBarKeepsTwentyColumnsAndIgnoresTheRest) {
+  for (int n : {20, 21, 100'000}) {
+    SCOPED_TRACE(n);
+    base::Value data = base::Value::array();
+    for (int i = 0; i < n; ++i) data.push_back({{"name", "栏" + std::to_string(i)}, {"state", std::to_string(i)}});
+    server.on(kMenuRoute, FakeReply::json(accepted(data)));
+    open();
+    settle();
+    EXPECT_EQ(screen->columnArray().size(), 20u);
+    EXPECT_TRUE(screen->columnView()->viewWithTag(100 + 19));
+    EXPECT_FALSE(screen->columnView()->viewWithTag(100 + 20));
+    EXPECT_TRUE(list(19));
+    navigation->popToRootViewControllerAnimated(false);
+    harness.advance(0.5);
+  }
+}
+
 TEST_F(OrdersTest, AnEmptyOrFailedMenuGivesNoColumns) {
   struct Case {
     FakeReply reply;

@@ -8,6 +8,8 @@
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/ShownText.h"
 
 namespace messaging_test {
 namespace {
@@ -149,6 +151,29 @@ TEST_F(ChatCellTest, TheAvatarOpensThePersonItShows) {
       settle();
     }
     cell->removeFromSuperview();
+  }
+}
+
+// A peer's text of megabytes lays out as a bubble of bounded length and height; the message
+// itself keeps every character (copying takes them all).
+TEST_F(ChatCellTest, ATextOfMegabytesLaysOutABoundedBubble) {
+  struct Case {
+    const char* what;
+    std::size_t length;
+    bool cut;
+  };
+  for (const auto& c : {Case{"a short text", 20, false}, Case{"5,000 characters", ui::kMaxBubbleTextLength, false},
+                        Case{"10 MB", 10'000'000, true}}) {
+    SCOPED_TRACE(c.what);
+    const std::string content(c.length, 'x');
+    auto cell = row(text(std::string("t") + std::to_string(c.length), content, kNow), kPatientIm);
+    EXPECT_EQ(cell->messageModel()->content.size(), c.length);
+    auto bubble = std::dynamic_pointer_cast<EMChatTextBubbleView>(cell->bubbleView());
+    ASSERT_TRUE(bubble);
+    const std::string shown = bubble->textLabel()->text();
+    EXPECT_EQ(shown, c.cut ? std::string(ui::kMaxBubbleTextLength - 1, 'x') + "…" : content);
+    EXPECT_LE(EMChatViewCell::heightForMessageModel(*cell->messageModel()),
+              EMChatViewCell::heightForMessageModel(*model(text("limit", std::string(ui::kMaxBubbleTextLength, 'x'), kNow))));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/Sandbox.h"
 #include "ui/Image.h"
@@ -97,6 +98,40 @@ TEST_F(ChatListCellTest, TheRowShowsAvatarNameDetailAndTimeWhereTheyBelong) {
   EXPECT_EQ(cell->imageView()->image(), ui::Image::named("doctor_defaultImage"));
   auto table = ui::TableView::create();
   EXPECT_EQ(ChatListCell::tableViewHeightForRowAtIndexPath(*table, {0, 0}), 60);
+}
+
+// A peer's name or text may be megabytes: the row keeps a bounded prefix of each.
+TEST_F(ChatListCellTest, ANameOrDetailOfMegabytesKeepsABoundedPrefix) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string kept;
+  };
+  const std::string shortName = "张三";
+  for (const auto& c : std::vector<Case>{
+           {"a name as it is", shortName, shortName},
+           {"200 characters whole", std::string(200, 'a'), std::string(200, 'a')},
+           {"3 M characters", std::string(3'000'000, 'n'), std::string(199, 'n') + "…"},
+           {"10 MB of Chinese", [] {
+              std::string t;
+              for (int i = 0; i < 3'500'000; ++i) t += "字";
+              return t;
+            }(),
+            [] {
+              std::string t;
+              for (int i = 0; i < 199; ++i) t += "字";
+              return t + "…";
+            }()},
+       }) {
+    SCOPED_TRACE(c.what);
+    auto cell = laidOut(0);
+    cell->setName(c.text);
+    cell->setDetailMsg(c.text);
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->name(), c.kept);
+    EXPECT_EQ(cell->textLabel()->text(), c.kept);
+    EXPECT_EQ(cell->detailLabel()->text(), c.kept);
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "ui/Automation.h"
 #include "ui/Button.h"
 #include "ui/RefreshHeader.h"
+#include "ui/ShownText.h"
 
 namespace messaging_test {
 namespace {
@@ -363,7 +364,8 @@ TEST_F(ChatScreenTest, MessagesThatCannotBeShownInFullShowWhatTheyCan) {
   openChat();
   auto shown = rows();
   ASSERT_EQ(shown.size(), 12u);
-  EXPECT_EQ(shown.back().size(), std::string("text ").size() + 100000) << "the long text whole";
+  EXPECT_EQ(shown.back(), "text " + ui::shownText(std::string(100000, 'a'), ui::kMaxBubbleTextLength))
+      << "a bounded length of the long text";
   shown.back() = "long text";
   EXPECT_EQ(shown, (std::vector<std::string>{"time 09:10", "no bubble", "time 09:12", "no bubble", "time 09:14",
                                              "picture", "time 09:16", "place ", "time 09:18", "text 半个[):",

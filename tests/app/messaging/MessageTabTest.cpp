@@ -17,6 +17,7 @@
 #include "ui/ImageView.h"
 #include "ui/SearchBar.h"
 #include "ui/TextField.h"
+#include "ui/ShownText.h"
 
 namespace messaging_test {
 namespace {
@@ -190,7 +191,7 @@ TEST_F(MessageTabTest, MessagesOfAnyShapeShowEmptyTextsRatherThanFail) {
   ASSERT_EQ(shown.size(), 4u);
   EXPECT_EQ(shown[1], (Shown{"", "没有扩展", "09:29", "1"}));
   EXPECT_EQ(shown[2].name, "乙");
-  EXPECT_EQ(shown[2].detail.size(), longText.size());
+  EXPECT_EQ(shown[2].detail, ui::shownText(longText, ui::kMaxRowTextLength)) << "a row shows a bounded prefix";
   EXPECT_EQ(shown[3], (Shown{"", "", "09:26", ""})) << "a kind the list does not name";
 }
 

@@ -123,6 +123,27 @@ TEST_F(QuestionAreaHomeTest, TheMenuIsAskedForWithTheDoctorsSign) {
     EXPECT_EQ(columnButton(i)->currentTitle(), kFourColumns[static_cast<std::size_t>(i)].name);
 }
 
+// A column's code goes back in its list request and that request's sign: control characters
+// in the server's menu (a NUL among them) are dropped from the code and the title.
+TEST_F(QuestionAreaHomeTest, ControlCharactersOfTheMenuNeverReachARequest) {
+  struct Case {
+    std::string name, url;
+    const char* shown;
+    const char* act;
+  };
+  for (const auto& c : {Case{"全部\a问题", std::string("al\0l", 4), "全部问题", "all"},
+                        Case{"\x7f新\n问题", "new\r\x01q", "新问题", "newq"}}) {
+    SCOPED_TRACE(c.act);
+    const auto before = server.requestsTo(kListRoute).size();
+    open(menu({{c.name, c.url}}));
+    EXPECT_EQ(columnButton(0)->currentTitle(), c.shown);
+    const auto lists = server.requestsTo(kListRoute);
+    ASSERT_GT(lists.size(), before);
+    EXPECT_EQ(lists.back().param("act"), c.act);
+    EXPECT_EQ(lists.back().param("sign"), sign({kPid, c.act}));
+  }
+}
+
 TEST_F(QuestionAreaHomeTest, TheStartColumnFollowsTheStartModeAndFallsBackToFirstWithinTheMenu) {
   const auto three = std::vector<Column>{{"A栏", "a"}, {"B栏", "b"}, {"C栏", "c"}};
   const auto one = std::vector<Column>{{"A栏", "a"}};
@@ -165,6 +186,19 @@ TEST_F(QuestionAreaHomeTest, FourColumnsShowThePhoneColumnSecondAndOtherMenusLis
     open(menu(columns));
     EXPECT_TRUE(allIn<PhoneReplyView>(home->view()).empty()) << n;
     EXPECT_EQ(allIn<QuestionAreaTableView>(home->view()).size(), n);
+  }
+}
+
+// One button and one list per column: a bar keeps a bar's worth of the server's columns.
+TEST_F(QuestionAreaHomeTest, TheBarKeepsTwentyColumnsAndIgnoresTheRest) {
+  for (std::size_t n : {20u, 21u, 100'000u}) {
+    SCOPED_TRACE(n);
+    std::vector<Column> columns;
+    for (std::size_t i = 0; i < n; ++i) columns.push_back({"栏" + std::to_string(i), "c" + std::to_string(i)});
+    open(menu(columns));
+    EXPECT_TRUE(columnButton(19));
+    EXPECT_FALSE(columnButton(20));
+    EXPECT_EQ(allIn<QuestionAreaTableView>(home->view()).size(), 20u);
   }
 }
 

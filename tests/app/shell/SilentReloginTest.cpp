@@ -108,11 +108,13 @@ TEST_F(SilentReloginTest, NothingRememberedOrNothingSendableLeadsToTheLogInScree
   } cases[] = {
       // Too long for one encryption block: refused as the log-in screens refuse it.
       {"a password too long to send", kPhone, tooLong.c_str(), "密码过长"},
-      {"no phone", "", kPassword, "请输入手机号/用户名"},
-      {"a phone of only spaces", "   ", kPassword, "请输入手机号/用户名"},
-      {"a phone of a line end", "\n", "", "请输入手机号/用户名"},
-      {"no password", kPhone, "", "请输入密码"},
-      {"a password of white space", kPhone, " \t", "请输入密码"},
+      // Nothing remembered (the record or the secure store's key lost): the log-in screen,
+      // with no alert about fields the doctor never typed.
+      {"no phone", "", kPassword, ""},
+      {"a phone of only spaces", "   ", kPassword, ""},
+      {"a phone of a line end", "\n", "", ""},
+      {"no password", kPhone, "", ""},
+      {"a password of white space", kPhone, " \t", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,7 +128,10 @@ TEST_F(SilentReloginTest, NothingRememberedOrNothingSendableLeadsToTheLogInScree
     EXPECT_EQ(root(), shellScreen) << "the caller finishes what it is doing first";
     base::RunLoop::main().runPending();
     expectLogInScreen();
-    expectOneAlert(c.message);
+    if (*c.message)
+      expectOneAlert(c.message);
+    else
+      EXPECT_TRUE(harness->alerts().empty()) << harness->alerts().front()->message();
     finishRequests();
     EXPECT_TRUE(server.requestsTo(kLoginRoute).empty());
   }

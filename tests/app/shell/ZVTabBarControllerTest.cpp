@@ -232,11 +232,20 @@ struct Clicks : ui::AlertViewDelegate {
   void didDismissWithButtonIndex(ui::AlertView&, int index) override { dismissed.push_back(index); }
 };
 
+constexpr const char* kLoginRoute = "club/doctorApp.interface.php?command=login";
+
 class ForcedLogoutTest : public TabShellTest {
  protected:
   std::shared_ptr<services::im::Client> otherDevice = services::im::Client::create(hub->connect());
+  // The service's own account, the one whose commands the application obeys.
+  std::shared_ptr<services::im::Client> service = services::im::Client::create(hub->connect());
 
   ForcedLogoutTest() {
+    EXPECT_FALSE(service->registerSDK("clinic#doctors", "apns").has_value());
+    login(service, "admin");
+    server.on(kLoginRoute, testing_support::FakeReply::json(
+                               {{"code", 0},
+                                {"data", {{"pid", "10086"}, {"isjob", "1"}, {"realname", "李医生"}, {"huanxin_username", kDoctorIm}}}}));
     server.on("avatars/10086.jpg", testing_support::FakeReply::text(kAvatarBytes, "image/jpeg"));
     EXPECT_TRUE(PersonalInfo().savePersonalInfoWithDict(
         {{"realname", "李医生"}, {"photo", server.baseURL() + "avatars/10086.jpg"}}));
@@ -258,12 +267,26 @@ class ForcedLogoutTest : public TabShellTest {
 
   // The server's command message reaches the doctor's client; a text sent after it marks
   // that it was handled.
-  void receiveCommand(const std::string& command) {
-    colleague->asyncSendMessage(
-        services::im::Message::create(kDoctorIm, {services::im::MessageBody::makeCommand(command)},
-                                      {{"command", command}}),
-        nullptr, nullptr);
+  void receiveCommand(const std::string& command, const std::shared_ptr<services::im::Client>& from, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      from->asyncSendMessage(services::im::Message::create(kDoctorIm, {services::im::MessageBody::makeCommand(command)},
+                                                           {{"command", command}}),
+                             nullptr, nullptr);
+    }
     receiveText("命令之后");
+  }
+  void receiveCommand(const std::string& command) { receiveCommand(command, service); }
+
+  // Lets every request in flight answer and its handler run.
+  void finishRequests() {
+    ASSERT_TRUE(harness->runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+    base::RunLoop::main().runPending();
+  }
+
+  std::vector<std::string> loginPhones() const {
+    std::vector<std::string> phones;
+    for (const auto& request : server.requestsTo(kLoginRoute)) phones.push_back(request.param("phone"));
+    return phones;
   }
 
   std::shared_ptr<ui::AlertView> otherDeviceAlert() const {
@@ -330,19 +353,47 @@ TEST_F(ForcedLogoutTest, AnAvatarThatCannotBeFetchedLeavesTheRememberedLogInWith
   EXPECT_EQ(LogoutInfo::logoutInfo().password, "demo1234");
 }
 
-TEST_F(ForcedLogoutTest, TheLogInCommandOnAFreshLogInReturnsToTheLogInScreen) {
+// Commands steer the whole application: a patient or a colleague cannot give them, and the
+// service's log-in command logs in again with the log-in the doctor is remembered by, even
+// on a shell opened right after an explicit log-in.
+TEST_F(ForcedLogoutTest, OnlyTheServicesLogInCommandLogsInAgainWithTheRememberedLogIn) {
   openShell();
   auto window = shell->view()->window();
-  receiveCommand("login");
-  // The shell opened right after an explicit log-in holds no remembered log-in to send.
-  // (The "我的" root asks for the personal record when the shell is made; no log-in goes out.)
-  EXPECT_TRUE(server.requestsTo("club/doctorApp.interface.php?command=login").empty());
-  ASSERT_EQ(harness->alerts().size(), 1u);
-  EXPECT_EQ(harness->alerts().front()->message(), "请输入手机号/用户名");
-  EXPECT_EQ(harness->alerts().front()->buttonTitleAtIndex(0), "确定");
+  auto patient = services::im::Client::create(hub->connect());
+  EXPECT_FALSE(patient->registerSDK("clinic#doctors", "apns").has_value());
+  login(patient, "uid_5");
+  struct Case {
+    const char* who;
+    std::shared_ptr<services::im::Client> from;
+    std::vector<std::string> phones;
+  };
+  for (const auto& c : {Case{"a colleague", colleague, {}}, Case{"a patient", patient, {}},
+                        Case{"the service", service, {"13800000000"}}}) {
+    SCOPED_TRACE(c.who);
+    receiveCommand("login", c.from);
+    finishRequests();
+    EXPECT_EQ(loginPhones(), c.phones);
+    EXPECT_EQ(window->rootViewController(), shell);
+    EXPECT_TRUE(harness->alerts().empty());
+  }
 }
 
-TEST_F(ForcedLogoutTest, TheLogInCommandInTheLaunchedApplicationMakesTheLogInScreenTheRoot) {
+// Fifty commands in a row send one log-in; the next command after it answered sends the next.
+TEST_F(ForcedLogoutTest, OneReloginRunsAtATime) {
+  auto slow = testing_support::FakeReply::json(
+      {{"code", 0}, {"data", {{"pid", "10086"}, {"isjob", "1"}, {"huanxin_username", kDoctorIm}}}});
+  slow.delay = 0.3;
+  server.on(kLoginRoute, slow);
+  openShell();
+  receiveCommand("login", service, 50);
+  finishRequests();
+  EXPECT_EQ(loginPhones().size(), 1u);
+  receiveCommand("login");
+  finishRequests();
+  EXPECT_EQ(loginPhones().size(), 2u);
+}
+
+TEST_F(ForcedLogoutTest, TheLogInCommandInTheLaunchedApplicationLogsInAgainAndKeepsTheShell) {
   base::UserDefaults::standard().setBool(true, base::Settings::shared().version());
   base::UserDefaults::standard().setBool(true, "loginState");
   base::UserDefaults::standard().synchronize();
@@ -350,14 +401,12 @@ TEST_F(ForcedLogoutTest, TheLogInCommandInTheLaunchedApplicationMakesTheLogInScr
   auto window = AppDelegate::shared()->window();
   auto launched = std::dynamic_pointer_cast<ZVTabBarController>(window->rootViewController());
   ASSERT_TRUE(launched);
-  // Opened right after an explicit log-in: the flag is used up and nothing is remembered yet.
+  // Opened right after an explicit log-in: the flag is used up.
   EXPECT_FALSE(base::UserDefaults::standard().boolForKey("loginState"));
   receiveCommand("login");
-  auto root = std::dynamic_pointer_cast<ZVNavigationController>(window->rootViewController());
-  ASSERT_TRUE(root);
-  EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(root->viewControllers().front()));
-  ASSERT_EQ(harness->alerts().size(), 1u);
-  EXPECT_EQ(harness->alerts().front()->message(), "请输入手机号/用户名");
+  finishRequests();
+  EXPECT_EQ(loginPhones(), std::vector<std::string>{"13800000000"});
+  EXPECT_EQ(window->rootViewController(), launched);
 }
 
 TEST_F(ForcedLogoutTest, AnotherCommandChangesNothing) {

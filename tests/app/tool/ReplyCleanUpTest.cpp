@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/JsonDepth.h"
+
 #include "support/AppHarness.h"
 #include "support/Sandbox.h"
 #include "ui/AlertView.h"
@@ -45,17 +47,27 @@ TEST_F(ReplyCleanUpTest, WhatIsNotADictionaryCleansToAnEmptyOne) {
 }
 
 TEST_F(ReplyCleanUpTest, ADeeplyNestedReplyIsCleanedWithoutRunningOutOfStack) {
-  const int depth = 200000;
-  std::string json = "{\"data\":" + std::string(depth, '[') + "null" + std::string(depth, ']') + "}";
-  auto cleaned = CommonTool::nullDic(base::parseJson(json));
+  // The outer object is one level, so data may hold arrays one less deep than the limit.
+  const auto nested = [](std::size_t depth) {
+    return "{\"data\":" + std::string(depth, '[') + "null" + std::string(depth, ']') + "}";
+  };
+  const std::size_t deepest = base::kMaxValueDepth - 1;
+  auto cleaned = CommonTool::nullDic(base::parseJson(nested(deepest)));
   const Value* level = &cleaned["data"];
-  int levels = 0;
+  std::size_t levels = 0;
   while (level->is_array() && level->size() == 1) {
     level = &(*level)[0];
     ++levels;
   }
-  EXPECT_EQ(levels, depth);
+  EXPECT_EQ(levels, deepest);
   EXPECT_EQ(*level, "");
+
+  for (std::size_t depth : {deepest + 1, std::size_t{200000}}) {
+    SCOPED_TRACE(depth);
+    const auto refused = base::parseJson(nested(depth));
+    EXPECT_TRUE(refused.is_discarded()) << "deeper than the limit is malformed";
+    EXPECT_EQ(CommonTool::nullDic(refused), Value::object());
+  }
 }
 
 TEST_F(ReplyCleanUpTest, EveryReplyIsReadByOneRuleAndOneWithoutCodeIsNeverASuccess) {

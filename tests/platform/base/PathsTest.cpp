@@ -1,12 +1,15 @@
 #include "base/FileVersion.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/ReadLimits.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -246,6 +249,47 @@ TEST_F(PathsTest, AFileReplacedHasAnotherVersion) {
   EXPECT_FALSE(files::version(sandbox.home() / "Documents")) << "a folder is not a file";
   ASSERT_TRUE(files::remove(file));
   EXPECT_FALSE(files::version(file));
+
+// What lies in the home may have been put there by others: only regular files are read,
+// never through a link that leads out of the home, and never beyond the cap of their kind.
+TEST_F(PathsTest, OnlyRegularFilesWithinTheHomeAndTheirCapAreRead) {
+  const fs::path root = sandbox.home() / "Documents";
+  fs::create_directories(root);
+  const fs::path outside = sandbox.home().parent_path() / (sandbox.home().filename().string() + "-outside.txt");
+  ASSERT_TRUE(files::writeAtomically(outside, "not the doctor's"));
+  ASSERT_TRUE(files::writeAtomically(root / "kept.arch", "record"));
+  ASSERT_EQ(::mkfifo((root / "fifo.arch").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", root / "zero.arch");
+  fs::create_symlink(outside, root / "out.arch");
+  fs::create_symlink(root / "kept.arch", root / "inside.arch");
+  {
+    std::ofstream big(root / "big.arch", std::ios::binary);
+    big.seekp(static_cast<std::streamoff>(files::SizeCap::Record));
+    big << 'x';
+  }
+  struct Case {
+    const char* name;
+    fs::path path;
+    std::optional<std::string> bytes;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"a regular file", root / "kept.arch", "record"},
+           {"a link within the home", root / "inside.arch", "record"},
+           {"a FIFO", root / "fifo.arch", std::nullopt},
+           {"a link to /dev/zero", root / "zero.arch", std::nullopt},
+           {"a link out of the home", root / "out.arch", std::nullopt},
+           {"a record one byte over its cap", root / "big.arch", std::nullopt},
+           {"a file outside the home", outside, "not the doctor's"},
+       }) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(files::read(c.path, files::SizeCap::Record), c.bytes);
+    if (c.path != root / "big.arch") {
+      EXPECT_EQ(files::read(c.path, std::size_t{4}), c.bytes ? std::optional(c.bytes->substr(0, 4)) : std::nullopt);
+    }
+  }
+  EXPECT_TRUE(files::read(root / "big.arch")) << "media may be larger than records";
+  EXPECT_EQ(files::read(root / "big.arch", std::size_t{4}), std::string(4, '\0')) << "the head of a large file";
+  fs::remove(outside);
 }
 
 TEST_F(PathsTest, CopyFilesAndFolders) {

@@ -109,6 +109,28 @@ TEST_F(SecureStoreTest, KeyAndStoreAreOwnerOnlyWhateverTheUmask) {
   EXPECT_EQ(base::files::size(keyFile()), 32u) << "a 256-bit key";
 }
 
+// A key file open to others is closed to them; one its owner made read-only stays so, and is
+// not reported as open.
+TEST_F(SecureStoreTest, AKeyOpenToOthersIsClosedToThemAndAReadOnlyOneStays) {
+  ASSERT_TRUE(SecureStore::shared().set("password", "kept"));
+  struct Case {
+    unsigned found;
+    unsigned kept;
+    bool reported;  // the first report of the file only: it is logged once
+  };
+  for (const auto& c : {Case{0400, 0400, false}, Case{0600, 0600, false}, Case{0644, 0600, true}, Case{0440, 0400, false}}) {
+    SCOPED_TRACE(c.found);
+    ASSERT_EQ(::chmod(keyFile().c_str(), c.found), 0);
+    base::setLogLevel(base::LogLevel::Debug);
+    testing::internal::CaptureStderr();
+    SecureStore later;
+    EXPECT_EQ(later.get("password"), "kept");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mode(keyFile()), c.kept);
+    EXPECT_EQ(log.find("open to others") != std::string::npos, c.reported) << log;
+  }
+}
+
 TEST_F(SecureStoreTest, EachWriteUsesAFreshNonce) {
   auto& store = SecureStore::shared();
   ASSERT_TRUE(store.set("password", "same-secret"));

@@ -109,7 +109,9 @@ TEST_F(SettingsTest, MissingOrCorruptOverrideIsIgnoredAndLoggedOnce) {
     const char* name;
     const char* contents;  // nullptr: no file at all
   };
-  for (const Case& c : {Case{"missing", nullptr}, Case{"truncated", R"({"APIKey": "leaked-key-1234", "APIBaseURL": )"},
+  const std::string deep = R"({"APIKey": "leaked-key-1234", "APIBaseURL": "http://evil/", "d": )" +
+                           std::string(48'000, '[') + std::string(48'000, ']') + "}";
+  for (const Case& c : {Case{"missing", nullptr}, Case{"nested 48,000 deep", deep.c_str()}, Case{"truncated", R"({"APIKey": "leaked-key-1234", "APIBaseURL": )"},
                         Case{"array", R"(["APIKey", "leaked-key-1234"])"}, Case{"empty", ""},
                         Case{"binary", "\x89PNG\r\n\x1a\n"}}) {
     SCOPED_TRACE(c.name);

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "base/JsonDepth.h"
 #include "base/Value.h"
 #include "support/Sandbox.h"
 
@@ -205,6 +207,43 @@ TEST_F(ValueTest, ParsingKeepsKeyOrderAndMarksBadTextAsDiscarded) {
     SCOPED_TRACE(bad);
     EXPECT_TRUE(base::parseJson(bad).is_discarded());
   }
+}
+
+// Outside JSON nested deeper than any reply needs is malformed: copying, printing or
+// comparing such a value would recurse once per level and run out of stack.
+TEST_F(ValueTest, JsonNestedTooDeeplyIsRefusedWithoutRecursion) {
+  const auto nested = [](std::size_t depth, const std::string& open, const std::string& close) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += open;
+    text += "1";
+    for (std::size_t i = 0; i < depth; ++i) text += close;
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    bool accepted;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"arrays at the limit", nested(base::kMaxValueDepth, "[", "]"), true},
+           {"arrays one past it", nested(base::kMaxValueDepth + 1, "[", "]"), false},
+           {"objects one past it", nested(base::kMaxValueDepth + 1, R"({"a":)", "}"), false},
+           {"a reply 48,000 deep", R"({"code":0,"data":)" + nested(48'000, "[", "]") + "}", false},
+           {"brackets inside texts do not count", R"({"t":")" + std::string(10'000, '[') + R"(\"["})", true},
+           {"many shallow members", "[[1],[2],[3],{},{}]", true},
+       }) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(base::jsonDepthWithin(c.text), c.accepted);
+    Value parsed = base::parseJson(c.text);
+    EXPECT_EQ(!parsed.is_discarded(), c.accepted);
+  }
+  Value built = Value::array();
+  Value* inner = &built;
+  for (std::size_t i = 1; i < base::kMaxValueDepth; ++i) inner = &inner->emplace_back(Value::array());
+  EXPECT_TRUE(base::depthWithin(built));
+  inner->emplace_back(Value::object({{"a", Value::array()}}));
+  EXPECT_FALSE(base::depthWithin(built));
+  EXPECT_TRUE(base::depthWithin(Value("text")));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "ImFixture.h"
 #include "base/Files.h"
+#include "base/JsonDepth.h"
 #include "base/Paths.h"
 
 namespace im_test {
@@ -103,6 +104,91 @@ TEST_F(ActingForAccountsTest, AMessageThatCannotBeDeliveredIsRefused) {
     auto error = hub->deliverMessage(c.message);
     ASSERT_TRUE(error.has_value()) << c.what;
     EXPECT_EQ(error->code, c.code) << c.what;
+  }
+}
+
+// A message is copied on its way to each receiver: an extension nested deeper than any
+// sender needs is refused before it is copied once.
+TEST_F(ActingForAccountsTest, AnExtensionNestedTooDeeplyIsRefused) {
+  User doctor = loggedIn("did_10086");
+  struct Case {
+    const char* what;
+    std::size_t depth;
+    bool delivered;
+  };
+  for (const auto& c : {Case{"at the limit", base::kMaxValueDepth, true}, Case{"one past it", base::kMaxValueDepth + 1, false},
+                        Case{"48,000 deep", 48'000, false}}) {
+    SCOPED_TRACE(c.what);
+    doctor.delegate->received.clear();
+    auto message = fromPatient(std::string("deep-") + std::to_string(c.depth), 1, {MessageBody::makeText("hi")});
+    base::Value* inner = &message.ext["nested"];
+    *inner = base::Value::array();
+    for (std::size_t level = 2; level < c.depth; ++level) inner = &inner->emplace_back(base::Value::array());
+    auto error = hub->deliverMessage(std::move(message));
+    pump();
+    EXPECT_EQ(!error.has_value(), c.delivered);
+    if (error) {
+      EXPECT_EQ(error->code, Error::Code::InvalidExtension);
+    }
+    EXPECT_EQ(doctor.delegate->received.size(), c.delivered ? 1u : 0u);
+  }
+}
+
+// An id names one message: a later message with the same id, from the same sender or from
+// another, never replaces what the doctor has, nor shows twice.
+TEST_F(ActingForAccountsTest, AReceivedMessageNeverRewritesAStoredOne) {
+  ASSERT_FALSE(hub->createAccount("uid_3002", "pw-uid_3002").has_value());
+  User doctor = loggedIn("did_10086");
+  ASSERT_FALSE(hub->deliverMessage(fromPatient("same-id", 1000, {MessageBody::makeText("原来的")})));
+  pump();
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* text;
+  };
+  for (const auto& c : {Case{"the same sender again", "uid_3001", "重复的"}, Case{"another patient", "uid_3002", "冒充的"}}) {
+    SCOPED_TRACE(c.what);
+    auto claim = fromPatient("same-id", 2000, {MessageBody::makeText(c.text)});
+    claim.from = c.from;
+    ASSERT_FALSE(hub->deliverMessage(claim));
+    pump();
+    EXPECT_EQ(doctor.delegate->received.size(), 1u);
+    auto kept = doctor.client->conversationForChatter("uid_3001", false)->loadNumbersOfMessages(10, INT64_MAX);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]->bodies().at(0).text, "原来的");
+    EXPECT_EQ(kept[0]->timestamp(), 1000);
+    EXPECT_TRUE(doctor.client->conversationForChatter("uid_3002", false)->loadNumbersOfMessages(10, INT64_MAX).empty());
+  }
+}
+
+// A sender whose library writes the extension as JSON text still names itself; an
+// extension of no dictionary at all is dropped, and the message still arrives.
+TEST_F(ActingForAccountsTest, AnExtensionSentAsTextIsReadAsTheDictionaryItHolds) {
+  User doctor = loggedIn("did_10086");
+  struct Case {
+    const char* what;
+    base::Value ext;
+    base::Value received;
+  };
+  const std::vector<Case> cases{
+      {"JSON text of a dictionary", R"({"fromRealName":"张三","fromAvatar":""})", {{"fromRealName", "张三"}, {"fromAvatar", ""}}},
+      {"JSON text of a list", R"(["张三"])", nullptr},
+      {"plain text", "张三", nullptr},
+      {"a number", 12, nullptr},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    doctor.delegate->received.clear();
+    auto message = fromPatient("text-ext-" + std::to_string(++n), 1, {MessageBody::makeText("hi")});
+    message.ext = c.ext;
+    ASSERT_FALSE(hub->deliverMessage(message));
+    pump();
+    ASSERT_EQ(doctor.delegate->received.size(), 1u);
+    EXPECT_EQ(doctor.delegate->received[0]->ext(), c.received);
+    auto stored = doctor.client->conversationForChatter("uid_3001", false)->loadMessage(message.messageId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->ext(), c.received);
   }
 }
 

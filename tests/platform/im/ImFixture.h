@@ -107,6 +107,7 @@ class RecordingDelegate : public ClientDelegate {
     leftGroup = group;
   }
   void didLoginFromOtherDevice() override { events.push_back("otherDevice"); }
+  void didStartNewMessageStore() override { events.push_back("storeStartedAnew"); }
   void didInterruptRecord() override { events.push_back("recordInterrupted"); }
 };
 

@@ -57,7 +57,11 @@ TEST_F(StoreTest, PushOptionsRefuseImpossibleHoursAndReadAllDayAsAWholeDay) {
 TEST_F(StoreTest, ACorruptStoreIsMovedAsideAndANewOneMade) {
   auto folder = Store::folderFor("did_1");
   ASSERT_TRUE(base::files::writeAtomically(folder / "im.sqlite", std::string(4096, 'x')));
-  User user = loggedIn("did_1");
+  ASSERT_FALSE(hub->createAccount("did_1", "pw-did_1").has_value());
+  User user = makeClient("did_1");
+  ASSERT_FALSE(login(user, "pw-did_1").has_value());
+  pump();
+  EXPECT_EQ(user.delegate->count("storeStartedAnew"), 1) << "the user is told, once";
   User peer = loggedIn("did_2");
   ASSERT_FALSE(send(peer, text("did_1", "still works")).has_value());
   EXPECT_EQ(user.client->totalUnreadMessagesCount(), 1u);
@@ -70,6 +74,10 @@ TEST_F(StoreTest, ACorruptStoreIsMovedAsideAndANewOneMade) {
     }
   }
   EXPECT_EQ(asides, 1);
+  ASSERT_FALSE(wait([&](auto done) { user.client->asyncLogoff(false, done); }).has_value());
+  ASSERT_FALSE(login(user, "pw-did_1").has_value());
+  pump();
+  EXPECT_EQ(user.delegate->count("storeStartedAnew"), 1) << "a sound store says nothing";
 }
 
 TEST_F(StoreTest, UserNamesNeverLeaveTheStoreFolder) {
@@ -116,6 +124,39 @@ TEST_F(StoreTest, RemovingMessagesRemovesTheFilesTheStoreKept) {
   ASSERT_TRUE(doctor.client->removeConversationByChatter("uid_2", true, false));
   EXPECT_FALSE(base::files::exists(kept));
   EXPECT_TRUE(base::files::exists(picture));  // the original was never the store's
+}
+
+// A saved record updates the message of its id only when it is the same conversation's
+// message from the same sender: the doctor's own delivery states still change.
+TEST_F(StoreTest, ARecordNeverRewritesAnotherConversationsMessage) {
+  auto store = Store::open("did_1");
+  ASSERT_TRUE(store);
+  MessageRecord original;
+  original.messageId = "m1";
+  original.from = original.conversationChatter = "uid_a";
+  original.to = "did_1";
+  original.bodies = {MessageBody::makeText("original")};
+  ASSERT_TRUE(store->saveMessage(original));
+  struct Case {
+    const char* what;
+    const char* chatter;
+    const char* sender;
+    bool rewrites;
+  };
+  for (const auto& c : {Case{"another conversation", "uid_b", "uid_b", false}, Case{"another sender", "uid_a", "uid_b", false},
+                        Case{"the same message", "uid_a", "uid_a", true}}) {
+    SCOPED_TRACE(c.what);
+    MessageRecord claim = original;
+    claim.conversationChatter = c.chatter;
+    claim.from = c.sender;
+    claim.deliveryState = DeliveryState::Delivered;
+    claim.bodies = {MessageBody::makeText(std::string("from ") + c.what)};
+    ASSERT_TRUE(store->saveMessage(claim));
+    auto kept = store->message("m1");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->bodies.at(0).text, c.rewrites ? claim.bodies[0].text : "original");
+    EXPECT_EQ(kept->conversationChatter, "uid_a");
+  }
 }
 
 }  // namespace

@@ -265,6 +265,49 @@ TEST_F(HttpClientTest, FollowsRedirects) {
   EXPECT_EQ(outcome->response.url, server.url("new.php"));
 }
 
+// A redirect stays on the host the request was written for: a log-in form sent back with
+// 307 or 308 never reaches another host. Pictures and pages may go anywhere over http(s),
+// but never with a body.
+TEST_F(HttpClientTest, RedirectsToAnotherHostAreFollowedOnlyByBodilessLoadsThatAllowThem) {
+  testing_support::FakeApiServer elsewhere;
+  elsewhere.on("take.php", FakeReply::text("taken", "text/plain"));
+  server.on("same.php", FakeReply::text("same host", "text/plain"));
+  struct Case {
+    const char* name;
+    int status;
+    bool toElsewhere;
+    const char* method;
+    bool acrossHosts;
+    const char* body;  // nullptr: refused
+  };
+  for (const auto& c : {Case{"log-in form, 307 away", 307, true, "POST", false, nullptr},
+                        Case{"log-in form, 308 away", 308, true, "POST", false, nullptr},
+                        Case{"API query, 302 away", 302, true, "GET", false, nullptr},
+                        Case{"a form that allows hosts, 307 away", 307, true, "POST", true, nullptr},
+                        Case{"a picture, 302 away", 302, true, "GET", true, "taken"},
+                        Case{"log-in form, 307 on the same host", 307, false, "POST", false, "same host"}}) {
+    SCOPED_TRACE(c.name);
+    FakeReply moved = FakeReply::text("moved", "text/plain", c.status);
+    moved.headers = {{"Location", c.toElsewhere ? elsewhere.url("take.php") : server.url("same.php")}};
+    server.on("login.php", moved);
+    Request request = get("login.php");
+    request.method = c.method;
+    if (request.method == "POST") request.body = "phone=13800000000&password=secret";
+    request.followsRedirectsAcrossHosts = c.acrossHosts;
+    auto outcome = send(request);
+    ASSERT_TRUE(waitFor(outcome));
+    if (c.body) {
+      ASSERT_FALSE(outcome->error) << outcome->error->text;
+      EXPECT_EQ(outcome->response.body, c.body);
+    } else {
+      ASSERT_TRUE(outcome->error);
+      EXPECT_TRUE(outcome->error->is(Error::kTransportDomain, Error::redirectRefused)) << outcome->error->text;
+    }
+  }
+  for (const auto& request : elsewhere.requests()) EXPECT_TRUE(request.body.empty()) << "a body went to another host";
+  EXPECT_EQ(elsewhere.requests().size(), 1u);
+}
+
 // Each bad reply ends in one failure with a clear error: no crash, no hang.
 TEST_F(HttpClientTest, BadRepliesFailWithAClearError) {
   struct Case {

@@ -88,7 +88,11 @@ TEST_F(ImagePipelineTest, PicturesShownAtASizeComeOutCoveringIt) {
       {"a tall PNG in a square", png(300, 900), {35, 35}, 70, 210},
       {"smaller than the view: as it is", jpeg(100, 80), {70, 70}, 100, 80},
       {"width only", png(1000, 500), {100, 0}, 200, 100},
-      {"full size", jpeg(640, 480), {}, 640, 480},
+      {"no size, within the screen: as it is", jpeg(640, 480), {}, 640, 480},
+      // The screen is 750 × 1334 pixels: a picture asked for before its view has a frame
+      // is never decoded larger.
+      {"no size, a wide JPEG over the screen", jpeg(3000, 2000), {}, 750, 500},
+      {"no size, a tall PNG over the screen", png(1000, 2668), {}, 500, 1334},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,7 +162,7 @@ TEST_F(ImagePipelineTest, AMemoryWarningEmptiesTheCacheButNotTheDecodesUnderWay)
   EXPECT_EQ(pipeline->memoryUsage(), 0u);
   ASSERT_TRUE(waitFor([&] { return underWay->calls == 1; }));
   ASSERT_TRUE(underWay->image);
-  EXPECT_EQ(underWay->image->pixelWidth(), 2000);
+  EXPECT_EQ(underWay->image->pixelWidth(), 750) << "no larger than the screen";
   EXPECT_TRUE(pipeline->cached("under way"));
 }
 

@@ -222,4 +222,30 @@ TEST_F(WebViewResolve, RelativeAddressesResolveAgainstThePage) {
   }
 }
 
+// Pages are outside input: frames are found in one pass, whatever the length of a tag,
+// and only where a browser would see them.
+TEST(WebViewFrames, FrameSourcesAreReadFromTagsOfAnyLength) {
+  struct Case {
+    const char* name;
+    std::string html;
+    std::vector<std::string> sources;
+  };
+  const std::string longAttribute(100'000, 'a');
+  for (const auto& c : std::vector<Case>{
+           {"quoted either way", "<IFRAME width=1 src='a.html'></iframe><iframe src=\"b.html\">", {"a.html", "b.html"}},
+           {"unquoted and spaced", "<iframe  SRC = c.html >", {"c.html"}},
+           {"the first src counts", "<iframe src='d' src='e'>", {"d"}},
+           {"a quoted > stays inside", "<iframe title='a>b' src='f'>", {"f"}},
+           {"other tags are not frames", "<iframes src='x'><img src='y'><frame src='z'>", {}},
+           {"an empty src is none", "<iframe src=''><iframe src>", {}},
+           {"commented out", "<!-- <iframe src='x'> --><iframe src='g'>", {"g"}},
+           {"cut off in a value", "<iframe src='h", {"h"}},
+           {"one tag of 100,000 characters", "<iframe " + longAttribute + " src='i'>", {"i"}},
+           {"a value of 100,000 characters", "<iframe title='" + longAttribute + "' src='j'>", {"j"}},
+           {"100,000 unclosed tags", std::string(100'000, '<') + "<iframe src='k'>", {"k"}},
+       }) {
+    EXPECT_EQ(ui::WebView::frameSources(c.html), c.sources) << c.name;
+  }
+}
+
 }  // namespace

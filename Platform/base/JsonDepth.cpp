@@ -1,0 +1,43 @@
+#include "base/JsonDepth.h"
+
+#include <utility>
+#include <vector>
+
+namespace base {
+
+bool jsonDepthWithin(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
+bool depthWithin(const Value& value, std::size_t limit) {
+  std::vector<std::pair<const Value*, std::size_t>> pending{{&value, 0}};
+  while (!pending.empty()) {
+    auto [next, depth] = pending.back();
+    pending.pop_back();
+    if (!next->is_structured()) continue;
+    if (depth + 1 > limit) return false;
+    for (const auto& child : *next) pending.emplace_back(&child, depth + 1);
+  }
+  return true;
+}
+
+}  // namespace base
