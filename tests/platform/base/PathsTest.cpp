@@ -249,6 +249,7 @@ TEST_F(PathsTest, AFileReplacedHasAnotherVersion) {
   EXPECT_FALSE(files::version(sandbox.home() / "Documents")) << "a folder is not a file";
   ASSERT_TRUE(files::remove(file));
   EXPECT_FALSE(files::version(file));
+}
 
 // What lies in the home may have been put there by others: only regular files are read,
 // never through a link that leads out of the home, and never beyond the cap of their kind.
