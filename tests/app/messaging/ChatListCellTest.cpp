@@ -107,22 +107,22 @@ TEST_F(ChatListCellTest, ANameOrDetailOfMegabytesKeepsABoundedPrefix) {
     std::string text;
     std::string kept;
   };
-  const std::string shortName = "张三";
-  for (const auto& c : std::vector<Case>{
-           {"a name as it is", shortName, shortName},
-           {"200 characters whole", std::string(200, 'a'), std::string(200, 'a')},
-           {"3 M characters", std::string(3'000'000, 'n'), std::string(199, 'n') + "…"},
-           {"10 MB of Chinese", [] {
-              std::string t;
-              for (int i = 0; i < 3'500'000; ++i) t += "字";
-              return t;
-            }(),
-            [] {
-              std::string t;
-              for (int i = 0; i < 199; ++i) t += "字";
-              return t + "…";
-            }()},
-       }) {
+  const auto repeated = [](const std::string& piece, int times) {
+    std::string text;
+    text.reserve(piece.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"a name as it is", "张三", "张三"});
+  cases.push_back({"200 characters whole", std::string(200, 'a'), std::string(200, 'a')});
+  std::string keptLatin(199, 'n');
+  keptLatin += "…";
+  std::string keptChinese = repeated("字", 199);
+  keptChinese += "…";
+  cases.push_back({"3 M characters", std::string(3'000'000, 'n'), keptLatin});
+  cases.push_back({"10 MB of Chinese", repeated("字", 3'500'000), keptChinese});
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto cell = laidOut(0);
     cell->setName(c.text);

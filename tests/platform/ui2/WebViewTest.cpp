@@ -231,6 +231,14 @@ TEST(WebViewFrames, FrameSourcesAreReadFromTagsOfAnyLength) {
     std::vector<std::string> sources;
   };
   const std::string longAttribute(100'000, 'a');
+  std::string longTag = "<iframe ";
+  longTag += longAttribute;
+  longTag += " src='i'>";
+  std::string longValue = "<iframe title='";
+  longValue += longAttribute;
+  longValue += "' src='j'>";
+  std::string unclosed(100'000, '<');
+  unclosed += "<iframe src='k'>";
   for (const auto& c : std::vector<Case>{
            {"quoted either way", "<IFRAME width=1 src='a.html'></iframe><iframe src=\"b.html\">", {"a.html", "b.html"}},
            {"unquoted and spaced", "<iframe  SRC = c.html >", {"c.html"}},
@@ -240,9 +248,9 @@ TEST(WebViewFrames, FrameSourcesAreReadFromTagsOfAnyLength) {
            {"an empty src is none", "<iframe src=''><iframe src>", {}},
            {"commented out", "<!-- <iframe src='x'> --><iframe src='g'>", {"g"}},
            {"cut off in a value", "<iframe src='h", {"h"}},
-           {"one tag of 100,000 characters", "<iframe " + longAttribute + " src='i'>", {"i"}},
-           {"a value of 100,000 characters", "<iframe title='" + longAttribute + "' src='j'>", {"j"}},
-           {"100,000 unclosed tags", std::string(100'000, '<') + "<iframe src='k'>", {"k"}},
+           {"one tag of 100,000 characters", longTag, {"i"}},
+           {"a value of 100,000 characters", longValue, {"j"}},
+           {"100,000 unclosed tags", unclosed, {"k"}},
        }) {
     EXPECT_EQ(ui::WebView::frameSources(c.html), c.sources) << c.name;
   }
