@@ -512,6 +512,17 @@ TEST_F(CircleScreenTest, ASharedPostGoesWithItsFirstPictureOrTheDefaultIconAndKe
   for (const char* target : {"qq", "qzone", "wxsession", "wxtimeline"})
     EXPECT_EQ(share->targetData(target).title, "基层义诊记") << target;
 
+  // The first full-size picture goes with the post.
+  server.on("big1.png", FakeReply::text(ui::Image::withPixels(40, 30, std::vector<std::uint8_t>(40 * 30 * 4, 90))->pngData(),
+                                        "image/png"));
+  post.imgs = {server.url("big1.png"), server.url("big2.png")};
+  screen->shareTheMessage(post);
+  ASSERT_TRUE(harness.runUntil([&] { return harness.sheets().size() == 1; }));
+  ASSERT_TRUE(harness.pressAlertButton("QQ"));
+  land();
+  ASSERT_TRUE(share->posts().back().content.image);
+  EXPECT_EQ(share->posts().back().content.image->size(), (ui::Size{40, 30}));
+
   // A picture that cannot be had still opens the sheet, with the default icon.
   post.imgs = {"http://127.0.0.1:9/none.jpg"};
   screen->shareMessage(post);
@@ -527,6 +538,30 @@ TEST_F(CircleScreenTest, ASharedPostGoesWithItsFirstPictureOrTheDefaultIconAndKe
   land();
   harness.runUntil([] { return false; }, 0.5);
   EXPECT_TRUE(harness.sheets().empty());
+}
+
+TEST_F(CircleScreenTest, AMemoryWarningOffScreenReleasesTheViewAndTheFeeds) {
+  signIn(doctor());
+  open();
+  screen->didReceiveMemoryWarning();
+  EXPECT_TRUE(screen->isViewLoaded()) << "kept while it shows";
+  auto flags = BoolEstance::sharedInstance();
+  navigation->pushViewController(ui::ViewController::create(), false);
+  land();
+  const auto feed = screen->familyDoctorOrderView();
+  flags->setIsRefsh(false);
+  screen->didReceiveMemoryWarning();
+  EXPECT_FALSE(screen->isViewLoaded());
+  EXPECT_FALSE(screen->familyDoctorOrderView());
+  navigation->popViewControllerAnimated(false);
+  land();
+  ASSERT_TRUE(screen->familyDoctorOrderView());
+  EXPECT_NE(screen->familyDoctorOrderView(), feed) << "built as at load";
+  EXPECT_TRUE(flags->isRefsh());
+  EXPECT_EQ(box()->subviews().size(), 8u) << "one segment box, one set of badges and dots";
+  base::NotificationCenter::defaultCenter().post("login");
+  land();
+  EXPECT_EQ(harness.presentedControllers().size(), 1u) << "observed once";
 }
 
 TEST_F(CircleScreenTest, WhatTheFeedsAskForOpensOverTheCircle) {
