@@ -144,10 +144,15 @@ TEST_F(CircleScreenTest, ASegmentSwitchesToItsPageOrRefreshesThePageShown) {
   EXPECT_TRUE(flags->isNiRefsh());
   EXPECT_TRUE(flags->isRelaNamePublic());
 
+  auto asked = unreadRequests().size();
   auto before = eventCount();
   ASSERT_TRUE(harness.tap("匿名八卦"));
   land();
   EXPECT_EQ(eventsSince(before), (std::vector<std::string>{"Anonymousdynamic"}));
+  EXPECT_TRUE(harness.runUntil([&] { return unreadRequests().size() == asked + 1; }))
+      << "the page change asks the counters when it ends";
+  land();
+  EXPECT_FALSE(screen->familyDoctorOrderView()->interestingAnonymousNewest()) << "not on the anonymous page";
   EXPECT_EQ(pager()->contentOffset().x, 375);
   EXPECT_FALSE(flags->isRefsh());
   EXPECT_FALSE(flags->isNiRefsh());
@@ -167,6 +172,7 @@ TEST_F(CircleScreenTest, ASegmentSwitchesToItsPageOrRefreshesThePageShown) {
   land();
   EXPECT_EQ(eventsSince(before), (std::vector<std::string>{"realnamedynamic"}));
   EXPECT_EQ(pager()->contentOffset().x, 0);
+  EXPECT_TRUE(screen->familyDoctorOrderView()->interestingAnonymousNewest()) << "back on the real-name page";
   EXPECT_TRUE(flags->isRefsh());
   EXPECT_TRUE(flags->isNiRefsh());
   EXPECT_FALSE(screen->familyDoctorOrderView()->isAction());
@@ -466,6 +472,9 @@ TEST_F(CircleScreenTest, CompletingTheProfileRebuildsTheRealNameFeedOnReturn) {
 TEST_F(CircleScreenTest, TheShareTextKeepsFiftyWholeCharactersAndTheLink) {
   RelaNameMode post;
   post.url = "http://h/p?id=1";
+  // An emoji that the cut would split stays out whole.
+  std::string emojiAtTheCut(49, 'c');
+  emojiAtTheCut += "😀x";
   struct Case {
     std::string content;
     std::string title;
@@ -473,7 +482,7 @@ TEST_F(CircleScreenTest, TheShareTextKeepsFiftyWholeCharactersAndTheLink) {
       {std::string(51, 'a'), std::string(50, 'a')},
       {std::string(50, 'b'), std::string(50, 'b')},
       {"", "  "},
-      {std::string(49, 'c') + "😀x", std::string(49, 'c')},
+      {emojiAtTheCut, std::string(49, 'c')},
   };
   for (const auto& c : cases) {
     post.content = c.content;
