@@ -497,3 +497,31 @@ TEST_F(SearchTest, HostileTextIsSentAsTypedAndStoredOnce) {
 
 }  // namespace
 }  // namespace literature_test
+
+namespace literature_test {
+namespace {
+
+TEST_F(SearchTest, PullingWithoutNetworkSaysSoAndKeepsTheRows) {
+  open();
+  search("糖尿病");
+  online(false);
+  for (bool footer : {false, true}) {
+    SCOPED_TRACE(footer ? "footer" : "header");
+    const auto asked = searches().size();
+    messages();
+    if (footer) {
+      ASSERT_TRUE(table()->refreshFooter()->pull());
+    } else {
+      ASSERT_TRUE(table()->refreshHeader()->pull());
+    }
+    idle();
+    EXPECT_EQ(messages(), Strings{"网络异常，请检查网络连接"});
+    EXPECT_EQ(searches().size(), asked);
+    EXPECT_EQ(titles(), titlesOf(20));
+    EXPECT_FALSE(table()->refreshHeader()->isRefreshing());
+    EXPECT_FALSE(table()->refreshFooter()->isRefreshing());
+  }
+}
+
+}  // namespace
+}  // namespace literature_test
