@@ -10,6 +10,8 @@
 #include "ui/TableView.h"
 #include "ui/TextMeasure.h"
 
+#include <cstddef>
+
 namespace {
 
 namespace texts = LiteratureTexts;
@@ -58,8 +60,9 @@ ArticleTableViewCell::ArticleTableViewCell() : ui::TableViewCell(Style::Default,
   contentView()->addSubview(band_);
 }
 
-void ArticleTableViewCell::setModel(ArticleMode model) {
+void ArticleTableViewCell::setModel(ArticleMode model, std::vector<double> lineHeights) {
   model_ = std::move(model);
+  lineHeights_ = std::move(lineHeights);
   titleLabel_->setText(model_.Title);
   ConferenceLb_->setText(lineText(texts::kConferencePrefix, model_.Conference));
   authorLabel_->setText(lineText(texts::kCreatorPrefix, model_.Creator));
@@ -80,10 +83,16 @@ std::vector<ArticleTableViewCell::Line> ArticleTableViewCell::linesOf(const Arti
   return lines;
 }
 
-double ArticleTableViewCell::heightFor(const ArticleMode& model, double width) {
-  double height = kEnds;
+std::vector<double> ArticleTableViewCell::lineHeights(const ArticleMode& model, double width) {
+  std::vector<double> heights;
   for (const auto& line : linesOf(model))
-    height += measured(line.text, line.isTitle ? kTitleMeasureSize : kFontSize, width - 2 * kInset) + kGap;
+    heights.push_back(measured(line.text, line.isTitle ? kTitleMeasureSize : kFontSize, width - 2 * kInset));
+  return heights;
+}
+
+double ArticleTableViewCell::heightFor(const std::vector<double>& lineHeights) {
+  double height = kEnds;
+  for (double line : lineHeights) height += line + kGap;
   return height;
 }
 
@@ -91,10 +100,12 @@ void ArticleTableViewCell::layoutSubviews() {
   ui::TableViewCell::layoutSubviews();
   const double width = contentView()->bounds().width() - 2 * kInset;
   double y = kGap;
+  std::size_t line = 0;
   for (const auto& label : {titleLabel_, ConferenceLb_, authorLabel_, origionLabel_, keyWordsLabel_, dateLabel_}) {
     label->setHidden(label->text().empty());
     if (label->text().empty()) continue;
-    const double height = measured(label->text(), kFontSize, width);
+    const double height = line < lineHeights_.size() ? lineHeights_[line] : 0;
+    ++line;
     label->setFrame({kInset, y, width, height});
     y += height + kGap;
   }

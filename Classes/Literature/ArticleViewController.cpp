@@ -299,7 +299,8 @@ void ArticleViewController::accepted(const LiteratureApi::SearchPage& page) {
     }
     button_->setHidden(false);
     pageOne_ += LiteratureApi::kPageSize;
-    TBTableView_->reloadData();
+    // Rows appended above have reloaded the table already.
+    if (records.empty()) TBTableView_->reloadData();
     endRefreshing();
   } else {
     setRefreshHidden(true);
@@ -328,13 +329,15 @@ void ArticleViewController::appendRecords(const std::vector<ArticleMode>& record
   const double width = TBTableView_ ? TBTableView_->bounds().width() : ui::Screen::main().bounds().width();
   for (const auto& record : records) {
     dataArray_.push_back(record);
-    heights_.push_back(ArticleTableViewCell::heightFor(record, width));
+    lineHeights_.push_back(ArticleTableViewCell::lineHeights(record, width));
+    heights_.push_back(ArticleTableViewCell::heightFor(lineHeights_.back()));
   }
   if (TBTableView_) TBTableView_->reloadData();
 }
 
 void ArticleViewController::removeAllRecords() {
   dataArray_.clear();
+  lineHeights_.clear();
   heights_.clear();
 }
 
@@ -447,7 +450,7 @@ std::shared_ptr<ui::TableViewCell> ArticleViewController::cellForRowAtIndexPath(
                                                                               const ui::IndexPath& path) {
   auto cell = ArticleTableViewCell::cellWithTableView(tableView);
   const auto row = static_cast<std::size_t>(path.row);
-  cell->setModel(row < dataArray_.size() ? dataArray_[row] : ArticleMode{});
+  if (row < dataArray_.size()) cell->setModel(dataArray_[row], lineHeights_[row]);
   return cell;
 }
 

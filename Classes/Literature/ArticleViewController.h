@@ -106,6 +106,8 @@ class ArticleViewController : public BasicViewController,
   std::int64_t total_ = 0;
   bool isArticleSec_ = false;
   std::vector<ArticleMode> dataArray_;
+  // Per row: its lines' heights and its height, measured once.
+  std::vector<std::vector<double>> lineHeights_;
   std::vector<double> heights_;
   RequestGeneration requests_;
   std::shared_ptr<ui::ProgressHUD> waiting_;
