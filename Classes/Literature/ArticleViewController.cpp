@@ -4,6 +4,7 @@
 
 #include "Literature/ArticleFields.h"
 #include "Literature/ArticleRootView.h"
+#include "Literature/ArticleSearchRow.h"
 #include "Literature/ArticleSecViewController.h"
 #include "Literature/ArticleTableViewCell.h"
 #include "Literature/ComboBoxView.h"
@@ -119,25 +120,10 @@ void ArticleViewController::viewDidLoad() {
   const double width = bounds.width();
   const double row = fields::kBoxHeight;
 
-  comBox_ = ComboBoxView::create({0, 0, fields::kFieldBoxWidth, row});
-  comBox_->setBackgroundColor(ui::Color::whiteColor());
-  comBox_->arrowImgName = fields::kArrow;
-  comBox_->titlesList = fields::titles();
-  comBox_->delegate = std::weak_ptr<ComboBoxViewDelegate>(self);
-  comBox_->supView = view();
-  comBox_->isFir = true;
-  comBox_->setTag(fields::kFieldBoxTag);
-  comBox_->defaultSettings(1);
-  view()->addSubview(comBox_);
-
-  searchTF_ = ui::TextField::create({fields::kFieldBoxWidth, 0, width - fields::kFieldBoxWidth, row});
-  searchTF_->setFont(ui::Font::systemFont(kFontSize));
-  searchTF_->setPlaceholder(texts::kSearchPlaceholder);
-  searchTF_->setBackgroundColor(ui::Color::whiteColor());
-  searchTF_->setClearButtonMode(ui::TextField::ViewMode::WhileEditing);
-  searchTF_->setReturnKeyType(ui::ReturnKeyType::Search);
-  searchTF_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
-  view()->addSubview(searchTF_);
+  const ArticleSearchRow searchRow = ArticleSearchRow::build(view(), std::weak_ptr<ComboBoxViewDelegate>(self),
+                                                             std::weak_ptr<ui::TextFieldDelegate>(self));
+  comBox_ = searchRow.fieldBox;
+  searchTF_ = searchRow.field;
 
   const double third = width / 3;
   std::vector<std::string> types;
