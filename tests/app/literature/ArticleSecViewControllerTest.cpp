@@ -1,0 +1,178 @@
+// The field picker: the history it shows (newest first, ten at most), its height, clearing
+// it, a term typed or picked and handed back with the field key, and a history store that
+// cannot be read.
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LiteratureFixture.h"
+#include "Literature/ArticleSecViewController.h"
+#include "Literature/ComboBoxView.h"
+#include "base/Paths.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/TextField.h"
+
+namespace literature_test {
+namespace {
+
+using Terms = std::vector<std::string>;
+
+class PickerTest : public LiteratureTest {
+ protected:
+  std::shared_ptr<ArticleSecViewController> picker;
+  std::vector<std::pair<std::string, std::string>> handedBack;
+
+  void store(const Terms& terms) {
+    for (const auto& term : terms) DataBase::sharedDemoDB()->insertArticleWithArticle(term);
+  }
+  void open() {
+    picker = AllocDeallocViewController::create<ArticleSecViewController>();
+    picker->search = [this](const std::string& key, const std::string& term) { handedBack.emplace_back(key, term); };
+    show(picker);
+  }
+  std::shared_ptr<ui::TableView> history() const {
+    for (const auto& view : picker->view()->subviews())
+      if (auto table = std::dynamic_pointer_cast<ui::TableView>(view); table && table->superview() == picker->view())
+        if (!std::dynamic_pointer_cast<ComboBoxView>(view)) return table;
+    return nullptr;
+  }
+  Terms shown() const {
+    Terms terms;
+    auto table = history();
+    for (int row = 0; row < table->numberOfRowsInSection(0); ++row)
+      terms.push_back(table->dataSource()->cellForRowAtIndexPath(*table, {0, row})->textLabel()->text());
+    return terms;
+  }
+  bool onTop() const { return navigation->topViewController() == picker; }
+};
+
+TEST_F(PickerTest, TheHistoryShowsTheTenNewestTermsNewestFirst) {
+  const struct {
+    const char* what;
+    Terms stored;
+    Terms shown;
+  } cases[] = {
+      {"a, b, a again", {"a", "b", "a"}, {"a", "b"}},
+      {"eleven terms", {"t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8", "t9", "t10", "t11"},
+       {"t11", "t10", "t9", "t8", "t7", "t6", "t5", "t4", "t3", "t2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataBase::sharedDemoDB()->deleteArticle();
+    DataBase::sharedDemoDB()->createTable();
+    store(c.stored);
+    open();
+    EXPECT_FALSE(history()->isHidden());
+    EXPECT_EQ(shown(), c.shown);
+    EXPECT_EQ(history()->frame().height(), 38.0 * static_cast<double>(c.shown.size()) + 58);
+    EXPECT_TRUE(harness.shows("   搜索历史"));
+    EXPECT_TRUE(harness.shows("清空历史记录"));
+  }
+}
+
+TEST_F(PickerTest, WithoutTermsTheHistoryIsHidden) {
+  open();
+  EXPECT_TRUE(history()->isHidden());
+  EXPECT_EQ(picker->title(), "医学文献");
+  EXPECT_EQ(harness.textField(0)->placeholder(), "请输入检索内容");
+  EXPECT_TRUE(harness.textField(0)->isFirstResponder()) << "the keyboard is up at once";
+}
+
+TEST_F(PickerTest, OnA480PointScreenTheHistoryEndsAt342Points) {
+  ui::Screen::main().setSize({320, 480});
+  store({"t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8", "t9", "t10"});
+  open();
+  EXPECT_EQ(history()->frame().height(), 342);
+  ui::Screen::main().reset();
+}
+
+TEST_F(PickerTest, ClearingEmptiesTheHistoryAtOnceAndForTheNextVisit) {
+  store({"a", "b"});
+  open();
+  tap("清空历史记录");
+  EXPECT_TRUE(history()->isHidden());
+  EXPECT_EQ(history()->numberOfRowsInSection(0), 0);
+  EXPECT_TRUE(DataBase::sharedDemoDB()->selectAllArticle().empty());
+  ASSERT_TRUE(harness.back());
+  idle();
+  auto again = DataBase::create();
+  again->createDataBase();
+  again->createTable();
+  EXPECT_TRUE(again->selectAllArticle().empty()) << "after a restart";
+  open();
+  EXPECT_TRUE(history()->isHidden());
+}
+
+TEST_F(PickerTest, ATypedTermIsStoredAndHandedBackWithTheFieldKey) {
+  store({"旧词"});
+  open();
+  messages();
+  ASSERT_TRUE(harness.fillField(0, "   "));
+  harness.textField(0)->pressReturn();
+  EXPECT_EQ(messages(), Terms{"不能输入空格"});
+  EXPECT_TRUE(onTop());
+  EXPECT_TRUE(handedBack.empty());
+
+  ASSERT_TRUE(harness.fillField(0, " 胰岛素 "));
+  EXPECT_TRUE(harness.textField(0)->pressReturn());
+  idle();
+  EXPECT_EQ(handedBack, (std::vector<std::pair<std::string, std::string>>{{"search", " 胰岛素 "}}));
+  EXPECT_FALSE(onTop()) << "the picker went";
+  EXPECT_EQ(DataBase::sharedDemoDB()->selectAllArticle(), (Terms{"旧词", " 胰岛素 "})) << "stored as typed";
+}
+
+TEST_F(PickerTest, APickedTermGoesBackWithTheChosenFieldAndIsNotStoredAgain) {
+  const struct {
+    const char* field;  // nullptr: the box untouched
+    const char* key;
+  } cases[] = {{nullptr, "search"}, {"第一作者", "CreatorFirst"}, {"CN", "cn"}, {"标题", "Title"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    DataBase::sharedDemoDB()->deleteArticle();
+    DataBase::sharedDemoDB()->createTable();
+    store({"甲", "乙"});
+    handedBack.clear();
+    open();
+    if (c.field) {
+      tap("全部字段");
+      harness.advance(ComboBoxView::kAnimationSeconds);
+      tap(c.field);
+      harness.advance(ComboBoxView::kAnimationSeconds);
+    }
+    EXPECT_EQ(picker->selectKeywords(), c.key);
+    auto table = history();
+    table->tableDelegate()->didSelectRowAtIndexPath(*table, {0, 1});
+    idle();
+    EXPECT_EQ(handedBack, (std::vector<std::pair<std::string, std::string>>{{c.key, "甲"}}));
+    EXPECT_EQ(DataBase::sharedDemoDB()->selectAllArticle(), (Terms{"甲", "乙"})) << "the order is kept";
+  }
+}
+
+TEST_F(PickerTest, ABackArrowHandsNothingBack) {
+  store({"甲"});
+  open();
+  ASSERT_TRUE(harness.back());
+  idle();
+  EXPECT_TRUE(handedBack.empty());
+}
+
+TEST_F(PickerTest, AnUnreadableHistoryShowsNothingAndTheFieldStillSearches) {
+  const auto file = base::paths::documents() / "Article.sqlite";
+  std::ofstream(file, std::ios::trunc) << "this is not a database, only text that claims a name";
+  auto broken = DataBase::create();
+  broken->createDataBase();
+  open();
+  EXPECT_TRUE(history()->isHidden());
+  ASSERT_TRUE(harness.fillField(0, "糖尿病"));
+  EXPECT_TRUE(harness.textField(0)->pressReturn());
+  idle();
+  EXPECT_EQ(handedBack, (std::vector<std::pair<std::string, std::string>>{{"search", "糖尿病"}}));
+}
+
+}  // namespace
+}  // namespace literature_test
