@@ -20,6 +20,7 @@
 #include <limits>
 #include <string>
 
+#include "Circle/CircleApi.h"
 #include "Clinic/ClinicApi.h"
 #include "Clinic/ClinicServiceState.h"
 #include "Clinic/FamilyDoctorEvaluateTableViewCell.h"
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& banner : banners)
     if (banner.htmlUrl.find("&time=1741915800.500000") == std::string::npos) std::abort();
 
-  const std::int64_t count = ClinicApi::circleUnreadFrom(reply);
+  const std::int64_t count = ClinicApi::circleUnreadFrom(CircleApi::unreadFrom(reply).message);
   constexpr std::int64_t kLimit = 2LL * std::numeric_limits<std::int32_t>::max();
   if (count > kLimit || count < -kLimit - 2) std::abort();
 

@@ -1,13 +1,49 @@
 #pragma once
 // The circle's commands of the API server, one function per command: typed arguments in,
 // the parameters in the server's order with their sign, and one answer on the main run loop.
+// Every circle request carries the same frame: the user value in `userid` (the signed-in
+// doctor's or student's pid, "0" for a visitor), `bind` (the user value followed by the
+// command's own values as text) and `sign` (the MD5 of `bind` and the API key).
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
+#include "Circle/messageMode.h"
+#include "Circle/userInfoMode.h"
 #include "Tool/ApiAnswer.h"
+#include "base/Value.h"
 
 class CircleApi {
  public:
+  // The frame's values of one request.
+  struct Frame {
+    std::string userid;
+    std::string bind;
+    std::string sign;
+  };
+  // The user value at this moment, then `bindValues` in the command's order.
+  static Frame frame(std::initializer_list<std::string_view> bindValues = {});
+  // The pid of the signed-in doctor or student; "0" for a visitor.
+  static std::string userValue();
+
+  // The counters of both feeds and the doctor they suggest.
+  struct Unread {
+    // Whether the reply carried a `message` object; without one the counters are cleared.
+    bool hasMessage = false;
+    messageMode message;
+    userInfoMode user;
+  };
+  // "dynamic"/"dynamic_new" of the circle screen, a POST: the unread notices and new posts
+  // since the newest posts `oldid` (real-name) and `noldid` (anonymous) each feed shows, "0"
+  // for none. Accepted with the counters of a `code` 0 reply.
+  static void dynamicNew(const std::string& oldid, const std::string& noldid, ApiDone<Unread> done);
+  static Unread unreadFrom(const base::Value& reply);
+
+  // "dynamic"/"dynamic_new" of the services tab, a POST through the session client bound to
+  // the doctor's pid alone: the unread notices of both feeds.
+  static void circleUnread(ApiDone<messageMode> done);
+
   // A link card shared into the real-name feed.
   struct SharedLink {
     std::string comment;

@@ -1,5 +1,7 @@
 #include "Circle/CircleScreens.h"
 
+#include "Circle/BoolEstance.h"
+#include "Circle/CircleApi.h"
 #include "Circle/DoctorGroupViewController.h"
 #include "Circle/PublishInforMationViewController.h"
 #include "Circle/RelaNameDetailViewController.h"
@@ -37,5 +39,9 @@ std::shared_ptr<ui::ViewController> publishShare(const std::string& url, const s
   publisher->setIsRelaNmae(true);
   return publisher;
 }
+
+void loadCircleUnread(ApiDone<messageMode> done) { CircleApi::circleUnread(std::move(done)); }
+
+void profileEditorOpened() { BoolEstance::sharedInstance()->setEidetUser_information(true); }
 
 }  // namespace CircleScreens

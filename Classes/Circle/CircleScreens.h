@@ -1,11 +1,14 @@
 #pragma once
 // What other subsystems may open of the circle: the doctors' posts, a colleague's own posts,
-// a post's page, and the publisher that shares a page into the circle.
+// a post's page, and the publisher that shares a page into the circle; with the circle's
+// unread counters for the services tab, and the note the profile editor leaves the circle.
 
 #include <memory>
 #include <string>
 
 #include "Circle/RelaNameMode.h"
+#include "Circle/messageMode.h"
+#include "Tool/ApiAnswer.h"
 
 namespace ui {
 class Image;
@@ -27,5 +30,10 @@ std::shared_ptr<ui::ViewController> relaNameDetail(RelaNameMode mode);
 std::shared_ptr<ui::ViewController> publishShare(const std::string& url, const std::string& title,
                                                  const std::string& shareId, std::shared_ptr<const ui::Image> image,
                                                  const std::string& imageUrl);
+
+// The unread notices of both feeds, for the doctor signed in (whose pid must not be empty).
+void loadCircleUnread(ApiDone<messageMode> done);
+// The profile editor opened: the real-name feed reloads when the circle shows again.
+void profileEditorOpened();
 
 }  // namespace CircleScreens

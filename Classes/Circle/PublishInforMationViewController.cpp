@@ -2,6 +2,7 @@
 
 #include "Account/DoctorInfo.h"
 #include "Circle/CircleApi.h"
+#include "Circle/CircleTexts.h"
 #include "Tool/HudHelper.h"
 #include "Tool/ImageViewLoader.h"
 #include "Tool/PlaceholderTextView.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr const char* kTitle = "实名动态";
 constexpr const char* kSend = "发表";
 constexpr const char* kHint = "跟小伙伴说点什么吧~";
 constexpr const char* kTooLong = "请输入0~150字";
@@ -39,7 +39,7 @@ void hideLater() {
 
 void PublishInforMationViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(isRelaNmae_ ? CircleTexts::kRealNamePostTitle : CircleTexts::kAnonymousPostTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   view()->setBackgroundColor(ui::Color::rgba(0.95, 0.95, 0.95));
   const double width = ui::Screen::main().bounds().width();

@@ -1,6 +1,7 @@
 #pragma once
-// The circle's composer. So far its share mode, "实名动态": an item shared into the
-// real-name feed as a link card (the item's picture and title) with a comment of at most
+// The circle's composer, titled "实名动态" for a real-name post (and a share) and "匿名动态"
+// for an anonymous one. So far its share mode: an item shared into the real-name feed as a
+// link card (the item's picture and title) with a comment of at most
 // 150 characters, sent with "发表"; "分享成功" closes the screen, "分享失败" leaves it open.
 
 #include <memory>

@@ -115,28 +115,10 @@ std::vector<TopImageModel> ClinicApi::bannersFrom(const base::Value& data, doubl
   return banners;
 }
 
-void ClinicApi::circleUnread(ApiDone<std::int64_t> done) {
-  const std::string pid = signedInPid();
-  base::Value parameters = base::Value::object();
-  parameters["a"] = "dynamic";
-  parameters["m"] = "dynamic_new";
-  parameters["userid"] = pid;
-  parameters["bind"] = pid;
-  parameters["sign"] = ApiSign::user(pid);
-  ApiSessionManager::manager()->POST(kIndex, parameters,
-                                     ApiReply::answering<std::int64_t>(done,
-                                                                       [](const base::Value& reply) {
-                                                                         return ApiAnswer<std::int64_t>::accepted(
-                                                                             circleUnreadFrom(reply));
-                                                                       }),
-                                     ApiReply::failing(done));
-}
-
-std::int64_t ClinicApi::circleUnreadFrom(const base::Value& reply) {
-  const base::Value& message = base::member(reply, "message");
+std::int64_t ClinicApi::circleUnreadFrom(const messageMode& counters) {
   // Each count is read as a state value is (nothing beyond 32 bits), then added without overflow.
-  return static_cast<std::int64_t>(ClinicServiceState::number(base::member(message, "sunread"))) +
-         ClinicServiceState::number(base::member(message, "nunread"));
+  return static_cast<std::int64_t>(ClinicServiceState::number(counters.sunread)) +
+         ClinicServiceState::number(counters.nunread);
 }
 
 void ClinicApi::orderMenu(ApiDone<std::vector<ReservationPlusColumnModel>> done) {

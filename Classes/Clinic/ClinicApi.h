@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Circle/CircleScreens.h"
 #include "Clinic/CallDoctorListModel.h"
 #include "Clinic/ClinicServiceState.h"
 #include "Clinic/ClinicTime.h"
@@ -46,12 +47,10 @@ class ClinicApi {
   // is no list, and none for a row that is no object.
   static std::vector<TopImageModel> bannersFrom(const base::Value& data, double loadedAt);
 
-  // "dynamic_new" of the circle, a POST: the unread posts of the real-name and anonymous
-  // circles together, as the services tab shows them on its circle tile.
-  static void circleUnread(ApiDone<std::int64_t> done);
-  // `sunread` plus `nunread` of the reply's `message`, each read as a state value is
+  // The unread posts of the real-name and anonymous circles together, as the services tab
+  // shows them on its circle tile: `sunread` plus `nunread`, each read as a state value is
   // (ClinicServiceState::number): 0 for what is missing or no number.
-  static std::int64_t circleUnreadFrom(const base::Value& reply);
+  static std::int64_t circleUnreadFrom(const messageMode& counters);
 
   // "ordermenu", a GET: the columns of the appointment-slot orders, in the server's order.
   static void orderMenu(ApiDone<std::vector<ReservationPlusColumnModel>> done);

@@ -375,7 +375,9 @@ void NewServiceViewController::gotoPictureInfo(ui::GestureRecognizer& tap) {
     push(NewsScreens::consultDetail({.id = banner.bannerId, .title = banner.des, .url = banner.htmlUrl,
                                      .image = banner.articleImageUrl}));
   } else {
-    push(CircleScreens::relaNameDetail({.id = banner.bannerId}));
+    RelaNameMode post;
+    post.id = banner.bannerId;
+    push(CircleScreens::relaNameDetail(std::move(post)));
   }
 }
 
@@ -417,11 +419,11 @@ void NewServiceViewController::getServiceState() {
 void NewServiceViewController::getDoctorCircleNumber() {
   if (DoctorInfo::doctorInfo().pid.empty()) return;
   auto weak = weakSelf<NewServiceViewController>();
-  ClinicApi::circleUnread([weak](const ApiAnswer<std::int64_t>& answer) {
+  CircleScreens::loadCircleUnread([weak](const ApiAnswer<messageMode>& answer) {
     auto self = weak.lock();
     if (!self) return;
     if (answer.isRefused()) self->showMessage(answer.text());
-    if (answer.isAccepted()) self->showCircleCount(answer.value());
+    if (answer.isAccepted()) self->showCircleCount(ClinicApi::circleUnreadFrom(answer.value()));
   });
 }
 

@@ -3,6 +3,7 @@
 #include "Contacts/AddNewFriendViewController.h"
 #include "Contacts/ApplyViewController.h"
 #include "Contacts/FriendAddressBookStateViewController.h"
+#include "Contacts/InputAuthViewController.h"
 #include "Contacts/InviteFriendViewController.h"
 #include "Contacts/NameCardInfoViewController.h"
 #include "Contacts/NameCardTableViewCell.h"
@@ -33,6 +34,12 @@ std::shared_ptr<ui::ViewController> nameCardInfo(FriendModel model) {
 
 std::shared_ptr<ui::ViewController> addNewFriend() {
   return AllocDeallocViewController::create<AddNewFriendViewController>();
+}
+
+std::shared_ptr<ui::ViewController> inputAuth(const std::string& pid) {
+  auto request = InputAuthViewController::initWithNibName({}, {}, pid);
+  request->setIsSelfPerson(false);
+  return request;
 }
 
 std::shared_ptr<ui::ViewController> inviteFriend() {

@@ -29,6 +29,8 @@ void reloadFriends(const std::shared_ptr<ui::ViewController>& tab);
 std::shared_ptr<ui::ViewController> nameCardInfo(FriendModel model);
 // Adding a friend: by phone number or id, by QR code, from the address book.
 std::shared_ptr<ui::ViewController> addNewFriend();
+// A friend request to the doctor `pid`, announced to the lists once sent.
+std::shared_ptr<ui::ViewController> inputAuth(const std::string& pid);
 // Inviting colleagues.
 std::shared_ptr<ui::ViewController> inviteFriend();
 // The doctor's QR code.

@@ -17,6 +17,13 @@ std::shared_ptr<ui::ViewController> mineTab() { return AllocDeallocViewControlle
 
 std::shared_ptr<ui::ViewController> mySources() { return AllocDeallocViewController::create<MySourceController>(); }
 
+std::shared_ptr<ui::ViewController> profileEditor(const PersonalInfo& info, std::shared_ptr<const ui::Image> icon) {
+  auto profile = AllocDeallocViewController::create<ProfileViewController>();
+  profile->setPersonalInfo(info);
+  profile->setIcon(std::move(icon));
+  return profile;
+}
+
 std::shared_ptr<ui::ViewController> registerProfile() {
   auto profile = AllocDeallocViewController::create<ProfileViewController>();
   profile->setFlag(ProfileViewController::kRegisterFlag);

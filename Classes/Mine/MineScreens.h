@@ -1,6 +1,6 @@
 #pragma once
 // What other subsystems may open of My page: the tab's root and the doctor's resources, the
-// profile a new doctor fills in, and the pickers and editors the certification shares with
+// profile a new doctor fills in, the profile editor, and the pickers and editors the certification shares with
 // the profile.
 
 #include <functional>
@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "Account/PersonalInfo.h"
+
 namespace ui {
+class Image;
 class ViewController;
-}
+}  // namespace ui
 
 namespace MineScreens {
 
@@ -18,6 +21,8 @@ namespace MineScreens {
 std::shared_ptr<ui::ViewController> mineTab();
 // The doctor's resources.
 std::shared_ptr<ui::ViewController> mySources();
+// The profile editor for the record `info`, showing `icon` as the doctor's photo.
+std::shared_ptr<ui::ViewController> profileEditor(const PersonalInfo& info, std::shared_ptr<const ui::Image> icon);
 // The profile a newly registered doctor fills in.
 std::shared_ptr<ui::ViewController> registerProfile();
 // How the profile writes the two levels of an office: "first--second", or the one that is set.

@@ -5,6 +5,7 @@
 #include "Account/AccountKeys.h"
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
+#include "Circle/CircleScreens.h"
 #include "Mine/MajorViewController.h"
 #include "Mine/MineApi.h"
 #include "Mine/MineTexts.h"
@@ -69,6 +70,7 @@ base::DateFormatter dayFormatter() { return base::DateFormatter(kDateFormat); }
 
 void ProfileViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  CircleScreens::profileEditorOpened();
   // The content is laid out from the navigation bar down.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(texts::kTitle);

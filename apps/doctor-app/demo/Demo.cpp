@@ -4,6 +4,7 @@
 
 #include "demo/DemoAccounts.h"
 #include "demo/DemoChats.h"
+#include "demo/DemoCircle.h"
 #include "demo/DemoClinic.h"
 #include "demo/DemoContacts.h"
 #include "demo/DemoHospitals.h"
@@ -33,6 +34,7 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder(),
                                                        server.rootURL());
   if (pieces.accounts) DemoContacts::install(server, hub, store, *pieces.accounts);
+  if (pieces.accounts) DemoCircle::install(server, store, pieces.accounts);
   DemoContacts::seedAddressBook(server.folder() / DemoContacts::kAddressBookFile, media::AddressBook::shared()->file());
   return pieces;
 }

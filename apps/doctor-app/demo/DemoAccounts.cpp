@@ -214,6 +214,13 @@ const base::PasswordHash* DemoAccounts::passwordOf(Account& account) {
   return &*account.password;
 }
 
+std::optional<DemoAccounts::Records> DemoAccounts::recordsOf(const std::string& pid) {
+  std::lock_guard lock(mutex_);
+  const Account* account = withPid(pid);
+  if (!account) return std::nullopt;
+  return Records{account->doctor, account->personal};
+}
+
 DemoAccounts::Account* DemoAccounts::withPid(const std::string& pid) {
   if (pid.empty()) return nullptr;
   for (auto& [phone, account] : byPhone_)

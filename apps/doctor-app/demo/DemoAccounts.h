@@ -81,6 +81,13 @@ class DemoAccounts {
   // under review.
   base::Value certifyReply(const net::form::Pairs& parameters, bool student);
 
+  // The doctor's and the personal record of the account `pid`; nothing for no account.
+  struct Records {
+    base::Value doctor;
+    base::Value personal;
+  };
+  std::optional<Records> recordsOf(const std::string& pid);
+
   // The IM user name of the doctor `pid`.
   static std::string imUsername(const std::string& pid) { return kImPrefix + pid; }
   // Opens the IM account of the doctor `pid` on the hub when it has none, as the doctor's

@@ -174,6 +174,13 @@ void DemoContacts::save() {
                {{"friends", std::move(friends)}, {"waiting", std::move(waiting)}, {"invited", std::move(invited)}});
 }
 
+base::Value DemoContacts::colleagueProfile(const std::string& id) {
+  const Colleague* one = colleague(id);
+  if (!one) return nullptr;
+  return {{"userid", one->id},     {"realname", one->name},     {"nickname", one->name}, {"job", one->job},
+          {"subject", one->subject}, {"hospital", one->hospital}, {"city", one->city},     {"photo", ""}};
+}
+
 bool DemoContacts::areFriends(const std::string& first, const std::string& second) const {
   std::lock_guard lock(mutex_);
   return friends_.count(ordered(first, second)) != 0;

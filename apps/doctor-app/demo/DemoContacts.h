@@ -87,6 +87,10 @@ class DemoContacts {
   // address book `to`, unless the phone already has one; false when nothing was written.
   static bool seedAddressBook(const std::filesystem::path& from, const std::filesystem::path& to);
 
+  // The colleague `id` as other pieces of the demo show him (`userid`, `realname`,
+  // `nickname`, `job`, `subject`, `hospital`, `city`, `photo`); null for no colleague.
+  static base::Value colleagueProfile(const std::string& id);
+
   bool areFriends(const std::string& first, const std::string& second) const;
   // Whether `from` asked `to` and `to` has not answered with its own "friend_add".
   bool isWaiting(const std::string& from, const std::string& to) const;

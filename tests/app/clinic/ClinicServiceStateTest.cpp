@@ -88,11 +88,14 @@ TEST(ClinicServiceStateTest, MyClinicsLabelsByServiceAndValue) {
 }
 
 TEST(ClinicServiceStateTest, TheCircleCountAddsBothCirclesWithoutOverflow) {
-  EXPECT_EQ(ClinicApi::circleUnreadFrom({{"message", {{"sunread", 70}, {"nunread", "45"}}}}), 115);
-  EXPECT_EQ(ClinicApi::circleUnreadFrom({{"message", {{"sunread", 2147483647}, {"nunread", 2147483647}}}}),
-            4294967294LL);
-  EXPECT_EQ(ClinicApi::circleUnreadFrom({{"message", "12"}}), 0);
-  EXPECT_EQ(ClinicApi::circleUnreadFrom(base::Value::object()), 0);
+  // The counters as the circle's reply fills them from its `message`.
+  auto count = [](const base::Value& reply) {
+    return ClinicApi::circleUnreadFrom(base::kv::from<messageMode>(base::member(reply, "message")));
+  };
+  EXPECT_EQ(count({{"message", {{"sunread", 70}, {"nunread", "45"}}}}), 115);
+  EXPECT_EQ(count({{"message", {{"sunread", 2147483647}, {"nunread", 2147483647}}}}), 4294967294LL);
+  EXPECT_EQ(count({{"message", "12"}}), 0);
+  EXPECT_EQ(count(base::Value::object()), 0);
 }
 
 TEST(ClinicServiceStateTest, ABannerAddressCarriesTheMomentItsListWasLoaded) {

@@ -1,0 +1,53 @@
+#pragma once
+// Names the circle's screens share with each other and with the tests that drive them: tags,
+// notifications, user defaults, pictures and analytics events.
+
+namespace CircleKeys {
+
+// The circle screen.
+inline constexpr int kRealNameSegmentTag = 1001;
+inline constexpr int kAnonymousSegmentTag = 1002;
+inline constexpr int kPublishButtonTag = 1000001;
+inline constexpr int kDimLayerTag = 100000;
+inline constexpr int kPublishPanelTag = 100001;
+inline constexpr int kPublishRealNameTag = 10001;
+inline constexpr int kPublishAnonymousTag = 10002;
+inline constexpr int kProfileAlertTag = 100010;
+// The badges: left of the segment box's middle, and at its right edge.
+inline constexpr int kRealNameBadgeType = 4;
+inline constexpr int kAnonymousBadgeType = 5;
+// Which feed the notices list.
+inline constexpr int kRealNameNotices = 1;
+inline constexpr int kAnonymousNotices = 2;
+
+// Notifications among the circle's screens, with no object.
+inline constexpr const char* kDismissPhotoNotification = "dismissPhoto";
+inline constexpr const char* kLoginNotification = "login";
+
+// The user default of the doctor's profile flag, written from every counter reply.
+inline constexpr const char* kIsDoctorDefault = "is_doctor";
+
+// Pictures.
+inline constexpr const char* kPublishImage = "发表";
+inline constexpr const char* kPublishRealNameImage = "发表实名动态2";
+inline constexpr const char* kPublishRealNameHighlightedImage = "发表实名动态1";
+inline constexpr const char* kPublishAnonymousImage = "发表匿名动态2";
+inline constexpr const char* kPublishAnonymousHighlightedImage = "发表匿名动态1";
+inline constexpr const char* kPanelHighlightImage = "背景-1";
+inline constexpr const char* kNewPostDotImage = "信息更新";
+inline constexpr const char* kDefaultShareIcon = "default_share_icon";
+inline constexpr const char* kDefaultIcon = "icon_default";
+inline constexpr const char* kTilePlaceholderImage = "120x120";
+inline constexpr const char* kGifBadgeImage = "timeline_image_gif";
+
+// Analytics events.
+inline constexpr const char* kPublishRealNameEvent = "Publisheddynamic";
+inline constexpr const char* kPublishAnonymousEvent = "Ananonymousdynamic";
+inline constexpr const char* kRealNamePageEvent = "realnamedynamic";
+inline constexpr const char* kAnonymousPageEvent = "Anonymousdynamic";
+inline constexpr const char* kShareEvent = "yqListShare";
+
+// What every share of a post adds to its address.
+inline constexpr const char* kShareSuffix = "&share=1";
+
+}  // namespace CircleKeys

@@ -1,0 +1,72 @@
+// Arbitrary bytes as the JSON of the circle's replies: the unread counters, a feed's posts,
+// a post's page with its comments and praisers, the anonymous identity, a page of comments,
+// and every other record the circle's replies fill. No JSON may crash a reading; a record
+// comes only from an object; no more comments or praisers than the reply's lists hold
+// objects; a post always starts folded; a comment page only adds.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "Circle/CircleApi.h"
+#include "Circle/CircleRecords.h"
+#include "Circle/CommitMode.h"
+#include "Circle/interestedMode.h"
+#include "Circle/refshMessMode.h"
+#include "FuzzSupport.h"
+#include "base/KeyValue.h"
+#include "base/Value.h"
+
+namespace {
+
+std::size_t objectsIn(const base::Value& list) {
+  std::size_t objects = 0;
+  if (list.is_array())
+    for (const auto& element : list) objects += element.is_object() ? 1 : 0;
+  return objects;
+}
+
+template <typename Post>
+void checkLists(const Post& post, const base::Value& source) {
+  if (post.commlist.size() != objectsIn(base::member(source, "commlist"))) std::abort();
+  if (post.praiselist.size() != objectsIn(base::member(source, "praiselist"))) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzz::withMaxLen(argc, argv, fuzz::kTextMaxLen); }
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::quiet();
+  const base::Value reply = base::parseJson(fuzz::text(data, size));
+  if (reply.is_discarded()) return 0;
+
+  const CircleApi::Unread unread = CircleApi::unreadFrom(reply);
+  if (unread.hasMessage != base::member(reply, "message").is_object()) std::abort();
+  base::kv::from<refshMessMode>(reply);
+
+  const base::Value& list = base::member(reply, "list");
+  if (list.is_array()) {
+    for (const auto& row : list) {
+      const RelaNameMode post = CircleRecords::post(row);
+      if (post.isShow) std::abort();
+      if (row.is_object()) checkLists(post, row);
+      base::kv::from<interestedMode>(row);
+      base::kv::from<CommitMode>(row);
+    }
+  }
+
+  auto detail = CircleRecords::detail(reply);
+  const base::Value& payload = base::member(reply, "data");
+  if (detail.has_value() != payload.is_object()) std::abort();
+  CircleRecords::niMode(reply);
+  if (detail) {
+    checkLists(*detail, payload);
+    const std::size_t before = detail->commlist.size();
+    CircleRecords::appendCommentPage(*detail, reply, false);
+    if (detail->commlist.size() != before + objectsIn(list)) std::abort();
+    CircleRecords::appendCommentPage(*detail, reply, true);
+    if (detail->commlist.size() != objectsIn(list)) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,106 @@
+// The demo's circle counters: every demo account starts with 70 and 45 unread notices, new
+// posts counted past the newest each feed shows, the profile flag by the account's records,
+// and nothing for a visitor or an unknown doctor.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "DemoFixture.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "demo/DemoAccounts.h"
+#include "demo/DemoCircle.h"
+#include "demo/DemoStore.h"
+#include "services/im/LoopbackHub.h"
+#include "support/Sandbox.h"
+
+namespace {
+
+using base::Value;
+
+struct DemoCircleTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  std::shared_ptr<DemoStore> store =
+      std::make_shared<DemoStore>(sandbox.home() / DemoStore::kFileName, demo_test::kRoot);
+  std::shared_ptr<DemoAccounts> accounts = DemoAccounts::create(
+      store,
+      base::files::read(base::Bundle::main().resourcePath() / "demo" / "demo-only-rsa-private.pem").value_or(""),
+      {{"realname", "王示例"},
+       {"job", "主治医师"},
+       {"hospital", "示例市第一人民医院"},
+       {"subject", "内科"},
+       {"subject2", "心血管内科"}},
+      services::im::LoopbackHub::create());
+  DemoCircle circle{store, accounts};
+
+  Value ask(const std::string& userid, const std::string& oldid = "", const std::string& noldid = "") {
+    return circle.unreadReply(
+        {{"m", "dynamic_new"}, {"a", "dynamic"}, {"userid", userid}, {"oldid", oldid}, {"noldid", noldid}});
+  }
+};
+
+TEST_F(DemoCircleTest, EveryDemoAccountStartsWithTheSameUnreadNotices) {
+  struct Case {
+    const char* who;
+    const char* isDoctor;
+  } cases[] = {{"10086", "1"}, {"10088", "1"}, {"10089", "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    const Value reply = ask(c.who);
+    EXPECT_EQ(reply["code"], 0);
+    EXPECT_EQ(reply["message"]["sunread"], 70);
+    EXPECT_EQ(reply["message"]["nunread"], 45);
+    EXPECT_EQ(reply["message"]["is_doctor"], c.isDoctor);
+    EXPECT_EQ(reply["user"]["realname"], "刘洋");
+    EXPECT_EQ(reply["user"]["userid"], "10004");
+    EXPECT_EQ(reply["user"]["job"], "住院医师");
+    EXPECT_EQ(reply["user"]["subject"], "神经内科");
+    EXPECT_EQ(reply["user"]["hospital"], "四川大学华西医院");
+    EXPECT_EQ(reply["user"]["relation"], "0");
+  }
+}
+
+TEST_F(DemoCircleTest, NewPostsAreCountedPastTheNewestShown) {
+  struct Case {
+    const char* oldid;
+    const char* noldid;
+    int snew;
+    int nnew;
+  } cases[] = {{"", "", 0, 0}, {"0", "0", 0, 0}, {"105", "201", 2, 2}, {"107", "203", 0, 0},
+               {"abc", "-1", 0, 0}, {"99999999999999999999999", "1", 0, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.oldid) + "/" + c.noldid);
+    const Value reply = ask("10086", c.oldid, c.noldid);
+    EXPECT_EQ(reply["message"]["snew"], c.snew);
+    EXPECT_EQ(reply["message"]["nnew"], c.nnew);
+  }
+}
+
+TEST_F(DemoCircleTest, AVisitorAndAnUnknownDoctorGetNoCounts) {
+  for (const char* who : {"0", "", "424242"}) {
+    SCOPED_TRACE(who);
+    const Value reply = ask(who, "101", "201");
+    EXPECT_EQ(reply["code"], 0);
+    for (const char* key : {"sunread", "nunread", "snew", "nnew"}) EXPECT_EQ(reply["message"][key], 0) << key;
+    EXPECT_EQ(reply["message"]["is_doctor"], "0");
+  }
+}
+
+TEST_F(DemoCircleTest, AProfileIsCompleteWithItsNameTitleHospitalAndDepartmentOrASchoolAndMajor) {
+  const Value doctor = {{"isdoctor", 1}};
+  const Value student = {{"isdoctor", 12}};
+  const Value full = {{"realname", "王示例"}, {"job", "主治医师"}, {"hospital", "医院"}, {"subject2", "心内科"}};
+  EXPECT_TRUE(DemoCircle::isCompleteProfile(doctor, full));
+  for (const char* missing : {"realname", "job", "hospital", "subject2"}) {
+    Value partial = full;
+    partial[missing] = " ";
+    EXPECT_FALSE(DemoCircle::isCompleteProfile(doctor, partial)) << missing;
+  }
+  EXPECT_TRUE(DemoCircle::isCompleteProfile(student, {{"realname", "李同学"}, {"school", "医大"}, {"profession", "临床"}}));
+  EXPECT_FALSE(DemoCircle::isCompleteProfile(student, {{"realname", "李同学"}, {"school", "医大"}}));
+  EXPECT_FALSE(DemoCircle::isCompleteProfile(student, full)) << "a student's profile needs a school and a major";
+}
+
+}  // namespace
