@@ -44,7 +44,8 @@ void DemoJobs::install(net::DemoServer& server, std::shared_ptr<DemoStore> store
 
 base::Value DemoJobs::offers() const {
   const auto content = base::files::read(file_);
-  const base::Value& all = base::member(content ? base::parseJson(*content) : base::Value(), "jobs");
+  const base::Value file = content ? base::parseJson(*content) : base::Value();
+  const base::Value& all = base::member(file, "jobs");
   return all.is_array() ? all : base::Value::array();
 }
 

@@ -64,14 +64,16 @@ TEST_F(CompanyPageTest, AJobLinkOpensTheJobPageFromTheServicesRecord) {
   reply(kDetailRoute, detail(123));
   open();
   EXPECT_TRUE(harness.shows("企业详情"));
-  EXPECT_EQ(web()->pageTitle(), "医院3");
+  auto companyWeb = web();
+  EXPECT_EQ(companyWeb->pageTitle(), "医院3");
   ASSERT_TRUE(ui::automation::link("职位123"));
   land();
   const auto gets = requests(kDetailRoute);
   ASSERT_GE(gets.size(), 1u);
   const auto& asked = gets.front();
   EXPECT_EQ(asked.method, "GET");
-  EXPECT_EQ(asked.target.substr(0, 44), "/app/1.1/zhaopin/detailenter.interface.php?&");
+  // The parameters follow the path's own "?".
+  EXPECT_EQ(asked.target.substr(0, 47), "/app/1.1/zhaopin/detailenter.interface.php?uid=");
   EXPECT_EQ(asked.param("id"), "123");
   EXPECT_EQ(asked.param("uid"), kPid);
   EXPECT_EQ(asked.param("sign"), sign("123"));
@@ -80,7 +82,7 @@ TEST_F(CompanyPageTest, AJobLinkOpensTheJobPageFromTheServicesRecord) {
   EXPECT_EQ(job->modelData().jobId, "123");
   EXPECT_EQ(job->modelData().jobVacancy, "职位123");
   EXPECT_EQ(job->modelData().jobSaved, "0");
-  EXPECT_EQ(web()->request()->url, server.url(kCompanyPage) + "?id=3&enter") << "the company page stays";
+  EXPECT_EQ(companyWeb->request()->url, server.url(kCompanyPage) + "?id=3&enter") << "the company page stays";
 }
 
 TEST_F(CompanyPageTest, AVisitorsJobLinkStillOpensTheJobPage) {

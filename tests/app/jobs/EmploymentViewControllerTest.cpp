@@ -164,11 +164,11 @@ TEST_F(EmploymentTest, AListThatIsNoObjectHidesTheFooter) {
 TEST_F(EmploymentTest, AfterTheSearchScreenTheStripHoldsOneSearchBar) {
   open(listReply(3, jobs(3)));
   ASSERT_TRUE(harness.fillField(0, "主治")) << harness.lastError();
-  land();
+  idle();
   ASSERT_TRUE(std::dynamic_pointer_cast<SearchController>(harness.topViewController()));
   EXPECT_EQ(harness.topViewController()->title(), "招聘中心");
-  ASSERT_TRUE(harness.back());
-  land();
+  ASSERT_TRUE(harness.back()) << harness.lastError();
+  idle();
   int bars = 0;
   std::shared_ptr<ui::SearchBar> bar;
   for (const auto& view : screen->view()->subviews().front()->subviews())
@@ -187,7 +187,7 @@ TEST_F(EmploymentTest, TheTopRightButtonLogsAVisitorIn) {
   ASSERT_TRUE(harness.tap("~employCenterMy")) << harness.lastError();
   land();
   EXPECT_EQ(harness.presentedControllers().size(), 1u) << "the modal log-in";
-  EXPECT_EQ(harness.navigationStack().size(), 2u);
+  EXPECT_EQ(navigation->viewControllers().size(), 2u);
 }
 
 TEST_F(EmploymentTest, TheTopRightButtonOpensADoctorsOwnCentre) {
@@ -204,12 +204,12 @@ TEST_F(EmploymentTest, TheAdvancedSearchButtonAndARowOpenTheirScreens) {
   reply(kDetailRoute, refusal());
   open(listReply(3, jobs(3)));
   tap("高级搜索");
-  land();
+  idle();
   EXPECT_EQ(harness.topViewController()->title(), "编辑搜索条件");
-  ASSERT_TRUE(harness.back());
-  land();
+  ASSERT_TRUE(harness.back()) << harness.lastError();
+  idle();
   tap("职位2");
-  land();
+  idle();
   auto page = std::dynamic_pointer_cast<MyResumeViewController>(harness.topViewController());
   ASSERT_TRUE(page);
   EXPECT_EQ(page->modelData().jobId, "2");

@@ -11,6 +11,7 @@
 #include "Account/DoctorInfo.h"
 #include "Jobs/EmployHomeModel.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
 #include "Tool/ZVNavigationController.h"
@@ -68,7 +69,10 @@ class JobsTest : public ::testing::Test {
 
   JobsTest() {
     sandbox.setSettings({{"APIBaseURL", server.baseURL()}});
+    // The shared client's monitor reports the network, as it does from the application's start.
+    ApiSessionManager::manager();
     base::Reachability::shared().setOverride(base::Reachability::Status::reachableViaWiFi);
+    base::RunLoop::main().runPending();
     ui::Application::shared().takeBriefMessages();
   }
   ~JobsTest() override {
