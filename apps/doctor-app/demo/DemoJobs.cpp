@@ -60,26 +60,11 @@ base::Value DemoJobs::rowOf(const base::Value& offer, const std::string& doctor)
 }
 
 bool DemoJobs::holds(const std::string& doctor, const char* kind, const std::string& job) const {
-  if (!store_) return false;
-  const base::Value section = store_->section(kSection);
-  const base::Value& ids = base::member(base::member(section, doctor), kind);
-  return ids.is_array() && std::find(ids.begin(), ids.end(), base::Value(job)) != ids.end();
+  return store_ && store_->listHolds(kSection, doctor, kind, job);
 }
 
 bool DemoJobs::mark(const std::string& doctor, const char* kind, const std::string& job, bool on) {
-  if (!store_) return false;
-  base::Value section = store_->section(kSection);
-  if (!section.is_object()) section = base::Value::object();
-  base::Value& ids = section[doctor][kind];
-  if (!ids.is_array()) ids = base::Value::array();
-  const auto at = std::find(ids.begin(), ids.end(), base::Value(job));
-  if ((at != ids.end()) == on) return false;
-  if (on)
-    ids.push_back(job);
-  else
-    ids.erase(at);
-  store_->save(kSection, std::move(section));
-  return true;
+  return store_ && store_->mark(kSection, doctor, kind, job, on);
 }
 
 base::Value DemoJobs::listReply(const net::form::Pairs& parameters) const {
