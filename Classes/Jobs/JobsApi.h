@@ -79,6 +79,7 @@ class JobsApi {
   using SearchPage = ApiPage<EmployHomeModel>;
   // "searchTitle", a POST through a client of its own: page `page` (from 1, twenty a page)
   // of the jobs that meet the conditions; the rows come from the `data` of the reply's
-  // `list`. Refused as a bad reply when `list` is not an object whose `data` is a list.
+  // `list`, and `more` says the page brought any (the service ends a search with an empty
+  // page). Refused as a bad reply when `list` is not an object whose `data` is a list.
   static void search(const Conditions& conditions, int page, ApiDone<SearchPage> done);
 };
