@@ -35,6 +35,7 @@
 #include "ui/TapGestureRecognizer.h"
 #include "ui/TextInput.h"
 #include "ui/View.h"
+#include "ui/WebView.h"
 #include "ui/Window.h"
 
 namespace ui::automation {
@@ -619,6 +620,19 @@ Outcome page(int page) {
 
 Outcome pull() { return pullEdge(PullRefresh::Edge::Top, "refresh header"); }
 Outcome more() { return pullEdge(PullRefresh::Edge::Bottom, "load-more footer"); }
+
+Outcome link(const std::string& text) {
+  for (auto& view : frontToBack()) {
+    auto web = std::dynamic_pointer_cast<WebView>(view);
+    if (!web || !web->isVisibleInWindow()) continue;
+    for (const auto& link : web->links()) {
+      if (link.text != text) continue;
+      web->tapLink(link.url);
+      return {};
+    }
+  }
+  return Outcome::failure("no link showing " + text + " on screen");
+}
 
 Outcome notice(const base::Value& payload) {
   Application::shared().openFromRemoteNotification(payload);

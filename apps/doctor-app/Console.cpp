@@ -120,6 +120,8 @@ Console::Result Console::execute(const std::string& raw) {
     outcome = automation::pull();
   } else if (command == "more" && rest.empty()) {
     outcome = automation::more();
+  } else if (command == "link" && !rest.empty()) {
+    outcome = automation::link(rest);
   } else if (command == "wait" && parseSeconds(rest)) {
     automation::wait(*parseSeconds(rest));
   } else if (command == "notice" && parsePayload(rest)) {

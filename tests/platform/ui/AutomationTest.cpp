@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
@@ -23,8 +27,11 @@
 #include "ui/TextField.h"
 #include "ui/TextFieldDelegate.h"
 #include "ui/ViewController.h"
+#include "ui/WebView.h"
+#include "ui/WebViewDelegate.h"
 #include "ui/Window.h"
 #include "base/DateFormatter.h"
+#include "base/RunLoop.h"
 
 namespace {
 
@@ -375,6 +382,37 @@ TEST_F(AutomationTest, PickSpinsTheFirstColumnToTheRowOfThatTitle) {
   EXPECT_EQ(automation::spinPickerView(1, "上午").error, "the screen shows 1 picker views, no picker view 1");
   EXPECT_EQ(rows->selected, std::vector<int>{2});
   EXPECT_TRUE(hiddenRows->selected.empty());
+}
+
+struct LinkWatcher : ui::WebViewDelegate {
+  std::vector<std::pair<std::string, NavigationType>> asked;
+  bool shouldStartLoadWithRequest(ui::WebView&, const ui::WebRequest& request, NavigationType type) override {
+    asked.emplace_back(request.url, type);
+    return type != NavigationType::LinkClicked;
+  }
+};
+
+TEST_F(AutomationTest, LinkTapsTheLinkShowingTheTextThroughTheWebViewsDelegate) {
+  app.host(screen);
+  auto web = ui::WebView::create({0, 0, 320, 400});
+  auto watcher = std::make_shared<LinkWatcher>();
+  web->setDelegate(watcher);
+  content()->addSubview(web);
+  web->loadHTMLString("<a href='a.html?id=1&amp;enter'><b>示例</b>医院</a><a href='/b'>别处</a>",
+                      "http://127.0.0.1:9/jobs/job-1.html");
+  base::RunLoop::main().runPending();
+  ASSERT_TRUE(automation::link("示例医院")) << "nested tags read as shown";
+  ASSERT_EQ(watcher->asked.size(), 2u);
+  EXPECT_EQ(watcher->asked[1].first, "http://127.0.0.1:9/jobs/a.html?id=1&enter");
+  EXPECT_EQ(watcher->asked[1].second, ui::WebViewDelegate::NavigationType::LinkClicked);
+  EXPECT_EQ(web->request()->url, "http://127.0.0.1:9/jobs/job-1.html") << "the delegate refused the load";
+
+  const auto missing = automation::link("不存在");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.error, "no link showing 不存在 on screen");
+  web->setHidden(true);
+  EXPECT_FALSE(automation::link("别处")) << "a hidden page has no links to tap";
+  EXPECT_EQ(watcher->asked.size(), 2u);
 }
 
 }  // namespace
