@@ -1,6 +1,7 @@
 #include "Circle/CircleScreens.h"
 
 #include "Circle/DoctorGroupViewController.h"
+#include "Circle/MySelffViewController.h"
 #include "Circle/PublishInforMationViewController.h"
 #include "Circle/RelaNameDetailViewController.h"
 #include "Tool/AllocDeallocViewController.h"
@@ -36,6 +37,12 @@ std::shared_ptr<ui::ViewController> publishShare(const std::string& url, const s
   publisher->setIsShare(true);
   publisher->setIsRelaNmae(true);
   return publisher;
+}
+
+std::shared_ptr<ui::ViewController> mySelff(const std::string& title) {
+  auto menu = AllocDeallocViewController::create<MySelffViewController>();
+  menu->setTitle(title);
+  return menu;
 }
 
 }  // namespace CircleScreens

@@ -28,4 +28,7 @@ std::shared_ptr<ui::ViewController> publishShare(const std::string& url, const s
                                                  const std::string& shareId, std::shared_ptr<const ui::Image> image,
                                                  const std::string& imageUrl);
 
+// The doctor's own circle menu, titled `title`.
+std::shared_ptr<ui::ViewController> mySelff(const std::string& title);
+
 }  // namespace CircleScreens

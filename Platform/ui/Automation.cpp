@@ -28,6 +28,7 @@
 #include "ui/Paging.h"
 #include "ui/PickerView.h"
 #include "ui/PullRefresh.h"
+#include "ui/ScrollView.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarController.h"
 #include "ui/TableView.h"
@@ -618,6 +619,19 @@ Outcome page(int page) {
 }
 
 Outcome pull() { return pullEdge(PullRefresh::Edge::Top, "refresh header"); }
+
+Outcome scroll(double dy) {
+  for (auto& view : frontToBack()) {
+    auto scrollView = std::dynamic_pointer_cast<ScrollView>(view);
+    if (!scrollView || !scrollView->isScrollEnabled() || !scrollView->isVisibleInWindow() || !withinReach(*scrollView))
+      continue;
+    if (scrollView->contentSize().height <= scrollView->bounds().size.height && !scrollView->alwaysBounceVertical())
+      continue;
+    scrollView->drag({0, -dy}, false);
+    return {};
+  }
+  return Outcome::failure("no scroll view on screen scrolls vertically");
+}
 Outcome more() { return pullEdge(PullRefresh::Edge::Bottom, "load-more footer"); }
 
 Outcome notice(const base::Value& payload) {

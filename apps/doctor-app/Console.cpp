@@ -118,6 +118,8 @@ Console::Result Console::execute(const std::string& raw) {
     outcome = command == "tab" ? automation::selectTab(*parseInt(rest)) : automation::page(*parseInt(rest));
   } else if (command == "pull" && rest.empty()) {
     outcome = automation::pull();
+  } else if (command == "scroll" && parseInt(rest)) {
+    outcome = automation::scroll(*parseInt(rest));
   } else if (command == "more" && rest.empty()) {
     outcome = automation::more();
   } else if (command == "wait" && parseSeconds(rest)) {

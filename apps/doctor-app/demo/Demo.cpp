@@ -7,6 +7,7 @@
 #include "demo/DemoClinic.h"
 #include "demo/DemoContacts.h"
 #include "demo/DemoHospitals.h"
+#include "demo/DemoMine.h"
 #include "demo/DemoNews.h"
 #include "demo/DemoPatients.h"
 #include "demo/DemoQuestions.h"
@@ -26,6 +27,7 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   DemoClinic::install(server);
   DemoNews::install(server, store);
   DemoPatients::install(server);
+  DemoMine::install(server, store);
   Pieces pieces;
   pieces.accounts = DemoAccounts::install(server, hub, store);
   if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder(),
