@@ -157,8 +157,11 @@ std::vector<int> MineViewController::lineTypes(int section, int row, int rows) {
   std::vector<int> types;
   if (section < 2) {
     if (row == 0) types.push_back(0);
-    if (row > 0) types.push_back(1);
-    if (row == rows - 1) types.push_back(2);
+    // Type 2 draws the indented top line of type 1 itself, and the bottom line.
+    if (row == rows - 1)
+      types.push_back(2);
+    else if (row > 0)
+      types.push_back(1);
   } else if (section == 2) {
     types.push_back(3);
   }
@@ -223,10 +226,11 @@ void MineViewController::buildLayout() {
   infoView_->addGestureRecognizer(tap);
   root->addSubview(infoView_);
 
-  imgProfileBg_ = ui::ImageView::create(ui::Rect{0, 0, width, kHeaderHeight});
-  if (ui::Screen::main().bounds().size.width == kWideScreen)
-    imgProfileBg_->setImage(ui::Image::named(kWideHeaderBackground));
-  infoView_->addSubview(imgProfileBg_);
+  if (ui::Screen::main().bounds().size.width == kWideScreen) {
+    auto background = ui::ImageView::create(ui::Image::named(kWideHeaderBackground));
+    background->setFrame({0, 0, width, kHeaderHeight});
+    infoView_->addSubview(background);
+  }
 
   userIcon_ = ui::ImageView::create({15, 15, kAvatarSide, kAvatarSide});
   userIcon_->setCornerRadius(5);

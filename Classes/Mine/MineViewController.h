@@ -143,7 +143,6 @@ class MineViewController : public BasicViewController,
 
   std::shared_ptr<ui::View> tipView_;
   std::shared_ptr<ui::View> infoView_;
-  std::shared_ptr<ui::ImageView> imgProfileBg_;
   std::shared_ptr<ui::ImageView> userIcon_;
   std::shared_ptr<ui::Label> nameLabel_;
   std::shared_ptr<ui::Label> doctorIDLabel_;
