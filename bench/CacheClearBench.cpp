@@ -1,7 +1,8 @@
 // The settings' cache clearing over a picture cache of 5,000 pictures (4 to 60 KB, as the
 // avatars and article pictures of a long use): the size read the settings make on opening
 // (ImageLoader::diskSize) against a bare std::filesystem walk summing file sizes, and the
-// clearing (ImageLoader::clearDisk) against a bare remove_all of a copy of the same folder.
+// clearing (ImageLoader::clearDisk) against a bare remove_all of a copy of the same folder,
+// written the same way.
 // Each run fills the cache afresh and times all four in turns; the ratios are taken per run.
 // CACHE_CLEAR_BENCH_RUNS sets the runs (7). Prints min/median/max of each and whether the
 // size read fits a 16 ms frame.
@@ -78,8 +79,11 @@ int main() {
 
   std::vector<double> sizeRead, sizeBare, sizeRatio, clear, clearBare, clearRatio;
   for (int run = 0; run < runs; ++run) {
+    // The copy is written as the cache writes (each file synced), so that both removals free
+    // files that reached the disk alike.
+    std::mt19937 same = random;
     fill(folder, random);
-    fs::copy(folder, copy, fs::copy_options::recursive);
+    fill(copy, same);
 
     auto start = std::chrono::steady_clock::now();
     const auto bare = bareSize(folder);
