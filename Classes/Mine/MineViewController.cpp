@@ -6,7 +6,6 @@
 
 #include "Account/AccountScreens.h"
 #include "Account/DoctorIdenTool.h"
-#include "Account/PhotoZBar.h"
 #include "Circle/CircleScreens.h"
 #include "Clinic/ClinicScreens.h"
 #include "Literature/LiteratureScreens.h"

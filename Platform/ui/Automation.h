@@ -105,10 +105,6 @@ Outcome selectTab(int index);
 Outcome page(int page);
 Outcome pull();
 Outcome more();
-// A finger dragging the frontmost visible scroll view within reach that scrolls vertically,
-// so that its content moves up by `dy` points (down for a negative `dy`), lifted without a
-// flick: the delegate hears the drag, and the offset ends within what the content allows.
-Outcome scroll(double dy);
 // A tapped push notice with this payload.
 Outcome notice(const base::Value& payload);
 // Runs the loop for `seconds`: real time, or clock time under a manual clock.

@@ -13,6 +13,7 @@
 #include "base/Value.h"
 #include "media/CodeScanner.h"
 #include "ui/Automation.h"
+#include "ui/AutomationScroll.h"
 #include "ui/Inspector.h"
 #include "ui/View.h"
 

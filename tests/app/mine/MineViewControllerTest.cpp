@@ -310,8 +310,12 @@ TEST_F(MineTest, TheStoredAvatarArrivesForTheHeaderAndABrokenOneKeepsTheDefault)
     return std::shared_ptr<ui::ImageView>();
   };
   signIn({{"isdoctor", 1}, {"isjob", "1"}});
-  // A first visit decodes the screen's own small resource pictures, once for all.
+  // A first visit decodes the screen's own small resource pictures, once for all, the
+  // sign-in information's message among them.
   open();
+  ASSERT_TRUE(waitForRequests("club/qdApp.interface.php?command=qdInfo", 1));
+  ASSERT_TRUE(settle([] { return net::HttpClient::shared().runningCount() == 0; }));
+  base::RunLoop::main().runPending();
   navigation->popToRootViewControllerAnimated(false);
   harness.advance(1);
   PhotoZBar zbar;

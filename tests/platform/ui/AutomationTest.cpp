@@ -1,4 +1,5 @@
 #include "ui/Automation.h"
+#include "ui/AutomationScroll.h"
 
 #include <gtest/gtest.h>
 
