@@ -2,6 +2,7 @@
 
 #include "Messaging/ChatViewController.h"
 #include "Messaging/ChooseFriendViewController.h"
+#include "Messaging/MessageSettingViewController.h"
 #include "Messaging/MessageViewController.h"
 #include "Messaging/MessagingApi.h"
 #include "Tool/AllocDeallocViewController.h"
@@ -43,5 +44,9 @@ std::shared_ptr<ui::ViewController> chooseFriendToShare(const std::string& image
 }
 
 void loadFriends(ApiDone<std::vector<FriendModel>> done) { MessagingApi::getRelation(std::move(done)); }
+
+std::shared_ptr<ui::ViewController> messageSetting() {
+  return AllocDeallocViewController::create<MessageSettingViewController>();
+}
 
 }  // namespace MessagingScreens

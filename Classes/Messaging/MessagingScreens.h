@@ -37,4 +37,7 @@ std::shared_ptr<ui::ViewController> chooseFriendToShare(const std::string& image
 // The doctor's friends, as the server has them.
 void loadFriends(ApiDone<std::vector<FriendModel>> done);
 
+// The message settings.
+std::shared_ptr<ui::ViewController> messageSetting();
+
 }  // namespace MessagingScreens

@@ -1,4 +1,5 @@
 #include "ui/Automation.h"
+#include "ui/AutomationScroll.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "ui/PickerViewDataSource.h"
 #include "ui/PickerViewDelegate.h"
 #include "ui/ScrollView.h"
+#include "ui/ScrollViewDelegate.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TapGestureRecognizer.h"
@@ -416,3 +418,38 @@ TEST_F(AutomationTest, LinkTapsTheLinkShowingTheTextThroughTheWebViewsDelegate) 
 }
 
 }  // namespace
+
+// Scrolling drags the frontmost vertical scroll view as a finger would: its delegate hears
+// the drag, the content stops at its edges, and a view that does not scroll is passed over.
+TEST_F(AutomationTest, ScrollDragsTheFrontmostVerticalListWithinItsEdges) {
+  struct Heard : ui::ScrollViewDelegate {
+    int began = 0;
+    int ended = 0;
+    void scrollViewWillBeginDragging(ui::ScrollView&) override { ++began; }
+    void scrollViewDidEndDragging(ui::ScrollView&, bool) override { ++ended; }
+  };
+  EXPECT_FALSE(automation::scroll(100)) << "nothing to scroll";
+  auto list = ui::ScrollView::create({0, 0, 320, 400});
+  list->setContentSize({320, 1000});
+  auto heard = std::make_shared<Heard>();
+  list->setDelegate(heard);
+  content()->addSubview(list);
+  auto fixed = ui::ScrollView::create({0, 0, 320, 100});
+  fixed->setContentSize({320, 100});
+  content()->addSubview(fixed);
+  app.host(screen);
+
+  ASSERT_TRUE(automation::scroll(200));
+  EXPECT_EQ(list->contentOffset().y, 200) << "the list behind the one that cannot scroll";
+  EXPECT_EQ(fixed->contentOffset().y, 0);
+  EXPECT_EQ(heard->began, 1);
+  EXPECT_EQ(heard->ended, 1);
+  ASSERT_TRUE(automation::scroll(-50));
+  EXPECT_EQ(list->contentOffset().y, 150);
+  ASSERT_TRUE(automation::scroll(5000));
+  EXPECT_EQ(list->contentOffset().y, 600) << "stops at the bottom edge";
+  ASSERT_TRUE(automation::scroll(-5000));
+  EXPECT_EQ(list->contentOffset().y, 0) << "and at the top";
+  list->setScrollEnabled(false);
+  EXPECT_FALSE(automation::scroll(10));
+}
