@@ -209,7 +209,9 @@ void StationCell::setSpecialityModel(const SpecialityModel& model) {
 
 void StationCell::setStationModel(const StationModel& model) {
   const bool closed = model.isclicl == "0";
-  icon_->setImage(ui::Image::named(closed ? model.iconName + "_disable" : model.iconName));
+  // A service past the known four has no icon.
+  icon_->setImage(model.iconName.empty() ? nullptr
+                                         : ui::Image::named(closed ? model.iconName + "_disable" : model.iconName));
   lbBuyCount_->setHidden(closed);
   lbTitle_->setText(model.title);
   lbBuyCount_->setText("");
