@@ -141,7 +141,7 @@ float BlobDownloader::progress() const {
 }
 
 std::int64_t BlobDownloader::remainingTime() const {
-  if (speedRate_ < 1) return -1;
+  if (speedRate_ < 1 || expected_ < 0) return -1;
   const std::int64_t left = std::max<std::int64_t>(0, expected_ - static_cast<std::int64_t>(received_));
   return left / speedRate_;
 }

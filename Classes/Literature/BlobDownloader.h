@@ -83,7 +83,8 @@ class BlobDownloader : public std::enable_shared_from_this<BlobDownloader> {
   float progress() const;
   // Bytes a second, the mean of the last six one-second samples.
   std::int64_t speedRate() const { return speedRate_; }
-  // Seconds left at that speed, or -1 while the speed is under one byte a second.
+  // Seconds left at that speed, or -1 while the speed is under one byte a second or the
+  // total is unknown.
   std::int64_t remainingTime() const;
 
   // Stops the download without any report (state 3), keeping the file unless `remove`;

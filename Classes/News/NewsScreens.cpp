@@ -3,6 +3,7 @@
 #include "News/ConsultController.h"
 #include "News/ConsultDetailController.h"
 #include "News/ConsultShareController.h"
+#include "News/SearchController.h"
 #include "News/ShareView.h"
 #include "Tool/AllocDeallocViewController.h"
 
@@ -30,6 +31,16 @@ void showShareSheet(const std::shared_ptr<ui::ViewController>& page, const std::
                     const std::string& title, const std::string& imageUrl, const std::string& url,
                     const std::string& shareId) {
   ShareView::showForPage(page, shareText, title, imageUrl, url, shareId);
+}
+
+std::shared_ptr<ui::ViewController> search(const std::string& title, const std::string& flag, int channel,
+                                           const std::string& placeholder) {
+  auto screen = AllocDeallocViewController::create<SearchController>();
+  screen->setTitle(title);
+  screen->setFlag(flag);
+  screen->setChannel(channel);
+  screen->setPlaceholderText(placeholder);
+  return screen;
 }
 
 }  // namespace NewsScreens
