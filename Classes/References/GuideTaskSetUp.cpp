@@ -18,7 +18,8 @@ void prepare(ClinicGuideModel& guide, const std::string& pid) {
   guide.progress = 0;
   guide.pathToFile = LiteratureScreens::downloadFolder().string();
   guide.taskName = LiteratureScreens::downloadFileName(guide.downloadurl).value_or(std::string());
-  if (auto record = LiteratureScreens::downloadRecord(guide.downloadurl, pid)) {
+  auto record = LiteratureScreens::downloadRecord(guide.downloadurl, pid);
+  if (record && base::member(*record, "progree").is_number()) {
     // The record keeps the progress at single precision.
     guide.progress = static_cast<float>(base::doubleValue(base::member(*record, "progree")));
     guide.state = static_cast<int>(base::intValue(base::member(*record, "state")));
