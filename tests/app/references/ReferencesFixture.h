@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Account/DoctorInfo.h"
+#include "Literature/LiteratureScreens.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/ZVNavigationController.h"
 #include "base/RunLoop.h"
@@ -38,6 +39,8 @@ class ReferencesTest : public ::testing::Test {
   ReferencesTest() {
     sandbox.setSettings({{"APIBaseURL", server.baseURL()}});
     signIn("10086");
+    // As the launch does.
+    LiteratureScreens::createDownloadRecords();
   }
   ~ReferencesTest() override {
     net::HttpClient::shared().cancelAll();
