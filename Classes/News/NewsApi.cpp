@@ -213,9 +213,5 @@ void NewsApi::praiseComment(int id, const std::string& userid, ApiDone<int> done
   parameters["sign"] = ApiSign::of({userid, std::to_string(id)});
   ApiOperationManager::manager()->POST(
       std::string(ApiPaths::kNews), parameters,
-      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-        if (!done) return;
-        done(ApiReply::hasCode(reply) ? ApiAnswer<int>::accepted(ApiReply::code(reply)) : ApiAnswer<int>::failed());
-      },
-      ApiReply::failing(done));
+      ApiReply::answeringCode(done), ApiReply::failing(done));
 }

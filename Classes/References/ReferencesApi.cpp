@@ -98,9 +98,5 @@ void ReferencesApi::praiseComment(int id, const std::string& userid, ApiDone<int
   parameters["sign"] = ApiSign::of({userid});
   ApiOperationManager::manager()->POST(
       std::string(ApiPaths::kHandbook), parameters,
-      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-        if (!done) return;
-        done(ApiReply::hasCode(reply) ? ApiAnswer<int>::accepted(ApiReply::code(reply)) : ApiAnswer<int>::failed());
-      },
-      ApiReply::failing(done));
+      ApiReply::answeringCode(done), ApiReply::failing(done));
 }

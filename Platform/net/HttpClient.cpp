@@ -59,6 +59,12 @@ std::FILE* openDownloadFile(const std::filesystem::path& path, bool append) {
   return file;
 }
 
+// Whether a Content-Type names a web page.
+bool isPage(std::string type) {
+  for (auto& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return type.starts_with("text/html");
+}
+
 // Whether a "Content-Range: bytes A-B/T" answer starts where the file ends.
 bool continuesFile(const std::string& contentRange, const std::filesystem::path& path) {
   constexpr std::string_view kUnit = "bytes ";
@@ -372,6 +378,11 @@ struct HttpClient::Driver {
     curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     t.response.expectedLength = length;
     bool toFile = !t.request.downloadFile.empty() && status < 300;
+    if (toFile && t.request.downloadRefusesPages && isPage(t.response.header("Content-Type"))) {
+      t.abortReason = Error::reply(Error::unacceptableContentType,
+                                   "The server sent a page in place of " + t.request.downloadFile.filename().string());
+      return false;
+    }
     if (toFile && status == 206 && !continuesFile(t.response.header("Content-Range"), t.request.downloadFile)) {
       // Bytes from anywhere but the file's end would spoil it.
       t.abortReason = Error::transport(Error::transportFailed,

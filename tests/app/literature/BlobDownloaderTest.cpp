@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -181,6 +182,44 @@ TEST_F(BlobDownloaderTest, HowTheServerAnswersDecidesTheEnd) {
       EXPECT_EQ(recorder->progress.back(), 1.0f);
     }
     EXPECT_TRUE(holds("id=123&userid=45.pdf", c.after));
+  }
+}
+
+TEST_F(BlobDownloaderTest, ABadDownloadServerGetsOneFailureAndSpoilsNoFile) {
+  const std::string partial = document.substr(0, 1000);
+  FakeReply page = FakeReply::text("<html>请先登录</html>", "text/html");
+  FakeReply cut = FakeReply::fromFile(source);
+  cut.dropAfter = 150000;
+  FakeReply wrongRange = FakeReply::text(document.substr(500), "application/pdf", 206);
+  wrongRange.headers.emplace_back("Content-Range", "bytes 500-299999/300000");
+  struct Case {
+    std::string name;
+    FakeReply reply;
+    std::string before;  // the file before the download
+  } cases[] = {{"a page with 200", page, partial},
+               {"closed mid-file", cut, ""},
+               {"a range from elsewhere", wrongRange, partial}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::files::createDirectories(BlobDownloader::downloadFolder());
+    base::files::remove(fileOf("id=123&userid=45.pdf"));
+    if (!c.before.empty()) base::files::writeAtomically(fileOf("id=123&userid=45.pdf"), c.before);
+    server.on(kRoute, c.reply);
+    auto [loader, recorder] = make(address());
+    BlobDownloadManager::create()->startDownload(loader);
+    ASSERT_TRUE(ended(recorder));
+    RunLoop::main().runFor(seconds(0.05));
+    EXPECT_FALSE(*recorder->success);
+    EXPECT_EQ(std::count(recorder->events.begin(), recorder->events.end(), "error"), 1);
+    EXPECT_EQ(recorder->events.back(), "complete");
+    for (float share : recorder->progress) {
+      EXPECT_GE(share, 0.0f);
+      EXPECT_LE(share, 1.0f);
+    }
+    const auto kept = base::files::read(fileOf("id=123&userid=45.pdf"));
+    ASSERT_TRUE(kept);
+    EXPECT_GE(kept->size(), c.before.size());
+    EXPECT_TRUE(*kept == document.substr(0, kept->size())) << "the file is still a true beginning of the document";
   }
 }
 

@@ -149,6 +149,17 @@ TEST_F(DownloadTest, ARangeThatDoesNotContinueTheFileFailsAndLeavesTheFileAlone)
   }
 }
 
+TEST_F(DownloadTest, APageInPlaceOfTheDocumentFailsAndLeavesTheFileAlone) {
+  base::files::writeAtomically(target, "partial");
+  server.on("guide.pdf", FakeReply::text("<html>请先登录</html>", "text/html; charset=utf-8"));
+  auto [download, outcome] = make("guide.pdf");
+  download->start();
+  ASSERT_TRUE(wait(outcome));
+  ASSERT_TRUE(outcome->error);
+  EXPECT_TRUE(outcome->error->is(Error::kReplyDomain, Error::unacceptableContentType)) << outcome->error->text;
+  EXPECT_EQ(fileBytes(), "partial");
+}
+
 TEST_F(DownloadTest, RangeNotSatisfiableCountsAsDoneOnlyForAFileOfTheWholeTotal) {
   server.on("guide.pdf", FakeReply::fromFile(source));
   base::files::writeAtomically(target, document);
