@@ -23,8 +23,9 @@ void BlobDownloadManager::startDownload(const std::shared_ptr<BlobDownloader>& d
   if (!downloader || downloader->handedOver_ || downloader->state() != BlobDownloader::Ready) return;
   downloader->handedOver_ = true;
   if (!downloader->download_) {
-    downloader->failBeforeStart(net::Error{BlobDownloader::kErrorDomain, BlobDownloader::InvalidURL,
-                                           "Invalid URL provided: " + downloader->downloadURL(), 0});
+    std::string text = "Invalid URL provided: ";
+    text += downloader->downloadURL();
+    downloader->failBeforeStart(net::Error{BlobDownloader::kErrorDomain, BlobDownloader::InvalidURL, std::move(text), 0});
     return;
   }
   std::weak_ptr<BlobDownloadManager> weak = weak_from_this();

@@ -89,15 +89,18 @@ struct BlobDownloaderTest : ::testing::Test {
 
 TEST_F(BlobDownloaderTest, AnAddressNamesItsFileByTheRule) {
   const std::string host = server.url("wf/");
+  std::string literature = host, tooFew = host;
+  literature += "doc?a=12345=ABC&x=y=Z";
+  tooFew += "doc?a=1=2=3";
   struct Case {
     std::string url;
     std::optional<std::string> name;
   } cases[] = {
       {"http://h/shouce/index.interface.php?c=download&a=download&id=123&userid=45", "id=123&userid=45.pdf"},
       {"http://h/shouce/index.interface.php?c=download&a=download&id=88&userid=", "id=88&userid=.pdf"},
-      {host + "doc?a=12345=ABC&x=y=Z", "id=12345=Z.pdf"},
+      {literature, "id=12345=Z.pdf"},
       {"http://h/document.pdf", std::nullopt},
-      {host + "doc?a=1=2=3", std::nullopt},
+      {tooFew, std::nullopt},
       {"http://h/x?id=../../etc&u=1", std::nullopt},
       {"http://h/x?id=a/b&u=1", std::nullopt},
       {"http://h/x?id=a\\b&u=1", std::nullopt},

@@ -83,13 +83,15 @@ class ReferencesTest : public ::testing::Test {
     base::Value list = base::Value::array();
     for (int i = first; i < first + count; ++i) {
       const std::string id = std::to_string(i);
-      list.push_back({{"id", id},
-                      {"title", "指南" + id},
-                      {"author", "学会" + id},
-                      {"filesize", "1.2M"},
-                      {"url", "http://h/g" + id},
-                      {"ispraise", i % 2},
-                      {"iscollection", "0"}});
+      base::Value guide = base::Value::object();
+      guide["id"] = id;
+      guide["title"] = "指南" + id;
+      guide["author"] = "学会" + id;
+      guide["filesize"] = "1.2M";
+      guide["url"] = "http://h/g" + id;
+      guide["ispraise"] = i % 2;
+      guide["iscollection"] = "0";
+      list.push_back(std::move(guide));
     }
     return list;
   }

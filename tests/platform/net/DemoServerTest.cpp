@@ -240,21 +240,26 @@ TEST_F(DemoServerTest, FilesAreServedWithByteRangesAndARouteMayAnswerWithOne) {
                          if (name == "id" && value == "7") return folder / "static/guide.pdf";
                        return std::nullopt;
                      });
-  const std::string download = server->baseURL() + "shouce/index.interface.php?c=download&a=download&id=";
+  std::string file = server->rootURL();
+  file += "static/guide.pdf";
+  std::string seven = server->baseURL();
+  seven += "shouce/index.interface.php?c=download&a=download&id=7";
+  std::string eight = seven;
+  eight.back() = '8';
   struct Case {
     std::string url, range;
     int status;
     std::string body, contentRange;
   } cases[] = {
-      {server->rootURL() + "static/guide.pdf", "", 200, "%PDF-0123456789", ""},
-      {server->rootURL() + "static/guide.pdf", "bytes=5-", 206, "0123456789", "bytes 5-14/15"},
-      {server->rootURL() + "static/guide.pdf", "bytes=0-3", 206, "%PDF", "bytes 0-3/15"},
-      {server->rootURL() + "static/guide.pdf", "bytes=15-", 416, "", "bytes */15"},
-      {server->rootURL() + "static/guide.pdf", "bytes=99-", 416, "", "bytes */15"},
-      {download + "7", "", 200, "%PDF-0123456789", ""},
-      {download + "7", "bytes=10-", 206, "56789", "bytes 10-14/15"},
-      {download + "7", "bytes=15-", 416, "", "bytes */15"},
-      {download + "8", "", 404, "", ""},
+      {file, "", 200, "%PDF-0123456789", ""},
+      {file, "bytes=5-", 206, "0123456789", "bytes 5-14/15"},
+      {file, "bytes=0-3", 206, "%PDF", "bytes 0-3/15"},
+      {file, "bytes=15-", 416, "", "bytes */15"},
+      {file, "bytes=99-", 416, "", "bytes */15"},
+      {seven, "", 200, "%PDF-0123456789", ""},
+      {seven, "bytes=10-", 206, "56789", "bytes 10-14/15"},
+      {seven, "bytes=15-", 416, "", "bytes */15"},
+      {eight, "", 404, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url + " " + c.range);
