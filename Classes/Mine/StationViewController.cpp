@@ -161,12 +161,7 @@ void StationViewController::buildDrawer() {
       {texts::kShareTitle, &StationViewController::shareAction}};
   double top = 20;
   for (const auto& [title, action] : buttons) {
-    auto button = ui::Button::create(ui::Button::Type::Custom, {0, top, kDrawerWidth, kDrawerButtonHeight});
-    button->setTitle(std::string(title));
-    button->setTitleColor(ui::Color::whiteColor());
-    button->titleLabel()->setFont(ui::Font::systemFont(15));
-    button->addTarget(self, action, ui::Control::TouchUpInside);
-    drawer_.drawer->addSubview(button);
+    drawer_.addItem(title, top, kDrawerButtonHeight)->addTarget(self, action, ui::Control::TouchUpInside);
     top += kDrawerButtonHeight;
   }
 }
@@ -175,8 +170,7 @@ void StationViewController::viewDidLayoutSubviews() {
   BasicViewController::viewDidLayoutSubviews();
   if (!homeView_) return;
   const ui::Rect bounds = view()->bounds();
-  const double leading = drawer_.contentLeading->constant();
-  homeView_->setFrame({leading, 0, bounds.width() - leading - drawer_.contentTrailing->constant(), bounds.height()});
+  drawer_.layout(bounds, *homeView_);
   const double width = homeView_->bounds().width();
   infoView_->setFrame({0, 0, width, kInfoHeight});
   if (buttomView_) {
@@ -186,8 +180,6 @@ void StationViewController::viewDidLayoutSubviews() {
   }
   const double tableTop = kInfoHeight + kBarHeight;
   tableView_->setFrame({0, tableTop, width, std::max(0.0, bounds.height() - tableTop)});
-  drawer_.drawer->setFrame({bounds.width() - kDrawerWidth - drawer_.drawerTrailing->constant(), 0, kDrawerWidth,
-                            bounds.height()});
 }
 
 void StationViewController::loadUserInfo() {
