@@ -127,6 +127,8 @@ TEST_F(WalletTest, SectionsHoldEveryRowOfAMonthInOrderOfFirstAppearance) {
   const auto returning = of({"2026-12-03", "2026-11-30", "2026-12-01", "x", ""});
   EXPECT_EQ(returning.sortedTitles, (std::vector<std::string>{"2026-12", "2026-11", "x", ""}));
   EXPECT_EQ(returning.sortedIncomeArray, (std::vector<std::vector<std::size_t>>{{0, 2}, {1}, {3}, {4}}));
+  EXPECT_EQ(WalletSections::monthOf("二〇二六年十二月一日"), "二〇二六年十二") << "seven characters, not bytes";
+  EXPECT_EQ(WalletSections::monthOf("2026-1"), "2026-1") << "a shorter time is taken whole";
 }
 
 TEST_F(WalletTest, PullFailuresAreSilentAndAStalePageIsDropped) {
