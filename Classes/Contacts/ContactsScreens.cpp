@@ -1,5 +1,8 @@
 #include "Contacts/ContactsScreens.h"
 
+#include <algorithm>
+
+
 #include "Contacts/AddNewFriendViewController.h"
 #include "Contacts/ApplyViewController.h"
 #include "Contacts/FriendAddressBookStateViewController.h"
@@ -9,6 +12,7 @@
 #include "Contacts/NameCardTableViewCell.h"
 #include "Contacts/NameCardViewController.h"
 #include "Contacts/QRCodeViewController.h"
+#include "Contacts/SearchFriendInfoViewController.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "ui/TableView.h"
 
@@ -30,6 +34,24 @@ std::shared_ptr<ui::ViewController> nameCardInfo(FriendModel model) {
   auto card = AllocDeallocViewController::create<NameCardInfoViewController>();
   card->setModel(std::move(model));
   return card;
+}
+
+std::shared_ptr<ui::ViewController> doctorCard(const std::string& pid, bool isFriend) {
+  if (isFriend) {
+    auto card = AllocDeallocViewController::create<NameCardInfoViewController>();
+    card->setIsDcotorGroup(true);
+    card->setPid(pid);
+    return card;
+  }
+  auto card = AllocDeallocViewController::create<SearchFriendInfoViewController>();
+  card->setIsDcotorGroup(true);
+  card->setPid(pid);
+  return card;
+}
+
+bool isDoctorBuddy(const std::vector<std::string>& buddies, const std::string& pid) {
+  const std::string name = "did_" + pid;
+  return std::find(buddies.begin(), buddies.end(), name) != buddies.end();
 }
 
 std::shared_ptr<ui::ViewController> addNewFriend() {

@@ -27,6 +27,11 @@ void reloadFriends(const std::shared_ptr<ui::ViewController>& tab);
 
 // The card of the colleague `model`.
 std::shared_ptr<ui::ViewController> nameCardInfo(FriendModel model);
+// The card of the doctor `pid`, by id: the friend's card when `isFriend` (the doctor is among
+// the IM buddies as "did_" and the id), else the stranger's, with its friend request.
+std::shared_ptr<ui::ViewController> doctorCard(const std::string& pid, bool isFriend);
+// Whether the doctor `pid` is among the IM user names `buddies`.
+bool isDoctorBuddy(const std::vector<std::string>& buddies, const std::string& pid);
 // Adding a friend: by phone number or id, by QR code, from the address book.
 std::shared_ptr<ui::ViewController> addNewFriend();
 // A friend request to the doctor `pid`, announced to the lists once sent.

@@ -147,13 +147,9 @@ void NameCardViewController::buildDrawer() {
   root->addSubview(drawer_.drawer);
   double top = 0;
   for (const auto& item : kDrawerItems) {
-    auto button = ui::Button::create(ui::Button::Type::Custom, {0, top, kDrawerWidth, kDrawerItemHeight});
+    auto button = drawer_.addItem(std::string(item.title), top, kDrawerItemHeight);
     button->setTag(item.tag);
-    button->setTitle(std::string(item.title));
-    button->setTitleColor(ui::Color::whiteColor());
-    button->titleLabel()->setFont(ui::Font::systemFont(15));
     button->addTarget(self, &NameCardViewController::onclickRightDrawerButton, ui::Control::TouchUpInside);
-    drawer_.drawer->addSubview(button);
     top += kDrawerItemHeight;
   }
 }
@@ -162,12 +158,10 @@ void NameCardViewController::viewDidLayoutSubviews() {
   BasicViewController::viewDidLayoutSubviews();
   if (!homeView_) return;
   const ui::Rect bounds = view()->bounds();
-  const double leading = drawer_.contentLeading->constant();
-  homeView_->setFrame({leading, 0, bounds.width() - leading - drawer_.contentTrailing->constant(), bounds.height()});
+  drawer_.layout(bounds, *homeView_);
   const double width = homeView_->bounds().width();
   searchBar_->setFrame({0, 0, width, ui::SearchBar::kHeight});
   tableView_->setFrame({0, ui::SearchBar::kHeight, width, std::max(0.0, bounds.height() - ui::SearchBar::kHeight)});
-  drawer_.drawer->setFrame({bounds.width() - kDrawerWidth - drawer_.drawerTrailing->constant(), 0, kDrawerWidth, bounds.height()});
 }
 
 void NameCardViewController::viewWillAppear(bool animated) {

@@ -1,9 +1,21 @@
 #pragma once
-// A certified expert's wallet; it titles itself, its content is still to come.
+// A certified expert's wallet ("我的钱包"): the money balance alone, asked for anew at every
+// opening.
 
-#include "Tool/TitledViewController.h"
+#include <memory>
 
-class ExpertWalletViewController : public TitledViewController {
+#include "Tool/BasicViewController.h"
+
+namespace ui {
+class Label;
+}
+
+class ExpertWalletViewController : public BasicViewController {
  public:
-  ExpertWalletViewController() : TitledViewController("我的钱包") {}
+
+  void viewDidLoad() override;
+  void getData();
+
+ private:
+  std::shared_ptr<ui::Label> balanceLabel_;
 };

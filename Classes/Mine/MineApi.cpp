@@ -5,10 +5,15 @@
 
 #include "Account/DoctorInfo.h"
 #include "Account/PersonalInfo.h"
+#include "Mine/MyWalletModel.h"
+#include "Mine/SendMoneyModel.h"
 #include "Mine/SignInModel.h"
+#include "Mine/StationInfo.h"
 #include "Tool/ApiOperationManager.h"
 #include "Tool/ApiPaths.h"
 #include "Tool/ApiReply.h"
+#include "Tool/ApiPage.h"
+#include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "base/Log.h"
 #include "base/Settings.h"
@@ -27,6 +32,27 @@ base::Value signInParameters(const char* command, const std::string& pid) {
   parameters["command"] = command;
   parameters["uid"] = pid;
   return parameters;
+}
+
+// Station page, wallets and invitation.
+const std::string kPointApp(ApiPaths::kPointApp);
+constexpr const char* kBillPageSize = "15";
+constexpr const char* kInvitationScript = "/app/other/index.interface.php?";
+// The invitation's own acceptance.
+constexpr int kInvitationAccepted = 10000;
+
+// The API base's scheme and host, without its path: "http://host:port".
+std::string apiOrigin() {
+  const std::string base = base::Settings::shared().apiBaseURL();
+  const std::size_t scheme = base.find("://");
+  const std::size_t path = base.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+  return path == std::string::npos ? base : base.substr(0, path);
+}
+
+// The signed lists of the station reply, the objects alone.
+template <typename Model>
+std::vector<Model> modelsOf(const base::Value& list) {
+  return ApiPage<Model>::rowsOf(list, [](const base::Value& item) { return base::kv::from<Model>(item); });
 }
 }  // namespace
 
@@ -115,4 +141,99 @@ void MineApi::storeLookup(ApiDone<base::Value> done) {
     done(ApiAnswer<base::Value>::accepted(std::move(reply)));
   };
   net::HttpClient::shared().start(std::move(request), std::move(callbacks));
+}
+
+// Station page, wallets and invitation.
+
+void MineApi::stationInfo(ApiDone<StationInfo> done) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  base::Value parameters = base::Value::object();
+  parameters["command"] = "getInfo";
+  parameters["userid"] = pid;
+  parameters["sign"] = ApiSign::user(pid);
+  ApiOperationManager::manager()->POST(
+      kDoctorApp, parameters,
+      ApiReply::answering<StationInfo>(done,
+                                       [](const base::Value& reply) {
+                                         const base::Value& data = base::member(reply, "data");
+                                         if (!data.is_object())
+                                           return ApiAnswer<StationInfo>::refused(ToolTexts::ApiReply::kBadReplyText,
+                                                                                  true);
+                                         StationInfo info;
+                                         info.speciality = base::kv::from<SpecialityModel>(data);
+                                         info.clinic = modelsOf<StationModel>(base::member(data, "clinic"));
+                                         info.grade = modelsOf<StationCommentModel>(base::member(data, "grade"));
+                                         return ApiAnswer<StationInfo>::accepted(std::move(info));
+                                       }),
+      ApiReply::failing(done));
+}
+
+std::string MineApi::nameCardLink() {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  std::string link = base::Settings::shared().apiBaseURL();
+  link += "club/doctorApp.interface.php?command=getInfo&template=1&userid=";
+  link += pid;
+  link += "&sign=";
+  link += ApiSign::user(pid);
+  return link;
+}
+
+void MineApi::bill(int page, ApiDone<MyWalletModel> done) {
+  base::Value parameters = base::Value::object();
+  parameters["command"] = "bill";
+  parameters["userid"] = DoctorInfo::doctorInfo().pid;
+  parameters["page"] = std::to_string(page);
+  parameters["pagesize"] = kBillPageSize;
+  parameters["md5"] = "1";
+  ApiSessionManager::manager()->GET(
+      kDoctorApp, parameters,
+      ApiReply::answering<MyWalletModel>(done,
+                                         [](const base::Value& reply) {
+                                           const base::Value& data = base::member(reply, "data");
+                                           MyWalletModel wallet;
+                                           wallet.yesterdayIncome = base::stringMember(data, "jixiao");
+                                           wallet.accountBalance = base::stringMember(data, "balance");
+                                           wallet.incomeArray =
+                                               ApiPage<IncomeModel>::rowsOf(base::member(data, "bill"), IncomeModel::fromRow);
+                                           wallet.more = base::boolValue(base::member(data, "more"));
+                                           return ApiAnswer<MyWalletModel>::accepted(std::move(wallet));
+                                         }),
+      ApiReply::failing(done));
+}
+
+void MineApi::moneyBalance(ApiDone<std::string> done) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  base::Value parameters = base::Value::object();
+  parameters["command"] = "mypoint";
+  parameters["userid"] = pid;
+  parameters["sign"] = ApiSign::user(pid);
+  parameters["ismoney"] = "1";
+  ApiSessionManager::manager()->GET(
+      kPointApp, parameters,
+      ApiReply::answering<std::string>(done,
+                                       [](const base::Value& reply) {
+                                         return ApiAnswer<std::string>::accepted(
+                                             base::stringMember(base::member(reply, "data"), "balance"));
+                                       }),
+      ApiReply::failing(done));
+}
+
+void MineApi::invitation(ApiDone<SendMoneyModel> done) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "invitation";
+  parameters["m"] = "user";
+  parameters["id"] = pid;
+  const std::string bind = "invitationuser" + pid;
+  parameters["bind"] = bind;
+  parameters["sign"] = ApiSign::bind(bind);
+  auto answered = [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+    if (!done) return;
+    if (!ApiReply::hasCode(reply))
+      return done(ApiAnswer<SendMoneyModel>::refused(ToolTexts::ApiReply::kBadReplyText, true));
+    if (ApiReply::code(reply) != kInvitationAccepted)
+      return done(ApiAnswer<SendMoneyModel>::refused(ApiReply::message(reply)));
+    done(ApiAnswer<SendMoneyModel>::accepted(SendMoneyModel::modelWithDic(reply)));
+  };
+  ApiSessionManager::manager()->GET(apiOrigin() + kInvitationScript, parameters, answered, ApiReply::failing(done));
 }

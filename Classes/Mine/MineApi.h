@@ -9,8 +9,11 @@
 #include "Tool/ApiAnswer.h"
 #include "base/Value.h"
 
+struct MyWalletModel;
 struct PersonalInfo;
+struct SendMoneyModel;
 struct SignInModel;
+struct StationInfo;
 
 class MineApi {
  public:
@@ -38,4 +41,26 @@ class MineApi {
   // settings "AppStoreLookupURL" and "AppStoreID"), read off the main thread. Accepted with
   // the parsed reply; failed when it cannot be read or is no JSON object.
   static void storeLookup(ApiDone<base::Value> done);
+
+  // Station page, wallets and invitation:
+  // "getInfo" POSTed through a new operation-style client: `userid` the signed-in doctor,
+  // signed with it. Accepted with the introduction, services and reviews of the reply's
+  // `data`; a reply whose `data` is no object is refused as a bad reply.
+  static void stationInfo(ApiDone<StationInfo> done);
+  // The public page of the doctor's name card: "getInfo" with `template` 1 under the API base.
+  // The server's page wants the doctor's own `sign` in it, so the link is a secret of sorts:
+  // it goes to the share targets and nowhere else (never into a log).
+  static std::string nameCardLink();
+  // "bill": one page (1-based, 15 entries) of the wallet, a GET through the shared session
+  // client with `md5` "1" and no sign, as the server takes it. `more` is true only for a
+  // truthy value; a `bill` that is no list gives no entries.
+  static void bill(int page, ApiDone<MyWalletModel> done);
+  // "mypoint" with `ismoney` "1" on the points script, GET through the shared session
+  // client: the expert's money balance, the reply's `data`.`balance` ("" when missing).
+  static void moneyBalance(ApiDone<std::string> done);
+  // The invitation: a GET through the shared session client of "/app/other/index.interface.php"
+  // on the API server's host (outside the version path), `a` "invitation", `m` "user", `id`,
+  // `bind` (the three run together) and its sign. The server accepts with `code` 10000 (not 0);
+  // any other code is refused with `msg`, a reply without one as a bad reply.
+  static void invitation(ApiDone<SendMoneyModel> done);
 };

@@ -168,4 +168,50 @@ inline constexpr const char* kPrompt = "请选择学校";
 namespace TwoColumnPicker {
 }  // namespace TwoColumnPicker
 
+
+// StationViewController, OtherStationController, MyWalletController, ExpertWalletViewController, SendMoneyController
+namespace Station {
+inline constexpr const char* kIntroductionTitle = "个人简介";
+inline constexpr const char* kServicesTitle = "诊所服务";
+inline constexpr const char* kReviewsTitle = "用户评价";
+inline constexpr const char* kNotFilled = "未填写";
+inline constexpr const char* kScoreFormat = "%.1f分";
+inline constexpr const char* kMemberPrefix = "会员：";
+inline constexpr const char* kRefusedText = "对不起，获取失败！";
+inline constexpr const char* kNetworkFailureText = "对不起，网络原因，获取失败！";
+inline constexpr const char* kPatientsCaption = "患者数";
+inline constexpr const char* kFixInfoTitle = "小站资料";
+inline constexpr const char* kShareTitle = "分享名片";
+inline constexpr const char* kShareTitleSuffix = "的Calyra名片";
+inline constexpr const char* kHospitalPrefix = "医院：";
+inline constexpr const char* kDepartmentPrefix = "科室：";
+inline constexpr const char* kHonourTitle = "荣誉";
+}  // namespace Station
+
+namespace Wallet {
+inline constexpr const char* kTitle = "我的钱包";
+inline constexpr const char* kYesterdayCaption = "昨日收入(元)";
+inline constexpr const char* kBalanceCaption = "账户余额(元)";
+inline constexpr const char* kNetworkFailureText = "网络连接失败";
+inline constexpr const char* kExpertNetworkFailureText = "网络连接异常";
+}  // namespace Wallet
+
+namespace SendMoney {
+inline constexpr const char* kRewardPrefix = "一共获得";
+inline constexpr const char* kRewardSuffix = "元奖励";
+inline constexpr const char* kWalletLine = "邀请好友奖励会立即打入钱包，我的钱包";
+inline constexpr const char* kWalletButton = "我的钱包";
+inline constexpr const char* kFriendsPrefix = "得到了";
+inline constexpr const char* kFriendsSuffix = "个好友的响应";
+inline constexpr const char* kRules =
+    "1. 好友通过您的邀请链接注册并完成认证，奖励立即打入您的钱包。\n2. 奖励可在我的钱包中查看。";
+inline constexpr const char* kCopy = "拷贝";
+inline constexpr const char* kCopied = "复制成功";
+inline constexpr const char* kShowMore = "查看更多";
+inline constexpr const char* kShareButton = "分享邀请";
+inline constexpr const char* kShareSentence =
+    "我正在使用Calyra，它不仅可以让我在线坐诊，还可以与医届好友共同学习讨论。";
+inline constexpr const char* kShareTargetTitle = "快来跟我一块使用Calyra吧！";
+}  // namespace SendMoney
+
 }  // namespace MineTexts

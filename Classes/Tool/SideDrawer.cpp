@@ -2,8 +2,26 @@
 
 #include <utility>
 
+#include "ui/Button.h"
 #include "ui/Color.h"
+#include "ui/Font.h"
+#include "ui/Label.h"
 #include "ui/TapGestureRecognizer.h"
+
+std::shared_ptr<ui::Button> SideDrawer::addItem(const std::string& title, double top, double height) const {
+  auto button = ui::Button::create(ui::Button::Type::Custom, {0, top, width, height});
+  button->setTitle(title);
+  button->setTitleColor(ui::Color::whiteColor());
+  button->titleLabel()->setFont(ui::Font::systemFont(15));
+  if (drawer) drawer->addSubview(button);
+  return button;
+}
+
+void SideDrawer::layout(const ui::Rect& bounds, ui::View& content) const {
+  const double leading = contentLeading->constant();
+  content.setFrame({leading, 0, bounds.width() - leading - contentTrailing->constant(), bounds.height()});
+  if (drawer) drawer->setFrame({bounds.width() - width - drawerTrailing->constant(), 0, width, bounds.height()});
+}
 
 void SideDrawer::place(bool open) const {
   contentLeading->setConstant(open ? -width : 0);

@@ -6,9 +6,14 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "ui/LayoutConstraint.h"
 #include "ui/View.h"
+
+namespace ui {
+class Button;
+}
 
 struct SideDrawer {
   std::shared_ptr<ui::LayoutConstraint> contentLeading;
@@ -25,6 +30,10 @@ struct SideDrawer {
   void open(const std::shared_ptr<ui::View>& root, bool animated, std::function<void()> onCoverTap);
   // Slides it out; the drawer is hidden once out, unless it was opened again meanwhile.
   void close(const std::shared_ptr<ui::View>& root, bool animated);
+  // A button of the drawer at `top`, as high as `height`: the title in white, system font 15.
+  std::shared_ptr<ui::Button> addItem(const std::string& title, double top, double height) const;
+  // Places `content` and the drawer within `bounds` by the constraints as they stand.
+  void layout(const ui::Rect& bounds, ui::View& content) const;
   // The constraints for a drawer open or closed.
   void place(bool open) const;
 };

@@ -115,6 +115,18 @@ base::Value uncertifiedDoctor() {
   return doctor;
 }
 
+// A certified expert, with an id no demo doctor or colleague has.
+base::Value expertDoctor() {
+  base::Value doctor = newDoctor("19999", DemoAccounts::kExpertPhone, "");
+  doctor.update({{"hospital", "示例市第一人民医院"},
+                 {"isjob", "2"},
+                 {"job", "主任医师"},
+                 {"realname", "赵专家"},
+                 {"subjectName", "心血管内科"},
+                 {"username", "demo_expert"}});
+  return doctor;
+}
+
 // A personal record like the first doctor's, with another doctor's own fields.
 base::Value personalLike(base::Value personal, const base::Value& fields) {
   if (!personal.is_object()) personal = base::Value::object();
@@ -165,6 +177,7 @@ void DemoAccounts::load(base::Value demoPersonal) {
         false};
     byPhone_[kUncertifiedPhone] = {std::nullopt, uncertifiedDoctor(),
                                    {{"realname", "赵示例"}, {"phone", kUncertifiedPhone}}, false};
+    byPhone_[kExpertPhone] = {std::nullopt, expertDoctor(), {{"realname", "赵专家"}, {"phone", kExpertPhone}}, false};
   }
   // What earlier runs kept replaces the demo doctors' first state and adds the new accounts.
   const base::Value saved = store_ ? store_->section(kStoreSection) : base::Value();

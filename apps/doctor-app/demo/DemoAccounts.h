@@ -34,6 +34,8 @@ class DemoAccounts {
   static constexpr const char* kClosedClinicPhone = "13800000001";
   // Not yet certified: "我的" → "专业认证" starts the certification.
   static constexpr const char* kUncertifiedPhone = "13800000002";
+  // A certified expert: "我的" → "我的钱包" shows his balance.
+  static constexpr const char* kExpertPhone = "13800000003";
   static constexpr const char* kPassword = "demo1234";
   static constexpr const char* kSmsCode = "123456";
   static constexpr const char* kRefusalText = "手机号或密码错误";

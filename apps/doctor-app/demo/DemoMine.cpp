@@ -1,6 +1,9 @@
 #include "demo/DemoMine.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <utility>
 
 #include "base/Clock.h"
@@ -37,6 +40,10 @@ void DemoMine::install(net::DemoServer& server, std::shared_ptr<DemoStore> store
   auto mine = std::make_shared<DemoMine>(std::move(store), localDay);
   server.answer(kInfoRoute, [mine](const net::form::Pairs& parameters) { return mine->infoReply(parameters); });
   server.answer(kSaveRoute, [mine](const net::form::Pairs& parameters) { return mine->saveReply(parameters); });
+  server.answer(kStationRoute, [](const net::form::Pairs&) { return stationReply(); });
+  server.answer(kBillRoute, [](const net::form::Pairs& parameters) { return billReply(parameters); });
+  server.answer(kMoneyRoute, [](const net::form::Pairs&) { return moneyReply(); });
+  server.answer(kInvitationRoute, [](const net::form::Pairs&) { return invitationReply(); });
 }
 
 int DemoMine::startingPoints(const std::string& pid) {
@@ -87,4 +94,72 @@ base::Value DemoMine::saveReply(const net::form::Pairs& parameters) {
   section[pid] = std::move(kept);
   if (store_) store_->save(kSection, std::move(section));
   return {{"code", 0}, {"msg", "签到成功"}};
+}
+
+// Station page, wallets and invitation.
+
+base::Value DemoMine::stationReply() {
+  base::Value clinic = base::Value::array();
+  clinic.push_back({{"title", "免费咨询"}, {"isclicl", "1"}, {"price", "0"}, {"number", "128"}});
+  clinic.push_back({{"title", "预约加号"}, {"isclicl", "1"}, {"price", "20"}, {"number", "36"}});
+  clinic.push_back({{"title", "电话医生"}, {"isclicl", "0"}, {"price", "50"}, {"number", "0"}});
+  clinic.push_back({{"title", "家庭医生"}, {"isclicl", "1"}, {"price", "300"}, {"number", "12"}});
+  base::Value grade = base::Value::array();
+  grade.push_back({{"g_uid", "13900001234"}, {"g_cons", "医生很耐心，解答得非常详细。"}, {"g_stat", 5},
+                   {"g_date", "2026-12-10"}, {"g_uname", "张女士"}});
+  grade.push_back({{"g_uid", "13900005678"}, {"g_cons", "回复及时，建议很实用。"}, {"g_stat", 4.5},
+                   {"g_date", "2026-12-03"}, {"g_uname", "李先生"}});
+  grade.push_back({{"g_uid", "13900009012"}, {"g_cons", "等待时间稍长。"}, {"g_stat", 3},
+                   {"g_date", "2026-11-21"}, {"g_uname", "王先生"}});
+  base::Value data = {{"synopsis", "擅长高血压、冠心病的诊治，从事心血管内科临床工作十余年。"},
+                      {"clinic", std::move(clinic)},
+                      {"grade", std::move(grade)}};
+  return {{"code", 0}, {"msg", "获取成功"}, {"data", std::move(data)}};
+}
+
+base::Value DemoMine::billReply(const net::form::Pairs& parameters) {
+  // December holds the first 16 entries, November the next 14, October the last 10.
+  struct Month {
+    const char* prefix;
+    int entries;
+  };
+  constexpr Month kMonths[] = {{"2026-12", 16}, {"2026-11", 14}, {"2026-10", 10}};
+  static const char* const kReasons[] = {"免费咨询奖励", "预约加号收入", "家庭医生签约", "邀请好友奖励"};
+  const int page = std::max(1, base::intValue(parameter(parameters, "page")));
+  int size = base::intValue(parameter(parameters, "pagesize"));
+  if (size <= 0) size = 15;
+  base::Value bill = base::Value::array();
+  int index = 0;
+  for (const auto& month : kMonths) {
+    for (int day = month.entries; day >= 1; --day, ++index) {
+      if (index < (page - 1) * size || index >= page * size) continue;
+      char time[32];
+      std::snprintf(time, sizeof time, "%s-%02d 10:%02d", month.prefix, day + 5, index % 60);
+      char amount[16];
+      std::snprintf(amount, sizeof amount, "+%d.00", 10 + index % 7 * 5);
+      bill.push_back({{"htime", time}, {"hnum", amount}, {"hreason", kReasons[index % 4]}});
+    }
+  }
+  base::Value data = {{"jixiao", "128.00"},
+                      {"balance", "1234.50"},
+                      {"bill", std::move(bill)},
+                      {"more", page * size < kBillEntries}};
+  return {{"code", 0}, {"msg", "获取成功"}, {"data", std::move(data)}};
+}
+
+base::Value DemoMine::moneyReply() { return {{"code", 0}, {"msg", "获取成功"}, {"data", {{"balance", "66.00"}}}}; }
+
+base::Value DemoMine::invitationReply() {
+  static const char* const kColleagues[][2] = {
+      {"10001", "李明"}, {"10008", "陈静"}, {"10004", "刘洋"}, {"10005", "黄敏"}, {"10006", "刘畅"},
+      {"10007", "孙磊"}, {"10009", "周宁"}, {"10010", "吴昊"}, {"10011", "郑丽"}, {"10012", "冯涛"},
+      {"10013", "何珊"}, {"10014", "许强"}, {"10015", "韩雪"}, {"10016", "杨帆"}};
+  base::Value doclist = base::Value::array();
+  for (const auto& colleague : kColleagues) doclist.push_back({{"photo", ""}, {"id", colleague[0]}, {"realname", colleague[1]}});
+  return {{"code", 10000},
+          {"msg", "获取成功"},
+          {"reward", "120"},
+          {"docNum", static_cast<int>(std::size(kColleagues))},
+          {"url", "https://calyra.example/invite?uid=10086"},
+          {"doclist", std::move(doclist)}};
 }

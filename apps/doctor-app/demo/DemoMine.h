@@ -9,6 +9,15 @@
 //   "今天已经签到过了". A request without `uid` is refused.
 // The demo's day is the local date of the application's clock. The points page reads the
 // same ledger.
+// The station page, the wallets and the invitation, the same for every doctor:
+// - "getInfo": an introduction, the four clinic services (免费咨询 128, 预约加号 36, 电话医生
+//   not open, 家庭医生 12) and three reviews;
+// - "bill": 40 entries from 2026-12 back to 2026-10, newest first, in pages of `pagesize`
+//   (15 when missing), `more` while entries follow; yesterday's income "128.00", balance
+//   "1234.50";
+// - "mypoint" with `ismoney` "1": the expert's balance "66.00";
+// - the invitation ("app/other/index.interface.php", `a` "invitation", `m` "user"): `code`
+//   10000, a reward of 120 from 14 colleagues (李明 first, then 陈静) and the invitation link.
 
 #include <functional>
 #include <memory>
@@ -39,6 +48,17 @@ class DemoMine {
   // The replies; they run on the server's threads.
   base::Value infoReply(const net::form::Pairs& parameters) const;
   base::Value saveReply(const net::form::Pairs& parameters);
+
+  // Station page, wallets and invitation.
+  static constexpr const char* kStationRoute = "club/doctorApp.interface.php?command=getInfo";
+  static constexpr const char* kBillRoute = "club/doctorApp.interface.php?command=bill";
+  static constexpr const char* kMoneyRoute = "club/pointApp.interface.php?command=mypoint";
+  static constexpr const char* kInvitationRoute = "app/other/index.interface.php?a=invitation&m=user";
+  static constexpr int kBillEntries = 40;
+  static base::Value stationReply();
+  static base::Value billReply(const net::form::Pairs& parameters);
+  static base::Value moneyReply();
+  static base::Value invitationReply();
 
   // The doctor's points as the ledger holds them.
   int points(const std::string& pid) const;

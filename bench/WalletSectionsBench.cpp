@@ -1,0 +1,72 @@
+// What the wallet's month sections cost: 3,000 bill rows arriving in 200 pages of 15 (over 25
+// months, newest first), the sections rebuilt from every row held after each page as the
+// screen does, against one bare pass grouping the same rows by month into a std::map in the
+// same run. Goals: the rebuild at 3,000 rows within one 16 ms frame and within 2x the bare
+// grouping.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Mine/IncomeModel.h"
+#include "Mine/WalletSections.h"
+
+namespace {
+
+constexpr int kPages = 200;
+constexpr int kPageSize = 15;
+constexpr int kRows = kPages * kPageSize;
+constexpr int kRowsPerMonth = 120;
+
+const std::vector<IncomeModel>& rows() {
+  static const std::vector<IncomeModel> out = [] {
+    std::vector<IncomeModel> list;
+    for (int i = 0; i < kRows; ++i) {
+      const int month = i / kRowsPerMonth;
+      char time[32];
+      std::snprintf(time, sizeof time, "%04d-%02d-%02d 10:%02d", 2026 - month / 12, 12 - month % 12,
+                    28 - (i % kRowsPerMonth) / 5, i % 60);
+      list.push_back({time, "+10.00", "免费咨询奖励"});
+    }
+    return list;
+  }();
+  return out;
+}
+
+// The screen's work at the last page: all 3,000 rows grouped.
+void RebuildAtFullList(benchmark::State& state) {
+  const auto& all = rows();
+  for (auto _ : state) benchmark::DoNotOptimize(WalletSections::sortIncomeArray(all));
+}
+BENCHMARK(RebuildAtFullList)->Unit(benchmark::kMillisecond);
+
+// Every page as it arrives: 200 rebuilds over a growing list.
+void RebuildAfterEveryPage(benchmark::State& state) {
+  const auto& all = rows();
+  for (auto _ : state) {
+    std::vector<IncomeModel> held;
+    for (int page = 0; page < kPages; ++page) {
+      held.insert(held.end(), all.begin() + page * kPageSize, all.begin() + (page + 1) * kPageSize);
+      benchmark::DoNotOptimize(WalletSections::sortIncomeArray(held));
+    }
+  }
+}
+BENCHMARK(RebuildAfterEveryPage)->Unit(benchmark::kMillisecond);
+
+// The bare grouping: one pass into a map by the first seven bytes.
+void BareMapGrouping(benchmark::State& state) {
+  const auto& all = rows();
+  for (auto _ : state) {
+    std::map<std::string, std::vector<std::size_t>> months;
+    for (std::size_t i = 0; i < all.size(); ++i) months[all[i].incomeDate.substr(0, 7)].push_back(i);
+    benchmark::DoNotOptimize(months);
+  }
+}
+BENCHMARK(BareMapGrouping)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
