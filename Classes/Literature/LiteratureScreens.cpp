@@ -6,6 +6,7 @@
 #include "Literature/LiteratureViewController.h"
 #include "Literature/MyCollectController.h"
 #include "Literature/MyLoadController.h"
+#include "Literature/OpenPdfViewController.h"
 #include "Literature/RecordDownloader.h"
 #include "Tool/AllocDeallocViewController.h"
 
@@ -27,6 +28,12 @@ std::shared_ptr<ui::ViewController> myLoad(const std::string& title) {
   return downloads;
 }
 
+std::shared_ptr<ui::ViewController> pdfViewer(const std::string& path) {
+  auto viewer = AllocDeallocViewController::create<OpenPdfViewController>();
+  viewer->setPdfUrl(path);
+  return viewer;
+}
+
 void createDownloadRecords() { RecordDownloader::createDownFieldDb(); }
 
 void createArticleStores() {
@@ -40,6 +47,12 @@ std::optional<base::Value> downloadRecord(const std::string& url, const std::str
   auto records = ClinicGuideDownloadShareContent::sharedContext()->recordDb();
   if (!records->isExistUrl(url, pid)) return std::nullopt;
   return records->getInfoForUrl(url, pid);
+}
+
+void recordDownload(const std::string& url, const std::string& filePath, double progress, int state,
+                    const std::string& title, const std::string& pid) {
+  ClinicGuideDownloadShareContent::sharedContext()->recordDb()->updateOrInsertUrl(url, filePath, progress, state,
+                                                                                  title, pid);
 }
 
 std::shared_ptr<BlobDownloadManager> downloadManager() {

@@ -24,6 +24,9 @@ std::shared_ptr<ui::ViewController> literature();
 std::shared_ptr<ui::ViewController> myCollect(const std::string& title);
 std::shared_ptr<ui::ViewController> myLoad(const std::string& title);
 
+// The viewer of the downloaded PDF at the local `path`.
+std::shared_ptr<ui::ViewController> pdfViewer(const std::string& path);
+
 // The store of the downloads' records, created at launch.
 void createDownloadRecords();
 // The reading history and the articles' store, created at launch.
@@ -31,6 +34,11 @@ void createArticleStores();
 // The record of the download of `url` by the doctor `pid` (its "progree" and "state"), or
 // nothing when that download was never recorded.
 std::optional<base::Value> downloadRecord(const std::string& url, const std::string& pid);
+
+// Writes the record of the download of `url` by the doctor `pid`: the file, how far it
+// came, its state and the title.
+void recordDownload(const std::string& url, const std::string& filePath, double progress, int state,
+                    const std::string& title, const std::string& pid);
 
 // The application's one download manager (three at a time).
 std::shared_ptr<BlobDownloadManager> downloadManager();

@@ -38,4 +38,8 @@ inline constexpr const char* kYearRangeFormat = "%s年 - %s年";
 inline constexpr const char* kChooseYears = "请选择起止年份";
 inline constexpr const char* kYearsReversed = "初始年份不能大于结束年份";
 
+// The PDF viewer.
+inline constexpr const char* kPdfTitle = "文档详情";
+inline constexpr const char* kPdfUnreadable = "文档加载失败";
+
 }  // namespace LiteratureTexts

@@ -100,3 +100,66 @@ void ReferencesApi::praiseComment(int id, const std::string& userid, ApiDone<int
       std::string(ApiPaths::kHandbook), parameters,
       ApiReply::answeringCode(done), ApiReply::failing(done));
 }
+
+namespace {
+
+// Accepted with the reply's `code` and `msg`; a reply without a code fails.
+net::HttpManager::Success answeringOutcome(ApiDone<ReferencesApi::Outcome> done) {
+  return [done = std::move(done)](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+    if (done) done(ReferencesApi::outcomeFrom(reply));
+  };
+}
+
+}  // namespace
+
+ApiAnswer<ReferencesApi::Outcome> ReferencesApi::outcomeFrom(const base::Value& reply) {
+  if (!ApiReply::hasCode(reply)) return ApiAnswer<Outcome>::failed();
+  return ApiAnswer<Outcome>::accepted({ApiReply::code(reply), ApiReply::message(reply)});
+}
+
+bool ReferencesApi::itemStateFrom(const base::Value& reply) {
+  const base::Value& list = base::member(reply, "list");
+  return list.is_object() && base::boolValue(base::member(list, "iscollection"));
+}
+
+void ReferencesApi::praiseGuide(const std::string& id, const std::string& userid, ApiDone<Outcome> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "comment";
+  parameters["a"] = "praise";
+  parameters["userid"] = userid;
+  parameters["id"] = id;
+  parameters["channel"] = std::to_string(kGuideChannel);
+  parameters["sign"] = ApiSign::user(userid);
+  parameters["type"] = "1";
+  parameters["timestamp"] = ApiSign::currentTimestamp();
+  ApiSessionManager::manager()->POST(std::string(ApiPaths::kHandbook), parameters, answeringOutcome(done),
+                                     ApiReply::failing(done));
+}
+
+void ReferencesApi::itemState(const std::string& id, int channel, const std::string& userid, ApiDone<bool> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "status";
+  parameters["a"] = "status";
+  parameters["userid"] = userid;
+  parameters["id"] = id;
+  parameters["channel"] = channel;
+  parameters["sign"] = ApiSign::record(id);
+  ApiOperationManager::manager()->POST(
+      std::string(ApiPaths::kHandbook), parameters,
+      ApiReply::answering<bool>(
+          done, [](const base::Value& reply) { return ApiAnswer<bool>::accepted(itemStateFrom(reply)); }),
+      ApiReply::failing(done));
+}
+
+void ReferencesApi::collectionToggle(const std::string& collecid, int channel, const std::string& userid,
+                                     ApiDone<Outcome> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "collection";
+  parameters["a"] = "collection";
+  parameters["userid"] = userid;
+  parameters["collecid"] = collecid;
+  parameters["channel"] = channel;
+  parameters["sign"] = ApiSign::record(collecid);
+  ApiOperationManager::manager()->POST(std::string(ApiPaths::kHandbook), parameters, answeringOutcome(done),
+                                       ApiReply::failing(done));
+}

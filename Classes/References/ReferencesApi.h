@@ -48,4 +48,28 @@ class ReferencesApi {
   // "comment"/"praise": the praise of guide comment `id` by the doctor `userid`, signed with
   // the doctor. Accepted with the reply's `code`, whatever it is (1 is a praise taken).
   static void praiseComment(int id, const std::string& userid, ApiDone<int> done);
+
+  // What a toggle or praise reply said: its `code` and `msg`, whatever the code.
+  struct Outcome {
+    int code = 0;
+    std::string msg;
+  };
+  // The answer of a praise or toggle reply: accepted with its `code` and `msg` whatever
+  // the code; a reply without a code fails.
+  static ApiAnswer<Outcome> outcomeFrom(const base::Value& reply);
+  // Whether an accepted state reply says the item is collected: `list.iscollection`; a
+  // `list` that is no object says not.
+  static bool itemStateFrom(const base::Value& reply);
+  // "comment"/"praise" of guide `id` (type 1, channel 3) by the doctor `userid`, signed with
+  // the doctor, stamped with the clock's seconds. Code 1 is a praise taken.
+  static void praiseGuide(const std::string& id, const std::string& userid, ApiDone<Outcome> done);
+  // "status"/"status": whether the doctor `userid` ("0" for a visitor) collected item `id`
+  // of `channel`, signed with the item. Accepted with the reply's `list.iscollection` (a
+  // `list` that is no object says not collected); a code other than 0 is refused.
+  static void itemState(const std::string& id, int channel, const std::string& userid, ApiDone<bool> done);
+  // "collection"/"collection": the server toggles the doctor's collection of item `collecid`
+  // of `channel` (examinations 1, drugs 2, guides 3), signed with the item. Code 0 is now
+  // collected, 2 now removed.
+  static void collectionToggle(const std::string& collecid, int channel, const std::string& userid,
+                               ApiDone<Outcome> done);
 };

@@ -20,4 +20,29 @@ namespace Departments {
 inline constexpr const char* kTitle = "选择科室";
 }  // namespace Departments
 
+// ClinicGuideInfoViewController
+namespace GuidePage {
+inline constexpr const char* kTitle = "临床指南详情";
+inline constexpr const char* kDownload = "下载";
+inline constexpr const char* kOpen = "打开";
+// A download under way: its progress.
+inline constexpr const char* kProgressFormat = "%.2f";
+inline constexpr const char* kPraise = "点赞";
+inline constexpr const char* kPraised = "已赞";
+inline constexpr const char* kCollect = "收藏";
+inline constexpr const char* kCollected = "已收藏";
+inline constexpr const char* kAlreadyPraised = "已经赞过了";
+inline constexpr const char* kPraiseTaken = "点赞成功";
+inline constexpr const char* kCollectTaken = "收藏成功";
+inline constexpr const char* kMenu = "菜单";
+inline constexpr const char* kShare = "分享";
+}  // namespace GuidePage
+
+// PillDetailController, CheckDetailController
+namespace ItemPage {
+inline constexpr const char* kRequestFailed = "对不起！请求失败";
+inline constexpr const char* kCollect = "收藏";
+inline constexpr const char* kCollected = "已收藏";
+}  // namespace ItemPage
+
 }  // namespace ReferencesTexts

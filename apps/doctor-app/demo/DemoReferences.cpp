@@ -38,6 +38,13 @@ std::set<std::string> departmentsOf(const base::Value& offices, const std::strin
   return found;
 }
 
+bool isDoctor(const std::string& doctor) { return !doctor.empty() && doctor != "0"; }
+
+// The store's list of the items a doctor collected in `channel`; the guides keep the plain name.
+std::string collectedList(const std::string& channel) {
+  return channel.empty() || channel == "3" ? std::string("collected") : "collected-" + channel;
+}
+
 }  // namespace
 
 DemoReferences::DemoReferences(const std::filesystem::path& folder, std::string rootURL,
@@ -50,6 +57,10 @@ void DemoReferences::install(net::DemoServer& server, std::shared_ptr<DemoStore>
                 [references](const net::form::Pairs& parameters) { return references->officesReply(parameters); });
   server.answer(kListRoute,
                 [references](const net::form::Pairs& parameters) { return references->listReply(parameters); });
+  server.answer(kPraiseRoute,
+                [references](const net::form::Pairs& parameters) { return references->praiseReply(parameters); });
+  server.answer(kCollectRoute,
+                [references](const net::form::Pairs& parameters) { return references->collectReply(parameters); });
   server.answerFile(kDownloadRoute,
                     [references](const net::form::Pairs& parameters) { return references->download(parameters); });
 }
@@ -106,4 +117,24 @@ std::optional<std::filesystem::path> DemoReferences::download(const net::form::P
   for (const auto& guide : guides)
     if (base::stringMember(guide, "id") == id) return folder_ / kDocumentFile;
   return std::nullopt;
+}
+
+base::Value DemoReferences::praiseReply(const net::form::Pairs& parameters) const {
+  const std::string doctor = text(parameters, "userid");
+  const std::string id = text(parameters, "id");
+  if (!store_ || !isDoctor(doctor) || id.empty()) return {{"code", 3}, {"msg", "参数错误"}};
+  const bool guide = text(parameters, "type") == "1";
+  if (!store_->mark(kSection, doctor, guide ? "praised" : "praisedComments", id, true))
+    return {{"code", 2}, {"msg", "您已经赞过了"}};
+  return {{"code", 1}, {"msg", "点赞成功"}};
+}
+
+base::Value DemoReferences::collectReply(const net::form::Pairs& parameters) const {
+  const std::string doctor = text(parameters, "userid");
+  const std::string id = text(parameters, "collecid");
+  if (!store_ || !isDoctor(doctor) || id.empty()) return {{"code", 1}, {"msg", "请先登录"}};
+  const std::string list = collectedList(text(parameters, "channel"));
+  if (store_->mark(kSection, doctor, list.c_str(), id, true)) return {{"code", 0}, {"msg", "收藏成功"}};
+  store_->mark(kSection, doctor, list.c_str(), id, false);
+  return {{"code", 2}, {"msg", "取消收藏成功"}};
 }

@@ -10,7 +10,11 @@
 //   by doctor, the ids "praised" and "collected");
 // - the download of a guide's PDF (GET `c=download&a=download&id=…&userid=…`): the demo's
 //   sample document static/guide-sample.pdf for every guide of the file, served with byte
-//   ranges; 404 for an id the file does not hold.
+//   ranges; 404 for an id the file does not hold;
+// - a praise (`c=comment&a=praise`) of a guide (type 1: `code` 1, then 2 "您已经赞过了"
+//   for the same doctor) or of a guide comment (type 2: 1, then 2), kept in the store;
+// - the collection toggle (`c=collection&a=collection`) per doctor, item and channel:
+//   `code` 0 "收藏成功", then 2 "取消收藏成功"; a visitor is refused with 1.
 
 #include <filesystem>
 #include <memory>
@@ -30,6 +34,8 @@ class DemoReferences {
   static constexpr const char* kOfficesRoute = "shouce/index.interface.php?c=guide&a=offices";
   static constexpr const char* kListRoute = "shouce/index.interface.php?c=guide&a=list";
   static constexpr const char* kDownloadRoute = "shouce/index.interface.php?c=download&a=download";
+  static constexpr const char* kPraiseRoute = "shouce/index.interface.php?c=comment&a=praise";
+  static constexpr const char* kCollectRoute = "shouce/index.interface.php?c=collection&a=collection";
   static constexpr const char* kGuidesFile = "shouce/guides.json";
   static constexpr const char* kDocumentFile = "static/guide-sample.pdf";
   static constexpr const char* kSection = "references";
@@ -45,6 +51,8 @@ class DemoReferences {
   base::Value officesReply(const net::form::Pairs& parameters) const;
   base::Value listReply(const net::form::Pairs& parameters) const;
   std::optional<std::filesystem::path> download(const net::form::Pairs& parameters) const;
+  base::Value praiseReply(const net::form::Pairs& parameters) const;
+  base::Value collectReply(const net::form::Pairs& parameters) const;
 
  private:
   bool holds(const std::string& doctor, const char* kind, const std::string& guide) const;

@@ -89,6 +89,8 @@ endforeach()
 # The demo server's port and the moments that page addresses carry ("time=" and the seconds
 # since 1970 when their list was loaded) change from run to run; the transcript names them.
 string(REGEX REPLACE "http://127\\.0\\.0\\.1:[0-9]+/" "http://127.0.0.1:PORT/" output "${output}")
+# A local file's address names the run's home, which differs from build to build.
+string(REPLACE "file://${HOME}/" "file://HOME/" output "${output}")
 string(REGEX REPLACE "([?&]time=)[0-9]+\\.[0-9]+" "\\1SECONDS" output "${output}")
 string(REGEX REPLACE "([?&]timestamp=)[0-9]+" "\\1SECONDS" output "${output}")
 # The code scanner's line grows a point every 0.01 seconds of the running clock; the

@@ -139,4 +139,36 @@ TEST_F(DemoReferencesTest, AGuidesDownloadIsTheSampleDocumentWithRanges) {
   net::HttpClient::shared().cancelAll();
 }
 
+TEST_F(DemoReferencesTest, APraiseCountsOncePerDoctorAndTheListFollowsIt) {
+  const auto praise = [&](const std::string& type, const std::string& id, const std::string& doctor) {
+    return references.praiseReply({{"c", "comment"}, {"a", "praise"}, {"userid", doctor}, {"id", id}, {"type", type}});
+  };
+  EXPECT_EQ(praise("1", "8", "10086")["code"], 1);
+  const Value again = praise("1", "8", "10086");
+  EXPECT_EQ(again["code"], 2);
+  EXPECT_EQ(again["msg"], "您已经赞过了");
+  EXPECT_EQ(praise("1", "8", "10087")["code"], 1) << "another doctor praises on his own";
+  EXPECT_EQ(praise("2", "8", "10086")["code"], 1) << "a comment with the guide's number is another thing";
+  EXPECT_EQ(praise("2", "8", "10086")["code"], 2);
+  EXPECT_NE(praise("1", "7", "0")["code"], 1) << "a visitor praises nothing";
+  EXPECT_EQ(list("0")["list"][0]["ispraise"], 1);
+}
+
+TEST_F(DemoReferencesTest, TheCollectionTogglesPerDoctorItemAndChannel) {
+  const auto toggle = [&](const std::string& id, const std::string& channel, const std::string& doctor) {
+    return references.collectReply(
+        {{"c", "collection"}, {"a", "collection"}, {"userid", doctor}, {"collecid", id}, {"channel", channel}});
+  };
+  const Value first = toggle("8", "3", "10086");
+  EXPECT_EQ(first["code"], 0);
+  EXPECT_EQ(first["msg"], "收藏成功");
+  EXPECT_EQ(list("0")["list"][0]["iscollection"], 1);
+  EXPECT_EQ(toggle("8", "2", "10086")["code"], 0) << "the same id in another channel";
+  const Value second = toggle("8", "3", "10086");
+  EXPECT_EQ(second["code"], 2);
+  EXPECT_EQ(second["msg"], "取消收藏成功");
+  EXPECT_EQ(list("0")["list"][0]["iscollection"], 0);
+  EXPECT_EQ(toggle("8", "3", "0")["code"], 1);
+}
+
 }  // namespace

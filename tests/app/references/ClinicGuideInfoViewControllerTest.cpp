@@ -1,0 +1,398 @@
+// The guide page: opening by task state, the download button and the task's reports, the
+// record written at each disappearance, the menu, praise and collect, and the web failure.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Literature/OpenPdfViewController.h"
+#include "References/ClinicGuideInfoViewController.h"
+#include "References/ClinicGuideModel.h"
+#include "References/GuideTaskSetUp.h"
+#include "ReferencesFixture.h"
+#include "Tool/ApiSign.h"
+#include "services/Share.h"
+#include "ui/ActionSheet.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/WebView.h"
+
+namespace references_test {
+namespace {
+
+using testing_support::FakeReply;
+
+constexpr const char* kPraiseRoute = "shouce/index.interface.php?c=comment&a=praise";
+constexpr const char* kCollectRoute = "shouce/index.interface.php?c=collection&a=collection";
+constexpr const char* kDocument = "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+
+class GuidePageTest : public ReferencesTest {
+ protected:
+  std::shared_ptr<ClinicGuideModel> guide;
+  std::shared_ptr<ClinicGuideInfoViewController> screen;
+
+  GuidePageTest() {
+    server.on("static/g8.html", FakeReply::text("<html><title>g</title><body>指南正文</body></html>"));
+  }
+
+  std::shared_ptr<ClinicGuideModel> makeGuide(int state = ClinicGuideModel::Idle, double progress = 0) {
+    auto model = std::make_shared<ClinicGuideModel>();
+    model->id = "8";
+    model->title = "中国高血压防治指南";
+    model->filesize = "1.2M";
+    model->url = server.url("static/g8.html");
+    GuideTaskSetUp::prepare(*model, DoctorInfo::doctorInfo().pid);
+    model->state = state;
+    model->progress = progress;
+    return model;
+  }
+  void open(std::shared_ptr<ClinicGuideModel> model) {
+    guide = std::move(model);
+    screen = ClinicGuideInfoViewController::initWithNibName(ClinicGuideInfoViewController::kNibName, guide);
+    push(screen);
+  }
+  std::string buttonTitle() const { return screen->downloadButton()->currentTitle(); }
+  std::filesystem::path file() const { return std::filesystem::path(guide->pathToFile) / guide->taskName; }
+  void tapDownload() {
+    ASSERT_TRUE(harness->tap(screen->downloadButton())) << harness->lastError();
+    settle();
+  }
+  void openMenu() {
+    screen->menuAction();
+    settle();
+  }
+  void tapMenu(const std::string& text) {
+    ASSERT_TRUE(harness->tap(text)) << harness->lastError();
+    settle();
+  }
+  void dismissAlert() {
+    if (!harness->alerts().empty()) {
+      ASSERT_TRUE(harness->pressAlertButton("确定"));
+    }
+    settle();
+  }
+};
+
+TEST_F(GuidePageTest, OpensWithTheGuideAndTheButtonByTaskState) {
+  struct Case {
+    int state;
+    double progress;
+    const char* title;
+  } cases[] = {{ClinicGuideModel::Idle, 0, "下载"},
+               {ClinicGuideModel::Failed, 0.3, "下载"},
+               {ClinicGuideModel::Done, 1, "打开"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    open(makeGuide(c.state, c.progress));
+    EXPECT_EQ(screen->title(), "临床指南详情");
+    EXPECT_TRUE(harness->shows("中国高血压防治指南"));
+    EXPECT_TRUE(harness->shows("1.2M"));
+    EXPECT_EQ(buttonTitle(), c.title);
+    EXPECT_TRUE(server.requestsTo(kDownloadRoute).empty());
+    EXPECT_TRUE(harness->findPicture("questionAreaHomeRightBg"));
+  }
+}
+
+TEST_F(GuidePageTest, ADownloadUnderWayResumesFromItsPartialFile) {
+  auto model = makeGuide(ClinicGuideModel::Downloading, 0.42);
+  std::filesystem::create_directories(model->pathToFile);
+  const std::string whole = std::string(kDocument) + std::string(4000, ' ');
+  const std::filesystem::path source = sandbox.home() / "whole.pdf";
+  std::ofstream(source, std::ios::binary) << whole;
+  std::ofstream(std::filesystem::path(model->pathToFile) / model->taskName, std::ios::binary) << whole.substr(0, 100);
+  FakeReply reply = FakeReply::fromFile(source);
+  reply.delay = 0.3;
+  server.on(kDownloadRoute, reply);
+  open(model);
+  EXPECT_TRUE(harness->runUntil([&] { return !server.requestsTo(kDownloadRoute).empty(); }));
+  EXPECT_EQ(server.requestsTo(kDownloadRoute)[0].header("Range"), "bytes=100-");
+  EXPECT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Done; }, 10));
+  settle();
+  EXPECT_EQ(buttonTitle(), "打开");
+}
+
+TEST_F(GuidePageTest, OpeningInStateOneShowsTheProgress) {
+  server.on(kDownloadRoute, [] {
+    FakeReply slow = FakeReply::text("x", "application/pdf");
+    slow.delay = 5;
+    return slow;
+  }());
+  guide = makeGuide(ClinicGuideModel::Downloading, 0.42);
+  screen = ClinicGuideInfoViewController::initWithNibName(ClinicGuideInfoViewController::kNibName, guide);
+  navigation = ZVNavigationController::create(ui::ViewController::create());
+  harness->host(navigation);
+  navigation->pushViewController(screen, false);
+  base::RunLoop::main().runPending();
+  EXPECT_EQ(buttonTitle(), "0.42");
+  EXPECT_TRUE(guide->hasBdLoader() && guide->bdLoader()->isHandedOver()) << "the download goes on";
+}
+
+TEST_F(GuidePageTest, TheButtonDownloadsReportsAndOpensTheFile) {
+  const std::filesystem::path source = sandbox.home() / "whole.pdf";
+  std::ofstream(source, std::ios::binary) << kDocument;
+  server.on(kDownloadRoute, FakeReply::fromFile(source));
+  open(makeGuide());
+  tapDownload();
+  EXPECT_EQ(events().back(), "download");
+  EXPECT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Done; }, 10));
+  settle();
+  EXPECT_EQ(buttonTitle(), "打开");
+  tapDownload();
+  auto viewer = std::dynamic_pointer_cast<OpenPdfViewController>(top());
+  ASSERT_TRUE(viewer);
+  EXPECT_EQ(viewer->pdfUrl(), guide->pathToFile + "/" + guide->taskName);
+  EXPECT_TRUE(viewer->errorLabel()->isHidden());
+  // The page disappeared under the viewer: its record says the file is whole.
+  const auto record = LiteratureScreens::downloadRecord(guide->downloadurl, "10086");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(base::intValue(base::member(*record, "state")), ClinicGuideModel::Done);
+}
+
+TEST_F(GuidePageTest, TaskReportsShowTheProgressAndANumberDoesNothing) {
+  open(makeGuide());
+  guide->progress = 0.356;
+  screen->upDownTaskModel(*guide);
+  EXPECT_EQ(buttonTitle(), "0.36");
+  tapDownload();
+  EXPECT_TRUE(server.requestsTo(kDownloadRoute).empty());
+  EXPECT_EQ(top(), screen);
+  guide->progress = 1;
+  screen->upDownTaskModel(*guide);
+  EXPECT_EQ(buttonTitle(), "打开");
+  guide->state = ClinicGuideModel::Failed;
+  guide->progress = 0.5;
+  screen->upDownTaskModel(*guide);
+  EXPECT_EQ(buttonTitle(), "下载") << "a failed download may be tried again";
+}
+
+TEST_F(GuidePageTest, AVisitorTappingTheButtonIsAskedToLogIn) {
+  signIn("0");
+  open(makeGuide(ClinicGuideModel::Done, 1));
+  tapDownload();
+  EXPECT_EQ(events().back(), "download");
+  EXPECT_EQ(harness->presentedControllers().size(), 1u);
+  EXPECT_EQ(top(), screen) << "the file is not opened";
+}
+
+TEST_F(GuidePageTest, EveryDisappearanceWritesTheRecordAMereViewToo) {
+  open(makeGuide());
+  navigation->popViewControllerAnimated(false);
+  settle();
+  const auto record = LiteratureScreens::downloadRecord(guide->downloadurl, "10086");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(base::intValue(base::member(*record, "state")), ClinicGuideModel::Idle);
+}
+
+TEST_F(GuidePageTest, TheMenuSlidesInAndTheCoverClosesIt) {
+  open(makeGuide());
+  EXPECT_FALSE(screen->menu().isOpen());
+  openMenu();
+  EXPECT_EQ(screen->menu().contentLeading->constant(), -130);
+  EXPECT_EQ(screen->menu().contentTrailing->constant(), 130);
+  EXPECT_EQ(screen->menu().drawerTrailing->constant(), 0);
+  ASSERT_TRUE(screen->menu().cover);
+  EXPECT_TRUE(harness->shows("点赞"));
+  EXPECT_TRUE(harness->shows("收藏"));
+  ASSERT_TRUE(harness->tap(screen->menu().cover)) << harness->lastError();
+  settle();
+  EXPECT_FALSE(screen->menu().isOpen());
+  EXPECT_EQ(screen->menu().drawerTrailing->constant(), -130);
+  openMenu();
+  openMenu();
+  EXPECT_FALSE(screen->menu().isOpen());
+}
+
+TEST_F(GuidePageTest, PraiseByTheReply) {
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    const char* label;
+    const char* alert;
+  };
+  const std::vector<Case> cases = {
+      {"taken", FakeReply::json({{"code", 1}, {"msg", "ok"}}), "已赞", "提示|点赞成功"},
+      {"refused", FakeReply::json({{"code", 2}, {"msg", "您已经赞过了"}}), "点赞", "提示|您已经赞过了"},
+      {"no code", FakeReply::json({{"msg", "ok"}}), "点赞", "提示|网络连接异常"},
+      {"failed", FakeReply::text("", "text/html", 500), "点赞", "提示|网络连接异常"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.on(kPraiseRoute, c.reply);
+    const auto before = server.requestsTo(kPraiseRoute).size();
+    open(makeGuide());
+    openMenu();
+    const std::string now = ApiSign::currentTimestamp();
+    tapMenu("点赞");
+    ASSERT_EQ(server.requestsTo(kPraiseRoute).size(), before + 1);
+    const auto request = server.requestsTo(kPraiseRoute).back();
+    EXPECT_EQ(request.param("type"), "1");
+    EXPECT_EQ(request.param("channel"), "3");
+    EXPECT_EQ(request.param("id"), "8");
+    EXPECT_EQ(request.param("userid"), "10086");
+    EXPECT_EQ(request.param("timestamp"), now);
+    EXPECT_EQ(request.param("sign"), ApiSign::user("10086"));
+    EXPECT_EQ(screen->praiseLabel()->text(), c.label);
+    EXPECT_EQ(alert(), c.alert);
+    dismissAlert();
+  }
+}
+
+TEST_F(GuidePageTest, APraisedGuideAndASecondTapSendNothingMore) {
+  FakeReply slow = FakeReply::json({{"code", 1}});
+  slow.delay = 0.3;
+  server.on(kPraiseRoute, slow);
+  open(makeGuide());
+  openMenu();
+  auto praise = std::dynamic_pointer_cast<ui::Button>(harness->findTag(ClinicGuideInfoViewController::kPraiseTag));
+  ASSERT_TRUE(praise);
+  screen->menuItemAction(*praise);
+  screen->menuItemAction(*praise);
+  settle();
+  EXPECT_EQ(server.requestsTo(kPraiseRoute).size(), 1u);
+  dismissAlert();
+  tapMenu("已赞");
+  EXPECT_EQ(alert(), "提示|已经赞过了");
+  EXPECT_EQ(server.requestsTo(kPraiseRoute).size(), 1u);
+}
+
+TEST_F(GuidePageTest, CollectByTheReply) {
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    const char* label;
+    const char* alert;
+  };
+  const std::vector<Case> cases = {
+      {"collected", FakeReply::json({{"code", 0}, {"msg", "x"}}), "已收藏", "提示|收藏成功"},
+      {"removed", FakeReply::json({{"code", 2}, {"msg", "取消收藏成功"}}), "收藏", "提示|取消收藏成功"},
+      {"refused", FakeReply::json({{"code", 5}, {"msg", "不行"}}), "已收藏", "提示|不行"},
+      {"failed", FakeReply::text("", "text/html", 500), "已收藏", "提示|网络连接异常"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.on(kCollectRoute, c.reply);
+    auto model = makeGuide();
+    model->iscollection = true;
+    open(model);
+    EXPECT_EQ(screen->collectLabel()->text(), "已收藏");
+    openMenu();
+    tapMenu("已收藏");
+    const auto request = server.requestsTo(kCollectRoute).back();
+    EXPECT_EQ(request.param("collecid"), "8");
+    EXPECT_EQ(request.param("sign"), ApiSign::record("8"));
+    EXPECT_EQ(request.param("channel"), "3");
+    EXPECT_EQ(request.param("userid"), "10086");
+    EXPECT_EQ(events().back(), "zncollect");
+    EXPECT_EQ(screen->collectLabel()->text(), c.label);
+    EXPECT_EQ(alert(), c.alert);
+    dismissAlert();
+  }
+}
+
+TEST_F(GuidePageTest, FromTheCollectionsOnlyARemovalHandsTheGuideBackAndCloses) {
+  for (int code : {0, 2, 5}) {
+    SCOPED_TRACE(code);
+    server.on(kCollectRoute, FakeReply::json({{"code", code}, {"msg", "m"}}));
+    std::vector<std::string> handedBack;
+    open(makeGuide());
+    screen->setFlag("CollectedList");
+    screen->setResumeBlock([&](const ClinicGuideModel& model) { handedBack.push_back(model.id); });
+    openMenu();
+    tapMenu("收藏");
+    EXPECT_EQ(handedBack.size(), code == 2 ? 1u : 0u);
+    EXPECT_EQ(top() == screen, code != 2);
+    dismissAlert();
+  }
+}
+
+TEST_F(GuidePageTest, AVisitorsMenuAsksForTheLogInAndSendsNothing) {
+  signIn("0");
+  open(makeGuide());
+  openMenu();
+  tapMenu("点赞");
+  EXPECT_EQ(harness->presentedControllers().size(), 1u);
+  EXPECT_TRUE(server.requestsTo(kPraiseRoute).empty());
+  EXPECT_TRUE(server.requestsTo(kCollectRoute).empty());
+}
+
+TEST_F(GuidePageTest, AnUnusablePageShowsTheNetworkPlaceholderAndHidesTheBar) {
+  for (const char* url : {"", "not an address"}) {
+    SCOPED_TRACE(url);
+    auto model = makeGuide();
+    model->url = url;
+    open(model);
+    EXPECT_TRUE(harness->findTag(BasicViewController::kNetworkErrorTag));
+    EXPECT_TRUE(screen->bottomView()->isHidden());
+  }
+}
+
+TEST_F(GuidePageTest, LeavingStopsOnlyItsOwnDownload) {
+  FakeReply slow = FakeReply::text(std::string(5000, 'x'), "application/pdf");
+  slow.delay = 1;
+  server.on(kDownloadRoute, slow);
+  auto other = makeGuide();
+  other->id = "9";
+  other->downloadurl += "&other=1";
+  other->taskName = "other.pdf";
+  open(makeGuide());
+  other->start(*LiteratureScreens::downloadManager());
+  ASSERT_TRUE(harness->tap(screen->downloadButton())) << harness->lastError();
+  base::RunLoop::main().runPending();
+  ASSERT_TRUE(guide->hasBdLoader());
+  auto loader = guide->bdLoader();
+  EXPECT_FALSE(loader->isFinished());
+  navigation->popViewControllerAnimated(false);
+  screen.reset();
+  base::RunLoop::main().runPending();
+  EXPECT_TRUE(loader->isFinished());
+  EXPECT_EQ(guide->state, ClinicGuideModel::Downloading) << "the state stays for the next opening";
+  EXPECT_FALSE(other->bdLoader()->isFinished()) << "another guide's download goes on";
+  other->stopDownload();
+}
+
+TEST_F(GuidePageTest, ShareOffersTheFiveTargetsWithTheMarkedAddressAndCountsTheOutcome) {
+  auto share = services::Share::shared();
+  for (const char* app : {services::Share::kWechatApp, services::Share::kQQApp, services::Share::kSinaApp})
+    share->setApplicationInstalled(app, true);
+  open(makeGuide());
+  openMenu();
+  tapMenu("分享");
+  const std::string address = guide->url + "&share=1";
+  const auto sheets = harness->sheets();
+  ASSERT_EQ(sheets.size(), 1u);
+  std::vector<std::string> titles;
+  for (int i = 0; i < sheets[0]->numberOfButtons(); ++i) titles.push_back(sheets[0]->buttonTitleAtIndex(i));
+  EXPECT_EQ(titles, (std::vector<std::string>{"新浪微博", "QQ空间", "QQ", "微信好友", "微信朋友圈", "取消"}));
+  for (const char* target : {"qq", "qzone", "wxsession", "wxtimeline"}) {
+    EXPECT_EQ(share->targetData(target).url, address) << target;
+    EXPECT_EQ(share->targetData(target).title, "中国高血压防治指南") << target;
+  }
+  ASSERT_TRUE(harness->pressAlertButton("QQ"));
+  settle();
+  const auto post = share->posts().back();
+  EXPECT_EQ(post.content.text, "中国高血压防治指南 " + address);
+  EXPECT_EQ(post.content.image->name(), "default_share_icon");
+  EXPECT_EQ(guide->url, server.url("static/g8.html")) << "the guide keeps its address";
+
+  struct Case {
+    const char* target;
+    int code;
+    std::vector<std::string> events;
+  } cases[] = {{"sina", 200, {"lcmicroblog", "znshare"}},
+               {"qzone", 500, {"lcqzone"}},
+               {"wxsession", 200, {"lcweichat", "znshare"}},
+               {"wxtimeline", 200, {"lcfriends", "znshare"}},
+               {"other", 200, {"znshare"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const auto before = events().size();
+    screen->didFinishShare({c.target, c.code});
+    const auto after = events();
+    EXPECT_EQ(std::vector<std::string>(after.begin() + static_cast<long>(before), after.end()), c.events);
+  }
+}
+
+}  // namespace
+}  // namespace references_test
