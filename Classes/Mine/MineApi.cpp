@@ -16,6 +16,7 @@
 #include "net/FormEncoding.h"
 
 namespace {
+constexpr const char* kQrCode = "a=chat&m=getQrcode";
 const std::string kDoctorApp(ApiPaths::kDoctorApp);
 const std::string kQdApp(ApiPaths::kQdApp);
 // The sign-in service's refusal of a second sign-in on one day, whose `msg` is shown.
@@ -115,4 +116,22 @@ void MineApi::storeLookup(ApiDone<base::Value> done) {
     done(ApiAnswer<base::Value>::accepted(std::move(reply)));
   };
   net::HttpClient::shared().start(std::move(request), std::move(callbacks));
+}
+
+// The profile editor's avatar and QR name card.
+
+void MineApi::qrCode(ApiDone<std::string> done) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  base::Value parameters = ApiSign::chatParameters(pid);
+  parameters["id"] = pid;
+  ApiOperationManager::manager()->GET(
+      ApiPaths::route(ApiPaths::kIndex, kQrCode), parameters,
+      ApiReply::answering<std::string>(done,
+                                       [](const base::Value& reply) {
+                                         const base::Value& data = base::member(reply, "data");
+                                         if (!data.is_string() || data.get<std::string>().empty())
+                                           return ApiAnswer<std::string>::refused("");
+                                         return ApiAnswer<std::string>::accepted(data.get<std::string>());
+                                       }),
+      ApiReply::failing(done));
 }

@@ -38,4 +38,11 @@ class MineApi {
   // settings "AppStoreLookupURL" and "AppStoreID"), read off the main thread. Accepted with
   // the parsed reply; failed when it cannot be read or is no JSON object.
   static void storeLookup(ApiDone<base::Value> done);
+
+  // The profile editor's avatar and QR name card.
+  // "a=chat&m=getQrcode" on the index script, a GET through a new operation-style client:
+  // the chat opening (`sign`, `timestamp`, `bind`, `did`) with `id`, all the signed-in
+  // doctor. Accepted with the address of the QR picture, the reply's `data`; a `data` that is
+  // no text or empty is refused.
+  static void qrCode(ApiDone<std::string> done);
 };

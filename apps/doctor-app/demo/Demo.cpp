@@ -33,6 +33,7 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   DemoLiterature::install(server);
   DemoJobs::install(server, store);
   DemoMine::install(server, store);
+  DemoMine::installQrCode(server, home / kUploadsFolder, DemoUploads::kServedPath);
   Pieces pieces;
   pieces.accounts = DemoAccounts::install(server, hub, store);
   if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder(),
