@@ -668,10 +668,13 @@ void ProfileViewController::uploadIcon(const std::shared_ptr<const ui::Image>& p
   ApiSessionManager::UpLoadImage(ApiSessionManager::Images{picture}, [weak, picture](const base::Value& reply) {
     auto profile = weak.lock();
     if (!profile) return;
+    // The first item's address, when it is a text.
     std::string url;
     if (reply.is_object() && ApiReply::answer(reply).isAccepted()) {
-      const auto urls = PictureSource::uploadedUrls(reply);
-      if (!urls.empty()) url = urls.front();
+      const base::Value& data = base::member(reply, "data");
+      const base::Value& first = data.is_array() && !data.empty() ? data[0] : base::Value();
+      if (const base::Value& address = base::member(first, "url"); address.is_string())
+        url = address.get<std::string>();
     }
     if (url.empty()) {
       profile->removeLoading();
