@@ -6,7 +6,7 @@
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
 #include "Circle/CircleScreens.h"
-#include "Account/PhotoZBar.h"
+#include "Account/AccountScreens.h"
 #include "Mine/MajorViewController.h"
 #include "Mine/MineApi.h"
 #include "Mine/MineTexts.h"
