@@ -1,11 +1,10 @@
 #include "Account/ExpertCertifyController.h"
 
-#include <unicode/unistr.h>
-
 #include "Account/AccountApi.h"
 #include "Account/AccountKeys.h"
 #include "Account/AccountTexts.h"
 #include "Tool/HudHelper.h"
+#include "Tool/NSStringValid.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/UIColorExtension.h"
 #include "base/Dispatch.h"
@@ -23,18 +22,6 @@ namespace texts = AccountTexts::ExpertCertify;
 
 constexpr const char* kPlaceholderColor = "#cccccc";
 constexpr double kMessageSeconds = 0.5;
-
-// Two to four Chinese characters: every UTF-16 unit from U+4E00 to U+9FFF, so anything
-// outside the basic plane (a surrogate pair) fails as well.
-bool isChineseName(const std::string& name) {
-  auto units = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
-  if (units.length() < 2 || units.length() > 4) return false;
-  for (int32_t i = 0; i < units.length(); ++i) {
-    const char16_t unit = units.charAt(i);
-    if (unit < 0x4E00 || unit > 0x9FFF) return false;
-  }
-  return true;
-}
 
 bool isMobile(const std::string& mobile) {
   return base::text::utf16Length(mobile) == 11 && mobile.front() == '1';
@@ -58,7 +45,7 @@ std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame, const char* plac
 std::string ExpertCertifyController::validationMessage(const std::string& name, const std::string& mobile,
                                                        const std::string& officePhone) {
   if (NSStringZV::empty(name)) return texts::kNoNameText;
-  if (!isChineseName(name)) return texts::kBadNameText;
+  if (!NSStringValid::isChineseName(name)) return texts::kBadNameText;
   if (NSStringZV::empty(mobile)) return texts::kNoMobileText;
   if (!isMobile(mobile)) return texts::kBadMobileText;
   if (NSStringZV::empty(officePhone)) return texts::kNoOfficePhoneText;

@@ -21,6 +21,7 @@
 #include "net/FormEncoding.h"
 
 namespace {
+constexpr const char* kQrCode = "a=chat&m=getQrcode";
 const std::string kDoctorApp(ApiPaths::kDoctorApp);
 const std::string kQdApp(ApiPaths::kQdApp);
 // The sign-in service's refusal of a second sign-in on one day, whose `msg` is shown.
@@ -236,4 +237,21 @@ void MineApi::invitation(ApiDone<SendMoneyModel> done) {
     done(ApiAnswer<SendMoneyModel>::accepted(SendMoneyModel::modelWithDic(reply)));
   };
   ApiSessionManager::manager()->GET(apiOrigin() + kInvitationScript, parameters, answered, ApiReply::failing(done));
+}
+// The profile editor's avatar and QR name card.
+
+void MineApi::qrCode(ApiDone<std::string> done) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  base::Value parameters = ApiSign::chatParameters(pid);
+  parameters["id"] = pid;
+  ApiOperationManager::manager()->GET(
+      ApiPaths::route(ApiPaths::kIndex, kQrCode), parameters,
+      ApiReply::answering<std::string>(done,
+                                       [](const base::Value& reply) {
+                                         const base::Value& data = base::member(reply, "data");
+                                         if (!data.is_string() || data.get<std::string>().empty())
+                                           return ApiAnswer<std::string>::refused("");
+                                         return ApiAnswer<std::string>::accepted(data.get<std::string>());
+                                       }),
+      ApiReply::failing(done));
 }

@@ -63,4 +63,10 @@ class MineApi {
   // `bind` (the three run together) and its sign. The server accepts with `code` 10000 (not 0);
   // any other code is refused with `msg`, a reply without one as a bad reply.
   static void invitation(ApiDone<SendMoneyModel> done);
+  // The profile editor's avatar and QR name card.
+  // "a=chat&m=getQrcode" on the index script, a GET through a new operation-style client:
+  // the chat opening (`sign`, `timestamp`, `bind`, `did`) with `id`, all the signed-in
+  // doctor. Accepted with the address of the QR picture, the reply's `data`; a `data` that is
+  // no text or empty is refused.
+  static void qrCode(ApiDone<std::string> done);
 };

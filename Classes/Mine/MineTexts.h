@@ -214,4 +214,22 @@ inline constexpr const char* kShareSentence =
 inline constexpr const char* kShareTargetTitle = "快来跟我一块使用Calyra吧！";
 }  // namespace SendMoney
 
+// The profile editor's name editor, avatar and QR name card: ModifyNameController, ProfileViewController
+namespace ModifyName {
+inline constexpr const char* kTitle = "姓名";
+inline constexpr const char* kEmptyText = "姓名不能为空";
+inline constexpr const char* kBadNameText = "姓名需要输入2~4个汉字";
+inline constexpr const char* kRefusedText = "对不起, 修改失败！";
+inline constexpr const char* kNetworkFailureText = "对不起！网络原因，修改失败！";
+}  // namespace ModifyName
+
+namespace ProfileAvatar {
+inline constexpr const char* kTakePictureTitle = "拍照";
+inline constexpr const char* kAlbumTitle = "相册";
+inline constexpr const char* kUploadFailedText = "网络原因，上传失败！";
+inline constexpr const char* kSaveRefusedText = "对不起，上传失败！";
+inline constexpr const char* kSaveNetworkText = "对不起，网络原因，上传失败！";
+inline constexpr const char* kCardCaption = "扫一扫上面的二维图案，关注我";
+}  // namespace ProfileAvatar
+
 }  // namespace MineTexts

@@ -6,27 +6,41 @@
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
 #include "Circle/CircleScreens.h"
+#include "Account/AccountScreens.h"
 #include "Mine/MajorViewController.h"
 #include "Mine/MineApi.h"
 #include "Mine/MineTexts.h"
+#include "Mine/ModifyNameController.h"
 #include "Mine/OfficeViewController.h"
 #include "Mine/PersonalProfileController.h"
 #include "Mine/ProfessController.h"
 #include "Mine/ProvinceViewController.h"
 #include "Mine/SchoolCityController.h"
 #include "Shell/AppDelegate.h"
+#include "Tool/ApiReply.h"
+#include "Tool/ApiSessionManager.h"
 #include "Tool/HudHelper.h"
 #include "Tool/InfoCell.h"
+#include "Tool/PictureSource.h"
 #include "Tool/ProfileInfoGroupModel.h"
 #include "Tool/ProfileInfoModel.h"
+#include "Tool/RemoteBytes.h"
+#include "Tool/UIColorExtension.h"
 #include "Tool/UIBarButtonItemZV.h"
+#include "Tool/UIImageSmall.h"
 #include "Tool/UIImageZV.h"
 #include "base/DateFormatter.h"
 #include "base/Dispatch.h"
+#include "base/Log.h"
 #include "base/UserDefaults.h"
+#include "media/ImagePickerController.h"
+#include "ui/ActionSheet.h"
+#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/DatePicker.h"
 #include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/PickerView.h"
@@ -37,6 +51,7 @@
 namespace {
 
 namespace texts = MineTexts::Profile;
+namespace avatarTexts = MineTexts::ProfileAvatar;
 
 constexpr const char* kDefaultIcon = "icon_default";
 constexpr const char* kCodeIcon = "two_code";
@@ -58,6 +73,39 @@ constexpr double kPanelButtonHeight = 36;
 constexpr double kPanelButtonWidth = 60;
 constexpr const char* kCancelTitle = "取消";
 constexpr const char* kConfirmTitle = "确定";
+
+constexpr double kUploadMessageSeconds = 0.8;
+// The part of an upload's address the stored avatar address goes without.
+constexpr const char* kTemporaryPart = "tmp/";
+// The QR name card.
+constexpr const char* kCardBackground = "zbar_background";
+constexpr const char* kPlaceholder = "placeholder";
+constexpr double kCardWidth = 264;
+constexpr double kCardHeight = 296;
+constexpr double kCardMargin = 16;
+constexpr double kCardIconSide = 56;
+constexpr double kCardLabelWidth = 200;
+constexpr double kCardLabelHeight = 14;
+constexpr double kCardQrSide = 163;
+constexpr const char* kCardTextColor = "#333333";
+
+void lightStatusBar() { ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent); }
+
+std::shared_ptr<const ui::Image> imageOf(const base::Bytes& bytes) {
+  if (bytes.empty()) return nullptr;
+  auto image = ui::Image::withData(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return image && image->size().width > 0 ? image : nullptr;
+}
+
+base::Bytes bytesOf(const std::string& text) { return base::Bytes(text.begin(), text.end()); }
+
+// Keeps `bytes` as the signed-in doctor `pid`'s avatar or QR picture.
+void storePicture(const std::string& pid, const base::Bytes& bytes, bool qr) {
+  if (pid.empty() || DoctorInfo::doctorInfo().pid != pid) return;
+  PhotoZBar zbar = PhotoZBar::photoZbar();
+  (qr ? zbar.zbarData : zbar.iconData) = bytes;
+  if (!zbar.savePhotoZbar(zbar)) base::logError() << "profile: the doctor's pictures were not archived";
+}
 
 bool isStudentRecord() {
   const int isdoctor = DoctorInfo::doctorInfo().isdoctor;
@@ -113,7 +161,9 @@ std::string ProfileViewController::sexText(const std::string& sex) {
 
 void ProfileViewController::loadInfoS() {
   const PersonalInfo record = personalInfo_.value_or(PersonalInfo{});
-  sex_ = record.sex.empty() ? std::string() : std::string(texts::kFemale);
+  // The pending sex is the stored one, so the panel opens on it and an unmoved
+  // confirmation sends nothing.
+  sex_ = sexText(record.sex);
   loadData();
   rowNum_ = base::intValue(record.profess_job_id);
   reload();
@@ -252,6 +302,8 @@ void ProfileViewController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
   const std::string& title = model->title;
   std::weak_ptr<ProfileViewController> weak = selfAs<ProfileViewController>();
   if (title == texts::kSexRow) return showSexPanel();
+  if (title == texts::kIconRow) return showIconSheet();
+  if (title == texts::kCodeRow) return loadZbar();
   if (title == texts::kBirthdayRow) return showDatePanel();
   auto push = [this](const std::shared_ptr<ui::ViewController>& screen) {
     if (auto navigation = navigationController()) navigation->pushViewController(screen, true);
@@ -261,6 +313,18 @@ void ProfileViewController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
     model->detail = text;
     if (auto profile = weak.lock()) profile->reload();
   };
+  if (title == texts::kNameRow) {
+    auto editor = AllocDeallocViewController::create<ModifyNameController>();
+    editor->setName(model->name);
+    editor->setResumeBlock([weak, model](const std::string& name) {
+      model->name = name;
+      auto profile = weak.lock();
+      if (!profile) return;
+      if (profile->personalInfo_) profile->personalInfo_->realname = name;
+      profile->reload();
+    });
+    return push(editor);
+  }
   if (title == texts::kJobRow && rowNum_ == 0) return showMessage(texts::kChooseProfessFirstText);
   if (title == texts::kProfessRow || title == texts::kJobRow) {
     auto picker = AllocDeallocViewController::create<ProfessController>();
@@ -400,6 +464,11 @@ std::shared_ptr<ui::View> ProfileViewController::makeCover(void (ProfileViewCont
 
 void ProfileViewController::showSexPanel() {
   if (coverViewBir_ || coverViewSex_) return;
+  // The picker stands on the sex the row shows; with none, on its first row.
+  const auto row = lastSectionRow(texts::kSexRow);
+  sex_ = row ? row->detail : std::string();
+  const auto stored = std::find(arrSex_.begin(), arrSex_.end(), sex_);
+  pickView_->selectRow(stored == arrSex_.end() ? 0 : static_cast<int>(stored - arrSex_.begin()), 0, false);
   coverViewSex_ = makeCover(&ProfileViewController::cancelSexAction);
   view()->bringSubviewToFront(sexView_);
   auto panel = sexView_;
@@ -488,7 +557,12 @@ void ProfileViewController::initDatePicker() {
   const auto formatter = dayFormatter();
   datePicker_->setMinimumDate(formatter.dateFromString(kMinimumDate));
   datePicker_->setMaximumDate(base::Date::now());
-  if (birthday_.empty()) birthday_ = formatter.stringFromDate(base::Date::now());
+  // The picker stands on the stored birthday, so an unmoved "确定" keeps it; with none, on today.
+  const auto row = lastSectionRow(texts::kBirthdayRow);
+  const auto stored = row ? formatter.dateFromString(row->detail) : std::nullopt;
+  const base::Date shown = stored ? *stored : base::Date::now();
+  datePicker_->setDate(shown);
+  birthday_ = formatter.stringFromDate(shown);
 }
 
 void ProfileViewController::showDatePanel() {
@@ -543,4 +617,227 @@ void ProfileViewController::changeBirthday(const std::shared_ptr<ProfileInfoMode
         if (profile->personalInfo_) profile->personalInfo_->birth_day = pending;
         profile->reload();
       });
+}
+
+void ProfileViewController::showIconSheet() {
+  PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<ProfileViewController>()),
+                           avatarTexts::kTakePictureTitle, avatarTexts::kAlbumTitle);
+}
+
+void ProfileViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
+  const std::string title = sheet.buttonTitleAtIndex(buttonIndex);
+  if (title == avatarTexts::kTakePictureTitle)
+    openCamera();
+  else if (title == avatarTexts::kAlbumTitle)
+    openAlbum();
+}
+
+void ProfileViewController::openCamera() {
+  PictureSource::openCamera(*this,
+                            std::weak_ptr<media::ImagePickerControllerDelegate>(selfAs<ProfileViewController>()));
+}
+
+void ProfileViewController::openAlbum() {
+  if (PictureSource::presentAlbumRefusal(*this, ui::NavigationController::create)) return;
+  PictureSource::openAlbumPicker(
+      *this, std::weak_ptr<media::ImagePickerControllerDelegate>(selfAs<ProfileViewController>()), lightStatusBar);
+}
+
+void ProfileViewController::imagePickerControllerDidFinishPickingMedia(media::ImagePickerController&,
+                                                                       const media::PickedMedia& media) {
+  // The square the doctor kept when the picker gives one, else the whole picture.
+  auto picture = media.editedImage ? media.editedImage : media.originalImage;
+  if (picture) {
+    if (const auto reduced = PictureSource::reducedCameraSize(picture->size()))
+      picture = UIImageSmall::imageByScalingAndCroppingForSize(picture, *reduced);
+  }
+  if (picture && picture->size().width > 0 && picture->size().height > 0)
+    uploadIcon(picture);
+  else
+    PictureSource::showError(avatarTexts::kUploadFailedText, kUploadMessageSeconds);
+  dismissViewControllerAnimated(true, lightStatusBar);
+}
+
+void ProfileViewController::imagePickerControllerDidCancel(media::ImagePickerController&) {
+  dismissViewControllerAnimated(true);
+}
+
+void ProfileViewController::uploadIcon(const std::shared_ptr<const ui::Image>& picture) {
+  addLoading();
+  std::weak_ptr<ProfileViewController> weak = selfAs<ProfileViewController>();
+  ApiSessionManager::UpLoadImage(ApiSessionManager::Images{picture}, [weak, picture](const base::Value& reply) {
+    auto profile = weak.lock();
+    if (!profile) return;
+    // The first item's address, when it is a text.
+    std::string url;
+    if (reply.is_object() && ApiReply::answer(reply).isAccepted()) {
+      const base::Value& data = base::member(reply, "data");
+      const base::Value& first = data.is_array() && !data.empty() ? data[0] : base::Value();
+      if (const base::Value& address = base::member(first, "url"); address.is_string())
+        url = address.get<std::string>();
+    }
+    if (url.empty()) {
+      profile->removeLoading();
+      return PictureSource::showError(avatarTexts::kUploadFailedText, kUploadMessageSeconds);
+    }
+    // The overlay stays up while the address is saved into the profile.
+    profile->postIcon(url, picture);
+  });
+}
+
+void ProfileViewController::postIcon(const std::string& url, const std::shared_ptr<const ui::Image>& picture) {
+  base::Value fields = base::Value::object();
+  // The address exactly as the upload gave it.
+  fields["photo"] = url;
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  std::weak_ptr<ProfileViewController> weak = selfAs<ProfileViewController>();
+  MineApi::editInfo(
+      fields,
+      [url](PersonalInfo& record) {
+        // The profile keeps the address without its temporary part; one without it is not stored.
+        const auto temporary = url.find(kTemporaryPart);
+        if (temporary == std::string::npos) return;
+        record.photo = url.substr(0, temporary) + url.substr(temporary + std::char_traits<char>::length(kTemporaryPart));
+      },
+      [weak, url, picture, pid, opener = resumeBlock_](const ApiAnswer<std::monostate>& answer) {
+        if (!answer.isAccepted()) {
+          auto profile = weak.lock();
+          if (!profile) return;
+          profile->removeLoading();
+          return PictureSource::showError(
+              answer.isRefused() ? avatarTexts::kSaveRefusedText : avatarTexts::kSaveNetworkText,
+              kUploadMessageSeconds);
+        }
+        // The saved avatar is kept on the device even when the editor has closed meanwhile: the
+        // server's picture, or the one uploaded when that cannot be read.
+        RemoteBytes::fetch(url, [weak, picture, pid, opener](base::Bytes bytes) {
+          auto icon = imageOf(bytes);
+          if (!icon) {
+            icon = picture;
+            bytes = bytesOf(picture->jpegData(1.0));
+          }
+          storePicture(pid, bytes, false);
+          auto profile = weak.lock();
+          if (!profile) {
+            if (opener) opener(icon);
+            return;
+          }
+          profile->takeIcon(icon);
+          profile->removeLoading();
+        });
+      });
+}
+
+void ProfileViewController::takeIcon(const std::shared_ptr<const ui::Image>& icon) {
+  icon_ = icon;
+  if (!doctorList_.empty() && !doctorList_.front()->models.empty()) doctorList_.front()->models.front()->icon = icon;
+  if (resumeBlock_) resumeBlock_(icon);
+  reload();
+}
+
+std::string ProfileViewController::cardHospital() const {
+  const Groups* list = nullptr;
+  switch (DoctorIdenTool::doctorOrStudent()) {
+    case 1:
+    case 3:
+      list = &doctorList_;
+      break;
+    case 2:
+      list = &studentList_;
+      break;
+    default:
+      return {};
+  }
+  if (list->size() < 3) return {};
+  const auto& models = (*list)[2]->models;
+  return models.size() < 3 ? std::string() : models[2]->detail;
+}
+
+void ProfileViewController::loadZbar() {
+  if (zBarView_) return;
+  personalInfo_ = PersonalInfo::personalInfo();
+  auto self = selfAs<ProfileViewController>();
+  const auto bounds = view()->bounds();
+  zBarView_ = ui::ImageView::create(UIImageZV::imageWithName(kCardBackground));
+  zBarView_->setFrame(bounds);
+  zBarView_->setUserInteractionEnabled(true);
+  auto close = ui::TapGestureRecognizer::create();
+  close->addTarget(self, &ProfileViewController::cancelViewAction);
+  zBarView_->addGestureRecognizer(close);
+
+  auto card = ui::View::create({(bounds.width() - kCardWidth) / 2, (bounds.height() - kCardHeight) / 2, kCardWidth,
+                                kCardHeight});
+  card->setBackgroundColor(ui::Color::whiteColor());
+  auto swallow = ui::TapGestureRecognizer::create();
+  swallow->addTarget(self, &ProfileViewController::nothingAction);
+  card->addGestureRecognizer(swallow);
+  zBarView_->addSubview(card);
+
+  auto avatar = ui::ImageView::create({kCardMargin, kCardMargin, kCardIconSide, kCardIconSide});
+  avatar->setImage(icon_);
+  card->addSubview(avatar);
+  const double labelX = kCardMargin + kCardIconSide + 10;
+  auto name = ui::Label::create({labelX, kCardMargin + 5, kCardLabelWidth, kCardLabelHeight});
+  name->setFont(ui::Font::systemFont(13));
+  name->setText(personalInfo_->realname);
+  card->addSubview(name);
+  const auto textColor = UIColorExtension::colorWithHexString(kCardTextColor).value_or(ui::Color::darkGrayColor());
+  if (const std::string hospital = cardHospital(); !hospital.empty()) {
+    auto hospitalLabel =
+        ui::Label::create({labelX, kCardMargin + 5 + kCardLabelHeight * 2, kCardLabelWidth, kCardLabelHeight});
+    hospitalLabel->setFont(ui::Font::systemFont(12));
+    hospitalLabel->setTextColor(textColor);
+    hospitalLabel->setText(hospital);
+    card->addSubview(hospitalLabel);
+  }
+  const double qrY = kCardMargin + kCardIconSide + 10;
+  zbarImage_ = ui::ImageView::create({(kCardWidth - kCardQrSide) / 2, qrY, kCardQrSide, kCardQrSide});
+  card->addSubview(zbarImage_);
+  auto caption = ui::Label::create(
+      {(kCardWidth - kCardQrSide) / 2 - 3, qrY + kCardQrSide + 7, kCardQrSide + 6, kCardLabelHeight});
+  caption->setFont(ui::Font::systemFont(12));
+  caption->setTextColor(textColor);
+  caption->setText(avatarTexts::kCardCaption);
+  card->addSubview(caption);
+
+  view()->addSubview(zBarView_);
+  showCachedZbar();
+  getZbar();
+}
+
+void ProfileViewController::showCachedZbar() {
+  if (zbarImage_) zbarImage_->setImage(imageOf(PhotoZBar::photoZbar().zbarData));
+}
+
+void ProfileViewController::getZbar() {
+  std::weak_ptr<ProfileViewController> weak = selfAs<ProfileViewController>();
+  std::weak_ptr<ui::ImageView> card = zBarView_;
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  MineApi::qrCode([weak, card, pid](const ApiAnswer<std::string>& answer) {
+    auto profile = weak.lock();
+    // A card closed meanwhile, or a later one, takes nothing of this answer.
+    if (!profile || !profile->zBarView_ || profile->zBarView_ != card.lock()) return;
+    if (!answer.isAccepted()) return profile->showCachedZbar();
+    profile->zbarImage_->setImage(UIImageZV::imageWithName(kPlaceholder));
+    // One read serves the card and the device's copy.
+    RemoteBytes::fetch(answer.value(), [weak, card, pid](const base::Bytes& bytes) {
+      auto image = imageOf(bytes);
+      if (image) storePicture(pid, bytes, true);
+      auto profile = weak.lock();
+      if (!profile || !profile->zBarView_ || profile->zBarView_ != card.lock()) return;
+      if (image)
+        profile->zbarImage_->setImage(image);
+      else
+        profile->showCachedZbar();
+    });
+  });
+}
+
+void ProfileViewController::cancelViewAction() {
+  if (!zBarView_) return;
+  const auto subviews = zBarView_->subviews();
+  for (const auto& subview : subviews) subview->removeFromSuperview();
+  zBarView_->removeFromSuperview();
+  zBarView_.reset();
+  zbarImage_.reset();
 }

@@ -14,6 +14,8 @@
 #include "Account/PersonalInfo.h"
 #include "Mine/MineTexts.h"
 #include "Tool/BasicViewController.h"
+#include "media/ImagePickerControllerDelegate.h"
+#include "ui/ActionSheetDelegate.h"
 #include "ui/PickerViewDataSource.h"
 #include "ui/PickerViewDelegate.h"
 #include "ui/TableViewDataSource.h"
@@ -25,6 +27,7 @@ struct ProfileInfoModel;
 namespace ui {
 class DatePicker;
 class Image;
+class ImageView;
 class PickerView;
 class TableView;
 }  // namespace ui
@@ -33,7 +36,9 @@ class ProfileViewController : public BasicViewController,
                               public ui::TableViewDataSource,
                               public ui::TableViewDelegate,
                               public ui::PickerViewDataSource,
-                              public ui::PickerViewDelegate {
+                              public ui::PickerViewDelegate,
+                              public ui::ActionSheetDelegate,
+                              public media::ImagePickerControllerDelegate {
  public:
   static constexpr const char* kRegisterFlag = "register";
 
@@ -84,6 +89,18 @@ class ProfileViewController : public BasicViewController,
   std::optional<std::string> titleForRow(ui::PickerView& picker, int row, int component) override;
   void didSelectRow(ui::PickerView& picker, int row, int component) override;
 
+  // The avatar's source sheet and picker.
+  void clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) override;
+  void imagePickerControllerDidFinishPickingMedia(media::ImagePickerController& picker,
+                                                  const media::PickedMedia& media) override;
+  void imagePickerControllerDidCancel(media::ImagePickerController& picker) override;
+
+  // The QR name card while it is shown, and its QR picture.
+  const std::shared_ptr<ui::ImageView>& zBarView() const { return zBarView_; }
+  const std::shared_ptr<ui::ImageView>& zbarImage() const { return zbarImage_; }
+  // The avatar the rows and the card show.
+  const std::shared_ptr<const ui::Image>& icon() const { return icon_; }
+
  private:
   // Leaves "register" mode: the tab shell becomes the window's root, opened on "我的".
   void overBack();
@@ -116,6 +133,25 @@ class ProfileViewController : public BasicViewController,
   void showMessage(const std::string& text);
   void reload();
 
+  // The avatar: the source sheet, the two pickers, the upload of the picture and its saving
+  // into the profile under the upload's address.
+  void showIconSheet();
+  void openCamera();
+  void openAlbum();
+  void uploadIcon(const std::shared_ptr<const ui::Image>& picture);
+  void postIcon(const std::string& url, const std::shared_ptr<const ui::Image>& picture);
+  // Takes the saved avatar into the rows and hands it to the opener.
+  void takeIcon(const std::shared_ptr<const ui::Image>& icon);
+  // The QR name card: shown over the screen, its QR picture fetched, closed by a tap beside it.
+  void loadZbar();
+  void getZbar();
+  void cancelViewAction();
+  void nothingAction() {}
+  // The cached QR picture, none on a fresh device.
+  void showCachedZbar();
+  // The hospital the card shows under the name: the detail of the set's third row of its third section.
+  std::string cardHospital() const;
+
   std::string flag_;
   std::optional<PersonalInfo> personalInfo_;
   std::shared_ptr<const ui::Image> icon_;
@@ -137,4 +173,6 @@ class ProfileViewController : public BasicViewController,
   std::shared_ptr<ui::DatePicker> datePicker_;
   std::shared_ptr<ui::View> coverViewSex_;
   std::shared_ptr<ui::View> coverViewBir_;
+  std::shared_ptr<ui::ImageView> zBarView_;
+  std::shared_ptr<ui::ImageView> zbarImage_;
 };

@@ -16,4 +16,14 @@ bool isChinese(std::string_view text) {
   return true;
 }
 
+bool isChineseName(std::string_view name) {
+  auto units = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
+  if (units.length() < 2 || units.length() > 4) return false;
+  for (int32_t i = 0; i < units.length(); ++i) {
+    const char16_t unit = units.charAt(i);
+    if (unit < 0x4E00 || unit > 0x9FFF) return false;
+  }
+  return true;
+}
+
 }  // namespace NSStringValid

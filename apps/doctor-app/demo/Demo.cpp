@@ -34,6 +34,7 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   DemoLiterature::install(server);
   DemoJobs::install(server, store);
   DemoMine::install(server, store);
+  DemoMine::installQrCode(server, home / kUploadsFolder, DemoUploads::kServedPath);
   DemoReferences::install(server, store);
   Pieces pieces;
   pieces.accounts = DemoAccounts::install(server, hub, store);

@@ -336,6 +336,9 @@ base::Value DemoAccounts::infoReply(const net::form::Pairs& parameters) {
   // An edit sends the changed fields beside the request's own keys.
   for (const auto& [key, value] : parameters)
     if (key != "command" && key != "status" && key != "userid" && key != "sign") account->personal[key] = value;
+  // The name and the avatar are also the log-in record's, so the next log-in carries them.
+  for (const char* key : {"realname", "photo"})
+    if (const std::string* value = net::form::find(parameters, key)) account->doctor[key] = *value;
   save(*account);
   return accepted("修改成功");
 }

@@ -7,8 +7,11 @@
 #include <utility>
 
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "demo/DemoStore.h"
+#include "media/QRCodeEncoder.h"
 #include "net/DemoServer.h"
+#include "ui/Image.h"
 
 namespace {
 
@@ -162,4 +165,37 @@ base::Value DemoMine::invitationReply() {
           {"docNum", static_cast<int>(std::size(kColleagues))},
           {"url", "https://calyra.example/invite?uid=10086"},
           {"doclist", std::move(doclist)}};
+// The profile editor's QR name card.
+
+void DemoMine::installQrCode(net::DemoServer& server, std::filesystem::path folder, std::string servedPath) {
+  const std::string rootURL = server.rootURL();
+  server.answer(kQrCodeRoute, [folder = std::move(folder), rootURL, servedPath = std::move(servedPath)](
+                                  const net::form::Pairs& parameters) {
+    return qrCodeReply(parameters, folder, rootURL, servedPath);
+  });
+}
+
+base::Value DemoMine::qrCodeReply(const net::form::Pairs& parameters, const std::filesystem::path& folder,
+                                  const std::string& rootURL, const std::string& servedPath) {
+  constexpr double kSide = 326;
+  const std::string* did = net::form::find(parameters, "did");
+  // The id names a file: digits only.
+  if (!did || did->empty() || !std::all_of(did->begin(), did->end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return {{"code", 1}, {"msg", "用户不存在"}};
+  const std::string name = "qrcode_" + *did + ".png";
+  const std::filesystem::path file = folder / name;
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) {
+    std::string link = rootURL;
+    link += "card.php?did=";
+    link += *did;
+    const auto image = media::QRCodeEncoder::encodeImage(link, kSide);
+    const std::string png = image ? image->pngData() : std::string();
+    if (png.empty() || !base::files::writeAtomically(file, png)) return {{"code", 1}, {"msg", "生成失败"}};
+  }
+  std::string address = rootURL;
+  address += servedPath;
+  address += "/";
+  address += name;
+  return {{"code", 0}, {"msg", ""}, {"data", address}};
 }

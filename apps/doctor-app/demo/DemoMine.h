@@ -19,6 +19,7 @@
 // - the invitation ("app/other/index.interface.php", `a` "invitation", `m` "user"): `code`
 //   10000, a reward of 120 from 14 colleagues (李明 first, then 陈静) and the invitation link.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -71,4 +72,14 @@ class DemoMine {
   std::function<std::string()> today_;
   // Over each read-and-change of the store's section.
   mutable std::mutex mutex_;
+
+  // The profile editor's QR name card.
+ public:
+  // "a=chat&m=getQrcode": `code` 0 and the address of a PNG of the doctor `did`'s card link
+  // as a QR code, drawn on the first request and kept in `folder`, which the server serves
+  // under `servedPath`. A request without a plain numeric `did` is refused.
+  static constexpr const char* kQrCodeRoute = "index.interface.php?a=chat&m=getQrcode";
+  static void installQrCode(net::DemoServer& server, std::filesystem::path folder, std::string servedPath);
+  static base::Value qrCodeReply(const net::form::Pairs& parameters, const std::filesystem::path& folder,
+                                 const std::string& rootURL, const std::string& servedPath);
 };

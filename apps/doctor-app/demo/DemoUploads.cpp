@@ -16,7 +16,7 @@ DemoUploads::DemoUploads(std::shared_ptr<DemoStore> store, std::filesystem::path
 }
 
 base::Value DemoUploads::reply(const net::form::Pairs& parameters, const std::vector<net::DemoServer::Upload>& files,
-                               bool records) {
+                               bool records, bool temporary) {
   const std::string* given = net::form::find(parameters, "count");
   const std::string text = given ? *given : std::string();
   int count = 0;
@@ -34,7 +34,8 @@ base::Value DemoUploads::reply(const net::form::Pairs& parameters, const std::ve
       // The grid shows thumbnails at 40 points: the picture itself serves.
       if (records) base::files::writeAtomically(folder_ / thumbnail, files[i].bytes);
     }
-    const std::string address = rootURL_ + kServedPath + "/";
+    std::string address = rootURL_ + kServedPath + "/";
+    if (temporary) address += kTemporaryFolder;
     if (records)
       data.push_back(address + thumbnail);
     else
@@ -47,12 +48,16 @@ base::Value DemoUploads::reply(const net::form::Pairs& parameters, const std::ve
 std::shared_ptr<DemoUploads> DemoUploads::install(net::DemoServer& server, std::shared_ptr<DemoStore> store,
                                                   std::filesystem::path folder) {
   server.serveFolder(kServedPath, folder);
+  std::string temporaryPath = std::string(kServedPath) + "/" + kTemporaryFolder;
+  temporaryPath.pop_back();
+  server.serveFolder(temporaryPath, folder);
   auto uploads = std::make_shared<DemoUploads>(std::move(store), std::move(folder), server.rootURL());
   for (const char* route : {kPictureRoute, kClubRoute, kRecordRoute}) {
     const bool records = std::string_view(route) == kRecordRoute;
-    server.answerUploads(route, [uploads, records](const net::form::Pairs& parameters,
-                                                   const std::vector<net::DemoServer::Upload>& files) {
-      return uploads->reply(parameters, files, records);
+    const bool temporary = std::string_view(route) == kClubRoute;
+    server.answerUploads(route, [uploads, records, temporary](const net::form::Pairs& parameters,
+                                                              const std::vector<net::DemoServer::Upload>& files) {
+      return uploads->reply(parameters, files, records, temporary);
     });
   }
   return uploads;

@@ -5,7 +5,9 @@
 // "demo/uploads", so an uploaded avatar or certificate shows again, in later runs too.
 // "imgload" answers items with a "url"; the medical-record "imageUpload" answers the
 // addresses themselves, each a thumbnail ("100_100_" before the name) kept beside its
-// full-size picture.
+// full-size picture. The club host's "imgload" gives its addresses with "tmp/" before the
+// name ("demo/uploads/tmp/NAME"), and the same picture is served with and without it, as
+// the club host moves an uploaded picture out of its temporary folder once it is used.
 
 #include <filesystem>
 #include <memory>
@@ -27,6 +29,8 @@ class DemoUploads {
   static constexpr const char* kThumbnailPrefix = "100_100_";
   // The server's path of the kept pictures.
   static constexpr const char* kServedPath = "demo/uploads";
+  // The club host's temporary folder, before a picture's name.
+  static constexpr const char* kTemporaryFolder = "tmp/";
   static constexpr const char* kStoreSection = "uploads";
   // An upload names at most this many pictures.
   static constexpr int kMaximumCount = 9;
@@ -41,9 +45,10 @@ class DemoUploads {
 
   // Code 0 and `count` new addresses, the pictures sent kept under them in order; a count
   // that is missing, not a number or out of range is refused. Runs on the server's threads.
-  // `records`: the answer of "imageUpload", thumbnail addresses as texts.
+  // `records`: the answer of "imageUpload", thumbnail addresses as texts; `temporary`: the
+  // addresses name the temporary folder.
   base::Value reply(const net::form::Pairs& parameters, const std::vector<net::DemoServer::Upload>& files,
-                    bool records = false);
+                    bool records = false, bool temporary = false);
 
  private:
   std::shared_ptr<DemoStore> store_;

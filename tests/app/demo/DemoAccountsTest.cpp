@@ -94,6 +94,21 @@ TEST_F(DemoAccountsTest, ARegisteredDoctorLogsInAgainInTheNextRun) {
   EXPECT_EQ(accounts->sendCodeReply({{"phone", "13912345678"}, {"from", "regis"}})["msg"], "该手机号已注册");
 }
 
+TEST_F(DemoAccountsTest, AnEditedNameAndAvatarComeWithTheNextLogIn) {
+  const std::string pid = registered("13912345678", "abc12345");
+  const std::string photo = at("demo/uploads/tmp/picture1.jpg");
+  ASSERT_EQ(accounts->infoReply({{"status", "edit"}, {"userid", pid}, {"realname", "李一鸣"}, {"photo", photo}})["code"], 0);
+  ASSERT_EQ(accounts->infoReply({{"status", "edit"}, {"userid", pid}, {"sex", "1"}})["code"], 0);
+  auto reply = login("13912345678", "abc12345");
+  ASSERT_EQ(reply["code"], 0) << reply.dump();
+  EXPECT_EQ(reply["data"]["realname"], "李一鸣");
+  EXPECT_EQ(reply["data"]["photo"], photo);
+  EXPECT_FALSE(reply["data"].contains("sex")) << "only the name and the avatar";
+  const auto personal = accounts->infoReply({{"status", "get"}, {"userid", pid}})["data"];
+  EXPECT_EQ(personal["realname"], "李一鸣");
+  EXPECT_EQ(personal["sex"], "1");
+}
+
 TEST_F(DemoAccountsTest, PasswordsAreKeptOnlyAsSaltedHashes) {
   registered("13912345678", "abc12345");
   ASSERT_EQ(accounts->backPwdReply({{"edit", "0"}, {"phone", DemoAccounts::kPhone}, {"code", DemoAccounts::kSmsCode},

@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "base/Files.h"
 #include "base/Paths.h"
 #include "demo/DemoMine.h"
 #include "demo/DemoStore.h"
+#include "media/BarcodeReader.h"
+#include "ui/Image.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -63,6 +66,28 @@ TEST_F(DemoMineTest, LedgersArePerDoctorAndKeptAcrossRuns) {
 TEST_F(DemoMineTest, NoUserIsRefused) {
   EXPECT_NE(info("")["code"], 0);
   EXPECT_NE(save("", "5")["code"], 0);
+}
+
+// The profile editor's QR name card.
+
+TEST(DemoMineQrCodeTest, TheCardIsADrawnQrOfTheDoctorsLinkKeptOnce) {
+  testing_support::Sandbox sandbox;
+  const auto folder = sandbox.home() / "uploads";
+  std::filesystem::create_directories(folder);
+  const Value reply = DemoMine::qrCodeReply({{"did", "10088"}, {"id", "10088"}}, folder, "http://x/", "demo/uploads");
+  ASSERT_EQ(reply["code"], 0);
+  EXPECT_EQ(reply["data"], "http://x/demo/uploads/qrcode_10088.png");
+  const auto png = base::files::read(folder / "qrcode_10088.png");
+  ASSERT_TRUE(png);
+  auto image = ui::Image::withData(*png);
+  ASSERT_TRUE(image);
+  EXPECT_GT(image->size().width, 100);
+  const auto symbols = media::BarcodeReader::decode(*image);
+  ASSERT_EQ(symbols.size(), 1u);
+  EXPECT_EQ(symbols[0].text, "http://x/card.php?did=10088");
+  for (const char* did : {"", "../x", "10088/../1", "a1"})
+    EXPECT_NE(DemoMine::qrCodeReply({{"did", did}}, folder, "http://x/", "demo/uploads")["code"], 0) << did;
+  EXPECT_NE(DemoMine::qrCodeReply({}, folder, "http://x/", "demo/uploads")["code"], 0);
 }
 
 }  // namespace

@@ -48,6 +48,14 @@ TEST_F(DemoUploadsTest, RecordPicturesAreAnsweredAsThumbnailAddressesBesideTheir
   for (const char* name : {"picture2.jpg", "100_100_picture2.jpg"}) EXPECT_EQ(base::files::read(folder / name), "JPEG 2");
 }
 
+TEST_F(DemoUploadsTest, TheClubHostsAddressesNameTheTemporaryFolder) {
+  DemoUploads uploads(store, folder, kRoot);
+  auto reply = uploads.reply({{"count", "1"}}, {{"Filedata1", "Filedata1", "image/jpg", "JPEG 1"}}, false, true);
+  ASSERT_EQ(reply["code"], 0);
+  EXPECT_EQ(reply["data"], (Value{{{"url", at("demo/uploads/tmp/picture1.jpg")}}}));
+  EXPECT_EQ(base::files::read(folder / "picture1.jpg"), "JPEG 1") << "one picture, served with and without tmp/";
+}
+
 TEST_F(DemoUploadsTest, ACountOutOfRangeIsRefused) {
   DemoUploads uploads(store, folder, kRoot);
   for (const char* count : {"", "0", "10", "-1", "2x", "999999999999"})

@@ -350,15 +350,40 @@ TEST_F(ProfileScreenTest, TheIntroductionRowOpensTheEditorAndTakesItsText) {
   EXPECT_EQ(PersonalInfo::personalInfo().synopsis, text);
 }
 
+TEST_F(ProfileScreenTest, SexPanelOpensOnTheStoredSex) {
+  signIn();
+  struct Case {
+    const char* stored;
+    int row;  // where the picker stands
+  };
+  const Case cases[] = {{"0", 1}, {"1", 0}, {"", 0}, {"2", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("stored sex \"") + c.stored + "\"");
+    PersonalInfo info = record();
+    info.sex = c.stored;
+    open(info);
+    ASSERT_TRUE(tapRow("性别"));
+    auto picker = harness.find<ui::PickerView>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->selectedRowInComponent(0), c.row);
+    // Confirming the unmoved picker changes nothing.
+    confirmPanel();
+    harness.advance(1);
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_EQ(PersonalInfo::personalInfo().sex, c.stored);
+  }
+}
+
 TEST_F(ProfileScreenTest, SexPanelSendsOnlyAChange) {
   signIn();
   server.on(kEditRoute, testing_support::FakeReply::json({{"code", 0}}));
-  // 男 stored: confirming the unmoved picker (which stands on 女) sends 1.
+  // 男 stored: moving to 女 sends 1.
   open(record());
   ASSERT_TRUE(tapRow("性别"));
   EXPECT_TRUE(sexPanelUp());
   EXPECT_TRUE(tapRow("生日")) << "the row is tapped";
   EXPECT_FALSE(datePanelUp()) << "one panel at a time";
+  harness.find<ui::PickerView>()->spinToRow(0, 0);
   confirmPanel();
   ASSERT_TRUE(waitForRequests(kEditRoute, 1));
   ASSERT_TRUE(settle([&] { return detailOf("性别") == "女"; }));
@@ -369,8 +394,9 @@ TEST_F(ProfileScreenTest, SexPanelSendsOnlyAChange) {
   harness.advance(1);
   EXPECT_FALSE(sexPanelUp()) << "the cover goes when the panel is out";
 
-  // 女 stored now: the same confirmation sends nothing; moving to 男 sends 0.
+  // 女 stored now: the panel opens on it and the same confirmation sends nothing; moving to 男 sends 0.
   ASSERT_TRUE(tapRow("性别"));
+  EXPECT_EQ(harness.find<ui::PickerView>()->selectedRowInComponent(0), 0);
   confirmPanel();
   harness.advance(1);
   EXPECT_EQ(server.requestsTo(kEditRoute).size(), 1u);
@@ -398,6 +424,7 @@ TEST_F(ProfileScreenTest, SexRefusalKeepsRowAndRecord) {
   server.on(kEditRoute, testing_support::FakeReply::json({{"code", 3}}));
   open(record());
   ASSERT_TRUE(tapRow("性别"));
+  harness.find<ui::PickerView>()->spinToRow(0, 0);
   confirmPanel();
   ASSERT_TRUE(settle([&] { return hudText() == "修改失败"; }));
   EXPECT_EQ(detailOf("性别"), "男");
@@ -405,25 +432,40 @@ TEST_F(ProfileScreenTest, SexRefusalKeepsRowAndRecord) {
   EXPECT_EQ(profile->state().sex, "女") << "the pending value stays as chosen";
 }
 
-TEST_F(ProfileScreenTest, BirthdayPanelSendsTodayWhenUnmovedAndTheChosenDateOtherwise) {
+TEST_F(ProfileScreenTest, BirthdayPanelOpensOnTheStoredDateAndSendsOnlyAChange) {
   signIn();
   server.on(kEditRoute, testing_support::FakeReply::json({{"code", 0}}));
+  const base::DateFormatter day("yyyy-MM-dd");
+  // A stored birthday: the picker stands on it and an unmoved "确定" keeps it.
   open(record());
   ASSERT_TRUE(tapRow("生日"));
   EXPECT_TRUE(datePanelUp());
+  EXPECT_EQ(day.stringFromDate(harness.find<ui::DatePicker>()->date()), "1980-05-01");
   confirmPanel();
-  const std::string today = base::DateFormatter("yyyy-MM-dd").stringFromDate(base::Date::now());
-  ASSERT_TRUE(waitForRequests(kEditRoute, 1));
-  EXPECT_EQ(server.requestsTo(kEditRoute)[0].param("birth_day"), today);
-  ASSERT_TRUE(settle([&] { return detailOf("生日") == today; }));
-  EXPECT_EQ(PersonalInfo::personalInfo().birth_day, today);
-
   harness.advance(1);
+  EXPECT_EQ(server.requestCount(), 0u);
+  EXPECT_EQ(PersonalInfo::personalInfo().birth_day, "1980-05-01");
+
+  // A moved picker sends the picked date.
   ASSERT_TRUE(tapRow("生日"));
-  harness.find<ui::DatePicker>()->spinToDate(*base::DateFormatter("yyyy-MM-dd").dateFromString("1979-02-03"));
+  harness.find<ui::DatePicker>()->spinToDate(*day.dateFromString("1979-02-03"));
   confirmPanel();
+  ASSERT_TRUE(waitForRequests(kEditRoute, 1));
+  EXPECT_EQ(server.requestsTo(kEditRoute)[0].param("birth_day"), "1979-02-03");
+  ASSERT_TRUE(settle([&] { return detailOf("生日") == "1979-02-03"; }));
+  EXPECT_EQ(PersonalInfo::personalInfo().birth_day, "1979-02-03");
+  harness.advance(1);
+
+  // None stored: the picker opens on today and an unmoved "确定" sends today.
+  PersonalInfo info = record();
+  info.birth_day = "";
+  open(info);
+  ASSERT_TRUE(tapRow("生日"));
+  confirmPanel();
+  const std::string today = day.stringFromDate(base::Date::now());
   ASSERT_TRUE(waitForRequests(kEditRoute, 2));
-  EXPECT_EQ(server.requestsTo(kEditRoute)[1].param("birth_day"), "1979-02-03");
+  EXPECT_EQ(server.requestsTo(kEditRoute)[1].param("birth_day"), today);
+  ASSERT_TRUE(settle([&] { return detailOf("生日") == today; }));
 }
 
 TEST_F(ProfileScreenTest, BirthdayFailuresShowTheirTexts) {
@@ -438,6 +480,7 @@ TEST_F(ProfileScreenTest, BirthdayFailuresShowTheirTexts) {
     server.on(kEditRoute, c.reply);
     open(record());
     ASSERT_TRUE(tapRow("生日"));
+    harness.find<ui::DatePicker>()->spinToDate(*base::DateFormatter("yyyy-MM-dd").dateFromString("1979-02-03"));
     confirmPanel();
     ASSERT_TRUE(settle([&] { return hudText() == c.message; })) << c.message;
     EXPECT_EQ(detailOf("生日"), "1980-05-01");

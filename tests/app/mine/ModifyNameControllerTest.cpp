@@ -1,0 +1,183 @@
+// The name editor: which texts it refuses and which it sends, its failures, and what an
+// accepted name leaves in the stored records, also once the editor has closed.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Mine/ModifyNameController.h"
+#include "ProfileFixture.h"
+#include "ui/Image.h"
+#include "ui/TextField.h"
+
+namespace mine_test {
+namespace {
+
+using testing_support::FakeReply;
+
+class ModifyNameTest : public ProfileFixture {
+ protected:
+  std::shared_ptr<ModifyNameController> editor;
+  std::optional<std::string> handedBack;
+
+  void SetUp() override {
+    signIn({{"isdoctor", 1}, {"realname", "李医生"}});
+    PersonalInfo info;
+    info.realname = "李医生";
+    ASSERT_TRUE(info.savePersonalInfo(info));
+    hostStack();
+  }
+
+  void open(bool withBlock = true) {
+    handedBack.reset();
+    editor = AllocDeallocViewController::create<ModifyNameController>();
+    editor->setName("李医生");
+    if (withBlock) editor->setResumeBlock([this](const std::string& name) { handedBack = name; });
+    push(editor);
+  }
+
+  void save(const std::string& text) {
+    ASSERT_TRUE(harness.fillField(0, text)) << harness.lastError();
+    ASSERT_TRUE(harness.tap(saveButtonOf(editor))) << harness.lastError();
+  }
+};
+
+TEST_F(ModifyNameTest, ShowsTheCurrentNameUnderItsTitle) {
+  open();
+  EXPECT_EQ(editor->title(), "姓名");
+  auto field = firstIn<ui::TextField>(editor->view());
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->text(), "李医生");
+  auto button = saveButtonOf(editor);
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->backgroundImageForState(ui::Control::Normal)->name(), "save_btn");
+}
+
+TEST_F(ModifyNameTest, TextsAreRefusedOrSent) {
+  server.on(kEditRoute, FakeReply::json({{"code", 0}}));
+  std::string longName;
+  for (int i = 0; i < 5000; ++i) longName += "李";
+  struct Case {
+    std::string text;
+    std::string message;  // "" when the name is sent
+  };
+  const Case cases[] = {
+      {"", "姓名不能为空"},
+      {"   ", "姓名不能为空"},
+      {"李", "姓名需要输入2~4个汉字"},
+      {"王五六七八", "姓名需要输入2~4个汉字"},
+      {"Li", "姓名需要输入2~4个汉字"},
+      {"李 明", "姓名需要输入2~4个汉字"},
+      {"李\t明", "姓名需要输入2~4个汉字"},
+      {"李\x7f明", "姓名需要输入2~4个汉字"},
+      {longName, "姓名需要输入2~4个汉字"},
+      {"李一", ""},
+      {"一二", ""},
+      {"李一鸣", ""},
+      {"王五六七", ""},
+      {"李\xe9\xbf\xbf", ""},  // U+9FFF
+  };
+  std::size_t sent = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("name \"" + c.text.substr(0, 40) + "\"");
+    open();
+    save(c.text);
+    if (!c.message.empty()) {
+      EXPECT_EQ(hudText(), c.message);
+      harness.advance(1);
+      EXPECT_EQ(hudText(), "") << "hidden after half a second";
+      EXPECT_EQ(server.requestsTo(kEditRoute).size(), sent);
+      EXPECT_EQ(top(), editor) << "the editor stays";
+      EXPECT_TRUE(saveButtonOf(editor)->isEnabled());
+      navigation->popViewControllerAnimated(false);
+      harness.advance(1);
+      continue;
+    }
+    ASSERT_TRUE(waitForRequests(kEditRoute, ++sent));
+    EXPECT_EQ(server.requestsTo(kEditRoute).back().form,
+              (net::form::Pairs{{"command", "info"}, {"status", "edit"}, {"userid", kPid}, {"realname", c.text},
+                                {"sign", editSign()}}));
+    ASSERT_TRUE(settle([&] { return handedBack.has_value(); }));
+    EXPECT_EQ(*handedBack, c.text);
+    harness.advance(1);
+    EXPECT_NE(top(), editor) << "the editor closes";
+    // The next case starts from the old name again.
+    signIn({{"isdoctor", 1}, {"realname", "李医生"}});
+  }
+}
+
+TEST_F(ModifyNameTest, TheUnchangedNameClosesWithoutARequest) {
+  open();
+  save("李医生");
+  harness.advance(1);
+  EXPECT_NE(top(), editor);
+  EXPECT_EQ(server.requestCount(), 0u);
+  EXPECT_FALSE(handedBack.has_value());
+}
+
+TEST_F(ModifyNameTest, AcceptedNameIsInBothRecordsAndHandedBack) {
+  server.on(kEditRoute, FakeReply::json({{"code", 0}}));
+  open();
+  save("李一鸣");
+  ASSERT_TRUE(settle([&] { return handedBack.has_value(); }));
+  EXPECT_EQ(DoctorInfo::doctorInfo().realname, "李一鸣");
+  EXPECT_EQ(PersonalInfo::personalInfo().realname, "李一鸣");
+  harness.advance(1);
+  EXPECT_NE(top(), editor);
+}
+
+TEST_F(ModifyNameTest, WithoutABlockTheEditorStays) {
+  server.on(kEditRoute, FakeReply::json({{"code", 0}}));
+  open(false);
+  save("李一鸣");
+  ASSERT_TRUE(settle([&] { return PersonalInfo::personalInfo().realname == "李一鸣"; }));
+  harness.advance(1);
+  EXPECT_EQ(top(), editor);
+  EXPECT_TRUE(saveButtonOf(editor)->isEnabled());
+}
+
+TEST_F(ModifyNameTest, FailuresKeepTheRecordsAndTheEditor) {
+  struct Case {
+    FakeReply reply;
+    const char* message;
+  };
+  const Case cases[] = {{FakeReply::json({{"code", 1}, {"msg", "服务器的话"}}), "对不起, 修改失败！"},
+                        {FakeReply::text("", "text/html", 502), "对不起！网络原因，修改失败！"},
+                        {FakeReply::json({{"msg", "no code"}}), "对不起, 修改失败！"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    server.on(kEditRoute, c.reply);
+    open();
+    save("李一鸣");
+    ASSERT_TRUE(settle([&] { return hudText() == c.message; }));
+    EXPECT_EQ(top(), editor);
+    EXPECT_TRUE(saveButtonOf(editor)->isEnabled());
+    EXPECT_EQ(DoctorInfo::doctorInfo().realname, "李医生");
+    EXPECT_EQ(PersonalInfo::personalInfo().realname, "李医生");
+    EXPECT_FALSE(handedBack.has_value());
+    harness.advance(1);
+    EXPECT_EQ(hudText(), "");
+    navigation->popViewControllerAnimated(false);
+    harness.advance(1);
+  }
+}
+
+TEST_F(ModifyNameTest, TheButtonWaitsForTheAnswerAndALateAnswerIsStillStored) {
+  FakeReply slow = FakeReply::json({{"code", 0}});
+  slow.delay = 0.5;
+  server.on(kEditRoute, slow);
+  open();
+  save("李一鸣");
+  EXPECT_FALSE(saveButtonOf(editor)->isEnabled()) << "no second request while one runs";
+  // The doctor leaves before the answer.
+  navigation->popViewControllerAnimated(false);
+  editor.reset();
+  ASSERT_TRUE(settle([&] { return PersonalInfo::personalInfo().realname == "李一鸣"; }));
+  EXPECT_EQ(DoctorInfo::doctorInfo().realname, "李一鸣");
+  EXPECT_EQ(server.requestsTo(kEditRoute).size(), 1u);
+}
+
+}  // namespace
+}  // namespace mine_test
