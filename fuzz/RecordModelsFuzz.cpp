@@ -15,7 +15,7 @@
 #include "Account/LogoutInfo.h"
 #include "Account/PersonalInfo.h"
 #include "FuzzSupport.h"
-#include "Mine/PickerItems.h"
+#include "Tool/PickerItems.h"
 #include "Tool/ApiReply.h"
 #include "Tool/CityModel.h"
 #include "Tool/MajorModel.h"

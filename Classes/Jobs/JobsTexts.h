@@ -41,3 +41,43 @@ inline constexpr const char* kCompanyLinkEnd = "&enter";
 inline constexpr const char* kJobLinkEnd = "&detail";
 
 }  // namespace JobsTexts
+
+// ---- The advanced job search: conditions, pickers and results ----
+namespace JobsTexts::HighSearch {
+
+inline constexpr const char* kResultTitle = "高级搜索";
+inline constexpr const char* kNoLimit = "不限";
+inline constexpr const char* kSearchButton = "搜索";
+inline constexpr const char* kPublished = "发布日期: ";
+inline constexpr const char* kNoJobs = "抱歉，暂无相关职位";
+inline constexpr const char* kNoMoreData = "没有多余数据";
+inline constexpr const char* kWorkPlace = "工作地点";
+inline constexpr const char* kPosition = "职位类别";
+inline constexpr const char* kSalary = "薪资范围";
+inline constexpr const char* kStudy = "学历要求";
+inline constexpr const char* kWorkYear = "工作年限";
+inline constexpr const char* kWorkType = "工作性质";
+inline constexpr const char* kEnterprise = "企业性质";
+
+// The lists the pickers show.
+inline constexpr const char* kProvinceList = "province_employ.plist";
+inline constexpr const char* kCityList = "city_employ.plist";
+inline constexpr const char* kGroupList = "position_one.plist";
+inline constexpr const char* kPositionList = "position_two.plist";
+inline constexpr const char* kSubPositionList = "position_three.plist";
+inline constexpr const char* kSalaryList = "salary.plist";
+inline constexpr const char* kStudyList = "study.plist";
+inline constexpr const char* kWorkYearList = "workyear.plist";
+inline constexpr const char* kWorkTypeList = "worktype.plist";
+inline constexpr const char* kEnterpriseList = "workstate.plist";
+
+// Pictures.
+inline constexpr const char* kSaveImage = "save_btn";
+inline constexpr const char* kChosenImage = "selectedBg";
+
+// Analytics events: the search, and the position group saved.
+inline constexpr const char* kSearchEvent = "zpsearch";
+inline constexpr const char* kMedicalEvent = "ylws";
+inline constexpr const char* kPharmacyEvent = "yx";
+
+}  // namespace JobsTexts::HighSearch

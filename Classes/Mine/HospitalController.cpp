@@ -5,7 +5,7 @@
 #include "Account/PersonalInfo.h"
 #include "Mine/MineApi.h"
 #include "Mine/MineTexts.h"
-#include "Mine/PickerItems.h"
+#include "Tool/PickerItems.h"
 #include "Mine/ProvinceViewController.h"
 #include "Tool/ChooseCell.h"
 #include "Tool/HudHelper.h"

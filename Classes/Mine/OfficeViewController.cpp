@@ -4,7 +4,7 @@
 
 #include "Account/PersonalInfo.h"
 #include "Mine/MineTexts.h"
-#include "Mine/PickerItems.h"
+#include "Tool/PickerItems.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "Mine/DataTwiceCell.h"
+#include "Tool/DataTwiceCell.h"
 #include "Mine/MineTexts.h"
-#include "Mine/PickerItems.h"
-#include "Mine/TwoColumnTables.h"
+#include "Tool/PickerItems.h"
+#include "Tool/TwoColumnTables.h"
 #include "Tool/ChooseCell.h"
 #include "Tool/HudHelper.h"
 #include "Tool/UIBarButtonItemZV.h"

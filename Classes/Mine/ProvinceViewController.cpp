@@ -3,11 +3,11 @@
 #include <string>
 
 #include "Account/PersonalInfo.h"
-#include "Mine/DataTwiceCell.h"
+#include "Tool/DataTwiceCell.h"
 #include "Mine/HospitalController.h"
 #include "Mine/MineTexts.h"
-#include "Mine/PickerItems.h"
-#include "Mine/TwoColumnTables.h"
+#include "Tool/PickerItems.h"
+#include "Tool/TwoColumnTables.h"
 #include "Tool/ChooseCell.h"
 #include "ui/Device.h"
 #include "ui/NavigationController.h"

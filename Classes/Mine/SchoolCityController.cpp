@@ -2,7 +2,7 @@
 
 #include "Account/PersonalInfo.h"
 #include "Mine/MineTexts.h"
-#include "Mine/PickerItems.h"
+#include "Tool/PickerItems.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/PropertyList.h"

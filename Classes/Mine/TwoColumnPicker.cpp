@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "Mine/DataTwiceCell.h"
-#include "Mine/PickerItems.h"
-#include "Mine/TwoColumnTables.h"
+#include "Tool/DataTwiceCell.h"
+#include "Tool/PickerItems.h"
+#include "Tool/TwoColumnTables.h"
 #include "Tool/ChooseCell.h"
 #include "Tool/MajorModel.h"
 #include "Tool/SchoolCityModel.h"

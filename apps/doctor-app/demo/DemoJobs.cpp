@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "base/Files.h"
+#include "base/Settings.h"
+#include "demo/DemoSign.h"
 #include "demo/DemoStore.h"
 #include "net/DemoServer.h"
 
@@ -31,7 +33,10 @@ std::string trimmed(const std::string& words) {
 }  // namespace
 
 DemoJobs::DemoJobs(const std::filesystem::path& folder, std::string rootURL, std::shared_ptr<DemoStore> store)
-    : file_(folder / kJobsFile), rootURL_(std::move(rootURL)), store_(std::move(store)) {}
+    : file_(folder / kJobsFile),
+      rootURL_(std::move(rootURL)),
+      store_(std::move(store)),
+      apiKey_(base::Settings::shared().apiKey()) {}
 
 void DemoJobs::install(net::DemoServer& server, std::shared_ptr<DemoStore> store) {
   auto jobs = std::make_shared<DemoJobs>(server.folder(), server.rootURL(), std::move(store));
@@ -119,18 +124,49 @@ base::Value DemoJobs::deliverReply(const net::form::Pairs& parameters) {
 }
 
 base::Value DemoJobs::searchReply(const net::form::Pairs& parameters) const {
+  if (text(parameters, "sign") != DemoSign::md5(std::string("key") + apiKey_)) return answer(1, "签名错误");
   const int page = std::max(1, number(parameters, "page", 1));
   const int pageSize = std::clamp(number(parameters, "pagesize", 20), 1, kLargestPage);
-  const std::string words = trimmed(text(parameters, "title"));
   std::string doctor = trimmed(text(parameters, "userid"));
   base::Value data = base::Value::array();
   std::size_t matched = 0;
   const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
   std::lock_guard lock(mutex_);
   for (const auto& offer : offers()) {
-    if (base::stringMember(offer, "title").find(words) == std::string::npos) continue;
+    if (!meets(offer, parameters)) continue;
     if (matched >= first && data.size() < static_cast<std::size_t>(pageSize)) data.push_back(rowOf(offer, doctor));
     ++matched;
   }
   return {{"code", 0}, {"msg", "获取成功"}, {"list", {{"data", std::move(data)}}}};
+}
+
+// ---- The advanced search's conditions ----
+
+bool DemoJobs::meets(const base::Value& offer, const net::form::Pairs& parameters) {
+  // A blank condition (" ") matches anything.
+  auto condition = [&](const char* name) { return trimmed(text(parameters, name)); };
+  auto equal = [&](const char* name, const char* key) {
+    const std::string wanted = condition(name);
+    return wanted.empty() || base::stringMember(offer, key) == wanted;
+  };
+  const std::string city = condition("workplacecity");
+  if (!equal("workplaceprovince", "provinceid")) return false;
+  if (!city.empty() && city != "0" && base::stringMember(offer, "cityid") != city) return false;
+  const std::string title = condition("title");
+  if (!title.empty()) {
+    const base::Value& positions = base::member(offer, "positions");
+    const bool named = positions.is_array() && std::any_of(positions.begin(), positions.end(), [&](const base::Value& p) {
+                         return p.is_string() && p.get<std::string>() == title;
+                       });
+    if (!named && base::stringMember(offer, "title").find(title) == std::string::npos) return false;
+  }
+  // The ranges overlap; an empty bound is open.
+  const std::string low = condition("salarymin");
+  const std::string high = condition("salarymax");
+  const std::string offerLow = base::stringMember(offer, "salarymin");
+  const std::string offerHigh = base::stringMember(offer, "salarymax");
+  if (!high.empty() && !offerLow.empty() && base::intValue(offerLow) >= base::intValue(high)) return false;
+  if (!low.empty() && !offerHigh.empty() && base::intValue(offerHigh) <= base::intValue(low)) return false;
+  return equal("study", "study") && equal("workyear", "workyear") && equal("worktype", "worktype") &&
+         equal("workstate", "workstate");
 }

@@ -8,8 +8,11 @@
 // - collecting and removing ("shoucang", "ins" and "del") and delivering the resume
 //   ("deliverresume"; a second delivery to one job is refused), kept per doctor in the
 //   demo's store;
-// - the job search ("searchTitle"): the offers whose titles hold the words, twenty a page
-//   as asked.
+// - the job search ("searchTitle", signed over "key"): the offers that meet the thirteen
+//   values, twenty a page as asked: " " matches anything; province and city by id ("0" for
+//   a city is the whole province); `title` equal to one of the offer's positions at any level
+//   or held in its title; the salary ranges overlapping; education, years of work, kind of
+//   work and kind of enterprise by id.
 // A visitor (no `uid`) keeps no state; collecting and delivering ask for a log-in.
 
 #include <filesystem>
@@ -53,6 +56,8 @@ class DemoJobs {
 
  private:
   base::Value offers() const;
+  // Whether the offer meets the search's conditions.
+  static bool meets(const base::Value& offer, const net::form::Pairs& parameters);
   // The offer as a list row, with the doctor's state.
   base::Value rowOf(const base::Value& offer, const std::string& doctor) const;
   bool holds(const std::string& doctor, const char* kind, const std::string& job) const;
@@ -62,6 +67,8 @@ class DemoJobs {
   std::filesystem::path file_;
   std::string rootURL_;
   std::shared_ptr<DemoStore> store_;
+  // The API key the search's sign is checked with.
+  std::string apiKey_;
   // Over each read-and-change of the store's section.
   mutable std::mutex mutex_;
 };

@@ -1,16 +1,13 @@
 #include "demo/DemoQuestions.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <utility>
 
 #include "base/DateFormatter.h"
 #include "base/Paths.h"
 #include "base/PropertyList.h"
 #include "base/Settings.h"
+#include "demo/DemoSign.h"
 #include "net/DemoServer.h"
 
 namespace {
@@ -43,19 +40,6 @@ base::Value success(const std::string& message) { return {{"code", 0}, {"msg", m
 base::Value departmentList(const char* name) {
   auto path = base::Bundle::main().pathForResource(name);
   return path ? base::readPropertyListDictionary(*path).value_or(base::Value::object()) : base::Value::object();
-}
-
-std::string md5(const std::string& text) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int length = 0;
-  EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_md5(), nullptr);
-  std::string hex;
-  char pair[3];
-  for (unsigned int i = 0; i < length; ++i) {
-    std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-    hex += pair;
-  }
-  return hex;
 }
 
 // A user id as the server writes it in follow-ups: a number when it is one.
@@ -225,7 +209,7 @@ base::Value DemoQuestions::checkSign(const net::form::Pairs& parameters,
                                      std::initializer_list<std::string> values) const {
   std::string signed_;
   for (const auto& value : values) signed_ += value;
-  if (parameter(parameters, "sign") == md5(signed_ + apiKey_)) return nullptr;
+  if (parameter(parameters, "sign") == DemoSign::md5(signed_ + apiKey_)) return nullptr;
   return refusal(kSignRefusal);
 }
 

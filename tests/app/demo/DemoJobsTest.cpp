@@ -8,10 +8,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "DemoFixture.h"
 #include "base/Paths.h"
+#include "base/Settings.h"
 #include "demo/DemoJobs.h"
+#include "demo/DemoSign.h"
 #include "demo/DemoStore.h"
 #include "support/Sandbox.h"
 
@@ -32,6 +35,23 @@ class DemoJobsTest : public ::testing::Test {
   }
   Value detail(const std::string& id, const std::string& uid = "10086") const {
     return jobs.detailReply({{"id", id}, {"sign", "x"}, {"uid", uid}});
+  }
+  // A signed search: the thirteen values, " " for those not given.
+  Value search(const net::form::Pairs& given, const std::string& page = "1") const {
+    net::form::Pairs parameters{{"sign", DemoSign::md5("key" + base::Settings::shared().apiKey())},
+                                {"page", page},
+                                {"pagesize", "20"}};
+    for (const char* name : {"workstate", "study", "workyear", "salarymin", "salarymax", "worktype",
+                             "workplaceprovince", "workplacecity", "title", "userid"}) {
+      const std::string* value = net::form::find(given, name);
+      parameters.emplace_back(name, value ? *value : " ");
+    }
+    return jobs.searchReply(parameters);
+  }
+  static std::vector<std::string> titles(const Value& reply) {
+    std::vector<std::string> result;
+    for (const auto& row : reply["list"]["data"]) result.push_back(row["title"].get<std::string>());
+    return result;
   }
 };
 
@@ -82,12 +102,12 @@ TEST_F(DemoJobsTest, VisitorsAndUnknownJobsAreRefused) {
 }
 
 TEST_F(DemoJobsTest, TheSearchMatchesTheWordsAgainstTheTitles) {
-  const Value found = jobs.searchReply({{"title", "主治"}, {"page", "1"}, {"pagesize", "20"}, {"userid", " "}});
+  const Value found = search({{"title", "主治"}});
   const Value& data = found["list"]["data"];
   ASSERT_EQ(data.size(), 2u);
   EXPECT_EQ(data[0]["title"], "心血管内科主治医师");
   EXPECT_EQ(data[1]["title"], "儿科主治医师");
-  EXPECT_EQ(jobs.searchReply({{"title", " "}, {"page", "2"}, {"pagesize", "20"}})["list"]["data"].size(), 3u);
+  EXPECT_EQ(search({}, "2")["list"]["data"].size(), 3u);
 }
 
 TEST_F(DemoJobsTest, EveryJobPageLeadsToItsEmployerAndBackToItsJobs) {
@@ -105,4 +125,27 @@ TEST_F(DemoJobsTest, EveryJobPageLeadsToItsEmployerAndBackToItsJobs) {
   EXPECT_EQ(html.str().find("127.0.0.1"), std::string::npos) << "no port in a file";
 }
 
+// ---- The advanced search's conditions ----
+
+TEST_F(DemoJobsTest, TheSearchChecksItsSign) {
+  EXPECT_NE(jobs.searchReply({{"sign", "x"}, {"page", "1"}, {"title", " "}})["code"], 0);
+  EXPECT_EQ(search({})["code"], 0);
+}
+
+TEST_F(DemoJobsTest, TheSearchFiltersByEveryCondition) {
+  const std::vector<std::string> first{"心血管内科主治医师"};
+  const Value walk = search({{"workplaceprovince", "1"}, {"workplacecity", "0"}, {"title", "内科医生"},
+                             {"salarymin", "8000"}, {"salarymax", "10000"}});
+  EXPECT_EQ(titles(walk), first);
+  EXPECT_EQ(titles(search({{"workplaceprovince", "1"}, {"workplacecity", "110101"}, {"study", "4"},
+                           {"workyear", "3"}, {"worktype", "1"}, {"workstate", "1"}})),
+            first);
+  EXPECT_TRUE(titles(search({{"workplaceprovince", "1"}, {"workplacecity", "0"}, {"title", "内科医生"},
+                             {"salarymin", "8000"}, {"salarymax", "10000"}, {"study", "5"}}))
+                  .empty());
+  EXPECT_TRUE(titles(search({{"workplaceprovince", "1"}, {"workplacecity", "110108"}, {"title", "内科医生"}}))
+                  .size() == 1u) << "海淀区 holds the other 内科 post";
+  EXPECT_EQ(titles(search({{"title", "医疗卫生"}})).size(), 20u) << "the group reaches every post under it";
+  EXPECT_EQ(titles(search({{"salarymin", "20000"}, {"salarymax", ""}})), std::vector<std::string>{"口腔正畸医师"});
+}
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "Mine/DataTwiceCell.h"
+#include "Tool/DataTwiceCell.h"
 #include "Mine/OfficeViewController.h"
 #include "TwoColumnPickerFixture.h"
 #include "ui/Button.h"

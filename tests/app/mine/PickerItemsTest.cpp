@@ -1,4 +1,4 @@
-#include "Mine/PickerItems.h"
+#include "Tool/PickerItems.h"
 
 #include <gtest/gtest.h>
 

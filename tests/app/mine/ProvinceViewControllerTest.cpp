@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "Mine/DataTwiceCell.h"
+#include "Tool/DataTwiceCell.h"
 #include "Mine/HospitalController.h"
 #include "Mine/ProvinceViewController.h"
 #include "PickerFixture.h"

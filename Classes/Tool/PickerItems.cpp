@@ -1,4 +1,4 @@
-#include "Mine/PickerItems.h"
+#include "Tool/PickerItems.h"
 
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -12,6 +12,15 @@ base::Value PickerItems::resourceDictionary(const std::string& fileName) {
   }
   // The reader logs an unreadable file or one of another kind itself.
   return base::readPropertyListDictionary(*path).value_or(base::Value::object());
+}
+
+base::Value PickerItems::resourceArray(const std::string& fileName) {
+  auto path = base::Bundle::main().pathForResource(fileName);
+  if (!path) {
+    base::logError() << "missing picker list " << fileName;
+    return base::Value::array();
+  }
+  return base::readPropertyListArray(*path).value_or(base::Value::array());
 }
 
 std::vector<int> PickerItems::lineTypes(int row, int count) {

@@ -1,10 +1,10 @@
-#include "Mine/TwoColumnTables.h"
+#include "Tool/TwoColumnTables.h"
 
-#include "Mine/DataTwiceCell.h"
-#include "Mine/PickerItems.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/CellLineTool.h"
 #include "Tool/ChooseCell.h"
+#include "Tool/DataTwiceCell.h"
+#include "Tool/PickerItems.h"
 #include "ui/TableView.h"
 
 namespace {

@@ -16,6 +16,9 @@ class PickerItems {
   // is missing, unreadable or not a dictionary gives an empty dictionary (logged), so the
   // picker shows an empty table.
   static base::Value resourceDictionary(const std::string& fileName);
+  // The array at the root of the resource list `fileName`; an empty array (logged) when the
+  // list is missing, unreadable or not an array.
+  static base::Value resourceArray(const std::string& fileName);
 
   // One unchosen item per text of `array`, with id 0; other elements are skipped and
   // anything but an array gives no items.

@@ -1,4 +1,4 @@
-#include "Mine/DataTwiceCell.h"
+#include "Tool/DataTwiceCell.h"
 
 #include <algorithm>
 #include <utility>

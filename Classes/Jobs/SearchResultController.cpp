@@ -1,0 +1,137 @@
+#include "Jobs/SearchResultController.h"
+
+#include <utility>
+
+#include "Jobs/JobsTexts.h"
+#include "Jobs/MyResumeViewController.h"
+#include "Jobs/ResultEmployCell.h"
+#include "Tool/HudHelper.h"
+#include "Tool/PickerItems.h"
+#include "base/Dispatch.h"
+#include "services/Analytics.h"
+#include "ui/NavigationController.h"
+#include "ui/RefreshFooter.h"
+#include "ui/RefreshHeader.h"
+#include "ui/TableView.h"
+
+namespace {
+namespace texts = JobsTexts::HighSearch;
+}  // namespace
+
+void SearchResultController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setTitle(texts::kResultTitle);
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
+  page_ = kFirstPage;
+  auto self = selfAs<SearchResultController>();
+  tbSearch_ = ui::TableView::create(view()->bounds());
+  tbSearch_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+  tbSearch_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+  view()->addSubview(tbSearch_);
+  searchData(true);
+  services::Analytics::shared()->event(texts::kSearchEvent);
+  tbSearch_->setRefreshHeader(ui::RefreshHeader::create(self, &SearchResultController::beginRefresh));
+  tbSearch_->setRefreshFooter(ui::RefreshFooter::create(self, &SearchResultController::loadMore));
+}
+
+void SearchResultController::viewDidLayoutSubviews() {
+  BasicViewController::viewDidLayoutSubviews();
+  if (tbSearch_) tbSearch_->setFrame(view()->bounds());
+}
+
+void SearchResultController::beginRefresh() {
+  page_ = kFirstPage;
+  searchData(true);
+}
+
+void SearchResultController::loadMore() {
+  // The page under way would be asked for twice.
+  if (underWay_) {
+    if (auto footer = tbSearch_->refreshFooter()) footer->endRefreshing();
+    return;
+  }
+  searchData(false);
+}
+
+void SearchResultController::searchData(bool refresh) {
+  addLoading();
+  underWay_ = true;
+  const RequestGeneration::Ticket ticket = generation_.start(!refresh);
+  auto weak = weakSelf<SearchResultController>();
+  JobsApi::search(conditions_, page_, [weak, ticket](const ApiAnswer<JobsApi::SearchPage>& answer) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!self->generation_.isLatest(ticket)) {
+      self->removeLoading();
+      self->endRefreshing();
+      return;
+    }
+    self->underWay_ = false;
+    self->apply(answer);
+  });
+}
+
+void SearchResultController::apply(const ApiAnswer<JobsApi::SearchPage>& answer) {
+  if (!answer.isAccepted()) {
+    removeLoading();
+    endRefreshing();
+    if (arrSearch_.empty()) addSubviewWithNoData(tbSearch_, kNetworkErrorTag);
+    return;
+  }
+  auto footer = tbSearch_->refreshFooter();
+  if (footer) footer->setHidden(false);
+  if (page_ == kFirstPage) arrSearch_.clear();
+  const auto& rows = answer.value().rows;
+  if (!rows.empty() && containView()) containView()->setHidden(true);
+  arrSearch_.insert(arrSearch_.end(), rows.begin(), rows.end());
+  if (rows.empty()) {
+    if (page_ != kFirstPage) {
+      HudHelper::showMessage(texts::kNoMoreData);
+      base::dispatch::after(kNoMoreSeconds, [] { HudHelper::hideHUD(); });
+    }
+    if (footer) footer->setHidden(true);
+  }
+  ++page_;
+  tbSearch_->reloadData();
+  endRefreshing();
+  removeLoading();
+  if (arrSearch_.empty()) addSubViewWithoutData();
+}
+
+void SearchResultController::endRefreshing() {
+  if (auto footer = tbSearch_->refreshFooter()) footer->endRefreshing();
+  if (auto header = tbSearch_->refreshHeader()) header->endRefreshing();
+}
+
+void SearchResultController::addSubViewWithoutData() {
+  tbSearch_->setHidden(true);
+  setContainView(noDataView(view(), kEmptyHeightRatio, texts::kNoJobs));
+}
+
+// ---- The table ----
+
+int SearchResultController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(arrSearch_.size()); }
+
+std::shared_ptr<ui::TableViewCell> SearchResultController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                              const ui::IndexPath& path) {
+  auto cell = ResultEmployCell::dequeued(table);
+  if (!cell) {
+    cell = std::make_shared<ResultEmployCell>();
+    for (int type : PickerItems::lineTypes(path.row, static_cast<int>(arrSearch_.size())))
+      cellLineTool_.addCellLine(*cell, type);
+  }
+  cell->setModel(arrSearch_.at(static_cast<std::size_t>(path.row)));
+  return cell;
+}
+
+std::optional<double> SearchResultController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+  return ResultEmployCell::kHeight;
+}
+
+void SearchResultController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+  table.deselectRowAtIndexPath(path, true);
+  const auto row = static_cast<std::size_t>(path.row);
+  if (path.row < 0 || row >= arrSearch_.size()) return;
+  if (auto navigation = navigationController())
+    navigation->pushViewController(MyResumeViewController::withJob(arrSearch_[row]), true);
+}
