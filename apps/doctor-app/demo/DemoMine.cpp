@@ -165,6 +165,8 @@ base::Value DemoMine::invitationReply() {
           {"docNum", static_cast<int>(std::size(kColleagues))},
           {"url", "https://calyra.example/invite?uid=10086"},
           {"doclist", std::move(doclist)}};
+}
+
 // The profile editor's QR name card.
 
 void DemoMine::installQrCode(net::DemoServer& server, std::filesystem::path folder, std::string servedPath) {
