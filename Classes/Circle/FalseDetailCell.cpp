@@ -22,7 +22,7 @@ namespace texts = CircleTexts;
 
 namespace {
 constexpr double kFontSize = 14;
-constexpr double kMargin = 10;
+constexpr double kEdge = 10;
 constexpr double kPhotoSide = 36;
 constexpr double kNameX = 56;
 constexpr double kNameHeight = 20;
@@ -75,11 +75,11 @@ void FalseDetailCell::build() {
 void FalseDetailCell::layoutSubviews() {
   ui::TableViewCell::layoutSubviews();
   const double width = CircleMeasure::screenWidth();
-  headImage_->setFrame({kMargin, kMargin, kPhotoSide, kPhotoSide});
-  nameButton_->setFrame({kNameX, kMargin, width - kTextInset, kNameHeight});
+  headImage_->setFrame({kEdge, kEdge, kPhotoSide, kPhotoSide});
+  nameButton_->setFrame({kNameX, kEdge, width - kTextInset, kNameHeight});
   contentLabel_->setFrame({kNameX, kTextY, width - kTextInset, getCellFalseHeight(commitModel_)});
-  praiselabel_->setFrame({width - kMargin - kCountWidth, kMargin, kCountWidth, kNameHeight});
-  praiseBtn_->setFrame({width - kMargin - kCountWidth - kPraiseSide, kMargin + 2, kPraiseSide, kPraiseSide});
+  praiselabel_->setFrame({width - kEdge - kCountWidth, kEdge, kCountWidth, kNameHeight});
+  praiseBtn_->setFrame({width - kEdge - kCountWidth - kPraiseSide, kEdge + 2, kPraiseSide, kPraiseSide});
 }
 
 void FalseDetailCell::showComment() {

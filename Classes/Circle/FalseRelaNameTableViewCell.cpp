@@ -8,7 +8,7 @@
 #include "ui/Label.h"
 
 namespace {
-constexpr double kMargin = 10;
+constexpr double kEdge = 10;
 constexpr double kTextHeight = 126;
 constexpr double kFontSize = 14;
 constexpr const char* kTextColour = "#333333";
@@ -34,7 +34,7 @@ void FalseRelaNameTableViewCell::reloadThePicture(const std::vector<std::string>
   bar_.commmitButton->setEnabled(true);
   contentView()->addSubview(bar_.view);
 
-  contentText_ = ui::Label::create({kMargin, kMargin, width - 2 * kMargin, kTextHeight});
+  contentText_ = ui::Label::create({kEdge, kEdge, width - 2 * kEdge, kTextHeight});
   contentText_->setTextColor(CircleMeasure::colour(kTextColour));
   contentText_->setNumberOfLines(0);
   contentText_->setTextAlignment(ui::TextAlignment::Left);
@@ -50,7 +50,7 @@ void FalseRelaNameTableViewCell::reloadThePicture(const std::vector<std::string>
   photoC_ = PhotoContainer::create();
   photoC_->setPicUrls(minImgs);
   const ui::Size room = PhotoContainer::sizeWithPhotosCount(count);
-  photoC_->setFrame({kMargin, kTextBottom, room.width, room.height});
+  photoC_->setFrame({kEdge, kTextBottom, room.width, room.height});
   contentView()->addSubview(photoC_);
   ui::Rect frame = bar_.view->frame();
   frame.origin.y = kTextBottom + RelaNameTableCell::pictureRoom(count);

@@ -26,7 +26,7 @@ namespace texts = CircleTexts;
 namespace {
 constexpr double kFontSize = 14;
 constexpr double kNameFontSize = 16;
-constexpr double kMargin = 10;
+constexpr double kEdge = 10;
 constexpr double kPhotoY = 12;
 constexpr double kPhotoSide = 42;
 constexpr double kLineX = 60;
@@ -105,7 +105,7 @@ double RelaNameTableCell::mediaHeight(const RelaNameMode& post) {
 }
 
 double RelaNameTableCell::getContentTextHeight(const RelaNameMode& post) {
-  const double height = CircleMeasure::sizeWithString(post.content, kFontSize, CircleMeasure::screenWidth() - 2 * kMargin).height;
+  const double height = CircleMeasure::sizeWithString(post.content, kFontSize, CircleMeasure::screenWidth() - 2 * kEdge).height;
   if (!post.isShow && height > kFoldHeight) return kFoldedHeight;
   return height;
 }
@@ -121,8 +121,8 @@ double RelaNameTableCell::getCellHeight(const RelaNameMode& post) {
 
 double RelaNameTableCell::buildText(double top) {
   const ui::Size measured =
-      CircleMeasure::sizeWithString(model_.content, kFontSize, CircleMeasure::screenWidth() - 2 * kMargin);
-  contentText_ = ui::Label::create({kMargin, top, measured.width, measured.height});
+      CircleMeasure::sizeWithString(model_.content, kFontSize, CircleMeasure::screenWidth() - 2 * kEdge);
+  contentText_ = ui::Label::create({kEdge, top, measured.width, measured.height});
   contentText_->setFont(ui::Font::systemFont(kFontSize));
   contentText_->setTextColor(CircleMeasure::colour(kTextColour));
   contentText_->setTextAlignment(ui::TextAlignment::Left);
@@ -141,7 +141,7 @@ double RelaNameTableCell::buildText(double top) {
   }
   contentText_->setFrame(frame);
   allTextButton_ = ui::Button::create(ui::Button::Type::System,
-                                      {kMargin, frame.y() + frame.height(), kFoldButtonWidth, kFoldButtonHeight});
+                                      {kEdge, frame.y() + frame.height(), kFoldButtonWidth, kFoldButtonHeight});
   allTextButton_->setTitleColor(kButtonTitleColour, ui::Control::Normal);
   auto caption = ui::Label::create({0, -5, kFoldButtonWidth, kFoldButtonHeight});
   caption->setTextAlignment(ui::TextAlignment::Left);
@@ -157,7 +157,7 @@ double RelaNameTableCell::buildText(double top) {
 
 std::shared_ptr<ui::View> RelaNameTableCell::buildLinkCard(double y) {
   const double width = CircleMeasure::screenWidth();
-  auto card = ui::View::create({kMargin, y, width - 2 * kMargin, kCardHeight});
+  auto card = ui::View::create({kEdge, y, width - 2 * kEdge, kCardHeight});
   card->setBackgroundColor(CircleMeasure::colour(kCardColour));
   auto picture = ui::ImageView::create({kCardPicture, kCardPicture, kCardPictureWidth, kCardPictureHeight});
   picture->setBackgroundColor(ui::Color::whiteColor());
@@ -181,7 +181,7 @@ void RelaNameTableCell::setUpCountomCell(const RelaNameMode& post, const std::st
   model_.userid = userid;
   const double width = CircleMeasure::screenWidth();
 
-  headImage_ = ui::Button::create(ui::Button::Type::Custom, {kMargin, kPhotoY, kPhotoSide, kPhotoSide});
+  headImage_ = ui::Button::create(ui::Button::Type::Custom, {kEdge, kPhotoY, kPhotoSide, kPhotoSide});
   headImage_->setTag(keys::kAuthorTag);
   headImage_->setAccessibilityLabel(userName);
   userPhotoView_ = ui::ImageView::create({0, 0, kPhotoSide, kPhotoSide});
@@ -251,7 +251,7 @@ void RelaNameTableCell::setUpCountomCell(const RelaNameMode& post, const std::st
     photoC_ = PhotoContainer::create();
     photoC_->setPicUrls(post.minimgs);
     const ui::Size room = PhotoContainer::sizeWithPhotosCount(pictureCount(post));
-    photoC_->setFrame({kMargin, mediaTop, room.width, room.height});
+    photoC_->setFrame({kEdge, mediaTop, room.width, room.height});
     contentView()->addSubview(photoC_);
   }
   ui::Rect barFrame = bar_.view->frame();
@@ -271,7 +271,7 @@ void RelaNameTableCell::setUpCountomCell(const RelaNameMode& post, const std::st
 
   if (base::intValue(post.commentNum) >= kManyComments) {
     const ui::Rect table = tableView_->frame();
-    moreComments_ = ui::Label::create({kMargin, table.y() + table.height(), width - 2 * kMargin, kMoreCommentsHeight});
+    moreComments_ = ui::Label::create({kEdge, table.y() + table.height(), width - 2 * kEdge, kMoreCommentsHeight});
     moreComments_->setBackgroundColor(ui::Color::whiteColor());
     moreComments_->setFont(ui::Font::systemFont(kFontSize));
     moreComments_->setTextColor(CircleMeasure::colour(keys::kAccentColour));
