@@ -1,12 +1,14 @@
 #include "Account/AccountScreens.h"
 
 #include "Account/AccountApi.h"
+#include "Account/AccountSecurityViewController.h"
 #include "Account/CertifyFailViewController.h"
 #include "Account/CertifyViewController.h"
 #include "Account/CertifyingViewController.h"
 #include "Account/ExpertCertifyController.h"
 #include "Account/LoginViewController.h"
 #include "Account/NewLoginViewController.h"
+#include "Account/ServiceTermsViewController.h"
 #include "Account/StudentCertifyDoctorViewController.h"
 #include "Account/StudentCertifyViewController.h"
 #include "Tool/AllocDeallocViewController.h"
@@ -51,6 +53,14 @@ std::shared_ptr<ui::ViewController> studentCertify(std::shared_ptr<const ui::Ima
   screen->setIcon(std::move(icon));
   screen->setResumeBlock(std::move(resume));
   return screen;
+}
+
+std::shared_ptr<ui::ViewController> accountSecurity() {
+  return AllocDeallocViewController::create<AccountSecurityViewController>();
+}
+
+std::shared_ptr<ui::ViewController> serviceTerms() {
+  return AllocDeallocViewController::create<ServiceTermsViewController>();
 }
 
 void loadPersonalInfo(ApiDone<PersonalInfo> done) { AccountApi::personalInfo(std::move(done)); }

@@ -41,6 +41,10 @@ std::shared_ptr<ui::ViewController> certifyFail(std::shared_ptr<const ui::Image>
 std::shared_ptr<ui::ViewController> studentCertify(std::shared_ptr<const ui::Image> icon, Resume resume);
 
 // The signed-in doctor's record from the server.
+// The account-and-security page and the service terms.
+std::shared_ptr<ui::ViewController> accountSecurity();
+std::shared_ptr<ui::ViewController> serviceTerms();
+
 void loadPersonalInfo(ApiDone<PersonalInfo> done);
 
 }  // namespace AccountScreens

@@ -13,6 +13,7 @@
 #include "Account/LogoutInfo.h"
 #include "Account/PersonalInfo.h"
 #include "Account/PhotoZBar.h"
+#include "Shell/AppDelegate.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/RemoteBytes.h"
 #include "Tool/ScreenMessage.h"
@@ -20,6 +21,7 @@
 #include "base/Paths.h"
 #include "base/SecureStore.h"
 #include "base/UserDefaults.h"
+#include "net/ImageLoader.h"
 #include "services/Push.h"
 #include "services/im/Client.h"
 
@@ -194,6 +196,33 @@ std::optional<std::string> AccountSession::logIn(const std::string& phone, const
 std::string AccountSession::pushRegistrationID() {
   auto stored = base::UserDefaults::standard().objectForKey(AccountKeys::kPushRegistrationID);
   return stored.is_string() ? stored.get<std::string>() : std::string();
+}
+
+bool AccountSession::logOut(std::function<void()> ended) {
+  // One log-out at a time: a second touch meanwhile finds this set.
+  static bool loggingOut = false;
+  if (loggingOut) return false;
+  loggingOut = true;
+  auto im = services::im::Client::shared();
+  im->asyncLogoff(true, [ended = std::move(ended)](std::optional<services::im::Error> error) mutable {
+    if (error) services::im::Client::shared()->asyncLogoff(false, {});
+    auto finish = [ended = std::move(ended)](base::Bytes avatar) {
+      LogoutInfo remembered = LogoutInfo::logoutInfo();
+      remembered.iconData = std::move(avatar);
+      if (!remembered.saveLogoutInfo(remembered)) base::logError() << "log-out: the remembered log-in was not kept";
+      DoctorInfo::removeDoctorInfo();
+      PersonalInfo::removePersonInfo();
+      ClinicInfo::removeClinicInfo();
+      loggingOut = false;
+      if (ended) ended();
+      AppDelegate::showLogin();
+    };
+    const std::string photo = PersonalInfo::personalInfo().photo;
+    if (auto cached = photo.empty() ? std::nullopt : net::ImageLoader::shared()->cachedPicture(photo))
+      return finish(base::Bytes(cached->bytes.begin(), cached->bytes.end()));
+    RemoteBytes::fetch(photo, std::move(finish), kLogoutAvatarTimeout);
+  });
+  return true;
 }
 
 void AccountSession::endSignedInElsewhere(std::weak_ptr<void> owner, std::function<void()> ended) {

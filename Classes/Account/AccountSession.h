@@ -66,6 +66,18 @@ class AccountSession {
   // The push service's registration identifier stored at start-up; "" when none or null.
   static std::string pushRegistrationID();
 
+  // Seconds the log-out waits for the avatar's bytes when the picture cache lacks them.
+  static constexpr double kLogoutAvatarTimeout = 3;
+
+  // The log-out, for every screen that offers it: the IM session ends and the device leaves
+  // its push notices (when the IM service reports an error, a second log-off without the
+  // unbinding is sent, unawaited); then, whatever it answered, the remembered log-in gets
+  // the avatar's bytes (from the picture cache, else fetched within
+  // kLogoutAvatarTimeout; none when that fails), the doctor's, personal and clinic records
+  // go in that order, `ended` runs and the log-in screen becomes the window's root. False,
+  // and nothing done, while a log-out is on its way.
+  static bool logOut(std::function<void()> ended);
+
   // The same account signed in on another device: the IM session ends; then, unless the
   // owner is gone by then, the doctor's records go, the remembered log-in stays (and gets
   // the avatar's bytes once they arrive), and `ended` runs.

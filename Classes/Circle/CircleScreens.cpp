@@ -3,6 +3,7 @@
 #include "Circle/BoolEstance.h"
 #include "Circle/CircleApi.h"
 #include "Circle/DoctorGroupViewController.h"
+#include "Circle/MySelffViewController.h"
 #include "Circle/PublishInforMationViewController.h"
 #include "Circle/RelaNameDetailViewController.h"
 #include "Tool/AllocDeallocViewController.h"
@@ -43,5 +44,10 @@ std::shared_ptr<ui::ViewController> publishShare(const std::string& url, const s
 void loadCircleUnread(ApiDone<messageMode> done) { CircleApi::circleUnread(std::move(done)); }
 
 void profileEditorOpened() { BoolEstance::sharedInstance()->setEidetUser_information(true); }
+std::shared_ptr<ui::ViewController> mySelff(const std::string& title) {
+  auto menu = AllocDeallocViewController::create<MySelffViewController>();
+  menu->setTitle(title);
+  return menu;
+}
 
 }  // namespace CircleScreens

@@ -35,5 +35,7 @@ std::shared_ptr<ui::ViewController> publishShare(const std::string& url, const s
 void loadCircleUnread(ApiDone<messageMode> done);
 // The profile editor opened: the real-name feed reloads when the circle shows again.
 void profileEditorOpened();
+// The doctor's own circle menu, titled `title`.
+std::shared_ptr<ui::ViewController> mySelff(const std::string& title);
 
 }  // namespace CircleScreens

@@ -1,10 +1,80 @@
 #pragma once
-// The job centre, "招聘中心": the job offers and the doctor's own job centre. So far the
-// titled screen that the services tab opens.
+// The job centre, "招聘中心": the job offers page by page (pull down for the first page
+// again, pull up for the next), a row opening the job's page; a strip with the advanced
+// search and a search bar that opens the search screen on the job search; at the top right
+// the doctor's own job centre, or the log-in for a visitor.
+//
+// Pages are counted, not guessed from the rows held: the next page is the one after the last
+// page loaded, and a row whose job is already listed (an offer posted between two pages) is
+// not listed twice. Only the newest request counts: a next page that comes back after a
+// pull-down replaced the rows is dropped.
 
-#include "Tool/TitledViewController.h"
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
-class EmploymentViewController : public TitledViewController {
+#include "Jobs/EmployHomeModel.h"
+#include "Jobs/JobsApi.h"
+#include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
+#include "ui/SearchBarDelegate.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
+
+namespace ui {
+class SearchBar;
+class TableView;
+class View;
+}  // namespace ui
+
+class EmploymentViewController : public BasicViewController,
+                                 public ui::SearchBarDelegate,
+                                 public ui::TableViewDataSource,
+                                 public ui::TableViewDelegate {
  public:
-  EmploymentViewController() : TitledViewController("招聘中心") {}
+  static constexpr double kStripHeight = 60;
+  static constexpr double kSearchBarX = 60;
+  static constexpr double kSearchBarY = 8;
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidLayoutSubviews() override;
+
+  // The first page under the loading overlay; a pull-down's first page; the next page.
+  void getHomeData();
+  void beginRefresh();
+  void loadMore();
+  // The bar button at the top right.
+  void RightDown();
+  // The advanced-search button of the strip.
+  void gotoHighSearchView();
+
+  void searchBarTextDidBeginEditing(ui::SearchBar& searchBar) override;
+  void searchBarSearchButtonClicked(ui::SearchBar& searchBar) override;
+
+  int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                                           const ui::IndexPath& path) override;
+  std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
+  std::optional<double> heightForFooterInSection(ui::TableView& tableView, int section) override;
+  void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
+
+ private:
+  enum class Load { First, Refresh, More };
+  void request(Load load);
+  void apply(Load load, int page, const ApiAnswer<JobsApi::JobPage>& answer);
+  void endRefreshing(Load load);
+  void addSearchBar();
+
+  std::vector<EmployHomeModel> homeArray_;
+  std::set<std::string> heldIds_;
+  // The last page taken in; 0 before the first.
+  int lastPage_ = 0;
+  RequestGeneration generation_;
+  bool isCancel_ = false;
+  std::shared_ptr<ui::View> seatchView_;
+  std::shared_ptr<ui::View> leftView_;
+  std::shared_ptr<ui::SearchBar> searchBar_;
+  std::shared_ptr<ui::TableView> tableView_;
 };

@@ -4,6 +4,8 @@
 #include "Literature/ClinicGuideDownloadShareContent.h"
 #include "Literature/DataBase.h"
 #include "Literature/LiteratureViewController.h"
+#include "Literature/MyCollectController.h"
+#include "Literature/MyLoadController.h"
 #include "Literature/RecordDownloader.h"
 #include "Tool/AllocDeallocViewController.h"
 
@@ -11,6 +13,18 @@ namespace LiteratureScreens {
 
 std::shared_ptr<ui::ViewController> literature() {
   return AllocDeallocViewController::create<LiteratureViewController>();
+}
+
+std::shared_ptr<ui::ViewController> myCollect(const std::string& title) {
+  auto collections = AllocDeallocViewController::create<MyCollectController>();
+  collections->setTitle(title);
+  return collections;
+}
+
+std::shared_ptr<ui::ViewController> myLoad(const std::string& title) {
+  auto downloads = AllocDeallocViewController::create<MyLoadController>();
+  downloads->setTitle(title);
+  return downloads;
 }
 
 void createDownloadRecords() { RecordDownloader::createDownFieldDb(); }

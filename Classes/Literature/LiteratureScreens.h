@@ -17,6 +17,10 @@ namespace LiteratureScreens {
 // The medical literature.
 std::shared_ptr<ui::ViewController> literature();
 
+// The doctor's collections and downloads, titled `title`.
+std::shared_ptr<ui::ViewController> myCollect(const std::string& title);
+std::shared_ptr<ui::ViewController> myLoad(const std::string& title);
+
 // The store of the downloads' records, created at launch.
 void createDownloadRecords();
 // The reading history and the articles' store, created at launch.

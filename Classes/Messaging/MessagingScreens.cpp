@@ -3,6 +3,7 @@
 #include "Messaging/ChatViewController.h"
 #include "Messaging/ChooseFriendViewController.h"
 #include "Messaging/ImName.h"
+#include "Messaging/MessageSettingViewController.h"
 #include "Messaging/MessageViewController.h"
 #include "Messaging/MessagingApi.h"
 #include "Tool/AllocDeallocViewController.h"
@@ -46,5 +47,9 @@ std::shared_ptr<ui::ViewController> chooseFriendToShare(const std::string& image
 std::string doctorImName(const std::string& pid) { return ImName::doctor(pid); }
 
 void loadFriends(ApiDone<std::vector<FriendModel>> done) { MessagingApi::getRelation(std::move(done)); }
+
+std::shared_ptr<ui::ViewController> messageSetting() {
+  return AllocDeallocViewController::create<MessageSettingViewController>();
+}
 
 }  // namespace MessagingScreens

@@ -40,4 +40,7 @@ std::string doctorImName(const std::string& pid);
 // The doctor's friends, as the server has them.
 void loadFriends(ApiDone<std::vector<FriendModel>> done);
 
+// The message settings.
+std::shared_ptr<ui::ViewController> messageSetting();
+
 }  // namespace MessagingScreens

@@ -5,14 +5,29 @@
 
 #include "Account/DoctorInfo.h"
 #include "Account/PersonalInfo.h"
+#include "Mine/SignInModel.h"
 #include "Tool/ApiOperationManager.h"
 #include "Tool/ApiPaths.h"
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSign.h"
 #include "base/Log.h"
+#include "base/Settings.h"
+#include "net/HttpClient.h"
+#include "net/FormEncoding.h"
 
 namespace {
 const std::string kDoctorApp(ApiPaths::kDoctorApp);
+const std::string kQdApp(ApiPaths::kQdApp);
+// The sign-in service's refusal of a second sign-in on one day, whose `msg` is shown.
+constexpr int kAlreadySignedCode = -1;
+constexpr double kStoreLookupTimeout = 20;
+
+base::Value signInParameters(const char* command, const std::string& pid) {
+  base::Value parameters = base::Value::object();
+  parameters["command"] = command;
+  parameters["uid"] = pid;
+  return parameters;
+}
 }  // namespace
 
 void MineApi::editInfo(const base::Value& fields, UpdateBlock update, ApiDone<std::monostate> done) {
@@ -51,4 +66,53 @@ void MineApi::hospitals(int provinceID, int cityID, ApiDone<base::Value> done) {
       ApiReply::answering<base::Value>(
           done, [](const base::Value& reply) { return ApiAnswer<base::Value>::accepted(base::member(reply, "data")); }),
       ApiReply::failing(done));
+}
+
+void MineApi::signInInfo(ApiDone<SignInModel> done) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  base::Value parameters = signInParameters("qdInfo", pid);
+  parameters["sign"] = ApiSign::user(pid);
+  ApiOperationManager::manager()->POST(
+      kQdApp, parameters,
+      ApiReply::answering<SignInModel>(done,
+                                       [](const base::Value& reply) {
+                                         const base::Value& data = base::member(reply, "data");
+                                         if (!data.is_object())
+                                           return ApiAnswer<SignInModel>::refused(ToolTexts::ApiReply::kBadReplyText,
+                                                                                  true);
+                                         return ApiAnswer<SignInModel>::accepted(base::kv::from<SignInModel>(data));
+                                       }),
+      ApiReply::failing(done));
+}
+
+void MineApi::signIn(const std::string& score, ApiDone<std::monostate> done) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  base::Value parameters = signInParameters("qdSave", pid);
+  parameters["score"] = score;
+  parameters["sign"] = ApiSign::user(pid);
+  auto answered = [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+    if (!done) return;
+    const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+    if (envelope.isAccepted()) return done(ApiAnswer<std::monostate>::accepted({}));
+    if (envelope.isBadReply() || ApiReply::code(reply) == kAlreadySignedCode) return done(envelope.as<std::monostate>());
+    done(ApiAnswer<std::monostate>::refused(""));
+  };
+  ApiOperationManager::manager()->POST(kQdApp, parameters, answered, ApiReply::failing(done));
+}
+
+void MineApi::storeLookup(ApiDone<base::Value> done) {
+  auto& settings = base::Settings::shared();
+  net::Request request;
+  request.url = net::form::appendQuery(
+      settings.string("AppStoreLookupURL") + "lookup",
+      net::form::encode(net::form::Pairs{{"id", settings.string("AppStoreID")}, {"country", "cn"}}));
+  request.timeout = kStoreLookupTimeout;
+  net::HttpClient::Callbacks callbacks;
+  callbacks.completion = [done = std::move(done)](const net::Response& response, const std::optional<net::Error>& error) {
+    if (!done) return;
+    base::Value reply = error || !response.isSuccessStatus() ? base::Value() : base::parseJson(response.body);
+    if (!reply.is_object()) return done(ApiAnswer<base::Value>::failed());
+    done(ApiAnswer<base::Value>::accepted(std::move(reply)));
+  };
+  net::HttpClient::shared().start(std::move(request), std::move(callbacks));
 }

@@ -29,7 +29,49 @@ inline constexpr const char* kUnfilledText = "未填写";
 inline constexpr const char* kVisitorPrompt = "登录后，完善您的个人信息";
 inline constexpr const char* kNoNamePrompt = "点击完善您的个人信息";
 inline constexpr const char* kLoginTitle = "登录/注册";
+inline constexpr const char* kHeaderLabel = "个人信息";
+inline constexpr const char* kTipText = "完成专业认证，开通更多服务";
+inline constexpr const char* kPatientCountCaption = "患者数";
+inline constexpr const char* kRatingCaption = "综合评分";
+inline constexpr const char* kRatingFormat = "%.1f分";
+// Row titles.
+inline constexpr const char* kStationTitle = "我的小站";
+inline constexpr const char* kWalletTitle = "我的钱包";
+inline constexpr const char* kPointsTitle = "我的积分";
+inline constexpr const char* kCollectionsTitle = "我的收藏";
+inline constexpr const char* kDownloadsTitle = "我的下载";
+inline constexpr const char* kCircleTitle = "我的医圈";
+inline constexpr const char* kInvitationTitle = "邀请发钱啦!";
+inline constexpr const char* kSettingsTitle = "设置";
+// The daily sign-in.
+inline constexpr const char* kSignInRefusedText = "签到信息获取失败";
+inline constexpr const char* kSignInFailedText = "网络原因，签到信息获取失败";
 }  // namespace Mine
+
+// SettingViewController
+namespace Setting {
+inline constexpr const char* kAccountSecurityRow = "账号与安全";
+inline constexpr const char* kMessageSettingRow = "消息设置";
+inline constexpr const char* kClearCacheRow = "清理缓存";
+inline constexpr const char* kFeedbackRow = "帮助与反馈";
+inline constexpr const char* kAboutRow = "关于";
+inline constexpr const char* kLogoutTitle = "退出登录";
+inline constexpr const char* kClearedText = "清除成功";
+inline constexpr const char* kClearFailedText = "对不起，清理失败";
+}  // namespace Setting
+
+// AboutMeViewController, AboutMeHtmlViewController
+namespace AboutMe {
+inline constexpr const char* kTitle = "关于Calyra";
+inline constexpr const char* kVersionPrefix = "版本   ";
+inline constexpr const char* kServiceButton = "服务条款";
+inline constexpr const char* kAboutButton = "产品介绍";
+}  // namespace AboutMe
+
+// PrivacyViewController
+namespace Privacy {
+inline constexpr const char* kTitle = "隐私";
+}  // namespace Privacy
 
 // MySourceController
 namespace MySource {

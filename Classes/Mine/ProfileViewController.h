@@ -5,6 +5,7 @@
 // a doctor is certified or under review. Right after a registration it is the window's root
 // ("register" mode), and its back arrow then leads into the tab shell.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,12 @@ class ProfileViewController : public BasicViewController,
   void setPersonalInfo(const PersonalInfo& info) { personalInfo_ = info; }
   const std::optional<PersonalInfo>& personalInfo() const { return personalInfo_; }
   void setIcon(std::shared_ptr<const ui::Image> icon) { icon_ = std::move(icon); }
+  // Told of a new avatar chosen here; `iconChange`: one was chosen before on the opener.
+  using IconChanged = std::function<void(std::shared_ptr<const ui::Image> icon)>;
+  void setResumeBlock(IconChanged block) { resumeBlock_ = std::move(block); }
+  const IconChanged& resumeBlock() const { return resumeBlock_; }
+  void setIconChange(bool changed) { iconChange_ = changed; }
+  bool iconChange() const { return iconChange_; }
 
   // The "%@--%@" of two texts when both are non-empty, else "".
   static std::string joined(const std::string& first, const std::string& second);
@@ -112,6 +119,8 @@ class ProfileViewController : public BasicViewController,
   std::string flag_;
   std::optional<PersonalInfo> personalInfo_;
   std::shared_ptr<const ui::Image> icon_;
+  IconChanged resumeBlock_;
+  bool iconChange_ = false;
   Groups doctorList_;
   Groups studentList_;
   int rowNum_ = 0;

@@ -3,12 +3,21 @@
 #include "News/ConsultController.h"
 #include "News/ConsultDetailController.h"
 #include "News/ConsultShareController.h"
+#include "News/SearchController.h"
 #include "News/ShareView.h"
 #include "Tool/AllocDeallocViewController.h"
 
 namespace NewsScreens {
 
 std::shared_ptr<ui::ViewController> consult() { return AllocDeallocViewController::create<ConsultController>(); }
+
+std::shared_ptr<ui::ViewController> search(const std::string& title, const std::string& flag, SearchSource source) {
+  auto screen = AllocDeallocViewController::create<SearchController>();
+  screen->setTitle(title);
+  screen->setFlag(flag);
+  screen->setSearchSource(std::move(source));
+  return screen;
+}
 
 std::shared_ptr<ui::ViewController> consultDetail(ArticleModel article) {
   auto page = AllocDeallocViewController::create<ConsultDetailController>();

@@ -1,11 +1,15 @@
 #pragma once
 // What other subsystems may open of the news: the news list, an article's page, a shared
-// article's page, and the share sheet of a page; with the article that crosses with them.
+// article's page, the search screen with a search of the opener's, and the share sheet of a
+// page; with the article and the search source that cross with them.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "News/ArticleModel.h"
+#include "Tool/ApiAnswer.h"
 
 namespace ui {
 class ViewController;
@@ -16,8 +20,21 @@ namespace NewsScreens {
 // What a page's share button is called for those who cannot see its picture.
 inline constexpr const char* kShareButtonLabel = "分享";
 
+// What a search screen searches for an opener of another subsystem: its own request for page
+// `page` (from 1) of the words, and of each row found its title and what a tap on it opens.
+struct SearchSource {
+  struct Row {
+    std::string title;
+    std::function<std::shared_ptr<ui::ViewController>()> open;
+  };
+  using Rows = std::vector<Row>;
+  std::function<void(const std::string& words, int page, ApiDone<Rows> done)> search;
+};
+
 // The news.
 std::shared_ptr<ui::ViewController> consult();
+// The search screen titled `title` for the kind `flag`, searching through `source`.
+std::shared_ptr<ui::ViewController> search(const std::string& title, const std::string& flag, SearchSource source);
 // The page of the article `article`.
 std::shared_ptr<ui::ViewController> consultDetail(ArticleModel article);
 // The page of an article shared in a chat: its title, id, address and picture.

@@ -155,7 +155,13 @@ void SearchController::searchConsultList() {
     if (!screen || !screen->ticket_.isLatest(ticket)) return;
     screen->received(page, answer);
   };
-  if (flag_ == keys::kConsultFlag)
+  if (source_.search) {
+    source_.search(context_, page, [weak, ticket, page](const ApiAnswer<NewsScreens::SearchSource::Rows>& answer) {
+      auto screen = weak.lock();
+      if (!screen || !screen->ticket_.isLatest(ticket)) return;
+      screen->receivedFromSource(page, answer);
+    });
+  } else if (flag_ == keys::kConsultFlag)
     NewsApi::searchNews(context_, page, done);
   else
     NewsApi::searchHandbook(context_, userID_, page, channel_, done);
@@ -179,12 +185,25 @@ void SearchController::received(int page, const ApiAnswer<NewsApi::ArticlePage>&
   endRefreshing();
 }
 
+void SearchController::receivedFromSource(int page, const ApiAnswer<NewsScreens::SearchSource::Rows>& answer) {
+  if (!answer.isAccepted()) return received(page, answer.as<NewsApi::ArticlePage>());
+  NewsApi::ArticlePage found;
+  for (const auto& row : answer.value()) {
+    base::Value shown = base::Value::object();
+    shown["title"] = row.title;
+    found.rows.push_back(std::move(shown));
+  }
+  sourceRows_ = answer.value();
+  received(page, ApiAnswer<NewsApi::ArticlePage>::accepted(std::move(found)));
+  sourceRows_.clear();
+}
+
 void SearchController::accepted(int page, const NewsApi::ArticlePage& answer) {
   if (page == 1) arrSearchList_.clear();
   if (!answer.rows.empty()) {
     removeContainView();
-    for (const auto& row : answer.rows)
-      if (auto result = resultOf(row)) arrSearchList_.push_back(std::move(*result));
+    for (std::size_t i = 0; i < answer.rows.size(); ++i)
+      if (auto result = resultOf(answer.rows[i], i)) arrSearchList_.push_back(std::move(*result));
   }
   if (!arrSearchList_.empty()) {
     if (contentView_) contentView_->setHidden(true);
@@ -201,14 +220,18 @@ void SearchController::accepted(int page, const NewsApi::ArticlePage& answer) {
   page_ = page + 1;
 }
 
-std::optional<SearchController::Result> SearchController::resultOf(const base::Value& row) {
+std::optional<SearchController::Result> SearchController::resultOf(const base::Value& row, std::size_t index) {
+  if (source_.search) {
+    if (index >= sourceRows_.size()) return std::nullopt;
+    return Result{row, nullptr, sourceRows_[index].open};
+  }
   if (flag_ == keys::kGuideFlag) {
     auto guide = std::make_shared<ClinicGuideModel>(base::kv::from<ClinicGuideModel>(row));
     guide->multiTaskDelegate = weakSelf<SearchController>();
-    return Result{row, std::move(guide)};
+    return Result{row, std::move(guide), {}};
   }
   if (flag_ == keys::kConsultFlag || flag_ == keys::kPillFlag || flag_ == keys::kCheckBookFlag)
-    return Result{row, nullptr};
+    return Result{row, nullptr, {}};
   return std::nullopt;
 }
 
@@ -253,7 +276,9 @@ void SearchController::didSelectRowAtIndexPath(ui::TableView& tableView, const u
   const Result& result = arrSearchList_[row];
   auto navigation = navigationController();
   if (!navigation) return;
-  if (flag_ == keys::kConsultFlag) {
+  if (result.open) {
+    if (auto page = result.open()) navigation->pushViewController(page, true);
+  } else if (flag_ == keys::kConsultFlag) {
     ArticleModel article = base::kv::from<ArticleModel>(result.row);
     auto detail = AllocDeallocViewController::create<ConsultDetailController>();
     detail->setTitle(NewsTexts::Consult::kArticleTitle);

@@ -1,8 +1,10 @@
 #pragma once
 // The one search screen of the news and the reference handbooks, chosen by the kind word
 // its opener sets in `flag`: "consult" searches the news, "pill" the drug reference,
-// "checkBook" the examination handbook, "guide" the clinical guides ("employ", from the job
-// centre, finds nothing). A search bar over a table of titles, twenty a page: pull down to
+// "checkBook" the examination handbook, "guide" the clinical guides. An opener of another
+// subsystem may hand it a search source of its own (the job centre's job search, for
+// "employ"): then the source's rows are listed and a tap opens what the source says; without
+// one, "employ" finds nothing. A search bar over a table of titles, twenty a page: pull down to
 // search again from the first page, pull up for the next. A query is always under 40
 // Chinese characters (an ASCII character counts half). A row opens its item; a guide is
 // first readied for its PDF download.
@@ -11,12 +13,14 @@
 // new one went out is dropped.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "News/NewsApi.h"
+#include "News/NewsScreens.h"
 #include "References/ReferencesScreens.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/CellLineTool.h"
@@ -49,6 +53,8 @@ class SearchController : public BasicViewController,
   // The handbook channel; 0 when not set.
   int channel() const { return channel_; }
   void setChannel(int channel) { channel_ = channel; }
+  // The opener's own search, in place of the kind's.
+  void setSearchSource(NewsScreens::SearchSource source) { source_ = std::move(source); }
   const std::string& placeholderText() const { return placeholderText_; }
   void setPlaceholderText(std::string text) { placeholderText_ = std::move(text); }
 
@@ -73,13 +79,16 @@ class SearchController : public BasicViewController,
   void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
 
  private:
-  // A result: the row as the server sent it, and for a guide its record.
+  // A result: the row as the server sent it, for a guide its record, for a source's row
+  // what a tap opens.
   struct Result {
     base::Value row;
     std::shared_ptr<ClinicGuideModel> guide;
+    std::function<std::shared_ptr<ui::ViewController>()> open;
   };
 
-  std::optional<Result> resultOf(const base::Value& row);
+  std::optional<Result> resultOf(const base::Value& row, std::size_t index);
+  void receivedFromSource(int page, const ApiAnswer<NewsScreens::SearchSource::Rows>& answer);
   void received(int page, const ApiAnswer<NewsApi::ArticlePage>& answer);
   void accepted(int page, const NewsApi::ArticlePage& answer);
   void endRefreshing();
@@ -90,6 +99,9 @@ class SearchController : public BasicViewController,
   std::string flag_;
   int channel_ = 0;
   std::string placeholderText_;
+  NewsScreens::SearchSource source_;
+  // The rows of the source's page being taken in, whose openers the results keep.
+  NewsScreens::SearchSource::Rows sourceRows_;
 
   std::string userID_;
   int page_ = 1;

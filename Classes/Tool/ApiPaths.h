@@ -19,9 +19,16 @@ inline constexpr std::string_view kFamilyOpen = "family/open.interface.php";    
 inline constexpr std::string_view kFamily = "family/family.interface.php";      // family-doctor orders
 inline constexpr std::string_view kIndex = "index.interface.php";  // chat, friends, circle, literature
 inline constexpr std::string_view kNews = "zixun/index.interface.php";
+inline constexpr std::string_view kJobList = "zhaopin/index.interface.php";
+inline constexpr std::string_view kJobDetail = "zhaopin/detailenter.interface.php";
 inline constexpr std::string_view kJobCollections = "zhaopin/shoucang.interface.php";
 inline constexpr std::string_view kJobDeliverResume = "zhaopin/deliverresume.interface.php";
 inline constexpr std::string_view kJobShowResume = "zhaopin/show_resume.interface.php";
+inline constexpr std::string_view kJobResume = "zhaopin/resumeU.interface.php";
+inline constexpr std::string_view kJobResumeVisible = "zhaopin/is_resume.interface.php";
+inline constexpr std::string_view kJobCollectedList = "zhaopin/jobcollection.interface.php";
+inline constexpr std::string_view kJobDelivered = "zhaopin/returned.interface.php";
+inline constexpr std::string_view kJobSearch = "zhaopin/searchTitle.interface.php";
 inline constexpr std::string_view kHandbook = "shouce/index.interface.php";
 
 // On the club host: the picture upload and the version check.

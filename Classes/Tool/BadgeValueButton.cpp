@@ -98,6 +98,18 @@ void BadgeValueButton::badgeValueWithViewController(const ui::ViewController& co
   button->addSubview(shared_from_this());
 }
 
+void BadgeValueButton::removeDotsWithViewController(const ui::ViewController& controller, int type) {
+  auto shell = controller.tabBarController();
+  if (!shell) return;
+  auto bar = findTabBar(shell->view());
+  auto button = bar ? bar->tabButtonAt(type) : nullptr;
+  if (!button) return;
+  const auto subviews = button->subviews();
+  for (const auto& subview : subviews)
+    if (auto badge = std::dynamic_pointer_cast<BadgeValueButton>(subview); badge && badge->badgeValue() == "")
+      badge->removeFromSuperview();
+}
+
 void BadgeValueButton::badgeValueWithView(const std::shared_ptr<ui::View>& view, int type) {
   auto frame = this->frame();
   const double viewWidth = view->bounds().size.width;

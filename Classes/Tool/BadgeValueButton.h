@@ -27,6 +27,9 @@ class BadgeValueButton : public ui::Button {
   // Pins the badge to button `type` (0 to 3) of the custom tab bar of the controller's tab
   // shell; any other type does nothing.
   void badgeValueWithViewController(const ui::ViewController& controller, int type);
+  // Removes the dots (badges of the empty value) from button `type` of the custom tab bar of
+  // the controller's tab shell; badges with a count stay.
+  static void removeDotsWithViewController(const ui::ViewController& controller, int type);
   // Pins the badge to a view: type 6 at (33, 7), 5 at the right edge, 4 left of the middle.
   void badgeValueWithView(const std::shared_ptr<ui::View>& view, int type);
 

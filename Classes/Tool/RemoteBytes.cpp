@@ -5,14 +5,14 @@
 
 #include "net/HttpClient.h"
 
-void RemoteBytes::fetch(const std::string& url, std::function<void(base::Bytes bytes)> done) {
+void RemoteBytes::fetch(const std::string& url, std::function<void(base::Bytes bytes)> done, double timeout) {
   if (url.empty()) {
     if (done) done({});
     return;
   }
   net::Request request;
   request.url = url;
-  request.timeout = kTimeout;
+  request.timeout = timeout;
   request.followsRedirectsAcrossHosts = true;
   net::HttpClient::Callbacks callbacks;
   callbacks.completion = [done = std::move(done)](const net::Response& response, const std::optional<net::Error>& error) {

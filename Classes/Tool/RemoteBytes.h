@@ -15,7 +15,7 @@ class RemoteBytes {
   static constexpr double kTimeout = 20;
 
   // `done` runs once, on the main queue: with the bytes, or with none when there is no
-  // address, the read fails or the server answers with an error status. An empty address
-  // answers at once.
-  static void fetch(const std::string& url, std::function<void(base::Bytes bytes)> done);
+  // address, the read fails, takes longer than `timeout` seconds or the server answers with
+  // an error status. An empty address answers at once.
+  static void fetch(const std::string& url, std::function<void(base::Bytes bytes)> done, double timeout = kTimeout);
 };

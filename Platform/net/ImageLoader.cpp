@@ -208,9 +208,10 @@ void ImageLoader::clearMemory() {
   memoryUsage_ = 0;
 }
 
-void ImageLoader::clearDisk() {
-  base::files::remove(folder_);
-  base::files::createDirectories(folder_);
+bool ImageLoader::clearDisk() {
+  const bool emptied = base::files::remove(folder_);
+  if (emptied) base::files::createDirectories(folder_);
+  return emptied;
 }
 
 std::uint64_t ImageLoader::diskSize() const { return base::files::folderSize(folder_); }

@@ -57,7 +57,9 @@ class ImageLoader : public std::enable_shared_from_this<ImageLoader> {
   void forget(const std::string& url);
   void cancelAll();
   void clearMemory();
-  void clearDisk();
+  // Empties the disk store; true when nothing is left in it (an absent folder is empty).
+  // Later pictures are stored again.
+  bool clearDisk();
   std::uint64_t diskSize() const;
   std::size_t memoryUsage() const { return memoryUsage_; }
   void setMemoryLimit(std::size_t bytes);

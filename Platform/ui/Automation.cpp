@@ -12,6 +12,7 @@
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
+#include "ui/AutomationScroll.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
@@ -28,6 +29,7 @@
 #include "ui/Paging.h"
 #include "ui/PickerView.h"
 #include "ui/PullRefresh.h"
+#include "ui/ScrollView.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarController.h"
 #include "ui/TableView.h"
@@ -35,6 +37,7 @@
 #include "ui/TapGestureRecognizer.h"
 #include "ui/TextInput.h"
 #include "ui/View.h"
+#include "ui/WebView.h"
 #include "ui/Window.h"
 
 namespace ui::automation {
@@ -618,7 +621,33 @@ Outcome page(int page) {
 }
 
 Outcome pull() { return pullEdge(PullRefresh::Edge::Top, "refresh header"); }
+
+Outcome scroll(double dy) {
+  for (auto& view : frontToBack()) {
+    auto scrollView = std::dynamic_pointer_cast<ScrollView>(view);
+    if (!scrollView || !scrollView->isScrollEnabled() || !scrollView->isVisibleInWindow() || !withinReach(*scrollView))
+      continue;
+    if (scrollView->contentSize().height <= scrollView->bounds().size.height && !scrollView->alwaysBounceVertical())
+      continue;
+    scrollView->drag({0, -dy}, false);
+    return {};
+  }
+  return Outcome::failure("no scroll view on screen scrolls vertically");
+}
 Outcome more() { return pullEdge(PullRefresh::Edge::Bottom, "load-more footer"); }
+
+Outcome link(const std::string& text) {
+  for (auto& view : frontToBack()) {
+    auto web = std::dynamic_pointer_cast<WebView>(view);
+    if (!web || !web->isVisibleInWindow()) continue;
+    for (const auto& link : web->links()) {
+      if (link.text != text) continue;
+      web->tapLink(link.url);
+      return {};
+    }
+  }
+  return Outcome::failure("no link showing " + text + " on screen");
+}
 
 Outcome notice(const base::Value& payload) {
   Application::shared().openFromRemoteNotification(payload);

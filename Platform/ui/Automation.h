@@ -105,6 +105,9 @@ Outcome selectTab(int index);
 Outcome page(int page);
 Outcome pull();
 Outcome more();
+// A tap on the link showing `text` in the frontmost web view that has one, through the web
+// view's tapLink, so that its delegate decides as for a finger.
+Outcome link(const std::string& text);
 // A tapped push notice with this payload.
 Outcome notice(const base::Value& payload);
 // Runs the loop for `seconds`: real time, or clock time under a manual clock.

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "base/Paths.h"
 #include "base/RunLoop.h"
@@ -57,6 +59,122 @@ bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
   return true;
 }
 
+// Reads the attributes of a tag from `i` (just past its name) up to its closing ">",
+// telling `attribute` each name and value; quoted values may hold ">". Returns where the
+// tag ends: at its ">", or the page's end.
+template <typename F>
+std::size_t readAttributes(std::string_view html, std::size_t i, F&& attribute) {
+  const std::size_t n = html.size();
+  while (i < n && html[i] != '>') {
+    if (isSpace(html[i]) || html[i] == '/') {
+      ++i;
+      continue;
+    }
+    const std::size_t nameStart = i;
+    while (i < n && !isSpace(html[i]) && html[i] != '=' && html[i] != '>' && html[i] != '/') ++i;
+    const std::string_view name = html.substr(nameStart, i - nameStart);
+    while (i < n && isSpace(html[i])) ++i;
+    std::string_view value;
+    if (i < n && html[i] == '=') {
+      ++i;
+      while (i < n && isSpace(html[i])) ++i;
+      if (i < n && (html[i] == '"' || html[i] == '\'')) {
+        const char quote = html[i++];
+        const std::size_t valueStart = i;
+        i = std::min(html.find(quote, i), n);
+        value = html.substr(valueStart, i - valueStart);
+        if (i < n) ++i;
+      } else {
+        const std::size_t valueStart = i;
+        while (i < n && !isSpace(html[i]) && html[i] != '>') ++i;
+        value = html.substr(valueStart, i - valueStart);
+      }
+    }
+    attribute(name, value);
+  }
+  return i;
+}
+
+void appendUtf8(std::string& out, unsigned long code) {
+  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// Text of a page as shown: character references read (the named ones pages use most, and
+// numbers), every run of white space one space. `pendingSpace` carries a space over from
+// the text before, so that pieces between tags join as one text.
+void appendShownText(std::string& out, std::string_view text, bool& pendingSpace) {
+  constexpr std::pair<std::string_view, std::string_view> kNamed[] = {
+      {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}};
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    std::string_view piece = text.substr(i, 1);
+    std::string decoded;
+    if (text[i] == '&') {
+      // A reference is short: look no further than a few characters for its ";".
+      constexpr std::size_t kLongest = 10;
+      const std::size_t semicolon = text.substr(i, kLongest + 1).find(';');
+      const std::size_t end = semicolon == std::string_view::npos ? semicolon : i + semicolon;
+      if (end != std::string_view::npos) {
+        const std::string_view name = text.substr(i + 1, end - i - 1);
+        if (name.size() > 1 && name[0] == '#') {
+          const bool hex = name[1] == 'x' || name[1] == 'X';
+          const std::string_view digits = name.substr(hex ? 2 : 1);
+          unsigned long code = 0;
+          bool ok = !digits.empty();
+          for (char c : digits) {
+            const int digit = std::isdigit(static_cast<unsigned char>(c))   ? c - '0'
+                              : hex && std::isxdigit(static_cast<unsigned char>(c)) ? (std::tolower(c) - 'a' + 10)
+                                                                              : -1;
+            if (digit < 0) ok = false;
+            if (ok) code = std::min<unsigned long>(code * (hex ? 16 : 10) + static_cast<unsigned long>(digit), 0x110000);
+          }
+          if (ok) {
+            appendUtf8(decoded, code);
+            piece = text.substr(i, end - i + 1);
+          }
+        } else {
+          for (const auto& [entity, character] : kNamed)
+            if (name == entity) {
+              decoded = character;
+              piece = text.substr(i, end - i + 1);
+            }
+        }
+      }
+    }
+    i += piece.size();
+    const std::string_view shown = decoded.empty() ? piece : std::string_view(decoded);
+    if (shown.size() == 1 && isSpace(shown[0])) {
+      pendingSpace = true;
+      continue;
+    }
+    if (pendingSpace && !out.empty()) out += ' ';
+    pendingSpace = false;
+    out += shown;
+  }
+}
+
+// The tag name at `at` (just past "<" or "</"), lower case, and where it ends.
+std::string_view tagName(std::string_view html, std::size_t at, std::size_t& end) {
+  end = at;
+  while (end < html.size() && isNameChar(html[end])) ++end;
+  return html.substr(at, end - at);
+}
+
 }  // namespace
 
 // One pass over the page, each character looked at a bounded number of times: a page is
@@ -79,41 +197,80 @@ std::vector<std::string> WebView::frameSources(std::string_view html) {
       ++at;
       continue;
     }
-    std::size_t i = name + kFrame.size();
     bool found = false;
-    while (i < n && html[i] != '>') {
-      if (isSpace(html[i]) || html[i] == '/') {
-        ++i;
-        continue;
-      }
-      const std::size_t nameStart = i;
-      while (i < n && !isSpace(html[i]) && html[i] != '=' && html[i] != '>' && html[i] != '/') ++i;
-      const std::string_view attribute = html.substr(nameStart, i - nameStart);
-      while (i < n && isSpace(html[i])) ++i;
-      std::string_view value;
-      if (i < n && html[i] == '=') {
-        ++i;
-        while (i < n && isSpace(html[i])) ++i;
-        if (i < n && (html[i] == '"' || html[i] == '\'')) {
-          const char quote = html[i++];
-          const std::size_t valueStart = i;
-          i = std::min(html.find(quote, i), n);
-          value = html.substr(valueStart, i - valueStart);
-          if (i < n) ++i;
-        } else {
-          const std::size_t valueStart = i;
-          while (i < n && !isSpace(html[i]) && html[i] != '>') ++i;
-          value = html.substr(valueStart, i - valueStart);
-        }
-      }
-      if (!found && equalsIgnoringCase(attribute, "src")) {
-        found = true;
-        if (!value.empty()) sources.emplace_back(value);
-      }
-    }
-    at = i;
+    at = readAttributes(html, name + kFrame.size(), [&](std::string_view attribute, std::string_view value) {
+      if (found || !equalsIgnoringCase(attribute, "src")) return;
+      found = true;
+      if (!value.empty()) sources.emplace_back(value);
+    });
   }
   return sources;
+}
+
+// The same single pass: text between tags goes to the open anchor and to the title while
+// they are open; an anchor opened inside another closes the first, as browsers do.
+WebView::Outline WebView::outline(std::string_view html) {
+  Outline outline;
+  const std::size_t n = html.size();
+  Link anchor;
+  bool inAnchor = false, anchorSpace = false;
+  bool inTitle = false, titleDone = false, titleSpace = false;
+  auto closeAnchor = [&] {
+    if (inAnchor) outline.links.push_back(std::move(anchor));
+    anchor = Link{};
+    inAnchor = false;
+  };
+  std::size_t at = 0;
+  while (at < n) {
+    const std::size_t open = std::min(html.find('<', at), n);
+    const std::string_view text = html.substr(at, open - at);
+    if (inAnchor) appendShownText(anchor.text, text, anchorSpace);
+    if (inTitle) appendShownText(outline.title, text, titleSpace);
+    if (open == n) break;
+    if (html.substr(open, 4) == "<!--") {
+      auto close = html.find("-->", open + 4);
+      if (close == std::string_view::npos) break;
+      at = close + 3;
+      continue;
+    }
+    const bool closing = open + 1 < n && html[open + 1] == '/';
+    std::size_t nameEnd = 0;
+    const std::string_view name = tagName(html, open + (closing ? 2 : 1), nameEnd);
+    if (name.empty()) {
+      // A "<" that starts no tag is text.
+      if (inAnchor) appendShownText(anchor.text, "<", anchorSpace);
+      if (inTitle) appendShownText(outline.title, "<", titleSpace);
+      at = open + 1;
+      continue;
+    }
+    std::optional<std::string_view> href;
+    const std::size_t end = readAttributes(html, nameEnd, [&](std::string_view attribute, std::string_view value) {
+      if (!href && equalsIgnoringCase(attribute, "href")) href = value;
+    });
+    if (equalsIgnoringCase(name, "a")) {
+      closeAnchor();
+      if (!closing && href) {
+        std::string url;
+        bool ignored = false;
+        appendShownText(url, *href, ignored);
+        anchor.url = std::move(url);
+        inAnchor = true;
+        anchorSpace = false;
+      }
+    } else if (equalsIgnoringCase(name, "title") && !titleDone) {
+      if (!closing) inTitle = true;
+      if (closing && inTitle) {
+        inTitle = false;
+        titleDone = true;
+      }
+    } else if (!closing && (equalsIgnoringCase(name, "br") || equalsIgnoringCase(name, "p") ||
+                            equalsIgnoringCase(name, "div"))) {
+      anchorSpace = titleSpace = true;
+    }
+    at = end == n ? n : end + 1;
+  }
+  closeAnchor();
+  return outline;
 }
 
 struct WebView::Load {
@@ -182,6 +339,8 @@ void WebView::start(const WebRequest& request) {
   load_ = load;
   current_ = request;
   document_.clear();
+  title_.clear();
+  links_.clear();
   loading_ = 1;
   if (auto d = delegate()) d->webViewDidStartLoad(*this);
   if (load->over) return;
@@ -206,6 +365,8 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseURL
   load_ = load;
   current_ = request;
   document_.clear();
+  title_.clear();
+  links_.clear();
   loading_ = 1;
   if (auto d = delegate()) d->webViewDidStartLoad(*this);
   std::weak_ptr<View> weak = weak_from_this();
@@ -327,6 +488,10 @@ void WebView::documentArrived(const std::shared_ptr<Load>& load, const std::stri
   }
   auto keep = weak_from_this().lock();
   document_ = body;
+  Outline page = outline(body);
+  title_ = std::move(page.title);
+  links_ = std::move(page.links);
+  for (auto& link : links_) link.url = resolve(url, link.url);
   load->mainDone = true;
   for (const auto& source : frameSources(body)) {
     ++loading_;
@@ -373,6 +538,7 @@ void WebView::layoutSubviews() {
 
 void WebView::inspect(InspectorLine& line) const {
   if (current_) line.quotedValue("url", current_->url);
+  if (!title_.empty()) line.quotedValue("title", title_);
   if (isLoading()) line.state("loading");
 }
 

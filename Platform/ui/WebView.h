@@ -5,8 +5,9 @@
 // (one per frame, the page's last) or a failure. A server that cannot be reached fails
 // within the request's time-out; an HTTP error page still finishes, as it shows. Link taps,
 // back, forward and reload go through shouldStartLoadWithRequest first. Stopping a load, or
-// starting another over it, fails it with the cancelled error. The inspector shows the
-// address and whether it is loading.
+// starting another over it, fails it with the cancelled error. A loaded page's title and
+// links (the anchors with an address) are known, as a user sees them. The inspector shows
+// the address, the title and whether it is loading.
 
 #include <memory>
 #include <optional>
@@ -60,6 +61,18 @@ class WebView : public View {
   // A tap on a link of the page to `url` (absolute or relative to the page).
   bool tapLink(const std::string& url);
 
+  // An anchor of a page: the text it shows (tags left out, character references read, white
+  // space collapsed) and its address.
+  struct Link {
+    std::string text;
+    std::string url;
+    bool operator==(const Link&) const = default;
+  };
+  // The title of the page the last load brought ("" when it has none).
+  const std::string& pageTitle() const { return title_; }
+  // Its anchors that have an address, in page order, each address resolved against the page's.
+  const std::vector<Link>& links() const { return links_; }
+
   void layoutSubviews() override;
   void inspect(InspectorLine& line) const override;
 
@@ -67,6 +80,13 @@ class WebView : public View {
   static std::string resolve(const std::string& base, const std::string& url);
   // The addresses of the page's frames, in page order, as written in their `src`.
   static std::vector<std::string> frameSources(std::string_view html);
+  // A page's title and its anchors with an address (as written), in one pass over the page:
+  // its time grows with its length alone.
+  struct Outline {
+    std::string title;
+    std::vector<Link> links;
+  };
+  static Outline outline(std::string_view html);
 
  private:
   struct Load;
@@ -86,6 +106,8 @@ class WebView : public View {
   int index_ = -1;
   int loading_ = 0;
   std::string document_;
+  std::string title_;
+  std::vector<Link> links_;
   std::shared_ptr<Load> load_;
 };
 

@@ -13,6 +13,7 @@
 #include "base/Value.h"
 #include "media/CodeScanner.h"
 #include "ui/Automation.h"
+#include "ui/AutomationScroll.h"
 #include "ui/Inspector.h"
 #include "ui/View.h"
 
@@ -118,8 +119,12 @@ Console::Result Console::execute(const std::string& raw) {
     outcome = command == "tab" ? automation::selectTab(*parseInt(rest)) : automation::page(*parseInt(rest));
   } else if (command == "pull" && rest.empty()) {
     outcome = automation::pull();
+  } else if (command == "scroll" && parseInt(rest)) {
+    outcome = automation::scroll(*parseInt(rest));
   } else if (command == "more" && rest.empty()) {
     outcome = automation::more();
+  } else if (command == "link" && !rest.empty()) {
+    outcome = automation::link(rest);
   } else if (command == "wait" && parseSeconds(rest)) {
     automation::wait(*parseSeconds(rest));
   } else if (command == "notice" && parsePayload(rest)) {

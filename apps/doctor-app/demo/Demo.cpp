@@ -8,7 +8,9 @@
 #include "demo/DemoClinic.h"
 #include "demo/DemoContacts.h"
 #include "demo/DemoHospitals.h"
+#include "demo/DemoJobs.h"
 #include "demo/DemoLiterature.h"
+#include "demo/DemoMine.h"
 #include "demo/DemoNews.h"
 #include "demo/DemoPatients.h"
 #include "demo/DemoQuestions.h"
@@ -29,6 +31,8 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   DemoNews::install(server, store);
   DemoPatients::install(server);
   DemoLiterature::install(server);
+  DemoJobs::install(server, store);
+  DemoMine::install(server, store);
   Pieces pieces;
   pieces.accounts = DemoAccounts::install(server, hub, store);
   if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder(),

@@ -78,7 +78,7 @@ base::Value demoDoctor() {
                  {"count", 8},
                  {"medal", 2},
                  {"h_num", "12"},
-                 {"stat", 1},
+                 {"stat", 4.5},
                  {"points", "350"},
                  {"subjectName", "心血管内科"},
                  {"profession", "内科"},

@@ -99,26 +99,11 @@ base::Value DemoNews::listReply(const net::form::Pairs& parameters) const {
 // ---- A doctor's state of an article ----
 
 bool DemoNews::holds(const std::string& doctor, const char* kind, const std::string& article) const {
-  if (!store_) return false;
-  const base::Value section = store_->section(kSection);
-  const base::Value& ids = base::member(base::member(section, doctor), kind);
-  return ids.is_array() && std::find(ids.begin(), ids.end(), base::Value(article)) != ids.end();
+  return store_ && store_->listHolds(kSection, doctor, kind, article);
 }
 
 bool DemoNews::mark(const std::string& doctor, const char* kind, const std::string& article, bool on) {
-  if (!store_) return false;
-  base::Value section = store_->section(kSection);
-  if (!section.is_object()) section = base::Value::object();
-  base::Value& ids = section[doctor][kind];
-  if (!ids.is_array()) ids = base::Value::array();
-  const auto at = std::find(ids.begin(), ids.end(), base::Value(article));
-  if ((at != ids.end()) == on) return false;
-  if (on)
-    ids.push_back(article);
-  else
-    ids.erase(at);
-  store_->save(kSection, std::move(section));
-  return true;
+  return store_ && store_->mark(kSection, doctor, kind, article, on);
 }
 
 base::Value DemoNews::stateReply(const net::form::Pairs& parameters) const {

@@ -1,5 +1,6 @@
 #include "demo/DemoStore.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/Files.h"
@@ -48,4 +49,27 @@ bool DemoStore::save(const std::string& name, base::Value value) {
   const std::string text = rewritten(sections_, rootURL_, kRootMark).dump(2);
   namespace fs = std::filesystem;
   return base::files::writeAtomically(file_, text, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+bool DemoStore::listHolds(const std::string& name, const std::string& owner, const char* list,
+                          const std::string& id) const {
+  const base::Value kept = section(name);
+  const base::Value& ids = base::member(base::member(kept, owner), list);
+  return ids.is_array() && std::find(ids.begin(), ids.end(), base::Value(id)) != ids.end();
+}
+
+bool DemoStore::mark(const std::string& name, const std::string& owner, const char* list, const std::string& id,
+                     bool on) {
+  base::Value kept = section(name);
+  if (!kept.is_object()) kept = base::Value::object();
+  base::Value& ids = kept[owner][list];
+  if (!ids.is_array()) ids = base::Value::array();
+  const auto at = std::find(ids.begin(), ids.end(), base::Value(id));
+  if ((at != ids.end()) == on) return false;
+  if (on)
+    ids.push_back(id);
+  else
+    ids.erase(at);
+  save(name, std::move(kept));
+  return true;
 }

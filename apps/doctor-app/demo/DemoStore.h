@@ -29,6 +29,12 @@ class DemoStore {
   // Replaces the section and writes the file; false (logged) when it cannot be written.
   bool save(const std::string& name, base::Value value);
 
+  // A list of ids kept per owner in a section ({"OWNER": {"LIST": [ids]}}), as the pieces
+  // keep what each doctor collected, praised or delivered.
+  bool listHolds(const std::string& name, const std::string& owner, const char* list, const std::string& id) const;
+  // Puts the id into the list or takes it out, and saves; false when it was already so.
+  bool mark(const std::string& name, const std::string& owner, const char* list, const std::string& id, bool on);
+
   const std::filesystem::path& file() const { return file_; }
 
  private:

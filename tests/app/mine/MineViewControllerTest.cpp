@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Account/CertifyFailViewController.h"
@@ -68,14 +69,28 @@ class MineTest : public ProfileFixture {
     harness.advance(0.5);
   }
 
-  // Taps row `row` of the menu (0: the certification, 1: the points).
-  void tapMenuRow(int row) {
-    auto cell = tableOf(mine)->cellForRowAtIndexPath(ui::IndexPath::forRow(0, row));
+  // The path of the menu row titled `title`.
+  std::optional<ui::IndexPath> rowTitled(const std::string& title) {
+    auto table = tableOf(mine);
+    for (int section = 0; section < table->numberOfSections(); ++section)
+      for (int row = 0; row < table->numberOfRowsInSection(section); ++row)
+        if (auto cell = std::dynamic_pointer_cast<IconCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, section)));
+            cell && cell->title()->text() == title)
+          return ui::IndexPath::forRow(row, section);
+    return std::nullopt;
+  }
+  // Taps the menu row titled `title`.
+  void tapMenuRow(const std::string& title) {
+    const auto path = rowTitled(title);
+    ASSERT_TRUE(path) << title;
+    auto table = tableOf(mine);
+    table->scrollToRowAtIndexPath(*path, ui::TableView::ScrollPosition::Middle, false);
+    auto cell = table->cellForRowAtIndexPath(*path);
     ASSERT_TRUE(cell);
     ASSERT_TRUE(harness.tap(cell)) << harness.lastError();
   }
   void tapCertification() {
-    tapMenuRow(0);
+    tapMenuRow("专业认证");
     harness.advance(1);
   }
   // Taps the header where it shows `text`.
@@ -117,7 +132,7 @@ TEST_F(MineTest, TheHeaderShowsTheFetchedProfileAndUnfilledLines) {
   EXPECT_FALSE(harness.find("点击完善您的个人信息"));
   EXPECT_FALSE(harness.find("登录/注册"));
 
-  auto cell = std::dynamic_pointer_cast<IconCell>(tableOf(mine)->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+  auto cell = std::dynamic_pointer_cast<IconCell>(tableOf(mine)->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->title()->text(), "专业认证");
   EXPECT_EQ(cell->icon()->image()->name(), "my_certify");
@@ -180,45 +195,45 @@ TEST_F(MineTest, EachIdentityReachesItsCertificationScreen) {
 TEST_F(MineTest, CertifiedUsersAreToldSoAndThePointsRowOpensThePoints) {
   signInAs(1, "1", "1");
   open();
-  tapMenuRow(0);
+  tapMenuRow("专业认证");
   EXPECT_EQ(top(), mine);
   EXPECT_EQ(hudText(), "已认证");
   harness.advance(1);
-  tapMenuRow(1);
+  tapMenuRow("我的积分");
   harness.advance(1);
   auto points = std::dynamic_pointer_cast<MySourceController>(top());
   ASSERT_TRUE(points);
   EXPECT_EQ(points->title(), "我的积分");
 }
 
-// The clinic row stands second in the first section for all but students; doctors still to
-// be certified (21, 22) open My clinic without the event.
+// The clinic row ends the first section for all but students; doctors still to be certified
+// (21, 22) open My clinic without the event.
 TEST_F(MineTest, TheClinicRowOpensMyClinicForEveryIdentityButStudents) {
   struct Case {
     int isdoctor;
     const char* isjob;
     const char* approveid;
     int dati;
-    bool row;
+    int rows;
     bool event;
   };
   const Case cases[] = {
-      {1, "1", "1", 1, true, true},     // 20
-      {0, "0", "0", 1, true, false},    // 21
-      {1, "0", "1", 1, true, false},    // 22
-      {1, "2", "1", 1, true, true},     // 30
-      {1, "2", "7", -1, true, true},    // 40
-      {14, "0", "0", 1, false, false},  // 10
-      {12, "0", "5", 1, false, false},  // 13
+      {1, "1", "1", 1, 3, true},     // 20
+      {0, "0", "0", 1, 2, false},    // 21
+      {1, "0", "1", 1, 2, false},    // 22
+      {1, "2", "1", 1, 3, true},     // 30
+      {1, "2", "7", -1, 2, true},    // 40
+      {14, "0", "0", 1, 1, false},  // 10
+      {12, "0", "5", 1, 1, false},  // 13
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.isdoctor) + "/" + c.isjob + "/" + c.approveid);
     signInAs(c.isdoctor, c.isjob, c.approveid, c.dati);
     open();
     auto table = tableOf(mine);
-    ASSERT_EQ(table->numberOfRowsInSection(0), c.row ? 2 : 1);
-    if (c.row) {
-      auto cell = std::dynamic_pointer_cast<IconCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
+    ASSERT_EQ(table->numberOfRowsInSection(0), c.rows);
+    if (c.rows > 1) {
+      auto cell = std::dynamic_pointer_cast<IconCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(c.rows - 1, 0)));
       ASSERT_TRUE(cell);
       EXPECT_EQ(cell->title()->text(), "我的诊所");
       EXPECT_EQ(cell->icon()->image()->name(), "my_clinic");
@@ -240,8 +255,8 @@ TEST_F(MineTest, TheClinicRowOpensMyClinicForEveryIdentityButStudents) {
 TEST_F(MineTest, AVisitorsClinicRowAsksToLogIn) {
   open();
   auto table = tableOf(mine);
-  ASSERT_EQ(table->numberOfRowsInSection(0), 2);
-  ASSERT_TRUE(harness.tap(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0))));
+  ASSERT_EQ(table->numberOfRowsInSection(0), 3);
+  ASSERT_TRUE(harness.tap(table->cellForRowAtIndexPath(ui::IndexPath::forRow(2, 0))));
   EXPECT_EQ(hudText(), "请先登录");
   harness.advance(1);
   EXPECT_EQ(top(), mine);
@@ -295,8 +310,12 @@ TEST_F(MineTest, TheStoredAvatarArrivesForTheHeaderAndABrokenOneKeepsTheDefault)
     return std::shared_ptr<ui::ImageView>();
   };
   signIn({{"isdoctor", 1}, {"isjob", "1"}});
-  // A first visit decodes the screen's own small resource pictures, once for all.
+  // A first visit decodes the screen's own small resource pictures, once for all, the
+  // sign-in information's message among them.
   open();
+  ASSERT_TRUE(waitForRequests("club/qdApp.interface.php?command=qdInfo", 1));
+  ASSERT_TRUE(settle([] { return net::HttpClient::shared().runningCount() == 0; }));
+  base::RunLoop::main().runPending();
   navigation->popToRootViewControllerAnimated(false);
   harness.advance(1);
   PhotoZBar zbar;

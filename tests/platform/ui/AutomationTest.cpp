@@ -1,6 +1,11 @@
 #include "ui/Automation.h"
+#include "ui/AutomationScroll.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
@@ -17,14 +22,18 @@
 #include "ui/PickerViewDataSource.h"
 #include "ui/PickerViewDelegate.h"
 #include "ui/ScrollView.h"
+#include "ui/ScrollViewDelegate.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/TextField.h"
 #include "ui/TextFieldDelegate.h"
 #include "ui/ViewController.h"
+#include "ui/WebView.h"
+#include "ui/WebViewDelegate.h"
 #include "ui/Window.h"
 #include "base/DateFormatter.h"
+#include "base/RunLoop.h"
 
 namespace {
 
@@ -377,4 +386,70 @@ TEST_F(AutomationTest, PickSpinsTheFirstColumnToTheRowOfThatTitle) {
   EXPECT_TRUE(hiddenRows->selected.empty());
 }
 
+struct LinkWatcher : ui::WebViewDelegate {
+  std::vector<std::pair<std::string, NavigationType>> asked;
+  bool shouldStartLoadWithRequest(ui::WebView&, const ui::WebRequest& request, NavigationType type) override {
+    asked.emplace_back(request.url, type);
+    return type != NavigationType::LinkClicked;
+  }
+};
+
+TEST_F(AutomationTest, LinkTapsTheLinkShowingTheTextThroughTheWebViewsDelegate) {
+  app.host(screen);
+  auto web = ui::WebView::create({0, 0, 320, 400});
+  auto watcher = std::make_shared<LinkWatcher>();
+  web->setDelegate(watcher);
+  content()->addSubview(web);
+  web->loadHTMLString("<a href='a.html?id=1&amp;enter'><b>示例</b>医院</a><a href='/b'>别处</a>",
+                      "http://127.0.0.1:9/jobs/job-1.html");
+  base::RunLoop::main().runPending();
+  ASSERT_TRUE(automation::link("示例医院")) << "nested tags read as shown";
+  ASSERT_EQ(watcher->asked.size(), 2u);
+  EXPECT_EQ(watcher->asked[1].first, "http://127.0.0.1:9/jobs/a.html?id=1&enter");
+  EXPECT_EQ(watcher->asked[1].second, ui::WebViewDelegate::NavigationType::LinkClicked);
+  EXPECT_EQ(web->request()->url, "http://127.0.0.1:9/jobs/job-1.html") << "the delegate refused the load";
+
+  const auto missing = automation::link("不存在");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.error, "no link showing 不存在 on screen");
+  web->setHidden(true);
+  EXPECT_FALSE(automation::link("别处")) << "a hidden page has no links to tap";
+  EXPECT_EQ(watcher->asked.size(), 2u);
+}
+
 }  // namespace
+
+// Scrolling drags the frontmost vertical scroll view as a finger would: its delegate hears
+// the drag, the content stops at its edges, and a view that does not scroll is passed over.
+TEST_F(AutomationTest, ScrollDragsTheFrontmostVerticalListWithinItsEdges) {
+  struct Heard : ui::ScrollViewDelegate {
+    int began = 0;
+    int ended = 0;
+    void scrollViewWillBeginDragging(ui::ScrollView&) override { ++began; }
+    void scrollViewDidEndDragging(ui::ScrollView&, bool) override { ++ended; }
+  };
+  EXPECT_FALSE(automation::scroll(100)) << "nothing to scroll";
+  auto list = ui::ScrollView::create({0, 0, 320, 400});
+  list->setContentSize({320, 1000});
+  auto heard = std::make_shared<Heard>();
+  list->setDelegate(heard);
+  content()->addSubview(list);
+  auto fixed = ui::ScrollView::create({0, 0, 320, 100});
+  fixed->setContentSize({320, 100});
+  content()->addSubview(fixed);
+  app.host(screen);
+
+  ASSERT_TRUE(automation::scroll(200));
+  EXPECT_EQ(list->contentOffset().y, 200) << "the list behind the one that cannot scroll";
+  EXPECT_EQ(fixed->contentOffset().y, 0);
+  EXPECT_EQ(heard->began, 1);
+  EXPECT_EQ(heard->ended, 1);
+  ASSERT_TRUE(automation::scroll(-50));
+  EXPECT_EQ(list->contentOffset().y, 150);
+  ASSERT_TRUE(automation::scroll(5000));
+  EXPECT_EQ(list->contentOffset().y, 600) << "stops at the bottom edge";
+  ASSERT_TRUE(automation::scroll(-5000));
+  EXPECT_EQ(list->contentOffset().y, 0) << "and at the top";
+  list->setScrollEnabled(false);
+  EXPECT_FALSE(automation::scroll(10));
+}

@@ -224,6 +224,24 @@ TEST_F(WebViewResolve, RelativeAddressesResolveAgainstThePage) {
 
 // Pages are outside input: frames are found in one pass, whatever the length of a tag,
 // and only where a browser would see them.
+TEST_F(WebViewTest, ALoadedPageKnowsItsTitleAndLinksAndTheInspectorShowsTheTitle) {
+  server.on("jobs/company.html",
+            testing_support::FakeReply::text("<title>示例医院</title><a href='job.html?id=2&amp;detail'>神经内科</a>"
+                                             "<a href='/top.html'>首页</a><a href='http://other.example/x'>外</a>"));
+  web->loadRequest({server.url("jobs/company.html?id=1&enter")});
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(web->pageTitle(), "示例医院");
+  using Link = ui::WebView::Link;
+  EXPECT_EQ(web->links(), (std::vector<Link>{{"神经内科", server.url("jobs/job.html?id=2&detail")},
+                                             {"首页", server.url("top.html")},
+                                             {"外", "http://other.example/x"}}));
+  EXPECT_NE(ui::Inspector::describe(*web).find("title=\"示例医院\""), std::string::npos);
+  web->loadHTMLString("<p>none</p>", "");
+  ASSERT_TRUE(app.runUntil([this] { return !web->isLoading(); }));
+  EXPECT_EQ(web->pageTitle(), "");
+  EXPECT_TRUE(web->links().empty());
+}
+
 TEST(WebViewFrames, FrameSourcesAreReadFromTagsOfAnyLength) {
   struct Case {
     const char* name;
@@ -254,6 +272,59 @@ TEST(WebViewFrames, FrameSourcesAreReadFromTagsOfAnyLength) {
        }) {
     EXPECT_EQ(ui::WebView::frameSources(c.html), c.sources) << c.name;
   }
+}
+
+TEST(WebViewOutline, TitleAndLinksAreReadAsTheyShow) {
+  using Link = ui::WebView::Link;
+  struct Case {
+    const char* name;
+    std::string html;
+    std::string title;
+    std::vector<Link> links;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"a page",
+            "<html><head><title>示例医院</title></head><body><a href=\"job-1.html?id=1&amp;detail\">心血管内科</a></body>",
+            "示例医院",
+            {{"心血管内科", "job-1.html?id=1&detail"}}},
+           {"nested tags and white space",
+            "<TITLE>\n  招聘 <b>中心</b>\n</TITLE><A class=x HREF='a'> <b>示例</b>\n <i>医院</i> </A>",
+            "招聘 中心",
+            {{"示例 医院", "a"}}},
+           {"character references", "<a href=b>a &lt;b&gt; &amp; &quot;c&quot; &#20027;&#x6CBB;&nbsp;x &unknown; &</a>", "",
+            {{"a <b> & \"c\" 主治 x &unknown; &", "b"}}},
+           {"bad numbers become the replacement character", "<a href=c>&#0;&#x110000;&#xZZ;</a>", "",
+            {{"\xEF\xBF\xBD\xEF\xBF\xBD&#xZZ;", "c"}}},
+           {"anchors without an address are no links", "<a name=top>top</a><a href=''>empty</a>", "", {{"empty", ""}}},
+           {"an anchor inside another closes it", "<a href=d>one<a href=e>two</a>", "", {{"one", "d"}, {"two", "e"}}},
+           {"an anchor left open ends with the page", "<a href=f>open", "", {{"open", "f"}}},
+           {"commented out", "<!-- <a href=x>x</a> --><a href=g>g</a>", "", {{"g", "g"}}},
+           {"a quoted > stays inside the tag", "<a title='1>2' href='h'>h</a>", "", {{"h", "h"}}},
+           {"only the first title counts", "<title>one</title><title>two</title>", "one", {}},
+           {"a lone < is text", "<a href=i>1 < 2</a>", "", {{"1 < 2", "i"}}},
+       }) {
+    const auto outline = ui::WebView::outline(c.html);
+    EXPECT_EQ(outline.title, c.title) << c.name;
+    EXPECT_EQ(outline.links, c.links) << c.name;
+  }
+}
+
+TEST(WebViewOutline, TenThousandLinksAndAFiveMegabyteTextAreReadInOnePass) {
+  std::string many;
+  for (int n = 0; n < 10'000; ++n) many += "<a href=\"job-" + std::to_string(n) + ".html?id=1&amp;detail\">职位</a>";
+  std::string huge = "<a href=x>";
+  huge.append(5'000'000, 'y');
+  huge += "</a>";
+  std::string ampersands = "<a href=z>";
+  ampersands.append(1'000'000, '&');
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ui::WebView::outline(many).links.size(), 10'000u);
+  const auto long_ = ui::WebView::outline(huge);
+  ASSERT_EQ(long_.links.size(), 1u);
+  EXPECT_EQ(long_.links[0].text.size(), 5'000'000u);
+  EXPECT_EQ(ui::WebView::outline(ampersands).links.at(0).text.size(), 1'000'000u);
+  // Linear: well under a second even on a loaded machine; a quadratic scan takes minutes.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// What the job centre's screens say, and the pictures and names they show.
+
+namespace JobsTexts {
+
+inline constexpr const char* kHomeTitle = "招聘中心";
+inline constexpr const char* kCenterTitle = "我的简历";
+inline constexpr const char* kHighSearchTitle = "编辑搜索条件";
+inline constexpr const char* kJobTitle = "职位详情";
+inline constexpr const char* kCompanyTitle = "企业详情";
+
+inline constexpr const char* kSearchFlag = "employ";
+inline constexpr const char* kSearchPlaceholder = "搜索";
+inline constexpr const char* kHighSearchButton = "高级搜索";
+inline constexpr const char* kPublished = "发布日期:";
+
+inline constexpr const char* kRequestFailed = "网络连接失败";
+inline constexpr const char* kCollectFailed = "网络连接异常";
+inline constexpr const char* kCompanyJobFailed = "网络异常";
+inline constexpr const char* kCollected = "收藏成功";
+inline constexpr const char* kUncollected = "取消收藏";
+inline constexpr const char* kDelivered = "您的简历已投递成功，请静候佳音";
+inline constexpr const char* kDeliver = "投递简历";
+inline constexpr const char* kDeliverDone = "已投递";
+
+// Pictures.
+inline constexpr const char* kCenterImage = "employCenterMy";
+inline constexpr const char* kLogoPlaceholder = "placeholder";
+inline constexpr const char* kCollectedImage = "collected_btn_selected";
+inline constexpr const char* kNotCollectedImage = "collected_btn_normal";
+// What the picture buttons are called for those who cannot see them.
+inline constexpr const char* kCenterLabel = "我的简历";
+inline constexpr const char* kCollectLabel = "收藏";
+
+// Analytics events.
+inline constexpr const char* kCollectEvent = "zwcollection";
+inline constexpr const char* kDeliverEvent = "resume";
+
+// The ends of the links in the job and company pages.
+inline constexpr const char* kCompanyLinkEnd = "&enter";
+inline constexpr const char* kJobLinkEnd = "&detail";
+
+}  // namespace JobsTexts

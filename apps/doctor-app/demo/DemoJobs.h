@@ -1,0 +1,67 @@
+#pragma once
+// The job service of the embedded demo server, from the offers of zhaopin/jobs.json in the
+// demo folder (newest first, read afresh for each request), each with its page under
+// static/jobs/:
+// - the offers ("index"), ten a page as asked, with `count`, and each doctor's collect and
+//   delivery state of each ("coll", "deliver": 0 yes, 1 no);
+// - one offer with that state ("detailenter", POST or GET);
+// - collecting and removing ("shoucang", "ins" and "del") and delivering the resume
+//   ("deliverresume"; a second delivery to one job is refused), kept per doctor in the
+//   demo's store;
+// - the job search ("searchTitle"): the offers whose titles hold the words, twenty a page
+//   as asked.
+// A visitor (no `uid`) keeps no state; collecting and delivering ask for a log-in.
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "base/Value.h"
+#include "net/FormEncoding.h"
+
+namespace net {
+class DemoServer;
+}
+class DemoStore;
+
+class DemoJobs {
+ public:
+  static constexpr const char* kListRoute = "zhaopin/index.interface.php";
+  static constexpr const char* kDetailRoute = "zhaopin/detailenter.interface.php";
+  static constexpr const char* kCollectRoute = "zhaopin/shoucang.interface.php";
+  static constexpr const char* kDeliverRoute = "zhaopin/deliverresume.interface.php";
+  static constexpr const char* kSearchRoute = "zhaopin/searchTitle.interface.php";
+  static constexpr const char* kJobsFile = "zhaopin/jobs.json";
+  // The store's section: by doctor, the ids of the jobs collected and delivered.
+  static constexpr const char* kSection = "jobs";
+  static constexpr int kLargestPage = 100;
+
+  // The offers of the folder's file, their addresses on `rootURL` ("http://127.0.0.1:PORT/");
+  // the doctors' states in `store` (none kept without one).
+  DemoJobs(const std::filesystem::path& folder, std::string rootURL, std::shared_ptr<DemoStore> store = nullptr);
+
+  // Answers the job routes of `server`.
+  static void install(net::DemoServer& server, std::shared_ptr<DemoStore> store);
+
+  // The replies, one per route. They run on the server's threads.
+  base::Value listReply(const net::form::Pairs& parameters) const;
+  base::Value detailReply(const net::form::Pairs& parameters) const;
+  base::Value collectReply(const net::form::Pairs& parameters);
+  base::Value deliverReply(const net::form::Pairs& parameters);
+  base::Value searchReply(const net::form::Pairs& parameters) const;
+
+ private:
+  base::Value offers() const;
+  // The offer as a list row, with the doctor's state.
+  base::Value rowOf(const base::Value& offer, const std::string& doctor) const;
+  bool holds(const std::string& doctor, const char* kind, const std::string& job) const;
+  // Puts the job into the doctor's list or takes it out; false when it was already so.
+  bool mark(const std::string& doctor, const char* kind, const std::string& job, bool on);
+
+  std::filesystem::path file_;
+  std::string rootURL_;
+  std::shared_ptr<DemoStore> store_;
+  // Over each read-and-change of the store's section.
+  mutable std::mutex mutex_;
+};
