@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Account/DoctorIdenTool.h"
+#include "Circle/CircleRecords.h"
 #include "Account/DoctorInfo.h"
 #include "Tool/ApiOperationManager.h"
 #include "Tool/ApiPaths.h"
@@ -24,6 +25,30 @@ constexpr int kFromShare = 3;
 constexpr int kSourceWithItem = 1;
 constexpr int kSourceWithoutItem = 2;
 const std::string kIndex(ApiPaths::kIndex);
+constexpr const char* kAnonymous = "2";
+// A post's own praise names no comment.
+constexpr const char* kNoComment = "0";
+
+const char* typeText(CircleApi::Feed feed) { return feed == CircleApi::Feed::RealName ? kRealName : kAnonymous; }
+int typeNumber(CircleApi::Feed feed) { return feed == CircleApi::Feed::RealName ? 1 : 2; }
+std::string signedInPid() { return DoctorInfo::doctorInfo().pid; }
+
+void post(const base::Value& parameters, ApiDone<CircleApi::FeedPage> done) {
+  ApiOperationManager::manager()->POST(kIndex, parameters,
+                                       ApiReply::answering<CircleApi::FeedPage>(done,
+                                                                                [](const base::Value& reply) {
+                                                                                  return ApiAnswer<CircleApi::FeedPage>::accepted(
+                                                                                      CircleApi::feedPageFrom(reply));
+                                                                                }),
+                                       ApiReply::failing(done));
+}
+
+void postDone(const base::Value& parameters, ApiDone<bool> done) {
+  ApiOperationManager::manager()->POST(
+      kIndex, parameters,
+      ApiReply::answering<bool>(done, [](const base::Value&) { return ApiAnswer<bool>::accepted(true); }),
+      ApiReply::failing(done));
+}
 }  // namespace
 
 std::string CircleApi::userValue() {
@@ -107,4 +132,133 @@ void CircleApi::shareLink(const std::string& pid, const SharedLink& share, ApiDo
         if (done) done(ApiAnswer<bool>::accepted(true));
       },
       ApiReply::failing(done));
+}
+
+CircleApi::FeedPage CircleApi::feedPageFrom(const base::Value& reply) {
+  FeedPage page;
+  page.reply = reply;
+  const base::Value& list = base::member(reply, "list");
+  page.noList = !list.is_array();
+  if (!page.noList)
+    for (const base::Value& entry : list)
+      if (entry.is_object()) page.posts.push_back(CircleRecords::post(entry));
+  base::kv::fill(page.message, base::member(reply, "message"));
+  return page;
+}
+
+void CircleApi::dynamicList(Feed feed, int page, const std::string& oldid, ApiDone<FeedPage> done) {
+  const Frame sent = frame({typeText(feed)});
+  base::Value parameters = base::Value::object();
+  parameters["m"] = "dynamic_list";
+  parameters["a"] = "dynamic";
+  parameters["userid"] = sent.userid;
+  parameters["bind"] = sent.bind;
+  if (feed == Feed::RealName) {
+    parameters["type"] = 1;
+    parameters["page"] = page;
+    parameters["oldid"] = oldid.empty() ? kNoPost : oldid;
+  } else {
+    parameters["page"] = page;
+    parameters["type"] = kAnonymous;
+    parameters["noldid"] = oldid;
+  }
+  parameters["sign"] = sent.sign;
+  post(parameters, std::move(done));
+}
+
+void CircleApi::myDynamic(Feed feed, const std::string& pid, int page, const std::string& oldid,
+                          ApiDone<FeedPage> done) {
+  base::Value parameters = base::Value::object();
+  parameters["m"] = "my_dynamic";
+  parameters["a"] = "dynamic";
+  if (feed == Feed::RealName) {
+    const std::string bind = pid + kRealName;
+    parameters["userid"] = pid;
+    parameters["touserid"] = userValue();
+    parameters["bind"] = bind;
+    parameters["type"] = 1;
+    parameters["page"] = page;
+    parameters["sign"] = ApiSign::bind(bind);
+  } else {
+    const Frame sent = frame({kAnonymous});
+    parameters["userid"] = sent.userid;
+    parameters["bind"] = sent.bind;
+    parameters["type"] = kAnonymous;
+    parameters["page"] = page;
+    parameters["noldid"] = oldid;
+    parameters["sign"] = sent.sign;
+  }
+  post(parameters, std::move(done));
+}
+
+void CircleApi::comment(Feed feed, const Comment& comment, ApiDone<std::string> done) {
+  const std::string bind = comment.userid + comment.touserid + comment.dynamicid;
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "comment";
+  parameters["m"] = "comment";
+  parameters["userid"] = comment.userid;
+  parameters["touserid"] = comment.touserid;
+  parameters["dynamicid"] = comment.dynamicid;
+  parameters["content"] = comment.content;
+  parameters["commentid"] = comment.commentid;
+  parameters["bind"] = bind;
+  parameters["type"] = typeText(feed);
+  parameters["sign"] = ApiSign::bind(bind);
+  ApiOperationManager::manager()->POST(
+      kIndex, parameters,
+      ApiReply::answering<std::string>(done,
+                                       [](const base::Value& reply) {
+                                         if (reply.contains("list") && reply.at("list").is_null())
+                                           return ApiAnswer<std::string>::refused("", true);
+                                         return ApiAnswer<std::string>::accepted(
+                                             base::stringMember(reply, "commentid"));
+                                       }),
+      ApiReply::failing(done));
+}
+
+void CircleApi::commentDel(const std::string& id, ApiDone<bool> done) {
+  const std::string bind = signedInPid() + id;
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "comment";
+  parameters["m"] = "comment_del";
+  parameters["userid"] = userValue();
+  parameters["id"] = id;
+  parameters["bind"] = bind;
+  parameters["sign"] = ApiSign::bind(bind);
+  postDone(parameters, std::move(done));
+}
+
+void CircleApi::praise(Feed feed, const std::string& dynamicid, const std::string& touserid,
+                       const std::string& commentid, ApiDone<bool> done) {
+  const std::string commentText = commentid.empty() ? kNoComment : commentid;
+  std::string bind = signedInPid();
+  bind += touserid;
+  bind += commentText;
+  bind += dynamicid;
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "praise";
+  parameters["m"] = "praise";
+  parameters["userid"] = userValue();
+  parameters["dynamicid"] = dynamicid;
+  parameters["bind"] = bind;
+  if (commentid.empty())
+    parameters["commentid"] = 0;
+  else
+    parameters["commentid"] = commentid;
+  parameters["touserid"] = touserid;
+  parameters["type"] = typeNumber(feed);
+  parameters["sign"] = ApiSign::bind(bind);
+  postDone(parameters, std::move(done));
+}
+
+void CircleApi::dynamicDel(const std::string& dynamicid, ApiDone<bool> done) {
+  const std::string bind = signedInPid() + dynamicid;
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "dynamic";
+  parameters["m"] = "dynamic_del";
+  parameters["userid"] = userValue();
+  parameters["dynamicid"] = dynamicid;
+  parameters["bind"] = bind;
+  parameters["sign"] = ApiSign::bind(bind);
+  postDone(parameters, std::move(done));
 }

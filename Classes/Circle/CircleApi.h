@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "Circle/RelaNameMode.h"
 #include "Circle/messageMode.h"
 #include "Circle/userInfoMode.h"
 #include "Tool/ApiAnswer.h"
@@ -43,6 +46,52 @@ class CircleApi {
   // "dynamic"/"dynamic_new" of the services tab, a POST through the session client bound to
   // the doctor's pid alone: the unread notices of both feeds.
   static void circleUnread(ApiDone<messageMode> done);
+
+  // Which feed a request is for: the type value it sends.
+  enum class Feed { RealName, Anonymous };
+
+  // One page of a feed as a list reply brings it.
+  struct FeedPage {
+    // The whole reply as it came, nulls kept: what the feed keeps offline.
+    base::Value reply;
+    // `list` was missing, null or no array: the server has no page to give.
+    bool noList = false;
+    std::vector<RelaNameMode> posts;
+    messageMode message;
+  };
+  // A list reply made into its page; entries that are no object make no post.
+  static FeedPage feedPageFrom(const base::Value& reply);
+
+  // "dynamic"/"dynamic_list": page `page` of the public feed. The real-name feed sends
+  // `type` 1 and `oldid` ("0" when empty); the anonymous one `type` "2" after `page` and
+  // `noldid` as given. Accepted with the page of a `code` 0 reply.
+  static void dynamicList(Feed feed, int page, const std::string& oldid, ApiDone<FeedPage> done);
+  // "dynamic"/"my_dynamic": one doctor's posts. Real-name: the posts of `pid` as the
+  // signed-in user sees them (`touserid`), bound to `pid`; anonymous: the signed-in user's
+  // own, with `noldid` = `oldid`. Accepted with the page of a `code` 0 reply.
+  static void myDynamic(Feed feed, const std::string& pid, int page, const std::string& oldid,
+                        ApiDone<FeedPage> done);
+
+  // What a comment names: the writer, the doctor answered ("" for none), the post, the
+  // text, the comment answered ("" for none).
+  struct Comment {
+    std::string userid;
+    std::string touserid;
+    std::string dynamicid;
+    std::string content;
+    std::string commentid;
+  };
+  // "comment"/"comment": a comment or a reply. Accepted with the new comment's id; a reply
+  // whose `list` is null is refused.
+  static void comment(Feed feed, const Comment& comment, ApiDone<std::string> done);
+  // "comment"/"comment_del": deletes the signed-in doctor's comment `id`.
+  static void commentDel(const std::string& id, ApiDone<bool> done);
+  // "praise"/"praise": praises the post `dynamicid` by `touserid`, or its comment
+  // `commentid` ("" for the post itself, sent as 0), or takes the praise back.
+  static void praise(Feed feed, const std::string& dynamicid, const std::string& touserid,
+                     const std::string& commentid, ApiDone<bool> done);
+  // "dynamic"/"dynamic_del": deletes the signed-in doctor's post `dynamicid`.
+  static void dynamicDel(const std::string& dynamicid, ApiDone<bool> done);
 
   // A link card shared into the real-name feed.
   struct SharedLink {

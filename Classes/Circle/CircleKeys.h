@@ -24,6 +24,49 @@ inline constexpr int kAnonymousNotices = 2;
 inline constexpr const char* kDismissPhotoNotification = "dismissPhoto";
 inline constexpr const char* kLoginNotification = "login";
 
+// Posted by the real-name feed when a drag begins and ends; the praise names rest meanwhile.
+inline constexpr const char* kScrollNotification = "Scroll";
+inline constexpr const char* kScrollEndNotification = "ScrollEnd";
+// Posted after a friend request went out; user info "pid": the doctor asked.
+inline constexpr const char* kAddFriendNotification = "addFriend";
+inline constexpr const char* kAddFriendPidKey = "pid";
+
+// The last list reply of each feed, in the documents folder; the settings' cache clearer
+// removes both.
+inline constexpr const char* kRealNameCacheFile = "course.plist";
+inline constexpr const char* kAnonymousCacheFile = "courseni.plist";
+
+// The feeds.
+inline constexpr int kBannerTag = 1001;
+inline constexpr int kLoadingOverlayTag = 40000004;
+inline constexpr const char* kRealNameMoreImage = "more.png";
+inline constexpr const char* kAnonymousMoreImage = "more";
+inline constexpr const char* kNoDataImage = "dropWater";
+
+// A feed post's row.
+inline constexpr int kPraiseButtonTag = 1001;
+inline constexpr int kCommentButtonTag = 1002;
+inline constexpr int kShareButtonTag = 1003;
+inline constexpr int kOwnPostMarkerTag = 20001;
+inline constexpr int kAuthorTag = 20002;
+inline constexpr int kNameTag = 20003;
+inline constexpr int kAuthorNameTag = 1001;
+inline constexpr int kAddresseeNameTag = 1002;
+inline constexpr const char* kPraiseImage = "赞.png";
+inline constexpr const char* kPraisedImage = "D赞.png";
+inline constexpr const char* kCommentImage = "评论.png";
+inline constexpr const char* kShareImage = "分享.png";
+inline constexpr const char* kBarHighlightImage = "背景-1.png";
+inline constexpr const char* kDeleteMarkerImage = "deletePicture1.png";
+inline constexpr const char* kFriendMarkerImage = "addpic3.png";
+inline constexpr const char* kPhotoPlaceholder = "icon_default.png";
+inline constexpr const char* kSmallPraiseImage = "小赞";
+inline constexpr const char* kCommentPraiseImage = "z.png";
+inline constexpr const char* kCommentPraisedImage = "Dz.png";
+inline constexpr const char* kAccentColour = "#0dc3ce";
+inline constexpr const char* kPraiseNameEvent = "yqListPraiseName";
+inline constexpr const char* kPraiseEvent = "yqListPraise";
+
 // The user default of the doctor's profile flag, written from every counter reply.
 inline constexpr const char* kIsDoctorDefault = "is_doctor";
 

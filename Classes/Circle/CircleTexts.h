@@ -31,4 +31,35 @@ inline constexpr const char* kDetailTitle = "动态详情";
 inline constexpr const char* kRealNameNoticesTitle = "我的实名通知";
 inline constexpr const char* kAnonymousNoticesTitle = "我的匿名八卦";
 
+// The feeds.
+inline constexpr const char* kEndOfList = "没有更多动态了";
+inline constexpr const char* kListLoaded = "动态加载完";
+inline constexpr const char* kAlertTitle = "提示";
+inline constexpr const char* kOk = "确定";
+inline constexpr const char* kDeleteFailed = "删除失败";
+// With the count of unread notices.
+inline constexpr const char* kNoticesFormat = "%s条消息通知";
+inline constexpr const char* kManyNotices = "99+条消息通知";
+inline constexpr const char* kOffline = "您暂处于无网状态，请开启WIFI/4G/3G网络";
+
+// A feed post's row.
+inline constexpr const char* kShowAll = "查看全文";
+inline constexpr const char* kFold = "收起";
+// With the number of comments.
+inline constexpr const char* kAllCommentsFormat = "查看全部%d条评论";
+inline constexpr const char* kDeleteMarker = "     删除";
+inline constexpr const char* kFriendMarker = "     好友";
+inline constexpr const char* kDeleteLabel = "删除";
+inline constexpr const char* kFriendLabel = "好友";
+inline constexpr const char* kPraiseLabel = "点赞";
+inline constexpr const char* kCommentLabel = "评论";
+inline constexpr const char* kShareLabel = "分享";
+// Between a reply's author and the doctor it answers, and before a comment's text.
+inline constexpr const char* kReplyWord = "回复";
+inline constexpr const char* kCommentColon = "：";
+// With the names and the number of praises.
+inline constexpr const char* kPraisersFormat = "%s等%d人";
+// With a count.
+inline constexpr const char* kCountFormat = "(%s)";
+
 }  // namespace CircleTexts

@@ -1,6 +1,27 @@
 #include "Circle/NoRelaNameView.h"
 
+#include "Circle/BoolEstance.h"
+#include "Circle/CircleKeys.h"
+#include "Circle/CircleTexts.h"
+#include "Circle/FalseRelaNameTableViewCell.h"
+#include "Tool/CellLineTool.h"
+#include "Tool/HudHelper.h"
+#include "base/Text.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/RefreshFooter.h"
+#include "ui/RefreshHeader.h"
+#include "ui/Screen.h"
 #include "ui/TableView.h"
+
+namespace keys = CircleKeys;
+using Feed = CircleApi::Feed;
+
+namespace {
+constexpr double kNoHeader = 1e-9;
+constexpr double kSectionGap = 20;
+constexpr int kFullLine = 0;
+}  // namespace
 
 std::shared_ptr<NoRelaNameView> NoRelaNameView::create(ui::Rect frame) {
   auto view = std::make_shared<NoRelaNameView>(frame);
@@ -11,21 +32,234 @@ std::shared_ptr<NoRelaNameView> NoRelaNameView::create(ui::Rect frame) {
 NoRelaNameView::NoRelaNameView(ui::Rect frame) : ui::View(frame) {}
 
 void NoRelaNameView::build() {
-  tableViewFalseRelaName_ = ui::TableView::create({0, 0, frame().width(), frame().height()});
+  const ui::Rect screen = ui::Screen::main().bounds();
+  setBackgroundColor(ui::Color::whiteColor());
+  tableViewFalseRelaName_ = ui::TableView::create({0, 0, screen.width(), screen.height() - CircleFeed::kTabBarRoom},
+                                                  ui::TableView::Style::Grouped);
+  tableViewFalseRelaName_->setScrollsToTop(false);
+  auto self = std::static_pointer_cast<NoRelaNameView>(shared_from_this());
+  tableViewFalseRelaName_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+  tableViewFalseRelaName_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   addSubview(tableViewFalseRelaName_);
+  banner_ = CircleFeed::makeBanner(*this, keys::kAnonymousMoreImage);
+  std::weak_ptr<NoRelaNameView> weak = self;
+  banner_.button->addAction(
+      [weak](ui::Control&) {
+        if (auto view = weak.lock()) view->moreNottificationAction();
+      },
+      ui::Control::TouchUpInside);
+  tableViewFalseRelaName_->setRefreshHeader(ui::RefreshHeader::create([weak] {
+    if (auto view = weak.lock()) view->pullDown();
+  }));
+  tableViewFalseRelaName_->setRefreshFooter(ui::RefreshFooter::create([weak] {
+    if (auto view = weak.lock()) view->pullUp();
+  }));
 }
 
-void NoRelaNameView::requestConnection() {
-  // The list itself comes with the feed's loading; until then a reload starts from page one.
-  if (pageOne_ < 1) pageOne_ = 1;
+void NoRelaNameView::didMoveToWindow() {
+  if (built_ || !window()) return;
+  built_ = true;
+  firstLoad();
 }
 
-void NoRelaNameView::refshViewInforMationFalse() {
+void NoRelaNameView::firstLoad() {
   pageOne_ = 1;
+  dataArrayList_.clear();
+  if (isFalseNameSelf_) return requestMyselfViewConnection();
+  if (isSendMessage_) return requestConnection();
+  readResoure();
+}
+
+void NoRelaNameView::pullDown() {
+  if (!CircleFeed::isReachable()) {
+    CircleFeed::showNoNetwork();
+    if (auto header = tableViewFalseRelaName_->refreshHeader()) header->endRefreshing();
+    return;
+  }
+  pageOne_ = 1;
+  if (isFalseSelfOne_) return requestMyselfViewConnection();
   requestConnection();
 }
 
-void NoRelaNameView::deleteThisMessageViewControllerRelaNameMode(const RelaNameMode& post) {
-  std::erase_if(rows_, [&](const RelaNameMode& row) { return row.id == post.id; });
+void NoRelaNameView::pullUp() {
+  if (!CircleFeed::isReachable()) {
+    CircleFeed::showNoNetwork();
+    if (auto footer = tableViewFalseRelaName_->refreshFooter()) footer->endRefreshing();
+    return;
+  }
+  if (!dataArrayList_.empty()) oldID_ = dataArrayList_.front().id;
+  isRefshControl_ = true;
+  if (isFalseSelfOne_) return requestMyselfViewConnection();
+  requestConnection();
+}
+
+bool NoRelaNameView::busyWithLaterPage() {
+  // One request at a time: a later page waits for the pending one; page 1 replaces it.
+  if (!isSecRefshing_ || pageOne_ == 1) return false;
+  if (auto footer = tableViewFalseRelaName_->refreshFooter()) footer->endRefreshing();
+  return true;
+}
+
+void NoRelaNameView::endRequest() {
+  isSecRefshing_ = false;
+  CircleFeed::endRefreshing(*tableViewFalseRelaName_);
+}
+
+void NoRelaNameView::requestConnection() {
+  if (busyWithLaterPage()) return;
+  isSecRefshing_ = true;
+  const bool action = isAction_;
+  if (action)
+    HudHelper::showMessageWaitetoView(nullptr);
+  else if (!isRefshControl_)
+    overlay_.add(*this);
+  const RequestGeneration::Ticket ticket = requests_.start();
+  std::weak_ptr<NoRelaNameView> weak = std::static_pointer_cast<NoRelaNameView>(shared_from_this());
+  CircleApi::dynamicList(Feed::Anonymous, pageOne_, oldID_,
+                         [weak, ticket, action](const ApiAnswer<CircleApi::FeedPage>& answer) {
+                           if (auto view = weak.lock()) view->listAnswered(ticket, action, answer);
+                         });
+}
+
+void NoRelaNameView::requestMyselfViewConnection() {
+  if (busyWithLaterPage()) return;
+  isSecRefshing_ = true;
+  if (isFalseNameSelf_ && !isRefshControl_) overlay_.add(*this);
+  const RequestGeneration::Ticket ticket = requests_.start();
+  std::weak_ptr<NoRelaNameView> weak = std::static_pointer_cast<NoRelaNameView>(shared_from_this());
+  CircleApi::myDynamic(Feed::Anonymous, pid_, pageOne_, oldID_,
+                       [weak, ticket](const ApiAnswer<CircleApi::FeedPage>& answer) {
+                         if (auto view = weak.lock()) view->ownAnswered(ticket, answer);
+                       });
+}
+
+void NoRelaNameView::showPosts(bool hasPosts) {
+  if (hasPosts && placeholder_) {
+    placeholder_->removeFromSuperview();
+    placeholder_.reset();
+  }
+  if (!hasPosts && !placeholder_)
+    placeholder_ = CircleFeed::makeErrorView(std::static_pointer_cast<ui::View>(shared_from_this()));
+}
+
+void NoRelaNameView::finishPage(std::size_t brought) {
+  showPosts(!dataArrayList_.empty());
+  if (!dataArrayList_.empty()) {
+    if (brought == 0) {
+      if (auto header = tableViewFalseRelaName_->refreshHeader()) header->setHidden(true);
+      CircleFeed::showEndOfList();
+    }
+    ++pageOne_;
+  }
   tableViewFalseRelaName_->reloadData();
 }
+
+void NoRelaNameView::listAnswered(RequestGeneration::Ticket ticket, bool action,
+                                  const ApiAnswer<CircleApi::FeedPage>& answer) {
+  if (!requests_.isLatest(ticket)) return;
+  if (action)
+    HudHelper::hideHUDForView(nullptr);
+  else
+    overlay_.remove();
+  if (answer.isFailed()) return endRequest();
+  if (answer.isAccepted()) {
+    const CircleApi::FeedPage& page = answer.value();
+    // Only a page that brings posts replaces the offline copy.
+    if (!page.posts.empty()) CircleFeed::writeCache(keys::kAnonymousCacheFile, page.reply);
+    counts_ = page.message;
+    is_doctor_ = page.message.is_doctor;
+    if (page.noList) return endRequest();
+    if (auto header = tableViewFalseRelaName_->refreshHeader()) header->setHidden(false);
+    if (auto footer = tableViewFalseRelaName_->refreshFooter()) footer->setHidden(false);
+    const std::size_t brought = CircleFeed::merge(dataArrayList_, page.posts, pageOne_ == 1);
+    if (brought > 0 && !dataArrayList_.empty() && NiChangeFirst_) NiChangeFirst_(dataArrayList_.front().id);
+    finishPage(brought);
+  }
+  endRequest();
+  if (auto delegate = delegate_.lock()) delegate->loadingNewInforMation({});
+}
+
+void NoRelaNameView::ownAnswered(RequestGeneration::Ticket ticket, const ApiAnswer<CircleApi::FeedPage>& answer) {
+  if (!requests_.isLatest(ticket)) return;
+  overlay_.remove();
+  if (!answer.isAccepted() || answer.value().noList) return endRequest();
+  is_doctor_ = answer.value().message.is_doctor;
+  if (auto header = tableViewFalseRelaName_->refreshHeader()) header->setHidden(false);
+  if (auto footer = tableViewFalseRelaName_->refreshFooter()) footer->setHidden(false);
+  finishPage(CircleFeed::merge(dataArrayList_, answer.value().posts, pageOne_ == 1));
+  endRequest();
+}
+
+void NoRelaNameView::readResoure() {
+  auto flags = BoolEstance::sharedInstance();
+  const std::optional<base::Value> kept = CircleFeed::readCache(keys::kAnonymousCacheFile);
+  if (!kept) return requestConnection();
+  if (flags->isNISend()) {
+    oldID_.clear();
+    requestConnection();
+    flags->setIsNISend(false);
+    return;
+  }
+  if (isCashGroup_) {
+    isCashGroup_ = false;
+  } else {
+    const CircleApi::FeedPage page = CircleApi::feedPageFrom(*kept);
+    CircleFeed::merge(dataArrayList_, page.posts, false);
+    if (!page.posts.empty()) tableViewFalseRelaName_->reloadData();
+  }
+  if (CircleFeed::isReachable()) requestConnection();
+}
+
+void NoRelaNameView::refshViewInforMationFalse() {
+  if (isSecRefshing_) return;
+  if (auto header = tableViewFalseRelaName_->refreshHeader()) {
+    header->setHidden(false);
+    header->beginRefreshing();
+  }
+}
+
+void NoRelaNameView::reqNewInforMationViewNewNotification(const messageMode& counters) {
+  notification_ = counters;
+  counts_ = counters;
+  CircleFeed::updateBanner(banner_, counters.nunread, isFalseNameSelf_, *tableViewFalseRelaName_);
+}
+
+void NoRelaNameView::moreNottificationAction() {
+  auto delegate = delegate_.lock();
+  if (!delegate) return;
+  BoolEstance::sharedInstance()->setIsNNot(true);
+  delegate->goNottificationCenterViewController(keys::kAnonymousNotices);
+}
+
+void NoRelaNameView::deleteThisMessageViewControllerRelaNameMode(const RelaNameMode& post) {
+  std::weak_ptr<NoRelaNameView> weak = std::static_pointer_cast<NoRelaNameView>(shared_from_this());
+  const std::string id = post.id;
+  CircleApi::dynamicDel(id, [weak, id](const ApiAnswer<bool>& answer) {
+    auto view = weak.lock();
+    if (!view || !answer.isAccepted()) return;
+    std::erase_if(view->dataArrayList_, [&](const RelaNameMode& row) { return row.id == id; });
+    view->tableViewFalseRelaName_->reloadData();
+  });
+}
+
+std::shared_ptr<ui::TableViewCell> NoRelaNameView::cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
+  auto cell = FalseRelaNameTableViewCell::create();
+  cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+  cell->setIs_doctor(is_doctor_);
+  const RelaNameMode& post = dataArrayList_.at(static_cast<std::size_t>(path.section));
+  cell->reloadThePicture(post.minimgs, post.content, base::intValue(post.is_praise));
+  cell->setMode(post);
+  cell->setIndexPath(path.section);
+  cell->bar().praLabel->setText(base::text::format(CircleTexts::kCountFormat, post.praiseNum.c_str()));
+  cell->bar().commmitLabel->setText(base::text::format(CircleTexts::kCountFormat, post.commentNum.c_str()));
+  CellLineTool().addCellLine(*cell, kFullLine);
+  return cell;
+}
+
+std::optional<double> NoRelaNameView::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
+  return FalseRelaNameTableViewCell::heightFor(dataArrayList_.at(static_cast<std::size_t>(path.section)));
+}
+
+std::optional<double> NoRelaNameView::heightForHeaderInSection(ui::TableView&, int) { return kNoHeader; }
+
+std::optional<double> NoRelaNameView::heightForFooterInSection(ui::TableView&, int) { return kSectionGap; }

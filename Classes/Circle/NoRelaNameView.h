@@ -1,7 +1,9 @@
 #pragma once
-// The anonymous feed, page 1 of the circle screen. So far what the circle screen sets and
-// calls: the doctor whose posts it shows, its delegate and block, its modes, its table, page 1
-// reloads and refreshes, and the counters the screen hands it.
+// The anonymous feed, page 1 of the circle screen: the public list of anonymous posts
+// (`type` "2") or, in one-doctor mode, the signed-in doctor's own. Like the real-name feed it
+// builds itself when first shown, starts from its kept list reply ("courseni.plist"), pages
+// by pull-up (naming the first post it lists as `noldid`) and refreshes by pull-down, one
+// request at a time. One section per post, each row's height fixed by its pictures.
 
 #include <functional>
 #include <memory>
@@ -9,9 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "Circle/CircleApi.h"
+#include "Circle/CircleFeedParts.h"
 #include "Circle/NOrelaNameViewDelegate.h"
 #include "Circle/RelaNameMode.h"
 #include "Circle/messageMode.h"
+#include "Tool/RequestGeneration.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -19,7 +26,7 @@ class TableView;
 class ViewController;
 }  // namespace ui
 
-class NoRelaNameView : public ui::View {
+class NoRelaNameView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
   // The newest post id it shows.
   using FirstIdBlock = std::function<void(const std::string& firstId)>;
@@ -38,34 +45,65 @@ class NoRelaNameView : public ui::View {
   void setIsFalseNameSelf(bool value) { isFalseNameSelf_ = value; }
   bool isFalseSelfOne() const { return isFalseSelfOne_; }
   void setIsFalseSelfOne(bool value) { isFalseSelfOne_ = value; }
-  // Made after a publish: starts from the server, not from the kept list.
+  // Made after a publish: shows nothing kept at its first cache read.
   bool isCashGroup() const { return isCashGroup_; }
   void setIsCashGroup(bool value) { isCashGroup_ = value; }
+  // Made after a publish: its first load asks the server for page 1.
   bool isSendMessage() const { return isSendMessage_; }
   void setIsSendMessage(bool value) { isSendMessage_ = value; }
-  // The refresh comes from a tap on the segment.
+  // The refresh comes from a tap on the segment: requests show the window's progress overlay.
   bool isAction() const { return isAction_; }
   void setIsAction(bool value) { isAction_ = value; }
   int pageOne() const { return pageOne_; }
   void setPageOne(int page) { pageOne_ = page; }
 
-  // Loads page pageOne().
+  // The list request of page pageOne().
   void requestConnection();
-  // Refreshes from the top.
+  // The signed-in doctor's own anonymous posts, page pageOne().
+  void requestMyselfViewConnection();
+  // Shows the kept list reply, then asks the server when the network is there.
+  void readResoure();
+  // The pull-down refresh, unless a list request is pending.
   void refshViewInforMationFalse();
-  // The counters of the circle screen's last reply.
-  void reqNewInforMationViewNewNotification(const messageMode& counters) { notification_ = counters; }
+  // The circle screen's counters: the banner shows the unread anonymous notices.
+  void reqNewInforMationViewNewNotification(const messageMode& counters);
   const std::optional<messageMode>& notification() const { return notification_; }
+  // The banner's tap: the anonymous notices.
+  void moreNottificationAction();
 
-  // The posts it shows, newest first.
-  const std::vector<RelaNameMode>& rows() const { return rows_; }
-  // A post deleted in its page leaves the feed.
+  // The posts it shows, in the server's order.
+  const std::vector<RelaNameMode>& rows() const { return dataArrayList_; }
+  // A post deleted in its page leaves the feed once the server deleted it.
   void deleteThisMessageViewControllerRelaNameMode(const RelaNameMode& post);
 
+  bool isSecRefshing() const { return isSecRefshing_; }
+  const std::string& oldID() const { return oldID_; }
+  const std::string& is_doctor() const { return is_doctor_; }
+
   const std::shared_ptr<ui::TableView>& tableViewFalseRelaName() const { return tableViewFalseRelaName_; }
+  const CircleFeed::Banner& banner() const { return banner_; }
+
+  void didMoveToWindow() override;
+
+  int numberOfSections(ui::TableView&) override { return static_cast<int>(dataArrayList_.size()); }
+  int numberOfRowsInSection(ui::TableView&, int) override { return 1; }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+  std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override;
+  std::optional<double> heightForHeaderInSection(ui::TableView&, int) override;
+  std::optional<double> heightForFooterInSection(ui::TableView&, int) override;
 
  private:
   void build();
+  void firstLoad();
+  void pullDown();
+  void pullUp();
+  void endRequest();
+  void listAnswered(RequestGeneration::Ticket ticket, bool action, const ApiAnswer<CircleApi::FeedPage>& answer);
+  void ownAnswered(RequestGeneration::Ticket ticket, const ApiAnswer<CircleApi::FeedPage>& answer);
+  // The end of a reply with posts or none: placeholder, end-of-list message, next page.
+  void finishPage(std::size_t brought);
+  void showPosts(bool hasPosts);
+  bool busyWithLaterPage();
 
   std::string pid_;
   std::weak_ptr<NOrelaNameViewDelegate> delegate_;
@@ -76,8 +114,18 @@ class NoRelaNameView : public ui::View {
   bool isCashGroup_ = false;
   bool isSendMessage_ = false;
   bool isAction_ = false;
+  bool isSecRefshing_ = false;
+  bool isRefshControl_ = false;
+  bool built_ = false;
   int pageOne_ = 1;
+  std::string oldID_;
+  std::string is_doctor_;
+  messageMode counts_;
   std::optional<messageMode> notification_;
-  std::vector<RelaNameMode> rows_;
+  std::vector<RelaNameMode> dataArrayList_;
+  RequestGeneration requests_;
+  CircleFeed::LoadingOverlay overlay_;
+  std::shared_ptr<ui::View> placeholder_;
+  CircleFeed::Banner banner_;
   std::shared_ptr<ui::TableView> tableViewFalseRelaName_;
 };

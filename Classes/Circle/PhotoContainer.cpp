@@ -30,6 +30,8 @@ std::shared_ptr<PhotoContainer> PhotoContainer::create(ui::Rect frame) {
 PhotoContainer::PhotoContainer(ui::Rect frame) : ui::View(frame) {}
 
 ui::Size PhotoContainer::sizeWithPhotosCount(long count) {
+  // More pictures than tiles show as the nine tiles do.
+  count = std::min<long>(count, kTiles);
   if (count == 1) return {kSingleRoom, kSingleRoom};
   const long columns = count <= 2 ? count : columnsFor(count);
   const long rows = count / 3 + (count % 3 != 0 ? 1 : 0);

@@ -21,7 +21,7 @@ class PhotoContainer : public ui::View {
   explicit PhotoContainer(ui::Rect frame = {});
 
   // The room the owner gives a grid of `count` pictures (1: 152 by 152; 0 gives -5 by -5,
-  // which no owner uses).
+  // which no owner uses; more than nine take the room of nine, the tiles the grid has).
   static ui::Size sizeWithPhotosCount(long count);
 
   const std::vector<std::string>& picUrls() const { return picUrls_; }

@@ -1,7 +1,10 @@
 #pragma once
-// The real-name feed, page 0 of the circle screen. So far what the circle screen sets and
-// calls: the doctor whose posts it shows, its delegate and blocks, its modes, its table and
-// comment bar, page 1 reloads and refreshes, and the counters the screen hands it.
+// The real-name feed, page 0 of the circle screen: the public list of real-name posts
+// (`type` 1) or, in one-doctor mode, one doctor's posts. It builds itself when first shown,
+// starts from the kept copy of its last list reply ("course.plist") and asks the server for
+// page 1, pages on by pull-up and refreshes by pull-down, one request at a time (a page-1
+// request replaces a pending one). Above the list stands the unread-notices banner; section
+// 0 is the doctor-of-interest row, then one section per post.
 
 #include <functional>
 #include <memory>
@@ -9,9 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "Circle/CircleApi.h"
+#include "Circle/CircleFeedParts.h"
 #include "Circle/RelaNameMode.h"
 #include "Circle/messageMode.h"
 #include "Circle/relaNameViewDelegate.h"
+#include "Circle/userInfoMode.h"
+#include "Tool/RequestGeneration.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -19,7 +28,7 @@ class TableView;
 class ViewController;
 }  // namespace ui
 
-class RelaNameView : public ui::View {
+class RelaNameView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
   // The newest post id it shows and the profile flag of its own counters.
   using FirstIdBlock = std::function<void(const std::string& firstId, const std::string& isDoctor)>;
@@ -40,41 +49,84 @@ class RelaNameView : public ui::View {
   void setIsSelf(bool value) { isSelf_ = value; }
   bool isSelfOne() const { return isSelfOne_; }
   void setIsSelfOne(bool value) { isSelfOne_ = value; }
-  // Made after a publish: starts from the server, not from the kept list.
+  // Made after a publish: shows nothing kept at its first cache read.
   bool isCashGroup() const { return isCashGroup_; }
   void setIsCashGroup(bool value) { isCashGroup_ = value; }
+  // Made after a publish: its first load asks the server for page 1.
   bool isSendMessage() const { return isSendMessage_; }
   void setIsSendMessage(bool value) { isSendMessage_ = value; }
-  // The refresh comes from a tap on the segment.
+  // The refresh comes from a tap on the segment: requests show the window's progress overlay.
   bool isAction() const { return isAction_; }
   void setIsAction(bool value) { isAction_ = value; }
   int pageOne() const { return pageOne_; }
   void setPageOne(int page) { pageOne_ = page; }
 
-  // Loads page pageOne().
+  // The list request of page pageOne().
   void requestConnection();
-  // Refreshes from the top.
+  // The own-posts request of the doctor pid() for page pageOne().
+  void requestMySelfViewConnection();
+  // Shows the kept list reply, then asks for page 1 when the network is there.
+  void readResoure();
+  // The pull-down refresh, unless a list request is pending.
   void refshViewInforMation();
-  // The counters of the circle screen's last reply.
-  void reqNewInforMationViewNewNotification(const messageMode& counters) { notification_ = counters; }
+  // The circle screen's counters: the banner shows the unread real-name notices.
+  void reqNewInforMationViewNewNotification(const messageMode& counters);
   const std::optional<messageMode>& notification() const { return notification_; }
-  // The feed's own counters, with the anonymous feed's newest post id.
-  void reqNewInforMationViewInterestingList(const std::string& anonymousNewest) {
-    interestingAnonymousNewest_ = anonymousNewest;
-  }
+  // The doctor-of-interest request, with the anonymous feed's newest post id.
+  void reqNewInforMationViewInterestingList(const std::string& anonymousNewest);
+  // The anonymous id of the last doctor-of-interest request.
   const std::optional<std::string>& interestingAnonymousNewest() const { return interestingAnonymousNewest_; }
+  // The banner's tap: the real-name notices.
+  void moreNottificationAction();
   void hiddenFooterTableView();
+  // False (after the no-network alert) when the network is not there.
+  bool isConnectionAvailable();
 
-  // The posts it shows, newest first.
-  const std::vector<RelaNameMode>& rows() const { return rows_; }
-  // A post deleted in its page leaves the feed.
+  // The posts it shows, in the server's order.
+  const std::vector<RelaNameMode>& rows() const { return dataArray_; }
+  // A post deleted in its page leaves the feed once the server deleted it.
   void deleteUserInforDynamicID(const std::string& dynamicId, const RelaNameMode& post);
+
+  bool isRefshing() const { return isRefshing_; }
+  const std::string& oldID() const { return oldID_; }
+  const std::string& relaOldID() const { return relaOldID_; }
+  const std::string& is_doctor() const { return is_doctor_; }
+  bool isNUll() const { return isNUll_; }
+  const userInfoMode& usermode() const { return usermode_; }
 
   const std::shared_ptr<ui::TableView>& YTableView() const { return YTableView_; }
   const std::shared_ptr<ui::View>& commitView() const { return commitView_; }
+  const CircleFeed::Banner& banner() const { return banner_; }
+
+  // The height of a post's row.
+  static double rowHeight(const RelaNameMode& post);
+
+  void didMoveToWindow() override;
+
+  int numberOfSections(ui::TableView&) override;
+  int numberOfRowsInSection(ui::TableView&, int) override { return 1; }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+  std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override;
+  std::optional<double> heightForHeaderInSection(ui::TableView&, int) override;
+  std::optional<double> heightForFooterInSection(ui::TableView&, int section) override;
+  void scrollViewWillBeginDragging(ui::ScrollView&) override;
+  void scrollViewDidEndDragging(ui::ScrollView&, bool willDecelerate) override;
+  void scrollViewWillBeginDecelerating(ui::ScrollView& scrollView) override;
 
  private:
   void build();
+  void firstLoad();
+  void refresh();
+  void pullDown();
+  void pullUp();
+  void showOverlay();
+  void hideOverlay(bool action);
+  // The end of every request: flag cleared, header and footer stopped.
+  void endRequest();
+  void listAnswered(RequestGeneration::Ticket ticket, bool action, const ApiAnswer<CircleApi::FeedPage>& answer);
+  void ownAnswered(RequestGeneration::Ticket ticket, const ApiAnswer<CircleApi::FeedPage>& answer);
+  void showPosts(bool hasPosts);
+  void copyCounts(const messageMode& message);
 
   std::string pid_;
   std::weak_ptr<relaNameViewDelegate> delegate_;
@@ -86,10 +138,27 @@ class RelaNameView : public ui::View {
   bool isCashGroup_ = false;
   bool isSendMessage_ = false;
   bool isAction_ = false;
+  bool isRefshing_ = false;
+  bool isRefshControl_ = false;
+  bool built_ = false;
   int pageOne_ = 1;
+  std::string oldID_;
+  std::string relaOldID_;
+  std::string is_doctor_;
+  std::string sunread_;
+  std::string snew_;
+  std::string nunread_;
+  std::string nnew_;
+  userInfoMode usermode_;
+  bool isNUll_ = false;
   std::optional<messageMode> notification_;
-  std::vector<RelaNameMode> rows_;
   std::optional<std::string> interestingAnonymousNewest_;
+  RequestGeneration interestRequests_;
+  std::vector<RelaNameMode> dataArray_;
+  RequestGeneration requests_;
+  CircleFeed::LoadingOverlay overlay_;
+  std::shared_ptr<ui::View> placeholder_;
+  CircleFeed::Banner banner_;
   std::shared_ptr<ui::TableView> YTableView_;
   std::shared_ptr<ui::View> commitView_;
 };

@@ -144,7 +144,10 @@ void InputAuthViewController::sendToIm(const std::string& username) {
       });
       return;
     }
-    if (!self->isSelfPerson_) base::NotificationCenter::defaultCenter().post(texts::kAddFriendNotification);
+    // The circle marks the asked doctor's posts by the "pid" the notice carries.
+    if (!self->isSelfPerson_)
+      base::NotificationCenter::defaultCenter().post(texts::kAddFriendNotification, nullptr,
+                                                     base::Value{{"pid", self->toPid_}});
     HudHelper::showSuccess(texts::kSent);
     base::dispatch::after(kResultSeconds, [weak] {
       HudHelper::hideHUD();

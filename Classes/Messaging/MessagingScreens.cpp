@@ -2,6 +2,7 @@
 
 #include "Messaging/ChatViewController.h"
 #include "Messaging/ChooseFriendViewController.h"
+#include "Messaging/ImName.h"
 #include "Messaging/MessageSettingViewController.h"
 #include "Messaging/MessageViewController.h"
 #include "Messaging/MessagingApi.h"
@@ -42,6 +43,8 @@ std::shared_ptr<ui::ViewController> chooseFriendToShare(const std::string& image
   chooser->setShareId(shareId);
   return chooser;
 }
+
+std::string doctorImName(const std::string& pid) { return ImName::doctor(pid); }
 
 void loadFriends(ApiDone<std::vector<FriendModel>> done) { MessagingApi::getRelation(std::move(done)); }
 

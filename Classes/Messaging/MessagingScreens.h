@@ -34,6 +34,9 @@ bool isChat(const std::shared_ptr<ui::ViewController>& screen);
 std::shared_ptr<ui::ViewController> chooseFriendToShare(const std::string& imageUrl, const std::string& title,
                                                         const std::string& url, const std::string& shareId);
 
+// The IM user name of the doctor `pid`, as the buddy list holds a doctor who is a friend.
+std::string doctorImName(const std::string& pid);
+
 // The doctor's friends, as the server has them.
 void loadFriends(ApiDone<std::vector<FriendModel>> done);
 

@@ -622,17 +622,58 @@ Outcome page(int page) {
 
 Outcome pull() { return pullEdge(PullRefresh::Edge::Top, "refresh header"); }
 
-Outcome scroll(double dy) {
+namespace {
+
+// The frontmost visible scroll view within reach that scrolls vertically.
+std::shared_ptr<ScrollView> verticalScrollView() {
   for (auto& view : frontToBack()) {
     auto scrollView = std::dynamic_pointer_cast<ScrollView>(view);
     if (!scrollView || !scrollView->isScrollEnabled() || !scrollView->isVisibleInWindow() || !withinReach(*scrollView))
       continue;
     if (scrollView->contentSize().height <= scrollView->bounds().size.height && !scrollView->alwaysBounceVertical())
       continue;
-    scrollView->drag({0, -dy}, false);
-    return {};
+    return scrollView;
   }
-  return Outcome::failure("no scroll view on screen scrolls vertically");
+  return nullptr;
+}
+
+// The part of a screen one drag of `scroll TEXT` moves.
+constexpr double kScrollStep = 0.75;
+
+// Whether a visible view within reach shows `text` (its text or accessibility label).
+bool showsWithinReach(const std::string& text) {
+  for (auto& view : frontToBack())
+    if ((view->accessibilityLabel() == text || displayedText(*view) == text) && withinReach(*view)) return true;
+  return false;
+}
+
+}  // namespace
+
+Outcome scroll(double dy) {
+  auto scrollView = verticalScrollView();
+  if (!scrollView) return Outcome::failure("no scroll view on screen scrolls vertically");
+  scrollView->drag({0, -dy}, false);
+  return {};
+}
+
+Outcome scroll(const std::string& text) {
+  if (text.empty()) return Outcome::failure("nothing to scroll to");
+  if (showsWithinReach(text)) return {};
+  auto scrollView = verticalScrollView();
+  if (!scrollView) return Outcome::failure("no scroll view on screen scrolls vertically");
+  // Most of a screen at a time, so that what stood at the bottom stays in view, down to the
+  // end, then back up to the top: lists build only the rows in view, so each stop is looked
+  // at as it stands.
+  for (const double direction : {1.0, -1.0}) {
+    for (;;) {
+      const double before = scrollView->contentOffset().y;
+      scrollView->drag({0, -direction * scrollView->bounds().height() * kScrollStep}, false);
+      settle();
+      if (showsWithinReach(text)) return {};
+      if (scrollView->contentOffset().y == before) break;
+    }
+  }
+  return Outcome::failure("nothing in the list shows " + quoted(text));
 }
 Outcome more() { return pullEdge(PullRefresh::Edge::Bottom, "load-more footer"); }
 

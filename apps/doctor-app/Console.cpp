@@ -121,6 +121,8 @@ Console::Result Console::execute(const std::string& raw) {
     outcome = automation::pull();
   } else if (command == "scroll" && parseInt(rest)) {
     outcome = automation::scroll(*parseInt(rest));
+  } else if (command == "scroll" && !rest.empty()) {
+    outcome = automation::scroll(rest);
   } else if (command == "more" && rest.empty()) {
     outcome = automation::more();
   } else if (command == "link" && !rest.empty()) {

@@ -40,8 +40,9 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   pieces.accounts = DemoAccounts::install(server, hub, store);
   if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder(),
                                                        server.rootURL());
-  if (pieces.accounts) DemoContacts::install(server, hub, store, *pieces.accounts);
-  if (pieces.accounts) DemoCircle::install(server, store, pieces.accounts);
+  std::shared_ptr<DemoContacts> contacts;
+  if (pieces.accounts) contacts = DemoContacts::install(server, hub, store, *pieces.accounts);
+  if (pieces.accounts) DemoCircle::install(server, store, pieces.accounts, contacts);
   DemoContacts::seedAddressBook(server.folder() / DemoContacts::kAddressBookFile, media::AddressBook::shared()->file());
   return pieces;
 }

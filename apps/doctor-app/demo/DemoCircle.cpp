@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Files.h"
 #include "base/Text.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoContacts.h"
@@ -17,9 +18,26 @@ constexpr int kLastStudentState = 13;
 // The longest post id a request may name.
 constexpr std::size_t kLongestId = 18;
 
-// The posts of each feed, newest first, by their ids.
-constexpr long long kRealNamePosts[] = {107, 106, 105, 104, 103, 102, 101};
-constexpr long long kAnonymousPosts[] = {203, 202, 201};
+constexpr const char* kPictures[] = {"ecg", "clinic", "ward", "lecture"};
+constexpr const char* kPictureFolder = "demo-server:/static/circle/";
+constexpr const char* kFriendRelation = "2";
+constexpr const char* kStrangerRelation = "0";
+
+// The ids of `posts`, in their order.
+std::vector<long long> idsOf(const std::vector<base::Value>& posts) {
+  std::vector<long long> ids;
+  for (const base::Value& post : posts) ids.push_back(base::integerValue(base::member(post, "id")));
+  return ids;
+}
+
+std::vector<base::Value> postsOf(const base::Value& seed, const char* feed) {
+  std::vector<base::Value> posts;
+  const base::Value& list = base::member(seed, feed);
+  if (list.is_array())
+    for (const base::Value& post : list)
+      if (post.is_object()) posts.push_back(post);
+  return posts;
+}
 
 std::string value(const net::form::Pairs& parameters, const char* name) {
   const std::string* found = net::form::find(parameters, name);
@@ -32,18 +50,30 @@ bool filled(const base::Value& record, const char* key) {
 
 }  // namespace
 
-DemoCircle::DemoCircle(std::shared_ptr<DemoStore> store, std::shared_ptr<DemoAccounts> accounts)
+DemoCircle::DemoCircle(std::shared_ptr<DemoStore> store, std::shared_ptr<DemoAccounts> accounts,
+                       std::shared_ptr<DemoContacts> contacts, const base::Value& posts, std::string rootURL)
     : store_(std::move(store)),
       accounts_(std::move(accounts)),
-      realNamePosts_(std::begin(kRealNamePosts), std::end(kRealNamePosts)),
-      anonymousPosts_(std::begin(kAnonymousPosts), std::end(kAnonymousPosts)) {
+      contacts_(std::move(contacts)),
+      rootURL_(std::move(rootURL)),
+      realName_(postsOf(posts, "realName")),
+      anonymous_(postsOf(posts, "anonymous")),
+      realNamePosts_(idsOf(realName_)),
+      anonymousPosts_(idsOf(anonymous_)) {
   load();
 }
 
 std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::shared_ptr<DemoStore> store,
-                                                std::shared_ptr<DemoAccounts> accounts) {
-  auto circle = std::make_shared<DemoCircle>(std::move(store), std::move(accounts));
+                                                std::shared_ptr<DemoAccounts> accounts,
+                                                std::shared_ptr<DemoContacts> contacts) {
+  const std::optional<std::string> seed = base::files::read(server.folder() / kPostsFile);
+  base::Value posts = seed ? base::Value::parse(*seed, nullptr, false) : base::Value();
+  if (posts.is_discarded()) posts = base::Value();
+  auto circle = std::make_shared<DemoCircle>(std::move(store), std::move(accounts), std::move(contacts), posts,
+                                             server.rootURL());
   server.answer(kUnreadRoute, [circle](const net::form::Pairs& p) { return circle->unreadReply(p); });
+  server.answer(kListRoute, [circle](const net::form::Pairs& p) { return circle->listReply(p); });
+  server.answer(kOwnRoute, [circle](const net::form::Pairs& p) { return circle->ownReply(p); });
   return circle;
 }
 
@@ -100,4 +130,114 @@ base::Value DemoCircle::unreadReply(const net::form::Pairs& parameters) {
              {"nnew", newerThan(anonymousPosts_, value(parameters, "noldid"))},
              {"nunread", counts.anonymous}};
   return {{"code", 0}, {"msg", "获取成功"}, {"message", std::move(message)}, {"user", std::move(user)}};
+}
+
+// ---- The feeds ----
+
+base::Value DemoCircle::author(const std::string& userid) const {
+  base::Value user = DemoContacts::colleagueProfile(userid);
+  if (!user.is_null() || !accounts_) return user.is_null() ? base::Value::object() : user;
+  const std::optional<DemoAccounts::Records> records = accounts_->recordsOf(userid);
+  if (!records) return base::Value::object();
+  const std::string name = base::stringMember(records->doctor, "realname");
+  return {{"userid", userid},
+          {"realname", name},
+          {"nickname", name},
+          {"job", base::stringMember(records->doctor, "job")},
+          {"subject", base::stringMember(records->doctor, "subjectName")},
+          {"hospital", base::stringMember(records->doctor, "hospital")},
+          {"photo", ""}};
+}
+
+base::Value DemoCircle::entry(const base::Value& post, const std::string& viewer) const {
+  const std::string userid = base::stringMember(post, "userid");
+  base::Value user = author(userid);
+  const bool befriended = contacts_ && viewer != userid && contacts_->areFriends(viewer, userid);
+  user["relation"] = befriended ? kFriendRelation : kStrangerRelation;
+
+  base::Value imgs = base::Value::array();
+  base::Value minimgs = base::Value::array();
+  const long long pictures = base::integerValue(base::member(post, "pictures"));
+  for (long long i = 0; i < pictures; ++i) {
+    const std::string name = kPictures[i % std::size(kPictures)];
+    imgs.push_back(std::string(kPictureFolder) + name + ".png");
+    minimgs.push_back(std::string(kPictureFolder) + name + "-small.png");
+  }
+
+  base::Value praiselist = base::Value::array();
+  bool praised = false;
+  const base::Value& praisers = base::member(post, "praisers");
+  if (praisers.is_array())
+    for (const base::Value& praiser : praisers) {
+      const std::string id = base::stringValue(praiser);
+      praised = praised || id == viewer;
+      praiselist.push_back({{"userid", id}, {"nickname", base::stringMember(author(id), "nickname")}});
+    }
+
+  base::Value commlist = base::Value::array();
+  const base::Value& comments = base::member(post, "comments");
+  const std::size_t count = comments.is_array() ? comments.size() : 0;
+  for (std::size_t i = count > kShownComments ? count - kShownComments : 0; i < count; ++i) {
+    const base::Value& comment = comments[i];
+    const std::string touserid = base::stringMember(comment, "touserid");
+    base::Value touser = touserid.empty() ? base::Value{{"userid", ""}, {"nickname", ""}} : author(touserid);
+    commlist.push_back({{"id", base::stringMember(post, "id") + "0" + std::to_string(i + 1)},
+                        {"content", base::stringMember(comment, "content")},
+                        {"praisecount", "0"},
+                        {"is_praise", "0"},
+                        {"user", author(base::stringMember(comment, "userid"))},
+                        {"touser", std::move(touser)}});
+  }
+
+  base::Value share = base::member(post, "share");
+  if (!share.is_object()) share = {{"share_title", ""}, {"share_link", ""}, {"share_img", ""}, {"share_url", ""}};
+  const base::Value& praiseNum = base::member(post, "praiseNum");
+  base::Value made = {{"id", base::stringMember(post, "id")},
+                      {"userid", userid},
+                      {"nickname", base::stringMember(user, "nickname")},
+                      {"userphoto", base::stringMember(user, "photo")},
+                      {"hospital", base::stringMember(user, "hospital")},
+                      {"subject", base::stringMember(user, "subject")},
+                      {"content", base::stringMember(post, "content")},
+                      {"createtime", base::stringMember(post, "createtime")},
+                      {"praiseNum", std::to_string(praiseNum.is_null() ? praiselist.size()
+                                                                        : static_cast<std::size_t>(base::integerValue(praiseNum)))},
+                      {"commentNum", std::to_string(count)},
+                      {"is_praise", praised ? "1" : "0"},
+                      {"relation", user["relation"]},
+                      {"imgs", std::move(imgs)},
+                      {"minimgs", std::move(minimgs)},
+                      {"praiselist", std::move(praiselist)},
+                      {"commlist", std::move(commlist)},
+                      {"share", std::move(share)},
+                      {"user", std::move(user)}};
+  return DemoStore::resolved(made, rootURL_);
+}
+
+base::Value DemoCircle::page(const std::vector<base::Value>& posts, const net::form::Pairs& parameters,
+                             const std::string& viewer) const {
+  const long long asked = base::integerValue(value(parameters, "page"));
+  const std::size_t first = static_cast<std::size_t>(std::max(0LL, asked - 1)) * kPageSize;
+  base::Value list = base::Value::array();
+  for (std::size_t i = first; i < posts.size() && i < first + kPageSize; ++i) list.push_back(entry(posts[i], viewer));
+  return list;
+}
+
+base::Value DemoCircle::listReply(const net::form::Pairs& parameters) {
+  const std::string viewer = value(parameters, "userid");
+  const bool realName = value(parameters, "type") != "2";
+  base::Value reply = unreadReply(parameters);
+  reply["list"] = page(realName ? realName_ : anonymous_, parameters, viewer);
+  return reply;
+}
+
+base::Value DemoCircle::ownReply(const net::form::Pairs& parameters) {
+  const bool realName = value(parameters, "type") != "2";
+  const std::string doctor = value(parameters, "userid");
+  const std::string viewer = realName ? value(parameters, "touserid") : doctor;
+  std::vector<base::Value> own;
+  for (const base::Value& post : realName ? realName_ : anonymous_)
+    if (base::stringMember(post, "userid") == doctor) own.push_back(post);
+  base::Value message = base::member(unreadReply({{"userid", viewer}}), "message");
+  return {{"code", 0}, {"msg", "获取成功"}, {"message", std::move(message)}, {"list", page(own, parameters, viewer)}};
 }

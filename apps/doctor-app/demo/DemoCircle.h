@@ -1,7 +1,15 @@
 #pragma once
-// The doctors' circle of the embedded demo server: each feed's posts (real-name by the
-// colleagues 李明, 王芳, 张伟, 刘洋, 黄敏, 孙磊 and 陈静, and anonymous ones) and each
-// account's unread notices, 70 of the real-name and 45 of the anonymous feed to begin with.
+// The doctors' circle of the embedded demo server: each feed's posts, seeded from
+// Resources/demo/circle/posts.json (real-name ones by the colleagues of DemoContacts and the
+// demo doctor, 23 of them; 12 anonymous ones) with their pictures under static/circle/, and
+// each account's unread notices, 70 of the real-name and 45 of the anonymous feed to begin
+// with.
+// Answers the feeds ("dynamic_list": 10 posts a page, newest first, an empty list past the
+// end, the counters as "dynamic_new" gives them) and one doctor's posts ("my_dynamic":
+// real-name, the posts of `userid` as `touserid` sees them; anonymous, the asker's own), each
+// post with the asker's praise (`is_praise`), the author's relation to the asker ("2" a
+// friend, "0" anybody else), its latest five comments (newest last) and its praisers
+// (newest first).
 // Answers the unread counters ("dynamic_new"): the notices, how many posts are newer than the
 // newest each feed shows (`oldid`, `noldid`; none for "0" or nothing), whether the asking
 // doctor's profile is complete enough for a real-name post (`is_doctor`: a doctor's name,
@@ -23,23 +31,35 @@ namespace net {
 class DemoServer;
 }
 class DemoAccounts;
+class DemoContacts;
 class DemoStore;
 
 class DemoCircle {
  public:
   static constexpr const char* kUnreadRoute = "index.interface.php?a=dynamic&m=dynamic_new";
+  static constexpr const char* kListRoute = "index.interface.php?a=dynamic&m=dynamic_list";
+  static constexpr const char* kOwnRoute = "index.interface.php?a=dynamic&m=my_dynamic";
+  static constexpr const char* kPostsFile = "circle/posts.json";
+  static constexpr int kPageSize = 10;
+  static constexpr int kShownComments = 5;
   static constexpr const char* kSection = "circle";
   static constexpr int kRealNameUnread = 70;
   static constexpr int kAnonymousUnread = 45;
   static constexpr const char* kSuggested = "10004";
 
-  DemoCircle(std::shared_ptr<DemoStore> store, std::shared_ptr<DemoAccounts> accounts);
+  // `posts`: the seed file's contents; `rootURL`: the running server's, for the pictures.
+  DemoCircle(std::shared_ptr<DemoStore> store, std::shared_ptr<DemoAccounts> accounts,
+             std::shared_ptr<DemoContacts> contacts = nullptr, const base::Value& posts = {},
+             std::string rootURL = {});
 
   static std::shared_ptr<DemoCircle> install(net::DemoServer& server, std::shared_ptr<DemoStore> store,
-                                             std::shared_ptr<DemoAccounts> accounts);
+                                             std::shared_ptr<DemoAccounts> accounts,
+                                             std::shared_ptr<DemoContacts> contacts);
 
-  // The reply. It runs on the server's threads.
+  // The replies. They run on the server's threads.
   base::Value unreadReply(const net::form::Pairs& parameters);
+  base::Value listReply(const net::form::Pairs& parameters);
+  base::Value ownReply(const net::form::Pairs& parameters);
 
   // Whether the records of an account make a profile complete enough for a real-name post.
   static bool isCompleteProfile(const base::Value& doctor, const base::Value& personal);
@@ -50,11 +70,20 @@ class DemoCircle {
     long long anonymous = kAnonymousUnread;
   };
   void load();
+  // One seeded post as the asker `viewer` sees it.
+  base::Value entry(const base::Value& post, const std::string& viewer) const;
+  base::Value author(const std::string& userid) const;
+  base::Value page(const std::vector<base::Value>& posts, const net::form::Pairs& parameters,
+                   const std::string& viewer) const;
   // How many posts of `ids` are newer than `newest`.
   static long long newerThan(const std::vector<long long>& ids, const std::string& newest);
 
   std::shared_ptr<DemoStore> store_;
   std::shared_ptr<DemoAccounts> accounts_;
+  std::shared_ptr<DemoContacts> contacts_;
+  std::string rootURL_;
+  std::vector<base::Value> realName_;
+  std::vector<base::Value> anonymous_;
   std::mutex mutex_;
   std::map<std::string, Unread> unread_;  // by pid; an account not here has the first counts
   std::vector<long long> realNamePosts_;

@@ -74,6 +74,8 @@ class CircleTest : public ::testing::Test {
 
   CircleTest() {
     sandbox.setSettings({{"APIBaseURL", server.baseURL()}});
+    // The feeds test the network when they are first shown.
+    base::Reachability::shared().setOverride(base::Reachability::Status::reachableViaWiFi);
     server.on(kUnreadRoute, testing_support::FakeReply::json(unread({{"sunread", 0}, {"nunread", 0}})));
   }
   ~CircleTest() override {

@@ -209,7 +209,7 @@ TEST_F(CircleScreenTest, TheFirstShowingAsksTheCountersAndLaterOnesTheRealNameFe
   EXPECT_FALSE(screen->familyDoctorOrderView()->interestingAnonymousNewest());
   screen->NOfamilyDoctorOrderView();
   reappear();
-  EXPECT_EQ(unreadRequests().size(), 2u);
+  EXPECT_EQ(unreadRequests().size(), 3u) << "the counters and the real-name feed's doctor of interest";
   EXPECT_EQ(screen->familyDoctorOrderView()->interestingAnonymousNewest(), "");
 
   // Back from a picture viewer or a name card: nothing is asked or reloaded.
@@ -217,9 +217,9 @@ TEST_F(CircleScreenTest, TheFirstShowingAsksTheCountersAndLaterOnesTheRealNameFe
   base::NotificationCenter::defaultCenter().post("dismissPhoto");
   navigation->popViewControllerAnimated(false);
   land();
-  EXPECT_EQ(unreadRequests().size(), 2u);
+  EXPECT_EQ(unreadRequests().size(), 3u);
   reappear();
-  EXPECT_EQ(unreadRequests().size(), 3u) << "the skip lasts one showing";
+  EXPECT_EQ(unreadRequests().size(), 5u) << "the skip lasts one showing";
   EXPECT_EQ(screen->familyDoctorOrderView()->YTableView()->frame(), (ui::Rect{0, 0, 375, 622}));
 }
 
@@ -253,7 +253,7 @@ TEST_F(CircleScreenTest, FlagsSetElsewhereReloadOrRebuildTheFeeds) {
   flags->setIsNISend(true);
   flags->setIsPUb(true);
   reappear();
-  EXPECT_EQ(unreadRequests().size(), asked);
+  EXPECT_EQ(unreadRequests().size(), asked + 1) << "the real-name feed's doctor of interest only";
   EXPECT_NE(screen->NOfamilyDoctorOrderView(), anonymous);
   EXPECT_FALSE(anonymous->superview()) << "the old feed left the pager";
   EXPECT_TRUE(screen->NOfamilyDoctorOrderView()->isCashGroup());
@@ -361,12 +361,12 @@ TEST_F(CircleScreenTest, OnlyTheNewestCounterReplyIsShown) {
 TEST_F(CircleScreenTest, ThePublishButtonOpensThePanelOrTheLogInAndNeedsTheNetwork) {
   signIn(doctor());
   open();
-  ASSERT_TRUE(tapTag(1000001));
+  ASSERT_TRUE(tapTag(1000001)) << harness.lastError();
   EXPECT_FALSE(tagged(100000)->isHidden());
   EXPECT_FALSE(tagged(100001)->isHidden());
-  ASSERT_TRUE(tapTag(1000001));
+  ASSERT_TRUE(tapTag(1000001)) << harness.lastError();
   EXPECT_TRUE(tagged(100001)->isHidden()) << "the second tap closes it";
-  ASSERT_TRUE(tapTag(1000001));
+  ASSERT_TRUE(tapTag(1000001)) << harness.lastError();
   ASSERT_TRUE(tapTag(100000));
   EXPECT_TRUE(tagged(100000)->isHidden()) << "a tap on the dim layer closes it";
   EXPECT_TRUE(tagged(100001)->isHidden());
@@ -375,7 +375,7 @@ TEST_F(CircleScreenTest, ThePublishButtonOpensThePanelOrTheLogInAndNeedsTheNetwo
   ApiSessionManager::manager();
   ASSERT_TRUE(harness.runUntil([] { return base::Reachability::shared().status() == base::Reachability::Status::notReachable; }));
   ui::Application::shared().takeBriefMessages();
-  ASSERT_TRUE(tapTag(1000001));
+  ASSERT_TRUE(tapTag(1000001)) << harness.lastError();
   EXPECT_TRUE(tagged(100001)->isHidden());
   harness.advance(1);
   std::vector<std::string> shown;
@@ -387,7 +387,7 @@ TEST_F(CircleScreenTest, AVisitorIsSentToLogInEveryTime) {
   signIn(visitor());
   open();
   EXPECT_EQ(unreadRequests().back().param("userid"), "0");
-  ASSERT_TRUE(tapTag(1000001));
+  ASSERT_TRUE(tapTag(1000001)) << harness.lastError();
   EXPECT_TRUE(tagged(100001)->isHidden()) << "never the panel";
   ASSERT_EQ(harness.presentedControllers().size(), 1u);
   harness.presentedControllers().front()->dismissViewControllerAnimated(false);
@@ -420,7 +420,7 @@ TEST_F(CircleScreenTest, ARealNamePostNeedsACompleteProfile) {
     if (!c.isDoctor.is_null()) message["is_doctor"] = c.isDoctor;
     replyUnread(unread(message));
     open();
-    ASSERT_TRUE(tapTag(1000001));
+    ASSERT_TRUE(tapTag(1000001)) << harness.lastError();
     auto before = eventCount();
     ASSERT_TRUE(tapTag(10001));
     land();
@@ -440,7 +440,7 @@ TEST_F(CircleScreenTest, ARealNamePostNeedsACompleteProfile) {
       land();
     }
     // The anonymous button never asks.
-    ASSERT_TRUE(tapTag(1000001));
+    ASSERT_TRUE(tapTag(1000001)) << harness.lastError();
     before = eventCount();
     ASSERT_TRUE(tapTag(10002));
     land();
@@ -454,7 +454,7 @@ TEST_F(CircleScreenTest, CompletingTheProfileRebuildsTheRealNameFeedOnReturn) {
   signIn(doctor());
   replyUnread(unread({{"is_doctor", "0"}}));
   open();
-  ASSERT_TRUE(tapTag(1000001));
+  ASSERT_TRUE(tapTag(1000001)) << harness.lastError();
   ASSERT_TRUE(tapTag(10001));
   ASSERT_TRUE(harness.pressAlertButton("去完善"));
   land();

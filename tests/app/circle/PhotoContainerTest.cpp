@@ -40,7 +40,7 @@ TEST_F(PhotoContainerTest, TheRoomForEachCount) {
     double width;
     double height;
   } cases[] = {{0, -5, -5},    {1, 152, 152},  {2, 125, 60},   {3, 190, 60},   {4, 125, 125}, {5, 190, 125},
-               {6, 190, 125},  {7, 190, 190},  {8, 190, 190},  {9, 190, 190},  {10, 190, 255}};
+               {6, 190, 125},  {7, 190, 190},  {8, 190, 190},  {9, 190, 190},  {10, 190, 190}, {12, 190, 190}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
     const ui::Size size = PhotoContainer::sizeWithPhotosCount(c.count);

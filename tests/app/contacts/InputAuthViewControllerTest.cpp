@@ -35,6 +35,7 @@ class InputAuthTest : public ContactsScreenTest {
   std::shared_ptr<services::im::Client> colleague;
   std::shared_ptr<RequestListener> listener = std::make_shared<RequestListener>();
   int announced = 0;
+  std::string announcedPid;
   base::NotificationCenter::Token token = 0;
 
   InputAuthTest() {
@@ -45,7 +46,10 @@ class InputAuthTest : public ContactsScreenTest {
     colleague->asyncLogin(kColleagueIm, std::string("pw-") + kColleagueIm,
                           [](base::Value, std::optional<services::im::Error>) {});
     base::RunLoop::main().runPending();
-    token = base::NotificationCenter::defaultCenter().addObserver("addFriend", [this](const auto&) { ++announced; });
+    token = base::NotificationCenter::defaultCenter().addObserver("addFriend", [this](const auto& notice) {
+      ++announced;
+      announcedPid = base::stringMember(notice.userInfo, "pid");
+    });
     friends({});
     lookup({{"code", 0}, {"msg", ""}, {"data", {{"username", kColleagueIm}}}});
     server.on(kAddRoute, testing_support::FakeReply::json({{"code", 0}, {"msg", "ok"}}));
@@ -148,6 +152,7 @@ TEST_F(InputAuthTest, LooksUpRecordsAndSendsTheRequestThenLeaves) {
   ASSERT_FALSE(notes.empty());
   EXPECT_EQ(notes.back(), "发送成功");
   EXPECT_EQ(announced, 1);
+  EXPECT_EQ(announcedPid, kColleague) << "the circle marks only the asked doctor";
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 

@@ -12,6 +12,7 @@
 #include "base/Paths.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoCircle.h"
+#include "demo/DemoContacts.h"
 #include "demo/DemoStore.h"
 #include "services/im/LoopbackHub.h"
 #include "support/Sandbox.h"
@@ -33,7 +34,11 @@ struct DemoCircleTest : ::testing::Test {
        {"subject", "内科"},
        {"subject2", "心血管内科"}},
       services::im::LoopbackHub::create());
-  DemoCircle circle{store, accounts};
+  std::shared_ptr<DemoContacts> contacts = std::make_shared<DemoContacts>(store);
+  DemoCircle circle{store, accounts, contacts,
+                    Value::parse(base::files::read(base::Bundle::main().resourcePath() / "demo" / DemoCircle::kPostsFile)
+                                     .value_or("{}")),
+                    demo_test::kRoot};
 
   Value ask(const std::string& userid, const std::string& oldid = "", const std::string& noldid = "") {
     return circle.unreadReply(
@@ -68,8 +73,8 @@ TEST_F(DemoCircleTest, NewPostsAreCountedPastTheNewestShown) {
     const char* noldid;
     int snew;
     int nnew;
-  } cases[] = {{"", "", 0, 0}, {"0", "0", 0, 0}, {"105", "201", 2, 2}, {"107", "203", 0, 0},
-               {"abc", "-1", 0, 0}, {"99999999999999999999999", "1", 0, 3}};
+  } cases[] = {{"", "", 0, 0}, {"0", "0", 0, 0}, {"121", "210", 2, 2}, {"123", "212", 0, 0},
+               {"abc", "-1", 0, 0}, {"99999999999999999999999", "1", 0, 12}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.oldid) + "/" + c.noldid);
     const Value reply = ask("10086", c.oldid, c.noldid);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -452,4 +453,39 @@ TEST_F(AutomationTest, ScrollDragsTheFrontmostVerticalListWithinItsEdges) {
   EXPECT_EQ(list->contentOffset().y, 0) << "and at the top";
   list->setScrollEnabled(false);
   EXPECT_FALSE(automation::scroll(10));
+}
+
+TEST_F(AutomationTest, ScrollToATextGoesDownThenBackUpUntilItShows) {
+  // A list of 40 rows of which only those in view exist, as a table builds them.
+  auto list = ui::ScrollView::create({0, 0, 320, 400});
+  list->setContentSize({320, 40 * 50});
+  content()->addSubview(list);
+  app.host(screen);
+  auto place = [&] {
+    for (const auto& row : list->subviews())
+      if (std::dynamic_pointer_cast<ui::Label>(row)) row->removeFromSuperview();
+    const double top = list->contentOffset().y;
+    for (int i = static_cast<int>(top / 50); i < 40 && i * 50 < top + 400; ++i) {
+      auto row = ui::Label::create({0, i * 50.0, 320, 50});
+      row->setText("第" + std::to_string(i) + "行");
+      list->addSubview(row);
+    }
+  };
+  struct Follow : ui::ScrollViewDelegate {
+    std::function<void()> moved;
+    void scrollViewDidScroll(ui::ScrollView&) override { moved(); }
+  };
+  auto follow = std::make_shared<Follow>();
+  follow->moved = place;
+  list->setDelegate(follow);
+  place();
+
+  ASSERT_TRUE(automation::scroll(std::string("第30行")));
+  EXPECT_TRUE(app.shows("第30行"));
+  EXPECT_GT(list->contentOffset().y, 1000);
+  ASSERT_TRUE(automation::scroll(std::string("第2行"))) << "past the end it goes back up";
+  EXPECT_TRUE(app.shows("第2行"));
+  const auto where = automation::scroll(std::string("第99行"));
+  EXPECT_FALSE(where);
+  EXPECT_EQ(where.error, "nothing in the list shows \"第99行\"");
 }

@@ -1,0 +1,148 @@
+#include "Circle/CircleFeedParts.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "Circle/CircleKeys.h"
+#include "Circle/CircleTexts.h"
+#include "Tool/BasicViewController.h"
+#include "Tool/HudHelper.h"
+#include "Tool/ToolTexts.h"
+#include "base/Dispatch.h"
+#include "base/KeyedArchiver.h"
+#include "base/Paths.h"
+#include "base/Reachability.h"
+#include "base/Text.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/RefreshFooter.h"
+#include "ui/RefreshHeader.h"
+#include "ui/Screen.h"
+#include "ui/TableView.h"
+
+namespace CircleFeed {
+
+namespace keys = CircleKeys;
+namespace texts = CircleTexts;
+
+namespace {
+constexpr double kBoxSide = 80;
+constexpr double kBoxLift = 100;
+constexpr double kBoxAlpha = 0.7;
+constexpr double kBoxCorner = 6;
+constexpr double kPlaceholderHeight = 0.6;
+constexpr int kManyNotices = 100;
+const ui::Color kBannerColour = ui::Color::rgba(0.95, 0.95, 0.95, 1);
+const ui::Color kBannerTitleColour = ui::Color::rgba(0.96, 0.63, 0.23, 1);
+}  // namespace
+
+std::filesystem::path cachePath(const char* fileName) { return base::paths::documents() / fileName; }
+
+std::optional<base::Value> readCache(const char* fileName) {
+  std::optional<base::Value> kept = base::KeyedArchiver::unarchiveValueWithFile(cachePath(fileName));
+  if (!kept || !kept->is_object() || kept->empty()) return std::nullopt;
+  return kept;
+}
+
+void writeCache(const char* fileName, const base::Value& reply) {
+  base::KeyedArchiver::archiveRootObject(reply, cachePath(fileName));
+}
+
+std::size_t merge(std::vector<RelaNameMode>& list, std::vector<RelaNameMode> page, bool firstPage) {
+  const std::size_t brought = page.size();
+  if (firstPage) list.clear();
+  std::unordered_set<std::string> listed;
+  for (const RelaNameMode& post : list) listed.insert(post.id);
+  for (RelaNameMode& post : page)
+    if (post.id.empty() || listed.insert(post.id).second) list.push_back(std::move(post));
+  return brought;
+}
+
+void LoadingOverlay::add(ui::View& view) {
+  if (backView_) return;
+  const ui::Rect screen = ui::Screen::main().bounds();
+  backView_ = ui::View::create(view.bounds());
+  backView_->setBackgroundColor(ui::Color::clearColor());
+  backView_->setTag(keys::kLoadingOverlayTag);
+  auto box = ui::View::create({screen.width() / 2 - kBoxSide / 2, screen.height() / 2 - kBoxLift, kBoxSide, kBoxSide});
+  box->setBackgroundColor(ui::Color::blackColor());
+  box->setAlpha(kBoxAlpha);
+  box->setCornerRadius(kBoxCorner);
+  box->setClipsToBounds(true);
+  auto spinner = ui::ActivityIndicatorView::create(ui::ActivityIndicatorView::Style::WhiteLarge);
+  spinner->setFrame({0, 0, kBoxSide, kBoxSide});
+  spinner->setColor(ui::Color::whiteColor());
+  spinner->startAnimating();
+  box->addSubview(spinner);
+  backView_->addSubview(box);
+  view.addSubview(backView_);
+}
+
+void LoadingOverlay::remove() {
+  if (!backView_) return;
+  backView_->removeFromSuperview();
+  backView_.reset();
+}
+
+std::shared_ptr<ui::View> makeErrorView(const std::shared_ptr<ui::View>& view) {
+  return BasicViewController::noDataView(view, kPlaceholderHeight, ToolTexts::Basic::kNoDataText);
+}
+
+Banner makeBanner(ui::View& view, const char* arrowImage) {
+  const double width = ui::Screen::main().bounds().width();
+  Banner banner;
+  banner.button = ui::Button::create(ui::Button::Type::System);
+  banner.button->setFrame({0, 0, width, kBannerHeight});
+  banner.button->setBackgroundColor(kBannerColour);
+  banner.button->setTitleColor(kBannerTitleColour, ui::Control::Normal);
+  banner.button->setTag(keys::kBannerTag);
+  banner.button->setHidden(true);
+  banner.arrow = ui::ImageView::create(ui::Image::named(arrowImage));
+  banner.arrow->setFrame({width - 20, 12, 8, 12});
+  banner.arrow->setHidden(true);
+  view.addSubview(banner.button);
+  view.addSubview(banner.arrow);
+  return banner;
+}
+
+void updateBanner(const Banner& banner, const std::string& count, bool oneDoctor, ui::TableView& table) {
+  const ui::Rect screen = ui::Screen::main().bounds();
+  const long long notices = base::integerValue(count);
+  if (notices <= 0 || oneDoctor) {
+    banner.button->setHidden(true);
+    banner.arrow->setHidden(true);
+    table.setFrame({0, 0, screen.width(), screen.height() - kTabBarRoom});
+    return;
+  }
+  banner.button->setHidden(false);
+  banner.arrow->setHidden(false);
+  std::string title = texts::kManyNotices;
+  if (notices < kManyNotices) title = base::text::format(texts::kNoticesFormat, count.c_str());
+  banner.button->setTitle(title, ui::Control::Normal);
+  table.setFrame({0, kBannerHeight, screen.width(), screen.height() - kBannerHeight - kTabBarRoom});
+}
+
+bool isReachable() {
+  const auto status = base::Reachability::shared().currentStatus();
+  return status == base::Reachability::Status::reachableViaWiFi ||
+         status == base::Reachability::Status::reachableViaWWAN;
+}
+
+void showNoNetwork() {
+  HudHelper::showError(texts::kNoNetwork);
+  base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
+}
+
+void showEndOfList() {
+  HudHelper::showSuccess(texts::kEndOfList);
+  base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
+}
+
+void endRefreshing(ui::TableView& table) {
+  if (auto header = table.refreshHeader()) header->endRefreshing();
+  if (auto footer = table.refreshFooter()) footer->endRefreshing();
+}
+
+}  // namespace CircleFeed

@@ -1,0 +1,72 @@
+#pragma once
+// What the real-name and the anonymous feed share around their lists: the offline copy of
+// the last list reply, merging a page into the list, the loading overlay, the empty
+// placeholder, the unread-notices banner, the network test and the brief messages.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Circle/RelaNameMode.h"
+#include "base/Value.h"
+
+namespace ui {
+class Button;
+class ImageView;
+class TableView;
+class View;
+}  // namespace ui
+
+namespace CircleFeed {
+
+// Below the list stands the tab bar; the banner takes the list's top.
+inline constexpr double kTabBarRoom = 45;
+inline constexpr double kBannerHeight = 35;
+inline constexpr double kMessageSeconds = 0.5;
+
+// The offline copy: the whole reply, nulls kept, as a keyed archive in the documents folder.
+std::filesystem::path cachePath(const char* fileName);
+// The kept reply; nothing when there is no file, it cannot be read, or it holds no object
+// or an empty one.
+std::optional<base::Value> readCache(const char* fileName);
+void writeCache(const char* fileName, const base::Value& reply);
+
+// Page 1 replaces the list, later pages extend it; a post listed already (by id) stays
+// where it is. Returns how many posts the page brought.
+std::size_t merge(std::vector<RelaNameMode>& list, std::vector<RelaNameMode> page, bool firstPage);
+
+// One spinner over a view that takes every touch; a second add keeps the first.
+class LoadingOverlay {
+ public:
+  void add(ui::View& view);
+  void remove();
+  bool isShown() const { return static_cast<bool>(backView_); }
+
+ private:
+  std::shared_ptr<ui::View> backView_;
+};
+
+// The empty-list view over `view`: "暂无数据" under the drop, centred on the screen.
+std::shared_ptr<ui::View> makeErrorView(const std::shared_ptr<ui::View>& view);
+
+// The unread-notices banner at the top of a feed, with its arrow; both hidden at first.
+struct Banner {
+  std::shared_ptr<ui::Button> button;
+  std::shared_ptr<ui::ImageView> arrow;
+};
+Banner makeBanner(ui::View& view, const char* arrowImage);
+// Shows `count` notices (a count that is no positive number, or a one-doctor feed, hides
+// the banner) and moves the table under it or back to the top.
+void updateBanner(const Banner& banner, const std::string& count, bool oneDoctor, ui::TableView& table);
+
+bool isReachable();
+// "网络异常，请检查网络连接", gone half a second later.
+void showNoNetwork();
+// "没有更多动态了", gone half a second later.
+void showEndOfList();
+// Both the pull-down header and the pull-up footer stop spinning.
+void endRefreshing(ui::TableView& table);
+
+}  // namespace CircleFeed

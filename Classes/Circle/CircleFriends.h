@@ -1,0 +1,15 @@
+#pragma once
+// The circle's friend test: the doctor is a friend when the signed-in doctor's IM buddy
+// list holds the doctor's IM name. A name tap opens the friend's name card or the
+// stranger's card by it.
+
+#include <functional>
+#include <string>
+
+namespace CircleFriends {
+
+// Asks the IM client for the buddy list; `done` (on the main run loop) hears "1" for a
+// friend, "0" otherwise. A failed fetch calls nothing.
+void isFriend(const std::string& pid, std::function<void(const std::string& friendFlag)> done);
+
+}  // namespace CircleFriends

@@ -1,0 +1,357 @@
+#include "Circle/RelaNameTableCell.h"
+
+#include <algorithm>
+
+#include "Account/DoctorInfo.h"
+#include "Circle/CircleKeys.h"
+#include "Circle/CircleMeasure.h"
+#include "Circle/CircleTexts.h"
+#include "Circle/PhotoContainer.h"
+#include "Circle/RelaDetailCell.h"
+#include "Circle/RelaPraiseCell.h"
+#include "Tool/BasicFunctions.h"
+#include "base/NotificationCenter.h"
+#include "base/Text.h"
+#include "ui/AttributedString.h"
+#include "ui/Button.h"
+#include "ui/Font.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+
+namespace keys = CircleKeys;
+namespace texts = CircleTexts;
+
+namespace {
+constexpr double kFontSize = 14;
+constexpr double kNameFontSize = 16;
+constexpr double kEdge = 10;
+constexpr double kPhotoY = 12;
+constexpr double kPhotoSide = 42;
+constexpr double kLineX = 60;
+constexpr double kNameY = 8;
+constexpr double kLineWidth = 300;
+constexpr double kLineHeight = 30;
+constexpr double kNameZoneWidth = 40;
+constexpr double kMarkerWidth = 80;
+constexpr double kMarkerHeight = 50;
+constexpr double kMarkerX = 8;
+constexpr double kMarkerY = 15;
+constexpr double kMarkerBodyWidth = 64;
+constexpr double kMarkerBodyHeight = 20;
+constexpr double kTextGap = 15;
+constexpr double kFoldButtonWidth = 100;
+constexpr double kFoldButtonHeight = 30;
+constexpr double kBarGap = 20;
+constexpr double kEmptyTextBarGap = 30;
+constexpr double kMediaGap = 16;
+constexpr double kCardHeight = 61;
+constexpr double kCardPicture = 5;
+constexpr double kCardPictureWidth = 60;
+constexpr double kCardPictureHeight = 51;
+constexpr double kCardTextX = 75;
+constexpr double kCardTextInset = 120;
+constexpr double kCardTextHeight = 50;
+constexpr double kCommentGap = 7;
+constexpr double kNoHeader = 1e-10;
+constexpr double kMoreCommentsHeight = 20;
+constexpr int kLastPictures = PhotoContainer::kTiles;
+// Authors the doctor asked already, or a friend: no marker.
+constexpr int kFirstAskedRelation = 2;
+constexpr int kLastAskedRelation = 4;
+constexpr const char* kAskedRelation = "3";
+constexpr const char* kGrey = "#999999";
+constexpr const char* kTextColour = "#333333";
+constexpr const char* kCardColour = "#f2f2f2";
+const ui::Color kButtonTitleColour = ui::Color::rgb255(8, 223, 220);
+
+// Where the bar moves below its first place for the pictures.
+double pictureShift(int count) {
+  if (count <= 0) return 0;
+  if (count == 1) return 136;
+  if (count <= 3) return 76;
+  if (count <= 6) return 141;
+  return 206;
+}
+constexpr double kCardShift = 77;
+constexpr double kCardShiftWithoutText = 41;
+}  // namespace
+
+std::shared_ptr<RelaNameTableCell> RelaNameTableCell::create() {
+  auto cell = std::make_shared<RelaNameTableCell>();
+  std::weak_ptr<RelaNameTableCell> weak = cell;
+  base::NotificationCenter::defaultCenter().addObserver(std::weak_ptr<void>(weak), keys::kAddFriendNotification,
+                                                        [weak](const base::Notification& notice) {
+                                                          if (auto self = weak.lock())
+                                                            self->reloadTableViewController(notice);
+                                                        });
+  return cell;
+}
+
+RelaNameTableCell::RelaNameTableCell() : ui::TableViewCell(Style::Default, "RelaNameTableCell") {}
+
+RelaNameTableCell::~RelaNameTableCell() = default;
+
+int RelaNameTableCell::pictureCount(const RelaNameMode& post) {
+  return static_cast<int>(std::min<std::size_t>(post.minimgs.size(), kLastPictures));
+}
+
+double RelaNameTableCell::pictureRoom(int count) { return pictureShift(count); }
+
+double RelaNameTableCell::mediaHeight(const RelaNameMode& post) {
+  if (!post.share.share_link.empty()) return post.content.empty() ? kCardShiftWithoutText : kCardShift;
+  return pictureShift(pictureCount(post));
+}
+
+double RelaNameTableCell::getContentTextHeight(const RelaNameMode& post) {
+  const double height = CircleMeasure::sizeWithString(post.content, kFontSize, CircleMeasure::screenWidth() - 2 * kEdge).height;
+  if (!post.isShow && height > kFoldHeight) return kFoldedHeight;
+  return height;
+}
+
+double RelaNameTableCell::getCellHeight(const RelaNameMode& post) {
+  double height = 0;
+  for (const CommentSecondModel& comment : post.commlist)
+    height += RelaDetailCell::getCellHeightComment(comment) + kCommentGap;
+  height += RelaPraiseCell::getPraiseCellHeight(post);
+  if (!post.praiselist.empty()) height += kCommentGap;
+  return height;
+}
+
+double RelaNameTableCell::buildText(double top) {
+  const ui::Size measured =
+      CircleMeasure::sizeWithString(model_.content, kFontSize, CircleMeasure::screenWidth() - 2 * kEdge);
+  contentText_ = ui::Label::create({kEdge, top, measured.width, measured.height});
+  contentText_->setFont(ui::Font::systemFont(kFontSize));
+  contentText_->setTextColor(CircleMeasure::colour(kTextColour));
+  contentText_->setTextAlignment(ui::TextAlignment::Left);
+  contentText_->setNumberOfLines(0);
+  contentText_->setBackgroundColor(ui::Color::clearColor());
+  contentText_->setText(model_.content);
+  contentView()->addSubview(contentText_);
+  if (measured.height <= kFoldHeight) return measured.height;
+
+  ui::Rect frame = contentText_->frame();
+  if (!model_.isShow) {
+    frame.size.height = kFoldedHeight;
+    contentText_->setLineBreakMode(ui::LineBreakMode::TruncateTail);
+  } else {
+    contentText_->setLineBreakMode(ui::LineBreakMode::WordWrap);
+  }
+  contentText_->setFrame(frame);
+  allTextButton_ = ui::Button::create(ui::Button::Type::System,
+                                      {kEdge, frame.y() + frame.height(), kFoldButtonWidth, kFoldButtonHeight});
+  allTextButton_->setTitleColor(kButtonTitleColour, ui::Control::Normal);
+  auto caption = ui::Label::create({0, -5, kFoldButtonWidth, kFoldButtonHeight});
+  caption->setTextAlignment(ui::TextAlignment::Left);
+  caption->setFont(ui::Font::systemFont(kFontSize));
+  caption->setTextColor(CircleMeasure::colour(keys::kAccentColour));
+  caption->setUserInteractionEnabled(false);
+  caption->setText(model_.isShow ? texts::kFold : texts::kShowAll);
+  allTextButton_->setAccessibilityLabel(caption->text());
+  allTextButton_->addSubview(caption);
+  contentView()->addSubview(allTextButton_);
+  return frame.height();
+}
+
+std::shared_ptr<ui::View> RelaNameTableCell::buildLinkCard(double y) {
+  const double width = CircleMeasure::screenWidth();
+  auto card = ui::View::create({kEdge, y, width - 2 * kEdge, kCardHeight});
+  card->setBackgroundColor(CircleMeasure::colour(kCardColour));
+  auto picture = ui::ImageView::create({kCardPicture, kCardPicture, kCardPictureWidth, kCardPictureHeight});
+  picture->setBackgroundColor(ui::Color::whiteColor());
+  cardLoader_.setImageWithURL(picture, model_.share.share_img, ui::Image::named(keys::kDefaultShareIcon),
+                              {kCardPictureWidth, kCardPictureHeight});
+  card->addSubview(picture);
+  auto title = ui::Label::create({kCardTextX, kCardPicture, width - kCardTextInset, kCardTextHeight});
+  title->setFont(ui::Font::systemFont(kFontSize));
+  title->setTextColor(CircleMeasure::colour(kTextColour));
+  title->setNumberOfLines(0);
+  title->setLineBreakMode(ui::LineBreakMode::CharWrap);
+  title->setText(model_.share.share_title);
+  card->addSubview(title);
+  card->setUserInteractionEnabled(true);
+  return card;
+}
+
+void RelaNameTableCell::setUpCountomCell(const RelaNameMode& post, const std::string& userName,
+                                         const std::string& allStr, const std::string& userid) {
+  model_ = post;
+  model_.userid = userid;
+  const double width = CircleMeasure::screenWidth();
+
+  headImage_ = ui::Button::create(ui::Button::Type::Custom, {kEdge, kPhotoY, kPhotoSide, kPhotoSide});
+  headImage_->setTag(keys::kAuthorTag);
+  headImage_->setAccessibilityLabel(userName);
+  userPhotoView_ = ui::ImageView::create({0, 0, kPhotoSide, kPhotoSide});
+  userPhotoView_->setUserInteractionEnabled(false);
+  userPhotoView_->setClipsToBounds(true);
+  photoLoader_.setImageWithURL(userPhotoView_, post.userphoto, ui::Image::named(keys::kPhotoPlaceholder),
+                               {kPhotoSide, kPhotoSide});
+  headImage_->addSubview(userPhotoView_);
+  headImage_->setTitleColor(kButtonTitleColour, ui::Control::Normal);
+  contentView()->addSubview(headImage_);
+
+  nameLabel_ = ui::Label::create({kLineX, kNameY, kLineWidth, kLineHeight});
+  nameLabel_->setTextAlignment(ui::TextAlignment::Left);
+  nameLabel_->setFont(ui::Font::systemFont(kFontSize));
+  nameLabel_->setTextColor(CircleMeasure::colour(kGrey));
+  ui::AttributedString name(allStr, {});
+  name.addFont(0, name.length(), ui::Font::systemFont(kFontSize));
+  name.addForegroundColor(0, name.length(), CircleMeasure::colour(kGrey));
+  const std::size_t nameLength = std::min(name.length(), base::text::utf16Length(userName));
+  name.addForegroundColor(0, nameLength, CircleMeasure::colour(keys::kAccentColour));
+  name.addFont(0, nameLength, ui::Font::systemFont(kNameFontSize));
+  nameLabel_->setAttributedText(std::move(name));
+  nameLabel_->setUserInteractionEnabled(true);
+  auto nameZone = ui::Button::create(ui::Button::Type::System, {0, 0, kNameZoneWidth, kLineHeight});
+  nameZone->setTag(keys::kNameTag);
+  nameZone->setAccessibilityLabel(userName);
+  nameLabel_->addSubview(nameZone);
+  contentView()->addSubview(nameLabel_);
+
+  addFriendBtn_ = ui::Button::create(ui::Button::Type::System, {width - kMarkerWidth, 0, kMarkerWidth, kMarkerHeight});
+  deletBtn_ = ui::Button::create(ui::Button::Type::Custom, {kMarkerX, kMarkerY, kMarkerBodyWidth, kMarkerBodyHeight});
+  deletBtn_->titleLabel()->setFont(ui::Font::systemFont(kFontSize - 2));
+  deletBtn_->setUserInteractionEnabled(false);
+  addFriendBtn_->addSubview(deletBtn_);
+  contentView()->addSubview(addFriendBtn_);
+  timeLabel_ = ui::Label::create();
+  timeLabel_->setTextColor(CircleMeasure::colour(kGrey));
+
+  jobLabel_ = ui::Label::create({kLineX, kNameY + kLineHeight - 5, kLineWidth, kLineHeight});
+  jobLabel_->setTextAlignment(ui::TextAlignment::Left);
+  jobLabel_->setFont(ui::Font::systemFont(kFontSize));
+  jobLabel_->setTextColor(CircleMeasure::colour(kGrey));
+  jobLabel_->setUserInteractionEnabled(true);
+  std::string second = post.createtime;
+  if (!post.user.subject.empty()) second = post.user.subject + "  " + post.createtime;
+  jobLabel_->setText(second);
+  contentView()->addSubview(jobLabel_);
+
+  const double textTop = kPhotoY + kPhotoSide + kTextGap;
+  const double textHeight = buildText(textTop);
+  const bool folds = static_cast<bool>(allTextButton_);
+  const double textBottom = textTop + textHeight;
+  double barTop = textBottom + (chineseTextLength(post.content) == 0 ? kEmptyTextBarGap : kBarGap);
+  if (allTextButton_) barTop = allTextButton_->frame().y() + allTextButton_->frame().height();
+
+  bar_ = FeedActionBar::make({0, barTop}, base::intValue(post.is_praise) == 1);
+  bar_.praLabel->setText(base::text::format(texts::kCountFormat, post.praiseNum.c_str()));
+  bar_.commmitLabel->setText(base::text::format(texts::kCountFormat, post.commentNum.c_str()));
+  contentView()->addSubview(bar_.view);
+
+  const double mediaTop = folds ? barTop : textBottom + kMediaGap;
+  if (!post.share.share_link.empty()) {
+    const double cardTop = !post.content.empty() || folds ? mediaTop : jobLabel_->frame().y() + kLineHeight + kMediaGap;
+    linkCard_ = buildLinkCard(cardTop);
+    contentView()->addSubview(linkCard_);
+  } else if (pictureCount(post) > 0) {
+    photoC_ = PhotoContainer::create();
+    photoC_->setPicUrls(post.minimgs);
+    const ui::Size room = PhotoContainer::sizeWithPhotosCount(pictureCount(post));
+    photoC_->setFrame({kEdge, mediaTop, room.width, room.height});
+    contentView()->addSubview(photoC_);
+  }
+  ui::Rect barFrame = bar_.view->frame();
+  barFrame.origin.y += mediaHeight(post);
+  bar_.view->setFrame(barFrame);
+
+  tableView_ = ui::TableView::create({0, barFrame.y() + barFrame.height(), width, getCellHeight(model_)},
+                                     ui::TableView::Style::Plain);
+  tableView_->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+  tableView_->setScrollEnabled(false);
+  tableView_->setScrollsToTop(false);
+  auto self = std::dynamic_pointer_cast<RelaNameTableCell>(shared_from_this());
+  tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+  tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+  contentView()->addSubview(tableView_);
+  tableView_->reloadData();
+
+  if (base::intValue(post.commentNum) >= kManyComments) {
+    const ui::Rect table = tableView_->frame();
+    moreComments_ = ui::Label::create({kEdge, table.y() + table.height(), width - 2 * kEdge, kMoreCommentsHeight});
+    moreComments_->setBackgroundColor(ui::Color::whiteColor());
+    moreComments_->setFont(ui::Font::systemFont(kFontSize));
+    moreComments_->setTextColor(CircleMeasure::colour(keys::kAccentColour));
+    moreComments_->setUserInteractionEnabled(true);
+    moreComments_->setText(base::text::format(texts::kAllCommentsFormat, base::intValue(post.commentNum)));
+    contentView()->addSubview(moreComments_);
+  }
+  setBackgroundColor(ui::Color::clearColor());
+  contentView()->setBackgroundColor(ui::Color::whiteColor());
+  drawMarker();
+}
+
+void RelaNameTableCell::drawMarker() {
+  if (!addFriendBtn_) return;
+  if (model_.userid == DoctorInfo::doctorInfo().pid && !model_.userid.empty()) {
+    deletBtn_->setHidden(false);
+    addFriendBtn_->setHidden(false);
+    deletBtn_->setBackgroundImage(ui::Image::named(keys::kDeleteMarkerImage), ui::Control::Normal);
+    deletBtn_->setTitle(std::string(texts::kDeleteMarker), ui::Control::Normal);
+    addFriendBtn_->setAccessibilityLabel(texts::kDeleteLabel);
+    addFriendBtn_->setTag(keys::kOwnPostMarkerTag);
+  } else {
+    const int relation = base::intValue(model_.relation);
+    const bool asked = relation >= kFirstAskedRelation && relation <= kLastAskedRelation;
+    deletBtn_->setHidden(asked);
+    addFriendBtn_->setHidden(asked);
+    deletBtn_->setBackgroundImage(ui::Image::named(keys::kFriendMarkerImage), ui::Control::Normal);
+    deletBtn_->setTitle(std::string(texts::kFriendMarker), ui::Control::Normal);
+    addFriendBtn_->setAccessibilityLabel(texts::kFriendLabel);
+    addFriendBtn_->setTag(keys::kAuthorTag);
+  }
+  setBackgroundColor(ui::Color::clearColor());
+}
+
+void RelaNameTableCell::layoutSubviews() {
+  ui::TableViewCell::layoutSubviews();
+  drawMarker();
+}
+
+void RelaNameTableCell::reloadTableViewController(const base::Notification& notice) {
+  const std::string asked = base::stringMember(notice.userInfo, keys::kAddFriendPidKey);
+  if (asked.empty() || asked != model_.userid) return;
+  model_.relation = kAskedRelation;
+  model_.user.relation = kAskedRelation;
+  setNeedsLayout();
+}
+
+int RelaNameTableCell::numberOfSections(ui::TableView&) { return static_cast<int>(model_.commlist.size()) + 1; }
+
+std::shared_ptr<ui::TableViewCell> RelaNameTableCell::cellForRowAtIndexPath(ui::TableView& table,
+                                                                           const ui::IndexPath& path) {
+  if (path.section == 0) {
+    auto praise = RelaPraiseCell::cellWithTableView(table);
+    praise->setIndexPath(indexPath_);
+    praise->setSelectionStyle(SelectionStyle::None);
+    praise->setModel(model_);
+    if (!model_.praiselist.empty()) praise->initThePraiseUser(model_.praiselist, model_.praiseNum);
+    return praise;
+  }
+  const CommentSecondModel& comment = model_.commlist.at(static_cast<std::size_t>(path.section - 1));
+  auto row = RelaDetailCell::cellWithTableView(table);
+  row->contentView()->setBackgroundColor(ui::Color::whiteColor());
+  row->setCommMode(comment);
+  row->setIndexPath(indexPath_);
+  row->setIsTouser(!comment.touser.userid.empty());
+  row->relaNameDetailView(comment);
+  return row;
+}
+
+std::optional<double> RelaNameTableCell::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
+  if (path.section == 0) return RelaPraiseCell::getPraiseCellHeight(model_);
+  return RelaDetailCell::getCellHeightComment(model_.commlist.at(static_cast<std::size_t>(path.section - 1)));
+}
+
+std::optional<double> RelaNameTableCell::heightForHeaderInSection(ui::TableView&, int) { return kNoHeader; }
+
+std::optional<double> RelaNameTableCell::heightForFooterInSection(ui::TableView&, int) { return kCommentGap; }
+
+std::shared_ptr<ui::View> RelaNameTableCell::viewForFooterInSection(ui::TableView&, int) {
+  auto footer = ui::View::create({0, 0, CircleMeasure::screenWidth(), kCommentGap});
+  footer->setBackgroundColor(ui::Color::clearColor());
+  return footer;
+}
