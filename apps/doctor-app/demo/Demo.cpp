@@ -32,13 +32,18 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   DemoPatients::install(server);
   DemoLiterature::install(server);
   DemoJobs::install(server, store);
-  DemoMine::install(server, store);
+  auto mine = DemoMine::install(server, store);
   Pieces pieces;
   pieces.accounts = DemoAccounts::install(server, hub, store);
   if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder(),
                                                        server.rootURL());
   if (pieces.accounts) DemoContacts::install(server, hub, store, *pieces.accounts);
   if (pieces.accounts) DemoCircle::install(server, store, pieces.accounts);
+  if (pieces.accounts)
+    DemoMine::installPoints(server, mine, [accounts = pieces.accounts](const net::form::Pairs& parameters,
+                                                                       const std::string& pid) {
+      return accounts->sentPasswordMatches(parameters, "password", pid);
+    });
   DemoContacts::seedAddressBook(server.folder() / DemoContacts::kAddressBookFile, media::AddressBook::shared()->file());
   return pieces;
 }
