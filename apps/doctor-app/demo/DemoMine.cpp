@@ -173,7 +173,8 @@ void DemoMine::installPoints(net::DemoServer& server, std::shared_ptr<DemoMine> 
 
 long DemoMine::balanceCents(const std::string& pid) const {
   std::lock_guard lock(mutex_);
-  const base::Value& kept = base::member(entry(pid), kBalanceKey);
+  const base::Value whole = entry(pid);
+  const base::Value& kept = base::member(whole, kBalanceKey);
   if (kept.is_number_integer()) return kept.get<long>();
   return pid == kDemoPid ? kDemoBalanceCents : 0;
 }
