@@ -74,6 +74,21 @@ const std::vector<ScoreListModel>& ScoreChangeController::packs() {
   return all;
 }
 
+std::shared_ptr<ui::View> ScoreChangeController::balanceBand(const std::string& points, const std::string& balance) {
+  const double width = ui::Screen::main().bounds().width();
+  const double half = width / 2;
+  auto whole = ui::View::create({0, 0, width, 75.5});
+  auto band = ui::View::create({0, 0, width, 75});
+  band->setBackgroundColor(ui::Color::whiteColor());
+  band->addSubview(centred({0, 16, half, 23}, points, 23, "#222222"));
+  band->addSubview(centred({0, 50, half, 16}, texts::kPointsCaption, 16, "#888888"));
+  band->addSubview(centred({half, 16, half, 23}, balance, 23, "#222222"));
+  band->addSubview(centred({half, 50, half, 16}, texts::kBalanceCaption, 16, "#888888"));
+  whole->addSubview(band);
+  whole->addSubview(line(75, width));
+  return whole;
+}
+
 void ScoreChangeController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setTitle(texts::kTitle);
@@ -129,17 +144,10 @@ std::optional<double> ScoreChangeController::heightForFooterInSection(ui::TableV
 
 std::shared_ptr<ui::View> ScoreChangeController::viewForHeaderInSection(ui::TableView&, int) {
   const double width = ui::Screen::main().bounds().width();
-  const double half = width / 2;
   const AllScoreModel model = allScoreModel_.value_or(AllScoreModel{});
   auto header = ui::View::create({0, 0, width, kHeaderHeight});
-  auto band = ui::View::create({0, 0, width, 75});
-  band->setBackgroundColor(ui::Color::whiteColor());
-  band->addSubview(centred({0, 16, half, 23}, model.total_score.empty() ? "0" : model.total_score, 23, "#222222"));
-  band->addSubview(centred({0, 50, half, 16}, texts::kPointsCaption, 16, "#888888"));
-  band->addSubview(centred({half, 16, half, 23}, model.balance.empty() ? "0" : model.balance, 23, "#222222"));
-  band->addSubview(centred({half, 50, half, 16}, texts::kBalanceCaption, 16, "#888888"));
-  header->addSubview(band);
-  header->addSubview(line(75, width));
+  header->addSubview(
+      balanceBand(model.total_score.empty() ? "0" : model.total_score, model.balance.empty() ? "0" : model.balance));
   auto strip = ui::View::create({0, 91, width, 50});
   strip->setBackgroundColor(ui::Color::whiteColor());
   strip->addSubview(line(0, width));

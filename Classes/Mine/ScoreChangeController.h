@@ -16,7 +16,8 @@
 
 namespace ui {
 class TableView;
-}
+class View;
+}  // namespace ui
 
 class ScoreChangeController : public BasicViewController,
                               public ui::TableViewDataSource,
@@ -32,6 +33,9 @@ class ScoreChangeController : public BasicViewController,
   // What a pack's texts stand for: its price ("￥5" → "5") and its points ("5000积分" → "5000").
   static std::string priceOf(const ScoreListModel& pack);
   static std::string pointsOf(const ScoreListModel& pack);
+  // The white band of the points (left half) and the balance (right half) with its line
+  // below, as the recharge and the exchange pages show them.
+  static std::shared_ptr<ui::View> balanceBand(const std::string& points, const std::string& balance);
   // The four packs, in their order.
   static const std::vector<ScoreListModel>& packs();
 

@@ -282,18 +282,8 @@ std::optional<double> TradeScoreController::heightForFooterInSection(ui::TableVi
 
 std::shared_ptr<ui::View> TradeScoreController::viewForHeaderInSection(ui::TableView&, int) {
   const double width = ui::Screen::main().bounds().width();
-  const double half = width / 2;
   auto header = ui::View::create({0, 0, width, kHeaderHeight});
-  auto band = ui::View::create({0, 0, width, 75});
-  band->setBackgroundColor(ui::Color::whiteColor());
-  band->addSubview(centred({0, 16, half, 23}, allScoreModel_.total_score, 23, "#222222"));
-  band->addSubview(centred({0, 50, half, 16}, MineTexts::ScoreChange::kPointsCaption, 16, "#888888"));
-  band->addSubview(centred({half, 16, half, 23}, allScoreModel_.balance, 23, "#222222"));
-  band->addSubview(centred({half, 50, half, 16}, MineTexts::ScoreChange::kBalanceCaption, 16, "#888888"));
-  header->addSubview(band);
-  auto line = ui::View::create({0, 75, width, 0.5});
-  line->setBackgroundColor(hex("#cdcdcd"));
-  header->addSubview(line);
+  header->addSubview(ScoreChangeController::balanceBand(allScoreModel_.total_score, allScoreModel_.balance));
   return header;
 }
 
