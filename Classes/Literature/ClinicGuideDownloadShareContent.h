@@ -1,19 +1,31 @@
 #pragma once
-// The guides' download context of the installation: the one store of guide PDF downloads
-// that every screen asks about a guide's file.
+// The download context of the installation: the one download manager, limited to three
+// downloads at once, and the two stores of download records, which every screen asks for
+// instead of making its own.
 
+#include <cstddef>
 #include <memory>
 
+class ArticleDataBase;
+class BlobDownloadManager;
 class RecordDownloader;
 
 class ClinicGuideDownloadShareContent {
  public:
+  static constexpr std::size_t kMaxConcurrentDownloads = 3;
+
   // The context of this installation, made once.
   static std::shared_ptr<ClinicGuideDownloadShareContent> sharedContext();
 
-  // The download records ("downloadfile.sqlite"), opened on first use.
+  // The shared download manager; the first call sets its limit, later ones leave it.
+  std::shared_ptr<BlobDownloadManager> sharaManager();
+  // The guide download records ("downloadfile.sqlite"), opened on first use.
   std::shared_ptr<RecordDownloader> recordDb();
+  // The literature download records ("articledownloadfile.sqlite"), opened on first use.
+  std::shared_ptr<ArticleDataBase> artDataBase();
 
  private:
+  std::shared_ptr<BlobDownloadManager> sharaManager_;
   std::shared_ptr<RecordDownloader> recordDb_;
+  std::shared_ptr<ArticleDataBase> artDataBase_;
 };

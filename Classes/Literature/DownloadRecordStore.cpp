@@ -36,7 +36,8 @@ std::optional<base::Value> DownloadRecordStore::getInfoForUrl(const std::string&
   auto rows = database->query(std::string(statements_.info), fileUrl, userid);
   if (!rows.next()) return std::nullopt;
   return base::Value{{"filePath", rows.text("filePath")},
-                     {"progree", rows.real("progree")},
+                     // A progress that is no number (a text the column kept) says nothing.
+                     {"progree", rows.value("progree").is_number() ? base::Value(rows.real("progree")) : base::Value()},
                      {"state", rows.integer("state")},
                      {"title", rows.text("title")},
                      {"userid", rows.text("userid")}};

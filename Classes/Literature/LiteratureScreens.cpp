@@ -42,4 +42,12 @@ std::optional<base::Value> downloadRecord(const std::string& url, const std::str
   return records->getInfoForUrl(url, pid);
 }
 
+std::shared_ptr<BlobDownloadManager> downloadManager() {
+  return ClinicGuideDownloadShareContent::sharedContext()->sharaManager();
+}
+
+std::filesystem::path downloadFolder() { return BlobDownloader::downloadFolder(); }
+
+std::optional<std::string> downloadFileName(const std::string& url) { return BlobDownloader::fileNameOf(url); }
+
 }  // namespace LiteratureScreens

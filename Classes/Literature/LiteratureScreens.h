@@ -1,11 +1,14 @@
 #pragma once
 // What other subsystems may use of the literature: its page, the stores the application
-// creates at launch, and the record of a handbook file's download.
+// creates at launch, the record of a handbook file's download, and the download machinery
+// (the shared manager, its downloaders, the folder and the naming of files).
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "Literature/BlobDownloadManager.h"
 #include "base/Value.h"
 
 namespace ui {
@@ -28,5 +31,12 @@ void createArticleStores();
 // The record of the download of `url` by the doctor `pid` (its "progree" and "state"), or
 // nothing when that download was never recorded.
 std::optional<base::Value> downloadRecord(const std::string& url, const std::string& pid);
+
+// The application's one download manager (three at a time).
+std::shared_ptr<BlobDownloadManager> downloadManager();
+// The folder every downloaded PDF lies in.
+std::filesystem::path downloadFolder();
+// The name of the file a download address is fetched into; nothing when it names none.
+std::optional<std::string> downloadFileName(const std::string& url);
 
 }  // namespace LiteratureScreens

@@ -5,6 +5,7 @@
 #include "Account/DoctorInfo.h"
 #include "News/NewsApi.h"
 #include "News/NewsTexts.h"
+#include "References/ReferencesScreens.h"
 #include "Tool/HudHelper.h"
 #include "Tool/UIColorExtension.h"
 #include "base/Dispatch.h"
@@ -255,8 +256,7 @@ void CommentCell::praiseAction(ui::Button& sender) {
   const CommentModel comment = commentModel_;
   auto weak = weakSelf<CommentCell>();
   const int type = praiseType_;
-  NewsApi::praiseComment(type, tapped, DoctorInfo::doctorInfo().pid,
-                         [weak, comment, type](const ApiAnswer<int>& answer) {
+  ApiDone<int> praised = [weak, comment, type](const ApiAnswer<int>& answer) {
                            auto self = weak.lock();
                            if (self && self->praising_ == comment.id) self->praising_.reset();
                            if (self && self->commentModel_.hasId && self->commentModel_.id == comment.id)
@@ -281,7 +281,11 @@ void CommentCell::praiseAction(ui::Button& sender) {
                              HudHelper::showError(texts::kPraisedBefore);
                              hideLater(kPraiseMessageSeconds);
                            }
-                         });
+                         };
+  if (type == kGuidePraise)
+    ReferencesScreens::praiseGuideComment(tapped, DoctorInfo::doctorInfo().pid, std::move(praised));
+  else
+    NewsApi::praiseComment(tapped, DoctorInfo::doctorInfo().pid, std::move(praised));
 }
 
 // ---- Rows no screen shows ----

@@ -176,20 +176,6 @@ void NewsApi::searchNews(const std::string& title, int page, ApiDone<ArticlePage
   postRows(ApiPaths::kNews, parameters, std::move(done));
 }
 
-void NewsApi::searchHandbook(const std::string& title, const std::string& userID, int page, int channel,
-                             ApiDone<ArticlePage> done) {
-  base::Value parameters = base::Value::object();
-  parameters["a"] = "search";
-  parameters["title"] = title;
-  parameters["c"] = "search";
-  parameters["uesrid"] = userID;
-  parameters["page"] = page;
-  parameters["pagesize"] = kPageSize;
-  parameters["sign"] = ApiSign::constant(std::to_string(channel));
-  parameters["channel"] = channel;
-  postRows(ApiPaths::kHandbook, parameters, std::move(done));
-}
-
 void NewsApi::commentList(const std::string& themeid, int page, ApiDone<ArticlePage> done) {
   base::Value parameters = base::Value::object();
   parameters["c"] = "comment";
@@ -217,20 +203,15 @@ void NewsApi::comment(const std::string& content, const std::string& toUserid, c
   postForMessage(parameters, std::move(done));
 }
 
-void NewsApi::praiseComment(int praiseType, int id, const std::string& userid, ApiDone<int> done) {
-  const bool guide = praiseType == 1;
+void NewsApi::praiseComment(int id, const std::string& userid, ApiDone<int> done) {
   base::Value parameters = base::Value::object();
-  parameters["c"] = guide ? "comment" : "praise";
-  parameters["a"] = guide ? "praise" : "actionAdd";
+  parameters["c"] = "praise";
+  parameters["a"] = "actionAdd";
   parameters["id"] = id;
   parameters["type"] = 2;
   parameters["userid"] = userid;
-  parameters["sign"] = guide ? ApiSign::of({userid}) : ApiSign::of({userid, std::to_string(id)});
+  parameters["sign"] = ApiSign::of({userid, std::to_string(id)});
   ApiOperationManager::manager()->POST(
-      std::string(guide ? ApiPaths::kHandbook : ApiPaths::kNews), parameters,
-      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-        if (!done) return;
-        done(ApiReply::hasCode(reply) ? ApiAnswer<int>::accepted(ApiReply::code(reply)) : ApiAnswer<int>::failed());
-      },
-      ApiReply::failing(done));
+      std::string(ApiPaths::kNews), parameters,
+      ApiReply::answeringCode(done), ApiReply::failing(done));
 }

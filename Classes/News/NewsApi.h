@@ -15,7 +15,7 @@ class NewsApi {
  public:
   static constexpr int kPageSize = 20;
 
-  // One page of a news list, of comments or of a handbook search: the rows as the server
+  // One page of a news list or of comments: the rows as the server
   // sent them.
   using ArticlePage = ApiPage<base::Value>;
   // The page of a reply's `list`; nothing when `list` is there but is no list (null counts
@@ -61,15 +61,10 @@ class NewsApi {
   static void comment(const std::string& content, const std::string& toUserid, const std::string& userid,
                       const std::string& pid, const std::string& themeid, std::optional<int> level,
                       ApiDone<std::string> done);
-  // The praise of comment `id` by the doctor `userid`: a news comment ("praise"/"actionAdd")
-  // for `praiseType` 0, a guide comment ("comment"/"praise" of the handbooks) for 1. Accepted
+  // "praise"/"actionAdd": the praise of news comment `id` by the doctor `userid`. Accepted
   // with the reply's `code`, whatever it is; a reply without one fails.
-  static void praiseComment(int praiseType, int id, const std::string& userid, ApiDone<int> done);
+  static void praiseComment(int id, const std::string& userid, ApiDone<int> done);
 
   // "search"/"list": page `page` of the news whose titles hold `title`, signed with it.
   static void searchNews(const std::string& title, int page, ApiDone<ArticlePage> done);
-  // The handbooks' "search"/"search" of `channel` (drugs 0, examinations 2, guides 3) for
-  // the doctor `userID`, signed with the channel.
-  static void searchHandbook(const std::string& title, const std::string& userID, int page, int channel,
-                             ApiDone<ArticlePage> done);
 };

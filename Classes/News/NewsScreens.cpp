@@ -41,4 +41,14 @@ void showShareSheet(const std::shared_ptr<ui::ViewController>& page, const std::
   ShareView::showForPage(page, shareText, title, imageUrl, url, shareId);
 }
 
+std::shared_ptr<ui::ViewController> search(const std::string& title, const std::string& flag, int channel,
+                                           const std::string& placeholder) {
+  auto screen = AllocDeallocViewController::create<SearchController>();
+  screen->setTitle(title);
+  screen->setFlag(flag);
+  screen->setChannel(channel);
+  screen->setPlaceholderText(placeholder);
+  return screen;
+}
+
 }  // namespace NewsScreens

@@ -45,4 +45,9 @@ void showShareSheet(const std::shared_ptr<ui::ViewController>& page, const std::
                     const std::string& title, const std::string& imageUrl, const std::string& url,
                     const std::string& shareId);
 
+// The common search titled `title` of the kind `flag` ("guide", "pill", "checkBook") in the
+// handbook channel `channel`, with `placeholder` in its empty bar.
+std::shared_ptr<ui::ViewController> search(const std::string& title, const std::string& flag, int channel,
+                                           const std::string& placeholder);
+
 }  // namespace NewsScreens

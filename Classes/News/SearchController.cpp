@@ -42,21 +42,6 @@ const char* searchEvent(const std::string& flag) {
   return nullptr;
 }
 
-// The guide's file name: "id=<id>&userid=<pid>.pdf", from the last two pieces of its
-// download address split at "=".
-std::string taskNameOf(const std::string& downloadurl) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  for (std::size_t at = downloadurl.find('='); at != std::string::npos; at = downloadurl.find('=', start)) {
-    pieces.push_back(downloadurl.substr(start, at - start));
-    start = at + 1;
-  }
-  pieces.push_back(downloadurl.substr(start));
-  const std::size_t n = pieces.size();
-  const std::string name = "id=" + (n >= 2 ? pieces[n - 2] : std::string()) + "=" + pieces[n - 1];
-  return name + ".pdf";
-}
-
 }  // namespace
 
 void SearchController::viewDidLoad() {
@@ -164,7 +149,7 @@ void SearchController::searchConsultList() {
   } else if (flag_ == keys::kConsultFlag)
     NewsApi::searchNews(context_, page, done);
   else
-    NewsApi::searchHandbook(context_, userID_, page, channel_, done);
+    ReferencesScreens::searchHandbook(context_, userID_, page, channel_, done);
 }
 
 void SearchController::received(int page, const ApiAnswer<NewsApi::ArticlePage>& answer) {
@@ -227,7 +212,7 @@ std::optional<SearchController::Result> SearchController::resultOf(const base::V
   }
   if (flag_ == keys::kGuideFlag) {
     auto guide = std::make_shared<ClinicGuideModel>(base::kv::from<ClinicGuideModel>(row));
-    guide->multiTaskDelegate = weakSelf<SearchController>();
+    guide->setMultiTaskDelegate(weakSelf<SearchController>());
     return Result{row, std::move(guide), {}};
   }
   if (flag_ == keys::kConsultFlag || flag_ == keys::kPillFlag || flag_ == keys::kCheckBookFlag)
@@ -297,20 +282,6 @@ void SearchController::didSelectRowAtIndexPath(ui::TableView& tableView, const u
 }
 
 void SearchController::openGuide(const std::shared_ptr<ClinicGuideModel>& guide) {
-  const std::string pid = DoctorInfo::doctorInfo().pid;
-  guide->downloadurl = base::Settings::shared().apiBaseURL() + std::string(ApiPaths::kHandbook) +
-                       "?c=download&a=download&id=" + guide->id + "&userid=" + pid;
-  guide->state = ClinicGuideModel::Idle;
-  if (auto info = LiteratureScreens::downloadRecord(guide->downloadurl, pid)) {
-    guide->progress = base::doubleValue(base::member(*info, "progree"));
-    guide->state = base::intValue(base::member(*info, "state"));
-    if (guide->progress == 1) guide->state = ClinicGuideModel::Done;
-  }
-  guide->pathToFile = basicFilePath().string();
-  guide->taskName = taskNameOf(guide->downloadurl);
+  ReferencesScreens::setUpGuideTask(*guide, DoctorInfo::doctorInfo().pid);
   if (auto navigation = navigationController()) navigation->pushViewController(ReferencesScreens::guideInfo(guide), true);
-}
-
-std::filesystem::path SearchController::basicFilePath() const {
-  return base::paths::caches() / "BreakpointContinuingly";
 }

@@ -94,7 +94,6 @@ class SearchController : public BasicViewController,
   void endRefreshing();
   void removeContainView();
   void openGuide(const std::shared_ptr<ClinicGuideModel>& guide);
-  std::filesystem::path basicFilePath() const;
 
   std::string flag_;
   int channel_ = 0;

@@ -5,7 +5,7 @@ std::shared_ptr<ClinicGuideInfoViewController> ClinicGuideInfoViewController::in
   auto page = AllocDeallocViewController::create<ClinicGuideInfoViewController>();
   page->modelData_ = std::move(data);
   if (page->modelData_) {
-    page->modelData_->multiTaskDelegate = page;
+    page->modelData_->setMultiTaskDelegate(std::weak_ptr<MultiTaskModelDelegate>(page));
     page->ispraise_ = page->modelData_->ispraise;
     page->iscollection_ = page->modelData_->iscollection;
   }

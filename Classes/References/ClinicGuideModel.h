@@ -1,34 +1,87 @@
 #pragma once
 // A clinical guide, and the download task of its PDF: where it comes from, the file it
-// goes to and how far it has come.
+// goes to, how far it has come and the downloader doing the work. The model is its
+// downloader's delegate and tells its one observer of every change. Start, pause and stop
+// hold the task's rules: a downloader goes to the manager once, a model runs at most one
+// downloader, and a detached or used downloader is replaced by a fresh one before a start.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <tuple>
 
+#include "Literature/LiteratureScreens.h"
 #include "References/MultiTaskModelDelegate.h"
 #include "base/KeyValue.h"
 
-struct ClinicGuideModel {
+struct ClinicGuideModel : BlobDownloaderDelegate, std::enable_shared_from_this<ClinicGuideModel> {
   enum State { Idle = 0, Downloading = 1, Done = 2, Failed = 3 };
 
   std::string id = {};
   std::string title = {};
+  std::string author = {};
+  std::string filesize = {};
+  std::string url = {};
   bool ispraise = false;
   bool iscollection = false;
+  std::string source = {};
+  std::string msg = {};
+  std::string createtime = {};
 
-  // The download, set by whoever opens the guide.
+  // The download, set up by ReferencesScreens::setUpGuideTask.
   std::string downloadurl = {};
   std::string pathToFile = {};
   std::string taskName = {};
+  // The local file of a download record, for the download lists.
+  std::string fileUrl = {};
   double progress = 0;
   int state = Idle;
-  std::weak_ptr<MultiTaskModelDelegate> multiTaskDelegate = {};
+
+  // Row flags of a collection list in edit mode.
+  bool isShow = false;
+  bool needCancel = false;
 
   static auto fields() {
     namespace kv = base::kv;
     return std::tuple(kv::field("id", &ClinicGuideModel::id), kv::field("title", &ClinicGuideModel::title),
-                      kv::field("ispraise", &ClinicGuideModel::ispraise),
-                      kv::field("iscollection", &ClinicGuideModel::iscollection));
+                      kv::field("author", &ClinicGuideModel::author), kv::field("filesize", &ClinicGuideModel::filesize),
+                      kv::field("url", &ClinicGuideModel::url), kv::field("ispraise", &ClinicGuideModel::ispraise),
+                      kv::field("iscollection", &ClinicGuideModel::iscollection),
+                      kv::field("source", &ClinicGuideModel::source), kv::field("msg", &ClinicGuideModel::msg),
+                      kv::field("createtime", &ClinicGuideModel::createtime));
   }
+
+  // The downloader of the current attempt, made (not started) on first use from
+  // `downloadurl` and `pathToFile`, reporting to this model. The model must be held by a
+  // shared_ptr.
+  std::shared_ptr<BlobDownloader> bdLoader();
+  // Replaces the held downloader; none drops it (a running one goes on).
+  void setBdLoader(std::shared_ptr<BlobDownloader> loader) { bdLoader_ = std::move(loader); }
+  bool hasBdLoader() const { return bdLoader_ != nullptr; }
+
+  const std::weak_ptr<MultiTaskModelDelegate>& multiTaskDelegate() const { return multiTaskDelegate_; }
+  // The one observer, not retained. None also detaches the held downloader, which then
+  // runs on reporting to nobody.
+  void setMultiTaskDelegate(std::weak_ptr<MultiTaskModelDelegate> delegate);
+
+  // Starts the task on `manager` (state 1): nothing while its downloader is already in the
+  // manager's hands and not ended; otherwise a fresh downloader when the held one was used
+  // or detached (a held one that may still run is cancelled first, its file kept).
+  void start(BlobDownloadManager& manager);
+  // Stops the download, keeping the partial file, drops the downloader; state 0.
+  void pause();
+  // Stops the download, keeping the partial file and the state (a screen that goes).
+  void stopDownload();
+
+  // The downloader's reports.
+  void download(BlobDownloader& downloader, const net::Response& response) override;
+  void download(BlobDownloader& downloader, std::uint64_t received, std::uint64_t total, float progress) override;
+  void download(BlobDownloader& downloader, const net::Error& error) override;
+  void download(BlobDownloader& downloader, bool success, const std::string& path) override;
+
+ private:
+  void tellObserver();
+
+  std::shared_ptr<BlobDownloader> bdLoader_;
+  std::weak_ptr<MultiTaskModelDelegate> multiTaskDelegate_;
 };

@@ -1,10 +1,78 @@
 #pragma once
-// The clinical guides by department, "临床指南". So far the titled screen that the services
-// tab opens.
+// "临床指南": the clinical guides of one department ("0", all, at first), fifteen a page,
+// with pull-down refresh and pull-up loading. "科室分类" picks the department; the search
+// bar opens the guide search; a row opens the guide's page, and its button starts, pauses
+// or retries the download of the guide's PDF in place. Leaving stops the downloads of its
+// own rows only, keeping their partial files.
 
-#include "Tool/TitledViewController.h"
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
-class ClinicGuideViewController : public TitledViewController {
+#include "References/ClinicGuideModel.h"
+#include "References/MTDownloadCellDelegate.h"
+#include "References/MultiTaskModelDelegate.h"
+#include "References/ReferencesApi.h"
+#include "References/ReferencesKeys.h"
+#include "Tool/BasicViewController.h"
+#include "Tool/RequestGeneration.h"
+#include "ui/SearchBarDelegate.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
+
+namespace ui {
+class RefreshFooter;
+class RefreshHeader;
+class SearchBar;
+class TableView;
+}  // namespace ui
+
+class ClinicGuideViewController : public BasicViewController,
+                                  public ui::TableViewDataSource,
+                                  public ui::TableViewDelegate,
+                                  public ui::SearchBarDelegate,
+                                  public MultiTaskModelDelegate,
+                                  public MTDownloadCellDelegate {
  public:
-  ClinicGuideViewController() : TitledViewController("临床指南") {}
+  ~ClinicGuideViewController() override;
+
+  const std::string& selectId() const { return selectId_; }
+  const std::vector<std::shared_ptr<ClinicGuideModel>>& rows() const { return rows_; }
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidLayoutSubviews() override;
+
+  // The first page again (the pull, and after a department was chosen).
+  void refresh();
+  // The next page.
+  void loadMore();
+  // Shows the department picker.
+  void selectDepartment();
+
+  int numberOfRowsInSection(ui::TableView& table, int section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+  std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+  void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+  void searchBarTextDidBeginEditing(ui::SearchBar& searchBar) override;
+  void downLoadCell(ClinicGuideTableViewCell& cell, ui::Button& button) override;
+
+ private:
+  enum class Load { First, Refresh, More };
+  void request(Load load);
+  void apply(Load load, const ApiAnswer<ReferencesApi::GuidePage>& answer);
+  void endRefreshing(Load load);
+
+  std::string selectId_ = ReferencesKeys::kAllDepartments;
+  std::vector<std::shared_ptr<ClinicGuideModel>> rows_;
+  // The last page read; 1 after a first page.
+  int page_ = 1;
+  // A first page supersedes every load on its way; a next page waits for none.
+  RequestGeneration generation_;
+  bool loadingMore_ = false;
+  std::shared_ptr<ui::TableView> clinicGuideTableView_;
+  std::shared_ptr<ui::SearchBar> searchBar_;
+  std::shared_ptr<ui::RefreshHeader> header_;
+  std::shared_ptr<ui::RefreshFooter> footer_;
 };

@@ -5,7 +5,9 @@
 #include "References/ClinicGuideInfoViewController.h"
 #include "References/ClinicGuideViewController.h"
 #include "References/PharmaController.h"
+#include "References/GuideTaskSetUp.h"
 #include "References/PillDetailController.h"
+#include "References/ReferencesApi.h"
 #include "Tool/AllocDeallocViewController.h"
 
 namespace ReferencesScreens {
@@ -43,6 +45,17 @@ std::shared_ptr<ui::ViewController> guideInfo(const std::shared_ptr<ClinicGuideM
   auto page = ClinicGuideInfoViewController::initWithNibName(ClinicGuideInfoViewController::kNibName, guide);
   page->setModelData(guide);
   return page;
+}
+
+void setUpGuideTask(ClinicGuideModel& guide, const std::string& pid) { GuideTaskSetUp::prepare(guide, pid); }
+
+void searchHandbook(const std::string& title, const std::string& userID, int page, int channel,
+                    ApiDone<ApiPage<base::Value>> done) {
+  ReferencesApi::searchHandbook(title, userID, page, channel, std::move(done));
+}
+
+void praiseGuideComment(int id, const std::string& userid, ApiDone<int> done) {
+  ReferencesApi::praiseComment(id, userid, std::move(done));
 }
 
 }  // namespace ReferencesScreens

@@ -4,11 +4,15 @@
 // the handbook rows and the guide that cross with them.
 
 #include <memory>
+#include <string>
 
 #include "References/ClinicGuideModel.h"
 #include "References/MultiTaskModelDelegate.h"
 #include "References/PharmaThirdModel.h"
 #include "References/SubCheckBookModel.h"
+#include "Tool/ApiAnswer.h"
+#include "Tool/ApiPage.h"
+#include "base/Value.h"
 
 namespace ui {
 class ViewController;
@@ -28,5 +32,15 @@ std::shared_ptr<ui::ViewController> checkDetail(int channel, SubCheckBookModel m
 std::shared_ptr<ui::ViewController> pillDetail(int channel, PharmaThirdModel model);
 // The page of the guide `guide`, which hears its download from then on.
 std::shared_ptr<ui::ViewController> guideInfo(const std::shared_ptr<ClinicGuideModel>& guide);
+
+// Prepares the download task of a guide about to be shown or opened for the doctor `pid`
+// ("" for a visitor): its address, folder and file name, and what its record remembers.
+void setUpGuideTask(ClinicGuideModel& guide, const std::string& pid);
+
+// The handbook search of `channel` (drugs 0, examinations 2, guides 3); see ReferencesApi.
+void searchHandbook(const std::string& title, const std::string& userID, int page, int channel,
+                    ApiDone<ApiPage<base::Value>> done);
+// The praise of a guide comment; accepted with the reply's `code` (1 taken).
+void praiseGuideComment(int id, const std::string& userid, ApiDone<int> done);
 
 }  // namespace ReferencesScreens

@@ -40,6 +40,13 @@ class ApiReply {
       done(envelope.isAccepted() ? map(envelope.value()) : envelope.as<T>());
     };
   }
+  // The success block of a command whose caller reads the `code` itself: accepted with the
+  // reply's `code`, whatever it is; a reply without one fails.
+  static net::HttpManager::Success answeringCode(ApiDone<int> done) {
+    return [done = std::move(done)](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+      if (done) done(hasCode(reply) ? ApiAnswer<int>::accepted(code(reply)) : ApiAnswer<int>::failed());
+    };
+  }
   // The failure block of a client call: the answer Failed.
   template <typename T>
   static net::HttpManager::Failure failing(ApiDone<T> done) {

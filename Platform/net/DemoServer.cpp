@@ -55,6 +55,28 @@ bool isPlainSelector(std::string_view selector) {
   return true;
 }
 
+// Answers with the bytes of `file`, honouring a request for one byte range.
+void serveFile(const httplib::Request& req, httplib::Response& res, const std::filesystem::path& file,
+               const std::string& type) {
+  auto bytes = base::files::read(file);
+  if (!bytes) {
+    res.status = 404;
+    res.set_content("no demo file " + req.path + "\n", "text/plain");
+    return;
+  }
+  if (req.ranges.size() == 1) {
+    const auto first = req.ranges.front().first;
+    if (first >= 0 && static_cast<std::size_t>(first) >= bytes->size()) {
+      res.status = 416;
+      res.set_header("Content-Range", "bytes */" + std::to_string(bytes->size()));
+      return;
+    }
+    // httplib cuts the body to the range and writes Content-Range.
+    res.status = 206;
+  }
+  res.set_content(std::move(*bytes), type);
+}
+
 }  // namespace
 
 std::shared_ptr<DemoServer> DemoServer::create(std::filesystem::path folder) {
@@ -70,14 +92,7 @@ DemoServer::DemoServer(std::filesystem::path folder)
       query = form::decode(std::string_view(req.target).substr(mark + 1));
     if (req.method == "GET") {
       if (auto file = staticFile(req.path.substr(1))) {
-        auto type = contentTypeOf(*file);
-        auto bytes = base::files::read(*file);
-        if (!bytes) {
-          res.status = 404;
-          res.set_content("no demo file " + req.path + "\n", "text/plain");
-          return;
-        }
-        res.set_content(std::move(*bytes), *type);
+        serveFile(req, res, *file, *contentTypeOf(*file));
         return;
       }
     }
@@ -98,6 +113,18 @@ DemoServer::DemoServer(std::filesystem::path folder)
     if (isFailing(route.key())) {
       res.status = 500;
       res.set_content("demo failure of " + route.key() + "\n", "text/plain");
+      return;
+    }
+    if (auto handler = fileHandlerFor(route.key())) {
+      form::Pairs parameters = query;
+      parameters.insert(parameters.end(), fields.begin(), fields.end());
+      auto file = (*handler)(parameters);
+      if (!file) {
+        res.status = 404;
+        res.set_content("no demo file for " + route.key() + "\n", "text/plain");
+        return;
+      }
+      serveFile(req, res, *file, contentTypeOf(*file).value_or("application/octet-stream"));
       return;
     }
     if (auto handler = handlerFor(route.key())) {
@@ -143,6 +170,18 @@ void DemoServer::answerUploads(const std::string& route, UploadHandler handler) 
   handlers_[route] = std::move(handler);
 }
 
+void DemoServer::answerFile(const std::string& route, FileHandler handler) {
+  std::lock_guard lock(handlersMutex_);
+  fileHandlers_[route] = std::move(handler);
+}
+
+std::optional<DemoServer::FileHandler> DemoServer::fileHandlerFor(const std::string& route) const {
+  std::lock_guard lock(handlersMutex_);
+  auto found = fileHandlers_.find(route);
+  if (found == fileHandlers_.end()) return std::nullopt;
+  return found->second;
+}
+
 void DemoServer::failRoute(const std::string& route) {
   std::lock_guard lock(handlersMutex_);
   failingRoutes_.insert(route);
@@ -172,6 +211,7 @@ std::optional<std::string> DemoServer::contentTypeOf(const std::filesystem::path
   if (extension == ".html" || extension == ".htm") return "text/html; charset=utf-8";
   if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
   if (extension == ".png") return "image/png";
+  if (extension == ".pdf") return "application/pdf";
   return std::nullopt;
 }
 

@@ -2,9 +2,11 @@
 // The API server the app talks to when no API base is given: a loopback server that
 // answers each request with the JSON file under Resources/demo/ named by its route
 // (see Resources/demo/README.md), read afresh for every request, or with the page of the
-// same name ending in ".html" where the route names one (a page the server makes). A GET of a page or a
-// picture (.html, .htm, .jpg, .jpeg, .png) is answered with that file of the folder
-// instead, or of a folder served under a prefix of its own, with its content type.
+// same name ending in ".html" where the route names one (a page the server makes). A GET of a page,
+// a picture or a document (.html, .htm, .jpg, .jpeg, .png, .pdf) is answered with that file of
+// the folder instead, or of a folder served under a prefix of its own, with its content type.
+// A route may also answer with a file. Files are served with byte ranges: "Range: bytes=N-"
+// (or N-M) gets 206 with Content-Range, a start at or past the end 416 "bytes */SIZE".
 
 #include <filesystem>
 #include <functional>
@@ -56,6 +58,10 @@ class DemoServer {
   // As answer(), for a route that takes files: the handler gets the file parts too.
   using UploadHandler = std::function<base::Value(const form::Pairs& parameters, const std::vector<Upload>& files)>;
   void answerUploads(const std::string& route, UploadHandler handler);
+  // As answer(), for a route answered with a file (served with byte ranges): the handler
+  // names the file, or nothing for a 404.
+  using FileHandler = std::function<std::optional<std::filesystem::path>(const form::Pairs& parameters)>;
+  void answerFile(const std::string& route, FileHandler handler);
   // Answers `route` (a key as for answer()) with a server failure, status 500 and no reply,
   // whatever its file or function: for trying how the app meets a server that fails.
   void failRoute(const std::string& route);
@@ -76,6 +82,7 @@ class DemoServer {
   explicit DemoServer(std::filesystem::path folder);
 
   std::optional<UploadHandler> handlerFor(const std::string& route) const;
+  std::optional<FileHandler> fileHandlerFor(const std::string& route) const;
   bool isFailing(const std::string& route) const;
   // The file a GET of `path` ("photos/photo1.jpg") names, when it names a page or a picture.
   std::optional<std::filesystem::path> staticFile(const std::string& path) const;
@@ -83,6 +90,7 @@ class DemoServer {
   std::filesystem::path folder_;
   mutable std::mutex handlersMutex_;
   std::map<std::string, UploadHandler> handlers_;
+  std::map<std::string, FileHandler> fileHandlers_;
   std::set<std::string> failingRoutes_;
   std::map<std::string, std::filesystem::path> servedFolders_;
   std::unique_ptr<LoopbackServer> server_;

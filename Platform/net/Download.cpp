@@ -47,6 +47,7 @@ void Download::start() {
   // next start resumes where it stopped.
   request.resourceTimeout = Request::kDefaultResourceTimeout;
   request.downloadFile = file_;
+  request.downloadRefusesPages = true;
   request.followsRedirectsAcrossHosts = true;
   offset_ = static_cast<std::int64_t>(base::files::size(file_));
   if (offset_ > 0) request.setHeader("Range", "bytes=" + std::to_string(offset_) + "-");

@@ -3,7 +3,8 @@
 // there it asks only for the rest ("Range: bytes=N-") and appends only to a 206
 // answer; a 200 starts the file afresh; a 416 for a file that already holds the whole
 // total counts as done; any other status from 400 up fails and leaves the file as it
-// was. Reports come on the main run loop; a cancelled download reports nothing.
+// was, and so does an answer that is a web page (text/html) or a range that does not
+// continue the file. Reports come on the main run loop; a cancelled download reports nothing.
 
 #include <cstdint>
 #include <filesystem>

@@ -59,6 +59,27 @@ std::FILE* openDownloadFile(const std::filesystem::path& path, bool append) {
   return file;
 }
 
+// Whether a Content-Type names a web page.
+bool isPage(std::string type) {
+  for (auto& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return type.starts_with("text/html");
+}
+
+// Whether a "Content-Range: bytes A-B/T" answer starts where the file ends.
+bool continuesFile(const std::string& contentRange, const std::filesystem::path& path) {
+  constexpr std::string_view kUnit = "bytes ";
+  if (!contentRange.starts_with(kUnit)) return false;
+  std::uint64_t start = 0;
+  std::size_t at = kUnit.size();
+  if (at >= contentRange.size() || contentRange[at] < '0' || contentRange[at] > '9') return false;
+  for (; at < contentRange.size() && contentRange[at] >= '0' && contentRange[at] <= '9'; ++at) {
+    if (start > (std::uint64_t{1} << 60)) return false;
+    start = start * 10 + static_cast<std::uint64_t>(contentRange[at] - '0');
+  }
+  if (at >= contentRange.size() || contentRange[at] != '-') return false;
+  return start == base::files::size(path);
+}
+
 // Progress figures a transfer keeps for the report it posts; at most one report of
 // each kind waits in the run loop, carrying the latest figures.
 struct Progress {
@@ -357,6 +378,18 @@ struct HttpClient::Driver {
     curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     t.response.expectedLength = length;
     bool toFile = !t.request.downloadFile.empty() && status < 300;
+    if (toFile && t.request.downloadRefusesPages && isPage(t.response.header("Content-Type"))) {
+      t.abortReason = Error::reply(Error::unacceptableContentType,
+                                   "The server sent a page in place of " + t.request.downloadFile.filename().string());
+      return false;
+    }
+    if (toFile && status == 206 && !continuesFile(t.response.header("Content-Range"), t.request.downloadFile)) {
+      // Bytes from anywhere but the file's end would spoil it.
+      t.abortReason = Error::transport(Error::transportFailed,
+                                       "The server sent a range that does not continue " +
+                                           t.request.downloadFile.filename().string());
+      return false;
+    }
     if (toFile) {
       t.file = openDownloadFile(t.request.downloadFile, status == 206);
       if (!t.file) {

@@ -37,6 +37,9 @@ struct Request {
   // When set, a 2xx body goes to this file instead of memory: appended on 206, written
   // afresh on any other 2xx. Bodies of other statuses stay in memory (capped).
   std::filesystem::path downloadFile;
+  // With `downloadFile`: a 2xx answer that is a web page (text/html) fails before the file is
+  // touched, as the error or sign-in page a server sends in place of a document.
+  bool downloadRefusesPages = false;
   // A redirect is followed to the same host only (http and https), so a form never goes to a
   // host it was not written for. Pictures and pages set this to follow one to any host; a
   // request with a body still never does.

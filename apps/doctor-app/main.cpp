@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     settings.set("APIBaseURL", demo->baseURL());
     settings.set("ClubHostURL", demo->baseURL() + "club/");
     settings.set("PictureHostURL", demo->rootURL());
+    settings.set("LiteratureHostURL", demo->rootURL() + "wf/");
     // The clinic pages that shared links open are the demo's too.
     settings.set("ClinicSiteURL", demo->rootURL());
     // So is the community web site with its doctor's-day column.

@@ -14,6 +14,7 @@
 #include "demo/DemoNews.h"
 #include "demo/DemoPatients.h"
 #include "demo/DemoQuestions.h"
+#include "demo/DemoReferences.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoUploads.h"
 #include "media/AddressBook.h"
@@ -33,6 +34,7 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   DemoLiterature::install(server);
   DemoJobs::install(server, store);
   auto mine = DemoMine::install(server, store);
+  DemoReferences::install(server, store);
   Pieces pieces;
   pieces.accounts = DemoAccounts::install(server, hub, store);
   if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder(),

@@ -12,6 +12,9 @@
 # (their "time=" and "timestamp=") are written as PORT and SECONDS, the height of the code
 # scanner's growing line as HEIGHT.
 #
+# A file CASE.files names files the run must leave in the home, one a line:
+# "PATH_IN_HOME == PATH_IN_REPOSITORY"; each must hold exactly the bytes of the other.
+#
 # A line "# relaunch" in the script ends one run of the application and starts another on
 # the same home, as a user quitting and starting it again would; the transcript then holds
 # a line "=== relaunch" between the runs. A relaunch must print nothing on standard error.
@@ -101,4 +104,24 @@ if(NOT "${status}" STREQUAL "${expected_status}")
 endif()
 if(NOT "${output}" STREQUAL "${expected}")
   message(FATAL_ERROR "output differs from ${CASE}.out:\n--- got\n${output}--- expected\n${expected}")
+endif()
+
+if(EXISTS ${CASE}.files)
+  file(STRINGS ${CASE}.files expected_files)
+  get_filename_component(repository ${CMAKE_CURRENT_LIST_DIR}/../../.. ABSOLUTE)
+  foreach(line ${expected_files})
+    if(NOT line MATCHES "^(.+) == (.+)$")
+      message(FATAL_ERROR "a line of ${CASE}.files is not \"PATH == PATH\": ${line}")
+    endif()
+    set(left ${HOME}/${CMAKE_MATCH_1})
+    set(right ${repository}/${CMAKE_MATCH_2})
+    if(NOT EXISTS "${left}")
+      message(FATAL_ERROR "the run left no file ${CMAKE_MATCH_1} in the home")
+    endif()
+    file(SHA256 "${left}" left_sum)
+    file(SHA256 "${right}" right_sum)
+    if(NOT left_sum STREQUAL right_sum)
+      message(FATAL_ERROR "${CMAKE_MATCH_1} in the home differs from ${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
 endif()

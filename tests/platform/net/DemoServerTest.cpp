@@ -178,15 +178,18 @@ struct Fetched {
   int status = 0;
   std::string type;
   std::string body;
+  std::string contentRange;
 };
 
-Fetched fetch(const std::string& url) {
+Fetched fetch(const std::string& url, const std::string& range = {}) {
   auto fetched = std::make_shared<std::optional<Fetched>>();
   net::Request request;
   request.url = url;
+  if (!range.empty()) request.setHeader("Range", range);
   net::HttpClient::Callbacks callbacks;
   callbacks.completion = [fetched](const net::Response& response, const std::optional<Error>&) {
-    *fetched = Fetched{response.status, response.header("Content-Type"), response.body};
+    *fetched = Fetched{response.status, response.header("Content-Type"), response.body,
+                       response.header("Content-Range")};
   };
   net::HttpClient::shared().start(std::move(request), std::move(callbacks));
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return fetched->has_value(); }, seconds(5)));
@@ -227,6 +230,46 @@ TEST_F(DemoServerTest, ServesPagesAndPicturesOfItsFolderWithTheirContentTypes) {
   EXPECT_EQ(fetch(server->rootURL() + "photos/notes.txt").status, 404) << "only pages and pictures are served";
   EXPECT_EQ(DemoServer::contentTypeOf("a/b.JPEG"), "image/jpeg");
   EXPECT_EQ(DemoServer::contentTypeOf("a/b.json"), std::nullopt);
+}
+
+TEST_F(DemoServerTest, FilesAreServedWithByteRangesAndARouteMayAnswerWithOne) {
+  write("static/guide.pdf", "%PDF-0123456789");
+  server->answerFile("shouce/index.interface.php?c=download&a=download",
+                     [this](const net::form::Pairs& parameters) -> std::optional<std::filesystem::path> {
+                       for (const auto& [name, value] : parameters)
+                         if (name == "id" && value == "7") return folder / "static/guide.pdf";
+                       return std::nullopt;
+                     });
+  std::string file = server->rootURL();
+  file += "static/guide.pdf";
+  std::string seven = server->baseURL();
+  seven += "shouce/index.interface.php?c=download&a=download&id=7";
+  std::string eight = seven;
+  eight.back() = '8';
+  struct Case {
+    std::string url, range;
+    int status;
+    std::string body, contentRange;
+  } cases[] = {
+      {file, "", 200, "%PDF-0123456789", ""},
+      {file, "bytes=5-", 206, "0123456789", "bytes 5-14/15"},
+      {file, "bytes=0-3", 206, "%PDF", "bytes 0-3/15"},
+      {file, "bytes=15-", 416, "", "bytes */15"},
+      {file, "bytes=99-", 416, "", "bytes */15"},
+      {seven, "", 200, "%PDF-0123456789", ""},
+      {seven, "bytes=10-", 206, "56789", "bytes 10-14/15"},
+      {seven, "bytes=15-", 416, "", "bytes */15"},
+      {eight, "", 404, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url + " " + c.range);
+    auto fetched = fetch(c.url, c.range);
+    EXPECT_EQ(fetched.status, c.status);
+    EXPECT_EQ(fetched.contentRange, c.contentRange);
+    if (c.status >= 400) continue;
+    EXPECT_EQ(fetched.type, "application/pdf");
+    EXPECT_EQ(fetched.body, c.body);
+  }
 }
 
 TEST_F(DemoServerTest, ARouteWithAPageOfItsNameIsAnsweredWithThePage) {

@@ -133,6 +133,33 @@ TEST_F(DownloadTest, ServerIgnoringTheRangeStartsTheFileAgain) {
   EXPECT_EQ(fileBytes(), document) << "a 200 answer replaces the partial file, never appends to it";
 }
 
+TEST_F(DownloadTest, ARangeThatDoesNotContinueTheFileFailsAndLeavesTheFileAlone) {
+  base::files::writeAtomically(target, document.substr(0, 1000));
+  for (const std::string contentRange : {"bytes 0-199999/200000", "bytes 999-199999/200000", "junk"}) {
+    SCOPED_TRACE(contentRange);
+    FakeReply wrong = FakeReply::text(document.substr(1000), "application/pdf", 206);
+    wrong.headers.emplace_back("Content-Range", contentRange);
+    server.on("guide.pdf", wrong);
+    auto [download, outcome] = make("guide.pdf");
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    ASSERT_TRUE(outcome->error);
+    EXPECT_EQ(download->state(), Download::State::failed);
+    EXPECT_EQ(fileBytes(), document.substr(0, 1000)) << "nothing is appended at the wrong place";
+  }
+}
+
+TEST_F(DownloadTest, APageInPlaceOfTheDocumentFailsAndLeavesTheFileAlone) {
+  base::files::writeAtomically(target, "partial");
+  server.on("guide.pdf", FakeReply::text("<html>请先登录</html>", "text/html; charset=utf-8"));
+  auto [download, outcome] = make("guide.pdf");
+  download->start();
+  ASSERT_TRUE(wait(outcome));
+  ASSERT_TRUE(outcome->error);
+  EXPECT_TRUE(outcome->error->is(Error::kReplyDomain, Error::unacceptableContentType)) << outcome->error->text;
+  EXPECT_EQ(fileBytes(), "partial");
+}
+
 TEST_F(DownloadTest, RangeNotSatisfiableCountsAsDoneOnlyForAFileOfTheWholeTotal) {
   server.on("guide.pdf", FakeReply::fromFile(source));
   base::files::writeAtomically(target, document);

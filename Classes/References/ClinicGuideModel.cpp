@@ -1,0 +1,52 @@
+#include "References/ClinicGuideModel.h"
+
+std::shared_ptr<BlobDownloader> ClinicGuideModel::bdLoader() {
+  if (!bdLoader_) bdLoader_ = BlobDownloader::initWithURL(downloadurl, pathToFile, weak_from_this());
+  return bdLoader_;
+}
+
+void ClinicGuideModel::setMultiTaskDelegate(std::weak_ptr<MultiTaskModelDelegate> delegate) {
+  multiTaskDelegate_ = std::move(delegate);
+  if (multiTaskDelegate_.expired() && bdLoader_) bdLoader_->setDelegate({});
+}
+
+void ClinicGuideModel::start(BlobDownloadManager& manager) {
+  if (bdLoader_ && bdLoader_->isHandedOver() && !bdLoader_->isFinished() && !bdLoader_->isDetached()) return;
+  if (bdLoader_ && (bdLoader_->isHandedOver() || bdLoader_->isDetached())) {
+    // Two downloaders writing one file would spoil it.
+    bdLoader_->cancelDownloadAndRemoveFile(false);
+    bdLoader_.reset();
+  }
+  state = Downloading;
+  manager.startDownload(bdLoader());
+}
+
+void ClinicGuideModel::pause() {
+  if (bdLoader_) bdLoader_->cancelDownloadAndRemoveFile(false);
+  bdLoader_.reset();
+  state = Idle;
+}
+
+void ClinicGuideModel::stopDownload() {
+  if (bdLoader_ && bdLoader_->isHandedOver()) bdLoader_->cancelDownloadAndRemoveFile(false);
+}
+
+void ClinicGuideModel::download(BlobDownloader&, const net::Response&) {}
+
+void ClinicGuideModel::download(BlobDownloader&, std::uint64_t, std::uint64_t, float reported) {
+  progress = static_cast<double>(reported);
+  state = Downloading;
+  tellObserver();
+}
+
+void ClinicGuideModel::download(BlobDownloader&, const net::Error&) {}
+
+void ClinicGuideModel::download(BlobDownloader&, bool success, const std::string&) {
+  state = success ? Done : Failed;
+  if (state == Done) progress = 1.0;
+  tellObserver();
+}
+
+void ClinicGuideModel::tellObserver() {
+  if (auto observer = multiTaskDelegate_.lock()) observer->upDownTaskModel(*this);
+}

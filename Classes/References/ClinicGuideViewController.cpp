@@ -1,0 +1,178 @@
+#include "References/ClinicGuideViewController.h"
+
+#include "Account/DoctorInfo.h"
+#include "News/NewsScreens.h"
+#include "References/ClinicGuideInfoViewController.h"
+#include "References/ClinicGuideSelectDepartViewController.h"
+#include "References/ClinicGuideTableViewCell.h"
+#include "References/GuideTaskSetUp.h"
+#include "References/ReferencesKeys.h"
+#include "References/ReferencesTexts.h"
+#include "Tool/ScreenMessage.h"
+#include "services/Analytics.h"
+#include "ui/BarButtonItem.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/RefreshFooter.h"
+#include "ui/RefreshHeader.h"
+#include "ui/SearchBar.h"
+#include "ui/TableView.h"
+
+namespace texts = ReferencesTexts::GuideList;
+namespace keys = ReferencesKeys;
+
+ClinicGuideViewController::~ClinicGuideViewController() {
+  for (const auto& row : rows_) row->stopDownload();
+}
+
+void ClinicGuideViewController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
+  setTitle(texts::kTitle);
+  auto self = selfAs<ClinicGuideViewController>();
+  auto departments = ui::BarButtonItem::create(texts::kDepartments);
+  departments->addTarget(self, &ClinicGuideViewController::selectDepartment);
+  navigationItem()->setRightBarButtonItem(departments);
+
+  clinicGuideTableView_ = ui::TableView::create(view()->bounds());
+  clinicGuideTableView_->setTableFooterView(ui::View::create());
+  clinicGuideTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+  clinicGuideTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+  header_ = ui::RefreshHeader::create(self, &ClinicGuideViewController::refresh);
+  footer_ = ui::RefreshFooter::create(self, &ClinicGuideViewController::loadMore);
+  clinicGuideTableView_->setRefreshHeader(header_);
+  clinicGuideTableView_->setRefreshFooter(footer_);
+  footer_->setHidden(true);
+  view()->addSubview(clinicGuideTableView_);
+  addLoading();
+  request(Load::First);
+}
+
+void ClinicGuideViewController::viewWillAppear(bool animated) {
+  BasicViewController::viewWillAppear(animated);
+  // A fresh bar each time: the search takes the bar away when it opens.
+  searchBar_ = ui::SearchBar::create({0, 0, view()->bounds().width(), ui::SearchBar::kHeight});
+  searchBar_->setPlaceholder(texts::kSearchBar);
+  searchBar_->setDelegate(std::weak_ptr<ui::SearchBarDelegate>(selfAs<ClinicGuideViewController>()));
+  clinicGuideTableView_->setTableHeaderView(searchBar_);
+}
+
+void ClinicGuideViewController::viewDidLayoutSubviews() {
+  BasicViewController::viewDidLayoutSubviews();
+  if (clinicGuideTableView_) clinicGuideTableView_->setFrame(view()->bounds());
+}
+
+void ClinicGuideViewController::refresh() {
+  addLoading();
+  request(Load::Refresh);
+}
+
+void ClinicGuideViewController::loadMore() {
+  if (loadingMore_) return;
+  request(Load::More);
+}
+
+void ClinicGuideViewController::request(Load load) {
+  const RequestGeneration::Ticket ticket = generation_.start(load == Load::More);
+  if (load == Load::More) loadingMore_ = true;
+  const int page = load == Load::More ? page_ + 1 : 1;
+  std::weak_ptr<ClinicGuideViewController> weak = weakSelf<ClinicGuideViewController>();
+  ReferencesApi::guideList(selectId_, page, DoctorInfo::doctorInfo().pid,
+                           [weak, load, ticket](const ApiAnswer<ReferencesApi::GuidePage>& answer) {
+                             auto self = weak.lock();
+                             if (!self) return;
+                             if (load == Load::More) self->loadingMore_ = false;
+                             if (!self->generation_.isLatest(ticket)) return self->endRefreshing(load);
+                             if (load != Load::More) self->removeLoading();
+                             self->apply(load, answer);
+                           });
+}
+
+void ClinicGuideViewController::apply(Load load, const ApiAnswer<ReferencesApi::GuidePage>& answer) {
+  if (ScreenMessage::showNotAccepted(answer)) return endRefreshing(load);
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  if (load != Load::More) {
+    for (const auto& row : rows_) row->stopDownload();
+    rows_.clear();
+  }
+  auto self = std::weak_ptr<MultiTaskModelDelegate>(selfAs<ClinicGuideViewController>());
+  for (const auto& guide : answer.value().rows) {
+    auto row = std::make_shared<ClinicGuideModel>(guide);
+    GuideTaskSetUp::prepare(*row, pid);
+    row->setMultiTaskDelegate(self);
+    rows_.push_back(std::move(row));
+  }
+  page_ = load == Load::More ? page_ + 1 : 1;
+  const auto& total = answer.value().total;
+  footer_->setHidden(!total || *total <= static_cast<int>(rows_.size()));
+  clinicGuideTableView_->reloadData();
+  endRefreshing(load);
+}
+
+void ClinicGuideViewController::endRefreshing(Load load) {
+  if (load == Load::Refresh) header_->endRefreshing();
+  if (load == Load::More) footer_->endRefreshing();
+}
+
+void ClinicGuideViewController::selectDepartment() {
+  services::Analytics::shared()->event(keys::kDepartmentEvent);
+  auto picker = AllocDeallocViewController::create<ClinicGuideSelectDepartViewController>();
+  std::weak_ptr<ClinicGuideViewController> weak = weakSelf<ClinicGuideViewController>();
+  picker->setBackStr([weak](const std::string& id) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->selectId_ = id;
+    // Another department's guides are read from their top.
+    self->clinicGuideTableView_->setContentOffset({0, 0});
+    self->refresh();
+  });
+  if (auto navigation = navigationController()) navigation->pushViewController(picker, true);
+}
+
+int ClinicGuideViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(rows_.size()); }
+
+std::shared_ptr<ui::TableViewCell> ClinicGuideViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                  const ui::IndexPath& path) {
+  auto cell = ClinicGuideTableViewCell::dequeue(table, rows_.at(static_cast<std::size_t>(path.row)));
+  cell->setDelegate(std::weak_ptr<MTDownloadCellDelegate>(selfAs<ClinicGuideViewController>()));
+  return cell;
+}
+
+std::optional<double> ClinicGuideViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+  return ClinicGuideTableViewCell::kRowHeight;
+}
+
+void ClinicGuideViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+  table.deselectRowAtIndexPath(path, true);
+  if (path.row < 0 || static_cast<std::size_t>(path.row) >= rows_.size()) return;
+  auto page = ClinicGuideInfoViewController::initWithNibName(ClinicGuideInfoViewController::kNibName,
+                                                             rows_[static_cast<std::size_t>(path.row)]);
+  if (auto navigation = navigationController()) navigation->pushViewController(page, true);
+}
+
+void ClinicGuideViewController::searchBarTextDidBeginEditing(ui::SearchBar& searchBar) {
+  services::Analytics::shared()->event(keys::kSearchEvent);
+  auto search = NewsScreens::search(texts::kSearchTitle, keys::kGuideFlag, ReferencesApi::kGuideChannel,
+                                    texts::kSearchPlaceholder);
+  searchBar.setShowsCancelButton(false);
+  searchBar.resignFirstResponder();
+  clinicGuideTableView_->setTableHeaderView(nullptr);
+  if (auto navigation = navigationController()) navigation->pushViewController(search, true);
+}
+
+void ClinicGuideViewController::downLoadCell(ClinicGuideTableViewCell& cell, ui::Button&) {
+  auto guide = cell.model();
+  if (!guide) return;
+  switch (guide->state) {
+    case ClinicGuideModel::Idle:
+    case ClinicGuideModel::Failed:
+      guide->start(*LiteratureScreens::downloadManager());
+      break;
+    case ClinicGuideModel::Downloading:
+      guide->pause();
+      break;
+    default:
+      return;
+  }
+  cell.loadData(guide);
+}

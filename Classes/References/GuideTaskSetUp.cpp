@@ -1,0 +1,31 @@
+#include "References/GuideTaskSetUp.h"
+
+#include "References/ClinicGuideModel.h"
+#include "Tool/ApiPaths.h"
+#include "base/Settings.h"
+
+namespace GuideTaskSetUp {
+
+void prepare(ClinicGuideModel& guide, const std::string& pid) {
+  std::string address = base::Settings::shared().apiBaseURL();
+  address += ApiPaths::kHandbook;
+  address += "?c=download&a=download&id=";
+  address += guide.id;
+  address += "&userid=";
+  address += pid;
+  guide.downloadurl = std::move(address);
+  guide.state = ClinicGuideModel::Idle;
+  guide.progress = 0;
+  guide.pathToFile = LiteratureScreens::downloadFolder().string();
+  guide.taskName = LiteratureScreens::downloadFileName(guide.downloadurl).value_or(std::string());
+  auto record = LiteratureScreens::downloadRecord(guide.downloadurl, pid);
+  if (record && base::member(*record, "progree").is_number()) {
+    // The record keeps the progress at single precision.
+    guide.progress = static_cast<float>(base::doubleValue(base::member(*record, "progree")));
+    guide.state = static_cast<int>(base::intValue(base::member(*record, "state")));
+    if (guide.state < ClinicGuideModel::Idle || guide.state > ClinicGuideModel::Failed) guide.state = ClinicGuideModel::Idle;
+    if (guide.progress == 1.0) guide.state = ClinicGuideModel::Done;
+  }
+}
+
+}  // namespace GuideTaskSetUp

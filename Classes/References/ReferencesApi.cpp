@@ -1,0 +1,102 @@
+#include "References/ReferencesApi.h"
+
+#include <memory>
+#include <utility>
+
+#include "Tool/ApiOperationManager.h"
+#include "Tool/ApiPaths.h"
+#include "Tool/ApiReply.h"
+#include "Tool/ApiSessionManager.h"
+#include "Tool/ApiSign.h"
+
+ReferencesApi::GuidePage ReferencesApi::guidePageFrom(const base::Value& reply) {
+  GuidePage page;
+  page.rows = GuidePage::rowsOf(base::member(reply, "list"),
+                                [](const base::Value& row) { return base::kv::from<ClinicGuideModel>(row); });
+  const base::Value& total = base::member(reply, "total");
+  if (total.is_number() || total.is_string()) page.total = base::intValue(total);
+  page.more = page.total && *page.total > static_cast<int>(page.rows.size());
+  return page;
+}
+
+void ReferencesApi::guideList(const std::string& selectId, int page, const std::string& userid,
+                              ApiDone<GuidePage> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "guide";
+  parameters["a"] = "list";
+  parameters["id"] = selectId;
+  parameters["page"] = std::to_string(page);
+  parameters["pagesize"] = std::to_string(kGuidePageSize);
+  parameters["sign"] = ApiSign::constant(selectId);
+  parameters["userid"] = userid;
+  ApiSessionManager::manager()->POST(
+      std::string(ApiPaths::kHandbook), parameters,
+      ApiReply::answering<GuidePage>(
+          done, [](const base::Value& reply) { return ApiAnswer<GuidePage>::accepted(guidePageFrom(reply)); }),
+      ApiReply::failing(done));
+}
+
+base::Value ReferencesApi::departmentsFrom(const base::Value& reply) {
+  const base::Value& list = base::member(reply, "list");
+  base::Value departments = base::Value::array();
+  if (!list.is_array()) return departments;
+  for (const auto& entry : list)
+    if (entry.is_object()) departments.push_back(entry);
+  return departments;
+}
+
+void ReferencesApi::guideOffices(ApiDone<base::Value> done) {
+  const std::string channel = std::to_string(kGuideChannel);
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "guide";
+  parameters["a"] = "offices";
+  parameters["channel"] = channel;
+  parameters["sign"] = ApiSign::constant(channel);
+  ApiSessionManager::manager()->POST(
+      std::string(ApiPaths::kHandbook), parameters,
+      ApiReply::answering<base::Value>(
+          done, [](const base::Value& reply) { return ApiAnswer<base::Value>::accepted(departmentsFrom(reply)); }),
+      ApiReply::failing(done));
+}
+
+void ReferencesApi::searchHandbook(const std::string& title, const std::string& userID, int page, int channel,
+                                   ApiDone<SearchPage> done) {
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "search";
+  parameters["title"] = title;
+  parameters["c"] = "search";
+  parameters["uesrid"] = userID;
+  parameters["page"] = page;
+  parameters["pagesize"] = kSearchPageSize;
+  parameters["sign"] = ApiSign::constant(std::to_string(channel));
+  parameters["channel"] = channel;
+  ApiOperationManager::manager()->POST(
+      std::string(ApiPaths::kHandbook), parameters,
+      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (!done) return;
+        const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+        if (envelope.isRefused()) {
+          done(envelope.isBadReply() ? ApiAnswer<SearchPage>::failed() : envelope.as<SearchPage>());
+          return;
+        }
+        const base::Value& list = base::member(reply, "list");
+        if (!list.is_null() && !list.is_array()) return done(ApiAnswer<SearchPage>::failed());
+        SearchPage rows;
+        rows.rows = SearchPage::rowsOf(list, [](const base::Value& row) { return row; });
+        done(ApiAnswer<SearchPage>::accepted(std::move(rows)));
+      },
+      ApiReply::failing(done));
+}
+
+void ReferencesApi::praiseComment(int id, const std::string& userid, ApiDone<int> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "comment";
+  parameters["a"] = "praise";
+  parameters["id"] = id;
+  parameters["type"] = 2;
+  parameters["userid"] = userid;
+  parameters["sign"] = ApiSign::of({userid});
+  ApiOperationManager::manager()->POST(
+      std::string(ApiPaths::kHandbook), parameters,
+      ApiReply::answeringCode(done), ApiReply::failing(done));
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The handbook commands of the API server ("shouce/index.interface.php", `c` and `a`), one
+// function per command: typed arguments in, the parameters in the server's order with
+// their sign, a form POST, and one answer on the main run loop (ApiAnswer). A reply
+// without `code` is refused as a bad reply (Tool/ApiReply).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "References/ClinicGuideModel.h"
+#include "Tool/ApiAnswer.h"
+#include "Tool/ApiPage.h"
+#include "base/Value.h"
+
+class ReferencesApi {
+ public:
+  static constexpr int kGuidePageSize = 15;
+  static constexpr int kSearchPageSize = 20;
+  // The handbook channel of the clinical guides.
+  static constexpr int kGuideChannel = 3;
+
+  // A page of guides, and how many guides the department holds (nothing when the reply
+  // does not say).
+  struct GuidePage : ApiPage<ClinicGuideModel> {
+    std::optional<int> total;
+  };
+  // The guides of an accepted list reply: a `list` that is missing or no list is an empty
+  // page, entries that are no objects are skipped, missing keys stay empty.
+  static GuidePage guidePageFrom(const base::Value& reply);
+  // "guide"/"list": page `page` (1-based) of the guides of department `selectId`, fifteen
+  // a page, for the doctor `userid` ("" for a visitor), signed with the department.
+  static void guideList(const std::string& selectId, int page, const std::string& userid, ApiDone<GuidePage> done);
+
+  // The departments of an accepted reply's `list` (entries with "id", "name" and their
+  // children's "list"); empty when `list` is no list.
+  static base::Value departmentsFrom(const base::Value& reply);
+  // "guide"/"offices": the departments of the guide channel, signed with the channel.
+  static void guideOffices(ApiDone<base::Value> done);
+
+  // One page of a handbook search: the rows as the server sent them.
+  using SearchPage = ApiPage<base::Value>;
+  // "search"/"search" of `channel` (drugs 0, examinations 2, guides 3) for the doctor
+  // `userID`, signed with the channel. A `list` that is there but is no list fails.
+  static void searchHandbook(const std::string& title, const std::string& userID, int page, int channel,
+                             ApiDone<SearchPage> done);
+
+  // "comment"/"praise": the praise of guide comment `id` by the doctor `userid`, signed with
+  // the doctor. Accepted with the reply's `code`, whatever it is (1 is a praise taken).
+  static void praiseComment(int id, const std::string& userid, ApiDone<int> done);
+};

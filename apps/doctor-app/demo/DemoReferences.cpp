@@ -1,0 +1,109 @@
+#include "demo/DemoReferences.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "base/Files.h"
+#include "demo/DemoStore.h"
+#include "net/DemoServer.h"
+
+namespace {
+
+std::string text(const net::form::Pairs& parameters, std::string_view name) {
+  const std::string* value = net::form::find(parameters, name);
+  return value ? *value : std::string();
+}
+
+int number(const net::form::Pairs& parameters, std::string_view name, int otherwise) {
+  const std::string* value = net::form::find(parameters, name);
+  return value && !value->empty() ? base::intValue(*value) : otherwise;
+}
+
+base::Value readJson(const std::filesystem::path& file) {
+  const auto content = base::files::read(file);
+  return content ? base::parseJson(*content) : base::Value();
+}
+
+// The department `id` and, for a first-level one, its children.
+std::set<std::string> departmentsOf(const base::Value& offices, const std::string& id) {
+  std::set<std::string> found{id};
+  if (!offices.is_array()) return found;
+  for (const auto& office : offices) {
+    if (base::stringMember(office, "id") != id) continue;
+    const base::Value& children = base::member(office, "list");
+    if (!children.is_array()) continue;
+    for (const auto& child : children) found.insert(base::stringMember(child, "id"));
+  }
+  return found;
+}
+
+}  // namespace
+
+DemoReferences::DemoReferences(const std::filesystem::path& folder, std::string rootURL,
+                               std::shared_ptr<DemoStore> store)
+    : folder_(folder), rootURL_(std::move(rootURL)), store_(std::move(store)) {}
+
+void DemoReferences::install(net::DemoServer& server, std::shared_ptr<DemoStore> store) {
+  auto references = std::make_shared<DemoReferences>(server.folder(), server.rootURL(), std::move(store));
+  server.answer(kOfficesRoute,
+                [references](const net::form::Pairs& parameters) { return references->officesReply(parameters); });
+  server.answer(kListRoute,
+                [references](const net::form::Pairs& parameters) { return references->listReply(parameters); });
+  server.answerFile(kDownloadRoute,
+                    [references](const net::form::Pairs& parameters) { return references->download(parameters); });
+}
+
+base::Value DemoReferences::officesReply(const net::form::Pairs&) const {
+  base::Value offices = base::member(readJson(folder_ / kGuidesFile), "offices");
+  if (!offices.is_array()) offices = base::Value::array();
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", offices}};
+}
+
+bool DemoReferences::holds(const std::string& doctor, const char* kind, const std::string& guide) const {
+  if (!store_ || doctor.empty() || doctor == "0") return false;
+  const base::Value section = store_->section(kSection);
+  const base::Value& ids = base::member(base::member(section, doctor), kind);
+  return ids.is_array() && std::find(ids.begin(), ids.end(), base::Value(guide)) != ids.end();
+}
+
+base::Value DemoReferences::listReply(const net::form::Pairs& parameters) const {
+  const base::Value all = readJson(folder_ / kGuidesFile);
+  const std::string department = text(parameters, "id");
+  const std::string doctor = text(parameters, "userid");
+  const int page = std::max(1, number(parameters, "page", 1));
+  const int pageSize = std::clamp(number(parameters, "pagesize", kPageSize), 1, kLargestPage);
+  const bool everyGuide = department.empty() || department == "0";
+  const std::set<std::string> departments = departmentsOf(base::member(all, "offices"), department);
+
+  std::vector<base::Value> matching;
+  const base::Value& guides = base::member(all, "guides");
+  if (guides.is_array()) {
+    for (const auto& guide : guides)
+      if (everyGuide || departments.contains(base::stringMember(guide, "office"))) matching.push_back(guide);
+  }
+  base::Value list = base::Value::array();
+  const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
+  for (std::size_t i = first; i < matching.size() && i < first + static_cast<std::size_t>(pageSize); ++i) {
+    base::Value row = matching[i];
+    row.erase("office");
+    const std::string id = base::stringMember(row, "id");
+    row["ispraise"] = holds(doctor, "praised", id) ? 1 : 0;
+    row["iscollection"] = holds(doctor, "collected", id) ? 1 : 0;
+    list.push_back(std::move(row));
+  }
+  return {{"code", 0},
+          {"msg", "获取成功"},
+          {"total", static_cast<int>(matching.size())},
+          {"list", DemoStore::resolved(list, rootURL_)}};
+}
+
+std::optional<std::filesystem::path> DemoReferences::download(const net::form::Pairs& parameters) const {
+  const std::string id = text(parameters, "id");
+  const base::Value all = readJson(folder_ / kGuidesFile);
+  const base::Value& guides = base::member(all, "guides");
+  if (id.empty() || !guides.is_array()) return std::nullopt;
+  for (const auto& guide : guides)
+    if (base::stringMember(guide, "id") == id) return folder_ / kDocumentFile;
+  return std::nullopt;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The clinical guides of the embedded demo server, from shouce/guides.json of the demo
+// folder (read afresh for each request):
+// - the departments of the guide channel (`c=guide&a=offices`): first-level departments
+//   with their children's `list`;
+// - the guides of a department (`c=guide&a=list`): "0" every guide, a first-level
+//   department the guides of its children, a second-level one its own; `page` and
+//   `pagesize` (15 unless asked otherwise), the department's `total`, and per guide the
+//   doctor's `ispraise` and `iscollection` from the demo's store (section "references":
+//   by doctor, the ids "praised" and "collected");
+// - the download of a guide's PDF (GET `c=download&a=download&id=…&userid=…`): the demo's
+//   sample document static/guide-sample.pdf for every guide of the file, served with byte
+//   ranges; 404 for an id the file does not hold.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/Value.h"
+#include "net/FormEncoding.h"
+
+namespace net {
+class DemoServer;
+}
+class DemoStore;
+
+class DemoReferences {
+ public:
+  static constexpr const char* kOfficesRoute = "shouce/index.interface.php?c=guide&a=offices";
+  static constexpr const char* kListRoute = "shouce/index.interface.php?c=guide&a=list";
+  static constexpr const char* kDownloadRoute = "shouce/index.interface.php?c=download&a=download";
+  static constexpr const char* kGuidesFile = "shouce/guides.json";
+  static constexpr const char* kDocumentFile = "static/guide-sample.pdf";
+  static constexpr const char* kSection = "references";
+  static constexpr int kPageSize = 15;
+  static constexpr int kLargestPage = 100;
+
+  DemoReferences(const std::filesystem::path& folder, std::string rootURL, std::shared_ptr<DemoStore> store = nullptr);
+
+  // Answers the guide routes of `server`.
+  static void install(net::DemoServer& server, std::shared_ptr<DemoStore> store);
+
+  // The replies, one per route. They run on the server's threads.
+  base::Value officesReply(const net::form::Pairs& parameters) const;
+  base::Value listReply(const net::form::Pairs& parameters) const;
+  std::optional<std::filesystem::path> download(const net::form::Pairs& parameters) const;
+
+ private:
+  bool holds(const std::string& doctor, const char* kind, const std::string& guide) const;
+
+  std::filesystem::path folder_;
+  std::string rootURL_;
+  std::shared_ptr<DemoStore> store_;
+};

@@ -1,0 +1,142 @@
+// The demo's clinical guides: the departments, the guides of a department paged by fifteen
+// with the doctor's praise and collection, and the download of a guide's PDF with ranges.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DemoFixture.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/RunLoop.h"
+#include "demo/DemoReferences.h"
+#include "demo/DemoStore.h"
+#include "net/DemoServer.h"
+#include "net/HttpClient.h"
+#include "support/Sandbox.h"
+
+namespace {
+
+using base::Value;
+
+class DemoReferencesTest : public ::testing::Test {
+ protected:
+  testing_support::Sandbox sandbox;
+  std::filesystem::path folder = base::Bundle::main().resourcePath() / "demo";
+  std::shared_ptr<DemoStore> store =
+      std::make_shared<DemoStore>(sandbox.home() / DemoStore::kFileName, demo_test::kRoot);
+  DemoReferences references{folder, demo_test::kRoot, store};
+
+  Value list(const std::string& id, const std::string& page = "1", const std::string& userid = "10086") const {
+    const Value reply = references.listReply(
+        {{"c", "guide"}, {"a", "list"}, {"id", id}, {"page", page}, {"pagesize", "15"}, {"sign", "x"},
+         {"userid", userid}});
+    EXPECT_EQ(reply["code"], 0);
+    return reply;
+  }
+  static std::vector<std::string> titles(const Value& reply) {
+    std::vector<std::string> found;
+    for (const auto& row : reply["list"]) found.push_back(row["title"].get<std::string>());
+    return found;
+  }
+};
+
+TEST_F(DemoReferencesTest, TheDepartmentsComeInTwoLevels) {
+  const Value offices = references.officesReply({{"c", "guide"}, {"a", "offices"}, {"channel", "3"}})["list"];
+  ASSERT_EQ(offices.size(), 4u);
+  EXPECT_EQ(offices[0]["id"], "0");
+  EXPECT_EQ(offices[0]["name"], "全部");
+  EXPECT_TRUE(offices[0]["list"].empty());
+  EXPECT_EQ(offices[1]["name"], "内科");
+  ASSERT_EQ(offices[1]["list"].size(), 3u);
+  EXPECT_EQ(offices[1]["list"][0]["name"], "心血管内科");
+  EXPECT_EQ(offices[2]["name"], "外科");
+  ASSERT_EQ(offices[2]["list"].size(), 2u);
+  EXPECT_EQ(offices[2]["list"][1]["name"], "骨科");
+  EXPECT_EQ(offices[3]["name"], "其他");
+}
+
+TEST_F(DemoReferencesTest, EveryGuideListsFifteenAPageWithItsTotal) {
+  const Value first = list("0");
+  EXPECT_EQ(first["total"], 20);
+  ASSERT_EQ(first["list"].size(), 15u);
+  EXPECT_EQ(first["list"][0]["title"], "中国高血压防治指南");
+  EXPECT_EQ(first["list"][0]["filesize"], "1.2M");
+  EXPECT_FALSE(first["list"][0]["author"].get<std::string>().empty());
+  EXPECT_EQ(first["list"][0]["url"].get<std::string>().rfind(std::string(demo_test::kRoot) + "static/", 0), 0u);
+  EXPECT_FALSE(first["list"][0].contains("office"));
+  EXPECT_EQ(list("0", "2")["list"].size(), 5u);
+  // The search's three under their ids.
+  std::map<std::string, std::string> byId;
+  for (const auto& row : first["list"]) byId[row["id"].get<std::string>()] = row["title"].get<std::string>();
+  EXPECT_EQ(byId["7"], "中国2型糖尿病防治指南");
+  EXPECT_EQ(byId["8"], "中国高血压防治指南");
+  EXPECT_EQ(byId["9"], "慢性阻塞性肺疾病诊治指南");
+}
+
+TEST_F(DemoReferencesTest, ADepartmentListsItsOwnGuidesAndAFirstLevelOneItsChildren) {
+  EXPECT_EQ(titles(list("22")), std::vector<std::string>{"骨质疏松性骨折诊疗指南"});
+  EXPECT_EQ(list("22")["total"], 1);
+  EXPECT_EQ(list("2")["total"], 5) << "外科: 普通外科 and 骨科";
+  EXPECT_EQ(list("1")["total"], 10);
+  EXPECT_EQ(list("999")["total"], 0);
+}
+
+TEST_F(DemoReferencesTest, PraiseAndCollectionAreTheDoctorsOwn) {
+  Value doctor = Value::object();
+  doctor["praised"] = Value::array({"8"});
+  doctor["collected"] = Value::array({"8", "7"});
+  Value section = Value::object();
+  section["10086"] = doctor;
+  store->save(DemoReferences::kSection, section);
+  const Value mine = list("0")["list"];
+  EXPECT_EQ(mine[0]["ispraise"], 1);
+  EXPECT_EQ(mine[0]["iscollection"], 1);
+  EXPECT_EQ(mine[1]["ispraise"], 0);
+  EXPECT_EQ(mine[1]["iscollection"], 1);
+  for (const std::string other : {"10087", "0", ""}) {
+    const Value theirs = list("0", "1", other)["list"];
+    EXPECT_EQ(theirs[0]["ispraise"], 0) << other;
+    EXPECT_EQ(theirs[0]["iscollection"], 0) << other;
+  }
+}
+
+TEST_F(DemoReferencesTest, AGuidesDownloadIsTheSampleDocumentWithRanges) {
+  auto server = net::DemoServer::create(folder);
+  DemoReferences::install(*server, store);
+  ASSERT_TRUE(server->start());
+  const auto document = base::files::read(folder / DemoReferences::kDocumentFile);
+  ASSERT_TRUE(document && document->starts_with("%PDF-"));
+  struct Fetched {
+    int status = 0;
+    std::string body, contentRange;
+  };
+  auto fetch = [&](const std::string& id, const std::string& range) {
+    auto fetched = std::make_shared<std::optional<Fetched>>();
+    net::Request request;
+    request.url = server->baseURL() + "shouce/index.interface.php?c=download&a=download&id=" + id + "&userid=10086";
+    if (!range.empty()) request.setHeader("Range", range);
+    net::HttpClient::Callbacks callbacks;
+    callbacks.completion = [fetched](const net::Response& response, const std::optional<net::Error>&) {
+      *fetched = Fetched{response.status, response.body, response.header("Content-Range")};
+    };
+    net::HttpClient::shared().start(std::move(request), std::move(callbacks));
+    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return fetched->has_value(); }, base::seconds(5)));
+    return fetched->value_or(Fetched{});
+  };
+  const auto whole = fetch("17", "");
+  EXPECT_EQ(whole.status, 200);
+  EXPECT_TRUE(whole.body == *document);
+  const auto rest = fetch("17", "bytes=100-");
+  EXPECT_EQ(rest.status, 206);
+  EXPECT_TRUE(rest.body == document->substr(100));
+  EXPECT_EQ(fetch("17", "bytes=" + std::to_string(document->size()) + "-").contentRange,
+            "bytes */" + std::to_string(document->size()));
+  EXPECT_EQ(fetch("4242", "").status, 404);
+  net::HttpClient::shared().cancelAll();
+}
+
+}  // namespace

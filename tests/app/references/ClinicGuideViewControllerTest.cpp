@@ -1,0 +1,285 @@
+// The clinical guide list: its request, paging by a counter, departments, the newest reply,
+// the row button by task state, refusals, the search entry, and leaving.
+
+#include <gtest/gtest.h>
+
+#include "Literature/BlobDownloadManager.h"
+#include "Literature/ClinicGuideDownloadShareContent.h"
+#include "News/SearchController.h"
+#include "References/ClinicGuideSelectDepartViewController.h"
+#include "References/ClinicGuideTableViewCell.h"
+#include "References/ClinicGuideViewController.h"
+#include "References/ReferencesApi.h"
+#include "ReferencesFixture.h"
+#include "Tool/ApiSign.h"
+#include "ui/Button.h"
+#include "ui/RefreshFooter.h"
+#include "ui/SearchBar.h"
+#include "ui/TableView.h"
+#include "ui/TextField.h"
+
+namespace references_test {
+namespace {
+
+using testing_support::FakeReply;
+
+class GuideListTest : public ReferencesTest {
+ protected:
+  std::shared_ptr<ClinicGuideViewController> screen;
+
+  void answer(const base::Value& reply, double delay = 0) {
+    FakeReply fake = FakeReply::json(reply);
+    fake.delay = delay;
+    server.on(kListRoute, fake);
+  }
+  void open(const base::Value& reply) {
+    answer(reply);
+    screen = AllocDeallocViewController::create<ClinicGuideViewController>();
+    push(screen);
+  }
+  std::vector<std::string> ids() const {
+    std::vector<std::string> shown;
+    for (const auto& row : screen->rows()) shown.push_back(row->id);
+    return shown;
+  }
+  std::vector<std::string> pagesAsked() const {
+    std::vector<std::string> pages;
+    for (const auto& request : server.requestsTo(kListRoute)) pages.push_back(request.param("page"));
+    return pages;
+  }
+  std::shared_ptr<ui::RefreshFooter> footer() const { return table()->refreshFooter(); }
+  std::shared_ptr<ui::TableView> table() const { return harness->find<ui::TableView>(); }
+  // The row button of the guide at `row`.
+  std::shared_ptr<ClinicGuideTableViewCell> cell(int row) const {
+    return std::dynamic_pointer_cast<ClinicGuideTableViewCell>(table()->cellForRowAtIndexPath({0, row}));
+  }
+  std::string buttonTitle(int row) const {
+    for (const auto& view : cell(row)->contentView()->subviews())
+      if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) return button->currentTitle();
+    return {};
+  }
+  void tapButton(int row) {
+    for (const auto& view : cell(row)->contentView()->subviews())
+      if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) {
+        ASSERT_TRUE(harness->tap(button)) << harness->lastError();
+      }
+    settle();
+  }
+};
+
+TEST_F(GuideListTest, OpensOnEveryGuideWithASignedRequestOfFifteen) {
+  open(page(guides(1, 3), 3));
+  EXPECT_EQ(screen->title(), "临床指南");
+  EXPECT_TRUE(harness->shows("科室分类"));
+  const auto asked = server.requestsTo(kListRoute);
+  ASSERT_EQ(asked.size(), 1u);
+  const auto& request = asked[0];
+  EXPECT_EQ(request.param("c"), "guide");
+  EXPECT_EQ(request.param("a"), "list");
+  EXPECT_EQ(request.param("id"), "0");
+  EXPECT_EQ(request.param("page"), "1");
+  EXPECT_EQ(request.param("pagesize"), "15");
+  EXPECT_EQ(request.param("sign"), ApiSign::constant("0"));
+  EXPECT_EQ(request.param("userid"), "10086");
+  EXPECT_EQ(ids(), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_TRUE(harness->shows("指南1"));
+  EXPECT_TRUE(harness->shows("学会1"));
+  EXPECT_TRUE(harness->shows("点击下载"));
+  EXPECT_TRUE(screen->rows()[0]->ispraise);
+  EXPECT_EQ(screen->rows()[0]->taskName, "id=1&userid=10086.pdf");
+}
+
+TEST_F(GuideListTest, AVisitorAsksWithAnEmptyDoctor) {
+  signIn("");
+  open(page(guides(1, 1), 1));
+  EXPECT_EQ(server.requestsTo(kListRoute).back().param("userid"), "");
+  EXPECT_EQ(screen->rows()[0]->taskName, "id=1&userid=.pdf");
+}
+
+TEST_F(GuideListTest, TheFooterShowsOnlyWhileTheTotalExceedsTheRows) {
+  struct Case {
+    int rows;
+    std::optional<int> total;
+    bool hidden;
+  } cases[] = {{15, 15, true}, {15, 40, false}, {3, std::nullopt, true}, {0, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    open(page(guides(1, c.rows), c.total));
+    EXPECT_EQ(footer()->isHidden(), c.hidden);
+  }
+}
+
+TEST_F(GuideListTest, MorePagesFollowACounterSoAShortPageIsNotAskedTwice) {
+  open(page(guides(1, 14), 20));
+  answer(page(guides(15, 6), 20));
+  screen->loadMore();
+  settle();
+  EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(ids().size(), 20u);
+  EXPECT_TRUE(footer()->isHidden());
+  answer(page(guides(1, 15), 30));
+  screen->refresh();
+  settle();
+  answer(page(guides(16, 15), 30));
+  screen->loadMore();
+  settle();
+  EXPECT_EQ(pagesAsked().back(), "2") << "a pull starts the counter at 1 again";
+}
+
+TEST_F(GuideListTest, ADepartmentReplacesTheRows) {
+  open(page(guides(1, 15), 20));
+  server.on(kOfficesRoute, FakeReply::json({{"code", 0},
+                                            {"list",
+                                             {{{"id", "2"},
+                                               {"name", "外科"},
+                                               {"list", {{{"id", "22"}, {"name", "骨科"}}}}}}}}));
+  const std::size_t before = events().size();
+  ASSERT_TRUE(harness->tap("科室分类"));
+  settle();
+  EXPECT_EQ(events().at(before), "Departmentclassification");
+  ASSERT_TRUE(std::dynamic_pointer_cast<ClinicGuideSelectDepartViewController>(top()));
+  answer(page(guides(17, 1), 1));
+  ASSERT_TRUE(harness->tap("外科"));
+  settle();
+  ASSERT_TRUE(harness->tap("骨科"));
+  settle();
+  EXPECT_EQ(top(), screen);
+  EXPECT_EQ(screen->selectId(), "22");
+  EXPECT_EQ(server.requestsTo(kListRoute).back().param("id"), "22");
+  EXPECT_EQ(server.requestsTo(kListRoute).back().param("sign"), ApiSign::constant("22"));
+  EXPECT_EQ(ids(), std::vector<std::string>{"17"});
+}
+
+TEST_F(GuideListTest, AnOlderReplyThatLandsAfterANewerOneIsDropped) {
+  open(page(guides(1, 2), 2));
+  answer(page(guides(50, 2), 2), 0.4);
+  screen->refresh();
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kListRoute).size() == 2; }));
+  answer(page(guides(80, 3), 3));
+  screen->refresh();
+  settle();
+  ASSERT_TRUE(harness->runUntil([&] { return !ui::Application::shared().isBusy(); }, 3));
+  harness->runUntil([] { return false; }, 0.6);
+  settle();
+  EXPECT_EQ(ids(), (std::vector<std::string>{"80", "81", "82"}));
+}
+
+TEST_F(GuideListTest, TheRowButtonStartsPausesAndRetriesByState) {
+  FakeReply slow = FakeReply::text(std::string(20000, 'x'), "application/pdf");
+  slow.dripInterval = 0.002;
+  server.on(kDownloadRoute, slow);
+  open(page(guides(1, 4), 4));
+  auto rows = screen->rows();
+  rows[2]->state = ClinicGuideModel::Done;
+  rows[3]->state = ClinicGuideModel::Failed;
+  table()->reloadData();
+  settle();
+  EXPECT_EQ(buttonTitle(0), "点击下载");
+  EXPECT_EQ(buttonTitle(2), "下载完成");
+  EXPECT_EQ(buttonTitle(3), "点击重新下载");
+
+  auto manager = ClinicGuideDownloadShareContent::sharedContext()->sharaManager();
+  tapButton(0);
+  EXPECT_EQ(rows[0]->state, ClinicGuideModel::Downloading);
+  EXPECT_EQ(buttonTitle(0), "点击暂定");
+  EXPECT_EQ(manager->downloadCount(), 1u);
+  auto first = rows[0]->bdLoader();
+  tapButton(0);
+  EXPECT_EQ(rows[0]->state, ClinicGuideModel::Idle);
+  EXPECT_EQ(buttonTitle(0), "点击下载");
+  EXPECT_EQ(first->state(), BlobDownloader::Cancelled);
+  EXPECT_EQ(manager->downloadCount(), 0u);
+
+  tapButton(2);
+  EXPECT_EQ(rows[2]->state, ClinicGuideModel::Done) << "a done guide's button does nothing";
+  EXPECT_EQ(manager->downloadCount(), 0u);
+
+  tapButton(3);
+  EXPECT_EQ(rows[3]->state, ClinicGuideModel::Downloading);
+  EXPECT_EQ(buttonTitle(3), "点击暂定");
+  EXPECT_EQ(manager->downloadCount(), 1u);
+}
+
+TEST_F(GuideListTest, LeavingStopsOnlyItsOwnRowsDownloads) {
+  FakeReply slow = FakeReply::text(std::string(20000, 'x'), "application/pdf");
+  slow.dripInterval = 0.002;
+  server.on(kDownloadRoute, slow);
+  server.on("wf/doc", slow);
+  open(page(guides(1, 1), 1));
+  auto manager = ClinicGuideDownloadShareContent::sharedContext()->sharaManager();
+  auto other = manager->startDownloadWithURL(server.url("wf/doc?a=1&id=9&userid=1"), {}, BlobDownloader::Callbacks{});
+  tapButton(0);
+  auto row = screen->rows()[0];
+  auto loader = row->bdLoader();
+  ASSERT_TRUE(harness->runUntil([&] { return loader->receivedDataLength() > 0; }));
+  navigation->popViewControllerAnimated(false);
+  screen.reset();
+  settle();
+  EXPECT_EQ(loader->state(), BlobDownloader::Cancelled);
+  EXPECT_EQ(row->state, ClinicGuideModel::Downloading) << "the row keeps its state";
+  EXPECT_EQ(other->state(), BlobDownloader::Downloading) << "another screen's download goes on";
+  other->cancelDownloadAndRemoveFile(true);
+}
+
+TEST_F(GuideListTest, RefusalsAndFailuresShowTheirAlertAndKeepTheRows) {
+  open(page(guides(1, 2), 2));
+  struct Case {
+    FakeReply reply;
+    std::string alert;
+  } cases[] = {
+      {FakeReply::json({{"code", 3}, {"msg", "暂无权限"}}), "提示|暂无权限"},
+      {FakeReply::json({{"code", 3}}), "提示|"},
+      {FakeReply::json({{"msg", "x"}, {"list", guides(9, 1)}}), "提示|服务器返回数据异常，请稍后重试"},
+      {FakeReply::text("down", "text/html", 502), "提示|网络连接异常"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alert);
+    server.on(kListRoute, c.reply);
+    screen->refresh();
+    settle();
+    EXPECT_EQ(alert(), c.alert);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"1", "2"}));
+    for (const auto& shown : harness->alerts()) shown->dismissWithClickedButtonIndex(0, false);
+    settle();
+  }
+}
+
+TEST_F(GuideListTest, BadListsReadLeniently) {
+  struct Case {
+    base::Value reply;
+    std::vector<std::string> ids;
+  } cases[] = {
+      {{{"code", 0}, {"total", 5}}, {}},
+      {{{"code", 0}, {"list", "none"}}, {}},
+      {{{"code", 0}, {"list", {{{"title", "无编号"}}, 7, {{"id", 4}, {"ispraise", "abc"}}}}}, {"", "4"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply.dump());
+    open(c.reply);
+    EXPECT_EQ(ids(), c.ids);
+    EXPECT_EQ(alert(), "");
+    for (const auto& row : screen->rows()) EXPECT_FALSE(row->ispraise);
+  }
+}
+
+TEST_F(GuideListTest, TheSearchBarOpensTheGuideSearch) {
+  open(page(guides(1, 1), 1));
+  const std::size_t before = events().size();
+  auto bar = harness->find<ui::SearchBar>();
+  ASSERT_TRUE(bar);
+  ASSERT_TRUE(harness->tap(harness->find<ui::TextField>()));
+  settle();
+  EXPECT_EQ(events().at(before), "znsearch");
+  auto search = std::dynamic_pointer_cast<SearchController>(top());
+  ASSERT_TRUE(search);
+  EXPECT_EQ(search->title(), "临床指南检索");
+  EXPECT_EQ(search->flag(), "guide");
+  EXPECT_EQ(search->channel(), 3);
+  EXPECT_EQ(search->placeholderText(), "请输入搜索内容");
+  ASSERT_TRUE(harness->back());
+  settle();
+  EXPECT_TRUE(harness->find<ui::SearchBar>()) << "the bar comes back";
+}
+
+}  // namespace
+}  // namespace references_test

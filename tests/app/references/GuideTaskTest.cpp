@@ -1,0 +1,205 @@
+// A guide's download task: the model's state and progress follow its downloader, its
+// observer hears each change, and start, pause and stop keep one downloader per model.
+
+#include <gtest/gtest.h>
+
+#include "Literature/BlobDownloadManager.h"
+#include "Literature/ClinicGuideDownloadShareContent.h"
+#include "Literature/RecordDownloader.h"
+#include "References/ClinicGuideModel.h"
+#include "References/GuideTaskSetUp.h"
+#include "ReferencesFixture.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "db/Database.h"
+
+namespace references_test {
+namespace {
+
+struct Observer : MultiTaskModelDelegate {
+  std::vector<std::pair<int, double>> heard;
+  void upDownTaskModel(ClinicGuideModel& model) override { heard.emplace_back(model.state, model.progress); }
+};
+
+class GuideTaskTest : public ReferencesTest {
+ protected:
+  std::shared_ptr<ClinicGuideModel> guide(const std::string& id = "88") {
+    auto model = std::make_shared<ClinicGuideModel>();
+    model->id = id;
+    GuideTaskSetUp::prepare(*model, "10086");
+    return model;
+  }
+};
+
+TEST_F(GuideTaskTest, TheModelFollowsItsDownloadersReportsAndTellsItsObserver) {
+  struct Case {
+    float last;
+    bool success;
+    int state;
+    double progress;
+  } cases[] = {{0.97f, true, ClinicGuideModel::Done, 1.0}, {0.4f, false, ClinicGuideModel::Failed, 0.4f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    auto model = guide();
+    auto observer = std::make_shared<Observer>();
+    model->setMultiTaskDelegate(observer);
+    auto loader = model->bdLoader();
+    model->download(*loader, 10, 100, 0.1f);
+    model->download(*loader, 97, 100, c.last);
+    EXPECT_EQ(model->state, ClinicGuideModel::Downloading);
+    if (!c.success) model->download(*loader, net::Error::download(net::Error::fileFailed, "x"));
+    model->download(*loader, c.success, "/x.pdf");
+    EXPECT_EQ(model->state, c.state);
+    EXPECT_EQ(model->progress, c.progress);
+    ASSERT_EQ(observer->heard.size(), 3u) << "each progress and the end, not the error";
+    EXPECT_EQ(observer->heard.back(), std::make_pair(c.state, c.progress));
+  }
+}
+
+TEST_F(GuideTaskTest, AnObserverThatWentHearsNothingAndNoneDetachesTheDownloader) {
+  auto model = guide();
+  {
+    auto observer = std::make_shared<Observer>();
+    model->setMultiTaskDelegate(observer);
+  }
+  auto loader = model->bdLoader();
+  model->download(*loader, 1, 2, 0.5f);
+  EXPECT_EQ(model->progress, 0.5);
+  model->setMultiTaskDelegate({});
+  EXPECT_TRUE(loader->isDetached());
+}
+
+TEST_F(GuideTaskTest, StartPauseAndRetryHandEachDownloaderToTheManagerOnce) {
+  testing_support::FakeReply slow = testing_support::FakeReply::text(std::string(5000, 'x'), "application/pdf");
+  slow.delay = 0.5;
+  server.on(kDownloadRoute, slow);
+  auto manager = BlobDownloadManager::create();
+  auto model = guide();
+  auto observer = std::make_shared<Observer>();
+  model->setMultiTaskDelegate(observer);
+
+  model->start(*manager);
+  auto first = model->bdLoader();
+  EXPECT_EQ(model->state, ClinicGuideModel::Downloading);
+  model->start(*manager);
+  EXPECT_EQ(model->bdLoader(), first) << "a second start before the first report starts nothing";
+  EXPECT_EQ(manager->downloadCount(), 1u);
+
+  model->pause();
+  EXPECT_EQ(model->state, ClinicGuideModel::Idle);
+  EXPECT_EQ(first->state(), BlobDownloader::Cancelled);
+  EXPECT_FALSE(model->hasBdLoader());
+  model->start(*manager);
+  auto second = model->bdLoader();
+  EXPECT_NE(second, first) << "a fresh downloader after a pause";
+  EXPECT_EQ(manager->downloadCount(), 1u);
+
+  // A failure: the next start takes a fresh one again.
+  model->download(*second, false, "");
+  second->cancelDownloadAndRemoveFile(false);
+  model->state = ClinicGuideModel::Failed;
+  model->start(*manager);
+  EXPECT_NE(model->bdLoader(), second);
+  EXPECT_EQ(model->state, ClinicGuideModel::Downloading);
+
+  // A detached downloader is replaced, never started.
+  auto third = model->bdLoader();
+  model->setMultiTaskDelegate({});
+  model->setMultiTaskDelegate(observer);
+  model->start(*manager);
+  EXPECT_NE(model->bdLoader(), third);
+  EXPECT_EQ(third->state(), BlobDownloader::Cancelled);
+  EXPECT_EQ(manager->downloadCount(), 1u) << "one running downloader per model";
+}
+
+TEST_F(GuideTaskTest, StoppingKeepsTheStateAndThePartialFile) {
+  testing_support::FakeReply slow = testing_support::FakeReply::text(std::string(20000, 'x'), "application/pdf");
+  slow.dripInterval = 0.001;
+  server.on(kDownloadRoute, slow);
+  auto model = guide();
+  auto manager = BlobDownloadManager::create();
+  model->start(*manager);
+  ASSERT_TRUE(harness->runUntil([&] { return model->bdLoader()->receivedDataLength() > 100; }));
+  model->stopDownload();
+  EXPECT_EQ(model->state, ClinicGuideModel::Downloading);
+  EXPECT_EQ(manager->downloadCount(), 0u);
+  const auto kept = base::files::read(std::filesystem::path(model->pathToFile) / model->taskName);
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(kept->empty());
+}
+
+TEST_F(GuideTaskTest, SetUpGivesTheAddressTheFileAndWhatTheRecordRemembers) {
+  auto model = std::make_shared<ClinicGuideModel>();
+  model->id = "88";
+  GuideTaskSetUp::prepare(*model, "1204");
+  EXPECT_EQ(model->downloadurl, server.baseURL() + "shouce/index.interface.php?c=download&a=download&id=88&userid=1204");
+  EXPECT_EQ(model->taskName, "id=88&userid=1204.pdf");
+  EXPECT_EQ(model->pathToFile, (base::paths::caches() / "BreakpointContinuingly").string());
+  EXPECT_EQ(model->state, ClinicGuideModel::Idle);
+  EXPECT_EQ(model->progress, 0);
+
+  GuideTaskSetUp::prepare(*model, "");
+  EXPECT_EQ(model->taskName, "id=88&userid=.pdf") << "a visitor";
+
+  auto records = ClinicGuideDownloadShareContent::sharedContext()->recordDb();
+  RecordDownloader::createDownFieldDb();
+  const std::string url = server.baseURL() + "shouce/index.interface.php?c=download&a=download&id=";
+  struct Case {
+    std::string id;
+    double progree;
+    int state;
+    int restored;
+    double progress;
+  } cases[] = {
+      {"1", 1.0, 1, ClinicGuideModel::Done, 1.0},
+      {"2", 0.3, 1, ClinicGuideModel::Downloading, 0.30000001192092896},
+      {"3", 0.5, 3, ClinicGuideModel::Failed, 0.5},
+      {"4", 0.5, 7, ClinicGuideModel::Idle, 0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    records->updateOrInsertUrl(url + c.id + "&userid=1204", "/p", c.progree, c.state, "t", "1204");
+    model->id = c.id;
+    GuideTaskSetUp::prepare(*model, "1204");
+    EXPECT_EQ(model->state, c.restored);
+    EXPECT_EQ(model->progress, c.progress);
+  }
+  model->id = "1";
+  GuideTaskSetUp::prepare(*model, "1205");
+  EXPECT_EQ(model->state, ClinicGuideModel::Idle) << "another doctor's record is not his";
+}
+
+TEST_F(GuideTaskTest, ACorruptRecordFileOrATextProgressRestoresNothing) {
+  RecordDownloader::createDownFieldDb();
+  const std::string url = server.baseURL() + "shouce/index.interface.php?c=download&a=download&id=5&userid=10086";
+  {
+    auto database = db::Database::openAtPath(base::paths::documents() / "downloadfile.sqlite");
+    ASSERT_TRUE(database);
+    database->execute("insert into downloadFile (fileUrl,filePath,progree,state,title,userid) values (?,?,?,?,?,?)",
+                      url, "/p", std::string("abc"), 1, "t", std::string("10086"));
+  }
+  auto model = guide("5");
+  EXPECT_EQ(model->state, ClinicGuideModel::Idle);
+  EXPECT_EQ(model->progress, 0);
+
+  base::files::writeAtomically(base::paths::documents() / "downloadfile.sqlite", "not a database at all");
+  sandbox.setSettings({{"APIBaseURL", server.baseURL()}});
+  auto other = guide("6");
+  EXPECT_EQ(other->state, ClinicGuideModel::Idle);
+}
+
+TEST_F(GuideTaskTest, TheContextLimitsTheManagerOnceAndKeepsItsStores) {
+  auto context = ClinicGuideDownloadShareContent::sharedContext();
+  auto manager = context->sharaManager();
+  EXPECT_EQ(manager->maxConcurrentDownloads(), 3u);
+  manager->setMaxConcurrentDownloads(5);
+  EXPECT_EQ(context->sharaManager(), manager);
+  EXPECT_EQ(context->sharaManager()->maxConcurrentDownloads(), 5u) << "asking again does not reset the limit";
+  EXPECT_EQ(context->sharaManager(), BlobDownloadManager::sharedInstance());
+  EXPECT_EQ(context->recordDb(), context->recordDb());
+  EXPECT_EQ(context->artDataBase(), context->artDataBase());
+  EXPECT_EQ(ClinicGuideDownloadShareContent::sharedContext(), context);
+}
+
+}  // namespace
+}  // namespace references_test
