@@ -9,6 +9,7 @@
 #include "Account/AccountKeys.h"
 #include "Account/DoctorIdenTool.h"
 #include "Mine/MineApi.h"
+#include "Mine/MySourceController.h"
 #include "Mine/ScoreChangeController.h"
 #include "Mine/ScoreOverController.h"
 #include "Mine/ScoreRuleController.h"
@@ -64,11 +65,7 @@ class PointsTest : public ProfileFixture {
   }
   template <typename T>
   std::shared_ptr<T> open(const char* route = kDetailRoute) {
-    if (!navigation) {
-      // The stack's root is a points page of its own; its request is not the test's.
-      hostStack();
-      landed(kDetailRoute, 1);
-    }
+    if (!navigation) hostStack();
     const std::size_t before = server.requestsTo(route).size();
     pagesFrom_ = server.requestsTo(kDetailRoute).size();
     auto screen = AllocDeallocViewController::create<T>();
