@@ -1,5 +1,6 @@
 #include "Mine/MineApi.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -10,13 +11,16 @@
 #include "Mine/SignInModel.h"
 #include "Mine/StationInfo.h"
 #include "Tool/ApiOperationManager.h"
+#include "Tool/ApiPage.h"
 #include "Tool/ApiPaths.h"
 #include "Tool/ApiReply.h"
 #include "Tool/ApiPage.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
+#include "Tool/RSAEncryptor.h"
 #include "base/Log.h"
 #include "base/Settings.h"
+#include "base/KeyValue.h"
 #include "net/HttpClient.h"
 #include "net/FormEncoding.h"
 
@@ -254,4 +258,71 @@ void MineApi::qrCode(ApiDone<std::string> done) {
                                          return ApiAnswer<std::string>::accepted(data.get<std::string>());
                                        }),
       ApiReply::failing(done));
+// Points: the points page, the expiring points, the recharge page and the exchange.
+
+namespace {
+const std::string kPointApp(ApiPaths::kPointApp);
+
+MineApi::PointsPage pointsPageOf(const base::Value& reply) {
+  const base::Value& data = base::member(reply, "data");
+  MineApi::PointsPage page;
+  const base::Value& points = base::member(data, "points");
+  if (points.is_object()) page.points = base::kv::from<AllScoreModel>(points);
+  page.detail = ApiPage<ScoreDetailModel>::rowsOf(
+      base::member(data, "detail"), [](const base::Value& item) { return base::kv::from<ScoreDetailModel>(item); });
+  page.total = std::max(0, base::intValue(base::member(data, "total")));
+  return page;
+}
+}  // namespace
+
+bool MineApi::pointsDetail(PointsList list, int page, ApiDone<PointsPage> done) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  if (pid.empty()) return false;
+  base::Value parameters = base::Value::object();
+  parameters["command"] = "detail";
+  parameters["userid"] = pid;
+  parameters["isold"] = list == PointsList::Expiring ? "1" : "0";
+  parameters["pagenum"] = std::to_string(page);
+  parameters["pagesize"] = std::to_string(kPointsPageSize);
+  parameters["sign"] = ApiSign::user(pid);
+  parameters["ismoney"] = list == PointsList::Balance ? "1" : "0";
+  ApiSessionManager::manager()->GET(
+      kPointApp, parameters,
+      ApiReply::answering<PointsPage>(
+          done, [](const base::Value& reply) { return ApiAnswer<PointsPage>::accepted(pointsPageOf(reply)); }),
+      ApiReply::failing(done));
+  return true;
+}
+
+bool MineApi::addPoint(const std::string& money, const std::string& point, const std::string& password,
+                       ApiDone<std::monostate> done) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  if (pid.empty() || password.empty()) return false;
+  auto encrypted = RSAEncryptor::encryptString(password);
+  if (!encrypted || encrypted->empty()) return false;
+  base::Value parameters = base::Value::object();
+  parameters["command"] = "addpoint";
+  parameters["userid"] = pid;
+  parameters["money"] = money;
+  parameters["point"] = point;
+  parameters["password"] = *encrypted;
+  parameters["sign"] = ApiSign::user(pid);
+  ApiSessionManager::manager()->GET(
+      kPointApp, parameters,
+      ApiReply::answering<std::monostate>(
+          done, [](const base::Value&) { return ApiAnswer<std::monostate>::accepted({}); }),
+      ApiReply::failing(done));
+  return true;
+}
+
+std::optional<std::string> MineApi::pointRulesURL() {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  if (pid.empty()) return std::nullopt;
+  std::string url = base::Settings::shared().apiBaseURL();
+  url += kPointApp;
+  url += "?command=pointShow&userid=";
+  url += pid;
+  url += "&sign=";
+  url += ApiSign::user(pid);
+  return url;
 }

@@ -6,6 +6,10 @@
 #include <string>
 #include <variant>
 
+#include <optional>
+#include <vector>
+
+#include "Mine/ScoreModels.h"
 #include "Tool/ApiAnswer.h"
 #include "base/Value.h"
 
@@ -69,4 +73,27 @@ class MineApi {
   // doctor. Accepted with the address of the QR picture, the reply's `data`; a `data` that is
   // no text or empty is refused.
   static void qrCode(ApiDone<std::string> done);
+  // Points: the points page, the expiring points, the recharge page and the exchange.
+  // Which list the points-detail request reads.
+  enum class PointsList { Entries, Expiring, Balance };
+  static constexpr int kPointsPageSize = 20;
+  // A page of the points ledger: the totals, the page's entries (objects only) and the number
+  // of entries over all pages (0 when it reads as no number or less than 0).
+  struct PointsPage {
+    AllScoreModel points;
+    std::vector<ScoreDetailModel> detail;
+    int total = 0;
+  };
+  // "detail" on the points service through the session client (GET): `userid`, `isold` "1"
+  // for the expiring points, `pagenum` `page`, `pagesize` "20", `ismoney` "1" for the balance,
+  // and the sign of the doctor. False, and nothing sent, when nobody is signed in.
+  static bool pointsDetail(PointsList list, int page, ApiDone<PointsPage> done);
+  // "addpoint": turns `money` yuan of the wallet into `point` points, proven by the account's
+  // `password`, sent encrypted with the application's key. False, and nothing sent, when
+  // nobody is signed in or the password cannot be encrypted (empty or too long for the key).
+  static bool addPoint(const std::string& money, const std::string& point, const std::string& password,
+                       ApiDone<std::monostate> done);
+  // The points rules page: "pointShow" with the doctor's `userid` and `sign`; nothing when
+  // nobody is signed in.
+  static std::optional<std::string> pointRulesURL();
 };

@@ -231,5 +231,59 @@ inline constexpr const char* kSaveRefusedText = "对不起，上传失败！";
 inline constexpr const char* kSaveNetworkText = "对不起，网络原因，上传失败！";
 inline constexpr const char* kCardCaption = "扫一扫上面的二维图案，关注我";
 }  // namespace ProfileAvatar
+// Points: MySourceController, SourceCell, ScoreOverController, ScoreRuleController,
+// ScoreChangeController, TradeScoreController.
+namespace MySource {
+inline constexpr const char* kCaption = "我的积分";
+inline constexpr const char* kRuleButton = "积分规则";
+inline constexpr const char* kExceedButton = "即将过期";
+inline constexpr const char* kRechargeButton = "积分充值";
+inline constexpr const char* kGoneMarker = "已过期";
+inline constexpr const char* kNoEntriesText = "暂无积分明细";
+inline constexpr const char* kSectionTitle = "积分明细";
+inline constexpr const char* kNetworkFailedText = "网络连接异常";
+inline constexpr const char* kStudentText = "您是医学生身份，暂时不能使用积分充值功能";
+inline constexpr const char* kUncertifiedText = "您还未认证，还没有积分充值功能权限";
+inline constexpr const char* kLoginFirstText = "请先登录";
+}  // namespace MySource
+
+namespace ScoreOver {
+inline constexpr const char* kTitle = "即将过期的积分";
+inline constexpr const char* kAmountPrefix = "即将过期的积分：";
+inline constexpr const char* kExpiryPrefix = "即将过期积分将在";
+inline constexpr const char* kExpirySuffix = "过期,请及时消费,";
+inline constexpr const char* kDetailCaption = "详细查看";
+inline constexpr const char* kRuleButton = "积分规则";
+}  // namespace ScoreOver
+
+namespace ScoreRule {
+inline constexpr const char* kTitle = "积分规则";
+}  // namespace ScoreRule
+
+namespace ScoreChange {
+inline constexpr const char* kTitle = "积分充值";
+inline constexpr const char* kPointsCaption = "我的积分";
+inline constexpr const char* kBalanceCaption = "钱包余额";
+inline constexpr const char* kPacksCaption = "积分充值";
+inline constexpr const char* kNote = "请确认是否真的要兑换积分，兑换成功之后，将不能返还到账户余额中。";
+inline constexpr const char* kShortBalanceText = "钱包余额不足";
+inline constexpr const char* kExchangeTitlePrefix = "充值";
+}  // namespace ScoreChange
+
+namespace TradeScore {
+inline constexpr const char* kPointsRow = "充值积分：";
+inline constexpr const char* kMoneyRow = "消耗余额：";
+inline constexpr const char* kMoneyUnit = "元";
+inline constexpr const char* kRechargeButton = "充值";
+inline constexpr const char* kConfirmText = "请确认是否要兑换积分，兑换成功之后，积分将不能再兑换成金钱。";
+inline constexpr const char* kCancel = "取消";
+inline constexpr const char* kConfirm = "确定";
+inline constexpr const char* kFingerprintReason = "请进行指纹辨别，用于兑换";
+inline constexpr const char* kPanelTitle = "输入账号密码";
+inline constexpr const char* kSubmit = "提交";
+inline constexpr const char* kClose = "关闭";
+inline constexpr const char* kDonePrefix = "充值成功,+";
+inline constexpr const char* kDoneSuffix = "积分";
+}  // namespace TradeScore
 
 }  // namespace MineTexts

@@ -5,6 +5,7 @@
 
 #include "base/Dispatch.h"
 #include "base/SandboxScoped.h"
+#include "base/Settings.h"
 
 namespace media {
 
@@ -94,6 +95,18 @@ std::vector<std::string> AuthenticationContext::promptedReasons() {
   auto state = biometrics();
   std::lock_guard lock(state->mutex);
   return state->reasons;
+}
+
+void AuthenticationContext::readSettings() {
+  auto& settings = base::Settings::shared();
+  if (const base::Value available = settings.value("BiometricsAvailable"); !available.is_null())
+    setBiometricsAvailable(settings.boolean("BiometricsAvailable"));
+  if (const base::Value outcomes = settings.value("BiometricsOutcomes"); outcomes.is_array()) {
+    std::vector<int> codes;
+    for (const auto& code : outcomes)
+      if (code.is_number_integer()) codes.push_back(code.get<int>());
+    scriptOutcomes(std::move(codes));
+  }
 }
 
 }  // namespace media

@@ -46,6 +46,9 @@ class AuthenticationContext {
   static void setBiometricsAvailable(bool available);
   static void scriptOutcomes(std::vector<int> codes);
   static std::vector<std::string> promptedReasons();
+  // Takes the device state from the settings where they name it: "BiometricsAvailable"
+  // (a boolean) and "BiometricsOutcomes" (a list of outcome codes); others are left alone.
+  static void readSettings();
 
  private:
   AuthenticationContext() = default;

@@ -10,6 +10,7 @@
 #include "demo/Demo.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
+#include "media/AuthenticationContext.h"
 #include "net/DemoServer.h"
 #include "services/im/Client.h"
 #include "services/im/LoopbackHub.h"
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
   }
 
 
+  // The fingerprint sensor as the settings describe it.
+  media::AuthenticationContext::readSettings();
   ui::Application::shared().launch(std::make_shared<AppDelegate>());
   Console console(std::cout);
   return script.empty() ? console.runInteractive(std::cin) : console.runScript(file);

@@ -33,7 +33,7 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   DemoPatients::install(server);
   DemoLiterature::install(server);
   DemoJobs::install(server, store);
-  DemoMine::install(server, store);
+  auto mine = DemoMine::install(server, store);
   DemoMine::installQrCode(server, home / kUploadsFolder, DemoUploads::kServedPath);
   DemoReferences::install(server, store);
   Pieces pieces;
@@ -43,6 +43,11 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   std::shared_ptr<DemoContacts> contacts;
   if (pieces.accounts) contacts = DemoContacts::install(server, hub, store, *pieces.accounts);
   if (pieces.accounts) DemoCircle::install(server, store, pieces.accounts, contacts);
+  if (pieces.accounts)
+    DemoMine::installPoints(server, mine, [accounts = pieces.accounts](const net::form::Pairs& parameters,
+                                                                       const std::string& pid) {
+      return accounts->sentPasswordMatches(parameters, "password", pid);
+    });
   DemoContacts::seedAddressBook(server.folder() / DemoContacts::kAddressBookFile, media::AddressBook::shared()->file());
   return pieces;
 }

@@ -382,3 +382,15 @@ std::shared_ptr<DemoAccounts> DemoAccounts::install(net::DemoServer& server,
   server.answer(kStudentCertifyRoute, [accounts](const net::form::Pairs& p) { return accounts->certifyReply(p, true); });
   return accounts;
 }
+
+// Points exchange.
+bool DemoAccounts::sentPasswordMatches(const net::form::Pairs& parameters, const std::string& name,
+                                       const std::string& pid) {
+  const auto password = decrypt(parameters, name);
+  if (!password) return false;
+  std::lock_guard lock(mutex_);
+  Account* account = withPid(pid);
+  if (!account) return false;
+  const base::PasswordHash* hash = passwordOf(*account);
+  return hash && hash->matches(*password);
+}

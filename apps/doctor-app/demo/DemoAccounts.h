@@ -96,6 +96,9 @@ class DemoAccounts {
   // first log-in does; messages can then wait there for the doctor.
   void openImAccount(const std::string& pid);
 
+  // Points exchange: whether the parameter `name` decrypts to the password of the account `pid`.
+  bool sentPasswordMatches(const net::form::Pairs& parameters, const std::string& name, const std::string& pid);
+
  private:
   struct Account {
     // Nothing for a demo doctor whose password is still the demo's: hashed when first

@@ -8,7 +8,7 @@
 //   marks the day; a second one on the same day is refused with `code` -1
 //   "今天已经签到过了". A request without `uid` is refused.
 // The demo's day is the local date of the application's clock. The points page reads the
-// same ledger.
+// same ledger; see the points block below.
 // The station page, the wallets and the invitation, the same for every doctor:
 // - "getInfo": an introduction, the four clinic services (免费咨询 128, 预约加号 36, 电话医生
 //   not open, 家庭医生 12) and three reviews;
@@ -44,7 +44,7 @@ class DemoMine {
   // `today` gives the demo's day ("YYYY-MM-DD"); the ledger lives in `store`.
   DemoMine(std::shared_ptr<DemoStore> store, std::function<std::string()> today);
 
-  static void install(net::DemoServer& server, std::shared_ptr<DemoStore> store);
+  static std::shared_ptr<DemoMine> install(net::DemoServer& server, std::shared_ptr<DemoStore> store);
 
   // The replies; they run on the server's threads.
   base::Value infoReply(const net::form::Pairs& parameters) const;
@@ -64,6 +64,30 @@ class DemoMine {
   // The doctor's points as the ledger holds them.
   int points(const std::string& pid) const;
 
+  // Points: the ledger's entries, the expiring points and the wallet, per doctor. The first
+  // demo doctor has 45 entries (newest first; the fortieth "完善资料" "+50"), 21 expiring
+  // entries worth "120" lapsing on "2026-12-31" and a balance of 1,234.50 yuan; anybody else
+  // none, and an empty wallet.
+  static constexpr const char* kDetailRoute = "club/pointApp.interface.php?command=detail";
+  static constexpr const char* kAddPointRoute = "club/pointApp.interface.php?command=addpoint";
+  static constexpr int kDemoEntries = 45;
+  static constexpr int kDemoExpiringEntries = 21;
+  static constexpr const char* kGoneScore = "120";
+  static constexpr const char* kEndTime = "2026-12-31";
+  // Whether the encrypted parameter "password" is the password of the account `pid`.
+  using PasswordCheck = std::function<bool(const net::form::Pairs& parameters, const std::string& pid)>;
+  // Answers "detail" and "addpoint" with `mine`'s ledger, checking passwords with `check`.
+  static void installPoints(net::DemoServer& server, std::shared_ptr<DemoMine> mine, PasswordCheck check);
+  void setPasswordCheck(PasswordCheck check) { passwordCheck_ = std::move(check); }
+  // "detail": a page (`pagenum`, `pagesize` at most 20) of the entries, or of the expiring
+  // entries with `isold` "1", with `points` (the balance with `ismoney` "1") and `total`.
+  base::Value detailReply(const net::form::Pairs& parameters) const;
+  // "addpoint": the password, one of the packs 5/5000, 20/20000, 50/50000, 100/100000 and a
+  // covering balance; then the money becomes points, with the entry "积分充值".
+  base::Value addPointReply(const net::form::Pairs& parameters);
+  // The wallet in hundredths of a yuan.
+  long balanceCents(const std::string& pid) const;
+
  private:
   static int startingPoints(const std::string& pid);
   base::Value entry(const std::string& pid) const;
@@ -72,6 +96,7 @@ class DemoMine {
   std::function<std::string()> today_;
   // Over each read-and-change of the store's section.
   mutable std::mutex mutex_;
+  PasswordCheck passwordCheck_;
 
   // The profile editor's QR name card.
  public:

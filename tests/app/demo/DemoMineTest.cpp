@@ -11,6 +11,7 @@
 #include "demo/DemoStore.h"
 #include "media/BarcodeReader.h"
 #include "ui/Image.h"
+#include "net/FormEncoding.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -88,6 +89,89 @@ TEST(DemoMineQrCodeTest, TheCardIsADrawnQrOfTheDoctorsLinkKeptOnce) {
   for (const char* did : {"", "../x", "10088/../1", "a1"})
     EXPECT_NE(DemoMine::qrCodeReply({{"did", did}}, folder, "http://x/", "demo/uploads")["code"], 0) << did;
   EXPECT_NE(DemoMine::qrCodeReply({}, folder, "http://x/", "demo/uploads")["code"], 0);
+// Points: the ledger's pages, the expiring entries, the wallet and the exchange.
+
+class DemoPointsTest : public DemoMineTest {
+ protected:
+  // The password check stands for the accounts': "demo1234" is the password.
+  DemoPointsTest() {
+    mine.setPasswordCheck(
+        [](const net::form::Pairs& parameters, const std::string&) { return net::form::find(parameters, "password") &&
+                                                                           *net::form::find(parameters, "password") == "demo1234"; });
+  }
+  Value detail(const std::string& uid, int page, const char* isold = "0", const char* ismoney = "0") {
+    return mine.detailReply({{"command", "detail"}, {"userid", uid}, {"isold", isold}, {"pagenum", std::to_string(page)},
+                             {"pagesize", "20"}, {"sign", "s"}, {"ismoney", ismoney}});
+  }
+  Value add(const std::string& money, const std::string& point, const std::string& password = "demo1234") {
+    return mine.addPointReply({{"command", "addpoint"}, {"userid", "10086"}, {"money", money}, {"point", point},
+                               {"password", password}, {"sign", "s"}});
+  }
+};
+
+TEST_F(DemoPointsTest, TheDemoDoctorsLedgerComesInPagesOfTwenty) {
+  const Value first = detail("10086", 1);
+  EXPECT_EQ(first["code"], 0);
+  EXPECT_EQ(first["data"]["total"], 45);
+  EXPECT_EQ(first["data"]["points"]["total_score"], "350");
+  EXPECT_EQ(first["data"]["points"]["gone_score"], "120");
+  EXPECT_FALSE(first["data"]["points"].contains("balance")) << "the balance only for the recharge page";
+  ASSERT_EQ(first["data"]["detail"].size(), 20u);
+  EXPECT_EQ(first["data"]["detail"][0]["demo"], "每日签到");
+  EXPECT_EQ(first["data"]["detail"][0]["point"], "+5");
+  EXPECT_EQ(first["data"]["detail"][1]["point"], "+20");
+  EXPECT_EQ(first["data"]["detail"][2]["point"], "-50");
+  const Value second = detail("10086", 2);
+  ASSERT_EQ(second["data"]["detail"].size(), 20u);
+  EXPECT_EQ(second["data"]["detail"][19]["demo"], "完善资料") << "the fortieth";
+  EXPECT_EQ(second["data"]["detail"][19]["point"], "+50");
+  EXPECT_EQ(detail("10086", 3)["data"]["detail"].size(), 5u);
+  EXPECT_EQ(detail("10086", 4)["data"]["detail"].size(), 0u);
+
+  const Value expiring = detail("10086", 2, "1");
+  EXPECT_EQ(expiring["data"]["total"], 21);
+  EXPECT_EQ(expiring["data"]["detail"].size(), 1u);
+  EXPECT_EQ(expiring["data"]["points"]["endtime"], "2026-12-31");
+  EXPECT_EQ(detail("10086", 1, "0", "1")["data"]["points"]["balance"], "1,234.50");
+
+  const Value other = detail("10088", 1, "0", "1");
+  EXPECT_EQ(other["data"]["total"], 0);
+  EXPECT_EQ(other["data"]["points"]["total_score"], "80");
+  EXPECT_EQ(other["data"]["points"]["balance"], "0.00");
+  EXPECT_EQ(detail("", 1)["code"], 1);
+}
+
+TEST_F(DemoPointsTest, AnExchangeChecksPasswordPackAndBalanceThenMovesTheMoney) {
+  struct Case {
+    const char* money;
+    const char* point;
+    const char* password;
+    const char* refusal;
+  };
+  const Case refused[] = {{"5", "5000", "wrong999", "密码错误"},     {"5", "50000", "demo1234", "兑换金额不正确"},
+                          {"1", "1000", "demo1234", "兑换金额不正确"}, {"-5", "-5000", "demo1234", "兑换金额不正确"},
+                          {"", "", "demo1234", "兑换金额不正确"}};
+  for (const Case& c : refused) {
+    const Value reply = add(c.money, c.point, c.password);
+    EXPECT_EQ(reply["code"], 1) << c.money << "/" << c.point;
+    EXPECT_EQ(reply["msg"], c.refusal) << c.money << "/" << c.point;
+  }
+  EXPECT_EQ(mine.balanceCents("10086"), 123450) << "no refusal charged anything";
+
+  EXPECT_EQ(add("5", "5000")["code"], 0);
+  const Value after = detail("10086", 1, "0", "1");
+  EXPECT_EQ(after["data"]["points"]["total_score"], "5350");
+  EXPECT_EQ(after["data"]["points"]["balance"], "1,229.50");
+  EXPECT_EQ(after["data"]["total"], 46);
+  EXPECT_EQ(after["data"]["detail"][0]["demo"], "积分充值");
+  EXPECT_EQ(after["data"]["detail"][0]["point"], "+5000");
+  EXPECT_EQ(mine.points("10086"), 5350) << "the sign-in reads the same points";
+
+  for (int i = 0; i < 12; ++i) add("100", "100000");
+  EXPECT_EQ(mine.balanceCents("10086"), 2950);
+  const Value broke = add("100", "100000");
+  EXPECT_EQ(broke["msg"], "钱包余额不足");
+  EXPECT_EQ(mine.balanceCents("10086"), 2950);
 }
 
 }  // namespace

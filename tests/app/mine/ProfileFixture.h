@@ -11,7 +11,7 @@
 
 #include "Account/DoctorInfo.h"
 #include "Account/PersonalInfo.h"
-#include "Mine/MySourceController.h"
+#include "Tool/BasicViewController.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
 #include "Tool/ZVNavigationController.h"
@@ -59,7 +59,7 @@ class ProfileFixture : public ::testing::Test {
   static std::string editSign() { return Md5::getMd5_32Bit_String(std::string(kPid) + "edit" + ApiSign::apiKey()); }
 
   void hostStack() {
-    navigation = ZVNavigationController::create(AllocDeallocViewController::create<MySourceController>());
+    navigation = ZVNavigationController::create(AllocDeallocViewController::create<BasicViewController>());
     harness.host(navigation);
     base::RunLoop::main().runPending();
   }

@@ -83,4 +83,26 @@ TEST_F(AuthenticationContextTest, ScriptBelongsToTheSandbox) {
   EXPECT_TRUE(evaluate("x").success);
 }
 
+TEST_F(AuthenticationContextTest, SettingsDescribeTheSensorAtStart) {
+  sandbox.setSettings({{"BiometricsAvailable", false}});
+  AuthenticationContext::readSettings();
+  EXPECT_FALSE(AuthenticationContext::create()->canEvaluatePolicy(kBiometrics));
+
+  sandbox.setSettings({{"BiometricsAvailable", true},
+                       {"BiometricsOutcomes", {AuthenticationContext::kErrorUserFallback, "x", 0}}});
+  AuthenticationContext::readSettings();
+  EXPECT_EQ(evaluate("a").code, AuthenticationContext::kErrorUserFallback);
+  EXPECT_TRUE(evaluate("b").success) << "a code that is no number is skipped";
+}
+
+TEST_F(AuthenticationContextTest, SettingsThatNameNothingLeaveTheSensorAlone) {
+  AuthenticationContext::setBiometricsAvailable(false);
+  AuthenticationContext::scriptOutcomes({AuthenticationContext::kErrorUserCancel});
+  sandbox.setSettings({{"BiometricsOutcomes", "not a list"}});
+  AuthenticationContext::readSettings();
+  EXPECT_FALSE(AuthenticationContext::create()->canEvaluatePolicy(kBiometrics));
+  AuthenticationContext::setBiometricsAvailable(true);
+  EXPECT_EQ(evaluate("c").code, AuthenticationContext::kErrorUserCancel);
+}
+
 }  // namespace

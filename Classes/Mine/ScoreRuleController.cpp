@@ -1,0 +1,22 @@
+#include "Mine/ScoreRuleController.h"
+
+#include "Mine/MineApi.h"
+#include "Mine/MineTexts.h"
+
+void ScoreRuleController::viewDidLoad() {
+  BasicViewController::viewDidLoad();
+  setTitle(MineTexts::ScoreRule::kTitle);
+  auto root = view();
+  auto web = ui::WebView::create(root->bounds());
+  web->setDelegate(selfAs<ScoreRuleController>());
+  root->addSubview(web);
+  webview_ = web;
+  if (auto address = MineApi::pointRulesURL())
+    web->loadRequest({*address});
+  else
+    addSubviewWithNoData(root, kNetworkErrorTag);
+}
+
+void ScoreRuleController::didFailLoadWithError(ui::WebView&, const net::Error&) {
+  addSubviewWithNoData(view(), kNetworkErrorTag);
+}
