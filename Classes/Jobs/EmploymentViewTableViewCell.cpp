@@ -10,9 +10,7 @@
 
 namespace {
 
-constexpr double kInset = 10;
 constexpr double kLogoSide = 60;
-constexpr double kLineHeight = 20;
 
 ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::blackColor()); }
 
@@ -24,7 +22,10 @@ std::shared_ptr<EmploymentViewTableViewCell> EmploymentViewTableViewCell::cellWi
   return std::make_shared<EmploymentViewTableViewCell>();
 }
 
-EmploymentViewTableViewCell::EmploymentViewTableViewCell() : ui::TableViewCell(Style::Default, kReuseIdentifier) {
+EmploymentViewTableViewCell::EmploymentViewTableViewCell() : EmploymentViewTableViewCell(kReuseIdentifier) {}
+
+EmploymentViewTableViewCell::EmploymentViewTableViewCell(const char* reuseIdentifier)
+    : ui::TableViewCell(Style::Default, reuseIdentifier) {
   avatarImageView_ = ui::ImageView::create(ui::Image::named(JobsTexts::kLogoPlaceholder));
   contentView()->addSubview(avatarImageView_);
   titleLabel_ = ui::Label::create();

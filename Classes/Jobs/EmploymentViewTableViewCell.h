@@ -28,6 +28,13 @@ class EmploymentViewTableViewCell : public ui::TableViewCell {
 
   void layoutSubviews() override;
 
+ protected:
+  // A row of a list of its own kind, reused under `reuseIdentifier`.
+  explicit EmploymentViewTableViewCell(const char* reuseIdentifier);
+  static constexpr double kInset = 10;
+  static constexpr double kLineHeight = 20;
+  const std::shared_ptr<ui::Label>& publishLabel() const { return publishLabel_; }
+
  private:
   std::shared_ptr<ui::ImageView> avatarImageView_;
   std::shared_ptr<ui::Label> titleLabel_;

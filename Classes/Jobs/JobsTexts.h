@@ -81,3 +81,32 @@ inline constexpr const char* kMedicalEvent = "ylws";
 inline constexpr const char* kPharmacyEvent = "yx";
 
 }  // namespace JobsTexts::HighSearch
+
+// My job centre, collected and delivered jobs.
+namespace JobsTexts {
+
+inline constexpr const char* kResumeRow = "简历";
+inline constexpr const char* kResumeStateRow = "简历状态";
+inline constexpr const char* kCollectedRow = "收藏的职位";
+inline constexpr const char* kDeliveredRow = "投递的职位";
+inline constexpr const char* kVisible = "企业可见";
+inline constexpr const char* kHidden = "企业不可见";
+inline constexpr const char* kNoResume = "您还没有完整简历，手机编辑简历太费劲，还是去电脑上编辑吧";
+inline constexpr const char* kAttentionTitle = "我关注的企业";
+inline constexpr const char* kCountPrefix = "共";
+inline constexpr const char* kCountSuffix = "个职位";
+inline constexpr const char* kNoCollected = "暂无收藏的职位";
+inline constexpr const char* kNoDelivered = "暂无投递的职位";
+inline constexpr const char* kNoViewed = "暂无被查看的职位";
+inline constexpr const char* kSavedOn = "收藏日期:";
+inline constexpr const char* kDeliveredOn = "投递日期:";
+inline constexpr const char* kDelete = "删除";
+inline constexpr const char* kAllFilter = "全部";
+inline constexpr const char* kViewedFilter = "被查看";
+inline constexpr const char* kResumeImage = "cardHolder";
+inline constexpr const char* kResumeStateImage = "myResumeState";
+inline constexpr const char* kCollectedListImage = "mySaveResume";
+inline constexpr const char* kDeliveredImage = "myDeliverResume";
+inline constexpr const char* kRowArrowImage = "more_arrow";
+
+}  // namespace JobsTexts

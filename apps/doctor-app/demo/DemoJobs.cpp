@@ -1,9 +1,11 @@
 #include "demo/DemoJobs.h"
 
 #include <algorithm>
+#include <ctime>
 #include <cstddef>
 #include <utility>
 
+#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Settings.h"
 #include "demo/DemoSign.h"
@@ -34,6 +36,7 @@ std::string trimmed(const std::string& words) {
 
 DemoJobs::DemoJobs(const std::filesystem::path& folder, std::string rootURL, std::shared_ptr<DemoStore> store)
     : file_(folder / kJobsFile),
+      resumesFile_(folder / kResumesFile),
       rootURL_(std::move(rootURL)),
       store_(std::move(store)),
       apiKey_(base::Settings::shared().apiKey()) {}
@@ -45,6 +48,12 @@ void DemoJobs::install(net::DemoServer& server, std::shared_ptr<DemoStore> store
   server.answer(kCollectRoute, [jobs](const net::form::Pairs& parameters) { return jobs->collectReply(parameters); });
   server.answer(kDeliverRoute, [jobs](const net::form::Pairs& parameters) { return jobs->deliverReply(parameters); });
   server.answer(kSearchRoute, [jobs](const net::form::Pairs& parameters) { return jobs->searchReply(parameters); });
+  // The doctor's own job centre.
+  server.answer(kResumeRoute, [jobs](const net::form::Pairs& parameters) { return jobs->resumeReply(parameters); });
+  server.answer(kResumeVisibleRoute, [jobs](const net::form::Pairs& parameters) { return jobs->resumeVisibleReply(parameters); });
+  server.answer(kShowResumeRoute, [jobs](const net::form::Pairs& parameters) { return jobs->showResumeReply(parameters); });
+  server.answer(kCollectedRoute, [jobs](const net::form::Pairs& parameters) { return jobs->collectedReply(parameters); });
+  server.answer(kDeliveredRoute, [jobs](const net::form::Pairs& parameters) { return jobs->deliveredReply(parameters); });
 }
 
 base::Value DemoJobs::offers() const {
@@ -76,6 +85,7 @@ base::Value DemoJobs::listReply(const net::form::Pairs& parameters) const {
   const int page = std::max(1, number(parameters, "page", 1));
   const int pageSize = std::clamp(number(parameters, "pagesize", 10), 1, kLargestPage);
   const std::string doctor = text(parameters, "uid");
+  seed(doctor);
   const base::Value all = offers();
   base::Value rows = base::Value::array();
   std::lock_guard lock(mutex_);
@@ -89,6 +99,7 @@ base::Value DemoJobs::listReply(const net::form::Pairs& parameters) const {
 base::Value DemoJobs::detailReply(const net::form::Pairs& parameters) const {
   const std::string id = text(parameters, "id");
   const std::string doctor = text(parameters, "uid");
+  seed(doctor);
   std::lock_guard lock(mutex_);
   for (const auto& offer : offers())
     if (base::stringMember(offer, "id") == id) return {{"code", 0}, {"msg", "获取成功"}, {"list", rowOf(offer, doctor)}};
@@ -105,8 +116,9 @@ base::Value DemoJobs::collectReply(const net::form::Pairs& parameters) {
   const bool known = std::any_of(all.begin(), all.end(),
                                  [&](const base::Value& offer) { return base::stringMember(offer, "id") == id; });
   if (!known) return answer(1, "该职位已下线");
+  seed(doctor);
   std::lock_guard lock(mutex_);
-  mark(doctor, "collected", id, type == "ins");
+  if (mark(doctor, "collected", id, type == "ins") && type == "ins") noteDay(doctor, "collected", id);
   return answer(0, type == "ins" ? "收藏成功" : "取消收藏成功");
 }
 
@@ -118,8 +130,10 @@ base::Value DemoJobs::deliverReply(const net::form::Pairs& parameters) {
   const bool known = std::any_of(all.begin(), all.end(),
                                  [&](const base::Value& offer) { return base::stringMember(offer, "id") == id; });
   if (!known) return answer(1, "该职位已下线");
+  seed(doctor);
   std::lock_guard lock(mutex_);
   if (!mark(doctor, "delivered", id, true)) return answer(4, "您已投递过该职位");
+  noteDay(doctor, "delivered", id);
   return answer(0, "投递成功");
 }
 
@@ -128,6 +142,7 @@ base::Value DemoJobs::searchReply(const net::form::Pairs& parameters) const {
   const int page = std::max(1, number(parameters, "page", 1));
   const int pageSize = std::clamp(number(parameters, "pagesize", 20), 1, kLargestPage);
   std::string doctor = trimmed(text(parameters, "userid"));
+  seed(doctor);
   base::Value data = base::Value::array();
   std::size_t matched = 0;
   const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
@@ -169,4 +184,154 @@ bool DemoJobs::meets(const base::Value& offer, const net::form::Pairs& parameter
   if (!low.empty() && !offerHigh.empty() && base::intValue(offerHigh) <= base::intValue(low)) return false;
   return equal("study", "study") && equal("workyear", "workyear") && equal("worktype", "worktype") &&
          equal("workstate", "workstate");
+}
+
+// ---- The doctor's own job centre ----
+
+namespace {
+
+std::string today() {
+  const auto seconds = static_cast<std::time_t>(base::Clock::current().wallNow());
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char day[16];
+  std::strftime(day, sizeof day, "%Y-%m-%d", &local);
+  return day;
+}
+
+base::Value page(int count, base::Value rows) {
+  base::Value list = {{"count", count}, {"list", std::move(rows)}};
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(list)}};
+}
+
+}  // namespace
+
+base::Value DemoJobs::seedOf(const std::string& doctor) const {
+  const auto content = base::files::read(resumesFile_);
+  const base::Value file = content ? base::parseJson(*content) : base::Value();
+  const base::Value& seeded = base::member(base::member(file, "resumes"), doctor);
+  return seeded.is_object() ? seeded : base::Value();
+}
+
+void DemoJobs::seed(const std::string& doctor) const {
+  if (!store_ || doctor.empty()) return;
+  std::lock_guard lock(mutex_);
+  if (store_->listHolds(kSection, doctor, "seeded", "resume")) return;
+  const base::Value seeded = seedOf(doctor);
+  base::Value days = store_->section(kDaysSection);
+  if (!days.is_object()) days = base::Value::object();
+  for (const char* kind : {"collected", "delivered"}) {
+    const base::Value& jobs = base::member(seeded, kind);
+    if (!jobs.is_array()) continue;
+    for (const auto& job : jobs) {
+      const std::string id = base::stringMember(job, "id");
+      store_->mark(kSection, doctor, kind, id, true);
+      days[doctor][kind][id] = base::stringMember(job, kind == std::string("collected") ? "collectiontime" : "returnedtime");
+    }
+  }
+  store_->save(kDaysSection, std::move(days));
+  store_->mark(kSection, doctor, "visibility", base::stringMember(seeded, "visible") == "yes" ? "show" : "close", true);
+  store_->mark(kSection, doctor, "seeded", "resume", true);
+}
+
+void DemoJobs::noteDay(const std::string& doctor, const char* kind, const std::string& job) {
+  base::Value days = store_ ? store_->section(kDaysSection) : base::Value();
+  if (!store_) return;
+  if (!days.is_object()) days = base::Value::object();
+  days[doctor][kind][job] = today();
+  store_->save(kDaysSection, std::move(days));
+}
+
+base::Value DemoJobs::myRows(const std::string& doctor, const char* kind) const {
+  const bool collected = kind == std::string("collected");
+  base::Value rows = base::Value::array();
+  if (!store_) return rows;
+  const base::Value ids = base::member(base::member(store_->section(kSection), doctor), kind);
+  const base::Value days = base::member(base::member(store_->section(kDaysSection), doctor), kind);
+  const base::Value seededJobs = base::member(seedOf(doctor), "delivered");
+  const base::Value all = offers();
+  if (!ids.is_array()) return rows;
+  for (const auto& id : ids) {
+    const std::string job = id.is_string() ? id.get<std::string>() : std::string();
+    const auto offer = std::find_if(all.begin(), all.end(), [&](const base::Value& one) { return base::stringMember(one, "id") == job; });
+    if (offer == all.end()) continue;
+    base::Value row = rowOf(*offer, doctor);
+    const std::string day = base::stringMember(days, job);
+    std::string viewed = kNotViewed;
+    if (seededJobs.is_array())
+      for (const auto& seeded : seededJobs)
+        if (base::stringMember(seeded, "id") == job && !base::stringMember(seeded, "is_show").empty())
+          viewed = base::stringMember(seeded, "is_show");
+    row["is_show"] = viewed;
+    if (collected) {
+      row.erase("id");
+      row["pid"] = job;
+      row["collectiontime"] = day;
+    } else {
+      row["returnedtime"] = day;
+    }
+    rows.push_back(std::move(row));
+  }
+  const char* dayKey = collected ? "collectiontime" : "returnedtime";
+  std::stable_sort(rows.begin(), rows.end(), [dayKey](const base::Value& a, const base::Value& b) {
+    return base::stringMember(a, dayKey) > base::stringMember(b, dayKey);
+  });
+  return rows;
+}
+
+base::Value DemoJobs::resumeReply(const net::form::Pairs& parameters) const {
+  const std::string doctor = text(parameters, "uid");
+  seed(doctor);
+  const base::Value seeded = seedOf(doctor);
+  return DemoStore::resolved({{"code", 0}, {"msg", "获取成功"}, {"url", base::stringMember(seeded, "url")}}, rootURL_);
+}
+
+base::Value DemoJobs::resumeVisibleReply(const net::form::Pairs& parameters) const {
+  const std::string doctor = text(parameters, "uid");
+  seed(doctor);
+  std::lock_guard lock(mutex_);
+  return {{"code", 0}, {"msg", holds(doctor, "visibility", "show") ? "yes" : "no"}};
+}
+
+base::Value DemoJobs::showResumeReply(const net::form::Pairs& parameters) {
+  const std::string doctor = text(parameters, "uid");
+  if (doctor.empty()) return answer(2, "请先登录");
+  const std::string type = text(parameters, "type");
+  if (type != "show" && type != "close") return answer(3, "参数错误");
+  seed(doctor);
+  std::lock_guard lock(mutex_);
+  mark(doctor, "visibility", type == "show" ? "close" : "show", false);
+  mark(doctor, "visibility", type, true);
+  return answer(0, type == "show" ? "企业可见" : "企业不可见");
+}
+
+base::Value DemoJobs::collectedReply(const net::form::Pairs& parameters) const {
+  const std::string doctor = text(parameters, "uid");
+  if (doctor.empty()) return answer(2, "请先登录");
+  seed(doctor);
+  const int pageNumber = std::max(1, number(parameters, "page", 1));
+  const int pageSize = std::clamp(number(parameters, "pagesize", 10), 1, kLargestPage);
+  std::lock_guard lock(mutex_);
+  const base::Value all = myRows(doctor, "collected");
+  base::Value rows = base::Value::array();
+  const std::size_t first = static_cast<std::size_t>(pageNumber - 1) * static_cast<std::size_t>(pageSize);
+  for (std::size_t i = first; i < all.size() && i < first + static_cast<std::size_t>(pageSize); ++i) rows.push_back(all[i]);
+  return page(static_cast<int>(all.size()), std::move(rows));
+}
+
+base::Value DemoJobs::deliveredReply(const net::form::Pairs& parameters) const {
+  const std::string doctor = text(parameters, "uid");
+  if (doctor.empty()) return answer(2, "请先登录");
+  seed(doctor);
+  const int pageNumber = std::max(1, number(parameters, "page", 1));
+  const int pageSize = std::clamp(number(parameters, "pagesize", 10), 1, kLargestPage);
+  const bool viewedOnly = text(parameters, "type") == "show";
+  std::lock_guard lock(mutex_);
+  base::Value all = base::Value::array();
+  for (auto& row : myRows(doctor, "delivered"))
+    if (!viewedOnly || base::stringMember(row, "is_show") == kViewed) all.push_back(row);
+  base::Value rows = base::Value::array();
+  const std::size_t first = static_cast<std::size_t>(pageNumber - 1) * static_cast<std::size_t>(pageSize);
+  for (std::size_t i = first; i < all.size() && i < first + static_cast<std::size_t>(pageSize); ++i) rows.push_back(all[i]);
+  return page(static_cast<int>(all.size()), std::move(rows));
 }

@@ -14,6 +14,14 @@
 //   or held in its title; the salary ranges overlapping; education, years of work, kind of
 //   work and kind of enterprise by id.
 // A visitor (no `uid`) keeps no state; collecting and delivering ask for a log-in.
+// The doctor's own side, from zhaopin/resumes.json (each doctor's resume address, whether
+// companies see it, the jobs collected and delivered, with their days and viewing states),
+// copied into the store the first time the doctor asks anything:
+// - the resume's address ("resumeU"; "" for a doctor without one), whether companies see it
+//   ("is_resume": `msg` "yes" or "no") and the switch of it ("show_resume", "show"/"close");
+// - the collected jobs ("jobcollection", newest first, rows naming the job "pid", with
+//   "collectiontime") and the deliveries ("returned", with "returnedtime" and "is_show";
+//   "type" "show" keeps those an employer viewed), ten a page as asked, with `count`.
 
 #include <filesystem>
 #include <memory>
@@ -54,6 +62,23 @@ class DemoJobs {
   base::Value deliverReply(const net::form::Pairs& parameters);
   base::Value searchReply(const net::form::Pairs& parameters) const;
 
+  // The doctor's own job centre.
+  static constexpr const char* kResumeRoute = "zhaopin/resumeU.interface.php";
+  static constexpr const char* kResumeVisibleRoute = "zhaopin/is_resume.interface.php";
+  static constexpr const char* kShowResumeRoute = "zhaopin/show_resume.interface.php";
+  static constexpr const char* kCollectedRoute = "zhaopin/jobcollection.interface.php";
+  static constexpr const char* kDeliveredRoute = "zhaopin/returned.interface.php";
+  static constexpr const char* kResumesFile = "zhaopin/resumes.json";
+  // The store's section of the days the doctors collected and delivered jobs.
+  static constexpr const char* kDaysSection = "jobDays";
+  static constexpr const char* kViewed = "已查看";
+  static constexpr const char* kNotViewed = "未查看";
+  base::Value resumeReply(const net::form::Pairs& parameters) const;
+  base::Value resumeVisibleReply(const net::form::Pairs& parameters) const;
+  base::Value showResumeReply(const net::form::Pairs& parameters);
+  base::Value collectedReply(const net::form::Pairs& parameters) const;
+  base::Value deliveredReply(const net::form::Pairs& parameters) const;
+
  private:
   base::Value offers() const;
   // Whether the offer meets the search's conditions.
@@ -64,7 +89,16 @@ class DemoJobs {
   // Puts the job into the doctor's list or takes it out; false when it was already so.
   bool mark(const std::string& doctor, const char* kind, const std::string& job, bool on);
 
+  // The doctor's own job centre: the seeded record of the doctor (null for none), its copy
+  // into the store once, the day a job went into one of the doctor's lists, and the list
+  // as rows, newest first.
+  base::Value seedOf(const std::string& doctor) const;
+  void seed(const std::string& doctor) const;
+  void noteDay(const std::string& doctor, const char* kind, const std::string& job);
+  base::Value myRows(const std::string& doctor, const char* kind) const;
+
   std::filesystem::path file_;
+  std::filesystem::path resumesFile_;
   std::string rootURL_;
   std::shared_ptr<DemoStore> store_;
   // The API key the search's sign is checked with.
