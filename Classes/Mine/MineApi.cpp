@@ -258,10 +258,11 @@ void MineApi::qrCode(ApiDone<std::string> done) {
                                          return ApiAnswer<std::string>::accepted(data.get<std::string>());
                                        }),
       ApiReply::failing(done));
+}
+
 // Points: the points page, the expiring points, the recharge page and the exchange.
 
 namespace {
-const std::string kPointApp(ApiPaths::kPointApp);
 
 MineApi::PointsPage pointsPageOf(const base::Value& reply) {
   const base::Value& data = base::member(reply, "data");

@@ -231,6 +231,7 @@ inline constexpr const char* kSaveRefusedText = "对不起，上传失败！";
 inline constexpr const char* kSaveNetworkText = "对不起，网络原因，上传失败！";
 inline constexpr const char* kCardCaption = "扫一扫上面的二维图案，关注我";
 }  // namespace ProfileAvatar
+
 // Points: MySourceController, SourceCell, ScoreOverController, ScoreRuleController,
 // ScoreChangeController, TradeScoreController.
 namespace MySource {

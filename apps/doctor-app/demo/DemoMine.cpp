@@ -201,6 +201,8 @@ base::Value DemoMine::qrCodeReply(const net::form::Pairs& parameters, const std:
   address += "/";
   address += name;
   return {{"code", 0}, {"msg", ""}, {"data", address}};
+}
+
 // Points: the ledger's entries, the expiring points and the wallet.
 
 namespace {

@@ -89,6 +89,8 @@ TEST(DemoMineQrCodeTest, TheCardIsADrawnQrOfTheDoctorsLinkKeptOnce) {
   for (const char* did : {"", "../x", "10088/../1", "a1"})
     EXPECT_NE(DemoMine::qrCodeReply({{"did", did}}, folder, "http://x/", "demo/uploads")["code"], 0) << did;
   EXPECT_NE(DemoMine::qrCodeReply({}, folder, "http://x/", "demo/uploads")["code"], 0);
+}
+
 // Points: the ledger's pages, the expiring entries, the wallet and the exchange.
 
 class DemoPointsTest : public DemoMineTest {
