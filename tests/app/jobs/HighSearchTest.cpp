@@ -272,7 +272,12 @@ TEST_F(SearchResultTest, AnEmptyLaterPageSaysSoAndTakesTheFooterAway) {
 
 TEST_F(SearchResultTest, AnEmptyFirstPageHidesTheTable) {
   openResults(searchReply(base::Value::array()));
-  EXPECT_TRUE(table()->isHidden());
+  // A hidden table is no longer found from the front: look for it in the screen's own views.
+  std::shared_ptr<ui::TableView> hiddenTable;
+  for (const auto& view : results->view()->subviews())
+    if (auto table = std::dynamic_pointer_cast<ui::TableView>(view)) hiddenTable = table;
+  ASSERT_TRUE(hiddenTable);
+  EXPECT_TRUE(hiddenTable->isHidden());
   EXPECT_TRUE(harness.shows("抱歉，暂无相关职位"));
   EXPECT_TRUE(harness.findPicture("dropWater"));
 }
@@ -296,6 +301,8 @@ TEST_F(SearchResultTest, OneRequestAtATimeAndStaleRepliesDropped) {
   server.on(kSearchRoute, slowly(searchReply(jobs(20, 21))));
   EXPECT_TRUE(table()->refreshFooter()->pull());
   results->loadMore();
+  // The requests reach the server after a turn of the run loop; the pull-up's reply is slower.
+  harness.runUntil([this] { return requests(kSearchRoute).size() > 2; }, 0.3);
   EXPECT_EQ(requests(kSearchRoute).size(), 2u) << "a second pull-up while one is under way asks nothing";
   reply(kSearchRoute, searchReply(jobs(3, 100)));
   EXPECT_TRUE(table()->refreshHeader()->pull());

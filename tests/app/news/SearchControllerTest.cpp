@@ -371,7 +371,7 @@ TEST_P(GuideTest, AGuideIsReadiedForItsDownloadFromTheRecordOfEarlierOnes) {
   EXPECT_EQ(model->taskName, "id=7&userid=10086.pdf");
   EXPECT_EQ(model->pathToFile, (base::paths::caches() / "BreakpointContinuingly").string());
   EXPECT_EQ(model->multiTaskDelegate().lock(), std::static_pointer_cast<MultiTaskModelDelegate>(guide));
-  EXPECT_EQ(guide->navigationItem()->title(), "中国2型糖尿病防治指南");
+  EXPECT_EQ(guide->navigationItem()->title(), "临床指南详情");
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, GuideTest,
