@@ -37,7 +37,7 @@ void NoRelaNameView::build() {
   tableViewFalseRelaName_ = ui::TableView::create({0, 0, screen.width(), screen.height() - CircleFeed::kTabBarRoom},
                                                   ui::TableView::Style::Grouped);
   tableViewFalseRelaName_->setScrollsToTop(false);
-  auto self = std::static_pointer_cast<NoRelaNameView>(shared_from_this());
+  auto self = selfAs<NoRelaNameView>();
   tableViewFalseRelaName_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
   tableViewFalseRelaName_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   addSubview(tableViewFalseRelaName_);
@@ -114,7 +114,7 @@ void NoRelaNameView::requestConnection() {
   else if (!isRefshControl_)
     overlay_.add(*this);
   const RequestGeneration::Ticket ticket = requests_.start();
-  std::weak_ptr<NoRelaNameView> weak = std::static_pointer_cast<NoRelaNameView>(shared_from_this());
+  auto weak = weakSelf<NoRelaNameView>();
   CircleApi::dynamicList(Feed::Anonymous, pageOne_, oldID_,
                          [weak, ticket, action](const ApiAnswer<CircleApi::FeedPage>& answer) {
                            if (auto view = weak.lock()) view->listAnswered(ticket, action, answer);
@@ -126,7 +126,7 @@ void NoRelaNameView::requestMyselfViewConnection() {
   isSecRefshing_ = true;
   if (isFalseNameSelf_ && !isRefshControl_) overlay_.add(*this);
   const RequestGeneration::Ticket ticket = requests_.start();
-  std::weak_ptr<NoRelaNameView> weak = std::static_pointer_cast<NoRelaNameView>(shared_from_this());
+  auto weak = weakSelf<NoRelaNameView>();
   CircleApi::myDynamic(Feed::Anonymous, pid_, pageOne_, oldID_,
                        [weak, ticket](const ApiAnswer<CircleApi::FeedPage>& answer) {
                          if (auto view = weak.lock()) view->ownAnswered(ticket, answer);
@@ -139,7 +139,7 @@ void NoRelaNameView::showPosts(bool hasPosts) {
     placeholder_.reset();
   }
   if (!hasPosts && !placeholder_)
-    placeholder_ = CircleFeed::makeErrorView(std::static_pointer_cast<ui::View>(shared_from_this()));
+    placeholder_ = CircleFeed::makeErrorView(selfAs<ui::View>());
 }
 
 void NoRelaNameView::finishPage(std::size_t brought) {
@@ -232,7 +232,7 @@ void NoRelaNameView::moreNottificationAction() {
 }
 
 void NoRelaNameView::deleteThisMessageViewControllerRelaNameMode(const RelaNameMode& post) {
-  std::weak_ptr<NoRelaNameView> weak = std::static_pointer_cast<NoRelaNameView>(shared_from_this());
+  auto weak = weakSelf<NoRelaNameView>();
   const std::string id = post.id;
   CircleApi::dynamicDel(id, [weak, id](const ApiAnswer<bool>& answer) {
     auto view = weak.lock();

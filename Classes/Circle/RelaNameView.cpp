@@ -51,7 +51,7 @@ void RelaNameView::build() {
                                       ui::TableView::Style::Grouped);
   YTableView_->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
   YTableView_->setScrollsToTop(true);
-  auto self = std::static_pointer_cast<RelaNameView>(shared_from_this());
+  auto self = selfAs<RelaNameView>();
   YTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
   YTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   addSubview(YTableView_);
@@ -86,7 +86,7 @@ void RelaNameView::firstLoad() {
 }
 
 void RelaNameView::refresh() {
-  std::weak_ptr<RelaNameView> weak = std::static_pointer_cast<RelaNameView>(shared_from_this());
+  auto weak = weakSelf<RelaNameView>();
   YTableView_->setRefreshHeader(ui::RefreshHeader::create([weak] {
     if (auto view = weak.lock()) view->pullDown();
   }));
@@ -150,7 +150,7 @@ void RelaNameView::requestConnection() {
   const bool action = isAction_;
   showOverlay();
   const RequestGeneration::Ticket ticket = requests_.start();
-  std::weak_ptr<RelaNameView> weak = std::static_pointer_cast<RelaNameView>(shared_from_this());
+  auto weak = weakSelf<RelaNameView>();
   CircleApi::dynamicList(Feed::RealName, pageOne_, oldID_,
                          [weak, ticket, action](const ApiAnswer<CircleApi::FeedPage>& answer) {
                            if (auto view = weak.lock()) view->listAnswered(ticket, action, answer);
@@ -165,7 +165,7 @@ void RelaNameView::requestMySelfViewConnection() {
   isRefshing_ = true;
   if (isSelf_ && !isRefshControl_) overlay_.add(*this);
   const RequestGeneration::Ticket ticket = requests_.start();
-  std::weak_ptr<RelaNameView> weak = std::static_pointer_cast<RelaNameView>(shared_from_this());
+  auto weak = weakSelf<RelaNameView>();
   CircleApi::myDynamic(Feed::RealName, pid_, pageOne_, {},
                        [weak, ticket](const ApiAnswer<CircleApi::FeedPage>& answer) {
                          if (auto view = weak.lock()) view->ownAnswered(ticket, answer);
@@ -185,7 +185,7 @@ void RelaNameView::showPosts(bool hasPosts) {
     placeholder_->removeFromSuperview();
     placeholder_.reset();
   }
-  if (!hasPosts && !placeholder_) placeholder_ = CircleFeed::makeErrorView(std::static_pointer_cast<ui::View>(shared_from_this()));
+  if (!hasPosts && !placeholder_) placeholder_ = CircleFeed::makeErrorView(selfAs<ui::View>());
 }
 
 void RelaNameView::listAnswered(RequestGeneration::Ticket ticket, bool action,
@@ -308,7 +308,7 @@ void RelaNameView::reqNewInforMationViewInterestingList(const std::string& anony
   interestingAnonymousNewest_ = anonymousNewest;
   if (relaOldID_.empty()) relaOldID_ = kNoPost;
   const RequestGeneration::Ticket ticket = interestRequests_.start();
-  std::weak_ptr<RelaNameView> weak = std::static_pointer_cast<RelaNameView>(shared_from_this());
+  auto weak = weakSelf<RelaNameView>();
   CircleApi::dynamicNew(relaOldID_, anonymousNewest, [weak, ticket](const ApiAnswer<CircleApi::Unread>& answer) {
     auto view = weak.lock();
     if (!view || !view->interestRequests_.isLatest(ticket)) return;
@@ -339,7 +339,7 @@ bool RelaNameView::isConnectionAvailable() {
 }
 
 void RelaNameView::deleteUserInforDynamicID(const std::string& dynamicId, const RelaNameMode& post) {
-  std::weak_ptr<RelaNameView> weak = std::static_pointer_cast<RelaNameView>(shared_from_this());
+  auto weak = weakSelf<RelaNameView>();
   const std::string id = post.id;
   CircleApi::dynamicDel(dynamicId, [weak, id](const ApiAnswer<bool>& answer) {
     auto view = weak.lock();
