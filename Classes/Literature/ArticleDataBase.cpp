@@ -1,5 +1,10 @@
 #include "Literature/ArticleDataBase.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "Literature/articleDetailMode.h"
+
 ArticleDataBase::ArticleDataBase() : DownloadRecordStore(statements()) {}
 
 std::shared_ptr<ArticleDataBase> ArticleDataBase::create() {
@@ -18,9 +23,41 @@ const DownloadRecordStore::Statements& ArticleDataBase::statements() {
                 "text,filePath text,progree real,title text,userid text,state integer)",
       .exists = "select * from articledownloadfile where title = ? AND userid = ?",
       .info = "select * from articledownloadfile where fileUrl = ? AND userid = ?",
-      .update = "update articledownloadfile set progree = ? , state = ? where fileUrl = ? AND userid = ?",
+      .update = "update articledownloadfile set fileUrl = ? , filePath = ? , progree = ? , state = ? where title = ? "
+                "AND userid = ?",
       .insert = "insert into articledownloadfile (fileUrl,filePath,progree,state,title,userid) values (?,?,?,?,?,?)",
+      .finished = "select * from articledownloadfile where state = 2 AND userid = ?",
+      .unfinished = "select * from articledownloadfile where state = 1 AND userid = ?",
       .existsByTitle = true,
   };
   return articles;
+}
+
+namespace {
+
+std::vector<std::shared_ptr<articleDetailMode>> modelsOf(const std::vector<DownloadRecordStore::Row>& rows) {
+  std::vector<std::shared_ptr<articleDetailMode>> models;
+  for (const auto& row : rows) {
+    auto model = std::make_shared<articleDetailMode>();
+    model->Title = row.title;
+    model->fileUrl = row.filePath;
+    models.push_back(std::move(model));
+  }
+  return models;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<articleDetailMode>> ArticleDataBase::downloadedPdf() { return modelsOf(rows(true)); }
+
+std::vector<std::shared_ptr<articleDetailMode>> ArticleDataBase::downloadingPdf() { return modelsOf(rows(false)); }
+
+std::string ArticleDataBase::finishedFileOf(const std::string& title) {
+  std::string file;
+  for (const auto& model : downloadedPdf()) {
+    std::error_code error;
+    if (model->Title == title && !model->fileUrl.empty() && std::filesystem::is_regular_file(model->fileUrl, error))
+      file = model->fileUrl;
+  }
+  return file;
 }

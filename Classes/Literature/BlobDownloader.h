@@ -73,6 +73,9 @@ class BlobDownloader : public std::enable_shared_from_this<BlobDownloader> {
   bool isDetached() const { return delegate_.expired() && !hasCallbacks_; }
   // Handed to a manager (which takes a downloader once).
   bool isHandedOver() const { return handedOver_; }
+  // Set by the literature task; the download itself does not depend on it.
+  bool isDoctor_article() const { return isDoctorArticle_; }
+  void setIsDoctor_article(bool article) { isDoctorArticle_ = article; }
 
   State state() const;
   bool isFinished() const { return state() >= Done; }
@@ -115,6 +118,7 @@ class BlobDownloader : public std::enable_shared_from_this<BlobDownloader> {
   std::shared_ptr<net::Download> download_;
   std::optional<State> ended_;
   bool handedOver_ = false;
+  bool isDoctorArticle_ = false;
   bool queued_ = false;
   std::uint64_t received_ = 0;
   std::int64_t expected_ = 0;

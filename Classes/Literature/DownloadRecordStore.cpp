@@ -1,5 +1,6 @@
 #include "Literature/DownloadRecordStore.h"
 
+#include "Account/DoctorInfo.h"
 #include "base/Paths.h"
 #include "db/Database.h"
 
@@ -48,10 +49,26 @@ int DownloadRecordStore::updateOrInsertUrl(const std::string& fileUrl, const std
   // Progress is kept at single precision: 0.3 reads back as 0.30000001192...
   const double stored = static_cast<double>(static_cast<float>(progree));
   if (isExistUrl(statements_.existsByTitle ? title : fileUrl, userid)) {
-    if (auto database = db()) database->execute(std::string(statements_.update), stored, state, fileUrl, userid);
+    auto database = db();
+    if (!database) return 0;
+    if (statements_.existsByTitle)
+      database->execute(std::string(statements_.update), fileUrl, filePath, stored, state, title, userid);
+    else
+      database->execute(std::string(statements_.update), stored, state, fileUrl, userid);
     return 0;
   }
   if (auto database = db::Database::openAtPath(getPath()))
     database->execute(std::string(statements_.insert), fileUrl, filePath, stored, state, title, userid);
   return 0;
+}
+
+std::vector<DownloadRecordStore::Row> DownloadRecordStore::rows(bool finished) {
+  std::vector<Row> found;
+  auto database = db::Database::openAtPath(getPath());
+  if (!database) return found;
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  auto result = database->query(std::string(finished ? statements_.finished : statements_.unfinished), pid);
+  while (result.next())
+    found.push_back({result.text("fileUrl"), result.text("filePath"), result.text("title"), result.text("progree")});
+  return found;
 }

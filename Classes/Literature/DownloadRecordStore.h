@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Value.h"
 
@@ -32,10 +33,20 @@ class DownloadRecordStore {
   // "filePath", "progree", "state", "title" and "userid" of the doctor's record of the
   // address; nothing without one.
   std::optional<base::Value> getInfoForUrl(const std::string& fileUrl, const std::string& userid);
-  // Moves the progress and state of an existing record, or inserts a new one; an
-  // existing record's file path and title never change. Always 0.
+  // Moves the progress and state of an existing record, or inserts a new one. A guide
+  // record is found and updated by its address, its file path and title kept; a literature
+  // record is found and updated by its title, its address and file path moving to the new
+  // ones (a full text fetched again from a new address stays one record). Always 0.
   int updateOrInsertUrl(const std::string& fileUrl, const std::string& filePath, double progree, int state,
                         const std::string& title, const std::string& userid);
+
+  // A record as the download lists read it.
+  struct Row {
+    std::string fileUrl;
+    std::string filePath;
+    std::string title;
+    std::string progree;  // the column as text
+  };
 
  protected:
   // The statements of one store, exactly as its file format fixes them.
@@ -47,13 +58,20 @@ class DownloadRecordStore {
     std::string_view info;
     std::string_view update;
     std::string_view insert;
-    bool existsByTitle;  // the upsert's existence test takes the title instead of the address
+    std::string_view finished;
+    std::string_view unfinished;
+    // The upsert's existence test takes the title instead of the address, and its update
+    // (address, file path, progress, state; by title and doctor) moves the address and path.
+    bool existsByTitle;
   };
 
   explicit DownloadRecordStore(const Statements& statements);
   // Opens (and so creates) the file and runs the create statement when the table is
   // missing, so later launches find it and change nothing; the open connection, or null.
   static std::shared_ptr<db::Database> createDownFieldDb(const Statements& statements);
+  // The signed-in doctor's finished (state 2) or unfinished (state 1) records, in the
+  // table's order; none when the file cannot be opened.
+  std::vector<Row> rows(bool finished);
 
  private:
   static std::filesystem::path pathOf(std::string_view file);

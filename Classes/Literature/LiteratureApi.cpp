@@ -8,6 +8,9 @@
 #include "Tool/ApiPage.h"
 #include "Tool/ApiPaths.h"
 #include "Tool/ApiReply.h"
+#include "Tool/ApiSign.h"
+#include "Tool/RSAEncryptor.h"
+#include "Tool/RemoteBytes.h"
 
 namespace {
 
@@ -26,6 +29,17 @@ std::int64_t totalOf(const base::Value& reply) {
     return value > 0 && value < 9e18 ? static_cast<std::int64_t>(value) : 0;
   }
   return 0;
+}
+
+base::Value literatureCommand(const char* command) {
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "literature";
+  parameters["m"] = command;
+  return parameters;
+}
+
+void post(const base::Value& parameters, net::HttpManager::Success success, net::HttpManager::Failure failure) {
+  ApiOperationManager::manager()->POST(searchPath(), parameters, std::move(success), std::move(failure));
 }
 
 }  // namespace
@@ -64,4 +78,159 @@ void LiteratureApi::zpSearch(const SearchQuery& query, ApiDone<SearchPage> done)
         if (done) done(searchPageFrom(reply));
       },
       ApiReply::failing(done));
+}
+
+// ---- The record's page and its full text ----
+
+base::Value LiteratureApi::detailParameters(const std::string& articleID, const std::string& dbid,
+                                            const std::string& pid) {
+  base::Value parameters = literatureCommand("zpDetails");
+  if (!pid.empty()) parameters["uid"] = pid;
+  parameters["id"] = articleID;
+  parameters["DBID"] = dbid;
+  parameters["bind"] = articleID;
+  parameters["sign"] = ApiSign::bind(articleID);
+  return parameters;
+}
+
+ApiAnswer<std::shared_ptr<articleDetailMode>> LiteratureApi::detailFrom(const base::Value& reply) {
+  const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+  if (!envelope.isAccepted()) return envelope.as<std::shared_ptr<articleDetailMode>>();
+  auto record = std::make_shared<articleDetailMode>();
+  base::kv::fill(*record, reply);
+  return ApiAnswer<std::shared_ptr<articleDetailMode>>::accepted(std::move(record));
+}
+
+void LiteratureApi::zpDetails(const std::string& articleID, const std::string& dbid, const std::string& pid,
+                              ApiDone<std::shared_ptr<articleDetailMode>> done) {
+  post(
+      detailParameters(articleID, dbid, pid),
+      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (done) done(detailFrom(reply));
+      },
+      ApiReply::failing(done));
+}
+
+base::Value LiteratureApi::collectParameters(const articleDetailMode& record, const std::string& pid, bool remove) {
+  base::Value parameters = literatureCommand("zpCollect");
+  parameters["lid"] = record.ArticleID;
+  parameters["title"] = record.Title;
+  parameters["DBID"] = record.DBID;
+  parameters["bind"] = record.ArticleID;
+  parameters["uid"] = pid;
+  parameters["sign"] = ApiSign::bind(record.ArticleID);
+  parameters["type"] = remove ? "del" : "ins";
+  return parameters;
+}
+
+void LiteratureApi::zpCollect(const articleDetailMode& record, const std::string& pid, bool remove,
+                              ApiDone<int> done) {
+  post(collectParameters(record, pid, remove),
+       ApiReply::answering<int>(done, [](const base::Value&) { return ApiAnswer<int>::accepted(0); }),
+       ApiReply::failing(done));
+}
+
+base::Value LiteratureApi::costParameters(const std::string& articleID, const std::string& dbid,
+                                          const std::string& pid) {
+  base::Value parameters = literatureCommand("zpDown_detail");
+  parameters["id"] = articleID;
+  parameters["DBID"] = dbid;
+  parameters["uid"] = pid;
+  parameters["bind"] = pid;
+  parameters["end"] = "1";
+  parameters["sign"] = ApiSign::bind(pid);
+  return parameters;
+}
+
+ApiAnswer<LiteratureApi::Cost> LiteratureApi::costFrom(const base::Value& reply) {
+  const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+  if (!envelope.isAccepted()) return envelope.as<Cost>();
+  return ApiAnswer<Cost>::accepted(base::kv::from<Cost>(reply));
+}
+
+void LiteratureApi::zpDown_detail(const std::string& articleID, const std::string& dbid, const std::string& pid,
+                                  ApiDone<Cost> done) {
+  post(
+      costParameters(articleID, dbid, pid),
+      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (done) done(costFrom(reply));
+      },
+      ApiReply::failing(done));
+}
+
+std::optional<base::Value> LiteratureApi::boundParameters(const std::string& pid, const std::string& wname,
+                                                          const std::string& password) {
+  auto wkey = RSAEncryptor::encryptString(password);
+  if (!wkey) return std::nullopt;
+  base::Value parameters = literatureCommand("zpBound");
+  parameters["uid"] = pid;
+  parameters["wname"] = wname;
+  parameters["wkey"] = *wkey;
+  parameters["bind"] = pid;
+  parameters["sign"] = ApiSign::bind(pid);
+  return parameters;
+}
+
+ApiAnswer<std::string> LiteratureApi::boundFrom(const base::Value& reply) {
+  const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+  if (!envelope.isAccepted()) return envelope.as<std::string>();
+  const std::string said = base::stringMember(reply, "massags");
+  if (said != kBound) return ApiAnswer<std::string>::refused(said);
+  return ApiAnswer<std::string>::accepted(said);
+}
+
+bool LiteratureApi::zpBound(const std::string& pid, const std::string& wname, const std::string& password,
+                            ApiDone<std::string> done) {
+  auto parameters = boundParameters(pid, wname, password);
+  if (!parameters) return false;
+  post(
+      *parameters,
+      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (done) done(boundFrom(reply));
+      },
+      ApiReply::failing(done));
+  return true;
+}
+
+base::Value LiteratureApi::downParameters(const std::string& articleID, const std::string& dbid,
+                                          const std::string& pid, Payment payment, const std::string& point) {
+  base::Value parameters = literatureCommand("zpDown");
+  parameters["id"] = articleID;
+  parameters["uid"] = pid;
+  parameters["DBID"] = dbid;
+  if (payment == Payment::Points) {
+    parameters["point"] = point;
+    parameters["free"] = "1";
+    parameters["type"] = "qovn";
+  }
+  parameters["bind"] = articleID;
+  parameters["sign"] = ApiSign::bind(articleID);
+  return parameters;
+}
+
+ApiAnswer<LiteratureApi::Addresses> LiteratureApi::addressesFrom(const base::Value& reply) {
+  const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+  if (!envelope.isAccepted()) return envelope.as<Addresses>();
+  return ApiAnswer<Addresses>::accepted(base::kv::from<Addresses>(reply));
+}
+
+void LiteratureApi::zpDown(const std::string& articleID, const std::string& dbid, const std::string& pid,
+                           Payment payment, const std::string& point, ApiDone<Addresses> done) {
+  post(
+      downParameters(articleID, dbid, pid, payment, point),
+      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (done) done(addressesFrom(reply));
+      },
+      ApiReply::failing(done));
+}
+
+bool LiteratureApi::isTransactionFailure(const std::string& body) { return body == kTransactionFailed; }
+
+void LiteratureApi::checkBalance(const std::string& url, std::function<void(bool transactionFailed)> done) {
+  RemoteBytes::fetch(
+      url,
+      [done = std::move(done)](base::Bytes bytes) {
+        if (done) done(isTransactionFailure(std::string(bytes.begin(), bytes.end())));
+      },
+      kBalanceTimeout);
 }

@@ -42,4 +42,63 @@ inline constexpr const char* kYearsReversed = "初始年份不能大于结束年
 inline constexpr const char* kPdfTitle = "文档详情";
 inline constexpr const char* kPdfUnreadable = "文档加载失败";
 
+// The record's page (MedicineViewController) and its full text (DownLoadViewController).
+namespace Detail {
+inline constexpr const char* kTitle = "医学文献";
+inline constexpr const char* kDownload = "下载";
+inline constexpr const char* kOpen = "打开";
+inline constexpr const char* kOffline = "网络出错，请重新加载!";
+inline constexpr const char* kCollectTaken = "收藏成功";
+inline constexpr const char* kCollectRemoved = "取消收藏";
+inline constexpr const char* kCollect = "收藏";
+// The bibliographic lines and the abstract, filled with the record's field.
+inline constexpr const char* kConferenceLine = "会议名称：%s";
+inline constexpr const char* kCreatorLine = "作者：%s";
+inline constexpr const char* kSourceLine = "来源：%s";
+inline constexpr const char* kKeyWordsLine = "关键词：%s";
+inline constexpr const char* kYearLine = "发表年份：%s";
+inline constexpr const char* kAbstractLine = "摘要:%s";
+// A title longer than eight characters: its first eight.
+inline constexpr const char* kShortTitle = "%s...";
+inline constexpr const char* kDownloadEvent = "xiazai";
+inline constexpr const char* kCollectEvent = "shoucang";
+}  // namespace Detail
+
+namespace FullText {
+inline constexpr const char* kTitle = "下载";
+inline constexpr const char* kArticleCaption = "文献：";
+inline constexpr const char* kAccount = "账号:%s";
+inline constexpr const char* kAvailable = "可用积分:%s";
+inline constexpr const char* kCost = "本次下载需要扣除%s积分";
+inline constexpr const char* kFreeRepeat = "5分钟内再次下载本篇文献，不扣积分";
+inline constexpr const char* kPointsCaption = "积分下载";
+inline constexpr const char* kRecharge = "积分不足？去充值";
+inline constexpr const char* kBindCaption = "若您是万方会员，也可绑定账号使用万方余额下载";
+inline constexpr const char* kBoundCaption = "万方账户";
+inline constexpr const char* kBind = "绑定";
+inline constexpr const char* kAlreadyBound = "已绑定";
+inline constexpr const char* kConfirm = "确认下载";
+inline constexpr const char* kOpen = "打开";
+inline constexpr const char* kUserName = "用户名";
+inline constexpr const char* kPassword = "密码";
+inline constexpr const char* kFormConfirm = "确定";
+inline constexpr const char* kPointsRadio = "积分下载方式";
+inline constexpr const char* kWanfangRadio = "万方余额下载方式";
+inline constexpr const char* kGotIt = "知道了";
+inline constexpr const char* kPointsShortForRow = "您的积分不足，请点击下方链接进行兑换";
+inline constexpr const char* kPointsShort = "您的积分不足，请点击链接兑换积分";
+inline constexpr const char* kStudent = "您是医学生身份，暂时不能使用积分充值功能。";
+inline constexpr const char* kUncertified = "您还未认证，还没有积分充值功能权限";
+inline constexpr const char* kBlank = "不能输入空格";
+inline constexpr const char* kBindRefused = "对不起，您的身份验证失败";
+inline constexpr const char* kCostFailed = "网络异常，请重新加载";
+inline constexpr const char* kOffline = "网络出错，请重新加载!";
+inline constexpr const char* kDownFailed = "网络异常，请返回重新下载";
+inline constexpr const char* kTransactionFailed = "交易失败,请检查万方账户是否有余额";
+inline constexpr const char* kRechargeEvent = "lianjie";
+inline constexpr const char* kDownloadEvent = "download";
+inline constexpr const char* kChosen = "selectBlue";
+inline constexpr const char* kNotChosen = "selectGray";
+}  // namespace FullText
+
 }  // namespace LiteratureTexts

@@ -3,14 +3,22 @@
 // download address.
 
 #include <memory>
+#include <vector>
 
 #include "Literature/DownloadRecordStore.h"
+
+struct ClinicGuideModel;
 
 class RecordDownloader : public DownloadRecordStore {
  public:
   static std::shared_ptr<RecordDownloader> create();
   // Run once per launch: opens or creates the file and its table.
   static std::shared_ptr<db::Database> createDownFieldDb();
+
+  // The signed-in doctor's finished downloads: title and local file (`fileUrl`).
+  std::vector<std::shared_ptr<ClinicGuideModel>> downloadedPdf();
+  // The signed-in doctor's unfinished downloads: title, progress and download address (`fileUrl`).
+  std::vector<std::shared_ptr<ClinicGuideModel>> downloadingPdf();
 
  private:
   RecordDownloader();

@@ -9,6 +9,7 @@
 #include "Mine/ProfessController.h"
 #include "Mine/ProfileViewController.h"
 #include "Mine/ProvinceViewController.h"
+#include "Mine/ScoreChangeController.h"
 #include "Tool/AllocDeallocViewController.h"
 
 namespace MineScreens {
@@ -96,5 +97,8 @@ std::shared_ptr<ui::ViewController> stylePicker(const std::string& title, Urls c
   picker->setResume(std::move(chosen));
   return picker;
 }
+
+// The points recharge (the literature download's recharge link).
+std::shared_ptr<ui::ViewController> scoreChange() { return AllocDeallocViewController::create<ScoreChangeController>(); }
 
 }  // namespace MineScreens

@@ -51,4 +51,7 @@ std::shared_ptr<ui::ViewController> specialityPicker(const std::string& title, i
 // The doctor's style pictures.
 std::shared_ptr<ui::ViewController> stylePicker(const std::string& title, Urls chosen);
 
+// The points recharge, "积分充值" (the literature download's recharge link).
+std::shared_ptr<ui::ViewController> scoreChange();
+
 }  // namespace MineScreens

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "References/ClinicGuideModel.h"
-#include "References/MultiTaskModelDelegate.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/SideDrawer.h"
 #include "services/ShareDelegate.h"

@@ -11,7 +11,6 @@
 #include <tuple>
 
 #include "Literature/LiteratureScreens.h"
-#include "References/MultiTaskModelDelegate.h"
 #include "base/KeyValue.h"
 
 struct ClinicGuideModel : BlobDownloaderDelegate, std::enable_shared_from_this<ClinicGuideModel> {

@@ -12,7 +12,6 @@
 
 #include "References/ClinicGuideModel.h"
 #include "References/MTDownloadCellDelegate.h"
-#include "References/MultiTaskModelDelegate.h"
 #include "References/ReferencesApi.h"
 #include "References/ReferencesKeys.h"
 #include "Tool/BasicViewController.h"

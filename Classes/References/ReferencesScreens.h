@@ -7,7 +7,6 @@
 #include <string>
 
 #include "References/ClinicGuideModel.h"
-#include "References/MultiTaskModelDelegate.h"
 #include "References/PharmaThirdModel.h"
 #include "References/SubCheckBookModel.h"
 #include "Tool/ApiAnswer.h"
