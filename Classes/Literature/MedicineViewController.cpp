@@ -20,7 +20,9 @@
 #include "ui/AttributedString.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
+#include "ui/BarButtonItem.h"
 #include "ui/Font.h"
+#include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -180,11 +182,17 @@ void MedicineViewController::initUIlabel() {
 
 void MedicineViewController::showCollected() {
   const bool collected = DetailModel_ && DetailModel_->isCollected();
-  auto item = UIBarButtonItemZV::itemWithNorImage(collected ? "collected_btn_selected" : "collected_btn_normal",
-                                                  collected ? "collected_btn_selHighlight" : "collected_btn_norHighlight",
-                                                  selfAs<MedicineViewController>(),
-                                                  &MedicineViewController::collectAction);
-  navigationItem()->setRightBarButtonItem(item);
+  const char* normal = collected ? "collected_btn_selected" : "collected_btn_normal";
+  const char* highlighted = collected ? "collected_btn_selHighlight" : "collected_btn_norHighlight";
+  if (!collectButton_) {
+    collectButton_ = UIBarButtonItemZV::buttonWithNorImage(normal, highlighted, selfAs<MedicineViewController>(),
+                                                           &MedicineViewController::collectAction);
+    collectButton_->setAccessibilityLabel(texts::kCollect);
+    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(collectButton_));
+    return;
+  }
+  collectButton_->setBackgroundImage(ui::Image::named(normal));
+  collectButton_->setBackgroundImage(ui::Image::named(highlighted), ui::Control::Highlighted);
 }
 
 void MedicineViewController::showDownloadTitle() {

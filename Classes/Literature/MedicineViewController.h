@@ -65,4 +65,5 @@ class MedicineViewController : public BasicViewController {
   std::shared_ptr<ui::View> bottomBar_;
   std::shared_ptr<ui::Label> barTitleLabel_;
   std::shared_ptr<ui::Button> downLoadBtn_;
+  std::shared_ptr<ui::Button> collectButton_;
 };

@@ -49,6 +49,8 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
       return accounts->sentPasswordMatches(parameters, "password", pid);
     });
   DemoContacts::seedAddressBook(server.folder() / DemoContacts::kAddressBookFile, media::AddressBook::shared()->file());
+  // The literature record's page and its paid full text.
+  DemoLiterature::installFullText(server, store, mine);
   return pieces;
 }
 

@@ -8,7 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Clock.h"
 #include "base/Files.h"
+#include "base/Rsa.h"
+#include "demo/DemoMine.h"
+#include "demo/DemoStore.h"
 #include "net/DemoServer.h"
 
 namespace {
@@ -98,4 +102,180 @@ base::Value DemoLiterature::searchReply(const net::form::Pairs& parameters) cons
   base::Value page = base::Value::array();
   for (std::size_t i = first; i < found.size() && i < first + size; ++i) page.push_back(found[i]);
   return {{"Total", found.size()}, {"Records", std::move(page)}, {"code", 0}, {"msg", "检索成功"}};
+}
+
+// The record's page and its full text.
+
+namespace {
+
+constexpr const char* kCollectedList = "collected";
+constexpr const char* kDownloadsKey = "downloads";
+constexpr const char* kWanfangKey = "wanfang";
+
+base::Value refusal(const char* text) { return {{"code", 1}, {"msg", text}}; }
+
+}  // namespace
+
+DemoLiterature::DemoLiterature(const std::filesystem::path& folder, std::string rootURL,
+                               std::shared_ptr<DemoStore> store, std::shared_ptr<DemoMine> mine,
+                               std::string privateKeyPEM)
+    : file_(folder / kRecordsFile),
+      folder_(folder),
+      rootURL_(std::move(rootURL)),
+      store_(std::move(store)),
+      mine_(std::move(mine)),
+      privateKeyPEM_(std::move(privateKeyPEM)) {}
+
+void DemoLiterature::installFullText(net::DemoServer& server, std::shared_ptr<DemoStore> store,
+                                     std::shared_ptr<DemoMine> mine) {
+  auto key = base::files::read(server.folder() / "demo-only-rsa-private.pem");
+  auto literature = std::make_shared<DemoLiterature>(server.folder(), server.rootURL(), std::move(store),
+                                                     std::move(mine), key.value_or(std::string()));
+  server.answer(kDetailRoute, [literature](const net::form::Pairs& parameters) { return literature->detailReply(parameters); });
+  server.answer(kCollectRoute,
+                [literature](const net::form::Pairs& parameters) { return literature->collectReply(parameters); });
+  server.answer(kCostRoute, [literature](const net::form::Pairs& parameters) { return literature->costReply(parameters); });
+  server.answer(kBoundRoute, [literature](const net::form::Pairs& parameters) { return literature->boundReply(parameters); });
+  server.answer(kDownRoute, [literature](const net::form::Pairs& parameters) { return literature->downReply(parameters); });
+  server.answerFile(kFullTextRoute,
+                    [literature](const net::form::Pairs& parameters) { return literature->fullText(parameters); });
+}
+
+base::Value DemoLiterature::recordOf(const std::string& articleID) const {
+  const auto content = base::files::read(file_);
+  const base::Value all = content ? base::parseJson(*content) : base::Value();
+  const base::Value& records = base::member(all, "records");
+  if (articleID.empty() || !records.is_array()) return {};
+  for (const auto& record : records)
+    if (record.is_object() && base::stringMember(record, "ArticleID") == articleID) return record;
+  return {};
+}
+
+base::Value DemoLiterature::doctorState(const std::string& pid) const {
+  const base::Value section = store_ ? store_->section(kSection) : base::Value();
+  const base::Value& kept = base::member(section, pid);
+  return kept.is_object() ? kept : base::Value::object();
+}
+
+void DemoLiterature::saveDoctorState(const std::string& pid, base::Value state) const {
+  if (!store_) return;
+  base::Value section = store_->section(kSection);
+  if (!section.is_object()) section = base::Value::object();
+  section[pid] = std::move(state);
+  store_->save(kSection, std::move(section));
+}
+
+bool DemoLiterature::isRecentDownload(const std::string& pid, const std::string& articleID) const {
+  const base::Value state = doctorState(pid);
+  const base::Value& at = base::member(base::member(state, kDownloadsKey), articleID);
+  if (!at.is_number()) return false;
+  const double since = base::Clock::current().wallNow() - at.get<double>();
+  return since >= 0 && since < kFreeSeconds;
+}
+
+std::string DemoLiterature::address(const base::Value& record, const char* pay, const std::string& pid) const {
+  std::string url = rootURL_;
+  url += kFullTextRoute;
+  url += "?file=";
+  url += base::stringMember(record, "ArticleID");
+  url += "&db=";
+  url += base::stringMember(record, "DBID");
+  url += "&pay=";
+  url += pay;
+  url += "&uid=";
+  url += pid;
+  return url;
+}
+
+base::Value DemoLiterature::detailReply(const net::form::Pairs& parameters) const {
+  base::Value record = recordOf(text(parameters, "id"));
+  if (!record.is_object()) return refusal("文献不存在");
+  const std::string pid = text(parameters, "uid");
+  if (!base::member(record, "Abstract").is_string()) {
+    std::string abstract = "目的：探讨";
+    abstract += base::stringMember(record, "Title");
+    abstract += "。方法：回顾分析相关临床资料与文献。结果：总结了诊断、治疗与随访中的要点。结论：规范化管理有助于改善患者预后。";
+    record["Abstract"] = abstract;
+  }
+  if (!record.contains("HasOriginalDoc")) record["HasOriginalDoc"] = 1;
+  const bool collected = !pid.empty() && store_ && store_->listHolds(kSection, pid, kCollectedList, text(parameters, "id"));
+  record["info"] = collected ? "已收藏" : "未收藏";
+  record["code"] = 0;
+  record["msg"] = "获取成功";
+  return record;
+}
+
+base::Value DemoLiterature::collectReply(const net::form::Pairs& parameters) const {
+  const std::string pid = text(parameters, "uid");
+  const std::string id = text(parameters, "lid");
+  if (pid.empty() || !store_) return refusal("请先登录");
+  if (!recordOf(id).is_object()) return refusal("文献不存在");
+  const bool remove = text(parameters, "type") == "del";
+  store_->mark(kSection, pid, kCollectedList, id, !remove);
+  return {{"code", 0}, {"msg", remove ? "取消收藏成功" : "收藏成功"}};
+}
+
+base::Value DemoLiterature::costReply(const net::form::Pairs& parameters) const {
+  const std::string pid = text(parameters, "uid");
+  if (pid.empty() || !mine_) return refusal("请先登录");
+  std::lock_guard lock(mutex_);
+  const bool bound = base::member(doctorState(pid), kWanfangKey).is_string();
+  return {{"code", 0},
+          {"msg", bound ? "已绑定" : "未绑定"},
+          {"point", std::to_string(mine_->points(pid))},
+          {"koufen", kCost},
+          {"type", isRecentDownload(pid, text(parameters, "id")) ? 2 : 1}};
+}
+
+base::Value DemoLiterature::boundReply(const net::form::Pairs& parameters) const {
+  const std::string pid = text(parameters, "uid");
+  if (pid.empty()) return refusal("请先登录");
+  const std::string name = text(parameters, "wname");
+  const auto password = base::rsa::decryptBase64(text(parameters, "wkey"), privateKeyPEM_);
+  if (!password || *password != kWanfangPassword || (name != kWanfangAccount && name != kEmptyWanfangAccount))
+    return {{"code", 1}, {"msg", "账号或密码错误"}, {"massags", "账号或密码错误"}};
+  std::lock_guard lock(mutex_);
+  base::Value state = doctorState(pid);
+  state[kWanfangKey] = name;
+  saveDoctorState(pid, std::move(state));
+  return {{"code", 0}, {"msg", "绑定成功"}, {"massags", "绑定成功"}};
+}
+
+base::Value DemoLiterature::downReply(const net::form::Pairs& parameters) const {
+  const std::string pid = text(parameters, "uid");
+  if (pid.empty() || !mine_) return refusal("请先登录");
+  const std::string id = text(parameters, "id");
+  const base::Value record = recordOf(id);
+  if (!record.is_object()) return refusal("文献不存在");
+  std::lock_guard lock(mutex_);
+  base::Value state = doctorState(pid);
+  const bool bound = base::member(state, kWanfangKey).is_string();
+  base::Value reply = {{"code", 0}, {"msg", "获取成功"}, {"xurl", ""}, {"wurl", ""}};
+  if (isRecentDownload(pid, id)) {
+    reply["xurl"] = address(record, "points", pid);
+    if (bound) reply["wurl"] = address(record, "wanfang", pid);
+    return reply;
+  }
+  // The charge is the server's own: the points the application sends are not read.
+  if (net::form::find(parameters, "point")) {
+    if (!mine_->spendPoints(pid, kCost, "文献下载")) return refusal("积分不足，请先充值");
+    reply["xurl"] = address(record, "points", pid);
+  } else {
+    if (!bound) return refusal("请先绑定万方账户");
+    reply["wurl"] = address(record, "wanfang", pid);
+  }
+  state[kDownloadsKey][id] = base::Clock::current().wallNow();
+  saveDoctorState(pid, std::move(state));
+  return reply;
+}
+
+std::optional<std::filesystem::path> DemoLiterature::fullText(const net::form::Pairs& parameters) const {
+  if (!recordOf(text(parameters, "file")).is_object()) return std::nullopt;
+  if (text(parameters, "pay") == "wanfang") {
+    std::lock_guard lock(mutex_);
+    const base::Value state = doctorState(text(parameters, "uid"));
+    // Only the account with a balance pays.
+    if (base::member(state, kWanfangKey) != base::Value(kWanfangAccount)) return folder_ / kTransactionFailedFile;
+  }
+  return folder_ / kFullTextFile;
 }

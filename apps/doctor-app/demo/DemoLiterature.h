@@ -13,6 +13,10 @@
 // The reply holds `Total` (all matches), `Records` and `code` 0. No state is kept.
 
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
 
 #include "base/Value.h"
 #include "net/FormEncoding.h"
@@ -20,6 +24,8 @@
 namespace net {
 class DemoServer;
 }
+class DemoMine;
+class DemoStore;
 
 class DemoLiterature {
  public:
@@ -36,4 +42,66 @@ class DemoLiterature {
 
  private:
   std::filesystem::path file_;
+
+  // The record's page and its full text, kept per doctor in the demo's store (section
+  // "literature": by doctor, the "collected" record ids, the moment of each record's last
+  // paid download under "downloads" and the "wanfang" account bound):
+  // - "zpDetails": the record with its `Abstract` (made from the title where the file has
+  //   none), `HasOriginalDoc` (1 unless the file says 0) and `info` "已收藏" or "未收藏";
+  // - "zpCollect": `type` "ins" or "del" for a signed-in doctor;
+  // - "zpDown_detail": the doctor's `point` from the points ledger (DemoMine), `koufen` 10,
+  //   `type` 2 within five minutes of the doctor's last paid download of the record, else 1,
+  //   and `msg` "未绑定" or "已绑定";
+  // - "zpBound": `wkey` decrypted with the demo's private key; "wf_demo" (with a balance)
+  //   and "wf_empty" (none), both "wanfang123": `code` 0 "绑定成功", else 1 "账号或密码错误";
+  // - "zpDown": free within five minutes of the last paid download; else a request carrying
+  //   `point` pays the server's own 10 points (refused when the ledger holds fewer), and one
+  //   without pays from the bound account (refused without one). The answer holds `xurl`
+  //   (paid by points or free) and `wurl` (a bound account) on the literature host:
+  //   "wf/fulltext?file=ARTICLEID&db=DBID&pay=points|wanfang&uid=PID";
+  // - GET "wf/fulltext": the demo PDF, with byte ranges, or the body "交易失败" when paid
+  //   from an account without balance; 404 for a record the file does not hold.
+ public:
+  static constexpr const char* kDetailRoute = "index.interface.php?a=literature&m=zpDetails";
+  static constexpr const char* kCollectRoute = "index.interface.php?a=literature&m=zpCollect";
+  static constexpr const char* kCostRoute = "index.interface.php?a=literature&m=zpDown_detail";
+  static constexpr const char* kBoundRoute = "index.interface.php?a=literature&m=zpBound";
+  static constexpr const char* kDownRoute = "index.interface.php?a=literature&m=zpDown";
+  static constexpr const char* kFullTextRoute = "wf/fulltext";
+  static constexpr const char* kFullTextFile = "static/guide-sample.pdf";
+  static constexpr const char* kTransactionFailedFile = "wf/transaction-failed.txt";
+  static constexpr const char* kSection = "literature";
+  static constexpr int kCost = 10;
+  static constexpr double kFreeSeconds = 300;
+  static constexpr const char* kWanfangPassword = "wanfang123";
+  static constexpr const char* kWanfangAccount = "wf_demo";
+  static constexpr const char* kEmptyWanfangAccount = "wf_empty";
+
+  DemoLiterature(const std::filesystem::path& folder, std::string rootURL, std::shared_ptr<DemoStore> store,
+                 std::shared_ptr<DemoMine> mine, std::string privateKeyPEM);
+  // Answers the record's page and full-text routes of `server`; the private key is read
+  // from the server's folder.
+  static void installFullText(net::DemoServer& server, std::shared_ptr<DemoStore> store, std::shared_ptr<DemoMine> mine);
+
+  base::Value detailReply(const net::form::Pairs& parameters) const;
+  base::Value collectReply(const net::form::Pairs& parameters) const;
+  base::Value costReply(const net::form::Pairs& parameters) const;
+  base::Value boundReply(const net::form::Pairs& parameters) const;
+  base::Value downReply(const net::form::Pairs& parameters) const;
+  std::optional<std::filesystem::path> fullText(const net::form::Pairs& parameters) const;
+
+ private:
+  base::Value recordOf(const std::string& articleID) const;
+  base::Value doctorState(const std::string& pid) const;
+  void saveDoctorState(const std::string& pid, base::Value state) const;
+  bool isRecentDownload(const std::string& pid, const std::string& articleID) const;
+  std::string address(const base::Value& record, const char* pay, const std::string& pid) const;
+
+  std::filesystem::path folder_;
+  std::string rootURL_;
+  std::shared_ptr<DemoStore> store_;
+  std::shared_ptr<DemoMine> mine_;
+  std::string privateKeyPEM_;
+  // Over each read-and-change of the store's section.
+  mutable std::mutex mutex_;
 };

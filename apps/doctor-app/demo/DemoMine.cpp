@@ -355,3 +355,26 @@ base::Value DemoMine::addPointReply(const net::form::Pairs& parameters) {
   if (store_) store_->save(kSection, std::move(section));
   return {{"code", 0}, {"msg", "充值成功"}};
 }
+
+// Points spent elsewhere in the demo (the literature full texts).
+
+bool DemoMine::spendPoints(const std::string& pid, int count, const std::string& reason) {
+  std::lock_guard lock(mutex_);
+  base::Value kept = entry(pid);
+  const int held = base::intValue(base::member(kept, kPointsKey));
+  if (held < count) return false;
+  kept[kPointsKey] = held - count;
+  base::Value added = base::Value::array();
+  std::string spent = "-";
+  spent += std::to_string(count);
+  added.push_back(ledgerEntry(reason, spent, today_()));
+  const base::Value& before = base::member(kept, kAddedKey);
+  if (before.is_array())
+    for (const auto& item : before) added.push_back(item);
+  kept[kAddedKey] = std::move(added);
+  base::Value section = store_ ? store_->section(kSection) : base::Value();
+  if (!section.is_object()) section = base::Value::object();
+  section[pid] = std::move(kept);
+  if (store_) store_->save(kSection, std::move(section));
+  return true;
+}

@@ -63,6 +63,9 @@ class DemoMine {
 
   // The doctor's points as the ledger holds them.
   int points(const std::string& pid) const;
+  // Takes `count` points from the doctor's ledger with the entry `reason` ("-COUNT"); false,
+  // and nothing taken, when the doctor holds fewer.
+  bool spendPoints(const std::string& pid, int count, const std::string& reason);
 
   // Points: the ledger's entries, the expiring points and the wallet, per doctor. The first
   // demo doctor has 45 entries (newest first; the fortieth "完善资料" "+50"), 21 expiring
