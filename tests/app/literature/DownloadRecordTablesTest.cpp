@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "Account/DoctorInfo.h"
 #include "Literature/ArticleDataBase.h"
+#include "Literature/articleDetailMode.h"
 #include "Literature/DataBase.h"
 #include "Literature/RecordDownloader.h"
+#include "References/ClinicGuideModel.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -179,18 +182,20 @@ TEST_F(DownloadRecordTablesTest, ALiteratureRecordIsFoundByItsTitle) {
   EXPECT_TRUE(store->isExistUrl("糖尿病研究", "7"));
   EXPECT_FALSE(store->isExistUrl("http://lit/old.pdf", "7"));
 
-  // The same title under another address: found by title, updated by address, so nothing changes.
+  // The same title under another address: the row found by title moves to the new address
+  // and file, so the full text fetched again is the one the record leads to.
   store->updateOrInsertUrl("http://lit/new.pdf", "/d/new.pdf", 1, 2, "糖尿病研究", "7");
   EXPECT_EQ(rowCount(*store->db(), "articledownloadfile"), 1);
-  EXPECT_FALSE(store->getInfoForUrl("http://lit/new.pdf", "7"));
-  auto info = store->getInfoForUrl("http://lit/old.pdf", "7");
+  EXPECT_FALSE(store->getInfoForUrl("http://lit/old.pdf", "7"));
+  auto info = store->getInfoForUrl("http://lit/new.pdf", "7");
   ASSERT_TRUE(info);
-  EXPECT_EQ((*info)["state"], 1);
-  EXPECT_EQ((*info)["filePath"], "/d/old.pdf");
+  EXPECT_EQ((*info)["state"], 2);
+  EXPECT_EQ((*info)["filePath"], "/d/new.pdf");
 
-  // The same address finishing moves the stored row.
-  store->updateOrInsertUrl("http://lit/old.pdf", "/d/old.pdf", 1, 2, "糖尿病研究", "7");
-  EXPECT_EQ((*store->getInfoForUrl("http://lit/old.pdf", "7"))["state"], 2);
+  // Another doctor's record of the title stays apart.
+  store->updateOrInsertUrl("http://lit/other.pdf", "/d/other.pdf", 0.5, 1, "糖尿病研究", "8");
+  EXPECT_EQ(rowCount(*store->db(), "articledownloadfile"), 2);
+  EXPECT_EQ((*store->getInfoForUrl("http://lit/new.pdf", "7"))["filePath"], "/d/new.pdf");
 }
 
 TEST_F(DownloadRecordTablesTest, ValuesReachTheTablesOnlyAsBoundParameters) {
@@ -212,6 +217,80 @@ TEST_F(DownloadRecordTablesTest, ValuesReachTheTablesOnlyAsBoundParameters) {
   EXPECT_FALSE(guides->isExistUrl("http://x/?a=1", "7"));
   EXPECT_TRUE(guides->isExistUrl(url, "7"));
   EXPECT_EQ(rowCount(*articles->db(), "articledownloadfile"), 1);
+}
+
+// ---- The download lists ----
+
+void signIn(const std::string& pid) { ASSERT_TRUE(DoctorInfo().saveDoctorInfoWithDict({{"pid", pid}})); }
+
+TEST_F(DownloadRecordTablesTest, TheListsHoldTheSignedInDoctorsFinishedAndUnfinishedRecords) {
+  launch();
+  auto guides = RecordDownloader::create();
+  auto articles = ArticleDataBase::create();
+  // States 0 (idle) and 3 (failed) are in neither list; another doctor's rows never show.
+  struct Row {
+    const char* url;
+    const char* path;
+    double progress;
+    int state;
+    const char* title;
+    const char* pid;
+  } rows[] = {{"http://g/1", "/d/g1.pdf", 1, 2, "指南一", "7"},   {"http://g/2", "/d/g2.pdf", 0.3, 1, "指南二", "7"},
+              {"http://g/3", "/d/g3.pdf", 0, 0, "指南三", "7"},   {"http://g/4", "/d/g4.pdf", 0.4, 3, "指南四", "7"},
+              {"http://g/5", "/d/g5.pdf", 1, 2, "指南五", "8"},   {"http://g/6", "/d/g6.pdf", 0.5, 1, "指南六", "7"}};
+  for (const auto& row : rows) {
+    guides->updateOrInsertUrl(row.url, row.path, row.progress, row.state, row.title, row.pid);
+    articles->updateOrInsertUrl(row.url, row.path, row.progress, row.state, row.title, row.pid);
+  }
+  signIn("7");
+
+  const auto guidesDone = guides->downloadedPdf();
+  ASSERT_EQ(guidesDone.size(), 1u);
+  EXPECT_EQ(guidesDone[0]->title, "指南一");
+  EXPECT_EQ(guidesDone[0]->fileUrl, "/d/g1.pdf");
+  const auto guidesRunning = guides->downloadingPdf();
+  ASSERT_EQ(guidesRunning.size(), 2u);
+  EXPECT_EQ(guidesRunning[0]->title, "指南二");
+  // The unfinished guide carries its address and its progress as kept, at single precision.
+  EXPECT_EQ(guidesRunning[0]->fileUrl, "http://g/2");
+  EXPECT_NEAR(guidesRunning[0]->progress, 0.3, 1e-6);
+  EXPECT_EQ(guidesRunning[1]->title, "指南六");
+
+  const auto articlesDone = articles->downloadedPdf();
+  ASSERT_EQ(articlesDone.size(), 1u);
+  EXPECT_EQ(articlesDone[0]->Title, "指南一");
+  EXPECT_EQ(articlesDone[0]->fileUrl, "/d/g1.pdf");
+  const auto articlesRunning = articles->downloadingPdf();
+  ASSERT_EQ(articlesRunning.size(), 2u);
+  // An unfinished full text carries its local file and no progress.
+  EXPECT_EQ(articlesRunning[0]->Title, "指南二");
+  EXPECT_EQ(articlesRunning[0]->fileUrl, "/d/g2.pdf");
+  EXPECT_EQ(articlesRunning[0]->progress, 0);
+  EXPECT_EQ(articlesRunning[1]->fileUrl, "/d/g6.pdf");
+
+  signIn("8");
+  ASSERT_EQ(guides->downloadedPdf().size(), 1u);
+  EXPECT_EQ(guides->downloadedPdf()[0]->title, "指南五");
+  EXPECT_TRUE(articles->downloadingPdf().empty());
+}
+
+TEST_F(DownloadRecordTablesTest, AFullTextOpensOnlyFromAFinishedRecordWhoseFileIsThere) {
+  launch();
+  signIn("7");
+  auto articles = ArticleDataBase::create();
+  const auto folder = base::paths::caches();
+  std::filesystem::create_directories(folder);
+  const std::string present = (folder / "present.pdf").string();
+  ASSERT_TRUE(base::files::writeAtomically(folder / "present.pdf", "%PDF-1.4"));
+  articles->updateOrInsertUrl("http://lit/a", (folder / "gone.pdf").string(), 1, 2, "缺文件", "7");
+  articles->updateOrInsertUrl("http://lit/b", present, 0.5, 1, "未完成", "7");
+  articles->updateOrInsertUrl("http://lit/c", present, 1, 2, "已完成", "7");
+  EXPECT_EQ(articles->finishedFileOf("缺文件"), "");
+  EXPECT_EQ(articles->finishedFileOf("未完成"), "");
+  EXPECT_EQ(articles->finishedFileOf("已完成"), present);
+  EXPECT_EQ(articles->finishedFileOf("没有"), "");
+  signIn("8");
+  EXPECT_EQ(articles->finishedFileOf("已完成"), "");
 }
 
 }  // namespace
