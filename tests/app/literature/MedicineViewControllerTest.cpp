@@ -183,7 +183,8 @@ TEST_F(MedicineViewControllerTest, DownloadIsRefusedOfflineAsksAVisitorToLogInAn
   tap("下载");
   settle();
   EXPECT_EQ(harness->presentedControllers().size(), 1u);
-  EXPECT_EQ(std::count(events().begin(), events().end(), "xiazai"), 3);
+  const auto all = events();
+  EXPECT_EQ(std::count(all.begin(), all.end(), "xiazai"), 3);
 }
 
 TEST_F(MedicineViewControllerTest, TheCollectButtonFollowsTheServersAnswers) {
