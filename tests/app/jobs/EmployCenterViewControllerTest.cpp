@@ -36,7 +36,6 @@ constexpr const char* kNoResume = "您还没有完整简历，手机编辑简历
 
 base::Value visibility(const char* msg) { return {{"code", 0}, {"msg", msg}}; }
 base::Value address(const std::string& url) { return {{"code", 0}, {"msg", "成功"}, {"url", url}}; }
-FakeReply failure() { return FakeReply::text("", "text/html", 500); }
 FakeReply late(const base::Value& value, double seconds = 0.3) {
   auto reply = FakeReply::json(value);
   reply.delay = seconds;
@@ -147,7 +146,7 @@ TEST_F(EmployCenterTest, RefusedAndFailedQuestionsSayWhyAndTheRowsStay) {
   EXPECT_FALSE(switchButton()->isOn());
   EXPECT_TRUE(harness.shows("收藏的职位"));
 
-  open(FakeReply::json(visibility("yes")), failure());
+  open(FakeReply::json(visibility("yes")), networkFailure());
   EXPECT_EQ(alertText(), "网络连接失败");
   closeAlerts();
   EXPECT_TRUE(switchButton()->isOn());
@@ -202,7 +201,7 @@ TEST_F(EmployCenterTest, AResumePageThatCannotBeShownLeavesThePlaceholderAndHide
 }
 
 TEST_F(EmployCenterTest, BeforeTheAddressIsKnownTheResumeRowOpensThePlaceholder) {
-  open(FakeReply::json(visibility("yes")), failure());
+  open(FakeReply::json(visibility("yes")), networkFailure());
   closeAlerts();
   tap("简历");
   idle();
@@ -263,7 +262,7 @@ TEST_F(EmployCenterTest, AFailedSwitchGoesBackWithTheNetworkMessage) {
     SCOPED_TRACE(start);
     const bool on = start == std::string("yes");
     open(start);
-    server.on(kShowRoute, failure());
+    server.on(kShowRoute, networkFailure());
     toggle();
     EXPECT_EQ(alertText(), "网络连接失败");
     EXPECT_EQ(switchButton()->isOn(), on);
@@ -275,7 +274,7 @@ TEST_F(EmployCenterTest, AFailedSwitchGoesBackWithTheNetworkMessage) {
 
 TEST_F(EmployCenterTest, AToggleWhileTheRequestRunsIsIgnored) {
   open();
-  auto slow = failure();
+  auto slow = networkFailure();
   slow.delay = 0.5;
   server.on(kShowRoute, slow);
   ASSERT_TRUE(harness.tap("@Switch")) << harness.lastError();

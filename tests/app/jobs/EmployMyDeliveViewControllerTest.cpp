@@ -9,13 +9,9 @@
 #include "JobsFixture.h"
 #include "Jobs/EmployMyDeliveViewController.h"
 #include "Jobs/MyJobsCells.h"
-#include "Jobs/MyResumeViewController.h"
 #include "Tool/UIColorExtension.h"
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
-#include "ui/RefreshFooter.h"
-#include "ui/RefreshHeader.h"
-#include "ui/TableView.h"
 
 namespace jobs_test {
 namespace {
@@ -37,34 +33,12 @@ base::Value deliveredRows(int count, int first = 1, const base::Value& state = "
   for (int n = first; n < first + count; ++n) rows.push_back(delivered(n, state));
   return rows;
 }
-std::vector<std::string> ids(int first, int count) {
-  std::vector<std::string> result;
-  for (int n = first; n < first + count; ++n) result.push_back(std::to_string(n));
-  return result;
-}
-FakeReply failure() { return FakeReply::text("", "text/html", 500); }
 ui::Color hex(const char* text) { return *UIColorExtension::colorWithHexString(text); }
 
-class DeliveredJobsTest : public JobsTest {
+class DeliveredJobsTest : public JobListTest<EmployMyDeliveViewController> {
  protected:
-  std::shared_ptr<EmployMyDeliveViewController> screen;
-
-  DeliveredJobsTest() { signIn(); }
-  void open(FakeReply first) {
-    server.on(kDeliveredRoute, std::move(first));
-    screen = AllocDeallocViewController::create<EmployMyDeliveViewController>();
-    show(screen);
-    land();
-  }
-  void open(const base::Value& first) { open(FakeReply::json(first)); }
-  std::shared_ptr<ui::TableView> table() const { return harness.find<ui::TableView>(); }
-  std::vector<std::string> listed() const {
-    std::vector<std::string> result;
-    for (const auto& row : screen->homeArray()) result.push_back(row.jobId);
-    EXPECT_EQ(table()->numberOfRowsInSection(0), static_cast<int>(result.size()));
-    return result;
-  }
-  std::string count() const { return screen->countLabel()->text(); }
+  DeliveredJobsTest()
+      : JobListTest(kDeliveredRoute, [] { return AllocDeallocViewController::create<EmployMyDeliveViewController>(); }) {}
   // Touches a filter button with `page` as the answer; whether a request went out.
   bool choose(const char* filter, const base::Value& page) {
     reply(kDeliveredRoute, page);
@@ -100,7 +74,7 @@ TEST_F(DeliveredJobsTest, AllDeliveriesComeFirstUnderTheActiveAllButton) {
   EXPECT_TRUE(harness.shows("被查看"));
   expectActive(screen->allButton(), screen->showButton());
   EXPECT_EQ(count(), "共4个职位");
-  EXPECT_EQ(listed(), ids(1, 4));
+  EXPECT_EQ(listed(), jobIds(1, 4));
   for (const char* text : {"职位1", "医院1", "投递日期:2026-11-11", "已查看", "未查看"})
     EXPECT_TRUE(harness.shows(text)) << text;
   EXPECT_TRUE(screen->nodataView()->isHidden());
@@ -123,14 +97,14 @@ TEST_F(DeliveredJobsTest, TheFilterButtonsSwitchTheirLooksAndTheActiveOneSendsNo
   EXPECT_EQ(requests(kDeliveredRoute).back().param("type"), "show");
   EXPECT_EQ(requests(kDeliveredRoute).back().param("page"), "1");
   EXPECT_EQ(count(), "共2个职位");
-  EXPECT_EQ(listed(), ids(1, 2));
+  EXPECT_EQ(listed(), jobIds(1, 2));
   EXPECT_FALSE(harness.shows("未查看"));
   EXPECT_FALSE(choose("被查看", listReply(2, deliveredRows(2)))) << "already viewed";
   EXPECT_TRUE(choose("全部", listReply(4, deliveredRows(4))));
   EXPECT_EQ(screen->index(), 0);
   expectActive(screen->allButton(), screen->showButton());
   EXPECT_EQ(requests(kDeliveredRoute).back().param("type"), "");
-  EXPECT_EQ(listed(), ids(1, 4));
+  EXPECT_EQ(listed(), jobIds(1, 4));
 }
 
 TEST_F(DeliveredJobsTest, EachFilterSaysItHasNothingInItsOwnWords) {
@@ -175,7 +149,7 @@ TEST_F(DeliveredJobsTest, APageOfTheFilterLeftBehindIsDropped) {
   land();
   ASSERT_EQ(requests(kDeliveredRoute).size(), 2u);
   EXPECT_EQ(requests(kDeliveredRoute).back().param("type"), "show");
-  EXPECT_EQ(listed(), ids(11, 2));
+  EXPECT_EQ(listed(), jobIds(11, 2));
   EXPECT_EQ(count(), "共2个职位");
   EXPECT_FALSE(harness.shows("未查看"));
 
@@ -194,48 +168,32 @@ TEST_F(DeliveredJobsTest, APageOfTheFilterLeftBehindIsDropped) {
   reply(kDeliveredRoute, listReply(30, deliveredRows(10, 300)));
   tap("全部");
   land();
-  EXPECT_EQ(listed(), ids(300, 10));
+  EXPECT_EQ(listed(), jobIds(300, 10));
   EXPECT_FALSE(table()->refreshFooter()->isRefreshing());
 }
 
 TEST_F(DeliveredJobsTest, TheFirstPageOfAFilterSaysNothingWhenItFailsAndTheRowsStay) {
-  open(failure());
+  open(networkFailure());
   EXPECT_TRUE(harness.alerts().empty());
   EXPECT_EQ(count(), "");
   open(listReply(4, deliveredRows(4)));
-  for (const FakeReply& answer : {FakeReply::json(refusal("暂无数据")), failure()}) {
+  for (const FakeReply& answer : {FakeReply::json(refusal("暂无数据")), networkFailure()}) {
     SCOPED_TRACE(answer.body);
     server.on(kDeliveredRoute, answer);
     tap(screen->index() == 0 ? "被查看" : "全部");
     idle();
     EXPECT_TRUE(harness.alerts().empty());
-    EXPECT_EQ(listed(), ids(1, 4));
+    EXPECT_EQ(listed(), jobIds(1, 4));
     EXPECT_EQ(count(), "共4个职位");
   }
 }
 
 TEST_F(DeliveredJobsTest, RefusedAndFailedPullsSayWhyAndKeepTheRows) {
   open(listReply(30, deliveredRows(10)));
-  struct Case {
-    bool footer;
-    FakeReply reply;
-    const char* alert;
-  };
-  const Case cases[] = {{true, FakeReply::json(refusal("服务器忙")), "服务器忙"},
-                        {true, failure(), "网络连接失败"},
-                        {false, FakeReply::json(refusal("请稍后再试")), "请稍后再试"},
-                        {false, failure(), "网络连接失败"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.footer ? "pull-up " : "pull-down ") + c.alert);
-    server.on(kDeliveredRoute, c.reply);
-    ASSERT_TRUE(c.footer ? table()->refreshFooter()->pull() : table()->refreshHeader()->pull());
-    land();
-    EXPECT_EQ(alertText(), c.alert);
-    EXPECT_FALSE(table()->refreshFooter()->isRefreshing());
-    EXPECT_FALSE(table()->refreshHeader()->isRefreshing());
-    EXPECT_EQ(listed(), ids(1, 10));
-    closeAlerts();
-  }
+  expectRefusedAndFailedPulls([&] {
+    EXPECT_EQ(listed(), jobIds(1, 10));
+    EXPECT_EQ(count(), "共30个职位");
+  });
 }
 
 TEST_F(DeliveredJobsTest, PullsKeepTheFilterAndTheNextPageFollowsTheCounter) {
@@ -247,7 +205,7 @@ TEST_F(DeliveredJobsTest, PullsKeepTheFilterAndTheNextPageFollowsTheCounter) {
   land();
   EXPECT_EQ(requests(kDeliveredRoute).back().param("page"), "2");
   EXPECT_EQ(requests(kDeliveredRoute).back().param("type"), "show");
-  EXPECT_EQ(listed(), ids(1, 20));
+  EXPECT_EQ(listed(), jobIds(1, 20));
   EXPECT_FALSE(table()->refreshFooter()->isHidden());
   reply(kDeliveredRoute, listReply(3, deliveredRows(3, 50, "已查看")));
   ASSERT_TRUE(table()->refreshHeader()->pull());
@@ -255,7 +213,7 @@ TEST_F(DeliveredJobsTest, PullsKeepTheFilterAndTheNextPageFollowsTheCounter) {
   land();
   EXPECT_EQ(requests(kDeliveredRoute).back().param("page"), "1");
   EXPECT_EQ(requests(kDeliveredRoute).back().param("type"), "show");
-  EXPECT_EQ(listed(), ids(50, 3));
+  EXPECT_EQ(listed(), jobIds(50, 3));
   EXPECT_EQ(count(), "共3个职位");
   EXPECT_TRUE(table()->refreshFooter()->isHidden());
 }
@@ -263,12 +221,7 @@ TEST_F(DeliveredJobsTest, PullsKeepTheFilterAndTheNextPageFollowsTheCounter) {
 TEST_F(DeliveredJobsTest, ARowOpensItsJobPage) {
   open(listReply(2, deliveredRows(2)));
   reply(kDetailRoute, refusal());
-  tap("职位2");
-  idle();
-  auto page = std::dynamic_pointer_cast<MyResumeViewController>(harness.topViewController());
-  ASSERT_TRUE(page);
-  EXPECT_EQ(page->modelData().jobId, "2");
-  EXPECT_EQ(requests(kDetailRoute).back().param("id"), "2");
+  EXPECT_TRUE(openJob("职位2", "2"));
 }
 
 }  // namespace

@@ -7,13 +7,9 @@
 #include <vector>
 
 #include "JobsFixture.h"
-#include "Jobs/MyResumeViewController.h"
 #include "Jobs/MySendResumeViewController.h"
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
-#include "ui/RefreshFooter.h"
-#include "ui/RefreshHeader.h"
-#include "ui/TableView.h"
 
 namespace jobs_test {
 namespace {
@@ -37,36 +33,11 @@ base::Value collectedRows(int count, int first = 1) {
   for (int n = first; n < first + count; ++n) rows.push_back(collected(n));
   return rows;
 }
-std::vector<std::string> ids(int first, int count) {
-  std::vector<std::string> result;
-  for (int n = first; n < first + count; ++n) result.push_back(std::to_string(n));
-  return result;
-}
-FakeReply failure() { return FakeReply::text("", "text/html", 500); }
 
-class CollectedJobsTest : public JobsTest {
+class CollectedJobsTest : public JobListTest<MySendResumeViewController> {
  protected:
-  std::shared_ptr<MySendResumeViewController> screen;
-
-  CollectedJobsTest() { signIn(); }
-  void open(FakeReply first) {
-    server.on(kCollectedRoute, std::move(first));
-    screen = MySendResumeViewController::from(0);
-    show(screen);
-    land();
-    harness.advance(1);
-  }
-  void open(const base::Value& first) { open(FakeReply::json(first)); }
-  std::shared_ptr<ui::TableView> table() const { return harness.find<ui::TableView>(); }
+  CollectedJobsTest() : JobListTest(kCollectedRoute, [] { return MySendResumeViewController::from(0); }) {}
   bool footerShown() const { return !table()->refreshFooter()->isHidden(); }
-  // The jobs listed, by id, as the table has them.
-  std::vector<std::string> listed() const {
-    std::vector<std::string> result;
-    for (const auto& row : screen->homeArray()) result.push_back(row.jobId);
-    EXPECT_EQ(table()->numberOfRowsInSection(0), static_cast<int>(result.size()));
-    return result;
-  }
-  std::string count() const { return screen->countLabel()->text(); }
   bool emptyViewShown() const { return harness.shows("暂无收藏的职位") && harness.findPicture("dropWater"); }
   // Pulls the footer (or the header) with `page` as the answer; the page number it asked for.
   std::string pull(bool footer, const base::Value& page) {
@@ -104,7 +75,7 @@ TEST_F(CollectedJobsTest, TwelveInAllShowTheCountAndTheFooterUntilAllAreHeld) {
   EXPECT_EQ(count(), "共12个职位");
   EXPECT_TRUE(harness.shows("共12个职位"));
   EXPECT_EQ(screen->number(), 12);
-  EXPECT_EQ(listed(), ids(1, 10));
+  EXPECT_EQ(listed(), jobIds(1, 10));
   EXPECT_TRUE(harness.shows("职位1"));
   EXPECT_TRUE(harness.shows("收藏日期:2026-12-01"));
   EXPECT_TRUE(footerShown()) << "the first page hides no footer";
@@ -117,14 +88,14 @@ TEST_F(CollectedJobsTest, TwelveInAllShowTheCountAndTheFooterUntilAllAreHeld) {
   EXPECT_EQ(first.param("uid"), kPid);
 
   EXPECT_EQ(pull(true, listReply(12, collectedRows(2, 11))), "2");
-  EXPECT_EQ(listed(), ids(1, 12));
+  EXPECT_EQ(listed(), jobIds(1, 12));
   EXPECT_FALSE(footerShown()) << "12 held of 12";
   EXPECT_FALSE(table()->refreshFooter()->isRefreshing());
 }
 
 TEST_F(CollectedJobsTest, TheFirstPageSaysNothingWhenItIsRefusedOrFails) {
   const FakeReply replies[] = {FakeReply::json(refusal("暂无数据")), FakeReply::json({{"msg", "成功"}}),
-                               FakeReply::json({{"code", 0}, {"list", "x"}}), failure()};
+                               FakeReply::json({{"code", 0}, {"list", "x"}}), networkFailure()};
   for (const auto& first : replies) {
     SCOPED_TRACE(first.body);
     open(first);
@@ -179,17 +150,17 @@ TEST_F(CollectedJobsTest, ARefusedRemovalShowsTheMessageAndKeepsTheRow) {
   reply(kCollectRoute, refusal("该职位已下线"));
   remove(2);
   EXPECT_EQ(alertText(), "该职位已下线");
-  EXPECT_EQ(listed(), ids(1, 3));
+  EXPECT_EQ(listed(), jobIds(1, 3));
   EXPECT_EQ(count(), "共3个职位");
   EXPECT_FALSE(harness.find<ui::ProgressHUD>());
 }
 
 TEST_F(CollectedJobsTest, AFailedRemovalSaysTheNetworkFailedAndKeepsTheRow) {
   open(listReply(3, collectedRows(3)));
-  server.on(kCollectRoute, failure());
+  server.on(kCollectRoute, networkFailure());
   remove(2);
   EXPECT_EQ(alertText(), "网络连接异常");
-  EXPECT_EQ(listed(), ids(1, 3));
+  EXPECT_EQ(listed(), jobIds(1, 3));
   EXPECT_EQ(count(), "共3个职位");
   EXPECT_FALSE(harness.find<ui::ProgressHUD>());
 }
@@ -199,12 +170,7 @@ TEST_F(CollectedJobsTest, TheJobOfARowIsItsPidForTheJobPageAndTheRemoval) {
   row["id"] = "999";  // the collection record's own number
   open(listReply(1, base::Value::array({row})));
   reply(kDetailRoute, refusal());
-  tap("职位7");
-  idle();
-  auto page = std::dynamic_pointer_cast<MyResumeViewController>(harness.topViewController());
-  ASSERT_TRUE(page);
-  EXPECT_EQ(page->modelData().jobId, "7");
-  EXPECT_EQ(requests(kDetailRoute).back().param("id"), "7");
+  ASSERT_TRUE(openJob("职位7", "7"));
   ASSERT_TRUE(harness.back()) << harness.lastError();
   idle();
   closeAlerts();
@@ -216,27 +182,10 @@ TEST_F(CollectedJobsTest, TheJobOfARowIsItsPidForTheJobPageAndTheRemoval) {
 
 TEST_F(CollectedJobsTest, RefusedAndFailedPullsSayWhyAndKeepTheRows) {
   open(listReply(30, collectedRows(10)));
-  struct Case {
-    bool footer;
-    FakeReply reply;
-    const char* alert;
-  };
-  const Case cases[] = {{true, FakeReply::json(refusal("服务器忙")), "服务器忙"},
-                        {true, failure(), "网络连接失败"},
-                        {false, FakeReply::json(refusal("请稍后再试")), "请稍后再试"},
-                        {false, failure(), "网络连接失败"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.footer ? "pull-up " : "pull-down ") + c.alert);
-    server.on(kCollectedRoute, c.reply);
-    ASSERT_TRUE(c.footer ? table()->refreshFooter()->pull() : table()->refreshHeader()->pull());
-    land();
-    EXPECT_EQ(alertText(), c.alert);
-    EXPECT_FALSE(table()->refreshFooter()->isRefreshing());
-    EXPECT_FALSE(table()->refreshHeader()->isRefreshing());
-    EXPECT_EQ(listed(), ids(1, 10));
+  expectRefusedAndFailedPulls([&] {
+    EXPECT_EQ(listed(), jobIds(1, 10));
     EXPECT_EQ(count(), "共30个职位");
-    closeAlerts();
-  }
+  });
 }
 
 TEST_F(CollectedJobsTest, AfterARemovalTheNextPageIsStillTheSecondAndNoJobComesTwice) {
@@ -261,7 +210,7 @@ TEST_F(CollectedJobsTest, ACountThatIsNoNumberNegativeOrBelowTheRowsHeldBreaksNo
     base::Value first = listReply(0, collectedRows(10));
     first["list"]["count"] = count;
     open(first);
-    EXPECT_EQ(listed(), ids(1, 10));
+    EXPECT_EQ(listed(), jobIds(1, 10));
     EXPECT_EQ(this->count(), count == base::Value(3) ? "共3个职位" : "共0个职位");
     EXPECT_FALSE(footerShown());
   }
