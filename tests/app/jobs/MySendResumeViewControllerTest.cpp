@@ -129,7 +129,7 @@ TEST_F(CollectedJobsTest, RemovingTheOnlyJobLeavesNoneAndTheEmptyView) {
 TEST_F(CollectedJobsTest, ARemovalAfterAPullDownMovedTheRowsTakesOutTheJobThatWasSwiped) {
   open(listReply(10, collectedRows(10)));
   auto slow = FakeReply::json(accepted());
-  slow.delay = 0.5;
+  slow.delay = 1;
   server.on(kCollectRoute, slow);
   swipeAway(3);
   ASSERT_TRUE(harness.runUntil([&] { return requests(kCollectRoute).size() == 1; }));
