@@ -13,8 +13,6 @@
 #include "Jobs/MyOwnResumeViewController.h"
 #include "Jobs/MySendResumeViewController.h"
 #include "base/Text.h"
-#include "ui/Image.h"
-#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Switch.h"
 #include "ui/TableView.h"
@@ -36,7 +34,7 @@ constexpr const char* kNoResume = "您还没有完整简历，手机编辑简历
 
 base::Value visibility(const char* msg) { return {{"code", 0}, {"msg", msg}}; }
 base::Value address(const std::string& url) { return {{"code", 0}, {"msg", "成功"}, {"url", url}}; }
-FakeReply late(const base::Value& value, double seconds = 0.3) {
+FakeReply late(const base::Value& value, double seconds) {
   auto reply = FakeReply::json(value);
   reply.delay = seconds;
   return reply;
