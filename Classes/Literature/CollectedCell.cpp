@@ -1,6 +1,7 @@
 #include "Literature/CollectedCell.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Tool/NSStringExtension.h"
 #include "Tool/UIColorExtension.h"
@@ -144,4 +145,11 @@ void CollectedCell::layoutSubviews() {
   const double left = lbcontentFromLeft_->constant();
   const double width = std::min(titleSize_.width, std::max(0.0, bounds.width() - left - lbContentFromRight_->constant()));
   lbContent_->setFrame({left, (bounds.height() - titleSize_.height) / 2, width, titleSize_.height});
+}
+
+void CollectedCell::prepareForReuse() {
+  ui::TableViewCell::prepareForReuse();
+  const std::vector<std::shared_ptr<ui::View>> views = contentView()->subviews();
+  for (const auto& view : views)
+    if (view != lbContent_ && view != containView_) view->removeFromSuperview();
 }

@@ -70,6 +70,8 @@ class CollectedCell : public ui::TableViewCell {
   const std::shared_ptr<ui::Button>& btn() const { return btn_; }
 
   void layoutSubviews() override;
+  // A reused row drops the separator lines of the row it was, which its list draws anew.
+  void prepareForReuse() override;
 
  private:
   // The item of the flag's slot, if the slot holds one.

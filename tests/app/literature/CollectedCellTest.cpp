@@ -170,4 +170,15 @@ TEST_F(CollectedCellTest, TheMarksTouchHandsTheRowsItemToTheCallbackAndWithoutOn
   EXPECT_EQ(std::get<std::shared_ptr<PharmaThirdModel>>(handed[0]), model);
 }
 
+TEST_F(CollectedCellTest, AReusedRowDropsTheSeparatorsOfTheRowItWas) {
+  cell->setFlag("pill");
+  cell->setPillModel(pill("阿司匹林肠溶片", true, false));
+  const std::size_t own = cell->contentView()->subviews().size();
+  cell->contentView()->addSubview(ui::View::create({0, 0, 320, 0.5}));
+  cell->prepareForReuse();
+  EXPECT_EQ(cell->contentView()->subviews().size(), own);
+  EXPECT_TRUE(cell->lbContent()->superview());
+  EXPECT_TRUE(cell->btn() && cell->btn()->superview()) << "the mark stays until the next draw says otherwise";
+}
+
 }  // namespace
