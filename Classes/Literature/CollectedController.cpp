@@ -133,13 +133,13 @@ void CollectedController::applyPage(RequestGeneration::Ticket ticket, const ApiA
   removeLoading();
   if (!generation_.isLatest(ticket)) return;
   loading_ = false;
-  auto footer = tbCollected_->refreshFooter();
-  if (footer) footer->setHidden(false);
   if (answer.isFailed()) {
     endRefreshing();
     if (arrCollected_.empty()) addSubviewWithNoData(tbCollected_, kNetworkErrorTag);
     return;
   }
+  auto footer = tbCollected_->refreshFooter();
+  if (footer) footer->setHidden(false);
   if (answer.isRefused()) {
     briefly(Message::Plain, texts::kLoadRefused, kMessageSeconds);
     return endRefreshing();

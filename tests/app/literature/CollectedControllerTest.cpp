@@ -8,6 +8,7 @@
 #include "News/ConsultDetailController.h"
 #include "References/CheckDetailController.h"
 #include "References/ClinicGuideInfoViewController.h"
+#include "References/HandbookItemPage.h"
 #include "References/PillDetailController.h"
 #include "Tool/ApiSign.h"
 #include "ui/Button.h"
@@ -361,20 +362,59 @@ TEST_F(CollectedControllerTest, AnItemUncollectedOnItsPageLeavesTheListAndTheBar
   server.on("shouce/index.interface.php?c=status&a=status",
             FakeReply::json({{"code", 0}, {"list", {{"iscollection", 1}}}}));
   server.on("shouce/index.interface.php?c=collection&a=collection", FakeReply::json({{"code", 2}, {"msg", "取消收藏成功"}}));
+  server.on("zixun/index.interface.php?c=article&a=msg",
+            FakeReply::json({{"code", 0}, {"list", {{"colle", true}, {"praise", false}, {"commNum", "0"}}}}));
+  server.on("zixun/index.interface.php?c=collection&a=actionAdd", FakeReply::json({{"code", 1}, {"msg", "已取消收藏"}}));
+  for (const Channel& c : channels()) {
+    SCOPED_TRACE(c.flag);
+    base::Value list = items({"3", "4"});
+    for (auto& item : list) item["url"] = server.url("static/item.html");
+    auto screen = open(c, listed(list));
+    ASSERT_TRUE(harness->tap("条目3"));
+    settle();
+    auto page = top();
+    ASSERT_NE(page, screen);
+    if (auto guide = std::dynamic_pointer_cast<ClinicGuideInfoViewController>(page)) {
+      guide->menuAction();
+      settle();
+      ASSERT_TRUE(harness->tap("收藏")) << harness->lastError();
+    } else if (auto item = std::dynamic_pointer_cast<HandbookItemPageBase>(page)) {
+      ASSERT_TRUE(item->collectButton());
+      ASSERT_TRUE(harness->tap(item->collectButton())) << harness->lastError();
+    } else {
+      auto icon = std::dynamic_pointer_cast<ui::Button>(page->navigationItem()->rightBarButtonItem()->customView());
+      ASSERT_TRUE(icon);
+      ASSERT_TRUE(harness->tap(icon)) << harness->lastError();
+    }
+    settle();
+    harness->advance(1);
+    settle();
+    EXPECT_EQ(top(), screen) << "the page closed";
+    EXPECT_EQ(ids(*screen), (std::vector<std::string>{"4"}));
+    EXPECT_EQ(rightTitle(screen), "批量操作") << "the bar stays as it was";
+    while (!harness->alerts().empty()) ASSERT_TRUE(harness->pressAlertButton("确定"));
+  }
+}
+
+TEST_F(CollectedControllerTest, LosingTheLastRowToItsPageLeavesAnEmptyTableWithTheButton) {
+  server.on("static/item.html", FakeReply::text("<html><title>i</title><body>正文</body></html>"));
+  server.on("shouce/index.interface.php?c=status&a=status",
+            FakeReply::json({{"code", 0}, {"list", {{"iscollection", 1}}}}));
+  server.on("shouce/index.interface.php?c=collection&a=collection", FakeReply::json({{"code", 2}, {"msg", "取消收藏成功"}}));
   base::Value list = items({"3"});
   list[0]["url"] = server.url("static/item.html");
-  auto screen = open(channels()[1], listed(list));
+  auto screen = open(channels()[2], listed(list));
   ASSERT_TRUE(harness->tap("条目3"));
   settle();
-  auto page = std::dynamic_pointer_cast<PillDetailController>(top());
+  auto page = std::dynamic_pointer_cast<HandbookItemPageBase>(top());
   ASSERT_TRUE(page && page->collectButton());
   ASSERT_TRUE(harness->tap(page->collectButton())) << harness->lastError();
   settle();
   harness->advance(1);
   settle();
-  EXPECT_EQ(top(), screen) << "the page closed";
+  EXPECT_EQ(top(), screen);
   EXPECT_TRUE(screen->arrCollected().empty());
-  EXPECT_EQ(rightTitle(screen), "批量操作") << "the bar and the empty view stay as they were";
+  EXPECT_EQ(rightTitle(screen), "批量操作");
   EXPECT_FALSE(harness->shows("抱歉，您暂时没有任何收藏"));
 }
 

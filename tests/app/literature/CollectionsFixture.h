@@ -1,7 +1,7 @@
 #pragma once
-// The collection screens over a fake API server: the signed-in doctor "10086", a manual
-// clock, a navigation stack hosted in a window, the four channels with their routes, and
-// helpers for replies, rows and the messages shown.
+// The collection screens over the reference screens' fixture (the signed-in doctor "10086",
+// a fake API server, a manual clock, a navigation stack in a window): the four channels with
+// their routes, and helpers for replies, rows and the messages shown.
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Account/DoctorInfo.h"
 #include "Literature/CollectedController.h"
-#include "Literature/LiteratureScreens.h"
-#include "Tool/ZVNavigationController.h"
-#include "base/RunLoop.h"
-#include "net/HttpClient.h"
-#include "services/Analytics.h"
-#include "support/AppHarness.h"
-#include "support/FakeApiServer.h"
-#include "support/ManualClockScope.h"
-#include "support/Sandbox.h"
+#include "app/references/ReferencesFixture.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 
@@ -54,32 +45,10 @@ inline base::Value items(const std::vector<std::string>& ids) {
 inline base::Value listed(base::Value list) { return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(list)}}; }
 inline base::Value coded(int code) { return {{"code", code}, {"msg", "m"}}; }
 
-class CollectionsTest : public ::testing::Test {
+class CollectionsTest : public references_test::ReferencesTest {
  protected:
-  testing_support::Sandbox sandbox;
-  testing_support::ManualClockScope clock{1741915800};
-  testing_support::FakeApiServer server;
-  std::optional<testing_support::AppHarness> harness{std::in_place};
-  std::shared_ptr<ui::NavigationController> navigation;
+  CollectionsTest() { ui::Application::shared().takeBriefMessages(); }
 
-  CollectionsTest() {
-    sandbox.setSettings({{"APIBaseURL", server.baseURL()}});
-    EXPECT_TRUE(DoctorInfo().saveDoctorInfoWithDict({{"pid", "10086"}, {"realname", "王示例"}}));
-    LiteratureScreens::createDownloadRecords();
-    ui::Application::shared().takeBriefMessages();
-  }
-  ~CollectionsTest() override {
-    net::HttpClient::shared().cancelAll();
-    harness.reset();
-  }
-
-  void push(const std::shared_ptr<ui::ViewController>& screen) {
-    navigation = ZVNavigationController::create(ui::ViewController::create());
-    harness->host(navigation);
-    settle();
-    navigation->pushViewController(screen, false);
-    settle();
-  }
   // The list of a channel, its first reply `reply`.
   std::shared_ptr<CollectedController> open(const Channel& channel, const base::Value& reply) {
     server.on(channel.listRoute, testing_support::FakeReply::json(reply));
@@ -90,18 +59,6 @@ class CollectionsTest : public ::testing::Test {
     push(list);
     return list;
   }
-
-  // Runs until nothing is asked of the server any more and the interface is still.
-  void settle() {
-    auto busy = [] { return ui::Application::shared().isBusy(); };
-    base::RunLoop::main().runPending();
-    for (int step = 0; step < 100 && busy(); ++step) {
-      if (harness->runUntil([&] { return !busy(); }, 0.05)) break;
-      harness->advance(0.1);
-    }
-    base::RunLoop::main().runPending();
-  }
-  std::shared_ptr<ui::ViewController> top() const { return navigation->topViewController(); }
 
   // The messages shown since the last call.
   static std::vector<std::string> messages() {
