@@ -6,6 +6,8 @@
 void MyAttentionCompanyViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setTitle(JobsTexts::kAttentionTitle);
+  // The rows start under the navigation bar, not behind it.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<MyAttentionCompanyViewController>();
   tableView_ = ui::TableView::create(view()->bounds());
   tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));

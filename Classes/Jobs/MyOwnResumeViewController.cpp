@@ -7,7 +7,7 @@ void MyOwnResumeViewController::viewDidLoad() {
   WebPageViewController::viewDidLoad();
   setTitle(JobsTexts::kCenterTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  loadPage(url_, kTimeout);
+  loadPage(url_);
   if (!isWebAddress(url_)) webView()->setHidden(true);
 }
 

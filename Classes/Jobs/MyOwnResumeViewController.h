@@ -9,8 +9,6 @@
 
 class MyOwnResumeViewController : public WebPageViewController {
  public:
-  static constexpr double kTimeout = 10;
-
   const std::string& url() const { return url_; }
   void setUrl(std::string url) { url_ = std::move(url); }
 

@@ -102,3 +102,26 @@ inline constexpr const char* kNotChosen = "selectGray";
 }  // namespace FullText
 
 }  // namespace LiteratureTexts
+
+// My collections: the menu, the lists by channel and their messages.
+namespace LiteratureTexts::Collections {
+
+inline constexpr const char* kGuides = "临床指南";
+inline constexpr const char* kPills = "药典";
+inline constexpr const char* kCheckBook = "检查手册";
+inline constexpr const char* kConsult = "医学资讯";
+inline constexpr const char* kLiterature = "医学文献";
+
+inline constexpr const char* kBatch = "批量操作";
+inline constexpr const char* kDelete = "删除";
+inline constexpr const char* kCancel = "取消";
+inline constexpr const char* kNoCollection = "抱歉，您暂时没有任何收藏";
+inline constexpr const char* kLoadRefused = "对不起, 加载失败";
+inline constexpr const char* kNoMore = "没有多余数据";
+inline constexpr const char* kChooseFirst = "请选择删除项";
+inline constexpr const char* kBatchRefused = "对不起, 删除失败";
+inline constexpr const char* kBatchFailed = "对不起！网络原因，删除失败！";
+inline constexpr const char* kRemoveRefused = "对不起！请求失败";
+inline constexpr const char* kRemoveFailed = "对不起！删除失败";
+
+}  // namespace LiteratureTexts::Collections

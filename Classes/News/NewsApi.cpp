@@ -215,3 +215,27 @@ void NewsApi::praiseComment(int id, const std::string& userid, ApiDone<int> done
       std::string(ApiPaths::kNews), parameters,
       ApiReply::answeringCode(done), ApiReply::failing(done));
 }
+
+// ---- My collections ----
+
+NewsApi::ArticlePage NewsApi::collectionPageFrom(const base::Value& reply) {
+  ArticlePage page;
+  page.rows = ArticlePage::rowsOf(base::member(reply, "list"), [](const base::Value& row) { return row; });
+  return page;
+}
+
+void NewsApi::collectionList(int page, const std::string& pid, ApiDone<ArticlePage> done) {
+  base::Value parameters = base::Value::object();
+  parameters["image"] = "image";
+  parameters["c"] = "collection";
+  parameters["a"] = "list";
+  parameters["page"] = page;
+  parameters["userid"] = pid;
+  parameters["pagesize"] = kPageSize;
+  parameters["sign"] = ApiSign::user(pid);
+  ApiOperationManager::manager()->POST(
+      std::string(ApiPaths::kNews), parameters,
+      ApiReply::answering<ArticlePage>(
+          done, [](const base::Value& reply) { return ApiAnswer<ArticlePage>::accepted(collectionPageFrom(reply)); }),
+      ApiReply::failing(done));
+}

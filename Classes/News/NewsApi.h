@@ -67,4 +67,12 @@ class NewsApi {
 
   // "search"/"list": page `page` of the news whose titles hold `title`, signed with it.
   static void searchNews(const std::string& title, int page, ApiDone<ArticlePage> done);
+  // ---- My collections ----
+  // "collection"/"list" (its first parameter `image` "image"): page `page` (1-based) of the
+  // articles the doctor `pid` collected, twenty a page, signed with the pid. A `list` that
+  // is missing or no list is an empty page. Removals go through collectionDel, the ids
+  // joined with ",".
+  static void collectionList(int page, const std::string& pid, ApiDone<ArticlePage> done);
+  // The rows of an accepted collection list reply.
+  static ArticlePage collectionPageFrom(const base::Value& reply);
 };

@@ -5,7 +5,11 @@
 #include "News/ConsultShareController.h"
 #include "News/SearchController.h"
 #include "News/ShareView.h"
+#include "News/NewsApi.h"
+#include "News/NewsKeys.h"
+#include "News/NewsTexts.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "Tool/CollectionIds.h"
 
 namespace NewsScreens {
 
@@ -49,6 +53,33 @@ std::shared_ptr<ui::ViewController> search(const std::string& title, const std::
   screen->setChannel(channel);
   screen->setPlaceholderText(placeholder);
   return screen;
+}
+
+// ---- My collections ----
+
+void collectionList(int page, const std::string& pid, ApiDone<ApiPage<base::Value>> done) {
+  NewsApi::collectionList(page, pid, std::move(done));
+}
+
+void removeCollected(const std::vector<std::string>& ids, const std::string& pid, ApiDone<std::string> done) {
+  const std::optional<std::string> collecid = CollectionIds::joined(ids);
+  if (!collecid) {
+    if (done) done(ApiAnswer<std::string>::refused({}));
+    return;
+  }
+  NewsApi::collectionDel(*collecid, pid, std::move(done));
+}
+
+std::shared_ptr<ui::ViewController> collectedConsultDetail(ArticleModel article, std::function<void()> removed) {
+  auto page = AllocDeallocViewController::create<ConsultDetailController>();
+  page->setTitle(NewsTexts::Consult::kArticleTitle);
+  page->setThemeid(article.id);
+  page->setArticleModel(std::move(article));
+  page->setCollectFlag(NewsKeys::kCollectedListFlag);
+  page->setResumeBlock([removed = std::move(removed)](const ArticleModel&) {
+    if (removed) removed();
+  });
+  return page;
 }
 
 }  // namespace NewsScreens

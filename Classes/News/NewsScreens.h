@@ -10,6 +10,8 @@
 
 #include "News/ArticleModel.h"
 #include "Tool/ApiAnswer.h"
+#include "Tool/ApiPage.h"
+#include "base/Value.h"
 
 namespace ui {
 class ViewController;
@@ -49,5 +51,15 @@ void showShareSheet(const std::shared_ptr<ui::ViewController>& page, const std::
 // handbook channel `channel`, with `placeholder` in its empty bar.
 std::shared_ptr<ui::ViewController> search(const std::string& title, const std::string& flag, int channel,
                                            const std::string& placeholder);
+
+// ---- My collections ----
+// Page `page` (from 1) of the articles the doctor `pid` collected, as the server sent them.
+void collectionList(int page, const std::string& pid, ApiDone<ApiPage<base::Value>> done);
+// Takes the articles `ids` out of the doctor `pid`'s collection; refused with nothing sent
+// when an id is empty or holds ",".
+void removeCollected(const std::vector<std::string>& ids, const std::string& pid, ApiDone<std::string> done);
+// The page of an article opened from the collections, "咨询详情": `removed` hears of the
+// article un-collected there, before the page closes.
+std::shared_ptr<ui::ViewController> collectedConsultDetail(ArticleModel article, std::function<void()> removed);
 
 }  // namespace NewsScreens

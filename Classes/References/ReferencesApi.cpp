@@ -8,6 +8,7 @@
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
+#include "Tool/CollectionIds.h"
 
 ReferencesApi::GuidePage ReferencesApi::guidePageFrom(const base::Value& reply) {
   GuidePage page;
@@ -162,4 +163,49 @@ void ReferencesApi::collectionToggle(const std::string& collecid, int channel, c
   parameters["sign"] = ApiSign::record(collecid);
   ApiOperationManager::manager()->POST(std::string(ApiPaths::kHandbook), parameters, answeringOutcome(done),
                                        ApiReply::failing(done));
+}
+
+// ---- My collections ----
+
+ReferencesApi::CollectionPage ReferencesApi::collectionPageFrom(const base::Value& reply) {
+  CollectionPage page;
+  page.rows = CollectionPage::rowsOf(base::member(reply, "list"), [](const base::Value& row) { return row; });
+  return page;
+}
+
+void ReferencesApi::collectionList(int page, const std::string& userid, int channel, ApiDone<CollectionPage> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "collection";
+  parameters["a"] = "list";
+  parameters["page"] = page;
+  parameters["userid"] = userid;
+  parameters["channel"] = channel;
+  parameters["pagesize"] = kCollectionPageSize;
+  parameters["sign"] = ApiSign::user(userid);
+  ApiOperationManager::manager()->POST(
+      std::string(ApiPaths::kHandbook), parameters,
+      ApiReply::answering<CollectionPage>(
+          done, [](const base::Value& reply) { return ApiAnswer<CollectionPage>::accepted(collectionPageFrom(reply)); }),
+      ApiReply::failing(done));
+}
+
+void ReferencesApi::collectionDelete(const std::vector<std::string>& ids, int channel, const std::string& userid,
+                                     ApiDone<std::string> done) {
+  const std::optional<std::string> collecid = CollectionIds::joined(ids);
+  if (!collecid) {
+    if (done) done(ApiAnswer<std::string>::refused({}));
+    return;
+  }
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "collection";
+  parameters["a"] = "delete";
+  parameters["userid"] = userid;
+  parameters["collecid"] = *collecid;
+  parameters["channel"] = channel;
+  parameters["sign"] = ApiSign::user(userid);
+  ApiOperationManager::manager()->POST(
+      std::string(ApiPaths::kHandbook), parameters,
+      ApiReply::answering<std::string>(
+          done, [](const base::Value& reply) { return ApiAnswer<std::string>::accepted(ApiReply::message(reply)); }),
+      ApiReply::failing(done));
 }

@@ -72,4 +72,19 @@ class ReferencesApi {
   // collected, 2 now removed.
   static void collectionToggle(const std::string& collecid, int channel, const std::string& userid,
                                ApiDone<Outcome> done);
+  // ---- My collections ----
+  static constexpr int kCollectionPageSize = 20;
+  // One page of the doctor's collected items: the rows as the server sent them.
+  using CollectionPage = ApiPage<base::Value>;
+  // The rows of an accepted collection list reply; a `list` that is missing or no list is
+  // an empty page.
+  static CollectionPage collectionPageFrom(const base::Value& reply);
+  // "collection"/"list": page `page` (1-based) of the items the doctor `userid` collected in
+  // `channel` (examinations 1, drugs 2, guides 3), twenty a page, signed with the doctor.
+  static void collectionList(int page, const std::string& userid, int channel, ApiDone<CollectionPage> done);
+  // "collection"/"delete": takes the items `ids` of `channel` out of the doctor's collection,
+  // the ids joined with ",", signed with the doctor; accepted with the reply's `msg` on code
+  // 0. Refused, with nothing sent, when an id is empty or holds "," (Tool/CollectionIds).
+  static void collectionDelete(const std::vector<std::string>& ids, int channel, const std::string& userid,
+                               ApiDone<std::string> done);
 };

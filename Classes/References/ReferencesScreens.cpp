@@ -8,6 +8,7 @@
 #include "References/GuideTaskSetUp.h"
 #include "References/PillDetailController.h"
 #include "References/ReferencesApi.h"
+#include "References/ReferencesKeys.h"
 #include "Tool/AllocDeallocViewController.h"
 
 namespace ReferencesScreens {
@@ -56,6 +57,55 @@ void searchHandbook(const std::string& title, const std::string& userID, int pag
 
 void praiseGuideComment(int id, const std::string& userid, ApiDone<int> done) {
   ReferencesApi::praiseComment(id, userid, std::move(done));
+}
+
+// ---- My collections ----
+
+namespace {
+
+template <typename Page, typename Model>
+std::shared_ptr<ui::ViewController> collectedItemPage(int channel, Model model, std::function<void()> removed) {
+  auto detail = AllocDeallocViewController::create<Page>();
+  detail->setChannel(channel);
+  detail->setModel(std::move(model));
+  detail->setTitle(detail->model().title);
+  detail->setFlag(ReferencesKeys::kCollectedListFlag);
+  detail->setResumeBlock([removed = std::move(removed)](const Model&) {
+    if (removed) removed();
+  });
+  return detail;
+}
+
+}  // namespace
+
+void collectionList(int page, const std::string& userid, int channel, ApiDone<ApiPage<base::Value>> done) {
+  ReferencesApi::collectionList(page, userid, channel, std::move(done));
+}
+
+void deleteCollections(const std::vector<std::string>& ids, int channel, const std::string& userid,
+                       ApiDone<std::string> done) {
+  ReferencesApi::collectionDelete(ids, channel, userid, std::move(done));
+}
+
+std::shared_ptr<ui::ViewController> collectedCheckDetail(int channel, SubCheckBookModel model,
+                                                         std::function<void()> removed) {
+  return collectedItemPage<CheckDetailController>(channel, std::move(model), std::move(removed));
+}
+
+std::shared_ptr<ui::ViewController> collectedPillDetail(int channel, PharmaThirdModel model,
+                                                        std::function<void()> removed) {
+  return collectedItemPage<PillDetailController>(channel, std::move(model), std::move(removed));
+}
+
+std::shared_ptr<ui::ViewController> collectedGuideInfo(const std::shared_ptr<ClinicGuideModel>& guide,
+                                                       std::function<void()> removed) {
+  auto page = ClinicGuideInfoViewController::initWithNibName(ClinicGuideInfoViewController::kNibName, guide);
+  page->setFlag(ReferencesKeys::kCollectedListFlag);
+  page->setResumeBlock([removed = std::move(removed)](const ClinicGuideModel&) {
+    if (removed) removed();
+  });
+  page->setModelData(guide);
+  return page;
 }
 
 }  // namespace ReferencesScreens

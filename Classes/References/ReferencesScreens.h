@@ -3,8 +3,10 @@
 // pharmacopoeia and the clinical guides, with the detail of a found item and a guide's page;
 // the handbook rows and the guide that cross with them.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "References/ClinicGuideModel.h"
 #include "References/PharmaThirdModel.h"
@@ -41,5 +43,22 @@ void searchHandbook(const std::string& title, const std::string& userID, int pag
                     ApiDone<ApiPage<base::Value>> done);
 // The praise of a guide comment; accepted with the reply's `code` (1 taken).
 void praiseGuideComment(int id, const std::string& userid, ApiDone<int> done);
+
+// ---- My collections ----
+// Page `page` (from 1) of the items the doctor `userid` collected in `channel`
+// (examinations 1, drugs 2, guides 3), as the server sent them.
+void collectionList(int page, const std::string& userid, int channel, ApiDone<ApiPage<base::Value>> done);
+// Takes the items `ids` of `channel` out of the doctor's collection; refused with nothing
+// sent when an id is empty or holds ",".
+void deleteCollections(const std::vector<std::string>& ids, int channel, const std::string& userid,
+                       ApiDone<std::string> done);
+// The pages of items opened from the collections: `removed` hears of the item un-collected
+// there, before the page closes. A guide's task is set up by the opener first.
+std::shared_ptr<ui::ViewController> collectedCheckDetail(int channel, SubCheckBookModel model,
+                                                         std::function<void()> removed);
+std::shared_ptr<ui::ViewController> collectedPillDetail(int channel, PharmaThirdModel model,
+                                                        std::function<void()> removed);
+std::shared_ptr<ui::ViewController> collectedGuideInfo(const std::shared_ptr<ClinicGuideModel>& guide,
+                                                       std::function<void()> removed);
 
 }  // namespace ReferencesScreens

@@ -1,13 +1,12 @@
 #include "demo/DemoJobs.h"
 
 #include <algorithm>
-#include <ctime>
 #include <cstddef>
 #include <utility>
 
-#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Settings.h"
+#include "demo/DemoDay.h"
 #include "demo/DemoSign.h"
 #include "demo/DemoStore.h"
 #include "net/DemoServer.h"
@@ -190,15 +189,6 @@ bool DemoJobs::meets(const base::Value& offer, const net::form::Pairs& parameter
 
 namespace {
 
-std::string today() {
-  const auto seconds = static_cast<std::time_t>(base::Clock::current().wallNow());
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char day[16];
-  std::strftime(day, sizeof day, "%Y-%m-%d", &local);
-  return day;
-}
-
 base::Value page(int count, base::Value rows) {
   base::Value list = {{"count", count}, {"list", std::move(rows)}};
   return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(list)}};
@@ -238,7 +228,7 @@ void DemoJobs::noteDay(const std::string& doctor, const char* kind, const std::s
   base::Value days = store_ ? store_->section(kDaysSection) : base::Value();
   if (!store_) return;
   if (!days.is_object()) days = base::Value::object();
-  days[doctor][kind][job] = today();
+  days[doctor][kind][job] = DemoDay::today();
   store_->save(kDaysSection, std::move(days));
 }
 

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <utility>
 
-#include "base/Clock.h"
 #include "base/Files.h"
+#include "demo/DemoDay.h"
 #include "demo/DemoStore.h"
 #include "media/QRCodeEncoder.h"
 #include "net/DemoServer.h"
@@ -23,15 +23,6 @@ std::string parameter(const net::form::Pairs& parameters, std::string_view name)
   return value ? *value : std::string();
 }
 
-std::string localDay() {
-  const auto seconds = static_cast<std::time_t>(base::Clock::current().wallNow());
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char day[16];
-  std::strftime(day, sizeof day, "%Y-%m-%d", &local);
-  return day;
-}
-
 base::Value noUser() { return {{"code", 1}, {"msg", "用户不存在"}}; }
 
 }  // namespace
@@ -40,7 +31,7 @@ DemoMine::DemoMine(std::shared_ptr<DemoStore> store, std::function<std::string()
     : store_(std::move(store)), today_(std::move(today)) {}
 
 std::shared_ptr<DemoMine> DemoMine::install(net::DemoServer& server, std::shared_ptr<DemoStore> store) {
-  auto mine = std::make_shared<DemoMine>(std::move(store), localDay);
+  auto mine = std::make_shared<DemoMine>(std::move(store), DemoDay::today);
   server.answer(kInfoRoute, [mine](const net::form::Pairs& parameters) { return mine->infoReply(parameters); });
   server.answer(kSaveRoute, [mine](const net::form::Pairs& parameters) { return mine->saveReply(parameters); });
   server.answer(kStationRoute, [](const net::form::Pairs&) { return stationReply(); });

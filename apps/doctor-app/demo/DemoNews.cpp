@@ -52,7 +52,8 @@ DemoNews::DemoNews(const std::filesystem::path& folder, std::string rootURL, std
     : file_(folder / kArticlesFile),
       handbookFile_(folder / kHandbookFile),
       rootURL_(std::move(rootURL)),
-      store_(std::move(store)) {
+      store_(std::move(store)),
+      collectedFile_(folder / kCollectedFile) {
   const base::Value seeded = readJson(folder / kCommentsFile);
   if (base::member(seeded, "comments").is_object()) comments_ = base::member(seeded, "comments");
   if (base::member(seeded, "people").is_object()) people_ = base::member(seeded, "people");
@@ -72,6 +73,9 @@ void DemoNews::install(net::DemoServer& server, std::shared_ptr<DemoStore> store
   server.answer(kSearchRoute, [news](const net::form::Pairs& parameters) { return news->searchReply(parameters); });
   server.answer(kHandbookSearchRoute,
                 [news](const net::form::Pairs& parameters) { return news->handbookSearchReply(parameters); });
+  // My collections.
+  server.answer(kCollectionListRoute,
+                [news](const net::form::Pairs& parameters) { return news->collectionListReply(parameters); });
 }
 
 base::Value DemoNews::articles() const { return readJson(file_); }
@@ -117,6 +121,7 @@ base::Value DemoNews::stateReply(const net::form::Pairs& parameters) const {
         if (base::stringMember(row, "id") == article && !base::stringMember(row, "total").empty())
           comments = base::stringMember(row, "total");
   std::lock_guard lock(mutex_);
+  seedCollections(doctor);
   const base::Value& written = base::member(comments_, article);
   if (written.is_array()) comments = std::to_string(written.size());
   const bool collected = isDoctor(doctor) && holds(doctor, "collected", article);
@@ -130,6 +135,7 @@ base::Value DemoNews::collectReply(const net::form::Pairs& parameters) {
   const std::string article = text(parameters, "collecid");
   if (!isDoctor(doctor) || article.empty()) return answer(2, "请先登录");
   std::lock_guard lock(mutex_);
+  seedCollections(doctor);
   if (mark(doctor, "collected", article, true)) return answer(0, "收藏成功");
   mark(doctor, "collected", article, false);
   return answer(1, "已取消收藏");
@@ -140,7 +146,14 @@ base::Value DemoNews::uncollectReply(const net::form::Pairs& parameters) {
   const std::string article = text(parameters, "collecid");
   if (!isDoctor(doctor) || article.empty()) return answer(2, "请先登录");
   std::lock_guard lock(mutex_);
-  mark(doctor, "collected", article, false);
+  seedCollections(doctor);
+  // One article, or several joined with ",".
+  std::size_t start = 0;
+  while (start <= article.size()) {
+    const std::size_t comma = std::min(article.find(',', start), article.size());
+    if (comma > start) mark(doctor, "collected", article.substr(start, comma - start), false);
+    start = comma + 1;
+  }
   return answer(0, "取消收藏成功");
 }
 
@@ -248,4 +261,47 @@ base::Value DemoNews::commentPraiseReply(const std::string& doctor, int comment)
         return answer(0, "点赞成功");
       }
   return answer(4, "评论不存在");
+}
+
+// ---- My collections ----
+
+void DemoNews::seedCollections(const std::string& doctor) const {
+  if (!store_ || !isDoctor(doctor) || store_->listHolds(kSection, doctor, "seeded", "collections")) return;
+  const base::Value seeds = readJson(collectedFile_);
+  const base::Value& ids = base::member(seeds, doctor);
+  if (ids.is_array())
+    for (const auto& id : ids)
+      if (id.is_string()) store_->mark(kSection, doctor, "collected", id.get<std::string>(), true);
+  store_->mark(kSection, doctor, "seeded", "collections", true);
+}
+
+base::Value DemoNews::collectionListReply(const net::form::Pairs& parameters) const {
+  const std::string doctor = text(parameters, "userid");
+  if (!store_ || !isDoctor(doctor)) return answer(2, "请先登录");
+  const int page = std::max(1, number(parameters, "page", 1));
+  const int pageSize = std::clamp(number(parameters, "pagesize", kSearchPage), 1, kLargestPage);
+  const base::Value all = articles();
+  std::lock_guard lock(mutex_);
+  seedCollections(doctor);
+  const base::Value section = store_->section(kSection);
+  const base::Value& ids = base::member(base::member(section, doctor), "collected");
+  std::vector<base::Value> rows;
+  if (ids.is_array())
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
+      bool found = false;
+      for (const char* kind : {"columns", "subColumns"}) {
+        for (const auto& [column, articles] : base::member(all, kind).items()) {
+          for (const auto& row : articles)
+            if (!found && base::Value(base::stringMember(row, "id")) == *id) {
+              rows.push_back(row);
+              found = true;
+            }
+        }
+      }
+    }
+  base::Value list = base::Value::array();
+  const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
+  for (std::size_t i = first; i < rows.size() && i < first + static_cast<std::size_t>(pageSize); ++i)
+    list.push_back(rows[i]);
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", DemoStore::resolved(list, rootURL_)}};
 }

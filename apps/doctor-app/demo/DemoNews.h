@@ -15,7 +15,11 @@
 //   the list, 10 a page; a comment (`pid` "0") or a reply added to the `list` of the
 //   comment `pid`, its writer (and a reply's addressee) from the file's people, a blank
 //   text refused; the state's `commNum` counts an article's comments; the praise of a
-//   comment (type 2) counts once per doctor.
+//   comment (type 2) counts once per doctor;
+// - my collections: the doctor's collected articles (`c=collection&a=list`), newest first,
+//   `pagesize` (20) a page of `page`; a removal (`actionDel`) takes one id or several joined
+//   with ","; the demo doctor starts with the articles of zixun/collected.json, put in place
+//   the first time a request reads or changes that doctor's state.
 
 #include <filesystem>
 #include <map>
@@ -74,6 +78,11 @@ class DemoNews {
   base::Value commentListReply(const net::form::Pairs& parameters) const;
   base::Value commentReply(const net::form::Pairs& parameters);
 
+  // ---- My collections ----
+  static constexpr const char* kCollectionListRoute = "zixun/index.interface.php?c=collection&a=list";
+  static constexpr const char* kCollectedFile = "zixun/collected.json";
+  base::Value collectionListReply(const net::form::Pairs& parameters) const;
+
  private:
   base::Value articles() const;
   // Whether the doctor's list `kind` ("collected", "praised") holds the article.
@@ -94,4 +103,8 @@ class DemoNews {
   std::map<int, std::set<std::string>> commentPraises_;
   int nextId_ = 5000;
   base::Value commentPraiseReply(const std::string& doctor, int comment);
+  // ---- My collections ----
+  // Puts the doctor's starting collections in place, once; under mutex_.
+  void seedCollections(const std::string& doctor) const;
+  std::filesystem::path collectedFile_;
 };

@@ -63,6 +63,15 @@ void DemoReferences::install(net::DemoServer& server, std::shared_ptr<DemoStore>
                 [references](const net::form::Pairs& parameters) { return references->collectReply(parameters); });
   server.answerFile(kDownloadRoute,
                     [references](const net::form::Pairs& parameters) { return references->download(parameters); });
+  // My collections.
+  server.answer(kStatusRoute,
+                [references](const net::form::Pairs& parameters) { return references->statusReply(parameters); });
+  server.answer(kCollectionListRoute, [references](const net::form::Pairs& parameters) {
+    return references->collectionListReply(parameters);
+  });
+  server.answer(kCollectionDeleteRoute, [references](const net::form::Pairs& parameters) {
+    return references->collectionDeleteReply(parameters);
+  });
 }
 
 base::Value DemoReferences::officesReply(const net::form::Pairs&) const {
@@ -82,6 +91,7 @@ base::Value DemoReferences::listReply(const net::form::Pairs& parameters) const 
   const base::Value all = readJson(folder_ / kGuidesFile);
   const std::string department = text(parameters, "id");
   const std::string doctor = text(parameters, "userid");
+  seedCollections(doctor);
   const int page = std::max(1, number(parameters, "page", 1));
   const int pageSize = std::clamp(number(parameters, "pagesize", kPageSize), 1, kLargestPage);
   const bool everyGuide = department.empty() || department == "0";
@@ -133,8 +143,106 @@ base::Value DemoReferences::collectReply(const net::form::Pairs& parameters) con
   const std::string doctor = text(parameters, "userid");
   const std::string id = text(parameters, "collecid");
   if (!store_ || !isDoctor(doctor) || id.empty()) return {{"code", 1}, {"msg", "请先登录"}};
+  seedCollections(doctor);
   const std::string list = collectedList(text(parameters, "channel"));
   if (store_->mark(kSection, doctor, list.c_str(), id, true)) return {{"code", 0}, {"msg", "收藏成功"}};
   store_->mark(kSection, doctor, list.c_str(), id, false);
   return {{"code", 2}, {"msg", "取消收藏成功"}};
+}
+
+// ---- My collections ----
+
+void DemoReferences::seedCollections(const std::string& doctor) const {
+  if (!store_ || !isDoctor(doctor)) return;
+  std::lock_guard lock(seedMutex_);
+  if (store_->listHolds(kSection, doctor, "seeded", "collections")) return;
+  const base::Value seeds = readJson(folder_ / kCollectedFile);
+  const base::Value& lists = base::member(seeds, doctor);
+  if (lists.is_object())
+    for (const auto& [list, ids] : lists.items())
+      if (ids.is_array())
+        for (const auto& id : ids)
+          if (id.is_string()) store_->mark(kSection, doctor, list.c_str(), id.get<std::string>(), true);
+  store_->mark(kSection, doctor, "seeded", "collections", true);
+}
+
+base::Value DemoReferences::collectedItem(const std::string& channel, const std::string& id) const {
+  if (channel == "3") {
+    const base::Value all = readJson(folder_ / kGuidesFile);
+    const base::Value& guides = base::member(all, "guides");
+    if (!guides.is_array()) return {};
+    for (const auto& guide : guides) {
+      if (base::stringMember(guide, "id") != id) continue;
+      base::Value row = {{"id", id},
+                         {"title", base::stringMember(guide, "title")},
+                         {"author", base::stringMember(guide, "author")},
+                         {"filesize", base::stringMember(guide, "filesize")},
+                         {"url", base::stringMember(guide, "url")},
+                         {"ispraise", 0},
+                         {"iscollection", 1},
+                         {"source", base::stringMember(guide, "source")},
+                         {"createtime", base::stringMember(guide, "createtime")}};
+      return row;
+    }
+    return {};
+  }
+  // The drugs and examinations the handbook search holds, under its own channel numbers.
+  const char* searchChannel = channel == "2" ? "0" : channel == "1" ? "2" : nullptr;
+  if (!searchChannel) return {};
+  const base::Value all = readJson(folder_ / kRecordsFile);
+  const base::Value& records = base::member(all, searchChannel);
+  if (!records.is_array()) return {};
+  for (const auto& record : records)
+    if (base::stringMember(record, "id") == id)
+      return {{"id", id}, {"title", base::stringMember(record, "title")}, {"url", base::stringMember(record, "url")}};
+  return {};
+}
+
+base::Value DemoReferences::statusReply(const net::form::Pairs& parameters) const {
+  const std::string doctor = text(parameters, "userid");
+  seedCollections(doctor);
+  const std::string list = collectedList(text(parameters, "channel"));
+  const bool collected = holds(doctor, list.c_str(), text(parameters, "id"));
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", {{"iscollection", collected ? 1 : 0}}}};
+}
+
+base::Value DemoReferences::collectionListReply(const net::form::Pairs& parameters) const {
+  const std::string doctor = text(parameters, "userid");
+  if (!store_ || !isDoctor(doctor)) return {{"code", 1}, {"msg", "请先登录"}};
+  seedCollections(doctor);
+  const std::string channel = text(parameters, "channel");
+  const int page = std::max(1, number(parameters, "page", 1));
+  const int pageSize = std::clamp(number(parameters, "pagesize", kCollectionPageSize), 1, kLargestPage);
+  const std::string list = collectedList(channel);
+  const base::Value section = store_->section(kSection);
+  const base::Value& ids = base::member(base::member(section, doctor), list.c_str());
+  std::vector<base::Value> items;
+  if (ids.is_array())
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
+      if (!id->is_string()) continue;
+      base::Value item = collectedItem(channel.empty() ? "3" : channel, id->get<std::string>());
+      if (!item.is_null()) items.push_back(std::move(item));
+    }
+  base::Value rows = base::Value::array();
+  const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
+  for (std::size_t i = first; i < items.size() && i < first + static_cast<std::size_t>(pageSize); ++i)
+    rows.push_back(items[i]);
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", DemoStore::resolved(rows, rootURL_)}};
+}
+
+base::Value DemoReferences::collectionDeleteReply(const net::form::Pairs& parameters) const {
+  const std::string doctor = text(parameters, "userid");
+  const std::string collecid = text(parameters, "collecid");
+  if (!store_ || !isDoctor(doctor)) return {{"code", 1}, {"msg", "请先登录"}};
+  if (collecid.empty()) return {{"code", 3}, {"msg", "参数错误"}};
+  seedCollections(doctor);
+  const std::string list = collectedList(text(parameters, "channel"));
+  std::size_t start = 0;
+  while (start <= collecid.size()) {
+    const std::size_t comma = std::min(collecid.find(',', start), collecid.size());
+    const std::string id = collecid.substr(start, comma - start);
+    if (!id.empty()) store_->mark(kSection, doctor, list.c_str(), id, false);
+    start = comma + 1;
+  }
+  return {{"code", 0}, {"msg", "删除成功"}};
 }

@@ -15,9 +15,19 @@
 //   for the same doctor) or of a guide comment (type 2: 1, then 2), kept in the store;
 // - the collection toggle (`c=collection&a=collection`) per doctor, item and channel:
 //   `code` 0 "收藏成功", then 2 "取消收藏成功"; a visitor is refused with 1.
+// My collections, on the same state as the toggle:
+// - the state of an item (`c=status&a=status`): `list.iscollection` for the doctor, item
+//   and channel;
+// - the collected items of a channel (`c=collection&a=list`), newest first, `pagesize` (20)
+//   a page of `page`: a guide with its keys from shouce/guides.json, a drug (channel 2) or
+//   an examination item (channel 1) with `id`, `title` and `url` from shouce/records.json;
+// - the removal (`c=collection&a=delete`) of the ids `collecid` joined with ",";
+// - the demo doctor starts with the collections of shouce/collected.json, put in place the
+//   first time a request reads or changes that doctor's state here.
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -54,10 +64,28 @@ class DemoReferences {
   base::Value praiseReply(const net::form::Pairs& parameters) const;
   base::Value collectReply(const net::form::Pairs& parameters) const;
 
+  // ---- My collections ----
+  static constexpr const char* kStatusRoute = "shouce/index.interface.php?c=status&a=status";
+  static constexpr const char* kCollectionListRoute = "shouce/index.interface.php?c=collection&a=list";
+  static constexpr const char* kCollectionDeleteRoute = "shouce/index.interface.php?c=collection&a=delete";
+  static constexpr const char* kRecordsFile = "shouce/records.json";
+  static constexpr const char* kCollectedFile = "shouce/collected.json";
+  static constexpr int kCollectionPageSize = 20;
+  base::Value statusReply(const net::form::Pairs& parameters) const;
+  base::Value collectionListReply(const net::form::Pairs& parameters) const;
+  base::Value collectionDeleteReply(const net::form::Pairs& parameters) const;
+
  private:
   bool holds(const std::string& doctor, const char* kind, const std::string& guide) const;
 
   std::filesystem::path folder_;
   std::string rootURL_;
   std::shared_ptr<DemoStore> store_;
+
+  // ---- My collections ----
+  // Puts the doctor's starting collections in place, once.
+  void seedCollections(const std::string& doctor) const;
+  // The item of `channel` with the id, as the collection list shows it; null when unknown.
+  base::Value collectedItem(const std::string& channel, const std::string& id) const;
+  mutable std::mutex seedMutex_;
 };

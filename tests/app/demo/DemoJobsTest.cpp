@@ -1,9 +1,11 @@
 // The demo's job service: the offers newest first, ten a page with their count, each doctor's
-// collect and delivery state, a second delivery refused, the search by title, and pages that
-// lead from a job to its employer and back to a job.
+// collect and delivery state, a second delivery refused, the search by title, pages that
+// lead from a job to its employer and back to a job; and the doctor's own side: the resume's
+// address and its visibility switched, the collected jobs and the deliveries, all or viewed.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "demo/DemoJobs.h"
 #include "demo/DemoSign.h"
 #include "demo/DemoStore.h"
+#include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -148,4 +151,122 @@ TEST_F(DemoJobsTest, TheSearchFiltersByEveryCondition) {
   EXPECT_EQ(titles(search({{"title", "医疗卫生"}})).size(), 20u) << "the group reaches every post under it";
   EXPECT_EQ(titles(search({{"salarymin", "20000"}, {"salarymax", ""}})), std::vector<std::string>{"口腔正畸医师"});
 }
+
+// ---- The doctor's own job centre ----
+
+class DemoMyJobsTest : public DemoJobsTest {
+ protected:
+  static net::form::Pairs doctor(const std::string& uid) { return {{"sign", "x"}, {"uid", uid}}; }
+  Value collectedPage(const std::string& number, const std::string& uid = "10086") const {
+    return jobs.collectedReply({{"page", number}, {"pagesize", "10"}, {"sign", "x"}, {"uid", uid}});
+  }
+  Value deliveredPage(const std::string& number, const std::string& type, const std::string& uid = "10086") const {
+    return jobs.deliveredReply({{"page", number}, {"pagesize", "10"}, {"sign", "x"}, {"uid", uid}, {"type", type}});
+  }
+  static std::vector<std::string> ids(const Value& reply, const char* key) {
+    std::vector<std::string> result;
+    for (const auto& row : reply["list"]["list"]) result.push_back(row[key].get<std::string>());
+    return result;
+  }
+};
+
+TEST_F(DemoMyJobsTest, TheDemoDoctorsResumeIsVisibleUntilHeHidesIt) {
+  const Value resume = jobs.resumeReply(doctor("10086"));
+  EXPECT_EQ(resume["code"], 0);
+  EXPECT_EQ(resume["url"], demo_test::at("static/jobs/resume-10086.html"));
+  std::ifstream in(folder / "static/jobs/resume-10086.html");
+  std::stringstream html;
+  html << in.rdbuf();
+  EXPECT_NE(html.str().find("我的简历"), std::string::npos);
+
+  EXPECT_EQ(jobs.resumeVisibleReply(doctor("10086"))["msg"], "yes");
+  EXPECT_EQ(jobs.showResumeReply({{"sign", "x"}, {"type", "close"}, {"uid", "10086"}})["code"], 0);
+  EXPECT_EQ(jobs.resumeVisibleReply(doctor("10086"))["msg"], "no");
+  // Kept between runs.
+  DemoJobs later{folder, demo_test::kRoot,
+                 std::make_shared<DemoStore>(base::paths::home() / DemoStore::kFileName, demo_test::kRoot)};
+  EXPECT_EQ(later.resumeVisibleReply(doctor("10086"))["msg"], "no");
+  EXPECT_EQ(jobs.showResumeReply({{"sign", "x"}, {"type", "show"}, {"uid", "10086"}})["code"], 0);
+  EXPECT_EQ(jobs.resumeVisibleReply(doctor("10086"))["msg"], "yes");
+
+  EXPECT_NE(jobs.showResumeReply({{"sign", "x"}, {"type", "hide"}, {"uid", "10086"}})["code"], 0);
+  EXPECT_EQ(jobs.resumeVisibleReply(doctor("10086"))["msg"], "yes") << "an unknown type changes nothing";
+  EXPECT_EQ(jobs.showResumeReply({{"sign", "x"}, {"type", "show"}, {"uid", ""}})["msg"], "请先登录");
+}
+
+TEST_F(DemoMyJobsTest, TheUncertifiedDoctorHasNoResumeAndEmptyLists) {
+  const Value resume = jobs.resumeReply(doctor("10089"));
+  EXPECT_EQ(resume["code"], 0);
+  EXPECT_EQ(resume["url"], "");
+  EXPECT_EQ(jobs.resumeVisibleReply(doctor("10089"))["msg"], "no");
+  for (const Value& empty : {collectedPage("1", "10089"), deliveredPage("1", "", "10089"), deliveredPage("1", "show", "10089")}) {
+    EXPECT_EQ(empty["code"], 0);
+    EXPECT_EQ(empty["list"]["count"], 0);
+    EXPECT_TRUE(empty["list"]["list"].empty());
+  }
+  EXPECT_EQ(jobs.collectedReply({{"page", "1"}, {"uid", ""}})["msg"], "请先登录");
+  EXPECT_EQ(jobs.deliveredReply({{"page", "1"}, {"uid", ""}})["msg"], "请先登录");
+}
+
+TEST_F(DemoMyJobsTest, TheCollectedJobsComeNewestFirstTenAPageNamedByPid) {
+  const Value first = collectedPage("1");
+  EXPECT_EQ(first["code"], 0);
+  EXPECT_EQ(first["list"]["count"], 12);
+  const Value& rows = first["list"]["list"];
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows[0]["pid"], "3");
+  EXPECT_FALSE(rows[0].contains("id"));
+  EXPECT_EQ(rows[0]["title"], "儿科主治医师");
+  EXPECT_EQ(rows[0]["entename"], "示例儿童医院");
+  EXPECT_EQ(rows[0]["collectiontime"], "2026-12-05");
+  EXPECT_EQ(rows[0]["coll"], 0);
+  EXPECT_EQ(rows[0]["url"], demo_test::at("static/jobs/job-3.html?id=3"));
+  EXPECT_EQ(ids(collectedPage("2"), "pid"), (std::vector<std::string>{"13", "14"}));
+  EXPECT_TRUE(collectedPage("3")["list"]["list"].empty());
+
+  // Removed on the list, collected on a job page today.
+  EXPECT_EQ(jobs.collectReply({{"id", "3"}, {"uid", "10086"}, {"type", "del"}})["code"], 0);
+  testing_support::ManualClockScope clock{1796126400.0};  // 2026-12-01 12:00 UTC
+  EXPECT_EQ(jobs.collectReply({{"id", "1"}, {"uid", "10086"}, {"type", "ins"}})["code"], 0);
+  const Value after = collectedPage("1");
+  EXPECT_EQ(after["list"]["count"], 12);
+  EXPECT_EQ(after["list"]["list"][0]["pid"], "4") << "12-04 is the newest day";
+  std::vector<std::string> all = ids(after, "pid");
+  for (const auto& id : ids(collectedPage("2"), "pid")) all.push_back(id);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "3"), 0);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "1"), 1);
+  for (const auto& row : after["list"]["list"]) {
+    if (row["pid"] == "1") {
+      EXPECT_EQ(row["collectiontime"], "2026-12-01");
+    }
+  }
+}
+
+TEST_F(DemoMyJobsTest, TheDeliveriesComeAllOrThoseAnEmployerViewed) {
+  const Value all = deliveredPage("1", "");
+  EXPECT_EQ(all["code"], 0);
+  EXPECT_EQ(all["list"]["count"], 4);
+  EXPECT_EQ(ids(all, "id"), (std::vector<std::string>{"4", "5", "8", "12"}));
+  const Value& first = all["list"]["list"][0];
+  EXPECT_EQ(first["returnedtime"], "2026-12-04");
+  EXPECT_EQ(first["is_show"], "已查看");
+  EXPECT_EQ(first["deliver"], 0);
+  EXPECT_EQ(all["list"]["list"][2]["is_show"], "未查看");
+
+  const Value viewed = deliveredPage("1", "show");
+  EXPECT_EQ(viewed["list"]["count"], 2);
+  EXPECT_EQ(ids(viewed, "id"), (std::vector<std::string>{"4", "5"}));
+  EXPECT_TRUE(deliveredPage("2", "").at("list").at("list").empty());
+
+  // A delivery from a job page is listed, not yet viewed.
+  testing_support::ManualClockScope clock{1796126400.0};  // 2026-12-01 12:00 UTC
+  EXPECT_EQ(jobs.deliverReply({{"id", "1"}, {"uid", "10086"}})["code"], 0);
+  const Value after = deliveredPage("1", "");
+  EXPECT_EQ(after["list"]["count"], 5);
+  EXPECT_EQ(ids(after, "id"), (std::vector<std::string>{"4", "5", "1", "8", "12"}));
+  EXPECT_EQ(after["list"]["list"][2]["returnedtime"], "2026-12-01");
+  EXPECT_EQ(after["list"]["list"][2]["is_show"], "未查看");
+  EXPECT_EQ(deliveredPage("1", "show")["list"]["count"], 2);
+}
+
 }  // namespace

@@ -209,4 +209,27 @@ TEST_F(DemoNewsStateTest, CommentsRepliesAndTheirPraise) {
   EXPECT_EQ(news.commentListReply({{"themeid", "1001"}})["list"][2]["praiseNum"], 6);
 }
 
+// ---- My collections ----
+
+TEST_F(DemoNewsStateTest, TheDemoDoctorsCollectedArticlesAreListedAndRemovedOneOrSeveralAtOnce) {
+  const auto collected = [&](const std::string& doctor) {
+    return found(news.collectionListReply({{"image", "image"}, {"c", "collection"}, {"a", "list"}, {"page", "1"},
+                                           {"userid", doctor}, {"pagesize", "20"}, {"sign", "x"}}));
+  };
+  EXPECT_EQ(collected("10086"), (std::vector<std::string>{"高血压合并糖尿病的降压目标"}));
+  EXPECT_TRUE(collected("10088").empty());
+  EXPECT_EQ(stateOf(news, "10086", "1001")["colle"], false) << "the news walks' article is not collected";
+
+  news.collectReply(asked("10086", "1001"));
+  news.collectReply(asked("10086", "1002"));
+  EXPECT_EQ(collected("10086"),
+            (std::vector<std::string>{"高血压患者家庭血压监测要点", "2型糖尿病血糖管理专家共识发布",
+                                      "高血压合并糖尿病的降压目标"}));
+  EXPECT_EQ(news.uncollectReply({{"c", "collection"}, {"a", "actionDel"}, {"userid", "10086"},
+                                 {"collecid", "1002,1047"}})["code"],
+            0);
+  EXPECT_EQ(collected("10086"), (std::vector<std::string>{"2型糖尿病血糖管理专家共识发布"}));
+  EXPECT_NE(news.collectionListReply({{"userid", "0"}})["code"], 0);
+}
+
 }  // namespace

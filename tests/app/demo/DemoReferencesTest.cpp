@@ -171,4 +171,53 @@ TEST_F(DemoReferencesTest, TheCollectionTogglesPerDoctorItemAndChannel) {
   EXPECT_EQ(toggle("8", "3", "0")["code"], 1);
 }
 
+// ---- My collections ----
+
+TEST_F(DemoReferencesTest, TheDemoDoctorStartsWithCollectionsListedNewestFirstPerChannel) {
+  const auto listed = [&](const std::string& channel, const std::string& doctor = "10086") {
+    return references.collectionListReply({{"c", "collection"}, {"a", "list"}, {"page", "1"}, {"userid", doctor},
+                                           {"channel", channel}, {"pagesize", "20"}, {"sign", "x"}});
+  };
+  const Value guides = listed("3");
+  EXPECT_EQ(guides["code"], 0);
+  EXPECT_EQ(titles(guides), (std::vector<std::string>{"心力衰竭诊断和治疗指南", "中国2型糖尿病防治指南"}));
+  for (const char* key : {"id", "title", "author", "filesize", "url", "ispraise", "iscollection", "source", "createtime"})
+    EXPECT_TRUE(guides["list"][0].contains(key)) << key;
+  EXPECT_EQ(guides["list"][0]["iscollection"], 1);
+  EXPECT_EQ(titles(listed("2")), (std::vector<std::string>{"阿司匹林肠溶片", "硝苯地平控释片"}));
+  EXPECT_EQ(listed("2")["list"][0], (Value{{"id", "202"},
+                                           {"title", "阿司匹林肠溶片"},
+                                           {"url", std::string(demo_test::kRoot) + "static/handbook-item.html?kind=drug&id=202"}}));
+  EXPECT_EQ(titles(listed("1")), (std::vector<std::string>{"肝功能"}));
+  EXPECT_TRUE(listed("3", "10088")["list"].empty()) << "another doctor starts with none";
+  EXPECT_NE(listed("3", "0")["code"], 0);
+
+  // The seed goes in once: a removal is not undone by the next request.
+  EXPECT_EQ(references.collectionDeleteReply({{"c", "collection"}, {"a", "delete"}, {"userid", "10086"},
+                                              {"collecid", "11,7"}, {"channel", "3"}, {"sign", "x"}})["code"],
+            0);
+  EXPECT_TRUE(listed("3")["list"].empty());
+  EXPECT_EQ(list("0")["list"][1]["iscollection"], 0) << "the guide list follows";
+  EXPECT_EQ(titles(listed("2")).size(), 2u) << "another channel keeps its own";
+}
+
+TEST_F(DemoReferencesTest, TheToggleTheStateAndTheListShareOneCollection) {
+  const auto state = [&](const std::string& id, const std::string& channel) {
+    return references.statusReply({{"c", "status"}, {"a", "status"}, {"userid", "10086"}, {"id", id},
+                                   {"channel", channel}, {"sign", "x"}})["list"]["iscollection"];
+  };
+  EXPECT_EQ(state("202", "2"), 1);
+  EXPECT_EQ(state("202", "1"), 0) << "the same id in another channel";
+  EXPECT_EQ(references.collectReply({{"c", "collection"}, {"a", "collection"}, {"userid", "10086"},
+                                     {"collecid", "202"}, {"channel", "2"}})["code"],
+            2);
+  EXPECT_EQ(state("202", "2"), 0);
+  const Value drugs = references.collectionListReply(
+      {{"c", "collection"}, {"a", "list"}, {"page", "1"}, {"userid", "10086"}, {"channel", "2"}, {"pagesize", "20"}});
+  EXPECT_EQ(titles(drugs), (std::vector<std::string>{"硝苯地平控释片"}));
+  const Value second = references.collectionListReply(
+      {{"c", "collection"}, {"a", "list"}, {"page", "2"}, {"userid", "10086"}, {"channel", "2"}, {"pagesize", "1"}});
+  EXPECT_TRUE(second["list"].empty());
+}
+
 }  // namespace

@@ -208,12 +208,7 @@ TEST_F(EmploymentTest, TheAdvancedSearchButtonAndARowOpenTheirScreens) {
   EXPECT_EQ(harness.topViewController()->title(), "编辑搜索条件");
   ASSERT_TRUE(harness.back()) << harness.lastError();
   idle();
-  tap("职位2");
-  idle();
-  auto page = std::dynamic_pointer_cast<MyResumeViewController>(harness.topViewController());
-  ASSERT_TRUE(page);
-  EXPECT_EQ(page->modelData().jobId, "2");
-  EXPECT_EQ(requests(kDetailRoute).back().param("id"), "2");
+  EXPECT_TRUE(openJob("职位2", "2"));
 }
 
 }  // namespace

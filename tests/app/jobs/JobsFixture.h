@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Account/DoctorInfo.h"
 #include "Jobs/EmployHomeModel.h"
+#include "Jobs/MyResumeViewController.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
@@ -26,6 +28,10 @@
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
+#include "ui/RefreshFooter.h"
+#include "ui/RefreshHeader.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
 #include "ui/ViewController.h"
 #include "ui/WebView.h"
 
@@ -58,6 +64,14 @@ inline base::Value listReply(int count, base::Value rows) {
 }
 inline base::Value refusal(const char* msg = "服务器忙") { return {{"code", 1}, {"msg", msg}}; }
 inline base::Value accepted() { return {{"code", 0}, {"msg", "成功"}}; }
+// A request that fails: the server answers 500 with no body.
+inline testing_support::FakeReply networkFailure() { return testing_support::FakeReply::text("", "text/html", 500); }
+// The ids "N" of `count` jobs from `first` on.
+inline std::vector<std::string> jobIds(int first, int count) {
+  std::vector<std::string> result;
+  for (int n = first; n < first + count; ++n) result.push_back(std::to_string(n));
+  return result;
+}
 
 class JobsTest : public ::testing::Test {
  protected:
@@ -122,11 +136,79 @@ class JobsTest : public ::testing::Test {
   std::shared_ptr<ui::Button> button(const std::string& title) const {
     return std::dynamic_pointer_cast<ui::Button>(harness.find(title));
   }
+  // Taps the row showing `title`; the job page it opened, after its detail was asked for `id`.
+  std::shared_ptr<MyResumeViewController> openJob(const std::string& title, const std::string& id) {
+    EXPECT_TRUE(harness.tap(title)) << harness.lastError();
+    idle();
+    auto page = std::dynamic_pointer_cast<MyResumeViewController>(harness.topViewController());
+    EXPECT_EQ(page ? page->modelData().jobId : std::string("(no job page)"), id);
+    const auto detail = requests(kDetailRoute);
+    EXPECT_EQ(detail.empty() ? std::string("(no detail asked)") : detail.back().param("id"), id);
+    return page;
+  }
   std::vector<std::string> hints() const {
     std::vector<std::string> texts;
     for (const auto& message : ui::Application::shared().takeBriefMessages()) texts.push_back(message.text);
     return texts;
   }
+};
+
+// One of the doctor's paged job lists, `Screen`, its pages answered from `route`: opened with
+// its first page, its rows and its count label read back.
+template <typename Screen>
+class JobListTest : public JobsTest {
+ protected:
+  std::shared_ptr<Screen> screen;
+
+  JobListTest(const char* route, std::function<std::shared_ptr<Screen>()> make) : route_(route), make_(std::move(make)) {
+    signIn();
+  }
+  void open(testing_support::FakeReply first) {
+    server.on(route_, std::move(first));
+    screen = make_();
+    show(screen);
+    land();
+    harness.advance(1);
+  }
+  void open(const base::Value& first) { open(testing_support::FakeReply::json(first)); }
+  std::shared_ptr<ui::TableView> table() const { return harness.find<ui::TableView>(); }
+  // The jobs listed, by id, as the table has them.
+  std::vector<std::string> listed() const {
+    std::vector<std::string> result;
+    for (const auto& row : screen->homeArray()) result.push_back(row.jobId);
+    EXPECT_EQ(table()->numberOfRowsInSection(0), static_cast<int>(result.size()));
+    return result;
+  }
+  std::string count() const { return screen->countLabel()->text(); }
+  // Pulls the list up, then down, each refused and then failed: each alert says why (the
+  // refusal's text, "网络连接失败"), both strips stop, and `keeps` checks what must stay as
+  // it was.
+  void expectRefusedAndFailedPulls(const std::function<void()>& keeps) {
+    struct Case {
+      bool footer;
+      testing_support::FakeReply reply;
+      const char* alert;
+    };
+    const Case cases[] = {{true, testing_support::FakeReply::json(refusal("服务器忙")), "服务器忙"},
+                          {true, networkFailure(), "网络连接失败"},
+                          {false, testing_support::FakeReply::json(refusal("请稍后再试")), "请稍后再试"},
+                          {false, networkFailure(), "网络连接失败"}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.footer ? "pull-up " : "pull-down ") + c.alert);
+      server.on(route_, c.reply);
+      ASSERT_TRUE(c.footer ? table()->refreshFooter()->pull() : table()->refreshHeader()->pull());
+      land();
+      EXPECT_EQ(alertText(), c.alert);
+      EXPECT_FALSE(table()->refreshFooter()->isRefreshing());
+      EXPECT_FALSE(table()->refreshHeader()->isRefreshing());
+      keeps();
+      closeAlerts();
+    }
+  }
+
+ private:
+  const char* route_;
+  std::function<std::shared_ptr<Screen>()> make_;
 };
 
 }  // namespace jobs_test
