@@ -332,18 +332,9 @@ base::Value DemoMine::addPointReply(const net::form::Pairs& parameters) {
   base::Value kept = entry(pid);
   kept[kPointsKey] = base::intValue(base::member(kept, kPointsKey)) + chosen->points;
   kept[kBalanceKey] = cents - chosen->money * 100L;
-  base::Value added = base::Value::array();
   std::string gained = "+";
   gained += point;
-  added.push_back(ledgerEntry("积分充值", gained, today_()));
-  const base::Value& before = base::member(kept, kAddedKey);
-  if (before.is_array())
-    for (const auto& item : before) added.push_back(item);
-  kept[kAddedKey] = std::move(added);
-  base::Value section = store_ ? store_->section(kSection) : base::Value();
-  if (!section.is_object()) section = base::Value::object();
-  section[pid] = std::move(kept);
-  if (store_) store_->save(kSection, std::move(section));
+  keepWithEntry(pid, std::move(kept), "积分充值", gained);
   return {{"code", 0}, {"msg", "充值成功"}};
 }
 
@@ -355,10 +346,16 @@ bool DemoMine::spendPoints(const std::string& pid, int count, const std::string&
   const int held = base::intValue(base::member(kept, kPointsKey));
   if (held < count) return false;
   kept[kPointsKey] = held - count;
-  base::Value added = base::Value::array();
   std::string spent = "-";
   spent += std::to_string(count);
-  added.push_back(ledgerEntry(reason, spent, today_()));
+  keepWithEntry(pid, std::move(kept), reason, spent);
+  return true;
+}
+
+void DemoMine::keepWithEntry(const std::string& pid, base::Value kept, const std::string& demo,
+                             const std::string& point) {
+  base::Value added = base::Value::array();
+  added.push_back(ledgerEntry(demo, point, today_()));
   const base::Value& before = base::member(kept, kAddedKey);
   if (before.is_array())
     for (const auto& item : before) added.push_back(item);
@@ -367,5 +364,4 @@ bool DemoMine::spendPoints(const std::string& pid, int count, const std::string&
   if (!section.is_object()) section = base::Value::object();
   section[pid] = std::move(kept);
   if (store_) store_->save(kSection, std::move(section));
-  return true;
 }

@@ -94,6 +94,8 @@ class DemoMine {
  private:
   static int startingPoints(const std::string& pid);
   base::Value entry(const std::string& pid) const;
+  // Keeps the doctor's record with the ledger entry (`demo`, `point`) of today on top; under mutex_.
+  void keepWithEntry(const std::string& pid, base::Value kept, const std::string& demo, const std::string& point);
 
   std::shared_ptr<DemoStore> store_;
   std::function<std::string()> today_;
