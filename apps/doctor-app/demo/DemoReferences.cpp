@@ -63,6 +63,7 @@ void DemoReferences::install(net::DemoServer& server, std::shared_ptr<DemoStore>
                 [references](const net::form::Pairs& parameters) { return references->collectReply(parameters); });
   server.answerFile(kDownloadRoute,
                     [references](const net::form::Pairs& parameters) { return references->download(parameters); });
+  installHandbook(server, references);
 }
 
 base::Value DemoReferences::officesReply(const net::form::Pairs&) const {
@@ -137,4 +138,58 @@ base::Value DemoReferences::collectReply(const net::form::Pairs& parameters) con
   if (store_->mark(kSection, doctor, list.c_str(), id, true)) return {{"code", 0}, {"msg", "收藏成功"}};
   store_->mark(kSection, doctor, list.c_str(), id, false);
   return {{"code", 2}, {"msg", "取消收藏成功"}};
+}
+
+// ---- The drug reference and the examination handbook ----
+
+void DemoReferences::installHandbook(net::DemoServer& server, const std::shared_ptr<DemoReferences>& references) {
+  server.answer(kCodexRoute,
+                [references](const net::form::Pairs& parameters) { return references->codexReply(parameters); });
+  server.answer(kCodexListRoute,
+                [references](const net::form::Pairs& parameters) { return references->codexListReply(parameters); });
+  server.answer(kCheckRoute,
+                [references](const net::form::Pairs& parameters) { return references->checkReply(parameters); });
+  server.answer(kCheckListRoute,
+                [references](const net::form::Pairs& parameters) { return references->checkListReply(parameters); });
+  server.answer(kStatusRoute,
+                [references](const net::form::Pairs& parameters) { return references->statusReply(parameters); });
+}
+
+base::Value DemoReferences::handbookPage(const char* file, const char* section,
+                                         const net::form::Pairs& parameters) const {
+  const base::Value content = readJson(folder_ / file);
+  const base::Value& all = base::member(base::member(content, section), text(parameters, "id"));
+  const int page = std::max(1, number(parameters, "page", 1));
+  const int pageSize = std::clamp(number(parameters, "pagesize", kHandbookPageSize), 1, kLargestPage);
+  base::Value list = base::Value::array();
+  if (all.is_array()) {
+    const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
+    for (std::size_t i = first; i < all.size() && i < first + static_cast<std::size_t>(pageSize); ++i)
+      list.push_back(all[i]);
+  }
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", DemoStore::resolved(list, rootURL_)}};
+}
+
+base::Value DemoReferences::codexReply(const net::form::Pairs& parameters) const {
+  return handbookPage(kCodexFile, "categories", parameters);
+}
+
+base::Value DemoReferences::codexListReply(const net::form::Pairs& parameters) const {
+  return handbookPage(kCodexFile, "drugs", parameters);
+}
+
+base::Value DemoReferences::checkReply(const net::form::Pairs& parameters) const {
+  return handbookPage(kCheckFile, "categories", parameters);
+}
+
+base::Value DemoReferences::checkListReply(const net::form::Pairs& parameters) const {
+  return handbookPage(kCheckFile, "items", parameters);
+}
+
+base::Value DemoReferences::statusReply(const net::form::Pairs& parameters) const {
+  const std::string id = text(parameters, "id");
+  if (id.empty()) return {{"code", 3}, {"msg", "参数错误"}};
+  const std::string list = collectedList(text(parameters, "channel"));
+  const bool collected = holds(text(parameters, "userid"), list.c_str(), id);
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", {{"iscollection", collected}}}};
 }
