@@ -163,7 +163,7 @@ void CheckBookController::load(TabIndex index, bool first) {
     tab.table->reloadData();
     HandbookRows::endRefreshing(*tab.table);
     tab.paging.setPage(static_cast<int>(tab.rows.size()) / ReferencesApi::kHandbookPageSize + 1);
-    if (tab.rows.empty()) addSubviewWithNoData(tab.table, kNetworkErrorTag);
+    markEmpty(index);
     return;
   }
   const auto asked = tab.paging.start(first);
@@ -185,13 +185,14 @@ void CheckBookController::received(TabIndex index, const HandbookPaging::Load& l
   if (!tab.paging.arrived(load)) return;
   if (answer.isFailed()) {
     if (tab.rows.empty()) takeCachedRows(index);
-    if (tab.rows.empty()) addSubviewWithNoData(tab.table, kNetworkErrorTag);
+    markEmpty(index);
   } else {
     HandbookRows::showLoader(*tab.table, true);
     if (answer.isAccepted()) {
       accepted(index, load, answer.value());
     } else {
       takeCachedRows(index);
+      if (!tab.rows.empty()) removeErrorView(tab.table, kNetworkErrorTag);
       auto weak = weakSelf<CheckBookController>();
       HandbookRows::showLoadFailed(*this, tab.table, [weak, index] {
         auto self = weak.lock();
@@ -225,6 +226,14 @@ void CheckBookController::takeCachedRows(TabIndex index) {
     list["list"] = *stored;
     for (auto& row : ReferencesApi::handbookPageFrom(list, "name").rows) tab.rows.push_back(std::move(row));
   }
+}
+
+void CheckBookController::markEmpty(TabIndex index) {
+  Tab& tab = tabs_[static_cast<std::size_t>(index)];
+  if (tab.rows.empty())
+    addSubviewWithNoData(tab.table, kNetworkErrorTag);
+  else
+    removeErrorView(tab.table, kNetworkErrorTag);
 }
 
 std::optional<CheckBookController::TabIndex> CheckBookController::tabOf(const ui::TableView& table) const {

@@ -85,6 +85,8 @@ class CheckBookController : public BasicViewController,
   void accepted(TabIndex tab, const HandbookPaging::Load& load, const ReferencesApi::HandbookPage& page);
   // The tab's rows become those of its file.
   void takeCachedRows(TabIndex tab);
+  // The placeholder over an empty tab; none over one with rows.
+  void markEmpty(TabIndex tab);
   std::optional<TabIndex> tabOf(const ui::TableView& table) const;
 
   std::array<Tab, kTabCount> tabs_;

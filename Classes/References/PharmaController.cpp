@@ -152,7 +152,7 @@ void PharmaController::load(TabIndex index, bool first) {
     tab.table->reloadData();
     HandbookRows::endRefreshing(*tab.table);
     tab.paging.setPage(static_cast<int>(tab.categories.size()) / ReferencesApi::kHandbookPageSize + 1);
-    if (tab.categories.empty()) addSubviewWithNoData(tab.table, kNetworkErrorTag);
+    markEmpty(index);
     return;
   }
   const auto asked = tab.paging.start(first);
@@ -174,13 +174,14 @@ void PharmaController::received(TabIndex index, const HandbookPaging::Load& load
   if (!tab.paging.arrived(load)) return;
   if (answer.isFailed()) {
     if (tab.categories.empty()) takeCachedRows(index);
-    if (tab.categories.empty()) addSubviewWithNoData(tab.table, kNetworkErrorTag);
+    markEmpty(index);
   } else {
     HandbookRows::showLoader(*tab.table, true);
     if (answer.isAccepted()) {
       accepted(index, load, answer.value());
     } else {
       if (tab.categories.empty()) takeCachedRows(index);
+      if (!tab.categories.empty()) removeErrorView(tab.table, kNetworkErrorTag);
       auto weak = weakSelf<PharmaController>();
       HandbookRows::showLoadFailed(*this, tab.table, [weak, index] {
         auto self = weak.lock();
@@ -229,6 +230,14 @@ void PharmaController::writeCache(TabIndex index) {
   // A property list holds no null: nulls are kept as empty texts.
   copy["list"] = CommonTool::nullArr(rows);
   saveDataWithDict(copy, kTabs[index].cacheFile);
+}
+
+void PharmaController::markEmpty(TabIndex index) {
+  Tab& tab = tabs_[static_cast<std::size_t>(index)];
+  if (tab.categories.empty())
+    addSubviewWithNoData(tab.table, kNetworkErrorTag);
+  else
+    removeErrorView(tab.table, kNetworkErrorTag);
 }
 
 std::optional<PharmaController::TabIndex> PharmaController::tabOf(const ui::TableView& table) const {

@@ -94,6 +94,8 @@ class PharmaController : public BasicViewController,
   // Fills an empty tab from its file.
   void takeCachedRows(TabIndex tab);
   void writeCache(TabIndex tab);
+  // The placeholder over an empty tab; none over one with rows.
+  void markEmpty(TabIndex tab);
   std::optional<TabIndex> tabOf(const ui::TableView& table) const;
   void openDrugList(int id, const std::string& name);
 

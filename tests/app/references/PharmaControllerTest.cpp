@@ -71,8 +71,10 @@ TEST_F(PharmaTest, EachTabAsksItsFirstPageSignedWithItsIdAloneAtOnceWithoutOverl
   EXPECT_TRUE(harness->runUntil([&] { return asked(kCodexRoute) == 2; }));
   EXPECT_TRUE(ui::ProgressHUD::allHUDsForView(screen->view()).empty()) << "no overlay while the tabs load";
   land();
-  const auto requests = server.requestsTo(kCodexRoute);
+  auto requests = server.requestsTo(kCodexRoute);
   ASSERT_EQ(requests.size(), 2u);
+  // Both are out at once: they may reach the server in either order.
+  if (requests[0].param("id") != "1") std::swap(requests[0], requests[1]);
   const char* ids[] = {"1", "184"};
   for (std::size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(ids[i]);
