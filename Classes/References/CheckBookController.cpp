@@ -209,9 +209,10 @@ void CheckBookController::accepted(TabIndex index, const HandbookPaging::Load& l
   Tab& tab = tabs_[static_cast<std::size_t>(index)];
   if (load.page == 1) tab.rows = base::Value::array();
   if (!page.rows.empty()) {
-    for (const auto& row : page.rows) tab.rows.push_back(row);
-    // A property list holds no null: nulls are kept as empty texts.
-    saveData(CommonTool::nullArr(tab.rows), kTabs[index].cacheFile);
+    // A property list holds no null: rows keep empty texts in their place from the start,
+    // so the whole copy is written as it stands.
+    for (const auto& row : page.rows) tab.rows.push_back(CommonTool::changeType(row));
+    saveData(tab.rows, kTabs[index].cacheFile);
   }
   if (!tab.rows.empty()) removeErrorView(tab.table, kNetworkErrorTag);
   if (page.rows.empty()) HandbookRows::showNoMore(tab.table, false);

@@ -42,7 +42,8 @@ class CheckBookController : public BasicViewController,
   static constexpr double kDividerTop = 10;
   static constexpr const char* kTableBackground = "#EFEFF4";
 
-  // The rows of a tab, as the server sent them, and the next page it asks for.
+  // The rows of a tab, as the server sent them but for nulls, kept as empty texts, and the
+  // next page it asks for.
   const base::Value& rows(TabIndex tab) const;
   int page(TabIndex tab) const;
   // The title bar's height, the hairline's height and its distance from the bar.
