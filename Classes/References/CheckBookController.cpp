@@ -6,7 +6,6 @@
 #include "References/CheckBookModel.h"
 #include "References/CheckCell.h"
 #include "References/HandbookRows.h"
-#include "References/HandbookTabs.h"
 #include "References/ReferencesKeys.h"
 #include "References/ReferencesTexts.h"
 #include "References/SecondCheckController.h"
@@ -16,14 +15,11 @@
 #include "base/KeyValue.h"
 #include "services/Analytics.h"
 #include "ui/BarButtonItem.h"
-#include "ui/Button.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
-#include "ui/RefreshFooter.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
-#include "ui/TableView.h"
 
 namespace {
 
@@ -42,11 +38,11 @@ constexpr TabOf kTabs[CheckBookController::kTabCount] = {
 };
 constexpr const char* kLineColour = "#dddddd";
 
+std::size_t at(int tab) { return static_cast<std::size_t>(tab); }
+
 }  // namespace
 
-const base::Value& CheckBookController::rows(TabIndex tab) const { return tabs_[static_cast<std::size_t>(tab)].rows; }
-
-int CheckBookController::page(TabIndex tab) const { return tabs_[static_cast<std::size_t>(tab)].paging.page(); }
+const base::Value& CheckBookController::rows(int tab) const { return rows_[at(tab)]; }
 
 void CheckBookController::viewDidLoad() {
   BasicViewController::viewDidLoad();
@@ -58,89 +54,29 @@ void CheckBookController::viewDidLoad() {
   scrollTitleHeight_ = ui::LayoutConstraint::create(view(), kTitleBarHeight);
   lineHeight_ = ui::LayoutConstraint::create(view(), kLineHeight);
   lineBottomFromScrollTitle_ = ui::LayoutConstraint::create(view(), kLineBottomFromScrollTitle);
-  initScrollerView();
-  initTbScrollView();
+  const auto screen = ui::Screen::main().bounds().size;
+  buildTabs(texts::kTabs, kTitleBarHeight, kDividerTop, screen.height - kTitleBarHeight - kNavigationBarHeight,
+            ui::TableView::Style::Plain);
+  scrollTitle()->setPagingEnabled(true);
+  const ui::Color background = UIColorExtension::colorWithHexString(kTableBackground).value_or(ui::Color::whiteColor());
+  for (int tab = 0; tab < kTabCount; ++tab) {
+    table(tab)->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    table(tab)->setBackgroundColor(background);
+  }
+  line_ = ui::View::create();
+  line_->setBackgroundColor(UIColorExtension::colorWithHexString(kLineColour).value_or(ui::Color::grayColor()));
+  view()->addSubview(line_);
   view()->layoutIfNeeded();
-  for (int i = 0; i < kTabCount; ++i) load(static_cast<TabIndex>(i), true);
+  loadAll();
 }
 
 void CheckBookController::viewDidLayoutSubviews() {
   BasicViewController::viewDidLayoutSubviews();
-  if (!scrollTitle_) return;
+  if (!line_) return;
   const double width = view()->bounds().width();
   const double bar = scrollTitleHeight_->constant();
-  scrollTitle_->setFrame({0, 0, width, bar});
+  scrollTitle()->setFrame({0, 0, width, bar});
   line_->setFrame({0, bar + lineBottomFromScrollTitle_->constant(), width, lineHeight_->constant()});
-}
-
-// ---- The bars ----
-
-void CheckBookController::initScrollerView() {
-  const double width = ui::Screen::main().bounds().width();
-  scrollTitle_ = ui::ScrollView::create({0, 0, width, kTitleBarHeight});
-  scrollTitle_->setPagingEnabled(true);
-  view()->addSubview(scrollTitle_);
-  titleView_ = ui::View::create({0, 0, width, kTitleBarHeight});
-  scrollTitle_->addSubview(titleView_);
-  line_ = ui::View::create({0, kTitleBarHeight + kLineBottomFromScrollTitle, width, kLineHeight});
-  line_->setBackgroundColor(UIColorExtension::colorWithHexString(kLineColour).value_or(ui::Color::grayColor()));
-  view()->addSubview(line_);
-  auto buttons = HandbookTabs::addTitleButtons(*titleView_, texts::kTabs, kDividerTop);
-  auto self = selfAs<CheckBookController>();
-  for (const auto& button : buttons)
-    button->addTarget(self, &CheckBookController::chooseTitleAction, ui::Control::TouchUpInside);
-  chooseTitleAction(*buttons.front());
-}
-
-void CheckBookController::initTbScrollView() {
-  const auto screen = ui::Screen::main().bounds().size;
-  const double height = screen.height - kTitleBarHeight - kNavigationBarHeight;
-  tbScrollView_ = HandbookTabs::pager({0, kTitleBarHeight, screen.width, height}, kTabCount);
-  auto self = selfAs<CheckBookController>();
-  tbScrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self));
-  view()->addSubview(tbScrollView_);
-  std::weak_ptr<CheckBookController> weak = self;
-  const ui::Color background = UIColorExtension::colorWithHexString(kTableBackground).value_or(ui::Color::whiteColor());
-  for (int i = 0; i < kTabCount; ++i) {
-    const auto tab = static_cast<TabIndex>(i);
-    auto table = ui::TableView::create({screen.width * i, 0, screen.width, height});
-    table->setTag((i + 1) * keys::kTableTagStep);
-    table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    table->setBackgroundColor(background);
-    table->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    table->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
-    HandbookRows::addRefreshers(
-        *table,
-        [weak, tab] {
-          if (auto shown = weak.lock()) shown->refresh(tab);
-        },
-        [weak, tab] {
-          if (auto shown = weak.lock()) shown->loadMore(tab);
-        });
-    tbScrollView_->addSubview(table);
-    tabs_[static_cast<std::size_t>(i)].table = std::move(table);
-  }
-}
-
-void CheckBookController::chooseTitleAction(ui::Button& button) {
-  btnDidClickAction(button);
-  const int place = button.tag() / keys::kTitleTagStep;
-  if (tbScrollView_ && place >= 1 && place <= kTabCount)
-    tbScrollView_->setContentOffset({(place - 1) * ui::Screen::main().bounds().width(), 0}, true);
-}
-
-void CheckBookController::btnDidClickAction(ui::Button& button) {
-  HandbookTabs::select(*titleView_, button);
-  const int place = button.tag() / keys::kTitleTagStep;
-  if (button.tag() % keys::kTitleTagStep == 0 && place >= 1 && place <= kTabCount)
-    services::Analytics::shared()->event(kTabs[place - 1].event);
-}
-
-void CheckBookController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
-  if (&scrollView != tbScrollView_.get()) return;
-  const int place = HandbookTabs::restingPage(scrollView);
-  if (auto button = std::dynamic_pointer_cast<ui::Button>(titleView_->viewWithTag(place * keys::kTitleTagStep)))
-    btnDidClickAction(*button);
 }
 
 void CheckBookController::searchAction() {
@@ -151,96 +87,35 @@ void CheckBookController::searchAction() {
 
 // ---- The lists ----
 
-void CheckBookController::refresh(TabIndex tab) { load(tab, true); }
+const char* CheckBookController::tabEvent(int tab) const { return kTabs[at(tab)].event; }
 
-void CheckBookController::loadMore(TabIndex tab) { load(tab, false); }
+std::size_t CheckBookController::rowCount(int tab) const { return rows_[at(tab)].size(); }
 
-void CheckBookController::load(TabIndex index, bool first) {
-  Tab& tab = tabs_[static_cast<std::size_t>(index)];
-  if (isNoConnection()) {
-    tab.paging.drop();
-    takeCachedRows(index);
-    tab.table->reloadData();
-    HandbookRows::endRefreshing(*tab.table);
-    tab.paging.setPage(static_cast<int>(tab.rows.size()) / ReferencesApi::kHandbookPageSize + 1);
-    markEmpty(index);
-    return;
-  }
-  const auto asked = tab.paging.start(first);
-  if (!asked) {
-    // The page under way comes first.
-    if (auto footer = tab.table->refreshFooter()) footer->endRefreshing();
-    return;
-  }
-  auto weak = weakSelf<CheckBookController>();
-  ReferencesApi::checkCategories(kTabs[index].id, asked->page,
-                                 [weak, index, load = *asked](const ApiAnswer<ReferencesApi::HandbookPage>& answer) {
-                                   if (auto self = weak.lock()) self->received(index, load, answer);
-                                 });
+void CheckBookController::request(int tab, int page, ApiDone<ReferencesApi::HandbookPage> done) {
+  ReferencesApi::checkCategories(kTabs[at(tab)].id, page, std::move(done));
 }
 
-void CheckBookController::received(TabIndex index, const HandbookPaging::Load& load,
-                                   const ApiAnswer<ReferencesApi::HandbookPage>& answer) {
-  Tab& tab = tabs_[static_cast<std::size_t>(index)];
-  if (!tab.paging.arrived(load)) return;
-  if (answer.isFailed()) {
-    if (tab.rows.empty()) takeCachedRows(index);
-    markEmpty(index);
-  } else {
-    HandbookRows::showLoader(*tab.table, true);
-    if (answer.isAccepted()) {
-      accepted(index, load, answer.value());
-    } else {
-      takeCachedRows(index);
-      if (!tab.rows.empty()) removeErrorView(tab.table, kNetworkErrorTag);
-      auto weak = weakSelf<CheckBookController>();
-      HandbookRows::showLoadFailed(*this, tab.table, [weak, index] {
-        auto self = weak.lock();
-        return self && self->rows(index).empty();
-      });
-    }
-  }
-  tab.table->reloadData();
-  HandbookRows::endRefreshing(*tab.table);
-}
-
-void CheckBookController::accepted(TabIndex index, const HandbookPaging::Load& load,
+void CheckBookController::accepted(int tab, const HandbookPaging::Load& load,
                                    const ReferencesApi::HandbookPage& page) {
-  Tab& tab = tabs_[static_cast<std::size_t>(index)];
-  if (load.page == 1) tab.rows = base::Value::array();
+  base::Value& shown = rows_[at(tab)];
+  if (load.page == 1) shown = base::Value::array();
   if (!page.rows.empty()) {
     // A property list holds no null: rows keep empty texts in their place from the start,
     // so the whole copy is written as it stands.
-    for (const auto& row : page.rows) tab.rows.push_back(CommonTool::changeType(row));
-    saveData(tab.rows, kTabs[index].cacheFile);
+    for (const auto& row : page.rows) shown.push_back(CommonTool::changeType(row));
+    saveData(shown, kTabs[at(tab)].cacheFile);
   }
-  if (!tab.rows.empty()) removeErrorView(tab.table, kNetworkErrorTag);
-  if (page.rows.empty()) HandbookRows::showNoMore(tab.table, false);
-  tab.paging.accepted(load);
+  if (page.rows.empty()) HandbookRows::showNoMore(table(tab), false);
 }
 
-void CheckBookController::takeCachedRows(TabIndex index) {
-  Tab& tab = tabs_[static_cast<std::size_t>(index)];
-  tab.rows = base::Value::array();
-  if (const auto stored = mArrayWithPath(kTabs[index].cacheFile)) {
-    base::Value list = base::Value::object();
-    list["list"] = *stored;
-    for (auto& row : ReferencesApi::handbookPageFrom(list, "name").rows) tab.rows.push_back(std::move(row));
+void CheckBookController::showCopy(int tab) {
+  base::Value& shown = rows_[at(tab)];
+  shown = base::Value::array();
+  if (const auto stored = mArrayWithPath(kTabs[at(tab)].cacheFile)) {
+    base::Value copy = base::Value::object();
+    copy["list"] = *stored;
+    for (auto& row : ReferencesApi::handbookPageFrom(copy, "name").rows) shown.push_back(std::move(row));
   }
-}
-
-void CheckBookController::markEmpty(TabIndex index) {
-  Tab& tab = tabs_[static_cast<std::size_t>(index)];
-  if (tab.rows.empty())
-    addSubviewWithNoData(tab.table, kNetworkErrorTag);
-  else
-    removeErrorView(tab.table, kNetworkErrorTag);
-}
-
-std::optional<CheckBookController::TabIndex> CheckBookController::tabOf(const ui::TableView& table) const {
-  for (int i = 0; i < kTabCount; ++i)
-    if (tabs_[static_cast<std::size_t>(i)].table.get() == &table) return static_cast<TabIndex>(i);
-  return std::nullopt;
 }
 
 // ---- The tables ----
@@ -271,7 +146,8 @@ void CheckBookController::didSelectRowAtIndexPath(ui::TableView& table, const ui
   if (!tab || path.row < 0 || static_cast<std::size_t>(path.row) >= rows(*tab).size()) return;
   const auto category = base::kv::from<CheckBookModel>(rows(*tab).at(static_cast<std::size_t>(path.row)));
   auto list = AllocDeallocViewController::create<SecondCheckController>();
-  list->setChannel(table.tag() / ReferencesKeys::kTableTagStep);
+  // 1 chemical, 2 physical, 3 test sheets.
+  list->setChannel(table.tag() / keys::kTableTagStep);
   list->setGetId(category.id);
   list->setTitle(category.name);
   if (auto navigation = navigationController()) navigation->pushViewController(list, true);

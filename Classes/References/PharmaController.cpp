@@ -1,11 +1,9 @@
 #include "References/PharmaController.h"
 
 #include <cstddef>
-#include <iterator>
 
 #include "News/NewsScreens.h"
 #include "References/HandbookRows.h"
-#include "References/HandbookTabs.h"
 #include "References/PhaSecondaryController.h"
 #include "References/PharmaSecModel.h"
 #include "References/ReferencesKeys.h"
@@ -18,13 +16,9 @@
 #include "base/KeyValue.h"
 #include "services/Analytics.h"
 #include "ui/BarButtonItem.h"
-#include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
-#include "ui/RefreshFooter.h"
 #include "ui/Screen.h"
-#include "ui/ScrollView.h"
-#include "ui/TableView.h"
 
 namespace {
 
@@ -43,13 +37,13 @@ constexpr TabOf kTabs[PharmaController::kTabCount] = {
     {184, "chinaPill.arch", "ChineseMedicine", true},
 };
 
+std::size_t at(int tab) { return static_cast<std::size_t>(tab); }
+
 }  // namespace
 
-const std::vector<std::shared_ptr<PharmaModel>>& PharmaController::categories(TabIndex tab) const {
-  return tabs_[static_cast<std::size_t>(tab)].categories;
+const std::vector<std::shared_ptr<PharmaModel>>& PharmaController::categories(int tab) const {
+  return categories_[at(tab)];
 }
-
-int PharmaController::page(TabIndex tab) const { return tabs_[static_cast<std::size_t>(tab)].paging.page(); }
 
 void PharmaController::viewDidLoad() {
   BasicViewController::viewDidLoad();
@@ -57,79 +51,17 @@ void PharmaController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   navigationItem()->setRightBarButtonItem(UIBarButtonItemZV::itemWithNorImage(
       keys::kSearchPicture, "", selfAs<PharmaController>(), &PharmaController::searchAction));
-  initScrollerView();
-  initTbScrollView();
-  load(West, true);
-  load(China, true);
+  const double pagerHeight = ui::Screen::main().bounds().height() - kTabBarHeight - kNavigationBarHeight;
+  buildTabs(texts::kTabs, kTitleBarHeight, 0, pagerHeight, ui::TableView::Style::Grouped);
+  for (int tab = 0; tab < kTabCount; ++tab) table(tab)->setBackgroundColor(ui::Color::whiteColor());
+  loadAll();
   services::Analytics::shared()->event(keys::kPharmaEvent);
 }
 
 void PharmaController::viewWillAppear(bool animated) {
   BasicViewController::viewWillAppear(animated);
-  for (const auto& tab : tabs_)
-    if (tab.table) tab.table->reloadData();
-}
-
-// ---- The bars ----
-
-void PharmaController::initScrollerView() {
-  const double width = ui::Screen::main().bounds().width();
-  scrollTitle_ = ui::ScrollView::create({0, 0, width, kTitleBarHeight});
-  view()->addSubview(scrollTitle_);
-  titleView_ = ui::View::create({0, 0, width, kTitleBarHeight});
-  scrollTitle_->addSubview(titleView_);
-  auto buttons = HandbookTabs::addTitleButtons(*titleView_, texts::kTabs, 0);
-  auto self = selfAs<PharmaController>();
-  for (const auto& button : buttons)
-    button->addTarget(self, &PharmaController::btnDidClickAction, ui::Control::TouchUpInside);
-  btnDidClickAction(*buttons.front());
-}
-
-void PharmaController::initTbScrollView() {
-  const auto screen = ui::Screen::main().bounds().size;
-  const double height = screen.height - kTabBarHeight - kNavigationBarHeight;
-  tbScrollView_ = HandbookTabs::pager({0, kTitleBarHeight, screen.width, height}, kTabCount);
-  auto self = selfAs<PharmaController>();
-  tbScrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self));
-  view()->addSubview(tbScrollView_);
-  std::weak_ptr<PharmaController> weak = self;
-  for (int i = 0; i < kTabCount; ++i) {
-    const auto tab = static_cast<TabIndex>(i);
-    auto table = ui::TableView::create({screen.width * i, 0, screen.width, height}, ui::TableView::Style::Grouped);
-    table->setTag((i + 1) * keys::kTableTagStep);
-    table->setBackgroundColor(ui::Color::whiteColor());
-    table->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    table->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
-    HandbookRows::addRefreshers(
-        *table,
-        [weak, tab] {
-          if (auto shown = weak.lock()) shown->refresh(tab);
-        },
-        [weak, tab] {
-          if (auto shown = weak.lock()) shown->loadMore(tab);
-        });
-    tbScrollView_->addSubview(table);
-    tabs_[static_cast<std::size_t>(i)].table = std::move(table);
-  }
-}
-
-void PharmaController::btnDidClickAction(ui::Button& button) {
-  HandbookTabs::select(*titleView_, button);
-  const int place = button.tag() / keys::kTitleTagStep;
-  if (place < 1 || place > kTabCount) return;
-  services::Analytics::shared()->event(kTabs[place - 1].event);
-  if (tbScrollView_)
-    tbScrollView_->setContentOffset({(place - 1) * ui::Screen::main().bounds().width(), 0}, true);
-}
-
-void PharmaController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
-  if (&scrollView != tbScrollView_.get()) return;
-  const int place = HandbookTabs::restingPage(scrollView);
-  if (place < 1 || place > kTabCount) return;
-  auto button = std::dynamic_pointer_cast<ui::Button>(titleView_->viewWithTag(place * keys::kTitleTagStep));
-  if (!button) return;
-  HandbookTabs::select(*titleView_, *button);
-  services::Analytics::shared()->event(kTabs[place - 1].event);
+  // Open and closed categories redraw from their flags.
+  for (int tab = 0; tab < tabCount(); ++tab) table(tab)->reloadData();
 }
 
 void PharmaController::searchAction() {
@@ -140,110 +72,48 @@ void PharmaController::searchAction() {
 
 // ---- The lists ----
 
-void PharmaController::refresh(TabIndex tab) { load(tab, true); }
+const char* PharmaController::tabEvent(int tab) const { return kTabs[at(tab)].event; }
 
-void PharmaController::loadMore(TabIndex tab) { load(tab, false); }
+std::size_t PharmaController::rowCount(int tab) const { return categories_[at(tab)].size(); }
 
-void PharmaController::load(TabIndex index, bool first) {
-  Tab& tab = tabs_[static_cast<std::size_t>(index)];
-  if (isNoConnection()) {
-    tab.paging.drop();
-    if (tab.categories.empty()) takeCachedRows(index);
-    tab.table->reloadData();
-    HandbookRows::endRefreshing(*tab.table);
-    tab.paging.setPage(static_cast<int>(tab.categories.size()) / ReferencesApi::kHandbookPageSize + 1);
-    markEmpty(index);
-    return;
-  }
-  const auto asked = tab.paging.start(first);
-  if (!asked) {
-    // The page under way comes first.
-    if (auto footer = tab.table->refreshFooter()) footer->endRefreshing();
-    return;
-  }
-  auto weak = weakSelf<PharmaController>();
-  ReferencesApi::codexCategories(kTabs[index].id, asked->page,
-                                 [weak, index, load = *asked](const ApiAnswer<ReferencesApi::HandbookPage>& answer) {
-                                   if (auto self = weak.lock()) self->received(index, load, answer);
-                                 });
+void PharmaController::request(int tab, int page, ApiDone<ReferencesApi::HandbookPage> done) {
+  ReferencesApi::codexCategories(kTabs[at(tab)].id, page, std::move(done));
 }
 
-void PharmaController::received(TabIndex index, const HandbookPaging::Load& load,
-                                const ApiAnswer<ReferencesApi::HandbookPage>& answer) {
-  Tab& tab = tabs_[static_cast<std::size_t>(index)];
-  if (!tab.paging.arrived(load)) return;
-  if (answer.isFailed()) {
-    if (tab.categories.empty()) takeCachedRows(index);
-    markEmpty(index);
-  } else {
-    HandbookRows::showLoader(*tab.table, true);
-    if (answer.isAccepted()) {
-      accepted(index, load, answer.value());
-    } else {
-      if (tab.categories.empty()) takeCachedRows(index);
-      if (!tab.categories.empty()) removeErrorView(tab.table, kNetworkErrorTag);
-      auto weak = weakSelf<PharmaController>();
-      HandbookRows::showLoadFailed(*this, tab.table, [weak, index] {
-        auto self = weak.lock();
-        return self && self->categories(index).empty();
-      });
-    }
-  }
-  tab.table->reloadData();
-  HandbookRows::endRefreshing(*tab.table);
-}
-
-void PharmaController::accepted(TabIndex index, const HandbookPaging::Load& load,
-                                const ReferencesApi::HandbookPage& page) {
-  Tab& tab = tabs_[static_cast<std::size_t>(index)];
+void PharmaController::accepted(int tab, const HandbookPaging::Load& load, const ReferencesApi::HandbookPage& page) {
+  auto& shown = categories_[at(tab)];
   if (load.page == 1) {
-    tab.categories.clear();
-  } else if (kTabs[index].closesOnLaterPage) {
-    for (const auto& category : tab.categories) category->opened = false;
+    shown.clear();
+  } else if (kTabs[at(tab)].closesOnLaterPage) {
+    for (const auto& category : shown) category->opened = false;
   }
   if (!page.rows.empty()) {
-    for (const auto& row : page.rows) tab.categories.push_back(std::make_shared<PharmaModel>(base::kv::from<PharmaModel>(row)));
-    writeCache(index);
+    for (const auto& row : page.rows) shown.push_back(std::make_shared<PharmaModel>(base::kv::from<PharmaModel>(row)));
+    writeCopy(tab);
   }
-  if (!tab.categories.empty()) removeErrorView(tab.table, kNetworkErrorTag);
   if (page.rows.empty()) {
     HudHelper::showError(texts::kNoMore);
     base::dispatch::after(kNoMoreSeconds, [] { HudHelper::hideHUD(); });
-    HandbookRows::showLoader(*tab.table, false);
+    HandbookRows::showLoader(*table(tab), false);
   }
-  tab.paging.accepted(load);
 }
 
-void PharmaController::takeCachedRows(TabIndex index) {
-  Tab& tab = tabs_[static_cast<std::size_t>(index)];
-  const auto stored = dictWithPath(kTabs[index].cacheFile);
+void PharmaController::showCopy(int tab) {
+  auto& shown = categories_[at(tab)];
+  if (!shown.empty()) return;
+  const auto stored = dictWithPath(kTabs[at(tab)].cacheFile);
   if (!stored) return;
   for (const auto& row : ReferencesApi::handbookPageFrom(*stored, "name").rows)
-    tab.categories.push_back(std::make_shared<PharmaModel>(base::kv::from<PharmaModel>(row)));
+    shown.push_back(std::make_shared<PharmaModel>(base::kv::from<PharmaModel>(row)));
 }
 
-void PharmaController::writeCache(TabIndex index) {
+void PharmaController::writeCopy(int tab) {
   base::Value rows = base::Value::array();
-  for (const auto& category : tabs_[static_cast<std::size_t>(index)].categories)
-    rows.push_back(base::kv::toValue(*category));
+  for (const auto& category : categories_[at(tab)]) rows.push_back(base::kv::toValue(*category));
   base::Value copy = base::Value::object();
   // A property list holds no null: nulls are kept as empty texts.
   copy["list"] = CommonTool::nullArr(rows);
-  saveDataWithDict(copy, kTabs[index].cacheFile);
-}
-
-void PharmaController::markEmpty(TabIndex index) {
-  Tab& tab = tabs_[static_cast<std::size_t>(index)];
-  if (tab.categories.empty())
-    addSubviewWithNoData(tab.table, kNetworkErrorTag);
-  else
-    removeErrorView(tab.table, kNetworkErrorTag);
-}
-
-std::optional<PharmaController::TabIndex> PharmaController::tabOf(const ui::TableView& table) const {
-  for (int i = 0; i < kTabCount; ++i)
-    if (tabs_[static_cast<std::size_t>(i)].table.get() == &table) return static_cast<TabIndex>(i);
-  return std::nullopt;
+  saveDataWithDict(copy, kTabs[at(tab)].cacheFile);
 }
 
 // ---- The tables ----
@@ -290,6 +160,7 @@ std::shared_ptr<ui::View> PharmaController::viewForHeaderInSection(ui::TableView
   const auto tab = tabOf(table);
   if (!tab || section < 0 || static_cast<std::size_t>(section) >= categories(*tab).size()) return nullptr;
   auto header = PhaHeaderView::headerWithTableView(table, categories(*tab)[static_cast<std::size_t>(section)]);
+  // 10000 western, 20000 Chinese.
   header->setTag((*tab + 1) * keys::kTableTagStep * 10);
   header->setDelegate(std::weak_ptr<PhaHeaderViewDelegate>(selfAs<PharmaController>()));
   return header;
@@ -307,9 +178,9 @@ void PharmaController::didSelectRowAtIndexPath(ui::TableView& table, const ui::I
 
 void PharmaController::headerViewDidClicked(PhaHeaderView&, PharmaModel& model) {
   if (model.subCategories().empty()) return openDrugList(model.id, model.name);
-  for (const auto& tab : tabs_)
-    for (const auto& category : tab.categories)
-      if (category.get() == &model) tab.table->reloadData();
+  for (int tab = 0; tab < kTabCount; ++tab)
+    for (const auto& category : categories_[at(tab)])
+      if (category.get() == &model) table(tab)->reloadData();
 }
 
 void PharmaController::subListCell(SubListCell&, const std::shared_ptr<ui::ViewController>& screen) {
@@ -317,7 +188,7 @@ void PharmaController::subListCell(SubListCell&, const std::shared_ptr<ui::ViewC
 }
 
 void PharmaController::reloadDataWithSubListCell(SubListCell&) {
-  for (const auto& tab : tabs_) tab.table->reloadData();
+  for (int tab = 0; tab < tabCount(); ++tab) table(tab)->reloadData();
 }
 
 void PharmaController::openDrugList(int id, const std::string& name) {
