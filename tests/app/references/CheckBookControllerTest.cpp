@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "HandbookFixture.h"
 #include "News/SearchController.h"
@@ -226,6 +227,28 @@ TEST_F(CheckBookTest, ARowHoldingNullIsKeptWithAnEmptyTextInTheCopy) {
   const auto stored = base::readPropertyListArray(copyFile("chemistry.arch"));
   ASSERT_TRUE(stored);
   EXPECT_EQ((*stored)[1]["url"], "");
+}
+
+TEST_F(CheckBookTest, ForeignOrTruncatedCopiesReadAsEmptyAndAreReplaced) {
+  writeCopy("chemistry.arch", Value{{"list", rows(1, 3)}});  // a dictionary where an array belongs
+  {
+    std::ofstream truncated(copyFile("physics.arch"));
+    truncated << "<?xml version=\"1.0\"?><plist><array><dict><key>name</key><str";
+  }
+  {
+    std::ofstream foreign(copyFile("test.arch"));
+    foreign << "GIF89a";
+  }
+  online(false);
+  open(page(rows(1, 1)));
+  for (Tab tab : {Tab::Chemistry, Tab::Physics, Tab::Test}) {
+    EXPECT_TRUE(shown(tab).empty());
+    EXPECT_TRUE(hasPlaceholder(*table(tab)));
+    EXPECT_EQ(screen->page(tab), 1);
+  }
+  online(true);
+  load(page(rows(1, 2)), [&] { screen->refresh(Tab::Physics); });
+  EXPECT_EQ(copy(Tab::Physics), expected(1, 2));
 }
 
 TEST_F(CheckBookTest, TheSearchButtonOpensTheExaminationSearch) {
