@@ -209,3 +209,82 @@ void ReferencesApi::collectionDelete(const std::vector<std::string>& ids, int ch
           done, [](const base::Value& reply) { return ApiAnswer<std::string>::accepted(ApiReply::message(reply)); }),
       ApiReply::failing(done));
 }
+
+// ---- The drug reference and the examination handbook ----
+
+namespace {
+
+bool showsText(const base::Value& value) {
+  if (value.is_number()) return true;
+  return value.is_string() && !value.get_ref<const std::string&>().empty();
+}
+
+void postHandbookPage(const base::Value& parameters, const char* shownKey,
+                      ApiDone<ReferencesApi::HandbookPage> done) {
+  using Page = ReferencesApi::HandbookPage;
+  ApiOperationManager::manager()->POST(
+      std::string(ApiPaths::kHandbook), parameters,
+      ApiReply::answering<Page>(done,
+                                [shownKey](const base::Value& reply) {
+                                  return ApiAnswer<Page>::accepted(ReferencesApi::handbookPageFrom(reply, shownKey));
+                                }),
+      ApiReply::failing(done));
+}
+
+}  // namespace
+
+ReferencesApi::HandbookPage ReferencesApi::handbookPageFrom(const base::Value& reply, const char* shownKey) {
+  HandbookPage page;
+  const base::Value& list = base::member(reply, "list");
+  if (!list.is_array()) return page;
+  for (const auto& row : list)
+    if (row.is_object() && showsText(base::member(row, shownKey))) page.rows.push_back(row);
+  return page;
+}
+
+void ReferencesApi::codexCategories(int id, int page, ApiDone<HandbookPage> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "codex";
+  parameters["a"] = "codex";
+  parameters["pagesize"] = kHandbookPageSize;
+  parameters["page"] = page;
+  parameters["id"] = id;
+  parameters["sign"] = ApiSign::record(std::to_string(id));
+  postHandbookPage(parameters, "name", std::move(done));
+}
+
+void ReferencesApi::codexList(int id, int page, const std::string& userid, ApiDone<HandbookPage> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "codex";
+  parameters["a"] = "list";
+  parameters["pagesize"] = kHandbookPageSize;
+  parameters["page"] = page;
+  parameters["id"] = id;
+  parameters["userid"] = userid;
+  parameters["sign"] = ApiSign::record(std::to_string(id));
+  postHandbookPage(parameters, "title", std::move(done));
+}
+
+void ReferencesApi::checkCategories(const std::string& id, int page, ApiDone<HandbookPage> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "check";
+  parameters["a"] = "check";
+  parameters["page"] = page;
+  parameters["pagesize"] = kHandbookPageSize;
+  parameters["id"] = id;
+  parameters["sign"] = ApiSign::record(id);
+  postHandbookPage(parameters, "name", std::move(done));
+}
+
+void ReferencesApi::checkList(const std::string& id, int page, const std::string& userid,
+                              ApiDone<HandbookPage> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "check";
+  parameters["a"] = "list";
+  parameters["page"] = page;
+  parameters["pagesize"] = kHandbookPageSize;
+  parameters["userid"] = userid;
+  parameters["id"] = id;
+  parameters["sign"] = ApiSign::record(id);
+  postHandbookPage(parameters, "title", std::move(done));
+}

@@ -87,4 +87,24 @@ class ReferencesApi {
   // 0. Refused, with nothing sent, when an id is empty or holds "," (Tool/CollectionIds).
   static void collectionDelete(const std::vector<std::string>& ids, int channel, const std::string& userid,
                                ApiDone<std::string> done);
+
+  // ---- The drug reference and the examination handbook ----
+  static constexpr int kHandbookPageSize = 20;
+  // One page of a handbook list: the dictionaries of the reply's `list` as the server sent
+  // them, those alone that carry the text a row shows under `shownKey` (a text or a number,
+  // not empty). A `list` that is missing, null or no list is an empty page.
+  using HandbookPage = ApiPage<base::Value>;
+  static HandbookPage handbookPageFrom(const base::Value& reply, const char* shownKey);
+  // "codex"/"codex": page `page` of the drug categories of tab `id` (western 1, Chinese
+  // 184), twenty a page, signed with the tab's id alone. Rows carry `name`.
+  static void codexCategories(int id, int page, ApiDone<HandbookPage> done);
+  // "codex"/"list": page `page` of the drugs of category `id` for the doctor `userid` ("0"
+  // for a visitor), twenty a page, signed with the id. Rows carry `title`.
+  static void codexList(int id, int page, const std::string& userid, ApiDone<HandbookPage> done);
+  // "check"/"check": page `page` of the examination categories of tab `id` ("504", "521",
+  // "474"), twenty a page, signed with the tab's id alone. Rows carry `name`.
+  static void checkCategories(const std::string& id, int page, ApiDone<HandbookPage> done);
+  // "check"/"list": page `page` of the examinations of category `id` for the doctor
+  // `userid` ("0" for a visitor), twenty a page, signed with the id. Rows carry `title`.
+  static void checkList(const std::string& id, int page, const std::string& userid, ApiDone<HandbookPage> done);
 };

@@ -45,4 +45,27 @@ inline constexpr const char* kCollect = "收藏";
 inline constexpr const char* kCollected = "已收藏";
 }  // namespace ItemPage
 
+// PharmaController, PhaSecondaryController, CheckBookController, SecondCheckController
+namespace HandbookList {
+inline constexpr const char* kLoadFailed = "加载失败";
+inline constexpr const char* kNoMore = "没有多余数据";
+}  // namespace HandbookList
+
+// PharmaController
+namespace Pharma {
+inline constexpr const char* kTitle = "药典";
+inline constexpr const char* kTabs[] = {"西药", "中药"};
+inline constexpr const char* kNoMore = "没有更多数据！";
+inline constexpr const char* kSearchTitle = "药典项目检索";
+inline constexpr const char* kSearchPlaceholder = "请输入药品名称";
+}  // namespace Pharma
+
+// CheckBookController
+namespace CheckBook {
+inline constexpr const char* kTitle = "检查手册";
+inline constexpr const char* kTabs[] = {"化学检查", "物理检查", "化验单"};
+inline constexpr const char* kSearchTitle = "检查项目检索";
+inline constexpr const char* kSearchPlaceholder = "请输入检查名称";
+}  // namespace CheckBook
+
 }  // namespace ReferencesTexts

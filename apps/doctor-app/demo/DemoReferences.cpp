@@ -72,6 +72,7 @@ void DemoReferences::install(net::DemoServer& server, std::shared_ptr<DemoStore>
   server.answer(kCollectionDeleteRoute, [references](const net::form::Pairs& parameters) {
     return references->collectionDeleteReply(parameters);
   });
+  installHandbook(server, references);
 }
 
 base::Value DemoReferences::officesReply(const net::form::Pairs&) const {
@@ -191,18 +192,30 @@ base::Value DemoReferences::collectedItem(const std::string& channel, const std:
   if (!searchChannel) return {};
   const base::Value all = readJson(folder_ / kRecordsFile);
   const base::Value& records = base::member(all, searchChannel);
-  if (!records.is_array()) return {};
-  for (const auto& record : records)
-    if (base::stringMember(record, "id") == id)
-      return {{"id", id}, {"title", base::stringMember(record, "title")}, {"url", base::stringMember(record, "url")}};
+  const auto item = [&id](const base::Value& record) -> base::Value {
+    return {{"id", id}, {"title", base::stringMember(record, "title")}, {"url", base::stringMember(record, "url")}};
+  };
+  if (records.is_array())
+    for (const auto& record : records)
+      if (base::stringMember(record, "id") == id) return item(record);
+  // Items only the handbook's category lists hold.
+  const base::Value handbook = readJson(folder_ / (channel == "2" ? kCodexFile : kCheckFile));
+  const base::Value& lists = base::member(handbook, channel == "2" ? "drugs" : "items");
+  if (lists.is_object())
+    for (const auto& [category, rows] : lists.items())
+      if (rows.is_array())
+        for (const auto& record : rows)
+          if (base::stringMember(record, "id") == id) return item(record);
   return {};
 }
 
 base::Value DemoReferences::statusReply(const net::form::Pairs& parameters) const {
+  const std::string id = text(parameters, "id");
+  if (id.empty()) return {{"code", 3}, {"msg", "参数错误"}};
   const std::string doctor = text(parameters, "userid");
   seedCollections(doctor);
   const std::string list = collectedList(text(parameters, "channel"));
-  const bool collected = holds(doctor, list.c_str(), text(parameters, "id"));
+  const bool collected = holds(doctor, list.c_str(), id);
   return {{"code", 0}, {"msg", "获取成功"}, {"list", {{"iscollection", collected ? 1 : 0}}}};
 }
 
@@ -245,4 +258,48 @@ base::Value DemoReferences::collectionDeleteReply(const net::form::Pairs& parame
     start = comma + 1;
   }
   return {{"code", 0}, {"msg", "删除成功"}};
+}
+
+// ---- The drug reference and the examination handbook ----
+
+void DemoReferences::installHandbook(net::DemoServer& server, const std::shared_ptr<DemoReferences>& references) {
+  server.answer(kCodexRoute,
+                [references](const net::form::Pairs& parameters) { return references->codexReply(parameters); });
+  server.answer(kCodexListRoute,
+                [references](const net::form::Pairs& parameters) { return references->codexListReply(parameters); });
+  server.answer(kCheckRoute,
+                [references](const net::form::Pairs& parameters) { return references->checkReply(parameters); });
+  server.answer(kCheckListRoute,
+                [references](const net::form::Pairs& parameters) { return references->checkListReply(parameters); });
+}
+
+base::Value DemoReferences::handbookPage(const char* file, const char* section,
+                                         const net::form::Pairs& parameters) const {
+  const base::Value content = readJson(folder_ / file);
+  const base::Value& all = base::member(base::member(content, section), text(parameters, "id"));
+  const int page = std::max(1, number(parameters, "page", 1));
+  const int pageSize = std::clamp(number(parameters, "pagesize", kHandbookPageSize), 1, kLargestPage);
+  base::Value list = base::Value::array();
+  if (all.is_array()) {
+    const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
+    for (std::size_t i = first; i < all.size() && i < first + static_cast<std::size_t>(pageSize); ++i)
+      list.push_back(all[i]);
+  }
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", DemoStore::resolved(list, rootURL_)}};
+}
+
+base::Value DemoReferences::codexReply(const net::form::Pairs& parameters) const {
+  return handbookPage(kCodexFile, "categories", parameters);
+}
+
+base::Value DemoReferences::codexListReply(const net::form::Pairs& parameters) const {
+  return handbookPage(kCodexFile, "drugs", parameters);
+}
+
+base::Value DemoReferences::checkReply(const net::form::Pairs& parameters) const {
+  return handbookPage(kCheckFile, "categories", parameters);
+}
+
+base::Value DemoReferences::checkListReply(const net::form::Pairs& parameters) const {
+  return handbookPage(kCheckFile, "items", parameters);
 }

@@ -88,4 +88,30 @@ class DemoReferences {
   // The item of `channel` with the id, as the collection list shows it; null when unknown.
   base::Value collectedItem(const std::string& channel, const std::string& id) const;
   mutable std::mutex seedMutex_;
+
+ public:
+  // The drug reference and the examination handbook, from shouce/codex.json and
+  // shouce/check.json (read afresh for each request), `page` and `pagesize` (20 unless asked
+  // otherwise) cutting every list:
+  // - `c=codex&a=codex`: the drug categories of tab `id` (1 western, 184 Chinese), each with
+  //   its sub-categories' `list`; `c=codex&a=list`: the drugs of (sub-)category `id`;
+  // - `c=check&a=check`: the examination categories of tab `id` ("504", "521", "474");
+  //   `c=check&a=list`: the examinations of category `id`.
+  static constexpr const char* kCodexRoute = "shouce/index.interface.php?c=codex&a=codex";
+  static constexpr const char* kCodexListRoute = "shouce/index.interface.php?c=codex&a=list";
+  static constexpr const char* kCheckRoute = "shouce/index.interface.php?c=check&a=check";
+  static constexpr const char* kCheckListRoute = "shouce/index.interface.php?c=check&a=list";
+  static constexpr const char* kCodexFile = "shouce/codex.json";
+  static constexpr const char* kCheckFile = "shouce/check.json";
+  static constexpr int kHandbookPageSize = 20;
+
+  base::Value codexReply(const net::form::Pairs& parameters) const;
+  base::Value codexListReply(const net::form::Pairs& parameters) const;
+  base::Value checkReply(const net::form::Pairs& parameters) const;
+  base::Value checkListReply(const net::form::Pairs& parameters) const;
+
+ private:
+  static void installHandbook(net::DemoServer& server, const std::shared_ptr<DemoReferences>& references);
+  // The page the request asks of `section`'s list under its `id` in `file`.
+  base::Value handbookPage(const char* file, const char* section, const net::form::Pairs& parameters) const;
 };

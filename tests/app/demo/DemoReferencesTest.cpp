@@ -220,4 +220,108 @@ TEST_F(DemoReferencesTest, TheToggleTheStateAndTheListShareOneCollection) {
   EXPECT_TRUE(second["list"].empty());
 }
 
+// ---- The drug reference and the examination handbook ----
+
+Value readJson(const std::filesystem::path& file) {
+  const auto content = base::files::read(file);
+  return content ? base::parseJson(*content) : Value();
+}
+
+std::vector<std::string> names(const Value& reply, const char* key) {
+  std::vector<std::string> found;
+  for (const auto& row : reply["list"]) found.push_back(row[key].get<std::string>());
+  return found;
+}
+
+TEST_F(DemoReferencesTest, TheDrugCategoriesComeByTabTwentyAPage) {
+  const auto codex = [&](const std::string& id, const std::string& page) {
+    const Value reply = references.codexReply(
+        {{"c", "codex"}, {"a", "codex"}, {"pagesize", "20"}, {"page", page}, {"id", id}, {"sign", "x"}});
+    EXPECT_EQ(reply["code"], 0);
+    return reply;
+  };
+  const Value west = codex("1", "1");
+  ASSERT_EQ(west["list"].size(), 20u);
+  EXPECT_EQ(west["list"][0]["name"], "抗感染药物");
+  EXPECT_EQ(names(Value{{"list", west["list"][0]["list"]}}, "name"),
+            (std::vector<std::string>{"青霉素类", "头孢菌素类"}));
+  EXPECT_EQ(west["list"][1]["name"], "心血管系统药物");
+  EXPECT_EQ(west["list"][1]["list"][0]["name"], "降压药");
+  EXPECT_EQ(west["list"][2]["name"], "消化系统药物");
+  EXPECT_TRUE(west["list"][2]["list"].empty());
+  EXPECT_EQ(codex("1", "2")["list"].size(), 1u);
+  EXPECT_TRUE(codex("1", "3")["list"].empty());
+  const Value china = codex("184", "1");
+  EXPECT_EQ(china["list"][0]["name"], "解表药");
+  EXPECT_EQ(names(Value{{"list", china["list"][0]["list"]}}, "name"),
+            (std::vector<std::string>{"辛温解表药", "辛凉解表药"}));
+  EXPECT_EQ(china["list"][1]["name"], "清热药");
+  EXPECT_TRUE(china["list"][1]["list"].empty());
+  EXPECT_TRUE(codex("999", "1")["list"].empty());
+}
+
+TEST_F(DemoReferencesTest, TheDrugsAndExaminationsOfACategoryCarryTheirPages) {
+  const Value drugs = references.codexListReply({{"c", "codex"}, {"a", "list"}, {"id", "111"}, {"userid", "0"}});
+  ASSERT_FALSE(drugs["list"].empty());
+  EXPECT_EQ(drugs["list"][0]["title"], "阿莫西林胶囊");
+  EXPECT_EQ(drugs["list"][0]["url"], std::string(demo_test::kRoot) + "static/handbook-item.html?kind=drug&id=206");
+  const Value tests = references.checkListReply({{"c", "check"}, {"a", "list"}, {"id", "4741"}, {"userid", "0"}});
+  EXPECT_EQ(names(tests, "title"), (std::vector<std::string>{"白细胞计数", "红细胞计数", "血小板计数"}));
+  const auto first = [&](const std::string& id) {
+    return references.checkReply({{"c", "check"}, {"a", "check"}, {"page", "1"}, {"pagesize", "20"}, {"id", id}})
+        ["list"][0]["name"];
+  };
+  EXPECT_EQ(first("504"), "血液一般检查");
+  EXPECT_EQ(first("521"), "心电图检查");
+  EXPECT_EQ(first("474"), "血常规化验单");
+}
+
+TEST_F(DemoReferencesTest, TheSearchedDrugsAndExaminationsBelongToCategories) {
+  const Value records = readJson(folder / "shouce/records.json");
+  std::map<std::string, std::string> listed;
+  const Value codex = readJson(folder / DemoReferences::kCodexFile);
+  for (const auto& [category, drugs] : codex["drugs"].items())
+    for (const auto& drug : drugs) listed[drug["id"].get<std::string>()] = drug["title"].get<std::string>();
+  const Value check = readJson(folder / DemoReferences::kCheckFile);
+  for (const auto& [category, items] : check["items"].items())
+    for (const auto& item : items) listed[item["id"].get<std::string>()] = item["title"].get<std::string>();
+  for (const char* channel : {"0", "2"})
+    for (const auto& record : records[channel]) {
+      SCOPED_TRACE(record.dump());
+      EXPECT_EQ(listed[record["id"].get<std::string>()], record["title"]);
+    }
+}
+
+TEST_F(DemoReferencesTest, TheStateFollowsTheCollectionOfTheItemsChannel) {
+  const auto state = [&](const std::string& id, const std::string& channel, const std::string& doctor) {
+    const Value reply = references.statusReply(
+        {{"c", "status"}, {"a", "status"}, {"userid", doctor}, {"id", id}, {"channel", channel}});
+    EXPECT_EQ(reply["code"], 0);
+    return reply["list"]["iscollection"] == 1;
+  };
+  EXPECT_FALSE(state("206", "2", "10086"));
+  references.collectReply({{"c", "collection"}, {"a", "collection"}, {"userid", "10086"}, {"collecid", "206"},
+                           {"channel", "2"}});
+  EXPECT_TRUE(state("206", "2", "10086"));
+  EXPECT_FALSE(state("206", "1", "10086")) << "another channel";
+  EXPECT_FALSE(state("206", "2", "10087")) << "another doctor";
+  EXPECT_FALSE(state("206", "2", "0")) << "a visitor";
+  EXPECT_EQ(references.statusReply({{"c", "status"}, {"a", "status"}, {"userid", "10086"}})["code"], 3);
+}
+
 }  // namespace
+
+TEST_F(DemoReferencesTest, ItemsCollectedFromTheHandbookListsAreListedAmongTheCollections) {
+  const auto collect = [&](const std::string& id, const std::string& channel) {
+    return references.collectReply(
+        {{"c", "collection"}, {"a", "collection"}, {"userid", "10086"}, {"collecid", id}, {"channel", channel}})["code"];
+  };
+  const auto listed = [&](const std::string& channel) {
+    return titles(references.collectionListReply(
+        {{"c", "collection"}, {"a", "list"}, {"page", "1"}, {"userid", "10086"}, {"channel", channel}}));
+  };
+  EXPECT_EQ(collect("206", "2"), 0);
+  EXPECT_EQ(collect("306", "1"), 0);
+  EXPECT_EQ(listed("2").front(), "阿莫西林胶囊");
+  EXPECT_EQ(listed("1").front(), "白细胞计数");
+}
