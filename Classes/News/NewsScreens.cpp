@@ -3,6 +3,7 @@
 #include "News/ConsultController.h"
 #include "News/ConsultDetailController.h"
 #include "News/ConsultShareController.h"
+#include "News/NewsApi.h"
 #include "News/SearchController.h"
 #include "News/ShareView.h"
 #include "Tool/AllocDeallocViewController.h"
@@ -50,5 +51,7 @@ std::shared_ptr<ui::ViewController> search(const std::string& title, const std::
   screen->setPlaceholderText(placeholder);
   return screen;
 }
+
+std::optional<StateModel> stateFrom(const base::Value& reply) { return NewsApi::stateFrom(reply); }
 
 }  // namespace NewsScreens

@@ -1,15 +1,22 @@
 #pragma once
 // What other subsystems may open of the news: the news list, an article's page, a shared
 // article's page, the search screen with a search of the opener's, and the share sheet of a
-// page; with the article and the search source that cross with them.
+// page; with the article and the search source that cross with them. Also the comment row
+// with its records, which the clinical guides' comments show, and the reading of a detail
+// page's state, which the handbook pages share.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "News/ArticleModel.h"
+#include "News/CommentCell.h"
+#include "News/CommentModel.h"
+#include "News/StateModel.h"
 #include "Tool/ApiAnswer.h"
+#include "base/Value.h"
 
 namespace ui {
 class ViewController;
@@ -49,5 +56,9 @@ void showShareSheet(const std::shared_ptr<ui::ViewController>& page, const std::
 // handbook channel `channel`, with `placeholder` in its empty bar.
 std::shared_ptr<ui::ViewController> search(const std::string& title, const std::string& flag, int channel,
                                            const std::string& placeholder);
+
+// The doctor's state of a detail page in a state reply's `list`; nothing when `list` is no
+// object.
+std::optional<StateModel> stateFrom(const base::Value& reply);
 
 }  // namespace NewsScreens
