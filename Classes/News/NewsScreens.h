@@ -2,8 +2,8 @@
 // What other subsystems may open of the news: the news list, an article's page, a shared
 // article's page, the search screen with a search of the opener's, and the share sheet of a
 // page; with the article and the search source that cross with them. Also the comment row
-// with its records, which the clinical guides' comments show, and the reading of a detail
-// page's state, which the handbook pages share.
+// with its records and the one-line comment bar, which the clinical guides' comments show,
+// and the reading of a detail page's state, which the handbook pages share.
 
 #include <functional>
 #include <memory>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "News/ArticleModel.h"
+#include "News/CommenView.h"
 #include "News/CommentCell.h"
 #include "News/CommentModel.h"
 #include "News/StateModel.h"

@@ -82,20 +82,14 @@ void ReplyClinicGuideViewController::viewDidLoad() {
 
 void ReplyClinicGuideViewController::buildBar() {
   auto self = selfAs<ReplyClinicGuideViewController>();
-  superView_ = ui::View::create();
+  auto bar = CommenView::commentView();
+  superView_ = bar;
   superView_->setBackgroundColor(ui::Color::whiteColor());
-  superView_->setBorderWidth(0.5);
-  superView_->setBorderColor(hex("#999999"));
-  commentView_ = ui::View::create();
-  commentView_->setCornerRadius(3);
-  commentView_->setBorderWidth(0.5);
-  commentView_->setBorderColor(ui::Color::white(0.8));
-  tfComment_ = ui::TextField::create();
+  commentView_ = bar->inputView();
+  tfComment_ = bar->tfComment();
   tfComment_->setPlaceholder(texts::kPlaceholder);
   tfComment_->setPlaceholderColor(hex("#999999"));
   tfComment_->setFont(ui::Font::systemFont(14));
-  commentView_->addSubview(tfComment_);
-  superView_->addSubview(commentView_);
   sendButton_ = ui::Button::create(ui::Button::Type::Custom);
   sendButton_->setTitle(std::string(texts::kSend));
   sendButton_->setTitleColor(hex(kAccent));
@@ -186,16 +180,13 @@ int ReplyClinicGuideViewController::numberOfRowsInSection(ui::TableView&, int) {
 
 std::shared_ptr<ui::TableViewCell> ReplyClinicGuideViewController::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                                        const ui::IndexPath& path) {
-  auto cell = CommentCell::cellWithTableView(tableView);
-  cell->setPraiseType(CommentCell::kGuidePraise);
-  cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
-  cell->setCommentModel(arrComment_.at(static_cast<std::size_t>(path.row)));
-  cell->setDelegate(std::weak_ptr<CommentCellDelegate>(selfAs<ReplyClinicGuideViewController>()));
   auto weak = weakSelf<ReplyClinicGuideViewController>();
-  cell->setResumeBlock2([weak](const CommentModel& comment, int flag) {
-    if (auto screen = weak.lock()) screen->rowCalled(comment, flag);
-  });
-  return cell;
+  return CommentCell::rowWithTableView(tableView, arrComment_.at(static_cast<std::size_t>(path.row)),
+                                       CommentCell::kGuidePraise,
+                                       std::weak_ptr<CommentCellDelegate>(selfAs<ReplyClinicGuideViewController>()),
+                                       [weak](const CommentModel& comment, int flag) {
+                                         if (auto screen = weak.lock()) screen->rowCalled(comment, flag);
+                                       });
 }
 
 std::optional<double> ReplyClinicGuideViewController::heightForRowAtIndexPath(ui::TableView&,
@@ -204,7 +195,7 @@ std::optional<double> ReplyClinicGuideViewController::heightForRowAtIndexPath(ui
 }
 
 std::optional<double> ReplyClinicGuideViewController::heightForHeaderInSection(ui::TableView&, int) {
-  return kHeaderHeight;
+  return CommentCell::kCountHeaderHeight;
 }
 
 std::optional<double> ReplyClinicGuideViewController::heightForFooterInSection(ui::TableView&, int) {
@@ -212,15 +203,7 @@ std::optional<double> ReplyClinicGuideViewController::heightForFooterInSection(u
 }
 
 std::shared_ptr<ui::View> ReplyClinicGuideViewController::viewForHeaderInSection(ui::TableView&, int) {
-  auto header = ui::View::create({0, 0, ui::Screen::main().bounds().width(), kHeaderHeight});
-  header->setBackgroundColor(hex("#f8f8f8"));
-  auto label = ui::Label::create({16, 0, 300, kHeaderHeight});
-  label->setFont(ui::Font::systemFont(13));
-  label->setTextColor(hex(kAccent));
-  label->setText(commentNum_ != 0 ? base::text::format(texts::kCountHeader, commentNum_)
-                                  : std::string(texts::kNoComments));
-  header->addSubview(label);
-  return header;
+  return CommentCell::countHeader(commentNum_);
 }
 
 void ReplyClinicGuideViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) {
@@ -235,9 +218,7 @@ void ReplyClinicGuideViewController::rowCalled(const CommentModel& comment, int 
     if (const auto target = CommentTarget::toComment(comment)) answer(*target, comment.author().name);
     return;
   }
-  // The praise counts for the comment tapped, wherever its row went meanwhile.
-  for (auto& shown : arrComment_)
-    if (shown.hasId && shown.id == comment.id) ++shown.praiseNum;
+  countPraise(arrComment_, comment);
   tbComment_->reloadData();
 }
 

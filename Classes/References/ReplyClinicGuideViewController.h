@@ -32,7 +32,6 @@ class ReplyClinicGuideViewController : public BasicViewController,
                                        public ui::TableViewDelegate,
                                        public CommentCellDelegate {
  public:
-  static constexpr double kHeaderHeight = 35;
   static constexpr double kBarHeight = 44;
   static constexpr double kKeyboardSeconds = 0.25;
   static constexpr double kCoverAlpha = 0.4;
