@@ -68,6 +68,8 @@ void DemoReferences::install(net::DemoServer& server, std::shared_ptr<DemoStore>
                 [references](const net::form::Pairs& parameters) { return references->commentListReply(parameters); });
   server.answer(kCommentRoute,
                 [references](const net::form::Pairs& parameters) { return references->commentReply(parameters); });
+  server.answer(kStateRoute,
+                [references](const net::form::Pairs& parameters) { return references->stateReply(parameters); });
 }
 
 base::Value DemoReferences::officesReply(const net::form::Pairs&) const {
@@ -189,4 +191,13 @@ void DemoReferences::countPraise(const std::string& id) const {
       return;
     }
   }
+}
+
+// ---- PillDetailController, CheckDetailController: an item's state ----
+
+base::Value DemoReferences::stateReply(const net::form::Pairs& parameters) const {
+  const std::string list = collectedList(text(parameters, "channel"));
+  const bool collected = store_ && store_->listHolds(kSection, text(parameters, "userid"), list.c_str(),
+                                                      text(parameters, "id"));
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", {{"iscollection", collected ? 1 : 0}}}};
 }

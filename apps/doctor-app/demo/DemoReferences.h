@@ -18,7 +18,9 @@
 // - the comments of each guide (`c=comment&a=list`, 10 a page, with the guide's
 //   `commentNum`) and a new comment or reply (`c=comment&a=comment`), in the shape of
 //   zixun/comments.json and with its people (demo/DemoComments.h), kept in the store
-//   (section "guide-comments"); a praised comment counts one more praise.
+//   (section "guide-comments"); a praised comment counts one more praise;
+// - the doctor's state of an item (`c=status&a=status`): `list.iscollection` from the
+//   collection toggle's state.
 
 #include <filesystem>
 #include <memory>
@@ -79,6 +81,12 @@ class DemoReferences {
 
   base::Value commentListReply(const net::form::Pairs& parameters) const;
   base::Value commentReply(const net::form::Pairs& parameters) const;
+
+  // PillDetailController, CheckDetailController: the doctor's state of an item.
+  static constexpr const char* kStateRoute = "shouce/index.interface.php?c=status&a=status";
+  // `list.iscollection`: 1 when the doctor `userid` collected item `id` of `channel` (the
+  // collection toggle's state), 0 otherwise and for a visitor.
+  base::Value stateReply(const net::form::Pairs& parameters) const;
 
  private:
   // Counts a doctor's first praise of the guide comment `id` on the comment.

@@ -254,4 +254,27 @@ TEST_F(DemoReferencesTest, APraisedGuideCommentCountsOncePerDoctor) {
   EXPECT_EQ(count(), 2);
 }
 
+// PillDetailController, CheckDetailController: an item's state.
+
+TEST_F(DemoReferencesTest, AnItemsStateFollowsTheCollectionToggle) {
+  const auto state = [&](const std::string& id, const std::string& channel, const std::string& doctor) {
+    const Value reply = references.stateReply(
+        {{"c", "status"}, {"a", "status"}, {"userid", doctor}, {"id", id}, {"channel", channel}, {"sign", "x"}});
+    EXPECT_EQ(reply["code"], 0);
+    return reply["list"]["iscollection"];
+  };
+  const auto toggle = [&](const std::string& id, const std::string& channel, const std::string& doctor) {
+    return references.collectReply(
+        {{"c", "collection"}, {"a", "collection"}, {"userid", doctor}, {"collecid", id}, {"channel", channel}});
+  };
+  EXPECT_EQ(state("21", "2", "10086"), 0);
+  ASSERT_EQ(toggle("21", "2", "10086")["code"], 0);
+  EXPECT_EQ(state("21", "2", "10086"), 1);
+  EXPECT_EQ(state("21", "1", "10086"), 0) << "the same id in another channel";
+  EXPECT_EQ(state("21", "2", "10087"), 0) << "another doctor";
+  EXPECT_EQ(state("21", "2", "0"), 0) << "a visitor";
+  ASSERT_EQ(toggle("21", "2", "10086")["code"], 2);
+  EXPECT_EQ(state("21", "2", "10086"), 0);
+}
+
 }  // namespace
