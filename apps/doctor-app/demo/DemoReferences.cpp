@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/Files.h"
+#include "demo/DemoComments.h"
 #include "demo/DemoStore.h"
 #include "net/DemoServer.h"
 
@@ -73,6 +74,11 @@ void DemoReferences::install(net::DemoServer& server, std::shared_ptr<DemoStore>
     return references->collectionDeleteReply(parameters);
   });
   installHandbook(server, references);
+  // Guide comments.
+  server.answer(kCommentListRoute,
+                [references](const net::form::Pairs& parameters) { return references->commentListReply(parameters); });
+  server.answer(kCommentRoute,
+                [references](const net::form::Pairs& parameters) { return references->commentReply(parameters); });
 }
 
 base::Value DemoReferences::officesReply(const net::form::Pairs&) const {
@@ -137,6 +143,7 @@ base::Value DemoReferences::praiseReply(const net::form::Pairs& parameters) cons
   const bool guide = text(parameters, "type") == "1";
   if (!store_->mark(kSection, doctor, guide ? "praised" : "praisedComments", id, true))
     return {{"code", 2}, {"msg", "您已经赞过了"}};
+  if (!guide) countPraise(id);
   return {{"code", 1}, {"msg", "点赞成功"}};
 }
 
@@ -302,4 +309,50 @@ base::Value DemoReferences::checkReply(const net::form::Pairs& parameters) const
 
 base::Value DemoReferences::checkListReply(const net::form::Pairs& parameters) const {
   return handbookPage(kCheckFile, "items", parameters);
+}
+
+// ---- ReplyClinicGuideViewController: the guides' comments ----
+
+base::Value DemoReferences::commentListReply(const net::form::Pairs& parameters) const {
+  const int page = std::max(1, number(parameters, "page", 1));
+  const int pageSize = std::clamp(number(parameters, "pagesize", kCommentPage), 1, kLargestPage);
+  std::lock_guard lock(commentsMutex_);
+  const base::Value section = store_ ? store_->section(kCommentsSection) : base::Value();
+  const base::Value& thread = base::member(base::member(section, "threads"), text(parameters, "themeid"));
+  return {{"code", 0},
+          {"msg", "获取成功"},
+          {"commentNum", thread.is_array() ? static_cast<int>(thread.size()) : 0},
+          {"list", DemoComments::page(thread, page, pageSize)}};
+}
+
+base::Value DemoReferences::commentReply(const net::form::Pairs& parameters) const {
+  const std::string guide = text(parameters, "themeid");
+  if (!store_ || guide.empty()) return {{"code", 2}, {"msg", "请先登录"}};
+  const base::Value people = base::member(readJson(folder_ / kPeopleFile), "people");
+  std::lock_guard lock(commentsMutex_);
+  base::Value section = store_->section(kCommentsSection);
+  if (!section.is_object()) section = base::Value::object();
+  const base::Value& next = base::member(section, "next");
+  const int id = next.is_number_integer() ? next.get<int>() : kFirstCommentId;
+  if (!section["threads"].is_object()) section["threads"] = base::Value::object();
+  base::Value reply = DemoComments::add(section["threads"][guide], parameters, people, id, "3");
+  if (base::intValue(base::member(reply, "code")) != 0) return reply;
+  section["next"] = id + 1;
+  if (!store_->save(kCommentsSection, std::move(section))) return {{"code", 5}, {"msg", "评论失败"}};
+  return reply;
+}
+
+void DemoReferences::countPraise(const std::string& id) const {
+  std::lock_guard lock(commentsMutex_);
+  base::Value section = store_->section(kCommentsSection);
+  if (!base::member(section, "threads").is_object()) return;
+  for (auto& [guide, thread] : section["threads"].items()) {
+    if (!thread.is_array()) continue;
+    for (auto& comment : thread) {
+      if (base::stringMember(comment, "id") != id) continue;
+      comment["praiseNum"] = base::intValue(base::member(comment, "praiseNum")) + 1;
+      store_->save(kCommentsSection, std::move(section));
+      return;
+    }
+  }
 }

@@ -1,5 +1,6 @@
 // The demo's clinical guides: the departments, the guides of a department paged by fifteen
-// with the doctor's praise and collection, and the download of a guide's PDF with ranges.
+// with the doctor's praise and collection, the download of a guide's PDF with ranges, and
+// the guides' comments.
 
 #include <gtest/gtest.h>
 
@@ -309,7 +310,87 @@ TEST_F(DemoReferencesTest, TheStateFollowsTheCollectionOfTheItemsChannel) {
   EXPECT_EQ(references.statusReply({{"c", "status"}, {"a", "status"}, {"userid", "10086"}})["code"], 3);
 }
 
-}  // namespace
+// ReplyClinicGuideViewController: the guides' comments.
+
+net::form::Pairs written(const std::string& doctor, const std::string& guide, const std::string& content,
+                         const std::string& to = "0", const std::string& pid = "0") {
+  return {{"c", "comment"}, {"a", "comment"}, {"content", content}, {"toUserid", to},
+          {"userid", doctor}, {"pid", pid},    {"themeid", guide},    {"sign", "x"}};
+}
+
+TEST_F(DemoReferencesTest, AGuidesCommentsAndRepliesAreKeptInTheCommentsShape) {
+  const auto comments = [&](const DemoReferences& demo, const std::string& guide, const std::string& page) {
+    return demo.commentListReply({{"c", "comment"}, {"a", "list"}, {"themeid", guide}, {"page", page},
+                                  {"pagesize", "10"}, {"sign", "x"}});
+  };
+  Value none = comments(references, "8", "1");
+  EXPECT_EQ(none["code"], 0);
+  EXPECT_EQ(none["commentNum"], 0);
+  EXPECT_TRUE(none["list"].empty());
+
+  EXPECT_EQ(references.commentReply(written("10086", "8", "这份指南很实用"))["code"], 0);
+  Value one = comments(references, "8", "1");
+  EXPECT_EQ(one["commentNum"], 1);
+  ASSERT_EQ(one["list"].size(), 1u);
+  const Value& first = one["list"][0];
+  EXPECT_EQ(first["content"], "这份指南很实用");
+  EXPECT_EQ(first["doc"]["name"], "王示例");
+  EXPECT_EQ(first["doc"]["id"], "10086");
+  EXPECT_EQ(first["themeid"], "8");
+  EXPECT_EQ(first["id"], DemoReferences::kFirstCommentId);
+  EXPECT_TRUE(first["list"].is_array() && first["list"].empty());
+  EXPECT_TRUE(comments(references, "9", "1")["list"].empty()) << "another guide's thread";
+
+  // A reply goes inside its comment, addressed; the guide's count stays with its comments.
+  const std::string id = std::to_string(DemoReferences::kFirstCommentId);
+  const Value replied = references.commentReply(written("20001", "8", "同意", "10086", id));
+  EXPECT_EQ(replied["code"], 0);
+  EXPECT_EQ(replied["msg"], "回复成功");
+  one = comments(references, "8", "1");
+  EXPECT_EQ(one["commentNum"], 1);
+  ASSERT_EQ(one["list"][0]["list"].size(), 1u);
+  const Value& reply = one["list"][0]["list"][0];
+  EXPECT_EQ(reply["pid"], id);
+  EXPECT_EQ(reply["doc"]["name"], "李明");
+  EXPECT_EQ(reply["todoc"]["name"], "王示例");
+  EXPECT_EQ(reply["content"], "同意");
+
+  // Refused, and nothing kept: a visitor, a blank text, a comment that is not there.
+  EXPECT_EQ(references.commentReply(written("0", "8", "访客"))["code"], 2);
+  EXPECT_EQ(references.commentReply(written("10086", "8", " \n"))["code"], 3);
+  EXPECT_EQ(references.commentReply(written("10086", "8", "回复", "20001", "99"))["code"], 4);
+  EXPECT_EQ(comments(references, "8", "1")["commentNum"], 1);
+
+  // Ten a page, newest first; the store keeps them for the next run.
+  for (int i = 0; i < 11; ++i)
+    EXPECT_EQ(references.commentReply(written("10086", "8", "评论" + std::to_string(i)))["code"], 0);
+  const DemoReferences again{folder, demo_test::kRoot,
+                             std::make_shared<DemoStore>(sandbox.home() / DemoStore::kFileName, demo_test::kRoot)};
+  const Value page1 = comments(again, "8", "1");
+  EXPECT_EQ(page1["commentNum"], 12);
+  ASSERT_EQ(page1["list"].size(), 10u);
+  EXPECT_EQ(page1["list"][0]["content"], "评论10");
+  const Value page2 = comments(again, "8", "2");
+  ASSERT_EQ(page2["list"].size(), 2u);
+  EXPECT_EQ(page2["list"][1]["content"], "这份指南很实用");
+}
+
+TEST_F(DemoReferencesTest, APraisedGuideCommentCountsOncePerDoctor) {
+  ASSERT_EQ(references.commentReply(written("20001", "8", "很实用"))["code"], 0);
+  const std::string id = std::to_string(DemoReferences::kFirstCommentId);
+  const auto praise = [&](const std::string& doctor) {
+    return references.praiseReply({{"c", "comment"}, {"a", "praise"}, {"id", id}, {"type", "2"}, {"userid", doctor}});
+  };
+  const auto count = [&] {
+    return references.commentListReply({{"themeid", "8"}, {"page", "1"}})["list"][0]["praiseNum"];
+  };
+  EXPECT_EQ(praise("10086")["code"], 1);
+  EXPECT_EQ(count(), 1);
+  EXPECT_EQ(praise("10086")["code"], 2);
+  EXPECT_EQ(count(), 1);
+  EXPECT_EQ(praise("10087")["code"], 1);
+  EXPECT_EQ(count(), 2);
+}
 
 TEST_F(DemoReferencesTest, ItemsCollectedFromTheHandbookListsAreListedAmongTheCollections) {
   const auto collect = [&](const std::string& id, const std::string& channel) {
@@ -325,3 +406,5 @@ TEST_F(DemoReferencesTest, ItemsCollectedFromTheHandbookListsAreListedAmongTheCo
   EXPECT_EQ(listed("2").front(), "阿莫西林胶囊");
   EXPECT_EQ(listed("1").front(), "白细胞计数");
 }
+
+}  // namespace
