@@ -9,7 +9,8 @@
 namespace CircleFriends {
 
 // Asks the IM client for the buddy list; `done` (on the main run loop) hears "1" for a
-// friend, "0" otherwise. A failed fetch calls nothing.
-void isFriend(const std::string& pid, std::function<void(const std::string& friendFlag)> done);
+// friend, "0" otherwise. A failed fetch calls only `failed`, when given.
+void isFriend(const std::string& pid, std::function<void(const std::string& friendFlag)> done,
+              std::function<void()> failed = {});
 
 }  // namespace CircleFriends

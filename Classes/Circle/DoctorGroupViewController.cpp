@@ -378,7 +378,7 @@ void DoctorGroupViewController::viewWillAppear(bool animated) {
 void DoctorGroupViewController::viewWillDisappear(bool animated) {
   BasicViewController::viewWillDisappear(animated);
   view()->endEditing(true);
-  familyDoctorOrderView_->commitView()->setHidden(true);
+  if (const auto& bar = familyDoctorOrderView_->commitView()) bar->setHidden(true);
 }
 
 void DoctorGroupViewController::didReceiveMemoryWarning() {
