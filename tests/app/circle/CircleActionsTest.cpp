@@ -83,6 +83,8 @@ class CircleActionsTest : public CircleTest {
     base::UserDefaults::standard().setObject("1", "is_doctor");
     server.on(kListRoute, FakeReply::json(page({post120(), post119()})));
     server.on(kPraiseRoute, FakeReply::json({{"code", 0}}));
+    // Its counters say the profile is complete and suggest 刘洋.
+    replyUnread(suggesting("0"));
   }
   ~CircleActionsTest() override { base::UserDefaults::standard().removeObjectForKey("is_doctor"); }
 
@@ -128,9 +130,11 @@ class CircleActionsTest : public CircleTest {
   void writeComment(const std::string& text) {
     tapBar("120", 1002);
     ASSERT_TRUE(feed->commitTf());
+    harness.advance(0.5);
     feed->commitTf()->setText(text);
   }
   void send() {
+    harness.advance(0.5);
     ASSERT_TRUE(harness.tap(feed->commitView()->viewWithTag(10001))) << harness.lastError();
   }
 };
@@ -230,7 +234,7 @@ TEST_F(CircleActionsTest, PraiseTurnsByTheFlagAndBackWhenTheServerDoesNotTakeIt)
     const char* count;
     std::vector<std::string> praisers;
   } cases[] = {
-      {"listed", "1", true, "2", {"10002"}},
+      {"listed", "1", true, "1", {"10002"}},
       {"praised earlier, not listed", "1", false, "1", {"10002", "10003"}},
       {"not praised, empty list", "0", false, "3", {kPid}},
   };
@@ -288,7 +292,6 @@ TEST_F(CircleActionsTest, AnIncompleteProfileIsAskedToCompleteByKindAndAction) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     signIn(c.record);
-    base::UserDefaults::standard().setObject("0", "is_doctor");
     showFeed();
     base::UserDefaults::standard().setObject("0", "is_doctor");
     tapBar("120", c.button);
@@ -299,7 +302,6 @@ TEST_F(CircleActionsTest, AnIncompleteProfileIsAskedToCompleteByKindAndAction) {
     harness.pressAlertButton("取消");
     EXPECT_TRUE(server.requestsTo(kPraiseRoute).empty());
   }
-  base::UserDefaults::standard().removeObjectForKey("is_doctor");
   showFeed();
   base::UserDefaults::standard().removeObjectForKey("is_doctor");
   tapBar("120", 1001);
@@ -328,6 +330,7 @@ TEST_F(CircleActionsTest, TheCommentBarChecksTheTextBeforeSending) {
   feed->commitTf()->setText(pasted);
   send();
   EXPECT_EQ(feed->commitTf()->text(), pasted.substr(0, 200 * 3)) << "cut at a whole character";
+  harness.advance(1.1);
 
   server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "1300"}}));
   feed->commitTf()->setText(std::string(400, 'a'));

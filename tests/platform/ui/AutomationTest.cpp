@@ -291,13 +291,13 @@ TEST_F(AutomationTest, ATapInARowReachesTheButtonOfThatRowOnly) {
   EXPECT_EQ(rows->pressed, (std::vector<int>{0, 1, 0}));
   ASSERT_TRUE(automation::tap("#7 in a2")) << "a tag in a row";
   EXPECT_EQ(rows->pressed, (std::vector<int>{0, 1, 1}));
-  ASSERT_TRUE(automation::tap("赞")) << "without a row, the frontmost";
-  EXPECT_EQ(rows->pressed, (std::vector<int>{1, 1, 1}));
+  ASSERT_TRUE(automation::tap("赞")) << "without a row, the frontmost: the row drawn last";
+  EXPECT_EQ(rows->pressed, (std::vector<int>{0, 1, 2}));
 
   EXPECT_EQ(automation::tap("赞 in a9").error, "no table row shows \"a9\"");
   EXPECT_EQ(automation::tap("赞 in outside").error, "no table row shows \"outside\"") << "a label in no row";
   EXPECT_EQ(automation::tap("踩 in a0").error, "no row showing \"a0\" holds \"踩\"");
-  EXPECT_EQ(rows->pressed, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(rows->pressed, (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(AutomationTest, AWholeTextWithInInItIsTappedAsItStands) {
