@@ -24,4 +24,18 @@ void isFriend(const std::string& pid, std::function<void(const std::string& frie
       });
 }
 
+void Lookup::ask(const std::string& pid, std::weak_ptr<void> owner,
+                 std::function<void(const std::string& friendFlag)> done) {
+  if (*pending_) return;
+  *pending_ = true;
+  auto pending = pending_;
+  isFriend(
+      pid,
+      [pending, owner, done = std::move(done)](const std::string& friendFlag) {
+        *pending = false;
+        if (!owner.expired() && done) done(friendFlag);
+      },
+      [pending] { *pending = false; });
+}
+
 }  // namespace CircleFriends

@@ -123,21 +123,12 @@ void InterestedCell::nameTouserInfoMationAction(ui::Button& button) {
     if (goLogin_) goLogin_(1);
     return;
   }
-  if (askingFriends_) return;
-  askingFriends_ = true;
   auto weak = weakSelf<InterestedCell>();
   const std::string userid = model_.userid;
-  CircleFriends::isFriend(
-      userid,
-      [weak, userid](const std::string& friendFlag) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->askingFriends_ = false;
-        if (self->toUserInfo_) self->toUserInfo_(userid, friendFlag);
-      },
-      [weak] {
-        if (auto self = weak.lock()) self->askingFriends_ = false;
-      });
+  friends_.ask(userid, weak, [weak, userid](const std::string& friendFlag) {
+    auto self = weak.lock();
+    if (self && self->toUserInfo_) self->toUserInfo_(userid, friendFlag);
+  });
 }
 
 void InterestedCell::touchUpScanAllButtonAction(ui::Button& button) {

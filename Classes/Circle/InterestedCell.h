@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "Circle/CircleFriends.h"
 #include "Circle/userInfoMode.h"
 #include "Tool/ImageViewLoader.h"
 #include "ui/TableViewCell.h"
@@ -61,8 +62,7 @@ class InterestedCell : public ui::TableViewCell {
   SenderBlock sender_;
   UserInfoBlock toUserInfo_;
   LoginBlock goLogin_;
-  // A friend test under way: further taps on the doctor wait for it.
-  bool askingFriends_ = false;
+  CircleFriends::Lookup friends_;
   std::shared_ptr<ui::View> bgView_;
   std::shared_ptr<ui::ImageView> imageIcon_;
   ImageViewLoader iconLoader_;

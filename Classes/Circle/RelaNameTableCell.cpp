@@ -418,22 +418,12 @@ void RelaNameTableCell::getFriendList() {
     if (gologinView_) gologinView_();
     return;
   }
-  // One card per tap: the answer of a pending test opens it.
-  if (askingFriends_) return;
-  askingFriends_ = true;
   auto weak = weakSelf<RelaNameTableCell>();
   const std::string userid = model_.userid;
-  CircleFriends::isFriend(
-      userid,
-      [weak, userid](const std::string& friendFlag) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->askingFriends_ = false;
-        if (self->touser_) self->touser_(userid, friendFlag);
-      },
-      [weak] {
-        if (auto self = weak.lock()) self->askingFriends_ = false;
-      });
+  friends_.ask(userid, weak, [weak, userid](const std::string& friendFlag) {
+    auto self = weak.lock();
+    if (self && self->touser_) self->touser_(userid, friendFlag);
+  });
 }
 
 void RelaNameTableCell::addFriendAction(ui::Button& button) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "Circle/CircleFriends.h"
 #include "Circle/FeedActionBar.h"
 #include "Circle/RelaNameMode.h"
 #include "Circle/relaNameTableCellDelegate.h"
@@ -165,8 +166,7 @@ class RelaNameTableCell : public ui::TableViewCell,
   LoginBlock gologinView_;
   std::shared_ptr<ui::Button> nameZone_;
   std::shared_ptr<base::Timer> praiseTimer_;
-  // A friend test under way: further taps wait for it.
-  bool askingFriends_ = false;
+  CircleFriends::Lookup friends_;
   // The own comment whose deletion the standing alert asks about.
   std::string ModeID_;
   std::shared_ptr<PostPictures> pictures_;
