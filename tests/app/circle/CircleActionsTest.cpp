@@ -500,6 +500,30 @@ TEST_F(CircleActionsTest, AVisitorsMarkerTapAsksForTheLogIn) {
   base::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
+TEST_F(CircleActionsTest, ALinkCardOpensOnlyAWebAddressAndTheFoldButtonTurnsTheText) {
+  for (const char* link : {"javascript:alert(1)", "file:///etc/passwd", "https://example.org/a.html"}) {
+    SCOPED_TRACE(link);
+    base::Value linked = post120();
+    linked["share"] = {{"share_title", "共识"}, {"share_link", link}, {"share_img", ""}};
+    server.on(kListRoute, FakeReply::json(page({linked})));
+    showFeed();
+    row("120")->tapClick();
+    land();
+    EXPECT_EQ(harness.topViewController() != holder, std::string(link).starts_with("https:"));
+  }
+  std::string longText;
+  for (int i = 0; i < 20; ++i) longText += "很长的一段文字，写满了好几行。";
+  base::Value folded = post120();
+  folded["content"] = longText;
+  server.on(kListRoute, FakeReply::json(page({folded})));
+  showFeed();
+  ASSERT_TRUE(row("120")->allTextButton());
+  row("120")->ScanAllTextbtnClick();
+  EXPECT_TRUE(post("120").isShow);
+  row("120")->ScanAllTextbtnClick();
+  EXPECT_FALSE(post("120").isShow);
+}
+
 TEST_F(CircleActionsTest, FoldingAndAPictureTap) {
   base::Value pictured = post120();
   pictured["imgs"] = {"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/b.png", "http://127.0.0.1:9/c.png"};
