@@ -12,9 +12,11 @@
 #include "Circle/FalseRelaNameTableViewCell.h"
 #include "Circle/InterestedCell.h"
 #include "Circle/InterestedViewController.h"
+#include "Circle/NOrelaNameViewDelegate.h"
 #include "Circle/NoRelaNameView.h"
 #include "Circle/RelaNameTableCell.h"
 #include "Circle/RelaNameView.h"
+#include "Circle/relaNameViewDelegate.h"
 #include "CircleFixture.h"
 #include "Tool/PickerBrowserViewController.h"
 #include "Tool/PlaceholderTextView.h"
@@ -539,6 +541,41 @@ TEST_F(CircleActionsTest, FoldingAndAPictureTap) {
   auto browser = std::dynamic_pointer_cast<PickerBrowserViewController>(harness.presentedControllers()[0]);
   ASSERT_TRUE(browser);
   EXPECT_EQ(browser->currentIndexPath().item(), 2);
+}
+
+// What the feeds ask their screen to open.
+struct Opened : relaNameViewDelegate, NOrelaNameViewDelegate {
+  std::vector<std::string> details;
+  void goDeatilViewControllerForRelaNameDetailView(const RelaNameMode& post) override { details.push_back(post.id); }
+  void goDeatilViewControllerForFalseRelaNameDetailView(const RelaNameMode& post) override {
+    details.push_back("anonymous " + post.id);
+  }
+};
+
+TEST_F(CircleActionsTest, RowTapsOpenThePostsPageButNotOfflineNorTheStrip) {
+  auto opened = std::make_shared<Opened>();
+  showFeed();
+  feed->setDelegate(opened);
+  auto& table = *feed->YTableView();
+  feed->didSelectRowAtIndexPath(table, ui::IndexPath::forRow(0, 0));
+  feed->didSelectRowAtIndexPath(table, ui::IndexPath::forRow(0, 2));
+  base::Reachability::shared().setOverride(base::Reachability::Status::notReachable);
+  feed->didSelectRowAtIndexPath(table, ui::IndexPath::forRow(0, 1));
+  EXPECT_EQ(harness.briefMessages().back(), "网络异常，请检查网络连接");
+  EXPECT_EQ(opened->details, (std::vector<std::string>{"119"}));
+  base::Reachability::shared().setOverride(base::Reachability::Status::reachableViaWiFi);
+
+  auto anonymous = NoRelaNameView::create({0, 0, 375, 667});
+  anonymous->setDelegate(opened);
+  holder->view()->addSubview(anonymous);
+  land();
+  anonymous->didSelectRowAtIndexPath(*anonymous->tableViewFalseRelaName(), ui::IndexPath::forRow(0, 1));
+  auto cell = std::dynamic_pointer_cast<FalseRelaNameTableViewCell>(
+      anonymous->tableViewFalseRelaName()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(harness.tap(cell->bar().commmitButton)) << harness.lastError();
+  EXPECT_EQ(opened->details, (std::vector<std::string>{"119", "anonymous 119", "anonymous 120"}))
+      << "the anonymous comment button opens the page";
 }
 
 // ---- The anonymous feed ----
