@@ -18,10 +18,14 @@
 #include "Circle/RelaNameView.h"
 #include "Circle/relaNameViewDelegate.h"
 #include "CircleFixture.h"
+#include "Contacts/NameCardInfoViewController.h"
+#include "Contacts/SearchFriendInfoViewController.h"
 #include "Tool/PickerBrowserViewController.h"
 #include "Tool/PlaceholderTextView.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
+#include "services/im/Client.h"
+#include "services/im/LoopbackHub.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -204,6 +208,53 @@ TEST_F(CircleActionsTest, AVisitorIsSentToLogInFromTheStrip) {
   land();
   EXPECT_EQ(harness.presentedControllers().size(), 1u) << "the log-in, not the request";
   EXPECT_FALSE(harness.shows("验证消息"));
+}
+
+// The application's IM client on an in-process hub, signed in as the demo doctor, whose
+// buddy is 李明 (10001).
+struct ImClientScope {
+  std::shared_ptr<services::im::LoopbackHub> hub = services::im::LoopbackHub::create();
+  std::shared_ptr<services::im::Client> client = services::im::Client::create(hub->connect());
+  ImClientScope() {
+    EXPECT_FALSE(client->registerSDK("clinic#doctors", "apns_doctors").has_value());
+    services::im::Client::setShared(client);
+    for (const char* name : {"did_10086", "did_10001"}) EXPECT_FALSE(hub->createAccount(name, "pw").has_value());
+    EXPECT_FALSE(hub->makeBuddies("did_10086", "did_10001").has_value());
+  }
+  void signIn() {
+    client->asyncLogin("did_10086", "pw", [](base::Value, std::optional<services::im::Error>) {});
+    base::RunLoop::main().runPending();
+  }
+  ~ImClientScope() { services::im::Client::setShared(nullptr); }
+};
+
+TEST_F(CircleActionsTest, NamesOpenTheFriendsOrTheStrangersCardOncePerTap) {
+  ImClientScope im;
+  showFeed();
+  // Signed out of the IM service the buddy list fails: nothing opens.
+  row("120")->getFriendList();
+  land();
+  EXPECT_EQ(harness.topViewController(), holder);
+
+  im.signIn();
+  auto author = row("120");
+  author->getFriendList();
+  author->getFriendList();
+  land();
+  auto stack = harness.navigationStack();
+  ASSERT_EQ(stack.size(), 3u) << "one card for two quick taps";
+  EXPECT_TRUE(std::dynamic_pointer_cast<NameCardInfoViewController>(stack.back())) << "李明 is a buddy";
+  harness.back();
+  land();
+
+  feed->YTableView()->setContentOffset({0, 0});
+  feed->YTableView()->layoutIfNeeded();
+  auto strip = std::dynamic_pointer_cast<InterestedCell>(feed->YTableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+  ASSERT_TRUE(strip);
+  strip->nameTouserInfoMationAction(*strip->addFir());
+  land();
+  EXPECT_TRUE(std::dynamic_pointer_cast<SearchFriendInfoViewController>(harness.topViewController()))
+      << "刘洋 is no buddy";
 }
 
 // ---- Praise ----
