@@ -399,6 +399,29 @@ TEST_F(CircleActionsTest, TheCommentBarChecksTheTextBeforeSending) {
   EXPECT_EQ(sent[0].param("type"), "1");
 }
 
+TEST_F(CircleActionsTest, TheBarGrowsWithTheTextUpTo80PointsThenStaysSo) {
+  showFeed();
+  writeComment("一行");
+  feed->textViewDidChange(*feed->commitTf());
+  const double oneLine = feed->commitView()->frame().height();
+  EXPECT_LT(oneLine, 80);
+  std::string lines;
+  for (int i = 0; i < 3; ++i) lines += "第一行\n";
+  feed->commitTf()->setText(lines);
+  feed->textViewDidChange(*feed->commitTf());
+  const double threeLines = feed->commitView()->frame().height();
+  EXPECT_GT(threeLines, oneLine);
+  EXPECT_LE(threeLines, 80);
+  for (int i = 0; i < 10; ++i) lines += "更多\n";
+  feed->commitTf()->setText(lines);
+  feed->textViewDidChange(*feed->commitTf());
+  EXPECT_EQ(feed->commitView()->frame().height(), 80);
+  EXPECT_EQ(feed->commitTf()->frame().height(), 70);
+  feed->commitTf()->setText("短");
+  feed->textViewDidChange(*feed->commitTf());
+  EXPECT_EQ(feed->commitView()->frame().height(), 80) << "fixed from then on";
+}
+
 TEST_F(CircleActionsTest, ASentCommentShowsAmongTheFiveNewest) {
   base::Value many = post120();
   many["commentNum"] = "9";
