@@ -142,6 +142,9 @@ class RelaNameView : public ui::View,
 
   // The height of a post's row.
   static double rowHeight(const RelaNameMode& post);
+  // Turns the doctor's praise of `post` over: by `is_praise`, the own record taken out of
+  // the praise names or put first.
+  static void togglePraise(RelaNameMode& post);
 
   void didMoveToWindow() override;
 
@@ -174,9 +177,6 @@ class RelaNameView : public ui::View,
   std::shared_ptr<ui::TableViewCell> postRow(const RelaNameMode& post, long index);
   // The post of `id` in the list now, or nothing when it has gone.
   RelaNameMode* postWithId(const std::string& id);
-  // Turns the doctor's praise of `post` over: by `is_praise`, the own record taken out of
-  // the praise names or put first.
-  static void togglePraise(RelaNameMode& post);
   void sendComment(const CircleApi::Comment& comment, const std::string& nikeName);
   void commentAnswered(const CircleApi::Comment& comment, const std::string& nikeName,
                        const ApiAnswer<std::string>& answer);
