@@ -7,7 +7,16 @@
 #include "Circle/RelaNameTableCell.h"
 #include "Circle/RelaNameView.h"
 #include "Circle/RelaPraiseCell.h"
+#include "Account/AccountScreens.h"
+#include "Account/DoctorIdenTool.h"
+#include "Account/DoctorInfo.h"
+#include "Circle/CircleKeys.h"
 #include "Contacts/ContactsScreens.h"
+#include "Tool/PlaceholderTextView.h"
+#include "base/Text.h"
+#include "services/Analytics.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
 #include "Tool/HudHelper.h"
 #include "base/NotificationCenter.h"
 #include "ui/Label.h"
@@ -65,6 +74,13 @@ void RelaNameDetailViewController::viewDidLoad() {
   TableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   view()->addSubview(TableView_);
   pageOne_ = kFirstCommentPage;
+  RelaNameView::CommentBar bar = RelaNameView::makeCommentBar(std::weak_ptr<ui::TextViewDelegate>(self));
+  commitView_ = bar.view;
+  commentTF_ = bar.input;
+  commBtn_ = bar.send;
+  commentTF_->setPlaceholder(CircleTexts::kCommentPlaceholder);
+  commBtn_->addTarget(self, &RelaNameDetailViewController::btnClickAction, ui::Control::TouchUpInside);
+  view()->addSubview(commitView_);
   refresh();
 }
 
@@ -107,6 +123,7 @@ void RelaNameDetailViewController::postAnswered(RequestGeneration::Ticket ticket
     model_ = answer.value().post;
     removeErrorView(view(), kNetworkErrorTag);
     TableView_->setHidden(false);
+    commitView_->setHidden(false);
     TableView_->reloadData();
     return;
   }
@@ -114,6 +131,7 @@ void RelaNameDetailViewController::postAnswered(RequestGeneration::Ticket ticket
   if (isShown()) return;
   addSubviewWithNoData(view(), kNetworkErrorTag);
   TableView_->setHidden(true);
+  commitView_->setHidden(true);
 }
 
 void RelaNameDetailViewController::requestcommitList() {
@@ -216,4 +234,95 @@ void RelaNameDetailViewController::deleteUserInforDynamicID(const std::string&, 
 
 void RelaNameDetailViewController::pushAddFirendViewController(const std::string& userId) {
   if (auto navigation = navigationController()) navigation->pushViewController(ContactsScreens::inputAuth(userId), true);
+}
+
+void RelaNameDetailViewController::commentListCommentUserTD(const std::string&, const std::string&,
+                                                              const std::string&, const std::string&,
+                                                              const std::string&, const std::string&, long) {
+  commentID_.clear();
+  TouserID_.clear();
+  ToUserNickName_.clear();
+  commentTF_->setPlaceholder(CircleTexts::kCommentPlaceholder);
+  commentTF_->becomeFirstResponder();
+}
+
+void RelaNameDetailViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+  table.deselectRowAtIndexPath(path, true);
+  if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+  if (path.section != kComments) return;
+  services::Analytics::shared()->event(CircleKeys::kCommentNameEvent);
+  if (DoctorIdenTool::doctorOrStudent() == 0) {
+    presentViewController(ui::NavigationController::create(AccountScreens::visitorLogin()), true);
+    return;
+  }
+  const CommentSecondModel comment = model_.commlist.at(static_cast<std::size_t>(path.row));
+  if (comment.user.userid == DoctorInfo::doctorInfo().pid) {
+    auto alert = ui::AlertView::create("", CircleTexts::kDeleteCommentPrompt, {}, CircleTexts::kCancel,
+                                       {CircleTexts::kDelete});
+    auto weak = weakSelf<RelaNameDetailViewController>();
+    const std::string id = comment.id;
+    alert->setClickedButtonBlock([weak, id](int buttonIndex) {
+      if (auto screen = weak.lock(); screen && buttonIndex == 1) screen->deleteComment(id);
+    });
+    alert->show();
+    return;
+  }
+  TouserID_ = comment.user.userid;
+  ToUserNickName_ = comment.user.nickname;
+  commentID_ = comment.id;
+  commentTF_->setPlaceholder(base::text::format(CircleTexts::kReplyPlaceholderFormat, ToUserNickName_.c_str()));
+  commentTF_->becomeFirstResponder();
+}
+
+void RelaNameDetailViewController::deleteComment(const std::string& commentId) {
+  auto weak = weakSelf<RelaNameDetailViewController>();
+  CircleApi::commentDel(commentId, [weak, commentId](const ApiAnswer<bool>& answer) {
+    auto screen = weak.lock();
+    if (!screen || !answer.isAccepted()) return;
+    // The comment chosen, wherever a refresh has moved it; nothing when it has gone.
+    if (std::erase_if(screen->model_.commlist, [&](const CommentSecondModel& c) { return c.id == commentId; }) == 0)
+      return;
+    screen->model_.commentNum =
+        std::to_string(std::max<long long>(0, base::integerValue(screen->model_.commentNum) - 1));
+    screen->TableView_->reloadData();
+  });
+}
+
+void RelaNameDetailViewController::btnClickAction(ui::Button&) {
+  if (!RelaNameView::acceptsComment(*commentTF_)) return;
+  const DoctorInfo doctor = DoctorInfo::doctorInfo();
+  CircleApi::Comment comment;
+  comment.userid = doctor.pid;
+  comment.touserid = TouserID_;
+  comment.dynamicid = model_.id.empty() ? mode_.id : model_.id;
+  comment.content = commentTF_->text();
+  comment.commentid = commentID_;
+  const std::string addressee = ToUserNickName_;
+  commentTF_->resignFirstResponder();
+  services::Analytics::shared()->event(CircleKeys::kCommentEvent);
+  HudHelper::showMessageWaitetoView(view());
+  auto weak = weakSelf<RelaNameDetailViewController>();
+  CircleApi::comment(CircleApi::Feed::RealName, comment, [weak, comment, addressee](const ApiAnswer<std::string>& answer) {
+    auto screen = weak.lock();
+    if (!screen) return;
+    HudHelper::hideHUDForView(screen->view());
+    if (!answer.isAccepted() || screen->model_.id != comment.dynamicid) return;
+    const DoctorInfo doctor = DoctorInfo::doctorInfo();
+    CommentSecondModel made;
+    made.id = answer.value();
+    made.user.userid = doctor.pid;
+    made.user.nickname = doctor.realname;
+    made.touser.userid = comment.touserid;
+    made.touser.nickname = addressee;
+    // The text that went out, whatever the input holds now.
+    made.content = comment.content;
+    screen->model_.commlist.push_back(std::move(made));
+    screen->model_.commentNum = std::to_string(base::integerValue(screen->model_.commentNum) + 1);
+    screen->commentTF_->setText({});
+    screen->commentID_.clear();
+    screen->TouserID_.clear();
+    screen->ToUserNickName_.clear();
+    screen->commentTF_->setPlaceholder(CircleTexts::kCommentPlaceholder);
+    screen->TableView_->reloadData();
+  });
 }

@@ -18,14 +18,19 @@
 #include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
+#include "ui/TextViewDelegate.h"
 
 namespace ui {
+class Button;
 class TableView;
+class View;
 }  // namespace ui
+class PlaceholderTextView;
 
 class RelaNameDetailViewController : public BasicViewController,
                                      public ui::TableViewDataSource,
                                      public ui::TableViewDelegate,
+                                     public ui::TextViewDelegate,
                                      public relaNameTableCellDelegate {
  public:
   // Hands the deleted post back to the feed that opened the page.
@@ -60,13 +65,24 @@ class RelaNameDetailViewController : public BasicViewController,
   void requestPraiseListConnection(const std::string& dynamicId, const std::string& toUserId, long index) override;
   void deleteUserInforDynamicID(const std::string& dynamicId, const RelaNameMode& post) override;
   void pushAddFirendViewController(const std::string& userId) override;
+  void commentListCommentUserTD(const std::string& userId, const std::string& toUserId, const std::string& dynamicId,
+                                const std::string& content, const std::string& commitId, const std::string& userName,
+                                long index) override;
+
+  // The send button: the checks, then the comment or the reply prepared.
+  void btnClickAction(ui::Button& button);
+  const std::shared_ptr<ui::View>& commitView() const { return commitView_; }
+  const std::shared_ptr<PlaceholderTextView>& commentTF() const { return commentTF_; }
 
   int numberOfSections(ui::TableView&) override { return 3; }
   int numberOfRowsInSection(ui::TableView&, int section) override;
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
   std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override;
+  // A comment row: the own comment's deletion, a reply to anybody else's.
+  void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
  private:
+  void deleteComment(const std::string& commentId);
   void refresh();
   void postAnswered(RequestGeneration::Ticket ticket, const ApiAnswer<CircleApi::Detail>& answer);
   bool isShown() const { return !model_.id.empty(); }
@@ -79,4 +95,11 @@ class RelaNameDetailViewController : public BasicViewController,
   RequestGeneration postRequests_;
   RequestGeneration pageRequests_;
   std::shared_ptr<ui::TableView> TableView_;
+  std::shared_ptr<ui::View> commitView_;
+  std::shared_ptr<PlaceholderTextView> commentTF_;
+  std::shared_ptr<ui::Button> commBtn_;
+  // The comment answered ("" for a comment on the post) and its author.
+  std::string commentID_;
+  std::string TouserID_;
+  std::string ToUserNickName_;
 };

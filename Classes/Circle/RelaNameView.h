@@ -119,6 +119,18 @@ class RelaNameView : public ui::View,
   void pushMySelfInfoMation() override;
   void shareThisMessage(const RelaNameMode& post) override;
 
+  // A comment bar under a list: the white bar, its input and its send button ("评论"), whose
+  // target the owner sets.
+  struct CommentBar {
+    std::shared_ptr<ui::View> view;
+    std::shared_ptr<PlaceholderTextView> input;
+    std::shared_ptr<ui::Button> send;
+  };
+  static CommentBar makeCommentBar(std::weak_ptr<ui::TextViewDelegate> delegate);
+  // The send checks: an empty or blank text, or one longer than kLongestComment (cut to
+  // it), is refused with its message.
+  static bool acceptsComment(PlaceholderTextView& input);
+
   // The comment bar.
   void showApperKeyBord();
   void addKeyboardTexifiledAndSendBtn();
