@@ -262,3 +262,46 @@ void CircleApi::dynamicDel(const std::string& dynamicid, ApiDone<bool> done) {
   parameters["sign"] = ApiSign::bind(bind);
   postDone(parameters, std::move(done));
 }
+
+void CircleApi::dynamicRow(const std::string& dynamicid, ApiDone<Detail> done) {
+  const Frame sent = frame({dynamicid});
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "dynamic";
+  parameters["m"] = "dynamic_row";
+  parameters["dynamicid"] = dynamicid;
+  parameters["userid"] = sent.userid;
+  parameters["bind"] = sent.bind;
+  parameters["sign"] = sent.sign;
+  ApiOperationManager::manager()->POST(
+      kIndex, parameters,
+      ApiReply::answering<Detail>(done,
+                                  [](const base::Value& reply) {
+                                    auto post = CircleRecords::detail(reply);
+                                    if (!post) return ApiAnswer<Detail>::refused("", true);
+                                    return ApiAnswer<Detail>::accepted(
+                                        Detail{std::move(*post), CircleRecords::niMode(reply)});
+                                  }),
+      ApiReply::failing(done));
+}
+
+void CircleApi::commentPage(const std::string& dynamicid, const std::string& bindId, int page,
+                            ApiDone<std::vector<CommentSecondModel>> done) {
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "comment";
+  parameters["m"] = "comment_page";
+  parameters["dynamicid"] = dynamicid;
+  parameters["userid"] = userValue();
+  parameters["page"] = page;
+  parameters["bind"] = bindId;
+  parameters["sign"] = ApiSign::bind(bindId);
+  using Page = std::vector<CommentSecondModel>;
+  ApiOperationManager::manager()->POST(kIndex, parameters,
+                                       ApiReply::answering<Page>(done,
+                                                                 [](const base::Value& reply) {
+                                                                   RelaNameDetailMode holder;
+                                                                   CircleRecords::appendCommentPage(holder, reply, true);
+                                                                   return ApiAnswer<Page>::accepted(
+                                                                       std::move(holder.commlist));
+                                                                 }),
+                                       ApiReply::failing(done));
+}

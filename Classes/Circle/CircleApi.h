@@ -11,6 +11,8 @@
 
 #include <vector>
 
+#include "Circle/NiMode.h"
+#include "Circle/RelaNameDetailMode.h"
 #include "Circle/RelaNameMode.h"
 #include "Circle/messageMode.h"
 #include "Circle/userInfoMode.h"
@@ -92,6 +94,19 @@ class CircleApi {
                      const std::string& commentid, ApiDone<bool> done);
   // "dynamic"/"dynamic_del": deletes the signed-in doctor's post `dynamicid`.
   static void dynamicDel(const std::string& dynamicid, ApiDone<bool> done);
+
+  // A post's page as its detail reply gives it, with the asking doctor's anonymous identity.
+  struct Detail {
+    RelaNameDetailMode post;
+    NiMode niMode;
+  };
+  // "dynamic"/"dynamic_row": the post `dynamicid` with its praisers and first comments, bound
+  // to the user value and the id. Accepted with a `code` 0 reply whose `data` is an object.
+  static void dynamicRow(const std::string& dynamicid, ApiDone<Detail> done);
+  // "comment"/"comment_page": page `page` of the post's comments, bound to `bindId` alone.
+  // Accepted with the comments of a `code` 0 reply (a missing or null `list` brings none).
+  static void commentPage(const std::string& dynamicid, const std::string& bindId, int page,
+                          ApiDone<std::vector<CommentSecondModel>> done);
 
   // A link card shared into the real-name feed.
   struct SharedLink {

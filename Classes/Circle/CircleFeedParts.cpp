@@ -135,14 +135,44 @@ void showNoNetwork() {
   base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
 }
 
-void showEndOfList() {
-  HudHelper::showSuccess(texts::kEndOfList);
+namespace {
+void showBrief(const char* text) {
+  HudHelper::showSuccess(text);
   base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
 }
+}  // namespace
+
+void showEndOfList() { showBrief(texts::kEndOfList); }
+
+void showNoMoreComments() { showBrief(texts::kNoMoreComments); }
 
 void endRefreshing(ui::TableView& table) {
   if (auto header = table.refreshHeader()) header->endRefreshing();
   if (auto footer = table.refreshFooter()) footer->endRefreshing();
+}
+
+void pullComments(ui::TableView& table, bool header, const std::function<void()>& load) {
+  if (isReachable()) return load();
+  showNoNetwork();
+  if (header) {
+    if (auto pull = table.refreshHeader()) pull->endRefreshing();
+  } else if (auto pull = table.refreshFooter()) {
+    pull->endRefreshing();
+  }
+}
+
+void takeCommentPage(RelaNameDetailMode& post, int page, const std::vector<CommentSecondModel>& list, int& pageOne,
+                     ui::TableView& table, bool hideFooter) {
+  if (page == 1) post.commlist.clear();
+  post.commlist.insert(post.commlist.end(), list.begin(), list.end());
+  if (list.empty() && !post.commlist.empty()) {
+    if (auto header = table.refreshHeader()) header->setHidden(true);
+    if (auto footer = table.refreshFooter(); footer && hideFooter) footer->setHidden(true);
+    showNoMoreComments();
+  }
+  if (!list.empty() || !post.commlist.empty()) pageOne = page + 1;
+  table.reloadData();
+  endRefreshing(table);
 }
 
 bool isServerId(const std::string& id) {

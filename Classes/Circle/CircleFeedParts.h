@@ -4,11 +4,13 @@
 // placeholder, the unread-notices banner, the network test and the brief messages.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Circle/RelaNameDetailMode.h"
 #include "Circle/RelaNameMode.h"
 #include "base/Value.h"
 
@@ -66,8 +68,20 @@ bool isReachable();
 void showNoNetwork();
 // "没有更多动态了", gone half a second later.
 void showEndOfList();
+// "没有更多评论了", gone half a second later.
+void showNoMoreComments();
 // Both the pull-down header and the pull-up footer stop spinning.
 void endRefreshing(ui::TableView& table);
+
+// A pull on a post's page: without the network the message shows and the pull's spinner
+// (the header's or the footer's) stops; otherwise `load` runs.
+void pullComments(ui::TableView& table, bool header, const std::function<void()>& load);
+// A page `page` of comments for `post`, asked with `pageOne` at `page`: page 1 replaces the
+// comments. An empty page while comments show says "没有更多评论了" and hides the pull-down
+// header (and the pull-up footer with `hideFooter`); every page but an empty one on a post
+// without comments moves `pageOne` on. Both spinners stop and the table reloads.
+void takeCommentPage(RelaNameDetailMode& post, int page, const std::vector<CommentSecondModel>& list, int& pageOne,
+                     ui::TableView& table, bool hideFooter);
 
 // Whether `id` is an id as the server gives them: decimal digits, no more than 18.
 bool isServerId(const std::string& id);

@@ -33,6 +33,7 @@ inline constexpr const char* kAnonymousNoticesTitle = "我的匿名八卦";
 
 // The feeds.
 inline constexpr const char* kEndOfList = "没有更多动态了";
+inline constexpr const char* kNoMoreComments = "没有更多评论了";
 inline constexpr const char* kListLoaded = "动态加载完";
 inline constexpr const char* kAlertTitle = "提示";
 inline constexpr const char* kOk = "确定";

@@ -643,36 +643,62 @@ void RelaNameView::showApperKeyBord() {
   addKeyboardTexifiledAndSendBtn();
 }
 
+RelaNameView::CommentBar RelaNameView::makeCommentBar(std::weak_ptr<ui::TextViewDelegate> delegate) {
+  const ui::Rect screen = ui::Screen::main().bounds();
+  CommentBar bar;
+  bar.view = ui::View::create({0, screen.height() - kBarBottomRoom, screen.width(), kBarHeight});
+  bar.view->setBackgroundColor(ui::Color::whiteColor());
+  bar.view->setBorderColor(kBarLine);
+  bar.view->setBorderWidth(kBarBorder);
+  bar.input = PlaceholderTextView::create({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarInputHeight});
+  bar.input->setBorderColor(kBarLine);
+  bar.input->setBorderWidth(kBarBorder);
+  bar.input->setCornerRadius(kBarCorner);
+  bar.input->setFont(ui::Font::systemFont(kBarFontSize));
+  bar.input->setDelegate(std::move(delegate));
+  bar.input->setPlaceholderColor(ui::Color::grayColor());
+  bar.view->addSubview(bar.input);
+  const ui::Rect input = bar.input->frame();
+  bar.send = ui::Button::create(ui::Button::Type::System,
+                                {input.x() + input.width() + 5, kBarInputY, kSendWidth, kBarInputHeight});
+  bar.send->setBorderColor(kBarLine);
+  bar.send->setBorderWidth(kBarBorder);
+  bar.send->setCornerRadius(kBarCorner);
+  bar.send->setTitle(texts::kSendComment, ui::Control::Normal);
+  bar.send->setTag(keys::kSendCommentTag);
+  bar.send->setTintColor(ui::Color::lightGrayColor());
+  bar.send->setBackgroundImage(ui::Image::named(keys::kSendCommentImage), ui::Control::Normal);
+  bar.view->addSubview(bar.send);
+  return bar;
+}
+
+bool RelaNameView::acceptsComment(PlaceholderTextView& input) {
+  const std::string text = input.text();
+  if (text.empty() || NSStringZV::empty(text)) {
+    HudHelper::showSuccess(texts::kEmptyComment);
+    base::dispatch::after(kEmptyMessageSeconds, [] { HudHelper::hideHUD(); });
+    return false;
+  }
+  if (chineseTextLength(text) > kLongestComment) {
+    HudHelper::showSuccess(texts::kCommentTooLong);
+    base::dispatch::after(kLongMessageSeconds, [] { HudHelper::hideHUD(); });
+    const auto longest = static_cast<std::size_t>(kLongestComment);
+    if (base::text::utf16Length(text) > longest) input.setText(base::text::truncatedToUtf16Length(text, longest));
+    return false;
+  }
+  return true;
+}
+
 void RelaNameView::addKeyboardTexifiledAndSendBtn() {
   if (commitView_) {
     commitView_->setHidden(false);
   } else {
-    const ui::Rect screen = ui::Screen::main().bounds();
-    commitView_ = ui::View::create({0, screen.height() - kBarBottomRoom, screen.width(), kBarHeight});
-    commitView_->setBackgroundColor(ui::Color::whiteColor());
-    commitView_->setBorderColor(kBarLine);
-    commitView_->setBorderWidth(kBarBorder);
-    addSubview(commitView_);
-    commitTf_ = PlaceholderTextView::create({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarInputHeight});
-    commitTf_->setBorderColor(kBarLine);
-    commitTf_->setBorderWidth(kBarBorder);
-    commitTf_->setCornerRadius(kBarCorner);
-    commitTf_->setFont(ui::Font::systemFont(kBarFontSize));
-    commitTf_->setDelegate(std::weak_ptr<ui::TextViewDelegate>(selfAs<RelaNameView>()));
-    commitTf_->setPlaceholderColor(ui::Color::grayColor());
-    commitView_->addSubview(commitTf_);
-    const ui::Rect input = commitTf_->frame();
-    sendButton_ = ui::Button::create(ui::Button::Type::System,
-                                     {input.x() + input.width() + 5, kBarInputY, kSendWidth, kBarInputHeight});
-    sendButton_->setBorderColor(kBarLine);
-    sendButton_->setBorderWidth(kBarBorder);
-    sendButton_->setCornerRadius(kBarCorner);
-    sendButton_->setTitle(texts::kSendComment, ui::Control::Normal);
-    sendButton_->setTag(keys::kSendCommentTag);
-    sendButton_->setTintColor(ui::Color::lightGrayColor());
-    sendButton_->setBackgroundImage(ui::Image::named(keys::kSendCommentImage), ui::Control::Normal);
+    CommentBar bar = makeCommentBar(std::weak_ptr<ui::TextViewDelegate>(selfAs<RelaNameView>()));
+    commitView_ = bar.view;
+    commitTf_ = bar.input;
+    sendButton_ = bar.send;
     sendButton_->addTarget(selfAs<RelaNameView>(), &RelaNameView::sendbtnClickAction, ui::Control::TouchUpInside);
-    commitView_->addSubview(sendButton_);
+    addSubview(commitView_);
   }
   bringSubviewToFront(commitView_);
   commitTf_->becomeFirstResponder();
@@ -719,19 +745,7 @@ void RelaNameView::resetBar() {
 }
 
 void RelaNameView::sendbtnClickAction(ui::Button&) {
-  const std::string text = commitTf_->text();
-  if (text.empty() || NSStringZV::empty(text)) {
-    HudHelper::showSuccess(texts::kEmptyComment);
-    base::dispatch::after(kEmptyMessageSeconds, [] { HudHelper::hideHUD(); });
-    return;
-  }
-  if (chineseTextLength(text) > kLongestComment) {
-    HudHelper::showSuccess(texts::kCommentTooLong);
-    base::dispatch::after(kLongMessageSeconds, [] { HudHelper::hideHUD(); });
-    const auto longest = static_cast<std::size_t>(kLongestComment);
-    if (base::text::utf16Length(text) > longest) commitTf_->setText(base::text::truncatedToUtf16Length(text, longest));
-    return;
-  }
+  if (!acceptsComment(*commitTf_)) return;
   if (sendTimer_) sendTimer_->invalidate();
   auto weak = weakSelf<RelaNameView>();
   sendTimer_ = base::dispatch::after(kSendDelay, [weak] {

@@ -119,6 +119,18 @@ class RelaNameView : public ui::View,
   void pushMySelfInfoMation() override;
   void shareThisMessage(const RelaNameMode& post) override;
 
+  // A comment bar under a list: the white bar, its input and its send button ("评论"), whose
+  // target the owner sets.
+  struct CommentBar {
+    std::shared_ptr<ui::View> view;
+    std::shared_ptr<PlaceholderTextView> input;
+    std::shared_ptr<ui::Button> send;
+  };
+  static CommentBar makeCommentBar(std::weak_ptr<ui::TextViewDelegate> delegate);
+  // The send checks: an empty or blank text, or one longer than kLongestComment (cut to
+  // it), is refused with its message.
+  static bool acceptsComment(PlaceholderTextView& input);
+
   // The comment bar.
   void showApperKeyBord();
   void addKeyboardTexifiledAndSendBtn();
@@ -142,6 +154,9 @@ class RelaNameView : public ui::View,
 
   // The height of a post's row.
   static double rowHeight(const RelaNameMode& post);
+  // Turns the doctor's praise of `post` over: by `is_praise`, the own record taken out of
+  // the praise names or put first.
+  static void togglePraise(RelaNameMode& post);
 
   void didMoveToWindow() override;
 
@@ -174,9 +189,6 @@ class RelaNameView : public ui::View,
   std::shared_ptr<ui::TableViewCell> postRow(const RelaNameMode& post, long index);
   // The post of `id` in the list now, or nothing when it has gone.
   RelaNameMode* postWithId(const std::string& id);
-  // Turns the doctor's praise of `post` over: by `is_praise`, the own record taken out of
-  // the praise names or put first.
-  static void togglePraise(RelaNameMode& post);
   void sendComment(const CircleApi::Comment& comment, const std::string& nikeName);
   void commentAnswered(const CircleApi::Comment& comment, const std::string& nikeName,
                        const ApiAnswer<std::string>& answer);

@@ -92,6 +92,8 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
   server.answer(kPraiseRoute, [circle](const net::form::Pairs& p) { return circle->praiseReply(p); });
   server.answer(kCommentRoute, [circle](const net::form::Pairs& p) { return circle->commentReply(p); });
   server.answer(kCommentDelRoute, [circle](const net::form::Pairs& p) { return circle->commentDelReply(p); });
+  server.answer(kDetailRoute, [circle](const net::form::Pairs& p) { return circle->detailReply(p); });
+  server.answer(kCommentPageRoute, [circle](const net::form::Pairs& p) { return circle->commentPageReply(p); });
   server.answer(kDynamicDelRoute, [circle](const net::form::Pairs& p) { return circle->dynamicDelReply(p); });
   return circle;
 }
@@ -170,6 +172,36 @@ base::Value DemoCircle::author(const std::string& userid) const {
           {"photo", ""}};
 }
 
+std::string DemoCircle::anonymousName(const std::string& userid) {
+  constexpr std::size_t kShownDigits = 3;
+  std::string digits = userid.size() > kShownDigits ? userid.substr(userid.size() - kShownDigits) : userid;
+  return "匿名医生" + digits;
+}
+
+base::Value DemoCircle::commentEntry(const base::Value& comment, const std::string& viewer, bool anonymous) const {
+  const auto person = [&](const std::string& userid) {
+    base::Value user = author(userid);
+    if (anonymous) user = {{"userid", userid}, {"nickname", anonymousName(userid)}, {"photo", ""}};
+    return user;
+  };
+  const std::string touserid = base::stringMember(comment, "touserid");
+  base::Value touser = touserid.empty() ? base::Value{{"userid", ""}, {"nickname", ""}} : person(touserid);
+  const base::Value& commentPraisers = base::member(comment, "praisers");
+  std::size_t praises = 0;
+  bool commentPraised = false;
+  if (commentPraisers.is_array())
+    for (const base::Value& praiser : commentPraisers) {
+      ++praises;
+      commentPraised = commentPraised || base::stringValue(praiser) == viewer;
+    }
+  return {{"id", base::stringMember(comment, "id")},
+          {"content", base::stringMember(comment, "content")},
+          {"praisecount", std::to_string(praises)},
+          {"is_praise", commentPraised ? "1" : "0"},
+          {"user", person(base::stringMember(comment, "userid"))},
+          {"touser", std::move(touser)}};
+}
+
 base::Value DemoCircle::entry(const base::Value& post, const std::string& viewer) const {
   const std::string userid = base::stringMember(post, "userid");
   base::Value user = author(userid);
@@ -198,26 +230,8 @@ base::Value DemoCircle::entry(const base::Value& post, const std::string& viewer
   base::Value commlist = base::Value::array();
   const base::Value& comments = base::member(post, "comments");
   const std::size_t count = comments.is_array() ? comments.size() : 0;
-  for (std::size_t i = count > kShownComments ? count - kShownComments : 0; i < count; ++i) {
-    const base::Value& comment = comments[i];
-    const std::string touserid = base::stringMember(comment, "touserid");
-    base::Value touser = touserid.empty() ? base::Value{{"userid", ""}, {"nickname", ""}} : author(touserid);
-    const base::Value& commentPraisers = base::member(comment, "praisers");
-    std::size_t praises = 0;
-    bool commentPraised = false;
-    if (commentPraisers.is_array())
-      for (const base::Value& praiser : commentPraisers) {
-        ++praises;
-        commentPraised = commentPraised || base::stringValue(praiser) == viewer;
-      }
-    commlist.push_back({{"id", base::stringMember(comment, "id")},
-                        {"content", base::stringMember(comment, "content")},
-                        {"praisecount", std::to_string(praises)},
-                        {"is_praise", commentPraised ? "1" : "0"},
-                        {"user", author(base::stringMember(comment, "userid"))},
-                        {"touser", std::move(touser)}});
-  }
-
+  for (std::size_t i = count > kShownComments ? count - kShownComments : 0; i < count; ++i)
+    commlist.push_back(commentEntry(comments[i], viewer, false));
   base::Value share = base::member(post, "share");
   if (!share.is_object()) share = {{"share_title", ""}, {"share_link", ""}, {"share_img", ""}, {"share_url", ""}};
   const base::Value& praiseNum = base::member(post, "praiseNum");
@@ -399,4 +413,56 @@ base::Value DemoCircle::dynamicDelReply(const net::form::Pairs& parameters) {
   std::erase_if(feed, [&](const base::Value& one) { return base::stringMember(one, "id") == id; });
   (realName ? realNamePosts_ : anonymousPosts_) = idsOf(feed);
   return answer(0, "删除成功");
+}
+
+// ---- A post's page ----
+
+base::Value DemoCircle::detailReply(const net::form::Pairs& parameters) {
+  const std::string viewer = value(parameters, "userid");
+  const std::string id = value(parameters, "dynamicid");
+  base::Value post;
+  bool realName = true;
+  {
+    std::lock_guard lock(mutex_);
+    const base::Value* found = postWithId(id, &realName);
+    if (!found) return answer(-1, kRefusal);
+    post = *found;
+  }
+  base::Value data = entry(post, viewer);
+  const base::Value& comments = base::member(post, "comments");
+  base::Value commlist = base::Value::array();
+  for (std::size_t i = 0; comments.is_array() && i < comments.size() && i < kPageSize; ++i)
+    commlist.push_back(commentEntry(comments[i], viewer, !realName));
+  data["commlist"] = std::move(commlist);
+  data["is_doctor"] = base::member(base::member(unreadReply(parameters), "message"), "is_doctor");
+  base::Value reply = answer(0, "获取成功");
+  if (!realName) {
+    const std::string author = base::stringMember(post, "userid");
+    data["nickname"] = anonymousName(author);
+    data["userphoto"] = "";
+    reply["user"] = {{"userid", viewer}, {"nickname", anonymousName(viewer)}, {"photo", ""}};
+  }
+  reply["data"] = std::move(data);
+  return reply;
+}
+
+base::Value DemoCircle::commentPageReply(const net::form::Pairs& parameters) {
+  const std::string viewer = value(parameters, "userid");
+  const long long asked = base::integerValue(value(parameters, "page"));
+  const std::size_t first = static_cast<std::size_t>(std::max(0LL, asked - 1)) * kPageSize;
+  base::Value post;
+  bool realName = true;
+  {
+    std::lock_guard lock(mutex_);
+    const base::Value* found = postWithId(value(parameters, "dynamicid"), &realName);
+    if (!found) return answer(-1, kRefusal);
+    post = *found;
+  }
+  const base::Value& comments = base::member(post, "comments");
+  base::Value list = base::Value::array();
+  for (std::size_t i = first; comments.is_array() && i < comments.size() && i < first + kPageSize; ++i)
+    list.push_back(commentEntry(comments[i], viewer, !realName));
+  base::Value reply = answer(0, "获取成功");
+  reply["list"] = std::move(list);
+  return reply;
 }

@@ -49,6 +49,8 @@ class DemoCircle {
   static constexpr const char* kCommentRoute = "index.interface.php?a=comment&m=comment";
   static constexpr const char* kCommentDelRoute = "index.interface.php?a=comment&m=comment_del";
   static constexpr const char* kDynamicDelRoute = "index.interface.php?a=dynamic&m=dynamic_del";
+  static constexpr const char* kDetailRoute = "index.interface.php?a=dynamic&m=dynamic_row";
+  static constexpr const char* kCommentPageRoute = "index.interface.php?a=comment&m=comment_page";
   static constexpr const char* kRefusal = "请勿非法操作";
   static constexpr const char* kBlankComment = "评论内容不能为空";
   static constexpr const char* kPostsFile = "circle/posts.json";
@@ -76,6 +78,11 @@ class DemoCircle {
   base::Value commentReply(const net::form::Pairs& parameters);
   base::Value commentDelReply(const net::form::Pairs& parameters);
   base::Value dynamicDelReply(const net::form::Pairs& parameters);
+  // A post's page: the post with its first comments, oldest first; and later comment pages.
+  base::Value detailReply(const net::form::Pairs& parameters);
+  base::Value commentPageReply(const net::form::Pairs& parameters);
+  // The name under which `userid` shows in the anonymous feed's pages.
+  static std::string anonymousName(const std::string& userid);
 
   // Whether the records of an account make a profile complete enough for a real-name post.
   static bool isCompleteProfile(const base::Value& doctor, const base::Value& personal);
@@ -89,6 +96,8 @@ class DemoCircle {
   // One seeded post as the asker `viewer` sees it.
   base::Value entry(const base::Value& post, const std::string& viewer) const;
   base::Value author(const std::string& userid) const;
+  // One seeded comment as `viewer` sees it; under anonymous names in the anonymous feed.
+  base::Value commentEntry(const base::Value& comment, const std::string& viewer, bool anonymous) const;
   base::Value page(const std::vector<base::Value>& posts, const net::form::Pairs& parameters,
                    const std::string& viewer) const;
   // How many posts of `ids` are newer than `newest`.
