@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto outcome = ReferencesApi::outcomeFrom(reply);
   if (outcome.isAccepted() != ApiReply::hasCode(reply)) std::abort();
   if (outcome.isAccepted() && outcome.value().code != ApiReply::code(reply)) std::abort();
-  const bool collected = ReferencesApi::itemStateFrom(reply);
+  const bool collected = ReferencesApi::itemStateFrom(reply).iscollection;
   if (collected && !base::member(reply, "list").is_object()) std::abort();
   return 0;
 }

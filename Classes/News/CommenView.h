@@ -1,5 +1,6 @@
 #pragma once
-// A one-line comment bar: a framed input area holding a text field. No screen shows it.
+// A one-line comment bar: a framed input area holding a text field. The clinical guides'
+// comments write in it.
 
 #include <memory>
 

@@ -232,6 +232,31 @@ float CommentCell::getCellHeightWithCommentModel(const CommentModel& model) {
   return static_cast<float>(base + name + text + title);
 }
 
+std::shared_ptr<CommentCell> CommentCell::rowWithTableView(ui::TableView& tableView, const CommentModel& model,
+                                                         int praiseType, std::weak_ptr<CommentCellDelegate> delegate,
+                                                         ResumeBlock block) {
+  auto cell = cellWithTableView(tableView);
+  cell->setPraiseType(praiseType);
+  cell->setResumeBlock2(std::move(block));
+  cell->setSelectionStyle(SelectionStyle::None);
+  cell->setCommentModel(model);
+  cell->setDelegate(std::move(delegate));
+  return cell;
+}
+
+std::shared_ptr<ui::View> CommentCell::countHeader(int count) {
+  auto header = ui::View::create({0, 0, screenWidth(), kCountHeaderHeight});
+  header->setBackgroundColor(hex("#f8f8f8"));
+  auto label = ui::Label::create({16, 0, 300, kCountHeaderHeight});
+  label->setFont(ui::Font::systemFont(13));
+  label->setTextColor(hex("#0dc3ce"));
+  label->setBackgroundColor(ui::Color::clearColor());
+  label->setText(count != 0 ? base::text::format(NewsTexts::Comments::kCountHeader, count)
+                            : std::string(NewsTexts::Comments::kNoComments));
+  header->addSubview(label);
+  return header;
+}
+
 void CommentCell::replayAction() {
   if (resumeBlock2_) resumeBlock2_(commentModel_, kReplyFlag);
 }

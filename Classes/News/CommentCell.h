@@ -85,6 +85,16 @@ class CommentCell : public ui::TableViewCell {
 
   static float getCellHeightWithCommentModel(const CommentModel& model);
 
+  // A list's row of `model`, without a selection highlight, praising by `praiseType`, telling
+  // `delegate` of its replies and `block` of its reply button and praises.
+  static std::shared_ptr<CommentCell> rowWithTableView(ui::TableView& tableView, const CommentModel& model,
+                                                       int praiseType, std::weak_ptr<CommentCellDelegate> delegate,
+                                                       ResumeBlock block);
+  // The header over a list of comments, kCountHeaderHeight high: "共有n条评论" with the count
+  // `count`, or "暂无评论" for none.
+  static constexpr double kCountHeaderHeight = 35;
+  static std::shared_ptr<ui::View> countHeader(int count);
+
   void replayAction();
   void praiseAction(ui::Button& sender);
   void subReplayAction(ui::Button& sender);

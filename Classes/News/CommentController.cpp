@@ -259,37 +259,27 @@ int CommentController::numberOfRowsInSection(ui::TableView&, int) { return stati
 
 std::shared_ptr<ui::TableViewCell> CommentController::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                           const ui::IndexPath& path) {
-  auto cell = CommentCell::cellWithTableView(tableView);
-  cell->setPraiseType(CommentCell::kNewsPraise);
   auto weak = weakSelf<CommentController>();
-  cell->setResumeBlock2([weak](const CommentModel& comment, int flag) {
-    if (auto screen = weak.lock()) screen->rowCalled(comment, flag);
-  });
-  cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
-  cell->setCommentModel(arrComment_.at(static_cast<std::size_t>(path.row)));
-  cell->setDelegate(std::weak_ptr<CommentCellDelegate>(selfAs<CommentController>()));
-  return cell;
+  return CommentCell::rowWithTableView(tableView, arrComment_.at(static_cast<std::size_t>(path.row)),
+                                       CommentCell::kNewsPraise,
+                                       std::weak_ptr<CommentCellDelegate>(selfAs<CommentController>()),
+                                       [weak](const CommentModel& comment, int flag) {
+                                         if (auto screen = weak.lock()) screen->rowCalled(comment, flag);
+                                       });
 }
 
 std::optional<double> CommentController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
   return CommentCell::getCellHeightWithCommentModel(arrComment_.at(static_cast<std::size_t>(path.row)));
 }
 
-std::optional<double> CommentController::heightForHeaderInSection(ui::TableView&, int) { return kHeaderHeight; }
+std::optional<double> CommentController::heightForHeaderInSection(ui::TableView&, int) {
+  return CommentCell::kCountHeaderHeight;
+}
 
 std::optional<double> CommentController::heightForFooterInSection(ui::TableView&, int) { return kFooterHeight; }
 
 std::shared_ptr<ui::View> CommentController::viewForHeaderInSection(ui::TableView&, int) {
-  auto header = ui::View::create({0, 0, ui::Screen::main().bounds().width(), kHeaderHeight});
-  header->setBackgroundColor(hex("#f8f8f8"));
-  auto label = ui::Label::create({16, 0, 300, kHeaderHeight});
-  label->setFont(ui::Font::systemFont(13));
-  label->setTextColor(hex("#0dc3ce"));
-  label->setBackgroundColor(ui::Color::clearColor());
-  label->setText(commentNums_ != 0 ? base::text::format(texts::kCountHeader, commentNums_)
-                                   : std::string(texts::kNoComments));
-  header->addSubview(label);
-  return header;
+  return CommentCell::countHeader(commentNums_);
 }
 
 void CommentController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) {
@@ -305,9 +295,7 @@ void CommentController::rowCalled(const CommentModel& comment, int flag) {
     focusReplyBar(comment.author().name);
     return;
   }
-  // The praise counts for the comment tapped, wherever its row went meanwhile.
-  for (auto& shown : arrComment_)
-    if (shown.hasId && shown.id == comment.id) ++shown.praiseNum;
+  countPraise(arrComment_, comment);
   tbComment_->reloadData();
 }
 

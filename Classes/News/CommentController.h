@@ -46,7 +46,6 @@ class CommentController : public BasicViewController,
                           public ui::TextFieldDelegate,
                           public CommentCellDelegate {
  public:
-  static constexpr double kHeaderHeight = 35;
   static constexpr double kStripHeight = 44;
   static constexpr double kBarHeight = 44;
   static constexpr double kMessageSeconds = 0.5;

@@ -55,6 +55,11 @@ std::vector<base::Value> CommentModel::replies() const {
   return entries;
 }
 
+void countPraise(std::vector<CommentModel>& rows, const CommentModel& praised) {
+  for (auto& shown : rows)
+    if (shown.hasId && praised.hasId && shown.id == praised.id) ++shown.praiseNum;
+}
+
 std::optional<int> commentIdOf(const base::Value& value) {
   if (value.is_number_unsigned()) {
     const auto number = value.get<unsigned long long>();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "base/KeyValue.h"
 #include "base/Value.h"
@@ -109,6 +110,10 @@ struct CommentModel {
   std::vector<base::Value> replies() const;
   SubCommentModel author() const { return SubCommentModel::from(doc); }
 };
+
+// One more praise on every row of the comment `praised` (by its id), wherever its row went
+// since the praise was sent.
+void countPraise(std::vector<CommentModel>& rows, const CommentModel& praised);
 
 // The id a comment or reply names as a whole 32-bit number (a number, or a text of digits
 // with an optional sign); nothing for anything else.

@@ -82,4 +82,6 @@ std::shared_ptr<ui::ViewController> collectedConsultDetail(ArticleModel article,
   return page;
 }
 
+std::optional<StateModel> stateFrom(const base::Value& reply) { return NewsApi::stateFrom(reply); }
+
 }  // namespace NewsScreens

@@ -1,14 +1,21 @@
 #pragma once
 // What other subsystems may open of the news: the news list, an article's page, a shared
 // article's page, the search screen with a search of the opener's, and the share sheet of a
-// page; with the article and the search source that cross with them.
+// page; with the article and the search source that cross with them. Also the comment row
+// with its records and the one-line comment bar, which the clinical guides' comments show,
+// and the reading of a detail page's state, which the handbook pages share.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "News/ArticleModel.h"
+#include "News/CommenView.h"
+#include "News/CommentCell.h"
+#include "News/CommentModel.h"
+#include "News/StateModel.h"
 #include "Tool/ApiAnswer.h"
 #include "Tool/ApiPage.h"
 #include "base/Value.h"
@@ -61,5 +68,9 @@ void removeCollected(const std::vector<std::string>& ids, const std::string& pid
 // The page of an article opened from the collections, "咨询详情": `removed` hears of the
 // article un-collected there, before the page closes.
 std::shared_ptr<ui::ViewController> collectedConsultDetail(ArticleModel article, std::function<void()> removed);
+
+// The doctor's state of a detail page in a state reply's `list`; nothing when `list` is no
+// object.
+std::optional<StateModel> stateFrom(const base::Value& reply);
 
 }  // namespace NewsScreens

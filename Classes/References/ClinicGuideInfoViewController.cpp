@@ -6,6 +6,7 @@
 #include "References/ReferencesApi.h"
 #include "References/ReferencesKeys.h"
 #include "References/ReferencesTexts.h"
+#include "References/ReplyClinicGuideViewController.h"
 #include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Text.h"
@@ -115,11 +116,17 @@ void ClinicGuideInfoViewController::buildMenu() {
   };
   const Item items[] = {{kPraiseTag, &praiseButton_, &praiseLabel_}, {kCollectTag, &collectButton_, &collectLabel_}};
   double top = 0;
-  auto share = ui::Button::create(ui::Button::Type::Custom);
-  share->setTag(kShareTag);
-  share->setTitle(std::string(texts::kShare));
-  share->setTitleColor(ui::Color::whiteColor());
-  share->addTarget(self, &ClinicGuideInfoViewController::menuItemAction, ui::Control::TouchUpInside);
+  // "评论" and "分享" are titled buttons; praise and collect show their labels.
+  auto titled = [&](int tag, const char* title) {
+    auto button = ui::Button::create(ui::Button::Type::Custom, {0, top, kMenuWidth, kMenuItemHeight});
+    button->setTag(tag);
+    button->setTitle(std::string(title));
+    button->setTitleColor(ui::Color::whiteColor());
+    button->addTarget(self, &ClinicGuideInfoViewController::menuItemAction, ui::Control::TouchUpInside);
+    drawer_.drawer->addSubview(button);
+    top += kMenuItemHeight;
+  };
+  titled(kCommentTag, ReferencesTexts::GuideComments::kTitle);
   for (const auto& item : items) {
     auto button = ui::Button::create(ui::Button::Type::Custom, {0, top, kMenuWidth, kMenuItemHeight});
     button->setTag(item.tag);
@@ -134,8 +141,7 @@ void ClinicGuideInfoViewController::buildMenu() {
     *item.label = label;
     top += kMenuItemHeight;
   }
-  share->setFrame({0, top, kMenuWidth, kMenuItemHeight});
-  drawer_.drawer->addSubview(share);
+  titled(kShareTag, texts::kShare);
 }
 
 void ClinicGuideInfoViewController::viewDidLayoutSubviews() {
@@ -232,6 +238,7 @@ void ClinicGuideInfoViewController::menuAction() {
 }
 
 void ClinicGuideInfoViewController::menuItemAction(ui::Button& sender) {
+  if (sender.tag() == kCommentTag) return commentsAction();
   if (sender.tag() == kPraiseTag) return praiseAction();
   if (sender.tag() == kCollectTag) return collectAction();
   shareAction();
@@ -336,6 +343,15 @@ void ClinicGuideInfoViewController::setCollected(bool collected) {
   const char* text = collected ? texts::kCollected : texts::kCollect;
   collectLabel_->setText(text);
   collectButton_->setAccessibilityLabel(text);
+}
+
+void ClinicGuideInfoViewController::commentsAction() {
+  if (isVisitor()) return presentLogin();
+  if (!modelData_) return;
+  auto comments = AllocDeallocViewController::create<ReplyClinicGuideViewController>();
+  comments->setThemeid(modelData_->id);
+  comments->setTitle(ReferencesTexts::GuideComments::kTitle);
+  if (auto navigation = navigationController()) navigation->pushViewController(comments, true);
 }
 
 // ---- Log-in ----

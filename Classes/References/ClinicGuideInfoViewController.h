@@ -1,8 +1,8 @@
 #pragma once
 // "临床指南详情", the page of one clinical guide: its web page, a bottom bar with the
 // guide's title, its size and the one button that downloads the PDF, follows the download
-// and then opens the file, and a menu sliding in from the right with praise, collect and
-// share.
+// and then opens the file, and a menu sliding in from the right with the guide's comments,
+// praise, collect and share.
 // The page hears the guide's download reports, and writes the guide's download record
 // every time it disappears. One praise and one collect request at a time.
 
@@ -81,6 +81,7 @@ class ClinicGuideInfoViewController : public BasicViewController,
   void buildMenu();
   void showTaskState();
   void presentLogin();
+  void commentsAction();
   void praiseAction();
   void collectAction();
   void shareAction();

@@ -54,10 +54,10 @@ void HandbookItemPageBase::renewUserID() {
 
 void HandbookItemPageBase::getState() {
   auto weak = weakSelf<HandbookItemPageBase>();
-  ReferencesApi::itemState(itemId(), itemChannel(), userID_, [weak](const ApiAnswer<bool>& answer) {
+  ReferencesApi::itemState(itemId(), itemChannel(), userID_, [weak](const ApiAnswer<StateModel>& answer) {
     auto self = weak.lock();
     if (!self || answer.isFailed()) return;
-    if (answer.isAccepted()) self->collected_ = answer.value();
+    if (answer.isAccepted()) self->collected_ = answer.value().iscollection;
     self->installButton(self->collected_);
   });
 }

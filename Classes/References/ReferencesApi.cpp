@@ -118,9 +118,8 @@ ApiAnswer<ReferencesApi::Outcome> ReferencesApi::outcomeFrom(const base::Value& 
   return ApiAnswer<Outcome>::accepted({ApiReply::code(reply), ApiReply::message(reply)});
 }
 
-bool ReferencesApi::itemStateFrom(const base::Value& reply) {
-  const base::Value& list = base::member(reply, "list");
-  return list.is_object() && base::boolValue(base::member(list, "iscollection"));
+StateModel ReferencesApi::itemStateFrom(const base::Value& reply) {
+  return NewsScreens::stateFrom(reply).value_or(StateModel{});
 }
 
 void ReferencesApi::praiseGuide(const std::string& id, const std::string& userid, ApiDone<Outcome> done) {
@@ -137,7 +136,8 @@ void ReferencesApi::praiseGuide(const std::string& id, const std::string& userid
                                      ApiReply::failing(done));
 }
 
-void ReferencesApi::itemState(const std::string& id, int channel, const std::string& userid, ApiDone<bool> done) {
+void ReferencesApi::itemState(const std::string& id, int channel, const std::string& userid,
+                              ApiDone<StateModel> done) {
   base::Value parameters = base::Value::object();
   parameters["c"] = "status";
   parameters["a"] = "status";
@@ -147,8 +147,8 @@ void ReferencesApi::itemState(const std::string& id, int channel, const std::str
   parameters["sign"] = ApiSign::record(id);
   ApiOperationManager::manager()->POST(
       std::string(ApiPaths::kHandbook), parameters,
-      ApiReply::answering<bool>(
-          done, [](const base::Value& reply) { return ApiAnswer<bool>::accepted(itemStateFrom(reply)); }),
+      ApiReply::answering<StateModel>(
+          done, [](const base::Value& reply) { return ApiAnswer<StateModel>::accepted(itemStateFrom(reply)); }),
       ApiReply::failing(done));
 }
 
@@ -203,6 +203,128 @@ void ReferencesApi::collectionDelete(const std::vector<std::string>& ids, int ch
   parameters["collecid"] = *collecid;
   parameters["channel"] = channel;
   parameters["sign"] = ApiSign::user(userid);
+  ApiOperationManager::manager()->POST(
+      std::string(ApiPaths::kHandbook), parameters,
+      ApiReply::answering<std::string>(
+          done, [](const base::Value& reply) { return ApiAnswer<std::string>::accepted(ApiReply::message(reply)); }),
+      ApiReply::failing(done));
+}
+
+// ---- The drug reference and the examination handbook ----
+
+namespace {
+
+bool showsText(const base::Value& value) {
+  if (value.is_number()) return true;
+  return value.is_string() && !value.get_ref<const std::string&>().empty();
+}
+
+void postHandbookPage(const base::Value& parameters, const char* shownKey,
+                      ApiDone<ReferencesApi::HandbookPage> done) {
+  using Page = ReferencesApi::HandbookPage;
+  ApiOperationManager::manager()->POST(
+      std::string(ApiPaths::kHandbook), parameters,
+      ApiReply::answering<Page>(done,
+                                [shownKey](const base::Value& reply) {
+                                  return ApiAnswer<Page>::accepted(ReferencesApi::handbookPageFrom(reply, shownKey));
+                                }),
+      ApiReply::failing(done));
+}
+
+}  // namespace
+
+ReferencesApi::HandbookPage ReferencesApi::handbookPageFrom(const base::Value& reply, const char* shownKey) {
+  HandbookPage page;
+  const base::Value& list = base::member(reply, "list");
+  if (!list.is_array()) return page;
+  for (const auto& row : list)
+    if (row.is_object() && showsText(base::member(row, shownKey))) page.rows.push_back(row);
+  return page;
+}
+
+void ReferencesApi::codexCategories(int id, int page, ApiDone<HandbookPage> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "codex";
+  parameters["a"] = "codex";
+  parameters["pagesize"] = kHandbookPageSize;
+  parameters["page"] = page;
+  parameters["id"] = id;
+  parameters["sign"] = ApiSign::record(std::to_string(id));
+  postHandbookPage(parameters, "name", std::move(done));
+}
+
+void ReferencesApi::codexList(int id, int page, const std::string& userid, ApiDone<HandbookPage> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "codex";
+  parameters["a"] = "list";
+  parameters["pagesize"] = kHandbookPageSize;
+  parameters["page"] = page;
+  parameters["id"] = id;
+  parameters["userid"] = userid;
+  parameters["sign"] = ApiSign::record(std::to_string(id));
+  postHandbookPage(parameters, "title", std::move(done));
+}
+
+void ReferencesApi::checkCategories(const std::string& id, int page, ApiDone<HandbookPage> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "check";
+  parameters["a"] = "check";
+  parameters["page"] = page;
+  parameters["pagesize"] = kHandbookPageSize;
+  parameters["id"] = id;
+  parameters["sign"] = ApiSign::record(id);
+  postHandbookPage(parameters, "name", std::move(done));
+}
+
+void ReferencesApi::checkList(const std::string& id, int page, const std::string& userid,
+                              ApiDone<HandbookPage> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "check";
+  parameters["a"] = "list";
+  parameters["page"] = page;
+  parameters["pagesize"] = kHandbookPageSize;
+  parameters["userid"] = userid;
+  parameters["id"] = id;
+  parameters["sign"] = ApiSign::record(id);
+  postHandbookPage(parameters, "title", std::move(done));
+}
+
+// ---- ReplyClinicGuideViewController: the comments of a guide ----
+
+ReferencesApi::CommentPage ReferencesApi::commentPageFrom(const base::Value& reply) {
+  CommentPage page;
+  page.rows = CommentPage::rowsOf(base::member(reply, "list"), [](const base::Value& row) { return CommentModel::from(row); });
+  const base::Value& count = base::member(reply, "commentNum");
+  if (count.is_number() || count.is_string()) page.commentNum = base::intValue(count);
+  return page;
+}
+
+void ReferencesApi::commentList(const std::string& themeid, int page, ApiDone<CommentPage> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "comment";
+  parameters["a"] = "list";
+  parameters["themeid"] = themeid;
+  parameters["page"] = page;
+  parameters["pagesize"] = kCommentPageSize;
+  parameters["sign"] = ApiSign::constant(themeid);
+  ApiOperationManager::manager()->POST(
+      std::string(ApiPaths::kHandbook), parameters,
+      ApiReply::answering<CommentPage>(
+          done, [](const base::Value& reply) { return ApiAnswer<CommentPage>::accepted(commentPageFrom(reply)); }),
+      ApiReply::failing(done));
+}
+
+void ReferencesApi::comment(const std::string& content, const std::string& toUserid, const std::string& userid,
+                            const std::string& pid, const std::string& themeid, ApiDone<std::string> done) {
+  base::Value parameters = base::Value::object();
+  parameters["c"] = "comment";
+  parameters["a"] = "comment";
+  parameters["content"] = content;
+  parameters["toUserid"] = toUserid;
+  parameters["userid"] = userid;
+  parameters["pid"] = pid;
+  parameters["themeid"] = themeid;
+  parameters["sign"] = ApiSign::of({userid, toUserid, themeid});
   ApiOperationManager::manager()->POST(
       std::string(ApiPaths::kHandbook), parameters,
       ApiReply::answering<std::string>(

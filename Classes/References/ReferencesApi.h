@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "News/NewsScreens.h"
 #include "References/ClinicGuideModel.h"
 #include "Tool/ApiAnswer.h"
 #include "Tool/ApiPage.h"
@@ -57,16 +58,16 @@ class ReferencesApi {
   // The answer of a praise or toggle reply: accepted with its `code` and `msg` whatever
   // the code; a reply without a code fails.
   static ApiAnswer<Outcome> outcomeFrom(const base::Value& reply);
-  // Whether an accepted state reply says the item is collected: `list.iscollection`; a
-  // `list` that is no object says not.
-  static bool itemStateFrom(const base::Value& reply);
+  // The doctor's state of an item in an accepted state reply, read as the news pages read
+  // theirs; a `list` that is no object says nothing: not collected.
+  static StateModel itemStateFrom(const base::Value& reply);
   // "comment"/"praise" of guide `id` (type 1, channel 3) by the doctor `userid`, signed with
   // the doctor, stamped with the clock's seconds. Code 1 is a praise taken.
   static void praiseGuide(const std::string& id, const std::string& userid, ApiDone<Outcome> done);
-  // "status"/"status": whether the doctor `userid` ("0" for a visitor) collected item `id`
-  // of `channel`, signed with the item. Accepted with the reply's `list.iscollection` (a
-  // `list` that is no object says not collected); a code other than 0 is refused.
-  static void itemState(const std::string& id, int channel, const std::string& userid, ApiDone<bool> done);
+  // "status"/"status": the doctor `userid`'s ("0" for a visitor) state of item `id` of
+  // `channel` (whether collected: `iscollection`), signed with the item. Accepted with
+  // itemStateFrom(); a code other than 0 is refused.
+  static void itemState(const std::string& id, int channel, const std::string& userid, ApiDone<StateModel> done);
   // "collection"/"collection": the server toggles the doctor's collection of item `collecid`
   // of `channel` (examinations 1, drugs 2, guides 3), signed with the item. Code 0 is now
   // collected, 2 now removed.
@@ -87,4 +88,44 @@ class ReferencesApi {
   // 0. Refused, with nothing sent, when an id is empty or holds "," (Tool/CollectionIds).
   static void collectionDelete(const std::vector<std::string>& ids, int channel, const std::string& userid,
                                ApiDone<std::string> done);
+
+  // ---- The drug reference and the examination handbook ----
+  static constexpr int kHandbookPageSize = 20;
+  // One page of a handbook list: the dictionaries of the reply's `list` as the server sent
+  // them, those alone that carry the text a row shows under `shownKey` (a text or a number,
+  // not empty). A `list` that is missing, null or no list is an empty page.
+  using HandbookPage = ApiPage<base::Value>;
+  static HandbookPage handbookPageFrom(const base::Value& reply, const char* shownKey);
+  // "codex"/"codex": page `page` of the drug categories of tab `id` (western 1, Chinese
+  // 184), twenty a page, signed with the tab's id alone. Rows carry `name`.
+  static void codexCategories(int id, int page, ApiDone<HandbookPage> done);
+  // "codex"/"list": page `page` of the drugs of category `id` for the doctor `userid` ("0"
+  // for a visitor), twenty a page, signed with the id. Rows carry `title`.
+  static void codexList(int id, int page, const std::string& userid, ApiDone<HandbookPage> done);
+  // "check"/"check": page `page` of the examination categories of tab `id` ("504", "521",
+  // "474"), twenty a page, signed with the tab's id alone. Rows carry `name`.
+  static void checkCategories(const std::string& id, int page, ApiDone<HandbookPage> done);
+  // "check"/"list": page `page` of the examinations of category `id` for the doctor
+  // `userid` ("0" for a visitor), twenty a page, signed with the id. Rows carry `title`.
+  static void checkList(const std::string& id, int page, const std::string& userid, ApiDone<HandbookPage> done);
+
+  // ReplyClinicGuideViewController: the comments of a guide.
+  static constexpr int kCommentPageSize = 10;
+  // A page of a guide's comments, and the guide's comment count.
+  struct CommentPage : ApiPage<CommentModel> {
+    int commentNum = 0;
+  };
+  // The comments of an accepted list reply: a `list` that is missing, null or no list is an
+  // empty page, entries that are no objects are skipped; a `commentNum` that is no number
+  // counts 0.
+  static CommentPage commentPageFrom(const base::Value& reply);
+  // "comment"/"list": page `page` (1-based) of the comments on guide `themeid`, ten a page,
+  // signed with the guide.
+  static void commentList(const std::string& themeid, int page, ApiDone<CommentPage> done);
+  // "comment"/"comment": the doctor `userid` writes `content` on guide `themeid`, as a
+  // comment (`toUserid` and `pid` "0") or a reply to `toUserid` under the comment `pid`;
+  // signed with the doctor, the addressee and the guide. Code 0 is accepted with the
+  // reply's `msg`.
+  static void comment(const std::string& content, const std::string& toUserid, const std::string& userid,
+                      const std::string& pid, const std::string& themeid, ApiDone<std::string> done);
 };

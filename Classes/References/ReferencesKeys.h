@@ -29,4 +29,17 @@ inline constexpr const char* kCollectNormalPressed = "collected_btn_norHighlight
 inline constexpr const char* kCollectSelected = "collected_btn_selected";
 inline constexpr const char* kCollectSelectedPressed = "collected_btn_selHighlight";
 
+// The drug reference and the examination handbook.
+inline constexpr const char* kSearchPicture = "search_glass";
+// The common search's kinds and channels for drugs and examinations.
+inline constexpr const char* kPillFlag = "pill";
+inline constexpr int kPillSearchChannel = 0;
+inline constexpr const char* kCheckBookFlag = "checkBook";
+inline constexpr int kCheckBookSearchChannel = 2;
+inline constexpr const char* kPharmaEvent = "pharmacopeia";
+inline constexpr const char* kCheckBookEvent = "manualcheck";
+// Title buttons are tagged by place × 100, tables by place × 1000.
+inline constexpr int kTitleTagStep = 100;
+inline constexpr int kTableTagStep = 1000;
+
 }  // namespace ReferencesKeys

@@ -45,4 +45,43 @@ inline constexpr const char* kCollect = "收藏";
 inline constexpr const char* kCollected = "已收藏";
 }  // namespace ItemPage
 
+// PharmaController, PhaSecondaryController, CheckBookController, SecondCheckController
+namespace HandbookList {
+inline constexpr const char* kLoadFailed = "加载失败";
+inline constexpr const char* kNoMore = "没有多余数据";
+}  // namespace HandbookList
+
+// PharmaController
+namespace Pharma {
+inline constexpr const char* kTitle = "药典";
+inline constexpr const char* kTabs[] = {"西药", "中药"};
+inline constexpr const char* kNoMore = "没有更多数据！";
+inline constexpr const char* kSearchTitle = "药典项目检索";
+inline constexpr const char* kSearchPlaceholder = "请输入药品名称";
+}  // namespace Pharma
+
+// CheckBookController
+namespace CheckBook {
+inline constexpr const char* kTitle = "检查手册";
+inline constexpr const char* kTabs[] = {"化学检查", "物理检查", "化验单"};
+inline constexpr const char* kSearchTitle = "检查项目检索";
+inline constexpr const char* kSearchPlaceholder = "请输入检查名称";
+}  // namespace CheckBook
+
+// ReplyClinicGuideViewController (and its item "评论" in the guide page's menu)
+namespace GuideComments {
+inline constexpr const char* kTitle = "评论";
+inline constexpr const char* kPlaceholder = "请输入您的评论";
+inline constexpr const char* kSend = "发送";
+inline constexpr const char* kReplyTo = "对%s回复";
+inline constexpr const char* kLoadRefused = "对不起，获取失败";
+inline constexpr const char* kLoadFailed = "对不起，网络原因，获取失败";
+inline constexpr const char* kNoMoreRows = "没有多余数据";
+inline constexpr const char* kBlank = "评论不能为空";
+inline constexpr const char* kSelfReply = "对不起，不能对自己评论！";
+inline constexpr const char* kTooLong = "评论字数限为150汉字";
+inline constexpr const char* kSendRefused = "对不起，发送失败！";
+inline constexpr const char* kSendFailed = "对不起，网络原因，发送失败！";
+}  // namespace GuideComments
+
 }  // namespace ReferencesTexts

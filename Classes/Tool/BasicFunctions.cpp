@@ -24,6 +24,24 @@ std::pair<char32_t, std::size_t> decode(std::string_view text, std::size_t i) {
   return {cp, length};
 }
 
+// ASCII counts half, U+2006 nothing; whether the characters neither one byte nor three long
+// in UTF-8 count one is the caller's.
+double lengthOf(std::string_view text, bool countEveryCharacter) {
+  double length = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto [cp, bytes] = decode(text, i);
+    i += bytes;
+    if (cp == kSixPerEmSpace) continue;
+    // One UTF-16 unit in UTF-8: one byte below U+0080, three from U+0800; a unit of
+    // U+0080 to U+07FF takes two bytes and each half of a surrogate pair none.
+    if (cp < 0x80)
+      length += 0.5;
+    else if (countEveryCharacter || (cp >= 0x800 && cp < 0x10000))
+      length += 1;
+  }
+  return length;
+}
+
 }  // namespace
 
 std::shared_ptr<ui::AlertView> showKnownAlert(const std::string& title) {
@@ -36,18 +54,6 @@ std::shared_ptr<ui::AlertView> showPromptAlert(const std::string& message) {
   return ScreenMessage::showMessage(message);
 }
 
-double chineseTextLength(std::string_view text) {
-  double length = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto [cp, bytes] = decode(text, i);
-    i += bytes;
-    if (cp == kSixPerEmSpace) continue;
-    // One UTF-16 unit in UTF-8: one byte below U+0080, three from U+0800; a unit of
-    // U+0080 to U+07FF takes two bytes and each half of a surrogate pair none.
-    if (cp < 0x80)
-      length += 0.5;
-    else if (cp >= 0x800 && cp < 0x10000)
-      length += 1;
-  }
-  return length;
-}
+double chineseTextLength(std::string_view text) { return lengthOf(text, false); }
+
+double textLimitLength(std::string_view text) { return lengthOf(text, true); }

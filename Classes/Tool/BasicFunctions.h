@@ -17,3 +17,7 @@ std::shared_ptr<ui::AlertView> showPromptAlert(const std::string& message);
 // The length in Chinese characters: ASCII counts half, a three-byte character one, two-
 // byte characters and emoji outside the basic plane nothing; U+2006 is not counted.
 double chineseTextLength(std::string_view text);
+// The length an input limit counts, so that nothing typed escapes it: ASCII counts half and
+// every other character one, two-byte characters and emoji outside the basic plane
+// included; U+2006 is not counted.
+double textLimitLength(std::string_view text);

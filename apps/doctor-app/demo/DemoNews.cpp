@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/Files.h"
+#include "demo/DemoComments.h"
 #include "demo/DemoStore.h"
 #include "net/DemoServer.h"
 
@@ -197,58 +198,20 @@ base::Value DemoNews::handbookSearchReply(const net::form::Pairs& parameters) co
 base::Value DemoNews::commentListReply(const net::form::Pairs& parameters) const {
   const int page = std::max(1, number(parameters, "page", 1));
   const int pageSize = std::clamp(number(parameters, "pagesize", kCommentPage), 1, kLargestPage);
-  base::Value list = base::Value::array();
   std::lock_guard lock(mutex_);
-  const base::Value& all = base::member(comments_, text(parameters, "themeid"));
-  if (all.is_array()) {
-    const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
-    for (std::size_t i = first; i < all.size() && i < first + static_cast<std::size_t>(pageSize); ++i)
-      list.push_back(all[i]);
-  }
+  const base::Value list = DemoComments::page(base::member(comments_, text(parameters, "themeid")), page, pageSize);
   return {{"code", 0}, {"msg", "获取成功"}, {"list", list}};
 }
 
 base::Value DemoNews::commentReply(const net::form::Pairs& parameters) {
-  const std::string doctor = text(parameters, "userid");
   const std::string article = text(parameters, "themeid");
-  const std::string content = text(parameters, "content");
-  if (!isDoctor(doctor) || article.empty()) return answer(2, "请先登录");
-  if (content.find_first_not_of(" \t\r\n") == std::string::npos) return answer(3, "评论内容不能为空");
-  const std::string pid = text(parameters, "pid");
-  const std::string to = text(parameters, "toUserid");
   std::lock_guard lock(mutex_);
-  auto person = [this](const std::string& id) {
-    const base::Value& known = base::member(people_, id);
-    if (known.is_object()) return known;
-    return base::Value{{"name", "医生" + id}, {"photo", ""}, {"id", id}};
-  };
-  const std::string date = "2026-12-13";
-  const int id = nextId_++;
-  base::Value& thread = comments_[article];
-  if (!thread.is_array()) thread = base::Value::array();
-  if (pid.empty() || pid == "0") {
-    base::Value comment = {{"userid", doctor},   {"createtime", date}, {"themeid", article},
-                           {"doc", person(doctor)}, {"nomaldate", date},  {"content", content},
-                           {"list", base::Value::array()}, {"commentNum", 0}, {"praiseNum", 0},
-                           {"pid", 0},           {"id", id},           {"toUserid", "0"},
-                           {"channel", "1"},     {"level", text(parameters, "level")}, {"userip", "127.0.0.1"},
-                           {"normaldate", date}};
-    thread.insert(thread.begin(), std::move(comment));
-    return answer(0, "评论成功");
-  }
-  for (auto& comment : thread) {
-    if (std::to_string(base::intValue(base::member(comment, "id"))) != pid) continue;
-    base::Value reply = {{"id", std::to_string(id)}, {"createtime", date}, {"praiseNum", "0"},
-                         {"channel", "1"},            {"userid", doctor},  {"userip", "127.0.0.1"},
-                         {"nomaldate", date},         {"themeid", article}, {"level", text(parameters, "level")},
-                         {"doc", person(doctor)},     {"toUserid", to},    {"pid", pid},
-                         {"content", content}};
-    if (!to.empty() && to != "0") reply["todoc"] = person(to);
-    comment["list"].push_back(std::move(reply));
-    comment["commentNum"] = comment["list"].size();
-    return answer(0, "回复成功");
-  }
-  return answer(4, "评论不存在");
+  // No thread is opened for a request that names no article; it is refused.
+  base::Value none;
+  base::Value& thread = article.empty() ? none : comments_[article];
+  const base::Value reply = DemoComments::add(thread, parameters, people_, nextId_, "1");
+  if (base::intValue(base::member(reply, "code")) == 0) ++nextId_;
+  return reply;
 }
 
 base::Value DemoNews::commentPraiseReply(const std::string& doctor, int comment) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/Files.h"
+#include "demo/DemoComments.h"
 #include "demo/DemoStore.h"
 #include "net/DemoServer.h"
 
@@ -72,6 +73,12 @@ void DemoReferences::install(net::DemoServer& server, std::shared_ptr<DemoStore>
   server.answer(kCollectionDeleteRoute, [references](const net::form::Pairs& parameters) {
     return references->collectionDeleteReply(parameters);
   });
+  installHandbook(server, references);
+  // Guide comments.
+  server.answer(kCommentListRoute,
+                [references](const net::form::Pairs& parameters) { return references->commentListReply(parameters); });
+  server.answer(kCommentRoute,
+                [references](const net::form::Pairs& parameters) { return references->commentReply(parameters); });
 }
 
 base::Value DemoReferences::officesReply(const net::form::Pairs&) const {
@@ -136,6 +143,7 @@ base::Value DemoReferences::praiseReply(const net::form::Pairs& parameters) cons
   const bool guide = text(parameters, "type") == "1";
   if (!store_->mark(kSection, doctor, guide ? "praised" : "praisedComments", id, true))
     return {{"code", 2}, {"msg", "您已经赞过了"}};
+  if (!guide) countPraise(id);
   return {{"code", 1}, {"msg", "点赞成功"}};
 }
 
@@ -191,18 +199,30 @@ base::Value DemoReferences::collectedItem(const std::string& channel, const std:
   if (!searchChannel) return {};
   const base::Value all = readJson(folder_ / kRecordsFile);
   const base::Value& records = base::member(all, searchChannel);
-  if (!records.is_array()) return {};
-  for (const auto& record : records)
-    if (base::stringMember(record, "id") == id)
-      return {{"id", id}, {"title", base::stringMember(record, "title")}, {"url", base::stringMember(record, "url")}};
+  const auto item = [&id](const base::Value& record) -> base::Value {
+    return {{"id", id}, {"title", base::stringMember(record, "title")}, {"url", base::stringMember(record, "url")}};
+  };
+  if (records.is_array())
+    for (const auto& record : records)
+      if (base::stringMember(record, "id") == id) return item(record);
+  // Items only the handbook's category lists hold.
+  const base::Value handbook = readJson(folder_ / (channel == "2" ? kCodexFile : kCheckFile));
+  const base::Value& lists = base::member(handbook, channel == "2" ? "drugs" : "items");
+  if (lists.is_object())
+    for (const auto& [category, rows] : lists.items())
+      if (rows.is_array())
+        for (const auto& record : rows)
+          if (base::stringMember(record, "id") == id) return item(record);
   return {};
 }
 
 base::Value DemoReferences::statusReply(const net::form::Pairs& parameters) const {
+  const std::string id = text(parameters, "id");
+  if (id.empty()) return {{"code", 3}, {"msg", "参数错误"}};
   const std::string doctor = text(parameters, "userid");
   seedCollections(doctor);
   const std::string list = collectedList(text(parameters, "channel"));
-  const bool collected = holds(doctor, list.c_str(), text(parameters, "id"));
+  const bool collected = holds(doctor, list.c_str(), id);
   return {{"code", 0}, {"msg", "获取成功"}, {"list", {{"iscollection", collected ? 1 : 0}}}};
 }
 
@@ -245,4 +265,94 @@ base::Value DemoReferences::collectionDeleteReply(const net::form::Pairs& parame
     start = comma + 1;
   }
   return {{"code", 0}, {"msg", "删除成功"}};
+}
+
+// ---- The drug reference and the examination handbook ----
+
+void DemoReferences::installHandbook(net::DemoServer& server, const std::shared_ptr<DemoReferences>& references) {
+  server.answer(kCodexRoute,
+                [references](const net::form::Pairs& parameters) { return references->codexReply(parameters); });
+  server.answer(kCodexListRoute,
+                [references](const net::form::Pairs& parameters) { return references->codexListReply(parameters); });
+  server.answer(kCheckRoute,
+                [references](const net::form::Pairs& parameters) { return references->checkReply(parameters); });
+  server.answer(kCheckListRoute,
+                [references](const net::form::Pairs& parameters) { return references->checkListReply(parameters); });
+}
+
+base::Value DemoReferences::handbookPage(const char* file, const char* section,
+                                         const net::form::Pairs& parameters) const {
+  const base::Value content = readJson(folder_ / file);
+  const base::Value& all = base::member(base::member(content, section), text(parameters, "id"));
+  const int page = std::max(1, number(parameters, "page", 1));
+  const int pageSize = std::clamp(number(parameters, "pagesize", kHandbookPageSize), 1, kLargestPage);
+  base::Value list = base::Value::array();
+  if (all.is_array()) {
+    const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
+    for (std::size_t i = first; i < all.size() && i < first + static_cast<std::size_t>(pageSize); ++i)
+      list.push_back(all[i]);
+  }
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", DemoStore::resolved(list, rootURL_)}};
+}
+
+base::Value DemoReferences::codexReply(const net::form::Pairs& parameters) const {
+  return handbookPage(kCodexFile, "categories", parameters);
+}
+
+base::Value DemoReferences::codexListReply(const net::form::Pairs& parameters) const {
+  return handbookPage(kCodexFile, "drugs", parameters);
+}
+
+base::Value DemoReferences::checkReply(const net::form::Pairs& parameters) const {
+  return handbookPage(kCheckFile, "categories", parameters);
+}
+
+base::Value DemoReferences::checkListReply(const net::form::Pairs& parameters) const {
+  return handbookPage(kCheckFile, "items", parameters);
+}
+
+// ---- ReplyClinicGuideViewController: the guides' comments ----
+
+base::Value DemoReferences::commentListReply(const net::form::Pairs& parameters) const {
+  const int page = std::max(1, number(parameters, "page", 1));
+  const int pageSize = std::clamp(number(parameters, "pagesize", kCommentPage), 1, kLargestPage);
+  std::lock_guard lock(commentsMutex_);
+  const base::Value section = store_ ? store_->section(kCommentsSection) : base::Value();
+  const base::Value& thread = base::member(base::member(section, "threads"), text(parameters, "themeid"));
+  return {{"code", 0},
+          {"msg", "获取成功"},
+          {"commentNum", thread.is_array() ? static_cast<int>(thread.size()) : 0},
+          {"list", DemoComments::page(thread, page, pageSize)}};
+}
+
+base::Value DemoReferences::commentReply(const net::form::Pairs& parameters) const {
+  const std::string guide = text(parameters, "themeid");
+  if (!store_ || guide.empty()) return {{"code", 2}, {"msg", "请先登录"}};
+  const base::Value people = base::member(readJson(folder_ / kPeopleFile), "people");
+  std::lock_guard lock(commentsMutex_);
+  base::Value section = store_->section(kCommentsSection);
+  if (!section.is_object()) section = base::Value::object();
+  const base::Value& next = base::member(section, "next");
+  const int id = next.is_number_integer() ? next.get<int>() : kFirstCommentId;
+  if (!section["threads"].is_object()) section["threads"] = base::Value::object();
+  base::Value reply = DemoComments::add(section["threads"][guide], parameters, people, id, "3");
+  if (base::intValue(base::member(reply, "code")) != 0) return reply;
+  section["next"] = id + 1;
+  if (!store_->save(kCommentsSection, std::move(section))) return {{"code", 5}, {"msg", "评论失败"}};
+  return reply;
+}
+
+void DemoReferences::countPraise(const std::string& id) const {
+  std::lock_guard lock(commentsMutex_);
+  base::Value section = store_->section(kCommentsSection);
+  if (!base::member(section, "threads").is_object()) return;
+  for (auto& [guide, thread] : section["threads"].items()) {
+    if (!thread.is_array()) continue;
+    for (auto& comment : thread) {
+      if (base::stringMember(comment, "id") != id) continue;
+      comment["praiseNum"] = base::intValue(base::member(comment, "praiseNum")) + 1;
+      store_->save(kCommentsSection, std::move(section));
+      return;
+    }
+  }
 }

@@ -14,7 +14,11 @@
 // - a praise (`c=comment&a=praise`) of a guide (type 1: `code` 1, then 2 "您已经赞过了"
 //   for the same doctor) or of a guide comment (type 2: 1, then 2), kept in the store;
 // - the collection toggle (`c=collection&a=collection`) per doctor, item and channel:
-//   `code` 0 "收藏成功", then 2 "取消收藏成功"; a visitor is refused with 1.
+//   `code` 0 "收藏成功", then 2 "取消收藏成功"; a visitor is refused with 1;
+// - the comments of each guide (`c=comment&a=list`, 10 a page, with the guide's
+//   `commentNum`) and a new comment or reply (`c=comment&a=comment`), in the shape of
+//   zixun/comments.json and with its people (demo/DemoComments.h), kept in the store
+//   (section "guide-comments"); a praised comment counts one more praise;
 // My collections, on the same state as the toggle:
 // - the state of an item (`c=status&a=status`): `list.iscollection` for the doctor, item
 //   and channel;
@@ -88,4 +92,51 @@ class DemoReferences {
   // The item of `channel` with the id, as the collection list shows it; null when unknown.
   base::Value collectedItem(const std::string& channel, const std::string& id) const;
   mutable std::mutex seedMutex_;
+
+ public:
+  // The drug reference and the examination handbook, from shouce/codex.json and
+  // shouce/check.json (read afresh for each request), `page` and `pagesize` (20 unless asked
+  // otherwise) cutting every list:
+  // - `c=codex&a=codex`: the drug categories of tab `id` (1 western, 184 Chinese), each with
+  //   its sub-categories' `list`; `c=codex&a=list`: the drugs of (sub-)category `id`;
+  // - `c=check&a=check`: the examination categories of tab `id` ("504", "521", "474");
+  //   `c=check&a=list`: the examinations of category `id`.
+  static constexpr const char* kCodexRoute = "shouce/index.interface.php?c=codex&a=codex";
+  static constexpr const char* kCodexListRoute = "shouce/index.interface.php?c=codex&a=list";
+  static constexpr const char* kCheckRoute = "shouce/index.interface.php?c=check&a=check";
+  static constexpr const char* kCheckListRoute = "shouce/index.interface.php?c=check&a=list";
+  static constexpr const char* kCodexFile = "shouce/codex.json";
+  static constexpr const char* kCheckFile = "shouce/check.json";
+  static constexpr int kHandbookPageSize = 20;
+
+  base::Value codexReply(const net::form::Pairs& parameters) const;
+  base::Value codexListReply(const net::form::Pairs& parameters) const;
+  base::Value checkReply(const net::form::Pairs& parameters) const;
+  base::Value checkListReply(const net::form::Pairs& parameters) const;
+
+ private:
+  static void installHandbook(net::DemoServer& server, const std::shared_ptr<DemoReferences>& references);
+  // The page the request asks of `section`'s list under its `id` in `file`.
+  base::Value handbookPage(const char* file, const char* section, const net::form::Pairs& parameters) const;
+
+ public:
+  // ReplyClinicGuideViewController: the guides' comments.
+  static constexpr const char* kCommentListRoute = "shouce/index.interface.php?c=comment&a=list";
+  static constexpr const char* kCommentRoute = "shouce/index.interface.php?c=comment&a=comment";
+  // The people who write comments, shared with the news.
+  static constexpr const char* kPeopleFile = "zixun/comments.json";
+  // The store's section: the threads by guide id ("threads") and the next comment id ("next").
+  static constexpr const char* kCommentsSection = "guide-comments";
+  static constexpr int kCommentPage = 10;
+  static constexpr int kFirstCommentId = 7000;
+
+  base::Value commentListReply(const net::form::Pairs& parameters) const;
+  base::Value commentReply(const net::form::Pairs& parameters) const;
+
+ private:
+  // Counts a doctor's first praise of the guide comment `id` on the comment.
+  void countPraise(const std::string& id) const;
+
+  // Over each read-and-change of the comments' section.
+  mutable std::mutex commentsMutex_;
 };

@@ -142,6 +142,9 @@ TEST_F(NewServiceTest, TilesSendTheirEventAndOpenTheirScreen) {
     // The news screen sends its own event as it is set up, after the tile's.
     std::vector<std::string> expected{kEvent[c.tag - 1000]};
     if (c.result == "push ConsultController") expected.push_back("Medicalinformation");
+    // The drug reference and the handbook send theirs and their first tab's as they are set up.
+    if (c.result == "push PharmaController") expected.insert(expected.end(), {"WesternMedicine", "pharmacopeia"});
+    if (c.result == "push CheckBookController") expected.insert(expected.end(), {"manualcheck", "Chemicalexamination"});
     EXPECT_EQ(events, expected);
     reset();
   }

@@ -1,5 +1,6 @@
 // The demo's clinical guides: the departments, the guides of a department paged by fifteen
-// with the doctor's praise and collection, and the download of a guide's PDF with ranges.
+// with the doctor's praise and collection, the download of a guide's PDF with ranges, and
+// the guides' comments.
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,192 @@ TEST_F(DemoReferencesTest, TheToggleTheStateAndTheListShareOneCollection) {
   const Value second = references.collectionListReply(
       {{"c", "collection"}, {"a", "list"}, {"page", "2"}, {"userid", "10086"}, {"channel", "2"}, {"pagesize", "1"}});
   EXPECT_TRUE(second["list"].empty());
+}
+
+// ---- The drug reference and the examination handbook ----
+
+Value readJson(const std::filesystem::path& file) {
+  const auto content = base::files::read(file);
+  return content ? base::parseJson(*content) : Value();
+}
+
+std::vector<std::string> names(const Value& reply, const char* key) {
+  std::vector<std::string> found;
+  for (const auto& row : reply["list"]) found.push_back(row[key].get<std::string>());
+  return found;
+}
+
+TEST_F(DemoReferencesTest, TheDrugCategoriesComeByTabTwentyAPage) {
+  const auto codex = [&](const std::string& id, const std::string& page) {
+    const Value reply = references.codexReply(
+        {{"c", "codex"}, {"a", "codex"}, {"pagesize", "20"}, {"page", page}, {"id", id}, {"sign", "x"}});
+    EXPECT_EQ(reply["code"], 0);
+    return reply;
+  };
+  const Value west = codex("1", "1");
+  ASSERT_EQ(west["list"].size(), 20u);
+  EXPECT_EQ(west["list"][0]["name"], "抗感染药物");
+  EXPECT_EQ(names(Value{{"list", west["list"][0]["list"]}}, "name"),
+            (std::vector<std::string>{"青霉素类", "头孢菌素类"}));
+  EXPECT_EQ(west["list"][1]["name"], "心血管系统药物");
+  EXPECT_EQ(west["list"][1]["list"][0]["name"], "降压药");
+  EXPECT_EQ(west["list"][2]["name"], "消化系统药物");
+  EXPECT_TRUE(west["list"][2]["list"].empty());
+  EXPECT_EQ(codex("1", "2")["list"].size(), 1u);
+  EXPECT_TRUE(codex("1", "3")["list"].empty());
+  const Value china = codex("184", "1");
+  EXPECT_EQ(china["list"][0]["name"], "解表药");
+  EXPECT_EQ(names(Value{{"list", china["list"][0]["list"]}}, "name"),
+            (std::vector<std::string>{"辛温解表药", "辛凉解表药"}));
+  EXPECT_EQ(china["list"][1]["name"], "清热药");
+  EXPECT_TRUE(china["list"][1]["list"].empty());
+  EXPECT_TRUE(codex("999", "1")["list"].empty());
+}
+
+TEST_F(DemoReferencesTest, TheDrugsAndExaminationsOfACategoryCarryTheirPages) {
+  const Value drugs = references.codexListReply({{"c", "codex"}, {"a", "list"}, {"id", "111"}, {"userid", "0"}});
+  ASSERT_FALSE(drugs["list"].empty());
+  EXPECT_EQ(drugs["list"][0]["title"], "阿莫西林胶囊");
+  EXPECT_EQ(drugs["list"][0]["url"], std::string(demo_test::kRoot) + "static/handbook-item.html?kind=drug&id=206");
+  const Value tests = references.checkListReply({{"c", "check"}, {"a", "list"}, {"id", "4741"}, {"userid", "0"}});
+  EXPECT_EQ(names(tests, "title"), (std::vector<std::string>{"白细胞计数", "红细胞计数", "血小板计数"}));
+  const auto first = [&](const std::string& id) {
+    return references.checkReply({{"c", "check"}, {"a", "check"}, {"page", "1"}, {"pagesize", "20"}, {"id", id}})
+        ["list"][0]["name"];
+  };
+  EXPECT_EQ(first("504"), "血液一般检查");
+  EXPECT_EQ(first("521"), "心电图检查");
+  EXPECT_EQ(first("474"), "血常规化验单");
+}
+
+TEST_F(DemoReferencesTest, TheSearchedDrugsAndExaminationsBelongToCategories) {
+  const Value records = readJson(folder / "shouce/records.json");
+  std::map<std::string, std::string> listed;
+  const Value codex = readJson(folder / DemoReferences::kCodexFile);
+  for (const auto& [category, drugs] : codex["drugs"].items())
+    for (const auto& drug : drugs) listed[drug["id"].get<std::string>()] = drug["title"].get<std::string>();
+  const Value check = readJson(folder / DemoReferences::kCheckFile);
+  for (const auto& [category, items] : check["items"].items())
+    for (const auto& item : items) listed[item["id"].get<std::string>()] = item["title"].get<std::string>();
+  for (const char* channel : {"0", "2"})
+    for (const auto& record : records[channel]) {
+      SCOPED_TRACE(record.dump());
+      EXPECT_EQ(listed[record["id"].get<std::string>()], record["title"]);
+    }
+}
+
+TEST_F(DemoReferencesTest, TheStateFollowsTheCollectionOfTheItemsChannel) {
+  const auto state = [&](const std::string& id, const std::string& channel, const std::string& doctor) {
+    const Value reply = references.statusReply(
+        {{"c", "status"}, {"a", "status"}, {"userid", doctor}, {"id", id}, {"channel", channel}});
+    EXPECT_EQ(reply["code"], 0);
+    return reply["list"]["iscollection"] == 1;
+  };
+  EXPECT_FALSE(state("206", "2", "10086"));
+  references.collectReply({{"c", "collection"}, {"a", "collection"}, {"userid", "10086"}, {"collecid", "206"},
+                           {"channel", "2"}});
+  EXPECT_TRUE(state("206", "2", "10086"));
+  EXPECT_FALSE(state("206", "1", "10086")) << "another channel";
+  EXPECT_FALSE(state("206", "2", "10087")) << "another doctor";
+  EXPECT_FALSE(state("206", "2", "0")) << "a visitor";
+  EXPECT_EQ(references.statusReply({{"c", "status"}, {"a", "status"}, {"userid", "10086"}})["code"], 3);
+}
+
+// ReplyClinicGuideViewController: the guides' comments.
+
+net::form::Pairs written(const std::string& doctor, const std::string& guide, const std::string& content,
+                         const std::string& to = "0", const std::string& pid = "0") {
+  return {{"c", "comment"}, {"a", "comment"}, {"content", content}, {"toUserid", to},
+          {"userid", doctor}, {"pid", pid},    {"themeid", guide},    {"sign", "x"}};
+}
+
+TEST_F(DemoReferencesTest, AGuidesCommentsAndRepliesAreKeptInTheCommentsShape) {
+  const auto comments = [&](const DemoReferences& demo, const std::string& guide, const std::string& page) {
+    return demo.commentListReply({{"c", "comment"}, {"a", "list"}, {"themeid", guide}, {"page", page},
+                                  {"pagesize", "10"}, {"sign", "x"}});
+  };
+  Value none = comments(references, "8", "1");
+  EXPECT_EQ(none["code"], 0);
+  EXPECT_EQ(none["commentNum"], 0);
+  EXPECT_TRUE(none["list"].empty());
+
+  EXPECT_EQ(references.commentReply(written("10086", "8", "这份指南很实用"))["code"], 0);
+  Value one = comments(references, "8", "1");
+  EXPECT_EQ(one["commentNum"], 1);
+  ASSERT_EQ(one["list"].size(), 1u);
+  const Value& first = one["list"][0];
+  EXPECT_EQ(first["content"], "这份指南很实用");
+  EXPECT_EQ(first["doc"]["name"], "王示例");
+  EXPECT_EQ(first["doc"]["id"], "10086");
+  EXPECT_EQ(first["themeid"], "8");
+  EXPECT_EQ(first["id"], DemoReferences::kFirstCommentId);
+  EXPECT_TRUE(first["list"].is_array() && first["list"].empty());
+  EXPECT_TRUE(comments(references, "9", "1")["list"].empty()) << "another guide's thread";
+
+  // A reply goes inside its comment, addressed; the guide's count stays with its comments.
+  const std::string id = std::to_string(DemoReferences::kFirstCommentId);
+  const Value replied = references.commentReply(written("20001", "8", "同意", "10086", id));
+  EXPECT_EQ(replied["code"], 0);
+  EXPECT_EQ(replied["msg"], "回复成功");
+  one = comments(references, "8", "1");
+  EXPECT_EQ(one["commentNum"], 1);
+  ASSERT_EQ(one["list"][0]["list"].size(), 1u);
+  const Value& reply = one["list"][0]["list"][0];
+  EXPECT_EQ(reply["pid"], id);
+  EXPECT_EQ(reply["doc"]["name"], "李明");
+  EXPECT_EQ(reply["todoc"]["name"], "王示例");
+  EXPECT_EQ(reply["content"], "同意");
+
+  // Refused, and nothing kept: a visitor, a blank text, a comment that is not there.
+  EXPECT_EQ(references.commentReply(written("0", "8", "访客"))["code"], 2);
+  EXPECT_EQ(references.commentReply(written("10086", "8", " \n"))["code"], 3);
+  EXPECT_EQ(references.commentReply(written("10086", "8", "回复", "20001", "99"))["code"], 4);
+  EXPECT_EQ(comments(references, "8", "1")["commentNum"], 1);
+
+  // Ten a page, newest first; the store keeps them for the next run.
+  for (int i = 0; i < 11; ++i)
+    EXPECT_EQ(references.commentReply(written("10086", "8", "评论" + std::to_string(i)))["code"], 0);
+  const DemoReferences again{folder, demo_test::kRoot,
+                             std::make_shared<DemoStore>(sandbox.home() / DemoStore::kFileName, demo_test::kRoot)};
+  const Value page1 = comments(again, "8", "1");
+  EXPECT_EQ(page1["commentNum"], 12);
+  ASSERT_EQ(page1["list"].size(), 10u);
+  EXPECT_EQ(page1["list"][0]["content"], "评论10");
+  const Value page2 = comments(again, "8", "2");
+  ASSERT_EQ(page2["list"].size(), 2u);
+  EXPECT_EQ(page2["list"][1]["content"], "这份指南很实用");
+}
+
+TEST_F(DemoReferencesTest, APraisedGuideCommentCountsOncePerDoctor) {
+  ASSERT_EQ(references.commentReply(written("20001", "8", "很实用"))["code"], 0);
+  const std::string id = std::to_string(DemoReferences::kFirstCommentId);
+  const auto praise = [&](const std::string& doctor) {
+    return references.praiseReply({{"c", "comment"}, {"a", "praise"}, {"id", id}, {"type", "2"}, {"userid", doctor}});
+  };
+  const auto count = [&] {
+    return references.commentListReply({{"themeid", "8"}, {"page", "1"}})["list"][0]["praiseNum"];
+  };
+  EXPECT_EQ(praise("10086")["code"], 1);
+  EXPECT_EQ(count(), 1);
+  EXPECT_EQ(praise("10086")["code"], 2);
+  EXPECT_EQ(count(), 1);
+  EXPECT_EQ(praise("10087")["code"], 1);
+  EXPECT_EQ(count(), 2);
+}
+
+TEST_F(DemoReferencesTest, ItemsCollectedFromTheHandbookListsAreListedAmongTheCollections) {
+  const auto collect = [&](const std::string& id, const std::string& channel) {
+    return references.collectReply(
+        {{"c", "collection"}, {"a", "collection"}, {"userid", "10086"}, {"collecid", id}, {"channel", channel}})["code"];
+  };
+  const auto listed = [&](const std::string& channel) {
+    return titles(references.collectionListReply(
+        {{"c", "collection"}, {"a", "list"}, {"page", "1"}, {"userid", "10086"}, {"channel", channel}}));
+  };
+  EXPECT_EQ(collect("206", "2"), 0);
+  EXPECT_EQ(collect("306", "1"), 0);
+  EXPECT_EQ(listed("2").front(), "阿莫西林胶囊");
+  EXPECT_EQ(listed("1").front(), "白细胞计数");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "References/ClinicGuideInfoViewController.h"
 #include "References/ClinicGuideModel.h"
 #include "References/GuideTaskSetUp.h"
+#include "References/ReplyClinicGuideViewController.h"
 #include "ReferencesFixture.h"
 #include "Tool/ApiSign.h"
 #include "services/Share.h"
@@ -315,6 +316,31 @@ TEST_F(GuidePageTest, AVisitorsMenuAsksForTheLogInAndSendsNothing) {
   EXPECT_EQ(harness->presentedControllers().size(), 1u);
   EXPECT_TRUE(server.requestsTo(kPraiseRoute).empty());
   EXPECT_TRUE(server.requestsTo(kCollectRoute).empty());
+}
+
+TEST_F(GuidePageTest, CommentsOpenTheGuidesCommentsForADoctorOnly) {
+  server.on("shouce/index.interface.php?c=comment&a=list", FakeReply::json({{"code", 0}, {"commentNum", 0}}));
+  open(makeGuide());
+  openMenu();
+  auto comments = std::dynamic_pointer_cast<ui::Button>(harness->findTag(ClinicGuideInfoViewController::kCommentTag));
+  ASSERT_TRUE(comments);
+  EXPECT_EQ(comments->currentTitle(), "评论");
+  EXPECT_LT(comments->frame().minY(), harness->findTag(ClinicGuideInfoViewController::kPraiseTag)->frame().minY())
+      << "the first item of the menu";
+  tapMenu("评论");
+  auto page = std::dynamic_pointer_cast<ReplyClinicGuideViewController>(top());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->title(), "评论");
+  EXPECT_EQ(page->themeid(), "8");
+  ASSERT_EQ(server.requestsTo("shouce/index.interface.php?c=comment&a=list").size(), 1u);
+  EXPECT_TRUE(screen->menu().isOpen()) << "choosing an item leaves the menu open";
+
+  signIn("0");
+  open(makeGuide());
+  openMenu();
+  tapMenu("评论");
+  EXPECT_EQ(top(), screen);
+  EXPECT_EQ(harness->presentedControllers().size(), 1u) << "the log-in";
 }
 
 TEST_F(GuidePageTest, AnUnusablePageShowsTheNetworkPlaceholderAndHidesTheBar) {

@@ -6,6 +6,7 @@
 #include "Literature/BlobDownloadManager.h"
 #include "Literature/ClinicGuideDownloadShareContent.h"
 #include "News/SearchController.h"
+#include "References/ClinicGuideInfoViewController.h"
 #include "References/ClinicGuideSelectDepartViewController.h"
 #include "References/ClinicGuideTableViewCell.h"
 #include "References/ClinicGuideViewController.h"
@@ -260,6 +261,22 @@ TEST_F(GuideListTest, BadListsReadLeniently) {
     EXPECT_EQ(alert(), "");
     for (const auto& row : screen->rows()) EXPECT_FALSE(row->ispraise);
   }
+}
+
+TEST_F(GuideListTest, ASizeSentAsANumberShowsAsText) {
+  base::Value list = guides(1, 2);
+  list[0]["filesize"] = 1.5;
+  list[0]["url"] = server.url("static/g1.html");
+  list[1]["filesize"] = 12;
+  server.on("static/g1.html", FakeReply::text("<html><body>指南正文</body></html>"));
+  open(page(list, 2));
+  ASSERT_EQ(screen->rows().size(), 2u);
+  EXPECT_EQ(screen->rows()[0]->filesize, "1.5");
+  EXPECT_EQ(screen->rows()[1]->filesize, "12");
+  ASSERT_TRUE(harness->tap("指南1")) << harness->lastError();
+  settle();
+  ASSERT_TRUE(std::dynamic_pointer_cast<ClinicGuideInfoViewController>(top()));
+  EXPECT_TRUE(harness->shows("1.5"));
 }
 
 TEST_F(GuideListTest, TheSearchBarOpensTheGuideSearch) {

@@ -40,6 +40,28 @@ TEST_F(MessageHelpersTest, ChineseTextLengthCountsAsciiHalfAndWideCharactersOne)
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(chineseTextLength(c.text), c.length) << c.text;
 }
 
+TEST_F(MessageHelpersTest, TextLimitLengthCountsEveryCharacterButAsciiOne) {
+  struct Case {
+    const char* text;
+    double length;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"ab中文", 3},
+      {"\xF0\x9F\x98\x80", 1},                  // an emoji of a surrogate pair
+      {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
+       "a",
+       2.5},  // two emoji and a letter
+      {"a\xE2\x80\x86"
+       "b",
+       1},                 // U+2006 is not counted
+      {"caf\xC3\xA9", 2.5},  // é takes two bytes: one
+      {"评论，很好！", 6},
+      {"\xFF", 1},  // a byte of no character reads as U+FFFD
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(textLimitLength(c.text), c.length) << c.text;
+}
+
 TEST_F(MessageHelpersTest, OneButtonAlerts) {
   harness.host(BasicViewController::create<BasicViewController>());
   showPromptAlert("请输入手机号");

@@ -1,0 +1,26 @@
+#pragma once
+// The comment threads of the demo server (a news article's, a clinical guide's), in the
+// shape of zixun/comments.json: newest first, each comment with its writer's `doc` and its
+// replies in its `list`, each reply with its writer's `doc`, the comment it belongs to as
+// `pid` and its addressee's `todoc`. The people are those of the file, others "医生<id>".
+// The callers keep the threads and their locks.
+
+#include <string>
+
+#include "base/Value.h"
+#include "net/FormEncoding.h"
+
+namespace DemoComments {
+
+// Page `page` (1-based, `pageSize` a page) of `thread`; empty past its end or for no thread.
+base::Value page(const base::Value& thread, int page, int pageSize);
+
+// Adds to `thread` what `parameters` write (`userid`, `themeid`, `content`, `pid`,
+// `toUserid`, `level`): a comment at the top when `pid` is empty or "0", else a reply at the
+// end of the `list` of the comment `pid`; the new entry's id is `id`, its `channel`
+// `channel`. Answers `code` 0 ("评论成功", "回复成功"); 2 "请先登录" for a visitor or no
+// `themeid`, 3 for a blank text, 4 "评论不存在" for an unknown `pid`, and adds nothing then.
+base::Value add(base::Value& thread, const net::form::Pairs& parameters, const base::Value& people, int id,
+                const std::string& channel);
+
+}  // namespace DemoComments
