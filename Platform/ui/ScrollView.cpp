@@ -53,6 +53,13 @@ void ScrollView::didMoveToSuperview() { installPan(); }
 void ScrollView::didMoveToWindow() { installPan(); }
 
 bool ScrollView::shouldBeginDrag(Point translation) const {
+  auto self = std::const_pointer_cast<View>(weak_from_this().lock());
+  if (self && pan_) {
+    const Point now = pan_->locationInView(this);
+    auto touched = self->hitTest({now.x - translation.x, now.y - translation.y});
+    for (auto v = touched; v && v.get() != this; v = v->superview())
+      if (auto inner = std::dynamic_pointer_cast<ScrollView>(v); inner && inner->claimsDrag(translation)) return false;
+  }
   if (std::abs(translation.x) > std::abs(translation.y)) return canScrollHorizontally();
   return canScrollVertically();
 }

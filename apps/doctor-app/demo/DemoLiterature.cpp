@@ -150,7 +150,8 @@ base::Value DemoLiterature::recordOf(const std::string& articleID) const {
     if (record.is_object() && base::stringMember(record, "ArticleID") == articleID) return record;
   // Records kept out of the search: the seeded collections'.
   const auto kept = base::files::read(folder_ / kCollectedFile);
-  const base::Value& others = base::member(kept ? base::parseJson(*kept) : base::Value(), "records");
+  const base::Value keptRecords = kept ? base::parseJson(*kept) : base::Value();
+  const base::Value& others = base::member(keptRecords, "records");
   if (others.is_array())
     for (const auto& record : others)
       if (record.is_object() && base::stringMember(record, "ArticleID") == articleID) return record;
