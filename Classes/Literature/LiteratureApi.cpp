@@ -280,7 +280,13 @@ base::Value LiteratureCollectionsApi::removalParameters(const std::vector<std::s
 
 void LiteratureCollectionsApi::zpDelshoucang(const std::vector<std::string>& lids, bool batch, const std::string& pid,
                                              ApiDone<int> done) {
+  // An answer that is no JSON object came from the server: a refusal, not a lost connection.
   post(removalParameters(lids, batch, pid),
        ApiReply::answering<int>(done, [](const base::Value&) { return ApiAnswer<int>::accepted(0); }),
-       ApiReply::failing(done));
+       [done](const std::shared_ptr<net::HttpTask>&, const net::Error& error) {
+         if (!done) return;
+         const bool unreadable = error.domain == net::Error::kReplyDomain &&
+                                 (error.code == net::Error::invalidJson || error.code == net::Error::unacceptableContentType);
+         done(unreadable ? ApiAnswer<int>::refused(std::string()) : ApiAnswer<int>::failed());
+       });
 }
