@@ -6,6 +6,7 @@
 #include "Literature/ArticleMode.h"
 #include "Literature/CollectedCell.h"
 #include "Literature/LiteratureApi.h"
+#include "Literature/CollectionMessage.h"
 #include "Literature/LiteratureTexts.h"
 #include "Literature/MedicineViewController.h"
 #include "Tool/AllocDeallocViewController.h"
@@ -27,20 +28,8 @@ namespace texts = LiteratureTexts::Collections;
 
 constexpr double kBarHeight = 64;
 
-enum class Message { Progress, Success, Error };
-
-// A short message, hidden after `seconds`.
-void briefly(Message kind, const char* text, double seconds) {
-  if (kind == Message::Progress) {
-    if (auto hud = HudHelper::showMessage(text)) hud->hide(true, seconds);
-    return;
-  }
-  if (kind == Message::Success)
-    HudHelper::showSuccess(text);
-  else
-    HudHelper::showError(text);
-  base::dispatch::after(seconds, [] { HudHelper::hideHUD(); });
-}
+using CollectionMessage::briefly;
+using Message = CollectionMessage::Kind;
 
 std::string doctor() { return DoctorInfo::doctorInfo().pid; }
 
@@ -244,7 +233,7 @@ void ArticleCollectController::removeMarked() {
     auto self = weak.lock();
     if (!self) return;
     if (answer.isFailed()) return briefly(Message::Error, texts::kBatchFailed, kErrorSeconds);
-    if (answer.isRefused()) return briefly(Message::Progress, texts::kBatchRefused, kMessageSeconds);
+    if (answer.isRefused()) return briefly(Message::Plain, texts::kBatchRefused, kMessageSeconds);
     self->dropRows(lids);
     self->arrRemove_.clear();
     self->fitTable();

@@ -126,11 +126,7 @@ class ScrollView : public View, public Paging {
   virtual void didChangeZoomScale() {}
   // Whether a finger that has moved by `translation` (window directions) starts a drag:
   // only along a direction the content can scroll in.
-  // The scroll views inside take the drag first: it does not begin where one claims it.
   virtual bool shouldBeginDrag(Point translation) const;
-  // Whether this view turns a finger moved by `translation` into a gesture of its own (a
-  // row's swipe to delete), so that the scroll views around it leave it alone.
-  virtual bool claimsDrag(Point) const { return false; }
   void notifyDidScroll();
   void didMoveToSuperview() override;
   void didMoveToWindow() override;

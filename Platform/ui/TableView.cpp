@@ -783,29 +783,22 @@ void TableView::setEditing(bool editing, bool) {
   for (auto& [path, cell] : visible_) configureCell(*cell, path);
 }
 
-std::optional<IndexPath> TableView::editableRowUnderSwipe(Point translation) const {
-  // A leftward swipe on an editable row shows its delete button instead of scrolling.
-  if (!(translation.x < 0 && std::abs(translation.x) > std::abs(translation.y) && !editing_)) return std::nullopt;
-  auto self = std::const_pointer_cast<TableView>(std::static_pointer_cast<const TableView>(weak_from_this().lock()));
-  auto pan = panGestureRecognizer();
-  if (!self || !pan) return std::nullopt;
-  Point now = pan->locationInView(this);
-  auto path = indexPathForRowAtPoint({now.x - translation.x, now.y - translation.y});
-  auto ds = dataSource();
-  auto d = tableDelegate();
-  if (path && ds && ds->canEditRowAtIndexPath(*self, *path) &&
-      (!d || d->editingStyleForRowAtIndexPath(*self, *path) == TableViewCell::EditingStyle::Delete))
-    return path;
-  return std::nullopt;
-}
-
-bool TableView::claimsDrag(Point translation) const { return editableRowUnderSwipe(translation).has_value(); }
-
 bool TableView::shouldBeginDrag(Point translation) const {
-  if (auto path = editableRowUnderSwipe(translation)) {
-    std::const_pointer_cast<TableView>(std::static_pointer_cast<const TableView>(weak_from_this().lock()))
-        ->showDeleteConfirmation(*path);
-    return false;
+  // A leftward swipe on an editable row shows its delete button instead of scrolling.
+  if (translation.x < 0 && std::abs(translation.x) > std::abs(translation.y) && !editing_) {
+    auto self = std::const_pointer_cast<TableView>(std::static_pointer_cast<const TableView>(weak_from_this().lock()));
+    auto pan = panGestureRecognizer();
+    if (self && pan) {
+      Point now = pan->locationInView(this);
+      auto path = indexPathForRowAtPoint({now.x - translation.x, now.y - translation.y});
+      auto ds = dataSource();
+      auto d = tableDelegate();
+      if (path && ds && ds->canEditRowAtIndexPath(*self, *path) &&
+          (!d || d->editingStyleForRowAtIndexPath(*self, *path) == TableViewCell::EditingStyle::Delete)) {
+        self->showDeleteConfirmation(*path);
+        return false;
+      }
+    }
   }
   return ScrollView::shouldBeginDrag(translation);
 }

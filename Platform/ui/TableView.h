@@ -161,9 +161,6 @@ class TableView : public ScrollView {
   virtual void setEditing(bool editing, bool animated = false);
   // The row whose delete button stands, after a swipe or a tap on its editing control.
   std::optional<IndexPath> rowShowingDeleteConfirmation() const { return confirming_; }
-  // The editable row a leftward swipe by `translation` began on, which shows its delete
-  // button instead of scrolling.
-  std::optional<IndexPath> editableRowUnderSwipe(Point translation) const;
 
   // A touch on the index-th section index title.
   bool selectSectionIndexTitle(int index);
@@ -176,7 +173,6 @@ class TableView : public ScrollView {
   virtual void didRebuildRows() {}
   void didChangeContentOffset() override;
   bool shouldBeginDrag(Point translation) const override;
-  bool claimsDrag(Point translation) const override;
   void didMoveToSuperview() override;
   void didMoveToWindow() override;
 
