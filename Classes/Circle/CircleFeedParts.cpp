@@ -145,4 +145,10 @@ void endRefreshing(ui::TableView& table) {
   if (auto footer = table.refreshFooter()) footer->endRefreshing();
 }
 
+bool isServerId(const std::string& id) {
+  constexpr std::size_t kLongestId = 18;
+  return !id.empty() && id.size() <= kLongestId &&
+         std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace CircleFeed

@@ -69,4 +69,7 @@ void showEndOfList();
 // Both the pull-down header and the pull-up footer stop spinning.
 void endRefreshing(ui::TableView& table);
 
+// Whether `id` is an id as the server gives them: decimal digits, no more than 18.
+bool isServerId(const std::string& id);
+
 }  // namespace CircleFeed

@@ -93,4 +93,21 @@ inline constexpr const char* kShareEvent = "yqListShare";
 // What every share of a post adds to its address.
 inline constexpr const char* kShareSuffix = "&share=1";
 
+// Taking part in the feeds.
+inline constexpr int kDeletePostAlertTag = 10000;
+inline constexpr int kDeleteCommentAlertTag = 10001;
+inline constexpr int kDeleteFailedAlertTag = 10002;
+inline constexpr int kSendCommentTag = 10001;
+inline constexpr int kSeeAllTag = 1;
+inline constexpr const char* kSendCommentImage = "btn_comment.png";
+inline constexpr const char* kAuthorPhotoEvent = "yqListAuthFace";
+inline constexpr const char* kAuthorNameEvent = "yqListAuthName";
+inline constexpr const char* kToHomepageEvent = "yqViewListToHomepage";
+inline constexpr const char* kCommentNameEvent = "yqListCommentName";
+inline constexpr const char* kAddFriendEvent = "yqListAddf";
+inline constexpr const char* kRecommendedFriendEvent = "yqRecomAddfriends";
+inline constexpr const char* kCommentEvent = "yqListComment";
+// The list of the doctors of interest; any other type lists the profile's visitors.
+inline constexpr const char* kInterestedType = "1";
+
 }  // namespace CircleKeys

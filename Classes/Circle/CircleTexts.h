@@ -62,4 +62,24 @@ inline constexpr const char* kPraisersFormat = "%s等%d人";
 // With a count.
 inline constexpr const char* kCountFormat = "(%s)";
 
+// Taking part in the feeds.
+inline constexpr const char* kDeletePostPrompt = "是否要删除这条动态？";
+inline constexpr const char* kDeleteCommentPrompt = "是否要删除您发表的这条评论";
+inline constexpr const char* kDelete = "删除";
+inline constexpr const char* kDoctorPraiseProfileNeeded = "需要完善姓名、职称、医院、科室等信息，才能为实名动态点赞";
+inline constexpr const char* kStudentPraiseProfileNeeded = "需要完善姓名、学校、专业等信息，才能为实名动态点赞";
+inline constexpr const char* kDoctorCommentProfileNeeded = "需要完善姓名、职称、医院、科室等信息，才能评论实名动态";
+inline constexpr const char* kStudentCommentProfileNeeded = "需要完善姓名、学校、专业等信息，才能评论实名动态";
+// The comment bar: with the nickname of the doctor answered.
+inline constexpr const char* kReplyPlaceholderFormat = "  回复%s";
+inline constexpr const char* kCommentPlaceholder = "  请输入您的评论";
+inline constexpr const char* kSendComment = "评论";
+inline constexpr const char* kEmptyComment = "评论内容不能为空";
+inline constexpr const char* kCommentTooLong = "请输入0~200字";
+// The doctor-of-interest strip and the lists of doctors.
+inline constexpr const char* kInterestedTitle = "您可能感兴趣的人";
+inline constexpr const char* kVisitorsTitle = "TA看了我的个人资料";
+inline constexpr const char* kSeeAll = "查看全部";
+inline constexpr const char* kAddFriend = "加好友";
+
 }  // namespace CircleTexts

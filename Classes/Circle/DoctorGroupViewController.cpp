@@ -378,7 +378,7 @@ void DoctorGroupViewController::viewWillAppear(bool animated) {
 void DoctorGroupViewController::viewWillDisappear(bool animated) {
   BasicViewController::viewWillDisappear(animated);
   view()->endEditing(true);
-  familyDoctorOrderView_->commitView()->setHidden(true);
+  if (const auto& bar = familyDoctorOrderView_->commitView()) bar->setHidden(true);
 }
 
 void DoctorGroupViewController::didReceiveMemoryWarning() {
@@ -626,7 +626,8 @@ void DoctorGroupViewController::goNottificationCenterViewController(int number) 
 
 DoctorGroupViewController::ShareText DoctorGroupViewController::shareTextOf(const RelaNameMode& post) {
   ShareText share;
-  share.link = post.url + keys::kShareSuffix;
+  // A post without an address is shared without a link.
+  if (!post.url.empty()) share.link = post.url + keys::kShareSuffix;
   if (post.content.empty())
     share.title = texts::kEmptyShareText;
   else

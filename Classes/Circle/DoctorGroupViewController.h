@@ -101,7 +101,8 @@ class DoctorGroupViewController : public BasicViewController,
   void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
 
   // What a share of `post` sends: the text (50 characters of the post, "  " for none)
-  // followed by the link, and the link, the post's address with the share mark.
+  // followed by the link, and the link, the post's address with the share mark (none for a
+  // post without an address).
   struct ShareText {
     std::string title;
     std::string text;

@@ -1,8 +1,16 @@
 #include "Circle/FalseRelaNameTableViewCell.h"
 
+#include "Account/DoctorIdenTool.h"
+#include "Circle/CircleApi.h"
+#include "Circle/CircleFeedParts.h"
+#include "Circle/CircleKeys.h"
 #include "Circle/CircleMeasure.h"
 #include "Circle/PhotoContainer.h"
+#include "Circle/PostPictures.h"
 #include "Circle/RelaNameTableCell.h"
+#include "base/Dispatch.h"
+#include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
@@ -12,7 +20,10 @@ constexpr double kEdge = 10;
 constexpr double kTextHeight = 126;
 constexpr double kFontSize = 14;
 constexpr const char* kTextColour = "#333333";
+constexpr int kNobodySignedIn = 0;
 }  // namespace
+
+namespace keys = CircleKeys;
 
 std::shared_ptr<FalseRelaNameTableViewCell> FalseRelaNameTableViewCell::create() {
   return std::make_shared<FalseRelaNameTableViewCell>();
@@ -33,6 +44,9 @@ void FalseRelaNameTableViewCell::reloadThePicture(const std::vector<std::string>
   bar_.bottomLine->setHidden(true);
   bar_.commmitButton->setEnabled(true);
   contentView()->addSubview(bar_.view);
+  auto self = selfAs<FalseRelaNameTableViewCell>();
+  for (const auto& button : {bar_.praButton, bar_.commmitButton, bar_.shareButton})
+    button->addTarget(self, &FalseRelaNameTableViewCell::btnClickAction, ui::Control::TouchUpInside);
 
   contentText_ = ui::Label::create({kEdge, kEdge, width - 2 * kEdge, kTextHeight});
   contentText_->setTextColor(CircleMeasure::colour(kTextColour));
@@ -52,7 +66,52 @@ void FalseRelaNameTableViewCell::reloadThePicture(const std::vector<std::string>
   const ui::Size room = PhotoContainer::sizeWithPhotosCount(count);
   photoC_->setFrame({kEdge, kTextBottom, room.width, room.height});
   contentView()->addSubview(photoC_);
+  auto weak = weakSelf<FalseRelaNameTableViewCell>();
+  photoC_->setTileTapped([weak](int tileTag) {
+    if (auto cell = weak.lock()) cell->imageTapAction(tileTag);
+  });
   ui::Rect frame = bar_.view->frame();
   frame.origin.y = kTextBottom + RelaNameTableCell::pictureRoom(count);
   bar_.view->setFrame(frame);
+}
+
+void FalseRelaNameTableViewCell::btnClickAction(ui::Button& button) {
+  const bool visitor = DoctorIdenTool::doctorOrStudent() == kNobodySignedIn;
+  if (button.tag() == keys::kPraiseButtonTag) {
+    if (visitor) return base::NotificationCenter::defaultCenter().post(keys::kLoginNotification);
+    if (praiseTimer_) praiseTimer_->invalidate();
+    auto weak = weakSelf<FalseRelaNameTableViewCell>();
+    praiseTimer_ = base::dispatch::after(kPraiseDelay, [weak] {
+      if (auto self = weak.lock()) self->todoSomething();
+    });
+    return;
+  }
+  if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+  if (button.tag() == keys::kCommentButtonTag) {
+    if (visitor) return base::NotificationCenter::defaultCenter().post(keys::kLoginNotification);
+    if (GoOn_) GoOn_(indexPath_);
+  } else if (button.tag() == keys::kShareButtonTag) {
+    if (auto delegate = delegate_.lock()) delegate->shareaddMessage(mode_);
+  }
+}
+
+void FalseRelaNameTableViewCell::todoSomething() {
+  praiseTimer_.reset();
+  requestPraiseListConnection();
+}
+
+void FalseRelaNameTableViewCell::requestPraiseListConnection() {
+  const std::string id = mode_.id;
+  // The feed rebuilds its rows at once: the answer reaches the feed, not this row.
+  PraiseBlock toggle = praise_;
+  CircleApi::praise(CircleApi::Feed::Anonymous, id, mode_.userid, {}, [toggle, id](const ApiAnswer<bool>& answer) {
+    if (!answer.isAccepted() && toggle) toggle(id);
+  });
+  if (toggle) toggle(id);
+}
+
+void FalseRelaNameTableViewCell::imageTapAction(int tileTag) {
+  if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+  if (!pictures_) pictures_ = std::make_shared<PostPictures>();
+  pictures_->open(mode_.imgs, photoC_, tileTag);
 }

@@ -1,19 +1,27 @@
 #pragma once
 // A post of the anonymous feed: the text in a fixed box, the picture grid under it and the
-// action bar below both; no author.
+// action bar below both; no author. Its praise goes out from the row itself (held back while
+// taps follow each other); its comment button opens the post's page.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Circle/FeedActionBar.h"
 #include "Circle/RelaNameMode.h"
+#include "Circle/falseRelaNameDelegate.h"
 #include "ui/TableViewCell.h"
 
-namespace ui {
-class Label;
+namespace base {
+class Timer;
 }
+namespace ui {
+class Button;
+class Label;
+}  // namespace ui
 class PhotoContainer;
+class PostPictures;
 
 class FalseRelaNameTableViewCell : public ui::TableViewCell {
  public:
@@ -21,6 +29,11 @@ class FalseRelaNameTableViewCell : public ui::TableViewCell {
   static constexpr double kTextBottom = 146;
   // The row without pictures.
   static constexpr double kPlainHeight = 183;
+  static constexpr double kPraiseDelay = 0.2;
+  // Turns the praise of the post `dynamicId` over in the feed; a second call turns it back.
+  using PraiseBlock = std::function<void(const std::string& dynamicId)>;
+  // Opens the page of the post at `index`.
+  using GoOnBlock = std::function<void(long index)>;
 
   static std::shared_ptr<FalseRelaNameTableViewCell> create();
   FalseRelaNameTableViewCell();
@@ -29,6 +42,17 @@ class FalseRelaNameTableViewCell : public ui::TableViewCell {
   const RelaNameMode& mode() const { return mode_; }
   void setIs_doctor(std::string value) { is_doctor_ = std::move(value); }
   void setIndexPath(long index) { indexPath_ = index; }
+  void setDelegate(std::weak_ptr<falseRelaNameDelegate> delegate) { delegate_ = std::move(delegate); }
+  void setPraise(PraiseBlock block) { praise_ = std::move(block); }
+  void setGoOn(GoOnBlock block) { GoOn_ = std::move(block); }
+
+  // Praise (1001), comment (1002) and share (1003).
+  void btnClickAction(ui::Button& button);
+  void todoSomething();
+  // Sends the praise and turns it over in the feed at once; a praise the server did not
+  // take is turned back.
+  void requestPraiseListConnection();
+  void imageTapAction(int tileTag);
 
   // Builds the row: the thumbnails, the text and whether the doctor praised the post.
   void reloadThePicture(const std::vector<std::string>& minImgs, const std::string& content, int isPraise);
@@ -46,4 +70,9 @@ class FalseRelaNameTableViewCell : public ui::TableViewCell {
   std::shared_ptr<ui::Label> contentText_;
   FeedActionBar::Bar bar_;
   std::shared_ptr<PhotoContainer> photoC_;
+  std::weak_ptr<falseRelaNameDelegate> delegate_;
+  PraiseBlock praise_;
+  GoOnBlock GoOn_;
+  std::shared_ptr<base::Timer> praiseTimer_;
+  std::shared_ptr<PostPictures> pictures_;
 };

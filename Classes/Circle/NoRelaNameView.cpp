@@ -1,5 +1,7 @@
 #include "Circle/NoRelaNameView.h"
 
+#include <algorithm>
+
 #include "Circle/BoolEstance.h"
 #include "Circle/CircleKeys.h"
 #include "Circle/CircleTexts.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr double kNoHeader = 1e-9;
 constexpr double kSectionGap = 20;
 constexpr int kFullLine = 0;
+constexpr std::string_view kPraised = "1";
+constexpr std::string_view kNotPraised = "0";
 }  // namespace
 
 std::shared_ptr<NoRelaNameView> NoRelaNameView::create(ui::Rect frame) {
@@ -250,6 +254,17 @@ std::shared_ptr<ui::TableViewCell> NoRelaNameView::cellForRowAtIndexPath(ui::Tab
   cell->reloadThePicture(post.minimgs, post.content, base::intValue(post.is_praise));
   cell->setMode(post);
   cell->setIndexPath(path.section);
+  cell->setDelegate(std::weak_ptr<falseRelaNameDelegate>(selfAs<NoRelaNameView>()));
+  auto weak = weakSelf<NoRelaNameView>();
+  cell->setPraise([weak](const std::string& id) {
+    if (auto view = weak.lock()) view->togglePraise(id);
+  });
+  cell->setGoOn([weak](long index) {
+    auto view = weak.lock();
+    if (!view || index < 0 || static_cast<std::size_t>(index) >= view->dataArrayList_.size()) return;
+    if (auto delegate = view->delegate_.lock())
+      delegate->goDeatilViewControllerForFalseRelaNameDetailView(view->dataArrayList_[static_cast<std::size_t>(index)]);
+  });
   cell->bar().praLabel->setText(base::text::format(CircleTexts::kCountFormat, post.praiseNum.c_str()));
   cell->bar().commmitLabel->setText(base::text::format(CircleTexts::kCountFormat, post.commentNum.c_str()));
   CellLineTool().addCellLine(*cell, kFullLine);
@@ -263,3 +278,30 @@ std::optional<double> NoRelaNameView::heightForRowAtIndexPath(ui::TableView&, co
 std::optional<double> NoRelaNameView::heightForHeaderInSection(ui::TableView&, int) { return kNoHeader; }
 
 std::optional<double> NoRelaNameView::heightForFooterInSection(ui::TableView&, int) { return kSectionGap; }
+
+void NoRelaNameView::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+  table.deselectRowAtIndexPath(path, true);
+  if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+  const auto at = static_cast<std::size_t>(path.section);
+  if (at >= dataArrayList_.size()) return;
+  if (auto delegate = delegate_.lock()) delegate->goDeatilViewControllerForFalseRelaNameDetailView(dataArrayList_[at]);
+}
+
+void NoRelaNameView::shareaddMessage(const RelaNameMode& post) {
+  if (auto delegate = delegate_.lock()) delegate->shareMessage(post);
+}
+
+void NoRelaNameView::togglePraise(const std::string& id) {
+  auto post = std::find_if(dataArrayList_.begin(), dataArrayList_.end(), [&](const RelaNameMode& row) { return row.id == id; });
+  if (post == dataArrayList_.end()) return;
+  const std::int64_t count = base::integerValue(post->praiseNum);
+  const bool praised = base::intValue(post->is_praise) != 0;
+  if (praised) {
+    post->is_praise = kNotPraised;
+    post->praiseNum = std::to_string(std::max<std::int64_t>(0, count - 1));
+  } else {
+    post->is_praise = kPraised;
+    post->praiseNum = std::to_string(count + 1);
+  }
+  tableViewFalseRelaName_->reloadData();
+}

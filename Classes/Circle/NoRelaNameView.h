@@ -15,6 +15,7 @@
 #include "Circle/CircleFeedParts.h"
 #include "Circle/NOrelaNameViewDelegate.h"
 #include "Circle/RelaNameMode.h"
+#include "Circle/falseRelaNameDelegate.h"
 #include "Circle/messageMode.h"
 #include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
@@ -26,7 +27,10 @@ class TableView;
 class ViewController;
 }  // namespace ui
 
-class NoRelaNameView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class NoRelaNameView : public ui::View,
+                       public ui::TableViewDataSource,
+                       public ui::TableViewDelegate,
+                       public falseRelaNameDelegate {
  public:
   // The newest post id it shows.
   using FirstIdBlock = std::function<void(const std::string& firstId)>;
@@ -75,6 +79,8 @@ class NoRelaNameView : public ui::View, public ui::TableViewDataSource, public u
   const std::vector<RelaNameMode>& rows() const { return dataArrayList_; }
   // A post deleted in its page leaves the feed once the server deleted it.
   void deleteThisMessageViewControllerRelaNameMode(const RelaNameMode& post);
+  // A row's share button.
+  void shareaddMessage(const RelaNameMode& post) override;
 
   bool isSecRefshing() const { return isSecRefshing_; }
   const std::string& oldID() const { return oldID_; }
@@ -91,8 +97,11 @@ class NoRelaNameView : public ui::View, public ui::TableViewDataSource, public u
   std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override;
   std::optional<double> heightForHeaderInSection(ui::TableView&, int) override;
   std::optional<double> heightForFooterInSection(ui::TableView&, int) override;
+  void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
  private:
+  // Turns the praise of the post `id` over: flag and count.
+  void togglePraise(const std::string& id);
   void build();
   void firstLoad();
   void pullDown();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Circle/PhotoView.h"
+#include "ui/TapGestureRecognizer.h"
 
 namespace {
 constexpr double kSingleTile = 120;
@@ -51,6 +52,22 @@ void PhotoContainer::setPicUrls(std::vector<std::string> urls) {
     if (i < picUrls_.size()) tiles_[i]->setPhoto(picUrls_[i]);
   }
   setNeedsLayout();
+}
+
+void PhotoContainer::setTileTapped(std::function<void(int tileTag)> tapped) {
+  tileTapped_ = std::move(tapped);
+  auto weak = weakSelf<PhotoContainer>();
+  for (const auto& tile : tiles_) {
+    if (!tile->gestureRecognizers().empty()) continue;
+    tile->setUserInteractionEnabled(true);
+    auto tap = ui::TapGestureRecognizer::create();
+    const int tag = tile->tag();
+    tap->addAction([weak, tag](ui::GestureRecognizer&) {
+      auto grid = weak.lock();
+      if (grid && grid->tileTapped_) grid->tileTapped_(tag);
+    });
+    tile->addGestureRecognizer(tap);
+  }
 }
 
 void PhotoContainer::layoutSubviews() {

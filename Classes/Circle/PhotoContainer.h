@@ -2,8 +2,10 @@
 // The picture grid of a circle post: nine tiles (tags 1000, 2000, ... 9000) of which the
 // first count show the post's small pictures, one 120-point tile for a single picture, else
 // 60-point tiles 65 points apart, two columns for four pictures and three otherwise. It
-// tells its owner beforehand how much room a count of pictures takes.
+// tells its owner beforehand how much room a count of pictures takes, and hands a tapped
+// tile's tag to its owner.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,9 +30,14 @@ class PhotoContainer : public ui::View {
   // Shows the first nine of `urls`, hiding the other tiles; none hides the grid.
   void setPicUrls(std::vector<std::string> urls);
 
+  const std::vector<std::shared_ptr<PhotoView>>& tiles() const { return tiles_; }
+  // A tap on a shown tile hands its tag to `tapped`.
+  void setTileTapped(std::function<void(int tileTag)> tapped);
+
   void layoutSubviews() override;
 
  private:
   std::vector<std::string> picUrls_;
   std::vector<std::shared_ptr<PhotoView>> tiles_;
+  std::function<void(int tileTag)> tileTapped_;
 };

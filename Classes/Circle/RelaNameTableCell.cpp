@@ -2,16 +2,25 @@
 
 #include <algorithm>
 
+#include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
+#include "Circle/CircleFeedParts.h"
+#include "Circle/CircleFriends.h"
 #include "Circle/CircleKeys.h"
 #include "Circle/CircleMeasure.h"
 #include "Circle/CircleTexts.h"
 #include "Circle/PhotoContainer.h"
+#include "Circle/PostPictures.h"
 #include "Circle/RelaDetailCell.h"
 #include "Circle/RelaPraiseCell.h"
 #include "Tool/BasicFunctions.h"
+#include "base/Dispatch.h"
 #include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
 #include "base/Text.h"
+#include "base/UserDefaults.h"
+#include "services/Analytics.h"
+#include "ui/AlertView.h"
 #include "ui/AttributedString.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
@@ -19,6 +28,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
+#include "ui/TapGestureRecognizer.h"
 
 namespace keys = CircleKeys;
 namespace texts = CircleTexts;
@@ -61,6 +71,9 @@ constexpr int kLastPictures = PhotoContainer::kTiles;
 constexpr int kFirstAskedRelation = 2;
 constexpr int kLastAskedRelation = 4;
 constexpr const char* kAskedRelation = "3";
+constexpr int kNobodySignedIn = 0;
+constexpr int kDoctorKind = 1;
+constexpr int kConfirmButton = 1;
 constexpr const char* kGrey = "#999999";
 constexpr const char* kTextColour = "#333333";
 constexpr const char* kCardColour = "#f2f2f2";
@@ -205,10 +218,10 @@ void RelaNameTableCell::setUpCountomCell(const RelaNameMode& post, const std::st
   name.addFont(0, nameLength, ui::Font::systemFont(kNameFontSize));
   nameLabel_->setAttributedText(std::move(name));
   nameLabel_->setUserInteractionEnabled(true);
-  auto nameZone = ui::Button::create(ui::Button::Type::System, {0, 0, kNameZoneWidth, kLineHeight});
-  nameZone->setTag(keys::kNameTag);
-  nameZone->setAccessibilityLabel(userName);
-  nameLabel_->addSubview(nameZone);
+  nameZone_ = ui::Button::create(ui::Button::Type::System, {0, 0, kNameZoneWidth, kLineHeight});
+  nameZone_->setTag(keys::kNameTag);
+  nameZone_->setAccessibilityLabel(userName);
+  nameLabel_->addSubview(nameZone_);
   contentView()->addSubview(nameLabel_);
 
   addFriendBtn_ = ui::Button::create(ui::Button::Type::System, {width - kMarkerWidth, 0, kMarkerWidth, kMarkerHeight});
@@ -282,6 +295,7 @@ void RelaNameTableCell::setUpCountomCell(const RelaNameMode& post, const std::st
   setBackgroundColor(ui::Color::clearColor());
   contentView()->setBackgroundColor(ui::Color::whiteColor());
   drawMarker();
+  wireActions();
 }
 
 void RelaNameTableCell::drawMarker() {
@@ -329,6 +343,11 @@ std::shared_ptr<ui::TableViewCell> RelaNameTableCell::cellForRowAtIndexPath(ui::
     praise->setSelectionStyle(SelectionStyle::None);
     praise->setModel(model_);
     if (!model_.praiselist.empty()) praise->initThePraiseUser(model_.praiselist, model_.praiseNum);
+    auto weak = weakSelf<RelaNameTableCell>();
+    praise->setUserInfor([weak](long long userid, const std::string& friendFlag) {
+      auto self = weak.lock();
+      if (self && self->resumeBlock_) self->resumeBlock_(userid, friendFlag);
+    });
     return praise;
   }
   const CommentSecondModel& comment = model_.commlist.at(static_cast<std::size_t>(path.section - 1));
@@ -338,6 +357,11 @@ std::shared_ptr<ui::TableViewCell> RelaNameTableCell::cellForRowAtIndexPath(ui::
   row->setIndexPath(indexPath_);
   row->setIsTouser(!comment.touser.userid.empty());
   row->relaNameDetailView(comment);
+  auto weak = weakSelf<RelaNameTableCell>();
+  row->setDetail([weak](long long userid, const std::string& friendFlag) {
+    auto self = weak.lock();
+    if (self && self->resumeBlock_) self->resumeBlock_(userid, friendFlag);
+  });
   return row;
 }
 
@@ -354,4 +378,173 @@ std::shared_ptr<ui::View> RelaNameTableCell::viewForFooterInSection(ui::TableVie
   auto footer = ui::View::create({0, 0, CircleMeasure::screenWidth(), kCommentGap});
   footer->setBackgroundColor(ui::Color::clearColor());
   return footer;
+}
+
+// ---- What the row's controls do ----
+
+void RelaNameTableCell::wireActions() {
+  auto self = selfAs<RelaNameTableCell>();
+  headImage_->addTarget(self, &RelaNameTableCell::tgrClickAction, ui::Control::TouchUpInside);
+  nameZone_->addTarget(self, &RelaNameTableCell::tgrClickAction, ui::Control::TouchUpInside);
+  addFriendBtn_->addTarget(self, &RelaNameTableCell::addFriendAction, ui::Control::TouchUpInside);
+  if (allTextButton_)
+    allTextButton_->addTarget(self, &RelaNameTableCell::ScanAllTextbtnClick, ui::Control::TouchUpInside);
+  for (const auto& button : {bar_.praButton, bar_.commmitButton, bar_.shareButton})
+    button->addTarget(self, &RelaNameTableCell::btnClickAction, ui::Control::TouchUpInside);
+  auto weak = weakSelf<RelaNameTableCell>();
+  if (linkCard_) {
+    auto tap = ui::TapGestureRecognizer::create();
+    tap->addAction([weak](ui::GestureRecognizer&) {
+      if (auto cell = weak.lock()) cell->tapClick();
+    });
+    linkCard_->addGestureRecognizer(tap);
+  }
+  if (photoC_)
+    photoC_->setTileTapped([weak](int tileTag) {
+      if (auto cell = weak.lock()) cell->imageTapAction(tileTag);
+    });
+}
+
+void RelaNameTableCell::tgrClickAction(ui::Button& button) {
+  auto analytics = services::Analytics::shared();
+  analytics->event(button.tag() == keys::kAuthorTag ? keys::kAuthorPhotoEvent : keys::kAuthorNameEvent);
+  analytics->event(keys::kToHomepageEvent);
+  if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+  getFriendList();
+}
+
+void RelaNameTableCell::getFriendList() {
+  if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) {
+    if (gologinView_) gologinView_();
+    return;
+  }
+  auto weak = weakSelf<RelaNameTableCell>();
+  const std::string userid = model_.userid;
+  friends_.ask(userid, weak, [weak, userid](const std::string& friendFlag) {
+    auto self = weak.lock();
+    if (self && self->touser_) self->touser_(userid, friendFlag);
+  });
+}
+
+void RelaNameTableCell::addFriendAction(ui::Button& button) {
+  services::Analytics::shared()->event(keys::kAddFriendEvent);
+  if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+  if (button.tag() == keys::kOwnPostMarkerTag)
+    return showMessage(texts::kDeletePostPrompt, keys::kDeletePostAlertTag);
+  if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) {
+    base::NotificationCenter::defaultCenter().post(keys::kLoginNotification);
+    return;
+  }
+  if (auto delegate = delegate_.lock()) delegate->pushAddFirendViewController(model_.userid);
+  services::Analytics::shared()->event(keys::kRecommendedFriendEvent);
+}
+
+void RelaNameTableCell::ScanAllTextbtnClick() {
+  if (scanAllBlock_) scanAllBlock_(!model_.isShow);
+}
+
+void RelaNameTableCell::tapClick() {
+  if (share_) share_(model_);
+}
+
+void RelaNameTableCell::imageTapAction(int tileTag) {
+  if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+  if (!pictures_) pictures_ = std::make_shared<PostPictures>();
+  pictures_->open(model_.imgs, photoC_, tileTag);
+}
+
+void RelaNameTableCell::btnClickAction(ui::Button& button) {
+  const int kind = DoctorIdenTool::doctorOrStudent();
+  const bool incomplete = base::UserDefaults::standard().integerForKey(keys::kIsDoctorDefault) == 0;
+  auto& center = base::NotificationCenter::defaultCenter();
+  if (button.tag() == keys::kPraiseButtonTag) {
+    // Praise goes out without the network test: the feed shows it at once.
+    if (kind == kNobodySignedIn) return center.post(keys::kLoginNotification);
+    if (incomplete) return showProfileAlert(true);
+    if (praiseTimer_) praiseTimer_->invalidate();
+    auto weak = weakSelf<RelaNameTableCell>();
+    praiseTimer_ = base::dispatch::after(kPraiseDelay, [weak] {
+      if (auto self = weak.lock()) self->todoSomething();
+    });
+    return;
+  }
+  if (button.tag() == keys::kCommentButtonTag) {
+    if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+    if (kind == kNobodySignedIn) {
+      center.post(keys::kLoginNotification);
+      services::Analytics::shared()->event(keys::kCommentNameEvent);
+      return;
+    }
+    if (incomplete) return showProfileAlert(false);
+    if (auto delegate = delegate_.lock())
+      delegate->commentListCommentUserTD(DoctorInfo::doctorInfo().pid, {}, model_.id, {}, {}, {}, indexPath_);
+    services::Analytics::shared()->event(keys::kCommentNameEvent);
+    return;
+  }
+  if (button.tag() == keys::kShareButtonTag) {
+    if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+    if (auto delegate = delegate_.lock()) delegate->shareThisMessage(model_);
+  }
+}
+
+void RelaNameTableCell::todoSomething() {
+  praiseTimer_.reset();
+  if (auto delegate = delegate_.lock()) delegate->requestPraiseListConnection(model_.id, model_.userid, indexPath_);
+}
+
+void RelaNameTableCell::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+  table.deselectRowAtIndexPath(path, true);
+  if (path.section == 0) return;
+  const auto at = static_cast<std::size_t>(path.section - 1);
+  if (at >= model_.commlist.size()) return;
+  services::Analytics::shared()->event(keys::kCommentNameEvent);
+  if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+  if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) {
+    base::NotificationCenter::defaultCenter().post(keys::kLoginNotification);
+    return;
+  }
+  if (base::intValue(is_doctor_) == 0) return showProfileAlert(false);
+  const CommentSecondModel& comment = model_.commlist[at];
+  // A comment the server gave no id cannot be answered or deleted.
+  if (!CircleFeed::isServerId(comment.id)) return;
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  if (comment.user.userid == pid) return deletecommitListUserID(comment.id);
+  if (auto delegate = delegate_.lock())
+    delegate->commentListCommentUserTD(pid, comment.user.userid, model_.id, comment.content, comment.id,
+                                       comment.user.nickname, indexPath_);
+}
+
+void RelaNameTableCell::deletecommitListUserID(const std::string& commitId) {
+  if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+  ModeID_ = commitId;
+  showMessage(texts::kDeleteCommentPrompt, keys::kDeleteCommentAlertTag);
+}
+
+void RelaNameTableCell::showMessage(const std::string& message, int tag) {
+  auto alert = ui::AlertView::create("", message, std::weak_ptr<ui::AlertViewDelegate>(selfAs<RelaNameTableCell>()),
+                                     texts::kCancel, {texts::kDelete});
+  alert->setTag(tag);
+  alert->show();
+}
+
+void RelaNameTableCell::showProfileAlert(bool praise) {
+  const bool doctor = DoctorIdenTool::doctorOrStudent() == kDoctorKind;
+  const char* message = praise ? (doctor ? texts::kDoctorPraiseProfileNeeded : texts::kStudentPraiseProfileNeeded)
+                               : (doctor ? texts::kDoctorCommentProfileNeeded : texts::kStudentCommentProfileNeeded);
+  auto alert = ui::AlertView::create("", message, std::weak_ptr<ui::AlertViewDelegate>(selfAs<RelaNameTableCell>()),
+                                     texts::kCancel, {texts::kCompleteProfile});
+  alert->setTag(keys::kProfileAlertTag);
+  alert->show();
+}
+
+void RelaNameTableCell::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
+  if (buttonIndex != kConfirmButton) return;
+  auto delegate = delegate_.lock();
+  if (!delegate) return;
+  if (alertView.tag() == keys::kDeleteCommentAlertTag)
+    delegate->deleUserCommitID(ModeID_, model_.id, indexPath_);
+  else if (alertView.tag() == keys::kDeletePostAlertTag)
+    delegate->deleteUserInforDynamicID(model_.id, model_);
+  else if (alertView.tag() == keys::kProfileAlertTag)
+    delegate->pushMySelfInfoMation();
 }

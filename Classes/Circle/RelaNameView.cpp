@@ -1,17 +1,38 @@
 #include "Circle/RelaNameView.h"
 
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "Account/AccountScreens.h"
+#include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
 #include "Circle/BoolEstance.h"
 #include "Circle/CircleKeys.h"
 #include "Circle/CircleTexts.h"
+#include "Circle/InterestedCell.h"
+#include "Circle/InterestedViewController.h"
 #include "Circle/RelaNameTableCell.h"
+#include "Clinic/ClinicScreens.h"
+#include "Contacts/ContactsScreens.h"
+#include "Tool/AllocDeallocViewController.h"
 #include "Tool/BasicFunctions.h"
 #include "Tool/HudHelper.h"
+#include "Tool/NSStringZV.h"
+#include "Tool/PlaceholderTextView.h"
 #include "Tool/ScreenMessage.h"
+#include "base/Dispatch.h"
 #include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
+#include "base/Text.h"
 #include "base/UserDefaults.h"
+#include "services/Analytics.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/Font.h"
+#include "ui/Image.h"
+#include "ui/Keyboard.h"
+#include "ui/NavigationController.h"
 #include "ui/RefreshFooter.h"
 #include "ui/RefreshHeader.h"
 #include "ui/Screen.h"
@@ -34,6 +55,31 @@ constexpr int kShownComments = 5;
 constexpr double kFixedParts = 114;
 constexpr const char* kNoPost = "0";
 constexpr const char* kCompleteProfile = "1";
+constexpr int kNobodySignedIn = 0;
+constexpr const char* kFriendFlag = "1";
+constexpr const char* kStrangerFlag = "0";
+constexpr double kBarInputX = 7;
+constexpr double kBarInputY = 5;
+constexpr double kBarInputRoom = 80;
+constexpr double kBarInputHeight = 33;
+constexpr double kBarTallInput = 70;
+constexpr double kBarTallRoom = 143;
+constexpr double kBarGrowthRoom = 73;
+constexpr double kBarPadding = 10;
+constexpr double kSendWidth = 60;
+constexpr double kBarBorder = 0.65;
+constexpr double kBarCorner = 6;
+constexpr double kBarFontSize = 14;
+constexpr double kEmptyMessageSeconds = 0.5;
+constexpr double kLongMessageSeconds = 1.0;
+const ui::Color kBarLine = ui::Color::rgba(0.8, 0.8, 0.8, 1);
+
+// Only web addresses open from a link card.
+bool isWebLink(const std::string& link) {
+  std::string lower = link;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower.starts_with("http://") || lower.starts_with("https://");
+}
 }  // namespace
 
 std::shared_ptr<RelaNameView> RelaNameView::create(ui::Rect frame) {
@@ -61,9 +107,6 @@ void RelaNameView::build() {
         if (auto view = weak.lock()) view->moreNottificationAction();
       },
       ui::Control::TouchUpInside);
-  commitView_ = ui::View::create({0, frame().height(), frame().width(), 0});
-  commitView_->setHidden(true);
-  addSubview(commitView_);
   refresh();
 }
 
@@ -345,7 +388,7 @@ void RelaNameView::deleteUserInforDynamicID(const std::string& dynamicId, const 
     auto view = weak.lock();
     if (!view || answer.isFailed()) return;
     if (answer.isRefused()) {
-      ScreenMessage::showMessage(texts::kDeleteFailed);
+      ScreenMessage::showMessage(texts::kDeleteFailed)->setTag(keys::kDeleteFailedAlertTag);
       return;
     }
     std::erase_if(view->dataArray_, [&](const RelaNameMode& row) { return row.id == id; });
@@ -368,16 +411,80 @@ int RelaNameView::numberOfSections(ui::TableView&) { return static_cast<int>(dat
 
 std::shared_ptr<ui::TableViewCell> RelaNameView::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
   if (path.section == 0) {
+    if (!isSelf_ && !isNUll_) return interestedRow(table);
     auto cell = table.dequeueReusableCell("cell");
     if (!cell) cell = ui::TableViewCell::create(ui::TableViewCell::Style::Value1, "cell");
     return cell;
   }
-  const RelaNameMode& post = dataArray_.at(static_cast<std::size_t>(path.section - 1));
+  const long index = path.section - 1;
+  return postRow(dataArray_.at(static_cast<std::size_t>(index)), index);
+}
+
+std::shared_ptr<ui::TableViewCell> RelaNameView::interestedRow(ui::TableView& table) {
+  auto cell = InterestedCell::cellWithTableView(table);
+  cell->setModel(usermode_);
+  cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+  auto weak = weakSelf<RelaNameView>();
+  cell->setSender([weak](int) {
+    auto view = weak.lock();
+    if (!view) return;
+    auto list = AllocDeallocViewController::create<InterestedViewController>();
+    list->setType(keys::kInterestedType);
+    view->pushOnVc(list);
+  });
+  cell->setAddSender([weak](const std::string& userid, const std::string&) {
+    auto view = weak.lock();
+    if (!view) return;
+    if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) return view->presentLogin();
+    services::Analytics::shared()->event(keys::kAddFriendEvent);
+    view->pushOnVc(ContactsScreens::inputAuth(userid));
+  });
+  cell->setToUserInfo([weak](const std::string& userid, const std::string& friendFlag) {
+    auto view = weak.lock();
+    if (!view) return;
+    if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) return view->presentLogin();
+    view->openCard(userid, friendFlag);
+  });
+  cell->setGoLogin([weak](int) {
+    if (auto view = weak.lock()) view->presentLogin();
+  });
+  return cell;
+}
+
+std::shared_ptr<ui::TableViewCell> RelaNameView::postRow(const RelaNameMode& post, long index) {
   auto cell = RelaNameTableCell::create();
   cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+  cell->setDelegate(std::weak_ptr<relaNameTableCellDelegate>(selfAs<RelaNameView>()));
   cell->setModel(post);
   cell->setIs_doctor(is_doctor_);
-  cell->setIndexPath(path.section - 1);
+  cell->setIndexPath(index);
+  auto weak = weakSelf<RelaNameView>();
+  cell->setShare([weak](const RelaNameMode& shared) {
+    auto view = weak.lock();
+    if (!view || !isWebLink(shared.share.share_link)) return;
+    TopImageModel page;
+    page.title = shared.share.share_title;
+    page.bannerId = "";
+    page.htmlUrl = shared.share.share_link;
+    page.articleImageUrl = shared.share.share_img;
+    view->pushOnVc(ClinicScreens::topImageInfo(std::move(page)));
+  });
+  cell->setResumeBlock([weak](long long userid, const std::string& friendFlag) {
+    if (auto view = weak.lock()) view->openCard(std::to_string(userid), friendFlag);
+  });
+  cell->setTouser([weak](const std::string& userid, const std::string& friendFlag) {
+    if (auto view = weak.lock()) view->openCard(userid, friendFlag);
+  });
+  const std::string id = post.id;
+  cell->setScanAllBlock([weak, id](bool isShow) {
+    auto view = weak.lock();
+    if (!view) return;
+    if (RelaNameMode* shown = view->postWithId(id)) shown->isShow = isShow;
+    view->YTableView_->reloadData();
+  });
+  cell->setGologinView([weak] {
+    if (auto view = weak.lock()) view->presentLogin();
+  });
   std::string nameLine = post.nickname;
   nameLine += "  ";
   nameLine += post.user.job;
@@ -386,9 +493,16 @@ std::shared_ptr<ui::TableViewCell> RelaNameView::cellForRowAtIndexPath(ui::Table
 }
 
 std::optional<double> RelaNameView::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
-  // The doctor-of-interest strip is not shown yet: its row stays empty.
-  if (path.section == 0) return 0.0;
+  if (path.section == 0) return isSelf_ || isNUll_ ? 0.0 : InterestedCell::kHeight;
   return rowHeight(dataArray_.at(static_cast<std::size_t>(path.section - 1)));
+}
+
+void RelaNameView::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+  table.deselectRowAtIndexPath(path, true);
+  if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+  if (path.section == 0 || static_cast<std::size_t>(path.section) > dataArray_.size()) return;
+  if (auto delegate = delegate_.lock())
+    delegate->goDeatilViewControllerForRelaNameDetailView(dataArray_[static_cast<std::size_t>(path.section - 1)]);
 }
 
 std::optional<double> RelaNameView::heightForHeaderInSection(ui::TableView&, int) { return kNoHeader; }
@@ -407,6 +521,266 @@ void RelaNameView::scrollViewDidEndDragging(ui::ScrollView&, bool) {
 }
 
 void RelaNameView::scrollViewWillBeginDecelerating(ui::ScrollView& scrollView) {
-  if (&scrollView != YTableView_.get()) return;
+  if (&scrollView != YTableView_.get() || !commitView_) return;
   commitView_->setHidden(true);
+  commitTf_->resignFirstResponder();
+}
+
+// ---- What the rows ask for ----
+
+RelaNameMode* RelaNameView::postWithId(const std::string& id) {
+  auto found = std::find_if(dataArray_.begin(), dataArray_.end(), [&](const RelaNameMode& post) { return post.id == id; });
+  return found == dataArray_.end() ? nullptr : &*found;
+}
+
+void RelaNameView::presentLogin() {
+  if (auto vc = vc_.lock()) vc->presentViewController(ui::NavigationController::create(AccountScreens::visitorLogin()), true);
+}
+
+void RelaNameView::pushOnVc(const std::shared_ptr<ui::ViewController>& screen) {
+  auto vc = vc_.lock();
+  if (!vc || !screen) return;
+  if (auto navigation = vc->navigationController()) navigation->pushViewController(screen, true);
+}
+
+void RelaNameView::openCard(const std::string& userid, const std::string& friendFlag) {
+  if (friendFlag != kFriendFlag && friendFlag != kStrangerFlag) return;
+  pushOnVc(ContactsScreens::doctorCard(userid, friendFlag == kFriendFlag));
+}
+
+void RelaNameView::togglePraise(RelaNameMode& post) {
+  const DoctorInfo doctor = DoctorInfo::doctorInfo();
+  const bool praised = base::intValue(post.is_praise) != 0;
+  std::erase_if(post.praiselist, [&](const PraiseModel& praiser) { return praiser.userid == doctor.pid; });
+  const std::int64_t count = base::integerValue(post.praiseNum);
+  if (praised) {
+    post.is_praise = "0";
+    post.praiseNum = std::to_string(std::max<std::int64_t>(0, count - 1));
+    return;
+  }
+  PraiseModel own;
+  own.userid = doctor.pid;
+  own.nickname = doctor.realname;
+  post.praiselist.insert(post.praiselist.begin(), std::move(own));
+  post.is_praise = "1";
+  post.praiseNum = std::to_string(count + 1);
+}
+
+void RelaNameView::requestPraiseListConnection(const std::string& dynamicId, const std::string& toUserId, long) {
+  RelaNameMode* post = postWithId(dynamicId);
+  if (!post) return;
+  services::Analytics::shared()->event(keys::kPraiseEvent);
+  togglePraise(*post);
+  YTableView_->reloadData();
+  auto weak = weakSelf<RelaNameView>();
+  CircleApi::praise(Feed::RealName, dynamicId, toUserId, {}, [weak, dynamicId](const ApiAnswer<bool>& answer) {
+    auto view = weak.lock();
+    if (!view || answer.isAccepted()) return;
+    // The server did not take it: the row shows what it has.
+    if (RelaNameMode* shown = view->postWithId(dynamicId)) {
+      togglePraise(*shown);
+      view->YTableView_->reloadData();
+    }
+  });
+}
+
+void RelaNameView::deleUserCommitID(const std::string& commitId, const std::string& dynamicId, long) {
+  auto weak = weakSelf<RelaNameView>();
+  CircleApi::commentDel(commitId, [weak, commitId, dynamicId](const ApiAnswer<bool>& answer) {
+    auto view = weak.lock();
+    if (!view || !answer.isAccepted()) return;
+    RelaNameMode* post = view->postWithId(dynamicId);
+    if (!post) return;
+    if (std::erase_if(post->commlist, [&](const CommentSecondModel& comment) { return comment.id == commitId; }) == 0)
+      return;
+    post->commentNum = std::to_string(std::max<std::int64_t>(0, base::integerValue(post->commentNum) - 1));
+    view->YTableView_->reloadData();
+  });
+}
+
+void RelaNameView::pushAddFirendViewController(const std::string& userId) {
+  if (auto delegate = delegate_.lock()) delegate->showAddFriendViewController(userId);
+}
+
+void RelaNameView::pushMySelfInfoMation() {
+  if (auto delegate = delegate_.lock()) delegate->pushUserInformationViewController();
+}
+
+void RelaNameView::shareThisMessage(const RelaNameMode& post) {
+  if (commitTf_) commitTf_->resignFirstResponder();
+  if (auto delegate = delegate_.lock()) delegate->shareTheMessage(post);
+}
+
+// ---- The comment bar ----
+
+void RelaNameView::commentListCommentUserTD(const std::string& userId, const std::string& toUserId,
+                                            const std::string& dynamicId, const std::string&,
+                                            const std::string& commitId, const std::string& userName, long) {
+  showApperKeyBord();
+  commitTf_->setPlaceholder(userName.empty() ? std::string(texts::kCommentPlaceholder)
+                                             : base::text::format(texts::kReplyPlaceholderFormat, userName.c_str()));
+  userID_ = userId;
+  toUserID_ = toUserId;
+  dynamicid_ = dynamicId;
+  commitID_ = commitId;
+  nikeName_ = userName;
+}
+
+void RelaNameView::showApperKeyBord() {
+  if (!keyboardObserved_) {
+    keyboardObserved_ = true;
+    auto weak = weakSelf<RelaNameView>();
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.addObserver(std::weak_ptr<void>(weak.lock()), ui::Keyboard::kWillShowNotification,
+                       [weak](const base::Notification& notice) {
+                         if (auto view = weak.lock()) view->keyboardShow(notice);
+                       });
+    center.addObserver(std::weak_ptr<void>(weak.lock()), ui::Keyboard::kWillHideNotification,
+                       [weak](const base::Notification& notice) {
+                         if (auto view = weak.lock()) view->keyboardHide(notice);
+                       });
+  }
+  addKeyboardTexifiledAndSendBtn();
+}
+
+void RelaNameView::addKeyboardTexifiledAndSendBtn() {
+  if (commitView_) {
+    commitView_->setHidden(false);
+  } else {
+    const ui::Rect screen = ui::Screen::main().bounds();
+    commitView_ = ui::View::create({0, screen.height() - kBarBottomRoom, screen.width(), kBarHeight});
+    commitView_->setBackgroundColor(ui::Color::whiteColor());
+    commitView_->setBorderColor(kBarLine);
+    commitView_->setBorderWidth(kBarBorder);
+    addSubview(commitView_);
+    commitTf_ = PlaceholderTextView::create({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarInputHeight});
+    commitTf_->setBorderColor(kBarLine);
+    commitTf_->setBorderWidth(kBarBorder);
+    commitTf_->setCornerRadius(kBarCorner);
+    commitTf_->setFont(ui::Font::systemFont(kBarFontSize));
+    commitTf_->setDelegate(std::weak_ptr<ui::TextViewDelegate>(selfAs<RelaNameView>()));
+    commitTf_->setPlaceholderColor(ui::Color::grayColor());
+    commitView_->addSubview(commitTf_);
+    const ui::Rect input = commitTf_->frame();
+    sendButton_ = ui::Button::create(ui::Button::Type::System,
+                                     {input.x() + input.width() + 5, kBarInputY, kSendWidth, kBarInputHeight});
+    sendButton_->setBorderColor(kBarLine);
+    sendButton_->setBorderWidth(kBarBorder);
+    sendButton_->setCornerRadius(kBarCorner);
+    sendButton_->setTitle(texts::kSendComment, ui::Control::Normal);
+    sendButton_->setTag(keys::kSendCommentTag);
+    sendButton_->setTintColor(ui::Color::lightGrayColor());
+    sendButton_->setBackgroundImage(ui::Image::named(keys::kSendCommentImage), ui::Control::Normal);
+    sendButton_->addTarget(selfAs<RelaNameView>(), &RelaNameView::sendbtnClickAction, ui::Control::TouchUpInside);
+    commitView_->addSubview(sendButton_);
+  }
+  bringSubviewToFront(commitView_);
+  commitTf_->becomeFirstResponder();
+}
+
+void RelaNameView::keyboardShow(const base::Notification& notice) {
+  if (!commitView_) return;
+  keyBoardHeight_ = ui::Keyboard::frameEnd(notice.userInfo).height();
+  const double duration = base::doubleValue(base::member(notice.userInfo, ui::Keyboard::kDurationKey));
+  auto bar = commitView_;
+  const double lift = keyBoardHeight_;
+  ui::View::animate(duration, [bar, lift] { bar->setTransform(ui::Transform::translation(0, -lift)); });
+}
+
+void RelaNameView::keyboardHide(const base::Notification& notice) {
+  if (!commitView_) return;
+  const double duration = base::doubleValue(base::member(notice.userInfo, ui::Keyboard::kDurationKey));
+  auto bar = commitView_;
+  ui::View::animate(duration, [bar] { bar->setTransform(ui::Transform::identity()); });
+}
+
+void RelaNameView::textViewDidChange(ui::TextView& textView) {
+  if (!commitView_ || &textView != commitTf_.get()) return;
+  const ui::Rect screen = ui::Screen::main().bounds();
+  const double width = textView.frame().width();
+  const ui::Size fits = textView.sizeThatFits({width, std::numeric_limits<double>::max()});
+  const double grown = std::max(fits.width, width);
+  if (isfirstEid_) return;
+  if (fits.height > kBarTallest) {
+    commitView_->setFrame({0, screen.height() - keyBoardHeight_ - kBarTallRoom, screen.width(), kBarTallest});
+    commitTf_->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarTallInput});
+    isfirstEid_ = true;
+    return;
+  }
+  commitView_->setFrame(
+      {0, screen.height() - keyBoardHeight_ - fits.height - kBarGrowthRoom, screen.width(), fits.height + kBarPadding});
+  commitTf_->setFrame({kBarInputX, kBarInputY, grown, fits.height});
+}
+
+void RelaNameView::resetBar() {
+  const ui::Rect screen = ui::Screen::main().bounds();
+  commitView_->setFrame({0, screen.height() - kBarBottomRoom, screen.width(), kBarHeight});
+  commitTf_->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarInputHeight});
+}
+
+void RelaNameView::sendbtnClickAction(ui::Button&) {
+  const std::string text = commitTf_->text();
+  if (text.empty() || NSStringZV::empty(text)) {
+    HudHelper::showSuccess(texts::kEmptyComment);
+    base::dispatch::after(kEmptyMessageSeconds, [] { HudHelper::hideHUD(); });
+    return;
+  }
+  if (chineseTextLength(text) > kLongestComment) {
+    HudHelper::showSuccess(texts::kCommentTooLong);
+    base::dispatch::after(kLongMessageSeconds, [] { HudHelper::hideHUD(); });
+    const auto longest = static_cast<std::size_t>(kLongestComment);
+    if (base::text::utf16Length(text) > longest) commitTf_->setText(base::text::truncatedToUtf16Length(text, longest));
+    return;
+  }
+  if (sendTimer_) sendTimer_->invalidate();
+  auto weak = weakSelf<RelaNameView>();
+  sendTimer_ = base::dispatch::after(kSendDelay, [weak] {
+    if (auto view = weak.lock()) view->relaNameListtodoSomething();
+  });
+  commitTf_->resignFirstResponder();
+  commitView_->setHidden(true);
+}
+
+void RelaNameView::relaNameListtodoSomething() {
+  sendTimer_.reset();
+  // The text and the target as they stood at the tap on "评论".
+  CircleApi::Comment comment;
+  comment.userid = userID_;
+  comment.touserid = toUserID_;
+  comment.dynamicid = dynamicid_;
+  comment.content = commitTf_->text();
+  comment.commentid = commitID_;
+  sendComment(comment, nikeName_);
+}
+
+void RelaNameView::sendComment(const CircleApi::Comment& comment, const std::string& nikeName) {
+  services::Analytics::shared()->event(keys::kCommentEvent);
+  HudHelper::showMessageWaitetoView(selfAs<ui::View>());
+  auto weak = weakSelf<RelaNameView>();
+  CircleApi::comment(Feed::RealName, comment, [weak, comment, nikeName](const ApiAnswer<std::string>& answer) {
+    if (auto view = weak.lock()) view->commentAnswered(comment, nikeName, answer);
+  });
+}
+
+void RelaNameView::commentAnswered(const CircleApi::Comment& comment, const std::string& nikeName,
+                                   const ApiAnswer<std::string>& answer) {
+  HudHelper::hideHUDForView(selfAs<ui::View>());
+  if (!answer.isAccepted()) return;
+  const DoctorInfo doctor = DoctorInfo::doctorInfo();
+  if (RelaNameMode* post = postWithId(comment.dynamicid)) {
+    CommentSecondModel made;
+    made.user.userid = doctor.pid;
+    made.user.nickname = doctor.realname;
+    made.touser.userid = comment.touserid;
+    made.touser.nickname = nikeName;
+    made.content = comment.content;
+    made.id = answer.value();
+    if (post->commlist.size() >= static_cast<std::size_t>(kShownComments)) post->commlist.erase(post->commlist.begin());
+    post->commlist.push_back(std::move(made));
+    post->commentNum = std::to_string(base::integerValue(post->commentNum) + 1);
+    YTableView_->reloadData();
+  }
+  if (!commitTf_) return;
+  commitTf_->setText({});
+  resetBar();
 }

@@ -4,7 +4,10 @@
 // starts from the kept copy of its last list reply ("course.plist") and asks the server for
 // page 1, pages on by pull-up and refreshes by pull-down, one request at a time (a page-1
 // request replaces a pending one). Above the list stands the unread-notices banner; section
-// 0 is the doctor-of-interest row, then one section per post.
+// 0 is the doctor-of-interest row, then one section per post. The rows hand it their
+// actions: it praises, writes comments and replies in its comment bar, deletes own comments
+// and posts, and opens name cards, the friend request, linked pages and the post's page. A
+// late answer finds its post by id and is dropped when the post has gone.
 
 #include <functional>
 #include <memory>
@@ -16,20 +19,38 @@
 #include "Circle/CircleFeedParts.h"
 #include "Circle/RelaNameMode.h"
 #include "Circle/messageMode.h"
+#include "Circle/relaNameTableCellDelegate.h"
 #include "Circle/relaNameViewDelegate.h"
 #include "Circle/userInfoMode.h"
 #include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
+#include "ui/TextViewDelegate.h"
 #include "ui/View.h"
 
+namespace base {
+class Timer;
+struct Notification;
+}  // namespace base
 namespace ui {
+class Button;
 class TableView;
 class ViewController;
 }  // namespace ui
+class PlaceholderTextView;
 
-class RelaNameView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class RelaNameView : public ui::View,
+                     public ui::TableViewDataSource,
+                     public ui::TableViewDelegate,
+                     public ui::TextViewDelegate,
+                     public relaNameTableCellDelegate {
  public:
+  // The comment bar: its place under the list and its tallest size.
+  static constexpr double kBarBottomRoom = 106;
+  static constexpr double kBarHeight = 43;
+  static constexpr double kBarTallest = 80;
+  static constexpr double kSendDelay = 0.2;
+  static constexpr double kLongestComment = 200;
   // The newest post id it shows and the profile flag of its own counters.
   using FirstIdBlock = std::function<void(const std::string& firstId, const std::string& isDoctor)>;
 
@@ -84,8 +105,28 @@ class RelaNameView : public ui::View, public ui::TableViewDataSource, public ui:
 
   // The posts it shows, in the server's order.
   const std::vector<RelaNameMode>& rows() const { return dataArray_; }
-  // A post deleted in its page leaves the feed once the server deleted it.
-  void deleteUserInforDynamicID(const std::string& dynamicId, const RelaNameMode& post);
+  // A post deleted in its page or from its row leaves the feed once the server deleted it;
+  // a refusal says "删除失败".
+  void deleteUserInforDynamicID(const std::string& dynamicId, const RelaNameMode& post) override;
+
+  // What the rows ask for.
+  void requestPraiseListConnection(const std::string& dynamicId, const std::string& toUserId, long index) override;
+  void commentListCommentUserTD(const std::string& userId, const std::string& toUserId, const std::string& dynamicId,
+                                const std::string& content, const std::string& commitId, const std::string& userName,
+                                long index) override;
+  void deleUserCommitID(const std::string& commitId, const std::string& dynamicId, long index) override;
+  void pushAddFirendViewController(const std::string& userId) override;
+  void pushMySelfInfoMation() override;
+  void shareThisMessage(const RelaNameMode& post) override;
+
+  // The comment bar.
+  void showApperKeyBord();
+  void addKeyboardTexifiledAndSendBtn();
+  void keyboardShow(const base::Notification& notice);
+  void keyboardHide(const base::Notification& notice);
+  void sendbtnClickAction(ui::Button& button);
+  void relaNameListtodoSomething();
+  void textViewDidChange(ui::TextView& textView) override;
 
   bool isRefshing() const { return isRefshing_; }
   const std::string& oldID() const { return oldID_; }
@@ -96,6 +137,7 @@ class RelaNameView : public ui::View, public ui::TableViewDataSource, public ui:
 
   const std::shared_ptr<ui::TableView>& YTableView() const { return YTableView_; }
   const std::shared_ptr<ui::View>& commitView() const { return commitView_; }
+  const std::shared_ptr<PlaceholderTextView>& commitTf() const { return commitTf_; }
   const CircleFeed::Banner& banner() const { return banner_; }
 
   // The height of a post's row.
@@ -107,6 +149,7 @@ class RelaNameView : public ui::View, public ui::TableViewDataSource, public ui:
   int numberOfRowsInSection(ui::TableView&, int) override { return 1; }
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
   std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override;
+  void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
   std::optional<double> heightForHeaderInSection(ui::TableView&, int) override;
   std::optional<double> heightForFooterInSection(ui::TableView&, int section) override;
   void scrollViewWillBeginDragging(ui::ScrollView&) override;
@@ -127,7 +170,20 @@ class RelaNameView : public ui::View, public ui::TableViewDataSource, public ui:
   void ownAnswered(RequestGeneration::Ticket ticket, const ApiAnswer<CircleApi::FeedPage>& answer);
   void showPosts(bool hasPosts);
   void copyCounts(const messageMode& message);
-
+  std::shared_ptr<ui::TableViewCell> interestedRow(ui::TableView& table);
+  std::shared_ptr<ui::TableViewCell> postRow(const RelaNameMode& post, long index);
+  // The post of `id` in the list now, or nothing when it has gone.
+  RelaNameMode* postWithId(const std::string& id);
+  // Turns the doctor's praise of `post` over: by `is_praise`, the own record taken out of
+  // the praise names or put first.
+  static void togglePraise(RelaNameMode& post);
+  void sendComment(const CircleApi::Comment& comment, const std::string& nikeName);
+  void commentAnswered(const CircleApi::Comment& comment, const std::string& nikeName,
+                       const ApiAnswer<std::string>& answer);
+  void presentLogin();
+  void pushOnVc(const std::shared_ptr<ui::ViewController>& screen);
+  void openCard(const std::string& userid, const std::string& friendFlag);
+  void resetBar();
   std::string pid_;
   std::weak_ptr<relaNameViewDelegate> delegate_;
   std::weak_ptr<ui::ViewController> vc_;
@@ -161,4 +217,16 @@ class RelaNameView : public ui::View, public ui::TableViewDataSource, public ui:
   CircleFeed::Banner banner_;
   std::shared_ptr<ui::TableView> YTableView_;
   std::shared_ptr<ui::View> commitView_;
+  std::shared_ptr<PlaceholderTextView> commitTf_;
+  std::shared_ptr<ui::Button> sendButton_;
+  double keyBoardHeight_ = 0;
+  bool isfirstEid_ = false;
+  bool keyboardObserved_ = false;
+  // The target of the comment being written, as its last start gave it.
+  std::string userID_;
+  std::string toUserID_;
+  std::string dynamicid_;
+  std::string commitID_;
+  std::string nikeName_;
+  std::shared_ptr<base::Timer> sendTimer_;
 };

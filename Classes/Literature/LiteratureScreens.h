@@ -2,7 +2,7 @@
 // What other subsystems may use of the literature: its page, the stores the application
 // creates at launch, the record of a handbook file's download, and the download machinery
 // (the shared manager, its downloaders, the folder and the naming of files, and the
-// observer of a download task).
+// download task with its observer).
 
 #include <filesystem>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Literature/BlobDownloadManager.h"
+#include "Literature/DownloadTask.h"
 #include "Literature/MultiTaskModelDelegate.h"
 #include "base/Value.h"
 

@@ -29,16 +29,14 @@ void articleDetailMode::setMultiTaskDelegate(std::weak_ptr<MultiTaskModelDelegat
 void articleDetailMode::download(BlobDownloader&, const net::Response&) {}
 
 void articleDetailMode::download(BlobDownloader&, std::uint64_t, std::uint64_t, float reported) {
-  progress = static_cast<double>(reported);
-  state = Downloading;
+  progressed(reported);
   tellObserver();
 }
 
 void articleDetailMode::download(BlobDownloader&, const net::Error&) {}
 
 void articleDetailMode::download(BlobDownloader&, bool success, const std::string&) {
-  state = success ? Done : Failed;
-  if (state == Done) progress = 1.0;
+  finished(success);
   tellObserver();
 }
 

@@ -12,11 +12,11 @@
 
 #include "Literature/BlobDownloadManager.h"
 #include "Literature/BlobDownloaderDelegate.h"
+#include "Literature/DownloadTask.h"
 #include "Literature/MultiTaskModelDelegate.h"
 #include "base/KeyValue.h"
 
-struct articleDetailMode : BlobDownloaderDelegate, std::enable_shared_from_this<articleDetailMode> {
-  enum State { Idle = 0, Downloading = 1, Done = 2, Failed = 3 };
+struct articleDetailMode : BlobDownloaderDelegate, DownloadTask, std::enable_shared_from_this<articleDetailMode> {
   static constexpr const char* kCollected = "已收藏";
   static constexpr const char* kNotCollected = "未收藏";
 
@@ -36,14 +36,7 @@ struct articleDetailMode : BlobDownloaderDelegate, std::enable_shared_from_this<
   std::string ArticleID = {};
   std::string info = {};
 
-  // The download, set by the download screen.
-  std::string downloadurl = {};
-  std::string pathToFile = {};
-  std::string taskName = {};
-  // The local file of a download record, for the download lists.
-  std::string fileUrl = {};
-  double progress = 0;
-  int state = Idle;
+  // The download (DownloadTask) is set by the download screen.
 
   static auto fields() {
     namespace kv = base::kv;

@@ -34,16 +34,14 @@ void ClinicGuideModel::stopDownload() {
 void ClinicGuideModel::download(BlobDownloader&, const net::Response&) {}
 
 void ClinicGuideModel::download(BlobDownloader&, std::uint64_t, std::uint64_t, float reported) {
-  progress = static_cast<double>(reported);
-  state = Downloading;
+  progressed(reported);
   tellObserver();
 }
 
 void ClinicGuideModel::download(BlobDownloader&, const net::Error&) {}
 
 void ClinicGuideModel::download(BlobDownloader&, bool success, const std::string&) {
-  state = success ? Done : Failed;
-  if (state == Done) progress = 1.0;
+  finished(success);
   tellObserver();
 }
 

@@ -13,9 +13,7 @@
 #include "Literature/LiteratureScreens.h"
 #include "base/KeyValue.h"
 
-struct ClinicGuideModel : BlobDownloaderDelegate, std::enable_shared_from_this<ClinicGuideModel> {
-  enum State { Idle = 0, Downloading = 1, Done = 2, Failed = 3 };
-
+struct ClinicGuideModel : BlobDownloaderDelegate, DownloadTask, std::enable_shared_from_this<ClinicGuideModel> {
   std::string id = {};
   std::string title = {};
   std::string author = {};
@@ -27,14 +25,7 @@ struct ClinicGuideModel : BlobDownloaderDelegate, std::enable_shared_from_this<C
   std::string msg = {};
   std::string createtime = {};
 
-  // The download, set up by ReferencesScreens::setUpGuideTask.
-  std::string downloadurl = {};
-  std::string pathToFile = {};
-  std::string taskName = {};
-  // The local file of a download record, for the download lists.
-  std::string fileUrl = {};
-  double progress = 0;
-  int state = Idle;
+  // The download (DownloadTask) is set up by ReferencesScreens::setUpGuideTask.
 
   // Row flags of a collection list in edit mode.
   bool isShow = false;

@@ -74,6 +74,9 @@ bool isDisabledControl(const View& view) {
 
 bool manualClock() { return base::Clock::current().isManual(); }
 
+// Between a target and the row it is looked for in.
+constexpr std::string_view kInRow = " in ";
+
 // Long enough for any long-press recogniser of the application.
 constexpr double kHoldSeconds = 1;
 
@@ -86,13 +89,17 @@ bool withinReach(const View& view) {
   return true;
 }
 
-// The frontmost visible, enabled view that `shows`, preferring one that reacts to a touch
-// and is within reach. `shown` tells whether any view showed it at all.
-std::shared_ptr<View> frontmostShowing(const std::function<bool(View&)>& shows, bool* shown) {
+// Whether `view` lies in `scope` (any view when there is no scope).
+bool inScope(const View& view, const View* scope) { return !scope || &view == scope || view.isDescendantOf(*scope); }
+
+// The frontmost visible, enabled view in `scope` that `shows`, preferring one that reacts to
+// a touch and is within reach. `shown` tells whether any view showed it at all.
+std::shared_ptr<View> frontmostShowing(const std::function<bool(View&)>& shows, bool* shown,
+                                       const View* scope = nullptr) {
   *shown = false;
   std::shared_ptr<View> outOfReach;
   for (auto& view : frontToBack()) {
-    if (isDisabledControl(*view) || !shows(*view)) continue;
+    if (isDisabledControl(*view) || !inScope(*view, scope) || !shows(*view)) continue;
     *shown = true;
     if (!reactsToTouch(*view)) continue;
     if (withinReach(*view)) return view;
@@ -288,22 +295,28 @@ bool reactsToTouch(const View& view) {
   return false;
 }
 
-std::shared_ptr<View> findTarget(const std::string& target, std::string* why) {
+std::shared_ptr<View> findTarget(const std::string& target, std::string* why, const View* scope) {
   auto say = [why](std::string text) {
     if (why) *why = std::move(text);
+  };
+  auto firstInScope = [scope](const std::function<bool(View&)>& fits) -> std::shared_ptr<View> {
+    for (auto& view : frontToBack())
+      if (!isDisabledControl(*view) && inScope(*view, scope) && fits(*view)) return view;
+    return nullptr;
   };
   if (target.size() > 1 && target[0] == '#') {
     int tag = 0;
     auto [end, error] = std::from_chars(target.data() + 1, target.data() + target.size(), tag);
     if (error == std::errc() && end == target.data() + target.size()) {
-      auto view = findByTag(tag);
+      auto view = firstInScope([tag](View& v) { return v.tag() == tag; });
       if (!view) say("no view with tag " + std::to_string(tag) + " on screen");
       return view;
     }
   }
   if (target.size() > 1 && target[0] == '@') {
-    auto view = findByClass(target.substr(1));
-    if (!view) say("no " + target.substr(1) + " on screen");
+    const std::string className = target.substr(1);
+    auto view = firstInScope([&](View& v) { return Inspector::className(v) == className; });
+    if (!view) say("no " + className + " on screen");
     return view;
   }
   bool shown = false;
@@ -315,15 +328,32 @@ std::shared_ptr<View> findTarget(const std::string& target, std::string* why) {
           v.inspect(line);
           return line.showsPicture(name);
         },
-        &shown);
+        &shown, scope);
     if (!view) say((shown ? "nothing tappable shows the picture " : "nothing on screen shows the picture ") + name);
     return view;
   }
   auto view = frontmostShowing(
       [&](View& v) { return !target.empty() && (v.accessibilityLabel() == target || displayedText(v) == target); },
-      &shown);
+      &shown, scope);
   if (!view) say((shown ? "nothing tappable shows " : "nothing on screen shows ") + quoted(target));
   return view;
+}
+
+std::shared_ptr<View> findTargetInRow(const std::string& target, const std::string& row, std::string* why) {
+  bool rowShown = false;
+  for (auto& view : frontToBack()) {
+    if (row.empty() || (view->accessibilityLabel() != row && displayedText(*view) != row)) continue;
+    std::shared_ptr<View> cell;
+    for (auto up = view; up && !cell; up = up->superview())
+      if (std::dynamic_pointer_cast<TableViewCell>(up)) cell = up;
+    if (!cell) continue;
+    rowShown = true;
+    if (auto found = findTarget(target, nullptr, cell.get())) return found;
+  }
+  if (why)
+    *why = rowShown ? "no row showing " + quoted(row) + " holds " + quoted(target)
+                    : "no table row shows " + quoted(row);
+  return nullptr;
 }
 
 std::shared_ptr<ViewController> topViewController() { return walkDown(nullptr, nullptr); }
@@ -360,6 +390,10 @@ Outcome tap(const std::string& target) {
   if (!picks && (!app.standingAlerts().empty() || !app.standingSheets().empty())) return pressAlertButton(target);
   std::string why;
   auto view = findTarget(target, &why);
+  // "TEXT in ROW", unless a view shows the whole of it.
+  const std::size_t in = target.find(kInRow);
+  if (!view && in != std::string::npos && in > 0 && in + kInRow.size() < target.size())
+    view = findTargetInRow(target.substr(0, in), target.substr(in + kInRow.size()), &why);
   return view ? tap(view) : Outcome::failure(why);
 }
 

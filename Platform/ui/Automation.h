@@ -49,8 +49,12 @@ bool reactsToTouch(const View& view);
 // What a finger aims at for "TEXT", "#TAG", "@Class" or "~picture". For a text or a
 // picture, the frontmost visible, enabled view showing it that reacts to a touch, so a
 // title in front of a button of the same text does not take the tap. Null, with `why`
-// (when given) saying so, when nothing on screen fits.
-std::shared_ptr<View> findTarget(const std::string& target, std::string* why);
+// (when given) saying so, when nothing on screen fits. With a `scope`, only views in it.
+std::shared_ptr<View> findTarget(const std::string& target, std::string* why, const View* scope = nullptr);
+// The target as findTarget gives it inside the innermost table cell that holds a view
+// showing `row` (its text or accessibility label), frontmost such row first: rows repeat
+// the same buttons.
+std::shared_ptr<View> findTargetInRow(const std::string& target, const std::string& row, std::string* why);
 
 // The buttons a finger reaches (on screen, within every view that holds them, first under
 // a touch at their centre) that have nothing a screen reader could say: no title, no
@@ -67,7 +71,8 @@ std::shared_ptr<TabBarController> topTabBarController();
 // A tap (taps = 2: a double tap) at the view's centre.
 Outcome tap(const std::shared_ptr<View>& view, int taps = 1);
 // The view findTarget gives; a text that names a button of a standing alert or sheet
-// presses it.
+// presses it. "TARGET in ROW" (when no view shows the whole text) taps the target inside
+// the row findTargetInRow finds.
 Outcome tap(const std::string& target);
 // Holds a finger on the view for `seconds` (clock time under a manual clock).
 Outcome longPress(const std::shared_ptr<View>& view, double seconds);

@@ -17,6 +17,8 @@ constexpr int kFirstStudentState = 10;
 constexpr int kLastStudentState = 13;
 // The longest post id a request may name.
 constexpr std::size_t kLongestId = 18;
+// New comments are numbered from here on, past every seeded one.
+constexpr long long kFirstNewComment = 900000;
 
 constexpr const char* kPictures[] = {"ecg", "clinic", "ward", "lecture"};
 constexpr const char* kPictureFolder = "demo-server:/static/circle/";
@@ -60,7 +62,20 @@ DemoCircle::DemoCircle(std::shared_ptr<DemoStore> store, std::shared_ptr<DemoAcc
       anonymous_(postsOf(posts, "anonymous")),
       realNamePosts_(idsOf(realName_)),
       anonymousPosts_(idsOf(anonymous_)) {
+  numberComments(realName_);
+  numberComments(anonymous_);
   load();
+}
+
+void DemoCircle::numberComments(std::vector<base::Value>& posts) {
+  for (base::Value& post : posts) {
+    base::Value& comments = post["comments"];
+    if (!comments.is_array()) comments = base::Value::array();
+    for (std::size_t i = 0; i < comments.size(); ++i) {
+      if (!comments[i].is_object()) continue;
+      comments[i]["id"] = base::stringMember(post, "id") + "0" + std::to_string(i + 1);
+    }
+  }
 }
 
 std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::shared_ptr<DemoStore> store,
@@ -74,6 +89,10 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
   server.answer(kUnreadRoute, [circle](const net::form::Pairs& p) { return circle->unreadReply(p); });
   server.answer(kListRoute, [circle](const net::form::Pairs& p) { return circle->listReply(p); });
   server.answer(kOwnRoute, [circle](const net::form::Pairs& p) { return circle->ownReply(p); });
+  server.answer(kPraiseRoute, [circle](const net::form::Pairs& p) { return circle->praiseReply(p); });
+  server.answer(kCommentRoute, [circle](const net::form::Pairs& p) { return circle->commentReply(p); });
+  server.answer(kCommentDelRoute, [circle](const net::form::Pairs& p) { return circle->commentDelReply(p); });
+  server.answer(kDynamicDelRoute, [circle](const net::form::Pairs& p) { return circle->dynamicDelReply(p); });
   return circle;
 }
 
@@ -120,14 +139,16 @@ base::Value DemoCircle::unreadReply(const net::form::Pairs& parameters) {
     return {{"code", 0}, {"msg", "获取成功"}, {"message", std::move(message)}, {"user", std::move(user)}};
   }
   Unread counts;
+  std::pair<long long, long long> newer;
   {
     std::lock_guard lock(mutex_);
     if (auto found = unread_.find(pid); found != unread_.end()) counts = found->second;
+    newer = {newerThan(realNamePosts_, value(parameters, "oldid")), newerThan(anonymousPosts_, value(parameters, "noldid"))};
   }
   message = {{"sunread", counts.realName},
              {"is_doctor", isCompleteProfile(records->doctor, records->personal) ? "1" : "0"},
-             {"snew", newerThan(realNamePosts_, value(parameters, "oldid"))},
-             {"nnew", newerThan(anonymousPosts_, value(parameters, "noldid"))},
+             {"snew", newer.first},
+             {"nnew", newer.second},
              {"nunread", counts.anonymous}};
   return {{"code", 0}, {"msg", "获取成功"}, {"message", std::move(message)}, {"user", std::move(user)}};
 }
@@ -181,10 +202,18 @@ base::Value DemoCircle::entry(const base::Value& post, const std::string& viewer
     const base::Value& comment = comments[i];
     const std::string touserid = base::stringMember(comment, "touserid");
     base::Value touser = touserid.empty() ? base::Value{{"userid", ""}, {"nickname", ""}} : author(touserid);
-    commlist.push_back({{"id", base::stringMember(post, "id") + "0" + std::to_string(i + 1)},
+    const base::Value& commentPraisers = base::member(comment, "praisers");
+    std::size_t praises = 0;
+    bool commentPraised = false;
+    if (commentPraisers.is_array())
+      for (const base::Value& praiser : commentPraisers) {
+        ++praises;
+        commentPraised = commentPraised || base::stringValue(praiser) == viewer;
+      }
+    commlist.push_back({{"id", base::stringMember(comment, "id")},
                         {"content", base::stringMember(comment, "content")},
-                        {"praisecount", "0"},
-                        {"is_praise", "0"},
+                        {"praisecount", std::to_string(praises)},
+                        {"is_praise", commentPraised ? "1" : "0"},
                         {"user", author(base::stringMember(comment, "userid"))},
                         {"touser", std::move(touser)}});
   }
@@ -227,7 +256,12 @@ base::Value DemoCircle::listReply(const net::form::Pairs& parameters) {
   const std::string viewer = value(parameters, "userid");
   const bool realName = value(parameters, "type") != "2";
   base::Value reply = unreadReply(parameters);
-  reply["list"] = page(realName ? realName_ : anonymous_, parameters, viewer);
+  std::vector<base::Value> posts;
+  {
+    std::lock_guard lock(mutex_);
+    posts = realName ? realName_ : anonymous_;
+  }
+  reply["list"] = page(posts, parameters, viewer);
   return reply;
 }
 
@@ -236,8 +270,133 @@ base::Value DemoCircle::ownReply(const net::form::Pairs& parameters) {
   const std::string doctor = value(parameters, "userid");
   const std::string viewer = realName ? value(parameters, "touserid") : doctor;
   std::vector<base::Value> own;
-  for (const base::Value& post : realName ? realName_ : anonymous_)
-    if (base::stringMember(post, "userid") == doctor) own.push_back(post);
+  {
+    std::lock_guard lock(mutex_);
+    for (const base::Value& post : realName ? realName_ : anonymous_)
+      if (base::stringMember(post, "userid") == doctor) own.push_back(post);
+  }
   base::Value message = base::member(unreadReply({{"userid", viewer}}), "message");
   return {{"code", 0}, {"msg", "获取成功"}, {"message", std::move(message)}, {"list", page(own, parameters, viewer)}};
+}
+
+// ---- Taking part ----
+
+namespace {
+
+base::Value answer(int code, const char* msg) { return {{"code", code}, {"msg", msg}}; }
+
+// Takes `who` out of `praisers`, or puts `who` first; whether `who` praises now.
+bool turnPraise(base::Value& praisers, const std::string& who) {
+  if (!praisers.is_array()) praisers = base::Value::array();
+  for (auto it = praisers.begin(); it != praisers.end(); ++it)
+    if (base::stringValue(*it) == who) {
+      praisers.erase(it);
+      return false;
+    }
+  praisers.insert(praisers.begin(), who);
+  return true;
+}
+
+}  // namespace
+
+base::Value* DemoCircle::postWithId(const std::string& id, bool* realName) {
+  for (auto* feed : {&realName_, &anonymous_})
+    for (base::Value& post : *feed)
+      if (base::stringMember(post, "id") == id) {
+        if (realName) *realName = feed == &realName_;
+        return &post;
+      }
+  return nullptr;
+}
+
+base::Value* DemoCircle::postWithComment(const std::string& id, std::size_t* at) {
+  for (auto* feed : {&realName_, &anonymous_})
+    for (base::Value& post : *feed) {
+      const base::Value& comments = base::member(post, "comments");
+      if (!comments.is_array()) continue;
+      for (std::size_t i = 0; i < comments.size(); ++i)
+        if (base::stringMember(comments[i], "id") == id) {
+          *at = i;
+          return &post;
+        }
+    }
+  return nullptr;
+}
+
+void DemoCircle::countNotice(const std::string& pid, bool realName) {
+  if (pid.empty() || pid == kVisitor) return;
+  Unread& counts = unread_[pid];
+  ++(realName ? counts.realName : counts.anonymous);
+}
+
+base::Value DemoCircle::praiseReply(const net::form::Pairs& parameters) {
+  const std::string who = value(parameters, "userid");
+  if (who.empty() || who == kVisitor) return answer(-1, kRefusal);
+  std::lock_guard lock(mutex_);
+  base::Value* post = postWithId(value(parameters, "dynamicid"));
+  if (!post) return answer(-1, kRefusal);
+  const std::string commentid = value(parameters, "commentid");
+  if (!commentid.empty() && commentid != "0") {
+    for (base::Value& comment : (*post)["comments"])
+      if (base::stringMember(comment, "id") == commentid) {
+        turnPraise(comment["praisers"], who);
+        return answer(0, "操作成功");
+      }
+    return answer(-1, kRefusal);
+  }
+  const bool praises = turnPraise((*post)["praisers"], who);
+  const base::Value& praiseNum = base::member(*post, "praiseNum");
+  if (!praiseNum.is_null()) {
+    const long long count = base::integerValue(praiseNum);
+    (*post)["praiseNum"] = praises ? count + 1 : std::max(0LL, count - 1);
+  }
+  return answer(0, "操作成功");
+}
+
+base::Value DemoCircle::commentReply(const net::form::Pairs& parameters) {
+  const std::string who = value(parameters, "userid");
+  const std::string content = value(parameters, "content");
+  if (who.empty() || who == kVisitor) return answer(-1, kRefusal);
+  if (base::text::trimmingWhitespaceAndNewlines(content).empty()) return answer(1, kBlankComment);
+  std::lock_guard lock(mutex_);
+  bool realName = true;
+  base::Value* post = postWithId(value(parameters, "dynamicid"), &realName);
+  if (!post) return answer(-1, kRefusal);
+  const std::string touserid = value(parameters, "touserid");
+  const std::string id = std::to_string(++lastCommentId_ + kFirstNewComment);
+  base::Value comment = {{"id", id}, {"userid", who}, {"content", content}};
+  if (!touserid.empty()) comment["touserid"] = touserid;
+  (*post)["comments"].push_back(std::move(comment));
+  const std::string author = base::stringMember(*post, "userid");
+  if (author != who) countNotice(author, realName);
+  if (touserid != who && touserid != author) countNotice(touserid, realName);
+  base::Value reply = answer(0, "评论成功");
+  reply["commentid"] = id;
+  reply["list"] = base::Value::array();
+  return reply;
+}
+
+base::Value DemoCircle::commentDelReply(const net::form::Pairs& parameters) {
+  const std::string who = value(parameters, "userid");
+  std::lock_guard lock(mutex_);
+  std::size_t at = 0;
+  base::Value* post = postWithComment(value(parameters, "id"), &at);
+  if (!post || who.empty() || base::stringMember((*post)["comments"][at], "userid") != who)
+    return answer(-1, kRefusal);
+  base::Value& comments = (*post)["comments"];
+  comments.erase(comments.begin() + static_cast<std::ptrdiff_t>(at));
+  return answer(0, "删除成功");
+}
+
+base::Value DemoCircle::dynamicDelReply(const net::form::Pairs& parameters) {
+  const std::string who = value(parameters, "userid");
+  const std::string id = value(parameters, "dynamicid");
+  std::lock_guard lock(mutex_);
+  bool realName = true;
+  base::Value* post = postWithId(id, &realName);
+  if (!post || who.empty() || base::stringMember(*post, "userid") != who) return answer(-1, kRefusal);
+  auto& feed = realName ? realName_ : anonymous_;
+  std::erase_if(feed, [&](const base::Value& one) { return base::stringMember(one, "id") == id; });
+  (realName ? realNamePosts_ : anonymousPosts_) = idsOf(feed);
+  return answer(0, "删除成功");
 }

@@ -16,6 +16,12 @@
 // title, hospital and department, a student's name, school and major), and the colleague it
 // suggests, 刘洋. A visitor ("0") and an unknown doctor get no counts and `is_doctor` "0".
 // The unread notices are kept in the demo's store.
+// Takes part in the feeds, keeping the state per doctor and post while the server runs:
+// "praise" turns the asker's praise of a post (`commentid` 0) or of a comment over;
+// "comment" stores a comment or a reply (a blank one is refused) with a new `commentid` and
+// counts one more unread notice for the post's author and the doctor answered (not for the
+// writer); "comment_del" and "dynamic_del" delete only the asker's own comment or post and
+// answer anybody else with `code` -1 and "请勿非法操作".
 
 #include <map>
 #include <memory>
@@ -39,6 +45,12 @@ class DemoCircle {
   static constexpr const char* kUnreadRoute = "index.interface.php?a=dynamic&m=dynamic_new";
   static constexpr const char* kListRoute = "index.interface.php?a=dynamic&m=dynamic_list";
   static constexpr const char* kOwnRoute = "index.interface.php?a=dynamic&m=my_dynamic";
+  static constexpr const char* kPraiseRoute = "index.interface.php?a=praise&m=praise";
+  static constexpr const char* kCommentRoute = "index.interface.php?a=comment&m=comment";
+  static constexpr const char* kCommentDelRoute = "index.interface.php?a=comment&m=comment_del";
+  static constexpr const char* kDynamicDelRoute = "index.interface.php?a=dynamic&m=dynamic_del";
+  static constexpr const char* kRefusal = "请勿非法操作";
+  static constexpr const char* kBlankComment = "评论内容不能为空";
   static constexpr const char* kPostsFile = "circle/posts.json";
   static constexpr int kPageSize = 10;
   static constexpr int kShownComments = 5;
@@ -60,6 +72,10 @@ class DemoCircle {
   base::Value unreadReply(const net::form::Pairs& parameters);
   base::Value listReply(const net::form::Pairs& parameters);
   base::Value ownReply(const net::form::Pairs& parameters);
+  base::Value praiseReply(const net::form::Pairs& parameters);
+  base::Value commentReply(const net::form::Pairs& parameters);
+  base::Value commentDelReply(const net::form::Pairs& parameters);
+  base::Value dynamicDelReply(const net::form::Pairs& parameters);
 
   // Whether the records of an account make a profile complete enough for a real-name post.
   static bool isCompleteProfile(const base::Value& doctor, const base::Value& personal);
@@ -77,6 +93,14 @@ class DemoCircle {
                    const std::string& viewer) const;
   // How many posts of `ids` are newer than `newest`.
   static long long newerThan(const std::vector<long long>& ids, const std::string& newest);
+  // The post `id` of either feed, under the lock; null when there is none. `realName` tells
+  // which feed holds it.
+  base::Value* postWithId(const std::string& id, bool* realName = nullptr);
+  // The post holding the comment `id` and the comment's place in it.
+  base::Value* postWithComment(const std::string& id, std::size_t* at);
+  // Gives every seeded comment its lasting id.
+  void numberComments(std::vector<base::Value>& posts);
+  void countNotice(const std::string& pid, bool realName);
 
   std::shared_ptr<DemoStore> store_;
   std::shared_ptr<DemoAccounts> accounts_;
@@ -88,4 +112,5 @@ class DemoCircle {
   std::map<std::string, Unread> unread_;  // by pid; an account not here has the first counts
   std::vector<long long> realNamePosts_;
   std::vector<long long> anonymousPosts_;
+  long long lastCommentId_ = 0;
 };

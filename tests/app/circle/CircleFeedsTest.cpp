@@ -535,7 +535,7 @@ TEST_F(CircleFeedsTest, SectionsAndTheirGaps) {
   EXPECT_EQ(realName->heightForFooterInSection(real, 0), 20) << "a doctor of interest is known";
   EXPECT_EQ(realName->heightForFooterInSection(real, 2), 20);
   EXPECT_EQ(anonymous->heightForFooterInSection(anon, 1), 20);
-  EXPECT_EQ(realName->heightForRowAtIndexPath(real, ui::IndexPath::forRow(0, 0)), 0);
+  EXPECT_EQ(realName->heightForRowAtIndexPath(real, ui::IndexPath::forRow(0, 0)), 123.5) << "the doctor-of-interest strip";
 }
 
 TEST_F(CircleFeedsTest, ADeletedPostLeavesOnlyWhenTheServerDeletedIt) {

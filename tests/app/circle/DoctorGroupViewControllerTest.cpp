@@ -491,6 +491,10 @@ TEST_F(CircleScreenTest, TheShareTextKeepsFiftyWholeCharactersAndTheLink) {
     EXPECT_EQ(share.link, "http://h/p?id=1&share=1");
     EXPECT_EQ(share.text, c.title + "http://h/p?id=1&share=1");
   }
+  post.url.clear();
+  const auto unlinked = DoctorGroupViewController::shareTextOf(post);
+  EXPECT_EQ(unlinked.link, "") << "a post without an address goes without a link";
+  EXPECT_EQ(unlinked.text, unlinked.title);
 }
 
 TEST_F(CircleScreenTest, ASharedPostGoesWithItsFirstPictureOrTheDefaultIconAndKeepsItsAddress) {

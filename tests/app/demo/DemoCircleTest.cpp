@@ -1,6 +1,7 @@
 // The demo's circle counters: every demo account starts with 70 and 45 unread notices, new
 // posts counted past the newest each feed shows, the profile flag by the account's records,
-// and nothing for a visitor or an unknown doctor.
+// and nothing for a visitor or an unknown doctor. Taking part: praise turned over, comments
+// stored and counted for their addressees, deletions of the asker's own only.
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,89 @@ TEST_F(DemoCircleTest, AProfileIsCompleteWithItsNameTitleHospitalAndDepartmentOr
   EXPECT_TRUE(DemoCircle::isCompleteProfile(student, {{"realname", "李同学"}, {"school", "医大"}, {"profession", "临床"}}));
   EXPECT_FALSE(DemoCircle::isCompleteProfile(student, {{"realname", "李同学"}, {"school", "医大"}}));
   EXPECT_FALSE(DemoCircle::isCompleteProfile(student, full)) << "a student's profile needs a school and a major";
+}
+
+// The post `id` of the first real-name page as `viewer` sees it.
+Value listed(DemoCircle& circle, const std::string& viewer, const std::string& id) {
+  const Value reply = circle.listReply({{"userid", viewer}, {"type", "1"}, {"page", "1"}});
+  for (const Value& post : reply["list"])
+    if (post["id"] == id) return post;
+  return Value();
+}
+
+TEST_F(DemoCircleTest, ThePostOfNinePicturesIsSunLeisAndPraisedByTheDemoDoctor) {
+  const Value reply = circle.listReply({{"userid", "10086"}, {"type", "1"}, {"page", "1"}});
+  const Value& fifth = reply["list"][4];
+  EXPECT_EQ(fifth["content"], "九张心电图，大家来找不同。");
+  EXPECT_EQ(fifth["nickname"], "孙磊");
+  EXPECT_EQ(fifth["imgs"].size(), 9u);
+  EXPECT_EQ(fifth["praiseNum"], "30");
+  EXPECT_EQ(fifth["is_praise"], "1");
+  EXPECT_EQ(fifth["praiselist"].size(), 7u);
+}
+
+TEST_F(DemoCircleTest, PraiseTurnsOverForTheAskingDoctor) {
+  auto praise = [&](const std::string& commentid) {
+    return circle.praiseReply({{"userid", "10086"}, {"dynamicid", "123"}, {"commentid", commentid}, {"type", "1"}});
+  };
+  EXPECT_EQ(praise("0")["code"], 0);
+  Value post = listed(circle, "10086", "123");
+  EXPECT_EQ(post["is_praise"], "1");
+  EXPECT_EQ(post["praiseNum"], "8");
+  EXPECT_EQ(post["praiselist"][0]["nickname"], "王示例");
+  EXPECT_EQ(listed(circle, "10001", "123")["is_praise"], "0") << "kept per doctor";
+  EXPECT_EQ(praise("0")["code"], 0);
+  post = listed(circle, "10086", "123");
+  EXPECT_EQ(post["is_praise"], "0");
+  EXPECT_EQ(post["praiseNum"], "7");
+
+  const std::string commentId = base::stringValue(post["commlist"][0]["id"]);
+  EXPECT_EQ(praise(commentId)["code"], 0);
+  EXPECT_EQ(listed(circle, "10086", "123")["commlist"][0]["is_praise"], "1");
+  EXPECT_EQ(listed(circle, "10086", "123")["praiseNum"], "7") << "a comment's praise leaves the post's";
+  EXPECT_EQ(circle.praiseReply({{"userid", "10086"}, {"dynamicid", "999"}, {"commentid", "0"}})["code"], -1);
+}
+
+TEST_F(DemoCircleTest, ACommentIsStoredAndCountedForTheAuthorAndTheDoctorAnswered) {
+  const Value blank = circle.commentReply({{"userid", "10086"}, {"dynamicid", "123"}, {"content", "  \n"}});
+  EXPECT_NE(blank["code"], 0);
+  EXPECT_EQ(blank["msg"], "评论内容不能为空");
+
+  const Value made = circle.commentReply(
+      {{"userid", "10086"}, {"touserid", "10003"}, {"dynamicid", "123"}, {"content", "补充一句"}, {"commentid", "12302"}});
+  ASSERT_EQ(made["code"], 0);
+  const std::string id = base::stringValue(made["commentid"]);
+  EXPECT_FALSE(id.empty());
+  const Value post = listed(circle, "10086", "123");
+  EXPECT_EQ(post["commentNum"], "7");
+  const Value& last = post["commlist"][4];
+  EXPECT_EQ(last["id"], id);
+  EXPECT_EQ(last["content"], "补充一句");
+  EXPECT_EQ(last["user"]["nickname"], "王示例");
+  EXPECT_EQ(last["touser"]["userid"], "10003");
+  EXPECT_EQ(ask("10086")["message"]["sunread"], 70) << "not the writer";
+  circle.commentReply({{"userid", "10001"}, {"dynamicid", "120"}, {"content", "辛苦"}});
+  EXPECT_EQ(ask("10086")["message"]["sunread"], 71) << "the post's author";
+  circle.commentReply({{"userid", "10001"}, {"touserid", "10086"}, {"dynamicid", "123"}, {"content", "同意"}});
+  EXPECT_EQ(ask("10086")["message"]["sunread"], 72) << "the doctor answered";
+}
+
+TEST_F(DemoCircleTest, OnlyTheAskersOwnCommentOrPostIsDeleted) {
+  const std::string others = base::stringValue(listed(circle, "10086", "123")["commlist"][0]["id"]);
+  Value refused = circle.commentDelReply({{"userid", "10086"}, {"id", others}});
+  EXPECT_EQ(refused["code"], -1);
+  EXPECT_EQ(refused["msg"], "请勿非法操作");
+  const Value made = circle.commentReply({{"userid", "10086"}, {"dynamicid", "123"}, {"content", "我的"}});
+  EXPECT_EQ(circle.commentDelReply({{"userid", "10001"}, {"id", base::stringValue(made["commentid"])}})["code"], -1);
+  EXPECT_EQ(circle.commentDelReply({{"userid", "10086"}, {"id", base::stringValue(made["commentid"])}})["code"], 0);
+  EXPECT_EQ(listed(circle, "10086", "123")["commentNum"], "6");
+
+  refused = circle.dynamicDelReply({{"userid", "10086"}, {"dynamicid", "123"}});
+  EXPECT_EQ(refused["code"], -1);
+  EXPECT_EQ(refused["msg"], "请勿非法操作");
+  EXPECT_EQ(circle.dynamicDelReply({{"userid", "10086"}, {"dynamicid", "120"}})["code"], 0);
+  EXPECT_TRUE(listed(circle, "10086", "120").is_null());
+  EXPECT_EQ(circle.dynamicDelReply({{"userid", "10086"}, {"dynamicid", "120"}})["code"], -1) << "gone already";
 }
 
 }  // namespace

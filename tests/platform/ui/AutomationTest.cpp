@@ -258,6 +258,56 @@ TEST_F(AutomationTest, SwipeToDeleteShowsTheRowsDeleteButtonOrSaysWhyNot) {
   EXPECT_FALSE(table->rowShowingDeleteConfirmation());
 }
 
+// Rows titled "a0", "a1", ..., each with the same button "赞" (tag 7) and the same picture
+// button; `pressed` counts the presses by row.
+struct RowsWithButtons : Rows {
+  std::vector<int> pressed = std::vector<int>(3, 0);
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override {
+    auto cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "buttons");
+    auto title = ui::Label::create({10, 0, 100, 30});
+    title->setText(titles[path.row]);
+    cell->contentView()->addSubview(title);
+    auto button = ui::Button::create(ui::Button::Type::Custom, {200, 0, 60, 30});
+    button->setTitle("赞");
+    button->setTag(7);
+    const int row = path.row;
+    button->addAction([this, row](ui::Control&) { ++pressed[row]; }, ui::Control::TouchUpInside);
+    cell->contentView()->addSubview(button);
+    return cell;
+  }
+};
+
+TEST_F(AutomationTest, ATapInARowReachesTheButtonOfThatRowOnly) {
+  app.host(screen);
+  auto rows = std::make_shared<RowsWithButtons>();
+  auto table = ui::TableView::create({0, 0, 320, 400});
+  table->setDataSource(rows);
+  content()->addSubview(table);
+  addLabel("outside", {0, 450, 100, 30});
+  table->reloadData();
+  app.window()->layoutIfNeeded();
+
+  ASSERT_TRUE(automation::tap("赞 in a1")) << "the row's title names the row";
+  EXPECT_EQ(rows->pressed, (std::vector<int>{0, 1, 0}));
+  ASSERT_TRUE(automation::tap("#7 in a2")) << "a tag in a row";
+  EXPECT_EQ(rows->pressed, (std::vector<int>{0, 1, 1}));
+  ASSERT_TRUE(automation::tap("赞")) << "without a row, the frontmost: the row drawn last";
+  EXPECT_EQ(rows->pressed, (std::vector<int>{0, 1, 2}));
+
+  EXPECT_EQ(automation::tap("赞 in a9").error, "no table row shows \"a9\"");
+  EXPECT_EQ(automation::tap("赞 in outside").error, "no table row shows \"outside\"") << "a label in no row";
+  EXPECT_EQ(automation::tap("踩 in a0").error, "no row showing \"a0\" holds \"踩\"");
+  EXPECT_EQ(rows->pressed, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(AutomationTest, AWholeTextWithInInItIsTappedAsItStands) {
+  app.host(screen);
+  int pressed = 0;
+  addButton("Log in by phone", {0, 0, 200, 40}, &pressed);
+  ASSERT_TRUE(automation::tap("Log in by phone")) << "no row is looked for when the whole text shows";
+  EXPECT_EQ(pressed, 1);
+}
+
 struct ReturnCounter : ui::TextFieldDelegate {
   int returns = 0;
   bool textFieldShouldReturn(ui::TextField&) override {

@@ -1,0 +1,29 @@
+#pragma once
+// What a PDF's download task holds, for the guides and the literature full texts alike:
+// the address, the folder and file name it goes to, the local file of a download record,
+// how far it came and its state; and how the downloader's progress and end move them.
+
+#include <string>
+
+struct DownloadTask {
+  enum State { Idle = 0, Downloading = 1, Done = 2, Failed = 3 };
+
+  std::string downloadurl = {};
+  std::string pathToFile = {};
+  std::string taskName = {};
+  // The local file of a download record, for the download lists.
+  std::string fileUrl = {};
+  double progress = 0;
+  int state = Idle;
+
+  // A step of progress, at the downloader's single precision.
+  void progressed(float reported) {
+    progress = static_cast<double>(reported);
+    state = Downloading;
+  }
+  // The end: done at exactly 1, or failed where it stopped.
+  void finished(bool success) {
+    state = success ? Done : Failed;
+    if (state == Done) progress = 1.0;
+  }
+};
