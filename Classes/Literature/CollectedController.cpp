@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Account/DoctorInfo.h"
+#include "Literature/CollectionMessage.h"
 #include "Literature/LiteratureTexts.h"
 #include "Tool/HudHelper.h"
 #include "Tool/UIBarButtonItemZV.h"
@@ -20,20 +21,8 @@ namespace {
 
 namespace texts = LiteratureTexts::Collections;
 
-enum class Message { Plain, Success, Error };
-
-// A short message, hidden after `seconds`.
-void briefly(Message kind, const char* text, double seconds) {
-  if (kind == Message::Plain) {
-    if (auto hud = HudHelper::showMessage(text)) hud->hide(true, seconds);
-    return;
-  }
-  if (kind == Message::Success)
-    HudHelper::showSuccess(text);
-  else
-    HudHelper::showError(text);
-  base::dispatch::after(seconds, [] { HudHelper::hideHUD(); });
-}
+using CollectionMessage::briefly;
+using Message = CollectionMessage::Kind;
 
 const std::string& idOf(const CollectedItem& item) {
   return std::visit([](const auto& model) -> const std::string& { return model->id; }, item);

@@ -72,3 +72,12 @@ std::vector<DownloadRecordStore::Row> DownloadRecordStore::rows(bool finished) {
     found.push_back({result.text("fileUrl"), result.text("filePath"), result.text("title"), result.text("progree")});
   return found;
 }
+
+bool DownloadRecordStore::deleteRecord(const std::string& key, bool byAddress, const std::string& userid) {
+  auto database = db::Database::openAtPath(getPath());
+  if (!database) return false;
+  std::string statement = "delete from ";
+  statement += statements_.table;
+  statement += byAddress ? " where fileUrl = ? AND userid = ?" : " where filePath = ? AND userid = ?";
+  return database->execute(statement, key, userid);
+}

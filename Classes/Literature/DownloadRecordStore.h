@@ -40,6 +40,11 @@ class DownloadRecordStore {
   int updateOrInsertUrl(const std::string& fileUrl, const std::string& filePath, double progree, int state,
                         const std::string& title, const std::string& userid);
 
+  // Deletes the doctor's record of the local file `key`, or with `byAddress` the record of
+  // the download address `key`, on a connection of its own; the file itself stays. Whether
+  // the statement ran.
+  bool deleteRecord(const std::string& key, bool byAddress, const std::string& userid);
+
   // A record as the download lists read it.
   struct Row {
     std::string fileUrl;

@@ -234,3 +234,59 @@ void LiteratureApi::checkBalance(const std::string& url, std::function<void(bool
       },
       kBalanceTimeout);
 }
+
+// ---- The doctor's collected literature ----
+
+base::Value LiteratureCollectionsApi::listParameters(int page, const std::string& pid) {
+  base::Value parameters = literatureCommand("zpClist");
+  parameters["bind"] = pid;
+  parameters["page"] = std::to_string(page);
+  parameters["uid"] = pid;
+  parameters["sign"] = ApiSign::bind(pid);
+  return parameters;
+}
+
+ApiAnswer<std::vector<collectMode>> LiteratureCollectionsApi::listFrom(const base::Value& reply) {
+  const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+  if (!envelope.isAccepted()) return envelope.as<std::vector<collectMode>>();
+  return ApiAnswer<std::vector<collectMode>>::accepted(ApiPage<collectMode>::rowsOf(
+      base::member(reply, "list"), [](const base::Value& row) { return base::kv::from<collectMode>(row); }));
+}
+
+void LiteratureCollectionsApi::zpClist(int page, const std::string& pid, ApiDone<std::vector<collectMode>> done) {
+  post(
+      listParameters(page, pid),
+      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (done) done(listFrom(reply));
+      },
+      ApiReply::failing(done));
+}
+
+base::Value LiteratureCollectionsApi::removalParameters(const std::vector<std::string>& lids, bool batch,
+                                                        const std::string& pid) {
+  std::string joined;
+  for (const auto& lid : lids) {
+    if (!joined.empty()) joined += ",";
+    joined += lid;
+  }
+  base::Value parameters = literatureCommand("zpDelshoucang");
+  parameters["bind"] = pid;
+  parameters["uid"] = pid;
+  parameters["lid"] = joined;
+  parameters["sign"] = ApiSign::bind(pid);
+  parameters["type"] = batch ? "all" : "del";
+  return parameters;
+}
+
+void LiteratureCollectionsApi::zpDelshoucang(const std::vector<std::string>& lids, bool batch, const std::string& pid,
+                                             ApiDone<int> done) {
+  // An answer that is no JSON object came from the server: a refusal, not a lost connection.
+  post(removalParameters(lids, batch, pid),
+       ApiReply::answering<int>(done, [](const base::Value&) { return ApiAnswer<int>::accepted(0); }),
+       [done](const std::shared_ptr<net::HttpTask>&, const net::Error& error) {
+         if (!done) return;
+         const bool unreadable = error.domain == net::Error::kReplyDomain &&
+                                 (error.code == net::Error::invalidJson || error.code == net::Error::unacceptableContentType);
+         done(unreadable ? ApiAnswer<int>::refused(std::string()) : ApiAnswer<int>::failed());
+       });
+}

@@ -11,6 +11,7 @@
 
 #include "Literature/ArticleMode.h"
 #include "Literature/articleDetailMode.h"
+#include "Literature/collectMode.h"
 #include "Tool/ApiAnswer.h"
 #include "base/Value.h"
 
@@ -121,4 +122,20 @@ class LiteratureApi {
   static constexpr const char* kTransactionFailed = "交易失败";
   static void checkBalance(const std::string& url, std::function<void(bool transactionFailed)> done);
   static bool isTransactionFailure(const std::string& body);
+};
+
+// ---- The doctor's collected literature ----
+class LiteratureCollectionsApi {
+ public:
+  // "zpClist": the page `page` (from 1) of the doctor's collected records; the server
+  // chooses the page's size. Accepted with the objects of `list` (none when it is no list).
+  static base::Value listParameters(int page, const std::string& pid);
+  static void zpClist(int page, const std::string& pid, ApiDone<std::vector<collectMode>> done);
+  static ApiAnswer<std::vector<collectMode>> listFrom(const base::Value& reply);
+
+  // "zpDelshoucang": takes the records `lids` out of the collection; several go as "all"
+  // with their ids joined by ",", one as "del".
+  static base::Value removalParameters(const std::vector<std::string>& lids, bool batch, const std::string& pid);
+  static void zpDelshoucang(const std::vector<std::string>& lids, bool batch, const std::string& pid,
+                            ApiDone<int> done);
 };

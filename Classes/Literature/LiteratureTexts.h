@@ -125,3 +125,22 @@ inline constexpr const char* kRemoveRefused = "对不起！请求失败";
 inline constexpr const char* kRemoveFailed = "对不起！删除失败";
 
 }  // namespace LiteratureTexts::Collections
+
+// My downloads: the menu, the two tabs and the unfinished rows' progress.
+namespace LiteratureTexts::Downloads {
+
+inline constexpr const char* kGuides = "临床指南";
+inline constexpr const char* kLiterature = "医学文献";
+inline constexpr const char* kDownloaded = "已下载";
+inline constexpr const char* kDownloading = "下载中";
+// The stored fraction, not a percentage.
+inline constexpr const char* kProgressFormat = "%.2f";
+
+}  // namespace LiteratureTexts::Downloads
+
+// The collected literature.
+namespace LiteratureTexts::CollectedLiterature {
+
+inline constexpr const char* kNoMore = "没有更多了";
+
+}  // namespace LiteratureTexts::CollectedLiterature

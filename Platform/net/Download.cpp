@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
+#include "net/SuggestedFilename.h"
 
 namespace net {
 
@@ -72,6 +73,7 @@ void Download::onResponse(const Response& response) {
   base_ = response.status == 206 ? offset_ : 0;
   received_ = base_;
   expected_ = response.expectedLength >= 0 ? base_ + response.expectedLength : -1;
+  suggestedFilename_ = net::suggestedFilename(response);
   if (callbacks_.response) callbacks_.response(response);
 }
 

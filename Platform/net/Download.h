@@ -42,6 +42,8 @@ class Download : public std::enable_shared_from_this<Download> {
   State state() const { return state_; }
   std::int64_t received() const { return received_; }
   std::int64_t expected() const { return expected_; }
+  // The file name the accepted answer suggests (net/SuggestedFilename.h); empty before it.
+  const std::string& suggestedFilename() const { return suggestedFilename_; }
 
   // Runs once; a download that ended is not started again (make a new one to resume).
   void start();
@@ -67,6 +69,7 @@ class Download : public std::enable_shared_from_this<Download> {
   std::int64_t base_ = 0;
   std::int64_t received_ = 0;
   std::int64_t expected_ = -1;
+  std::string suggestedFilename_;
   // Told when the download ends in any way, cancel included (the queue starts the next).
   std::function<void()> ended_;
 };

@@ -9,6 +9,7 @@
 #include "ui/PanGestureRecognizer.h"
 #include "ui/RefreshFooter.h"
 #include "ui/RefreshHeader.h"
+#include "ui/TableView.h"
 #include "ui/Transform.h"
 #include "ui/Window.h"
 
@@ -53,6 +54,15 @@ void ScrollView::didMoveToSuperview() { installPan(); }
 void ScrollView::didMoveToWindow() { installPan(); }
 
 bool ScrollView::shouldBeginDrag(Point translation) const {
+  auto self = std::const_pointer_cast<View>(weak_from_this().lock());
+  if (self && pan_) {
+    const Point now = pan_->locationInView(this);
+    auto touched = self->hitTest({now.x - translation.x, now.y - translation.y});
+    // A table inside that turned the finger into a row's swipe to delete keeps it.
+    for (auto v = touched; v && v.get() != this; v = v->superview())
+      if (auto inner = std::dynamic_pointer_cast<TableView>(v); inner && inner->rowShowingDeleteConfirmation())
+        return false;
+  }
   if (std::abs(translation.x) > std::abs(translation.y)) return canScrollHorizontally();
   return canScrollVertically();
 }

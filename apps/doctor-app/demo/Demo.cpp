@@ -51,6 +51,8 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   DemoContacts::seedAddressBook(server.folder() / DemoContacts::kAddressBookFile, media::AddressBook::shared()->file());
   // The literature record's page and its paid full text.
   DemoLiterature::installFullText(server, store, mine);
+  // The doctor's collected literature.
+  DemoLiterature::installCollections(server, store);
   return pieces;
 }
 

@@ -148,6 +148,13 @@ base::Value DemoLiterature::recordOf(const std::string& articleID) const {
   if (articleID.empty() || !records.is_array()) return {};
   for (const auto& record : records)
     if (record.is_object() && base::stringMember(record, "ArticleID") == articleID) return record;
+  // Records kept out of the search: the seeded collections'.
+  const auto kept = base::files::read(folder_ / kCollectedFile);
+  const base::Value keptRecords = kept ? base::parseJson(*kept) : base::Value();
+  const base::Value& others = base::member(keptRecords, "records");
+  if (others.is_array())
+    for (const auto& record : others)
+      if (record.is_object() && base::stringMember(record, "ArticleID") == articleID) return record;
   return {};
 }
 
@@ -191,6 +198,7 @@ base::Value DemoLiterature::detailReply(const net::form::Pairs& parameters) cons
   base::Value record = recordOf(text(parameters, "id"));
   if (!record.is_object()) return refusal("文献不存在");
   const std::string pid = text(parameters, "uid");
+  seedCollections(pid);
   if (!base::member(record, "Abstract").is_string()) {
     std::string abstract = "目的：探讨";
     abstract += base::stringMember(record, "Title");
@@ -210,6 +218,7 @@ base::Value DemoLiterature::collectReply(const net::form::Pairs& parameters) con
   const std::string id = text(parameters, "lid");
   if (pid.empty() || !store_) return refusal("请先登录");
   if (!recordOf(id).is_object()) return refusal("文献不存在");
+  seedCollections(pid);
   const bool remove = text(parameters, "type") == "del";
   store_->mark(kSection, pid, kCollectedList, id, !remove);
   return {{"code", 0}, {"msg", remove ? "取消收藏成功" : "收藏成功"}};
@@ -278,4 +287,84 @@ std::optional<std::filesystem::path> DemoLiterature::fullText(const net::form::P
     if (base::member(state, kWanfangKey) != base::Value(kWanfangAccount)) return folder_ / kTransactionFailedFile;
   }
   return folder_ / kFullTextFile;
+}
+
+// The doctor's collected literature.
+
+void DemoLiterature::installCollections(net::DemoServer& server, std::shared_ptr<DemoStore> store) {
+  auto literature = std::make_shared<DemoLiterature>(server.folder(), server.rootURL(), std::move(store), nullptr,
+                                                     std::string());
+  server.answer(kListRoute,
+                [literature](const net::form::Pairs& parameters) { return literature->collectedListReply(parameters); });
+  server.answer(kRemoveRoute, [literature](const net::form::Pairs& parameters) {
+    return literature->removeCollectedReply(parameters);
+  });
+}
+
+void DemoLiterature::seedCollections(const std::string& pid) const {
+  if (pid.empty() || !store_) return;
+  std::lock_guard lock(seedMutex_);
+  if (store_->listHolds(kSection, pid, "seeded", "collected")) return;
+  const auto content = base::files::read(folder_ / kCollectedFile);
+  const base::Value seeds = content ? base::parseJson(*content) : base::Value();
+  const base::Value& mine = base::member(base::member(seeds, "collected"), pid);
+  if (mine.is_array())
+    for (const auto& seed : mine) {
+      const std::string lid = base::stringMember(seed, "lid");
+      if (!lid.empty()) store_->mark(kSection, pid, kCollectedList, lid, true);
+    }
+  store_->mark(kSection, pid, "seeded", "collected", true);
+}
+
+base::Value DemoLiterature::collectedListReply(const net::form::Pairs& parameters) const {
+  const std::string pid = text(parameters, "uid");
+  if (pid.empty() || !store_) return refusal("请先登录");
+  seedCollections(pid);
+  const auto content = base::files::read(folder_ / kCollectedFile);
+  const base::Value seeds = content ? base::parseJson(*content) : base::Value();
+  const base::Value& seeded = base::member(base::member(seeds, "collected"), pid);
+  const base::Value state = doctorState(pid);
+  const base::Value& collected = base::member(state, kCollectedList);
+  const int page = std::max(1, base::intValue(text(parameters, "page")));
+  base::Value list = base::Value::array();
+  if (collected.is_array()) {
+    const std::size_t first = static_cast<std::size_t>(page - 1) * kPageOfCollected;
+    for (std::size_t i = first; i < collected.size() && i < first + kPageOfCollected; ++i) {
+      if (!collected[i].is_string()) continue;
+      const std::string lid = collected[i].get<std::string>();
+      const base::Value record = recordOf(lid);
+      std::string createtime;
+      if (seeded.is_array())
+        for (const auto& seed : seeded)
+          if (base::stringMember(seed, "lid") == lid) createtime = base::stringMember(seed, "createtime");
+      list.push_back({{"id", std::to_string(i + 1)},
+                      {"lid", lid},
+                      {"createtime", createtime},
+                      {"uid", pid},
+                      {"title", base::stringMember(record, "Title")},
+                      {"DBID", base::stringMember(record, "DBID")}});
+    }
+  }
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(list)}};
+}
+
+base::Value DemoLiterature::removeCollectedReply(const net::form::Pairs& parameters) const {
+  const std::string pid = text(parameters, "uid");
+  const std::string lid = text(parameters, "lid");
+  if (pid.empty() || !store_) return refusal("请先登录");
+  if (lid.empty()) return refusal("请选择删除项");
+  seedCollections(pid);
+  std::vector<std::string> ids;
+  if (text(parameters, "type") == "all") {
+    std::size_t start = 0;
+    while (start <= lid.size()) {
+      const std::size_t comma = std::min(lid.find(',', start), lid.size());
+      if (comma > start) ids.push_back(lid.substr(start, comma - start));
+      start = comma + 1;
+    }
+  } else {
+    ids.push_back(lid);
+  }
+  for (const auto& id : ids) store_->mark(kSection, pid, kCollectedList, id, false);
+  return {{"code", 0}, {"msg", "删除成功"}};
 }

@@ -104,4 +104,26 @@ class DemoLiterature {
   std::string privateKeyPEM_;
   // Over each read-and-change of the store's section.
   mutable std::mutex mutex_;
+
+  // The doctor's collected literature, on the same "collected" ids (seeded once per doctor
+  // from literature/collected.json, which also holds records kept out of the search):
+  // - "zpClist": `page` (from 1) of the doctor's collected records, kPageOfCollected a
+  //   page, in the order collected: `list` of `id`, `lid`, `createtime`, `uid`, `title`,
+  //   `DBID`; refused without `uid`;
+  // - "zpDelshoucang": takes out `lid`, one id for `type` "del", ids joined by "," for
+  //   "all"; refused without `uid` or `lid`.
+ public:
+  static constexpr const char* kListRoute = "index.interface.php?a=literature&m=zpClist";
+  static constexpr const char* kRemoveRoute = "index.interface.php?a=literature&m=zpDelshoucang";
+  static constexpr const char* kCollectedFile = "literature/collected.json";
+  static constexpr int kPageOfCollected = 10;
+
+  static void installCollections(net::DemoServer& server, std::shared_ptr<DemoStore> store);
+  base::Value collectedListReply(const net::form::Pairs& parameters) const;
+  base::Value removeCollectedReply(const net::form::Pairs& parameters) const;
+
+ private:
+  // Puts the seed file's collections of `pid` into the store, once.
+  void seedCollections(const std::string& pid) const;
+  mutable std::mutex seedMutex_;
 };

@@ -78,7 +78,9 @@ TEST_F(MyCollectControllerTest, TheLiteratureRowOpensTheCollectedLiterature) {
   auto literature = std::dynamic_pointer_cast<ArticleCollectController>(top());
   ASSERT_TRUE(literature);
   EXPECT_EQ(literature->title(), "医学文献");
-  EXPECT_EQ(server.requests().size(), asked) << "the menu sends nothing";
+  // The menu sends nothing; the collected literature asks for its first page.
+  ASSERT_EQ(server.requests().size(), asked + 1);
+  EXPECT_EQ(server.requests().back().param("m"), "zpClist");
 }
 
 TEST_F(MyCollectControllerTest, SeparatorsFollowTheRowsPlace) {

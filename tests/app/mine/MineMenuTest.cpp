@@ -215,7 +215,7 @@ TEST_F(MineMenuTest, TheInvitationRowCarriesTheHotMarker) {
 TEST_F(MineMenuTest, AVisitorsRowsAndHeaderOpenNothing) {
   open();
   ASSERT_EQ(tableOf(mine)->numberOfSections(), 4);
-  for (const char* row : {"我的小站", "我的钱包", "我的收藏", "邀请发钱啦!", "设置"}) {
+  for (const char* row : {"我的小站", "我的钱包", "我的收藏", "我的下载", "邀请发钱啦!", "设置"}) {
     ASSERT_TRUE(harness.tap(cellTitled(row))) << row;
     EXPECT_EQ(hudText(), "请先登录") << row;
     harness.advance(1);

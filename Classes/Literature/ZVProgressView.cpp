@@ -1,0 +1,117 @@
+#include "Literature/ZVProgressView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/Settings.h"
+#include "net/Download.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/Font.h"
+#include "ui/Label.h"
+
+namespace {
+
+const ui::Rect kButtonFrame{20, 20, 60, 60};
+constexpr const char* kScript = "/app/1.0/shouce/index.interface.php?c=download&a=download&id=";
+
+// The host (and port) of an address: what stands between "://" and the next "/".
+std::string authorityOf(const std::string& url) {
+  std::size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  const std::size_t end = url.find('/', start);
+  return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+}  // namespace
+
+std::shared_ptr<ZVProgressView> ZVProgressView::create(ui::Rect frame) {
+  auto view = std::make_shared<ZVProgressView>(frame);
+  view->setBackgroundColor(ui::Color::rgba(1, 0.5, 0));
+  view->loadBtn_ = ui::Button::create(ui::Button::Type::Custom, kButtonFrame);
+  view->loadBtn_->setBackgroundColor(ui::Color::rgba(1, 0, 0));
+  view->loadBtn_->setAccessibilityLabel("下载");
+  view->loadBtn_->addTarget(view, &ZVProgressView::loadingAction, ui::Control::TouchUpInside);
+  view->addSubview(view->loadBtn_);
+  return view;
+}
+
+ZVProgressView::ZVProgressView(ui::Rect frame) : ui::View(frame) {}
+
+std::string ZVProgressView::url() {
+  std::string address = "http://";
+  address += authorityOf(base::Settings::shared().apiBaseURL());
+  address += kScript;
+  address += kGuideId;
+  address += "&userid=";
+  address += kUserId;
+  return address;
+}
+
+std::optional<std::filesystem::path> ZVProgressView::destinationFor(const std::string& suggested) {
+  // Only a plain name of the documents folder: nothing is written anywhere else.
+  if (suggested.empty() || suggested == "." || suggested.find('/') != std::string::npos ||
+      suggested.find('\\') != std::string::npos || suggested.find("..") != std::string::npos ||
+      suggested.find('\0') != std::string::npos)
+    return std::nullopt;
+  return base::paths::documents() / suggested;
+}
+
+void ZVProgressView::setProgress(double progress) {
+  progress_ = progress;
+  char title[32];
+  std::snprintf(title, sizeof title, "%.02f%%", progress * 100);
+  loadBtn_->setTitle(std::string(title));
+  loadBtn_->setTitleColor(ui::Color::rgba(1, 0, 0));
+  loadBtn_->titleLabel()->setFont(ui::Font::systemFont(kTitleFontSize));
+  setNeedsLayout();
+}
+
+std::optional<ZVProgressView::Arc> ZVProgressView::progressArc() const {
+  if (progress_ <= 0) return std::nullopt;
+  const ui::Rect box = bounds();
+  Arc arc;
+  arc.center = box.center();
+  arc.radius = 0.6 * std::min(box.width(), box.height()) - 5;
+  arc.startAngle = -std::numbers::pi / 2;
+  arc.endAngle = progress_ * 2 * std::numbers::pi - std::numbers::pi / 2;
+  return arc;
+}
+
+void ZVProgressView::loadingAction() {
+  const std::filesystem::path temporary =
+      base::paths::tmp() / ("progress-download-" + std::to_string(downloads_.size() + 1) + ".tmp");
+  std::error_code ignored;
+  std::filesystem::remove(temporary, ignored);
+  auto weak = weakSelf<ZVProgressView>();
+  auto holder = std::make_shared<std::weak_ptr<net::Download>>();
+  net::Download::Callbacks callbacks;
+  callbacks.progress = [weak](std::int64_t received, std::int64_t expected) {
+    // Without an announced length the title stays as it was.
+    auto self = weak.lock();
+    if (self && expected > 0) self->setProgress(static_cast<double>(received) / static_cast<double>(expected));
+  };
+  callbacks.completion = [weak, holder](const std::optional<net::Error>& error) {
+    auto self = weak.lock();
+    auto download = holder->lock();
+    if (!self || !download) return;
+    if (!error) self->finished(download);
+    std::error_code gone;
+    std::filesystem::remove(download->file(), gone);
+  };
+  auto download = net::Download::create(url(), temporary, std::move(callbacks));
+  *holder = download;
+  downloads_.push_back(download);
+  download->start();
+}
+
+void ZVProgressView::finished(const std::shared_ptr<net::Download>& download) {
+  const auto destination = destinationFor(download->suggestedFilename());
+  // An existing copy stays; the new one is dropped.
+  if (!destination || base::files::exists(*destination)) return;
+  base::files::copy(download->file(), *destination);
+}

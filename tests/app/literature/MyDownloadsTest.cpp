@@ -1,0 +1,235 @@
+// My downloads: the menu, the two lists of each store, the tab buttons and the pager, the
+// viewer of a finished row, the swipe that deletes a record (by address for an unfinished
+// guide, by file for the others) while the file stays, and the progress download button.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "Literature/ArticleDataBase.h"
+#include "Literature/ClinicGuideDownloadShareContent.h"
+#include "Literature/LoadedViewController.h"
+#include "Literature/MyLoadController.h"
+#include "Literature/OpenPdfViewController.h"
+#include "Literature/RecordDownloader.h"
+#include "Literature/ZVProgressView.h"
+#include "Literature/articleDetailMode.h"
+#include "app/references/ReferencesFixture.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "db/Database.h"
+#include "net/Download.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationItem.h"
+#include "ui/Screen.h"
+#include "ui/ScrollView.h"
+#include "ui/TableView.h"
+
+namespace {
+
+using testing_support::FakeReply;
+
+class MyDownloadsTest : public references_test::ReferencesTest {
+ protected:
+  MyDownloadsTest() { LiteratureScreens::createArticleStores(); }
+
+  static std::shared_ptr<RecordDownloader> guides() {
+    return ClinicGuideDownloadShareContent::sharedContext()->recordDb();
+  }
+  static std::shared_ptr<ArticleDataBase> articles() {
+    return ClinicGuideDownloadShareContent::sharedContext()->artDataBase();
+  }
+  // A file of the download folder, written.
+  static std::string fileNamed(const std::string& name) {
+    const auto path = LiteratureScreens::downloadFolder() / name;
+    base::files::createDirectories(path.parent_path());
+    base::files::writeAtomically(path, "%PDF-1.4");
+    return path.string();
+  }
+  std::shared_ptr<LoadedViewController> openLists(bool article) {
+    auto lists = AllocDeallocViewController::create<LoadedViewController>();
+    lists->setTitle(article ? "医学文献" : "临床指南");
+    lists->setIsArticle(article);
+    push(lists);
+    return lists;
+  }
+  std::shared_ptr<ui::TableView> tableTagged(int tag) const {
+    return std::dynamic_pointer_cast<ui::TableView>(top()->view()->viewWithTag(tag));
+  }
+  std::shared_ptr<ui::Button> buttonTagged(int tag) const {
+    auto lists = std::dynamic_pointer_cast<LoadedViewController>(top());
+    auto title = lists ? lists->navigationItem()->titleView() : nullptr;
+    return title ? std::dynamic_pointer_cast<ui::Button>(title->viewWithTag(tag)) : nullptr;
+  }
+  static std::vector<std::string> titles(const std::vector<LoadedViewController::Entry>& rows) {
+    std::vector<std::string> found;
+    for (const auto& row : rows) found.push_back(row.title);
+    return found;
+  }
+};
+
+TEST_F(MyDownloadsTest, TheMenuOpensTheListsOfEachKind) {
+  auto menu = AllocDeallocViewController::create<MyLoadController>();
+  menu->setTitle("我的下载");
+  push(menu);
+  EXPECT_TRUE(harness->shows("临床指南"));
+  EXPECT_TRUE(harness->shows("医学文献"));
+  EXPECT_EQ(MyLoadController::arrLoaded(), (std::vector<std::string>{"临床指南", "医学文献"}));
+  ASSERT_TRUE(harness->tap("医学文献"));
+  settle();
+  auto lists = std::dynamic_pointer_cast<LoadedViewController>(top());
+  ASSERT_TRUE(lists);
+  EXPECT_TRUE(lists->isArticle());
+  EXPECT_EQ(lists->title(), "医学文献");
+  navigation->popViewControllerAnimated(false);
+  settle();
+  ASSERT_TRUE(harness->tap("临床指南"));
+  settle();
+  lists = std::dynamic_pointer_cast<LoadedViewController>(top());
+  ASSERT_TRUE(lists);
+  EXPECT_FALSE(lists->isArticle());
+}
+
+TEST_F(MyDownloadsTest, TheListsShowFinishedTitlesAndUnfinishedProgress) {
+  guides()->updateOrInsertUrl("http://h/g1.pdf", fileNamed("g1.pdf"), 1, 2, "指南一", "10086");
+  guides()->updateOrInsertUrl("http://h/g2.pdf", "", 0.45, 1, "指南二", "10086");
+  guides()->updateOrInsertUrl("http://h/g3.pdf", fileNamed("g3.pdf"), 1, 2, "别人的指南", "20000");
+  articles()->updateOrInsertUrl("http://h/a1", fileNamed("a1.pdf"), 0.3, 1, "文献一", "10086");
+  auto lists = openLists(false);
+  EXPECT_EQ(titles(lists->loadedArr()), (std::vector<std::string>{"指南一"}));
+  EXPECT_EQ(titles(lists->loadingArr()), (std::vector<std::string>{"指南二"}));
+  EXPECT_TRUE(harness->shows("指南一"));
+  EXPECT_TRUE(harness->shows("0.45"));
+  EXPECT_FALSE(harness->shows("别人的指南"));
+  navigation->popViewControllerAnimated(false);
+  settle();
+  openLists(true);
+  EXPECT_TRUE(harness->shows("0.00")) << "the literature store keeps no progress for the list";
+}
+
+TEST_F(MyDownloadsTest, TheTabButtonsAndThePagerSelectTheSameTab) {
+  auto lists = openLists(false);
+  auto done = buttonTagged(LoadedViewController::kDownloadedButtonTag);
+  auto going = buttonTagged(LoadedViewController::kDownloadingButtonTag);
+  ASSERT_TRUE(done && going);
+  EXPECT_EQ(done->currentTitle(), "已下载");
+  EXPECT_EQ(going->currentTitle(), "下载中");
+  EXPECT_TRUE(done->isSelected());
+  ASSERT_TRUE(harness->tap(going));
+  settle();
+  EXPECT_TRUE(going->isSelected());
+  EXPECT_FALSE(done->isSelected());
+  auto pager = std::dynamic_pointer_cast<ui::ScrollView>(tableTagged(LoadedViewController::kLoadedTableTag)->superview()->superview());
+  ASSERT_TRUE(pager);
+  const double width = ui::Screen::main().bounds().width();
+  EXPECT_EQ(pager->contentOffset().x, width);
+  ASSERT_TRUE(harness->tap(done));
+  settle();
+  EXPECT_EQ(pager->contentOffset().x, 0);
+  // A half-page swipe that settles on the second page.
+  pager->setContentOffset({width, 0});
+  lists->scrollViewDidEndDecelerating(*pager);
+  EXPECT_TRUE(going->isSelected());
+  EXPECT_FALSE(done->isSelected());
+}
+
+TEST_F(MyDownloadsTest, AFinishedRowOpensTheViewerOnItsStoredFile) {
+  const std::string file = fileNamed("g1.pdf");
+  guides()->updateOrInsertUrl("http://h/g1.pdf", file, 1, 2, "指南一", "10086");
+  openLists(false);
+  ASSERT_TRUE(harness->tap("指南一"));
+  settle();
+  auto viewer = std::dynamic_pointer_cast<OpenPdfViewController>(top());
+  ASSERT_TRUE(viewer);
+  EXPECT_EQ(viewer->pdfUrl(), file);
+}
+
+TEST_F(MyDownloadsTest, ASwipeDeletesTheRowsRecordAndKeepsItsFile) {
+  struct Case {
+    bool article;
+    bool finished;
+  };
+  const Case cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.article ? "literature" : "guide") + (c.finished ? " finished" : " unfinished"));
+    const std::string file = fileNamed("doc.pdf");
+    std::shared_ptr<DownloadRecordStore> store;
+    if (c.article) store = articles(); else store = guides();
+    store->updateOrInsertUrl("http://h/doc.pdf", file, c.finished ? 1 : 0.5, c.finished ? 2 : 1, "文档", "10086");
+    auto lists = openLists(c.article);
+    auto table = tableTagged(c.finished ? LoadedViewController::kLoadedTableTag : LoadedViewController::kLoadingTableTag);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->numberOfRowsInSection(0), 1);
+    lists->commitEditingStyle(*table, ui::TableViewCell::EditingStyle::Delete, ui::IndexPath{0, 0});
+    settle();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(store->isExistUrl(c.article ? "文档" : "http://h/doc.pdf", "10086")) << "the record went";
+    EXPECT_TRUE(base::files::exists(file)) << "the file stays";
+    navigation->popViewControllerAnimated(false);
+    settle();
+    lists = openLists(c.article);
+    EXPECT_EQ(tableTagged(c.finished ? LoadedViewController::kLoadedTableTag : LoadedViewController::kLoadingTableTag)
+                  ->numberOfRowsInSection(0),
+              0)
+        << "the next visit finds it gone";
+    navigation->popViewControllerAnimated(false);
+    settle();
+  }
+}
+
+TEST_F(MyDownloadsTest, AFailingDeleteKeepsTheRowAndBackPops) {
+  guides()->updateOrInsertUrl("http://h/g1.pdf", fileNamed("g1.pdf"), 1, 2, "指南一", "10086");
+  auto lists = openLists(false);
+  auto table = tableTagged(LoadedViewController::kLoadedTableTag);
+  ASSERT_EQ(table->numberOfRowsInSection(0), 1);
+  auto database = db::Database::openAtPath(guides()->getPath());
+  ASSERT_TRUE(database);
+  ASSERT_TRUE(database->execute("drop table downloadFile"));
+  lists->commitEditingStyle(*table, ui::TableViewCell::EditingStyle::Delete, ui::IndexPath{0, 0});
+  settle();
+  EXPECT_EQ(table->numberOfRowsInSection(0), 1) << "the statement failed: the row stays";
+  lists->comeBack();
+  settle();
+  EXPECT_NE(top(), lists);
+}
+
+TEST_F(MyDownloadsTest, RowsWithoutTitleOrPathShowEmptyAndOpenTheViewersError) {
+  auto database = db::Database::openAtPath(guides()->getPath());
+  ASSERT_TRUE(database);
+  ASSERT_TRUE(database->execute(
+      "insert into downloadFile (fileUrl,filePath,progree,state,title,userid) values (NULL,NULL,1,2,NULL,'10086')"));
+  auto lists = openLists(false);
+  ASSERT_EQ(lists->loadedArr().size(), 1u);
+  EXPECT_EQ(lists->loadedArr()[0].title, "");
+  lists->didSelectRowAtIndexPath(*tableTagged(LoadedViewController::kLoadedTableTag), ui::IndexPath{0, 0});
+  settle();
+  ASSERT_TRUE(std::dynamic_pointer_cast<OpenPdfViewController>(top()));
+  EXPECT_TRUE(harness->shows("文档加载失败"));
+}
+
+// ---- The progress download button ----
+
+TEST_F(MyDownloadsTest, TheProgressButtonTitlesAndDrawsHowFarItCame) {
+  auto button = ZVProgressView::create({0, 0, 100, 80});
+  EXPECT_FALSE(button->loadBtn()->currentTitle().size());
+  EXPECT_FALSE(button->progressArc());
+  button->setProgress(0.45);
+  EXPECT_EQ(button->loadBtn()->currentTitle(), "45.00%");
+  auto arc = button->progressArc();
+  ASSERT_TRUE(arc);
+  EXPECT_DOUBLE_EQ(arc->startAngle, -std::numbers::pi / 2);
+  EXPECT_DOUBLE_EQ(arc->endAngle, 0.45 * 2 * std::numbers::pi - std::numbers::pi / 2);
+  EXPECT_DOUBLE_EQ(arc->radius, 0.6 * 80 - 5);
+  EXPECT_DOUBLE_EQ(arc->center.x, 50);
+  EXPECT_DOUBLE_EQ(arc->center.y, 40);
+}
+
+TEST_F(MyDownloadsTest, TheProgressButtonRefusesNamesThatLeaveTheDocumentsFolder) {
+  for (const char* bad : {"", "../x.pdf", "/etc/x", "a/b.pdf", "..", "x..pdf"})
+    EXPECT_FALSE(ZVProgressView::destinationFor(bad)) << bad;
+  EXPECT_EQ(ZVProgressView::destinationFor("guide.pdf"), base::paths::documents() / "guide.pdf");
+}
+
+}  // namespace
