@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "base/Files.h"
+#include "base/Log.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "net/Download.h"
@@ -113,5 +114,5 @@ void ZVProgressView::finished(const std::shared_ptr<net::Download>& download) {
   const auto destination = destinationFor(download->suggestedFilename());
   // An existing copy stays; the new one is dropped.
   if (!destination || base::files::exists(*destination)) return;
-  base::files::copy(download->file(), *destination);
+  if (base::files::copy(download->file(), *destination)) base::logInfo() << "下载完成: " << destination->string();
 }
