@@ -1,6 +1,7 @@
 #include "demo/DemoReferences.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -174,46 +175,48 @@ void DemoReferences::seedCollections(const std::string& doctor) const {
   store_->mark(kSection, doctor, "seeded", "collections", true);
 }
 
-base::Value DemoReferences::collectedItem(const std::string& channel, const std::string& id) const {
+std::map<std::string, base::Value> DemoReferences::collectableItems(const std::string& channel) const {
+  std::map<std::string, base::Value> items;
+  // The first record of an id stands.
+  const auto keep = [&items](const base::Value& record, base::Value row) {
+    items.try_emplace(base::stringMember(record, "id"), std::move(row));
+  };
   if (channel == "3") {
     const base::Value all = readJson(folder_ / kGuidesFile);
     const base::Value& guides = base::member(all, "guides");
-    if (!guides.is_array()) return {};
-    for (const auto& guide : guides) {
-      if (base::stringMember(guide, "id") != id) continue;
-      base::Value row = {{"id", id},
-                         {"title", base::stringMember(guide, "title")},
-                         {"author", base::stringMember(guide, "author")},
-                         {"filesize", base::stringMember(guide, "filesize")},
-                         {"url", base::stringMember(guide, "url")},
-                         {"ispraise", 0},
-                         {"iscollection", 1},
-                         {"source", base::stringMember(guide, "source")},
-                         {"createtime", base::stringMember(guide, "createtime")}};
-      return row;
-    }
-    return {};
+    if (guides.is_array())
+      for (const auto& guide : guides)
+        keep(guide, {{"id", base::stringMember(guide, "id")},
+                     {"title", base::stringMember(guide, "title")},
+                     {"author", base::stringMember(guide, "author")},
+                     {"filesize", base::stringMember(guide, "filesize")},
+                     {"url", base::stringMember(guide, "url")},
+                     {"ispraise", 0},
+                     {"iscollection", 1},
+                     {"source", base::stringMember(guide, "source")},
+                     {"createtime", base::stringMember(guide, "createtime")}});
+    return items;
   }
-  // The drugs and examinations the handbook search holds, under its own channel numbers.
+  // The drugs and examinations the handbook search holds, under its own channel numbers,
+  // then those only the handbook's category lists hold.
   const char* searchChannel = channel == "2" ? "0" : channel == "1" ? "2" : nullptr;
-  if (!searchChannel) return {};
+  if (!searchChannel) return items;
+  const auto keepItem = [&keep](const base::Value& record) {
+    keep(record, {{"id", base::stringMember(record, "id")},
+                  {"title", base::stringMember(record, "title")},
+                  {"url", base::stringMember(record, "url")}});
+  };
   const base::Value all = readJson(folder_ / kRecordsFile);
   const base::Value& records = base::member(all, searchChannel);
-  const auto item = [&id](const base::Value& record) -> base::Value {
-    return {{"id", id}, {"title", base::stringMember(record, "title")}, {"url", base::stringMember(record, "url")}};
-  };
   if (records.is_array())
-    for (const auto& record : records)
-      if (base::stringMember(record, "id") == id) return item(record);
-  // Items only the handbook's category lists hold.
+    for (const auto& record : records) keepItem(record);
   const base::Value handbook = readJson(folder_ / (channel == "2" ? kCodexFile : kCheckFile));
   const base::Value& lists = base::member(handbook, channel == "2" ? "drugs" : "items");
   if (lists.is_object())
     for (const auto& [category, rows] : lists.items())
       if (rows.is_array())
-        for (const auto& record : rows)
-          if (base::stringMember(record, "id") == id) return item(record);
-  return {};
+        for (const auto& record : rows) keepItem(record);
+  return items;
 }
 
 base::Value DemoReferences::statusReply(const net::form::Pairs& parameters) const {
@@ -236,12 +239,13 @@ base::Value DemoReferences::collectionListReply(const net::form::Pairs& paramete
   const std::string list = collectedList(channel);
   const base::Value section = store_->section(kSection);
   const base::Value& ids = base::member(base::member(section, doctor), list.c_str());
+  const std::map<std::string, base::Value> known = collectableItems(channel.empty() ? "3" : channel);
   std::vector<base::Value> items;
   if (ids.is_array())
     for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
       if (!id->is_string()) continue;
-      base::Value item = collectedItem(channel.empty() ? "3" : channel, id->get<std::string>());
-      if (!item.is_null()) items.push_back(std::move(item));
+      const auto item = known.find(id->get<std::string>());
+      if (item != known.end()) items.push_back(item->second);
     }
   base::Value rows = base::Value::array();
   const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);

@@ -30,6 +30,7 @@
 //   first time a request reads or changes that doctor's state here.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -89,8 +90,9 @@ class DemoReferences {
   // ---- My collections ----
   // Puts the doctor's starting collections in place, once.
   void seedCollections(const std::string& doctor) const;
-  // The item of `channel` with the id, as the collection list shows it; null when unknown.
-  base::Value collectedItem(const std::string& channel, const std::string& id) const;
+  // Every item of `channel` the collection list can show, by id, as it shows them: the
+  // demo's files are read once per list.
+  std::map<std::string, base::Value> collectableItems(const std::string& channel) const;
   mutable std::mutex seedMutex_;
 
  public:
