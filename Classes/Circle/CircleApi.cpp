@@ -305,3 +305,57 @@ void CircleApi::commentPage(const std::string& dynamicid, const std::string& bin
                                                                  }),
                                        ApiReply::failing(done));
 }
+
+// ---- The notices ----
+
+namespace {
+using Notices = std::vector<NOTInformation>;
+
+void postNotices(const base::Value& parameters, ApiDone<Notices> done) {
+  ApiOperationManager::manager()->POST(kIndex, parameters,
+                                       ApiReply::answering<Notices>(done,
+                                                                    [](const base::Value& reply) {
+                                                                      auto notices = CircleApi::noticesFrom(reply);
+                                                                      if (!notices)
+                                                                        return ApiAnswer<Notices>::refused("", true);
+                                                                      return ApiAnswer<Notices>::accepted(
+                                                                          std::move(*notices));
+                                                                    }),
+                                       ApiReply::failing(done));
+}
+}  // namespace
+
+std::optional<std::vector<NOTInformation>> CircleApi::noticesFrom(const base::Value& reply) {
+  const base::Value& list = base::member(reply, "list");
+  if (!list.is_array()) return std::nullopt;
+  Notices notices;
+  for (const base::Value& item : list)
+    if (item.is_object()) notices.push_back(base::kv::from<NOTInformation>(item));
+  return notices;
+}
+
+void CircleApi::messageList(Feed feed, ApiDone<std::vector<NOTInformation>> done) {
+  const Frame sent = frame({typeText(feed)});
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "dcMsg";
+  parameters["m"] = "message_list";
+  parameters["userid"] = sent.userid;
+  parameters["bind"] = sent.bind;
+  parameters["type"] = typeText(feed);
+  parameters["sign"] = sent.sign;
+  postNotices(parameters, std::move(done));
+}
+
+void CircleApi::myMessage(Feed feed, int page, bool unread, ApiDone<std::vector<NOTInformation>> done) {
+  const Frame sent = frame({typeText(feed)});
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "dcMsg";
+  parameters["m"] = "my_message";
+  parameters["userid"] = sent.userid;
+  parameters["bind"] = sent.bind;
+  parameters["type"] = typeText(feed);
+  parameters["page"] = page;
+  if (unread) parameters["unread"] = 1;
+  parameters["sign"] = sent.sign;
+  postNotices(parameters, std::move(done));
+}

@@ -181,4 +181,7 @@ bool isServerId(const std::string& id) {
          std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The notices.
+void showNoMoreNotices() { showBrief(texts::kNoMoreNotices); }
+
 }  // namespace CircleFeed

@@ -86,4 +86,7 @@ void takeCommentPage(RelaNameDetailMode& post, int page, const std::vector<Comme
 // Whether `id` is an id as the server gives them: decimal digits, no more than 18.
 bool isServerId(const std::string& id);
 
+// The notices: "没有更多通知了", gone half a second later.
+void showNoMoreNotices();
+
 }  // namespace CircleFeed

@@ -110,4 +110,12 @@ inline constexpr const char* kCommentEvent = "yqListComment";
 // The list of the doctors of interest; any other type lists the profile's visitors.
 inline constexpr const char* kInterestedType = "1";
 
+// The notices and the own circle menu.
+inline constexpr int kOlderNoticesTag = 1001;
+inline constexpr const char* kOlderNoticesEvent = "yqRecomMore";
+inline constexpr const char* kOlderNoticesRowEvent = "Forward";
+inline constexpr const char* kOwnPostsEvent = "yqHomepageDynamic";
+// The list of the doctors who looked at the profile.
+inline constexpr const char* kVisitorsType = "2";
+
 }  // namespace CircleKeys
