@@ -197,7 +197,7 @@ void NotificationViewController::getFriendList(const std::string& userid) {
   if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn)
     return presentViewController(ui::NavigationController::create(AccountScreens::visitorLogin()), true);
   auto weak = weakSelf<NotificationViewController>();
-  CircleFriends::isFriend(userid, [weak, userid](const std::string& friendFlag) {
+  friends_.ask(userid, weak, [weak, userid](const std::string& friendFlag) {
     auto screen = weak.lock();
     if (!screen) return;
     if (auto navigation = screen->navigationController())

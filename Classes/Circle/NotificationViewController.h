@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Circle/CircleFriends.h"
 #include "Circle/NOTInformation.h"
 #include "Tool/ApiAnswer.h"
 #include "Tool/BasicViewController.h"
@@ -39,7 +40,8 @@ class NotificationViewController : public BasicViewController,
   void requestConnection();
   // The page pageOne() of the earlier notices; nothing while a reply is awaited.
   void btnClick();
-  // The author's card: the friend's or the stranger's; the log-in for a visitor.
+  // The author's card: the friend's or the stranger's, one for quick taps; the log-in for a
+  // visitor.
   void getFriendList(const std::string& userid);
 
   const std::vector<NOTInformation>& dataArray() const { return dataArray_; }
@@ -71,4 +73,5 @@ class NotificationViewController : public BasicViewController,
   std::vector<NOTInformation> dataArray_;
   std::shared_ptr<ui::TableView> myTableView_;
   std::shared_ptr<ui::View> emptyView_;
+  CircleFriends::Lookup friends_;
 };
