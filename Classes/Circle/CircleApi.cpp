@@ -311,8 +311,27 @@ void CircleApi::commentPage(const std::string& dynamicid, const std::string& bin
 namespace {
 using Notices = std::vector<NOTInformation>;
 
-void postNotices(const base::Value& parameters, ApiDone<Notices> done) {
-  ApiOperationManager::manager()->POST(kIndex, parameters,
+// A notices command's parameters up to the feed's type; what the command adds, then the sign.
+struct NoticeRequest {
+  base::Value parameters = base::Value::object();
+  std::string sign;
+};
+
+NoticeRequest noticeRequest(const char* command, CircleApi::Feed feed) {
+  const CircleApi::Frame sent = CircleApi::frame({typeText(feed)});
+  NoticeRequest request;
+  request.parameters["a"] = "dcMsg";
+  request.parameters["m"] = command;
+  request.parameters["userid"] = sent.userid;
+  request.parameters["bind"] = sent.bind;
+  request.parameters["type"] = typeText(feed);
+  request.sign = sent.sign;
+  return request;
+}
+
+void postNotices(NoticeRequest request, ApiDone<Notices> done) {
+  request.parameters["sign"] = request.sign;
+  ApiOperationManager::manager()->POST(kIndex, request.parameters,
                                        ApiReply::answering<Notices>(done,
                                                                     [](const base::Value& reply) {
                                                                       auto notices = CircleApi::noticesFrom(reply);
@@ -335,27 +354,12 @@ std::optional<std::vector<NOTInformation>> CircleApi::noticesFrom(const base::Va
 }
 
 void CircleApi::messageList(Feed feed, ApiDone<std::vector<NOTInformation>> done) {
-  const Frame sent = frame({typeText(feed)});
-  base::Value parameters = base::Value::object();
-  parameters["a"] = "dcMsg";
-  parameters["m"] = "message_list";
-  parameters["userid"] = sent.userid;
-  parameters["bind"] = sent.bind;
-  parameters["type"] = typeText(feed);
-  parameters["sign"] = sent.sign;
-  postNotices(parameters, std::move(done));
+  postNotices(noticeRequest("message_list", feed), std::move(done));
 }
 
 void CircleApi::myMessage(Feed feed, int page, bool unread, ApiDone<std::vector<NOTInformation>> done) {
-  const Frame sent = frame({typeText(feed)});
-  base::Value parameters = base::Value::object();
-  parameters["a"] = "dcMsg";
-  parameters["m"] = "my_message";
-  parameters["userid"] = sent.userid;
-  parameters["bind"] = sent.bind;
-  parameters["type"] = typeText(feed);
-  parameters["page"] = page;
-  if (unread) parameters["unread"] = 1;
-  parameters["sign"] = sent.sign;
-  postNotices(parameters, std::move(done));
+  NoticeRequest request = noticeRequest("my_message", feed);
+  request.parameters["page"] = page;
+  if (unread) request.parameters["unread"] = 1;
+  postNotices(std::move(request), std::move(done));
 }

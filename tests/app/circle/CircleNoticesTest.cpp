@@ -411,5 +411,41 @@ TEST_F(CircleNoticesTest, NoticesTheServerGotWrongStillListAndOpenWhatTheyCan) {
       << "\"8x\" reads as 8";
 }
 
+TEST(CircleNoticeRepliesTest, RepliesAreReadLenientlyAndIdsStayAsSent) {
+  struct Case {
+    const char* name;
+    const char* reply;
+    int notices;  // -1: no list of notices
+    const char* userid;
+    bool visit;
+  };
+  const Case cases[] = {
+      {"userrow null", R"({"code":0,"list":[{"type":"1","userrow":null}]})", 1, "", false},
+      {"userrow a text", R"({"code":0,"list":[{"type":"1","userrow":"10001"}]})", 1, "", false},
+      {"type abc", R"({"code":0,"list":[{"type":"abc","userrow":{"userid":"10001"}}]})", 1, "10001", false},
+      {"type 8 as a number", R"({"code":0,"list":[{"type":8,"userrow":{"userid":"10003"}}]})", 1, "10003", true},
+      {"userid of letters", R"({"code":0,"list":[{"type":"8","userrow":{"userid":"abcdef"}}]})", 1, "abcdef", true},
+      {"userid of 30 digits", R"({"code":0,"list":[{"userrow":{"userid":"123456789012345678901234567890"}}]})", 1,
+       "123456789012345678901234567890", false},
+      {"userid a number", R"({"code":0,"list":[{"userrow":{"userid":10004}}]})", 1, "10004", false},
+      {"entries that are no object", R"({"code":0,"list":[1,"a",null,[],{"userrow":{"userid":"7"}}]})", 1, "7", false},
+      {"list null", R"({"code":0,"list":null})", -1, "", false},
+      {"list an object", R"({"code":0,"list":{"userrow":{"userid":"7"}}})", -1, "", false},
+      {"no list", R"({"code":0})", -1, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto notices = CircleApi::noticesFrom(base::parseJson(c.reply));
+    if (c.notices < 0) {
+      EXPECT_FALSE(notices);
+      continue;
+    }
+    ASSERT_TRUE(notices);
+    ASSERT_EQ(static_cast<int>(notices->size()), c.notices);
+    EXPECT_EQ(notices->front().user.userid, c.userid);
+    EXPECT_EQ(notices->front().isProfileVisit(), c.visit);
+  }
+}
+
 }  // namespace
 }  // namespace circle_test
