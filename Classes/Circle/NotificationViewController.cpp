@@ -40,6 +40,10 @@ constexpr const char* kFriendFlag = "1";
 
 bool NotificationViewController::isRealName() const { return number_ != keys::kAnonymousNotices; }
 
+CircleApi::Feed NotificationViewController::feed() const {
+  return isRealName() ? CircleApi::Feed::RealName : CircleApi::Feed::Anonymous;
+}
+
 void NotificationViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
@@ -71,10 +75,9 @@ void NotificationViewController::requestConnection() {
   loading_ = true;
   addLoading();
   auto weak = weakSelf<NotificationViewController>();
-  CircleApi::messageList(isRealName() ? CircleApi::Feed::RealName : CircleApi::Feed::Anonymous,
-                         [weak](const ApiAnswer<std::vector<NOTInformation>>& answer) {
-                           if (auto screen = weak.lock()) screen->newNoticesAnswered(answer);
-                         });
+  CircleApi::messageList(feed(), [weak](const ApiAnswer<std::vector<NOTInformation>>& answer) {
+    if (auto screen = weak.lock()) screen->newNoticesAnswered(answer);
+  });
 }
 
 void NotificationViewController::newNoticesAnswered(const ApiAnswer<std::vector<NOTInformation>>& answer) {
@@ -93,8 +96,8 @@ void NotificationViewController::btnClick() {
   services::Analytics::shared()->event(keys::kOlderNoticesEvent);
   addLoading();
   auto weak = weakSelf<NotificationViewController>();
-  CircleApi::myMessage(isRealName() ? CircleApi::Feed::RealName : CircleApi::Feed::Anonymous, pageOne_,
-                       !notificationUnread_, [weak](const ApiAnswer<std::vector<NOTInformation>>& answer) {
+  CircleApi::myMessage(feed(), pageOne_, !notificationUnread_,
+                       [weak](const ApiAnswer<std::vector<NOTInformation>>& answer) {
                          if (auto screen = weak.lock()) screen->olderNoticesAnswered(answer);
                        });
 }

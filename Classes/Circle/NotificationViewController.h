@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Circle/CircleApi.h"
 #include "Circle/CircleFriends.h"
 #include "Circle/NOTInformation.h"
 #include "Tool/ApiAnswer.h"
@@ -60,6 +61,7 @@ class NotificationViewController : public BasicViewController,
 
  private:
   bool isRealName() const;
+  CircleApi::Feed feed() const;
   void newNoticesAnswered(const ApiAnswer<std::vector<NOTInformation>>& answer);
   void olderNoticesAnswered(const ApiAnswer<std::vector<NOTInformation>>& answer);
   void showEmptyView();
