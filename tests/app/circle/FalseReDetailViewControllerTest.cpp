@@ -569,6 +569,10 @@ TEST_F(FalseReDetailViewControllerTest, TheOwnPostsDeletionIsOfferedOnlyWithAHan
   auto remove = std::dynamic_pointer_cast<ui::Button>(harness.findTag(kOwnPost));
   ASSERT_TRUE(remove);
   EXPECT_EQ(remove->titleForState(ui::Control::Normal), "     删除");
+  for (auto state : {ui::Control::Normal, ui::Control::Highlighted}) {
+    ASSERT_TRUE(remove->backgroundImageForState(state));
+    EXPECT_FALSE(remove->backgroundImageForState(state)->isEmpty()) << state;
+  }
   // The header's top stands under the navigation bar, out of a finger's reach: pressed directly.
   remove->sendActionsForControlEvents(ui::Control::TouchUpInside);
   ASSERT_TRUE(harness.pressAlertButton("删除"));
