@@ -181,6 +181,12 @@ void takeCommentPage(RelaNameDetailMode& post, int page, const std::vector<Comme
   endRefreshing(table);
 }
 
+bool removeComment(RelaNameDetailMode& post, const std::string& commentId) {
+  if (std::erase_if(post.commlist, [&](const CommentSecondModel& c) { return c.id == commentId; }) == 0) return false;
+  post.commentNum = std::to_string(std::max<long long>(0, base::integerValue(post.commentNum) - 1));
+  return true;
+}
+
 bool isServerId(const std::string& id) {
   constexpr std::size_t kLongestId = 18;
   return !id.empty() && id.size() <= kLongestId &&

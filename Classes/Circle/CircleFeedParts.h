@@ -86,6 +86,10 @@ void pullComments(ui::TableView& table, bool header, const std::function<void()>
 void takeCommentPage(RelaNameDetailMode& post, int page, const std::vector<CommentSecondModel>& list, int& pageOne,
                      ui::TableView& table, bool hideFooter);
 
+// Takes the comment `commentId` out of `post`, wherever a refresh has moved it, and counts one
+// comment fewer; false, changing nothing, when it has gone.
+bool removeComment(RelaNameDetailMode& post, const std::string& commentId);
+
 // Whether `id` is an id as the server gives them: decimal digits, no more than 18.
 bool isServerId(const std::string& id);
 

@@ -493,13 +493,8 @@ void FalseReDetailViewController::deleteComment(const std::string& commentId) {
   auto weak = weakSelf<FalseReDetailViewController>();
   CircleApi::commentDel(commentId, [weak, commentId](const ApiAnswer<bool>& answer) {
     auto screen = weak.lock();
-    if (!screen || !answer.isAccepted()) return;
-    // The comment chosen, wherever a refresh has moved it; nothing when it has gone.
-    if (std::erase_if(screen->model_.commlist, [&](const CommentSecondModel& c) { return c.id == commentId; }) == 0)
-      return;
-    screen->model_.commentNum =
-        std::to_string(std::max<long long>(0, base::integerValue(screen->model_.commentNum) - 1));
-    screen->TBTableView_->reloadData();
+    if (screen && answer.isAccepted() && CircleFeed::removeComment(screen->model_, commentId))
+      screen->TBTableView_->reloadData();
   });
 }
 
