@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "Circle/userInfoMode.h"
-#include "Tool/ApiAnswer.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/CellLineTool.h"
 #include "Tool/RequestGeneration.h"
