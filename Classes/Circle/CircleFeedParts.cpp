@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "Account/AccountScreens.h"
+#include "Account/DoctorIdenTool.h"
 #include "Circle/CircleKeys.h"
 #include "Circle/CircleTexts.h"
+#include "Contacts/ContactsScreens.h"
+
 #include "Tool/BasicFunctions.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/HudHelper.h"
@@ -20,6 +24,7 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/NavigationController.h"
 #include "ui/RefreshFooter.h"
 #include "ui/RefreshHeader.h"
 #include "ui/RemoteImage.h"
@@ -191,6 +196,32 @@ bool isServerId(const std::string& id) {
   constexpr std::size_t kLongestId = 18;
   return !id.empty() && id.size() <= kLongestId &&
          std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// ---- Asking a doctor to be a friend ----
+
+bool isRelated(const std::string& relation) {
+  // Friends (2), asked already (3) or asking (4).
+  constexpr int kFirstRelated = 2;
+  constexpr int kLastRelated = 4;
+  const int value = base::intValue(relation);
+  return value >= kFirstRelated && value <= kLastRelated;
+}
+
+void presentLogin(ui::ViewController& screen) {
+  screen.presentViewController(ui::NavigationController::create(AccountScreens::visitorLogin()), true);
+}
+
+bool askFriend(ui::ViewController& screen, const std::string& userid) {
+  constexpr int kNobodySignedIn = 0;
+  if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) {
+    presentLogin(screen);
+    return false;
+  }
+  auto navigation = screen.navigationController();
+  if (!navigation) return false;
+  navigation->pushViewController(ContactsScreens::inputAuth(userid), true);
+  return true;
 }
 
 // ---- Sharing a post ----

@@ -93,6 +93,16 @@ bool removeComment(RelaNameDetailMode& post, const std::string& commentId);
 // Whether `id` is an id as the server gives them: decimal digits, no more than 18.
 bool isServerId(const std::string& id);
 
+// ---- Asking a doctor to be a friend (the feed's suggested doctor, the lists of doctors) ----
+// Whether a doctor's `relation` says the two are friends or a request is under way (2, 3
+// or 4): nobody offers the friend request then.
+bool isRelated(const std::string& relation);
+// The modal log-in over `screen`, for a visitor.
+void presentLogin(ui::ViewController& screen);
+// The friend request to the doctor `userid` ("验证消息") pushed on the navigation stack of
+// `screen`; a visitor gets the modal log-in instead. Whether the request opened.
+bool askFriend(ui::ViewController& screen, const std::string& userid);
+
 // ---- Sharing a post: the circle screen for the feeds, and both post pages ----
 
 // Where a post's text is cut for a share: the feeds past 50 characters, the post pages when

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Account/AccountScreens.h"
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
 #include "Circle/BoolEstance.h"
@@ -153,7 +152,7 @@ void FalseReDetailViewController::textViewDidChange(ui::TextView& textView) {
 void FalseReDetailViewController::textViewDidBeginEditing(ui::TextView& textView) {
   if (DoctorIdenTool::doctorOrStudent() != kNobodySignedIn) return;
   textView.resignFirstResponder();
-  presentLogin();
+  CircleFeed::presentLogin(*this);
 }
 
 void FalseReDetailViewController::scrollViewWillBeginDecelerating(ui::ScrollView& scrollView) {
@@ -324,16 +323,12 @@ void FalseReDetailViewController::imageTapAction(int tileTag) {
 
 // ---- The buttons ----
 
-void FalseReDetailViewController::presentLogin() {
-  presentViewController(ui::NavigationController::create(AccountScreens::visitorLogin()), true);
-}
-
 void FalseReDetailViewController::btnClickAction(ui::Button& button) {
   const bool visitor = DoctorIdenTool::doctorOrStudent() == kNobodySignedIn;
   switch (button.tag()) {
     case keys::kPraiseButtonTag: {
       // The praise shows at once, without the network test.
-      if (visitor) return presentLogin();
+      if (visitor) return CircleFeed::presentLogin(*this);
       if (praiseTimer_) praiseTimer_->invalidate();
       auto weak = weakSelf<FalseReDetailViewController>();
       praiseTimer_ = base::dispatch::after(kActionDelay, [weak] {
@@ -343,14 +338,14 @@ void FalseReDetailViewController::btnClickAction(ui::Button& button) {
     }
     case keys::kCommentButtonTag:
       if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
-      if (visitor) return presentLogin();
+      if (visitor) return CircleFeed::presentLogin(*this);
       return openInput();
     case keys::kShareButtonTag:
       if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
       return shareAction();
     case keys::kSendCommentTag:
       if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
-      if (visitor) return presentLogin();
+      if (visitor) return CircleFeed::presentLogin(*this);
       return sendComment();
     default:
       return;
@@ -465,7 +460,7 @@ void FalseReDetailViewController::resetInput() {
 void FalseReDetailViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
   table.deselectRowAtIndexPath(path, true);
   if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
-  if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) return presentLogin();
+  if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) return CircleFeed::presentLogin(*this);
   const auto at = static_cast<std::size_t>(path.row);
   if (at >= model_.commlist.size()) return;
   const CommentSecondModel comment = model_.commlist[at];

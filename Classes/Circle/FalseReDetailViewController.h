@@ -115,7 +115,6 @@ class FalseReDetailViewController : public BasicViewController,
   void keyboardShow(const base::Notification& notice);
   void keyboardHide(const base::Notification& notice);
   void postAnswered(const ApiAnswer<CircleApi::Detail>& answer);
-  void presentLogin();
   void openInput();
   void sendComment();
   // The send step: the input's text now, by `writer`, on the post shown.

@@ -434,10 +434,8 @@ std::shared_ptr<ui::TableViewCell> RelaNameView::interestedRow(ui::TableView& ta
   });
   cell->setAddSender([weak](const std::string& userid, const std::string&) {
     auto view = weak.lock();
-    if (!view) return;
-    if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) return view->presentLogin();
-    services::Analytics::shared()->event(keys::kAddFriendEvent);
-    view->pushOnVc(ContactsScreens::inputAuth(userid));
+    auto vc = view ? view->vc_.lock() : nullptr;
+    if (vc && CircleFeed::askFriend(*vc, userid)) services::Analytics::shared()->event(keys::kAddFriendEvent);
   });
   cell->setToUserInfo([weak](const std::string& userid, const std::string& friendFlag) {
     auto view = weak.lock();

@@ -234,4 +234,43 @@ TEST_F(DemoCircleTest, ALongPostsCommentsComeTenAPageOldestFirst) {
   EXPECT_EQ(circle.detailReply({{"userid", "10086"}, {"dynamicid", "4242"}})["code"], -1);
 }
 
+// ---- The lists of doctors ----
+
+TEST_F(DemoCircleTest, TheListsOfDoctorsNameTheSuggestedColleaguesAndTheProfilesVisitors) {
+  struct Case {
+    const char* type;
+    std::vector<std::string> names;
+  } cases[] = {{"1", {"刘洋", "黄敏", "孙磊"}}, {"2", {"张伟", "刘洋"}}, {"8", {"张伟", "刘洋"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const Value reply = circle.doctorListReply({{"userid", "10086"}, {"type", c.type}, {"page", "1"}});
+    EXPECT_EQ(reply["code"], 0);
+    std::vector<std::string> names;
+    for (const Value& doctor : reply["data"]) names.push_back(base::stringMember(doctor, "realname"));
+    EXPECT_EQ(names, c.names);
+  }
+  const Value liu = circle.doctorListReply({{"userid", "10086"}, {"type", "1"}})["data"][0];
+  EXPECT_EQ(liu["userid"], "10004");
+  EXPECT_EQ(liu["job"], "住院医师");
+  EXPECT_EQ(liu["subject"], "神经内科");
+  EXPECT_EQ(liu["hospital"], "四川大学华西医院");
+}
+
+TEST_F(DemoCircleTest, AListedDoctorsRelationFollowsTheFriendships) {
+  const auto relations = [&](const char* viewer) {
+    std::vector<std::string> found;
+    const Value reply = circle.doctorListReply({{"userid", viewer}, {"type", "2"}});
+    for (const Value& doctor : reply["data"])
+      found.push_back(base::stringMember(doctor, "relation"));
+    return found;
+  };
+  EXPECT_EQ(relations("10086"), (std::vector<std::string>{"4", "0"})) << "张伟's request waits for the demo doctor";
+  EXPECT_EQ(relations("0"), (std::vector<std::string>{"0", "0"})) << "a visitor";
+  EXPECT_EQ(contacts->friendAddReply({{"userid", "10086"}, {"touserid", "10004"}})["code"], 0);
+  EXPECT_EQ(relations("10086"), (std::vector<std::string>{"4", "3"})) << "the demo doctor asked 刘洋";
+  EXPECT_EQ(contacts->friendAddReply({{"userid", "10004"}, {"touserid", "10086"}})["code"], 0);
+  EXPECT_EQ(contacts->friendAddReply({{"userid", "10086"}, {"touserid", "10003"}})["code"], 0);
+  EXPECT_EQ(relations("10086"), (std::vector<std::string>{"2", "2"}));
+}
+
 }  // namespace
