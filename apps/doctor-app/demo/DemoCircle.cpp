@@ -128,7 +128,13 @@ long long DemoCircle::newerThan(const std::vector<long long>& ids, const std::st
     return 0;
   const long long shown = std::stoll(newest);
   if (shown == 0) return 0;
-  return std::count_if(ids.begin(), ids.end(), [shown](long long id) { return id > shown; });
+  // The feed stands newest first, and not every id is newer than those under it (a banner's
+  // post keeps the banner's id): a post listed counts what stands above it.
+  if (const auto listed = std::find(ids.begin(), ids.end(), shown); listed != ids.end())
+    return listed - ids.begin();
+  // One that has gone counts the posts above the first that is no newer.
+  const auto older = std::find_if(ids.begin(), ids.end(), [shown](long long id) { return id <= shown; });
+  return older - ids.begin();
 }
 
 base::Value DemoCircle::unreadReply(const net::form::Pairs& parameters) {

@@ -100,7 +100,7 @@ class DemoCircle {
   base::Value commentEntry(const base::Value& comment, const std::string& viewer, bool anonymous) const;
   base::Value page(const std::vector<base::Value>& posts, const net::form::Pairs& parameters,
                    const std::string& viewer) const;
-  // How many posts of `ids` are newer than `newest`.
+  // How many posts of `ids` (newest first) are newer than `newest`.
   static long long newerThan(const std::vector<long long>& ids, const std::string& newest);
   // The post `id` of either feed, under the lock; null when there is none. `realName` tells
   // which feed holds it.
