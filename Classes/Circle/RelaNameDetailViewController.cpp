@@ -326,3 +326,12 @@ void RelaNameDetailViewController::btnClickAction(ui::Button&) {
     screen->TableView_->reloadData();
   });
 }
+
+// ---- Sharing ----
+
+void RelaNameDetailViewController::shareThisMessage(const RelaNameMode&) { shareAction(); }
+
+void RelaNameDetailViewController::shareAction() {
+  if (commentTF_) commentTF_->resignFirstResponder();
+  CircleFeed::sharePage(selfAs<RelaNameDetailViewController>(), model_);
+}

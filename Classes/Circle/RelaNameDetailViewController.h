@@ -102,4 +102,10 @@ class RelaNameDetailViewController : public BasicViewController,
   std::string commentID_;
   std::string TouserID_;
   std::string ToUserNickName_;
+
+  // Sharing the post.
+ public:
+  // The post with its first thumbnail to the share sheet; the keyboard goes down first.
+  void shareAction();
+  void shareThisMessage(const RelaNameMode& post) override;
 };

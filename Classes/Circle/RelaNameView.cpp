@@ -434,10 +434,8 @@ std::shared_ptr<ui::TableViewCell> RelaNameView::interestedRow(ui::TableView& ta
   });
   cell->setAddSender([weak](const std::string& userid, const std::string&) {
     auto view = weak.lock();
-    if (!view) return;
-    if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) return view->presentLogin();
-    services::Analytics::shared()->event(keys::kAddFriendEvent);
-    view->pushOnVc(ContactsScreens::inputAuth(userid));
+    auto vc = view ? view->vc_.lock() : nullptr;
+    if (vc && CircleFeed::askFriend(*vc, userid)) services::Analytics::shared()->event(keys::kAddFriendEvent);
   });
   cell->setToUserInfo([weak](const std::string& userid, const std::string& friendFlag) {
     auto view = weak.lock();
@@ -673,20 +671,24 @@ RelaNameView::CommentBar RelaNameView::makeCommentBar(std::weak_ptr<ui::TextView
 }
 
 bool RelaNameView::acceptsComment(PlaceholderTextView& input) {
+  return checkComment(input, kLongMessageSeconds) == CommentCheck::Accepted;
+}
+
+RelaNameView::CommentCheck RelaNameView::checkComment(PlaceholderTextView& input, double longMessageSeconds) {
   const std::string text = input.text();
   if (text.empty() || NSStringZV::empty(text)) {
     HudHelper::showSuccess(texts::kEmptyComment);
     base::dispatch::after(kEmptyMessageSeconds, [] { HudHelper::hideHUD(); });
-    return false;
+    return text.empty() ? CommentCheck::Empty : CommentCheck::Blank;
   }
   if (chineseTextLength(text) > kLongestComment) {
     HudHelper::showSuccess(texts::kCommentTooLong);
-    base::dispatch::after(kLongMessageSeconds, [] { HudHelper::hideHUD(); });
+    base::dispatch::after(longMessageSeconds, [] { HudHelper::hideHUD(); });
     const auto longest = static_cast<std::size_t>(kLongestComment);
     if (base::text::utf16Length(text) > longest) input.setText(base::text::truncatedToUtf16Length(text, longest));
-    return false;
+    return CommentCheck::TooLong;
   }
-  return true;
+  return CommentCheck::Accepted;
 }
 
 void RelaNameView::addKeyboardTexifiledAndSendBtn() {
@@ -705,43 +707,53 @@ void RelaNameView::addKeyboardTexifiledAndSendBtn() {
 }
 
 void RelaNameView::keyboardShow(const base::Notification& notice) {
-  if (!commitView_) return;
-  keyBoardHeight_ = ui::Keyboard::frameEnd(notice.userInfo).height();
-  const double duration = base::doubleValue(base::member(notice.userInfo, ui::Keyboard::kDurationKey));
-  auto bar = commitView_;
-  const double lift = keyBoardHeight_;
-  ui::View::animate(duration, [bar, lift] { bar->setTransform(ui::Transform::translation(0, -lift)); });
+  if (commitView_) keyBoardHeight_ = commentBar().lift(notice);
 }
 
 void RelaNameView::keyboardHide(const base::Notification& notice) {
-  if (!commitView_) return;
-  const double duration = base::doubleValue(base::member(notice.userInfo, ui::Keyboard::kDurationKey));
-  auto bar = commitView_;
-  ui::View::animate(duration, [bar] { bar->setTransform(ui::Transform::identity()); });
+  if (commitView_) commentBar().drop(notice);
 }
 
 void RelaNameView::textViewDidChange(ui::TextView& textView) {
-  if (!commitView_ || &textView != commitTf_.get()) return;
-  const ui::Rect screen = ui::Screen::main().bounds();
-  const double width = textView.frame().width();
-  const ui::Size fits = textView.sizeThatFits({width, std::numeric_limits<double>::max()});
-  const double grown = std::max(fits.width, width);
-  if (isfirstEid_) return;
-  if (fits.height > kBarTallest) {
-    commitView_->setFrame({0, screen.height() - keyBoardHeight_ - kBarTallRoom, screen.width(), kBarTallest});
-    commitTf_->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarTallInput});
-    isfirstEid_ = true;
-    return;
-  }
-  commitView_->setFrame(
-      {0, screen.height() - keyBoardHeight_ - fits.height - kBarGrowthRoom, screen.width(), fits.height + kBarPadding});
-  commitTf_->setFrame({kBarInputX, kBarInputY, grown, fits.height});
+  if (!commitView_ || &textView != commitTf_.get() || isfirstEid_) return;
+  isfirstEid_ = commentBar().grow(keyBoardHeight_);
 }
 
-void RelaNameView::resetBar() {
+void RelaNameView::resetBar() { commentBar().reset(); }
+
+double RelaNameView::CommentBar::lift(const base::Notification& notice) const {
+  const double height = ui::Keyboard::frameEnd(notice.userInfo).height();
+  const double duration = base::doubleValue(base::member(notice.userInfo, ui::Keyboard::kDurationKey));
+  auto bar = view;
+  ui::View::animate(duration, [bar, height] { bar->setTransform(ui::Transform::translation(0, -height)); });
+  return height;
+}
+
+void RelaNameView::CommentBar::drop(const base::Notification& notice) const {
+  const double duration = base::doubleValue(base::member(notice.userInfo, ui::Keyboard::kDurationKey));
+  auto bar = view;
+  ui::View::animate(duration, [bar] { bar->setTransform(ui::Transform::identity()); });
+}
+
+bool RelaNameView::CommentBar::grow(double keyboardHeight) const {
   const ui::Rect screen = ui::Screen::main().bounds();
-  commitView_->setFrame({0, screen.height() - kBarBottomRoom, screen.width(), kBarHeight});
-  commitTf_->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarInputHeight});
+  const double width = input->frame().width();
+  const ui::Size fits = input->sizeThatFits({width, std::numeric_limits<double>::max()});
+  if (fits.height > kBarTallest) {
+    view->setFrame({0, screen.height() - keyboardHeight - kBarTallRoom, screen.width(), kBarTallest});
+    input->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarTallInput});
+    return true;
+  }
+  view->setFrame(
+      {0, screen.height() - keyboardHeight - fits.height - kBarGrowthRoom, screen.width(), fits.height + kBarPadding});
+  input->setFrame({kBarInputX, kBarInputY, std::max(fits.width, width), fits.height});
+  return false;
+}
+
+void RelaNameView::CommentBar::reset() const {
+  const ui::Rect screen = ui::Screen::main().bounds();
+  view->setFrame({0, screen.height() - kBarBottomRoom, screen.width(), kBarHeight});
+  input->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarInputHeight});
 }
 
 void RelaNameView::sendbtnClickAction(ui::Button&) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Circle/CircleApi.h"
+#include "Circle/CircleKeys.h"
 #include "Circle/FalseReDetailViewController.h"
 #include "Circle/InterestedViewController.h"
 #include "Circle/NotificationTableViewCell.h"
