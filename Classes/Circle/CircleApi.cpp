@@ -340,3 +340,61 @@ ApiAnswer<std::vector<userInfoMode>> CircleApi::doctorListOf(const base::Value& 
     }
   return Answer::accepted(std::move(doctors));
 }
+
+// ---- The notices ----
+
+namespace {
+using Notices = std::vector<NOTInformation>;
+
+// A notices command's parameters up to the feed's type; what the command adds, then the sign.
+struct NoticeRequest {
+  base::Value parameters = base::Value::object();
+  std::string sign;
+};
+
+NoticeRequest noticeRequest(const char* command, CircleApi::Feed feed) {
+  const CircleApi::Frame sent = CircleApi::frame({typeText(feed)});
+  NoticeRequest request;
+  request.parameters["a"] = "dcMsg";
+  request.parameters["m"] = command;
+  request.parameters["userid"] = sent.userid;
+  request.parameters["bind"] = sent.bind;
+  request.parameters["type"] = typeText(feed);
+  request.sign = sent.sign;
+  return request;
+}
+
+void postNotices(NoticeRequest request, ApiDone<Notices> done) {
+  request.parameters["sign"] = request.sign;
+  ApiOperationManager::manager()->POST(kIndex, request.parameters,
+                                       ApiReply::answering<Notices>(done,
+                                                                    [](const base::Value& reply) {
+                                                                      auto notices = CircleApi::noticesFrom(reply);
+                                                                      if (!notices)
+                                                                        return ApiAnswer<Notices>::refused("", true);
+                                                                      return ApiAnswer<Notices>::accepted(
+                                                                          std::move(*notices));
+                                                                    }),
+                                       ApiReply::failing(done));
+}
+}  // namespace
+
+std::optional<std::vector<NOTInformation>> CircleApi::noticesFrom(const base::Value& reply) {
+  const base::Value& list = base::member(reply, "list");
+  if (!list.is_array()) return std::nullopt;
+  Notices notices;
+  for (const base::Value& item : list)
+    if (item.is_object()) notices.push_back(base::kv::from<NOTInformation>(item));
+  return notices;
+}
+
+void CircleApi::messageList(Feed feed, ApiDone<std::vector<NOTInformation>> done) {
+  postNotices(noticeRequest("message_list", feed), std::move(done));
+}
+
+void CircleApi::myMessage(Feed feed, int page, bool unread, ApiDone<std::vector<NOTInformation>> done) {
+  NoticeRequest request = noticeRequest("my_message", feed);
+  request.parameters["page"] = page;
+  if (unread) request.parameters["unread"] = 1;
+  postNotices(std::move(request), std::move(done));
+}

@@ -6,11 +6,13 @@
 // command's own values as text) and `sign` (the MD5 of `bind` and the API key).
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <vector>
 
+#include "Circle/NOTInformation.h"
 #include "Circle/NiMode.h"
 #include "Circle/RelaNameDetailMode.h"
 #include "Circle/RelaNameMode.h"
@@ -130,4 +132,16 @@ class CircleApi {
   // reply's order: a missing or null `data` lists nobody, any other `data` that is no list
   // is refused as a bad reply.
   static ApiAnswer<std::vector<userInfoMode>> doctorListOf(const base::Value& reply);
+
+  // ---- The notices ----
+  // The notices of a reply's `list`, its objects in order; nothing when `list` is missing,
+  // null or no list.
+  static std::optional<std::vector<NOTInformation>> noticesFrom(const base::Value& reply);
+  // "dcMsg"/"message_list": the new notices of the feed, bound to the user value and the
+  // feed's type. Accepted with the notices of a `code` 0 reply; one without a list of them
+  // is refused without words.
+  static void messageList(Feed feed, ApiDone<std::vector<NOTInformation>> done);
+  // "dcMsg"/"my_message": page `page` of the earlier notices, with `unread` 1 when `unread`
+  // (the list opened from the circle); otherwise as messageList.
+  static void myMessage(Feed feed, int page, bool unread, ApiDone<std::vector<NOTInformation>> done);
 };

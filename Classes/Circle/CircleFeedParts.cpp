@@ -271,4 +271,7 @@ void sharePage(const std::shared_ptr<ui::ViewController>& screen, const RelaName
             nullptr);
 }
 
+// The notices.
+void showNoMoreNotices() { showBrief(texts::kNoMoreNotices); }
+
 }  // namespace CircleFeed

@@ -130,4 +130,7 @@ void sharePost(const std::shared_ptr<ui::ViewController>& screen, const ShareTex
 // "default_share_icon.png", none when the thumbnail cannot be had.
 void sharePage(const std::shared_ptr<ui::ViewController>& screen, const RelaNameDetailMode& post);
 
+// The notices: "没有更多通知了", gone half a second later.
+void showNoMoreNotices();
+
 }  // namespace CircleFeed

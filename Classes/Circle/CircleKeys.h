@@ -115,4 +115,12 @@ inline constexpr const char* kInterestedType = "1";
 inline constexpr const char* kPageShareIcon = "default_share_icon.png";
 inline constexpr const char* kDeleteMarkerHighlightedImage = "deletePicture2.png";
 
+// The notices and the own circle menu.
+inline constexpr int kOlderNoticesTag = 1001;
+inline constexpr const char* kOlderNoticesEvent = "yqRecomMore";
+inline constexpr const char* kOlderNoticesRowEvent = "Forward";
+inline constexpr const char* kOwnPostsEvent = "yqHomepageDynamic";
+// The list of the doctors who looked at the profile.
+inline constexpr const char* kVisitorsType = "2";
+
 }  // namespace CircleKeys

@@ -83,4 +83,13 @@ inline constexpr const char* kVisitorsTitle = "TA看了我的个人资料";
 inline constexpr const char* kSeeAll = "查看全部";
 inline constexpr const char* kAddFriend = "加好友";
 
+// The notices and the own circle menu.
+inline constexpr const char* kOlderNotices = "查看更早的通知";
+inline constexpr const char* kNoMoreNotices = "没有更多通知了";
+inline constexpr const char* kGossipHeader = "吐槽八卦";
+inline constexpr const char* kMyRealNamePosts = "我发布的实名动态";
+inline constexpr const char* kMyRealNameNotices = "我的实名历史通知";
+inline constexpr const char* kMyAnonymousPosts = "我发布的匿名动态";
+inline constexpr const char* kMyGossipNotices = "我的八卦历史通知";
+
 }  // namespace CircleTexts

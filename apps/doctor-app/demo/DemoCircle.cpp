@@ -1,6 +1,7 @@
 #include "demo/DemoCircle.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/Files.h"
 #include "base/Text.h"
@@ -97,6 +98,11 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
   server.answer(kDynamicDelRoute, [circle](const net::form::Pairs& p) { return circle->dynamicDelReply(p); });
   // The lists of doctors.
   server.answer(kDoctorListRoute, [circle](const net::form::Pairs& p) { return circle->doctorListReply(p); });
+  // The notices.
+  const std::optional<std::string> notices = base::files::read(server.folder() / kNoticesFile);
+  if (notices) circle->seedNotices(base::Value::parse(*notices, nullptr, false));
+  server.answer(kNoticesRoute, [circle](const net::form::Pairs& p) { return circle->noticesReply(p); });
+  server.answer(kEarlierNoticesRoute, [circle](const net::form::Pairs& p) { return circle->earlierNoticesReply(p); });
   return circle;
 }
 
@@ -502,4 +508,93 @@ base::Value DemoCircle::doctorListReply(const net::form::Pairs& parameters) cons
   base::Value reply = answer(0, "获取成功");
   reply["data"] = std::move(data);
   return reply;
+}
+
+// ---- The notices ----
+
+namespace {
+
+std::vector<base::Value> noticesOf(const base::Value& kind, const char* list) {
+  std::vector<base::Value> notices;
+  const base::Value& seeded = base::member(kind, list);
+  if (seeded.is_array())
+    for (const base::Value& notice : seeded)
+      if (notice.is_object()) notices.push_back(notice);
+  return notices;
+}
+
+}  // namespace
+
+void DemoCircle::seedNotices(const base::Value& seed) {
+  if (!seed.is_object()) return;
+  std::lock_guard lock(mutex_);
+  for (const auto& [pid, kinds] : seed.items()) {
+    auto& [realName, anonymous] = notices_[pid];
+    const base::Value& realNameSeed = base::member(kinds, "realName");
+    const base::Value& anonymousSeed = base::member(kinds, "anonymous");
+    realName = {noticesOf(realNameSeed, "new"), noticesOf(realNameSeed, "read")};
+    anonymous = {noticesOf(anonymousSeed, "new"), noticesOf(anonymousSeed, "read")};
+  }
+}
+
+base::Value DemoCircle::noticeItem(const base::Value& notice, bool realName) {
+  const std::string userid = base::stringMember(notice, "userid");
+  const std::string dynamicid = base::stringMember(notice, "dynamicid");
+  base::Value user = {{"userid", userid}, {"nickname", anonymousName(userid)}, {"userphoto", ""}};
+  if (realName) {
+    const base::Value profile = author(userid);
+    user = {{"userid", userid},
+            {"nickname", base::stringMember(profile, "nickname")},
+            {"userphoto", base::stringMember(profile, "photo")}};
+  }
+  const base::Value* post = dynamicid.empty() ? nullptr : postWithId(dynamicid);
+  base::Value item = {{"nomalDate", base::stringMember(notice, "nomalDate")},
+                      {"content", base::stringMember(notice, "content")},
+                      {"dynamic", post ? base::stringMember(*post, "content") : std::string()},
+                      {"dynamicid", dynamicid},
+                      {"type", base::stringMember(notice, "type")},
+                      {"num", "1"},
+                      {"userrow", std::move(user)}};
+  return DemoStore::resolved(item, rootURL_);
+}
+
+base::Value DemoCircle::noticesReply(const net::form::Pairs& parameters) {
+  const std::string pid = value(parameters, "userid");
+  const bool realName = value(parameters, "type") != "2";
+  const bool known = pid != kVisitor && accounts_ && accounts_->recordsOf(pid);
+  base::Value list = base::Value::array();
+  std::lock_guard lock(mutex_);
+  if (auto found = notices_.find(pid); found != notices_.end()) {
+    Notices& kind = realName ? found->second.first : found->second.second;
+    for (const base::Value& notice : kind.fresh) list.push_back(noticeItem(notice, realName));
+    kind.read.insert(kind.read.begin(), kind.fresh.begin(), kind.fresh.end());
+    kind.justRead = kind.fresh.size();
+    kind.fresh.clear();
+  }
+  if (known) {
+    auto counts = unread_.find(pid);
+    if (counts == unread_.end()) counts = unread_.emplace(pid, Unread{}).first;
+    (realName ? counts->second.realName : counts->second.anonymous) = 0;
+  }
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(list)}};
+}
+
+base::Value DemoCircle::earlierNoticesReply(const net::form::Pairs& parameters) {
+  const std::string pid = value(parameters, "userid");
+  const bool realName = value(parameters, "type") != "2";
+  // Pages before the first are the first.
+  const auto pageIndex = static_cast<std::uint64_t>(std::max<long long>(1, base::integerValue(value(parameters, "page"))) - 1);
+  base::Value list = base::Value::array();
+  std::lock_guard lock(mutex_);
+  if (auto found = notices_.find(pid); found != notices_.end()) {
+    const Notices& kind = realName ? found->second.first : found->second.second;
+    // The list opened from the circle shows the notices just read above the earlier ones.
+    const std::size_t skipped = value(parameters, "unread") == "1" ? std::min(kind.justRead, kind.read.size()) : 0;
+    const std::size_t earlier = kind.read.size() - skipped;
+    const std::size_t first =
+        skipped + (pageIndex > earlier / kNoticesPageSize ? earlier : pageIndex * kNoticesPageSize);
+    for (std::size_t i = first; i < kind.read.size() && i < first + kNoticesPageSize; ++i)
+      list.push_back(noticeItem(kind.read[i], realName));
+  }
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(list)}};
 }

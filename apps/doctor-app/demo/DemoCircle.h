@@ -131,4 +131,34 @@ class DemoCircle {
   // asker's relation: "2" friends, "3" the asker's request waits, "4" the colleague's
   // request waits for the asker, "0" anybody else and for a visitor.
   base::Value doctorListReply(const net::form::Pairs& parameters) const;
+
+  // ---- The notices ----
+ public:
+  static constexpr const char* kNoticesRoute = "index.interface.php?a=dcMsg&m=message_list";
+  static constexpr const char* kEarlierNoticesRoute = "index.interface.php?a=dcMsg&m=my_message";
+  static constexpr const char* kNoticesFile = "circle/notices.json";
+  static constexpr int kNoticesPageSize = 10;
+
+  // Gives doctors their notices: {"PID": {"realName": {"new": [...], "read": [...]},
+  // "anonymous": {...}}}, each list newest first, each notice with the `userid` of its
+  // author, `type`, `content`, the `dynamicid` of its post and `nomalDate`.
+  void seedNotices(const base::Value& seed);
+  // "message_list": the asker's new notices of `type` (newest first), which are read from
+  // then on, and that kind's unread count becomes 0.
+  base::Value noticesReply(const net::form::Pairs& parameters);
+  // "my_message": page `page` of the asker's read notices of `type`, newest first; with
+  // `unread` 1 (the list that showed the new ones) without those the last "message_list" gave.
+  base::Value earlierNoticesReply(const net::form::Pairs& parameters);
+
+ private:
+  struct Notices {
+    std::vector<base::Value> fresh;
+    std::vector<base::Value> read;
+    // How many of `read` the last "message_list" gave as new.
+    std::size_t justRead = 0;
+  };
+  // One seeded notice as its reply item: the author (under an anonymous name in the
+  // anonymous feed) and the text of its post.
+  base::Value noticeItem(const base::Value& notice, bool realName);
+  std::map<std::string, std::pair<Notices, Notices>> notices_;  // by pid: real-name, anonymous
 };

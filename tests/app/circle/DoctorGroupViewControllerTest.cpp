@@ -595,9 +595,12 @@ TEST_F(CircleScreenTest, WhatTheFeedsAskForOpensOverTheCircle) {
   land();
   for (int number : {1, 2}) {
     BoolEstance::sharedInstance()->setIsNotDideSelect(false);
+    const auto asked = server.requestsTo("index.interface.php?a=dcMsg&m=message_list").size();
     screen->goNottificationCenterViewController(number);
     land();
-    EXPECT_TRUE(BoolEstance::sharedInstance()->isNotDideSelect());
+    EXPECT_EQ(server.requestsTo("index.interface.php?a=dcMsg&m=message_list").size(), asked + 1)
+        << "the notices see the flag and ask for the new ones";
+    EXPECT_FALSE(BoolEstance::sharedInstance()->isNotDideSelect()) << "consumed";
     EXPECT_EQ(navigation->topViewController()->title(), number == 1 ? "我的实名通知" : "我的匿名八卦");
     harness.back();
     land();

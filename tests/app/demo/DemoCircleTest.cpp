@@ -1,7 +1,8 @@
 // The demo's circle counters: every demo account starts with 70 and 45 unread notices, new
 // posts counted past the newest each feed shows, the profile flag by the account's records,
 // and nothing for a visitor or an unknown doctor. Taking part: praise turned over, comments
-// stored and counted for their addressees, deletions of the asker's own only.
+// stored and counted for their addressees, deletions of the asker's own only. The notices:
+// the new ones once, then read; the earlier ones ten a page.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "DemoFixture.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "net/FormEncoding.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoCircle.h"
 #include "demo/DemoContacts.h"
@@ -271,6 +273,104 @@ TEST_F(DemoCircleTest, AListedDoctorsRelationFollowsTheFriendships) {
   EXPECT_EQ(contacts->friendAddReply({{"userid", "10004"}, {"touserid", "10086"}})["code"], 0);
   EXPECT_EQ(contacts->friendAddReply({{"userid", "10086"}, {"touserid", "10003"}})["code"], 0);
   EXPECT_EQ(relations("10086"), (std::vector<std::string>{"2", "2"}));
+}
+
+// ---- The notices ----
+
+struct DemoCircleNoticesTest : DemoCircleTest {
+  DemoCircleNoticesTest() {
+    circle.seedNotices(Value::parse(
+        base::files::read(base::Bundle::main().resourcePath() / "demo" / DemoCircle::kNoticesFile).value_or("{}")));
+  }
+  Value fresh(const std::string& who, const char* type) { return circle.noticesReply({{"userid", who}, {"type", type}}); }
+  Value earlier(const std::string& who, const char* type, const char* page, const char* unread = nullptr) {
+    net::form::Pairs parameters = {{"userid", who}, {"type", type}, {"page", page}};
+    if (unread) parameters.emplace_back("unread", unread);
+    return circle.earlierNoticesReply(parameters);
+  }
+  static std::vector<std::string> dates(const Value& reply) {
+    std::vector<std::string> shown;
+    for (const Value& item : reply["list"]) shown.push_back(item["nomalDate"].get<std::string>());
+    return shown;
+  }
+};
+
+TEST_F(DemoCircleNoticesTest, TheNewNoticesComeOnceAndTheirKindsCountBecomesZero) {
+  const Value reply = fresh("10086", "1");
+  EXPECT_EQ(reply["code"], 0);
+  ASSERT_EQ(reply["list"].size(), 3u);
+  struct Row {
+    const char* nickname;
+    const char* content;
+    const char* type;
+    const char* dynamic;
+  } rows[] = {{"李明", "赞了你的动态", "1", "基层义诊记：今天在社区为老人们测血压。"},
+              {"王芳", "评论了你的动态：义诊辛苦了！", "2", "基层义诊记：今天在社区为老人们测血压。"},
+              {"张伟", "看了你的个人资料", "8", ""}};
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].nickname);
+    const Value& item = reply["list"][i];
+    EXPECT_EQ(item["userrow"]["nickname"], rows[i].nickname);
+    EXPECT_EQ(item["content"], rows[i].content);
+    EXPECT_EQ(item["type"], rows[i].type);
+    EXPECT_EQ(item["dynamic"], rows[i].dynamic);
+  }
+  EXPECT_EQ(reply["list"][0]["dynamicid"], "5501");
+  EXPECT_EQ(reply["list"][0]["userrow"]["userid"], "10001");
+  EXPECT_TRUE(fresh("10086", "1")["list"].empty()) << "read now";
+  EXPECT_EQ(ask("10086")["message"]["sunread"], 0);
+  EXPECT_EQ(ask("10086")["message"]["nunread"], 45) << "the other kind keeps its count";
+
+  const Value anonymous = fresh("10086", "2");
+  ASSERT_EQ(anonymous["list"].size(), 1u);
+  EXPECT_EQ(anonymous["list"][0]["userrow"]["nickname"], "匿名医生002") << "no name in the anonymous feed";
+  EXPECT_EQ(anonymous["list"][0]["dynamic"], "又一次被患者家属感谢，值了。");
+  EXPECT_EQ(ask("10086")["message"]["nunread"], 0);
+}
+
+TEST_F(DemoCircleNoticesTest, EarlierNoticesComeTenAPageNewestFirst) {
+  struct Case {
+    const char* type;
+    const char* page;
+    std::size_t count;
+    const char* first;
+  };
+  const Case cases[] = {{"1", "1", 10, "03-12 20:00"}, {"1", "2", 2, "03-07 16:10"}, {"1", "3", 0, ""},
+                        {"2", "1", 10, "03-11 21:00"}, {"2", "2", 2, "03-06 17:50"}, {"1", "0", 10, "03-12 20:00"},
+                        {"1", "abc", 10, "03-12 20:00"}, {"1", "-9223372036854775808", 10, "03-12 20:00"},
+                        {"1", "99999999999999999999", 0, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " page " + c.page);
+    const Value reply = earlier("10086", c.type, c.page);
+    EXPECT_EQ(reply["code"], 0);
+    const auto shown = dates(reply);
+    ASSERT_EQ(shown.size(), c.count);
+    if (c.count) {
+      EXPECT_EQ(shown.front(), c.first);
+    }
+  }
+}
+
+TEST_F(DemoCircleNoticesTest, NoticesJustReadJoinTheEarlierOnesExceptForTheListThatShowedThem) {
+  fresh("10086", "1");
+  EXPECT_EQ(dates(earlier("10086", "1", "1")).front(), "10分钟前") << "the history holds them, newest first";
+  EXPECT_EQ(earlier("10086", "1", "2")["list"].size(), 5u);
+  EXPECT_EQ(dates(earlier("10086", "1", "1", "1")).front(), "03-12 20:00") << "the list that showed them";
+  EXPECT_EQ(earlier("10086", "1", "2", "1")["list"].size(), 2u);
+}
+
+TEST_F(DemoCircleNoticesTest, AVisitorAndOtherDoctorsHaveNoNotices) {
+  for (const char* who : {"0", "", "10088", "424242"}) {
+    SCOPED_TRACE(who);
+    for (const char* type : {"1", "2"}) {
+      EXPECT_EQ(fresh(who, type)["code"], 0);
+      EXPECT_TRUE(fresh(who, type)["list"].empty());
+      EXPECT_TRUE(earlier(who, type, "1")["list"].empty());
+    }
+  }
+  EXPECT_EQ(ask("10088")["message"]["sunread"], 0) << "a demo account's notices were asked for";
+  EXPECT_EQ(ask("10089")["message"]["sunread"], 70);
+  EXPECT_EQ(ask("424242")["message"]["sunread"], 0) << "nobody";
 }
 
 }  // namespace
