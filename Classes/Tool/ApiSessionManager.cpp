@@ -88,43 +88,12 @@ void upload(const Upload& how, const ApiSessionManager::Images& images, ApiSessi
   std::function<void(const base::Value&)> answer = [callBack = std::move(callBack)](const base::Value& reply) {
     if (callBack) callBack(reply);
   };
-  for (const auto& image : images) {
-    if (!image || image->isEmpty()) {
-      // A hole in the list would shift every later picture against its part number.
-      base::logWarning() << "picture upload: an empty picture in the list, nothing sent";
-      answer(nullptr);
-      return;
-    }
-  }
-  // The console and the tests wait for the encoding as they do for the request after it.
-  auto activity = ui::Application::shared().beginActivity();
-  ++encodingUploads;
-  encodingQueue().async([how, images, answer = std::move(answer), activity]() mutable {
-    std::vector<std::string> jpegs = encoded(images, how.quality);
-    std::vector<net::FilePart> parts;
-    bool whole = true;
-    for (auto& jpeg : jpegs) {
-      if (jpeg.empty()) {
-        whole = false;
-        break;
-      }
-      auto name = "Filedata" + std::to_string(parts.size() + 1) + how.partSuffix;
-      parts.push_back({name, name, "image/jpg", std::move(jpeg)});
-    }
-    base::dispatch::async(base::dispatch::mainQueue(), [how, count = images.size(), parts = std::move(parts),
-                                                        answer = std::move(answer), whole,
-                                                        activity = std::move(activity)]() mutable {
-      // The token ends here, on the main queue.
-      auto done = std::move(activity);
-      --encodingUploads;
-      if (!whole) {
-        base::logWarning() << "picture upload: a picture could not be encoded, nothing sent";
-        answer(nullptr);
-        return;
-      }
-      post(how, count, std::move(parts), std::move(answer));
-    });
-  });
+  ApiSessionManager::encodePictures(
+      images, how.quality, how.partSuffix,
+      [how, count = images.size(), answer = std::move(answer)](std::optional<ApiSessionManager::Parts> parts) mutable {
+        if (!parts) return answer(nullptr);
+        post(how, count, std::move(*parts), std::move(answer));
+      });
 }
 
 // The reply with its nulls cleaned out at every depth; an empty body is the empty object.
@@ -142,6 +111,45 @@ ApiSessionManager::Success cleaning(ApiSessionManager::Success success) {
 }  // namespace
 
 std::size_t ApiSessionManager::uploadsBeingEncoded() { return encodingUploads; }
+
+void ApiSessionManager::encodePictures(const Images& images, double quality, std::string suffix,
+                                       std::function<void(std::optional<Parts> parts)> ready) {
+  for (const auto& image : images) {
+    if (!image || image->isEmpty()) {
+      // A hole in the list would shift every later picture against its part number.
+      base::logWarning() << "picture upload: an empty picture in the list, nothing sent";
+      ready(std::nullopt);
+      return;
+    }
+  }
+  // The console and the tests wait for the encoding as they do for the request after it.
+  auto activity = ui::Application::shared().beginActivity();
+  ++encodingUploads;
+  encodingQueue().async([images, quality, suffix = std::move(suffix), ready = std::move(ready), activity]() mutable {
+    std::vector<std::string> jpegs = encoded(images, quality);
+    Parts parts;
+    bool whole = true;
+    for (auto& jpeg : jpegs) {
+      if (jpeg.empty()) {
+        whole = false;
+        break;
+      }
+      auto name = "Filedata" + std::to_string(parts.size() + 1) + suffix;
+      parts.push_back({name, name, "image/jpg", std::move(jpeg)});
+    }
+    base::dispatch::async(base::dispatch::mainQueue(), [parts = std::move(parts), ready = std::move(ready), whole,
+                                                        activity = std::move(activity)]() mutable {
+      // The token ends here, on the main queue.
+      auto done = std::move(activity);
+      --encodingUploads;
+      if (!whole) {
+        base::logWarning() << "picture upload: a picture could not be encoded, nothing sent";
+        return ready(std::nullopt);
+      }
+      ready(std::move(parts));
+    });
+  });
+}
 
 std::shared_ptr<ApiSessionManager> ApiSessionManager::manager() {
   static base::SandboxScoped<ApiSessionManager> shared;

@@ -1,0 +1,202 @@
+// Preparing a post of nine 750 × 1334 pictures as the composer does when "发表中..." shows
+// and when the doctor keeps the draft: the request's parts (JPEG 0.75) until the request
+// has been handed to the HTTP client, and the draft's pictures (JPEG 1.0) until the draft
+// file is written, both off the main thread; against a bare baseline in the same run: the
+// same eighteen libjpeg-turbo encodes in a loop (goal: at most 1.2× of it). Also the longest
+// stretch of main-thread work meanwhile (goal: none over one 16.7 ms frame). main() prints
+// the figures (min / median / max) and the ratio.
+
+#include <benchmark/benchmark.h>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Account/DoctorInfo.h"
+#include "BenchSupport.h"
+#include "Circle/CircleApi.h"
+#include "Circle/PublishDrafts.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/RunLoop.h"
+#include "base/Settings.h"
+#include "net/DemoServer.h"
+#include "net/HttpClient.h"
+#include "ui/Image.h"
+
+namespace {
+
+constexpr int kPictures = 9;
+constexpr int kWidth = 750;
+constexpr int kHeight = 1334;
+constexpr int kRequestQuality = 75;
+constexpr int kDraftQuality = 100;
+
+// A photograph-like picture: smooth gradients with some texture.
+std::vector<std::uint8_t> pixels(int seed) {
+  std::vector<std::uint8_t> rgba(std::size_t(kWidth) * kHeight * 4);
+  std::uint32_t noise = 2463534242u + std::uint32_t(seed);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      noise ^= noise << 13;
+      noise ^= noise >> 17;
+      noise ^= noise << 5;
+      const std::size_t at = (std::size_t(y) * kWidth + x) * 4;
+      rgba[at] = std::uint8_t((x * 255 / kWidth + seed * 20 + (noise & 15)) & 255);
+      rgba[at + 1] = std::uint8_t((y * 255 / kHeight + (noise >> 8 & 15)) & 255);
+      rgba[at + 2] = std::uint8_t(((x + y) / 8 + seed * 7) & 255);
+      rgba[at + 3] = 255;
+    }
+  return rgba;
+}
+
+const std::vector<std::vector<std::uint8_t>>& allPixels() {
+  static const std::vector<std::vector<std::uint8_t>> all = [] {
+    std::vector<std::vector<std::uint8_t>> made;
+    for (int i = 0; i < kPictures; ++i) made.push_back(pixels(i));
+    return made;
+  }();
+  return all;
+}
+
+// A signed-in doctor on a fresh home and a loopback API server that takes every post.
+struct World {
+  std::filesystem::path home;
+  std::shared_ptr<net::DemoServer> server;
+
+  World() {
+    home = std::filesystem::temp_directory_path() / ("publish-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    base::paths::setHome(home);
+    DoctorInfo().saveDoctorInfoWithDict({{"pid", "10086"}, {"isjob", "1"}});
+    server = net::DemoServer::create(home);
+    server->answerUploads("index.interface.php?a=dynamic&m=dynamic_add",
+                          [](const net::form::Pairs&, const std::vector<net::DemoServer::Upload>&) {
+                            return base::Value{{"code", 0}, {"msg", "发表成功"}};
+                          });
+    server->start();
+    base::Settings::shared().set("APIBaseURL", server->baseURL());
+  }
+  ~World() {
+    server->stop();
+    std::filesystem::remove_all(home);
+  }
+};
+
+std::vector<double> stretches;
+std::vector<double> wholes;
+
+void BM_PreparePostOfNine(benchmark::State& state) {
+  static World world;
+  CircleApi::NewPost post;
+  post.feed = CircleApi::Feed::RealName;
+  post.content = "今天参加了心内科病例讨论会，收获很多。";
+  for (int i = 0; i < kPictures; ++i) post.pictures.push_back(ui::Image::withPixels(kWidth, kHeight, allPixels()[std::size_t(i)]));
+  const auto draft = base::paths::documents() / PublishDrafts::picturesFileName(PublishDrafts::Kind::RealName);
+  for (auto _ : state) {
+    state.PauseTiming();
+    PublishDrafts::remove(PublishDrafts::Kind::RealName);
+    PublishDrafts::settle();
+    base::RunLoop::main().runPending();
+    state.ResumeTiming();
+
+    bool answered = false;
+    const auto start = std::chrono::steady_clock::now();
+    double cpu = bench::threadCpuSeconds();
+    CircleApi::dynamicAdd("10086", post, [&](const ApiAnswer<bool>&) { answered = true; });
+    PublishDrafts::write(PublishDrafts::Kind::RealName, post.content, post.pictures);
+    double longest = bench::threadCpuSeconds() - cpu;
+    cpu = bench::threadCpuSeconds();
+    // Between two looks the main thread ran one stretch of work (waiting costs no CPU time).
+    const bool ready = base::RunLoop::main().runUntil(
+        [&] {
+          const double now = bench::threadCpuSeconds();
+          longest = std::max(longest, now - cpu);
+          cpu = now;
+          return (answered || net::HttpClient::shared().runningCount() > 0) && base::files::exists(draft);
+        },
+        std::chrono::seconds(60));
+    const auto prepared = std::chrono::steady_clock::now();
+    if (!ready) {
+      state.SkipWithError("the post was never prepared");
+      break;
+    }
+    const double whole = std::chrono::duration<double>(prepared - start).count();
+    state.SetIterationTime(whole);
+    wholes.push_back(whole * 1000);
+    stretches.push_back(longest * 1000);
+    state.PauseTiming();
+    base::RunLoop::main().runUntil([&] { return answered; }, std::chrono::seconds(60));
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PreparePostOfNine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+std::size_t bareEncode(const std::vector<std::uint8_t>& rgba, int quality) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = kWidth;
+  info.image_height = kHeight;
+  info.input_components = 4;
+  info.in_color_space = JCS_EXT_RGBA;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    auto row = const_cast<JSAMPROW>(rgba.data() + std::size_t(info.next_scanline) * kWidth * 4);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return size;
+}
+
+std::vector<double> bares;
+
+void BM_BareEighteenEncodes(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& rgba : allPixels()) {
+      benchmark::DoNotOptimize(bareEncode(rgba, kRequestQuality));
+      benchmark::DoNotOptimize(bareEncode(rgba, kDraftQuality));
+    }
+    bares.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+BENCHMARK(BM_BareEighteenEncodes)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void print(const char* what, std::vector<double> values) {
+  if (values.empty()) return;
+  std::sort(values.begin(), values.end());
+  std::printf("%s: min %.2f, median %.2f, max %.2f ms\n", what, values.front(), bench::median(values), values.back());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto times = bench::runSelected(&argc, argv);
+  if (!times) return 1;
+  std::printf("\n");
+  print("preparing the post (request and draft)", wholes);
+  print("bare libjpeg-turbo, nine at 0.75 and nine at 1.0", bares);
+  print("longest main-thread stretch", stretches);
+  const double prepared = bench::median(wholes), bare = bench::median(bares);
+  if (prepared > 0 && bare > 0)
+    std::printf("preparing / bare (medians) %.2fx (goal 1.2x); longest stretch %.2f ms (goal 16.7 ms)\n",
+                prepared / bare, stretches.empty() ? 0.0 : *std::max_element(stretches.begin(), stretches.end()));
+  return 0;
+}
