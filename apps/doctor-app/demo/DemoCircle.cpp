@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Files.h"
+#include "base/Log.h"
 #include "base/Text.h"
 #include "ui/Image.h"
 #include "demo/DemoAccounts.h"
@@ -510,7 +511,10 @@ base::Value DemoCircle::addReply(const net::form::Pairs& parameters,
     const auto file = std::find_if(files.begin(), files.end(), [&](const auto& one) { return one.name == part; });
     if (file == files.end()) break;
     const auto picture = ui::Image::withData(file->bytes);
-    if (!picture || picture->isEmpty()) continue;
+    if (!picture || picture->isEmpty()) {
+      base::logWarning() << "demo: " << part << " of a new post is no picture";
+      continue;
+    }
     const double longer = std::max(picture->pixelWidth(), picture->pixelHeight());
     const double factor = std::min(1.0, kSmallSide / longer);
     const auto small = picture->scaledToSize({std::max(1.0, picture->pixelWidth() * factor),
@@ -518,8 +522,10 @@ base::Value DemoCircle::addReply(const net::form::Pairs& parameters,
     const std::string name = "circle-" + id + "-" + std::to_string(i) + ".jpg";
     const std::string smallName = "circle-" + id + "-" + std::to_string(i) + "-small.jpg";
     if (!base::files::writeAtomically(pictureFolder_ / name, file->bytes) ||
-        !base::files::writeAtomically(pictureFolder_ / smallName, small->jpegData(0.7)))
+        !base::files::writeAtomically(pictureFolder_ / smallName, small->jpegData(0.7))) {
+      base::logWarning() << "demo: " << part << " of a new post was not kept";
       continue;
+    }
     const std::string served = std::string(DemoStore::kRootMark) + servedPath_ + "/";
     imgs.push_back(served + name);
     minimgs.push_back(served + smallName);

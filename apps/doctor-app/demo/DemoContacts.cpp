@@ -256,9 +256,9 @@ base::Value DemoContacts::relationReply(const net::form::Pairs& parameters) cons
 base::Value DemoContacts::doctorRowReply(const net::form::Pairs& parameters) const {
   const std::string id = value(parameters, "userid");
   const Colleague* one = colleague(id);
+  // A demo account's profile says whether it may post under its name.
+  const auto records = accounts_ && !id.empty() ? accounts_->recordsOf(id) : std::nullopt;
   if (!one) {
-    // One of the demo's accounts, as its own records describe it.
-    const auto records = accounts_ && !id.empty() ? accounts_->recordsOf(id) : std::nullopt;
     if (!records) return answer(1, "该医生不存在");
     const base::Value& doctor = records->doctor;
     return {{"code", 0},
@@ -274,8 +274,10 @@ base::Value DemoContacts::doctorRowReply(const net::form::Pairs& parameters) con
               {"synopsis", ""},
               {"is_doctor", DemoCircle::isCompleteProfile(doctor, records->personal) ? "1" : "0"}}}};
   }
-  const base::Value personal = {{"realname", one->name}, {"job", one->job}, {"hospital", one->hospital},
-                                {"subject", one->subject}};
+  const base::Value personal =
+      records ? records->personal
+              : base::Value{{"realname", one->name}, {"job", one->job}, {"hospital", one->hospital}, {"subject", one->subject}};
+  const base::Value doctor = records ? records->doctor : base::Value::object();
   return {{"code", 0},
           {"msg", ""},
           {"data",
@@ -287,7 +289,7 @@ base::Value DemoContacts::doctorRowReply(const net::form::Pairs& parameters) con
             {"hospital", one->hospital},
             {"city", one->city},
             {"synopsis", one->synopsis},
-            {"is_doctor", DemoCircle::isCompleteProfile(base::Value::object(), personal) ? "1" : "0"}}}};
+            {"is_doctor", DemoCircle::isCompleteProfile(doctor, personal) ? "1" : "0"}}}};
 }
 
 base::Value DemoContacts::doctorListReply(const net::form::Pairs& parameters) const {
