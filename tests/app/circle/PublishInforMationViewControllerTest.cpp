@@ -558,13 +558,17 @@ TEST_F(ComposerTest, AnIncompleteProfileStopsRealNamePostsAndSharesButNotAnonymo
       EXPECT_EQ(server.requestsTo(kPostRoute).size(), before + 1);
     }
   }
-  // A check without `data` finds no complete profile either.
+  // A check without `data` finds no complete profile either; "去完善" opens the profile editor.
   openAs(Mode::RealName);
   server.on(kCheckRoute, FakeReply::json({{"code", 0}}));
   ASSERT_TRUE(harness.fillField(0, "病例讨论"));
   ASSERT_TRUE(harness.tap("发表"));
   land();
-  EXPECT_EQ(harness.alerts().size(), 1u);
+  ASSERT_EQ(harness.alerts().size(), 1u);
+  ASSERT_TRUE(harness.pressAlertButton("去完善"));
+  harness.advance(1);
+  EXPECT_NE(navigation->topViewController(), screen);
+  EXPECT_EQ(navigation->viewControllers().size(), 3u);
 }
 
 TEST_F(ComposerTest, TheFieldsOfEachKindAndThePicturesInOrder) {
