@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -75,51 +77,72 @@ struct World {
 
 std::vector<double> stretches;
 std::vector<double> wholes;
+std::vector<double> requests;
+std::vector<double> drafts;
 
-void BM_PreparePostOfNine(benchmark::State& state) {
+enum class Part { Both, Request, Draft };
+
+// One preparation of `part` from the tap until its work is done: the request handed to the
+// HTTP client, the draft file written. Answers the whole time, and the longest main-thread
+// stretch meanwhile, in milliseconds; nothing when it never ends.
+std::optional<std::pair<double, double>> prepare(Part part, const CircleApi::NewPost& post) {
+  const auto draft = base::paths::documents() / PublishDrafts::picturesFileName(PublishDrafts::Kind::RealName);
+  PublishDrafts::remove(PublishDrafts::Kind::RealName);
+  PublishDrafts::settle();
+  base::RunLoop::main().runPending();
+
+  bool answered = part == Part::Draft;
+  const auto start = std::chrono::steady_clock::now();
+  double cpu = bench::threadCpuSeconds();
+  if (part != Part::Draft) CircleApi::dynamicAdd("10086", post, [&](const ApiAnswer<bool>&) { answered = true; });
+  if (part != Part::Request) PublishDrafts::write(PublishDrafts::Kind::RealName, post.content, post.pictures);
+  double longest = bench::threadCpuSeconds() - cpu;
+  cpu = bench::threadCpuSeconds();
+  // Between two looks the main thread ran one stretch of work (waiting costs no CPU time).
+  const bool ready = base::RunLoop::main().runUntil(
+      [&] {
+        const double now = bench::threadCpuSeconds();
+        longest = std::max(longest, now - cpu);
+        cpu = now;
+        return (answered || net::HttpClient::shared().runningCount() > 0) &&
+               (part == Part::Request || base::files::exists(draft));
+      },
+      std::chrono::seconds(60));
+  const auto prepared = std::chrono::steady_clock::now();
+  base::RunLoop::main().runUntil([&] { return answered; }, std::chrono::seconds(60));
+  if (!ready) return std::nullopt;
+  return std::make_pair(std::chrono::duration<double, std::milli>(prepared - start).count(), longest * 1000);
+}
+
+CircleApi::NewPost postOfNine() {
   static World world;
   CircleApi::NewPost post;
   post.feed = CircleApi::Feed::RealName;
   post.content = "今天参加了心内科病例讨论会，收获很多。";
-  for (int i = 0; i < kPictures; ++i) post.pictures.push_back(ui::Image::withPixels(kWidth, kHeight, allPixels()[std::size_t(i)]));
-  const auto draft = base::paths::documents() / PublishDrafts::picturesFileName(PublishDrafts::Kind::RealName);
-  for (auto _ : state) {
-    state.PauseTiming();
-    PublishDrafts::remove(PublishDrafts::Kind::RealName);
-    PublishDrafts::settle();
-    base::RunLoop::main().runPending();
-    state.ResumeTiming();
+  for (int i = 0; i < kPictures; ++i)
+    post.pictures.push_back(ui::Image::withPixels(kWidth, kHeight, allPixels()[std::size_t(i)]));
+  return post;
+}
 
-    bool answered = false;
-    const auto start = std::chrono::steady_clock::now();
-    double cpu = bench::threadCpuSeconds();
-    CircleApi::dynamicAdd("10086", post, [&](const ApiAnswer<bool>&) { answered = true; });
-    PublishDrafts::write(PublishDrafts::Kind::RealName, post.content, post.pictures);
-    double longest = bench::threadCpuSeconds() - cpu;
-    cpu = bench::threadCpuSeconds();
-    // Between two looks the main thread ran one stretch of work (waiting costs no CPU time).
-    const bool ready = base::RunLoop::main().runUntil(
-        [&] {
-          const double now = bench::threadCpuSeconds();
-          longest = std::max(longest, now - cpu);
-          cpu = now;
-          return (answered || net::HttpClient::shared().runningCount() > 0) && base::files::exists(draft);
-        },
-        std::chrono::seconds(60));
-    const auto prepared = std::chrono::steady_clock::now();
-    if (!ready) {
+void run(benchmark::State& state, Part part, std::vector<double>& times) {
+  const CircleApi::NewPost post = postOfNine();
+  for (auto _ : state) {
+    const auto made = prepare(part, post);
+    if (!made) {
       state.SkipWithError("the post was never prepared");
       break;
     }
-    const double whole = std::chrono::duration<double>(prepared - start).count();
-    state.SetIterationTime(whole);
-    wholes.push_back(whole * 1000);
-    stretches.push_back(longest * 1000);
-    state.PauseTiming();
-    base::RunLoop::main().runUntil([&] { return answered; }, std::chrono::seconds(60));
-    state.ResumeTiming();
+    state.SetIterationTime(made->first / 1000);
+    times.push_back(made->first);
+    if (part == Part::Both) stretches.push_back(made->second);
   }
 }
+
+void BM_PreparePostOfNine(benchmark::State& state) { run(state, Part::Both, wholes); }
+void BM_RequestPartsOnly(benchmark::State& state) { run(state, Part::Request, requests); }
+void BM_DraftOnly(benchmark::State& state) { run(state, Part::Draft, drafts); }
+BENCHMARK(BM_RequestPartsOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DraftOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PreparePostOfNine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 std::vector<double> bares;
@@ -149,6 +172,8 @@ int main(int argc, char** argv) {
   if (!times) return 1;
   std::printf("\n");
   print("preparing the post (request and draft)", wholes);
+  print("  the request's parts alone", requests);
+  print("  the draft alone (encoded, archived, written)", drafts);
   print("bare libjpeg-turbo, nine at 0.75 and nine at 1.0", bares);
   print("longest main-thread stretch", stretches);
   const double prepared = bench::median(wholes), bare = bench::median(bares);

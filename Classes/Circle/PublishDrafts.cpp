@@ -1,7 +1,9 @@
 #include "Circle/PublishDrafts.h"
 
+#include <cstdint>
 #include <filesystem>
 
+#include "Tool/JpegEncoding.h"
 #include "base/Activity.h"
 #include "base/Dispatch.h"
 #include "base/Files.h"
@@ -72,17 +74,20 @@ std::vector<std::string> picturesOf(std::string_view archive) {
     }
     if (!base::isData(item)) continue;
     const auto& data = item.get_binary();
-    jpegs.emplace_back(data.begin(), data.end());
+    jpegs.emplace_back(reinterpret_cast<const char*>(data.data()), data.size());
   }
   return jpegs;
 }
 
 std::optional<std::string> archiveOf(const std::vector<std::string>& jpegs) {
   base::Value list = base::Value::array();
-  for (const std::string& jpeg : jpegs) list.push_back(base::dataValue(base::Bytes(jpeg.begin(), jpeg.end())));
+  for (const std::string& jpeg : jpegs) {
+    const auto* first = reinterpret_cast<const std::uint8_t*>(jpeg.data());
+    list.push_back(base::dataValue(base::Bytes(first, first + jpeg.size())));
+  }
   const std::optional<base::Bytes> archive = base::KeyedArchiver::archivedDataWithRootObject(list);
   if (!archive) return std::nullopt;
-  return std::string(archive->begin(), archive->end());
+  return std::string(reinterpret_cast<const char*>(archive->data()), archive->size());
 }
 
 void read(Kind kind, std::size_t textLimit, std::function<void(Draft draft)> done) {
@@ -108,9 +113,8 @@ void read(Kind kind, std::size_t textLimit, std::function<void(Draft draft)> don
 void write(Kind kind, std::string text, Images pictures) {
   onFiles([textFile = inDocuments(textFileName(kind)), picturesFile = inDocuments(picturesFileName(kind)),
            text = std::move(text), pictures = std::move(pictures)] {
-    std::vector<std::string> jpegs;
-    for (const auto& picture : pictures)
-      if (picture && !picture->isEmpty()) jpegs.push_back(picture->jpegData(kJpegQuality));
+    std::vector<std::string> jpegs = JpegEncoding::encode(pictures, kJpegQuality);
+    std::erase_if(jpegs, [](const std::string& jpeg) { return jpeg.empty(); });
     if (!base::files::writeAtomically(textFile, text))
       base::logError() << "circle draft: the text was not written";
     const std::optional<std::string> archive = archiveOf(jpegs);

@@ -1,12 +1,12 @@
 #include "Tool/ApiSessionManager.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "Tool/ApiPaths.h"
 #include "Tool/ApiSession.h"
 #include "Tool/ApiSign.h"
 #include "Tool/CommonTool.h"
+#include "Tool/JpegEncoding.h"
 #include "Tool/StateChangingRequests.h"
 #include "base/Dispatch.h"
 #include "base/Log.h"
@@ -27,8 +27,6 @@ constexpr std::string_view kNeverStoredPaths[] = {ApiPaths::kJobCollections, Api
 
 constexpr double kClubJpegQuality = 0.3;
 constexpr double kPictureJpegQuality = 0.0;
-// Threads that encode one upload's pictures together.
-constexpr std::size_t kEncodingThreads = 4;
 
 struct Upload {
   std::string url;
@@ -43,23 +41,6 @@ struct Upload {
 base::SerialQueue& encodingQueue() {
   static base::SerialQueue queue("api.upload-encoding");
   return queue;
-}
-
-// The pictures as JPEG, in order, a few at a time on threads of their own; an empty text
-// for a picture that could not be encoded.
-std::vector<std::string> encoded(const ApiSessionManager::Images& images, double quality) {
-  std::vector<std::string> jpegs(images.size());
-  if (images.empty()) return jpegs;
-  const std::size_t workers =
-      std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, std::min(kEncodingThreads, images.size()));
-  auto encodeEvery = [&](std::size_t first) {
-    for (std::size_t i = first; i < images.size(); i += workers) jpegs[i] = images[i]->jpegData(quality);
-  };
-  std::vector<std::thread> threads;
-  for (std::size_t first = 1; first < workers; ++first) threads.emplace_back(encodeEvery, first);
-  encodeEvery(0);
-  for (auto& thread : threads) thread.join();
-  return jpegs;
 }
 
 void post(const Upload& how, std::size_t count, std::vector<net::FilePart> parts,
@@ -126,7 +107,7 @@ void ApiSessionManager::encodePictures(const Images& images, double quality, std
   auto activity = ui::Application::shared().beginActivity();
   ++encodingUploads;
   encodingQueue().async([images, quality, suffix = std::move(suffix), ready = std::move(ready), activity]() mutable {
-    std::vector<std::string> jpegs = encoded(images, quality);
+    std::vector<std::string> jpegs = JpegEncoding::encode(images, quality);
     Parts parts;
     bool whole = true;
     for (auto& jpeg : jpegs) {
