@@ -6,7 +6,6 @@
 // a loop (goal: the whole within 1.3× of it). main() prints the figures and the ratio.
 
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include <unistd.h>
 
 #include "Account/DoctorInfo.h"
+#include "BenchPictures.h"
 #include "BenchSupport.h"
 #include "Patients/AddMedicalRecordViewController.h"
 #include "Patients/RecordPictures.h"
@@ -39,29 +39,10 @@ constexpr int kHeight = 1334;
 // The codec's setting for the smallest quality the uploads ask for.
 constexpr int kJpegQuality = 1;
 
-// A photograph-like picture: smooth gradients with some texture, so that the encoder works
-// as it would on a camera's picture.
-std::vector<std::uint8_t> pixels(int seed) {
-  std::vector<std::uint8_t> rgba(std::size_t(kWidth) * kHeight * 4);
-  std::uint32_t noise = 2463534242u + std::uint32_t(seed);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      noise ^= noise << 13;
-      noise ^= noise >> 17;
-      noise ^= noise << 5;
-      const std::size_t at = (std::size_t(y) * kWidth + x) * 4;
-      rgba[at] = std::uint8_t((x * 255 / kWidth + seed * 20 + (noise & 15)) & 255);
-      rgba[at + 1] = std::uint8_t((y * 255 / kHeight + (noise >> 8 & 15)) & 255);
-      rgba[at + 2] = std::uint8_t(((x + y) / 8 + seed * 7) & 255);
-      rgba[at + 3] = 255;
-    }
-  return rgba;
-}
-
 const std::vector<std::vector<std::uint8_t>>& allPixels() {
   static const std::vector<std::vector<std::uint8_t>> all = [] {
     std::vector<std::vector<std::uint8_t>> made;
-    for (int i = 0; i < kPictures; ++i) made.push_back(pixels(i));
+    for (int i = 0; i < kPictures; ++i) made.push_back(bench::photoPixels(kWidth, kHeight, i));
     return made;
   }();
   return all;
@@ -134,34 +115,10 @@ void BM_AlbumPickOfNine(benchmark::State& state) {
 }
 BENCHMARK(BM_AlbumPickOfNine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-std::size_t bareEncode(const std::vector<std::uint8_t>& rgba) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = kWidth;
-  info.image_height = kHeight;
-  info.input_components = 4;
-  info.in_color_space = JCS_EXT_RGBA;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, kJpegQuality, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    auto row = const_cast<JSAMPROW>(rgba.data() + std::size_t(info.next_scanline) * kWidth * 4);
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return size;
-}
-
 void BM_BareNineEncodes(benchmark::State& state) {
   for (auto _ : state)
-    for (const auto& rgba : allPixels()) benchmark::DoNotOptimize(bareEncode(rgba));
+    for (const auto& rgba : allPixels())
+      benchmark::DoNotOptimize(bench::bareJpegEncode(rgba, kWidth, kHeight, kJpegQuality));
 }
 BENCHMARK(BM_BareNineEncodes)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -111,30 +111,6 @@ void CircleApi::circleUnread(ApiDone<messageMode> done) {
                                      ApiReply::failing(done));
 }
 
-void CircleApi::shareLink(const std::string& pid, const SharedLink& share, ApiDone<bool> done) {
-  const std::string bind = pid + kRealName;
-  base::Value parameters = base::Value::object();
-  parameters["a"] = "dynamic";
-  parameters["m"] = "dynamic_add";
-  parameters["userid"] = pid;
-  parameters["bind"] = bind;
-  parameters["type"] = 1;
-  parameters["sign"] = ApiSign::bind(bind);
-  parameters["content"] = share.comment;
-  parameters["image"] = "";
-  parameters["source"] = kFromShare;
-  parameters["share_source"] = share.itemId.empty() ? kSourceWithoutItem : kSourceWithItem;
-  parameters["share_link"] = share.link;
-  parameters["share_img"] = share.imageUrl;
-  parameters["share_title"] = share.title;
-  ApiOperationManager::manager()->POST(
-      base::Settings::shared().apiBaseURL() + std::string(ApiPaths::kIndex), parameters, {},
-      [done](const std::shared_ptr<net::HttpTask>&, const base::Value&) {
-        if (done) done(ApiAnswer<bool>::accepted(true));
-      },
-      ApiReply::failing(done));
-}
-
 CircleApi::FeedPage CircleApi::feedPageFrom(const base::Value& reply) {
   FeedPage page;
   page.reply = reply;
@@ -397,4 +373,39 @@ void CircleApi::myMessage(Feed feed, int page, bool unread, ApiDone<std::vector<
   request.parameters["page"] = page;
   if (unread) request.parameters["unread"] = 1;
   postNotices(std::move(request), std::move(done));
+}
+
+// ---- Publishing ----
+
+void CircleApi::dynamicAdd(const std::string& pid, const NewPost& post, ApiDone<bool> done) {
+  const std::string bind = pid + typeText(post.feed);
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "dynamic";
+  parameters["m"] = "dynamic_add";
+  parameters["userid"] = pid;
+  parameters["bind"] = bind;
+  parameters["type"] = typeNumber(post.feed);
+  parameters["sign"] = ApiSign::bind(bind);
+  parameters["content"] = post.content;
+  // An anonymous post's `image` is an empty list: no part at all.
+  if (post.feed == Feed::RealName) parameters["image"] = "";
+  if (post.share) {
+    parameters["source"] = kFromShare;
+    parameters["share_source"] = post.share->itemId.empty() ? kSourceWithoutItem : kSourceWithItem;
+    parameters["share_link"] = post.share->link;
+    parameters["share_img"] = post.share->imageUrl;
+    parameters["share_title"] = post.share->title;
+  }
+  ApiSessionManager::encodePictures(
+      post.pictures, kPictureQuality, "",
+      [parameters = std::move(parameters), done = std::move(done)](std::optional<ApiSessionManager::Parts> parts) {
+        if (!parts) {
+          if (done) done(ApiAnswer<bool>::failed());
+          return;
+        }
+        ApiOperationManager::manager()->POST(
+            base::Settings::shared().apiBaseURL() + std::string(ApiPaths::kIndex), parameters, std::move(*parts),
+            ApiReply::answering<bool>(done, [](const base::Value&) { return ApiAnswer<bool>::accepted(true); }),
+            ApiReply::failing(done));
+      });
 }

@@ -6,6 +6,7 @@
 // command's own values as text) and `sign` (the MD5 of `bind` and the API key).
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@
 #include "Circle/userInfoMode.h"
 #include "Tool/ApiAnswer.h"
 #include "base/Value.h"
+
+namespace ui {
+class Image;
+}
 
 class CircleApi {
  public:
@@ -112,16 +117,27 @@ class CircleApi {
 
   // A link card shared into the real-name feed.
   struct SharedLink {
-    std::string comment;
     std::string link;
     std::string imageUrl;
     std::string title;
     // The item's id; only whether there is one is sent.
     std::string itemId;
   };
-  // "dynamic"/"dynamic_add" of a shared link, by the doctor `pid` ("" for none), as a
-  // multipart form. The server's reply is not read: an answer that came back is accepted.
-  static void shareLink(const std::string& pid, const SharedLink& share, ApiDone<bool> done);
+  // A post as the composer sends it: a real-name or an anonymous post, or a share (a link
+  // card, always real-name), with its text and pictures.
+  struct NewPost {
+    Feed feed = Feed::RealName;
+    std::string content;
+    std::optional<SharedLink> share;
+    std::vector<std::shared_ptr<const ui::Image>> pictures;
+  };
+  static constexpr double kPictureQuality = 0.75;
+  // "dynamic"/"dynamic_add" by the doctor `pid` ("" for none), a multipart POST to the
+  // absolute address of the API: the fields, bound to `pid` and the type, then the
+  // pictures as JPEG at quality 0.75 (encoded off the main thread) in the parts
+  // "Filedata1", "Filedata2" ... in order. A real-name post and a share send an empty
+  // `image`; a share adds `source` 3 and the card. Accepted with a `code` 0 reply.
+  static void dynamicAdd(const std::string& pid, const NewPost& post, ApiDone<bool> done);
 
   // ---- The lists of doctors ----
   // "doctor"/"doctor_list_all": page 1 of the doctors of the list `type` ("1" those the circle

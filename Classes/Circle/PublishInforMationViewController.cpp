@@ -1,16 +1,37 @@
 #include "Circle/PublishInforMationViewController.h"
 
+#include <algorithm>
+
+#include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
+#include "Account/PersonalInfo.h"
+#include "Circle/BoolEstance.h"
 #include "Circle/CircleApi.h"
+#include "Circle/CircleKeys.h"
 #include "Circle/CircleTexts.h"
+#include "Circle/PublishDrafts.h"
+#include "Contacts/ContactsScreens.h"
+#include "Mine/MineScreens.h"
+#include "Tool/AllocDeallocViewController.h"
 #include "Tool/HudHelper.h"
-#include "Tool/ImageViewLoader.h"
+#include "Tool/NSStringZV.h"
+#include "Tool/PickerBrowserViewController.h"
+#include "Tool/PictureSource.h"
 #include "Tool/PlaceholderTextView.h"
 #include "Tool/UIColorExtension.h"
+#include "Tool/UIImageZV.h"
+#include "Tool/UIViewControllerDismissKeyboard.h"
+#include "Tool/ZVNavigationController.h"
 #include "base/Dispatch.h"
 #include "base/Text.h"
+#include "base/Value.h"
+#include "media/AssetPickerController.h"
+#include "media/CameraPickerController.h"
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
+#include "ui/Device.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -21,25 +42,69 @@
 
 namespace {
 
+namespace keys = CircleKeys;
+namespace texts = CircleTexts;
+
 constexpr const char* kSend = "发表";
-constexpr const char* kHint = "跟小伙伴说点什么吧~";
-constexpr const char* kTooLong = "请输入0~150字";
+constexpr const char* kShareHint = "跟小伙伴说点什么吧~";
+constexpr const char* kRealNameHint = "来说点医疗相关的吧~";
+constexpr const char* kAnonymousHint = "来匿名八卦吐槽下吧~";
+constexpr const char* kRealNameTooLong = "请输入0~2000字";
+constexpr const char* kShareTooLong = "请输入0~150字";
+constexpr const char* kAnonymousTooLong = "请输入0~140字";
+constexpr const char* kTooManyPictures = "图片不能超过9张";
+constexpr const char* kEmptyPost = "发表内容不能够为空";
 constexpr const char* kSending = "发表中...";
 constexpr const char* kShared = "分享成功";
 constexpr const char* kShareFailed = "分享失败";
+constexpr const char* kPostFailed = "发表失败";
+constexpr const char* kCancelShare = "取消此次分享？";
+constexpr const char* kNo = "否";
+constexpr const char* kYes = "是";
+constexpr const char* kKeepDraft = "是否要保存发表的内容？";
+constexpr const char* kDiscard = "放弃";
+constexpr const char* kKeep = "保存";
+constexpr const char* kUnderstood = "我知道了";
+constexpr const char* kCamera = "拍照";
+constexpr const char* kAlbum = "相册";
+constexpr const char* kAddPicture = "addFried";
 constexpr const char* kNoPicture = "default_share_icon";
+constexpr const char* kCounterFormat = "%zu/140";
+constexpr double kPictureSide = 60;
+constexpr double kPictureStep = 70;
+constexpr int kColumns = 3;
+// Older systems neither cut an over-long text nor show the brief notice: they alert.
+constexpr double kCuttingSystem = 8.0;
+constexpr int kConfirmIndex = 1;
+constexpr int kDoctor = 1;
 
 ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::grayColor()); }
 
-void hideLater() {
+// A brief result text, hidden half a second later.
+void showBriefly(const std::string& text) {
+  HudHelper::showSuccess(text);
   base::dispatch::after(PublishInforMationViewController::kMessageSeconds, [] { HudHelper::hideHUD(); });
+}
+
+// The picture area's height for `count` pictures.
+double areaHeight(std::size_t count) {
+  if (count <= 2) return 80;
+  if (count <= 5) return 150;
+  return 220;
 }
 
 }  // namespace
 
+std::size_t PublishInforMationViewController::limit() const {
+  if (isShare_) return kShareLimit;
+  return isRelaNmae_ ? kRealNameLimit : kAnonymousLimit;
+}
+
 void PublishInforMationViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(isRelaNmae_ ? CircleTexts::kRealNamePostTitle : CircleTexts::kAnonymousPostTitle);
+  UIViewControllerDismissKeyboard::setupForDismissKeyboard(*this);
+  BoolEstance::sharedInstance()->setIsSend(false);
+  setTitle(isRelaNmae_ ? texts::kRealNamePostTitle : texts::kAnonymousPostTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   view()->setBackgroundColor(ui::Color::rgba(0.95, 0.95, 0.95));
   const double width = ui::Screen::main().bounds().width();
@@ -51,7 +116,7 @@ void PublishInforMationViewController::viewDidLoad() {
   textView_ = PlaceholderTextView::create({10, 10, width - 20, 130});
   textView_->setFont(ui::Font::systemFont(14));
   textView_->setBackgroundColor(ui::Color::clearColor());
-  textView_->setPlaceholder(kHint);
+  textView_->setPlaceholder(isShare_ ? kShareHint : isRelaNmae_ ? kRealNameHint : kAnonymousHint);
   textView_->setDelegate(std::weak_ptr<ui::TextViewDelegate>(self));
   view()->addSubview(textView_);
 
@@ -62,57 +127,376 @@ void PublishInforMationViewController::viewDidLoad() {
   send->addTarget(self, &PublishInforMationViewController::RightDown, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(send));
 
-  // The link card.
-  auto area = ui::View::create({0, textView_->frame().maxY() + 20, width, 100});
-  area->setBackgroundColor(ui::Color::whiteColor());
-  view()->addSubview(area);
-  auto line = ui::View::create({16, 10, width, 1});
-  line->setBackgroundColor(hex("#e8e8e8"));
-  area->addSubview(line);
-  auto card = ui::View::create({16, 25, width - 32, 61});
-  card->setBackgroundColor(hex("#f2f2f2"));
-  area->addSubview(card);
-  cardImage_ = ui::ImageView::create(ui::Image::named(kNoPicture));
-  cardImage_->setFrame({5, 5, 60, 51});
-  cardImage_->setBackgroundColor(ui::Color::whiteColor());
-  card->addSubview(cardImage_);
-  if (!shareImageUrl_.empty()) cardLoader_.setImageWithURL(cardImage_, shareImageUrl_, ui::Image::named(kNoPicture));
-  auto title = ui::Label::create({70, 5, width - 120, 50});
-  title->setFont(ui::Font::systemFont(14));
-  title->setTextColor(hex("#333333"));
-  title->setNumberOfLines(0);
-  title->setLineBreakMode(ui::LineBreakMode::CharWrap);
-  title->setText(shareTitle_);
-  card->addSubview(title);
+  userIcon_ = ui::ImageView::create();
+  userIcon_->setFrame({0, 0, 30, 30});
+  userIcon_->setHidden(true);
+  view()->addSubview(userIcon_);
+
+  const double below = textView_->frame().maxY() + 20;
+  if (isShare_) {
+    auto area = ui::View::create({0, below, width, 100});
+    area->setBackgroundColor(ui::Color::whiteColor());
+    view()->addSubview(area);
+    auto line = ui::View::create({16, 10, width, 1});
+    line->setBackgroundColor(hex("#e8e8e8"));
+    area->addSubview(line);
+    auto card = ui::View::create({16, 25, width - 32, 61});
+    card->setBackgroundColor(hex("#f2f2f2"));
+    area->addSubview(card);
+    cardImage_ = ui::ImageView::create(ui::Image::named(kNoPicture));
+    cardImage_->setFrame({5, 5, 60, 51});
+    cardImage_->setBackgroundColor(ui::Color::whiteColor());
+    card->addSubview(cardImage_);
+    if (!shareImageUrl_.empty()) cardLoader_.setImageWithURL(cardImage_, shareImageUrl_, ui::Image::named(kNoPicture));
+    auto title = ui::Label::create({70, 5, width - 120, 50});
+    title->setFont(ui::Font::systemFont(14));
+    title->setTextColor(hex("#333333"));
+    title->setNumberOfLines(0);
+    title->setLineBreakMode(ui::LineBreakMode::CharWrap);
+    title->setText(shareTitle_);
+    card->addSubview(title);
+    // A share neither reads nor keeps a draft.
+    return;
+  }
+  scrollView_ = ui::View::create({0, below, width, areaHeight(0)});
+  scrollView_->setBackgroundColor(ui::Color::whiteColor());
+  view()->addSubview(scrollView_);
+  if (!isRelaNmae_) {
+    numberLabel_ = ui::Label::create({width - 60, textView_->frame().maxY() - 10, 50, 40});
+    numberLabel_->setBackgroundColor(ui::Color::clearColor());
+    numberLabel_->setText(base::text::format(kCounterFormat, std::size_t{0}));
+    numberLabel_->setTextColor(hex("#666666"));
+    numberLabel_->setFont(ui::Font::systemFont(14));
+    numberLabel_->setTextAlignment(ui::TextAlignment::Center);
+    numberLabel_->setHighlighted(true);
+    view()->addSubview(numberLabel_);
+  }
+  reloadScrollView(arrImage_);
+  restoreDraft();
+}
+
+void PublishInforMationViewController::viewWillAppear(bool animated) {
+  BasicViewController::viewWillAppear(animated);
+  if (textView_ && !textView_->text().empty()) textView_->setPlaceholder("");
+}
+
+// ---- Typing ----
+
+bool PublishInforMationViewController::textViewShouldBeginEditing(ui::TextView&) {
+  // The hint does not come back once editing began.
+  textView_->setPlaceholder("");
+  return true;
+}
+
+bool PublishInforMationViewController::shouldChangeTextInRange(ui::TextView& textView, base::text::Range,
+                                                                const std::string& replacement) {
+  if (replacement == "\n") {
+    const std::size_t longest = isRelaNmae_ ? kRealNameLimit : kAnonymousLimit;
+    if (base::text::utf16Length(textView.text()) > longest) {
+      textView.setText(base::text::truncatedToUtf16Length(textView.text(), longest));
+      showBriefly(isRelaNmae_ ? kRealNameTooLong : kAnonymousTooLong);
+    }
+    refreshCounter();
+    textView.resignFirstResponder();
+    return false;
+  }
+  return replacement != " ";
 }
 
 void PublishInforMationViewController::textViewDidChange(ui::TextView& textView) {
-  if (base::text::utf16Length(textView.text()) <= static_cast<std::size_t>(kLongestComment)) return;
-  textView.setText(base::text::utf16Substr(textView.text(), 0, kLongestComment));
-  if (isFirstOne_) return;
-  isFirstOne_ = true;
-  HudHelper::showSuccess(kTooLong);
-  hideLater();
+  const std::size_t length = base::text::utf16Length(textView.text());
+  // An anonymous post hears of its limit on reaching it, the others on passing it.
+  const std::size_t acting = isRelaNmae_ ? limit() + 1 : limit();
+  if (length >= acting) {
+    const bool cuts = ui::Device::current().systemVersionNumber() >= kCuttingSystem;
+    if (cuts) textView.setText(base::text::truncatedToUtf16Length(textView.text(), limit()));
+    if (!isFirstOne_) {
+      isFirstOne_ = true;
+      const char* notice = isShare_ ? kShareTooLong : isRelaNmae_ ? kRealNameTooLong : kAnonymousTooLong;
+      if (cuts) {
+        showBriefly(notice);
+      } else {
+        auto alert = ui::AlertView::create("", notice, std::weak_ptr<ui::AlertViewDelegate>(
+                                                           selfAs<PublishInforMationViewController>()),
+                                           kUnderstood);
+        alert->setTag(kLimitTag);
+        alert->show();
+      }
+    }
+  }
+  refreshCounter();
 }
 
-void PublishInforMationViewController::RightDown() {
-  if (sending_) return;
-  sending_ = true;
-  textView_->resignFirstResponder();
-  HudHelper::showMessage(kSending);
-  const CircleApi::SharedLink share{textView_->text(), shareUrl_, shareImageUrl_, shareTitle_, shareId_};
+void PublishInforMationViewController::refreshCounter() {
+  if (!numberLabel_) return;
+  const std::size_t length = std::min(base::text::utf16Length(textView_->text()), limit());
+  numberLabel_->setText(base::text::format(kCounterFormat, length));
+}
+
+// ---- Pictures ----
+
+void PublishInforMationViewController::photoSelecte() {
+  PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<PublishInforMationViewController>()),
+                           kCamera, kAlbum);
+}
+
+void PublishInforMationViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
+  const std::string title = sheet.buttonTitleAtIndex(buttonIndex);
+  const int room = kMostPictures - static_cast<int>(arrImage_.size());
+  if (room <= 0) return;
+  if (title == kCamera) {
+    if (PictureSource::presentCameraRefusal(*this, ZVNavigationController::create)) return;
+    PictureSource::openCameraPicker(
+        *this, room, std::weak_ptr<media::CameraPickerControllerDelegate>(selfAs<PublishInforMationViewController>()));
+  } else if (title == kAlbum) {
+    if (PictureSource::presentAlbumRefusal(*this, ZVNavigationController::create)) return;
+    PictureSource::openAssetPicker(
+        *this, room, std::weak_ptr<media::AssetPickerControllerDelegate>(selfAs<PublishInforMationViewController>()));
+  }
+}
+
+void PublishInforMationViewController::assetPickerControllerDidFinishPicking(media::AssetPickerController&,
+                                                                             const std::vector<media::Asset>& assets) {
+  dismissViewControllerAnimated(true);
+  std::vector<std::shared_ptr<const ui::Image>> pictures;
+  for (const auto& asset : assets)
+    if (asset.fullImage && !asset.fullImage->isEmpty()) pictures.push_back(asset.fullImage);
+  appendPictures(std::move(pictures));
+}
+
+void PublishInforMationViewController::assetPickerControllerDidCancel(media::AssetPickerController&) {
+  dismissViewControllerAnimated(true);
+}
+
+void PublishInforMationViewController::cameraPickerControllerDidTakePhoto(media::CameraPickerController&,
+                                                                          std::shared_ptr<const ui::Image> photo) {
+  if (photo && !photo->isEmpty()) appendPictures({std::move(photo)});
+}
+
+void PublishInforMationViewController::cameraPickerControllerDidFinish(media::CameraPickerController&) {
+  dismissViewControllerAnimated(true);
+}
+
+void PublishInforMationViewController::appendPictures(std::vector<std::shared_ptr<const ui::Image>> pictures) {
+  arrImage_.insert(arrImage_.end(), pictures.begin(), pictures.end());
+  reloadScrollView(arrImage_);
+}
+
+void PublishInforMationViewController::reloadScrollView(const std::vector<std::shared_ptr<const ui::Image>>& pictures) {
+  if (!scrollView_) return;
+  std::vector<std::shared_ptr<const ui::Image>> shown = pictures;
+  if (shown.size() > static_cast<std::size_t>(kMostPictures)) {
+    // More than the area holds: the first nine stay.
+    showBriefly(kTooManyPictures);
+    shown.resize(kMostPictures);
+    arrImage_ = shown;
+  }
+  ui::Rect area = scrollView_->frame();
+  area.size.height = areaHeight(shown.size());
+  scrollView_->setFrame(area);
+  for (auto& button : pictureButtons_) button->removeFromSuperview();
+  pictureButtons_.clear();
+  auto self = selfAs<PublishInforMationViewController>();
+  for (std::size_t i = 0; i <= shown.size() && i < static_cast<std::size_t>(kMostPictures); ++i) {
+    const double x = 14 + static_cast<double>(i % kColumns) * kPictureStep;
+    const double y = 10 + static_cast<double>(i / kColumns) * kPictureStep;
+    auto button = ui::Button::create(ui::Button::Type::Custom, {x, y, kPictureSide, kPictureSide});
+    button->imageView()->setContentMode(ui::ContentMode::ScaleAspectFill);
+    if (i < shown.size()) {
+      button->setImage(shown[i]);
+      button->setTag(static_cast<int>(i));
+      button->addTarget(self, &PublishInforMationViewController::tapBrowser, ui::Control::TouchUpInside);
+    } else {
+      button->setImage(ui::Image::named(kAddPicture));
+      button->addTarget(self, &PublishInforMationViewController::photoSelecte, ui::Control::TouchUpInside);
+    }
+    scrollView_->addSubview(button);
+    pictureButtons_.push_back(std::move(button));
+  }
+}
+
+void PublishInforMationViewController::tapBrowser(ui::Button& button) {
+  auto browser = AllocDeallocViewController::create<PickerBrowserViewController>();
+  browser->setEditing(true);
+  auto self = selfAs<PublishInforMationViewController>();
+  browser->setDataSource(std::weak_ptr<PickerBrowserViewControllerDataSource>(self));
+  browser->setDelegate(std::weak_ptr<PickerBrowserViewControllerDelegate>(self));
+  browser->setCurrentIndexPath(ui::IndexPath::forItem(button.tag(), 0));
+  browser->show();
+}
+
+int PublishInforMationViewController::numberOfItemsInSection(PickerBrowserViewController&, int) {
+  return static_cast<int>(arrImage_.size());
+}
+
+media::PickerPhoto PublishInforMationViewController::photoAtIndexPath(PickerBrowserViewController&,
+                                                                      const ui::IndexPath& path) {
+  media::PickerPhoto photo;
+  const auto item = static_cast<std::size_t>(path.item());
+  if (item >= arrImage_.size()) return photo;
+  photo.image = arrImage_[item];
+  if (item < pictureButtons_.size()) {
+    photo.sourceView = pictureButtons_[item]->imageView();
+    photo.thumbnail = pictureButtons_[item]->imageView()->image();
+  }
+  return photo;
+}
+
+void PublishInforMationViewController::removePhotoAtIndexPath(PickerBrowserViewController&, const ui::IndexPath& path) {
+  const auto item = static_cast<std::size_t>(path.item());
+  if (item >= arrImage_.size()) return;
+  arrImage_.erase(arrImage_.begin() + static_cast<std::ptrdiff_t>(item));
+  reloadScrollView(arrImage_);
+  // The kept text stays: only the pictures' draft goes with the last picture.
+  if (arrImage_.empty())
+    PublishDrafts::removePictures(isRelaNmae_ ? PublishDrafts::Kind::RealName : PublishDrafts::Kind::Anonymous);
+}
+
+// ---- Drafts ----
+
+void PublishInforMationViewController::restoreDraft() {
+  const auto kind = isRelaNmae_ ? PublishDrafts::Kind::RealName : PublishDrafts::Kind::Anonymous;
   auto weak = weakSelf<PublishInforMationViewController>();
-  CircleApi::shareLink(DoctorInfo::doctorInfo().pid, share, [weak](const ApiAnswer<bool>& answer) {
+  PublishDrafts::read(kind, limit(), [weak](PublishDrafts::Draft draft) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (draft.text) {
+      self->textView_->setText(*draft.text);
+      if (!draft.text->empty()) self->textView_->setPlaceholder("");
+    }
+    self->refreshCounter();
+    // Pictures picked while the draft was read come after the draft's.
+    std::vector<std::shared_ptr<const ui::Image>> pictures = std::move(draft.pictures);
+    pictures.insert(pictures.end(), self->arrImage_.begin(), self->arrImage_.end());
+    self->arrImage_.clear();
+    self->appendPictures(std::move(pictures));
+  });
+}
+
+void PublishInforMationViewController::removeToFile() {
+  if (isShare_) return;
+  PublishDrafts::remove(isRelaNmae_ ? PublishDrafts::Kind::RealName : PublishDrafts::Kind::Anonymous);
+}
+
+void PublishInforMationViewController::writeDraft() {
+  if (isShare_) return;
+  PublishDrafts::write(isRelaNmae_ ? PublishDrafts::Kind::RealName : PublishDrafts::Kind::Anonymous,
+                       textView_->text(), arrImage_);
+}
+
+// ---- Leaving ----
+
+void PublishInforMationViewController::comeBack() {
+  view()->endEditing(true);
+  auto delegate = std::weak_ptr<ui::AlertViewDelegate>(selfAs<PublishInforMationViewController>());
+  if (isShare_) {
+    auto alert = ui::AlertView::create("", kCancelShare, delegate, kNo, {kYes});
+    alert->setTag(kCancelShareTag);
+    return alert->show();
+  }
+  if (!BoolEstance::sharedInstance()->isSend() && (!textView_->text().empty() || !arrImage_.empty())) {
+    auto alert = ui::AlertView::create(texts::kAlertTitle, kKeepDraft, delegate, kDiscard, {kKeep});
+    alert->setTag(kKeepDraftTag);
+    return alert->show();
+  }
+  close();
+}
+
+void PublishInforMationViewController::close() {
+  if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void PublishInforMationViewController::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
+  switch (alert.tag()) {
+    case kCancelShareTag:
+      if (buttonIndex == kConfirmIndex) close();
+      return;
+    case kKeepDraftTag:
+      removeToFile();
+      if (buttonIndex == kConfirmIndex) writeDraft();
+      close();
+      return;
+    case kProfileTag:
+      if (buttonIndex == kConfirmIndex) openProfileEditor();
+      return;
+    default:
+      return;
+  }
+}
+
+// ---- Sending ----
+
+void PublishInforMationViewController::RightDown() {
+  if (checking_ || sending_) return;
+  getUserInfo();
+}
+
+void PublishInforMationViewController::getUserInfo() {
+  checking_ = true;
+  auto weak = weakSelf<PublishInforMationViewController>();
+  ContactsScreens::doctorRow(DoctorInfo::doctorInfo().pid, [weak](const ApiAnswer<DoctorCardModel>& answer) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->checking_ = false;
+    // A refused or failed check ends the attempt without a word.
+    if (!answer.isAccepted()) return;
+    self->is_doctor_ = answer.value().is_doctor;
+    self->sendMessageButton();
+  });
+}
+
+void PublishInforMationViewController::sendMessageButton() {
+  view()->endEditing(true);
+  const std::string text = textView_->text();
+  if (!isShare_ && NSStringZV::empty(text)) return showBriefly(kEmptyPost);
+  if (isRelaNmae_ && base::intValue(is_doctor_) == 0) return showProfileAlert();
+  sending_ = true;
+  HudHelper::showMessage(kSending);
+  CircleApi::NewPost post;
+  post.feed = isRelaNmae_ ? CircleApi::Feed::RealName : CircleApi::Feed::Anonymous;
+  post.content = text;
+  if (isShare_)
+    post.share = CircleApi::SharedLink{shareUrl_, shareImageUrl_, shareTitle_, shareId_};
+  else
+    post.pictures = arrImage_;
+  auto weak = weakSelf<PublishInforMationViewController>();
+  const bool share = isShare_;
+  const bool realName = isRelaNmae_;
+  CircleApi::dynamicAdd(DoctorInfo::doctorInfo().pid, post, [weak, share, realName](const ApiAnswer<bool>& answer) {
     HudHelper::hideHUD();
     auto self = weak.lock();
     if (self) self->sending_ = false;
     if (!answer.isAccepted()) {
-      HudHelper::showError(kShareFailed);
-      return hideLater();
+      const char* own = share ? kShareFailed : kPostFailed;
+      return showBriefly(answer.isRefused() && !answer.isBadReply() && !answer.text().empty() ? answer.text() : own);
     }
-    HudHelper::showSuccess(kShared);
-    hideLater();
-    if (self)
-      if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
+    // The circle reloads the feed the post went to.
+    auto flags = BoolEstance::sharedInstance();
+    flags->setIsRelaNamePublic(realName);
+    if (realName)
+      flags->setIsSend(true);
+    else
+      flags->setIsNISend(true);
+    flags->setIsPUb(true);
+    if (share) showBriefly(kShared);
+    if (!self) return;
+    self->removeToFile();
+    self->close();
   });
+}
+
+void PublishInforMationViewController::showProfileAlert() {
+  const bool doctor = DoctorIdenTool::doctorOrStudent() == kDoctor;
+  auto alert = ui::AlertView::create("", doctor ? texts::kDoctorProfileNeeded : texts::kStudentProfileNeeded,
+                                     std::weak_ptr<ui::AlertViewDelegate>(selfAs<PublishInforMationViewController>()),
+                                     texts::kCancel, {texts::kCompleteProfile});
+  alert->setTag(kProfileTag);
+  alert->show();
+}
+
+void PublishInforMationViewController::openProfileEditor() {
+  const PersonalInfo info = PersonalInfo::personalInfo();
+  userIconLoader_.setImageWithURL(userIcon_, info.photo, UIImageZV::imageWithName(keys::kDefaultIcon));
+  auto editor = MineScreens::profileEditor(info, userIcon_->image());
+  if (auto navigation = navigationController()) navigation->pushViewController(editor, true);
 }

@@ -109,6 +109,7 @@ ApiAnswer<DoctorCardModel> ContactsApi::doctorCardOf(const base::Value& reply) {
     card.subject = base::stringMember(data, "subject");
     card.hospital = base::stringMember(data, "hospital");
     card.synopsis = base::stringMember(data, "synopsis");
+    card.is_doctor = base::stringMember(data, "is_doctor");
   }
   return ApiAnswer<DoctorCardModel>::accepted(std::move(card));
 }

@@ -4,6 +4,7 @@
 
 
 #include "Contacts/AddNewFriendViewController.h"
+#include "Contacts/ContactsApi.h"
 #include "Contacts/ApplyViewController.h"
 #include "Contacts/FriendAddressBookStateViewController.h"
 #include "Contacts/InputAuthViewController.h"
@@ -86,6 +87,10 @@ std::shared_ptr<ui::TableViewCell> friendCell(ui::TableView& table, const Friend
   if (!cell) cell = NameCardTableViewCell::create();
   cell->loadData(model);
   return cell;
+}
+
+void doctorRow(const std::string& doctorId, ApiDone<DoctorCardModel> done) {
+  ContactsApi::doctorRow(doctorId, std::move(done));
 }
 
 }  // namespace ContactsScreens

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Contacts/DoctorCardModel.h"
 #include "Contacts/FriendModel.h"
+#include "Tool/ApiAnswer.h"
 #include "base/Value.h"
 
 namespace ui {
@@ -50,5 +52,9 @@ void addFriendRequest(const base::Value& apply);
 std::vector<std::vector<FriendModel>> sortFriends(const std::vector<FriendModel>& friends);
 // The row of the friend `model` in `table`, reused where the table has one.
 std::shared_ptr<ui::TableViewCell> friendCell(ui::TableView& table, const FriendModel& model);
+
+// The card of the doctor `doctorId` as the server gives it ("doctor_row", through the shared
+// client), `is_doctor` included: the circle asks it of the signed-in doctor before a post.
+void doctorRow(const std::string& doctorId, ApiDone<DoctorCardModel> done);
 
 }  // namespace ContactsScreens

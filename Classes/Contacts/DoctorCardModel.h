@@ -1,6 +1,7 @@
 #pragma once
 // What the server says of a doctor for the name card: name, title, picture, the number of
-// the doctor's circle posts, workplace and introduction.
+// the doctor's circle posts, workplace and introduction; and whether the doctor's profile is
+// complete enough to publish in the circle's real-name feed.
 
 #include <string>
 
@@ -12,4 +13,5 @@ struct DoctorCardModel {
   std::string subject;
   std::string hospital;
   std::string synopsis;
+  std::string is_doctor;  // "1" (or another non-zero number) complete, "0" or "" not
 };

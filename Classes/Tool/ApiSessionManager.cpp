@@ -1,12 +1,12 @@
 #include "Tool/ApiSessionManager.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "Tool/ApiPaths.h"
 #include "Tool/ApiSession.h"
 #include "Tool/ApiSign.h"
 #include "Tool/CommonTool.h"
+#include "Tool/JpegEncoding.h"
 #include "Tool/StateChangingRequests.h"
 #include "base/Dispatch.h"
 #include "base/Log.h"
@@ -27,8 +27,6 @@ constexpr std::string_view kNeverStoredPaths[] = {ApiPaths::kJobCollections, Api
 
 constexpr double kClubJpegQuality = 0.3;
 constexpr double kPictureJpegQuality = 0.0;
-// Threads that encode one upload's pictures together.
-constexpr std::size_t kEncodingThreads = 4;
 
 struct Upload {
   std::string url;
@@ -43,23 +41,6 @@ struct Upload {
 base::SerialQueue& encodingQueue() {
   static base::SerialQueue queue("api.upload-encoding");
   return queue;
-}
-
-// The pictures as JPEG, in order, a few at a time on threads of their own; an empty text
-// for a picture that could not be encoded.
-std::vector<std::string> encoded(const ApiSessionManager::Images& images, double quality) {
-  std::vector<std::string> jpegs(images.size());
-  if (images.empty()) return jpegs;
-  const std::size_t workers =
-      std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, std::min(kEncodingThreads, images.size()));
-  auto encodeEvery = [&](std::size_t first) {
-    for (std::size_t i = first; i < images.size(); i += workers) jpegs[i] = images[i]->jpegData(quality);
-  };
-  std::vector<std::thread> threads;
-  for (std::size_t first = 1; first < workers; ++first) threads.emplace_back(encodeEvery, first);
-  encodeEvery(0);
-  for (auto& thread : threads) thread.join();
-  return jpegs;
 }
 
 void post(const Upload& how, std::size_t count, std::vector<net::FilePart> parts,
@@ -88,43 +69,12 @@ void upload(const Upload& how, const ApiSessionManager::Images& images, ApiSessi
   std::function<void(const base::Value&)> answer = [callBack = std::move(callBack)](const base::Value& reply) {
     if (callBack) callBack(reply);
   };
-  for (const auto& image : images) {
-    if (!image || image->isEmpty()) {
-      // A hole in the list would shift every later picture against its part number.
-      base::logWarning() << "picture upload: an empty picture in the list, nothing sent";
-      answer(nullptr);
-      return;
-    }
-  }
-  // The console and the tests wait for the encoding as they do for the request after it.
-  auto activity = ui::Application::shared().beginActivity();
-  ++encodingUploads;
-  encodingQueue().async([how, images, answer = std::move(answer), activity]() mutable {
-    std::vector<std::string> jpegs = encoded(images, how.quality);
-    std::vector<net::FilePart> parts;
-    bool whole = true;
-    for (auto& jpeg : jpegs) {
-      if (jpeg.empty()) {
-        whole = false;
-        break;
-      }
-      auto name = "Filedata" + std::to_string(parts.size() + 1) + how.partSuffix;
-      parts.push_back({name, name, "image/jpg", std::move(jpeg)});
-    }
-    base::dispatch::async(base::dispatch::mainQueue(), [how, count = images.size(), parts = std::move(parts),
-                                                        answer = std::move(answer), whole,
-                                                        activity = std::move(activity)]() mutable {
-      // The token ends here, on the main queue.
-      auto done = std::move(activity);
-      --encodingUploads;
-      if (!whole) {
-        base::logWarning() << "picture upload: a picture could not be encoded, nothing sent";
-        answer(nullptr);
-        return;
-      }
-      post(how, count, std::move(parts), std::move(answer));
-    });
-  });
+  ApiSessionManager::encodePictures(
+      images, how.quality, how.partSuffix,
+      [how, count = images.size(), answer = std::move(answer)](std::optional<ApiSessionManager::Parts> parts) mutable {
+        if (!parts) return answer(nullptr);
+        post(how, count, std::move(*parts), std::move(answer));
+      });
 }
 
 // The reply with its nulls cleaned out at every depth; an empty body is the empty object.
@@ -142,6 +92,45 @@ ApiSessionManager::Success cleaning(ApiSessionManager::Success success) {
 }  // namespace
 
 std::size_t ApiSessionManager::uploadsBeingEncoded() { return encodingUploads; }
+
+void ApiSessionManager::encodePictures(const Images& images, double quality, std::string suffix,
+                                       std::function<void(std::optional<Parts> parts)> ready) {
+  for (const auto& image : images) {
+    if (!image || image->isEmpty()) {
+      // A hole in the list would shift every later picture against its part number.
+      base::logWarning() << "picture upload: an empty picture in the list, nothing sent";
+      ready(std::nullopt);
+      return;
+    }
+  }
+  // The console and the tests wait for the encoding as they do for the request after it.
+  auto activity = ui::Application::shared().beginActivity();
+  ++encodingUploads;
+  encodingQueue().async([images, quality, suffix = std::move(suffix), ready = std::move(ready), activity]() mutable {
+    std::vector<std::string> jpegs = JpegEncoding::encode(images, quality);
+    Parts parts;
+    bool whole = true;
+    for (auto& jpeg : jpegs) {
+      if (jpeg.empty()) {
+        whole = false;
+        break;
+      }
+      auto name = "Filedata" + std::to_string(parts.size() + 1) + suffix;
+      parts.push_back({name, name, "image/jpg", std::move(jpeg)});
+    }
+    base::dispatch::async(base::dispatch::mainQueue(), [parts = std::move(parts), ready = std::move(ready), whole,
+                                                        activity = std::move(activity)]() mutable {
+      // The token ends here, on the main queue.
+      auto done = std::move(activity);
+      --encodingUploads;
+      if (!whole) {
+        base::logWarning() << "picture upload: a picture could not be encoded, nothing sent";
+        return ready(std::nullopt);
+      }
+      ready(std::move(parts));
+    });
+  });
+}
 
 std::shared_ptr<ApiSessionManager> ApiSessionManager::manager() {
   static base::SandboxScoped<ApiSessionManager> shared;

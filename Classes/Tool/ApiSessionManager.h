@@ -12,6 +12,7 @@
 
 #include "base/Value.h"
 #include "net/HttpManager.h"
+#include "net/MultipartForm.h"
 
 namespace net {
 class SessionManager;
@@ -53,6 +54,13 @@ class ApiSessionManager {
   // Picture uploads whose pictures are still being encoded, before their request is sent
   // (main thread): whoever waits for requests to settle waits for these too.
   static std::size_t uploadsBeingEncoded();
+  // The pictures as JPEG at `quality`, encoded off the main thread, as the file parts of an
+  // upload: "Filedata1", "Filedata2" ... in order, each name (and file name) followed by
+  // `suffix`, type "image/jpg". `ready` runs once on the main queue, with nothing when a
+  // picture is empty or cannot be encoded. Counted in uploadsBeingEncoded() meanwhile.
+  using Parts = std::vector<net::FilePart>;
+  static void encodePictures(const Images& images, double quality, std::string suffix,
+                             std::function<void(std::optional<Parts> parts)> ready);
   static void UpLoadImage(const std::optional<Images>& images, CallBack callBack);
   // Medical-record pictures as JPEG (quality 0.0) to the picture host's upload script,
   // parts "Filedata1.jpg", "Filedata2.jpg" ...

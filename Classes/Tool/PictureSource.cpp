@@ -9,6 +9,7 @@
 #include "Tool/ToolTexts.h"
 #include "base/Dispatch.h"
 #include "media/AssetPickerController.h"
+#include "media/CameraPickerController.h"
 #include "media/ImagePickerController.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
@@ -57,6 +58,21 @@ void PictureSource::openCameraIfAllowed(ui::ViewController& host,
   if (!hasCamera()) return;
   if (!CommonTool::isAllowTakePhoto()) return showCameraRefusal();
   presentCamera(host, std::move(delegate));
+}
+
+void PictureSource::openCameraPicker(ui::ViewController& host, int maximum,
+                                     std::weak_ptr<media::CameraPickerControllerDelegate> delegate) {
+  if (!hasCamera()) return;
+  auto camera = media::CameraPickerController::create();
+  camera->setMaximumNumberOfPhotos(maximum);
+  camera->setDelegate(std::move(delegate));
+  host.presentViewController(camera, true);
+}
+
+bool PictureSource::presentCameraRefusal(ui::ViewController& host, const NavigationMaker& navigation) {
+  if (CommonTool::isAllowTakePhoto()) return false;
+  host.presentViewController(navigation(AllocDeallocViewController::create<NoPictureViewController>()), true);
+  return true;
 }
 
 bool PictureSource::presentAlbumRefusal(ui::ViewController& host, const NavigationMaker& navigation) {

@@ -14,6 +14,7 @@
 
 namespace media {
 class AssetPickerControllerDelegate;
+class CameraPickerControllerDelegate;
 class ImagePickerControllerDelegate;
 }  // namespace media
 
@@ -44,6 +45,12 @@ class PictureSource {
   // (a camera that shows nothing helps no one); otherwise the camera with editing.
   static void openCameraIfAllowed(ui::ViewController& host,
                                   std::weak_ptr<media::ImagePickerControllerDelegate> delegate);
+  // The camera for up to `maximum` photos in a row, each handed back as it is taken;
+  // nothing without a rear camera.
+  static void openCameraPicker(ui::ViewController& host, int maximum,
+                               std::weak_ptr<media::CameraPickerControllerDelegate> delegate);
+  // When the camera is not allowed, presents the page that says so and answers true.
+  static bool presentCameraRefusal(ui::ViewController& host, const NavigationMaker& navigation);
   // When the album is not allowed, presents the page that says so and answers true.
   static bool presentAlbumRefusal(ui::ViewController& host, const NavigationMaker& navigation);
   // The album's multiple pick, at most `maximum` pictures.

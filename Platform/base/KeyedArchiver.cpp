@@ -265,7 +265,8 @@ std::optional<Bytes> KeyedArchiver::archive(const std::function<void(Coder&)>& e
     logWarning() << "archiving refused: a text is no UTF-8, a date is out of range, or objects nest without end";
     return std::nullopt;
   }
-  return Bytes(bytes->begin(), bytes->end());
+  const auto* first = reinterpret_cast<const std::uint8_t*>(bytes->data());
+  return Bytes(first, first + bytes->size());
 }
 
 bool KeyedArchiver::unarchive(std::string_view bytes, const std::string& origin,

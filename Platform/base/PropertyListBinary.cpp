@@ -315,11 +315,15 @@ class BinaryWriter {
     add(tree);
     const std::size_t refSize = widthFor(objects_.size() - 1);
     std::string out(kMagic);
+    // Large data is copied once, into a string of the whole size.
+    std::size_t size = out.size();
+    for (const auto& object : objects_) size += encoding(object).size() + object.refs.size() * refSize;
+    out.reserve(size + objects_.size() * 8 + 32);
     std::vector<std::uint64_t> offsets;
     offsets.reserve(objects_.size());
     for (const auto& object : objects_) {
       offsets.push_back(out.size());
-      out += object.bytes;
+      out += encoding(object);
       for (std::uint64_t ref : object.refs) appendBigEndian(out, ref, refSize);
     }
     const std::uint64_t table = out.size();
@@ -339,7 +343,10 @@ class BinaryWriter {
   struct Object {
     std::string bytes;
     std::vector<std::uint64_t> refs;
+    // A scalar's encoding where it is kept once, in scalars_ (whose keys stay put).
+    const std::string* scalar = nullptr;
   };
+  static const std::string& encoding(const Object& object) { return object.scalar ? *object.scalar : object.bytes; }
 
   static void appendMarker(std::string& out, unsigned type, std::uint64_t count) {
     if (count < 0x0F) {
@@ -423,7 +430,7 @@ class BinaryWriter {
 
   std::uint64_t addScalar(std::string bytes) {
     auto [it, added] = scalars_.try_emplace(std::move(bytes), objects_.size());
-    if (added) objects_.push_back({it->first, {}});
+    if (added) objects_.push_back({{}, {}, &it->first});
     return it->second;
   }
 

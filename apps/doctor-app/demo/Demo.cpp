@@ -42,7 +42,8 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
                                                        server.rootURL());
   std::shared_ptr<DemoContacts> contacts;
   if (pieces.accounts) contacts = DemoContacts::install(server, hub, store, *pieces.accounts);
-  if (pieces.accounts) DemoCircle::install(server, store, pieces.accounts, contacts);
+  if (contacts) contacts->answerAccounts(pieces.accounts);
+  if (pieces.accounts) DemoCircle::install(server, store, pieces.accounts, contacts, home / kUploadsFolder);
   if (pieces.accounts)
     DemoMine::installPoints(server, mine, [accounts = pieces.accounts](const net::form::Pairs& parameters,
                                                                        const std::string& pid) {

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "base/Files.h"
+#include "base/Log.h"
 #include "base/Text.h"
+#include "ui/Image.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoContacts.h"
 #include "demo/DemoStore.h"
@@ -25,6 +27,9 @@ constexpr const char* kPictures[] = {"ecg", "clinic", "ward", "lecture"};
 constexpr const char* kPictureFolder = "demo-server:/static/circle/";
 constexpr const char* kFriendRelation = "2";
 constexpr const char* kStrangerRelation = "0";
+// Where the pictures of new posts are served, beside the demo's uploads.
+constexpr const char* kUploadsPath = "demo/uploads";
+constexpr const char* kShareSource = "3";
 
 // The ids of `posts`, in their order.
 std::vector<long long> idsOf(const std::vector<base::Value>& posts) {
@@ -81,7 +86,8 @@ void DemoCircle::numberComments(std::vector<base::Value>& posts) {
 
 std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::shared_ptr<DemoStore> store,
                                                 std::shared_ptr<DemoAccounts> accounts,
-                                                std::shared_ptr<DemoContacts> contacts) {
+                                                std::shared_ptr<DemoContacts> contacts,
+                                                std::filesystem::path uploads) {
   const std::optional<std::string> seed = base::files::read(server.folder() / kPostsFile);
   base::Value posts = seed ? base::Value::parse(*seed, nullptr, false) : base::Value();
   if (posts.is_discarded()) posts = base::Value();
@@ -103,6 +109,11 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
   if (notices) circle->seedNotices(base::Value::parse(*notices, nullptr, false));
   server.answer(kNoticesRoute, [circle](const net::form::Pairs& p) { return circle->noticesReply(p); });
   server.answer(kEarlierNoticesRoute, [circle](const net::form::Pairs& p) { return circle->earlierNoticesReply(p); });
+  // Publishing.
+  if (!uploads.empty()) circle->keepPicturesIn(std::move(uploads), kUploadsPath);
+  server.answerUploads(kAddRoute, [circle](const net::form::Pairs& p, const std::vector<net::DemoServer::Upload>& files) {
+    return circle->addReply(p, files);
+  });
   return circle;
 }
 
@@ -222,8 +233,9 @@ base::Value DemoCircle::entry(const base::Value& post, const std::string& viewer
   const bool befriended = contacts_ && viewer != userid && contacts_->areFriends(viewer, userid);
   user["relation"] = befriended ? kFriendRelation : kStrangerRelation;
 
-  base::Value imgs = base::Value::array();
-  base::Value minimgs = base::Value::array();
+  base::Value imgs = base::member(post, "imgs").is_array() ? base::member(post, "imgs") : base::Value::array();
+  base::Value minimgs =
+      base::member(post, "minimgs").is_array() ? base::member(post, "minimgs") : base::Value::array();
   const long long pictures = base::integerValue(base::member(post, "pictures"));
   for (long long i = 0; i < pictures; ++i) {
     const std::string name = kPictures[i % std::size(kPictures)];
@@ -597,4 +609,79 @@ base::Value DemoCircle::earlierNoticesReply(const net::form::Pairs& parameters) 
       list.push_back(noticeItem(kind.read[i], realName));
   }
   return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(list)}};
+}
+
+// ---- Publishing ----
+
+void DemoCircle::keepPicturesIn(std::filesystem::path folder, std::string servedPath) {
+  std::lock_guard lock(mutex_);
+  pictureFolder_ = std::move(folder);
+  servedPath_ = std::move(servedPath);
+}
+
+base::Value DemoCircle::addReply(const net::form::Pairs& parameters,
+                                 const std::vector<net::DemoServer::Upload>& files) {
+  const std::string who = value(parameters, "userid");
+  const std::optional<DemoAccounts::Records> records =
+      who.empty() || who == kVisitor || !accounts_ ? std::nullopt : accounts_->recordsOf(who);
+  if (!records) return answer(-1, kRefusal);
+  const bool share = value(parameters, "source") == kShareSource;
+  const std::string content = value(parameters, "content");
+  if (!share && base::text::trimmingWhitespaceAndNewlines(content).empty()) return answer(1, kBlankPost);
+  const bool realName = value(parameters, "type") != "2";
+  if (realName && !isCompleteProfile(records->doctor, records->personal)) return answer(1, kProfileIncomplete);
+
+  std::lock_guard lock(mutex_);
+  if (lastPostId_ == 0)
+    for (const auto* ids : {&realNamePosts_, &anonymousPosts_})
+      for (long long id : *ids) lastPostId_ = std::max(lastPostId_, id);
+  const std::string id = std::to_string(++lastPostId_);
+
+  base::Value imgs = base::Value::array();
+  base::Value minimgs = base::Value::array();
+  for (int i = 1; i <= kMostPictures && !pictureFolder_.empty(); ++i) {
+    const std::string part = "Filedata" + std::to_string(i);
+    const auto file = std::find_if(files.begin(), files.end(), [&](const auto& one) { return one.name == part; });
+    if (file == files.end()) break;
+    const auto picture = ui::Image::withData(file->bytes);
+    if (!picture || picture->isEmpty()) {
+      base::logWarning() << "demo: " << part << " of a new post is no picture";
+      continue;
+    }
+    const double longer = std::max(picture->pixelWidth(), picture->pixelHeight());
+    const double factor = std::min(1.0, kSmallSide / longer);
+    const auto small = picture->scaledToSize({std::max(1.0, picture->pixelWidth() * factor),
+                                              std::max(1.0, picture->pixelHeight() * factor)});
+    const std::string name = "circle-" + id + "-" + std::to_string(i) + ".jpg";
+    const std::string smallName = "circle-" + id + "-" + std::to_string(i) + "-small.jpg";
+    if (!base::files::writeAtomically(pictureFolder_ / name, file->bytes) ||
+        !base::files::writeAtomically(pictureFolder_ / smallName, small->jpegData(0.7))) {
+      base::logWarning() << "demo: " << part << " of a new post was not kept";
+      continue;
+    }
+    const std::string served = std::string(DemoStore::kRootMark) + servedPath_ + "/";
+    imgs.push_back(served + name);
+    minimgs.push_back(served + smallName);
+  }
+  base::Value post = {{"id", id},
+                      {"userid", who},
+                      {"content", content},
+                      {"pictures", 0},
+                      {"imgs", std::move(imgs)},
+                      {"minimgs", std::move(minimgs)},
+                      {"createtime", kJustNow},
+                      {"praisers", base::Value::array()},
+                      {"comments", base::Value::array()},
+                      {"praiseNum", 0}};
+  if (share)
+    post["share"] = {{"share_title", value(parameters, "share_title")},
+                     {"share_link", value(parameters, "share_link")},
+                     {"share_img", value(parameters, "share_img")},
+                     {"share_url", value(parameters, "share_link")},
+                     {"share_source", value(parameters, "share_source")}};
+  auto& feed = realName ? realName_ : anonymous_;
+  feed.insert(feed.begin(), std::move(post));
+  auto& ids = realName ? realNamePosts_ : anonymousPosts_;
+  ids.insert(ids.begin(), std::stoll(id));
+  return answer(0, "发表成功");
 }

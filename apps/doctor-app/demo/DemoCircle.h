@@ -22,6 +22,11 @@
 // counts one more unread notice for the post's author and the doctor answered (not for the
 // writer); "comment_del" and "dynamic_del" delete only the asker's own comment or post and
 // answer anybody else with `code` -1 and "请勿非法操作".
+// Publishes ("dynamic_add", multipart): a post of a demo account on top of its feed, "刚刚"
+// as its time, with up to nine pictures of the parts "Filedata1" ... kept in the uploads
+// folder (and a small copy of each for the grid); a blank text is refused unless the post
+// shares a link (`source` 3), and so is a real-name post or share from an account whose
+// profile is not complete enough (`is_doctor` "0").
 
 #include <map>
 #include <memory>
@@ -30,7 +35,10 @@
 #include <utility>
 #include <vector>
 
+#include <filesystem>
+
 #include "base/Value.h"
+#include "net/DemoServer.h"
 #include "net/FormEncoding.h"
 
 namespace net {
@@ -68,7 +76,8 @@ class DemoCircle {
 
   static std::shared_ptr<DemoCircle> install(net::DemoServer& server, std::shared_ptr<DemoStore> store,
                                              std::shared_ptr<DemoAccounts> accounts,
-                                             std::shared_ptr<DemoContacts> contacts);
+                                             std::shared_ptr<DemoContacts> contacts,
+                                             std::filesystem::path uploads = {});
 
   // The replies. They run on the server's threads.
   base::Value unreadReply(const net::form::Pairs& parameters);
@@ -86,6 +95,17 @@ class DemoCircle {
 
   // Whether the records of an account make a profile complete enough for a real-name post.
   static bool isCompleteProfile(const base::Value& doctor, const base::Value& personal);
+
+  // The composer's publishing.
+  static constexpr const char* kAddRoute = "index.interface.php?a=dynamic&m=dynamic_add";
+  static constexpr const char* kBlankPost = "发表内容不能为空";
+  static constexpr const char* kProfileIncomplete = "请先完善个人资料";
+  static constexpr const char* kJustNow = "刚刚";
+  static constexpr int kMostPictures = 9;
+  static constexpr int kSmallSide = 200;
+  // Pictures of new posts are kept in `folder`, served under `servedPath`.
+  void keepPicturesIn(std::filesystem::path folder, std::string servedPath);
+  base::Value addReply(const net::form::Pairs& parameters, const std::vector<net::DemoServer::Upload>& files);
 
  private:
   struct Unread {
@@ -161,4 +181,8 @@ class DemoCircle {
   // anonymous feed) and the text of its post.
   base::Value noticeItem(const base::Value& notice, bool realName);
   std::map<std::string, std::pair<Notices, Notices>> notices_;  // by pid: real-name, anonymous
+  // The composer's publishing.
+  std::filesystem::path pictureFolder_;
+  std::string servedPath_;
+  long long lastPostId_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "demo/DemoAccounts.h"
+#include "demo/DemoCircle.h"
 #include "demo/DemoStore.h"
 #include "net/DemoServer.h"
 #include "services/im/LoopbackHub.h"
@@ -253,8 +254,30 @@ base::Value DemoContacts::relationReply(const net::form::Pairs& parameters) cons
 }
 
 base::Value DemoContacts::doctorRowReply(const net::form::Pairs& parameters) const {
-  const Colleague* one = colleague(value(parameters, "userid"));
-  if (!one) return answer(1, "该医生不存在");
+  const std::string id = value(parameters, "userid");
+  const Colleague* one = colleague(id);
+  // A demo account's profile says whether it may post under its name.
+  const auto records = accounts_ && !id.empty() ? accounts_->recordsOf(id) : std::nullopt;
+  if (!one) {
+    if (!records) return answer(1, "该医生不存在");
+    const base::Value& doctor = records->doctor;
+    return {{"code", 0},
+            {"msg", ""},
+            {"data",
+             {{"nickname", base::stringMember(doctor, "realname")},
+              {"job", base::stringMember(doctor, "job")},
+              {"photo", ""},
+              {"dynamiccount", "0"},
+              {"subject", base::stringMember(doctor, "subjectName")},
+              {"hospital", base::stringMember(doctor, "hospital")},
+              {"city", ""},
+              {"synopsis", ""},
+              {"is_doctor", DemoCircle::isCompleteProfile(doctor, records->personal) ? "1" : "0"}}}};
+  }
+  const base::Value personal =
+      records ? records->personal
+              : base::Value{{"realname", one->name}, {"job", one->job}, {"hospital", one->hospital}, {"subject", one->subject}};
+  const base::Value doctor = records ? records->doctor : base::Value::object();
   return {{"code", 0},
           {"msg", ""},
           {"data",
@@ -265,7 +288,8 @@ base::Value DemoContacts::doctorRowReply(const net::form::Pairs& parameters) con
             {"subject", one->subject},
             {"hospital", one->hospital},
             {"city", one->city},
-            {"synopsis", one->synopsis}}}};
+            {"synopsis", one->synopsis},
+            {"is_doctor", DemoCircle::isCompleteProfile(doctor, personal) ? "1" : "0"}}}};
 }
 
 base::Value DemoContacts::doctorListReply(const net::form::Pairs& parameters) const {

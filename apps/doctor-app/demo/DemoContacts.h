@@ -91,6 +91,9 @@ class DemoContacts {
   // `nickname`, `job`, `subject`, `hospital`, `city`, `photo`); null for no colleague.
   static base::Value colleagueProfile(const std::string& id);
 
+  // The accounts whose cards "doctor_row" answers besides the colleagues'.
+  void answerAccounts(std::shared_ptr<DemoAccounts> accounts) { accounts_ = std::move(accounts); }
+
   bool areFriends(const std::string& first, const std::string& second) const;
   // Whether `from` asked `to` and `to` has not answered with its own "friend_add".
   bool isWaiting(const std::string& from, const std::string& to) const;
@@ -108,4 +111,5 @@ class DemoContacts {
   std::set<Pair> friends_;  // each friendship once, the smaller id first
   std::set<Pair> waiting_;  // who asked, whom
   std::set<Pair> invited_;  // which doctor invited which number
+  std::shared_ptr<DemoAccounts> accounts_;
 };

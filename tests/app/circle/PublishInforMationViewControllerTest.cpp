@@ -1,5 +1,7 @@
 // The circle composer as the share sheet opens it: the link card, the 150-character
-// comment, the shared-link post and what its outcome shows.
+// comment, the shared-link post and what its outcome shows. Then the real-name and
+// anonymous posts: typing rules and counter, pictures, drafts, leaving, the profile check
+// and the multipart post with its outcomes.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,20 @@
 #include <vector>
 
 #include "Account/DoctorInfo.h"
+#include "Circle/PublishDrafts.h"
+#include "Circle/BoolEstance.h"
+#include "Tool/PickerBrowserViewController.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "media/AssetPickerController.h"
+#include "media/Camera.h"
+#include "media/CameraPickerController.h"
+#include "media/PhotoLibrary.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/Device.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
 #include "Circle/PublishInforMationViewController.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/ApiSessionManager.h"
@@ -30,6 +46,7 @@ namespace {
 using testing_support::FakeReply;
 
 constexpr const char* kPostRoute = "index.interface.php?a=dynamic&m=dynamic_add";
+constexpr const char* kCheckRoute = "index.interface.php?a=doctor&m=doctor_row";
 
 class ShareComposerTest : public ::testing::Test {
  protected:
@@ -52,15 +69,19 @@ class ShareComposerTest : public ::testing::Test {
     screen->setShareImageUrl("");
     screen->setIsShare(true);
     screen->setIsRelaNmae(true);
+    // The profile check before every post lets this doctor share.
+    server.on(kCheckRoute, FakeReply::json({{"code", 0}, {"data", {{"is_doctor", "1"}}}}));
     navigation = ZVNavigationController::create(ui::ViewController::create());
     harness.host(navigation);
     navigation->pushViewController(screen, false);
     base::RunLoop::main().runPending();
   }
+  // Waits for the requests, the pictures' encoding and the draft files.
   void land() {
     EXPECT_TRUE(harness.runUntil([] {
       return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
     }));
+    PublishDrafts::settle();
     base::RunLoop::main().runPending();
   }
   std::vector<std::string> messages() {
@@ -97,8 +118,9 @@ TEST_F(ShareComposerTest, TheShareGoesOutAsARealNamePostWithTheLink) {
     server.on(kPostRoute, FakeReply::json({{"code", 0}}));
     ASSERT_TRUE(harness.fillField(0, "值得一看"));
     ASSERT_TRUE(harness.tap("发表"));
-    EXPECT_TRUE(harness.shows("发表中..."));
+    EXPECT_TRUE(harness.runUntil([&] { return harness.shows("发表中..."); }));
     land();
+    ASSERT_FALSE(server.requestsTo(kPostRoute).empty());
     const auto sent = server.requestsTo(kPostRoute).back();
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.path, "/app/1.1/index.interface.php");
@@ -128,11 +150,561 @@ TEST_F(ShareComposerTest, AFailedShareKeepsTheComposerOpen) {
   server.on(kPostRoute, FakeReply::text("", "text/html", 500));
   ASSERT_TRUE(harness.tap("发表"));
   land();
+  land();
   harness.advance(1);
   EXPECT_EQ(messages(), (std::vector<std::string>{"分享失败"}));
   EXPECT_FALSE(harness.shows("发表中..."));
   EXPECT_EQ(navigation->topViewController(), screen);
   EXPECT_EQ(server.requestsTo(kPostRoute).back().param("content"), "") << "an empty comment goes out";
+}
+
+// ---- Real-name and anonymous posts ----
+
+std::shared_ptr<const ui::Image> picture(int width, int height, std::uint8_t red) {
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), {red, 0x40, 0x80, 0xFF});
+  return ui::Image::withPixels(width, height, std::move(rgba));
+}
+
+std::string repeated(const std::string& unit, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += unit;
+  return text;
+}
+
+enum class Mode { RealName, Anonymous, Share };
+
+class ComposerTest : public ShareComposerTest {
+ protected:
+  ComposerTest() {
+    media::PhotoLibrary::shared()->setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+    media::Camera::setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+    media::Camera::setAvailable(true);
+    BoolEstance::sharedInstance()->setIsSend(false);
+    BoolEstance::sharedInstance()->setIsNISend(false);
+    BoolEstance::sharedInstance()->setIsPUb(false);
+  }
+  ~ComposerTest() override { ui::Device::current().reset(); }
+
+  // `isdoctor` 20 is a doctor, 14 a student.
+  void openAs(Mode mode, int isdoctor = 20) {
+    ASSERT_TRUE(DoctorInfo().saveDoctorInfoWithDict({{"pid", "10086"}, {"isdoctor", isdoctor}, {"isjob", "1"}}));
+    screen = AllocDeallocViewController::create<PublishInforMationViewController>();
+    screen->setIsRelaNmae(mode != Mode::Anonymous);
+    if (mode == Mode::Share) {
+      screen->setIsShare(true);
+      screen->setShareUrl("http://127.0.0.1:9/a.html");
+      screen->setShareTitle("共识");
+    }
+    navigation = ZVNavigationController::create(ui::ViewController::create());
+    harness.host(navigation);
+    navigation->pushViewController(screen, false);
+    base::RunLoop::main().runPending();
+    settle();
+  }
+  // Lets transitions end and waits for the draft files and what they bring.
+  void settle() {
+    harness.advance(1);
+    land();
+  }
+  std::shared_ptr<PlaceholderTextView> text() { return harness.find<PlaceholderTextView>(); }
+  std::string counter() {
+    auto label = std::dynamic_pointer_cast<ui::Label>(harness.find("/140"));
+    for (const auto& view : screen->view()->subviews())
+      if (auto found = std::dynamic_pointer_cast<ui::Label>(view); found && found->text().find("/140") != std::string::npos)
+        return found->text();
+    return label ? label->text() : "";
+  }
+  // The picture area and its buttons, pictures first, then the add button when there is one.
+  std::shared_ptr<ui::View> area() {
+    for (const auto& view : screen->view()->subviews())
+      if (view->frame().minY() == 160) return view;
+    return nullptr;
+  }
+  std::vector<std::shared_ptr<ui::Button>> buttons() {
+    std::vector<std::shared_ptr<ui::Button>> found;
+    if (auto shown = area())
+      for (const auto& view : shown->subviews())
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) found.push_back(button);
+    return found;
+  }
+  // Picks `count` pictures from the album (offering as many), answering the sheet.
+  std::shared_ptr<media::AssetPickerController> album(int count) {
+    std::vector<std::shared_ptr<const ui::Image>> offered;
+    for (int i = 0; i < count; ++i) offered.push_back(picture(40 + i, 30, static_cast<std::uint8_t>(20 + i)));
+    media::PhotoLibrary::shared()->setPictures(offered);
+    EXPECT_TRUE(harness.tap(harness.findPicture("addFried"))) << harness.lastError();
+    EXPECT_TRUE(harness.pressAlertButton("相册")) << harness.lastError();
+    harness.advance(1);
+    auto picker = std::dynamic_pointer_cast<media::AssetPickerController>(screen->presentedViewController());
+    if (!picker) return nullptr;
+    for (int i = 0; i < count; ++i) picker->toggle(static_cast<std::size_t>(i));
+    picker->done();
+    settle();
+    harness.advance(1);
+    return picker;
+  }
+  void answerCheck(const std::string& isDoctor) {
+    server.on(kCheckRoute, FakeReply::json({{"code", 0}, {"data", {{"nickname", "王示例"}, {"is_doctor", isDoctor}}}}));
+  }
+  bool draftExists(const char* name) { return base::files::exists(base::paths::documents() / name); }
+  void keepDraft(const std::string& text, int pictures = 0) {
+    if (pictures > 0) album(pictures);
+    ASSERT_TRUE(harness.fillField(0, text));
+    ASSERT_TRUE(harness.back());
+    ASSERT_TRUE(harness.pressAlertButton("保存")) << harness.lastError();
+    settle();
+  }
+};
+
+TEST_F(ComposerTest, EachModeShowsItsTitleHintAndArea) {
+  struct Case {
+    Mode mode;
+    const char* title;
+    const char* hint;
+    bool counter;
+    bool pictures;
+  } cases[] = {{Mode::RealName, "实名动态", "来说点医疗相关的吧~", false, true},
+               {Mode::Anonymous, "匿名动态", "来匿名八卦吐槽下吧~", true, true},
+               {Mode::Share, "实名动态", "跟小伙伴说点什么吧~", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title + std::string(c.hint));
+    openAs(c.mode);
+    EXPECT_EQ(screen->navigationItem()->title(), c.title);
+    EXPECT_EQ(text()->placeholder(), c.hint);
+    EXPECT_EQ(counter(), c.counter ? "0/140" : "");
+    EXPECT_EQ(harness.findPicture("addFried") != nullptr, c.pictures);
+    EXPECT_EQ(harness.findPicture("default_share_icon") != nullptr, !c.pictures);
+    EXPECT_TRUE(harness.findTag(PublishInforMationViewController::kSendTag));
+  }
+}
+
+TEST_F(ComposerTest, ReturnCutsAnOverlongTextAndClosesTheKeyboard) {
+  // Older systems leave the typed text whole and alert: Return cuts it.
+  ui::Device::current().setSystemVersion("7.1");
+  struct Case {
+    Mode mode;
+    int typed;
+    std::size_t kept;
+    const char* notice;
+  } cases[] = {{Mode::RealName, 2001, 2000, "请输入0~2000字"}, {Mode::Anonymous, 141, 140, "请输入0~140字"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notice);
+    openAs(c.mode);
+    messages();
+    ASSERT_TRUE(harness.fillField(0, repeated("字", c.typed)));
+    ASSERT_EQ(harness.alerts().size(), 1u);
+    EXPECT_EQ(harness.alerts().front()->message(), c.notice);
+    EXPECT_EQ(harness.alerts().front()->tag(), PublishInforMationViewController::kLimitTag);
+    ASSERT_TRUE(harness.pressAlertButton("我知道了"));
+    EXPECT_EQ(base::text::utf16Length(text()->text()), static_cast<std::size_t>(c.typed)) << "not cut while typing";
+    ASSERT_TRUE(ui::automation::pressReturn().ok);
+    EXPECT_EQ(base::text::utf16Length(text()->text()), c.kept);
+    EXPECT_FALSE(text()->isFirstResponder());
+    harness.advance(1);
+    EXPECT_EQ(messages(), std::vector<std::string>{c.notice});
+    if (c.mode == Mode::Anonymous) {
+      EXPECT_EQ(counter(), "140/140");
+    }
+  }
+}
+
+TEST_F(ComposerTest, TypingCutsAtTheLimitWithOneNoticeAndRefusesABlank) {
+  openAs(Mode::Anonymous);
+  messages();
+  ASSERT_TRUE(harness.fillField(0, "今晚值班"));
+  EXPECT_EQ(counter(), "4/140");
+  EXPECT_FALSE(harness.type(" ")) << "one blank is refused";
+  EXPECT_EQ(text()->text(), "今晚值班");
+  ASSERT_TRUE(harness.fillField(0, "今晚 值班"));
+  EXPECT_EQ(text()->text(), "今晚 值班") << "a text holding blanks is accepted";
+  ASSERT_TRUE(harness.fillField(0, repeated("字", 140)));
+  EXPECT_EQ(counter(), "140/140");
+  ASSERT_TRUE(harness.fillField(0, repeated("字", 139)));
+  EXPECT_EQ(counter(), "139/140");
+  ASSERT_TRUE(harness.fillField(0, repeated("字", 139) + "😀"));
+  EXPECT_EQ(text()->text(), repeated("字", 139)) << "cut at a whole character";
+  harness.advance(1);
+  EXPECT_EQ(messages(), std::vector<std::string>{"请输入0~140字"}) << "the typing notice shows once";
+  ASSERT_TRUE(ui::automation::pressReturn().ok);
+  harness.advance(1);
+  EXPECT_TRUE(messages().empty()) << "Return within the limit says nothing";
+
+  openAs(Mode::RealName);
+  ASSERT_TRUE(harness.fillField(0, repeated("a", 2001)));
+  EXPECT_EQ(text()->text(), repeated("a", 2000));
+  harness.advance(1);
+  EXPECT_EQ(messages(), std::vector<std::string>{"请输入0~2000字"});
+}
+
+TEST_F(ComposerTest, ThePictureAreaGrowsWithItsPicturesAndTheAddButtonGoesAtNine) {
+  struct Case {
+    int count;
+    double height;
+    bool add;
+  } cases[] = {{0, 80, true}, {2, 80, true}, {3, 150, true}, {5, 150, true}, {6, 220, true}, {9, 220, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    openAs(Mode::RealName);
+    std::vector<std::shared_ptr<const ui::Image>> pictures;
+    for (int i = 0; i < c.count; ++i) pictures.push_back(picture(10, 10, 1));
+    screen->reloadScrollView(pictures);
+    ASSERT_TRUE(area());
+    EXPECT_EQ(area()->frame().height(), c.height);
+    EXPECT_EQ(area()->frame().minY(), 160);
+    EXPECT_EQ(harness.findPicture("addFried") != nullptr, c.add);
+    const auto shown = buttons();
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(c.count + (c.add ? 1 : 0)));
+    const auto& last = shown.back();
+    const int at = static_cast<int>(shown.size()) - 1;
+    EXPECT_EQ(last->frame(), ui::Rect(14 + (at % 3) * 70, 10 + (at / 3) * 70, 60, 60));
+  }
+}
+
+TEST_F(ComposerTest, ThePickersOfferWhatIsLeftOfNineAndTenPicturesKeepNine) {
+  openAs(Mode::RealName);
+  auto first = album(3);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->maximumNumberOfSelection(), 9);
+  EXPECT_EQ(buttons().size(), 4u);
+  auto second = album(2);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->maximumNumberOfSelection(), 6);
+
+  ASSERT_TRUE(harness.tap(harness.findPicture("addFried")));
+  ASSERT_TRUE(harness.pressAlertButton("拍照"));
+  harness.advance(1);
+  auto camera = std::dynamic_pointer_cast<media::CameraPickerController>(screen->presentedViewController());
+  ASSERT_TRUE(camera);
+  EXPECT_EQ(camera->maximumNumberOfPhotos(), 4);
+  ASSERT_TRUE(camera->takePhoto(0));
+  EXPECT_TRUE(harness.runUntil([&] { return buttons().size() == 7; }));
+  ASSERT_TRUE(camera->takePhoto(1));
+  EXPECT_TRUE(harness.runUntil([&] { return buttons().size() == 8; }));
+  camera->done();
+  settle();
+  harness.advance(1);
+  EXPECT_FALSE(screen->presentedViewController());
+  EXPECT_EQ(buttons().size(), 8u) << "seven pictures and the add button";
+
+  messages();
+  std::vector<std::shared_ptr<const ui::Image>> ten;
+  for (int i = 0; i < 10; ++i) ten.push_back(picture(10, 10, static_cast<std::uint8_t>(i)));
+  screen->reloadScrollView(ten);
+  harness.advance(1);
+  EXPECT_EQ(messages(), std::vector<std::string>{"图片不能超过9张"});
+  EXPECT_EQ(buttons().size(), 9u);
+  EXPECT_FALSE(harness.findPicture("addFried"));
+}
+
+TEST_F(ComposerTest, WithoutAccessTheExplanationOpensInsteadOfAPicker) {
+  for (const char* source : {"拍照", "相册"}) {
+    SCOPED_TRACE(source);
+    openAs(Mode::RealName);
+    media::Camera::setAuthorizationStatus(media::AuthorizationStatus::Denied);
+    media::PhotoLibrary::shared()->setAuthorizationStatus(media::AuthorizationStatus::Denied);
+    ASSERT_TRUE(harness.tap(harness.findPicture("addFried")));
+    ASSERT_TRUE(harness.pressAlertButton(source));
+    harness.advance(1);
+    auto shown = screen->presentedViewController();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(std::dynamic_pointer_cast<media::CameraPickerController>(shown));
+    EXPECT_FALSE(std::dynamic_pointer_cast<media::AssetPickerController>(shown));
+    screen->dismissViewControllerAnimated(false);
+    media::Camera::setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+    media::PhotoLibrary::shared()->setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+  }
+}
+
+TEST_F(ComposerTest, TheBrowserDeletesAPictureAndTheLastOneTakesOnlyThePictureDraft) {
+  openAs(Mode::RealName);
+  keepDraft("病例讨论", 2);
+  ASSERT_TRUE(draftExists("aa.txt"));
+  ASSERT_TRUE(draftExists("a.txt"));
+  openAs(Mode::RealName);
+  EXPECT_EQ(text()->text(), "病例讨论");
+  ASSERT_EQ(buttons().size(), 3u) << "the draft's two pictures and the add button";
+  ASSERT_TRUE(harness.tap(buttons().front())) << harness.lastError();
+  harness.advance(1);
+  auto browser = std::dynamic_pointer_cast<PickerBrowserViewController>(harness.topViewController());
+  ASSERT_TRUE(browser);
+  EXPECT_TRUE(browser->editing());
+  for (int left = 1; left >= 0; --left) {
+    browser->deletePhoto();
+    ASSERT_TRUE(harness.pressAlertButton("确定")) << harness.lastError();
+    harness.advance(1);
+    settle();
+    EXPECT_EQ(buttons().size(), static_cast<std::size_t>(left + 1));
+  }
+  EXPECT_FALSE(draftExists("a.txt"));
+  EXPECT_TRUE(draftExists("aa.txt")) << "the text's draft stays";
+}
+
+TEST_F(ComposerTest, DraftsAreKeptRestoredAndDroppedPerKind) {
+  openAs(Mode::Anonymous);
+  keepDraft("今晚值班，祝大家平安。", 1);
+  EXPECT_TRUE(draftExists("bb.txt"));
+  EXPECT_TRUE(draftExists("b.txt"));
+  EXPECT_FALSE(draftExists("aa.txt"));
+
+  openAs(Mode::RealName);
+  EXPECT_EQ(text()->text(), "") << "another kind's draft stays apart";
+  openAs(Mode::Anonymous);
+  EXPECT_EQ(text()->text(), "今晚值班，祝大家平安。");
+  EXPECT_EQ(counter(), "11/140");
+  EXPECT_EQ(buttons().size(), 2u);
+
+  ASSERT_TRUE(harness.back());
+  ASSERT_TRUE(harness.alerts().size() == 1u);
+  EXPECT_EQ(harness.alerts().front()->title(), "提示");
+  EXPECT_EQ(harness.alerts().front()->message(), "是否要保存发表的内容？");
+  ASSERT_TRUE(harness.pressAlertButton("放弃"));
+  settle();
+  EXPECT_NE(navigation->topViewController(), screen);
+  EXPECT_FALSE(draftExists("bb.txt"));
+  EXPECT_FALSE(draftExists("b.txt"));
+
+  // A draft longer than its kind's limit comes back cut.
+  ASSERT_TRUE(base::files::writeAtomically(base::paths::documents() / "bb.txt", repeated("长", 300)));
+  openAs(Mode::Anonymous);
+  EXPECT_EQ(text()->text(), repeated("长", 140));
+}
+
+TEST_F(ComposerTest, AShareNeitherReadsNorKeepsNorDeletesADraft) {
+  openAs(Mode::RealName);
+  keepDraft("实名草稿", 1);
+  openAs(Mode::Share);
+  EXPECT_EQ(text()->text(), "");
+  ASSERT_TRUE(harness.back());
+  ASSERT_EQ(harness.alerts().size(), 1u);
+  EXPECT_EQ(harness.alerts().front()->message(), "取消此次分享？");
+  ASSERT_TRUE(harness.pressAlertButton("否"));
+  EXPECT_EQ(navigation->topViewController(), screen);
+
+  answerCheck("1");
+  server.on(kPostRoute, FakeReply::json({{"code", 0}}));
+  ASSERT_TRUE(harness.tap("发表"));
+  land();
+  settle();
+  ASSERT_FALSE(server.requestsTo(kPostRoute).empty());
+  const auto sent = server.requestsTo(kPostRoute).back();
+  EXPECT_TRUE(sent.parts.empty()) << "the draft's pictures stay home";
+  EXPECT_EQ(sent.param("content"), "");
+  EXPECT_NE(navigation->topViewController(), screen);
+  EXPECT_TRUE(draftExists("aa.txt"));
+  EXPECT_TRUE(draftExists("a.txt"));
+}
+
+TEST_F(ComposerTest, LeavingClosesAtOnceWhenThereIsNothingToKeep) {
+  openAs(Mode::RealName);
+  ASSERT_TRUE(harness.back());
+  EXPECT_TRUE(harness.alerts().empty());
+  EXPECT_NE(navigation->topViewController(), screen);
+  EXPECT_FALSE(draftExists("aa.txt"));
+}
+
+TEST_F(ComposerTest, TheProfileCheckAsksForTheDoctorAndARefusalIsSilent) {
+  openAs(Mode::RealName);
+  ASSERT_TRUE(harness.fillField(0, "病例讨论"));
+  for (const auto& reply : {FakeReply::json({{"code", 1}, {"msg", "没有此人"}}), FakeReply::text("", "text/html", 500),
+                            FakeReply::text("<html>", "text/html")}) {
+    server.on(kCheckRoute, reply);
+    messages();
+    ASSERT_TRUE(harness.tap("发表"));
+    land();
+    harness.advance(1);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(harness.alerts().empty());
+    EXPECT_TRUE(server.requestsTo(kPostRoute).empty());
+  }
+  const auto check = server.requestsTo(kCheckRoute).back();
+  std::vector<std::string> names;
+  for (const auto& [name, value] : check.form) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"sign", "a", "m", "bind", "userid", "touserid"}));
+  EXPECT_EQ(check.param("sign"), Md5::getMd5_32Bit_String("10086" + ApiSign::apiKey()));
+  EXPECT_EQ(check.param("bind"), "10086");
+  EXPECT_EQ(check.param("userid"), "10086");
+  EXPECT_EQ(check.param("touserid"), "10086");
+}
+
+TEST_F(ComposerTest, AnIncompleteProfileStopsRealNamePostsAndSharesButNotAnonymousOnes) {
+  struct Case {
+    Mode mode;
+    int isdoctor;
+    base::Value data;
+    const char* alert;  // "" for a post that goes out
+  } cases[] = {
+      {Mode::RealName, 20, {{"is_doctor", "0"}}, "需要完善姓名、职称、医院、科室等信息，才能发表实名动态"},
+      {Mode::RealName, 14, {{"nickname", "学生"}}, "需要完善姓名、学校、专业等信息，才能发表实名动态"},
+      {Mode::Share, 20, {{"is_doctor", "0"}}, "需要完善姓名、职称、医院、科室等信息，才能发表实名动态"},
+      {Mode::Anonymous, 20, {{"is_doctor", "0"}}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alert);
+    const std::size_t before = server.requestsTo(kPostRoute).size();
+    openAs(c.mode, c.isdoctor);
+    server.on(kCheckRoute, FakeReply::json({{"code", 0}, {"data", c.data}}));
+    server.on(kPostRoute, FakeReply::json({{"code", 0}}));
+    ASSERT_TRUE(harness.fillField(0, "病例讨论"));
+    ASSERT_TRUE(harness.tap("发表"));
+    land();
+    if (*c.alert) {
+      ASSERT_EQ(harness.alerts().size(), 1u);
+      EXPECT_EQ(harness.alerts().front()->message(), c.alert);
+      EXPECT_EQ(harness.alerts().front()->tag(), PublishInforMationViewController::kProfileTag);
+      EXPECT_EQ(server.requestsTo(kPostRoute).size(), before);
+      ASSERT_TRUE(harness.pressAlertButton("取消"));
+    } else {
+      EXPECT_EQ(server.requestsTo(kPostRoute).size(), before + 1);
+    }
+  }
+  // A check without `data` finds no complete profile either; "去完善" opens the profile editor.
+  openAs(Mode::RealName);
+  server.on(kCheckRoute, FakeReply::json({{"code", 0}}));
+  ASSERT_TRUE(harness.fillField(0, "病例讨论"));
+  ASSERT_TRUE(harness.tap("发表"));
+  land();
+  ASSERT_EQ(harness.alerts().size(), 1u);
+  ASSERT_TRUE(harness.pressAlertButton("去完善"));
+  harness.advance(1);
+  EXPECT_NE(navigation->topViewController(), screen);
+  EXPECT_EQ(navigation->viewControllers().size(), 3u);
+}
+
+TEST_F(ComposerTest, TheFieldsOfEachKindAndThePicturesInOrder) {
+  struct Case {
+    Mode mode;
+    std::vector<std::string> fields;
+    const char* bind;
+    const char* type;
+    std::size_t pictures;
+  } cases[] = {
+      {Mode::RealName, {"a", "m", "userid", "bind", "type", "sign", "content", "image"}, "100861", "1", 2},
+      {Mode::Anonymous, {"a", "m", "userid", "bind", "type", "sign", "content"}, "100862", "2", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bind);
+    openAs(c.mode);
+    answerCheck("1");
+    server.on(kPostRoute, FakeReply::json({{"code", 0}}));
+    album(static_cast<int>(c.pictures));
+    ASSERT_TRUE(harness.fillField(0, "病例讨论"));
+    ASSERT_TRUE(harness.tap("发表"));
+    EXPECT_TRUE(harness.runUntil([&] { return harness.shows("发表中..."); }));
+    land();
+    ASSERT_FALSE(server.requestsTo(kPostRoute).empty());
+    const auto sent = server.requestsTo(kPostRoute).back();
+    EXPECT_EQ(sent.path, "/app/1.1/index.interface.php");
+    std::vector<std::string> names;
+    for (const auto& [name, value] : sent.form) names.push_back(name);
+    EXPECT_EQ(names, c.fields);
+    EXPECT_EQ(sent.param("bind"), c.bind);
+    EXPECT_EQ(sent.param("type"), c.type);
+    EXPECT_EQ(sent.param("sign"), Md5::getMd5_32Bit_String(c.bind + ApiSign::apiKey()));
+    EXPECT_EQ(sent.param("content"), "病例讨论");
+    ASSERT_EQ(sent.parts.size(), c.pictures);
+    for (std::size_t i = 0; i < c.pictures; ++i) {
+      EXPECT_EQ(sent.parts[i].name, "Filedata" + std::to_string(i + 1));
+      EXPECT_EQ(sent.parts[i].fileName, sent.parts[i].name);
+      EXPECT_EQ(sent.parts[i].contentType, "image/jpg");
+      auto decoded = ui::Image::withData(sent.parts[i].bytes);
+      ASSERT_TRUE(decoded);
+      EXPECT_EQ(decoded->pixelWidth(), static_cast<int>(40 + i)) << "in the order picked";
+    }
+  }
+}
+
+TEST_F(ComposerTest, OnlyAnAcceptedPostClosesSetsTheFlagsAndDropsTheDraft) {
+  struct Case {
+    Mode mode;
+    FakeReply reply;
+    const char* message;  // "" for an accepted post
+  } cases[] = {
+      {Mode::RealName, FakeReply::json({{"code", 0}}), ""},
+      {Mode::Anonymous, FakeReply::json({{"code", 0}}), ""},
+      {Mode::RealName, FakeReply::json({{"code", 2}, {"msg", "今日发表次数已满"}}), "今日发表次数已满"},
+      {Mode::RealName, FakeReply::json({{"code", 2}}), "发表失败"},
+      {Mode::Anonymous, FakeReply::json({{"msg", "ok"}}), "发表失败"},
+      {Mode::RealName, FakeReply::text("<html>", "text/html"), "发表失败"},
+      {Mode::Anonymous, FakeReply::text("", "text/html", 500), "发表失败"},
+      {Mode::Share, FakeReply::text("", "text/html", 500), "分享失败"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    auto flags = BoolEstance::sharedInstance();
+    flags->setIsSend(false);
+    flags->setIsNISend(false);
+    flags->setIsPUb(false);
+    flags->setIsRelaNamePublic(c.mode == Mode::Anonymous);
+    openAs(c.mode);
+    if (c.mode != Mode::Share) keepDraft("草稿");
+    if (c.mode != Mode::Share) openAs(c.mode);
+    answerCheck("1");
+    server.on(kPostRoute, c.reply);
+    ASSERT_TRUE(harness.fillField(0, "病例讨论"));
+    messages();
+    ASSERT_TRUE(harness.tap("发表"));
+    land();
+    settle();
+    harness.advance(1);
+    EXPECT_FALSE(harness.shows("发表中..."));
+    const bool accepted = !*c.message;
+    EXPECT_EQ(navigation->topViewController() != screen, accepted);
+    EXPECT_EQ(flags->isPUb(), accepted);
+    EXPECT_EQ(flags->isSend(), accepted && c.mode == Mode::RealName);
+    EXPECT_EQ(flags->isNISend(), accepted && c.mode == Mode::Anonymous);
+    if (accepted) {
+      EXPECT_EQ(flags->isRelaNamePublic(), c.mode == Mode::RealName);
+    }
+    if (c.mode != Mode::Share) {
+      EXPECT_EQ(draftExists(c.mode == Mode::RealName ? "aa.txt" : "bb.txt"), !accepted);
+    }
+    if (accepted) {
+      EXPECT_TRUE(messages().empty());
+      continue;
+    }
+    EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(text()->text(), "病例讨论") << "the text stays";
+    if (c.mode == Mode::Share) continue;
+    // Still unsent: leaving asks again.
+    ASSERT_TRUE(harness.back());
+    EXPECT_EQ(harness.alerts().size(), 1u);
+    ASSERT_TRUE(harness.pressAlertButton("保存"));
+    settle();
+  }
+}
+
+TEST_F(ComposerTest, ABlankPostIsRefusedBeforeSending) {
+  openAs(Mode::RealName);
+  answerCheck("1");
+  ASSERT_TRUE(harness.fillField(0, "\n\n"));
+  messages();
+  ASSERT_TRUE(harness.tap("发表"));
+  land();
+  harness.advance(1);
+  EXPECT_EQ(messages(), std::vector<std::string>{"发表内容不能够为空"});
+  EXPECT_TRUE(server.requestsTo(kPostRoute).empty());
+}
+
+TEST_F(ComposerTest, ASecondTapWhileTheCheckOrTheSendRunsIsIgnored) {
+  openAs(Mode::RealName);
+  auto check = FakeReply::json({{"code", 0}, {"data", {{"is_doctor", "1"}}}});
+  check.delay = 0.3;
+  server.on(kCheckRoute, check);
+  auto post = FakeReply::json({{"code", 2}, {"msg", "稍后再试"}});
+  post.delay = 0.3;
+  server.on(kPostRoute, post);
+  ASSERT_TRUE(harness.fillField(0, "病例讨论"));
+  ASSERT_TRUE(harness.tap("发表"));
+  ASSERT_TRUE(harness.tap("发表"));
+  ASSERT_TRUE(harness.runUntil([&] { return harness.shows("发表中..."); }));
+  screen->RightDown();
+  land();
+  EXPECT_EQ(server.requestsTo(kCheckRoute).size(), 1u);
+  EXPECT_EQ(server.requestsTo(kPostRoute).size(), 1u);
+  ASSERT_TRUE(harness.tap("发表"));
+  land();
+  EXPECT_EQ(server.requestsTo(kCheckRoute).size(), 2u) << "after the answer, a tap asks again";
 }
 
 }  // namespace

@@ -1,0 +1,139 @@
+#include "Circle/PublishDrafts.h"
+
+#include <cstdint>
+#include <filesystem>
+
+#include "Tool/JpegEncoding.h"
+#include "base/Activity.h"
+#include "base/Dispatch.h"
+#include "base/Files.h"
+#include "base/KeyedArchiver.h"
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "base/PropertyList.h"
+#include "base/ReadLimits.h"
+#include "base/Text.h"
+#include "ui/Image.h"
+
+namespace PublishDrafts {
+
+namespace {
+
+// A UTF-16 unit takes at most three UTF-8 bytes (a pair of them four).
+constexpr std::size_t kBytesPerUnit = 3;
+
+base::SerialQueue& fileQueue() {
+  static base::SerialQueue queue("circle.drafts");
+  return queue;
+}
+
+std::filesystem::path inDocuments(const std::string& name) { return base::paths::documents() / name; }
+
+// Runs `job` on the file queue; the work counts as under way until it is back on the main queue.
+void onFiles(std::function<void()> job) {
+  auto activity = base::activity::begin();
+  fileQueue().async([job = std::move(job), activity]() mutable {
+    job();
+    base::dispatch::async(base::dispatch::mainQueue(), [activity = std::move(activity)]() mutable {
+      auto done = std::move(activity);
+    });
+  });
+}
+
+// How many bytes at the end of `bytes` begin a character they do not finish.
+std::size_t unfinishedTail(std::string_view bytes) {
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return length > back ? back : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string textFileName(Kind kind) { return kind == Kind::RealName ? "aa.txt" : "bb.txt"; }
+std::string picturesFileName(Kind kind) { return kind == Kind::RealName ? "a.txt" : "b.txt"; }
+
+std::optional<std::string> textOf(std::string_view bytes, std::size_t limit) {
+  bytes.remove_suffix(unfinishedTail(bytes));
+  if (!base::text::isUtf8(bytes)) return std::nullopt;
+  return base::text::truncatedToUtf16Length(bytes, limit);
+}
+
+std::vector<std::string> picturesOf(std::string_view archive) {
+  std::vector<std::string> jpegs;
+  const base::Bytes bytes(archive.begin(), archive.end());
+  const std::optional<base::Value> root = base::KeyedArchiver::unarchiveValueWithData(bytes);
+  if (!root || !root->is_array()) return jpegs;
+  for (const base::Value& item : *root) {
+    if (jpegs.size() == kMostPictures) {
+      base::logWarning() << "circle draft: " << root->size() << " items kept, the first " << kMostPictures << " read";
+      break;
+    }
+    if (!base::isData(item)) continue;
+    const auto& data = item.get_binary();
+    jpegs.emplace_back(reinterpret_cast<const char*>(data.data()), data.size());
+  }
+  return jpegs;
+}
+
+std::optional<std::string> archiveOf(const std::vector<std::string>& jpegs) {
+  base::Value list = base::Value::array();
+  for (const std::string& jpeg : jpegs) {
+    const auto* first = reinterpret_cast<const std::uint8_t*>(jpeg.data());
+    list.push_back(base::dataValue(base::Bytes(first, first + jpeg.size())));
+  }
+  const std::optional<base::Bytes> archive = base::KeyedArchiver::archivedDataWithRootObject(list);
+  if (!archive) return std::nullopt;
+  return std::string(reinterpret_cast<const char*>(archive->data()), archive->size());
+}
+
+void read(Kind kind, std::size_t textLimit, std::function<void(Draft draft)> done) {
+  auto activity = base::activity::begin();
+  fileQueue().async([textFile = inDocuments(textFileName(kind)), picturesFile = inDocuments(picturesFileName(kind)),
+                     textLimit, done = std::move(done), activity]() mutable {
+    Draft draft;
+    // A text longer than the limit is never read whole.
+    if (auto bytes = base::files::read(textFile, textLimit * kBytesPerUnit + kBytesPerUnit))
+      draft.text = textOf(*bytes, textLimit);
+    if (auto archive = base::files::read(picturesFile, base::files::SizeCap::Record))
+      for (const std::string& jpeg : picturesOf(*archive))
+        if (auto picture = ui::Image::withData(jpeg); picture && !picture->isEmpty())
+          draft.pictures.push_back(std::move(picture));
+    base::dispatch::async(base::dispatch::mainQueue(), [draft = std::move(draft), done = std::move(done),
+                                                        activity = std::move(activity)]() mutable {
+      auto finished = std::move(activity);
+      if (done) done(std::move(draft));
+    });
+  });
+}
+
+void write(Kind kind, std::string text, Images pictures) {
+  onFiles([textFile = inDocuments(textFileName(kind)), picturesFile = inDocuments(picturesFileName(kind)),
+           text = std::move(text), pictures = std::move(pictures)] {
+    std::vector<std::string> jpegs = JpegEncoding::encode(pictures, kJpegQuality);
+    std::erase_if(jpegs, [](const std::string& jpeg) { return jpeg.empty(); });
+    if (!base::files::writeAtomically(textFile, text))
+      base::logError() << "circle draft: the text was not written";
+    const std::optional<std::string> archive = archiveOf(jpegs);
+    if (!archive || !base::files::writeAtomically(picturesFile, *archive))
+      base::logError() << "circle draft: the pictures were not written";
+  });
+}
+
+void remove(Kind kind) {
+  onFiles([textFile = inDocuments(textFileName(kind)), picturesFile = inDocuments(picturesFileName(kind))] {
+    base::files::remove(textFile);
+    base::files::remove(picturesFile);
+  });
+}
+
+void removePictures(Kind kind) {
+  onFiles([picturesFile = inDocuments(picturesFileName(kind))] { base::files::remove(picturesFile); });
+}
+
+void settle() { fileQueue().sync(); }
+
+}  // namespace PublishDrafts

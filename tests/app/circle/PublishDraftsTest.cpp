@@ -1,0 +1,117 @@
+// The composer's draft files read back from whatever lies in them: a picture file that is no
+// archive, holds no pictures or thirty; a text file too long or not UTF-8.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Circle/PublishDrafts.h"
+#include "base/Files.h"
+#include "base/KeyedArchiver.h"
+#include "base/Paths.h"
+#include "base/RunLoop.h"
+#include "base/Text.h"
+#include "support/Sandbox.h"
+#include "ui/Image.h"
+
+namespace {
+
+using PublishDrafts::Kind;
+
+std::string jpeg(int width) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * 8 * 4, 0x7F);
+  return ui::Image::withPixels(width, 8, std::move(rgba))->jpegData(1.0);
+}
+
+struct PublishDraftsTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+
+  PublishDrafts::Draft read(Kind kind, std::size_t limit) {
+    PublishDrafts::Draft got;
+    bool arrived = false;
+    PublishDrafts::read(kind, limit, [&](PublishDrafts::Draft draft) {
+      got = std::move(draft);
+      arrived = true;
+    });
+    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return arrived; }, base::seconds(10)));
+    return got;
+  }
+  void put(const char* name, const std::string& bytes) {
+    ASSERT_TRUE(base::files::writeAtomically(base::paths::documents() / name, bytes));
+  }
+};
+
+TEST_F(PublishDraftsTest, APictureFileGivesAtMostItsFirstNinePictures) {
+  std::vector<std::string> thirty;
+  for (int i = 0; i < 30; ++i) thirty.push_back(jpeg(10 + i));
+  const auto archive = PublishDrafts::archiveOf(thirty);
+  ASSERT_TRUE(archive);
+  const auto kept = PublishDrafts::picturesOf(*archive);
+  ASSERT_EQ(kept.size(), 9u);
+  EXPECT_EQ(kept.front(), thirty.front());
+  EXPECT_EQ(kept.back(), thirty[8]);
+
+  base::Value mixed = base::Value::array();
+  mixed.push_back("text");
+  mixed.push_back(12);
+  mixed.push_back(base::dataValue(base::Bytes{'n', 'o', 't'}));
+  const std::string picture = jpeg(20);
+  mixed.push_back(base::dataValue(base::Bytes(picture.begin(), picture.end())));
+  const auto mixedArchive = base::KeyedArchiver::archivedDataWithRootObject(mixed);
+  ASSERT_TRUE(mixedArchive);
+  put("a.txt", std::string(mixedArchive->begin(), mixedArchive->end()));
+  const auto draft = read(Kind::RealName, 2000);
+  ASSERT_EQ(draft.pictures.size(), 1u) << "only what is data and decodes";
+  EXPECT_EQ(draft.pictures.front()->pixelWidth(), 20);
+  EXPECT_FALSE(draft.text);
+
+  for (const std::string& bytes : {std::string("今晚值班"), std::string(), std::string("bplist00garbage")}) {
+    EXPECT_TRUE(PublishDrafts::picturesOf(bytes).empty());
+    put("b.txt", bytes);
+    EXPECT_TRUE(read(Kind::Anonymous, 140).pictures.empty());
+  }
+}
+
+TEST_F(PublishDraftsTest, ATextFileIsCutToTheLimitOrIgnoredWhenNotUtf8) {
+  struct Case {
+    std::string bytes;
+    std::size_t limit;
+    std::optional<std::string> text;
+  } cases[] = {
+      {"今晚值班，祝大家平安。", 140, "今晚值班，祝大家平安。"},
+      {std::string(10 << 20, 'a'), 2000, std::string(2000, 'a')},
+      {std::string(139, 'a') + "😀", 140, std::string(139, 'a')},
+      {base::text::toGB18030("今晚值班"), 140, std::nullopt},
+      {"\xFF\xFE", 140, std::nullopt},
+      {"", 140, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 20));
+    EXPECT_EQ(PublishDrafts::textOf(c.bytes, c.limit), c.text);
+    put("aa.txt", c.bytes);
+    EXPECT_EQ(read(Kind::RealName, c.limit).text, c.text);
+  }
+  // A read that stops inside a character drops it.
+  EXPECT_EQ(PublishDrafts::textOf(std::string("值班") + "\xE5\x80", 140), "值班");
+}
+
+TEST_F(PublishDraftsTest, MissingFilesGiveNoDraftAndWritingThenReadingGivesItBack) {
+  auto empty = read(Kind::RealName, 2000);
+  EXPECT_FALSE(empty.text);
+  EXPECT_TRUE(empty.pictures.empty());
+  std::vector<std::uint8_t> rgba(16 * 16 * 4, 0x40);
+  PublishDrafts::write(Kind::RealName, "病例讨论", {ui::Image::withPixels(16, 16, rgba)});
+  auto back = read(Kind::RealName, 2000);
+  EXPECT_EQ(back.text, "病例讨论");
+  ASSERT_EQ(back.pictures.size(), 1u);
+  PublishDrafts::removePictures(Kind::RealName);
+  back = read(Kind::RealName, 2000);
+  EXPECT_EQ(back.text, "病例讨论");
+  EXPECT_TRUE(back.pictures.empty());
+  PublishDrafts::remove(Kind::RealName);
+  PublishDrafts::settle();
+  EXPECT_FALSE(base::files::exists(base::paths::documents() / "aa.txt"));
+}
+
+}  // namespace
