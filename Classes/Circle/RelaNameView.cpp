@@ -1,7 +1,6 @@
 #include "Circle/RelaNameView.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 
 #include "Account/AccountScreens.h"
@@ -9,11 +8,11 @@
 #include "Account/DoctorInfo.h"
 #include "Circle/BoolEstance.h"
 #include "Circle/CircleKeys.h"
+#include "Circle/CirclePostParts.h"
 #include "Circle/CircleTexts.h"
 #include "Circle/InterestedCell.h"
 #include "Circle/InterestedViewController.h"
 #include "Circle/RelaNameTableCell.h"
-#include "Clinic/ClinicScreens.h"
 #include "Contacts/ContactsScreens.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/BasicFunctions.h"
@@ -73,13 +72,6 @@ constexpr double kBarFontSize = 14;
 constexpr double kEmptyMessageSeconds = 0.5;
 constexpr double kLongMessageSeconds = 1.0;
 const ui::Color kBarLine = ui::Color::rgba(0.8, 0.8, 0.8, 1);
-
-// Only web addresses open from a link card.
-bool isWebLink(const std::string& link) {
-  std::string lower = link;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower.starts_with("http://") || lower.starts_with("https://");
-}
 }  // namespace
 
 std::shared_ptr<RelaNameView> RelaNameView::create(ui::Rect frame) {
@@ -460,14 +452,7 @@ std::shared_ptr<ui::TableViewCell> RelaNameView::postRow(const RelaNameMode& pos
   cell->setIndexPath(index);
   auto weak = weakSelf<RelaNameView>();
   cell->setShare([weak](const RelaNameMode& shared) {
-    auto view = weak.lock();
-    if (!view || !isWebLink(shared.share.share_link)) return;
-    TopImageModel page;
-    page.title = shared.share.share_title;
-    page.bannerId = "";
-    page.htmlUrl = shared.share.share_link;
-    page.articleImageUrl = shared.share.share_img;
-    view->pushOnVc(ClinicScreens::topImageInfo(std::move(page)));
+    if (auto view = weak.lock()) view->pushOnVc(CirclePost::linkCardPage(shared.share));
   });
   cell->setResumeBlock([weak](long long userid, const std::string& friendFlag) {
     if (auto view = weak.lock()) view->openCard(std::to_string(userid), friendFlag);
@@ -672,21 +657,24 @@ RelaNameView::CommentBar RelaNameView::makeCommentBar(std::weak_ptr<ui::TextView
   return bar;
 }
 
-bool RelaNameView::acceptsComment(PlaceholderTextView& input) {
+bool RelaNameView::acceptsComment(PlaceholderTextView& input) { return hasCommentText(input) && fitsCommentLength(input); }
+
+bool RelaNameView::hasCommentText(PlaceholderTextView& input) {
   const std::string text = input.text();
-  if (text.empty() || NSStringZV::empty(text)) {
-    HudHelper::showSuccess(texts::kEmptyComment);
-    base::dispatch::after(kEmptyMessageSeconds, [] { HudHelper::hideHUD(); });
-    return false;
-  }
-  if (chineseTextLength(text) > kLongestComment) {
-    HudHelper::showSuccess(texts::kCommentTooLong);
-    base::dispatch::after(kLongMessageSeconds, [] { HudHelper::hideHUD(); });
-    const auto longest = static_cast<std::size_t>(kLongestComment);
-    if (base::text::utf16Length(text) > longest) input.setText(base::text::truncatedToUtf16Length(text, longest));
-    return false;
-  }
-  return true;
+  if (!text.empty() && !NSStringZV::empty(text)) return true;
+  HudHelper::showSuccess(texts::kEmptyComment);
+  base::dispatch::after(kEmptyMessageSeconds, [] { HudHelper::hideHUD(); });
+  return false;
+}
+
+bool RelaNameView::fitsCommentLength(PlaceholderTextView& input) {
+  const std::string text = input.text();
+  if (chineseTextLength(text) <= kLongestComment) return true;
+  HudHelper::showSuccess(texts::kCommentTooLong);
+  base::dispatch::after(kLongMessageSeconds, [] { HudHelper::hideHUD(); });
+  const auto longest = static_cast<std::size_t>(kLongestComment);
+  if (base::text::utf16Length(text) > longest) input.setText(base::text::truncatedToUtf16Length(text, longest));
+  return false;
 }
 
 void RelaNameView::addKeyboardTexifiledAndSendBtn() {
@@ -705,43 +693,60 @@ void RelaNameView::addKeyboardTexifiledAndSendBtn() {
 }
 
 void RelaNameView::keyboardShow(const base::Notification& notice) {
-  if (!commitView_) return;
-  keyBoardHeight_ = ui::Keyboard::frameEnd(notice.userInfo).height();
-  const double duration = base::doubleValue(base::member(notice.userInfo, ui::Keyboard::kDurationKey));
-  auto bar = commitView_;
-  const double lift = keyBoardHeight_;
-  ui::View::animate(duration, [bar, lift] { bar->setTransform(ui::Transform::translation(0, -lift)); });
+  if (commitView_) keyBoardHeight_ = liftCommentBar(commitView_, notice);
 }
 
 void RelaNameView::keyboardHide(const base::Notification& notice) {
-  if (!commitView_) return;
-  const double duration = base::doubleValue(base::member(notice.userInfo, ui::Keyboard::kDurationKey));
-  auto bar = commitView_;
-  ui::View::animate(duration, [bar] { bar->setTransform(ui::Transform::identity()); });
+  if (commitView_) dropCommentBar(commitView_, notice);
 }
 
 void RelaNameView::textViewDidChange(ui::TextView& textView) {
   if (!commitView_ || &textView != commitTf_.get()) return;
-  const ui::Rect screen = ui::Screen::main().bounds();
-  const double width = textView.frame().width();
-  const ui::Size fits = textView.sizeThatFits({width, std::numeric_limits<double>::max()});
-  const double grown = std::max(fits.width, width);
-  if (isfirstEid_) return;
-  if (fits.height > kBarTallest) {
-    commitView_->setFrame({0, screen.height() - keyBoardHeight_ - kBarTallRoom, screen.width(), kBarTallest});
-    commitTf_->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarTallInput});
-    isfirstEid_ = true;
-    return;
-  }
-  commitView_->setFrame(
-      {0, screen.height() - keyBoardHeight_ - fits.height - kBarGrowthRoom, screen.width(), fits.height + kBarPadding});
-  commitTf_->setFrame({kBarInputX, kBarInputY, grown, fits.height});
+  growCommentBar({commitView_, commitTf_, sendButton_}, keyBoardHeight_, isfirstEid_);
 }
 
-void RelaNameView::resetBar() {
+void RelaNameView::resetBar() { resetCommentBar({commitView_, commitTf_, sendButton_}); }
+
+namespace {
+// Puts `view` where it shows at `frame`, through the translation that lifts it.
+void showAt(ui::View& view, ui::Rect frame) {
+  const ui::Transform lift = view.transform();
+  view.setFrame(frame.offsetBy(-lift.tx, -lift.ty));
+}
+}  // namespace
+
+double RelaNameView::liftCommentBar(const std::shared_ptr<ui::View>& bar, const base::Notification& notice) {
+  const double height = ui::Keyboard::frameEnd(notice.userInfo).height();
+  const double duration = base::doubleValue(base::member(notice.userInfo, ui::Keyboard::kDurationKey));
+  ui::View::animate(duration, [bar, height] { bar->setTransform(ui::Transform::translation(0, -height)); });
+  return height;
+}
+
+void RelaNameView::dropCommentBar(const std::shared_ptr<ui::View>& bar, const base::Notification& notice) {
+  const double duration = base::doubleValue(base::member(notice.userInfo, ui::Keyboard::kDurationKey));
+  ui::View::animate(duration, [bar] { bar->setTransform(ui::Transform::identity()); });
+}
+
+void RelaNameView::growCommentBar(const CommentBar& bar, double keyboardHeight, bool& tallest) {
+  if (tallest) return;
   const ui::Rect screen = ui::Screen::main().bounds();
-  commitView_->setFrame({0, screen.height() - kBarBottomRoom, screen.width(), kBarHeight});
-  commitTf_->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarInputHeight});
+  const double width = bar.input->frame().width();
+  const ui::Size fits = bar.input->sizeThatFits({width, std::numeric_limits<double>::max()});
+  if (fits.height > kBarTallest) {
+    showAt(*bar.view, {0, screen.height() - keyboardHeight - kBarTallRoom, screen.width(), kBarTallest});
+    bar.input->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarTallInput});
+    tallest = true;
+    return;
+  }
+  showAt(*bar.view,
+         {0, screen.height() - keyboardHeight - fits.height - kBarGrowthRoom, screen.width(), fits.height + kBarPadding});
+  bar.input->setFrame({kBarInputX, kBarInputY, std::max(fits.width, width), fits.height});
+}
+
+void RelaNameView::resetCommentBar(const CommentBar& bar) {
+  const ui::Rect screen = ui::Screen::main().bounds();
+  showAt(*bar.view, {0, screen.height() - kBarBottomRoom, screen.width(), kBarHeight});
+  bar.input->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarInputHeight});
 }
 
 void RelaNameView::sendbtnClickAction(ui::Button&) {

@@ -130,6 +130,20 @@ class RelaNameView : public ui::View,
   // The send checks: an empty or blank text, or one longer than kLongestComment (cut to
   // it), is refused with its message.
   static bool acceptsComment(PlaceholderTextView& input);
+  // The two halves of those checks: some text that is not all blanks, and no more than
+  // kLongestComment.
+  static bool hasCommentText(PlaceholderTextView& input);
+  static bool fitsCommentLength(PlaceholderTextView& input);
+  // While the keyboard stands the bar is lifted by its height (a translation, over the
+  // keyboard's animation), which liftCommentBar answers; dropCommentBar takes it back.
+  static double liftCommentBar(const std::shared_ptr<ui::View>& bar, const base::Notification& notice);
+  static void dropCommentBar(const std::shared_ptr<ui::View>& bar, const base::Notification& notice);
+  // The input grows with its text and the bar upwards, its lower edge kept over the
+  // keyboard of `keyboardHeight`, until the text needs more than kBarTallest: then both take
+  // their tallest size and keep it for good (`tallest` becomes true).
+  static void growCommentBar(const CommentBar& bar, double keyboardHeight, bool& tallest);
+  // The bar and its input back at their first places and sizes.
+  static void resetCommentBar(const CommentBar& bar);
 
   // The comment bar.
   void showApperKeyBord();
