@@ -210,24 +210,6 @@ TEST_F(CircleActionsTest, AVisitorIsSentToLogInFromTheStrip) {
   EXPECT_FALSE(harness.shows("验证消息"));
 }
 
-// The application's IM client on an in-process hub, signed in as the demo doctor, whose
-// buddy is 李明 (10001).
-struct ImClientScope {
-  std::shared_ptr<services::im::LoopbackHub> hub = services::im::LoopbackHub::create();
-  std::shared_ptr<services::im::Client> client = services::im::Client::create(hub->connect());
-  ImClientScope() {
-    EXPECT_FALSE(client->registerSDK("clinic#doctors", "apns_doctors").has_value());
-    services::im::Client::setShared(client);
-    for (const char* name : {"did_10086", "did_10001"}) EXPECT_FALSE(hub->createAccount(name, "pw").has_value());
-    EXPECT_FALSE(hub->makeBuddies("did_10086", "did_10001").has_value());
-  }
-  void signIn() {
-    client->asyncLogin("did_10086", "pw", [](base::Value, std::optional<services::im::Error>) {});
-    base::RunLoop::main().runPending();
-  }
-  ~ImClientScope() { services::im::Client::setShared(nullptr); }
-};
-
 TEST_F(CircleActionsTest, NamesOpenTheFriendsOrTheStrangersCardOncePerTap) {
   ImClientScope im;
   showFeed();

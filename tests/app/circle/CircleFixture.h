@@ -19,6 +19,8 @@
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
 #include "services/Analytics.h"
+#include "services/im/Client.h"
+#include "services/im/LoopbackHub.h"
 #include "support/AppHarness.h"
 #include "support/FakeApiServer.h"
 #include "support/ManualClockScope.h"
@@ -105,6 +107,24 @@ class CircleTest : public ::testing::Test {
     const auto all = services::Analytics::shared()->events();
     return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
   }
+};
+
+// The application's IM client on an in-process hub, where the demo doctor's buddy is 李明
+// (10001); signIn() signs the demo doctor in.
+struct ImClientScope {
+  std::shared_ptr<services::im::LoopbackHub> hub = services::im::LoopbackHub::create();
+  std::shared_ptr<services::im::Client> client = services::im::Client::create(hub->connect());
+  ImClientScope() {
+    EXPECT_FALSE(client->registerSDK("clinic#doctors", "apns_doctors").has_value());
+    services::im::Client::setShared(client);
+    for (const char* name : {"did_10086", "did_10001"}) EXPECT_FALSE(hub->createAccount(name, "pw").has_value());
+    EXPECT_FALSE(hub->makeBuddies("did_10086", "did_10001").has_value());
+  }
+  void signIn() {
+    client->asyncLogin("did_10086", "pw", [](base::Value, std::optional<services::im::Error>) {});
+    base::RunLoop::main().runPending();
+  }
+  ~ImClientScope() { services::im::Client::setShared(nullptr); }
 };
 
 }  // namespace circle_test
