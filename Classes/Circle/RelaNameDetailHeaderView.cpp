@@ -172,9 +172,9 @@ void RelaNameDetailHeaderView::build(const RelaNameDetailMode& post, bool offers
   buildDeleteButton(post, offersDeletion);
 
   auto flags = BoolEstance::sharedInstance();
-  const double measuredWidth =
-      CircleMeasure::sizeWithString(post.content, kFontSize, CircleMeasure::screenWidth() - 2 * kEdge).width;
-  double text = textHeight(post.content);
+  const ui::Size measured = CircleMeasure::sizeWithString(post.content, kFontSize, CircleMeasure::screenWidth() - 2 * kEdge);
+  const double measuredWidth = measured.width;
+  double text = measured.height;
   contentText_ = ui::Label::create({kEdge, kTextY, measuredWidth, text});
   contentText_->setTextColor(CircleMeasure::colour(kTextColour));
   contentText_->setFont(ui::Font::systemFont(kFontSize));

@@ -234,11 +234,15 @@ std::shared_ptr<ui::TableViewCell> RelaNameDetailViewController::cellForRowAtInd
   return row;
 }
 
+double RelaNameDetailViewController::rowHeight(const RelaNameDetailMode& post, int section) {
+  if (section == 0) return getPraiseCellHeight(post);
+  const auto at = static_cast<std::size_t>(section - 1);
+  if (at >= post.commlist.size()) return 0;
+  return RelaDetailCell::getCellHeightComment(post.commlist[at]) + kCommentGap;
+}
+
 std::optional<double> RelaNameDetailViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
-  if (path.section == 0) return getPraiseCellHeight(model_);
-  const auto at = static_cast<std::size_t>(path.section - 1);
-  if (at >= model_.commlist.size()) return 0.0;
-  return RelaDetailCell::getCellHeightComment(model_.commlist[at]) + kCommentGap;
+  return rowHeight(model_, path.section);
 }
 
 std::optional<double> RelaNameDetailViewController::heightForHeaderInSection(ui::TableView&, int section) {
@@ -519,29 +523,30 @@ void RelaNameDetailViewController::requestPraiseListConnection() {
   // A post without an id as the server gives them cannot be praised.
   if (!CircleFeed::isServerId(mode_.id) || model_.id != mode_.id) return;
   services::Analytics::shared()->event(keys::kPraiseEvent);
-  const auto apply = [](RelaNameDetailMode& post) {
-    RelaNameMode praised;
-    praised.praiselist = std::move(post.praiselist);
-    praised.praiseNum = post.praiseNum;
-    praised.is_praise = post.is_praise;
-    RelaNameView::togglePraise(praised);
-    post.praiselist = std::move(praised.praiselist);
-    post.praiseNum = praised.praiseNum;
-    post.is_praise = praised.is_praise;
-  };
-  apply(model_);
+  turnPraise(model_);
   TableView_->reloadData();
   auto weak = weakSelf<RelaNameDetailViewController>();
   const std::string dynamicId = mode_.id;
   CircleApi::praise(CircleApi::Feed::RealName, dynamicId, model_.userid, {},
-                    [weak, dynamicId, apply](const ApiAnswer<bool>& answer) {
+                    [weak, dynamicId](const ApiAnswer<bool>& answer) {
                       auto screen = weak.lock();
                       if (!screen || answer.isAccepted() || screen->model_.id != dynamicId || !screen->TableView_)
                         return;
                       // The server did not take it: the page shows what it has.
-                      apply(screen->model_);
+                      turnPraise(screen->model_);
                       screen->TableView_->reloadData();
                     });
+}
+
+void RelaNameDetailViewController::turnPraise(RelaNameDetailMode& post) {
+  RelaNameMode praised;
+  praised.praiselist = std::move(post.praiselist);
+  praised.praiseNum = post.praiseNum;
+  praised.is_praise = post.is_praise;
+  RelaNameView::togglePraise(praised);
+  post.praiselist = std::move(praised.praiselist);
+  post.praiseNum = praised.praiseNum;
+  post.is_praise = praised.is_praise;
 }
 
 void RelaNameDetailViewController::deleteComment(const std::string& commentId) {

@@ -85,6 +85,11 @@ class RelaNameDetailViewController : public BasicViewController,
   // The praise names row's height for `post`: none without praisers; otherwise the first six
   // names (with "等123人" from six praises on) measured within W − 26, plus 10.
   static double getPraiseCellHeight(const RelaNameDetailMode& post);
+  // The height of the row of `section`: the praise names in section 0, a comment after.
+  static double rowHeight(const RelaNameDetailMode& post, int section);
+  // Turns the doctor's praise of `post` over, by `is_praise`: the own name out of the
+  // praise names, or put first; the count one down or up.
+  static void turnPraise(RelaNameDetailMode& post);
 
   // The head's controls.
   // Praise (1001), comment (1002), share (1003) and the bar's send button (10001).
