@@ -24,7 +24,6 @@ namespace CirclePost {
 namespace {
 constexpr double kFontSize = 14;
 constexpr double kNameFontSize = 16;
-constexpr double kEdge = 10;
 constexpr double kCardPicture = 5;
 constexpr double kCardPictureWidth = 60;
 constexpr double kCardPictureHeight = 51;

@@ -18,6 +18,14 @@ class ImageViewLoader;
 
 namespace CirclePost {
 
+// Where both draw the author: the photo, then the name line and the line under it.
+inline constexpr double kEdge = 10;
+inline constexpr double kPhotoY = 12;
+inline constexpr double kPhotoSide = 42;
+inline constexpr double kLineX = 60;
+inline constexpr double kNameY = 8;
+inline constexpr double kLineWidth = 300;
+inline constexpr double kLineHeight = 30;
 inline constexpr double kLinkCardHeight = 61;
 inline constexpr double kFoldButtonWidth = 100;
 inline constexpr double kFoldButtonHeight = 30;

@@ -33,16 +33,16 @@
 
 namespace keys = CircleKeys;
 namespace texts = CircleTexts;
+using CirclePost::kEdge;
+using CirclePost::kLineHeight;
+using CirclePost::kLineWidth;
+using CirclePost::kLineX;
+using CirclePost::kNameY;
+using CirclePost::kPhotoSide;
+using CirclePost::kPhotoY;
 
 namespace {
 constexpr double kFontSize = 14;
-constexpr double kEdge = 10;
-constexpr double kPhotoY = 12;
-constexpr double kPhotoSide = 42;
-constexpr double kLineX = 60;
-constexpr double kNameY = 8;
-constexpr double kLineWidth = 300;
-constexpr double kLineHeight = 30;
 constexpr double kNameZoneWidth = 40;
 constexpr double kMarkerWidth = 80;
 constexpr double kMarkerHeight = 50;

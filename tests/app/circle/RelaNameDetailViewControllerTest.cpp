@@ -23,6 +23,7 @@
 #include "Mine/ProfileViewController.h"
 #include "Tool/PickerBrowserViewController.h"
 #include "Tool/PlaceholderTextView.h"
+#include "base/NotificationCenter.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -615,6 +616,64 @@ TEST_F(RelaNameDetailViewControllerTest, DeletingAnOwnCommentTellsTheFeedFirst) 
   EXPECT_TRUE(BoolEstance::sharedInstance()->isDelete()) << "set before the answer";
   land();
   EXPECT_EQ(page->model().commlist.size(), 2u);
+}
+
+TEST_F(RelaNameDetailViewControllerTest, ARowTapAnswersAnothersCommentOffersTheOwnForDeletionOrAsksToLogIn) {
+  base::Value data = post();
+  data["commlist"].push_back({{"id", "5"},
+                              {"content", "我的"},
+                              {"user", {{"userid", kPid}, {"nickname", "王示例"}}},
+                              {"touser", {{"userid", ""}}}});
+  struct Case {
+    const char* name;
+    base::Value who;
+    bool reachable;
+    int section;
+    bool counted;
+    const char* outcome;
+  } cases[] = {
+      {"offline", doctor(), false, 1, false, "offline"},
+      {"the praise names", doctor(), true, 0, false, "none"},
+      {"a visitor", visitor(), true, 1, true, "login"},
+      {"the own comment", doctor(), true, 2, true, "prompt"},
+      {"another's comment", doctor(), true, 1, true, "answer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    signIn(c.who);
+    show(data);
+    if (!c.reachable) offline();
+    const std::size_t before = eventCount();
+    const std::size_t messages = harness.briefMessages().size();
+    page->didSelectRowAtIndexPath(*page->TableView(), ui::IndexPath::forRow(0, c.section));
+    const std::string outcome = c.outcome;
+    EXPECT_EQ(eventsSince(before) == std::vector<std::string>{"yqListCommentName"}, c.counted);
+    EXPECT_EQ(offlineSaid(messages), outcome == "offline");
+    EXPECT_EQ(loginPresented(), outcome == "login");
+    EXPECT_EQ(!harness.alerts().empty() && harness.alerts().back()->message() == "是否要删除您发表的这条评论",
+              outcome == "prompt");
+    EXPECT_EQ(page->commentTF()->placeholder() == "  回复王芳", outcome == "answer");
+    for (const auto& alert : harness.alerts()) alert->pressButton(std::string("取消"));
+    base::Reachability::shared().setOverride(base::Reachability::Status::reachableViaWiFi);
+  }
+  // The head's bar speaks to a screen reader.
+  for (const char* label : {"点赞", "评论", "分享"}) EXPECT_TRUE(harness.find(label)) << label;
+}
+
+TEST_F(RelaNameDetailViewControllerTest, ThePageReloadsAtEachAppearanceButNotAfterAPictureOrACardClosed) {
+  show(post());
+  ASSERT_EQ(server.requestsTo(kDetailRoute).size(), 1u);
+  navigation->pushViewController(ui::ViewController::create(), false);
+  base::NotificationCenter::defaultCenter().post("dismissPhoto");
+  EXPECT_TRUE(page->isDissPhoto());
+  harness.back();
+  land();
+  EXPECT_EQ(server.requestsTo(kDetailRoute).size(), 1u) << "back from the picture viewer: the post as it was";
+  EXPECT_FALSE(page->isDissPhoto());
+  navigation->pushViewController(ui::ViewController::create(), false);
+  harness.back();
+  land();
+  EXPECT_EQ(server.requestsTo(kDetailRoute).size(), 2u) << "back from anywhere else: loaded again";
 }
 
 // ---- The comment bar ----
