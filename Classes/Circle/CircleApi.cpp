@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Account/DoctorIdenTool.h"
+#include "Circle/CircleFeedParts.h"
 #include "Circle/CircleRecords.h"
 #include "Account/DoctorInfo.h"
 #include "Tool/ApiOperationManager.h"
@@ -304,4 +305,38 @@ void CircleApi::commentPage(const std::string& dynamicid, const std::string& bin
                                                                        std::move(holder.commlist));
                                                                  }),
                                        ApiReply::failing(done));
+}
+
+// ---- The lists of doctors ----
+
+void CircleApi::doctorListAll(const std::string& type, ApiDone<std::vector<userInfoMode>> done) {
+  // The list has one page only.
+  constexpr int kOnlyPage = 1;
+  const Frame sent = frame({type});
+  base::Value parameters = base::Value::object();
+  parameters["a"] = "doctor";
+  parameters["m"] = "doctor_list_all";
+  parameters["userid"] = sent.userid;
+  parameters["type"] = type;
+  parameters["bind"] = sent.bind;
+  parameters["page"] = kOnlyPage;
+  parameters["sign"] = sent.sign;
+  using Doctors = std::vector<userInfoMode>;
+  ApiOperationManager::manager()->POST(kIndex, parameters, ApiReply::answering<Doctors>(done, doctorListOf),
+                                       ApiReply::failing(done));
+}
+
+ApiAnswer<std::vector<userInfoMode>> CircleApi::doctorListOf(const base::Value& reply) {
+  using Answer = ApiAnswer<std::vector<userInfoMode>>;
+  const base::Value& data = base::member(reply, "data");
+  if (!data.is_null() && !data.is_array()) return Answer::refused("", true);
+  std::vector<userInfoMode> doctors;
+  if (data.is_array())
+    for (const base::Value& entry : data) {
+      if (!entry.is_object()) continue;
+      userInfoMode doctor = base::kv::from<userInfoMode>(entry);
+      // A doctor without a usable id could be neither asked nor opened.
+      if (CircleFeed::isServerId(doctor.userid)) doctors.push_back(std::move(doctor));
+    }
+  return Answer::accepted(std::move(doctors));
 }

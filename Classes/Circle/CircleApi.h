@@ -120,4 +120,14 @@ class CircleApi {
   // "dynamic"/"dynamic_add" of a shared link, by the doctor `pid` ("" for none), as a
   // multipart form. The server's reply is not read: an answer that came back is accepted.
   static void shareLink(const std::string& pid, const SharedLink& share, ApiDone<bool> done);
+
+  // ---- The lists of doctors ----
+  // "doctor"/"doctor_list_all": page 1 of the doctors of the list `type` ("1" those the circle
+  // suggests, any other the visitors of the doctor's profile), bound to the user value and
+  // `type`. Accepted with the doctors of a `code` 0 reply (see doctorListOf).
+  static void doctorListAll(const std::string& type, ApiDone<std::vector<userInfoMode>> done);
+  // One doctor per object of `data` whose `userid` is an id as the server gives them, in the
+  // reply's order: a missing or null `data` lists nobody, any other `data` that is no list
+  // is refused as a bad reply.
+  static ApiAnswer<std::vector<userInfoMode>> doctorListOf(const base::Value& reply);
 };

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "Account/AccountScreens.h"
+#include "Account/DoctorIdenTool.h"
 #include "Circle/CircleKeys.h"
 #include "Circle/CircleTexts.h"
+#include "Contacts/ContactsScreens.h"
+
+#include "Tool/BasicFunctions.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/HudHelper.h"
 #include "Tool/ToolTexts.h"
@@ -13,14 +18,20 @@
 #include "base/Paths.h"
 #include "base/Reachability.h"
 #include "base/Text.h"
+#include "services/Analytics.h"
+#include "services/Share.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/NavigationController.h"
 #include "ui/RefreshFooter.h"
 #include "ui/RefreshHeader.h"
+#include "ui/RemoteImage.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
 
 namespace CircleFeed {
 
@@ -175,10 +186,89 @@ void takeCommentPage(RelaNameDetailMode& post, int page, const std::vector<Comme
   endRefreshing(table);
 }
 
+bool removeComment(RelaNameDetailMode& post, const std::string& commentId) {
+  if (std::erase_if(post.commlist, [&](const CommentSecondModel& c) { return c.id == commentId; }) == 0) return false;
+  post.commentNum = std::to_string(std::max<long long>(0, base::integerValue(post.commentNum) - 1));
+  return true;
+}
+
 bool isServerId(const std::string& id) {
   constexpr std::size_t kLongestId = 18;
   return !id.empty() && id.size() <= kLongestId &&
          std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// ---- Asking a doctor to be a friend ----
+
+bool isRelated(const std::string& relation) {
+  // Friends (2), asked already (3) or asking (4).
+  constexpr int kFirstRelated = 2;
+  constexpr int kLastRelated = 4;
+  const int value = base::intValue(relation);
+  return value >= kFirstRelated && value <= kLastRelated;
+}
+
+void presentLogin(ui::ViewController& screen) {
+  screen.presentViewController(ui::NavigationController::create(AccountScreens::visitorLogin()), true);
+}
+
+bool askFriend(ui::ViewController& screen, const std::string& userid) {
+  constexpr int kNobodySignedIn = 0;
+  if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) {
+    presentLogin(screen);
+    return false;
+  }
+  auto navigation = screen.navigationController();
+  if (!navigation) return false;
+  navigation->pushViewController(ContactsScreens::inputAuth(userid), true);
+  return true;
+}
+
+// ---- Sharing a post ----
+
+ShareText shareTextOf(const std::string& content, const std::string& url, ShareCut cut) {
+  ShareText share;
+  // A post without an address is shared without a link.
+  if (!url.empty()) share.link = url + keys::kShareSuffix;
+  const bool tooLong = cut == ShareCut::Characters ? base::text::utf16Length(content) > kShareTextLength
+                                                   : chineseTextLength(content) > kShareTextLength;
+  if (content.empty())
+    share.title = texts::kEmptyShareText;
+  else if (tooLong)
+    share.title = base::text::truncatedToUtf16Length(content, kShareTextLength);
+  else
+    share.title = content;
+  share.text = share.title;
+  share.text += share.link;
+  return share;
+}
+
+void sharePost(const std::shared_ptr<ui::ViewController>& screen, const ShareText& share,
+               const std::string& pictureUrl, std::shared_ptr<const ui::Image> noPicture,
+               std::shared_ptr<const ui::Image> failedPicture) {
+  services::Analytics::shared()->event(keys::kShareEvent);
+  std::weak_ptr<ui::ViewController> weak = screen;
+  auto present = [weak, share](std::shared_ptr<const ui::Image> picture) {
+    auto shown = weak.lock();
+    if (!shown || !shown->isViewLoaded() || !shown->view()->window()) return;
+    auto service = services::Share::shared();
+    using services::Share;
+    service->presentShareSheet(shown, service->appKey(), {share.text, std::move(picture), share.link, share.title},
+                               {Share::kWechatSession, Share::kWechatTimeline, Share::kQQ, Share::kQzone, Share::kSina},
+                               std::weak_ptr<services::ShareDelegate>());
+    for (const char* target : {Share::kQQ, Share::kQzone, Share::kWechatSession, Share::kWechatTimeline})
+      service->setTargetData(target, share.title, share.link);
+  };
+  if (pictureUrl.empty()) return present(std::move(noPicture));
+  ui::RemoteImage::load(pictureUrl, [present, failedPicture](std::shared_ptr<const ui::Image> picture) {
+    present(picture ? std::move(picture) : failedPicture);
+  });
+}
+
+void sharePage(const std::shared_ptr<ui::ViewController>& screen, const RelaNameDetailMode& post) {
+  sharePost(screen, shareTextOf(post.content, post.url, ShareCut::ChineseLength),
+            post.minimgs.empty() ? std::string() : post.minimgs.front(), ui::Image::named(keys::kPageShareIcon),
+            nullptr);
 }
 
 }  // namespace CircleFeed

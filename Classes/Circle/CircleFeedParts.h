@@ -1,7 +1,8 @@
 #pragma once
 // What the real-name and the anonymous feed share around their lists: the offline copy of
 // the last list reply, merging a page into the list, the loading overlay, the empty
-// placeholder, the unread-notices banner, the network test and the brief messages.
+// placeholder, the unread-notices banner, the network test and the brief messages; and what
+// the feeds and the post pages share: a post's comment pages and the share of a post.
 
 #include <filesystem>
 #include <functional>
@@ -16,9 +17,11 @@
 
 namespace ui {
 class Button;
+class Image;
 class ImageView;
 class TableView;
 class View;
+class ViewController;
 }  // namespace ui
 
 namespace CircleFeed {
@@ -83,7 +86,48 @@ void pullComments(ui::TableView& table, bool header, const std::function<void()>
 void takeCommentPage(RelaNameDetailMode& post, int page, const std::vector<CommentSecondModel>& list, int& pageOne,
                      ui::TableView& table, bool hideFooter);
 
+// Takes the comment `commentId` out of `post`, wherever a refresh has moved it, and counts one
+// comment fewer; false, changing nothing, when it has gone.
+bool removeComment(RelaNameDetailMode& post, const std::string& commentId);
+
 // Whether `id` is an id as the server gives them: decimal digits, no more than 18.
 bool isServerId(const std::string& id);
+
+// ---- Asking a doctor to be a friend (the feed's suggested doctor, the lists of doctors) ----
+// Whether a doctor's `relation` says the two are friends or a request is under way (2, 3
+// or 4): nobody offers the friend request then.
+bool isRelated(const std::string& relation);
+// The modal log-in over `screen`, for a visitor.
+void presentLogin(ui::ViewController& screen);
+// The friend request to the doctor `userid` ("验证消息") pushed on the navigation stack of
+// `screen`; a visitor gets the modal log-in instead. Whether the request opened.
+bool askFriend(ui::ViewController& screen, const std::string& userid);
+
+// ---- Sharing a post: the circle screen for the feeds, and both post pages ----
+
+// Where a post's text is cut for a share: the feeds past 50 characters, the post pages when
+// it is longer than 50 by `chineseTextLength` (a Latin letter counts half, so 60 go whole).
+enum class ShareCut { Characters, ChineseLength };
+inline constexpr std::size_t kShareTextLength = 50;
+// What a share of a post sends: the title (the post's text cut at a whole character, "  "
+// for none), the text (the title followed by the link) and the link (the post's address with
+// the share mark, none for a post without an address). Built afresh for every share, so the
+// address never grows.
+struct ShareText {
+  std::string title;
+  std::string text;
+  std::string link;
+};
+ShareText shareTextOf(const std::string& content, const std::string& url, ShareCut cut);
+// Reports the share and presents the share sheet over `screen` with `share` and a picture:
+// the one at `pictureUrl` by the image loader, `noPicture` when there is no address, and
+// `failedPicture` (none when null) when it cannot be had. A screen that has left its window
+// by then shows no sheet.
+void sharePost(const std::shared_ptr<ui::ViewController>& screen, const ShareText& share,
+               const std::string& pictureUrl, std::shared_ptr<const ui::Image> noPicture,
+               std::shared_ptr<const ui::Image> failedPicture);
+// The share of a post's page: its text cut by `chineseTextLength`, its first thumbnail or
+// "default_share_icon.png", none when the thumbnail cannot be had.
+void sharePage(const std::shared_ptr<ui::ViewController>& screen, const RelaNameDetailMode& post);
 
 }  // namespace CircleFeed

@@ -110,4 +110,9 @@ inline constexpr const char* kCommentEvent = "yqListComment";
 // The list of the doctors of interest; any other type lists the profile's visitors.
 inline constexpr const char* kInterestedType = "1";
 
+// A post's page: sharing it, and its comment bar.
+// The picture of a shared post without pictures.
+inline constexpr const char* kPageShareIcon = "default_share_icon.png";
+inline constexpr const char* kDeleteMarkerHighlightedImage = "deletePicture2.png";
+
 }  // namespace CircleKeys

@@ -9,6 +9,7 @@
 #include "Account/PersonalInfo.h"
 #include "Circle/BoolEstance.h"
 #include "Circle/CircleApi.h"
+#include "Circle/CircleFeedParts.h"
 #include "Circle/CircleKeys.h"
 #include "Circle/CircleTexts.h"
 #include "Circle/FalseReDetailViewController.h"
@@ -29,7 +30,6 @@
 #include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "services/Analytics.h"
-#include "services/Share.h"
 #include "ui/AlertView.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -39,7 +39,6 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
-#include "ui/RemoteImage.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
@@ -624,41 +623,13 @@ void DoctorGroupViewController::goNottificationCenterViewController(int number) 
 
 // ---- Sharing ----
 
-DoctorGroupViewController::ShareText DoctorGroupViewController::shareTextOf(const RelaNameMode& post) {
-  ShareText share;
-  // A post without an address is shared without a link.
-  if (!post.url.empty()) share.link = post.url + keys::kShareSuffix;
-  if (post.content.empty())
-    share.title = texts::kEmptyShareText;
-  else
-    share.title = base::text::truncatedToUtf16Length(post.content, kShareTextLength);
-  share.text = share.title;
-  share.text += share.link;
-  return share;
-}
-
 void DoctorGroupViewController::shareTheMessage(const RelaNameMode& post) { share(post); }
 
 void DoctorGroupViewController::shareMessage(const RelaNameMode& post) { share(post); }
 
 void DoctorGroupViewController::share(const RelaNameMode& post) {
-  services::Analytics::shared()->event(keys::kShareEvent);
-  const ShareText content = shareTextOf(post);
-  auto weak = weakSelf<DoctorGroupViewController>();
-  auto present = [weak, content](std::shared_ptr<const ui::Image> picture) {
-    auto self = weak.lock();
-    // A screen that has gone while the picture was on its way shows no sheet.
-    if (!self || !self->isViewLoaded() || !self->view()->window()) return;
-    auto service = services::Share::shared();
-    using services::Share;
-    service->presentShareSheet(self, service->appKey(), {content.text, std::move(picture), content.link, content.title},
-                               {Share::kWechatSession, Share::kWechatTimeline, Share::kQQ, Share::kQzone, Share::kSina},
-                               std::weak_ptr<services::ShareDelegate>());
-    for (const char* target : {Share::kQQ, Share::kQzone, Share::kWechatSession, Share::kWechatTimeline})
-      service->setTargetData(target, content.title, content.link);
-  };
-  if (post.imgs.empty()) return present(UIImageZV::imageWithName(keys::kDefaultShareIcon));
-  ui::RemoteImage::load(post.imgs.front(), [present](std::shared_ptr<const ui::Image> picture) {
-    present(picture ? std::move(picture) : UIImageZV::imageWithName(keys::kDefaultShareIcon));
-  });
+  const auto icon = UIImageZV::imageWithName(keys::kDefaultShareIcon);
+  CircleFeed::sharePost(selfAs<DoctorGroupViewController>(),
+                        CircleFeed::shareTextOf(post.content, post.url, CircleFeed::ShareCut::Characters),
+                        post.imgs.empty() ? std::string() : post.imgs.front(), icon, icon);
 }

@@ -38,8 +38,6 @@ class DoctorGroupViewController : public BasicViewController,
                                   public NOrelaNameViewDelegate,
                                   public ui::AlertViewDelegate {
  public:
-  // Share texts keep this many characters of the post.
-  static constexpr std::size_t kShareTextLength = 50;
   // The feeds' tables leave this much of the screen's height.
   static constexpr double kTableInset = 45;
   static constexpr double kMessageSeconds = 0.5;
@@ -99,16 +97,6 @@ class DoctorGroupViewController : public BasicViewController,
   void goDeatilViewControllerForFalseRelaNameDetailView(const RelaNameMode& post) override;
 
   void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
-
-  // What a share of `post` sends: the text (50 characters of the post, "  " for none)
-  // followed by the link, and the link, the post's address with the share mark (none for a
-  // post without an address).
-  struct ShareText {
-    std::string title;
-    std::string text;
-    std::string link;
-  };
-  static ShareText shareTextOf(const RelaNameMode& post);
 
  private:
   bool isCircleMode() const { return !isSelf_ && !isFalseNameSelf_; }

@@ -118,6 +118,8 @@ void FalseDetailCell::praiseButtonAction() {
     base::NotificationCenter::defaultCenter().post(keys::kLoginNotification);
     return;
   }
+  // A comment or post the server gave no id cannot be praised.
+  if (!CircleFeed::isServerId(commitModel_.id) || !CircleFeed::isServerId(mode_.id)) return;
   // The answer counts for the comment shown at the tap, even when the row shows another by then.
   const std::string commentId = commitModel_.id;
   const std::string state = is_praise_;

@@ -1,6 +1,10 @@
 #include "Circle/FalseReDetailViewController.h"
 
+#include <algorithm>
+
+#include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
+#include "Circle/BoolEstance.h"
 #include "Circle/CircleFeedParts.h"
 #include "Circle/CircleKeys.h"
 #include "Circle/CircleMeasure.h"
@@ -8,13 +12,22 @@
 #include "Circle/FalseDetailCell.h"
 #include "Circle/FeedActionBar.h"
 #include "Circle/PhotoContainer.h"
+#include "Circle/PostPictures.h"
 #include "Circle/RelaNameTableCell.h"
+#include "Circle/RelaNameView.h"
 #include "Tool/HudHelper.h"
+#include "Tool/PlaceholderTextView.h"
+#include "base/Dispatch.h"
+#include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
 #include "base/Text.h"
+#include "services/Analytics.h"
 #include "ui/AlertView.h"
+#include "ui/AttributedString.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
+#include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/RefreshFooter.h"
@@ -40,8 +53,10 @@ constexpr double kDeleteTop = 8;
 constexpr double kDeleteWidth = 60;
 constexpr double kDeleteHeight = 28;
 constexpr double kNoFooter = 0.0000001;
+constexpr int kNobodySignedIn = 0;
 constexpr const char* kDeleteTitle = "     删除";
 constexpr const char* kNameGap = "    ";
+constexpr const char* kNoPraise = "0";
 
 double textHeight(const std::string& content) {
   if (content.empty()) return 0;
@@ -55,6 +70,18 @@ double pictureHeight(const RelaNameDetailMode& post) {
   pictures.minimgs = post.minimgs;
   return RelaNameTableCell::pictureRoom(RelaNameTableCell::pictureCount(pictures));
 }
+
+// "(n)" under a bar icon; "(0)" for a count the server left out.
+std::string countText(const std::string& count) {
+  return base::text::format(texts::kCountFormat, count.empty() ? "0" : count.c_str());
+}
+
+// Praised or no longer, by whether it was.
+void turnPraise(bool praised, std::string& isPraise, std::string& count) {
+  const long long was = base::integerValue(count);
+  isPraise = praised ? "0" : "1";
+  count = std::to_string(praised ? std::max(0LL, was - 1) : was + 1);
+}
 }  // namespace
 
 double FalseReDetailViewController::headerHeight(const RelaNameDetailMode& post) {
@@ -64,7 +91,7 @@ double FalseReDetailViewController::headerHeight(const RelaNameDetailMode& post)
 void FalseReDetailViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setTitle(texts::kDetailTitle);
-  requestConnection();
+  initString();
   pageOne_ = kFirstCommentPage;
   const ui::Rect screen = ui::Screen::main().bounds();
   TBTableView_ = ui::TableView::create({0, 0, screen.width(), screen.height() - kBottomRoom},
@@ -74,7 +101,62 @@ void FalseReDetailViewController::viewDidLoad() {
   TBTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   TBTableView_->setScrollsToTop(true);
   view()->addSubview(TBTableView_);
+  observeKeyboard();
   refresh();
+  reloadThePicture();
+  requestConnection();
+}
+
+void FalseReDetailViewController::initString() {
+  answer_ = {};
+  if (commitTf_) commitTf_->setText({});
+}
+
+void FalseReDetailViewController::reloadThePicture() {
+  auto self = selfAs<FalseReDetailViewController>();
+  RelaNameView::CommentBar bar = RelaNameView::makeCommentBar(std::weak_ptr<ui::TextViewDelegate>(self));
+  commitView_ = bar.view;
+  commitTf_ = bar.input;
+  sendButton_ = bar.send;
+  commitTf_->setPlaceholder(texts::kCommentPlaceholder);
+  sendButton_->addTarget(self, &FalseReDetailViewController::btnClickAction, ui::Control::TouchUpInside);
+  view()->addSubview(commitView_);
+}
+
+void FalseReDetailViewController::observeKeyboard() {
+  auto weak = weakSelf<FalseReDetailViewController>();
+  auto& center = base::NotificationCenter::defaultCenter();
+  center.addObserver(std::weak_ptr<void>(weak.lock()), ui::Keyboard::kWillShowNotification,
+                     [weak](const base::Notification& notice) {
+                       if (auto screen = weak.lock()) screen->keyboardShow(notice);
+                     });
+  center.addObserver(std::weak_ptr<void>(weak.lock()), ui::Keyboard::kWillHideNotification,
+                     [weak](const base::Notification& notice) {
+                       if (auto screen = weak.lock()) screen->keyboardHide(notice);
+                     });
+}
+
+void FalseReDetailViewController::keyboardShow(const base::Notification& notice) {
+  if (commitView_) keyBoardHeight_ = RelaNameView::CommentBar{commitView_, commitTf_, sendButton_}.lift(notice);
+}
+
+void FalseReDetailViewController::keyboardHide(const base::Notification& notice) {
+  if (commitView_) RelaNameView::CommentBar{commitView_, commitTf_, sendButton_}.drop(notice);
+}
+
+void FalseReDetailViewController::textViewDidChange(ui::TextView& textView) {
+  if (!commitView_ || &textView != commitTf_.get() || isfirstEid_) return;
+  isfirstEid_ = RelaNameView::CommentBar{commitView_, commitTf_, sendButton_}.grow(keyBoardHeight_);
+}
+
+void FalseReDetailViewController::textViewDidBeginEditing(ui::TextView& textView) {
+  if (DoctorIdenTool::doctorOrStudent() != kNobodySignedIn) return;
+  textView.resignFirstResponder();
+  CircleFeed::presentLogin(*this);
+}
+
+void FalseReDetailViewController::scrollViewWillBeginDecelerating(ui::ScrollView& scrollView) {
+  if (&scrollView == TBTableView_.get() && commitTf_) commitTf_->resignFirstResponder();
 }
 
 void FalseReDetailViewController::refresh() {
@@ -104,14 +186,17 @@ void FalseReDetailViewController::postAnswered(const ApiAnswer<CircleApi::Detail
   if (answer.isAccepted()) {
     model_ = answer.value().post;
     niMode_ = answer.value().niMode;
+    shown_ = true;
     removeErrorView(view(), kNetworkErrorTag);
     TBTableView_->setHidden(false);
+    commitView_->setHidden(false);
     TBTableView_->reloadData();
     return;
   }
-  if (isShown()) return;
+  if (shown_) return;
   addSubviewWithNoData(view(), kNetworkErrorTag);
   TBTableView_->setHidden(true);
+  commitView_->setHidden(true);
 }
 
 void FalseReDetailViewController::requestcommitList() {
@@ -131,7 +216,7 @@ void FalseReDetailViewController::requestcommitList() {
 }
 
 int FalseReDetailViewController::numberOfRowsInSection(ui::TableView&, int) {
-  return isShown() ? static_cast<int>(model_.commlist.size()) : 0;
+  return shown_ ? static_cast<int>(model_.commlist.size()) : 0;
 }
 
 std::shared_ptr<ui::TableViewCell> FalseReDetailViewController::cellForRowAtIndexPath(ui::TableView& table,
@@ -144,10 +229,8 @@ std::shared_ptr<ui::TableViewCell> FalseReDetailViewController::cellForRowAtInde
     if (!screen) return;
     for (CommentSecondModel& shown : screen->model_.commlist) {
       if (shown.id != commentId) continue;
-      const bool praised = base::intValue(isPraise) == 1;
-      const long long count = base::integerValue(shown.praisecount);
-      shown.is_praise = praised ? "0" : "1";
-      shown.praisecount = std::to_string(praised ? count - 1 : count + 1);
+      // The state the row showed at the tap, turned over.
+      turnPraise(base::intValue(isPraise) == 1, shown.is_praise, shown.praisecount);
     }
     screen->TBTableView_->reloadData();
   });
@@ -163,30 +246,36 @@ std::optional<double> FalseReDetailViewController::heightForRowAtIndexPath(ui::T
 }
 
 std::optional<double> FalseReDetailViewController::heightForHeaderInSection(ui::TableView&, int) {
-  return isShown() ? headerHeight(model_) : kNoFooter;
+  return shown_ ? headerHeight(model_) : kNoFooter;
 }
 
 std::shared_ptr<ui::View> FalseReDetailViewController::viewForHeaderInSection(ui::TableView&, int) {
-  if (!isShown() || model_.nickname.empty()) return nullptr;
+  if (!shown_ || model_.nickname.empty()) return nullptr;
   const double width = CircleMeasure::screenWidth();
   auto header = ui::View::create({0, 0, width, headerHeight(model_)});
   header->setBackgroundColor(ui::Color::whiteColor());
 
   auto name = ui::Label::create({kEdge, 0, kNameWidth, kNameHeight});
-  name->setFont(ui::Font::systemFont(kNameFontSize));
-  name->setTextColor(CircleMeasure::colour("#666666"));
+  name->setFont(ui::Font::systemFont(kFontSize));
+  name->setTextColor(CircleMeasure::colour("#999999"));
   std::string nameLine = model_.nickname;
   nameLine += kNameGap;
   nameLine += model_.createtime;
-  name->setText(nameLine);
+  ui::AttributedString line(nameLine, {});
+  const std::size_t nameLength = base::text::utf16Length(model_.nickname);
+  line.addForegroundColor(0, nameLength, CircleMeasure::colour("#666666"));
+  line.addFont(0, nameLength, ui::Font::systemFont(kNameFontSize));
+  name->setAttributedText(std::move(line));
   header->addSubview(name);
 
+  // Only the feed that opened the page can delete the post.
   if (deleteSecond_ && !mode_.userid.empty() && DoctorInfo::doctorInfo().pid == mode_.userid) {
     auto remove = ui::Button::create(ui::Button::Type::System);
     remove->setFrame({width - kDeleteRight, kDeleteTop, kDeleteWidth, kDeleteHeight});
     remove->setTitle(kDeleteTitle, ui::Control::Normal);
     remove->setTitleColor(CircleMeasure::colour("#999999"), ui::Control::Normal);
     remove->setBackgroundImage(ui::Image::named(keys::kDeleteMarkerImage), ui::Control::Normal);
+    remove->setBackgroundImage(ui::Image::named(keys::kDeleteMarkerHighlightedImage), ui::Control::Highlighted);
     remove->setTag(keys::kOwnPostMarkerTag);
     remove->addTarget(selfAs<FalseReDetailViewController>(), &FalseReDetailViewController::deleteButtonAction,
                       ui::Control::TouchUpInside);
@@ -205,45 +294,206 @@ std::shared_ptr<ui::View> FalseReDetailViewController::viewForHeaderInSection(ui
   double anchor = kNameHeight + text + kFoldAnchor;
   RelaNameMode pictures;
   pictures.minimgs = model_.minimgs;
+  photoC_.reset();
   if (const int count = RelaNameTableCell::pictureCount(pictures); count > 0) {
-    auto grid = PhotoContainer::create();
-    grid->setPicUrls(model_.minimgs);
+    photoC_ = PhotoContainer::create();
+    photoC_->setPicUrls(model_.minimgs);
     const ui::Size room = PhotoContainer::sizeWithPhotosCount(count);
-    grid->setFrame({kEdge, anchor, room.width, room.height});
-    header->addSubview(grid);
+    photoC_->setFrame({kEdge, anchor, room.width, room.height});
+    photoC_->setTileTapped([weak = weakSelf<FalseReDetailViewController>()](int tileTag) {
+      if (auto screen = weak.lock()) screen->imageTapAction(tileTag);
+    });
+    header->addSubview(photoC_);
     anchor += pictureHeight(model_);
   }
   FeedActionBar::Bar bar = FeedActionBar::make({0, anchor}, base::intValue(model_.is_praise) == 1);
-  bar.praLabel->setText(base::text::format(texts::kCountFormat, model_.praiseNum.c_str()));
-  bar.commmitLabel->setText(base::text::format(texts::kCountFormat, model_.commentNum.c_str()));
-  bar.praButton->addAction(
-      [weak = weakSelf<FalseReDetailViewController>()](ui::Control&) {
-        if (auto screen = weak.lock()) screen->praisePost();
-      },
-      ui::Control::TouchUpInside);
+  bar.praLabel->setText(countText(model_.praiseNum));
+  bar.commmitLabel->setText(countText(model_.commentNum));
+  auto self = selfAs<FalseReDetailViewController>();
+  for (const auto& button : {bar.praButton, bar.commmitButton, bar.shareButton})
+    button->addTarget(self, &FalseReDetailViewController::btnClickAction, ui::Control::TouchUpInside);
   header->addSubview(bar.view);
   return header;
 }
 
-void FalseReDetailViewController::praisePost() {
-  if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
-  const auto toggle = [](RelaNameDetailMode& post) {
-    const bool praised = base::intValue(post.is_praise) == 1;
-    const long long count = base::integerValue(post.praiseNum);
-    post.is_praise = praised ? "0" : "1";
-    post.praiseNum = std::to_string(praised ? count - 1 : count + 1);
-  };
-  toggle(model_);
+void FalseReDetailViewController::imageTapAction(int tileTag) {
+  if (!pictures_) pictures_ = std::make_shared<PostPictures>();
+  pictures_->open(model_.imgs, photoC_, tileTag);
+}
+
+// ---- The buttons ----
+
+void FalseReDetailViewController::btnClickAction(ui::Button& button) {
+  const bool visitor = DoctorIdenTool::doctorOrStudent() == kNobodySignedIn;
+  switch (button.tag()) {
+    case keys::kPraiseButtonTag: {
+      // The praise shows at once, without the network test.
+      if (visitor) return CircleFeed::presentLogin(*this);
+      if (praiseTimer_) praiseTimer_->invalidate();
+      auto weak = weakSelf<FalseReDetailViewController>();
+      praiseTimer_ = base::dispatch::after(kActionDelay, [weak] {
+        if (auto screen = weak.lock()) screen->todoSomething();
+      });
+      return;
+    }
+    case keys::kCommentButtonTag:
+      if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+      if (visitor) return CircleFeed::presentLogin(*this);
+      return openInput();
+    case keys::kShareButtonTag:
+      if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+      return shareAction();
+    case keys::kSendCommentTag:
+      if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+      if (visitor) return CircleFeed::presentLogin(*this);
+      return sendComment();
+    default:
+      return;
+  }
+}
+
+void FalseReDetailViewController::openInput() {
+  // A comment on the post; the text written so far stays.
+  isComment_ = false;
+  commitTf_->setPlaceholder(texts::kCommentPlaceholder);
+  commitTf_->becomeFirstResponder();
+}
+
+void FalseReDetailViewController::shareAction() {
+  if (commitTf_) commitTf_->resignFirstResponder();
+  CircleFeed::sharePage(selfAs<FalseReDetailViewController>(), model_);
+}
+
+void FalseReDetailViewController::todoSomething() {
+  praiseTimer_.reset();
+  // A post the server gave no id cannot be praised.
+  if (!shown_ || !CircleFeed::isServerId(model_.id)) return;
+  services::Analytics::shared()->event(keys::kPraiseEvent);
+  turnPraise(base::intValue(model_.is_praise) != 0, model_.is_praise, model_.praiseNum);
   TBTableView_->reloadData();
   auto weak = weakSelf<FalseReDetailViewController>();
   const std::string id = model_.id;
-  CircleApi::praise(CircleApi::Feed::Anonymous, id, model_.userid, {}, [weak, id, toggle](const ApiAnswer<bool>& answer) {
+  CircleApi::praise(CircleApi::Feed::Anonymous, id, model_.userid, {}, [weak, id](const ApiAnswer<bool>& answer) {
     auto screen = weak.lock();
     if (!screen || answer.isAccepted() || screen->model_.id != id) return;
-    toggle(screen->model_);
+    // The server did not take it: the page shows what the server has.
+    auto& post = screen->model_;
+    turnPraise(base::intValue(post.is_praise) != 0, post.is_praise, post.praiseNum);
     screen->TBTableView_->reloadData();
   });
 }
+
+// ---- Writing ----
+
+void FalseReDetailViewController::sendComment() {
+  switch (RelaNameView::checkComment(*commitTf_, kMessageSeconds)) {
+    case RelaNameView::CommentCheck::Empty:
+      isComment_ = false;
+      return;
+    case RelaNameView::CommentCheck::Blank:
+    case RelaNameView::CommentCheck::TooLong:
+      return;
+    case RelaNameView::CommentCheck::Accepted:
+      break;
+  }
+  // Without the post's reply there is no identity to write under.
+  if (!shown_ || niMode_.userid.empty()) return;
+  Writer writer = answer_;
+  if (isComment_) {
+    isComment_ = false;
+  } else {
+    writer = {niMode_.userid, niMode_.nickname, niMode_.photo, {}, {}, {}};
+  }
+  if (sendTimer_) sendTimer_->invalidate();
+  auto weak = weakSelf<FalseReDetailViewController>();
+  sendTimer_ = base::dispatch::after(kActionDelay, [weak, writer] {
+    if (auto screen = weak.lock()) screen->commentListCommentUserTD(writer);
+  });
+}
+
+void FalseReDetailViewController::commentListCommentUserTD(const Writer& writer) {
+  sendTimer_.reset();
+  CircleApi::Comment sent;
+  sent.userid = writer.userid;
+  sent.touserid = writer.touserid;
+  sent.dynamicid = model_.id;
+  sent.content = commitTf_->text();
+  sent.commentid = writer.commentid;
+  commitTf_->resignFirstResponder();
+  services::Analytics::shared()->event(keys::kCommentEvent);
+  HudHelper::showMessageWaitetoView(view());
+  auto weak = weakSelf<FalseReDetailViewController>();
+  CircleApi::comment(CircleApi::Feed::Anonymous, sent, [weak, writer, sent](const ApiAnswer<std::string>& answer) {
+    if (auto screen = weak.lock()) screen->commentAnswered(writer, sent, answer);
+  });
+}
+
+void FalseReDetailViewController::commentAnswered(const Writer& writer, const CircleApi::Comment& sent,
+                                                  const ApiAnswer<std::string>& answer) {
+  HudHelper::hideHUDForView(view());
+  if (!answer.isAccepted() || model_.id != sent.dynamicid) return;
+  CommentSecondModel made;
+  made.id = answer.value();
+  // The text that went out, whatever the input holds now.
+  made.content = sent.content;
+  made.user.userid = writer.userid;
+  made.user.nickname = writer.nickname;
+  made.user.photo = writer.photo;
+  made.touser.userid = writer.touserid;
+  made.touser.nickname = writer.tonickname;
+  made.praisecount = kNoPraise;
+  made.is_praise = kNoPraise;
+  model_.commlist.push_back(std::move(made));
+  model_.commentNum = std::to_string(base::integerValue(model_.commentNum) + 1);
+  resetInput();
+  TBTableView_->reloadData();
+}
+
+void FalseReDetailViewController::resetInput() {
+  initString();
+  commitTf_->setPlaceholder(texts::kCommentPlaceholder);
+  RelaNameView::CommentBar{commitView_, commitTf_, sendButton_}.reset();
+}
+
+// ---- The rows ----
+
+void FalseReDetailViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+  table.deselectRowAtIndexPath(path, true);
+  if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+  if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) return CircleFeed::presentLogin(*this);
+  const auto at = static_cast<std::size_t>(path.row);
+  if (at >= model_.commlist.size()) return;
+  const CommentSecondModel comment = model_.commlist[at];
+  // A comment the server gave no id cannot be answered or deleted.
+  if (!CircleFeed::isServerId(comment.id)) return;
+  if (!niMode_.userid.empty() && comment.user.userid == niMode_.userid) {
+    auto alert = ui::AlertView::create("", texts::kDeleteCommentPrompt, {}, texts::kCancel, {texts::kDelete});
+    auto weak = weakSelf<FalseReDetailViewController>();
+    const std::string id = comment.id;
+    alert->setClickedButtonBlock([weak, id](int buttonIndex) {
+      if (auto screen = weak.lock(); screen && buttonIndex == 1) screen->deleteComment(id);
+    });
+    alert->show();
+    return;
+  }
+  answer_ = {niMode_.userid, niMode_.nickname, niMode_.photo, comment.user.userid, comment.user.nickname, comment.id};
+  isComment_ = true;
+  commitTf_->setPlaceholder(base::text::format(texts::kReplyPlaceholderFormat, comment.user.nickname.c_str()));
+  commitTf_->becomeFirstResponder();
+}
+
+void FalseReDetailViewController::deleteComment(const std::string& commentId) {
+  // The anonymous feed reloads when the circle shows again, whatever the answer.
+  BoolEstance::sharedInstance()->setIsNiDelete(true);
+  auto weak = weakSelf<FalseReDetailViewController>();
+  CircleApi::commentDel(commentId, [weak, commentId](const ApiAnswer<bool>& answer) {
+    auto screen = weak.lock();
+    if (screen && answer.isAccepted() && CircleFeed::removeComment(screen->model_, commentId))
+      screen->TBTableView_->reloadData();
+  });
+}
+
+// ---- Deleting the post ----
 
 void FalseReDetailViewController::deleteButtonAction(ui::Button&) {
   if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();

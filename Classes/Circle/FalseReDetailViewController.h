@@ -3,7 +3,11 @@
 // page is built: the author's name and time, the whole text, the pictures and the action
 // bar above the comments, each with its praise, page by page (pull-up for the next,
 // pull-down for the first again). A failed load shows the placeholder while nothing is shown.
-// Deleting the own post hands it to the feed that opened the page, which then closes.
+// Under the table the comment bar: the doctor writes comments and answers others under the
+// identity the post's reply gives (`niMode`), and deletes own comments from their rows. The
+// header's buttons praise the post, open the input and share the post. Deleting the own post
+// hands it to the feed that opened the page, which then closes; without a hand-back the page
+// offers no deletion.
 
 #include <functional>
 #include <memory>
@@ -17,15 +21,25 @@
 #include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
+#include "ui/TextViewDelegate.h"
 
+namespace base {
+class Timer;
+struct Notification;
+}  // namespace base
 namespace ui {
 class Button;
 class TableView;
+class View;
 }  // namespace ui
+class PhotoContainer;
+class PlaceholderTextView;
+class PostPictures;
 
 class FalseReDetailViewController : public BasicViewController,
                                     public ui::TableViewDataSource,
-                                    public ui::TableViewDelegate {
+                                    public ui::TableViewDelegate,
+                                    public ui::TextViewDelegate {
  public:
   // Hands the deleted post back to the feed that opened the page.
   using DeleteBlock = std::function<void(const RelaNameMode& post)>;
@@ -34,6 +48,10 @@ class FalseReDetailViewController : public BasicViewController,
   static constexpr double kRowRoom = 56;
   // What the header adds to its text's and pictures' heights.
   static constexpr double kHeaderRoom = 75;
+  // The praise and the send wait this long; a tap meanwhile starts the wait again.
+  static constexpr double kActionDelay = 0.2;
+  // How long "请输入0~200字" stays.
+  static constexpr double kMessageSeconds = 0.5;
 
   // Set before the page is shown.
   const RelaNameMode& mode() const { return mode_; }
@@ -45,11 +63,24 @@ class FalseReDetailViewController : public BasicViewController,
 
   void requestConnection();
   void requestcommitList();
+  // Builds the comment bar under the table.
+  void reloadThePicture();
+  // The header's praise (1001), comment (1002) and share (1003) buttons and the comment
+  // bar's send button (10001).
+  void btnClickAction(ui::Button& button);
+  // The post to the share sheet; the keyboard goes down first.
+  void shareAction();
+  // The praise of the post turned over at once and sent; turned back when refused.
+  void todoSomething();
 
   const RelaNameDetailMode& model() const { return model_; }
   const NiMode& niMode() const { return niMode_; }
   int pageOne() const { return pageOne_; }
+  // Whether the next send answers a comment.
+  bool isComment() const { return isComment_; }
   const std::shared_ptr<ui::TableView>& TBTableView() const { return TBTableView_; }
+  const std::shared_ptr<ui::View>& commitView() const { return commitView_; }
+  const std::shared_ptr<PlaceholderTextView>& commitTf() const { return commitTf_; }
 
   // The header's height for `post`: its text, its pictures and the fixed parts.
   static double headerHeight(const RelaNameDetailMode& post);
@@ -60,19 +91,58 @@ class FalseReDetailViewController : public BasicViewController,
   std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override;
   std::optional<double> heightForHeaderInSection(ui::TableView&, int) override;
   std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, int) override;
+  // A comment row: the own comment's deletion, an answer to anybody else's.
+  void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+  // A flick of the table takes the keyboard down.
+  void scrollViewWillBeginDecelerating(ui::ScrollView& scrollView) override;
+  // A visitor who starts writing gets the log-in instead.
+  void textViewDidBeginEditing(ui::TextView& textView) override;
+  void textViewDidChange(ui::TextView& textView) override;
 
  private:
+  // Who writes the comment being sent and whom it answers.
+  struct Writer {
+    std::string userid;
+    std::string nickname;
+    std::string photo;
+    std::string touserid;
+    std::string tonickname;
+    std::string commentid;
+  };
+  void initString();
   void refresh();
+  void observeKeyboard();
+  void keyboardShow(const base::Notification& notice);
+  void keyboardHide(const base::Notification& notice);
   void postAnswered(const ApiAnswer<CircleApi::Detail>& answer);
+  void openInput();
+  void sendComment();
+  // The send step: the input's text now, by `writer`, on the post shown.
+  void commentListCommentUserTD(const Writer& writer);
+  void commentAnswered(const Writer& writer, const CircleApi::Comment& sent, const ApiAnswer<std::string>& answer);
+  void resetInput();
+  void deleteComment(const std::string& commentId);
+  void imageTapAction(int tileTag);
   void deleteButtonAction(ui::Button& button);
-  void praisePost();
-  bool isShown() const { return !model_.id.empty(); }
 
   RelaNameMode mode_;
   DeleteBlock deleteSecond_;
   RelaNameDetailMode model_;
   NiMode niMode_;
+  bool shown_ = false;
   int pageOne_ = kFirstCommentPage;
   RequestGeneration pageRequests_;
   std::shared_ptr<ui::TableView> TBTableView_;
+  std::shared_ptr<ui::View> commitView_;
+  std::shared_ptr<PlaceholderTextView> commitTf_;
+  std::shared_ptr<ui::Button> sendButton_;
+  std::shared_ptr<PhotoContainer> photoC_;
+  std::shared_ptr<PostPictures> pictures_;
+  std::shared_ptr<base::Timer> praiseTimer_;
+  std::shared_ptr<base::Timer> sendTimer_;
+  double keyBoardHeight_ = 0;
+  bool isfirstEid_ = false;
+  // The answer being prepared: the comment, its author, and the identity writing it.
+  bool isComment_ = false;
+  Writer answer_;
 };

@@ -34,9 +34,6 @@ constexpr double kTitleFontSize = 14;
 constexpr double kNameFontSize = 16;
 constexpr double kInfoFontSize = 13;
 constexpr int kNobodySignedIn = 0;
-// A friend (2) or a doctor asked already (3, 4) is offered no request.
-constexpr int kFirstAskedRelation = 2;
-constexpr int kLastAskedRelation = 4;
 constexpr const char* kGrey = "#999999";
 const ui::Color kBackground = ui::Color::rgba(0.94, 0.94, 0.96, 1);
 }  // namespace
@@ -102,8 +99,7 @@ void InterestedCell::setModel(userInfoMode model) {
   doctorInfo_->setText(!model_.subject.empty() ? model_.subject : model_.hospital);
   nameLabel_->setText(model_.realname);
   nameButton_->setAccessibilityLabel(model_.realname);
-  const int relation = base::intValue(model_.relation);
-  addFir_->setHidden(relation >= kFirstAskedRelation && relation <= kLastAskedRelation);
+  addFir_->setHidden(CircleFeed::isRelated(model_.relation));
 }
 
 void InterestedCell::addFriends(ui::Button& button) {

@@ -22,6 +22,7 @@
 #include "Contacts/ContactsScreens.h"
 #include "Mine/MineScreens.h"
 #include "Tool/HudHelper.h"
+#include "Tool/NSStringZV.h"
 #include "Tool/PlaceholderTextView.h"
 #include "Tool/UIImageZV.h"
 #include "base/Dispatch.h"
@@ -53,6 +54,7 @@ constexpr double kPraiseRowRoom = 10;
 constexpr double kPraiseMeasureInset = 26;
 constexpr double kFontSize = 14;
 constexpr int kNobodySignedIn = 0;
+constexpr double kMessageSeconds = 0.5;
 constexpr int kConfirmButton = 1;
 constexpr int kManyPraises = 6;
 constexpr const char* kFriendFlag = "1";
@@ -434,15 +436,20 @@ void RelaNameDetailViewController::btnClickAction(ui::Button& button) {
       return openInput();
     case keys::kShareButtonTag:
       if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
-      return;
+      return shareAction();
     case keys::kSendCommentTag: {
       if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
       if (visitor) return presentLogin();
-      // An empty text ends the answer being written; a blank one keeps it.
-      if (commentTF_->text().empty()) isComment_ = false;
-      if (!RelaNameView::hasCommentText(*commentTF_)) return;
+      // An empty text ends the answer being written; a blank one keeps it. The profile is
+      // asked for only of a text that is there, before its length.
+      const std::string text = commentTF_->text();
+      if (text.empty() || NSStringZV::empty(text)) {
+        if (RelaNameView::checkComment(*commentTF_, kMessageSeconds) == RelaNameView::CommentCheck::Empty)
+          isComment_ = false;
+        return;
+      }
       if (profileIncomplete()) return showProfileAlert(false);
-      if (!RelaNameView::fitsCommentLength(*commentTF_)) return;
+      if (RelaNameView::checkComment(*commentTF_, kMessageSeconds) != RelaNameView::CommentCheck::Accepted) return;
       const bool answer = isComment_;
       isComment_ = false;
       if (sendTimer_) sendTimer_->invalidate();
@@ -509,7 +516,7 @@ void RelaNameDetailViewController::commentListCommentUserTD(const std::string& u
     screen->ToUserNickName_.clear();
     screen->commentTF_->setText({});
     screen->commentTF_->setPlaceholder(texts::kCommentPlaceholder);
-    RelaNameView::resetCommentBar({screen->commitView_, screen->commentTF_, screen->commBtn_});
+    screen->commentBar().reset();
     screen->TableView_->reloadData();
   });
 }
@@ -555,12 +562,7 @@ void RelaNameDetailViewController::deleteComment(const std::string& commentId) {
   auto weak = weakSelf<RelaNameDetailViewController>();
   CircleApi::commentDel(commentId, [weak, commentId](const ApiAnswer<bool>& answer) {
     auto screen = weak.lock();
-    if (!screen || !answer.isAccepted()) return;
-    // The comment chosen, wherever a refresh has moved it; nothing when it has gone.
-    if (std::erase_if(screen->model_.commlist, [&](const CommentSecondModel& c) { return c.id == commentId; }) == 0)
-      return;
-    screen->model_.commentNum =
-        std::to_string(std::max<long long>(0, base::integerValue(screen->model_.commentNum) - 1));
+    if (!screen || !answer.isAccepted() || !CircleFeed::removeComment(screen->model_, commentId)) return;
     if (screen->TableView_) screen->TableView_->reloadData();
   });
 }
@@ -568,11 +570,11 @@ void RelaNameDetailViewController::deleteComment(const std::string& commentId) {
 // ---- The comment bar ----
 
 void RelaNameDetailViewController::keyboardShow(const base::Notification& notice) {
-  if (commitView_) keyBoardHeight_ = RelaNameView::liftCommentBar(commitView_, notice);
+  if (commitView_) keyBoardHeight_ = commentBar().lift(notice);
 }
 
 void RelaNameDetailViewController::keyboardHide(const base::Notification& notice) {
-  if (commitView_) RelaNameView::dropCommentBar(commitView_, notice);
+  if (commitView_) commentBar().drop(notice);
 }
 
 void RelaNameDetailViewController::textViewDidBeginEditing(ui::TextView&) {
@@ -582,6 +584,13 @@ void RelaNameDetailViewController::textViewDidBeginEditing(ui::TextView&) {
 }
 
 void RelaNameDetailViewController::textViewDidChange(ui::TextView& textView) {
-  if (&textView != commentTF_.get()) return;
-  RelaNameView::growCommentBar({commitView_, commentTF_, commBtn_}, keyBoardHeight_, isfirstEid_);
+  if (&textView != commentTF_.get() || isfirstEid_) return;
+  isfirstEid_ = commentBar().grow(keyBoardHeight_);
+}
+
+// ---- Sharing ----
+
+void RelaNameDetailViewController::shareAction() {
+  if (commentTF_) commentTF_->resignFirstResponder();
+  CircleFeed::sharePage(selfAs<RelaNameDetailViewController>(), model_);
 }

@@ -17,6 +17,7 @@
 #include "Circle/CircleFriends.h"
 #include "Circle/RelaNameDetailMode.h"
 #include "Circle/RelaNameMode.h"
+#include "Circle/RelaNameView.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/ImageViewLoader.h"
 #include "Tool/RequestGeneration.h"
@@ -108,6 +109,8 @@ class RelaNameDetailViewController : public BasicViewController,
   void ScanAllTextbtnClick(ui::Button& button);
   // A grid picture, by its tag: the browser over the full-size pictures.
   void imageTapAction(int tileTag);
+  // The post with its first thumbnail to the share sheet; the keyboard goes down first.
+  void shareAction();
   // Sends a comment on the post, or an answer to the comment `commitId` of `toUserId`.
   void commentListCommentUserTD(const std::string& userId, const std::string& toUserId, const std::string& dynamicId,
                                 const std::string& content, const std::string& commitId);
@@ -144,6 +147,7 @@ class RelaNameDetailViewController : public BasicViewController,
   void sendPrepared(bool answer);
   void openProfileEditor();
   void push(const std::shared_ptr<ui::ViewController>& screen);
+  RelaNameView::CommentBar commentBar() const { return {commitView_, commentTF_, commBtn_}; }
   bool isShown() const { return !model_.id.empty(); }
   bool offersDeletion() const;
   bool profileIncomplete() const;

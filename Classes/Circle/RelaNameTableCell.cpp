@@ -58,9 +58,7 @@ constexpr double kCommentGap = 7;
 constexpr double kNoHeader = 1e-10;
 constexpr double kMoreCommentsHeight = 20;
 constexpr int kLastPictures = PhotoContainer::kTiles;
-// Authors the doctor asked already, or a friend: no marker.
-constexpr int kFirstAskedRelation = 2;
-constexpr int kLastAskedRelation = 4;
+// What an author asked from this row becomes: no marker then.
 constexpr const char* kAskedRelation = "3";
 constexpr int kNobodySignedIn = 0;
 constexpr int kConfirmButton = 1;
@@ -261,8 +259,7 @@ void RelaNameTableCell::drawMarker() {
     addFriendBtn_->setAccessibilityLabel(texts::kDeleteLabel);
     addFriendBtn_->setTag(keys::kOwnPostMarkerTag);
   } else {
-    const int relation = base::intValue(model_.relation);
-    const bool asked = relation >= kFirstAskedRelation && relation <= kLastAskedRelation;
+    const bool asked = CircleFeed::isRelated(model_.relation);
     deletBtn_->setHidden(asked);
     addFriendBtn_->setHidden(asked);
     deletBtn_->setBackgroundImage(ui::Image::named(keys::kFriendMarkerImage), ui::Control::Normal);

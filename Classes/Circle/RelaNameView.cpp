@@ -426,10 +426,8 @@ std::shared_ptr<ui::TableViewCell> RelaNameView::interestedRow(ui::TableView& ta
   });
   cell->setAddSender([weak](const std::string& userid, const std::string&) {
     auto view = weak.lock();
-    if (!view) return;
-    if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) return view->presentLogin();
-    services::Analytics::shared()->event(keys::kAddFriendEvent);
-    view->pushOnVc(ContactsScreens::inputAuth(userid));
+    auto vc = view ? view->vc_.lock() : nullptr;
+    if (vc && CircleFeed::askFriend(*vc, userid)) services::Analytics::shared()->event(keys::kAddFriendEvent);
   });
   cell->setToUserInfo([weak](const std::string& userid, const std::string& friendFlag) {
     auto view = weak.lock();
@@ -657,24 +655,25 @@ RelaNameView::CommentBar RelaNameView::makeCommentBar(std::weak_ptr<ui::TextView
   return bar;
 }
 
-bool RelaNameView::acceptsComment(PlaceholderTextView& input) { return hasCommentText(input) && fitsCommentLength(input); }
-
-bool RelaNameView::hasCommentText(PlaceholderTextView& input) {
-  const std::string text = input.text();
-  if (!text.empty() && !NSStringZV::empty(text)) return true;
-  HudHelper::showSuccess(texts::kEmptyComment);
-  base::dispatch::after(kEmptyMessageSeconds, [] { HudHelper::hideHUD(); });
-  return false;
+bool RelaNameView::acceptsComment(PlaceholderTextView& input) {
+  return checkComment(input, kLongMessageSeconds) == CommentCheck::Accepted;
 }
 
-bool RelaNameView::fitsCommentLength(PlaceholderTextView& input) {
+RelaNameView::CommentCheck RelaNameView::checkComment(PlaceholderTextView& input, double longMessageSeconds) {
   const std::string text = input.text();
-  if (chineseTextLength(text) <= kLongestComment) return true;
-  HudHelper::showSuccess(texts::kCommentTooLong);
-  base::dispatch::after(kLongMessageSeconds, [] { HudHelper::hideHUD(); });
-  const auto longest = static_cast<std::size_t>(kLongestComment);
-  if (base::text::utf16Length(text) > longest) input.setText(base::text::truncatedToUtf16Length(text, longest));
-  return false;
+  if (text.empty() || NSStringZV::empty(text)) {
+    HudHelper::showSuccess(texts::kEmptyComment);
+    base::dispatch::after(kEmptyMessageSeconds, [] { HudHelper::hideHUD(); });
+    return text.empty() ? CommentCheck::Empty : CommentCheck::Blank;
+  }
+  if (chineseTextLength(text) > kLongestComment) {
+    HudHelper::showSuccess(texts::kCommentTooLong);
+    base::dispatch::after(longMessageSeconds, [] { HudHelper::hideHUD(); });
+    const auto longest = static_cast<std::size_t>(kLongestComment);
+    if (base::text::utf16Length(text) > longest) input.setText(base::text::truncatedToUtf16Length(text, longest));
+    return CommentCheck::TooLong;
+  }
+  return CommentCheck::Accepted;
 }
 
 void RelaNameView::addKeyboardTexifiledAndSendBtn() {
@@ -693,60 +692,62 @@ void RelaNameView::addKeyboardTexifiledAndSendBtn() {
 }
 
 void RelaNameView::keyboardShow(const base::Notification& notice) {
-  if (commitView_) keyBoardHeight_ = liftCommentBar(commitView_, notice);
+  if (commitView_) keyBoardHeight_ = commentBar().lift(notice);
 }
 
 void RelaNameView::keyboardHide(const base::Notification& notice) {
-  if (commitView_) dropCommentBar(commitView_, notice);
+  if (commitView_) commentBar().drop(notice);
 }
 
 void RelaNameView::textViewDidChange(ui::TextView& textView) {
-  if (!commitView_ || &textView != commitTf_.get()) return;
-  growCommentBar({commitView_, commitTf_, sendButton_}, keyBoardHeight_, isfirstEid_);
+  if (!commitView_ || &textView != commitTf_.get() || isfirstEid_) return;
+  isfirstEid_ = commentBar().grow(keyBoardHeight_);
 }
 
-void RelaNameView::resetBar() { resetCommentBar({commitView_, commitTf_, sendButton_}); }
+void RelaNameView::resetBar() { commentBar().reset(); }
+
+double RelaNameView::CommentBar::lift(const base::Notification& notice) const {
+  const double height = ui::Keyboard::frameEnd(notice.userInfo).height();
+  const double duration = base::doubleValue(base::member(notice.userInfo, ui::Keyboard::kDurationKey));
+  auto bar = view;
+  ui::View::animate(duration, [bar, height] { bar->setTransform(ui::Transform::translation(0, -height)); });
+  return height;
+}
+
+void RelaNameView::CommentBar::drop(const base::Notification& notice) const {
+  const double duration = base::doubleValue(base::member(notice.userInfo, ui::Keyboard::kDurationKey));
+  auto bar = view;
+  ui::View::animate(duration, [bar] { bar->setTransform(ui::Transform::identity()); });
+}
 
 namespace {
-// Puts `view` where it shows at `frame`, through the translation that lifts it.
+// Puts `view` where it shows at `frame`, through the translation that lifts it over the
+// keyboard: the frame is where the bar shows, not where it stood before the lift.
 void showAt(ui::View& view, ui::Rect frame) {
   const ui::Transform lift = view.transform();
   view.setFrame(frame.offsetBy(-lift.tx, -lift.ty));
 }
 }  // namespace
 
-double RelaNameView::liftCommentBar(const std::shared_ptr<ui::View>& bar, const base::Notification& notice) {
-  const double height = ui::Keyboard::frameEnd(notice.userInfo).height();
-  const double duration = base::doubleValue(base::member(notice.userInfo, ui::Keyboard::kDurationKey));
-  ui::View::animate(duration, [bar, height] { bar->setTransform(ui::Transform::translation(0, -height)); });
-  return height;
-}
-
-void RelaNameView::dropCommentBar(const std::shared_ptr<ui::View>& bar, const base::Notification& notice) {
-  const double duration = base::doubleValue(base::member(notice.userInfo, ui::Keyboard::kDurationKey));
-  ui::View::animate(duration, [bar] { bar->setTransform(ui::Transform::identity()); });
-}
-
-void RelaNameView::growCommentBar(const CommentBar& bar, double keyboardHeight, bool& tallest) {
-  if (tallest) return;
+bool RelaNameView::CommentBar::grow(double keyboardHeight) const {
   const ui::Rect screen = ui::Screen::main().bounds();
-  const double width = bar.input->frame().width();
-  const ui::Size fits = bar.input->sizeThatFits({width, std::numeric_limits<double>::max()});
+  const double width = input->frame().width();
+  const ui::Size fits = input->sizeThatFits({width, std::numeric_limits<double>::max()});
   if (fits.height > kBarTallest) {
-    showAt(*bar.view, {0, screen.height() - keyboardHeight - kBarTallRoom, screen.width(), kBarTallest});
-    bar.input->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarTallInput});
-    tallest = true;
-    return;
+    showAt(*view, {0, screen.height() - keyboardHeight - kBarTallRoom, screen.width(), kBarTallest});
+    input->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarTallInput});
+    return true;
   }
-  showAt(*bar.view,
+  showAt(*view,
          {0, screen.height() - keyboardHeight - fits.height - kBarGrowthRoom, screen.width(), fits.height + kBarPadding});
-  bar.input->setFrame({kBarInputX, kBarInputY, std::max(fits.width, width), fits.height});
+  input->setFrame({kBarInputX, kBarInputY, std::max(fits.width, width), fits.height});
+  return false;
 }
 
-void RelaNameView::resetCommentBar(const CommentBar& bar) {
+void RelaNameView::CommentBar::reset() const {
   const ui::Rect screen = ui::Screen::main().bounds();
-  showAt(*bar.view, {0, screen.height() - kBarBottomRoom, screen.width(), kBarHeight});
-  bar.input->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarInputHeight});
+  showAt(*view, {0, screen.height() - kBarBottomRoom, screen.width(), kBarHeight});
+  input->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarInputHeight});
 }
 
 void RelaNameView::sendbtnClickAction(ui::Button&) {

@@ -125,25 +125,26 @@ class RelaNameView : public ui::View,
     std::shared_ptr<ui::View> view;
     std::shared_ptr<PlaceholderTextView> input;
     std::shared_ptr<ui::Button> send;
+    // Up over the keyboard that the will-show `notice` announces, in the keyboard's time;
+    // answers the keyboard's height.
+    double lift(const base::Notification& notice) const;
+    // Down again with the keyboard.
+    void drop(const base::Notification& notice) const;
+    // The input fitted to its text above a keyboard `keyboardHeight` high, the bar growing
+    // upwards; once the text is taller than kBarTallest the bar takes its tallest size.
+    // Answers whether it did.
+    bool grow(double keyboardHeight) const;
+    // The bar and the input at their first frames.
+    void reset() const;
   };
   static CommentBar makeCommentBar(std::weak_ptr<ui::TextViewDelegate> delegate);
   // The send checks: an empty or blank text, or one longer than kLongestComment (cut to
   // it), is refused with its message.
   static bool acceptsComment(PlaceholderTextView& input);
-  // The two halves of those checks: some text that is not all blanks, and no more than
-  // kLongestComment.
-  static bool hasCommentText(PlaceholderTextView& input);
-  static bool fitsCommentLength(PlaceholderTextView& input);
-  // While the keyboard stands the bar is lifted by its height (a translation, over the
-  // keyboard's animation), which liftCommentBar answers; dropCommentBar takes it back.
-  static double liftCommentBar(const std::shared_ptr<ui::View>& bar, const base::Notification& notice);
-  static void dropCommentBar(const std::shared_ptr<ui::View>& bar, const base::Notification& notice);
-  // The input grows with its text and the bar upwards, its lower edge kept over the
-  // keyboard of `keyboardHeight`, until the text needs more than kBarTallest: then both take
-  // their tallest size and keep it for good (`tallest` becomes true).
-  static void growCommentBar(const CommentBar& bar, double keyboardHeight, bool& tallest);
-  // The bar and its input back at their first places and sizes.
-  static void resetCommentBar(const CommentBar& bar);
+  // What the send checks found.
+  enum class CommentCheck { Accepted, Empty, Blank, TooLong };
+  // The same checks, saying which refused; "请输入0~200字" stays `longMessageSeconds`.
+  static CommentCheck checkComment(PlaceholderTextView& input, double longMessageSeconds);
 
   // The comment bar.
   void showApperKeyBord();
@@ -210,6 +211,7 @@ class RelaNameView : public ui::View,
   void pushOnVc(const std::shared_ptr<ui::ViewController>& screen);
   void openCard(const std::string& userid, const std::string& friendFlag);
   void resetBar();
+  CommentBar commentBar() const { return {commitView_, commitTf_, sendButton_}; }
   std::string pid_;
   std::weak_ptr<relaNameViewDelegate> delegate_;
   std::weak_ptr<ui::ViewController> vc_;

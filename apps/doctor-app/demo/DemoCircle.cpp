@@ -95,6 +95,8 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
   server.answer(kDetailRoute, [circle](const net::form::Pairs& p) { return circle->detailReply(p); });
   server.answer(kCommentPageRoute, [circle](const net::form::Pairs& p) { return circle->commentPageReply(p); });
   server.answer(kDynamicDelRoute, [circle](const net::form::Pairs& p) { return circle->dynamicDelReply(p); });
+  // The lists of doctors.
+  server.answer(kDoctorListRoute, [circle](const net::form::Pairs& p) { return circle->doctorListReply(p); });
   return circle;
 }
 
@@ -126,7 +128,13 @@ long long DemoCircle::newerThan(const std::vector<long long>& ids, const std::st
     return 0;
   const long long shown = std::stoll(newest);
   if (shown == 0) return 0;
-  return std::count_if(ids.begin(), ids.end(), [shown](long long id) { return id > shown; });
+  // The feed stands newest first, and not every id is newer than those under it (a banner's
+  // post keeps the banner's id): a post listed counts what stands above it.
+  if (const auto listed = std::find(ids.begin(), ids.end(), shown); listed != ids.end())
+    return listed - ids.begin();
+  // One that has gone counts the posts above the first that is no newer.
+  const auto older = std::find_if(ids.begin(), ids.end(), [shown](long long id) { return id <= shown; });
+  return older - ids.begin();
 }
 
 base::Value DemoCircle::unreadReply(const net::form::Pairs& parameters) {
@@ -464,5 +472,34 @@ base::Value DemoCircle::commentPageReply(const net::form::Pairs& parameters) {
     list.push_back(commentEntry(comments[i], viewer, !realName));
   base::Value reply = answer(0, "获取成功");
   reply["list"] = std::move(list);
+  return reply;
+}
+
+// ---- The lists of doctors ----
+
+base::Value DemoCircle::doctorListReply(const net::form::Pairs& parameters) const {
+  constexpr const char* kInterested[] = {"10004", "10005", "10007"};
+  constexpr const char* kVisitors[] = {DemoContacts::kApplicant, "10004"};
+  const std::string viewer = value(parameters, "userid");
+  const bool interested = base::intValue(value(parameters, "type")) == 1;
+  const auto relation = [&](const std::string& id) {
+    if (!contacts_ || viewer == kVisitor) return kStrangerRelation;
+    if (contacts_->areFriends(viewer, id)) return kFriendRelation;
+    if (contacts_->isWaiting(viewer, id)) return "3";
+    if (contacts_->isWaiting(id, viewer)) return "4";
+    return kStrangerRelation;
+  };
+  base::Value data = base::Value::array();
+  const auto add = [&](const char* id) {
+    base::Value doctor = DemoContacts::colleagueProfile(id);
+    doctor["relation"] = relation(id);
+    data.push_back(std::move(doctor));
+  };
+  if (interested)
+    for (const char* id : kInterested) add(id);
+  else
+    for (const char* id : kVisitors) add(id);
+  base::Value reply = answer(0, "获取成功");
+  reply["data"] = std::move(data);
   return reply;
 }

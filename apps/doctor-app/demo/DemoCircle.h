@@ -100,7 +100,7 @@ class DemoCircle {
   base::Value commentEntry(const base::Value& comment, const std::string& viewer, bool anonymous) const;
   base::Value page(const std::vector<base::Value>& posts, const net::form::Pairs& parameters,
                    const std::string& viewer) const;
-  // How many posts of `ids` are newer than `newest`.
+  // How many posts of `ids` (newest first) are newer than `newest`.
   static long long newerThan(const std::vector<long long>& ids, const std::string& newest);
   // The post `id` of either feed, under the lock; null when there is none. `realName` tells
   // which feed holds it.
@@ -122,4 +122,13 @@ class DemoCircle {
   std::vector<long long> realNamePosts_;
   std::vector<long long> anonymousPosts_;
   long long lastCommentId_ = 0;
+
+  // ---- The lists of doctors ----
+ public:
+  static constexpr const char* kDoctorListRoute = "index.interface.php?a=doctor&m=doctor_list_all";
+  // "doctor_list_all": the colleagues of type 1 (those the circle suggests: 刘洋, 黄敏, 孙磊) or
+  // of any other type (the visitors of the asker's profile: 张伟, 刘洋), each with the
+  // asker's relation: "2" friends, "3" the asker's request waits, "4" the colleague's
+  // request waits for the asker, "0" anybody else and for a visitor.
+  base::Value doctorListReply(const net::form::Pairs& parameters) const;
 };

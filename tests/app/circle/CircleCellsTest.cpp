@@ -197,6 +197,7 @@ TEST_F(CircleCellsTest, AnAnonymousCommentsPraiseTurnsOverOnlyWhenAccepted) {
   const char* route = "index.interface.php?a=praise&m=praise";
   auto row = FalseDetailCell::cellWithTableView(*table);
   CommentSecondModel shown = comment("李四", "好的", "张三");
+  shown.id = "2051";
   shown.praisecount = "4";
   shown.is_praise = "0";
   RelaNameDetailMode post;
@@ -217,7 +218,7 @@ TEST_F(CircleCellsTest, AnAnonymousCommentsPraiseTurnsOverOnlyWhenAccepted) {
   row->praiseButtonAction();
   land();
   EXPECT_TRUE(turned.empty()) << "a refusal turns nothing over";
-  EXPECT_EQ(server.requestsTo(route).back().param("commentid"), "c李四");
+  EXPECT_EQ(server.requestsTo(route).back().param("commentid"), "2051");
   EXPECT_EQ(server.requestsTo(route).back().param("type"), "2");
 
   // A late answer counts for the comment shown at the tap, though the row shows another now.
@@ -231,7 +232,7 @@ TEST_F(CircleCellsTest, AnAnonymousCommentsPraiseTurnsOverOnlyWhenAccepted) {
   row->showComment();
   land();
   ASSERT_TRUE(harness.runUntil([&] { return !turned.empty(); }));
-  EXPECT_EQ(turned, (std::vector<std::pair<std::string, std::string>>{{"c李四", "0"}}));
+  EXPECT_EQ(turned, (std::vector<std::pair<std::string, std::string>>{{"2051", "0"}}));
 
   shown.praisecount = "5";
   shown.is_praise = "1";

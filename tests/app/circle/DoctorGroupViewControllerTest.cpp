@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Circle/CircleFeedParts.h"
 #include "Circle/CircleScreens.h"
 #include "Circle/DoctorGroupViewController.h"
 #include "Circle/NoRelaNameView.h"
@@ -486,13 +487,13 @@ TEST_F(CircleScreenTest, TheShareTextKeepsFiftyWholeCharactersAndTheLink) {
   };
   for (const auto& c : cases) {
     post.content = c.content;
-    const auto share = DoctorGroupViewController::shareTextOf(post);
+    const auto share = CircleFeed::shareTextOf(post.content, post.url, CircleFeed::ShareCut::Characters);
     EXPECT_EQ(share.title, c.title);
     EXPECT_EQ(share.link, "http://h/p?id=1&share=1");
     EXPECT_EQ(share.text, c.title + "http://h/p?id=1&share=1");
   }
   post.url.clear();
-  const auto unlinked = DoctorGroupViewController::shareTextOf(post);
+  const auto unlinked = CircleFeed::shareTextOf(post.content, post.url, CircleFeed::ShareCut::Characters);
   EXPECT_EQ(unlinked.link, "") << "a post without an address goes without a link";
   EXPECT_EQ(unlinked.text, unlinked.title);
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DemoFixture.h"
 #include "base/Files.h"
@@ -75,7 +76,11 @@ TEST_F(DemoCircleTest, NewPostsAreCountedPastTheNewestShown) {
     int snew;
     int nnew;
   } cases[] = {{"", "", 0, 0}, {"0", "0", 0, 0}, {"121", "210", 2, 2}, {"123", "212", 0, 0},
-               {"abc", "-1", 0, 0}, {"99999999999999999999999", "1", 0, 12}};
+               {"abc", "-1", 0, 0}, {"99999999999999999999999", "1", 0, 12},
+               // The banner's post keeps the banner's id and stands fourth.
+               {"5501", "", 3, 0}, {"119", "", 4, 0},
+               // A post that has gone: the posts above the first no newer.
+               {"100", "213", 23, 0}, {"5000", "", 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.oldid) + "/" + c.noldid);
     const Value reply = ask("10086", c.oldid, c.noldid);
@@ -168,7 +173,7 @@ TEST_F(DemoCircleTest, ACommentIsStoredAndCountedForTheAuthorAndTheDoctorAnswere
   EXPECT_EQ(last["user"]["nickname"], "王示例");
   EXPECT_EQ(last["touser"]["userid"], "10003");
   EXPECT_EQ(ask("10086")["message"]["sunread"], 70) << "not the writer";
-  circle.commentReply({{"userid", "10001"}, {"dynamicid", "120"}, {"content", "辛苦"}});
+  circle.commentReply({{"userid", "10001"}, {"dynamicid", "5501"}, {"content", "辛苦"}});
   EXPECT_EQ(ask("10086")["message"]["sunread"], 71) << "the post's author";
   circle.commentReply({{"userid", "10001"}, {"touserid", "10086"}, {"dynamicid", "123"}, {"content", "同意"}});
   EXPECT_EQ(ask("10086")["message"]["sunread"], 72) << "the doctor answered";
@@ -187,9 +192,85 @@ TEST_F(DemoCircleTest, OnlyTheAskersOwnCommentOrPostIsDeleted) {
   refused = circle.dynamicDelReply({{"userid", "10086"}, {"dynamicid", "123"}});
   EXPECT_EQ(refused["code"], -1);
   EXPECT_EQ(refused["msg"], "请勿非法操作");
-  EXPECT_EQ(circle.dynamicDelReply({{"userid", "10086"}, {"dynamicid", "120"}})["code"], 0);
-  EXPECT_TRUE(listed(circle, "10086", "120").is_null());
-  EXPECT_EQ(circle.dynamicDelReply({{"userid", "10086"}, {"dynamicid", "120"}})["code"], -1) << "gone already";
+  EXPECT_EQ(circle.dynamicDelReply({{"userid", "10086"}, {"dynamicid", "5501"}})["code"], 0);
+  EXPECT_TRUE(listed(circle, "10086", "5501").is_null());
+  EXPECT_EQ(circle.dynamicDelReply({{"userid", "10086"}, {"dynamicid", "5501"}})["code"], -1) << "gone already";
+}
+
+// ---- A post's page ----
+
+TEST_F(DemoCircleTest, TheServicesBannersPostIsTheDemoDoctorsAndOpensByTheBannersId) {
+  const Value reply = circle.detailReply({{"userid", "10086"}, {"dynamicid", "5501"}});
+  ASSERT_EQ(reply["code"], 0);
+  EXPECT_EQ(reply["data"]["content"], "基层义诊记：今天在社区为老人们测血压。");
+  EXPECT_EQ(reply["data"]["userid"], "10086");
+  EXPECT_EQ(reply["data"]["nickname"], "王示例");
+  EXPECT_EQ(reply["data"]["commlist"].size(), 2u);
+  EXPECT_FALSE(reply.contains("user")) << "a real-name post has no anonymous identity";
+}
+
+TEST_F(DemoCircleTest, TheNightShiftPostShowsItsCommentsUnderAnonymousNames) {
+  const Value reply = circle.detailReply({{"userid", "10086"}, {"dynamicid", "212"}});
+  ASSERT_EQ(reply["code"], 0);
+  EXPECT_EQ(reply["data"]["content"], "夜班第三天，咖啡已经不管用了。");
+  EXPECT_EQ(reply["user"]["nickname"], "匿名医生086");
+  const Value& comments = reply["data"]["commlist"];
+  ASSERT_EQ(comments.size(), 2u);
+  EXPECT_EQ(comments[0]["content"], "同感，今晚又是通宵。");
+  EXPECT_EQ(comments[0]["praisecount"], "3");
+  EXPECT_EQ(comments[0]["is_praise"], "0");
+  EXPECT_EQ(comments[0]["user"]["nickname"], "匿名医生002");
+}
+
+TEST_F(DemoCircleTest, ALongPostsCommentsComeTenAPageOldestFirst) {
+  const Value first = circle.detailReply({{"userid", "10086"}, {"dynamicid", "121"}});
+  EXPECT_EQ(first["data"]["nickname"], "张伟");
+  EXPECT_EQ(first["data"]["commentNum"], "23");
+  EXPECT_EQ(first["data"]["commlist"].size(), 10u);
+  std::vector<std::size_t> sizes;
+  for (const char* page : {"2", "3", "4"})
+    sizes.push_back(circle.commentPageReply({{"userid", "10086"}, {"dynamicid", "121"}, {"page", page}})["list"].size());
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{10, 3, 0}));
+  EXPECT_EQ(circle.detailReply({{"userid", "10086"}, {"dynamicid", "4242"}})["code"], -1);
+}
+
+// ---- The lists of doctors ----
+
+TEST_F(DemoCircleTest, TheListsOfDoctorsNameTheSuggestedColleaguesAndTheProfilesVisitors) {
+  struct Case {
+    const char* type;
+    std::vector<std::string> names;
+  } cases[] = {{"1", {"刘洋", "黄敏", "孙磊"}}, {"2", {"张伟", "刘洋"}}, {"8", {"张伟", "刘洋"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const Value reply = circle.doctorListReply({{"userid", "10086"}, {"type", c.type}, {"page", "1"}});
+    EXPECT_EQ(reply["code"], 0);
+    std::vector<std::string> names;
+    for (const Value& doctor : reply["data"]) names.push_back(base::stringMember(doctor, "realname"));
+    EXPECT_EQ(names, c.names);
+  }
+  const Value liu = circle.doctorListReply({{"userid", "10086"}, {"type", "1"}})["data"][0];
+  EXPECT_EQ(liu["userid"], "10004");
+  EXPECT_EQ(liu["job"], "住院医师");
+  EXPECT_EQ(liu["subject"], "神经内科");
+  EXPECT_EQ(liu["hospital"], "四川大学华西医院");
+}
+
+TEST_F(DemoCircleTest, AListedDoctorsRelationFollowsTheFriendships) {
+  const auto relations = [&](const char* viewer) {
+    std::vector<std::string> found;
+    const Value reply = circle.doctorListReply({{"userid", viewer}, {"type", "2"}});
+    for (const Value& doctor : reply["data"])
+      found.push_back(base::stringMember(doctor, "relation"));
+    return found;
+  };
+  EXPECT_EQ(relations("10086"), (std::vector<std::string>{"4", "0"})) << "张伟's request waits for the demo doctor";
+  EXPECT_EQ(relations("0"), (std::vector<std::string>{"0", "0"})) << "a visitor";
+  EXPECT_EQ(contacts->friendAddReply({{"userid", "10086"}, {"touserid", "10004"}})["code"], 0);
+  EXPECT_EQ(relations("10086"), (std::vector<std::string>{"4", "3"})) << "the demo doctor asked 刘洋";
+  EXPECT_EQ(contacts->friendAddReply({{"userid", "10004"}, {"touserid", "10086"}})["code"], 0);
+  EXPECT_EQ(contacts->friendAddReply({{"userid", "10086"}, {"touserid", "10003"}})["code"], 0);
+  EXPECT_EQ(relations("10086"), (std::vector<std::string>{"2", "2"}));
 }
 
 }  // namespace
