@@ -104,10 +104,9 @@ void bare(benchmark::State& state, const RelaNameDetailMode& post) {
   for (auto _ : state) {
     double total = 0;
     for (const std::string& text : texts)
-      total += ui::TextMeasure::boundingRect(text, {width, 8000},
-                                             ui::UsesLineFragmentOrigin | ui::UsesFontLeading |
-                                                 ui::TruncatesLastVisibleLine,
-                                             font)
+      total += ui::TextMeasure::boundingRect(
+                   text, {width, 8000}, ui::UsesLineFragmentOrigin | ui::UsesFontLeading | ui::TruncatesLastVisibleLine,
+                   font)
                    .height();
     benchmark::DoNotOptimize(total);
   }

@@ -20,13 +20,7 @@
 
 namespace keys = CircleKeys;
 namespace texts = CircleTexts;
-using CirclePost::kEdge;
-using CirclePost::kLineHeight;
-using CirclePost::kLineWidth;
-using CirclePost::kLineX;
-using CirclePost::kNameY;
-using CirclePost::kPhotoSide;
-using CirclePost::kPhotoY;
+namespace parts = CirclePost;
 
 namespace {
 constexpr double kFontSize = 14;
@@ -73,7 +67,7 @@ std::shared_ptr<RelaNameDetailHeaderView> RelaNameDetailHeaderView::create(const
 RelaNameDetailHeaderView::RelaNameDetailHeaderView(ui::Rect frame) : ui::View(frame) {}
 
 double RelaNameDetailHeaderView::textHeight(const std::string& content) {
-  return CircleMeasure::sizeWithString(content, kFontSize, CircleMeasure::screenWidth() - 2 * kEdge).height;
+  return CircleMeasure::sizeWithString(content, kFontSize, CircleMeasure::screenWidth() - 2 * parts::kEdge).height;
 }
 
 double RelaNameDetailHeaderView::pictureBlockHeight(std::size_t thumbnails) {
@@ -100,23 +94,24 @@ double RelaNameDetailHeaderView::heightFor(const RelaNameDetailMode& post) {
 }
 
 void RelaNameDetailHeaderView::buildAuthor(const RelaNameDetailMode& post) {
-  headerImage_ = ui::ImageView::create({kEdge, kPhotoY, kPhotoSide, kPhotoSide});
+  headerImage_ = ui::ImageView::create({parts::kEdge, parts::kPhotoY, parts::kPhotoSide, parts::kPhotoSide});
   photoLoader_.setImageWithURL(headerImage_, post.userphoto, ui::Image::named(keys::kPhotoPlaceholder),
-                               {kPhotoSide, kPhotoSide});
+                               {parts::kPhotoSide, parts::kPhotoSide});
   addSubview(headerImage_);
   photoButton_ = ui::Button::create(ui::Button::Type::System, headerImage_->frame());
   photoButton_->setUserInteractionEnabled(true);
   photoButton_->setAccessibilityLabel(post.nickname);
   addSubview(photoButton_);
 
-  nameButton_ = ui::Button::create(ui::Button::Type::System, {kLineX, kNameY, kNameButtonWidth, kLineHeight});
+  nameButton_ = ui::Button::create(ui::Button::Type::System,
+                                   {parts::kLineX, parts::kNameY, kNameButtonWidth, parts::kLineHeight});
   nameButton_->setUserInteractionEnabled(true);
   nameButton_->setTag(kControlTag);
   nameButton_->setContentHorizontalAlignment(ui::Control::HorizontalAlignment::Left);
   nameButton_->setTitleColor(CircleMeasure::colour(keys::kAccentColour), ui::Control::Normal);
   nameButton_->titleLabel()->setFont(ui::Font::systemFont(kFontSize));
   nameButton_->setAccessibilityLabel(post.nickname);
-  auto name = ui::Label::create({0, 0, kLineWidth, kLineHeight});
+  auto name = ui::Label::create({0, 0, parts::kLineWidth, parts::kLineHeight});
   name->setTextAlignment(ui::TextAlignment::Left);
   name->setTextColor(CircleMeasure::colour(kGrey));
   name->setFont(ui::Font::systemFont(kFontSize));
@@ -128,7 +123,7 @@ void RelaNameDetailHeaderView::buildAuthor(const RelaNameDetailMode& post) {
   nameButton_->addSubview(name);
   addSubview(nameButton_);
 
-  jobLabel_ = ui::Label::create({kLineX, kJobY, kLineWidth, kLineHeight});
+  jobLabel_ = ui::Label::create({parts::kLineX, kJobY, parts::kLineWidth, parts::kLineHeight});
   jobLabel_->setTextAlignment(ui::TextAlignment::Left);
   jobLabel_->setTextColor(CircleMeasure::colour(kGrey));
   jobLabel_->setFont(ui::Font::systemFont(kFontSize));
@@ -145,7 +140,8 @@ void RelaNameDetailHeaderView::buildAuthor(const RelaNameDetailMode& post) {
 
 void RelaNameDetailHeaderView::buildDeleteButton(const RelaNameDetailMode& post, bool offersDeletion) {
   const double width = CircleMeasure::screenWidth();
-  deleteButton_ = ui::Button::create(ui::Button::Type::System, {width - kDeleteRight, kDeleteY, kDeleteWidth, kDeleteHeight});
+  deleteButton_ =
+      ui::Button::create(ui::Button::Type::System, {width - kDeleteRight, kDeleteY, kDeleteWidth, kDeleteHeight});
   deleteButton_->setBackgroundColor(ui::Color::clearColor());
   deleteButton_->setTitleColor(CircleMeasure::colour(kGrey), ui::Control::Normal);
   deleteButton_->setTag(kControlTag);
@@ -172,10 +168,11 @@ void RelaNameDetailHeaderView::build(const RelaNameDetailMode& post, bool offers
   buildDeleteButton(post, offersDeletion);
 
   auto flags = BoolEstance::sharedInstance();
-  const ui::Size measured = CircleMeasure::sizeWithString(post.content, kFontSize, CircleMeasure::screenWidth() - 2 * kEdge);
+  const ui::Size measured =
+      CircleMeasure::sizeWithString(post.content, kFontSize, CircleMeasure::screenWidth() - 2 * parts::kEdge);
   const double measuredWidth = measured.width;
   double text = measured.height;
-  contentText_ = ui::Label::create({kEdge, kTextY, measuredWidth, text});
+  contentText_ = ui::Label::create({parts::kEdge, kTextY, measuredWidth, text});
   contentText_->setTextColor(CircleMeasure::colour(kTextColour));
   contentText_->setFont(ui::Font::systemFont(kFontSize));
   contentText_->setTextAlignment(ui::TextAlignment::Left);
@@ -187,7 +184,7 @@ void RelaNameDetailHeaderView::build(const RelaNameDetailMode& post, bool offers
     flags->setIsSelect(true);
     if (text > kFoldHeight) text = kFoldedHeight;
   }
-  contentText_->setFrame({kEdge, kTextY, measuredWidth, text});
+  contentText_->setFrame({parts::kEdge, kTextY, measuredWidth, text});
   addSubview(contentText_);
   const double textBottom = kTextY + text;
 
@@ -204,7 +201,8 @@ void RelaNameDetailHeaderView::build(const RelaNameDetailMode& post, bool offers
   double barY = anchor;
   if (!post.share.share_link.empty()) {
     double cardY = anchor;
-    if (!longText && post.content.empty()) cardY = jobLabel_->frame().y() + jobLabel_->frame().height() + kCardUnderLine;
+    if (!longText && post.content.empty())
+      cardY = jobLabel_->frame().y() + jobLabel_->frame().height() + kCardUnderLine;
     linkCard_ = CirclePost::makeLinkCard(post.share, cardY, cardLoader_);
     addSubview(linkCard_);
     barY = cardY + CirclePost::kLinkCardHeight + kMediaGap;
@@ -212,7 +210,7 @@ void RelaNameDetailHeaderView::build(const RelaNameDetailMode& post, bool offers
     photoC_ = PhotoContainer::create();
     photoC_->setPicUrls(post.minimgs);
     const ui::Size room = PhotoContainer::sizeWithPhotosCount(static_cast<long>(post.minimgs.size()));
-    photoC_->setFrame({kEdge, anchor, room.width, room.height});
+    photoC_->setFrame({parts::kEdge, anchor, room.width, room.height});
     addSubview(photoC_);
     bringSubviewToFront(photoC_);
     barY = anchor + pictureBlockHeight(post.minimgs.size());

@@ -86,7 +86,8 @@ void RelaNameDetailViewController::viewDidLoad() {
   setTitle(texts::kDetailTitle);
   observe();
   const ui::Rect screen = ui::Screen::main().bounds();
-  TableView_ = ui::TableView::create({0, 0, screen.width(), screen.height() - kBottomRoom}, ui::TableView::Style::Grouped);
+  TableView_ =
+      ui::TableView::create({0, 0, screen.width(), screen.height() - kBottomRoom}, ui::TableView::Style::Grouped);
   TableView_->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
   TableView_->setBackgroundColor(kTableColour);
   TableView_->setScrollsToTop(true);
@@ -195,14 +196,13 @@ void RelaNameDetailViewController::requestcommitList() {
   const auto ticket = pageRequests_.start();
   const int page = pageOne_;
   auto weak = weakSelf<RelaNameDetailViewController>();
-  CircleApi::commentPage(mode_.id, mode_.id, page,
-                         [weak, ticket, page](const ApiAnswer<std::vector<CommentSecondModel>>& answer) {
-                           auto screen = weak.lock();
-                           if (!screen || !screen->pageRequests_.isLatest(ticket)) return;
-                           if (!answer.isAccepted()) return CircleFeed::endRefreshing(*screen->TableView_);
-                           CircleFeed::takeCommentPage(screen->model_, page, answer.value(), screen->pageOne_,
-                                                       *screen->TableView_, false);
-                         });
+  CircleApi::commentPage(
+      mode_.id, mode_.id, page, [weak, ticket, page](const ApiAnswer<std::vector<CommentSecondModel>>& answer) {
+        auto screen = weak.lock();
+        if (!screen || !screen->pageRequests_.isLatest(ticket)) return;
+        if (!answer.isAccepted()) return CircleFeed::endRefreshing(*screen->TableView_);
+        CircleFeed::takeCommentPage(screen->model_, page, answer.value(), screen->pageOne_, *screen->TableView_, false);
+      });
 }
 
 // ---- The table ----
@@ -212,7 +212,7 @@ int RelaNameDetailViewController::numberOfSections(ui::TableView&) {
 }
 
 std::shared_ptr<ui::TableViewCell> RelaNameDetailViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                      const ui::IndexPath& path) {
+                                                                                       const ui::IndexPath& path) {
   auto weak = weakSelf<RelaNameDetailViewController>();
   const auto nameCard = [weak](long long userid, const std::string& friendFlag) {
     if (auto screen = weak.lock()) screen->openCard(std::to_string(userid), friendFlag);
@@ -259,7 +259,8 @@ std::shared_ptr<ui::View> RelaNameDetailViewController::viewForHeaderInSection(u
   auto self = selfAs<RelaNameDetailViewController>();
   for (const auto& author : {header->photoButton(), header->nameButton()})
     author->addTarget(self, &RelaNameDetailViewController::goUserInfonMationView, ui::Control::TouchUpInside);
-  header->deleteButton()->addTarget(self, &RelaNameDetailViewController::deleteButtonAction, ui::Control::TouchUpInside);
+  header->deleteButton()->addTarget(self, &RelaNameDetailViewController::deleteButtonAction,
+                                    ui::Control::TouchUpInside);
   if (const auto& fold = header->allTextButton())
     fold->addTarget(self, &RelaNameDetailViewController::ScanAllTextbtnClick, ui::Control::TouchUpInside);
   const FeedActionBar::Bar& bar = header->bar();
@@ -383,8 +384,9 @@ void RelaNameDetailViewController::deleteButtonAction(ui::Button& button) {
 }
 
 void RelaNameDetailViewController::showMessage(const std::string& message, int tag) {
-  auto alert = ui::AlertView::create("", message, std::weak_ptr<ui::AlertViewDelegate>(selfAs<RelaNameDetailViewController>()),
-                                     texts::kCancel, {texts::kDelete});
+  auto alert =
+      ui::AlertView::create("", message, std::weak_ptr<ui::AlertViewDelegate>(selfAs<RelaNameDetailViewController>()),
+                            texts::kCancel, {texts::kDelete});
   alert->setTag(tag);
   alert->show();
 }
@@ -484,8 +486,8 @@ void RelaNameDetailViewController::sendPrepared(bool answer) {
 }
 
 void RelaNameDetailViewController::commentListCommentUserTD(const std::string& userId, const std::string& toUserId,
-                                                              const std::string& dynamicId, const std::string& content,
-                                                              const std::string& commitId) {
+                                                            const std::string& dynamicId, const std::string& content,
+                                                            const std::string& commitId) {
   services::Analytics::shared()->event(keys::kCommentEvent);
   HudHelper::showMessageWaitetoView(view());
   CircleApi::Comment comment;
@@ -496,29 +498,30 @@ void RelaNameDetailViewController::commentListCommentUserTD(const std::string& u
   comment.commentid = commitId;
   const std::string addressee = toUserId.empty() ? std::string() : ToUserNickName_;
   auto weak = weakSelf<RelaNameDetailViewController>();
-  CircleApi::comment(CircleApi::Feed::RealName, comment, [weak, comment, addressee](const ApiAnswer<std::string>& answer) {
-    auto screen = weak.lock();
-    if (!screen || !screen->isViewLoaded()) return;
-    HudHelper::hideHUDForView(screen->view());
-    if (!answer.isAccepted() || screen->model_.id != comment.dynamicid) return;
-    const DoctorInfo doctor = DoctorInfo::doctorInfo();
-    CommentSecondModel made;
-    made.id = answer.value();
-    made.user.userid = doctor.pid;
-    made.user.nickname = doctor.realname;
-    made.touser.userid = comment.touserid;
-    made.touser.nickname = addressee;
-    // The text that went out, whatever the input holds now.
-    made.content = comment.content;
-    screen->model_.commlist.push_back(std::move(made));
-    screen->model_.commentNum = std::to_string(base::integerValue(screen->model_.commentNum) + 1);
-    screen->TouserID_.clear();
-    screen->ToUserNickName_.clear();
-    screen->commentTF_->setText({});
-    screen->commentTF_->setPlaceholder(texts::kCommentPlaceholder);
-    screen->commentBar().reset();
-    screen->TableView_->reloadData();
-  });
+  CircleApi::comment(CircleApi::Feed::RealName, comment,
+                     [weak, comment, addressee](const ApiAnswer<std::string>& answer) {
+                       auto screen = weak.lock();
+                       if (!screen || !screen->isViewLoaded()) return;
+                       HudHelper::hideHUDForView(screen->view());
+                       if (!answer.isAccepted() || screen->model_.id != comment.dynamicid) return;
+                       const DoctorInfo doctor = DoctorInfo::doctorInfo();
+                       CommentSecondModel made;
+                       made.id = answer.value();
+                       made.user.userid = doctor.pid;
+                       made.user.nickname = doctor.realname;
+                       made.touser.userid = comment.touserid;
+                       made.touser.nickname = addressee;
+                       // The text that went out, whatever the input holds now.
+                       made.content = comment.content;
+                       screen->model_.commlist.push_back(std::move(made));
+                       screen->model_.commentNum = std::to_string(base::integerValue(screen->model_.commentNum) + 1);
+                       screen->TouserID_.clear();
+                       screen->ToUserNickName_.clear();
+                       screen->commentTF_->setText({});
+                       screen->commentTF_->setPlaceholder(texts::kCommentPlaceholder);
+                       screen->commentBar().reset();
+                       screen->TableView_->reloadData();
+                     });
 }
 
 void RelaNameDetailViewController::todoSomething() {

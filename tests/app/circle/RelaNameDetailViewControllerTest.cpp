@@ -75,10 +75,18 @@ base::Value post() {
                       {"content", "学习了"},
                       {"user", {{"userid", "10002"}, {"nickname", "王芳"}}},
                       {"touser", {{"userid", ""}, {"nickname", ""}}}});
-  return {{"id", "120"},          {"userid", "10001"},   {"nickname", "李明"},
-          {"content", "心电图一例"}, {"createtime", "2026-03-14 09:30"}, {"praiseNum", "2"},
-          {"commentNum", "1"},      {"is_praise", "0"},   {"is_doctor", "1"},
-          {"relation", "0"},        {"praiselist", praisers(2)}, {"commlist", commlist},
+  return {{"id", "120"},
+          {"userid", "10001"},
+          {"nickname", "李明"},
+          {"content", "心电图一例"},
+          {"createtime", "2026-03-14 09:30"},
+          {"praiseNum", "2"},
+          {"commentNum", "1"},
+          {"is_praise", "0"},
+          {"is_doctor", "1"},
+          {"relation", "0"},
+          {"praiselist", praisers(2)},
+          {"commlist", commlist},
           {"user", {{"userid", "10001"}, {"job", "主任医师"}, {"subject", "心内科"}}}};
 }
 
@@ -335,7 +343,8 @@ TEST_F(RelaNameDetailViewControllerTest, APostWhoseIdIsNoNumberIsShownButNeither
   base::Value data = post();
   data["id"] = "x120";
   data["userid"] = kPid;
-  show(data, [](const RelaNameMode&) { FAIL() << "nothing is handed back"; }, "x120");
+  show(
+      data, [](const RelaNameMode&) { FAIL() << "nothing is handed back"; }, "x120");
   EXPECT_TRUE(harness.shows("心电图一例"));
   EXPECT_TRUE(header().deleteButton()->isHidden());
   tapBar(1001);
@@ -591,10 +600,8 @@ TEST_F(RelaNameDetailViewControllerTest, QuickPraiseTapsPraiseOnceAndTheCommentB
 
 TEST_F(RelaNameDetailViewControllerTest, OwnCommentsWithoutAServerIdAreNotOfferedForDeletion) {
   base::Value data = post();
-  data["commlist"].push_back({{"id", "c-2"},
-                              {"content", "我的"},
-                              {"user", {{"userid", kPid}, {"nickname", "王示例"}}},
-                              {"touser", nullptr}});
+  data["commlist"].push_back(
+      {{"id", "c-2"}, {"content", "我的"}, {"user", {{"userid", kPid}, {"nickname", "王示例"}}}, {"touser", nullptr}});
   show(data);
   auto& table = *page->TableView();
   page->didSelectRowAtIndexPath(table, ui::IndexPath::forRow(0, 2));
@@ -632,10 +639,8 @@ TEST_F(RelaNameDetailViewControllerTest, ARowTapAnswersAnothersCommentOffersTheO
     bool counted;
     const char* outcome;
   } cases[] = {
-      {"offline", doctor(), false, 1, false, "offline"},
-      {"the praise names", doctor(), true, 0, false, "none"},
-      {"a visitor", visitor(), true, 1, true, "login"},
-      {"the own comment", doctor(), true, 2, true, "prompt"},
+      {"offline", doctor(), false, 1, false, "offline"},        {"the praise names", doctor(), true, 0, false, "none"},
+      {"a visitor", visitor(), true, 1, true, "login"},         {"the own comment", doctor(), true, 2, true, "prompt"},
       {"another's comment", doctor(), true, 1, true, "answer"},
   };
   for (const auto& c : cases) {
