@@ -7,13 +7,15 @@
 
 int PostPictures::indexOfTile(int tileTag) { return tileTag / PhotoContainer::kFirstTileTag - 1; }
 
-void PostPictures::open(std::vector<std::string> imgs, const std::shared_ptr<PhotoContainer>& grid, int tileTag) {
+void PostPictures::open(std::vector<std::string> imgs, const std::shared_ptr<PhotoContainer>& grid, int tileTag,
+                        bool fadeIn) {
   const int index = indexOfTile(tileTag);
   if (imgs.empty() || index < 0 || static_cast<std::size_t>(index) >= imgs.size()) return;
   arrUrl_ = std::move(imgs);
   grid_ = grid;
   auto browser = AllocDeallocViewController::create<PickerBrowserViewController>();
   browser->setEditing(false);
+  if (fadeIn) browser->setStatus(PickerBrowserViewController::kFade);
   browser->setDataSource(std::weak_ptr<PickerBrowserViewControllerDataSource>(shared_from_this()));
   browser->setCurrentIndexPath(ui::IndexPath::forItem(index, 0));
   browser->show();

@@ -15,8 +15,10 @@ class PostPictures : public PickerBrowserViewControllerDataSource,
                      public std::enable_shared_from_this<PostPictures> {
  public:
   // Opens the browser on `imgs` at the picture of the tile tagged `tileTag` of `grid`.
-  // Nothing opens when there are no pictures or the tile has no full-size picture.
-  void open(std::vector<std::string> imgs, const std::shared_ptr<PhotoContainer>& grid, int tileTag);
+  // Nothing opens when there are no pictures or the tile has no full-size picture. With
+  // `fadeIn` the picture fades in over the whole screen instead of opening out of its tile.
+  void open(std::vector<std::string> imgs, const std::shared_ptr<PhotoContainer>& grid, int tileTag,
+            bool fadeIn = false);
   // The index of the picture a tile shows (tags 1000, 2000, ...).
   static int indexOfTile(int tileTag);
 

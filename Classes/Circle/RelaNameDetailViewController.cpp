@@ -1,73 +1,95 @@
 #include "Circle/RelaNameDetailViewController.h"
 
-#include "Circle/CircleFeedParts.h"
-#include "Circle/CircleScreens.h"
-#include "Circle/CircleTexts.h"
-#include "Circle/RelaDetailCell.h"
-#include "Circle/RelaNameTableCell.h"
-#include "Circle/RelaNameView.h"
-#include "Circle/RelaPraiseCell.h"
+#include <algorithm>
+
 #include "Account/AccountScreens.h"
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
+#include "Account/PersonalInfo.h"
+#include "Circle/BoolEstance.h"
+#include "Circle/CircleFeedParts.h"
 #include "Circle/CircleKeys.h"
+#include "Circle/CircleMeasure.h"
+#include "Circle/CirclePostParts.h"
+#include "Circle/CircleScreens.h"
+#include "Circle/CircleTexts.h"
+#include "Circle/PhotoContainer.h"
+#include "Circle/PostPictures.h"
+#include "Circle/RelaDetailCell.h"
+#include "Circle/RelaNameDetailHeaderView.h"
+#include "Circle/RelaNameView.h"
+#include "Circle/RelaPraiseCell.h"
 #include "Contacts/ContactsScreens.h"
+#include "Mine/MineScreens.h"
+#include "Tool/HudHelper.h"
+#include "Tool/NSStringZV.h"
 #include "Tool/PlaceholderTextView.h"
+#include "Tool/UIImageZV.h"
+#include "base/Dispatch.h"
+#include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
 #include "base/Text.h"
 #include "services/Analytics.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
-#include "Tool/HudHelper.h"
-#include "base/NotificationCenter.h"
-#include "ui/Label.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/RefreshFooter.h"
 #include "ui/RefreshHeader.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
+#include "ui/TapGestureRecognizer.h"
+
+namespace keys = CircleKeys;
+namespace texts = CircleTexts;
 
 namespace {
 // The comment bar's room under the table.
 constexpr double kBottomRoom = 107;
-constexpr double kCommentGap = 2;
-enum Section { kHeader = 0, kPraise = 1, kComments = 2 };
+constexpr double kNoHeader = 0.000001;
+constexpr double kIconSide = 30;
+constexpr double kPraiseRowRoom = 10;
+constexpr double kPraiseMeasureInset = 26;
+constexpr double kFontSize = 14;
+constexpr int kNobodySignedIn = 0;
+constexpr double kMessageSeconds = 0.5;
+constexpr int kConfirmButton = 1;
+constexpr int kManyPraises = 6;
+constexpr const char* kFriendFlag = "1";
+constexpr const char* kStrangerFlag = "0";
+constexpr const char* kAskedImage = "addPic2.png";
+constexpr const char* kPraiseSeparator = ",";
+const ui::Color kTableColour = ui::Color::rgba(0.95, 0.95, 0.95, 1);
 }  // namespace
 
-RelaNameMode RelaNameDetailViewController::headerPost(const RelaNameDetailMode& post) {
-  RelaNameMode header;
-  header.id = post.id;
-  header.commentNum = post.commentNum;
-  header.is_praise = post.is_praise;
-  header.url = post.url;
-  header.type = post.type;
-  header.level = post.level;
-  header.praiseNum = post.praiseNum;
-  header.createtime = post.createtime;
-  header.hospital = post.hospital;
-  header.nickname = post.nickname;
-  header.content = post.content;
-  header.subject = post.subject;
-  header.userphoto = post.userphoto;
-  header.userid = post.userid;
-  header.relation = post.relation;
-  header.imgs = post.imgs;
-  header.minimgs = post.minimgs;
-  header.share = post.share;
-  header.user = post.user;
-  return header;
+double RelaNameDetailViewController::getPraiseCellHeight(const RelaNameDetailMode& post) {
+  if (post.praiselist.empty()) return 0;
+  std::string measured = RelaPraiseCell::measuringText(post.praiselist, kPraiseSeparator);
+  const int count = base::intValue(post.praiseNum);
+  if (count >= kManyPraises)
+    measured = RelaPraiseCell::withMeasuredCount(measured);
+  else if (count < 1)
+    return kPraiseRowRoom;
+  return CircleMeasure::sizeWithString(measured, kFontSize, CircleMeasure::screenWidth() - kPraiseMeasureInset).height +
+         kPraiseRowRoom;
 }
+
+// ---- Building and loading ----
 
 void RelaNameDetailViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(CircleTexts::kDetailTitle);
-  auto weak = weakSelf<RelaNameDetailViewController>();
-  base::NotificationCenter::defaultCenter().addObserver(
-      std::weak_ptr<void>(weak.lock()), CircleScreens::kDismissPhotoNotification, [weak](const base::Notification&) {
-        if (auto screen = weak.lock()) screen->isDissPhoto_ = true;
-      });
+  // The page starts under the navigation bar: the bar at the bottom then meets the screen's
+  // edge, and the head's top-right button is not covered.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
+  setTitle(texts::kDetailTitle);
+  observe();
   const ui::Rect screen = ui::Screen::main().bounds();
-  TableView_ = ui::TableView::create({0, 0, screen.width(), screen.height() - kBottomRoom}, ui::TableView::Style::Grouped);
+  TableView_ =
+      ui::TableView::create({0, 0, screen.width(), screen.height() - kBottomRoom}, ui::TableView::Style::Grouped);
   TableView_->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+  TableView_->setBackgroundColor(kTableColour);
   TableView_->setScrollsToTop(true);
   auto self = selfAs<RelaNameDetailViewController>();
   TableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
@@ -78,10 +100,28 @@ void RelaNameDetailViewController::viewDidLoad() {
   commitView_ = bar.view;
   commentTF_ = bar.input;
   commBtn_ = bar.send;
-  commentTF_->setPlaceholder(CircleTexts::kCommentPlaceholder);
+  commentTF_->setPlaceholder(texts::kCommentPlaceholder);
   commBtn_->addTarget(self, &RelaNameDetailViewController::btnClickAction, ui::Control::TouchUpInside);
   view()->addSubview(commitView_);
   refresh();
+  userIcon_ = ui::ImageView::create({0, 0, kIconSide, kIconSide});
+  userIcon_->setHidden(true);
+  view()->addSubview(userIcon_);
+}
+
+void RelaNameDetailViewController::observe() {
+  auto weak = weakSelf<RelaNameDetailViewController>();
+  const std::weak_ptr<void> owner(weak.lock());
+  auto& center = base::NotificationCenter::defaultCenter();
+  center.addObserver(owner, CircleScreens::kDismissPhotoNotification, [weak](const base::Notification&) {
+    if (auto screen = weak.lock()) screen->isDissPhoto_ = true;
+  });
+  center.addObserver(owner, ui::Keyboard::kWillShowNotification, [weak](const base::Notification& notice) {
+    if (auto screen = weak.lock()) screen->keyboardShow(notice);
+  });
+  center.addObserver(owner, ui::Keyboard::kWillHideNotification, [weak](const base::Notification& notice) {
+    if (auto screen = weak.lock()) screen->keyboardHide(notice);
+  });
 }
 
 void RelaNameDetailViewController::viewWillAppear(bool animated) {
@@ -90,6 +130,24 @@ void RelaNameDetailViewController::viewWillAppear(bool animated) {
   else
     requestConnection();
   BasicViewController::viewWillAppear(animated);
+}
+
+void RelaNameDetailViewController::didReceiveMemoryWarning() {
+  BasicViewController::didReceiveMemoryWarning();
+  if (!isViewLoaded() || view()->window()) return;
+  // Answers on their way find no views: the next showing loads the post again.
+  base::NotificationCenter::defaultCenter().removeObserver(this);
+  postRequests_.drop();
+  pageRequests_.drop();
+  for (auto* timer : {&praiseTimer_, &sendTimer_})
+    if (*timer) (*timer)->invalidate();
+  TableView_.reset();
+  commitView_.reset();
+  commentTF_.reset();
+  commBtn_.reset();
+  userIcon_.reset();
+  backGroundView_.reset();
+  setView(nullptr);
 }
 
 void RelaNameDetailViewController::refresh() {
@@ -117,8 +175,8 @@ void RelaNameDetailViewController::requestConnection() {
 
 void RelaNameDetailViewController::postAnswered(RequestGeneration::Ticket ticket,
                                                 const ApiAnswer<CircleApi::Detail>& answer) {
-  HudHelper::hideHUDForView(view());
   if (!postRequests_.isLatest(ticket)) return;
+  HudHelper::hideHUDForView(view());
   if (answer.isAccepted()) {
     model_ = answer.value().post;
     removeErrorView(view(), kNetworkErrorTag);
@@ -138,198 +196,402 @@ void RelaNameDetailViewController::requestcommitList() {
   const auto ticket = pageRequests_.start();
   const int page = pageOne_;
   auto weak = weakSelf<RelaNameDetailViewController>();
-  CircleApi::commentPage(mode_.id, mode_.id, page,
-                         [weak, ticket, page](const ApiAnswer<std::vector<CommentSecondModel>>& answer) {
-                           auto screen = weak.lock();
-                           if (!screen || !screen->pageRequests_.isLatest(ticket)) return;
-                           if (!answer.isAccepted()) return CircleFeed::endRefreshing(*screen->TableView_);
-                           CircleFeed::takeCommentPage(screen->model_, page, answer.value(), screen->pageOne_,
-                                                       *screen->TableView_, false);
-                         });
+  CircleApi::commentPage(
+      mode_.id, mode_.id, page, [weak, ticket, page](const ApiAnswer<std::vector<CommentSecondModel>>& answer) {
+        auto screen = weak.lock();
+        if (!screen || !screen->pageRequests_.isLatest(ticket)) return;
+        if (!answer.isAccepted()) return CircleFeed::endRefreshing(*screen->TableView_);
+        CircleFeed::takeCommentPage(screen->model_, page, answer.value(), screen->pageOne_, *screen->TableView_, false);
+      });
 }
 
-int RelaNameDetailViewController::numberOfRowsInSection(ui::TableView&, int section) {
-  if (!isShown()) return 0;
-  if (section == kHeader) return 1;
-  if (section == kPraise) return model_.praiselist.empty() ? 0 : 1;
-  return static_cast<int>(model_.commlist.size());
+// ---- The table ----
+
+int RelaNameDetailViewController::numberOfSections(ui::TableView&) {
+  return static_cast<int>(model_.commlist.size()) + 1;
 }
 
 std::shared_ptr<ui::TableViewCell> RelaNameDetailViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                      const ui::IndexPath& path) {
-  if (path.section == kHeader) {
-    const RelaNameMode post = headerPost(model_);
-    auto cell = RelaNameTableCell::create();
-    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
-    cell->setDelegate(std::weak_ptr<relaNameTableCellDelegate>(selfAs<RelaNameDetailViewController>()));
-    cell->setModel(post);
-    cell->setIs_doctor(model_.is_doctor);
-    std::string nameLine = post.nickname;
-    nameLine += "  ";
-    nameLine += post.user.job;
-    cell->setUpCountomCell(post, post.nickname, nameLine, post.userid);
-    // The comments stand in the page's own rows.
-    if (const auto& more = cell->moreComments()) more->setHidden(true);
-    return cell;
-  }
-  if (path.section == kPraise) {
+                                                                                       const ui::IndexPath& path) {
+  auto weak = weakSelf<RelaNameDetailViewController>();
+  const auto nameCard = [weak](long long userid, const std::string& friendFlag) {
+    if (auto screen = weak.lock()) screen->openCard(std::to_string(userid), friendFlag);
+  };
+  if (path.section == 0) {
     auto praise = RelaPraiseCell::cellWithTableView(table);
     praise->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+    praise->setBackgroundColor(ui::Color::whiteColor());
     praise->setDetaMode(model_);
     praise->setIsDetail(true);
-    praise->initThePraiseUser(model_.praiselist, model_.praiseNum);
+    praise->setUserInfor(nameCard);
+    if (!model_.praiselist.empty()) praise->initThePraiseUser(model_.praiselist, model_.praiseNum);
     return praise;
   }
-  const CommentSecondModel& comment = model_.commlist.at(static_cast<std::size_t>(path.row));
+  const CommentSecondModel& comment = model_.commlist.at(static_cast<std::size_t>(path.section - 1));
   auto row = RelaDetailCell::cellWithTableView(table);
   row->setCommMode(comment);
-  row->setIndexPath(path.row);
+  row->setDetail(nameCard);
   row->setIsTouser(!comment.touser.userid.empty());
   row->relaNameDetailView(comment);
   return row;
 }
 
+double RelaNameDetailViewController::rowHeight(const RelaNameDetailMode& post, int section) {
+  if (section == 0) return getPraiseCellHeight(post);
+  const auto at = static_cast<std::size_t>(section - 1);
+  if (at >= post.commlist.size()) return 0;
+  return RelaDetailCell::getCellHeightComment(post.commlist[at]) + kCommentGap;
+}
+
 std::optional<double> RelaNameDetailViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
-  if (path.section == kHeader) {
-    RelaNameMode header = headerPost(model_);
-    header.commentNum.clear();
-    return RelaNameView::rowHeight(header);
-  }
-  if (path.section == kPraise) {
-    RelaNameMode praised = headerPost(model_);
-    praised.praiselist = model_.praiselist;
-    return RelaPraiseCell::getPraiseCellHeight(praised);
-  }
-  return RelaDetailCell::getCellHeightComment(model_.commlist.at(static_cast<std::size_t>(path.row))) + kCommentGap;
+  return rowHeight(model_, path.section);
 }
 
-void RelaNameDetailViewController::requestPraiseListConnection(const std::string& dynamicId,
-                                                                 const std::string& toUserId, long) {
-  if (dynamicId != model_.id) return;
-  const auto apply = [](RelaNameDetailMode& post) {
-    RelaNameMode praised = headerPost(post);
-    praised.praiselist = post.praiselist;
-    RelaNameView::togglePraise(praised);
-    post.praiselist = std::move(praised.praiselist);
-    post.praiseNum = praised.praiseNum;
-    post.is_praise = praised.is_praise;
-  };
-  apply(model_);
-  TableView_->reloadData();
+std::optional<double> RelaNameDetailViewController::heightForHeaderInSection(ui::TableView&, int section) {
+  if (section != 0) return kNoHeader;
+  return RelaNameDetailHeaderView::heightFor(model_);
+}
+
+std::shared_ptr<ui::View> RelaNameDetailViewController::viewForHeaderInSection(ui::TableView&, int section) {
+  if (section != 0) return nullptr;
+  auto header = RelaNameDetailHeaderView::create(model_, offersDeletion());
+  setTitle(texts::kDetailTitle);
+  auto self = selfAs<RelaNameDetailViewController>();
+  for (const auto& author : {header->photoButton(), header->nameButton()})
+    author->addTarget(self, &RelaNameDetailViewController::goUserInfonMationView, ui::Control::TouchUpInside);
+  header->deleteButton()->addTarget(self, &RelaNameDetailViewController::deleteButtonAction,
+                                    ui::Control::TouchUpInside);
+  if (const auto& fold = header->allTextButton())
+    fold->addTarget(self, &RelaNameDetailViewController::ScanAllTextbtnClick, ui::Control::TouchUpInside);
+  const FeedActionBar::Bar& bar = header->bar();
+  for (const auto& button : {bar.praButton, bar.commmitButton, bar.shareButton})
+    button->addTarget(self, &RelaNameDetailViewController::btnClickAction, ui::Control::TouchUpInside);
   auto weak = weakSelf<RelaNameDetailViewController>();
-  CircleApi::praise(CircleApi::Feed::RealName, dynamicId, toUserId, {},
-                    [weak, dynamicId, apply](const ApiAnswer<bool>& answer) {
-                      auto screen = weak.lock();
-                      if (!screen || answer.isAccepted() || screen->model_.id != dynamicId) return;
-                      // The server did not take it: the page shows what it has.
-                      apply(screen->model_);
-                      screen->TableView_->reloadData();
-                    });
+  if (const auto& card = header->linkCard()) {
+    auto tap = ui::TapGestureRecognizer::create();
+    tap->addAction([weak](ui::GestureRecognizer&) {
+      if (auto screen = weak.lock()) screen->tapClick();
+    });
+    card->addGestureRecognizer(tap);
+  }
+  if (const auto& grid = header->photoC())
+    grid->setTileTapped([weak](int tileTag) {
+      if (auto screen = weak.lock()) screen->imageTapAction(tileTag);
+    });
+  backGroundView_ = header;
+  return header;
 }
 
-void RelaNameDetailViewController::deleteUserInforDynamicID(const std::string&, const RelaNameMode&) {
-  if (deleteThisMe_) deleteThisMe_(mode_);
-  if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+std::optional<double> RelaNameDetailViewController::heightForFooterInSection(ui::TableView&, int) {
+  return kFooterHeight;
 }
 
-void RelaNameDetailViewController::pushAddFirendViewController(const std::string& userId) {
-  if (auto navigation = navigationController()) navigation->pushViewController(ContactsScreens::inputAuth(userId), true);
-}
-
-void RelaNameDetailViewController::commentListCommentUserTD(const std::string&, const std::string&,
-                                                              const std::string&, const std::string&,
-                                                              const std::string&, const std::string&, long) {
-  commentID_.clear();
-  TouserID_.clear();
-  ToUserNickName_.clear();
-  commentTF_->setPlaceholder(CircleTexts::kCommentPlaceholder);
-  commentTF_->becomeFirstResponder();
+std::shared_ptr<ui::View> RelaNameDetailViewController::viewForFooterInSection(ui::TableView&, int) {
+  if (model_.commlist.empty() && model_.praiselist.empty()) return nullptr;
+  auto footer = ui::View::create({0, 0, CircleMeasure::screenWidth(), kFooterHeight});
+  footer->setBackgroundColor(ui::Color::whiteColor());
+  return footer;
 }
 
 void RelaNameDetailViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
   table.deselectRowAtIndexPath(path, true);
   if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
-  if (path.section != kComments) return;
-  services::Analytics::shared()->event(CircleKeys::kCommentNameEvent);
-  if (DoctorIdenTool::doctorOrStudent() == 0) {
-    presentViewController(ui::NavigationController::create(AccountScreens::visitorLogin()), true);
-    return;
-  }
-  const CommentSecondModel comment = model_.commlist.at(static_cast<std::size_t>(path.row));
+  if (path.section == 0) return;
+  const auto at = static_cast<std::size_t>(path.section - 1);
+  if (at >= model_.commlist.size()) return;
+  services::Analytics::shared()->event(keys::kCommentNameEvent);
+  if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) return presentLogin();
+  const CommentSecondModel comment = model_.commlist[at];
   if (comment.user.userid == DoctorInfo::doctorInfo().pid) {
-    auto alert = ui::AlertView::create("", CircleTexts::kDeleteCommentPrompt, {}, CircleTexts::kCancel,
-                                       {CircleTexts::kDelete});
-    auto weak = weakSelf<RelaNameDetailViewController>();
-    const std::string id = comment.id;
-    alert->setClickedButtonBlock([weak, id](int buttonIndex) {
-      if (auto screen = weak.lock(); screen && buttonIndex == 1) screen->deleteComment(id);
-    });
-    alert->show();
-    return;
+    // A comment without an id as the server gives them cannot be deleted.
+    if (!CircleFeed::isServerId(comment.id)) return;
+    DeletecommentID_ = comment.id;
+    return showMessage(texts::kDeleteCommentPrompt, keys::kDeleteCommentAlertTag);
   }
   TouserID_ = comment.user.userid;
   ToUserNickName_ = comment.user.nickname;
   commentID_ = comment.id;
-  commentTF_->setPlaceholder(base::text::format(CircleTexts::kReplyPlaceholderFormat, ToUserNickName_.c_str()));
+  commentTF_->setPlaceholder(base::text::format(texts::kReplyPlaceholderFormat, ToUserNickName_.c_str()));
+  isComment_ = true;
   commentTF_->becomeFirstResponder();
 }
 
+void RelaNameDetailViewController::scrollViewWillBeginDecelerating(ui::ScrollView& scrollView) {
+  if (&scrollView == TableView_.get()) commentTF_->resignFirstResponder();
+}
+
+// ---- The head's controls ----
+
+bool RelaNameDetailViewController::offersDeletion() const {
+  return static_cast<bool>(deleteThisMe_) && CircleFeed::isServerId(mode_.id);
+}
+
+bool RelaNameDetailViewController::profileIncomplete() const { return base::intValue(model_.is_doctor) == 0; }
+
+void RelaNameDetailViewController::push(const std::shared_ptr<ui::ViewController>& screen) {
+  if (!screen) return;
+  if (auto navigation = navigationController()) navigation->pushViewController(screen, true);
+}
+
+void RelaNameDetailViewController::presentLogin() {
+  presentViewController(ui::NavigationController::create(AccountScreens::visitorLogin()), true);
+}
+
+void RelaNameDetailViewController::openCard(const std::string& userid, const std::string& friendFlag) {
+  if (friendFlag != kFriendFlag && friendFlag != kStrangerFlag) return;
+  push(ContactsScreens::doctorCard(userid, friendFlag == kFriendFlag));
+}
+
+void RelaNameDetailViewController::goUserInfonMationView(ui::Button& button) {
+  if (!button.isSelected()) getFriendList();
+}
+
+void RelaNameDetailViewController::getFriendList() {
+  if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) return presentLogin();
+  auto weak = weakSelf<RelaNameDetailViewController>();
+  const std::string userid = model_.userid;
+  friends_.ask(userid, weak, [weak, userid](const std::string& friendFlag) {
+    if (auto screen = weak.lock()) screen->openCard(userid, friendFlag);
+  });
+}
+
+void RelaNameDetailViewController::tapClick() { push(CirclePost::linkCardPage(model_.share)); }
+
+void RelaNameDetailViewController::ScanAllTextbtnClick(ui::Button&) {
+  auto flags = BoolEstance::sharedInstance();
+  const bool expand = flags->isSelect();
+  flags->setIsScanAll(expand);
+  TableView_->reloadData();
+  flags->setIsSelect(!expand);
+}
+
+void RelaNameDetailViewController::imageTapAction(int tileTag) {
+  if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+  if (!pictures_) pictures_ = std::make_shared<PostPictures>();
+  pictures_->open(model_.imgs, backGroundView_ ? backGroundView_->photoC() : nullptr, tileTag, true);
+}
+
+void RelaNameDetailViewController::deleteButtonAction(ui::Button& button) {
+  if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+  if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) return presentLogin();
+  if (!model_.userid.empty() && model_.userid == DoctorInfo::doctorInfo().pid) {
+    if (offersDeletion()) showMessage(texts::kDeletePostPrompt, kDeletePostAlertTag);
+    return;
+  }
+  button.setBackgroundImage(ui::Image::named(kAskedImage), ui::Control::Normal);
+  services::Analytics::shared()->event(keys::kAddFriendEvent);
+  push(ContactsScreens::inputAuth(model_.userid));
+}
+
+void RelaNameDetailViewController::showMessage(const std::string& message, int tag) {
+  auto alert =
+      ui::AlertView::create("", message, std::weak_ptr<ui::AlertViewDelegate>(selfAs<RelaNameDetailViewController>()),
+                            texts::kCancel, {texts::kDelete});
+  alert->setTag(tag);
+  alert->show();
+}
+
+void RelaNameDetailViewController::showProfileAlert(bool praise) {
+  auto alert = ui::AlertView::create("", CirclePost::profileNeeded(praise),
+                                     std::weak_ptr<ui::AlertViewDelegate>(selfAs<RelaNameDetailViewController>()),
+                                     texts::kCancel, {texts::kCompleteProfile});
+  alert->setTag(keys::kProfileAlertTag);
+  alert->show();
+}
+
+void RelaNameDetailViewController::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
+  if (buttonIndex != kConfirmButton) return;
+  if (alertView.tag() == keys::kDeleteCommentAlertTag) return deleteComment(DeletecommentID_);
+  if (alertView.tag() == keys::kProfileAlertTag) return openProfileEditor();
+  if (alertView.tag() != kDeletePostAlertTag || !offersDeletion()) return;
+  deleteThisMe_(mode_);
+  if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void RelaNameDetailViewController::openProfileEditor() {
+  const PersonalInfo info = PersonalInfo::personalInfo();
+  userIconLoader_.setImageWithURL(userIcon_, info.photo, UIImageZV::imageWithName(keys::kPhotoPlaceholder));
+  push(MineScreens::profileEditor(info, userIcon_->image()));
+}
+
+// ---- Praise, comments and answers ----
+
+void RelaNameDetailViewController::btnClickAction(ui::Button& button) {
+  const bool visitor = DoctorIdenTool::doctorOrStudent() == kNobodySignedIn;
+  switch (button.tag()) {
+    case keys::kPraiseButtonTag: {
+      // Praise shows at once, without the network test.
+      if (visitor) return presentLogin();
+      if (profileIncomplete()) return showProfileAlert(true);
+      if (praiseTimer_) praiseTimer_->invalidate();
+      auto weak = weakSelf<RelaNameDetailViewController>();
+      praiseTimer_ = base::dispatch::after(kTapDelay, [weak] {
+        if (auto screen = weak.lock()) screen->todoSomething();
+      });
+      return;
+    }
+    case keys::kCommentButtonTag:
+      services::Analytics::shared()->event(keys::kCommentNameEvent);
+      if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+      if (visitor) return presentLogin();
+      if (profileIncomplete()) return showProfileAlert(false);
+      return openInput();
+    case keys::kShareButtonTag:
+      if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+      return shareAction();
+    case keys::kSendCommentTag: {
+      if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
+      if (visitor) return presentLogin();
+      // An empty text ends the answer being written; a blank one keeps it. The profile is
+      // asked for only of a text that is there, before its length.
+      const std::string text = commentTF_->text();
+      if (text.empty() || NSStringZV::empty(text)) {
+        if (RelaNameView::checkComment(*commentTF_, kMessageSeconds) == RelaNameView::CommentCheck::Empty)
+          isComment_ = false;
+        return;
+      }
+      if (profileIncomplete()) return showProfileAlert(false);
+      if (RelaNameView::checkComment(*commentTF_, kMessageSeconds) != RelaNameView::CommentCheck::Accepted) return;
+      const bool answer = isComment_;
+      isComment_ = false;
+      if (sendTimer_) sendTimer_->invalidate();
+      auto weak = weakSelf<RelaNameDetailViewController>();
+      sendTimer_ = base::dispatch::after(kTapDelay, [weak, answer] {
+        if (auto screen = weak.lock()) screen->sendPrepared(answer);
+      });
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void RelaNameDetailViewController::openInput() {
+  isComment_ = false;
+  TouserID_.clear();
+  ToUserNickName_.clear();
+  commentTF_->setText({});
+  commentTF_->setPlaceholder(texts::kCommentPlaceholder);
+  commentTF_->becomeFirstResponder();
+}
+
+void RelaNameDetailViewController::sendPrepared(bool answer) {
+  sendTimer_.reset();
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  if (answer)
+    commentListCommentUserTD(pid, TouserID_, model_.id, commentTF_->text(), commentID_);
+  else
+    commentListCommentUserTD(pid, {}, model_.id, commentTF_->text(), {});
+  commentTF_->resignFirstResponder();
+}
+
+void RelaNameDetailViewController::commentListCommentUserTD(const std::string& userId, const std::string& toUserId,
+                                                            const std::string& dynamicId, const std::string& content,
+                                                            const std::string& commitId) {
+  services::Analytics::shared()->event(keys::kCommentEvent);
+  HudHelper::showMessageWaitetoView(view());
+  CircleApi::Comment comment;
+  comment.userid = userId;
+  comment.touserid = toUserId;
+  comment.dynamicid = dynamicId;
+  comment.content = content;
+  comment.commentid = commitId;
+  const std::string addressee = toUserId.empty() ? std::string() : ToUserNickName_;
+  auto weak = weakSelf<RelaNameDetailViewController>();
+  CircleApi::comment(CircleApi::Feed::RealName, comment,
+                     [weak, comment, addressee](const ApiAnswer<std::string>& answer) {
+                       auto screen = weak.lock();
+                       if (!screen || !screen->isViewLoaded()) return;
+                       HudHelper::hideHUDForView(screen->view());
+                       if (!answer.isAccepted() || screen->model_.id != comment.dynamicid) return;
+                       const DoctorInfo doctor = DoctorInfo::doctorInfo();
+                       CommentSecondModel made;
+                       made.id = answer.value();
+                       made.user.userid = doctor.pid;
+                       made.user.nickname = doctor.realname;
+                       made.touser.userid = comment.touserid;
+                       made.touser.nickname = addressee;
+                       // The text that went out, whatever the input holds now.
+                       made.content = comment.content;
+                       screen->model_.commlist.push_back(std::move(made));
+                       screen->model_.commentNum = std::to_string(base::integerValue(screen->model_.commentNum) + 1);
+                       screen->TouserID_.clear();
+                       screen->ToUserNickName_.clear();
+                       screen->commentTF_->setText({});
+                       screen->commentTF_->setPlaceholder(texts::kCommentPlaceholder);
+                       screen->commentBar().reset();
+                       screen->TableView_->reloadData();
+                     });
+}
+
+void RelaNameDetailViewController::todoSomething() {
+  praiseTimer_.reset();
+  requestPraiseListConnection();
+}
+
+void RelaNameDetailViewController::requestPraiseListConnection() {
+  // A post without an id as the server gives them cannot be praised.
+  if (!CircleFeed::isServerId(mode_.id) || model_.id != mode_.id) return;
+  services::Analytics::shared()->event(keys::kPraiseEvent);
+  turnPraise(model_);
+  TableView_->reloadData();
+  auto weak = weakSelf<RelaNameDetailViewController>();
+  const std::string dynamicId = mode_.id;
+  CircleApi::praise(CircleApi::Feed::RealName, dynamicId, model_.userid, {},
+                    [weak, dynamicId](const ApiAnswer<bool>& answer) {
+                      auto screen = weak.lock();
+                      if (!screen || answer.isAccepted() || screen->model_.id != dynamicId || !screen->TableView_)
+                        return;
+                      // The server did not take it: the page shows what it has.
+                      turnPraise(screen->model_);
+                      screen->TableView_->reloadData();
+                    });
+}
+
+void RelaNameDetailViewController::turnPraise(RelaNameDetailMode& post) {
+  RelaNameMode praised;
+  praised.praiselist = std::move(post.praiselist);
+  praised.praiseNum = post.praiseNum;
+  praised.is_praise = post.is_praise;
+  RelaNameView::togglePraise(praised);
+  post.praiselist = std::move(praised.praiselist);
+  post.praiseNum = praised.praiseNum;
+  post.is_praise = praised.is_praise;
+}
+
 void RelaNameDetailViewController::deleteComment(const std::string& commentId) {
+  // The feed reloads when it shows again, whatever the answer.
+  BoolEstance::sharedInstance()->setIsDelete(true);
   auto weak = weakSelf<RelaNameDetailViewController>();
   CircleApi::commentDel(commentId, [weak, commentId](const ApiAnswer<bool>& answer) {
     auto screen = weak.lock();
-    if (!screen || !answer.isAccepted()) return;
-    // The comment chosen, wherever a refresh has moved it; nothing when it has gone.
-    if (std::erase_if(screen->model_.commlist, [&](const CommentSecondModel& c) { return c.id == commentId; }) == 0)
-      return;
-    screen->model_.commentNum =
-        std::to_string(std::max<long long>(0, base::integerValue(screen->model_.commentNum) - 1));
-    screen->TableView_->reloadData();
+    if (!screen || !answer.isAccepted() || !CircleFeed::removeComment(screen->model_, commentId)) return;
+    if (screen->TableView_) screen->TableView_->reloadData();
   });
 }
 
-void RelaNameDetailViewController::btnClickAction(ui::Button&) {
-  if (!RelaNameView::acceptsComment(*commentTF_)) return;
-  const DoctorInfo doctor = DoctorInfo::doctorInfo();
-  CircleApi::Comment comment;
-  comment.userid = doctor.pid;
-  comment.touserid = TouserID_;
-  comment.dynamicid = model_.id.empty() ? mode_.id : model_.id;
-  comment.content = commentTF_->text();
-  comment.commentid = commentID_;
-  const std::string addressee = ToUserNickName_;
+// ---- The comment bar ----
+
+void RelaNameDetailViewController::keyboardShow(const base::Notification& notice) {
+  if (commitView_) keyBoardHeight_ = commentBar().lift(notice);
+}
+
+void RelaNameDetailViewController::keyboardHide(const base::Notification& notice) {
+  if (commitView_) commentBar().drop(notice);
+}
+
+void RelaNameDetailViewController::textViewDidBeginEditing(ui::TextView&) {
+  if (DoctorIdenTool::doctorOrStudent() != kNobodySignedIn) return;
   commentTF_->resignFirstResponder();
-  services::Analytics::shared()->event(CircleKeys::kCommentEvent);
-  HudHelper::showMessageWaitetoView(view());
-  auto weak = weakSelf<RelaNameDetailViewController>();
-  CircleApi::comment(CircleApi::Feed::RealName, comment, [weak, comment, addressee](const ApiAnswer<std::string>& answer) {
-    auto screen = weak.lock();
-    if (!screen) return;
-    HudHelper::hideHUDForView(screen->view());
-    if (!answer.isAccepted() || screen->model_.id != comment.dynamicid) return;
-    const DoctorInfo doctor = DoctorInfo::doctorInfo();
-    CommentSecondModel made;
-    made.id = answer.value();
-    made.user.userid = doctor.pid;
-    made.user.nickname = doctor.realname;
-    made.touser.userid = comment.touserid;
-    made.touser.nickname = addressee;
-    // The text that went out, whatever the input holds now.
-    made.content = comment.content;
-    screen->model_.commlist.push_back(std::move(made));
-    screen->model_.commentNum = std::to_string(base::integerValue(screen->model_.commentNum) + 1);
-    screen->commentTF_->setText({});
-    screen->commentID_.clear();
-    screen->TouserID_.clear();
-    screen->ToUserNickName_.clear();
-    screen->commentTF_->setPlaceholder(CircleTexts::kCommentPlaceholder);
-    screen->TableView_->reloadData();
-  });
+  presentLogin();
+}
+
+void RelaNameDetailViewController::textViewDidChange(ui::TextView& textView) {
+  if (&textView != commentTF_.get() || isfirstEid_) return;
+  isfirstEid_ = commentBar().grow(keyBoardHeight_);
 }
 
 // ---- Sharing ----
-
-void RelaNameDetailViewController::shareThisMessage(const RelaNameMode&) { shareAction(); }
 
 void RelaNameDetailViewController::shareAction() {
   if (commentTF_) commentTF_->resignFirstResponder();

@@ -8,6 +8,7 @@
 #include "Circle/CircleFriends.h"
 #include "Circle/CircleKeys.h"
 #include "Circle/CircleMeasure.h"
+#include "Circle/CirclePostParts.h"
 #include "Circle/CircleTexts.h"
 #include "Circle/PhotoContainer.h"
 #include "Circle/PostPictures.h"
@@ -32,17 +33,16 @@
 
 namespace keys = CircleKeys;
 namespace texts = CircleTexts;
+using CirclePost::kEdge;
+using CirclePost::kLineHeight;
+using CirclePost::kLineWidth;
+using CirclePost::kLineX;
+using CirclePost::kNameY;
+using CirclePost::kPhotoSide;
+using CirclePost::kPhotoY;
 
 namespace {
 constexpr double kFontSize = 14;
-constexpr double kNameFontSize = 16;
-constexpr double kEdge = 10;
-constexpr double kPhotoY = 12;
-constexpr double kPhotoSide = 42;
-constexpr double kLineX = 60;
-constexpr double kNameY = 8;
-constexpr double kLineWidth = 300;
-constexpr double kLineHeight = 30;
 constexpr double kNameZoneWidth = 40;
 constexpr double kMarkerWidth = 80;
 constexpr double kMarkerHeight = 50;
@@ -51,18 +51,9 @@ constexpr double kMarkerY = 15;
 constexpr double kMarkerBodyWidth = 64;
 constexpr double kMarkerBodyHeight = 20;
 constexpr double kTextGap = 15;
-constexpr double kFoldButtonWidth = 100;
-constexpr double kFoldButtonHeight = 30;
 constexpr double kBarGap = 20;
 constexpr double kEmptyTextBarGap = 30;
 constexpr double kMediaGap = 16;
-constexpr double kCardHeight = 61;
-constexpr double kCardPicture = 5;
-constexpr double kCardPictureWidth = 60;
-constexpr double kCardPictureHeight = 51;
-constexpr double kCardTextX = 75;
-constexpr double kCardTextInset = 120;
-constexpr double kCardTextHeight = 50;
 constexpr double kCommentGap = 7;
 constexpr double kNoHeader = 1e-10;
 constexpr double kMoreCommentsHeight = 20;
@@ -70,11 +61,9 @@ constexpr int kLastPictures = PhotoContainer::kTiles;
 // What an author asked from this row becomes: no marker then.
 constexpr const char* kAskedRelation = "3";
 constexpr int kNobodySignedIn = 0;
-constexpr int kDoctorKind = 1;
 constexpr int kConfirmButton = 1;
 constexpr const char* kGrey = "#999999";
 constexpr const char* kTextColour = "#333333";
-constexpr const char* kCardColour = "#f2f2f2";
 const ui::Color kButtonTitleColour = ui::Color::rgb255(8, 223, 220);
 
 // Where the bar moves below its first place for the pictures.
@@ -151,39 +140,9 @@ double RelaNameTableCell::buildText(double top) {
     contentText_->setLineBreakMode(ui::LineBreakMode::WordWrap);
   }
   contentText_->setFrame(frame);
-  allTextButton_ = ui::Button::create(ui::Button::Type::System,
-                                      {kEdge, frame.y() + frame.height(), kFoldButtonWidth, kFoldButtonHeight});
-  allTextButton_->setTitleColor(kButtonTitleColour, ui::Control::Normal);
-  auto caption = ui::Label::create({0, -5, kFoldButtonWidth, kFoldButtonHeight});
-  caption->setTextAlignment(ui::TextAlignment::Left);
-  caption->setFont(ui::Font::systemFont(kFontSize));
-  caption->setTextColor(CircleMeasure::colour(keys::kAccentColour));
-  caption->setUserInteractionEnabled(false);
-  caption->setText(model_.isShow ? texts::kFold : texts::kShowAll);
-  allTextButton_->setAccessibilityLabel(caption->text());
-  allTextButton_->addSubview(caption);
+  allTextButton_ = CirclePost::makeFoldButton(frame.y() + frame.height(), model_.isShow, -5);
   contentView()->addSubview(allTextButton_);
   return frame.height();
-}
-
-std::shared_ptr<ui::View> RelaNameTableCell::buildLinkCard(double y) {
-  const double width = CircleMeasure::screenWidth();
-  auto card = ui::View::create({kEdge, y, width - 2 * kEdge, kCardHeight});
-  card->setBackgroundColor(CircleMeasure::colour(kCardColour));
-  auto picture = ui::ImageView::create({kCardPicture, kCardPicture, kCardPictureWidth, kCardPictureHeight});
-  picture->setBackgroundColor(ui::Color::whiteColor());
-  cardLoader_.setImageWithURL(picture, model_.share.share_img, ui::Image::named(keys::kDefaultShareIcon),
-                              {kCardPictureWidth, kCardPictureHeight});
-  card->addSubview(picture);
-  auto title = ui::Label::create({kCardTextX, kCardPicture, width - kCardTextInset, kCardTextHeight});
-  title->setFont(ui::Font::systemFont(kFontSize));
-  title->setTextColor(CircleMeasure::colour(kTextColour));
-  title->setNumberOfLines(0);
-  title->setLineBreakMode(ui::LineBreakMode::CharWrap);
-  title->setText(model_.share.share_title);
-  card->addSubview(title);
-  card->setUserInteractionEnabled(true);
-  return card;
 }
 
 void RelaNameTableCell::setUpCountomCell(const RelaNameMode& post, const std::string& userName,
@@ -208,13 +167,7 @@ void RelaNameTableCell::setUpCountomCell(const RelaNameMode& post, const std::st
   nameLabel_->setTextAlignment(ui::TextAlignment::Left);
   nameLabel_->setFont(ui::Font::systemFont(kFontSize));
   nameLabel_->setTextColor(CircleMeasure::colour(kGrey));
-  ui::AttributedString name(allStr, {});
-  name.addFont(0, name.length(), ui::Font::systemFont(kFontSize));
-  name.addForegroundColor(0, name.length(), CircleMeasure::colour(kGrey));
-  const std::size_t nameLength = std::min(name.length(), base::text::utf16Length(userName));
-  name.addForegroundColor(0, nameLength, CircleMeasure::colour(keys::kAccentColour));
-  name.addFont(0, nameLength, ui::Font::systemFont(kNameFontSize));
-  nameLabel_->setAttributedText(std::move(name));
+  nameLabel_->setAttributedText(CirclePost::nameLine(allStr, userName));
   nameLabel_->setUserInteractionEnabled(true);
   nameZone_ = ui::Button::create(ui::Button::Type::System, {0, 0, kNameZoneWidth, kLineHeight});
   nameZone_->setTag(keys::kNameTag);
@@ -256,7 +209,7 @@ void RelaNameTableCell::setUpCountomCell(const RelaNameMode& post, const std::st
   const double mediaTop = folds ? barTop : textBottom + kMediaGap;
   if (!post.share.share_link.empty()) {
     const double cardTop = !post.content.empty() || folds ? mediaTop : jobLabel_->frame().y() + kLineHeight + kMediaGap;
-    linkCard_ = buildLinkCard(cardTop);
+    linkCard_ = CirclePost::makeLinkCard(post.share, cardTop, cardLoader_);
     contentView()->addSubview(linkCard_);
   } else if (pictureCount(post) > 0) {
     photoC_ = PhotoContainer::create();
@@ -525,10 +478,7 @@ void RelaNameTableCell::showMessage(const std::string& message, int tag) {
 }
 
 void RelaNameTableCell::showProfileAlert(bool praise) {
-  const bool doctor = DoctorIdenTool::doctorOrStudent() == kDoctorKind;
-  const char* message = praise ? (doctor ? texts::kDoctorPraiseProfileNeeded : texts::kStudentPraiseProfileNeeded)
-                               : (doctor ? texts::kDoctorCommentProfileNeeded : texts::kStudentCommentProfileNeeded);
-  auto alert = ui::AlertView::create("", message, std::weak_ptr<ui::AlertViewDelegate>(selfAs<RelaNameTableCell>()),
+  auto alert = ui::AlertView::create("", CirclePost::profileNeeded(praise), std::weak_ptr<ui::AlertViewDelegate>(selfAs<RelaNameTableCell>()),
                                      texts::kCancel, {texts::kCompleteProfile});
   alert->setTag(keys::kProfileAlertTag);
   alert->show();

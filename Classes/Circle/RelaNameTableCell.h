@@ -137,7 +137,6 @@ class RelaNameTableCell : public ui::TableViewCell,
   // The top-right marker, set anew at every drawing.
   void drawMarker();
   double buildText(double top);
-  std::shared_ptr<ui::View> buildLinkCard(double y);
 
   RelaNameMode model_;
   std::string is_doctor_;

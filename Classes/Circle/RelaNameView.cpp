@@ -1,7 +1,6 @@
 #include "Circle/RelaNameView.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 
 #include "Account/AccountScreens.h"
@@ -9,11 +8,11 @@
 #include "Account/DoctorInfo.h"
 #include "Circle/BoolEstance.h"
 #include "Circle/CircleKeys.h"
+#include "Circle/CirclePostParts.h"
 #include "Circle/CircleTexts.h"
 #include "Circle/InterestedCell.h"
 #include "Circle/InterestedViewController.h"
 #include "Circle/RelaNameTableCell.h"
-#include "Clinic/ClinicScreens.h"
 #include "Contacts/ContactsScreens.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/BasicFunctions.h"
@@ -73,13 +72,6 @@ constexpr double kBarFontSize = 14;
 constexpr double kEmptyMessageSeconds = 0.5;
 constexpr double kLongMessageSeconds = 1.0;
 const ui::Color kBarLine = ui::Color::rgba(0.8, 0.8, 0.8, 1);
-
-// Only web addresses open from a link card.
-bool isWebLink(const std::string& link) {
-  std::string lower = link;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower.starts_with("http://") || lower.starts_with("https://");
-}
 }  // namespace
 
 std::shared_ptr<RelaNameView> RelaNameView::create(ui::Rect frame) {
@@ -458,14 +450,7 @@ std::shared_ptr<ui::TableViewCell> RelaNameView::postRow(const RelaNameMode& pos
   cell->setIndexPath(index);
   auto weak = weakSelf<RelaNameView>();
   cell->setShare([weak](const RelaNameMode& shared) {
-    auto view = weak.lock();
-    if (!view || !isWebLink(shared.share.share_link)) return;
-    TopImageModel page;
-    page.title = shared.share.share_title;
-    page.bannerId = "";
-    page.htmlUrl = shared.share.share_link;
-    page.articleImageUrl = shared.share.share_img;
-    view->pushOnVc(ClinicScreens::topImageInfo(std::move(page)));
+    if (auto view = weak.lock()) view->pushOnVc(CirclePost::linkCardPage(shared.share));
   });
   cell->setResumeBlock([weak](long long userid, const std::string& friendFlag) {
     if (auto view = weak.lock()) view->openCard(std::to_string(userid), friendFlag);
@@ -735,24 +720,33 @@ void RelaNameView::CommentBar::drop(const base::Notification& notice) const {
   ui::View::animate(duration, [bar] { bar->setTransform(ui::Transform::identity()); });
 }
 
+namespace {
+// Puts `view` where it shows at `frame`, through the translation that lifts it over the
+// keyboard: the frame is where the bar shows, not where it stood before the lift.
+void showAt(ui::View& view, ui::Rect frame) {
+  const ui::Transform lift = view.transform();
+  view.setFrame(frame.offsetBy(-lift.tx, -lift.ty));
+}
+}  // namespace
+
 bool RelaNameView::CommentBar::grow(double keyboardHeight) const {
   const ui::Rect screen = ui::Screen::main().bounds();
   const double width = input->frame().width();
   const ui::Size fits = input->sizeThatFits({width, std::numeric_limits<double>::max()});
   if (fits.height > kBarTallest) {
-    view->setFrame({0, screen.height() - keyboardHeight - kBarTallRoom, screen.width(), kBarTallest});
+    showAt(*view, {0, screen.height() - keyboardHeight - kBarTallRoom, screen.width(), kBarTallest});
     input->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarTallInput});
     return true;
   }
-  view->setFrame(
-      {0, screen.height() - keyboardHeight - fits.height - kBarGrowthRoom, screen.width(), fits.height + kBarPadding});
+  showAt(*view,
+         {0, screen.height() - keyboardHeight - fits.height - kBarGrowthRoom, screen.width(), fits.height + kBarPadding});
   input->setFrame({kBarInputX, kBarInputY, std::max(fits.width, width), fits.height});
   return false;
 }
 
 void RelaNameView::CommentBar::reset() const {
   const ui::Rect screen = ui::Screen::main().bounds();
-  view->setFrame({0, screen.height() - kBarBottomRoom, screen.width(), kBarHeight});
+  showAt(*view, {0, screen.height() - kBarBottomRoom, screen.width(), kBarHeight});
   input->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarInputHeight});
 }
 

@@ -122,18 +122,29 @@ void RelaPraiseCell::initThePraiseUser(const std::vector<PraiseModel>& praisers,
   contentView()->addSubview(linkedTextView1_);
 }
 
+std::string RelaPraiseCell::measuringText(const std::vector<PraiseModel>& praisers, const char* separator) {
+  std::string measuring;
+  const std::size_t counted = std::min<std::size_t>(praisers.size(), kManyPraises);
+  for (std::size_t i = 0; i < counted; ++i) {
+    std::string before = praisers[i].nickname;
+    before += separator;
+    measuring = before + measuring;
+  }
+  return measuring;
+}
+
+std::string RelaPraiseCell::withMeasuredCount(const std::string& measuring) {
+  std::string withCount = measuring;
+  withCount += "等";
+  withCount += kMeasuredCount;
+  withCount += "人";
+  return withCount;
+}
+
 double RelaPraiseCell::getPraiseCellHeight(const RelaNameMode& post) {
   if (post.praiselist.empty()) return 0;
-  std::string measuring;
-  const std::size_t counted = std::min<std::size_t>(post.praiselist.size(), kManyPraises);
-  for (std::size_t i = 0; i < counted; ++i) measuring = post.praiselist[i].nickname + " " + measuring;
-  if (base::intValue(post.praiseNum) >= kManyPraises) {
-    std::string withCount = measuring;
-    withCount += "等";
-    withCount += kMeasuredCount;
-    withCount += "人";
-    return measuredHeight(withCount) + kHeightMargin;
-  }
+  const std::string measuring = measuringText(post.praiselist, " ");
+  if (base::intValue(post.praiseNum) >= kManyPraises) return measuredHeight(withMeasuredCount(measuring)) + kHeightMargin;
   if (post.praiselist.size() <= static_cast<std::size_t>(kShownNames)) return measuredHeight(measuring) + kHeightMargin;
   return kHeightMargin;
 }

@@ -41,6 +41,11 @@ class RelaPraiseCell : public ui::TableViewCell {
   void initThePraiseUser(const std::vector<PraiseModel>& praisers, const std::string& praNum);
   // The height the feed gives the row of `post`.
   static double getPraiseCellHeight(const RelaNameMode& post);
+  // What a praise row's height measures: the first six nicknames in reverse order, each
+  // followed by `separator`; and that text followed by a count of three digits ("等123人"),
+  // measured whatever the real count.
+  static std::string measuringText(const std::vector<PraiseModel>& praisers, const char* separator);
+  static std::string withMeasuredCount(const std::string& measuring);
   // The names text of a fill.
   static std::string namesText(const std::vector<PraiseModel>& praisers, const std::string& praNum);
 

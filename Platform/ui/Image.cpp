@@ -16,9 +16,20 @@ namespace ui {
 
 namespace {
 
+// Where a named picture's file is, the scale its name implies, and its key in the cache
+// (by file and name: "dot" and "dot.png" share nothing but the file).
+struct NamedFile {
+  std::filesystem::path path;
+  double scale;
+  std::string key;
+};
+
 struct NamedCache {
   std::mutex mutex;
   std::map<std::string, std::shared_ptr<const Image>> byPath;
+  // Where each name was found in the bundle, or that it was not: the bundle does not change
+  // while the app runs, so a name is looked up once (by bundle folder and name).
+  std::map<std::string, std::optional<NamedFile>> files;
 };
 
 NamedCache& namedCache() {
@@ -144,24 +155,36 @@ std::shared_ptr<const Image> Image::withContentsOfFileLazily(const std::filesyst
 
 namespace {
 
-// Where a named picture's file is, the scale its name implies, and its key in the cache
-// (by file and name: "dot" and "dot.png" share nothing but the file).
-struct NamedFile {
-  std::filesystem::path path;
-  double scale;
-  std::string key;
-};
-
-std::optional<NamedFile> namedFile(const std::string& name) {
-  if (name.empty()) return std::nullopt;
+std::optional<NamedFile> lookUpNamedFile(const std::string& name) {
   auto& bundle = base::Bundle::main();
   for (const auto& folder : {std::string(), std::string("images/")}) {
     for (const auto& [file, scale] : candidates(name)) {
       if (auto path = bundle.pathForResource(folder + file)) return NamedFile{*path, scale, path->string() + "|" + name};
     }
   }
-  base::logOnce(base::LogLevel::Warning, "image-missing:" + name, "image: no picture named \"" + name + "\" in the bundle");
   return std::nullopt;
+}
+
+std::optional<NamedFile> namedFile(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  std::string key = base::Bundle::main().resourcePath().string();
+  key += '|';
+  key += name;
+  auto& cache = namedCache();
+  std::optional<NamedFile> file;
+  {
+    std::lock_guard lock(cache.mutex);
+    auto known = cache.files.find(key);
+    if (known != cache.files.end()) {
+      file = known->second;
+    } else {
+      file = lookUpNamedFile(name);
+      cache.files.emplace(std::move(key), file);
+    }
+  }
+  if (!file)
+    base::logOnce(base::LogLevel::Warning, "image-missing:" + name, "image: no picture named \"" + name + "\" in the bundle");
+  return file;
 }
 
 std::shared_ptr<const Image> cachedNamed(const std::string& key) {
@@ -264,6 +287,7 @@ void Image::clearCache() {
   auto& cache = namedCache();
   std::lock_guard lock(cache.mutex);
   cache.byPath.clear();
+  cache.files.clear();
 }
 
 const std::vector<std::uint8_t>& Image::rgba() const {

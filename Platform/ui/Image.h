@@ -47,7 +47,8 @@ class Image {
   static std::shared_ptr<const Image> withPixels(int width, int height, std::vector<std::uint8_t> rgba,
                                                  double scale = 1.0);
   static std::shared_ptr<const Image> empty();
-  // Forgets the decoded resources (a memory warning, or a test that swaps the bundle).
+  // Forgets the decoded resources and where named pictures were found (a memory warning,
+  // or a test that swaps the bundle or adds to it).
   static void clearCache();
 
   bool isEmpty() const { return width_ == 0 || height_ == 0; }

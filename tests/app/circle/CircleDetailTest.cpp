@@ -11,6 +11,7 @@
 
 #include "Circle/FalseDetailCell.h"
 #include "Circle/FalseReDetailViewController.h"
+#include "Circle/RelaNameDetailHeaderView.h"
 #include "Circle/RelaNameDetailViewController.h"
 #include "CircleFixture.h"
 #include "Tool/BasicViewController.h"
@@ -58,6 +59,7 @@ base::Value detail(const base::Value& commlist, const std::string& userid = "100
                       {"praiseNum", "2"},
                       {"commentNum", std::to_string(commlist.size())},
                       {"is_praise", "0"},
+                      {"is_doctor", "1"},
                       {"praiselist",
                        {{{"userid", "10002"}, {"nickname", "王芳"}}, {{"userid", "10003"}, {"nickname", "张伟"}}}},
                       {"commlist", commlist},
@@ -209,12 +211,12 @@ TEST_F(CircleDetailTest, AFailedFirstLoadShowsThePlaceholderButAFailedReloadKeep
 TEST_F(CircleDetailTest, ARowTapPreparesAReplyWhichGoesOutAndShowsLast) {
   showRealName();
   auto table = realName->TableView();
-  table->tableDelegate()->didSelectRowAtIndexPath(*table, ui::IndexPath::forRow(0, 2));
+  table->tableDelegate()->didSelectRowAtIndexPath(*table, ui::IndexPath::forRow(0, 1));
   EXPECT_EQ(realName->commentTF()->placeholder(), "  回复王芳");
   realName->commentTF()->setText("已查，血钾偏低。");
   server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "77"}}));
-  ui::Button send;
-  realName->btnClickAction(send);
+  realName->btnClickAction(*realName->commBtn());
+  harness.advance(0.25);
   // The input changes before the answer: the comment keeps the text that went out.
   realName->commentTF()->setText("别的");
   land();
@@ -250,8 +252,8 @@ TEST_F(CircleDetailTest, TheSendChecksRefuseEmptyBlankAndTooLongTexts) {
   std::size_t expected = 0;
   for (const auto& one : cases) {
     realName->commentTF()->setText(one.text);
-    ui::Button send;
-    realName->btnClickAction(send);
+    realName->btnClickAction(*realName->commBtn());
+    harness.advance(0.25);
     land();
     if (one.sent) ++expected;
     EXPECT_EQ(server.requestsTo(kCommentRoute).size(), expected) << one.text.size();
@@ -265,7 +267,7 @@ TEST_F(CircleDetailTest, AnOwnCommentGoesOnlyAfterTheServerDeletedIt) {
   showRealName();
   auto table = realName->TableView();
   server.on(kCommentDelRoute, FakeReply::json({{"code", 1}, {"msg", "忙"}}));
-  table->tableDelegate()->didSelectRowAtIndexPath(*table, ui::IndexPath::forRow(1, 2));
+  table->tableDelegate()->didSelectRowAtIndexPath(*table, ui::IndexPath::forRow(0, 2));
   ASSERT_FALSE(harness.alerts().empty());
   EXPECT_EQ(harness.alerts().back()->message(), "是否要删除您发表的这条评论");
   ASSERT_TRUE(harness.alerts().back()->pressButton(std::string("删除")));
@@ -274,7 +276,7 @@ TEST_F(CircleDetailTest, AnOwnCommentGoesOnlyAfterTheServerDeletedIt) {
   EXPECT_EQ(commentIds(realName->model()), (std::vector<std::string>{"1", "5"})) << "refused: the comment stays";
 
   server.on(kCommentDelRoute, FakeReply::json({{"code", 0}}));
-  table->tableDelegate()->didSelectRowAtIndexPath(*table, ui::IndexPath::forRow(1, 2));
+  table->tableDelegate()->didSelectRowAtIndexPath(*table, ui::IndexPath::forRow(0, 2));
   ASSERT_TRUE(harness.alerts().back()->pressButton(std::string("删除")));
   land();
   EXPECT_EQ(commentIds(realName->model()), (std::vector<std::string>{"1"}));
@@ -283,26 +285,49 @@ TEST_F(CircleDetailTest, AnOwnCommentGoesOnlyAfterTheServerDeletedIt) {
 
 TEST_F(CircleDetailTest, PraiseTurnsOverAndBackWhenTheServerRefuses) {
   showRealName();
-  realName->requestPraiseListConnection("120", "10001", 0);
+  realName->requestPraiseListConnection();
   land();
   EXPECT_EQ(realName->model().praiseNum, "3");
   EXPECT_EQ(realName->model().praiselist.front().nickname, "王示例");
   EXPECT_EQ(server.requestsTo(kPraiseRoute).back().param("commentid"), "0");
 
   server.on(kPraiseRoute, FakeReply::json({{"msg", "?"}}));
-  realName->requestPraiseListConnection("120", "10001", 0);
+  realName->requestPraiseListConnection();
   land();
   EXPECT_EQ(realName->model().praiseNum, "3") << "a refusal undoes the local change";
   EXPECT_EQ(realName->model().is_praise, "1");
 }
 
 TEST_F(CircleDetailTest, DeletingTheOwnPostHandsItBackAndCloses) {
+  server.on(kDetailRoute, FakeReply::json(detail(comments(1, 1), kPid)));
   std::vector<std::string> handed;
   showRealName([&](const RelaNameMode& post) { handed.push_back(post.id); });
-  realName->deleteUserInforDynamicID("120", {});
+  ASSERT_TRUE(harness.tap("删除")) << harness.lastError() << harness.dump();
+  ASSERT_FALSE(harness.alerts().empty());
+  EXPECT_EQ(harness.alerts().back()->message(), "是否要删除这条动态？");
+  EXPECT_EQ(harness.alerts().back()->tag(), RelaNameDetailViewController::kDeletePostAlertTag);
+  ASSERT_TRUE(harness.alerts().back()->pressButton(std::string("取消")));
+  EXPECT_TRUE(handed.empty());
+  EXPECT_EQ(navigation->topViewController(), realName) << "取消 leaves the page open";
+
+  ASSERT_TRUE(harness.tap("删除"));
+  ASSERT_TRUE(harness.alerts().back()->pressButton(std::string("删除")));
   land();
   EXPECT_EQ(handed, (std::vector<std::string>{"120"}));
   EXPECT_NE(navigation->topViewController(), realName);
+}
+
+TEST_F(CircleDetailTest, APageOpenedWithoutAHandBackOffersNoDeletionOfTheOwnPost) {
+  server.on(kDetailRoute, FakeReply::json(detail(comments(1, 1), kPid)));
+  showRealName();
+  ASSERT_TRUE(realName->backGroundView());
+  const auto button = realName->backGroundView()->deleteButton();
+  EXPECT_TRUE(button->isHidden());
+  EXPECT_FALSE(harness.tap("删除"));
+  // Even reached, the button asks nothing: the page could only close and keep the post.
+  realName->deleteButtonAction(*button);
+  EXPECT_TRUE(harness.alerts().empty());
+  EXPECT_EQ(navigation->topViewController(), realName);
 }
 
 TEST_F(CircleDetailTest, TheAnonymousPageShowsItsCommentsAndTurnsACommentsPraise) {

@@ -223,6 +223,23 @@ TEST_F(BundleImageTest, NamedPicturesFindTheDoubleScaleAndTheMissingExtension) {
   EXPECT_TRUE(Image::named("../bundle/plain.jpg")->isEmpty()) << "names never leave the bundle";
 }
 
+TEST_F(BundleImageTest, ANameIsLookedUpInTheBundleOnceUntilTheCacheIsCleared) {
+  EXPECT_TRUE(Image::named("late")->isEmpty());
+  base::files::writeAtomically(bundle / "late@2x.png", bands(4, 4)->pngData());
+  EXPECT_TRUE(Image::named("late")->isEmpty()) << "the bundle was looked into once";
+  auto kept = Image::named("dot");
+  std::filesystem::remove(bundle / "images" / "dot@2x.png");
+  EXPECT_EQ(Image::named("dot"), kept);
+  Image::clearCache();
+  EXPECT_EQ(Image::named("late")->pixelWidth(), 4);
+  EXPECT_TRUE(Image::named("dot")->isEmpty());
+  // Another bundle folder is another bundle.
+  const std::filesystem::path other = sandbox.home() / "other";
+  base::files::writeAtomically(other / "late.png", bands(8, 6)->pngData());
+  base::Bundle::main().setResourcePath(other);
+  EXPECT_EQ(Image::named("late")->pixelWidth(), 8);
+}
+
 TEST_F(BundleImageTest, ResizableCopyRecordsItsCapsAndKeepsName) {
   auto dot = Image::named("dot");
   auto stretchable = dot->resizableImage({0, 0, 1, 1}, Image::ResizingMode::Stretch);

@@ -1,0 +1,105 @@
+#include "Circle/CirclePostParts.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "Account/DoctorIdenTool.h"
+#include "Circle/CircleKeys.h"
+#include "Circle/CircleMeasure.h"
+#include "Circle/CircleTexts.h"
+#include "Clinic/ClinicScreens.h"
+#include "Tool/ImageViewLoader.h"
+#include "base/Text.h"
+#include "ui/Button.h"
+#include "ui/Font.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+
+namespace keys = CircleKeys;
+namespace texts = CircleTexts;
+
+namespace CirclePost {
+
+namespace {
+constexpr double kFontSize = 14;
+constexpr double kNameFontSize = 16;
+constexpr double kCardPicture = 5;
+constexpr double kCardPictureWidth = 60;
+constexpr double kCardPictureHeight = 51;
+constexpr double kCardTextX = 75;
+constexpr double kCardTextInset = 120;
+constexpr double kCardTextHeight = 50;
+constexpr int kDoctorKind = 1;
+constexpr const char* kGrey = "#999999";
+constexpr const char* kTextColour = "#333333";
+constexpr const char* kCardColour = "#f2f2f2";
+const ui::Color kSwitchColour = ui::Color::rgb255(8, 223, 220);
+}  // namespace
+
+ui::AttributedString nameLine(const std::string& line, const std::string& nickname) {
+  ui::AttributedString name(line, {});
+  name.addFont(0, name.length(), ui::Font::systemFont(kFontSize));
+  name.addForegroundColor(0, name.length(), CircleMeasure::colour(kGrey));
+  const std::size_t nameLength = std::min(name.length(), base::text::utf16Length(nickname));
+  name.addForegroundColor(0, nameLength, CircleMeasure::colour(keys::kAccentColour));
+  name.addFont(0, nameLength, ui::Font::systemFont(kNameFontSize));
+  return name;
+}
+
+std::shared_ptr<ui::Button> makeFoldButton(double y, bool unfolded, double captionY) {
+  auto button = ui::Button::create(ui::Button::Type::System, {kEdge, y, kFoldButtonWidth, kFoldButtonHeight});
+  button->setBackgroundColor(ui::Color::clearColor());
+  button->setTitleColor(kSwitchColour, ui::Control::Normal);
+  auto caption = ui::Label::create({0, captionY, kFoldButtonWidth, kFoldButtonHeight});
+  caption->setTextAlignment(ui::TextAlignment::Left);
+  caption->setFont(ui::Font::systemFont(kFontSize));
+  caption->setTextColor(CircleMeasure::colour(keys::kAccentColour));
+  caption->setUserInteractionEnabled(false);
+  caption->setText(unfolded ? texts::kFold : texts::kShowAll);
+  button->setAccessibilityLabel(caption->text());
+  button->addSubview(caption);
+  return button;
+}
+
+std::shared_ptr<ui::View> makeLinkCard(const shareMode& share, double y, ImageViewLoader& loader) {
+  const double width = CircleMeasure::screenWidth();
+  auto card = ui::View::create({kEdge, y, width - 2 * kEdge, kLinkCardHeight});
+  card->setBackgroundColor(CircleMeasure::colour(kCardColour));
+  auto picture = ui::ImageView::create({kCardPicture, kCardPicture, kCardPictureWidth, kCardPictureHeight});
+  picture->setBackgroundColor(ui::Color::whiteColor());
+  loader.setImageWithURL(picture, share.share_img, ui::Image::named(keys::kDefaultShareIcon),
+                         {kCardPictureWidth, kCardPictureHeight});
+  card->addSubview(picture);
+  auto title = ui::Label::create({kCardTextX, kCardPicture, width - kCardTextInset, kCardTextHeight});
+  title->setFont(ui::Font::systemFont(kFontSize));
+  title->setTextColor(CircleMeasure::colour(kTextColour));
+  title->setNumberOfLines(0);
+  title->setLineBreakMode(ui::LineBreakMode::CharWrap);
+  title->setText(share.share_title);
+  card->addSubview(title);
+  card->setUserInteractionEnabled(true);
+  return card;
+}
+
+std::shared_ptr<ui::ViewController> linkCardPage(const shareMode& share) {
+  std::string lower = share.share_link;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  // Only web pages open from a card.
+  if (!lower.starts_with("http://") && !lower.starts_with("https://")) return nullptr;
+  TopImageModel page;
+  page.title = share.share_title;
+  page.bannerId = "";
+  page.htmlUrl = share.share_link;
+  page.articleImageUrl = share.share_img;
+  return ClinicScreens::topImageInfo(std::move(page));
+}
+
+const char* profileNeeded(bool praise) {
+  const bool doctor = DoctorIdenTool::doctorOrStudent() == kDoctorKind;
+  if (praise) return doctor ? texts::kDoctorPraiseProfileNeeded : texts::kStudentPraiseProfileNeeded;
+  return doctor ? texts::kDoctorCommentProfileNeeded : texts::kStudentCommentProfileNeeded;
+}
+
+}  // namespace CirclePost
