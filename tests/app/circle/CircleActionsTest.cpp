@@ -39,9 +39,6 @@ namespace {
 using testing_support::FakeReply;
 
 constexpr const char* kListRoute = "index.interface.php?a=dynamic&m=dynamic_list";
-constexpr const char* kPraiseRoute = "index.interface.php?a=praise&m=praise";
-constexpr const char* kCommentRoute = "index.interface.php?a=comment&m=comment";
-constexpr const char* kCommentDelRoute = "index.interface.php?a=comment&m=comment_del";
 constexpr const char* kDynamicDelRoute = "index.interface.php?a=dynamic&m=dynamic_del";
 
 base::Value comment(const std::string& id, const std::string& userid, const std::string& nickname,

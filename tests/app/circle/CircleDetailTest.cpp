@@ -27,11 +27,6 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kDetailRoute = "index.interface.php?a=dynamic&m=dynamic_row";
-constexpr const char* kPageRoute = "index.interface.php?a=comment&m=comment_page";
-constexpr const char* kPraiseRoute = "index.interface.php?a=praise&m=praise";
-constexpr const char* kCommentRoute = "index.interface.php?a=comment&m=comment";
-constexpr const char* kCommentDelRoute = "index.interface.php?a=comment&m=comment_del";
 
 base::Value comment(const std::string& id, const std::string& userid, const std::string& nickname,
                     const std::string& text, const std::string& praisecount = "0") {

@@ -19,10 +19,6 @@ using testing_support::FakeReply;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 constexpr const char* kListRoute = "index.interface.php?a=dynamic&m=dynamic_list";
-constexpr const char* kOwnRoute = "index.interface.php?a=dynamic&m=my_dynamic";
-constexpr const char* kCommentRoute = "index.interface.php?a=comment&m=comment";
-constexpr const char* kCommentDelRoute = "index.interface.php?a=comment&m=comment_del";
-constexpr const char* kPraiseRoute = "index.interface.php?a=praise&m=praise";
 constexpr const char* kPostDelRoute = "index.interface.php?a=dynamic&m=dynamic_del";
 
 class CircleFeedApiTest : public CircleTest {

@@ -33,7 +33,6 @@ namespace {
 using testing_support::FakeReply;
 
 constexpr const char* kListRoute = "index.interface.php?a=dynamic&m=dynamic_list";
-constexpr const char* kOwnRoute = "index.interface.php?a=dynamic&m=my_dynamic";
 
 // A post of a list reply.
 base::Value post(const std::string& id, const std::string& text = "文字") {

@@ -29,6 +29,14 @@
 
 namespace circle_test {
 
+// The circle commands' routes on the fake server.
+inline constexpr const char* kDetailRoute = "index.interface.php?a=dynamic&m=dynamic_row";
+inline constexpr const char* kPageRoute = "index.interface.php?a=comment&m=comment_page";
+inline constexpr const char* kPraiseRoute = "index.interface.php?a=praise&m=praise";
+inline constexpr const char* kCommentRoute = "index.interface.php?a=comment&m=comment";
+inline constexpr const char* kCommentDelRoute = "index.interface.php?a=comment&m=comment_del";
+inline constexpr const char* kOwnRoute = "index.interface.php?a=dynamic&m=my_dynamic";
+
 inline constexpr const char* kUnreadRoute = "index.interface.php?a=dynamic&m=dynamic_new";
 inline constexpr const char* kPid = "10086";
 inline constexpr double kNow = 1741915800.0;

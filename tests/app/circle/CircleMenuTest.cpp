@@ -21,7 +21,6 @@ namespace {
 using testing_support::FakeReply;
 
 constexpr const char* kOlderRoute = "index.interface.php?a=dcMsg&m=my_message";
-constexpr const char* kOwnRoute = "index.interface.php?a=dynamic&m=my_dynamic";
 
 class CircleMenuTest : public CircleTest {
  protected:

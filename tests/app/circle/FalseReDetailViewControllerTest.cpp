@@ -35,11 +35,6 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kDetailRoute = "index.interface.php?a=dynamic&m=dynamic_row";
-constexpr const char* kPageRoute = "index.interface.php?a=comment&m=comment_page";
-constexpr const char* kPraiseRoute = "index.interface.php?a=praise&m=praise";
-constexpr const char* kCommentRoute = "index.interface.php?a=comment&m=comment";
-constexpr const char* kCommentDelRoute = "index.interface.php?a=comment&m=comment_del";
 // The signed-in doctor's identity in the post.
 constexpr const char* kAnonymousId = "90086";
 constexpr const char* kAnonymousName = "匿名医生086";

@@ -41,11 +41,6 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kDetailRoute = "index.interface.php?a=dynamic&m=dynamic_row";
-constexpr const char* kPageRoute = "index.interface.php?a=comment&m=comment_page";
-constexpr const char* kPraiseRoute = "index.interface.php?a=praise&m=praise";
-constexpr const char* kCommentRoute = "index.interface.php?a=comment&m=comment";
-constexpr const char* kCommentDelRoute = "index.interface.php?a=comment&m=comment_del";
 constexpr double kW = 375;
 
 std::string repeated(const std::string& piece, int times) {
