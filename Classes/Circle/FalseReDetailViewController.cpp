@@ -90,6 +90,9 @@ double FalseReDetailViewController::headerHeight(const RelaNameDetailMode& post)
 
 void FalseReDetailViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
+  // The page starts under the navigation bar: the table then ends on the comment bar, and
+  // the head's delete button is not covered.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(texts::kDetailTitle);
   initString();
   pageOne_ = kFirstCommentPage;
