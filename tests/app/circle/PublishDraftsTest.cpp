@@ -78,10 +78,13 @@ TEST_F(PublishDraftsTest, ATextFileIsCutToTheLimitOrIgnoredWhenNotUtf8) {
     std::string bytes;
     std::size_t limit;
     std::optional<std::string> text;
-  } cases[] = {
+  };
+  std::string endsInEmoji(139, 'a');
+  endsInEmoji += "😀";
+  const Case cases[] = {
       {"今晚值班，祝大家平安。", 140, "今晚值班，祝大家平安。"},
       {std::string(10 << 20, 'a'), 2000, std::string(2000, 'a')},
-      {std::string(139, 'a') + "😀", 140, std::string(139, 'a')},
+      {endsInEmoji, 140, std::string(139, 'a')},
       {base::text::toGB18030("今晚值班"), 140, std::nullopt},
       {"\xFF\xFE", 140, std::nullopt},
       {"", 140, ""},
@@ -93,7 +96,9 @@ TEST_F(PublishDraftsTest, ATextFileIsCutToTheLimitOrIgnoredWhenNotUtf8) {
     EXPECT_EQ(read(Kind::RealName, c.limit).text, c.text);
   }
   // A read that stops inside a character drops it.
-  EXPECT_EQ(PublishDrafts::textOf(std::string("值班") + "\xE5\x80", 140), "值班");
+  std::string cutShort = "值班";
+  cutShort += "\xE5\x80";
+  EXPECT_EQ(PublishDrafts::textOf(cutShort, 140), "值班");
 }
 
 TEST_F(PublishDraftsTest, MissingFilesGiveNoDraftAndWritingThenReadingGivesItBack) {
