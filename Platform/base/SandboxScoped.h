@@ -16,9 +16,11 @@ template <typename T>
 class SandboxScoped {
  public:
   // The instance of the current home, made by `make` the first time that home is seen.
+  // Only the home's place is compared (no folder is touched on the way): what `make` keeps
+  // on disk it places itself, through the paths that make their folders.
   template <typename Make>
   std::shared_ptr<T> get(Make&& make) {
-    auto home = paths::home();
+    auto home = paths::homeLocation();
     std::lock_guard lock(mutex_);
     if (!instance_ || home != home_) {
       instance_ = std::forward<Make>(make)();
