@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "BaseScreensFixture.h"
@@ -180,13 +181,18 @@ TEST_F(MessageHelpersTest, TapClosesTheKeyboardOnlyWhileItIsUp) {
 }
 
 TEST_F(MessageHelpersTest, KeyboardObserversOutliveTheScreenHarmlessly) {
+  std::weak_ptr<BasicViewController> gone;
   {
     auto screen = BasicViewController::create<BasicViewController>();
     UIViewControllerDismissKeyboard::setupForDismissKeyboard(*screen);
+    gone = screen;
   }
+  // The observers keep no hold on the screen, and a keyboard after it is gone reaches nothing.
+  EXPECT_TRUE(gone.expired());
   ui::Keyboard::show();
   ui::Keyboard::hide();
   harness.advance(1);
+  EXPECT_FALSE(ui::Keyboard::isShown());
 }
 
 }  // namespace
