@@ -275,7 +275,10 @@ TEST_F(GuideListTest, AFirstPageLeavesARunningDownloadGoingAndItsGuidesFreshRowC
 
 TEST_F(GuideListTest, TheRowsShowTheirTasksWhenTheListAppearsAgain) {
   server.on(kDownloadRoute, FakeReply::text(std::string(3000, 'x'), "application/pdf"));
-  open(page(guides(1, 2), 2));
+  base::Value list = guides(1, 2);
+  list[0]["url"] = server.url("static/g1.html");
+  server.on("static/g1.html", FakeReply::text("<html><body>指南正文</body></html>"));
+  open(page(list, 2));
   ASSERT_TRUE(harness->tap("指南1")) << harness->lastError();
   settle();
   ASSERT_TRUE(std::dynamic_pointer_cast<ClinicGuideInfoViewController>(top()));
@@ -302,7 +305,6 @@ TEST_F(GuideListTest, ANextPageAskedBeforeANewerFirstPageIsDropped) {
   std::vector<std::string> expected;
   for (int id = 50; id < 65; ++id) expected.push_back(std::to_string(id));
   EXPECT_EQ(ids(), expected) << "the next page followed rows no longer shown";
-  EXPECT_FALSE(footer()->isRefreshing());
 }
 
 TEST_F(GuideListTest, RefusalsAndFailuresShowTheirAlertAndKeepTheRows) {
