@@ -536,7 +536,9 @@ std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks
   transfer->reportsResponse = static_cast<bool>(callbacks.response);
   transfer->reportsUpload = static_cast<bool>(callbacks.uploadProgress);
   transfer->reportsDownload = static_cast<bool>(callbacks.downloadProgress);
-  pending_.emplace(id, Pending{task, std::move(callbacks), std::move(deadline), base::activity::begin()});
+  // A body written to a file may stream in for as long as the user goes on meanwhile.
+  const auto kind = transfer->request.downloadFile.empty() ? base::activity::Kind::Reply : base::activity::Kind::Transfer;
+  pending_.emplace(id, Pending{task, std::move(callbacks), std::move(deadline), base::activity::begin(kind)});
   driver_->add(std::move(transfer));
   return task;
 }

@@ -128,7 +128,7 @@ Console::Result Console::execute(const std::string& raw) {
   } else if (command == "link" && !rest.empty()) {
     outcome = automation::link(rest);
   } else if (command == "wait" && parseSeconds(rest)) {
-    automation::wait(*parseSeconds(rest));
+    outcome = automation::wait(*parseSeconds(rest));
   } else if (command == "notice" && parsePayload(rest)) {
     outcome = automation::notice(*parsePayload(rest));
   } else if (command == "scan" && !rest.empty()) {
@@ -138,17 +138,20 @@ Console::Result Console::execute(const std::string& raw) {
     fail("unknown command: " + line);
     return Result::Failed;
   }
+  if (outcome) outcome = automation::settle();
   if (!outcome) {
     fail(outcome.error);
     return Result::Failed;
   }
-  automation::settle();
   printScreen();
   return Result::Done;
 }
 
 int Console::runScript(std::istream& script) {
-  automation::settle();
+  if (auto started = automation::settle(); !started) {
+    fail(started.error);
+    return 1;
+  }
   std::string line;
   while (std::getline(script, line)) {
     switch (execute(line)) {
@@ -187,7 +190,7 @@ int Console::runInteractive(std::istream& input) {
   reader.detach();
 
   // Someone at the console sees where the application started before typing anything.
-  automation::settle();
+  if (auto started = automation::settle(); !started) fail(started.error);
   printScreen();
   for (;;) {
     base::RunLoop::main().runUntil(
