@@ -1,4 +1,4 @@
-// An appointment-slot order's detail pages: the labels, the server's page of the order and
+// An appointment-slot detailOrder's detail pages: the labels, the server's page of the detailOrder and
 // its signed address, the doctor's decisions by state picture, what an accepted, refused or
 // failed decision does, decisions that cannot go out twice, and a page that fails to load.
 
@@ -23,12 +23,10 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kDecisionRoute = "club/yuyueApp.interface.php?command=ordersub";
 constexpr const char* kDetailRoute = "club/yuyueApp.interface.php?command=orderdetail";
-constexpr const char* kMenuRoute = "club/yuyueApp.interface.php?command=ordermenu";
-constexpr const char* kListRoute = "club/yuyueApp.interface.php?command=orderlist";
+constexpr const char* kDecisionRoute = "club/yuyueApp.interface.php?command=ordersub";
 
-ReservationPlusListModel order(const std::string& id, const std::string& picture) {
+ReservationPlusListModel detailOrder(const std::string& id, const std::string& picture) {
   ReservationPlusListModel model;
   model.reservationId = id;
   model.name = "张三";
@@ -55,7 +53,7 @@ class DecisionTest : public ClinicScreenTest {
 
   void open(const std::string& picture, const std::string& id = "1001") {
     page = AllocDeallocViewController::create<ReservationPlusInfoEditViewController>();
-    page->setModel(order(id, picture));
+    page->setModel(detailOrder(id, picture));
     push(page);
   }
   // Taps a decision and waits for its answer; the states sent since `from`.
@@ -117,7 +115,7 @@ TEST_F(DecisionTest, BothPagesShowTheOrderOverItsSignedPage) {
   EXPECT_EQ(server.requestsTo(kDetailRoute).size(), 1u);
 
   auto readOnly = AllocDeallocViewController::create<ReservationPlusInfoViewController>();
-  readOnly->setModel(order("1002", "reservationSuccess"));
+  readOnly->setModel(detailOrder("1002", "reservationSuccess"));
   push(readOnly);
   EXPECT_EQ(readOnly->title(), "详情");
   EXPECT_EQ(readOnly->orderIdLabel()->text(), "预约单号: 1002");
@@ -201,7 +199,7 @@ TEST_F(DecisionTest, APageThatFailsToLoadCoversOnlyTheActionPage) {
   EXPECT_EQ(page->orderIdLabel()->text(), "预约单号: 1001");
 
   auto readOnly = AllocDeallocViewController::create<ReservationPlusInfoViewController>();
-  readOnly->setModel(order("1002", "reservationSuccess"));
+  readOnly->setModel(detailOrder("1002", "reservationSuccess"));
   push(readOnly);
   ASSERT_TRUE(harness.runUntil([&] { return !readOnly->webview()->isLoading(); }));
   harness.advance(0.5);
@@ -229,8 +227,8 @@ TEST_F(DecisionTest, AnAgreedOrderLeavesTheWaitingColumnAsItReloads) {
   EXPECT_TRUE(orders->list(0)->reservationPlusArr().empty());
 }
 
-// The doctor leaves the order's page before the server takes the decision: the lists reload
-// all the same, so the order leaves the waiting column and shows under its new state.
+// The doctor leaves the detailOrder's page before the server takes the decision: the lists reload
+// all the same, so the detailOrder leaves the waiting column and shows under its new state.
 TEST_F(DecisionTest, AnOrderDecidedOnAPageReleasedBeforeTheReplyMovesInTheLists) {
   server.on(kMenuRoute, FakeReply::json(accepted({{{"name", "待确认"}, {"state", "1"}}, {{"name", "已接受"}, {"state", "2"}}})));
   server.on(kListRoute, FakeReply::json(accepted(
@@ -252,7 +250,7 @@ TEST_F(DecisionTest, AnOrderDecidedOnAPageReleasedBeforeTheReplyMovesInTheLists)
   harness.advance(1);
   ASSERT_TRUE(released.expired()) << "the page is gone before the reply";
 
-  // The server now lists the order among the accepted ones, no longer among the waiting.
+  // The server now lists the detailOrder among the accepted ones, no longer among the waiting.
   server.on(kListRoute, FakeReply::json(accepted({{"data", base::Value::array()}, {"total", 0}})));
   const auto before = server.requestsTo(kListRoute).size();
   settle();

@@ -25,8 +25,6 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kPraiseRoute = "shouce/index.interface.php?c=comment&a=praise";
-constexpr const char* kCollectRoute = "shouce/index.interface.php?c=collection&a=collection";
 constexpr const char* kDocument = "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
 
 class GuidePageTest : public ReferencesTest {

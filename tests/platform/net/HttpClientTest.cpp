@@ -8,6 +8,7 @@
 #include "base/Files.h"
 #include "base/RunLoop.h"
 #include "support/FakeApiServer.h"
+#include "support/HangGuard.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 
@@ -21,7 +22,7 @@ using testing_support::FakeReply;
 
 namespace {
 
-struct Outcome {
+struct Exchange {
   bool done = false;
   bool onMainThread = false;
   Response response;
@@ -35,8 +36,8 @@ struct HttpClientTest : ::testing::Test {
 
   ~HttpClientTest() override { client.cancelAll(); }
 
-  std::shared_ptr<Outcome> send(Request request, HttpClient::Callbacks callbacks = {}) {
-    auto outcome = std::make_shared<Outcome>();
+  std::shared_ptr<Exchange> send(Request request, HttpClient::Callbacks callbacks = {}) {
+    auto outcome = std::make_shared<Exchange>();
     callbacks.completion = [outcome](const Response& response, const std::optional<Error>& error) {
       outcome->done = true;
       outcome->onMainThread = RunLoop::isMainThread();
@@ -54,7 +55,7 @@ struct HttpClientTest : ::testing::Test {
     return request;
   }
 
-  static bool waitFor(const std::shared_ptr<Outcome>& outcome, double limit = 5) {
+  static bool waitFor(const std::shared_ptr<Exchange>& outcome, double limit = testing_support::kHangGuardSeconds) {
     return RunLoop::main().runUntil([&] { return outcome->done; }, seconds(limit));
   }
 };
@@ -177,7 +178,7 @@ TEST_F(HttpClientTest, TenRequestsInParallelAllComplete) {
     reply.delay = 0.1;
     server.on("item.php?command=n" + std::to_string(i), reply);
   }
-  std::vector<std::shared_ptr<Outcome>> outcomes;
+  std::vector<std::shared_ptr<Exchange>> outcomes;
   auto started = std::chrono::steady_clock::now();
   for (int i = 0; i < 10; ++i) outcomes.push_back(send(get("item.php?command=n" + std::to_string(i))));
   ASSERT_TRUE(RunLoop::main().runUntil(
