@@ -185,11 +185,11 @@ Bitmap reduced(const Bitmap& source, int factor) {
 bool isJpeg(std::string_view b) { return b.size() > 3 && (unsigned char)b[0] == 0xFF && (unsigned char)b[1] == 0xD8; }
 bool isPng(std::string_view b) { return b.size() > 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0; }
 
-bool validBitmap(const Bitmap& b) {
+bool validBitmap(BitmapView b) {
   return b.width > 0 && b.height > 0 && b.rgba.size() == static_cast<std::size_t>(b.width) * b.height * 4;
 }
 
-bool encodeJpegInto(const Bitmap& bitmap, int quality, unsigned char** buffer, unsigned long* size) {
+bool encodeJpegInto(BitmapView bitmap, int quality, unsigned char** buffer, unsigned long* size) {
   jpeg_compress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -349,7 +349,7 @@ std::optional<Bitmap> decodeCovering(std::string_view bytes, PixelSize fit) {
   }
 }
 
-std::string encodeJpeg(const Bitmap& bitmap, int quality) {
+std::string encodeJpeg(BitmapView bitmap, int quality) {
   if (!validBitmap(bitmap)) return {};
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
@@ -359,7 +359,7 @@ std::string encodeJpeg(const Bitmap& bitmap, int quality) {
   return out;
 }
 
-std::string encodePng(const Bitmap& bitmap) {
+std::string encodePng(BitmapView bitmap) {
   if (!validBitmap(bitmap)) return {};
   png_image image;
   std::memset(&image, 0, sizeof image);

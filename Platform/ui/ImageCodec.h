@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,16 @@ struct Bitmap {
   std::vector<std::uint8_t> rgba;
 };
 
+// Pixels held elsewhere, as a Bitmap lays them out: what encoding reads, never copied.
+struct BitmapView {
+  int width = 0;
+  int height = 0;
+  std::span<const std::uint8_t> rgba;
+
+  BitmapView(int width, int height, std::span<const std::uint8_t> rgba) : width(width), height(height), rgba(rgba) {}
+  BitmapView(const Bitmap& bitmap) : BitmapView(bitmap.width, bitmap.height, bitmap.rgba) {}
+};
+
 // Decodes JPEG or PNG bytes (told apart by their signature); nothing for anything else,
 // corrupt data, or a picture beyond the limits. With a `fit` box, a picture larger than it
 // in both directions comes out scaled down, never below the box: JPEG by the decoder's own
@@ -50,7 +61,7 @@ Bitmap resized(const Bitmap& bitmap, PixelSize size);
 // from outside off it.
 std::uint64_t mainThreadDecodes();
 // `quality` from 1 to 100 on the codec's scale.
-std::string encodeJpeg(const Bitmap& bitmap, int quality);
-std::string encodePng(const Bitmap& bitmap);
+std::string encodeJpeg(BitmapView bitmap, int quality);
+std::string encodePng(BitmapView bitmap);
 
 }  // namespace ui::codec

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <cstdint>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -226,6 +227,26 @@ TEST(ImageCodecTest, ResamplingBlendsTheFourPixelsAroundEachCentre) {
     }
     EXPECT_EQ(resampled.rgba, bilinearByHand(source, size).rgba);
   }
+}
+
+// Encoding reads the pixels where they are: the middle rows of a larger picture encode as a
+// picture of those rows alone, and a picture encodes its own pixels.
+TEST(ImageCodecTest, EncodingReadsAViewOfPixelsHeldElsewhere) {
+  codec::Bitmap tall = solid(8, 12, {10, 20, 30, 255});
+  for (std::size_t i = 0; i < tall.rgba.size(); ++i) tall.rgba[i] = static_cast<std::uint8_t>(i * 7);
+  const std::size_t row = 8 * 4;
+  const codec::Bitmap middle{8, 4, std::vector<std::uint8_t>(tall.rgba.begin() + 4 * row, tall.rgba.begin() + 8 * row)};
+  const codec::BitmapView view{8, 4, std::span<const std::uint8_t>(tall.rgba).subspan(4 * row, 4 * row)};
+  EXPECT_EQ(codec::encodeJpeg(view, 90), codec::encodeJpeg(middle, 90));
+  EXPECT_EQ(codec::encodePng(view), codec::encodePng(middle));
+  // A view whose pixels do not fill its size is refused, not read past its end.
+  const codec::BitmapView tooFew{8, 5, std::span<const std::uint8_t>(tall.rgba).subspan(4 * row, 4 * row)};
+  EXPECT_EQ(codec::encodeJpeg(tooFew, 90), "");
+  EXPECT_EQ(codec::encodePng(tooFew), "");
+
+  const auto picture = Image::withPixels(8, 12, tall.rgba);
+  EXPECT_EQ(picture->jpegData(0.9), codec::encodeJpeg(tall, 90));
+  EXPECT_EQ(picture->pngData(), codec::encodePng(tall));
 }
 
 }  // namespace
