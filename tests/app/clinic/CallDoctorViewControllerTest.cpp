@@ -1,6 +1,6 @@
-// The phone-doctor phoneOrders: four columns of which only the first loads, arrivals at a column
-// by tap or swipe, the phoneOrder requests and pages, the footer and the empty view, late next
-// pages, refusals and failures, the rows, and an phoneOrder's signed page.
+// The phone-doctor orders: four columns of which only the first loads, arrivals at a column
+// by tap or swipe, the order requests and pages, the footer and the empty view, late next
+// pages, refusals and failures, the rows, and an order's signed page.
 
 #include <memory>
 #include <string>
@@ -34,7 +34,7 @@ base::Value phoneOrder(int id) {
           {"talk_time", "2026-12-21 08:30"}, {"realname", "患者" + std::to_string(id)}, {"state_name", "待处理"}};
 }
 
-// `count` phoneOrders from `firstId` on, with `total` (missing when negative).
+// `count` orders from `firstId` on, with `total` (missing when negative).
 base::Value phoneOrders(int count, int total, int firstId = 2001) {
   base::Value rows = base::Value::array();
   for (int i = 0; i < count; ++i) rows.push_back(phoneOrder(firstId + i));
@@ -59,7 +59,7 @@ class CallDoctorTest : public ClinicScreenTest {
   std::shared_ptr<ui::Button> button(int tag) {
     return std::dynamic_pointer_cast<ui::Button>(screen->columnView()->viewWithTag(tag));
   }
-  // The phoneOrder-list requests since `from`, as "state/page/pagesize".
+  // The order-list requests since `from`, as "state/page/pagesize".
   std::vector<std::string> listRequests(std::size_t from = 0) {
     std::vector<std::string> sent;
     const auto requests = server.requestsTo(kPhoneListRoute);
@@ -188,7 +188,7 @@ TEST_F(CallDoctorTest, TheEmptyViewFollowsFirstPagesOnly) {
   open();
   EXPECT_FALSE(list(0)->noDataView()->isHidden());
   EXPECT_TRUE(harness.find("暂无数据"));
-  EXPECT_FALSE(list(0)->refreshFooter()->isHidden()) << "the server counts phoneOrders the page did not bring";
+  EXPECT_FALSE(list(0)->refreshFooter()->isHidden()) << "the server counts orders the page did not bring";
   server.on(kPhoneListRoute, FakeReply::json(phoneOrders(4, 4)));
   list(0)->refreshFooter()->beginRefreshing();
   settle();

@@ -37,7 +37,7 @@ base::Value orderRow(const std::string& name, int category = 1, const std::strin
   return {{"amount", amount}, {"docname", name}, {"photo", ""}, {"category", category}, {"ordertime", "2025-03-01 10:00"}};
 }
 
-// `count` familyOrders named from `prefix`, with `is_more`.
+// `count` orders named from `prefix`, with `is_more`.
 base::Value familyOrders(int count, const base::Value& isMore = 0, const std::string& prefix = "患者") {
   base::Value rows = base::Value::array();
   for (int i = 0; i < count; ++i) rows.push_back(orderRow(prefix + std::to_string(i + 1)));
@@ -387,7 +387,7 @@ TEST_F(FamilyDoctorTest, EvaluationRowsShowTheirStarsAndHowLongAgoTheyWereWritte
 }
 
 // The sub-tab changed while a pull-down of the other type was on its way: that reply, come
-// last, does not put in-service familyOrders under "已服务"; its header still stops.
+// last, does not put in-service orders under "已服务"; its header still stops.
 TEST_F(FamilyDoctorTest, AReplyForASubTabNoLongerChosenIsDropped) {
   open();
   auto table = orderPage()->orderTableView();

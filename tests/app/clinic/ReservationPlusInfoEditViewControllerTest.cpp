@@ -1,4 +1,4 @@
-// An appointment-slot detailOrder's detail pages: the labels, the server's page of the detailOrder and
+// An appointment-slot order's detail pages: the labels, the server's page of the order and
 // its signed address, the doctor's decisions by state picture, what an accepted, refused or
 // failed decision does, decisions that cannot go out twice, and a page that fails to load.
 
@@ -227,8 +227,8 @@ TEST_F(DecisionTest, AnAgreedOrderLeavesTheWaitingColumnAsItReloads) {
   EXPECT_TRUE(orders->list(0)->reservationPlusArr().empty());
 }
 
-// The doctor leaves the detailOrder's page before the server takes the decision: the lists reload
-// all the same, so the detailOrder leaves the waiting column and shows under its new state.
+// The doctor leaves the order's page before the server takes the decision: the lists reload
+// all the same, so the order leaves the waiting column and shows under its new state.
 TEST_F(DecisionTest, AnOrderDecidedOnAPageReleasedBeforeTheReplyMovesInTheLists) {
   server.on(kMenuRoute, FakeReply::json(accepted({{{"name", "待确认"}, {"state", "1"}}, {{"name", "已接受"}, {"state", "2"}}})));
   server.on(kListRoute, FakeReply::json(accepted(
@@ -250,7 +250,7 @@ TEST_F(DecisionTest, AnOrderDecidedOnAPageReleasedBeforeTheReplyMovesInTheLists)
   harness.advance(1);
   ASSERT_TRUE(released.expired()) << "the page is gone before the reply";
 
-  // The server now lists the detailOrder among the accepted ones, no longer among the waiting.
+  // The server now lists the order among the accepted ones, no longer among the waiting.
   server.on(kListRoute, FakeReply::json(accepted({{"data", base::Value::array()}, {"total", 0}})));
   const auto before = server.requestsTo(kListRoute).size();
   settle();

@@ -31,7 +31,7 @@ base::Value product(const base::Value& category, const base::Value& price) {
   return {{"category", category}, {"price", price}};
 }
 
-// A form with weekly familyFees of 10 to 50, monthly familyFees of 100 to 200, and `extra` on top.
+// A form with weekly fees of 10 to 50, monthly fees of 100 to 200, and `extra` on top.
 base::Value form(const base::Value& extra) {
   base::Value data = {{"week_price", {{"min", 10}, {"max", 50}}}, {"month_price", {{"min", 100}, {"max", 200}}}};
   for (const auto& [key, value] : extra.items()) data[key] = value;

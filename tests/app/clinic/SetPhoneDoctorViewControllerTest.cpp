@@ -1,4 +1,4 @@
-// The phone-doctor phoneSettings: the fee options first and the phoneSettings only after them, the
+// The phone-doctor settings: the fee options first and the settings only after them, the
 // stored fee marked by its call length, the read-only pages each row opens, and replies
 // that leave the pages empty or cannot be read.
 

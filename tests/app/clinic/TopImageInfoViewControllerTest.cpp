@@ -14,8 +14,8 @@
 namespace clinic_test {
 namespace {
 
-using TopStatus = base::Reachability::TopStatus;
-using TopPolicy = ui::WebRequest::CachePolicy;
+using Status = base::Reachability::Status;
+using Policy = ui::WebRequest::CachePolicy;
 
 TopImageModel link() {
   TopImageModel model;
@@ -33,7 +33,7 @@ class TopImageInfoTest : public ServicesTabTest {
     base::Reachability::shared().setOverride(std::nullopt);
   }
   // Sets the network and waits until the API client's monitor has reported it.
-  void network(TopStatus status) {
+  void network(Status status) {
     base::Reachability::shared().setOverride(status);
     ApiSessionManager::manager();
     ASSERT_TRUE(harness.runUntil([&] { return base::Reachability::shared().status() == status; }));
@@ -65,7 +65,7 @@ class TopImageInfoTest : public ServicesTabTest {
 };
 
 TEST_F(TopImageInfoTest, ThePageIsTitledAndLoadsItsAddress) {
-  network(TopStatus::reachableViaWiFi);
+  network(Status::reachableViaWiFi);
   auto page = show(link());
   EXPECT_EQ(page->navigationItem()->title(), "医生节特别活动");
   const auto loaded = request();
@@ -80,12 +80,12 @@ TEST_F(TopImageInfoTest, ThePageIsTitledAndLoadsItsAddress) {
 
 TEST_F(TopImageInfoTest, TheCachePolicyFollowsTheNetwork) {
   const struct {
-    TopStatus status;
-    TopPolicy policy;
+    Status status;
+    Policy policy;
   } cases[] = {
-      {TopStatus::reachableViaWiFi, TopPolicy::ReloadIgnoringLocalCacheData},
-      {TopStatus::reachableViaWWAN, TopPolicy::ReloadIgnoringLocalCacheData},
-      {TopStatus::notReachable, TopPolicy::ReturnCacheDataElseLoad},
+      {Status::reachableViaWiFi, Policy::ReloadIgnoringLocalCacheData},
+      {Status::reachableViaWWAN, Policy::ReloadIgnoringLocalCacheData},
+      {Status::notReachable, Policy::ReturnCacheDataElseLoad},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(base::toString(c.status));

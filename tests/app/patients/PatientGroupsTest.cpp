@@ -1,4 +1,4 @@
-// The patient groupsReply: the management with its add row and deletion by id, the new group with
+// The patient groups: the management with its add row and deletion by id, the new group with
 // its refusals and single save, and the picker's ticks and hand-back.
 
 #include <memory>
@@ -127,7 +127,7 @@ TEST_F(PatientGroupsTest, ANewGroupIsRefusedBlankOrWithAnEmojiAndSentAsTypedOnce
   settle();
   ASSERT_EQ(sent("groupAdd").size(), 1u) << "a second touch while saving sends nothing";
   EXPECT_EQ(sent("groupAdd").front().param("name"), " 高危 ");
-  EXPECT_TRUE(topAs<PatientsGroupSetViewController>()) << "saved: back to the groupsReply";
+  EXPECT_TRUE(topAs<PatientsGroupSetViewController>()) << "saved: back to the groups";
 
   // A name of 10,000 characters makes an address longer than the server takes: the request
   // fails as any other would.

@@ -1,4 +1,4 @@
-// The question area's home: the columns from the server's areaMenu, the column it starts on,
+// The question area's home: the columns from the server's menu, the column it starts on,
 // the pages, changing columns by tap and by swipe, the column badges and the count of
 // rejected replies, and the drawer with its entries.
 
@@ -43,7 +43,7 @@ const std::vector<Column> kFourColumns = {
 Value areaMenu(const std::vector<Column>& columns, Value first = 0, Value backNum = 0) {
   Value list = Value::array();
   for (const auto& c : columns) list.push_back({{"name", c.name}, {"url", c.url}, {"num", c.num}});
-  return accepted({{"areaMenu", list}, {"first", std::move(first)}, {"backNum", std::move(backNum)}});
+  return accepted({{"menu", list}, {"first", std::move(first)}, {"backNum", std::move(backNum)}});
 }
 
 // Five columns of lists, named A to E.
@@ -124,7 +124,7 @@ TEST_F(QuestionAreaHomeTest, TheMenuIsAskedForWithTheDoctorsSign) {
 }
 
 // A column's code goes back in its list request and that request's sign: control characters
-// in the server's areaMenu (a NUL among them) are dropped from the code and the title.
+// in the server's menu (a NUL among them) are dropped from the code and the title.
 TEST_F(QuestionAreaHomeTest, ControlCharactersOfTheMenuNeverReachARequest) {
   struct Case {
     std::string name, url;
@@ -169,7 +169,7 @@ TEST_F(QuestionAreaHomeTest, TheStartColumnFollowsTheStartModeAndFallsBackToFirs
 
   open(areaMenu({}), 1);
   EXPECT_FALSE(columnButton(0));
-  EXPECT_TRUE(allIn<QuestionAreaTableView>(home->view()).empty()) << "an empty areaMenu builds nothing";
+  EXPECT_TRUE(allIn<QuestionAreaTableView>(home->view()).empty()) << "an empty menu builds nothing";
 }
 
 TEST_F(QuestionAreaHomeTest, FourColumnsShowThePhoneColumnSecondAndOtherMenusListsOnly) {
@@ -195,7 +195,7 @@ TEST_F(QuestionAreaHomeTest, TheBarKeepsTwentyColumnsAndIgnoresTheRest) {
     SCOPED_TRACE(n);
     std::vector<Column> columns;
     for (std::size_t i = 0; i < n; ++i) columns.push_back({"栏" + std::to_string(i), "c" + std::to_string(i)});
-    open(areaMenu(columns));
+    open(menu(columns));
     EXPECT_TRUE(columnButton(19));
     EXPECT_FALSE(columnButton(20));
     EXPECT_EQ(allIn<QuestionAreaTableView>(home->view()).size(), 20u);
@@ -203,7 +203,7 @@ TEST_F(QuestionAreaHomeTest, TheBarKeepsTwentyColumnsAndIgnoresTheRest) {
 }
 
 TEST_F(QuestionAreaHomeTest, TappingOrSwipingToAnyColumnSelectsItAndRefreshesItsList) {
-  open(areaMenu(fiveColumns()));
+  open(menu(fiveColumns()));
   ASSERT_EQ(actsAsked(), std::vector<std::string>{"a"});
   ASSERT_TRUE(harness.tap("E栏")) << harness.lastError();
   ASSERT_TRUE(waitForRequests(kListRoute, 2));
@@ -226,7 +226,7 @@ TEST_F(QuestionAreaHomeTest, ColumnBadgesCountTheirColumnsUnlessTheQuestionAreaI
   auto columns = kFourColumns;
   columns[2].num = 12;
   columns[3].num = 0;
-  open(areaMenu(columns));
+  open(menu(columns));
   ASSERT_TRUE(badge(310));
   EXPECT_FALSE(badge(310)->isHidden());
   EXPECT_EQ(badge(310)->badgeLabel()->text(), "12");
@@ -235,13 +235,13 @@ TEST_F(QuestionAreaHomeTest, ColumnBadgesCountTheirColumnsUnlessTheQuestionAreaI
   EXPECT_TRUE(badge(410)->isHidden());
 
   ui::Device::current().setSystemVersion("8.4");
-  open(areaMenu(columns));
+  open(menu(columns));
   EXPECT_EQ(badge(310)->badgeLabel()->font().pointSize, 10);
   ui::Device::current().reset();
 
   switchQuestionAreaOff();
   columns[3].num = 4;
-  open(areaMenu(columns));
+  open(menu(columns));
   EXPECT_TRUE(badge(310)->isHidden());
   EXPECT_TRUE(badge(410)->isHidden());
   base::NotificationCenter::defaultCenter().post("setBadegeView");
@@ -251,7 +251,7 @@ TEST_F(QuestionAreaHomeTest, ColumnBadgesCountTheirColumnsUnlessTheQuestionAreaI
 }
 
 TEST_F(QuestionAreaHomeTest, ListCountsAndReReadsMoveTheBadges) {
-  open(areaMenu(kFourColumns));
+  open(menu(kFourColumns));
   auto& center = base::NotificationCenter::defaultCenter();
   center.post("reloadBadgeView", nullptr, {{"columnName", "asktome"}, {"number", "0"}});
   EXPECT_TRUE(badge(310)->isHidden());
@@ -264,7 +264,7 @@ TEST_F(QuestionAreaHomeTest, ListCountsAndReReadsMoveTheBadges) {
   auto columns = kFourColumns;
   columns[2].num = 5;
   columns[3].num = 0;
-  server.on(kMenuRoute, FakeReply::json(areaMenu(columns)));
+  server.on(kMenuRoute, FakeReply::json(menu(columns)));
   center.post("setBadegeView");
   ASSERT_TRUE(waitForRequests(kMenuRoute, 2));
   landed();
@@ -282,7 +282,7 @@ TEST_F(QuestionAreaHomeTest, RejectedRepliesAreCountedOnTheDrawerAndTheBarButton
   } cases[] = {{0, nullptr, 0}, {5, "5", 13}, {9, "9", 8}, {42, "42", 10}, {99, "99", 8}, {150, "99+", 8}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.backNum);
-    open(areaMenu(kFourColumns, 0, c.backNum));
+    open(menu(kFourColumns, 0, c.backNum));
     auto count = myReplyCount();
     ASSERT_TRUE(count);
     EXPECT_EQ(count->isHidden(), c.text == nullptr);
@@ -361,11 +361,11 @@ TEST_F(QuestionAreaHomeTest, AFailedMenuLeavesTheBarEmptyWithTheServersWordsOrTh
   EXPECT_FALSE(columnButton(0));
   dismissAlert();
 
-  open(accepted({{"areaMenu", "全部"}, {"first", 0}}));
-  EXPECT_FALSE(columnButton(0)) << "a areaMenu that is no array holds no column";
+  open(accepted({{"menu", "全部"}, {"first", 0}}));
+  EXPECT_FALSE(columnButton(0)) << "a menu that is no array holds no column";
   EXPECT_TRUE(harness.alerts().empty());
 
-  open(accepted({{"areaMenu", Value::array({Value::object(), {{"url", "b"}}})}, {"first", 0}}));
+  open(accepted({{"menu", Value::array({Value::object(), {{"url", "b"}}})}, {"first", 0}}));
   ASSERT_TRUE(columnButton(1));
   EXPECT_EQ(columnButton(1)->currentTitle(), "");
 

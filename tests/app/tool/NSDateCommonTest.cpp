@@ -35,7 +35,7 @@ Date commonShanghai(int year, int month, int day, int hour = 0, int minute = 0, 
 
 const Date kNaN(std::numeric_limits<double>::quiet_NaN());
 
-// Friday 2017-07-14 15:00 commonIn Shanghai.
+// Friday 2017-07-14 15:00 in Shanghai.
 struct NSDateCommonTest : ::testing::Test {
   testing_support::Sandbox sandbox;
   testing_support::RegionScope region{"Asia/Shanghai", "zh_CN"};
@@ -74,7 +74,7 @@ TEST_F(NSDateCommonTest, LocalDayNumbersAddTheZonesOffsetAndTruncateTowardZero) 
     std::int32_t day;
   } cases[] = {
       {0, 0},
-      {57599, 0},            // 1970-01-01 23:59:59 commonIn Shanghai
+      {57599, 0},            // 1970-01-01 23:59:59 in Shanghai
       {57600, 1},            // 1970-01-02 00:00
       {1500015600, 17361},   // 2017-07-14 15:00
       {-28801, 0},           // 1969-12-31 23:59:59 is still day 0: truncated toward zero
@@ -83,8 +83,8 @@ TEST_F(NSDateCommonTest, LocalDayNumbersAddTheZonesOffsetAndTruncateTowardZero) 
   for (const auto& c : cases) EXPECT_EQ(common::dayIndexSince1970(Date(c.seconds)), c.day) << c.seconds;
 
   testing_support::RegionScope newYork("America/New_York");
-  EXPECT_EQ(common::dayIndexSince1970(Date(1500015600)), 17361) << "03:00 of the same day commonIn New York";
-  EXPECT_EQ(common::dayIndexSince1970(Date(1500000000)), 17360) << "22:40 of the day before commonIn New York";
+  EXPECT_EQ(common::dayIndexSince1970(Date(1500015600)), 17361) << "03:00 of the same day in New York";
+  EXPECT_EQ(common::dayIndexSince1970(Date(1500000000)), 17360) << "22:40 of the day before in New York";
 }
 
 TEST_F(NSDateCommonTest, DayIndexCountsCalendarDaysEvenAcrossDaylightSaving) {
@@ -154,7 +154,7 @@ TEST_F(NSDateCommonTest, SameDayTestsUseTheDevicesZone) {
   EXPECT_FALSE(common::isSameDayWithDate(commonShanghai(2017, 7, 1), commonShanghai(2017, 8, 1)));
 
   testing_support::RegionScope newYork("America/New_York");
-  EXPECT_FALSE(common::isToday(commonShanghai(2017, 7, 14, 11))) << "23:00 of the day before commonIn New York";
+  EXPECT_FALSE(common::isToday(commonShanghai(2017, 7, 14, 11))) << "23:00 of the day before in New York";
   EXPECT_FALSE(common::isSameDayWithDate(commonShanghai(2017, 7, 14, 11), commonShanghai(2017, 7, 14, 13)));
 }
 
