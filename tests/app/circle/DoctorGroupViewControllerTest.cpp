@@ -603,6 +603,10 @@ TEST_F(CircleScreenTest, APostDeletedOnItsPageAfterAMemoryWarningStillGoesToItsF
       std::dynamic_pointer_cast<RelaNameDetailViewController>(page)->deleteThisMe()(post);
     else
       std::dynamic_pointer_cast<FalseReDetailViewController>(page)->deleteSecond()(post);
+    // The deletion goes to the feed the screen holds at the tap, built again as the next
+    // showing would build it, not to one the warning let go.
+    EXPECT_TRUE(realName ? static_cast<bool>(screen->familyDoctorOrderView())
+                         : static_cast<bool>(screen->NOfamilyDoctorOrderView()));
     land();
     const auto asked = server.requestsTo(kDeleteRoute);
     ASSERT_EQ(asked.size(), sent + 1);
