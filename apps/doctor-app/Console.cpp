@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "base/Log.h"
+#include "base/Reachability.h"
 #include "base/RunLoop.h"
 #include "base/Text.h"
 #include "base/Value.h"
@@ -131,6 +132,9 @@ Console::Result Console::execute(const std::string& raw) {
     outcome = automation::wait(*parseSeconds(rest));
   } else if (command == "notice" && parsePayload(rest)) {
     outcome = automation::notice(*parsePayload(rest));
+  } else if (command == "network" && (rest == "offline" || rest == "wifi")) {
+    base::Reachability::shared().setOverride(rest == "offline" ? base::Reachability::Status::notReachable
+                                                               : base::Reachability::Status::reachableViaWiFi);
   } else if (command == "scan" && !rest.empty()) {
     if (!media::CodeScanner::present(media::Symbology::QRCode, rest))
       outcome = automation::Outcome::failure("no code scanner is running");

@@ -454,6 +454,25 @@ TEST_F(CircleActionsTest, TheCommentKeepsTheTextAndTargetOfItsSendTap) {
   EXPECT_EQ(shown.commlist.back().touser.userid, "");
 }
 
+TEST_F(CircleActionsTest, ACommentStartedOnAnotherPostBeforeTheSendFiresLeavesTheSentOneAlone) {
+  server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "1300"}}));
+  showFeed();
+  writeComment("第一句");
+  send();
+  harness.advance(0.1);
+  // Within the 0.2 seconds before the send, a comment on the doctor's own post begins.
+  tapBar("119", 1002);
+  feed->commitTf()->setText("给义诊记");
+  harness.advance(0.2);
+  land();
+  const auto sent = server.requestsTo(kCommentRoute);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].param("dynamicid"), "120");
+  EXPECT_EQ(sent[0].param("content"), "第一句");
+  EXPECT_EQ(post("120").commlist.back().content, "第一句");
+  EXPECT_TRUE(post("119").commlist.empty());
+}
+
 TEST_F(CircleActionsTest, AnOwnCommentIsDeletedAfterItsPromptAnotherIsAnswered) {
   server.on(kCommentDelRoute, FakeReply::json({{"code", 0}}));
   showFeed();

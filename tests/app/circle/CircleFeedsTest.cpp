@@ -13,6 +13,7 @@
 
 #include "Circle/BoolEstance.h"
 #include "Circle/CircleFeedParts.h"
+#include "Circle/InterestedCell.h"
 #include "Circle/NoRelaNameView.h"
 #include "Circle/RelaNameView.h"
 #include "CircleFixture.h"
@@ -550,6 +551,58 @@ TEST_F(CircleFeedsTest, ADeletedPostLeavesOnlyWhenTheServerDeletedIt) {
   realName->deleteUserInforDynamicID("120", realName->rows().front());
   land();
   EXPECT_EQ(idsOf(*realName), (std::vector<std::string>{"119"}));
+}
+
+TEST_F(CircleFeedsTest, ADeletionThatDidNotGoThroughSaysSoInBothFeeds) {
+  struct Case {
+    const char* what;
+    bool anonymousFeed;
+    FakeReply reply;
+    const char* alert;  // or else the brief network message
+  } cases[] = {
+      {"real-name, refused", false, FakeReply::json({{"code", -1}, {"msg", "请勿非法操作"}}), "删除失败"},
+      {"real-name, no reply", false, FakeReply::text("", "text/html", 500), nullptr},
+      {"anonymous, refused", true, FakeReply::json({{"code", -1}, {"msg", "请勿非法操作"}}), "删除失败"},
+      {"anonymous, no reply", true, FakeReply::text("", "text/html", 500), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.on("index.interface.php?a=dynamic&m=dynamic_del", c.reply);
+    const std::size_t briefs = harness.briefMessages().size();
+    if (c.anonymousFeed) {
+      showAnonymous();
+      anonymous->deleteThisMessageViewControllerRelaNameMode(anonymous->rows().front());
+    } else {
+      showRealName();
+      realName->deleteUserInforDynamicID("120", realName->rows().front());
+    }
+    land();
+    if (c.alert) {
+      ASSERT_EQ(harness.alerts().size(), 1u);
+      EXPECT_EQ(harness.alerts()[0]->message(), c.alert);
+      harness.pressAlertButton("确定");
+    } else {
+      EXPECT_TRUE(harness.alerts().empty());
+      const auto said = harness.briefMessages();
+      ASSERT_GT(said.size(), briefs);
+      EXPECT_EQ(said.back(), "网络异常，请检查网络连接");
+    }
+    EXPECT_EQ(c.anonymousFeed ? idsOf(*anonymous) : idsOf(*realName), (std::vector<std::string>{"120", "119"}));
+  }
+}
+
+TEST_F(CircleFeedsTest, OfflineTheRealNameFeedDrawsNoEmptyDoctorRow) {
+  keep("course.plist", page({"120", "119"}));
+  base::Reachability::shared().setOverride(base::Reachability::Status::notReachable);
+  showRealName();
+  harness.pressAlertButton("我知道了");
+  EXPECT_TRUE(lists().empty());
+  EXPECT_EQ(idsOf(*realName), (std::vector<std::string>{"120", "119"}));
+  auto& table = *realName->YTableView();
+  const auto first = ui::IndexPath::forRow(0, 0);
+  EXPECT_EQ(realName->heightForRowAtIndexPath(table, first), 0.0);
+  EXPECT_FALSE(std::dynamic_pointer_cast<InterestedCell>(realName->cellForRowAtIndexPath(table, first)));
+  EXPECT_EQ(realName->heightForFooterInSection(table, 0), 1e-8);
 }
 
 }  // namespace

@@ -358,6 +358,12 @@ TEST_F(ComposerTest, ThePictureAreaGrowsWithItsPicturesAndTheAddButtonGoesAtNine
     const auto& last = shown.back();
     const int at = static_cast<int>(shown.size()) - 1;
     EXPECT_EQ(last->frame(), ui::Rect(14 + (at % 3) * 70, 10 + (at / 3) * 70, 60, 60));
+    // A screen reader names each picked picture; the add tile has its picture's name.
+    for (int i = 0; i < c.count; ++i)
+      EXPECT_EQ(shown[static_cast<std::size_t>(i)]->accessibilityLabel(), "图片" + std::to_string(i + 1));
+    if (c.add) {
+      EXPECT_EQ(last->accessibilityLabel(), "");
+    }
   }
 }
 
