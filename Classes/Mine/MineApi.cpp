@@ -74,7 +74,12 @@ void MineApi::editInfo(const base::Value& fields, UpdateBlock update, ApiDone<st
   ApiOperationManager::manager()->POST(
       kDoctorApp, parameters,
       ApiReply::answering<std::monostate>(done,
-                                          [update = std::move(update)](const base::Value&) {
+                                          [update = std::move(update), pid](const base::Value&) {
+                                            // The records are the doctor's the change was sent
+                                            // for: after a log-out they belong to nobody or to
+                                            // another doctor.
+                                            if (pid.empty() || DoctorInfo::doctorInfo().pid != pid)
+                                              return ApiAnswer<std::monostate>::accepted({});
                                             PersonalInfo record = PersonalInfo::personalInfo();
                                             if (update) update(record);
                                             if (!record.savePersonalInfo(record))
@@ -298,7 +303,8 @@ bool MineApi::pointsDetail(PointsList list, int page, ApiDone<PointsPage> done) 
 bool MineApi::addPoint(const std::string& money, const std::string& point, const std::string& password,
                        ApiDone<std::monostate> done) {
   const std::string pid = DoctorInfo::doctorInfo().pid;
-  if (pid.empty() || password.empty()) return false;
+  if (pid.empty()) return false;
+  // An empty password goes out as well: the server refuses it with its own message.
   auto encrypted = RSAEncryptor::encryptString(password);
   if (!encrypted || encrypted->empty()) return false;
   base::Value parameters = base::Value::object();

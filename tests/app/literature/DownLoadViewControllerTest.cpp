@@ -347,7 +347,7 @@ TEST_F(DownLoadViewControllerTest, ADoubleTapSendsOneRequestAndStartsOneDownload
   EXPECT_EQ(LiteratureScreens::downloadManager()->downloadCount(), 1u);
 }
 
-TEST_F(DownLoadViewControllerTest, AfterAFailureARetryAsksAgainAndResumesTheFile) {
+TEST_F(DownLoadViewControllerTest, AfterAFailureATapAsksAgainButStartsNothingUntilTheScreenIsOpenedAgain) {
   const auto served = base::paths::caches() / "served.pdf";
   ASSERT_TRUE(base::files::writeAtomically(served, kPdf));
   auto cut = testing_support::FakeReply::fromFile(served);
@@ -359,15 +359,26 @@ TEST_F(DownLoadViewControllerTest, AfterAFailureARetryAsksAgainAndResumesTheFile
   settle();
   auto failed = task->currentLoader();
   EXPECT_EQ(records(), 0);
+  ASSERT_FALSE(harness->find("确认下载")) << "the last percentage stays";
   server.on(kFullTextRoute, testing_support::FakeReply::fromFile(served));
   page->sureDownLoadAction();
+  settle();
+  EXPECT_EQ(downs(), 2u) << "the request goes again";
+  EXPECT_EQ(fetches(), 1u) << "nothing starts again on this screen";
+  EXPECT_EQ(task->currentLoader(), failed);
+  EXPECT_EQ(task->state, articleDetailMode::Failed);
+
+  // The detail screen opens a new download screen for the task: that one starts again.
+  navigation->popViewControllerAnimated(false);
+  page.reset();
+  settle();
+  open();
+  tap("确认下载");
   ASSERT_TRUE(harness->runUntil([&] { return task->state == articleDetailMode::Done; }, 20));
   settle();
-  EXPECT_EQ(downs(), 2u) << "the server decides the charge again";
-  EXPECT_NE(task->currentLoader(), failed);
   const auto fetched = server.requestsTo(kFullTextRoute);
   ASSERT_EQ(fetched.size(), 2u);
-  EXPECT_NE(fetched[1].header("Range"), "") << "the retry resumes the partial file";
+  EXPECT_NE(fetched[1].header("Range"), "") << "the new start resumes the partial file";
   EXPECT_EQ(base::files::read(LiteratureScreens::downloadFolder() / "id=qk-1&db=10086.pdf"), kPdf);
 }
 

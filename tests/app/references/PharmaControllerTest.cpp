@@ -251,22 +251,27 @@ TEST_F(PharmaTest, AnEmptyFirstPageSaysSoHidesTheLoaderAndStillCounts) {
   EXPECT_FALSE(loaderHidden(*table(PharmaTab::West))) << "the next reply shows the loader again";
 }
 
-TEST_F(PharmaTest, TheCopyHoldsEveryPageLoadedSinceTheFirstWithNullsAsEmptyTexts) {
+TEST_F(PharmaTest, TheCopyHoldsTheLastPageThatBroughtCategoriesWithNullsAsEmptyTexts) {
   Value first = rows(1, 20);
   first[3]["list"] = nullptr;
   first[4]["list"] = Value::array({Value{{"id", 9}, {"name", nullptr}}});
   open(page(first));
-  load(page(rows(21, 5)), [&] { screen->loadMore(PharmaTab::West); });
   auto copy = base::readPropertyListDictionary(copyFile("westPill.arch"));
   ASSERT_TRUE(copy);
-  EXPECT_EQ(texts((*copy)["list"]), expected(1, 25));
+  EXPECT_EQ(texts((*copy)["list"]), expected(1, 20));
   EXPECT_EQ((*copy)["list"][4]["list"][0]["name"], "");
+
+  load(page(rows(21, 5)), [&] { screen->loadMore(PharmaTab::West); });
+  load(page(Value::array()), [&] { screen->loadMore(PharmaTab::West); });
+  copy = base::readPropertyListDictionary(copyFile("westPill.arch"));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(texts((*copy)["list"]), expected(21, 5)) << "page 2 alone; an empty page keeps it";
 
   online(false);
   auto again = AllocDeallocViewController::create<PharmaController>();
   push(again);
-  ASSERT_EQ(again->categories(PharmaTab::West).size(), 25u);
-  EXPECT_EQ(again->page(PharmaTab::West), 2);
+  ASSERT_EQ(again->categories(PharmaTab::West).size(), 5u) << "offline, page 2's categories";
+  EXPECT_EQ(again->page(PharmaTab::West), 1);
   online(true);
 
   load(page(rows(1, 2)), [&] { screen->refresh(PharmaTab::West); });

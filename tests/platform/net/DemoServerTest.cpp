@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
@@ -270,6 +272,49 @@ TEST_F(DemoServerTest, FilesAreServedWithByteRangesAndARouteMayAnswerWithOne) {
     EXPECT_EQ(fetched.type, "application/pdf");
     EXPECT_EQ(fetched.body, c.body);
   }
+}
+
+TEST_F(DemoServerTest, ADelayedRouteIsAnsweredAfterItsSecondsAndOthersAtOnce) {
+  write("static/guide.pdf", "%PDF-0123456789");
+  server->answerFile("shouce/index.interface.php?c=download&a=download",
+                     [this](const net::form::Pairs&) -> std::optional<std::filesystem::path> {
+                       return folder / "static/guide.pdf";
+                     });
+  server->delayRoute("shouce/index.interface.php?c=download&a=download", 0.6);
+  std::string slow = server->baseURL();
+  slow += "shouce/index.interface.php?c=download&a=download&id=7";
+  std::string file = server->rootURL();
+  file += "static/guide.pdf";
+  struct Case {
+    std::string url;
+    bool waits;
+  } cases[] = {{slow, true}, {file, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    const auto start = std::chrono::steady_clock::now();
+    auto fetched = fetch(c.url);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(fetched.status, 200);
+    EXPECT_EQ(fetched.body, "%PDF-0123456789");
+    if (c.waits) {
+      EXPECT_GE(took, std::chrono::milliseconds(600));
+    }
+  }
+}
+
+TEST_F(DemoServerTest, AStopEndsTheWaitOfADelayedRoute) {
+  server->delayRoute("club/doctorApp.interface.php?command=login", 30);
+  auto manager = net::OperationManager::create(server->baseURL());
+  bool done = false;
+  manager->POST(
+      "club/doctorApp.interface.php", Value{{"command", "login"}},
+      [&](const std::shared_ptr<net::HttpTask>&, const Value&) { done = true; },
+      [&](const std::shared_ptr<net::HttpTask>&, const Error&) { done = true; });
+  RunLoop::main().runFor(seconds(0.2));
+  const auto start = std::chrono::steady_clock::now();
+  server->stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return done; }, seconds(5)));
 }
 
 TEST_F(DemoServerTest, ARouteWithAPageOfItsNameIsAnsweredWithThePage) {
