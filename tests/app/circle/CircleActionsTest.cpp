@@ -38,7 +38,6 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kListRoute = "index.interface.php?a=dynamic&m=dynamic_list";
 constexpr const char* kDynamicDelRoute = "index.interface.php?a=dynamic&m=dynamic_del";
 
 base::Value comment(const std::string& id, const std::string& userid, const std::string& nickname,

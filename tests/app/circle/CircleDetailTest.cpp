@@ -28,7 +28,7 @@ namespace {
 using testing_support::FakeReply;
 
 
-base::Value comment(const std::string& id, const std::string& userid, const std::string& nickname,
+base::Value detailComment(const std::string& id, const std::string& userid, const std::string& nickname,
                     const std::string& text, const std::string& praisecount = "0") {
   return {{"id", id},
           {"content", text},
@@ -41,7 +41,7 @@ base::Value comment(const std::string& id, const std::string& userid, const std:
 base::Value comments(int count, int firstId) {
   base::Value list = base::Value::array();
   for (int i = 0; i < count; ++i)
-    list.push_back(comment(std::to_string(firstId + i), "10002", "王芳", "第" + std::to_string(firstId + i) + "条"));
+    list.push_back(detailComment(std::to_string(firstId + i), "10002", "王芳", "第" + std::to_string(firstId + i) + "条"));
   return list;
 }
 
@@ -318,7 +318,7 @@ TEST_F(CircleDetailTest, TheSendChecksRefuseEmptyBlankAndTooLongTexts) {
 
 TEST_F(CircleDetailTest, AnOwnCommentGoesOnlyAfterTheServerDeletedIt) {
   base::Value list = comments(1, 1);
-  list.push_back(comment("5", kPid, "王示例", "我的"));
+  list.push_back(detailComment("5", kPid, "王示例", "我的"));
   server.on(kDetailRoute, FakeReply::json(detail(list)));
   showRealName();
   auto table = realName->TableView();
@@ -388,7 +388,7 @@ TEST_F(CircleDetailTest, APageOpenedWithoutAHandBackOffersNoDeletionOfTheOwnPost
 
 TEST_F(CircleDetailTest, TheAnonymousPageShowsItsCommentsAndTurnsACommentsPraise) {
   base::Value list = base::Value::array();
-  list.push_back(comment("1", "10002", "匿名医生002", "同感，今晚又是通宵。", "3"));
+  list.push_back(detailComment("1", "10002", "匿名医生002", "同感，今晚又是通宵。", "3"));
   server.on(kDetailRoute, FakeReply::json(detail(list)));
   showAnonymous("10001");
   EXPECT_EQ(anonymous->niMode().nickname, "匿名医生086");

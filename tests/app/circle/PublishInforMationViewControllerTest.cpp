@@ -166,12 +166,6 @@ std::shared_ptr<const ui::Image> picture(int width, int height, std::uint8_t red
   return ui::Image::withPixels(width, height, std::move(rgba));
 }
 
-std::string repeated(const std::string& unit, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += unit;
-  return text;
-}
-
 enum class Mode { RealName, Anonymous, Share };
 
 class ComposerTest : public ShareComposerTest {
