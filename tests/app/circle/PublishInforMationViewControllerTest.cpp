@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Account/DoctorInfo.h"
+#include "CircleFixture.h"
 #include "Circle/PublishDrafts.h"
 #include "Circle/BoolEstance.h"
 #include "Tool/PickerBrowserViewController.h"
@@ -43,6 +44,7 @@
 
 namespace {
 
+using circle_test::repeated;
 using testing_support::FakeReply;
 
 constexpr const char* kPostRoute = "index.interface.php?a=dynamic&m=dynamic_add";
