@@ -41,19 +41,23 @@ struct BitmapView {
   BitmapView(const Bitmap& bitmap) : BitmapView(bitmap.width, bitmap.height, bitmap.rgba) {}
 };
 
+// Where the bytes come from. The resource bundle's own pictures are trusted: their PNG
+// checksums (each chunk's CRC and zlib's Adler-32) are not worked out. The limits hold for both.
+enum class Origin { Outside, Bundle };
+
 // Decodes JPEG or PNG bytes (told apart by their signature); nothing for anything else,
 // corrupt data, or a picture beyond the limits. With a `fit` box, a picture larger than it
 // in both directions comes out scaled down, never below the box: JPEG by the decoder's own
 // scaling (eighths), PNG by averaging whole blocks of pixels. A side of the box of zero
 // leaves that direction free (a page as wide as the screen, as tall as the picture makes it).
-std::optional<Bitmap> decode(std::string_view bytes, PixelSize fit = {});
+std::optional<Bitmap> decode(std::string_view bytes, PixelSize fit = {}, Origin origin = Origin::Outside);
 // The size the header of JPEG or PNG bytes gives, read without decoding a pixel; nothing
 // for anything else or for a picture beyond the limits.
 std::optional<PixelSize> pictureSize(std::string_view bytes);
 // As decode(), then brought down to the smallest size that covers the box with the
 // picture's proportions: a picture shown in 140 × 140 pixels comes out 140 pixels on its
 // shorter side, whatever steps the decoder could take.
-std::optional<Bitmap> decodeCovering(std::string_view bytes, PixelSize fit);
+std::optional<Bitmap> decodeCovering(std::string_view bytes, PixelSize fit, Origin origin = Origin::Outside);
 // `bitmap` resampled to `size` (averaging whole blocks, then bilinear).
 Bitmap resized(const Bitmap& bitmap, PixelSize size);
 
