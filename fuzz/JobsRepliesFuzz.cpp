@@ -26,10 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!envelope.isAccepted()) return 0;
   const base::Value& list = base::member(reply, "list");
 
-  std::size_t rows = 0;
-  const base::Value& listRows = base::member(list, "list");
-  if (listRows.is_array())
-    for (const auto& row : listRows) rows += row.is_object() ? 1 : 0;
+  const std::size_t rows = fuzz::objectsIn(base::member(list, "list"));
   for (const auto kind : {JobsApi::List::Offers, JobsApi::List::Collected, JobsApi::List::Delivered}) {
     const auto page = JobsApi::jobPageFrom(reply, kind);
     if (page.isAccepted() != list.is_object()) std::abort();
@@ -46,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto search = JobsApi::searchPageFrom(reply);
   if (search.isAccepted() != found.is_array()) std::abort();
   if (search.isAccepted()) {
-    std::size_t objects = 0;
-    for (const auto& row : found) objects += row.is_object() ? 1 : 0;
+    const std::size_t objects = fuzz::objectsIn(found);
     if (search.value().rows.size() != objects || search.value().more != (objects > 0)) std::abort();
   }
   return 0;

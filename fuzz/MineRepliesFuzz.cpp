@@ -22,13 +22,6 @@
 
 namespace {
 
-std::size_t objectsIn(const base::Value& list) {
-  std::size_t objects = 0;
-  if (list.is_array())
-    for (const auto& row : list) objects += row.is_object() ? 1 : 0;
-  return objects;
-}
-
 template <typename T>
 void acceptedOnlyWithCode(const ApiAnswer<T>& answer, const base::Value& reply) {
   if (answer.isAccepted() && !ApiReply::hasCode(reply)) std::abort();
@@ -58,13 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   acceptedOnlyWithCode(station, reply);
   if (station.isAccepted()) {
     if (!payload.is_object()) std::abort();
-    if (station.value().clinic.size() != objectsIn(base::member(payload, "clinic"))) std::abort();
-    if (station.value().grade.size() != objectsIn(base::member(payload, "grade"))) std::abort();
+    if (station.value().clinic.size() != fuzz::objectsIn(base::member(payload, "clinic"))) std::abort();
+    if (station.value().grade.size() != fuzz::objectsIn(base::member(payload, "grade"))) std::abort();
   }
 
   const auto bill = MineApi::billFrom(reply);
   acceptedOnlyWithCode(bill, reply);
-  if (bill.isAccepted() && bill.value().incomeArray.size() != objectsIn(base::member(payload, "bill"))) std::abort();
+  if (bill.isAccepted() && bill.value().incomeArray.size() != fuzz::objectsIn(base::member(payload, "bill"))) std::abort();
 
   const auto qr = MineApi::qrCodeFrom(reply);
   acceptedOnlyWithCode(qr, reply);
@@ -74,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   acceptedOnlyWithCode(points, reply);
   if (points.isAccepted()) {
     if (points.value().total < 0) std::abort();
-    if (points.value().detail.size() != objectsIn(base::member(payload, "detail"))) std::abort();
+    if (points.value().detail.size() != fuzz::objectsIn(base::member(payload, "detail"))) std::abort();
   }
 
   const auto invitation = MineApi::invitationFrom(reply);
