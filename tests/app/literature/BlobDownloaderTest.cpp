@@ -104,7 +104,8 @@ TEST_F(BlobDownloaderTest, AnAddressNamesItsFileByTheRule) {
       {"http://h/x?id=../../etc&u=1", std::nullopt},
       {"http://h/x?id=a/b&u=1", std::nullopt},
       {"http://h/x?id=a\\b&u=1", std::nullopt},
-      {"http://h/x?id=1&u=..", std::nullopt},
+      {"http://h/x?id=1&u=..", "id=1&u=...pdf"},
+      {"http://h/x?id=4&u=4.", "id=4&u=4..pdf"},
       {"http://h/x?id=1&u=a/b", std::nullopt},
       {std::string("http://h/x?id=1&u=a\0b", 22), std::nullopt},
       {"http://h/x?id==1", std::nullopt},
@@ -236,6 +237,7 @@ TEST_F(BlobDownloaderTest, TooLittleFreeSpaceFailsWithCodeTwoUnlessNoLengthIsAnn
   EXPECT_EQ(recorder->error->code, BlobDownloader::NotEnoughFreeDiskSpace);
   EXPECT_EQ(recorder->error->text, "Not enough free disk space");
   EXPECT_EQ(recorder->events, (std::vector<std::string>{"error", "complete"}));
+  EXPECT_FALSE(std::filesystem::exists(fileOf("id=123&userid=45.pdf"))) << "no empty or partial file is left";
 
   FakeReply unannounced = FakeReply::text(document.substr(0, 40), "application/pdf");
   unannounced.dripInterval = 0.001;  // sent chunked: no length

@@ -382,6 +382,29 @@ TEST_F(DownLoadViewControllerTest, AfterAFailureATapAsksAgainButStartsNothingUnt
   EXPECT_EQ(base::files::read(LiteratureScreens::downloadFolder() / "id=qk-1&db=10086.pdf"), kPdf);
 }
 
+// Hostile or failing answers to the full text itself: each ends the download with the
+// screen's download failure text, never "打开", no record and no spoilt file.
+TEST_F(DownLoadViewControllerTest, AFailedDownloadShowsTheFailureTextAndNeverOpen) {
+  const auto file = LiteratureScreens::downloadFolder() / "id=qk-1&db=10086.pdf";
+  for (const auto& [name, reply] : testing_support::failingDownloads(kPdf)) {
+    SCOPED_TRACE(name);
+    server.on(kFullTextRoute, reply);
+    task->state = articleDetailMode::Idle;
+    task->progress = 0;
+    open();
+    messages();
+    tap("确认下载");
+    ASSERT_TRUE(harness->runUntil([&] { return task->state == articleDetailMode::Failed; }, 20));
+    settle();
+    EXPECT_EQ(messages(), std::vector<std::string>{"网络异常，请返回重新下载"});
+    EXPECT_FALSE(harness->shows("打开"));
+    EXPECT_EQ(records(), 0);
+    EXPECT_FALSE(base::files::exists(file)) << "nothing of the answer stays";
+    navigation->popViewControllerAnimated(false);
+    settle();
+  }
+}
+
 TEST_F(DownLoadViewControllerTest, TheBalanceCheckStopsAFailedTransactionAndElseStarts) {
   struct Case {
     testing_support::FakeReply check;

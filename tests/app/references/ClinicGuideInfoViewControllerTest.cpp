@@ -149,6 +149,24 @@ TEST_F(GuidePageTest, TheButtonDownloadsReportsAndOpensTheFile) {
   EXPECT_EQ(base::intValue(base::member(*record, "state")), ClinicGuideModel::Done);
 }
 
+// Hostile or failing answers to the guide's PDF: each ends with the page's network alert and
+// "下载" to try again, never "打开", and no spoilt file.
+TEST_F(GuidePageTest, AFailedDownloadShowsTheNetworkAlertAndNeverOpen) {
+  const std::string document = std::string("%PDF-1.4\n") + std::string(4000, 'x') + "\n%%EOF\n";
+  for (const auto& [name, reply] : testing_support::failingDownloads(document)) {
+    SCOPED_TRACE(name);
+    server.on(kDownloadRoute, reply);
+    open(makeGuide());
+    tapDownload();
+    ASSERT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Failed; }, 10));
+    settle();
+    EXPECT_EQ(alert(), "提示|网络连接异常");
+    EXPECT_EQ(buttonTitle(), "下载");
+    EXPECT_FALSE(std::filesystem::exists(file())) << "nothing of the answer stays";
+    dismissAlert();
+  }
+}
+
 TEST_F(GuidePageTest, TaskReportsShowTheProgressAndANumberDoesNothing) {
   open(makeGuide());
   guide->progress = 0.356;
