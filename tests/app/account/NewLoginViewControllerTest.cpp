@@ -240,7 +240,7 @@ TEST_F(NewLoginTest, AMissingOrUnreachableAvatarLeavesNoBytesAndTheLogInGoesOn) 
     answerLogin({{"code", 0}, {"data", data}});
     if (c.reply) server.on(kAvatarRoute, *c.reply);
     logIn();
-    ASSERT_TRUE(harness->runUntil([&] { return backAtOpener(); }, 25));
+    ASSERT_TRUE(harness->runUntil([&] { return backAtOpener(); }, testing_support::kHangGuardSeconds));
     const PhotoZBar zbar = PhotoZBar::photoZbar();
     EXPECT_TRUE(zbar.iconData.empty());
     EXPECT_EQ(zbar.zbarData, (base::Bytes{9})) << "the name card stays";

@@ -107,7 +107,7 @@ TEST_F(GuidePageTest, ADownloadUnderWayResumesFromItsPartialFile) {
   open(model);
   EXPECT_TRUE(harness->runUntil([&] { return !server.requestsTo(kDownloadRoute).empty(); }));
   EXPECT_EQ(server.requestsTo(kDownloadRoute)[0].header("Range"), "bytes=100-");
-  EXPECT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Done; }, 10));
+  EXPECT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
   settle();
   EXPECT_EQ(buttonTitle(), "打开");
 }
@@ -135,7 +135,7 @@ TEST_F(GuidePageTest, TheButtonDownloadsReportsAndOpensTheFile) {
   open(makeGuide());
   tapDownload();
   EXPECT_EQ(events().back(), "download");
-  EXPECT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Done; }, 10));
+  EXPECT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
   settle();
   EXPECT_EQ(buttonTitle(), "打开");
   tapDownload();
@@ -158,7 +158,7 @@ TEST_F(GuidePageTest, AFailedDownloadShowsTheNetworkAlertAndNeverOpen) {
     server.on(kDownloadRoute, reply);
     open(makeGuide());
     tapDownload();
-    ASSERT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Failed; }, 10));
+    ASSERT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Failed; }, testing_support::kHangGuardSeconds));
     settle();
     EXPECT_EQ(alert(), "提示|网络连接异常");
     EXPECT_EQ(buttonTitle(), "下载");

@@ -1,5 +1,6 @@
 #include "net/Download.h"
 #include "net/DownloadQueue.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -58,7 +59,7 @@ struct DownloadTest : ::testing::Test {
   }
 
   static bool wait(const std::shared_ptr<Outcome>& outcome) {
-    return RunLoop::main().runUntil([&] { return outcome->done; }, seconds(5));
+    return RunLoop::main().runUntil([&] { return outcome->done; }, testing_support::hangGuard());
   }
 
   std::string fileBytes() const { return base::files::read(target).value_or("<missing>"); }
@@ -274,7 +275,7 @@ TEST_F(DownloadTest, CancelledDownloadReportsNothing) {
   download->start();
   auto [witness, witnessed] = make("witness.txt");
   witness->start();
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 2; }, seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 2; }, testing_support::hangGuard()));
   download->cancel();
   ASSERT_TRUE(wait(witnessed));
   EXPECT_FALSE(outcome->done);
@@ -311,7 +312,7 @@ TEST_F(DownloadTest, FourDownloadsAtOnceRunThreeAtATimeInOrder) {
   EXPECT_EQ(queue->count(), 4u);
   EXPECT_EQ(downloads[3]->state(), Download::State::ready);
 
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 4; }, seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 4; }, testing_support::hangGuard()));
   EXPECT_EQ(requestsSeenAtEnd.front(), 3u) << "the fourth starts only when one of the three ends";
   EXPECT_EQ(order.front(), "doc0.pdf");
   std::vector<std::string> paths;
@@ -334,7 +335,7 @@ TEST_F(DownloadTest, CancelAllStopsWaitingAndRunningDownloadsSilently) {
   auto waiting = Download::create(server.url("doc.pdf"), sandbox.home() / "b.pdf", callbacks);
   queue->add(running);
   queue->add(waiting);
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 1; }, seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 1; }, testing_support::hangGuard()));
   queue->cancelAll();
   EXPECT_EQ(queue->count(), 0u);
   EXPECT_EQ(running->state(), Download::State::cancelled);

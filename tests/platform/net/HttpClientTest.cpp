@@ -145,7 +145,7 @@ TEST_F(HttpClientTest, ATricklingServerEndsAtTheDeadlineOfTheWholeExchange) {
     HttpClient::Callbacks callbacks;
     callbacks.downloadProgress = [&](std::int64_t, std::int64_t) { ++received; };
     auto outcome = send(request, callbacks);
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return received > 0; }, seconds(5)));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return received > 0; }, testing_support::hangGuard()));
     EXPECT_EQ(server.requestsTo("trickle.php").size(), before + 1);
 
     clock.advance(c.deadline - 0.5);
@@ -182,7 +182,7 @@ TEST_F(HttpClientTest, TenRequestsInParallelAllComplete) {
   auto started = std::chrono::steady_clock::now();
   for (int i = 0; i < 10; ++i) outcomes.push_back(send(get("item.php?command=n" + std::to_string(i))));
   ASSERT_TRUE(RunLoop::main().runUntil(
-      [&] { return std::all_of(outcomes.begin(), outcomes.end(), [](auto& o) { return o->done; }); }, seconds(5)));
+      [&] { return std::all_of(outcomes.begin(), outcomes.end(), [](auto& o) { return o->done; }); }, testing_support::hangGuard()));
   auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   for (int i = 0; i < 10; ++i) {
     EXPECT_FALSE(outcomes[i]->error);
@@ -207,7 +207,7 @@ TEST_F(HttpClientTest, CancelledRequestReportsNothing) {
   callbacks.completion = [&](const Response&, const std::optional<Error>&) { ++reports; };
   auto task = client.start(get("slow.php"), callbacks);
   auto witness = send(get("slower.php"));
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 2; }, seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 2; }, testing_support::hangGuard()));
   task->cancel();
   ASSERT_TRUE(waitFor(witness));
 
