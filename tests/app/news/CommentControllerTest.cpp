@@ -31,10 +31,6 @@ using base::Value;
 using testing_support::FakeReply;
 using CommentMessages = std::vector<ui::Application::BriefMessage>;
 
-const Value kLi = person("20001", "李明");
-const Value kWang = person("20002", "王芳");
-const Value kZhang = person("20003", "张华");
-
 Value threeComments() {
   return Value::array(
       {comment(3003, kZhang, "已转发给科室同事，一起学习。"),

@@ -195,7 +195,7 @@ TEST_F(QuestionAreaHomeTest, TheBarKeepsTwentyColumnsAndIgnoresTheRest) {
     SCOPED_TRACE(n);
     std::vector<Column> columns;
     for (std::size_t i = 0; i < n; ++i) columns.push_back({"栏" + std::to_string(i), "c" + std::to_string(i)});
-    open(menu(columns));
+    open(areaMenu(columns));
     EXPECT_TRUE(columnButton(19));
     EXPECT_FALSE(columnButton(20));
     EXPECT_EQ(allIn<QuestionAreaTableView>(home->view()).size(), 20u);
@@ -203,7 +203,7 @@ TEST_F(QuestionAreaHomeTest, TheBarKeepsTwentyColumnsAndIgnoresTheRest) {
 }
 
 TEST_F(QuestionAreaHomeTest, TappingOrSwipingToAnyColumnSelectsItAndRefreshesItsList) {
-  open(menu(fiveColumns()));
+  open(areaMenu(fiveColumns()));
   ASSERT_EQ(actsAsked(), std::vector<std::string>{"a"});
   ASSERT_TRUE(harness.tap("E栏")) << harness.lastError();
   ASSERT_TRUE(waitForRequests(kListRoute, 2));
@@ -226,7 +226,7 @@ TEST_F(QuestionAreaHomeTest, ColumnBadgesCountTheirColumnsUnlessTheQuestionAreaI
   auto columns = kFourColumns;
   columns[2].num = 12;
   columns[3].num = 0;
-  open(menu(columns));
+  open(areaMenu(columns));
   ASSERT_TRUE(badge(310));
   EXPECT_FALSE(badge(310)->isHidden());
   EXPECT_EQ(badge(310)->badgeLabel()->text(), "12");
@@ -235,13 +235,13 @@ TEST_F(QuestionAreaHomeTest, ColumnBadgesCountTheirColumnsUnlessTheQuestionAreaI
   EXPECT_TRUE(badge(410)->isHidden());
 
   ui::Device::current().setSystemVersion("8.4");
-  open(menu(columns));
+  open(areaMenu(columns));
   EXPECT_EQ(badge(310)->badgeLabel()->font().pointSize, 10);
   ui::Device::current().reset();
 
   switchQuestionAreaOff();
   columns[3].num = 4;
-  open(menu(columns));
+  open(areaMenu(columns));
   EXPECT_TRUE(badge(310)->isHidden());
   EXPECT_TRUE(badge(410)->isHidden());
   base::NotificationCenter::defaultCenter().post("setBadegeView");
@@ -251,7 +251,7 @@ TEST_F(QuestionAreaHomeTest, ColumnBadgesCountTheirColumnsUnlessTheQuestionAreaI
 }
 
 TEST_F(QuestionAreaHomeTest, ListCountsAndReReadsMoveTheBadges) {
-  open(menu(kFourColumns));
+  open(areaMenu(kFourColumns));
   auto& center = base::NotificationCenter::defaultCenter();
   center.post("reloadBadgeView", nullptr, {{"columnName", "asktome"}, {"number", "0"}});
   EXPECT_TRUE(badge(310)->isHidden());
@@ -264,7 +264,7 @@ TEST_F(QuestionAreaHomeTest, ListCountsAndReReadsMoveTheBadges) {
   auto columns = kFourColumns;
   columns[2].num = 5;
   columns[3].num = 0;
-  server.on(kMenuRoute, FakeReply::json(menu(columns)));
+  server.on(kMenuRoute, FakeReply::json(areaMenu(columns)));
   center.post("setBadegeView");
   ASSERT_TRUE(waitForRequests(kMenuRoute, 2));
   landed();
@@ -282,7 +282,7 @@ TEST_F(QuestionAreaHomeTest, RejectedRepliesAreCountedOnTheDrawerAndTheBarButton
   } cases[] = {{0, nullptr, 0}, {5, "5", 13}, {9, "9", 8}, {42, "42", 10}, {99, "99", 8}, {150, "99+", 8}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.backNum);
-    open(menu(kFourColumns, 0, c.backNum));
+    open(areaMenu(kFourColumns, 0, c.backNum));
     auto count = myReplyCount();
     ASSERT_TRUE(count);
     EXPECT_EQ(count->isHidden(), c.text == nullptr);

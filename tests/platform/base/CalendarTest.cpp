@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "support/Sandbox.h"
-#include "DatePrinting.h"
+#include "support/DatePrinting.h"
 
 using base::Calendar;
 using base::Date;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "support/Sandbox.h"
-#include "DatePrinting.h"
+#include "support/DatePrinting.h"
 
 using base::Date;
 using base::DateFormatter;

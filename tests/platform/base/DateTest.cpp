@@ -7,7 +7,7 @@
 
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
-#include "DatePrinting.h"
+#include "support/DatePrinting.h"
 
 using base::Date;
 

@@ -249,6 +249,7 @@ TEST(ImageCodecTest, EncodingReadsAViewOfPixelsHeldElsewhere) {
   const auto picture = Image::withPixels(8, 12, tall.rgba);
   EXPECT_EQ(picture->jpegData(0.9), codec::encodeJpeg(tall, 90));
   EXPECT_EQ(picture->pngData(), codec::encodePng(tall));
+}
 
 // ---- The bundle's own pictures ----
 
