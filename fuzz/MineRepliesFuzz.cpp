@@ -2,7 +2,8 @@
 // commands: the profile edits and the recharge (accepted on `code` 0 alone), a city's
 // hospitals, the sign-in information and the sign-in, the station, a page of the wallet's
 // bill, the money balance, the invitation, the QR card and a page of the points. No reply
-// may crash a reading; a reply without `code` is never accepted; the invitation is accepted
+// may crash a reading; a reply without `code` is never accepted, and the profile edits, the
+// recharge and the sign-in are accepted whenever `code` says so; the invitation is accepted
 // on its own `code` 10000 and nothing else; the sign-in information and the station come
 // only from an object `data`; the lists keep exactly the object rows of theirs; the points
 // total is never below 0; a QR card is never an empty address; and the invitation never
@@ -38,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (reply.is_discarded()) return 0;
   const base::Value& payload = base::member(reply, "data");
 
-  acceptedOnlyWithCode(MineApi::acceptanceFrom(reply), reply);
+  const bool accepted = ApiReply::answer(reply).isAccepted();
+  if (MineApi::acceptanceFrom(reply).isAccepted() != accepted) std::abort();
+  if (MineApi::signInFrom(reply).isAccepted() != accepted) std::abort();
   acceptedOnlyWithCode(MineApi::hospitalsFrom(reply), reply);
   acceptedOnlyWithCode(MineApi::signInFrom(reply), reply);
   acceptedOnlyWithCode(MineApi::moneyBalanceFrom(reply), reply);

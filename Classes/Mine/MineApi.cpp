@@ -95,7 +95,7 @@ void MineApi::editInfo(const base::Value& fields, UpdateBlock update, ApiDone<st
 }
 
 ApiAnswer<std::monostate> MineApi::acceptanceFrom(const base::Value& reply) {
-  return ApiReply::answer(reply).as<std::monostate>();
+  return accepting<std::monostate>(reply, [](const base::Value&) { return ApiAnswer<std::monostate>::accepted({}); });
 }
 
 void MineApi::hospitals(int provinceID, int cityID, ApiDone<base::Value> done) {
