@@ -236,6 +236,8 @@ TEST_F(MyDownloadsTest, ADamagedStoreStartsAnewTellsOnceAndListsTheGuidesTheFold
       {"not a database", "这不是数据库"},
       {"a header over junk pages", std::string("SQLite format 3\0", 16) + std::string(8192, '\x5a')},
   };
+  // The launch's first screen stands when the doctor is told.
+  push(ui::ViewController::create());
   for (const auto& damage : damages) {
     SCOPED_TRACE(damage.name);
     for (const char* store : {"downloadfile.sqlite", "articledownloadfile.sqlite"})
@@ -257,8 +259,8 @@ TEST_F(MyDownloadsTest, ADamagedStoreStartsAnewTellsOnceAndListsTheGuidesTheFold
     auto lists = openLists(false);
     EXPECT_EQ(titles(lists->loadedArr()), std::vector<std::string>{mine.taskName});
     EXPECT_TRUE(lists->loadingArr().empty()) << "a partial file waits for its download to resume";
-    EXPECT_TRUE(guides()->isExistUrl(mine.downloadurl, "10086")) << "the guide's page finds its file again";
-    EXPECT_TRUE(guides()->isExistUrl(others.downloadurl, "20000"));
+    EXPECT_TRUE(RecordDownloader::create()->isExistUrl(mine.downloadurl, "10086")) << "the guide page finds its file";
+    EXPECT_TRUE(RecordDownloader::create()->isExistUrl(others.downloadurl, "20000"));
     navigation->popViewControllerAnimated(false);
     settle();
   }
