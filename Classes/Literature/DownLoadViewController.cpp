@@ -442,6 +442,8 @@ void DownLoadViewController::startDownload() {
 
 void DownLoadViewController::upDownLoadTaskModel(articleDetailMode& task) {
   if (&task != model_.get() || !progressLabel_) return;
+  // The percentage stops where the download failed, under the screen's download failure text.
+  if (task.state == articleDetailMode::Failed) HudHelper::showError(texts::kDownFailed);
   if (task.progress != 1.0) {
     setProgressText(base::NumberFormatter().stringFromNumber(static_cast<float>(task.progress)));
     return;

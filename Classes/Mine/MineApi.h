@@ -99,4 +99,17 @@ class MineApi {
   // The points rules page: "pointShow" with the doctor's `userid` and `sign`; nothing when
   // nobody is signed in.
   static std::optional<std::string> pointRulesURL();
+
+  // How the commands above read their replies, a reply without `code` a bad one throughout.
+  // "info" edits and "addpoint": accepted on `code` 0 alone.
+  static ApiAnswer<std::monostate> acceptanceFrom(const base::Value& reply);
+  static ApiAnswer<base::Value> hospitalsFrom(const base::Value& reply);
+  static ApiAnswer<SignInModel> signInInfoFrom(const base::Value& reply);
+  static ApiAnswer<std::monostate> signInFrom(const base::Value& reply);
+  static ApiAnswer<StationInfo> stationInfoFrom(const base::Value& reply);
+  static ApiAnswer<MyWalletModel> billFrom(const base::Value& reply);
+  static ApiAnswer<std::string> moneyBalanceFrom(const base::Value& reply);
+  static ApiAnswer<SendMoneyModel> invitationFrom(const base::Value& reply);
+  static ApiAnswer<std::string> qrCodeFrom(const base::Value& reply);
+  static ApiAnswer<PointsPage> pointsPageFrom(const base::Value& reply);
 };

@@ -165,7 +165,7 @@ TEST_F(GuideListTest, AnOlderReplyThatLandsAfterANewerOneIsDropped) {
   answer(page(guides(80, 3), 3));
   screen->refresh();
   settle();
-  ASSERT_TRUE(harness->runUntil([&] { return !ui::Application::shared().isBusy(); }, 3));
+  ASSERT_TRUE(harness->runUntil([&] { return !ui::Application::shared().isBusy(); }, testing_support::kHangGuardSeconds));
   harness->runUntil([] { return false; }, 0.6);
   settle();
   EXPECT_EQ(ids(), (std::vector<std::string>{"80", "81", "82"}));
@@ -259,7 +259,7 @@ TEST_F(GuideListTest, AFirstPageLeavesARunningDownloadGoingAndItsGuidesFreshRowC
       EXPECT_EQ(buttonTitle(0), "点击暂定");
       ASSERT_TRUE(fresh->hasBdLoader());
       EXPECT_EQ(fresh->bdLoader(), loader) << "no second downloader for the same file";
-      EXPECT_TRUE(harness->runUntil([&] { return fresh->state == ClinicGuideModel::Done; }, 20));
+      EXPECT_TRUE(harness->runUntil([&] { return fresh->state == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
       EXPECT_EQ(fresh->progress, 1.0) << "the fresh row hears the download's reports";
       EXPECT_EQ(server.requestsTo(kDownloadRoute).size(), fetches + 1);
     } else {
@@ -284,7 +284,7 @@ TEST_F(GuideListTest, TheRowsShowTheirTasksWhenTheListAppearsAgain) {
   ASSERT_TRUE(std::dynamic_pointer_cast<ClinicGuideInfoViewController>(top()));
   ASSERT_TRUE(harness->tap("下载")) << harness->lastError();
   auto guide = screen->rows()[0];
-  ASSERT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Done; }, 20));
+  ASSERT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
   ASSERT_TRUE(harness->back());
   settle();
   ASSERT_EQ(top(), screen);

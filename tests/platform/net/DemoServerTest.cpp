@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "base/Files.h"
+#include "support/HangGuard.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
@@ -66,7 +67,7 @@ struct DemoServerTest : ::testing::Test {
     } else {
       manager->POST(path, parameters, success, failure);
     }
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return answer->done; }, seconds(5)));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return answer->done; }, testing_support::hangGuard()));
     return *answer;
   }
 };
@@ -194,7 +195,7 @@ Fetched fetch(const std::string& url, const std::string& range = {}) {
                        response.header("Content-Range")};
   };
   net::HttpClient::shared().start(std::move(request), std::move(callbacks));
-  EXPECT_TRUE(RunLoop::main().runUntil([&] { return fetched->has_value(); }, seconds(5)));
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return fetched->has_value(); }, testing_support::hangGuard()));
   return fetched->value_or(Fetched{});
 }
 
@@ -314,7 +315,7 @@ TEST_F(DemoServerTest, AStopEndsTheWaitOfADelayedRoute) {
   const auto start = std::chrono::steady_clock::now();
   server->stop();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_TRUE(RunLoop::main().runUntil([&] { return done; }, seconds(5)));
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return done; }, testing_support::hangGuard()));
 }
 
 TEST_F(DemoServerTest, ARouteWithAPageOfItsNameIsAnsweredWithThePage) {
@@ -375,7 +376,7 @@ TEST_F(DemoServerTest, ShippedRepliesAreValidJson) {
   Value reply;
   manager->GET("club/phoneApp.interface.php", {{"command", "doctime"}, {"userid", "1"}},
                [&](const std::shared_ptr<net::HttpTask>&, const Value& object) { reply = object; }, nullptr);
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !reply.is_null(); }, seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !reply.is_null(); }, testing_support::hangGuard()));
   EXPECT_EQ(reply["code"], 0);
   EXPECT_EQ(reply["data"].size(), 3u);
 }
