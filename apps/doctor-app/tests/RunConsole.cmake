@@ -8,7 +8,9 @@
 # Asia/Shanghai, the clock starting at 2025-03-14 09:30 and running on, and a Wi-Fi
 # network. A warning of a missing picture fails the case, so a picture name without its
 # resource is caught here; so does a warning of a button that a finger reaches and that has
-# nothing for a screen reader to say (no title, picture or accessibility label). The demo server's port and the load moments in page addresses
+# nothing for a screen reader to say (no title, picture or accessibility label), of a line
+# drawn through the text of a label or button, and of a label or button shown wholly
+# outside what its list or the window can show. The demo server's port and the load moments in page addresses
 # (their "time=" and "timestamp=") are written as PORT and SECONDS, the height of the code
 # scanner's growing line as HEIGHT.
 #
@@ -77,6 +79,12 @@ foreach(run RANGE 1 ${runs})
   endif()
   if(run_errors MATCHES "unlabelled button")
     message(FATAL_ERROR "a button has no title, picture or label:\n${run_errors}")
+  endif()
+  if(run_errors MATCHES "line through text")
+    message(FATAL_ERROR "a line is drawn through a text:\n${run_errors}")
+  endif()
+  if(run_errors MATCHES "shown out of sight")
+    message(FATAL_ERROR "a text or button is shown where no one can see it:\n${run_errors}")
   endif()
   if(run GREATER 1 AND NOT run_errors STREQUAL "")
     message(FATAL_ERROR "the relaunch printed on standard error:\n${run_errors}")
