@@ -19,17 +19,10 @@
 
 namespace {
 
-std::size_t objectsIn(const base::Value& list) {
-  std::size_t objects = 0;
-  if (list.is_array())
-    for (const auto& element : list) objects += element.is_object() ? 1 : 0;
-  return objects;
-}
-
 template <typename Post>
 void checkLists(const Post& post, const base::Value& source) {
-  if (post.commlist.size() != objectsIn(base::member(source, "commlist"))) std::abort();
-  if (post.praiselist.size() != objectsIn(base::member(source, "praiselist"))) std::abort();
+  if (post.commlist.size() != fuzz::objectsIn(base::member(source, "commlist"))) std::abort();
+  if (post.praiselist.size() != fuzz::objectsIn(base::member(source, "praiselist"))) std::abort();
 }
 
 }  // namespace
@@ -64,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkLists(*detail, payload);
     const std::size_t before = detail->commlist.size();
     CircleRecords::appendCommentPage(*detail, reply, false);
-    if (detail->commlist.size() != before + objectsIn(list)) std::abort();
+    if (detail->commlist.size() != before + fuzz::objectsIn(list)) std::abort();
     CircleRecords::appendCommentPage(*detail, reply, true);
-    if (detail->commlist.size() != objectsIn(list)) std::abort();
+    if (detail->commlist.size() != fuzz::objectsIn(list)) std::abort();
   }
   return 0;
 }

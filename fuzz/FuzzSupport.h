@@ -13,6 +13,7 @@
 
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "base/Value.h"
 
 namespace fuzz {
 
@@ -61,6 +62,14 @@ inline int withMaxLen(int* argc, char*** argv, std::size_t bytes) {
   *argc = static_cast<int>(arguments.size()) - 1;
   *argv = arguments.data();
   return 0;
+}
+
+// How many rows of a reply's list a reading that keeps the object rows must keep.
+inline std::size_t objectsIn(const base::Value& list) {
+  std::size_t objects = 0;
+  if (list.is_array())
+    for (const auto& element : list) objects += element.is_object() ? 1 : 0;
+  return objects;
 }
 
 inline std::string_view text(const std::uint8_t* data, std::size_t size) {

@@ -3,7 +3,8 @@
 // id, up to the next tab its extension (JSON; anything else arrives as it is), the rest its
 // text. The hub delivers or refuses each, and the doctor's client stores what arrives.
 // Nothing may crash; an extension nested too deeply is refused before it is copied; the first
-// message of an id is the one the doctor keeps, in its sender's conversation, whatever follows.
+// message of an id is the one the doctor keeps, in its sender's conversation, whatever follows,
+// its text as sent (bytes that are no UTF-8 as U+FFFD).
 
 #include <cstdint>
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "FuzzSupport.h"
 #include "base/JsonDepth.h"
 #include "base/RunLoop.h"
+#include "base/Text.h"
 #include "base/Value.h"
 #include "services/im/Client.h"
 #include "services/im/Conversation.h"
@@ -89,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!refused) std::abort();
       continue;
     }
-    if (!refused && !first.count(id)) first[id] = {from, text};
+    // Bytes that are no UTF-8 arrive as U+FFFD.
+    if (!refused && !first.count(id)) first[id] = {from, base::text::sanitizedUtf8(text)};
     base::RunLoop::main().runPending();
   }
   base::RunLoop::main().runPending();

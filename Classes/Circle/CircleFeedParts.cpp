@@ -12,6 +12,7 @@
 #include "Tool/BasicFunctions.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/HudHelper.h"
+#include "Tool/ScreenMessage.h"
 #include "Tool/ToolTexts.h"
 #include "base/Dispatch.h"
 #include "base/KeyedArchiver.h"
@@ -21,6 +22,7 @@
 #include "services/Analytics.h"
 #include "services/Share.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -175,7 +177,11 @@ void pullComments(ui::TableView& table, bool header, const std::function<void()>
 void takeCommentPage(RelaNameDetailMode& post, int page, const std::vector<CommentSecondModel>& list, int& pageOne,
                      ui::TableView& table, bool hideFooter) {
   if (page == 1) post.commlist.clear();
-  post.commlist.insert(post.commlist.end(), list.begin(), list.end());
+  // A comment sent before its page came is listed already.
+  std::unordered_set<std::string> listed;
+  for (const CommentSecondModel& shown : post.commlist) listed.insert(shown.id);
+  for (const CommentSecondModel& comment : list)
+    if (comment.id.empty() || listed.insert(comment.id).second) post.commlist.push_back(comment);
   if (list.empty() && !post.commlist.empty()) {
     if (auto header = table.refreshHeader()) header->setHidden(true);
     if (auto footer = table.refreshFooter(); footer && hideFooter) footer->setHidden(true);
@@ -190,6 +196,11 @@ bool removeComment(RelaNameDetailMode& post, const std::string& commentId) {
   if (std::erase_if(post.commlist, [&](const CommentSecondModel& c) { return c.id == commentId; }) == 0) return false;
   post.commentNum = std::to_string(std::max<long long>(0, base::integerValue(post.commentNum) - 1));
   return true;
+}
+
+void showDeleteFailed(const ApiAnswer<bool>& answer) {
+  if (answer.isFailed()) return showNoNetwork();
+  ScreenMessage::showMessage(texts::kDeleteFailed)->setTag(keys::kDeleteFailedAlertTag);
 }
 
 bool isServerId(const std::string& id) {

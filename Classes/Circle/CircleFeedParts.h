@@ -13,6 +13,7 @@
 
 #include "Circle/RelaNameDetailMode.h"
 #include "Circle/RelaNameMode.h"
+#include "Tool/ApiAnswer.h"
 #include "base/Value.h"
 
 namespace ui {
@@ -80,15 +81,20 @@ void endRefreshing(ui::TableView& table);
 // (the header's or the footer's) stops; otherwise `load` runs.
 void pullComments(ui::TableView& table, bool header, const std::function<void()>& load);
 // A page `page` of comments for `post`, asked with `pageOne` at `page`: page 1 replaces the
-// comments. An empty page while comments show says "没有更多评论了" and hides the pull-down
-// header (and the pull-up footer with `hideFooter`); every page but an empty one on a post
-// without comments moves `pageOne` on. Both spinners stop and the table reloads.
+// comments; a comment listed already (by id) stays where it is. An empty page while
+// comments show says "没有更多评论了" and hides the pull-down header (and the pull-up footer
+// with `hideFooter`); every page but an empty one on a post without comments moves `pageOne`
+// on. Both spinners stop and the table reloads.
 void takeCommentPage(RelaNameDetailMode& post, int page, const std::vector<CommentSecondModel>& list, int& pageOne,
                      ui::TableView& table, bool hideFooter);
 
 // Takes the comment `commentId` out of `post`, wherever a refresh has moved it, and counts one
 // comment fewer; false, changing nothing, when it has gone.
 bool removeComment(RelaNameDetailMode& post, const std::string& commentId);
+
+// A post's deletion that did not go through, in either feed: a refusal shows "删除失败",
+// a request that reached no server the network message.
+void showDeleteFailed(const ApiAnswer<bool>& answer);
 
 // Whether `id` is an id as the server gives them: decimal digits, no more than 18.
 bool isServerId(const std::string& id);

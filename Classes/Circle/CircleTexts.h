@@ -14,6 +14,8 @@ inline constexpr const char* kAnonymousTitleFormat = "%s的匿名动态";
 inline constexpr const char* kPublishRealName = "发表实名动态";
 inline constexpr const char* kPublishAnonymous = "发表匿名动态";
 inline constexpr const char* kPublishAccessibility = "发表";
+// What a screen reader says of a picked picture in the composer, counted from 1.
+inline constexpr const char* kPictureTileFormat = "图片%zu";
 inline constexpr const char* kNoNetwork = "网络异常，请检查网络连接";
 inline constexpr const char* kDoctorProfileNeeded = "需要完善姓名、职称、医院、科室等信息，才能发表实名动态";
 inline constexpr const char* kStudentProfileNeeded = "需要完善姓名、学校、专业等信息，才能发表实名动态";

@@ -590,12 +590,20 @@ void DoctorGroupViewController::presentLogin() {
 
 // ---- What the feeds ask for ----
 
+std::pair<std::shared_ptr<RelaNameView>, std::shared_ptr<NoRelaNameView>> DoctorGroupViewController::feeds() {
+  // A memory warning may have released them: they are built again, as the next showing would.
+  view();
+  return {familyDoctorOrderView_, NOfamilyDoctorOrderView_};
+}
+
 void DoctorGroupViewController::goDeatilViewControllerForRelaNameDetailView(const RelaNameMode& post) {
   auto detail = AllocDeallocViewController::create<RelaNameDetailViewController>();
   detail->setMode(post);
-  std::weak_ptr<RelaNameView> feed = familyDoctorOrderView_;
-  detail->setDeleteThisMe([feed](const RelaNameMode& deleted) {
-    if (auto view = feed.lock()) view->deleteUserInforDynamicID(deleted.id, deleted);
+  auto weak = weakSelf<DoctorGroupViewController>();
+  detail->setDeleteThisMe([weak](const RelaNameMode& deleted) {
+    auto screen = weak.lock();
+    if (!screen) return;
+    if (auto feed = screen->feeds().first) feed->deleteUserInforDynamicID(deleted.id, deleted);
   });
   if (auto navigation = navigationController()) navigation->pushViewController(detail, true);
 }
@@ -603,9 +611,11 @@ void DoctorGroupViewController::goDeatilViewControllerForRelaNameDetailView(cons
 void DoctorGroupViewController::goDeatilViewControllerForFalseRelaNameDetailView(const RelaNameMode& post) {
   auto detail = AllocDeallocViewController::create<FalseReDetailViewController>();
   detail->setMode(post);
-  std::weak_ptr<NoRelaNameView> feed = NOfamilyDoctorOrderView_;
-  detail->setDeleteSecond([feed](const RelaNameMode& deleted) {
-    if (auto view = feed.lock()) view->deleteThisMessageViewControllerRelaNameMode(deleted);
+  auto weak = weakSelf<DoctorGroupViewController>();
+  detail->setDeleteSecond([weak](const RelaNameMode& deleted) {
+    auto screen = weak.lock();
+    if (!screen) return;
+    if (auto feed = screen->feeds().second) feed->deleteThisMessageViewControllerRelaNameMode(deleted);
   });
   if (auto navigation = navigationController()) navigation->pushViewController(detail, true);
 }

@@ -121,6 +121,8 @@ class DoctorGroupViewController : public BasicViewController,
   void showProfileAlert();
   void openProfileEditor();
   void share(const RelaNameMode& post);
+  // The feeds the screen holds now, its view loaded.
+  std::pair<std::shared_ptr<RelaNameView>, std::shared_ptr<NoRelaNameView>> feeds();
   void showNoNetwork();
 
   std::string pid_;

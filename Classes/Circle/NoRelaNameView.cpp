@@ -239,8 +239,9 @@ void NoRelaNameView::deleteThisMessageViewControllerRelaNameMode(const RelaNameM
   auto weak = weakSelf<NoRelaNameView>();
   const std::string id = post.id;
   CircleApi::dynamicDel(id, [weak, id](const ApiAnswer<bool>& answer) {
+    if (!answer.isAccepted()) return CircleFeed::showDeleteFailed(answer);
     auto view = weak.lock();
-    if (!view || !answer.isAccepted()) return;
+    if (!view) return;
     std::erase_if(view->dataArrayList_, [&](const RelaNameMode& row) { return row.id == id; });
     view->tableViewFalseRelaName_->reloadData();
   });

@@ -304,6 +304,7 @@ void PublishInforMationViewController::reloadScrollView(const std::vector<std::s
     button->imageView()->setContentMode(ui::ContentMode::ScaleAspectFill);
     if (i < shown.size()) {
       button->setImage(shown[i]);
+      button->setAccessibilityLabel(base::text::format(texts::kPictureTileFormat, i + 1));
       button->setTag(static_cast<int>(i));
       button->addTarget(self, &PublishInforMationViewController::tapBrowser, ui::Control::TouchUpInside);
     } else {

@@ -178,7 +178,12 @@ void RelaNameDetailViewController::postAnswered(RequestGeneration::Ticket ticket
   if (!postRequests_.isLatest(ticket)) return;
   HudHelper::hideHUDForView(view());
   if (answer.isAccepted()) {
+    // The post comes with its first comment page: later pages start over after it, and a
+    // page on its way would land after the wrong comments.
     model_ = answer.value().post;
+    pageOne_ = kFirstCommentPage;
+    pageRequests_.drop();
+    CircleFeed::endRefreshing(*TableView_);
     removeErrorView(view(), kNetworkErrorTag);
     TableView_->setHidden(false);
     commitView_->setHidden(false);

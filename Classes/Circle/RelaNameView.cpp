@@ -377,12 +377,9 @@ void RelaNameView::deleteUserInforDynamicID(const std::string& dynamicId, const 
   auto weak = weakSelf<RelaNameView>();
   const std::string id = post.id;
   CircleApi::dynamicDel(dynamicId, [weak, id](const ApiAnswer<bool>& answer) {
+    if (!answer.isAccepted()) return CircleFeed::showDeleteFailed(answer);
     auto view = weak.lock();
-    if (!view || answer.isFailed()) return;
-    if (answer.isRefused()) {
-      ScreenMessage::showMessage(texts::kDeleteFailed)->setTag(keys::kDeleteFailedAlertTag);
-      return;
-    }
+    if (!view) return;
     std::erase_if(view->dataArray_, [&](const RelaNameMode& row) { return row.id == id; });
     view->YTableView_->reloadData();
   });
@@ -753,24 +750,25 @@ void RelaNameView::CommentBar::reset() const {
 void RelaNameView::sendbtnClickAction(ui::Button&) {
   if (!acceptsComment(*commitTf_)) return;
   if (sendTimer_) sendTimer_->invalidate();
-  auto weak = weakSelf<RelaNameView>();
-  sendTimer_ = base::dispatch::after(kSendDelay, [weak] {
-    if (auto view = weak.lock()) view->relaNameListtodoSomething();
-  });
-  commitTf_->resignFirstResponder();
-  commitView_->setHidden(true);
-}
-
-void RelaNameView::relaNameListtodoSomething() {
-  sendTimer_.reset();
-  // The text and the target as they stood at the tap on "评论".
+  // The text and the target as they stand at the tap on "评论": a comment started on
+  // another post before the send fires does not take this one over.
   CircleApi::Comment comment;
   comment.userid = userID_;
   comment.touserid = toUserID_;
   comment.dynamicid = dynamicid_;
   comment.content = commitTf_->text();
   comment.commentid = commitID_;
-  sendComment(comment, nikeName_);
+  auto weak = weakSelf<RelaNameView>();
+  sendTimer_ = base::dispatch::after(kSendDelay, [weak, comment, nikeName = nikeName_] {
+    if (auto view = weak.lock()) view->relaNameListtodoSomething(comment, nikeName);
+  });
+  commitTf_->resignFirstResponder();
+  commitView_->setHidden(true);
+}
+
+void RelaNameView::relaNameListtodoSomething(const CircleApi::Comment& comment, const std::string& nikeName) {
+  sendTimer_.reset();
+  sendComment(comment, nikeName);
 }
 
 void RelaNameView::sendComment(const CircleApi::Comment& comment, const std::string& nikeName) {

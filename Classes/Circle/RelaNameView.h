@@ -152,7 +152,8 @@ class RelaNameView : public ui::View,
   void keyboardShow(const base::Notification& notice);
   void keyboardHide(const base::Notification& notice);
   void sendbtnClickAction(ui::Button& button);
-  void relaNameListtodoSomething();
+  // Sends the comment as it stood at the tap on "评论", to `nikeName` when it answers one.
+  void relaNameListtodoSomething(const CircleApi::Comment& comment, const std::string& nikeName);
   void textViewDidChange(ui::TextView& textView) override;
 
   bool isRefshing() const { return isRefshing_; }
@@ -234,7 +235,8 @@ class RelaNameView : public ui::View,
   std::string nunread_;
   std::string nnew_;
   userInfoMode usermode_;
-  bool isNUll_ = false;
+  // No doctor of interest until one with a `userid` has arrived.
+  bool isNUll_ = true;
   std::optional<messageMode> notification_;
   std::optional<std::string> interestingAnonymousNewest_;
   RequestGeneration interestRequests_;

@@ -77,11 +77,9 @@ std::vector<std::vector<FriendModel>> NameCardViewController::sortDataArray(cons
   const auto& collation = ui::IndexedCollation::currentCollation();
   std::vector<std::vector<FriendModel>> groups(collation.sectionTitles().size());
   for (const auto& colleague : friends) {
-    const std::string pinyin = ChineseToPinyin::pinyinFromChineseString(colleague.realname).value_or("");
-    // Only an ASCII first character is a whole character here; anything else (an emoji, a
-    // character the conversion leaves alone) files the friend under "#".
-    const unsigned char first = pinyin.empty() ? 0 : static_cast<unsigned char>(pinyin.front());
-    const std::string key = first != 0 && first < 0x80 ? std::string(1, static_cast<char>(first)) : std::string();
+    // Filed by the first letter of the name's pinyin; a name without one under "#".
+    const char first = ChineseToPinyin::pinyinInitial(colleague.realname);
+    const std::string key = first != 0 ? std::string(1, first) : std::string();
     groups[static_cast<std::size_t>(collation.sectionForObject(key))].push_back(colleague);
   }
   return groups;

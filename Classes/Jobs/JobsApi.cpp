@@ -31,12 +31,6 @@ base::Value firstPage(int page) {
 
 ApiAnswer<base::Value> wholeReply(const base::Value& reply) { return ApiAnswer<base::Value>::accepted(reply); }
 
-ApiAnswer<EmployHomeModel> detailFrom(const base::Value& reply) {
-  const base::Value& row = base::member(reply, "list");
-  if (!row.is_object()) return ApiAnswer<EmployHomeModel>::refused(ToolTexts::ApiReply::kBadReplyText, true);
-  return ApiAnswer<EmployHomeModel>::accepted(JobsApi::jobFrom(row));
-}
-
 void postPage(std::string_view path, const base::Value& parameters, JobsApi::List list,
               ApiDone<JobsApi::JobPage> done) {
   ApiSessionManager::manager()->POST(std::string(path), parameters,
@@ -78,6 +72,29 @@ ApiAnswer<JobsApi::JobPage> JobsApi::jobPageFrom(const base::Value& reply, List 
   return ApiAnswer<JobPage>::accepted(std::move(page));
 }
 
+ApiAnswer<EmployHomeModel> JobsApi::jobDetailFrom(const base::Value& reply) {
+  const base::Value& row = base::member(reply, "list");
+  if (!row.is_object()) return ApiAnswer<EmployHomeModel>::refused(ToolTexts::ApiReply::kBadReplyText, true);
+  return ApiAnswer<EmployHomeModel>::accepted(jobFrom(row));
+}
+
+ApiAnswer<std::string> JobsApi::resumeAddressFrom(const base::Value& reply) {
+  return ApiAnswer<std::string>::accepted(base::stringMember(reply, "url"));
+}
+
+ApiAnswer<bool> JobsApi::resumeVisibleFrom(const base::Value& reply) {
+  return ApiAnswer<bool>::accepted(ApiReply::message(reply) == "yes");
+}
+
+ApiAnswer<JobsApi::SearchPage> JobsApi::searchPageFrom(const base::Value& reply) {
+  const base::Value& data = base::member(base::member(reply, "list"), "data");
+  if (!data.is_array()) return ApiAnswer<SearchPage>::refused(ToolTexts::ApiReply::kBadReplyText, true);
+  SearchPage found;
+  found.rows = SearchPage::rowsOf(data, [](const base::Value& row) { return jobFrom(row); });
+  found.more = !found.rows.empty();
+  return ApiAnswer<SearchPage>::accepted(std::move(found));
+}
+
 void JobsApi::offers(int page, ApiDone<JobPage> done) {
   base::Value parameters = firstPage(page);
   parameters["uid"] = signedInPid();
@@ -90,7 +107,7 @@ void JobsApi::jobDetail(const std::string& jobId, ApiDone<EmployHomeModel> done)
   parameters["sign"] = ApiSign::record(jobId);
   parameters["uid"] = signedInPid();
   ApiSessionManager::manager()->POST(std::string(ApiPaths::kJobDetail), parameters,
-                                     ApiReply::answering<EmployHomeModel>(done, detailFrom), ApiReply::failing(done));
+                                     ApiReply::answering<EmployHomeModel>(done, jobDetailFrom), ApiReply::failing(done));
 }
 
 void JobsApi::companyJob(const std::string& jobId, ApiDone<EmployHomeModel> done) {
@@ -100,7 +117,7 @@ void JobsApi::companyJob(const std::string& jobId, ApiDone<EmployHomeModel> done
   parameters["sign"] = ApiSign::record(jobId);
   std::string path(ApiPaths::kJobDetail);
   path += '?';
-  ApiSessionManager::manager()->GET(path, parameters, ApiReply::answering<EmployHomeModel>(done, detailFrom),
+  ApiSessionManager::manager()->GET(path, parameters, ApiReply::answering<EmployHomeModel>(done, jobDetailFrom),
                                     ApiReply::failing(done));
 }
 
@@ -128,21 +145,13 @@ void JobsApi::deliverResume(const std::string& jobId, ApiDone<base::Value> done)
 
 void JobsApi::resumeAddress(ApiDone<std::string> done) {
   ApiSessionManager::manager()->POST(std::string(ApiPaths::kJobResume), doctorSigned(),
-                                     ApiReply::answering<std::string>(done,
-                                                                      [](const base::Value& reply) {
-                                                                        return ApiAnswer<std::string>::accepted(
-                                                                            base::stringMember(reply, "url"));
-                                                                      }),
+                                     ApiReply::answering<std::string>(done, resumeAddressFrom),
                                      ApiReply::failing(done));
 }
 
 void JobsApi::resumeVisible(ApiDone<bool> done) {
   ApiSessionManager::manager()->GET(std::string(ApiPaths::kJobResumeVisible), doctorSigned(),
-                                    ApiReply::answering<bool>(done,
-                                                              [](const base::Value& reply) {
-                                                                return ApiAnswer<bool>::accepted(ApiReply::message(reply) ==
-                                                                                                 "yes");
-                                                              }),
+                                    ApiReply::answering<bool>(done, resumeVisibleFrom),
                                     ApiReply::failing(done));
 }
 
@@ -184,15 +193,6 @@ void JobsApi::search(const Conditions& conditions, int page, ApiDone<SearchPage>
   parameters["userid"] = pid.empty() ? " " : pid;
   ApiOperationManager::manager()->POST(
       std::string(ApiPaths::kJobSearch), parameters,
-      ApiReply::answering<SearchPage>(done,
-                                      [](const base::Value& reply) {
-                                        const base::Value& data = base::member(base::member(reply, "list"), "data");
-                                        if (!data.is_array())
-                                          return ApiAnswer<SearchPage>::refused(ToolTexts::ApiReply::kBadReplyText, true);
-                                        SearchPage found;
-                                        found.rows = SearchPage::rowsOf(data, [](const base::Value& row) { return jobFrom(row); });
-                                        found.more = !found.rows.empty();
-                                        return ApiAnswer<SearchPage>::accepted(std::move(found));
-                                      }),
+      ApiReply::answering<SearchPage>(done, searchPageFrom),
       ApiReply::failing(done));
 }

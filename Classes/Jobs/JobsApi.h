@@ -82,4 +82,12 @@ class JobsApi {
   // `list`, and `more` says the page brought any (the service ends a search with an empty
   // page). Refused as a bad reply when `list` is not an object whose `data` is a list.
   static void search(const Conditions& conditions, int page, ApiDone<SearchPage> done);
+
+  // How an accepted reply of the commands above reads (ApiReply reads the envelope first):
+  // a job's detail ("detailenter"), the resume's address ("resumeU"), whether it is shown
+  // ("is_resume") and a search page ("searchTitle"), each as its command says.
+  static ApiAnswer<EmployHomeModel> jobDetailFrom(const base::Value& reply);
+  static ApiAnswer<std::string> resumeAddressFrom(const base::Value& reply);
+  static ApiAnswer<bool> resumeVisibleFrom(const base::Value& reply);
+  static ApiAnswer<SearchPage> searchPageFrom(const base::Value& reply);
 };

@@ -222,6 +222,7 @@ std::vector<int> ArticleCollectController::dropRows(const std::vector<std::strin
 }
 
 void ArticleCollectController::removeMarked() {
+  if (removing_) return;
   arrRemove_.clear();
   for (const auto& row : dataArray_)
     if (row->needCancel) arrRemove_.push_back(row);
@@ -229,9 +230,11 @@ void ArticleCollectController::removeMarked() {
   std::vector<std::string> lids;
   for (const auto& row : arrRemove_) lids.push_back(row->lid);
   auto weak = weakSelf<ArticleCollectController>();
+  removing_ = true;
   LiteratureCollectionsApi::zpDelshoucang(lids, true, doctor(), [weak, lids](const ApiAnswer<int>& answer) {
     auto self = weak.lock();
     if (!self) return;
+    self->removing_ = false;
     if (answer.isFailed()) return briefly(Message::Error, texts::kBatchFailed, kErrorSeconds);
     if (answer.isRefused()) return briefly(Message::Plain, texts::kBatchRefused, kMessageSeconds);
     self->dropRows(lids);

@@ -72,6 +72,8 @@ class ArticleCollectController : public BasicViewController,
 
   int pageOne_ = 1;
   bool loading_ = false;
+  // A batch removal is on its way: "删除" sends no second one meanwhile.
+  bool removing_ = false;
   bool pullsHidden_ = false;
   RequestGeneration generation_;
   std::vector<std::shared_ptr<collectMode>> dataArray_;

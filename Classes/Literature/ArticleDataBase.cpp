@@ -12,7 +12,10 @@ std::shared_ptr<ArticleDataBase> ArticleDataBase::create() {
 }
 
 std::shared_ptr<db::Database> ArticleDataBase::createDownFieldDb() {
-  return DownloadRecordStore::createDownFieldDb(statements());
+  // A full text's file name does not say which record it is, so a store started anew
+  // stays empty.
+  bool startedAnew = false;
+  return DownloadRecordStore::createDownFieldDb(statements(), startedAnew);
 }
 
 const DownloadRecordStore::Statements& ArticleDataBase::statements() {

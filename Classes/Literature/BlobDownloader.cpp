@@ -29,10 +29,11 @@ std::vector<std::string> partsOf(const std::string& url) {
   return parts;
 }
 
-// A part that would lead the name out of the folder.
+// A part that would lead the name out of the folder. Dots cannot: the name always begins
+// with "id=", so it is never "." or "..".
 bool escapes(const std::string& part) {
   return part.find('/') != std::string::npos || part.find('\\') != std::string::npos ||
-         part.find("..") != std::string::npos || part.find('\0') != std::string::npos;
+         part.find('\0') != std::string::npos;
 }
 
 bool isOnLiteratureHost(const std::string& url) {
@@ -169,6 +170,8 @@ void BlobDownloader::onResponse(const net::Response& response) {
   received_ = static_cast<std::uint64_t>(std::max<std::int64_t>(0, download_->received()));
   if (expected_ != -1 && freeDiskSpace() < static_cast<std::uint64_t>(expected_)) {
     download_->cancel();
+    // An answer that started the file afresh leaves nothing worth resuming in it.
+    if (response.status != 206) base::files::remove(pathToFile());
     finish(Failed, net::Error{kErrorDomain, NotEnoughFreeDiskSpace, "Not enough free disk space", 0}, pathToFile());
     return;
   }
@@ -207,6 +210,11 @@ void BlobDownloader::onCompletion(const std::optional<net::Error>& error) {
     }
     finish(Done, std::nullopt, pathToFile());
     return;
+  }
+  if (reportedProgress_ > 0 && !base::files::exists(pathToFile())) {
+    // The file went with the failure (it outgrew what was announced): nothing of it is left.
+    received_ = 0;
+    reportProgress();
   }
   if (error->domain == net::Error::kDownloadDomain && error->code == net::Error::badStatus) {
     std::string text = "Erroneous HTTP status code " + std::to_string(error->status);

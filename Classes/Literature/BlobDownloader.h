@@ -57,7 +57,7 @@ class BlobDownloader : public std::enable_shared_from_this<BlobDownloader> {
   // The file name of a download address: split at "=", "id=" + A + "=" + B + ".pdf" with B
   // the last part and A the second from the end (the fourth on the literature host,
   // setting "LiteratureHostURL"). Nothing when the address has too few parts or a part
-  // would lead out of the folder ("/", "\", "..", a NUL, an empty A).
+  // would lead out of the folder ("/", "\", a NUL, an empty A).
   static std::optional<std::string> fileNameOf(const std::string& url);
   // Free bytes of the file system holding the home; tests replace the measure.
   static std::uint64_t freeDiskSpace();

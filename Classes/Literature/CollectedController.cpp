@@ -230,6 +230,7 @@ void CollectedController::sendRemoval(const std::vector<std::string>& ids, ApiDo
 }
 
 void CollectedController::removeMarked() {
+  if (removing_) return;
   arrRemove_.clear();
   for (const auto& item : arrCollected_)
     if (isMarked(item)) arrRemove_.push_back(item);
@@ -237,9 +238,11 @@ void CollectedController::removeMarked() {
   std::vector<std::string> ids;
   for (const auto& item : arrRemove_) ids.push_back(idOf(item));
   auto weak = weakSelf<CollectedController>();
+  removing_ = true;
   sendRemoval(ids, [weak, removed = arrRemove_](const ApiAnswer<std::string>& answer) {
     auto self = weak.lock();
     if (!self) return;
+    self->removing_ = false;
     if (answer.isFailed()) return briefly(Message::Error, texts::kBatchFailed, kErrorSeconds);
     if (answer.isRefused()) return briefly(Message::Plain, texts::kBatchRefused, kMessageSeconds);
     auto& rows = self->arrCollected_;

@@ -109,6 +109,8 @@ class CollectedController : public BasicViewController,
   std::vector<CollectedItem> arrCollected_;
   std::vector<CollectedItem> arrRemove_;
   bool loading_ = false;
+  // A batch removal is on its way: "删除" sends no second one meanwhile.
+  bool removing_ = false;
   RequestGeneration generation_;
   std::shared_ptr<ui::TableView> tbCollected_;
   std::weak_ptr<ui::Button> rightBtn_;

@@ -402,7 +402,9 @@ void DownLoadViewController::requestDeatil_DOWNLOADING_Connection() {
           self->presentViewController(ui::NavigationController::create(AccountScreens::visitorLogin()), true);
           return;
         }
-        if (self->model_->isRunning() || self->progressLabel_->text() == texts::kOpen) return;
+        // A download was started here before (running, stopped or done): the request went
+        // again, and nothing starts again on this screen.
+        if (self->model_->isRunning() || self->progressLabel_->text() != texts::kConfirm) return;
         const std::string& address = wanfang ? answer.value().wurl : answer.value().xurl;
         // An address that names no file cannot be fetched.
         if (!LiteratureScreens::downloadFileName(address)) return HudHelper::showError(texts::kDownFailed);
@@ -440,6 +442,8 @@ void DownLoadViewController::startDownload() {
 
 void DownLoadViewController::upDownLoadTaskModel(articleDetailMode& task) {
   if (&task != model_.get() || !progressLabel_) return;
+  // The percentage stops where the download failed, under the screen's download failure text.
+  if (task.state == articleDetailMode::Failed) HudHelper::showError(texts::kDownFailed);
   if (task.progress != 1.0) {
     setProgressText(base::NumberFormatter().stringFromNumber(static_cast<float>(task.progress)));
     return;

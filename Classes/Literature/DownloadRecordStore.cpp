@@ -1,8 +1,13 @@
 #include "Literature/DownloadRecordStore.h"
 
+#include <utility>
+
 #include "Account/DoctorInfo.h"
+#include "Literature/BlobDownloader.h"
+#include "base/Files.h"
 #include "base/Paths.h"
 #include "db/Database.h"
+#include "db/StartAnew.h"
 
 DownloadRecordStore::DownloadRecordStore(const Statements& statements) : statements_(statements) {}
 
@@ -14,11 +19,32 @@ std::filesystem::path DownloadRecordStore::pathOf(std::string_view file) {
 
 std::filesystem::path DownloadRecordStore::getPath() const { return pathOf(statements_.file); }
 
-std::shared_ptr<db::Database> DownloadRecordStore::createDownFieldDb(const Statements& statements) {
-  auto database = db::Database::openAtPath(pathOf(statements.file));
-  if (database && !database->hasTable(std::string(statements.table))) database->execute(std::string(statements.create));
+namespace {
+
+bool& startedAnewFlag() {
+  static bool startedAnew = false;
+  return startedAnew;
+}
+
+}  // namespace
+
+std::shared_ptr<db::Database> DownloadRecordStore::createDownFieldDb(const Statements& statements,
+                                                                     bool& startedAnew) {
+  const std::string table(statements.table);
+  auto prepare = [&](db::Database& database) {
+    if (!database.hasTable(table) && !database.execute(std::string(statements.create))) return false;
+    // A damaged file may still name its table: its pages must read, and the table must hold
+    // the columns the statements name.
+    auto check = database.query("PRAGMA quick_check");
+    if (!check.next() || check.text(0) != "ok") return false;
+    return database.query("select fileUrl, filePath, progree, title, userid, state from " + table + " limit 0").ok();
+  };
+  auto database = db::openOrStartAnew(pathOf(statements.file), prepare, startedAnew);
+  if (startedAnew) startedAnewFlag() = true;
   return database;
 }
+
+bool DownloadRecordStore::takeStartedAnew() { return std::exchange(startedAnewFlag(), false); }
 
 std::shared_ptr<db::Database> DownloadRecordStore::db() {
   if (!db_) db_ = db::Database::openAtPath(getPath());
@@ -76,8 +102,24 @@ std::vector<DownloadRecordStore::Row> DownloadRecordStore::rows(bool finished) {
 bool DownloadRecordStore::deleteRecord(const std::string& key, bool byAddress, const std::string& userid) {
   auto database = db::Database::openAtPath(getPath());
   if (!database) return false;
-  std::string statement = "delete from ";
-  statement += statements_.table;
-  statement += byAddress ? " where fileUrl = ? AND userid = ?" : " where filePath = ? AND userid = ?";
-  return database->execute(statement, key, userid);
+  const std::string table(statements_.table);
+  const std::string where = byAddress ? " where fileUrl = ? AND userid = ?" : " where filePath = ? AND userid = ?";
+  std::vector<std::string> files;
+  for (auto rows = database->query("select filePath from " + table + where, key, userid); rows.next();)
+    files.push_back(rows.text("filePath"));
+  if (!database->execute("delete from " + table + where, key, userid)) return false;
+  for (const auto& file : files) removeUnrecordedFile(*database, file);
+  return true;
+}
+
+void DownloadRecordStore::removeUnrecordedFile(db::Database& database, const std::string& file) {
+  // Only a file of the download folder goes, and only when no other record (of any doctor)
+  // still names it.
+  const std::filesystem::path path(file);
+  const auto folder = BlobDownloader::downloadFolder();
+  if (path.parent_path() != folder || path.filename().empty() || path.filename() == "." || path.filename() == "..")
+    return;
+  auto others = database.query("select count(*) from " + std::string(statements_.table) + " where filePath = ?", file);
+  if (!others.next() || others.integer(0) != 0) return;
+  base::files::remove(path);
 }

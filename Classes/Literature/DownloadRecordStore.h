@@ -41,9 +41,12 @@ class DownloadRecordStore {
                         const std::string& title, const std::string& userid);
 
   // Deletes the doctor's record of the local file `key`, or with `byAddress` the record of
-  // the download address `key`, on a connection of its own; the file itself stays. Whether
-  // the statement ran.
+  // the download address `key`, on a connection of its own, and the record's file in the
+  // download folder unless another record still names it. Whether the statement ran.
   bool deleteRecord(const std::string& key, bool byAddress, const std::string& userid);
+
+  // True once after a launch found a store's file damaged, moved it aside and started anew.
+  static bool takeStartedAnew();
 
   // A record as the download lists read it.
   struct Row {
@@ -72,14 +75,16 @@ class DownloadRecordStore {
 
   explicit DownloadRecordStore(const Statements& statements);
   // Opens (and so creates) the file and runs the create statement when the table is
-  // missing, so later launches find it and change nothing; the open connection, or null.
-  static std::shared_ptr<db::Database> createDownFieldDb(const Statements& statements);
+  // missing, so later launches find it and change nothing; the open connection, or null. A
+  // damaged file is moved aside and a new one made; `startedAnew` tells.
+  static std::shared_ptr<db::Database> createDownFieldDb(const Statements& statements, bool& startedAnew);
   // The signed-in doctor's finished (state 2) or unfinished (state 1) records, in the
   // table's order; none when the file cannot be opened.
   std::vector<Row> rows(bool finished);
 
  private:
   static std::filesystem::path pathOf(std::string_view file);
+  void removeUnrecordedFile(db::Database& database, const std::string& file);
 
   const Statements& statements_;
   std::shared_ptr<db::Database> db_;

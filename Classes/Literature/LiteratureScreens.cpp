@@ -8,7 +8,10 @@
 #include "Literature/MyLoadController.h"
 #include "Literature/OpenPdfViewController.h"
 #include "Literature/RecordDownloader.h"
+#include "Literature/LiteratureTexts.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "Tool/ScreenMessage.h"
+#include "base/RunLoop.h"
 
 namespace LiteratureScreens {
 
@@ -34,13 +37,28 @@ std::shared_ptr<ui::ViewController> pdfViewer(const std::string& path) {
   return viewer;
 }
 
-void createDownloadRecords() { RecordDownloader::createDownFieldDb(); }
+namespace {
+
+// Once the launch has shown its first screen, and once for both stores.
+void tellIfStartedAnew() {
+  base::RunLoop::main().post([] {
+    if (DownloadRecordStore::takeStartedAnew()) ScreenMessage::showMessage(LiteratureTexts::Downloads::kStartedAnew);
+  });
+}
+
+}  // namespace
+
+void createDownloadRecords() {
+  RecordDownloader::createDownFieldDb();
+  tellIfStartedAnew();
+}
 
 void createArticleStores() {
   auto history = DataBase::sharedDemoDB();
   history->createDataBase();
   history->createTable();
   ArticleDataBase::createDownFieldDb();
+  tellIfStartedAnew();
 }
 
 std::optional<base::Value> downloadRecord(const std::string& url, const std::string& pid) {

@@ -30,9 +30,12 @@ std::shared_ptr<ui::ViewController> myLoad(const std::string& title);
 // The viewer of the downloaded PDF at the local `path`.
 std::shared_ptr<ui::ViewController> pdfViewer(const std::string& path);
 
-// The store of the downloads' records, created at launch.
+// The store of the downloads' records, created at launch. A damaged store is moved aside and
+// started anew, listing again the guides' PDFs the download folder holds; the doctor is told
+// once the first screen shows.
 void createDownloadRecords();
-// The reading history and the articles' store, created at launch.
+// The reading history and the articles' store, created at launch (a damaged articles' store
+// likewise).
 void createArticleStores();
 // The record of the download of `url` by the doctor `pid` (its "progree" and "state"), or
 // nothing when that download was never recorded.

@@ -135,6 +135,8 @@ inline constexpr const char* kDownloaded = "已下载";
 inline constexpr const char* kDownloading = "下载中";
 // The stored fraction, not a percentage.
 inline constexpr const char* kProgressFormat = "%.2f";
+// A download store was damaged and started anew.
+inline constexpr const char* kStartedAnew = "下载记录已损坏,已重新开始保存";
 
 }  // namespace LiteratureTexts::Downloads
 

@@ -3,7 +3,7 @@
 // read from its record store when the tables first ask: "已下载" lists the finished ones,
 // each opening in the PDF viewer, "下载中" the unfinished ones with their stored progress.
 // The title bar's two buttons and a swipe of the paging view switch the tabs; a row's swipe
-// deletes its record (the file stays), and the row leaves only when its record went.
+// deletes its record and its file, and the row leaves only when its record went.
 
 #include <memory>
 #include <optional>

@@ -1,8 +1,17 @@
 #include "Literature/RecordDownloader.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string_view>
+#include <system_error>
 
+#include "Literature/LiteratureScreens.h"
 #include "References/ReferencesScreens.h"
+#include "base/Files.h"
+#include "db/Database.h"
 
 RecordDownloader::RecordDownloader() : DownloadRecordStore(statements()) {}
 
@@ -11,7 +20,50 @@ std::shared_ptr<RecordDownloader> RecordDownloader::create() {
 }
 
 std::shared_ptr<db::Database> RecordDownloader::createDownFieldDb() {
-  return DownloadRecordStore::createDownFieldDb(statements());
+  bool startedAnew = false;
+  auto database = DownloadRecordStore::createDownFieldDb(statements(), startedAnew);
+  if (database && startedAnew) relistFolder(*database);
+  return database;
+}
+
+namespace {
+
+// Where the download folder's PDFs end: a whole document carries its end marker in its last
+// kilobyte (a partial one waits there for its download to resume).
+bool isWholePdf(const std::filesystem::path& file) {
+  constexpr std::uint64_t kTail = 1024;
+  const std::uint64_t size = base::files::size(file);
+  if (size < 5 || base::files::read(file, std::size_t{5}) != std::optional<std::string>("%PDF-")) return false;
+  std::ifstream in(file, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(size > kTail ? size - kTail : 0));
+  std::string tail(static_cast<std::size_t>(std::min(size, kTail)), '\0');
+  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  return in && tail.find("%%EOF") != std::string::npos;
+}
+
+}  // namespace
+
+void RecordDownloader::relistFolder(db::Database& database) {
+  constexpr std::string_view kDoctor = "&userid=";
+  std::error_code failed;
+  for (const auto& entry : std::filesystem::directory_iterator(LiteratureScreens::downloadFolder(), failed)) {
+    // A guide's file is named "id=<guide>&userid=<doctor>.pdf" after its address.
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("id=") || !name.ends_with(".pdf") || entry.is_symlink(failed) ||
+        !entry.is_regular_file(failed))
+      continue;
+    const std::string_view middle = std::string_view(name).substr(3, name.size() - 7);
+    const std::size_t at = middle.rfind(kDoctor);
+    if (at == std::string_view::npos || at == 0 || at + kDoctor.size() == middle.size()) continue;
+    ClinicGuideModel guide;
+    guide.id = std::string(middle.substr(0, at));
+    const std::string pid(middle.substr(at + kDoctor.size()));
+    ReferencesScreens::setUpGuideTask(guide, pid);
+    // Only a name that the guide's own address gives back is that guide's.
+    if (guide.taskName != name || !isWholePdf(entry.path())) continue;
+    database.execute(std::string(statements().insert), guide.downloadurl, entry.path().string(), 1.0,
+                     static_cast<int>(ClinicGuideModel::Done), name, pid);
+  }
 }
 
 const DownloadRecordStore::Statements& RecordDownloader::statements() {

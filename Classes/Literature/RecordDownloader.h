@@ -12,7 +12,9 @@ struct ClinicGuideModel;
 class RecordDownloader : public DownloadRecordStore {
  public:
   static std::shared_ptr<RecordDownloader> create();
-  // Run once per launch: opens or creates the file and its table.
+  // Run once per launch: opens or creates the file and its table. A damaged file is moved
+  // aside, and the new store lists again the whole guide PDFs the download folder holds
+  // (their names say the guide and the doctor; their title is the file's name).
   static std::shared_ptr<db::Database> createDownFieldDb();
 
   // The signed-in doctor's finished downloads: title and local file (`fileUrl`).
@@ -23,4 +25,5 @@ class RecordDownloader : public DownloadRecordStore {
  private:
   RecordDownloader();
   static const Statements& statements();
+  static void relistFolder(db::Database& database);
 };

@@ -287,9 +287,15 @@ void MessageViewController::loadDataSource() {
 }
 
 std::vector<MessageViewController::Conversation> MessageViewController::imConversationList() {
-  auto conversations = imClient()->conversationSummaries();
-  std::stable_sort(conversations.begin(), conversations.end(),
-                   [](const Conversation& a, const Conversation& b) { return latestTime(a) > latestTime(b); });
+  auto summaries = imClient()->conversationSummaries();
+  // Each latest time read once (a message's lock each), then ordered on it.
+  std::vector<std::pair<std::int64_t, std::size_t>> order;
+  order.reserve(summaries.size());
+  for (std::size_t i = 0; i < summaries.size(); ++i) order.emplace_back(latestTime(summaries[i]), i);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<Conversation> conversations;
+  conversations.reserve(summaries.size());
+  for (const auto& entry : order) conversations.push_back(std::move(summaries[entry.second]));
   return conversations;
 }
 

@@ -54,6 +54,13 @@ std::string apiOrigin() {
   return path == std::string::npos ? base : base.substr(0, path);
 }
 
+// An accepted reply read by `map`; a refused or bad one as ApiReply reads it.
+template <typename T, typename Map>
+ApiAnswer<T> accepting(const base::Value& reply, Map map) {
+  const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+  return envelope.isAccepted() ? map(envelope.value()) : envelope.as<T>();
+}
+
 // The signed lists of the station reply, the objects alone.
 template <typename Model>
 std::vector<Model> modelsOf(const base::Value& list) {
@@ -73,15 +80,22 @@ void MineApi::editInfo(const base::Value& fields, UpdateBlock update, ApiDone<st
   parameters["sign"] = ApiSign::userWord(pid, status);
   ApiOperationManager::manager()->POST(
       kDoctorApp, parameters,
-      ApiReply::answering<std::monostate>(done,
-                                          [update = std::move(update)](const base::Value&) {
-                                            PersonalInfo record = PersonalInfo::personalInfo();
-                                            if (update) update(record);
-                                            if (!record.savePersonalInfo(record))
-                                              base::logError() << "profile: the edited record was not archived";
-                                            return ApiAnswer<std::monostate>::accepted({});
-                                          }),
+      [done, update = std::move(update), pid](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        ApiAnswer<std::monostate> answer = acceptanceFrom(reply);
+        // The records are the doctor's the change was sent for: after a log-out they belong
+        // to nobody or to another doctor.
+        if (answer.isAccepted() && !pid.empty() && DoctorInfo::doctorInfo().pid == pid) {
+          PersonalInfo record = PersonalInfo::personalInfo();
+          if (update) update(record);
+          if (!record.savePersonalInfo(record)) base::logError() << "profile: the edited record was not archived";
+        }
+        if (done) done(std::move(answer));
+      },
       ApiReply::failing(done));
+}
+
+ApiAnswer<std::monostate> MineApi::acceptanceFrom(const base::Value& reply) {
+  return accepting<std::monostate>(reply, [](const base::Value&) { return ApiAnswer<std::monostate>::accepted({}); });
 }
 
 void MineApi::hospitals(int provinceID, int cityID, ApiDone<base::Value> done) {
@@ -94,9 +108,15 @@ void MineApi::hospitals(int provinceID, int cityID, ApiDone<base::Value> done) {
   parameters["sign"] = ApiSign::of({pid, std::to_string(provinceID), std::to_string(cityID)});
   ApiOperationManager::manager()->POST(
       kDoctorApp, parameters,
-      ApiReply::answering<base::Value>(
-          done, [](const base::Value& reply) { return ApiAnswer<base::Value>::accepted(base::member(reply, "data")); }),
+      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (done) done(hospitalsFrom(reply));
+      },
       ApiReply::failing(done));
+}
+
+ApiAnswer<base::Value> MineApi::hospitalsFrom(const base::Value& reply) {
+  return accepting<base::Value>(
+      reply, [](const base::Value& accepted) { return ApiAnswer<base::Value>::accepted(base::member(accepted, "data")); });
 }
 
 void MineApi::signInInfo(ApiDone<SignInModel> done) {
@@ -105,15 +125,18 @@ void MineApi::signInInfo(ApiDone<SignInModel> done) {
   parameters["sign"] = ApiSign::user(pid);
   ApiOperationManager::manager()->POST(
       kQdApp, parameters,
-      ApiReply::answering<SignInModel>(done,
-                                       [](const base::Value& reply) {
-                                         const base::Value& data = base::member(reply, "data");
-                                         if (!data.is_object())
-                                           return ApiAnswer<SignInModel>::refused(ToolTexts::ApiReply::kBadReplyText,
-                                                                                  true);
-                                         return ApiAnswer<SignInModel>::accepted(base::kv::from<SignInModel>(data));
-                                       }),
+      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (done) done(signInInfoFrom(reply));
+      },
       ApiReply::failing(done));
+}
+
+ApiAnswer<SignInModel> MineApi::signInInfoFrom(const base::Value& reply) {
+  return accepting<SignInModel>(reply, [](const base::Value& accepted) {
+    const base::Value& data = base::member(accepted, "data");
+    if (!data.is_object()) return ApiAnswer<SignInModel>::refused(ToolTexts::ApiReply::kBadReplyText, true);
+    return ApiAnswer<SignInModel>::accepted(base::kv::from<SignInModel>(data));
+  });
 }
 
 void MineApi::signIn(const std::string& score, ApiDone<std::monostate> done) {
@@ -122,13 +145,16 @@ void MineApi::signIn(const std::string& score, ApiDone<std::monostate> done) {
   parameters["score"] = score;
   parameters["sign"] = ApiSign::user(pid);
   auto answered = [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-    if (!done) return;
-    const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
-    if (envelope.isAccepted()) return done(ApiAnswer<std::monostate>::accepted({}));
-    if (envelope.isBadReply() || ApiReply::code(reply) == kAlreadySignedCode) return done(envelope.as<std::monostate>());
-    done(ApiAnswer<std::monostate>::refused(""));
+    if (done) done(signInFrom(reply));
   };
   ApiOperationManager::manager()->POST(kQdApp, parameters, answered, ApiReply::failing(done));
+}
+
+ApiAnswer<std::monostate> MineApi::signInFrom(const base::Value& reply) {
+  const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+  if (envelope.isAccepted()) return ApiAnswer<std::monostate>::accepted({});
+  if (envelope.isBadReply() || ApiReply::code(reply) == kAlreadySignedCode) return envelope.as<std::monostate>();
+  return ApiAnswer<std::monostate>::refused("");
 }
 
 void MineApi::storeLookup(ApiDone<base::Value> done) {
@@ -158,19 +184,22 @@ void MineApi::stationInfo(ApiDone<StationInfo> done) {
   parameters["sign"] = ApiSign::user(pid);
   ApiOperationManager::manager()->POST(
       kDoctorApp, parameters,
-      ApiReply::answering<StationInfo>(done,
-                                       [](const base::Value& reply) {
-                                         const base::Value& data = base::member(reply, "data");
-                                         if (!data.is_object())
-                                           return ApiAnswer<StationInfo>::refused(ToolTexts::ApiReply::kBadReplyText,
-                                                                                  true);
-                                         StationInfo info;
-                                         info.speciality = base::kv::from<SpecialityModel>(data);
-                                         info.clinic = modelsOf<StationModel>(base::member(data, "clinic"));
-                                         info.grade = modelsOf<StationCommentModel>(base::member(data, "grade"));
-                                         return ApiAnswer<StationInfo>::accepted(std::move(info));
-                                       }),
+      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (done) done(stationInfoFrom(reply));
+      },
       ApiReply::failing(done));
+}
+
+ApiAnswer<StationInfo> MineApi::stationInfoFrom(const base::Value& reply) {
+  return accepting<StationInfo>(reply, [](const base::Value& accepted) {
+    const base::Value& data = base::member(accepted, "data");
+    if (!data.is_object()) return ApiAnswer<StationInfo>::refused(ToolTexts::ApiReply::kBadReplyText, true);
+    StationInfo info;
+    info.speciality = base::kv::from<SpecialityModel>(data);
+    info.clinic = modelsOf<StationModel>(base::member(data, "clinic"));
+    info.grade = modelsOf<StationCommentModel>(base::member(data, "grade"));
+    return ApiAnswer<StationInfo>::accepted(std::move(info));
+  });
 }
 
 std::string MineApi::nameCardLink() {
@@ -192,18 +221,22 @@ void MineApi::bill(int page, ApiDone<MyWalletModel> done) {
   parameters["md5"] = "1";
   ApiSessionManager::manager()->GET(
       kDoctorApp, parameters,
-      ApiReply::answering<MyWalletModel>(done,
-                                         [](const base::Value& reply) {
-                                           const base::Value& data = base::member(reply, "data");
-                                           MyWalletModel wallet;
-                                           wallet.yesterdayIncome = base::stringMember(data, "jixiao");
-                                           wallet.accountBalance = base::stringMember(data, "balance");
-                                           wallet.incomeArray =
-                                               ApiPage<IncomeModel>::rowsOf(base::member(data, "bill"), IncomeModel::fromRow);
-                                           wallet.more = base::boolValue(base::member(data, "more"));
-                                           return ApiAnswer<MyWalletModel>::accepted(std::move(wallet));
-                                         }),
+      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (done) done(billFrom(reply));
+      },
       ApiReply::failing(done));
+}
+
+ApiAnswer<MyWalletModel> MineApi::billFrom(const base::Value& reply) {
+  return accepting<MyWalletModel>(reply, [](const base::Value& accepted) {
+    const base::Value& data = base::member(accepted, "data");
+    MyWalletModel wallet;
+    wallet.yesterdayIncome = base::stringMember(data, "jixiao");
+    wallet.accountBalance = base::stringMember(data, "balance");
+    wallet.incomeArray = ApiPage<IncomeModel>::rowsOf(base::member(data, "bill"), IncomeModel::fromRow);
+    wallet.more = base::boolValue(base::member(data, "more"));
+    return ApiAnswer<MyWalletModel>::accepted(std::move(wallet));
+  });
 }
 
 void MineApi::moneyBalance(ApiDone<std::string> done) {
@@ -215,12 +248,16 @@ void MineApi::moneyBalance(ApiDone<std::string> done) {
   parameters["ismoney"] = "1";
   ApiSessionManager::manager()->GET(
       kPointApp, parameters,
-      ApiReply::answering<std::string>(done,
-                                       [](const base::Value& reply) {
-                                         return ApiAnswer<std::string>::accepted(
-                                             base::stringMember(base::member(reply, "data"), "balance"));
-                                       }),
+      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (done) done(moneyBalanceFrom(reply));
+      },
       ApiReply::failing(done));
+}
+
+ApiAnswer<std::string> MineApi::moneyBalanceFrom(const base::Value& reply) {
+  return accepting<std::string>(reply, [](const base::Value& accepted) {
+    return ApiAnswer<std::string>::accepted(base::stringMember(base::member(accepted, "data"), "balance"));
+  });
 }
 
 void MineApi::invitation(ApiDone<SendMoneyModel> done) {
@@ -233,14 +270,15 @@ void MineApi::invitation(ApiDone<SendMoneyModel> done) {
   parameters["bind"] = bind;
   parameters["sign"] = ApiSign::bind(bind);
   auto answered = [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-    if (!done) return;
-    if (!ApiReply::hasCode(reply))
-      return done(ApiAnswer<SendMoneyModel>::refused(ToolTexts::ApiReply::kBadReplyText, true));
-    if (ApiReply::code(reply) != kInvitationAccepted)
-      return done(ApiAnswer<SendMoneyModel>::refused(ApiReply::message(reply)));
-    done(ApiAnswer<SendMoneyModel>::accepted(SendMoneyModel::modelWithDic(reply)));
+    if (done) done(invitationFrom(reply));
   };
   ApiSessionManager::manager()->GET(apiOrigin() + kInvitationScript, parameters, answered, ApiReply::failing(done));
+}
+
+ApiAnswer<SendMoneyModel> MineApi::invitationFrom(const base::Value& reply) {
+  if (!ApiReply::hasCode(reply)) return ApiAnswer<SendMoneyModel>::refused(ToolTexts::ApiReply::kBadReplyText, true);
+  if (ApiReply::code(reply) != kInvitationAccepted) return ApiAnswer<SendMoneyModel>::refused(ApiReply::message(reply));
+  return ApiAnswer<SendMoneyModel>::accepted(SendMoneyModel::modelWithDic(reply));
 }
 // The profile editor's avatar and QR name card.
 
@@ -250,31 +288,34 @@ void MineApi::qrCode(ApiDone<std::string> done) {
   parameters["id"] = pid;
   ApiOperationManager::manager()->GET(
       ApiPaths::route(ApiPaths::kIndex, kQrCode), parameters,
-      ApiReply::answering<std::string>(done,
-                                       [](const base::Value& reply) {
-                                         const base::Value& data = base::member(reply, "data");
-                                         if (!data.is_string() || data.get<std::string>().empty())
-                                           return ApiAnswer<std::string>::refused("");
-                                         return ApiAnswer<std::string>::accepted(data.get<std::string>());
-                                       }),
+      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (done) done(qrCodeFrom(reply));
+      },
       ApiReply::failing(done));
+}
+
+ApiAnswer<std::string> MineApi::qrCodeFrom(const base::Value& reply) {
+  return accepting<std::string>(reply, [](const base::Value& accepted) {
+    const base::Value& data = base::member(accepted, "data");
+    if (!data.is_string() || data.get<std::string>().empty()) return ApiAnswer<std::string>::refused("");
+    return ApiAnswer<std::string>::accepted(data.get<std::string>());
+  });
 }
 
 // Points: the points page, the expiring points, the recharge page and the exchange.
 
-namespace {
-
-MineApi::PointsPage pointsPageOf(const base::Value& reply) {
-  const base::Value& data = base::member(reply, "data");
-  MineApi::PointsPage page;
-  const base::Value& points = base::member(data, "points");
-  if (points.is_object()) page.points = base::kv::from<AllScoreModel>(points);
-  page.detail = ApiPage<ScoreDetailModel>::rowsOf(
-      base::member(data, "detail"), [](const base::Value& item) { return base::kv::from<ScoreDetailModel>(item); });
-  page.total = std::max(0, base::intValue(base::member(data, "total")));
-  return page;
+ApiAnswer<MineApi::PointsPage> MineApi::pointsPageFrom(const base::Value& reply) {
+  return accepting<PointsPage>(reply, [](const base::Value& accepted) {
+    const base::Value& data = base::member(accepted, "data");
+    PointsPage page;
+    const base::Value& points = base::member(data, "points");
+    if (points.is_object()) page.points = base::kv::from<AllScoreModel>(points);
+    page.detail = ApiPage<ScoreDetailModel>::rowsOf(
+        base::member(data, "detail"), [](const base::Value& item) { return base::kv::from<ScoreDetailModel>(item); });
+    page.total = std::max(0, base::intValue(base::member(data, "total")));
+    return ApiAnswer<PointsPage>::accepted(std::move(page));
+  });
 }
-}  // namespace
 
 bool MineApi::pointsDetail(PointsList list, int page, ApiDone<PointsPage> done) {
   const std::string pid = DoctorInfo::doctorInfo().pid;
@@ -289,8 +330,9 @@ bool MineApi::pointsDetail(PointsList list, int page, ApiDone<PointsPage> done) 
   parameters["ismoney"] = list == PointsList::Balance ? "1" : "0";
   ApiSessionManager::manager()->GET(
       kPointApp, parameters,
-      ApiReply::answering<PointsPage>(
-          done, [](const base::Value& reply) { return ApiAnswer<PointsPage>::accepted(pointsPageOf(reply)); }),
+      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (done) done(pointsPageFrom(reply));
+      },
       ApiReply::failing(done));
   return true;
 }
@@ -298,7 +340,8 @@ bool MineApi::pointsDetail(PointsList list, int page, ApiDone<PointsPage> done) 
 bool MineApi::addPoint(const std::string& money, const std::string& point, const std::string& password,
                        ApiDone<std::monostate> done) {
   const std::string pid = DoctorInfo::doctorInfo().pid;
-  if (pid.empty() || password.empty()) return false;
+  if (pid.empty()) return false;
+  // An empty password goes out as well: the server refuses it with its own message.
   auto encrypted = RSAEncryptor::encryptString(password);
   if (!encrypted || encrypted->empty()) return false;
   base::Value parameters = base::Value::object();
@@ -310,11 +353,13 @@ bool MineApi::addPoint(const std::string& money, const std::string& point, const
   parameters["sign"] = ApiSign::user(pid);
   ApiSessionManager::manager()->GET(
       kPointApp, parameters,
-      ApiReply::answering<std::monostate>(
-          done, [](const base::Value&) { return ApiAnswer<std::monostate>::accepted({}); }),
+      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (done) done(acceptanceFrom(reply));
+      },
       ApiReply::failing(done));
   return true;
 }
+
 
 std::optional<std::string> MineApi::pointRulesURL() {
   const std::string pid = DoctorInfo::doctorInfo().pid;

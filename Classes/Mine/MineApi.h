@@ -26,7 +26,9 @@ class MineApi {
   // "info" with `status` "edit", POSTed through a new operation-style client: `userid` (the
   // signed-in doctor), then the members of `fields` in their order, then the sign. Once the
   // server accepts, the stored PersonalInfo is read anew, changed by `update` and archived
-  // before `done` hears of it; a refusal or a failure leaves it alone.
+  // before `done` hears of it, while the doctor it was sent for is still signed in (after a
+  // log-out the records are nobody's, or another doctor's, and stay as they are); a refusal
+  // or a failure leaves it alone.
   static void editInfo(const base::Value& fields, UpdateBlock update, ApiDone<std::monostate> done);
   // "getHospital" through a new operation-style client: the hospitals of a city. Accepted with
   // the reply's `data`, the hospitals' names.
@@ -89,11 +91,25 @@ class MineApi {
   // and the sign of the doctor. False, and nothing sent, when nobody is signed in.
   static bool pointsDetail(PointsList list, int page, ApiDone<PointsPage> done);
   // "addpoint": turns `money` yuan of the wallet into `point` points, proven by the account's
-  // `password`, sent encrypted with the application's key. False, and nothing sent, when
-  // nobody is signed in or the password cannot be encrypted (empty or too long for the key).
+  // `password`, sent encrypted with the application's key, an empty one too (the server
+  // judges it). False, and nothing sent, when nobody is signed in or the password is too long
+  // for the key.
   static bool addPoint(const std::string& money, const std::string& point, const std::string& password,
                        ApiDone<std::monostate> done);
   // The points rules page: "pointShow" with the doctor's `userid` and `sign`; nothing when
   // nobody is signed in.
   static std::optional<std::string> pointRulesURL();
+
+  // How the commands above read their replies, a reply without `code` a bad one throughout.
+  // "info" edits and "addpoint": accepted on `code` 0 alone.
+  static ApiAnswer<std::monostate> acceptanceFrom(const base::Value& reply);
+  static ApiAnswer<base::Value> hospitalsFrom(const base::Value& reply);
+  static ApiAnswer<SignInModel> signInInfoFrom(const base::Value& reply);
+  static ApiAnswer<std::monostate> signInFrom(const base::Value& reply);
+  static ApiAnswer<StationInfo> stationInfoFrom(const base::Value& reply);
+  static ApiAnswer<MyWalletModel> billFrom(const base::Value& reply);
+  static ApiAnswer<std::string> moneyBalanceFrom(const base::Value& reply);
+  static ApiAnswer<SendMoneyModel> invitationFrom(const base::Value& reply);
+  static ApiAnswer<std::string> qrCodeFrom(const base::Value& reply);
+  static ApiAnswer<PointsPage> pointsPageFrom(const base::Value& reply);
 };

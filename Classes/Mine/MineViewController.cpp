@@ -73,6 +73,7 @@ constexpr double kLastFooter = 50;
 constexpr double kFooter = 0.00001;
 constexpr double kAvatarSide = 70;
 constexpr double kTextX = 15 + kAvatarSide + 12;
+constexpr double kLoginButtonHeight = 30;
 constexpr double kStarSide = 12;
 constexpr double kPlusRiseY = 100;
 constexpr double kWideScreen = 414;
@@ -249,7 +250,10 @@ void MineViewController::buildLayout() {
     infoView_->addSubview(label);
   }
 
-  loginRegisterBtn_ = ui::Button::create(ui::Button::Type::Custom, {kTextX, 50, 100, 30});
+  // Under the prompt and clear of the header's middle, where a finger or a screen reader
+  // touches the header itself.
+  loginRegisterBtn_ =
+      ui::Button::create(ui::Button::Type::Custom, {kTextX, kHeaderHeight / 2 + 6, 100, kLoginButtonHeight});
   loginRegisterBtn_->setTitle(texts::kLoginTitle, ui::Control::Normal);
   loginRegisterBtn_->setTitleColor(ui::Color::rgb255(13, 195, 206), ui::Control::Normal);
   loginRegisterBtn_->addTarget(self, &MineViewController::loginOrRegisterAction, ui::Control::TouchUpInside);

@@ -186,7 +186,11 @@ void ClinicGuideInfoViewController::showTaskState() {
 
 void ClinicGuideInfoViewController::upDownTaskModel(ClinicGuideModel& model) {
   if (!downloadButton_) return;
-  if (model.state == ClinicGuideModel::Failed) return downloadButton_->setTitle(std::string(texts::kDownload));
+  if (model.state == ClinicGuideModel::Failed) {
+    // A failed download is a failed request: the page's network alert, and "下载" to try again.
+    ScreenMessage::showNetworkFailure();
+    return downloadButton_->setTitle(std::string(texts::kDownload));
+  }
   downloadButton_->setTitle(model.progress == 1.0 ? std::string(texts::kOpen)
                                                   : base::text::format(texts::kProgressFormat, model.progress));
 }

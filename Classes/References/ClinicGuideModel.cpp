@@ -31,6 +31,17 @@ void ClinicGuideModel::stopDownload() {
   if (bdLoader_ && bdLoader_->isHandedOver()) bdLoader_->cancelDownloadAndRemoveFile(false);
 }
 
+bool ClinicGuideModel::isDownloading() const {
+  return bdLoader_ && bdLoader_->isHandedOver() && !bdLoader_->isFinished() && !bdLoader_->isDetached();
+}
+
+void ClinicGuideModel::takeDownload(ClinicGuideModel& running) {
+  bdLoader_ = std::move(running.bdLoader_);
+  if (bdLoader_) bdLoader_->setDelegate(weak_from_this());
+  state = running.state;
+  progress = running.progress;
+}
+
 void ClinicGuideModel::download(BlobDownloader&, const net::Response&) {}
 
 void ClinicGuideModel::download(BlobDownloader&, std::uint64_t, std::uint64_t, float reported) {

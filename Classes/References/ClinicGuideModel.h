@@ -62,6 +62,13 @@ struct ClinicGuideModel : BlobDownloaderDelegate, DownloadTask, std::enable_shar
   void pause();
   // Stops the download, keeping the partial file and the state (a screen that goes).
   void stopDownload();
+  // Whether a download of this task runs: its downloader is in the manager's hands, has not
+  // ended and reports to this model.
+  bool isDownloading() const;
+  // Takes over the running download of `running`, an earlier object of the same guide: its
+  // downloader (reporting here from now on), state and progress; `running` holds none after.
+  // So a list's fresh row of a guide on its way keeps it going, with no second downloader.
+  void takeDownload(ClinicGuideModel& running);
 
   // The downloader's reports.
   void download(BlobDownloader& downloader, const net::Response& response) override;

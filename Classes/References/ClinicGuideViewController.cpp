@@ -1,5 +1,7 @@
 #include "References/ClinicGuideViewController.h"
 
+#include <algorithm>
+
 #include "Account/DoctorInfo.h"
 #include "News/NewsScreens.h"
 #include "References/ClinicGuideInfoViewController.h"
@@ -23,6 +25,7 @@ namespace keys = ReferencesKeys;
 
 ClinicGuideViewController::~ClinicGuideViewController() {
   for (const auto& row : rows_) row->stopDownload();
+  for (const auto& row : unlisted_) row->stopDownload();
 }
 
 void ClinicGuideViewController::viewDidLoad() {
@@ -50,6 +53,8 @@ void ClinicGuideViewController::viewDidLoad() {
 
 void ClinicGuideViewController::viewWillAppear(bool animated) {
   BasicViewController::viewWillAppear(animated);
+  // The rows show their tasks as they stand now (a guide's page may have downloaded one).
+  clinicGuideTableView_->reloadData();
   // A fresh bar each time: the search takes the bar away when it opens.
   searchBar_ = ui::SearchBar::create({0, 0, view()->bounds().width(), ui::SearchBar::kHeight});
   searchBar_->setPlaceholder(texts::kSearchBar);
@@ -78,11 +83,14 @@ void ClinicGuideViewController::request(Load load) {
   const int page = load == Load::More ? page_ + 1 : 1;
   std::weak_ptr<ClinicGuideViewController> weak = weakSelf<ClinicGuideViewController>();
   ReferencesApi::guideList(selectId_, page, DoctorInfo::doctorInfo().pid,
-                           [weak, load, ticket](const ApiAnswer<ReferencesApi::GuidePage>& answer) {
+                           [weak, load, ticket, firstPages = firstPages_](
+                               const ApiAnswer<ReferencesApi::GuidePage>& answer) {
                              auto self = weak.lock();
                              if (!self) return;
                              if (load == Load::More) self->loadingMore_ = false;
-                             if (!self->generation_.isLatest(ticket)) return self->endRefreshing(load);
+                             const bool followsShownRows = load != Load::More || firstPages == self->firstPages_;
+                             if (!self->generation_.isLatest(ticket) || !followsShownRows)
+                               return self->endRefreshing(load);
                              if (load != Load::More) self->removeLoading();
                              self->apply(load, answer);
                            });
@@ -91,22 +99,40 @@ void ClinicGuideViewController::request(Load load) {
 void ClinicGuideViewController::apply(Load load, const ApiAnswer<ReferencesApi::GuidePage>& answer) {
   if (ScreenMessage::showNotAccepted(answer)) return endRefreshing(load);
   const std::string pid = DoctorInfo::doctorInfo().pid;
-  if (load != Load::More) {
-    for (const auto& row : rows_) row->stopDownload();
-    rows_.clear();
-  }
   auto self = std::weak_ptr<MultiTaskModelDelegate>(selfAs<ClinicGuideViewController>());
+  std::vector<std::shared_ptr<ClinicGuideModel>> fresh;
   for (const auto& guide : answer.value().rows) {
     auto row = std::make_shared<ClinicGuideModel>(guide);
     GuideTaskSetUp::prepare(*row, pid);
     row->setMultiTaskDelegate(self);
-    rows_.push_back(std::move(row));
+    fresh.push_back(std::move(row));
   }
+  std::vector<std::shared_ptr<ClinicGuideModel>> running = std::move(unlisted_);
+  if (load != Load::More) {
+    running.insert(running.end(), rows_.begin(), rows_.end());
+    rows_.clear();
+    ++firstPages_;
+  }
+  carryDownloads(std::move(running), fresh);
+  rows_.insert(rows_.end(), fresh.begin(), fresh.end());
   page_ = load == Load::More ? page_ + 1 : 1;
   const auto& total = answer.value().total;
   footer_->setHidden(!total || *total <= static_cast<int>(rows_.size()));
   clinicGuideTableView_->reloadData();
   endRefreshing(load);
+}
+
+void ClinicGuideViewController::carryDownloads(std::vector<std::shared_ptr<ClinicGuideModel>> running,
+                                               const std::vector<std::shared_ptr<ClinicGuideModel>>& fresh) {
+  std::erase_if(running, [](const auto& row) { return !row->isDownloading(); });
+  for (const auto& row : fresh) {
+    auto same = std::find_if(running.begin(), running.end(),
+                             [&](const auto& old) { return old->downloadurl == row->downloadurl; });
+    if (same == running.end()) continue;
+    row->takeDownload(**same);
+    running.erase(same);
+  }
+  unlisted_ = std::move(running);
 }
 
 void ClinicGuideViewController::endRefreshing(Load load) {

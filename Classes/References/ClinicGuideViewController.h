@@ -2,8 +2,9 @@
 // "临床指南": the clinical guides of one department ("0", all, at first), fifteen a page,
 // with pull-down refresh and pull-up loading. "科室分类" picks the department; the search
 // bar opens the guide search; a row opens the guide's page, and its button starts, pauses
-// or retries the download of the guide's PDF in place. Leaving stops the downloads of its
-// own rows only, keeping their partial files.
+// or retries the download of the guide's PDF in place; a new first page leaves running
+// downloads alone, and a guide's fresh row carries on its download. Leaving stops the
+// downloads this list holds only, keeping their partial files.
 
 #include <memory>
 #include <optional>
@@ -62,13 +63,23 @@ class ClinicGuideViewController : public BasicViewController,
   void request(Load load);
   void apply(Load load, const ApiAnswer<ReferencesApi::GuidePage>& answer);
   void endRefreshing(Load load);
+  // Rows of guides downloading, from `running`, carry their downloads on in `fresh`; the
+  // rest of `running` that still download are kept apart.
+  void carryDownloads(std::vector<std::shared_ptr<ClinicGuideModel>> running,
+                      const std::vector<std::shared_ptr<ClinicGuideModel>>& fresh);
 
   std::string selectId_ = ReferencesKeys::kAllDepartments;
   std::vector<std::shared_ptr<ClinicGuideModel>> rows_;
   // The last page read; 1 after a first page.
   int page_ = 1;
+  // Guides whose download runs though no row lists them any more (a first page came since):
+  // they go on, and stop when the list goes.
+  std::vector<std::shared_ptr<ClinicGuideModel>> unlisted_;
   // A first page supersedes every load on its way; a next page waits for none.
   RequestGeneration generation_;
+  // First pages applied: a next page asked before the last of them follows rows no longer
+  // shown and is dropped.
+  int firstPages_ = 0;
   bool loadingMore_ = false;
   std::shared_ptr<ui::TableView> clinicGuideTableView_;
   std::shared_ptr<ui::SearchBar> searchBar_;

@@ -89,7 +89,7 @@ void PharmaController::accepted(int tab, const HandbookPaging::Load& load, const
   }
   if (!page.rows.empty()) {
     for (const auto& row : page.rows) shown.push_back(std::make_shared<PharmaModel>(base::kv::from<PharmaModel>(row)));
-    writeCopy(tab);
+    writeCopy(tab, page.rows);
   }
   if (page.rows.empty()) {
     HudHelper::showError(texts::kNoMore);
@@ -107,9 +107,9 @@ void PharmaController::showCopy(int tab) {
     shown.push_back(std::make_shared<PharmaModel>(base::kv::from<PharmaModel>(row)));
 }
 
-void PharmaController::writeCopy(int tab) {
+void PharmaController::writeCopy(int tab, const std::vector<base::Value>& page) {
   base::Value rows = base::Value::array();
-  for (const auto& category : categories_[at(tab)]) rows.push_back(base::kv::toValue(*category));
+  for (const auto& category : page) rows.push_back(category);
   base::Value copy = base::Value::object();
   // A property list holds no null: nulls are kept as empty texts.
   copy["list"] = CommonTool::nullArr(rows);

@@ -2,7 +2,7 @@
 // The drug reference, "药典": western ("西药") and Chinese ("中药") drugs side by side, each
 // tab a paged list of categories under title buttons. A category opens in place on its
 // sub-categories; a sub-category, or a category without any, opens its drug list. Each tab
-// keeps every category it has loaded in a file of its own ("westPill.arch",
+// keeps the last page that brought categories in a file of its own ("westPill.arch",
 // "chinaPill.arch"), which stands in for the server offline or when it fails while the tab
 // is empty. A page after the first closes the Chinese tab's categories listed before it. The
 // search button opens the drug search.
@@ -61,7 +61,8 @@ class PharmaController : public HandbookTabsController, public PhaHeaderViewDele
   void accepted(int tab, const HandbookPaging::Load& load, const ReferencesApi::HandbookPage& page) override;
 
  private:
-  void writeCopy(int tab);
+  // The tab's copy is the last page that brought categories, as the server sent them.
+  void writeCopy(int tab, const std::vector<base::Value>& page);
   void openDrugList(int id, const std::string& name);
 
   std::vector<std::shared_ptr<PharmaModel>> categories_[kTabCount];

@@ -1,6 +1,7 @@
 #include "Tool/ChineseToPinyin.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Tool/ChineseToPinyinTable.h"
 #include "base/Text.h"
@@ -14,18 +15,91 @@ constexpr std::uint32_t kLevel1Last = 5589;
 constexpr std::uint32_t kLevel2First = 5601;
 constexpr std::uint32_t kLevel2Last = 8794;
 
-// A byte that, with the one after it, can be a GB 2312 character.
-constexpr bool isGb2312Byte(unsigned char b) { return b >= 0xA1 && b <= 0xFE; }
+// The well-formed UTF-8 character at byte `i`, which `i` then passes; an ill-formed byte
+// gives nothing and is passed alone, so no character after it is lost.
+std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) return static_cast<char32_t>(text[i++]);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  }
+  bool formed = length > 0 && i + length <= text.size() && byte(i + 1) >= low && byte(i + 1) <= high;
+  char32_t cp = lead & (0x7F >> length);
+  for (std::size_t k = 1; formed && k < length; ++k) {
+    formed = (byte(i + k) & 0xC0) == 0x80;
+    cp = (cp << 6) | (byte(i + k) & 0x3F);
+  }
+  if (!formed) {
+    ++i;
+    return std::nullopt;
+  }
+  i += length;
+  return cp;
+}
 
-// How many bytes the GB 18030 character starting at `i` takes, for a character
-// outside GB 2312: four when its second byte is a digit, two otherwise, one for a
-// byte that starts no character.
-std::size_t gb18030CharacterLength(std::string_view bytes, std::size_t i) {
-  unsigned char lead = static_cast<unsigned char>(bytes[i]);
-  if (lead < 0x81 || lead > 0xFE || i + 1 >= bytes.size()) return 1;
-  unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
-  if (second >= 0x30 && second <= 0x39) return std::min<std::size_t>(4, bytes.size() - i);
-  return 2;
+// The syllable of each character of the Basic Multilingual Plane: 0 for none, else the
+// syllable's index plus one. Made once, from one GB 18030 decoding of every code that has
+// a syllable, each code on a line of its own.
+const std::vector<std::uint16_t>& syllableByCodePoint() {
+  static const std::vector<std::uint16_t> byCodePoint = [] {
+    std::vector<std::uint16_t> indices;
+    std::string bytes;
+    for (int zone = 16; zone <= table::kLevel2LastZone; ++zone) {
+      for (int position = 1; position <= table::kPositionsPerZone; ++position) {
+        const std::string_view syllable = pinyinSyllableForCode(static_cast<std::uint32_t>(zone * 100 + position));
+        if (syllable.empty()) continue;
+        // The syllables are in alphabetical order.
+        const auto found = std::lower_bound(table::syllables.begin(), table::syllables.end(), syllable);
+        indices.push_back(static_cast<std::uint16_t>(found - table::syllables.begin() + 1));
+        bytes += {static_cast<char>(zone + 160), static_cast<char>(position + 160), '\n'};
+      }
+    }
+    std::vector<std::uint16_t> made(0x10000, 0);
+    const std::string characters = base::text::fromGB18030(bytes);
+    std::size_t line = 0;
+    for (std::size_t begin = 0; begin < characters.size() && line < indices.size(); ++line) {
+      const std::size_t end = std::min(characters.find('\n', begin), characters.size());
+      const std::string_view character = std::string_view(characters).substr(begin, end - begin);
+      std::size_t at = 0;
+      const std::optional<char32_t> cp = nextCodePoint(character, at);
+      if (cp && at == character.size() && *cp < made.size()) made[*cp] = indices[line];
+      begin = end + 1;
+    }
+    return made;
+  }();
+  return byCodePoint;
+}
+
+// Calls `take` with the pinyin of each character in turn (the empty text for one that has
+// none) until it answers false.
+template <typename Take>
+void eachPinyin(std::string_view text, Take&& take) {
+  const std::vector<std::uint16_t>& syllables = syllableByCodePoint();
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::optional<char32_t> cp = nextCodePoint(text, i);
+    std::string_view pinyin;
+    char ascii = 0;
+    if (cp && *cp < 0x80) {
+      // Upper-cased as GB 18030 bytes are here: 0x60-0x7F lowered by 0x20.
+      ascii = static_cast<char>(*cp >= 0x60 ? *cp - 0x20 : *cp);
+      pinyin = {&ascii, 1};
+    } else if (cp && *cp < syllables.size() && syllables[*cp] != 0) {
+      pinyin = table::syllables[syllables[*cp] - 1u];
+    }
+    if (!take(pinyin)) return;
+  }
 }
 
 // Decodes the first UTF-16 unit of a UTF-8 text (a lead surrogate for a character
@@ -70,25 +144,22 @@ std::string_view pinyinSyllableForCode(std::uint32_t code) {
 
 std::optional<std::string> ChineseToPinyin::pinyinFromChineseString(std::string_view text) {
   if (text.empty()) return std::nullopt;
-  std::string bytes = base::text::toGB18030(text);
   std::string pinyin;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    unsigned char b = static_cast<unsigned char>(bytes[i]);
-    if (b < 0x80) {
-      pinyin.push_back(static_cast<char>(b >= 0x60 ? b - 0x20 : b));
-      ++i;
-    } else if (isGb2312Byte(b) && i + 1 < bytes.size() && isGb2312Byte(static_cast<unsigned char>(bytes[i + 1]))) {
-      unsigned char b2 = static_cast<unsigned char>(bytes[i + 1]);
-      pinyin += pinyinSyllableForCode(static_cast<std::uint32_t>((b - 160) * 100 + (b2 - 160)));
-      i += 2;
-    } else {
-      // Outside GB 2312 there is no syllable: the whole character is passed over, so
-      // its trailing bytes never show up as stray ASCII.
-      i += gb18030CharacterLength(bytes, i);
-    }
-  }
+  eachPinyin(text, [&](std::string_view each) {
+    pinyin += each;
+    return true;
+  });
   return pinyin;
+}
+
+char ChineseToPinyin::pinyinInitial(std::string_view text) {
+  char initial = 0;
+  eachPinyin(text, [&](std::string_view each) {
+    if (each.empty()) return true;
+    initial = each.front();
+    return false;
+  });
+  return initial;
 }
 
 char ChineseToPinyin::sortSectionTitle(std::string_view text) {

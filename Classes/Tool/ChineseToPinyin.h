@@ -14,6 +14,9 @@ class ChineseToPinyin {
   // Characters with no syllable, and characters outside GB 2312, add nothing.
   // Nothing for an empty text.
   static std::optional<std::string> pinyinFromChineseString(std::string_view text);
+  // The first character of pinyinFromChineseString(text), reading the text only as far as
+  // that character: '\0' when the pinyin is empty.
+  static char pinyinInitial(std::string_view text);
 
   // 'A'-'Z' from the text's first UTF-16 unit (a Latin letter, or the initial of a
   // character from U+4E00 to U+9FA5), otherwise '#'.

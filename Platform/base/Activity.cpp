@@ -6,23 +6,34 @@
 namespace base::activity {
 namespace {
 
-std::vector<std::weak_ptr<void>>& tokens() {
-  static auto* list = new std::vector<std::weak_ptr<void>>();  // outlives static teardown
+struct Token {
+  std::weak_ptr<void> life;
+  Kind kind;
+};
+
+std::vector<Token>& tokens() {
+  static auto* list = new std::vector<Token>();  // outlives static teardown
   return *list;
+}
+
+std::vector<Token>& living() {
+  auto& list = tokens();
+  std::erase_if(list, [](const Token& token) { return token.life.expired(); });
+  return list;
 }
 
 }  // namespace
 
-std::shared_ptr<void> begin() {
+std::shared_ptr<void> begin(Kind kind) {
   auto token = std::make_shared<int>(0);
-  tokens().push_back(token);
+  tokens().push_back({token, kind});
   return token;
 }
 
-bool any() {
-  auto& list = tokens();
-  std::erase_if(list, [](const std::weak_ptr<void>& token) { return token.expired(); });
-  return !list.empty();
+bool any() { return !living().empty(); }
+
+bool any(Kind kind) {
+  return std::ranges::any_of(living(), [kind](const Token& token) { return token.kind == kind; });
 }
 
 void reset() { tokens().clear(); }

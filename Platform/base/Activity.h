@@ -7,10 +7,17 @@
 
 namespace base::activity {
 
+// What a waiter may expect of a piece of work. A reply comes, however long the machine takes
+// to make it, so it is waited for; a file streaming in may by design outlast what the user
+// does meanwhile, so a waiter only gives it a moment.
+enum class Kind { Reply, Transfer };
+
 // The work lasts as long as the token lives.
-std::shared_ptr<void> begin();
+std::shared_ptr<void> begin(Kind kind = Kind::Reply);
 // Whether any token is alive.
 bool any();
+// Whether any token of this kind is alive.
+bool any(Kind kind);
 // Forgets every token (a new process, for tests).
 void reset();
 

@@ -4,6 +4,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <atomic>
+
 namespace base {
 
 namespace {
@@ -12,7 +14,10 @@ constexpr int kIterations = 4096;
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kHashBytes = 32;
 
+std::atomic<std::uint64_t> derivationCount{0};
+
 std::string derive(std::string_view password, std::string_view salt) {
+  ++derivationCount;
   std::string hash(kHashBytes, '\0');
   if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
                         reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
@@ -39,5 +44,11 @@ bool PasswordHash::matches(std::string_view password) const {
   return !computed.empty() && computed.size() == hash.size() &&
          CRYPTO_memcmp(computed.data(), hash.data(), hash.size()) == 0;
 }
+
+bool PasswordHash::same(std::string_view offered, std::string_view known) {
+  return offered.size() == known.size() && CRYPTO_memcmp(offered.data(), known.data(), known.size()) == 0;
+}
+
+std::uint64_t PasswordHash::derivations() { return derivationCount.load(); }
 
 }  // namespace base

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 #include <unistd.h>
@@ -26,8 +27,24 @@ fs::path environmentHome() {
   return base / ".local" / "share" / "doctor-app";
 }
 
+// The folders made or found since the home was last set: each is looked at on the disk
+// once, not at every call.
+std::set<fs::path>& ensuredFolders() {
+  static std::set<fs::path> folders;
+  return folders;
+}
+
 fs::path ensure(const fs::path& p) {
-  if (!files::createDirectories(p)) logOnce(LogLevel::Error, "mkdir:" + p.string(), "cannot create " + p.string());
+  {
+    std::lock_guard lock(homeMutex);
+    if (ensuredFolders().contains(p)) return p;
+  }
+  if (!files::createDirectories(p)) {
+    logOnce(LogLevel::Error, "mkdir:" + p.string(), "cannot create " + p.string());
+    return p;
+  }
+  std::lock_guard lock(homeMutex);
+  ensuredFolders().insert(p);
   return p;
 }
 }  // namespace
@@ -46,6 +63,7 @@ fs::path tmp() { return ensure(home() / "tmp"); }
 void setHome(const fs::path& h) {
   std::lock_guard lock(homeMutex);
   overrideHome() = h;
+  ensuredFolders().clear();
 }
 }  // namespace paths
 

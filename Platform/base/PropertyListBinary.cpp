@@ -24,8 +24,13 @@ namespace {
 constexpr std::string_view kMagic = "bplist00";
 constexpr std::size_t kHeader = 8;
 constexpr std::size_t kTrailer = 32;
-// Shared objects are copied at each use: more nodes than this are taken as hostile.
-constexpr std::uint64_t kMaxNodes = 1u << 24;
+// Shared objects are copied at each use, so a few hundred bytes whose containers share
+// their children could spell millions of values. Writers share texts, numbers and data,
+// never containers: a file expands to one value per reference it holds (plus the top),
+// and to texts and data of a few times its own bytes where it repeats keys. A file that
+// expands to more values than its objects and references together, or to more bytes of
+// texts and data than kMaxBytesPerFileByte for each of its own, is taken as hostile.
+constexpr std::uint64_t kMaxBytesPerFileByte = 64;
 
 enum Type : unsigned {
   kSimple = 0x0,  // false 0x08, true 0x09; null and fill have no Value form
@@ -145,27 +150,51 @@ class BinaryReader {
     return true;
   }
 
+  // What an object expands to: its values (a dictionary's keys counted) and the bytes
+  // of the texts and data among them.
+  struct Expansion {
+    std::uint64_t values = 0;
+    std::uint64_t bytes = 0;
+  };
+
   // Walks the object graph without recursion before any of it is built, and refuses one
-  // that refers to itself, nests deeper than kMaxPropertyListDepth or expands beyond kMaxNodes.
+  // that refers to itself, nests deeper than kMaxPropertyListDepth or expands beyond what
+  // the file's own size allows.
   bool shapeIsSafe() const {
     enum : std::uint8_t { New, Open, Done };
     std::vector<std::uint8_t> state(count_, New);
     std::vector<std::uint16_t> depth(count_, 0);
-    std::vector<std::uint64_t> nodes(count_, 0);
+    std::vector<Expansion> expansion(count_);
+    // Within these while walking; the references are only known in full at the end.
+    const std::uint64_t mostReferences = (table_ - kHeader) / refSize_;
+    const std::uint64_t mostValues = count_ + mostReferences;
+    const std::uint64_t mostBytes = kMaxBytesPerFileByte * size_;
+    std::uint64_t references = 0;
     struct Frame {
       std::uint64_t object;
       Refs refs;
       std::uint64_t next = 0;
       std::uint16_t depth = 0;
-      std::uint64_t nodes = 1;
+      Expansion expansion{1, 0};
     };
     std::vector<Frame> stack;
     auto open = [&](std::uint64_t object) {
+      Header header;
       Refs refs;
-      if (!refsOf(object, refs)) return false;
+      if (!headerOf(object, header) || !refsOf(object, refs)) return false;
       state[object] = Open;
-      stack.push_back({object, refs});
+      references += refs.count;
+      Frame frame{object, refs};
+      // A count beyond the file is refused when the object is read; here it must only not overflow.
+      if (header.type == kData || header.type == kAscii) frame.expansion.bytes = std::min(header.count, mostBytes + 1);
+      if (header.type == kUtf16) frame.expansion.bytes = 2 * std::min(header.count, mostBytes);
+      stack.push_back(frame);
       return stack.size() <= static_cast<std::size_t>(kMaxPropertyListDepth) + 1;
+    };
+    auto add = [&](Frame& parent, const Expansion& child) {
+      parent.expansion.values += child.values;
+      parent.expansion.bytes += child.bytes;
+      return parent.expansion.values <= mostValues && parent.expansion.bytes <= mostBytes;
     };
     if (!open(top_)) return false;
     while (!stack.empty()) {
@@ -176,8 +205,7 @@ class BinaryReader {
         if (child >= count_ || state[child] == Open) return false;
         if (state[child] == Done) {
           frame.depth = std::max(frame.depth, depth[child]);
-          frame.nodes += nodes[child];
-          if (frame.nodes > kMaxNodes) return false;
+          if (!add(frame, expansion[child])) return false;
           continue;
         }
         if (!open(child)) return false;
@@ -187,12 +215,13 @@ class BinaryReader {
       stack.pop_back();
       state[done.object] = Done;
       depth[done.object] = static_cast<std::uint16_t>(done.depth + 1);
-      nodes[done.object] = done.nodes;
+      expansion[done.object] = done.expansion;
       if (!stack.empty()) {
         Frame& parent = stack.back();
         parent.depth = std::max(parent.depth, depth[done.object]);
-        parent.nodes += done.nodes;
-        if (parent.nodes > kMaxNodes) return false;
+        if (!add(parent, done.expansion)) return false;
+      } else if (done.expansion.values > count_ + references || done.expansion.bytes > mostBytes) {
+        return false;
       }
     }
     return true;

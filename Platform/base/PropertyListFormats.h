@@ -29,7 +29,7 @@ std::string xmlPropertyListText(const Value& tree);
 
 // The tree of the bytes, or nothing when they are malformed, truncated or hostile: nested
 // deeper than kMaxPropertyListDepth, referring to themselves, or (a binary list's shared
-// objects counted at each use) expanding beyond reason.
+// objects counted at each use) expanding to far more than its own size.
 std::optional<Value> parseBinaryPropertyList(std::string_view bytes);
 std::optional<Value> parseXmlPropertyList(std::string_view text);
 

@@ -110,6 +110,10 @@ DemoServer::DemoServer(std::filesystem::path folder)
       fields = form::decode(req.body);
     }
     auto route = ApiRoute::of(req.path, query, fields);
+    if (const double delay = delayOf(route.key()); delay > 0 && !server_->pause(delay)) {
+      res.status = 503;
+      return;
+    }
     if (isFailing(route.key())) {
       res.status = 500;
       res.set_content("demo failure of " + route.key() + "\n", "text/plain");
@@ -192,6 +196,17 @@ bool DemoServer::isFailing(const std::string& route) const {
   return failingRoutes_.contains(route);
 }
 
+void DemoServer::delayRoute(const std::string& route, double seconds) {
+  std::lock_guard lock(handlersMutex_);
+  delayedRoutes_[route] = seconds;
+}
+
+double DemoServer::delayOf(const std::string& route) const {
+  std::lock_guard lock(handlersMutex_);
+  auto found = delayedRoutes_.find(route);
+  return found == delayedRoutes_.end() ? 0 : found->second;
+}
+
 std::optional<DemoServer::UploadHandler> DemoServer::handlerFor(const std::string& route) const {
   std::lock_guard lock(handlersMutex_);
   auto found = handlers_.find(route);
@@ -235,7 +250,7 @@ std::optional<std::filesystem::path> DemoServer::replyFile(const std::filesystem
   return *file / ((selector.empty() ? std::string(kDefaultReply) : selector) + ".json");
 }
 
-bool DemoServer::start() { return server_->start(); }
+bool DemoServer::start(int port) { return server_->start(port); }
 
 void DemoServer::stop() { server_->stop(); }
 

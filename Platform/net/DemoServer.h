@@ -31,8 +31,9 @@ class DemoServer {
   static std::shared_ptr<DemoServer> create(std::filesystem::path folder = {});
   ~DemoServer();
 
-  // Listens on a free port of 127.0.0.1; false when it cannot. A stopped server stays stopped.
-  bool start();
+  // Listens on 127.0.0.1: on `port` when one is given and free (the port of an earlier run),
+  // else on a free port; false when it cannot. A stopped server stays stopped.
+  bool start(int port = 0);
   void stop();
   bool isRunning() const;
   int port() const;
@@ -65,6 +66,9 @@ class DemoServer {
   // Answers `route` (a key as for answer()) with a server failure, status 500 and no reply,
   // whatever its file or function: for trying how the app meets a server that fails.
   void failRoute(const std::string& route);
+  // Answers `route` only `seconds` after its request came (a stop ends the wait): a slow
+  // server, to watch what the app shows while an answer or a download is on its way.
+  void delayRoute(const std::string& route, double seconds);
 
   // Pages and pictures under the path `prefix` ("demo/uploads") come from `folder`
   // rather than from the demo folder.
@@ -84,6 +88,7 @@ class DemoServer {
   std::optional<UploadHandler> handlerFor(const std::string& route) const;
   std::optional<FileHandler> fileHandlerFor(const std::string& route) const;
   bool isFailing(const std::string& route) const;
+  double delayOf(const std::string& route) const;
   // The file a GET of `path` ("photos/photo1.jpg") names, when it names a page or a picture.
   std::optional<std::filesystem::path> staticFile(const std::string& path) const;
 
@@ -92,6 +97,7 @@ class DemoServer {
   std::map<std::string, UploadHandler> handlers_;
   std::map<std::string, FileHandler> fileHandlers_;
   std::set<std::string> failingRoutes_;
+  std::map<std::string, double> delayedRoutes_;
   std::map<std::string, std::filesystem::path> servedFolders_;
   std::unique_ptr<LoopbackServer> server_;
 };

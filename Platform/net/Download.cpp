@@ -2,34 +2,25 @@
 
 #include "base/Files.h"
 #include "base/RunLoop.h"
+#include "net/ContentRange.h"
 #include "net/HttpClient.h"
 #include "net/SuggestedFilename.h"
 
 namespace net {
 
-namespace {
-
-// The total of a "Content-Range: bytes */T" or "bytes A-B/T" header, or -1.
-std::int64_t totalOfContentRange(const std::string& value) {
-  auto slash = value.rfind('/');
-  if (slash == std::string::npos || slash + 1 >= value.size()) return -1;
-  std::int64_t total = 0;
-  for (std::size_t i = slash + 1; i < value.size(); ++i) {
-    if (value[i] < '0' || value[i] > '9') return -1;
-    total = total * 10 + (value[i] - '0');
-  }
-  return total;
-}
-
-}  // namespace
-
 std::shared_ptr<Download> Download::create(std::string url, std::filesystem::path file, Callbacks callbacks,
-                                           double timeout) {
-  return std::shared_ptr<Download>(new Download(std::move(url), std::move(file), std::move(callbacks), timeout));
+                                           double timeout, std::uint64_t maxBytes) {
+  return std::shared_ptr<Download>(
+      new Download(std::move(url), std::move(file), std::move(callbacks), timeout, maxBytes));
 }
 
-Download::Download(std::string url, std::filesystem::path file, Callbacks callbacks, double timeout)
-    : url_(std::move(url)), file_(std::move(file)), callbacks_(std::move(callbacks)), timeout_(timeout) {}
+Download::Download(std::string url, std::filesystem::path file, Callbacks callbacks, double timeout,
+                   std::uint64_t maxBytes)
+    : url_(std::move(url)),
+      file_(std::move(file)),
+      callbacks_(std::move(callbacks)),
+      timeout_(timeout),
+      maxBytes_(maxBytes) {}
 
 void Download::start() {
   if (state_ != State::ready) return;
@@ -48,6 +39,7 @@ void Download::start() {
   // next start resumes where it stopped.
   request.resourceTimeout = Request::kDefaultResourceTimeout;
   request.downloadFile = file_;
+  request.maxDownloadBytes = maxBytes_;
   request.downloadRefusesPages = true;
   request.followsRedirectsAcrossHosts = true;
   offset_ = static_cast<std::int64_t>(base::files::size(file_));
@@ -85,13 +77,15 @@ void Download::onProgress(std::int64_t received, std::int64_t) {
 void Download::onCompletion(const Response& response, const std::optional<Error>& error) {
   if (state_ != State::running) return;
   if (error) {
+    // Bytes past the cap or past what the answer announced spoil the whole file.
+    if (response.status < 300 && error->is(Error::kTransportDomain, Error::replyTooLarge)) base::files::remove(file_);
     end(State::failed, error);
     return;
   }
   if (response.status == 416) {
-    auto total = totalOfContentRange(response.header("Content-Range"));
-    if (total >= 0 && total == offset_) {
-      received_ = expected_ = total;
+    auto range = ContentRange::parse(response.header("Content-Range"));
+    if (range && range->total && *range->total == static_cast<std::uint64_t>(offset_)) {
+      received_ = expected_ = offset_;
       end(State::finished, std::nullopt);
       return;
     }
@@ -105,6 +99,8 @@ void Download::onCompletion(const Response& response, const std::optional<Error>
 
 void Download::end(State state, const std::optional<Error>& error) {
   state_ = state;
+  // An empty file (the write failed at once, as on a full disk) holds nothing to resume.
+  if (state == State::failed && base::files::exists(file_) && base::files::size(file_) == 0) base::files::remove(file_);
   task_.reset();
   if (callbacks_.completion) callbacks_.completion(error);
   if (auto ended = std::move(ended_)) ended();

@@ -4,7 +4,9 @@
 // answer; a 200 starts the file afresh; a 416 for a file that already holds the whole
 // total counts as done; any other status from 400 up fails and leaves the file as it
 // was, and so does an answer that is a web page (text/html) or a range that does not
-// continue the file. Reports come on the main run loop; a cancelled download reports nothing.
+// continue the file. A file may grow to its cap (a document's by default) and to no more than
+// its answer announced: an answer past either fails and its file is removed, and so is a file
+// left empty by a failure. Reports come on the main run loop; a cancelled download reports nothing.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "base/ReadLimits.h"
 #include "net/Error.h"
 #include "net/HttpTask.h"
 #include "net/Response.h"
@@ -34,8 +37,11 @@ class Download : public std::enable_shared_from_this<Download> {
     std::function<void(const std::optional<Error>&)> completion;
   };
 
+  // What a document read whole may be (the viewer's cap), so what a download may fetch.
+  static constexpr std::uint64_t kDocumentCap = static_cast<std::uint64_t>(base::files::SizeCap::Media);
+
   static std::shared_ptr<Download> create(std::string url, std::filesystem::path file, Callbacks callbacks = {},
-                                          double timeout = 180);
+                                          double timeout = 180, std::uint64_t maxBytes = kDocumentCap);
 
   const std::string& url() const { return url_; }
   const std::filesystem::path& file() const { return file_; }
@@ -52,7 +58,7 @@ class Download : public std::enable_shared_from_this<Download> {
 
  private:
   friend class DownloadQueue;
-  Download(std::string url, std::filesystem::path file, Callbacks callbacks, double timeout);
+  Download(std::string url, std::filesystem::path file, Callbacks callbacks, double timeout, std::uint64_t maxBytes);
   void onResponse(const Response& response);
   void onProgress(std::int64_t received, std::int64_t expected);
   void onCompletion(const Response& response, const std::optional<Error>& error);
@@ -62,6 +68,7 @@ class Download : public std::enable_shared_from_this<Download> {
   std::filesystem::path file_;
   Callbacks callbacks_;
   double timeout_;
+  std::uint64_t maxBytes_;
   State state_ = State::ready;
   std::shared_ptr<HttpTask> task_;
   // Bytes already in the file when the request went out, and what of them the answer keeps.

@@ -20,6 +20,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
+#include "net/ContentRange.h"
 
 namespace net {
 
@@ -65,19 +66,15 @@ bool isPage(std::string type) {
   return type.starts_with("text/html");
 }
 
-// Whether a "Content-Range: bytes A-B/T" answer starts where the file ends.
-bool continuesFile(const std::string& contentRange, const std::filesystem::path& path) {
-  constexpr std::string_view kUnit = "bytes ";
-  if (!contentRange.starts_with(kUnit)) return false;
-  std::uint64_t start = 0;
-  std::size_t at = kUnit.size();
-  if (at >= contentRange.size() || contentRange[at] < '0' || contentRange[at] > '9') return false;
-  for (; at < contentRange.size() && contentRange[at] >= '0' && contentRange[at] <= '9'; ++at) {
-    if (start > (std::uint64_t{1} << 60)) return false;
-    start = start * 10 + static_cast<std::uint64_t>(contentRange[at] - '0');
+// A "Content-Length" header's value, or -1 when there is none or it is no number.
+std::int64_t contentLengthOf(const std::string& value) {
+  if (value.empty() || value.size() > 18) return -1;
+  std::int64_t length = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return -1;
+    length = length * 10 + (c - '0');
   }
-  if (at >= contentRange.size() || contentRange[at] != '-') return false;
-  return start == base::files::size(path);
+  return length;
 }
 
 // Progress figures a transfer keeps for the report it posts; at most one report of
@@ -105,6 +102,10 @@ struct HttpClient::Driver {
     Response response;
     bool headersDone = false;
     std::FILE* file = nullptr;
+    // Of a download: bytes the file kept from before, bytes written to it since, and the
+    // length the answer announced (-1 when it announced none).
+    std::uint64_t kept = 0, written = 0;
+    std::int64_t announced = -1;
     // Why a callback stopped the transfer, which curl only reports as a write error.
     std::optional<Error> abortReason;
     WallClock::time_point lastActivity;
@@ -383,19 +384,8 @@ struct HttpClient::Driver {
                                    "The server sent a page in place of " + t.request.downloadFile.filename().string());
       return false;
     }
-    if (toFile && status == 206 && !continuesFile(t.response.header("Content-Range"), t.request.downloadFile)) {
-      // Bytes from anywhere but the file's end would spoil it.
-      t.abortReason = Error::transport(Error::transportFailed,
-                                       "The server sent a range that does not continue " +
-                                           t.request.downloadFile.filename().string());
-      return false;
-    }
     if (toFile) {
-      t.file = openDownloadFile(t.request.downloadFile, status == 206);
-      if (!t.file) {
-        t.abortReason = Error::transport(Error::fileFailed, "Could not open " + t.request.downloadFile.string());
-        return false;
-      }
+      if (!startDownloadFile(t, status, length)) return false;
     } else if (length > 0 && static_cast<std::uint64_t>(length) > t.request.maxReplyBytes) {
       t.abortReason = tooLarge(t);
       return false;
@@ -412,6 +402,43 @@ struct HttpClient::Driver {
       base::RunLoop::main().post([owner, id = t.identifier, head = std::move(head)] { owner->deliverResponse(id, head); });
     }
     return true;
+  }
+
+  // Checks a download's answer against its file and its cap, and opens the file: appended
+  // to on a 206 whose range starts where the file ends, written afresh on any other 2xx.
+  // False stops the transfer with the file as it was.
+  static bool startDownloadFile(Transfer& t, long status, curl_off_t length) {
+    const auto& path = t.request.downloadFile;
+    // A chunked answer may still name a length; it counts as announced.
+    t.announced = length >= 0 ? length : contentLengthOf(t.response.header("Content-Length"));
+    t.kept = 0;
+    if (status == 206) {
+      const auto range = ContentRange::parse(t.response.header("Content-Range"));
+      if (!range || !range->first || *range->first != base::files::size(path)) {
+        // Bytes from anywhere but the file's end would spoil it.
+        t.abortReason = Error::transport(Error::transportFailed,
+                                         "The server sent a range that does not continue " + path.filename().string());
+        return false;
+      }
+      t.kept = *range->first;
+      const auto rangeLength = static_cast<std::int64_t>(range->length());
+      t.announced = t.announced >= 0 ? std::min(t.announced, rangeLength) : rangeLength;
+    }
+    if (t.announced >= 0 && t.kept + static_cast<std::uint64_t>(t.announced) > t.request.maxDownloadBytes) {
+      t.abortReason = tooLargeFile(t);
+      return false;
+    }
+    t.file = openDownloadFile(path, status == 206);
+    if (!t.file) {
+      t.abortReason = Error::transport(Error::fileFailed, "Could not open " + path.string());
+      return false;
+    }
+    return true;
+  }
+
+  static Error tooLargeFile(const Transfer& t) {
+    return Error::transport(Error::replyTooLarge, t.request.downloadFile.filename().string() + " would be larger than " +
+                                                      std::to_string(t.request.maxDownloadBytes) + " bytes.");
   }
 
   // The host and port an address names, lower case; "" when it names none. `base` resolves a
@@ -458,6 +485,16 @@ struct HttpClient::Driver {
     size_t length = size * count;
     t.lastActivity = WallClock::now();
     if (t.file) {
+      t.written += length;
+      if (t.announced >= 0 && t.written > static_cast<std::uint64_t>(t.announced)) {
+        t.abortReason = Error::transport(Error::replyTooLarge, "The server sent more than the " +
+                                                                   std::to_string(t.announced) + " bytes it announced.");
+        return 0;
+      }
+      if (t.kept + t.written > t.request.maxDownloadBytes) {
+        t.abortReason = tooLargeFile(t);
+        return 0;
+      }
       if (std::fwrite(data, 1, length, t.file) != length) {
         t.abortReason = Error::transport(Error::fileFailed, "Could not write " + t.request.downloadFile.string());
         return 0;
@@ -536,7 +573,9 @@ std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks
   transfer->reportsResponse = static_cast<bool>(callbacks.response);
   transfer->reportsUpload = static_cast<bool>(callbacks.uploadProgress);
   transfer->reportsDownload = static_cast<bool>(callbacks.downloadProgress);
-  pending_.emplace(id, Pending{task, std::move(callbacks), std::move(deadline), base::activity::begin()});
+  // A body written to a file may stream in for as long as the user goes on meanwhile.
+  const auto kind = transfer->request.downloadFile.empty() ? base::activity::Kind::Reply : base::activity::Kind::Transfer;
+  pending_.emplace(id, Pending{task, std::move(callbacks), std::move(deadline), base::activity::begin(kind)});
   driver_->add(std::move(transfer));
   return task;
 }

@@ -169,10 +169,11 @@ LoopbackServer::LoopbackServer(std::size_t threads) : server_(std::make_unique<S
 
 LoopbackServer::~LoopbackServer() { stop(); }
 
-bool LoopbackServer::start() {
+bool LoopbackServer::start(int port) {
   std::lock_guard lock(mutex_);
   if (running_ || stopping_) return running_;
-  port_ = server_->bind_to_any_port("127.0.0.1");
+  constexpr const char* kHost = "127.0.0.1";
+  port_ = port > 0 && server_->bind_to_port(kHost, port) ? port : server_->bind_to_any_port(kHost);
   if (port_ <= 0) return false;
   // httplib listens with a backlog of 5: a burst of connections beyond it would wait
   // a second for the SYN to be sent again.

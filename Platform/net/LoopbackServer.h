@@ -30,8 +30,9 @@ class LoopbackServer {
 
   httplib::Server& server() { return *server_; }
 
-  // Listens on a free loopback port; false when no socket could be had.
-  bool start();
+  // Listens on loopback: on `port` when one is given and free, else on a free port; false
+  // when no socket could be had.
+  bool start(int port = 0);
   void stop();
   bool isRunning() const;
   int port() const { return port_; }

@@ -3,6 +3,7 @@
 // time-outs and where the reply's body goes.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -37,6 +38,10 @@ struct Request {
   // When set, a 2xx body goes to this file instead of memory: appended on 206, written
   // afresh on any other 2xx. Bodies of other statuses stay in memory (capped).
   std::filesystem::path downloadFile;
+  // With `downloadFile`: the most the file may hold, bytes it kept from before included. An
+  // answer announcing more fails before the file is touched; one that sends more than this,
+  // or more than it announced, is stopped there.
+  std::uint64_t maxDownloadBytes = UINT64_MAX;
   // With `downloadFile`: a 2xx answer that is a web page (text/html) fails before the file is
   // touched, as the error or sign-in page a server sends in place of a document.
   bool downloadRefusesPages = false;

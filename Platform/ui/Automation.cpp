@@ -5,10 +5,12 @@
 #include <charconv>
 #include <functional>
 
+#include "base/Activity.h"
 #include "base/Clock.h"
 #include "base/DateFormatter.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
+#include "base/Text.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
@@ -729,24 +731,51 @@ Outcome notice(const base::Value& payload) {
   return {};
 }
 
-void wait(double seconds) {
-  if (seconds <= 0) {
-    base::RunLoop::main().runPending();
-  } else if (manualClock()) {
-    base::RunLoop::main().advance(base::seconds(seconds));
-  } else {
-    base::RunLoop::main().runFor(base::seconds(seconds));
-  }
+namespace {
+
+Outcome awaitReplies(base::activity::Kind kind) {
+  const bool answered = base::RunLoop::main().runUntil([kind] { return !base::activity::any(kind); },
+                                                       base::seconds(kReplyGuardSeconds));
+  if (answered) return {};
+  return Outcome::failure(kind == base::activity::Kind::Reply
+                              ? "a request is still unanswered after " + base::text::format("%g", kReplyGuardSeconds) + " s"
+                              : "a download is still running after " + base::text::format("%g", kReplyGuardSeconds) + " s");
 }
 
-void settle(double maxSeconds) {
+}  // namespace
+
+Outcome wait(double seconds) {
+  auto& loop = base::RunLoop::main();
+  if (manualClock()) {
+    if (seconds <= 0) {
+      loop.runPending();
+    } else {
+      loop.advance(base::seconds(seconds));
+    }
+    return {};
+  }
+  // What the user waits for starts when the replies already asked for have come, however
+  // long the machine took to make them.
+  for (auto kind : {base::activity::Kind::Reply, base::activity::Kind::Transfer})
+    if (auto answered = awaitReplies(kind); !answered) return answered;
+  if (seconds <= 0) {
+    loop.runPending();
+  } else {
+    loop.runFor(base::seconds(seconds));
+  }
+  return {};
+}
+
+Outcome settle(double transferSeconds) {
   auto& loop = base::RunLoop::main();
   if (manualClock()) {
     loop.runPending();
-    return;
+    return {};
   }
-  loop.runUntil([] { return !Application::shared().isBusy(); }, base::seconds(maxSeconds));
+  auto answered = awaitReplies(base::activity::Kind::Reply);
+  loop.runUntil([] { return !Application::shared().isBusy(); }, base::seconds(transferSeconds));
   loop.runPending();
+  return answered;
 }
 
 }  // namespace ui::automation

@@ -115,11 +115,18 @@ Outcome more();
 Outcome link(const std::string& text);
 // A tapped push notice with this payload.
 Outcome notice(const base::Value& payload);
-// Runs the loop for `seconds`: real time, or clock time under a manual clock.
-void wait(double seconds);
-// Lets animations, transitions and pending taps finish (real time, at most `maxSeconds`);
-// under a manual clock only runs what is due.
-void settle(double maxSeconds = 3);
+// How long settle() and wait() wait for a reply before they give up and say so: a guard
+// against a hang, never a measure of speed, so a loaded machine shows what a quiet one does.
+inline constexpr double kReplyGuardSeconds = 30;
+// Lets every request already sent be answered, then runs the loop for `seconds`: real time,
+// or clock time under a manual clock. Fails when a request is still unanswered after
+// kReplyGuardSeconds.
+Outcome wait(double seconds);
+// Lets every request already sent be answered (at most kReplyGuardSeconds) and animations,
+// transitions and pending taps finish; a file streaming in is given at most `transferSeconds`,
+// since it may by design outlast the command. Under a manual clock only runs what is due.
+// Fails when a request is still unanswered after the guard.
+Outcome settle(double transferSeconds = 3);
 
 }  // namespace automation
 }  // namespace ui

@@ -66,6 +66,7 @@ std::vector<std::pair<std::string, double>> candidates(const std::string& name) 
 // A lazily made picture's file and, once read, its pixels; copies of the picture share it.
 struct Image::Pending {
   std::filesystem::path path;
+  codec::Origin origin = codec::Origin::Outside;
   std::once_flag once;
   std::shared_ptr<const std::vector<std::uint8_t>> pixels;
 };
@@ -227,7 +228,7 @@ std::shared_ptr<const Image> Image::asNamed(const std::string& name, const std::
 
 std::shared_ptr<const Image> Image::named(const std::string& name) {
   return fromNamedFile(name, [&](const NamedFile& file, std::string_view bytes) -> std::shared_ptr<const Image> {
-    auto bitmap = codec::decode(bytes);
+    auto bitmap = codec::decode(bytes, {}, codec::Origin::Bundle);
     if (!bitmap) return nullptr;
     return withPixels(bitmap->width, bitmap->height, std::move(bitmap->rgba))->asNamed(name, file.key, file.scale);
   });
@@ -243,7 +244,7 @@ void Image::loadNamed(const std::string& name, std::function<void(std::shared_pt
     if (completion) completion(std::move(image));
     return;
   }
-  ImagePipeline::shared()->decodeFile(file->path, {}, [name, file = *file, completion](std::shared_ptr<const Image> image) {
+  ImagePipeline::shared()->decodeResource(file->path, [name, file = *file, completion](std::shared_ptr<const Image> image) {
     if (!image) logCorrupt(file.path);
     auto named = image ? image->asNamed(name, file.key, file.scale) : empty();
     if (completion) completion(std::move(named));
@@ -256,6 +257,7 @@ std::shared_ptr<const Image> Image::lazily(const std::filesystem::path& path, in
   image->name_ = name;
   image->pending_ = std::make_shared<Pending>();
   image->pending_->path = path;
+  image->pending_->origin = codec::Origin::Bundle;
   return image;
 }
 
@@ -272,7 +274,7 @@ const std::vector<std::uint8_t>* Image::pixels() const {
   if (pending_) {
     std::call_once(pending_->once, [&] {
       auto bytes = base::files::read(pending_->path);
-      auto bitmap = bytes ? codec::decode(*bytes) : std::nullopt;
+      auto bitmap = bytes ? codec::decode(*bytes, {}, pending_->origin) : std::nullopt;
       if (bitmap && bitmap->width == width_ && bitmap->height == height_)
         pending_->pixels = std::make_shared<const std::vector<std::uint8_t>>(std::move(bitmap->rgba));
       else

@@ -157,6 +157,78 @@ bool decodePngInto(std::string_view bytes, Bitmap* out) {
   return true;
 }
 
+// A bundle picture's bytes for libpng, read in place.
+struct PngSource {
+  std::string_view bytes;
+  std::size_t at = 0;
+};
+
+void readPngSource(png_structp png, png_bytep data, png_size_t length) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (length > source->bytes.size() - source->at) png_error(png, "truncated");
+  std::memcpy(data, source->bytes.data() + source->at, length);
+  source->at += length;
+}
+
+void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngQuiet(png_structp, png_const_charp) {}
+
+enum class PngRead { Done, Failed, NotPlain };
+
+// A bundle picture through libpng's full interface, which can leave the checksums
+// unchecked. Only plain pictures (8 bits a sample at most, not interlaced, no colour space
+// of their own) are read here, so that they come out exactly as the checked reader gives
+// them; any other is NotPlain. Kept free of C++ objects with destructors between setjmp and
+// the jumps.
+PngRead decodeBundlePngInto(std::string_view bytes, Bitmap* out) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngQuiet);
+  if (!png) return PngRead::Failed;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return PngRead::Failed;
+  }
+  PngSource source{bytes};
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return PngRead::Failed;
+  }
+  png_set_read_fn(png, &source, readPngSource);
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+  const int colour = png_get_color_type(png, info);
+  if (png_get_bit_depth(png, info) > 8 || png_get_interlace_type(png, info) != PNG_INTERLACE_NONE ||
+      png_get_valid(png, info, PNG_INFO_gAMA | PNG_INFO_sRGB | PNG_INFO_iCCP | PNG_INFO_cHRM)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return PngRead::NotPlain;
+  }
+  if (!withinLimits(width, height)) {
+    refuseTooLarge(width, height);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return PngRead::Failed;
+  }
+  // Palette and small grey samples to 8 bits, a transparent colour to alpha, grey to RGB,
+  // and full alpha where the picture has none.
+  png_set_expand(png);
+  if (!(colour & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+  if (!(colour & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  if (png_get_rowbytes(png, info) != rowBytes || !allocate(out->rgba, rowBytes * height)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return PngRead::Failed;
+  }
+  out->width = static_cast<int>(width);
+  out->height = static_cast<int>(height);
+  for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, out->rgba.data() + rowBytes * y, nullptr);
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return PngRead::Done;
+}
+
 // Each output pixel the average of a block of `factor` × `factor` pixels (fewer at the
 // right and bottom edges).
 Bitmap reduced(const Bitmap& source, int factor) {
@@ -185,11 +257,11 @@ Bitmap reduced(const Bitmap& source, int factor) {
 bool isJpeg(std::string_view b) { return b.size() > 3 && (unsigned char)b[0] == 0xFF && (unsigned char)b[1] == 0xD8; }
 bool isPng(std::string_view b) { return b.size() > 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0; }
 
-bool validBitmap(const Bitmap& b) {
+bool validBitmap(BitmapView b) {
   return b.width > 0 && b.height > 0 && b.rgba.size() == static_cast<std::size_t>(b.width) * b.height * 4;
 }
 
-bool encodeJpegInto(const Bitmap& bitmap, int quality, unsigned char** buffer, unsigned long* size) {
+bool encodeJpegInto(BitmapView bitmap, int quality, unsigned char** buffer, unsigned long* size) {
   jpeg_compress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -225,7 +297,7 @@ bool withinLimits(std::int64_t width, std::int64_t height) {
 
 std::uint64_t mainThreadDecodes() { return mainDecodes.load(); }
 
-std::optional<Bitmap> decode(std::string_view bytes, PixelSize fit) {
+std::optional<Bitmap> decode(std::string_view bytes, PixelSize fit, Origin origin) {
   if (base::RunLoop::isMainThread()) ++mainDecodes;
   Bitmap bitmap;
   if (isJpeg(bytes)) {
@@ -235,7 +307,10 @@ std::optional<Bitmap> decode(std::string_view bytes, PixelSize fit) {
     return validBitmap(bitmap) ? std::optional(std::move(bitmap)) : std::nullopt;
   }
   if (isPng(bytes)) {
-    if (!decodePngInto(bytes, &bitmap) || !validBitmap(bitmap)) return std::nullopt;
+    const PngRead read = origin == Origin::Bundle ? decodeBundlePngInto(bytes, &bitmap) : PngRead::NotPlain;
+    if (read == PngRead::Failed) return std::nullopt;
+    if (read == PngRead::NotPlain && !decodePngInto(bytes, &bitmap)) return std::nullopt;
+    if (!validBitmap(bitmap)) return std::nullopt;
     if (!boxed(fit)) return bitmap;
     const int factor = std::min(fit.width > 0 ? bitmap.width / fit.width : bitmap.width,
                                 fit.height > 0 ? bitmap.height / fit.height : bitmap.height);
@@ -333,8 +408,8 @@ Bitmap resized(const Bitmap& source, PixelSize size) {
   return out;
 }
 
-std::optional<Bitmap> decodeCovering(std::string_view bytes, PixelSize fit) {
-  auto bitmap = decode(bytes, fit);
+std::optional<Bitmap> decodeCovering(std::string_view bytes, PixelSize fit, Origin origin) {
+  auto bitmap = decode(bytes, fit, origin);
   if (!bitmap || !boxed(fit)) return bitmap;
   const double factor = std::max(fit.width > 0 ? static_cast<double>(fit.width) / bitmap->width : 0.0,
                                  fit.height > 0 ? static_cast<double>(fit.height) / bitmap->height : 0.0);
@@ -349,7 +424,7 @@ std::optional<Bitmap> decodeCovering(std::string_view bytes, PixelSize fit) {
   }
 }
 
-std::string encodeJpeg(const Bitmap& bitmap, int quality) {
+std::string encodeJpeg(BitmapView bitmap, int quality) {
   if (!validBitmap(bitmap)) return {};
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
@@ -359,7 +434,7 @@ std::string encodeJpeg(const Bitmap& bitmap, int quality) {
   return out;
 }
 
-std::string encodePng(const Bitmap& bitmap) {
+std::string encodePng(BitmapView bitmap) {
   if (!validBitmap(bitmap)) return {};
   png_image image;
   std::memset(&image, 0, sizeof image);

@@ -89,6 +89,10 @@ ImagePipeline::Ticket ImagePipeline::decodeFile(const std::filesystem::path& fil
                std::move(completion));
 }
 
+ImagePipeline::Ticket ImagePipeline::decodeResource(const std::filesystem::path& file, Completion completion) {
+  return start(keyFor("file:" + file.string(), boxFor({})), file.string(), {}, file, {}, std::move(completion), true);
+}
+
 ImagePipeline::Ticket ImagePipeline::decodeData(const std::string& label, std::string bytes, Size shownAt,
                                                 Completion completion) {
   std::string key = keyFor(std::string(kDataScheme) + net::sha256Hex(bytes), boxFor(shownAt));
@@ -100,7 +104,8 @@ ImagePipeline::Ticket ImagePipeline::decodeData(const std::string& label, std::s
 }
 
 ImagePipeline::Ticket ImagePipeline::start(std::string key, std::string source, std::string bytes,
-                                           std::filesystem::path file, Size shownAt, Completion completion) {
+                                           std::filesystem::path file, Size shownAt, Completion completion,
+                                           bool bundled) {
   // A decode finished on the queue but not yet delivered still has its job here, so a new
   // request for it waits with the others; delivering from here would call other waiters
   // back in the middle of this caller's work.
@@ -122,13 +127,15 @@ ImagePipeline::Ticket ImagePipeline::start(std::string key, std::string source, 
   codec::PixelSize box = boxFor(shownAt);
   const codec::PixelSize screen = boxFor(Screen::main().bounds().size);
   std::weak_ptr<int> alive = alive_;
-  queue().async([this, alive, key, box, screen, bytes = std::move(bytes), file = std::move(file),
+  const codec::Origin origin = bundled ? codec::Origin::Bundle : codec::Origin::Outside;
+  queue().async([this, alive, key, box, screen, origin, bytes = std::move(bytes), file = std::move(file),
                  dropped = job->dropped]() mutable {
     if (*dropped) return;
     if (!file.empty()) bytes = base::files::read(file).value_or(std::string());
     if (box.width == 0 && box.height == 0) box = fittingScreen(bytes, screen);
     std::shared_ptr<const Image> image;
-    if (auto bitmap = box.width > 0 || box.height > 0 ? codec::decodeCovering(bytes, box) : codec::decode(bytes))
+    if (auto bitmap = box.width > 0 || box.height > 0 ? codec::decodeCovering(bytes, box, origin)
+                                                      : codec::decode(bytes, {}, origin))
       image = Image::withPixels(bitmap->width, bitmap->height, std::move(bitmap->rgba));
     if (*dropped) return;
     {

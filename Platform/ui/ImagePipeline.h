@@ -50,6 +50,9 @@ class ImagePipeline {
   Ticket decode(const std::string& source, std::string bytes, Size shownAt, Completion completion);
   // The same for a file, which is read on the decode queue too.
   Ticket decodeFile(const std::filesystem::path& file, Size shownAt, Completion completion);
+  // A picture file of the resource bundle, no larger than the screen: the same, its
+  // checksums left unchecked, as the bundle's own files are trusted.
+  Ticket decodeResource(const std::filesystem::path& file, Completion completion);
   // The same for bytes with no address of their own (a picture kept in a record): they are
   // known by their contents, and `label` names them in the log. Bytes found to be no
   // picture are remembered: asked again, they fail at once without a decode or a log line.
@@ -80,8 +83,9 @@ class ImagePipeline {
   };
 
   ImagePipeline() = default;
+  // `bundled`: the file is the resource bundle's own.
   Ticket start(std::string key, std::string source, std::string bytes, std::filesystem::path file, Size shownAt,
-               Completion completion);
+               Completion completion, bool bundled = false);
   void remember(const std::string& key, const std::shared_ptr<const Image>& image);
   void evictTo(std::size_t budget);
   // Hands over what the queue finished: from the task it posts, and before any new

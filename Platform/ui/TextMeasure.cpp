@@ -18,7 +18,7 @@ constexpr const char* kEllipsis = "\u2026";
 enum class Kind : std::uint8_t { LineEnd, Return, Space, Tab, WideSpace, Narrow, Other, Wide };
 constexpr std::size_t kKinds = 8;
 
-Kind kindOf(char32_t cp) {
+Kind classify(char32_t cp) {
   if (cp == '\n') return Kind::LineEnd;
   if (cp == '\r') return Kind::Return;
   if (cp == ' ') return Kind::Space;
@@ -28,10 +28,41 @@ Kind kindOf(char32_t cp) {
   return Font::isWide(cp) ? Kind::Wide : Kind::Other;
 }
 
-bool isSpace(Kind kind) { return kind == Kind::Space || kind == Kind::Tab || kind == Kind::WideSpace; }
-bool isWide(Kind kind) { return kind == Kind::Wide || kind == Kind::WideSpace; }
+// The kind of every character of the Basic Multilingual Plane, by blocks of 256: a block
+// whose characters are all of one kind shares that kind's page.
+struct KindTable {
+  using Page = std::array<Kind, 0x100>;
+  std::array<const Page*, 0x100> pages{};
+  std::array<Page, kKinds> uniform{};
+  std::vector<Page> mixed;
+
+  Kind operator()(char32_t cp) const { return cp < 0x10000 ? (*pages[cp >> 8])[cp & 0xFF] : classify(cp); }
+};
+
+const KindTable& kindTable() {
+  static const KindTable table = [] {
+    KindTable made;
+    for (std::size_t k = 0; k < kKinds; ++k) made.uniform[k].fill(static_cast<Kind>(k));
+    made.mixed.reserve(0x100);
+    for (char32_t block = 0; block < 0x100; ++block) {
+      KindTable::Page page;
+      for (char32_t low = 0; low < 0x100; ++low) page[low] = classify((block << 8) | low);
+      const bool same = std::all_of(page.begin(), page.end(), [&](Kind kind) { return kind == page[0]; });
+      made.pages[block] = same ? &made.uniform[static_cast<std::size_t>(page[0])] : &made.mixed.emplace_back(page);
+    }
+    return made;
+  }();
+  return table;
+}
+
+// What breaking asks of each kind, a bit each.
+enum : std::uint8_t { kSpace = 1, kWide = 2, kTrailing = 4 };
+constexpr std::uint8_t kTraits[kKinds] = {0, kTrailing, kSpace | kTrailing, kSpace, kSpace | kWide, 0, 0, kWide};
+
+bool isSpace(Kind kind) { return kTraits[static_cast<std::size_t>(kind)] & kSpace; }
+bool isWide(Kind kind) { return kTraits[static_cast<std::size_t>(kind)] & kWide; }
 // Trimmed from a line's end.
-bool isTrailing(Kind kind) { return kind == Kind::Space || kind == Kind::Return; }
+bool isTrailing(Kind kind) { return kTraits[static_cast<std::size_t>(kind)] & kTrailing; }
 
 struct Glyph {
   char32_t codePoint;
@@ -89,6 +120,7 @@ char32_t decodeAt(std::string_view text, std::size_t i, int& length) {
 
 // `fonts` holds one font per UTF-16 unit (empty: `base` throughout).
 std::vector<Glyph> decode(std::string_view text, const Font& base, const std::vector<Font>& fonts) {
+  const KindTable& kindOf = kindTable();
   std::vector<Glyph> glyphs;
   glyphs.reserve(text.size());
   FontMetrics current = metricsOf(base);
@@ -111,55 +143,141 @@ std::vector<Glyph> decode(std::string_view text, const Font& base, const std::ve
   return glyphs;
 }
 
+// One character as breaking reads it: its kind, its advance and where the next one starts.
+struct Step {
+  Kind kind;
+  double advance;
+  std::size_t next;
+};
+
 // Decoded glyphs, each with its font, position and code point: what lines with text need.
+// Positions are glyph indices.
 struct GlyphRecords {
-  static constexpr bool kDetailed = true;
   const std::vector<Glyph>& glyphs;
-  std::size_t size() const { return glyphs.size(); }
-  Kind kind(std::size_t i) const { return glyphs[i].kind; }
-  double advance(std::size_t i) const { return glyphs[i].advance; }
-  double lineHeight(std::size_t i) const { return glyphs[i].lineHeight; }
+  std::size_t end() const { return glyphs.size(); }
+  Step at(std::size_t i) const { return {glyphs[i].kind, glyphs[i].advance, i + 1}; }
 };
 
-// Text in one font as kinds of characters only, a byte each: all that a size needs. The
-// buffer is the calling thread's, reused from one measure to the next.
-struct PlainKinds {
-  static constexpr bool kDetailed = false;
-  const std::vector<Kind>& kinds;
-  std::array<double, kKinds> advances;
-  double height;
-  std::size_t size() const { return kinds.size(); }
-  Kind kind(std::size_t i) const { return kinds[i]; }
-  double advance(std::size_t i) const { return advances[static_cast<std::size_t>(kinds[i])]; }
-  double lineHeight(std::size_t) const { return height; }
+// Text in one font read straight from its bytes as it is broken into lines: all that a size
+// needs. Positions are byte offsets; ASCII and the three-byte characters of Chinese text are
+// decoded inline.
+class PlainText {
+ public:
+  PlainText(std::string_view text, const Font& font)
+      : bytes_(reinterpret_cast<const unsigned char*>(text.data())),
+        size_(text.size()),
+        kindOf_(kindTable()),
+        ascii_(*kindOf_.pages[0]),
+        lineHeight_(font.lineHeight()),
+        advances_(advancesOf(metricsOf(font))) {}
+
+  std::size_t end() const { return size_; }
+  double lineHeight() const { return lineHeight_; }
+
+  [[gnu::always_inline]] Step at(std::size_t i) const {
+    const unsigned char byte = bytes_[i];
+    if (byte < 0x80) return step(ascii_[byte], i + 1);
+    if ((byte >> 4) == 0xE && i + 2 < size_ && (bytes_[i + 1] & 0xC0) == 0x80 && (bytes_[i + 2] & 0xC0) == 0x80)
+      return step(kindOf_(((byte & 0x0Fu) << 12) | ((bytes_[i + 1] & 0x3Fu) << 6) | (bytes_[i + 2] & 0x3Fu)), i + 3);
+    if ((byte >> 3) == 0x1E && i + 3 < size_ && (bytes_[i + 1] & 0xC0) == 0x80 && (bytes_[i + 2] & 0xC0) == 0x80 &&
+        (bytes_[i + 3] & 0xC0) == 0x80) {
+      // Beyond the Basic Multilingual Plane (emoji): wide or not, nothing else.
+      const char32_t cp = ((byte & 0x07u) << 18) | ((bytes_[i + 1] & 0x3Fu) << 12) | ((bytes_[i + 2] & 0x3Fu) << 6) |
+                          (bytes_[i + 3] & 0x3Fu);
+      if (cp >= 0x10000) return step(Font::isWide(cp) ? Kind::Wide : Kind::Other, i + 4);
+    }
+    return decodedAt(i);
+  }
+
+ private:
+  // Any other character, decoded in full.
+  [[gnu::noinline]] Step decodedAt(std::size_t i) const {
+    int length;
+    const char32_t cp = decodeAt({reinterpret_cast<const char*>(bytes_), size_}, i, length);
+    return step(kindOf_(cp), i + static_cast<std::size_t>(length));
+  }
+  Step step(Kind kind, std::size_t next) const { return {kind, advances_[static_cast<std::size_t>(kind)], next}; }
+
+  const unsigned char* bytes_;
+  std::size_t size_;
+  const KindTable& kindOf_;
+  const KindTable::Page& ascii_;
+  double lineHeight_;
+  std::array<double, kKinds> advances_;
 };
 
-PlainKinds plainKinds(std::string_view text, const Font& font) {
-  thread_local std::vector<Kind> buffer;
-  // At most a kind per byte; the common cases (ASCII, and the three-byte characters of
-  // Chinese text) are decoded inline.
-  buffer.resize(text.size());
-  Kind* out = buffer.data();
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  std::size_t i = 0;
-  while (i < size) {
-    const unsigned char byte = bytes[i];
-    if (byte < 0x80) {
-      *out++ = kindOf(byte);
-      ++i;
-    } else if ((byte >> 4) == 0xE && i + 2 < size && (bytes[i + 1] & 0xC0) == 0x80 && (bytes[i + 2] & 0xC0) == 0x80) {
-      *out++ = kindOf(static_cast<char32_t>(((byte & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F)));
-      i += 3;
-    } else {
-      int length;
-      *out++ = kindOf(decodeAt(text, i, length));
-      i += length;
+// A line as breaking finds it: positions [begin, end) with the spaces and returns at its
+// end trimmed, and the width of what is left.
+struct Line {
+  std::size_t begin;
+  std::size_t end;
+  double width;
+};
+
+// Breaks text into lines in one pass: after spaces and before and after wide characters
+// (anywhere, with `anywhere`); where no break fits, a word wider than the line breaks where
+// it must; a line end always breaks; spaces at a wrapped line's end take no width and do not
+// start the next line. No wrapping when `maxWidth` is 0. Calls onLine(line, more) for each
+// line in turn, `more` telling whether another follows, until it answers false.
+template <typename Text, typename OnLine>
+void breakLines(const Text& text, double maxWidth, bool anywhere, OnLine&& onLine) {
+  const std::size_t textEnd = text.end();
+  std::size_t start = 0;
+  while (true) {
+    double lineWidth = 0;
+    Line line{start, start, 0};     // trimmed, up to the character read
+    Line atBreak{start, start, 0};  // trimmed, up to the latest place it may break
+    std::size_t breakNext = start;  // where the next line starts when it breaks there
+    std::size_t i = start, next = start;
+    bool hardBreak = false, afterWide = false;
+    while (i < textEnd) {
+      const Step step = text.at(i);
+      if (step.kind == Kind::LineEnd) {
+        hardBreak = true;
+        next = step.next;
+        break;
+      }
+      const bool wide = isWide(step.kind), space = isSpace(step.kind);
+      const bool breakBefore = anywhere || wide || afterWide;
+      if (!space && breakBefore) {
+        atBreak = line;
+        breakNext = i;
+      }
+      if (maxWidth > 0 && lineWidth + step.advance > maxWidth + kTolerance && i > start && !space) break;
+      lineWidth += step.advance;
+      if (!isTrailing(step.kind)) {
+        line.end = step.next;
+        line.width = lineWidth;
+      }
+      if (space) {
+        atBreak = line;
+        breakNext = step.next;
+      }
+      afterWide = wide;
+      i = step.next;
+    }
+    if (!hardBreak) {
+      next = i;
+      if (i < textEnd && breakNext > start) {
+        line = atBreak;
+        next = breakNext;
+      }
+    }
+    const bool more = hardBreak || i < textEnd;
+    if (!onLine(line, more) || !more) return;
+    if (!hardBreak) {
+      while (next < textEnd) {
+        const Step step = text.at(next);
+        if (step.kind != Kind::Space) break;
+        next = step.next;
+      }
+    }
+    start = next;
+    if (hardBreak && start == textEnd) {
+      onLine(Line{start, start, 0}, false);
+      return;
     }
   }
-  buffer.resize(static_cast<std::size_t>(out - buffer.data()));
-  const FontMetrics metrics = metricsOf(font);
-  return {buffer, advancesOf(metrics), metrics.lineHeight};
 }
 
 struct Range {
@@ -167,62 +285,9 @@ struct Range {
   std::size_t end;
 };
 
-template <typename Glyphs>
-std::size_t paragraphEnd(const Glyphs& glyphs, std::size_t from) {
-  while (from < glyphs.size() && glyphs.kind(from) != Kind::LineEnd) ++from;
+std::size_t paragraphEnd(const std::vector<Glyph>& glyphs, std::size_t from) {
+  while (from < glyphs.size() && glyphs[from].kind != Kind::LineEnd) ++from;
   return from;
-}
-
-// The same breaking rules as TextLayout::lines, over glyphs that each carry their font.
-template <typename Glyphs>
-std::vector<Range> wrap(const Glyphs& glyphs, double maxWidth, bool anywhere) {
-  std::vector<Range> result;
-  std::size_t start = 0;
-  while (start <= glyphs.size()) {
-    double lineWidth = 0;
-    std::size_t i = start;
-    std::size_t lastBreak = std::string::npos;
-    bool hardBreak = false;
-    bool afterWide = false;
-    for (; i < glyphs.size(); ++i) {
-      const Kind kind = glyphs.kind(i);
-      if (kind == Kind::LineEnd) {
-        hardBreak = true;
-        break;
-      }
-      const double advance = glyphs.advance(i);
-      const bool wide = isWide(kind);
-      bool breakBefore = anywhere || wide || afterWide;
-      if (maxWidth > 0 && lineWidth + advance > maxWidth + kTolerance && i > start && !isSpace(kind)) {
-        if (breakBefore) lastBreak = i;
-        break;
-      }
-      if (isSpace(kind)) {
-        lastBreak = i + 1;
-      } else if (breakBefore) {
-        lastBreak = i;
-      }
-      lineWidth += advance;
-      afterWide = wide;
-    }
-    std::size_t end = i, next = i;
-    if (hardBreak) {
-      next = i + 1;
-    } else if (i < glyphs.size()) {
-      if (lastBreak != std::string::npos && lastBreak > start && lastBreak <= i) end = next = lastBreak;
-    }
-    std::size_t trimmed = end;
-    while (trimmed > start && isTrailing(glyphs.kind(trimmed - 1))) --trimmed;
-    result.push_back({start, trimmed});
-    if (!hardBreak && i >= glyphs.size()) break;
-    while (!hardBreak && next < glyphs.size() && glyphs.kind(next) == Kind::Space) ++next;
-    start = next;
-    if (hardBreak && start == glyphs.size()) {
-      result.push_back({start, start});
-      break;
-    }
-  }
-  return result;
 }
 
 TextLine makeLine(std::string_view text, const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end,
@@ -303,33 +368,34 @@ bool truncates(LineBreakMode mode) {
 }
 
 // Width and height of glyphs [begin, end): what measuring needs, without the line's text.
-template <typename Glyphs>
-std::pair<double, double> metrics(const Glyphs& glyphs, std::size_t begin, std::size_t end, const Font& baseFont) {
+std::pair<double, double> metrics(const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end,
+                                  const Font& baseFont) {
   double width = 0, height = 0;
   for (std::size_t i = begin; i < end; ++i) {
-    width += glyphs.advance(i);
-    height = std::max(height, glyphs.lineHeight(i));
+    width += glyphs[i].advance;
+    height = std::max(height, glyphs[i].lineHeight);
   }
-  if (height == 0) height = begin < glyphs.size() ? glyphs.lineHeight(begin) : baseFont.lineHeight();
+  if (height == 0) height = begin < glyphs.size() ? glyphs[begin].lineHeight : baseFont.lineHeight();
   return {width, height};
 }
 
+// A single line is not wrapped: it runs to the first line end.
+double wrappingWidth(Size size, int numberOfLines) { return numberOfLines == 1 ? 0 : size.width; }
+
 // `detail` fills the lines, each with its text and character stops; measuring gives only
-// the size. Nothing when a line needs truncating and the glyphs are too bare for it.
-template <typename Glyphs>
-std::optional<TextBlock> layoutGlyphs(std::string_view text, const Glyphs& glyphs, const Font& baseFont, Size size,
-                                      int numberOfLines, LineBreakMode mode, double lineSpacing, bool truncateLast,
-                                      bool detail) {
+// the size.
+TextBlock layoutGlyphs(std::string_view text, const std::vector<Glyph>& glyphs, const Font& baseFont, Size size,
+                       int numberOfLines, LineBreakMode mode, double lineSpacing, bool truncateLast, bool detail) {
   TextBlock block;
   if (text.empty()) return block;
   std::vector<Range> ranges;
-  if (numberOfLines == 1) {
-    std::size_t end = paragraphEnd(glyphs, 0);
-    while (end > 0 && isTrailing(glyphs.kind(end - 1))) --end;
-    ranges.push_back({0, end});
-  } else {
-    ranges = wrap(glyphs, size.width, mode == LineBreakMode::CharWrap);
-  }
+  bool more = false;
+  breakLines(GlyphRecords{glyphs}, wrappingWidth(size, numberOfLines), mode == LineBreakMode::CharWrap,
+             [&](const Line& line, bool follows) {
+               ranges.push_back({line.begin, line.end});
+               more = follows;
+               return numberOfLines != 1;
+             });
   std::size_t count = ranges.size();
   if (numberOfLines > 0) count = std::min<std::size_t>(count, numberOfLines);
   if (size.height > 0) {
@@ -344,7 +410,7 @@ std::optional<TextBlock> layoutGlyphs(std::string_view text, const Glyphs& glyph
     }
     count = fit;
   }
-  bool cut = count < ranges.size() || (numberOfLines == 1 && paragraphEnd(glyphs, 0) < glyphs.size());
+  bool cut = count < ranges.size() || (numberOfLines == 1 && more);
   double top = 0;
   for (std::size_t k = 0; k < count; ++k) {
     const Range& r = ranges[k];
@@ -353,21 +419,11 @@ std::optional<TextBlock> layoutGlyphs(std::string_view text, const Glyphs& glyph
     bool overflows = size.width > 0 && width > size.width + kTolerance;
     TextLine line;
     if (last && (truncates(mode) || truncateLast) && (cut || overflows) && size.width > 0) {
-      if constexpr (!Glyphs::kDetailed) {
-        return std::nullopt;
-      } else {
-        LineBreakMode how = truncates(mode) ? mode : LineBreakMode::TruncateTail;
-        // The rest of the paragraph competes for the last line, as the phone shows it.
-        line = truncate(text, glyphs.glyphs, r.begin, cut ? paragraphEnd(glyphs, r.begin) : r.end, size.width, how,
-                        baseFont);
-      }
-    } else if constexpr (Glyphs::kDetailed) {
-      if (detail) {
-        line = makeLine(text, glyphs.glyphs, r.begin, r.end, baseFont);
-      } else {
-        line.width = width;
-        line.height = height;
-      }
+      LineBreakMode how = truncates(mode) ? mode : LineBreakMode::TruncateTail;
+      // The rest of the paragraph competes for the last line, as the phone shows it.
+      line = truncate(text, glyphs, r.begin, cut ? paragraphEnd(glyphs, r.begin) : r.end, size.width, how, baseFont);
+    } else if (detail) {
+      line = makeLine(text, glyphs, r.begin, r.end, baseFont);
     } else {
       line.width = width;
       line.height = height;
@@ -390,17 +446,42 @@ std::vector<Glyph> plainGlyphs(std::string_view text, const Font& font) {
 TextBlock plainLayout(std::string_view text, const Font& font, Size size, int numberOfLines, LineBreakMode mode,
                       double lineSpacing, bool truncateLast, bool detail) {
   const auto glyphs = plainGlyphs(text, font);
-  return *layoutGlyphs(text, GlyphRecords{glyphs}, font, size, numberOfLines, mode, lineSpacing, truncateLast, detail);
+  return layoutGlyphs(text, glyphs, font, size, numberOfLines, mode, lineSpacing, truncateLast, detail);
 }
 
-// The size of text in one font: from the kinds of its characters alone, unless a line
-// needs truncating.
+// The size of text in one font, read and broken into lines in one pass that keeps only a
+// count of lines and the widest of them: every line of such text is as high as the font's
+// line. A last line that needs truncating is laid out from the glyphs.
 Size plainSize(std::string_view text, const Font& font, Size size, int numberOfLines, LineBreakMode mode,
                double lineSpacing, bool truncateLast) {
-  if (auto block = layoutGlyphs(text, plainKinds(text, font), font, size, numberOfLines, mode, lineSpacing,
-                                truncateLast, false))
-    return block->size;
-  return plainLayout(text, font, size, numberOfLines, mode, lineSpacing, truncateLast, false).size;
+  if (text.empty()) return {};
+  const PlainText plain(text, font);
+  const double lineHeight = plain.lineHeight();
+  std::size_t count = 0;
+  double total = 0, top = 0, widest = 0, lastWidth = 0;
+  bool cut = false;
+  breakLines(plain, wrappingWidth(size, numberOfLines), mode == LineBreakMode::CharWrap,
+             [&](const Line& line, bool more) {
+               if (size.height > 0) {
+                 const double next = total + (count > 0 ? lineSpacing : 0) + lineHeight;
+                 if (next > size.height + kTolerance && count > 0) {
+                   cut = true;
+                   return false;
+                 }
+                 total = next;
+               }
+               ++count;
+               top += lineHeight + lineSpacing;
+               widest = std::max(widest, line.width);
+               lastWidth = line.width;
+               cut = more;
+               return numberOfLines <= 0 || count < static_cast<std::size_t>(numberOfLines);
+             });
+  if (size.width > 0 && (truncates(mode) || truncateLast) && (cut || lastWidth > size.width + kTolerance))
+    return plainLayout(text, font, size, numberOfLines, mode, lineSpacing, truncateLast, false).size;
+  Size measured{widest, top - lineSpacing};
+  if (size.width > 0) measured.width = std::min(measured.width, size.width);
+  return measured;
 }
 
 // One font per UTF-16 unit: each run's, or the base font where a run sets none.
@@ -416,8 +497,8 @@ TextBlock attributedLayout(const AttributedString& text, const Font& baseFont, S
                            LineBreakMode mode, bool truncateLast, bool detail) {
   const auto fonts = runFonts(text, baseFont);
   const auto glyphs = decode(text.string(), baseFont, fonts);
-  return *layoutGlyphs(text.string(), GlyphRecords{glyphs}, baseFont, size, numberOfLines, mode, text.lineSpacing(),
-                       truncateLast, detail);
+  return layoutGlyphs(text.string(), glyphs, baseFont, size, numberOfLines, mode, text.lineSpacing(), truncateLast,
+                      detail);
 }
 
 }  // namespace
@@ -459,9 +540,13 @@ Rect TextMeasure::boundingRect(const AttributedString& text, Size maxSize, unsig
 }
 
 double TextMeasure::width(std::string_view text, const Font& font) {
-  const PlainKinds kinds = plainKinds(text, font);
+  const PlainText plain(text, font);
   double total = 0;
-  for (std::size_t i = 0; i < kinds.size(); ++i) total += kinds.advance(i);
+  for (std::size_t i = 0; i < plain.end();) {
+    const Step step = plain.at(i);
+    total += step.advance;
+    i = step.next;
+  }
   return total;
 }
 Size TextMeasure::sizeWithFont(std::string_view text, const Font& font) {

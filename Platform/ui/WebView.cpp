@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <utility>
 
+#include "base/Files.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
@@ -414,16 +413,19 @@ void WebView::fetch(const std::shared_ptr<Load>& load, const std::string& url, b
   if (kind == "file") {
     std::filesystem::path path = url.substr(url.rfind("file://", 0) == 0 ? 7 : 5);
     later([load, url, path, mainFrame](WebView& self) {
-      std::ifstream in(path, std::ios::binary);
-      std::error_code ec;
-      if (!in || std::filesystem::is_directory(path, ec)) {
+      if (!base::files::exists(path) || base::files::isDirectory(path)) {
         self.frameFinished(load, webError(fileDoesNotExist, "The file " + path.string() + " does not exist."),
                            mainFrame);
         return;
       }
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      std::string body = bytes.str();
+      // A file over the cap of its kind is refused, not read whole.
+      auto read = base::files::read(path);
+      if (!read) {
+        self.frameFinished(load, webError(unreadableDocument, "The file " + path.string() + " cannot be read."),
+                           mainFrame);
+        return;
+      }
+      std::string body = std::move(*read);
       std::string extension = path.extension().string();
       for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       bool pdf = extension == ".pdf" || body.rfind("%PDF-", 0) == 0;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "base/Log.h"
+#include "base/Reachability.h"
 #include "base/RunLoop.h"
 #include "base/Text.h"
 #include "base/Value.h"
@@ -140,9 +141,12 @@ Console::Result Console::execute(const std::string& raw) {
   } else if (command == "link" && !rest.empty()) {
     outcome = automation::link(rest);
   } else if (command == "wait" && parseSeconds(rest)) {
-    automation::wait(*parseSeconds(rest));
+    outcome = automation::wait(*parseSeconds(rest));
   } else if (command == "notice" && parsePayload(rest)) {
     outcome = automation::notice(*parsePayload(rest));
+  } else if (command == "network" && (rest == "offline" || rest == "wifi")) {
+    base::Reachability::shared().setOverride(rest == "offline" ? base::Reachability::Status::notReachable
+                                                               : base::Reachability::Status::reachableViaWiFi);
   } else if (command == "scan" && !rest.empty()) {
     if (!media::CodeScanner::present(media::Symbology::QRCode, rest))
       outcome = automation::Outcome::failure("no code scanner is running");
@@ -150,17 +154,20 @@ Console::Result Console::execute(const std::string& raw) {
     fail("unknown command: " + line);
     return Result::Failed;
   }
+  if (outcome) outcome = automation::settle();
   if (!outcome) {
     fail(outcome.error);
     return Result::Failed;
   }
-  automation::settle();
   printScreen();
   return Result::Done;
 }
 
 int Console::runScript(std::istream& script) {
-  automation::settle();
+  if (auto started = automation::settle(); !started) {
+    fail(started.error);
+    return 1;
+  }
   std::string line;
   while (std::getline(script, line)) {
     switch (execute(line)) {
@@ -199,7 +206,7 @@ int Console::runInteractive(std::istream& input) {
   reader.detach();
 
   // Someone at the console sees where the application started before typing anything.
-  automation::settle();
+  if (auto started = automation::settle(); !started) fail(started.error);
   printScreen();
   for (;;) {
     base::RunLoop::main().runUntil(

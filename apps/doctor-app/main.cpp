@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   Demo::Pieces demoPieces;
   if (apiBase.empty()) {
     demo = net::DemoServer::create();
-    if (!demo->start()) {
+    if (!Demo::start(*demo, base::paths::home())) {
       std::cerr << "doctor-app: cannot start the demo server\n";
       return 1;
     }
@@ -84,6 +84,10 @@ int main(int argc, char** argv) {
     if (const base::Value failing = settings.value("DemoFailingRoutes"); failing.is_array())
       for (const auto& route : failing)
         if (route.is_string()) demo->failRoute(route.get<std::string>());
+    // Routes the demo answers late, seconds by route, to show what the app does meanwhile.
+    if (const base::Value slow = settings.value("DemoSlowRoutes"); slow.is_object())
+      for (const auto& [route, seconds] : slow.items())
+        if (seconds.is_number()) demo->delayRoute(route, seconds.get<double>());
     if (!demoPieces.accounts) std::cerr << "doctor-app: the demo doctors cannot log in\n";
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/HangGuard.h"
 #include "base/Value.h"
 #include "ui/Automation.h"
 #include "ui/SwipeGestureRecognizer.h"
@@ -86,10 +87,10 @@ class AppHarness {
   std::string dump() const;
 
   // Runs the main loop until `condition` holds (real time); false on time-out.
-  bool runUntil(const std::function<bool()>& condition, double timeoutSeconds = 5);
+  bool runUntil(const std::function<bool()>& condition, double timeoutSeconds = kHangGuardSeconds);
   // Runs the main loop until no picture is being decoded: what a screen shows once its
   // pictures have arrived.
-  bool waitForPictures(double timeoutSeconds = 5);
+  bool waitForPictures(double timeoutSeconds = kHangGuardSeconds);
   // Moves the manual clock (installed by a ManualClockScope) and fires what falls due.
   void advance(double seconds);
 

@@ -141,6 +141,19 @@ struct FakeApiServer::Impl {
     for (const auto& [name, value] : reply.headers) res.set_header(name, value);
 
     bool ranged = !reply.file.empty() && !req.ranges.empty();
+    if (reply.chunked || reply.endless) {
+      auto shared = std::make_shared<std::string>(std::move(body));
+      res.set_chunked_content_provider(reply.contentType, [shared, endless = reply.endless](std::size_t offset,
+                                                                                          httplib::DataSink& sink) {
+        if (shared->empty() || (!endless && offset >= shared->size())) {
+          sink.done();
+          return true;
+        }
+        const std::size_t at = offset % shared->size();
+        return sink.write(shared->data() + at, shared->size() - at);
+      });
+      return;
+    }
     if (ranged && !reply.ignoreRange) {
       auto first = req.ranges.front().first;
       if (first >= 0 && static_cast<std::size_t>(first) >= body.size()) {
@@ -183,6 +196,30 @@ struct FakeApiServer::Impl {
     res.set_content(*shared, reply.contentType);
   }
 };
+
+std::vector<std::pair<std::string, FakeReply>> failingDownloads(const std::string& document) {
+  auto overlong = FakeReply::text(document, "application/pdf");
+  overlong.chunked = true;
+  overlong.headers.emplace_back("Content-Length", "1000");
+  auto wrongRange = FakeReply::text(document, "application/pdf", 206);
+  wrongRange.headers.emplace_back("Content-Range", "bytes 100-4114/5000");
+  auto huge = FakeReply::text(document, "application/pdf");
+  huge.chunked = true;
+  huge.headers.emplace_back("Content-Length", "2147483648");
+  auto reset = FakeReply::text(document, "application/pdf");
+  reset.dropAfter = 0;
+  auto elsewhere = FakeReply::text("", "text/plain", 302);
+  elsewhere.headers.emplace_back("Location", "http://127.0.0.2:9/document.pdf");
+  return {
+      {"more than announced", overlong},
+      {"a 206 with a wrong Content-Range", wrongRange},
+      {"a web page", FakeReply::text("<html>请先登录</html>", "text/html; charset=utf-8")},
+      {"2 GB announced", huge},
+      {"a 500", FakeReply::text("", "text/plain", 500)},
+      {"a reset", reset},
+      {"a redirect to another host", elsewhere},
+  };
+}
 
 FakeApiServer::FakeApiServer() : impl_(std::make_unique<Impl>()) {}
 

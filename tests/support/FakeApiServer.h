@@ -32,11 +32,20 @@ struct FakeReply {
   double dripInterval = 0;
   // Answers a ranged request with the whole body and status 200.
   bool ignoreRange = false;
+  // Sends the body chunked (so with no length of its own; a "Content-Length" among `headers`
+  // still goes out), and with `endless` over and over until the client hangs up.
+  bool chunked = false;
+  bool endless = false;
 
   static FakeReply json(const base::Value& value, int status = 200);
   static FakeReply text(std::string body, std::string contentType = "text/html", int status = 200);
   static FakeReply fromFile(std::filesystem::path file, std::string contentType = "application/pdf");
 };
+
+// Answers no download of `document` may take, each named: more than it announced, a 206 whose
+// range does not continue the file, a web page, 2 GB announced, a 500, a reset, and a redirect
+// to another host that does not answer.
+std::vector<std::pair<std::string, FakeReply>> failingDownloads(const std::string& document);
 
 struct RecordedPart {
   std::string name;

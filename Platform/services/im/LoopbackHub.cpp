@@ -198,13 +198,19 @@ void LoopbackHub::login(const std::shared_ptr<LoopbackConnection>& connection, c
   }
   std::lock_guard lock(mutex_);
   auto& account = accounts_[username];
+  bool matches = false;
   if (!account.password) {
+    // The password as opened is checked as it stands, then kept as its hash only: one
+    // derivation for the first log-in too.
+    matches = base::PasswordHash::same(password, account.unhashed);
     account.password = base::PasswordHash::of(account.unhashed);
     if (!account.password) return answer(makeError(Error::Code::ServiceUnavailable, "no password hash"));
     std::fill(account.unhashed.begin(), account.unhashed.end(), '\0');
     account.unhashed.clear();
+  } else {
+    matches = account.password->matches(password);
   }
-  if (!account.password->matches(password)) {
+  if (!matches) {
     return answer(makeError(Error::Code::AuthenticationFailed, "wrong user name or password"));
   }
   if (!connection->username_.empty() && connection->username_ != username) {

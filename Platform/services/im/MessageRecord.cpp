@@ -5,6 +5,7 @@
 #include <random>
 
 #include "base/Clock.h"
+#include "base/Text.h"
 
 namespace services::im {
 
@@ -43,6 +44,13 @@ MessageRecord MessageRecord::received(const MessageRecord& wire) {
   // Anything else that is no dictionary is no extension.
   if (record.ext.is_string()) record.ext = base::parseJson(record.ext.get_ref<const std::string&>());
   if (!record.ext.is_object()) record.ext = base::Value();
+  // A peer's library may send bytes that are no UTF-8: they are kept as U+FFFD, so the
+  // message is stored and shown as every other text is.
+  for (auto& body : record.bodies) {
+    for (std::string* text : {&body.text, &body.action, &body.displayName, &body.remotePath,
+                              &body.thumbnailRemotePath, &body.address})
+      if (!base::text::isUtf8(*text)) *text = base::text::sanitizedUtf8(*text);
+  }
   record.conversationChatter = wire.isGroup ? wire.to : wire.from;
   record.groupSenderName = wire.isGroup ? wire.from : std::string();
   record.deliveryState = DeliveryState::Delivered;
@@ -52,7 +60,8 @@ MessageRecord MessageRecord::received(const MessageRecord& wire) {
 std::string MessageRecord::bodiesJson(const std::vector<MessageBody>& bodies) {
   base::Value list = base::Value::array();
   for (const auto& body : bodies) list.push_back(body.toValue());
-  return list.dump();
+  // A text that is no UTF-8 (an extension's, say) is written with U+FFFD rather than refused.
+  return list.dump(-1, ' ', false, base::Value::error_handler_t::replace);
 }
 
 std::vector<MessageBody> MessageRecord::bodiesFromJson(std::string_view json) {
@@ -65,7 +74,9 @@ std::vector<MessageBody> MessageRecord::bodiesFromJson(std::string_view json) {
   return bodies;
 }
 
-std::string MessageRecord::extJson(const base::Value& ext) { return ext.is_object() ? ext.dump() : std::string(); }
+std::string MessageRecord::extJson(const base::Value& ext) {
+  return ext.is_object() ? ext.dump(-1, ' ', false, base::Value::error_handler_t::replace) : std::string();
+}
 
 base::Value MessageRecord::extFromJson(std::string_view json) {
   base::Value ext = base::parseJson(json);

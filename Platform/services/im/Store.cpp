@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <utility>
 
-#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "db/Database.h"
 #include "db/Rows.h"
+#include "db/StartAnew.h"
 #include "db/Transaction.h"
 
 namespace services::im {
@@ -156,30 +156,6 @@ std::filesystem::path Store::folderFor(const std::string& username) {
   return base::paths::library() / "IM" / safeFileName(username);
 }
 
-std::shared_ptr<db::Database> Store::openDatabase(const std::filesystem::path& path, bool& startedAnew) {
-  auto database = db::Database::openAtPath(path);
-  if (database && prepare(*database)) return database;
-  database.reset();
-  // An unreadable store must not lock the user out of chatting: keep the old file for
-  // inspection and start afresh.
-  auto stamp = std::to_string(static_cast<long long>(base::Clock::current().wallNow() * 1000));
-  auto aside = path;
-  aside += ".corrupt-" + stamp;
-  std::error_code ec;
-  std::filesystem::rename(path, aside, ec);
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-    auto extra = path;
-    extra += suffix;
-    std::filesystem::remove(extra, ec);
-  }
-  base::logError() << "im: the message store " << path.string() << " is corrupt; moved aside to "
-                   << aside.filename().string() << " and started anew";
-  startedAnew = true;
-  database = db::Database::openAtPath(path);
-  if (database && prepare(*database)) return database;
-  return nullptr;
-}
-
 std::shared_ptr<Store> Store::open(const std::string& username) {
   if (username.empty()) return nullptr;
   auto folder = folderFor(username);
@@ -188,7 +164,8 @@ std::shared_ptr<Store> Store::open(const std::string& username) {
     return nullptr;
   }
   bool startedAnew = false;
-  auto database = openDatabase(folder / kDatabaseName, startedAnew);
+  // An unreadable store must not lock the user out of chatting.
+  auto database = db::openOrStartAnew(folder / kDatabaseName, prepare, startedAnew);
   if (!database) return nullptr;
   // Reads map the file rather than copy its pages: a conversation list touches a page per row.
   database->execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 268435456;");

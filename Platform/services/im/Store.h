@@ -95,7 +95,6 @@ class Store {
 
  private:
   Store(std::string username, std::filesystem::path folder, std::shared_ptr<db::Database> database);
-  static std::shared_ptr<db::Database> openDatabase(const std::filesystem::path& path, bool& startedAnew);
   void removeAttachmentFiles(const std::string& bodiesJson);
 
   std::mutex mutex_;

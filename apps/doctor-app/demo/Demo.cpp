@@ -18,9 +18,26 @@
 #include "demo/DemoStore.h"
 #include "demo/DemoUploads.h"
 #include "media/AddressBook.h"
+#include "base/Value.h"
 #include "net/DemoServer.h"
 
 namespace Demo {
+
+namespace {
+// The store's section of the server itself: the port it listened on.
+constexpr const char* kServerSection = "server";
+constexpr const char* kPortKey = "port";
+constexpr int kHighestPort = 65535;
+}  // namespace
+
+bool start(net::DemoServer& server, const std::filesystem::path& home) {
+  const int port = base::intValue(
+      base::member(DemoStore(home / DemoStore::kFileName, server.rootURL()).section(kServerSection), kPortKey));
+  if (!server.start(port > 0 && port <= kHighestPort ? port : 0)) return false;
+  if (server.port() != port)
+    DemoStore(home / DemoStore::kFileName, server.rootURL()).save(kServerSection, {{kPortKey, server.port()}});
+  return true;
+}
 
 Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::LoopbackHub>& hub,
                const std::shared_ptr<services::im::Client>& client, const std::filesystem::path& home) {

@@ -29,6 +29,11 @@ struct Pieces {
   std::shared_ptr<DemoChats> chats;
 };
 
+// Starts `server` on the port it had in the last run on `home` when that port is free, else
+// on a free one: addresses the application stored (a guide's download record) keep naming
+// it; the port is kept in the home for the next start. False when no port can be had.
+bool start(net::DemoServer& server, const std::filesystem::path& home);
+
 // Installs every piece on the running `server`, opening the demo's IM accounts on `hub`,
 // leaving the demo doctor's messages for `client` (the application's) and keeping state
 // under `home`. No accounts when the demo doctors cannot log in (logged).

@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "base/Rsa.h"
 #include "base/Text.h"
+#include "demo/DemoRoster.h"
 #include "demo/DemoStore.h"
 #include "net/DemoServer.h"
 #include "services/im/LoopbackHub.h"
@@ -65,14 +66,15 @@ base::Value newDoctor(const std::string& pid, const std::string& phone, const st
 
 // The first demo doctor: certified, its clinic services open.
 base::Value demoDoctor() {
-  base::Value doctor = newDoctor("10086", DemoAccounts::kPhone, "");
+  const DemoPerson& person = *DemoRoster::person(DemoRoster::kDemoDoctor);
+  base::Value doctor = newDoctor(person.id, DemoAccounts::kPhone, "");
   doctor.update({{"hosp_level", "三级甲等"},
-                 {"hospital", "示例市第一人民医院"},
+                 {"hospital", person.hospital},
                  {"isjob", "1"},
-                 {"job", "主治医师"},
-                 {"realname", "王示例"},
+                 {"job", person.job},
+                 {"realname", person.name},
                  {"subject", "3"},
-                 {"synopsis", "擅长高血压、冠心病的诊治。"},
+                 {"synopsis", person.synopsis},
                  {"approveid", "20150001"},
                  {"cored", 120},
                  {"count", 8},
@@ -90,18 +92,19 @@ base::Value demoDoctor() {
 
 // The second: certified, its clinic services not yet open.
 base::Value closedClinicDoctor() {
-  base::Value doctor = newDoctor("10088", DemoAccounts::kClosedClinicPhone, "");
+  const DemoPerson& person = *DemoRoster::person(DemoRoster::kClosedClinicDoctor);
+  base::Value doctor = newDoctor(person.id, DemoAccounts::kClosedClinicPhone, "");
   doctor.update({{"hosp_level", "三级乙等"},
-                 {"hospital", "示例市第二人民医院"},
+                 {"hospital", person.hospital},
                  {"isjob", "1"},
-                 {"job", "副主任医师"},
-                 {"realname", "陈明"},
+                 {"job", person.job},
+                 {"realname", person.name},
                  {"subject", "8"},
-                 {"synopsis", "擅长糖尿病及甲状腺疾病的诊治。"},
+                 {"synopsis", person.synopsis},
                  {"approveid", "20160002"},
                  {"cored", 40},
                  {"points", "80"},
-                 {"subjectName", "内分泌科"},
+                 {"subjectName", person.subject},
                  {"profession", "内科"},
                  {"school", "示例医科大学"},
                  {"username", "demo_doctor_2"}});
@@ -110,19 +113,21 @@ base::Value closedClinicDoctor() {
 
 // The third: registered with a profile, not yet certified.
 base::Value uncertifiedDoctor() {
-  base::Value doctor = newDoctor("10089", DemoAccounts::kUncertifiedPhone, "");
-  doctor.update({{"realname", "赵示例"}, {"username", "demo_doctor_3"}});
+  const DemoPerson& person = *DemoRoster::person(DemoRoster::kUncertifiedDoctor);
+  base::Value doctor = newDoctor(person.id, DemoAccounts::kUncertifiedPhone, "");
+  doctor.update({{"realname", person.name}, {"username", "demo_doctor_3"}});
   return doctor;
 }
 
 // A certified expert, with an id no demo doctor or colleague has.
 base::Value expertDoctor() {
-  base::Value doctor = newDoctor("19999", DemoAccounts::kExpertPhone, "");
-  doctor.update({{"hospital", "示例市第一人民医院"},
+  const DemoPerson& person = *DemoRoster::person(DemoRoster::kExpert);
+  base::Value doctor = newDoctor(person.id, DemoAccounts::kExpertPhone, "");
+  doctor.update({{"hospital", person.hospital},
                  {"isjob", "2"},
-                 {"job", "主任医师"},
-                 {"realname", "赵专家"},
-                 {"subjectName", "心血管内科"},
+                 {"job", person.job},
+                 {"realname", person.name},
+                 {"subjectName", person.subject},
                  {"username", "demo_expert"}});
   return doctor;
 }
@@ -163,21 +168,25 @@ void DemoAccounts::load(base::Value demoPersonal) {
   std::lock_guard lock(mutex_);
   {
     byPhone_[kPhone] = {std::nullopt, demoDoctor(), personalLike(demoPersonal, {{"phone", kPhone}}), false};
+    const DemoPerson& chen = *DemoRoster::person(DemoRoster::kClosedClinicDoctor);
     byPhone_[kClosedClinicPhone] = {
         std::nullopt, closedClinicDoctor(),
-        personalLike(demoPersonal, {{"realname", "陈明"},
-                                    {"job", "副主任医师"},
+        personalLike(demoPersonal, {{"realname", chen.name},
+                                    {"job", chen.job},
                                     {"job_id", "4"},
-                                    {"hospital", "示例市第二人民医院"},
-                                    {"subject2", "内分泌科"},
+                                    {"hospital", chen.hospital},
+                                    {"subject2", chen.subject},
                                     {"subject2_id", "8"},
                                     {"phone", kClosedClinicPhone},
                                     {"special", "糖尿病、甲状腺疾病"},
-                                    {"synopsis", "擅长糖尿病及甲状腺疾病的诊治。"}}),
+                                    {"synopsis", chen.synopsis}}),
         false};
     byPhone_[kUncertifiedPhone] = {std::nullopt, uncertifiedDoctor(),
-                                   {{"realname", "赵示例"}, {"phone", kUncertifiedPhone}}, false};
-    byPhone_[kExpertPhone] = {std::nullopt, expertDoctor(), {{"realname", "赵专家"}, {"phone", kExpertPhone}}, false};
+                                   {{"realname", DemoRoster::nameOf(DemoRoster::kUncertifiedDoctor)},
+                                    {"phone", kUncertifiedPhone}},
+                                   false};
+    byPhone_[kExpertPhone] = {std::nullopt, expertDoctor(),
+                              {{"realname", DemoRoster::nameOf(DemoRoster::kExpert)}, {"phone", kExpertPhone}}, false};
   }
   // What earlier runs kept replaces the demo doctors' first state and adds the new accounts.
   const base::Value saved = store_ ? store_->section(kStoreSection) : base::Value();

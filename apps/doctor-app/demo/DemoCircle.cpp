@@ -30,6 +30,10 @@ constexpr const char* kStrangerRelation = "0";
 // Where the pictures of new posts are served, beside the demo's uploads.
 constexpr const char* kUploadsPath = "demo/uploads";
 constexpr const char* kShareSource = "3";
+// The notices a comment leaves for the post's author and the doctor answered.
+constexpr const char* kCommentNotice = "2";
+constexpr const char* kCommentedPost = "评论了你的动态：";
+constexpr const char* kAnswered = "回复了你：";
 
 // The ids of `posts`, in their order.
 std::vector<long long> idsOf(const std::vector<base::Value>& posts) {
@@ -64,14 +68,16 @@ DemoCircle::DemoCircle(std::shared_ptr<DemoStore> store, std::shared_ptr<DemoAcc
       accounts_(std::move(accounts)),
       contacts_(std::move(contacts)),
       rootURL_(std::move(rootURL)),
-      realName_(postsOf(posts, "realName")),
-      anonymous_(postsOf(posts, "anonymous")),
-      realNamePosts_(idsOf(realName_)),
-      anonymousPosts_(idsOf(anonymous_)) {
-  numberComments(realName_);
-  numberComments(anonymous_);
-  load();
-}
+      postsSeed_([posts] { return posts; }) {}
+
+DemoCircle::DemoCircle(std::shared_ptr<DemoStore> store, std::shared_ptr<DemoAccounts> accounts,
+                       std::shared_ptr<DemoContacts> contacts, Seed posts, Seed notices, std::string rootURL)
+    : store_(std::move(store)),
+      accounts_(std::move(accounts)),
+      contacts_(std::move(contacts)),
+      rootURL_(std::move(rootURL)),
+      postsSeed_(std::move(posts)),
+      noticesSeed_(std::move(notices)) {}
 
 void DemoCircle::numberComments(std::vector<base::Value>& posts) {
   for (base::Value& post : posts) {
@@ -88,11 +94,16 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
                                                 std::shared_ptr<DemoAccounts> accounts,
                                                 std::shared_ptr<DemoContacts> contacts,
                                                 std::filesystem::path uploads) {
-  const std::optional<std::string> seed = base::files::read(server.folder() / kPostsFile);
-  base::Value posts = seed ? base::Value::parse(*seed, nullptr, false) : base::Value();
-  if (posts.is_discarded()) posts = base::Value();
-  auto circle = std::make_shared<DemoCircle>(std::move(store), std::move(accounts), std::move(contacts), posts,
-                                             server.rootURL());
+  // The seed files are read when the circle is first asked, unless the store has its state.
+  const auto seed = [folder = server.folder()](const char* file) {
+    return [path = folder / file] {
+      const std::optional<std::string> text = base::files::read(path);
+      base::Value parsed = text ? base::Value::parse(*text, nullptr, false) : base::Value();
+      return parsed.is_discarded() ? base::Value() : parsed;
+    };
+  };
+  auto circle = std::make_shared<DemoCircle>(std::move(store), std::move(accounts), std::move(contacts),
+                                             seed(kPostsFile), seed(kNoticesFile), server.rootURL());
   server.answer(kUnreadRoute, [circle](const net::form::Pairs& p) { return circle->unreadReply(p); });
   server.answer(kListRoute, [circle](const net::form::Pairs& p) { return circle->listReply(p); });
   server.answer(kOwnRoute, [circle](const net::form::Pairs& p) { return circle->ownReply(p); });
@@ -105,8 +116,6 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
   // The lists of doctors.
   server.answer(kDoctorListRoute, [circle](const net::form::Pairs& p) { return circle->doctorListReply(p); });
   // The notices.
-  const std::optional<std::string> notices = base::files::read(server.folder() / kNoticesFile);
-  if (notices) circle->seedNotices(base::Value::parse(*notices, nullptr, false));
   server.answer(kNoticesRoute, [circle](const net::form::Pairs& p) { return circle->noticesReply(p); });
   server.answer(kEarlierNoticesRoute, [circle](const net::form::Pairs& p) { return circle->earlierNoticesReply(p); });
   // Publishing.
@@ -117,18 +126,59 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
   return circle;
 }
 
+void DemoCircle::ready() {
+  std::call_once(loaded_, [this] { load(); });
+}
+
 void DemoCircle::load() {
-  if (!store_) return;
-  const base::Value section = store_->section(kSection);
-  const base::Value& unread = base::member(section, "unread");
-  if (!unread.is_object()) return;
+  const base::Value section = store_ ? store_->section(kSection) : base::Value();
   std::lock_guard lock(mutex_);
-  for (const auto& [pid, counts] : unread.items()) {
-    const base::Value& realName = base::member(counts, "sunread");
-    const base::Value& anonymous = base::member(counts, "nunread");
-    if (!realName.is_number_integer() || !anonymous.is_number_integer()) continue;
-    unread_[pid] = {std::max(0LL, realName.get<long long>()), std::max(0LL, anonymous.get<long long>())};
+  const base::Value& unread = base::member(section, "unread");
+  if (unread.is_object())
+    for (const auto& [pid, counts] : unread.items()) {
+      const base::Value& realName = base::member(counts, "sunread");
+      const base::Value& anonymous = base::member(counts, "nunread");
+      if (!realName.is_number_integer() || !anonymous.is_number_integer()) continue;
+      unread_[pid] = {std::max(0LL, realName.get<long long>()), std::max(0LL, anonymous.get<long long>())};
+    }
+  // The feeds as the last run left them, or else as the seed has them.
+  if (base::member(section, "realName").is_array() && base::member(section, "anonymous").is_array()) {
+    realName_ = postsOf(section, "realName");
+    anonymous_ = postsOf(section, "anonymous");
+    lastCommentId_ = std::max<long long>(0, base::integerValue(base::member(section, "lastCommentId")));
+    lastPostId_ = std::max<long long>(0, base::integerValue(base::member(section, "lastPostId")));
+  } else {
+    const base::Value seed = postsSeed_ ? postsSeed_() : base::Value();
+    realName_ = postsOf(seed, "realName");
+    anonymous_ = postsOf(seed, "anonymous");
+    numberComments(realName_);
+    numberComments(anonymous_);
   }
+  realNamePosts_ = idsOf(realName_);
+  anonymousPosts_ = idsOf(anonymous_);
+  const base::Value& notices = base::member(section, "notices");
+  if (notices.is_object())
+    takeNotices(notices);
+  else if (noticesSeed_)
+    takeNotices(noticesSeed_());
+}
+
+void DemoCircle::save() {
+  if (!store_) return;
+  base::Value unread = base::Value::object();
+  for (const auto& [pid, counts] : unread_) unread[pid] = {{"sunread", counts.realName}, {"nunread", counts.anonymous}};
+  const auto kept = [](const Notices& kind) {
+    return base::Value{{"new", kind.fresh}, {"read", kind.read}, {"justRead", kind.justRead}};
+  };
+  base::Value notices = base::Value::object();
+  for (const auto& [pid, kinds] : notices_)
+    notices[pid] = {{"realName", kept(kinds.first)}, {"anonymous", kept(kinds.second)}};
+  store_->save(kSection, {{"unread", std::move(unread)},
+                          {"realName", realName_},
+                          {"anonymous", anonymous_},
+                          {"lastCommentId", lastCommentId_},
+                          {"lastPostId", lastPostId_},
+                          {"notices", std::move(notices)}});
 }
 
 bool DemoCircle::isCompleteProfile(const base::Value& doctor, const base::Value& personal) {
@@ -155,6 +205,7 @@ long long DemoCircle::newerThan(const std::vector<long long>& ids, const std::st
 }
 
 base::Value DemoCircle::unreadReply(const net::form::Pairs& parameters) {
+  ready();
   const std::string pid = value(parameters, "userid");
   base::Value user = DemoContacts::colleagueProfile(kSuggested);
   user["relation"] = "0";
@@ -293,6 +344,7 @@ base::Value DemoCircle::page(const std::vector<base::Value>& posts, const net::f
 }
 
 base::Value DemoCircle::listReply(const net::form::Pairs& parameters) {
+  ready();
   const std::string viewer = value(parameters, "userid");
   const bool realName = value(parameters, "type") != "2";
   base::Value reply = unreadReply(parameters);
@@ -306,6 +358,7 @@ base::Value DemoCircle::listReply(const net::form::Pairs& parameters) {
 }
 
 base::Value DemoCircle::ownReply(const net::form::Pairs& parameters) {
+  ready();
   const bool realName = value(parameters, "type") != "2";
   const std::string doctor = value(parameters, "userid");
   const std::string viewer = realName ? value(parameters, "touserid") : doctor;
@@ -363,13 +416,17 @@ base::Value* DemoCircle::postWithComment(const std::string& id, std::size_t* at)
   return nullptr;
 }
 
-void DemoCircle::countNotice(const std::string& pid, bool realName) {
+void DemoCircle::countNotice(const std::string& pid, bool realName, base::Value notice) {
   if (pid.empty() || pid == kVisitor) return;
   Unread& counts = unread_[pid];
   ++(realName ? counts.realName : counts.anonymous);
+  auto& kinds = notices_[pid];
+  auto& fresh = (realName ? kinds.first : kinds.second).fresh;
+  fresh.insert(fresh.begin(), std::move(notice));
 }
 
 base::Value DemoCircle::praiseReply(const net::form::Pairs& parameters) {
+  ready();
   const std::string who = value(parameters, "userid");
   if (who.empty() || who == kVisitor) return answer(-1, kRefusal);
   std::lock_guard lock(mutex_);
@@ -380,6 +437,7 @@ base::Value DemoCircle::praiseReply(const net::form::Pairs& parameters) {
     for (base::Value& comment : (*post)["comments"])
       if (base::stringMember(comment, "id") == commentid) {
         turnPraise(comment["praisers"], who);
+        save();
         return answer(0, "操作成功");
       }
     return answer(-1, kRefusal);
@@ -390,10 +448,12 @@ base::Value DemoCircle::praiseReply(const net::form::Pairs& parameters) {
     const long long count = base::integerValue(praiseNum);
     (*post)["praiseNum"] = praises ? count + 1 : std::max(0LL, count - 1);
   }
+  save();
   return answer(0, "操作成功");
 }
 
 base::Value DemoCircle::commentReply(const net::form::Pairs& parameters) {
+  ready();
   const std::string who = value(parameters, "userid");
   const std::string content = value(parameters, "content");
   if (who.empty() || who == kVisitor) return answer(-1, kRefusal);
@@ -408,8 +468,16 @@ base::Value DemoCircle::commentReply(const net::form::Pairs& parameters) {
   if (!touserid.empty()) comment["touserid"] = touserid;
   (*post)["comments"].push_back(std::move(comment));
   const std::string author = base::stringMember(*post, "userid");
-  if (author != who) countNotice(author, realName);
-  if (touserid != who && touserid != author) countNotice(touserid, realName);
+  const auto notice = [&](const char* kind) {
+    return base::Value{{"userid", who},
+                       {"type", kCommentNotice},
+                       {"content", kind + content},
+                       {"dynamicid", base::stringMember(*post, "id")},
+                       {"nomalDate", kJustNow}};
+  };
+  if (author != who) countNotice(author, realName, notice(kCommentedPost));
+  if (touserid != who && touserid != author) countNotice(touserid, realName, notice(kAnswered));
+  save();
   base::Value reply = answer(0, "评论成功");
   reply["commentid"] = id;
   reply["list"] = base::Value::array();
@@ -417,6 +485,7 @@ base::Value DemoCircle::commentReply(const net::form::Pairs& parameters) {
 }
 
 base::Value DemoCircle::commentDelReply(const net::form::Pairs& parameters) {
+  ready();
   const std::string who = value(parameters, "userid");
   std::lock_guard lock(mutex_);
   std::size_t at = 0;
@@ -425,10 +494,12 @@ base::Value DemoCircle::commentDelReply(const net::form::Pairs& parameters) {
     return answer(-1, kRefusal);
   base::Value& comments = (*post)["comments"];
   comments.erase(comments.begin() + static_cast<std::ptrdiff_t>(at));
+  save();
   return answer(0, "删除成功");
 }
 
 base::Value DemoCircle::dynamicDelReply(const net::form::Pairs& parameters) {
+  ready();
   const std::string who = value(parameters, "userid");
   const std::string id = value(parameters, "dynamicid");
   std::lock_guard lock(mutex_);
@@ -438,12 +509,14 @@ base::Value DemoCircle::dynamicDelReply(const net::form::Pairs& parameters) {
   auto& feed = realName ? realName_ : anonymous_;
   std::erase_if(feed, [&](const base::Value& one) { return base::stringMember(one, "id") == id; });
   (realName ? realNamePosts_ : anonymousPosts_) = idsOf(feed);
+  save();
   return answer(0, "删除成功");
 }
 
 // ---- A post's page ----
 
 base::Value DemoCircle::detailReply(const net::form::Pairs& parameters) {
+  ready();
   const std::string viewer = value(parameters, "userid");
   const std::string id = value(parameters, "dynamicid");
   base::Value post;
@@ -473,6 +546,7 @@ base::Value DemoCircle::detailReply(const net::form::Pairs& parameters) {
 }
 
 base::Value DemoCircle::commentPageReply(const net::form::Pairs& parameters) {
+  ready();
   const std::string viewer = value(parameters, "userid");
   const long long asked = base::integerValue(value(parameters, "page"));
   const std::size_t first = static_cast<std::size_t>(std::max(0LL, asked - 1)) * kPageSize;
@@ -538,15 +612,21 @@ std::vector<base::Value> noticesOf(const base::Value& kind, const char* list) {
 }  // namespace
 
 void DemoCircle::seedNotices(const base::Value& seed) {
-  if (!seed.is_object()) return;
+  ready();
   std::lock_guard lock(mutex_);
-  for (const auto& [pid, kinds] : seed.items()) {
-    auto& [realName, anonymous] = notices_[pid];
-    const base::Value& realNameSeed = base::member(kinds, "realName");
-    const base::Value& anonymousSeed = base::member(kinds, "anonymous");
-    realName = {noticesOf(realNameSeed, "new"), noticesOf(realNameSeed, "read")};
-    anonymous = {noticesOf(anonymousSeed, "new"), noticesOf(anonymousSeed, "read")};
-  }
+  takeNotices(seed);
+}
+
+void DemoCircle::takeNotices(const base::Value& notices) {
+  if (!notices.is_object()) return;
+  const auto kind = [](const base::Value& kept) {
+    Notices made{noticesOf(kept, "new"), noticesOf(kept, "read")};
+    made.justRead = static_cast<std::size_t>(
+        std::clamp<long long>(base::integerValue(base::member(kept, "justRead")), 0, static_cast<long long>(made.read.size())));
+    return made;
+  };
+  for (const auto& [pid, kinds] : notices.items())
+    notices_[pid] = {kind(base::member(kinds, "realName")), kind(base::member(kinds, "anonymous"))};
 }
 
 base::Value DemoCircle::noticeItem(const base::Value& notice, bool realName) {
@@ -571,6 +651,7 @@ base::Value DemoCircle::noticeItem(const base::Value& notice, bool realName) {
 }
 
 base::Value DemoCircle::noticesReply(const net::form::Pairs& parameters) {
+  ready();
   const std::string pid = value(parameters, "userid");
   const bool realName = value(parameters, "type") != "2";
   const bool known = pid != kVisitor && accounts_ && accounts_->recordsOf(pid);
@@ -588,10 +669,12 @@ base::Value DemoCircle::noticesReply(const net::form::Pairs& parameters) {
     if (counts == unread_.end()) counts = unread_.emplace(pid, Unread{}).first;
     (realName ? counts->second.realName : counts->second.anonymous) = 0;
   }
+  save();
   return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(list)}};
 }
 
 base::Value DemoCircle::earlierNoticesReply(const net::form::Pairs& parameters) {
+  ready();
   const std::string pid = value(parameters, "userid");
   const bool realName = value(parameters, "type") != "2";
   // Pages before the first are the first.
@@ -621,6 +704,7 @@ void DemoCircle::keepPicturesIn(std::filesystem::path folder, std::string served
 
 base::Value DemoCircle::addReply(const net::form::Pairs& parameters,
                                  const std::vector<net::DemoServer::Upload>& files) {
+  ready();
   const std::string who = value(parameters, "userid");
   const std::optional<DemoAccounts::Records> records =
       who.empty() || who == kVisitor || !accounts_ ? std::nullopt : accounts_->recordsOf(who);
@@ -683,5 +767,6 @@ base::Value DemoCircle::addReply(const net::form::Pairs& parameters,
   feed.insert(feed.begin(), std::move(post));
   auto& ids = realName ? realNamePosts_ : anonymousPosts_;
   ids.insert(ids.begin(), std::stoll(id));
+  save();
   return answer(0, "发表成功");
 }

@@ -15,13 +15,15 @@
 // doctor's profile is complete enough for a real-name post (`is_doctor`: a doctor's name,
 // title, hospital and department, a student's name, school and major), and the colleague it
 // suggests, 刘洋. A visitor ("0") and an unknown doctor get no counts and `is_doctor` "0".
-// The unread notices are kept in the demo's store.
-// Takes part in the feeds, keeping the state per doctor and post while the server runs:
+// Takes part in the feeds, keeping the state per doctor and post:
 // "praise" turns the asker's praise of a post (`commentid` 0) or of a comment over;
 // "comment" stores a comment or a reply (a blank one is refused) with a new `commentid` and
-// counts one more unread notice for the post's author and the doctor answered (not for the
-// writer); "comment_del" and "dynamic_del" delete only the asker's own comment or post and
-// answer anybody else with `code` -1 and "请勿非法操作".
+// leaves one more unread notice for the post's author and the doctor answered (not for the
+// writer), listed first among their new notices; "comment_del" and "dynamic_del" delete only
+// the asker's own comment or post and answer anybody else with `code` -1 and "请勿非法操作".
+// Posts, comments, praises, notices and their counts are kept in the demo's store (section
+// "circle") after each change, so a later run on the same home goes on from them; the seed
+// files are read at the first request of a home that holds none of it.
 // Publishes ("dynamic_add", multipart): a post of a demo account on top of its feed, "刚刚"
 // as its time, with up to nine pictures of the parts "Filedata1" ... kept in the uploads
 // folder (and a small copy of each for the grid); a blank text is refused unless the post
@@ -36,6 +38,7 @@
 #include <vector>
 
 #include <filesystem>
+#include <functional>
 
 #include "base/Value.h"
 #include "net/DemoServer.h"
@@ -73,6 +76,11 @@ class DemoCircle {
   DemoCircle(std::shared_ptr<DemoStore> store, std::shared_ptr<DemoAccounts> accounts,
              std::shared_ptr<DemoContacts> contacts = nullptr, const base::Value& posts = {},
              std::string rootURL = {});
+  // The seeds as functions that read them, called once, at the first request, and only when
+  // the store holds no state of the circle.
+  using Seed = std::function<base::Value()>;
+  DemoCircle(std::shared_ptr<DemoStore> store, std::shared_ptr<DemoAccounts> accounts,
+             std::shared_ptr<DemoContacts> contacts, Seed posts, Seed notices, std::string rootURL);
 
   static std::shared_ptr<DemoCircle> install(net::DemoServer& server, std::shared_ptr<DemoStore> store,
                                              std::shared_ptr<DemoAccounts> accounts,
@@ -112,7 +120,11 @@ class DemoCircle {
     long long realName = kRealNameUnread;
     long long anonymous = kAnonymousUnread;
   };
+  // Takes the state from the store, or else from the seeds, once.
+  void ready();
   void load();
+  // Keeps the state in the store; under the lock.
+  void save();
   // One seeded post as the asker `viewer` sees it.
   base::Value entry(const base::Value& post, const std::string& viewer) const;
   base::Value author(const std::string& userid) const;
@@ -129,12 +141,16 @@ class DemoCircle {
   base::Value* postWithComment(const std::string& id, std::size_t* at);
   // Gives every seeded comment its lasting id.
   void numberComments(std::vector<base::Value>& posts);
-  void countNotice(const std::string& pid, bool realName);
+  // One more unread notice of its feed for `pid`, listed first among the new ones.
+  void countNotice(const std::string& pid, bool realName, base::Value notice);
 
   std::shared_ptr<DemoStore> store_;
   std::shared_ptr<DemoAccounts> accounts_;
   std::shared_ptr<DemoContacts> contacts_;
   std::string rootURL_;
+  Seed postsSeed_;
+  Seed noticesSeed_;
+  std::once_flag loaded_;
   std::vector<base::Value> realName_;
   std::vector<base::Value> anonymous_;
   std::mutex mutex_;
@@ -180,6 +196,8 @@ class DemoCircle {
   // One seeded notice as its reply item: the author (under an anonymous name in the
   // anonymous feed) and the text of its post.
   base::Value noticeItem(const base::Value& notice, bool realName);
+  // Replaces the notices of the doctors `notices` names (as seeded or kept); under the lock.
+  void takeNotices(const base::Value& notices);
   std::map<std::string, std::pair<Notices, Notices>> notices_;  // by pid: real-name, anonymous
   // The composer's publishing.
   std::filesystem::path pictureFolder_;

@@ -11,78 +11,22 @@
 #include "base/Text.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoCircle.h"
+#include "demo/DemoRoster.h"
 #include "demo/DemoStore.h"
 #include "net/DemoServer.h"
 #include "services/im/LoopbackHub.h"
 
 namespace {
 
-struct Colleague {
-  const char* id;
-  const char* name;
-  const char* job;
-  const char* subject;
-  const char* hospital;
-  const char* city;
-  const char* mobile;
-  int sex;  // 1 a man
-  int posts;
-  const char* synopsis;
-};
+using Colleague = DemoPerson;
 
-// In the order the relation list gives them: the four the chats know (their cards open from
-// a chat), then those from 10001.
-constexpr Colleague kColleagues[] = {
-    {"10087", "李医生", "副主任医师", "心内科", "示例市第一人民医院", "示例市", "13800000087", 1, 6,
-     "擅长心律失常的诊治。"},
-    {"10088", "赵医生", "主治医师", "内分泌科", "示例市第二人民医院", "示例市", "13800000088", 1, 2, ""},
-    {"10089", "陈医生", "住院医师", "呼吸内科", "示例市第二人民医院", "示例市", "13800000089", 0, 0, ""},
-    {"10090", "Anna Lee", "主治医师", "全科", "示例市国际医院", "示例市", "13800000090", 0, 4,
-     "Family medicine, English and Chinese."},
-    {"10001", "李明", "主任医师", "心内科", "北京协和医院", "北京", "13900010001", 1, 12,
-     "从事心血管内科临床工作二十余年，擅长冠心病介入治疗。"},
-    {"10002", "王芳", "副主任医师", "内分泌科", "上海瑞金医院", "上海", "13900010002", 0, 3,
-     "擅长糖尿病、甲状腺疾病的诊治。"},
-    {"10003", "张伟", "主治医师", "心内科", "北京协和医院", "北京", "13900010003", 1, 0, ""},
-    {"10004", "刘洋", "住院医师", "神经内科", "四川大学华西医院", "成都", "13900010004", 1, 5,
-     "关注脑血管病的早期识别与康复。"},
-    {"10005", "黄敏", "主任医师", "儿科", "广州市妇女儿童医疗中心", "广州", "13900010005", 0, 8,
-     "擅长儿童哮喘及过敏性疾病。"},
-    // The demo doctor's city, enough for two pages of "同城医友".
-    {"10006", "刘畅", "主治医师", "心内科", "示例市第一人民医院", "示例市", "13900010006", 1, 2, ""},
-    {"10007", "孙磊", "副主任医师", "骨科", "示例市第一人民医院", "示例市", "13900010007", 1, 4,
-     "擅长脊柱微创手术。"},
-    {"10008", "陈静", "主治医师", "儿科", "示例市妇幼保健院", "示例市", "13900010008", 0, 3,
-     "擅长儿童呼吸道疾病。"},
-    {"10009", "周宁", "住院医师", "心内科", "示例市第二人民医院", "示例市", "13900010009", 0, 0, ""},
-    {"10010", "吴昊", "主任医师", "普外科", "示例市第一人民医院", "示例市", "13900010010", 1, 7, ""},
-    {"10011", "郑丽", "主治医师", "妇产科", "示例市妇幼保健院", "示例市", "13900010011", 0, 1, ""},
-    {"10012", "冯涛", "副主任医师", "消化内科", "示例市第二人民医院", "示例市", "13900010012", 1, 0, ""},
-    {"10013", "何珊", "住院医师", "皮肤科", "示例市中医院", "示例市", "13900010013", 0, 0, ""},
-    {"10014", "许强", "主治医师", "眼科", "示例市第一人民医院", "示例市", "13900010014", 1, 2, ""},
-    {"10015", "韩雪", "主治医师", "心内科", "示例市中医院", "示例市", "13900010015", 0, 1, ""},
-    {"10016", "杨帆", "副主任医师", "神经外科", "示例市第二人民医院", "示例市", "13900010016", 1, 5, ""},
-    {"10017", "朱琳", "住院医师", "急诊科", "示例市第一人民医院", "示例市", "13900010017", 0, 0, ""},
-    {"10018", "秦川", "主治医师", "泌尿外科", "示例市中医院", "示例市", "13900010018", 1, 0, ""},
-    {"10019", "尤佳", "主任医师", "肿瘤科", "示例市第二人民医院", "示例市", "13900010019", 0, 9, ""},
-    {"10020", "施南", "主治医师", "口腔科", "示例市口腔医院", "示例市", "13900010020", 1, 1, ""},
-    {"10021", "曹阳", "住院医师", "放射科", "示例市第一人民医院", "示例市", "13900010021", 1, 0, ""},
-};
-
-// The demo doctor's place among the colleagues (the colleague look-ups compare it).
-constexpr Colleague kDemoDoctorPlace = {DemoContacts::kDemoDoctor, "王示例", "主治医师", "心内科", "示例市第一人民医院",
-                                        "示例市", "13800000000", 1, 0, ""};
 constexpr int kDefaultPageSize = 15;
 constexpr int kLargestPageSize = 50;
 
 constexpr const char* kImPrefix = "did_";
 constexpr const char* kAssistant = "doctor_assistant";
 
-const Colleague* colleague(const std::string& id) {
-  for (const auto& one : kColleagues)
-    if (id == one.id) return &one;
-  return nullptr;
-}
+const Colleague* colleague(const std::string& id) { return DemoRoster::colleague(id); }
 
 std::string value(const net::form::Pairs& parameters, const char* name) {
   const std::string* found = net::form::find(parameters, name);
@@ -93,7 +37,7 @@ base::Value answer(int code, const char* msg) { return {{"code", code}, {"msg", 
 
 // The doctor who asks: the demo doctor or a colleague.
 const Colleague* asker(const std::string& id) {
-  if (id == kDemoDoctorPlace.id) return &kDemoDoctorPlace;
+  if (id == DemoRoster::kDemoDoctor) return DemoRoster::person(id);
   return colleague(id);
 }
 
@@ -202,7 +146,7 @@ std::shared_ptr<DemoContacts> DemoContacts::install(net::DemoServer& server,
                                                     std::shared_ptr<DemoStore> store, DemoAccounts& accounts) {
   auto contacts = std::make_shared<DemoContacts>(std::move(store));
   accounts.openImAccount(kDemoDoctor);
-  for (const auto& one : kColleagues) {
+  for (const auto& one : DemoRoster::colleagues()) {
     const std::string name = kImPrefix + std::string(one.id);
     if (!hub->hasAccount(name) && hub->createAccount(name, unknowablePassword()))
       base::logError() << "demo: the IM account " << name << " was not opened";
@@ -241,7 +185,7 @@ base::Value DemoContacts::relationReply(const net::form::Pairs& parameters) cons
   data.push_back({{"id", "1"}, {"hxusername", kAssistant}, {"mobile", ""}, {"photo", ""}, {"realname", "我的助理"}});
   if (username.rfind(kImPrefix, 0) == 0) {
     const std::string me = username.substr(std::string(kImPrefix).size());
-    for (const auto& one : kColleagues) {
+    for (const auto& one : DemoRoster::colleagues()) {
       if (!areFriends(me, one.id)) continue;
       data.push_back({{"id", one.id},
                       {"hxusername", kImPrefix + std::string(one.id)},
@@ -348,7 +292,7 @@ base::Value DemoContacts::contactStatusReply(const net::form::Pairs& parameters)
     const std::string name = line.substr(0, tab);
     const std::string phone = line.substr(tab + 1);
     const Colleague* user = nullptr;
-    for (const auto& one : kColleagues)
+    for (const auto& one : DemoRoster::colleagues())
       if (phone == one.mobile) user = &one;
     if (user) {
       data.push_back({{"name", name},
@@ -398,7 +342,7 @@ base::Value DemoContacts::searchFriendReply(const net::form::Pairs& parameters) 
   const std::string me = value(parameters, "id");
   base::Value data = base::Value::array();
   if (!keyword.empty()) {
-    for (const auto& one : kColleagues)
+    for (const auto& one : DemoRoster::colleagues())
       if (me != one.id && std::string_view(one.name).find(keyword) != std::string_view::npos)
         data.push_back(doctorRow(one));
   }
@@ -416,7 +360,7 @@ base::Value DemoContacts::findFriendReply(const net::form::Pairs& parameters) {
     return false;
   };
   std::vector<const Colleague*> found;
-  for (const auto& one : kColleagues)
+  for (const auto& one : DemoRoster::colleagues())
     if (std::string_view(one.id) != me->id && shares(one)) found.push_back(&one);
   const int page = wholeNumber(value(parameters, "page"), 1);
   const int size = std::min(wholeNumber(value(parameters, "pagesize"), kDefaultPageSize), kLargestPageSize);

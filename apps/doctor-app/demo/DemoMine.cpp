@@ -43,7 +43,7 @@ std::shared_ptr<DemoMine> DemoMine::install(net::DemoServer& server, std::shared
 
 int DemoMine::startingPoints(const std::string& pid) {
   if (pid == "10086") return 350;
-  if (pid == "10088") return 80;
+  if (pid == "10088") return 5;
   return 0;
 }
 

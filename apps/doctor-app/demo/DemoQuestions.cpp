@@ -201,8 +201,10 @@ void DemoQuestions::install(net::DemoServer& server) {
       {kAskPushRoute, &DemoQuestions::askPushReply},
       {kSetAskPushRoute, &DemoQuestions::setAskPushReply},
   };
-  for (const auto& [route, reply] : routes)
-    server.answer(route, [demo, reply](const net::form::Pairs& parameters) { return ((*demo).*reply)(parameters); });
+  for (const auto& route : routes)
+    server.answer(route.first, [demo, reply = route.second](const net::form::Pairs& parameters) {
+      return ((*demo).*reply)(parameters);
+    });
 }
 
 base::Value DemoQuestions::checkSign(const net::form::Pairs& parameters,

@@ -20,8 +20,16 @@
 # A line "# relaunch" in the script ends one run of the application and starts another on
 # the same home, as a user quitting and starting it again would; the transcript then holds
 # a line "=== relaunch" between the runs. A relaunch must print nothing on standard error.
+#
+# Each run of a case has a home of its own beside HOME (HOME.XXXXXX, removed when the case
+# passes), so that two runs of the suite in one build folder never share one.
 cmake_minimum_required(VERSION 3.25)
-file(REMOVE_RECURSE ${HOME})
+execute_process(COMMAND mktemp -d ${HOME}.XXXXXX OUTPUT_VARIABLE run_folder OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "cannot make a folder beside ${HOME}")
+endif()
+set(HOME ${run_folder}/home)
 file(MAKE_DIRECTORY ${HOME})
 set(settings ${CMAKE_CURRENT_LIST_DIR}/settings.json)
 if(EXISTS ${CASE}-settings.json)
@@ -62,7 +70,7 @@ endwhile()
 set(output "")
 set(status 0)
 foreach(run RANGE 1 ${runs})
-  set(script ${HOME}-run${run}.script)
+  set(script ${run_folder}/run${run}.script)
   file(WRITE ${script} "${run_${run}}")
   execute_process(
     COMMAND ${PROGRAM} --script ${script} --home ${HOME} ${api_base}
@@ -135,3 +143,5 @@ if(EXISTS ${CASE}.files)
     endif()
   endforeach()
 endif()
+
+file(REMOVE_RECURSE ${run_folder})

@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Account/LoginViewController.h"
 #include "Shell/ZVTabBarController.h"
 #include "Tool/ZVNavigationController.h"
 #include "base/Value.h"
 #include "net/HttpClient.h"
+#include "services/Analytics.h"
 #include "services/im/Client.h"
 #include "services/im/LoopbackHub.h"
 #include "support/AppHarness.h"
@@ -138,4 +141,13 @@ class LoginTest : public ::testing::Test {
   }
 };
 
+// The analytics events sent since `before` of them had been.
+inline std::vector<std::string> eventsSince(std::size_t before) {
+  auto all = services::Analytics::shared()->events();
+  return {all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end()};
+}
+
+inline bool contains(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
 }  // namespace login_test

@@ -44,15 +44,6 @@ std::optional<std::string> decrypt(const std::string& base64) {
   return testing_support::decryptWithDemoKey(base64);
 }
 
-std::vector<std::string> eventsSince(std::size_t before) {
-  auto all = services::Analytics::shared()->events();
-  return {all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end()};
-}
-
-bool contains(const std::vector<std::string>& list, const std::string& item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
-
 TEST_F(LoginTest, BlankFieldsAreRefusedBeforeAnythingIsSent) {
   struct Case {
     std::string phone, password, shown;

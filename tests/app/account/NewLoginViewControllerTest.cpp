@@ -49,15 +49,6 @@ Value profileData() {
           {"cityName", "东城区"},     {"synopsis", "心内科"}, {"photo", ""}};
 }
 
-std::vector<std::string> eventsSince(std::size_t before) {
-  auto all = services::Analytics::shared()->events();
-  return {all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end()};
-}
-
-bool contains(const std::vector<std::string>& list, const std::string& item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
-
 class NewLoginTest : public LoginTest {
  protected:
   std::string avatarBytes = ui::Image::withPixels(2, 2, std::vector<std::uint8_t>(16, 90))->pngData();
@@ -249,7 +240,7 @@ TEST_F(NewLoginTest, AMissingOrUnreachableAvatarLeavesNoBytesAndTheLogInGoesOn) 
     answerLogin({{"code", 0}, {"data", data}});
     if (c.reply) server.on(kAvatarRoute, *c.reply);
     logIn();
-    ASSERT_TRUE(harness->runUntil([&] { return backAtOpener(); }, 25));
+    ASSERT_TRUE(harness->runUntil([&] { return backAtOpener(); }, testing_support::kHangGuardSeconds));
     const PhotoZBar zbar = PhotoZBar::photoZbar();
     EXPECT_TRUE(zbar.iconData.empty());
     EXPECT_EQ(zbar.zbarData, (base::Bytes{9})) << "the name card stays";

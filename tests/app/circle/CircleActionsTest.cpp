@@ -38,7 +38,6 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kListRoute = "index.interface.php?a=dynamic&m=dynamic_list";
 constexpr const char* kDynamicDelRoute = "index.interface.php?a=dynamic&m=dynamic_del";
 
 base::Value comment(const std::string& id, const std::string& userid, const std::string& nickname,
@@ -452,6 +451,25 @@ TEST_F(CircleActionsTest, TheCommentKeepsTheTextAndTargetOfItsSendTap) {
   const RelaNameMode& shown = post("120");
   EXPECT_EQ(shown.commlist.back().content, "第一句");
   EXPECT_EQ(shown.commlist.back().touser.userid, "");
+}
+
+TEST_F(CircleActionsTest, ACommentStartedOnAnotherPostBeforeTheSendFiresLeavesTheSentOneAlone) {
+  server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "1300"}}));
+  showFeed();
+  writeComment("第一句");
+  send();
+  harness.advance(0.1);
+  // Within the 0.2 seconds before the send, a comment on the doctor's own post begins.
+  tapBar("119", 1002);
+  feed->commitTf()->setText("给义诊记");
+  harness.advance(0.2);
+  land();
+  const auto sent = server.requestsTo(kCommentRoute);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].param("dynamicid"), "120");
+  EXPECT_EQ(sent[0].param("content"), "第一句");
+  EXPECT_EQ(post("120").commlist.back().content, "第一句");
+  EXPECT_TRUE(post("119").commlist.empty());
 }
 
 TEST_F(CircleActionsTest, AnOwnCommentIsDeletedAfterItsPromptAnotherIsAnswered) {

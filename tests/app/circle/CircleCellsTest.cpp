@@ -37,13 +37,13 @@ constexpr double kLine = 16.8;  // one line of the 14-point font
 const ui::Color kAccent = CircleMeasure::colour("#0dc3ce");
 const ui::Color kGrey = CircleMeasure::colour("#666666");
 
-std::vector<PraiseModel> praisers(int count) {
+std::vector<PraiseModel> cellPraisers(int count) {
   const char* names[] = {"王芳", "张伟", "刘洋", "黄敏", "陈静", "孙磊", "李明"};
   std::vector<PraiseModel> list;
   for (int i = 0; i < count; ++i) list.push_back({std::to_string(10001 + i), names[i % 7]});
   return list;
 }
-CommentSecondModel comment(const std::string& author, const std::string& text, const std::string& addressee = "") {
+CommentSecondModel cellComment(const std::string& author, const std::string& text, const std::string& addressee = "") {
   CommentSecondModel made;
   made.id = "c" + author;
   made.user.userid = "1";
@@ -98,7 +98,7 @@ TEST_F(CircleCellsTest, ThePraiseNamesShowFiveAndTheCountFromSix) {
     SCOPED_TRACE(c.text);
     auto row = RelaPraiseCell::cellWithTableView(*table);
     BoolEstance::sharedInstance()->setIsCommit(true);
-    row->initThePraiseUser(praisers(c.listed), c.praiseNum);
+    row->initThePraiseUser(cellPraisers(c.listed), c.praiseNum);
     EXPECT_FALSE(BoolEstance::sharedInstance()->isCommit());
     ASSERT_TRUE(row->linkedTextView1());
     EXPECT_EQ(row->linkedTextView1()->text(), c.text);
@@ -114,8 +114,8 @@ TEST_F(CircleCellsTest, ThePraiseNamesShowFiveAndTheCountFromSix) {
   }
   // A second fill leaves one icon and one text.
   auto row = RelaPraiseCell::cellWithTableView(*table);
-  row->initThePraiseUser(praisers(2), "2");
-  row->initThePraiseUser(praisers(1), "1");
+  row->initThePraiseUser(cellPraisers(2), "2");
+  row->initThePraiseUser(cellPraisers(1), "1");
   int texts = 0;
   for (const auto& view : row->contentView()->subviews()) texts += std::dynamic_pointer_cast<ui::LinkedTextView>(view) != nullptr;
   EXPECT_EQ(texts, 1);
@@ -125,10 +125,10 @@ TEST_F(CircleCellsTest, ThePraiseNamesShowFiveAndTheCountFromSix) {
 TEST_F(CircleCellsTest, ThePraiseRowHeight) {
   RelaNameMode post;
   EXPECT_EQ(RelaPraiseCell::getPraiseCellHeight(post), 0) << "nobody praised";
-  post.praiselist = praisers(5);
+  post.praiselist = cellPraisers(5);
   post.praiseNum = "5";
   EXPECT_EQ(RelaPraiseCell::getPraiseCellHeight(post), kLine + 7);
-  post.praiselist = praisers(7);
+  post.praiselist = cellPraisers(7);
   post.praiseNum = "3";
   EXPECT_EQ(RelaPraiseCell::getPraiseCellHeight(post), 7) << "six or more listed, fewer praises";
   post.praiseNum = "12";
@@ -160,7 +160,7 @@ TEST_F(CircleCellsTest, PraiseNamesRestWhileTheFeedIsDraggedAndTheFirstOfANameIs
 
 TEST_F(CircleCellsTest, CommentRowsColourTheNamesAndKeepOneZonePerName) {
   auto row = RelaDetailCell::cellWithTableView(*table);
-  const CommentSecondModel reply = comment("李四", "好的", "张三");
+  const CommentSecondModel reply = cellComment("李四", "好的", "张三");
   row->setCommMode(reply);
   row->setIsTouser(true);
   row->relaNameDetailView(reply);
@@ -173,7 +173,7 @@ TEST_F(CircleCellsTest, CommentRowsColourTheNamesAndKeepOneZonePerName) {
   ASSERT_EQ(row->nameZones().size(), 2u);
   EXPECT_EQ(row->nameZones()[1]->frame(), ui::Rect(86, 0, 50, 30));
 
-  const CommentSecondModel plain = comment("张三", "你好");
+  const CommentSecondModel plain = cellComment("张三", "你好");
   row->setCommMode(plain);
   row->setIsTouser(false);
   row->relaNameDetailView(plain);
@@ -187,7 +187,7 @@ TEST_F(CircleCellsTest, CommentRowsColourTheNamesAndKeepOneZonePerName) {
   EXPECT_EQ(buttons, 1);
 
   EXPECT_EQ(RelaDetailCell::getCellHeightComment(plain), kLine + 5);
-  EXPECT_EQ(RelaDetailCell::getCellHeightComment(comment("张三", "     ")), RelaDetailCell::getCellHeightComment(comment("张三", "")))
+  EXPECT_EQ(RelaDetailCell::getCellHeightComment(cellComment("张三", "     ")), RelaDetailCell::getCellHeightComment(cellComment("张三", "")))
       << "blanks are not measured";
 }
 
@@ -196,7 +196,7 @@ TEST_F(CircleCellsTest, AnAnonymousCommentsPraiseTurnsOverOnlyWhenAccepted) {
   host(ui::ViewController::create());
   const char* route = "index.interface.php?a=praise&m=praise";
   auto row = FalseDetailCell::cellWithTableView(*table);
-  CommentSecondModel shown = comment("李四", "好的", "张三");
+  CommentSecondModel shown = cellComment("李四", "好的", "张三");
   shown.id = "2051";
   shown.praisecount = "4";
   shown.is_praise = "0";
@@ -226,7 +226,7 @@ TEST_F(CircleCellsTest, AnAnonymousCommentsPraiseTurnsOverOnlyWhenAccepted) {
   slow.delay = 0.3;
   server.on(route, slow);
   row->praiseButtonAction();
-  CommentSecondModel other = comment("王五", "嗯");
+  CommentSecondModel other = cellComment("王五", "嗯");
   row->setCommitModel(other);
   row->setIs_praise("1");
   row->showComment();
@@ -255,7 +255,7 @@ TEST_F(CircleCellsTest, AnAnonymousCommentsPraiseTurnsOverOnlyWhenAccepted) {
   EXPECT_EQ(logins, 1);
   land();
   EXPECT_EQ(server.requestsTo(route).size(), sent) << "offline and a visitor send nothing";
-  EXPECT_EQ(FalseDetailCell::getCellFalseHeight(comment("李四", "")), 0);
+  EXPECT_EQ(FalseDetailCell::getCellFalseHeight(cellComment("李四", "")), 0);
   EXPECT_EQ(FalseDetailCell::getCellFalseHeight(shown), kLine);
 }
 
@@ -344,7 +344,7 @@ TEST_F(CircleCellsTest, TheMarkerTellsTheOwnPostAndTheAskedAuthors) {
 
 TEST_F(CircleCellsTest, TheInlineTableAndTheMoreCommentsLine) {
   RelaNameMode post = withPictures(0);
-  for (int i = 0; i < 5; ++i) post.commlist.push_back(comment("张三", "你好"));
+  for (int i = 0; i < 5; ++i) post.commlist.push_back(cellComment("张三", "你好"));
   post.commentNum = "5";
   EXPECT_FALSE(build(post)->moreComments());
   post.commentNum = "6";
@@ -353,7 +353,7 @@ TEST_F(CircleCellsTest, TheInlineTableAndTheMoreCommentsLine) {
   EXPECT_EQ(cell->moreComments()->text(), "查看全部6条评论");
   EXPECT_EQ(cell->tableView()->frame().height(), RelaNameTableCell::getCellHeight(post));
   EXPECT_EQ(RelaNameTableCell::getCellHeight(post), 5 * (kLine + 5 + 7)) << "no praisers: no praise gap";
-  post.praiselist = praisers(1);
+  post.praiselist = cellPraisers(1);
   post.praiseNum = "1";
   EXPECT_EQ(RelaNameTableCell::getCellHeight(post), 5 * (kLine + 5 + 7) + kLine + 7 + 7);
 }
@@ -382,7 +382,7 @@ TEST_F(CircleCellsTest, RowHeights) {
   carded.content = "";
   EXPECT_DOUBLE_EQ(RelaNameView::rowHeight(carded), 27 + 41 + 10 + 114);
   RelaNameMode talked = withPictures(0);
-  talked.commlist.push_back(comment("张三", "你好"));
+  talked.commlist.push_back(cellComment("张三", "你好"));
   talked.commentNum = "6";
   EXPECT_DOUBLE_EQ(RelaNameView::rowHeight(talked), kLine + (kLine + 5 + 7) + 19 + 20 + 114);
   talked.commentNum = "abc";

@@ -28,7 +28,7 @@ namespace {
 using testing_support::FakeReply;
 
 
-base::Value comment(const std::string& id, const std::string& userid, const std::string& nickname,
+base::Value detailComment(const std::string& id, const std::string& userid, const std::string& nickname,
                     const std::string& text, const std::string& praisecount = "0") {
   return {{"id", id},
           {"content", text},
@@ -41,7 +41,7 @@ base::Value comment(const std::string& id, const std::string& userid, const std:
 base::Value comments(int count, int firstId) {
   base::Value list = base::Value::array();
   for (int i = 0; i < count; ++i)
-    list.push_back(comment(std::to_string(firstId + i), "10002", "王芳", "第" + std::to_string(firstId + i) + "条"));
+    list.push_back(detailComment(std::to_string(firstId + i), "10002", "王芳", "第" + std::to_string(firstId + i) + "条"));
   return list;
 }
 
@@ -140,6 +140,67 @@ TEST_F(CircleDetailTest, TheRealNamePageAsksForThePostAndItsCommentPagesBoundAsT
   EXPECT_EQ(server.requestsTo(kPageRoute).back().param("page"), "1");
   EXPECT_EQ(commentIds(realName->model()), (std::vector<std::string>{"9"}));
   EXPECT_EQ(realName->pageOne(), 2);
+}
+
+// A comment sent before the page holding it has come shows once, where it was listed.
+TEST_F(CircleDetailTest, ACommentSentBeforeItsPageCameIsListedOnce) {
+  for (const bool anonymousPage : {false, true}) {
+    SCOPED_TRACE(anonymousPage ? "anonymous" : "real-name");
+    server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "3"}}));
+    server.on(kPageRoute, FakeReply::json(commentPage(comments(2, 3))));
+    if (anonymousPage)
+      showAnonymous("10001");
+    else
+      showRealName();
+    ui::ViewController& page = anonymousPage ? static_cast<ui::ViewController&>(*anonymous) : *realName;
+    const auto post = [&]() -> const RelaNameDetailMode& {
+      return anonymousPage ? anonymous->model() : realName->model();
+    };
+    auto send = std::dynamic_pointer_cast<ui::Button>(page.view()->viewWithTag(10001));
+    ASSERT_TRUE(send);
+    (anonymousPage ? anonymous->commitTf() : realName->commentTF())->setText("第3条");
+    if (anonymousPage)
+      anonymous->btnClickAction(*send);
+    else
+      realName->btnClickAction(*send);
+    harness.advance(0.25);
+    land();
+    EXPECT_EQ(commentIds(post()), (std::vector<std::string>{"1", "2", "3"}));
+    pull(anonymousPage ? *anonymous->TBTableView() : *realName->TableView(), false);
+    EXPECT_EQ(commentIds(post()), (std::vector<std::string>{"1", "2", "3", "4"}));
+  }
+}
+
+// 23 comments, ten with the post: after going elsewhere and coming back, pulling up reaches
+// the last comment again.
+TEST_F(CircleDetailTest, ComingBackToThePagePagesItsCommentsFromTheSecondPageAgain) {
+  server.on(kDetailRoute, FakeReply::json(detail(comments(10, 1))));
+  showRealName();
+  const auto pullUpTo = [&](int page, const base::Value& list) {
+    server.on(kPageRoute, FakeReply::json(commentPage(list)));
+    pull(*realName->TableView(), false);
+    EXPECT_EQ(server.requestsTo(kPageRoute).back().param("page"), std::to_string(page));
+  };
+  pullUpTo(2, comments(10, 11));
+  pullUpTo(3, comments(3, 21));
+  ASSERT_EQ(realName->model().commlist.size(), 23u);
+
+  // "好友" opens the friend request; coming back reads the post afresh.
+  auto friendButton = realName->backGroundView()->deleteButton();
+  ASSERT_EQ(friendButton->accessibilityLabel(), "好友");
+  realName->deleteButtonAction(*friendButton);
+  land();
+  EXPECT_EQ(navigation->topViewController()->title(), "验证消息");
+  ASSERT_TRUE(harness.back());
+  land();
+  EXPECT_EQ(navigation->topViewController(), realName);
+  EXPECT_EQ(server.requestsTo(kDetailRoute).size(), 2u) << "the post is read afresh";
+  EXPECT_EQ(realName->model().commlist.size(), 10u);
+  EXPECT_EQ(realName->pageOne(), 2);
+  pullUpTo(2, comments(10, 11));
+  pullUpTo(3, comments(3, 21));
+  EXPECT_EQ(realName->model().commlist.size(), 23u);
+  EXPECT_EQ(realName->model().commlist.back().id, "23");
 }
 
 TEST_F(CircleDetailTest, AVisitorAsksWithUserZero) {
@@ -257,7 +318,7 @@ TEST_F(CircleDetailTest, TheSendChecksRefuseEmptyBlankAndTooLongTexts) {
 
 TEST_F(CircleDetailTest, AnOwnCommentGoesOnlyAfterTheServerDeletedIt) {
   base::Value list = comments(1, 1);
-  list.push_back(comment("5", kPid, "王示例", "我的"));
+  list.push_back(detailComment("5", kPid, "王示例", "我的"));
   server.on(kDetailRoute, FakeReply::json(detail(list)));
   showRealName();
   auto table = realName->TableView();
@@ -327,7 +388,7 @@ TEST_F(CircleDetailTest, APageOpenedWithoutAHandBackOffersNoDeletionOfTheOwnPost
 
 TEST_F(CircleDetailTest, TheAnonymousPageShowsItsCommentsAndTurnsACommentsPraise) {
   base::Value list = base::Value::array();
-  list.push_back(comment("1", "10002", "匿名医生002", "同感，今晚又是通宵。", "3"));
+  list.push_back(detailComment("1", "10002", "匿名医生002", "同感，今晚又是通宵。", "3"));
   server.on(kDetailRoute, FakeReply::json(detail(list)));
   showAnonymous("10001");
   EXPECT_EQ(anonymous->niMode().nickname, "匿名医生086");

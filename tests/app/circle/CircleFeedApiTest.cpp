@@ -18,7 +18,6 @@ namespace {
 using testing_support::FakeReply;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-constexpr const char* kListRoute = "index.interface.php?a=dynamic&m=dynamic_list";
 constexpr const char* kPostDelRoute = "index.interface.php?a=dynamic&m=dynamic_del";
 
 class CircleFeedApiTest : public CircleTest {

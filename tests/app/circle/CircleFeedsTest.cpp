@@ -13,6 +13,7 @@
 
 #include "Circle/BoolEstance.h"
 #include "Circle/CircleFeedParts.h"
+#include "Circle/InterestedCell.h"
 #include "Circle/NoRelaNameView.h"
 #include "Circle/RelaNameView.h"
 #include "CircleFixture.h"
@@ -32,7 +33,6 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kListRoute = "index.interface.php?a=dynamic&m=dynamic_list";
 
 // A post of a list reply.
 base::Value post(const std::string& id, const std::string& text = "文字") {
@@ -40,7 +40,7 @@ base::Value post(const std::string& id, const std::string& text = "文字") {
           {"commentNum", "0"}, {"user", {{"userid", "10001"}, {"job", "主任医师"}}}};
 }
 // A list reply of the posts `ids`.
-base::Value page(const std::vector<std::string>& ids, const std::string& sunread = "7") {
+base::Value feedPage(const std::vector<std::string>& ids, const std::string& sunread = "7") {
   base::Value list = base::Value::array();
   for (const auto& id : ids) list.push_back(post(id));
   return {{"code", 0}, {"msg", ""}, {"message", {{"sunread", sunread}, {"is_doctor", "0"}, {"nunread", "3"}}},
@@ -63,8 +63,8 @@ class CircleFeedsTest : public CircleTest {
 
   CircleFeedsTest() {
     signIn(doctor());
-    server.on(kListRoute, FakeReply::json(page({"120", "119"})));
-    server.on(kOwnRoute, FakeReply::json(page({"90"})));
+    server.on(kListRoute, FakeReply::json(feedPage({"120", "119"})));
+    server.on(kOwnRoute, FakeReply::json(feedPage({"90"})));
   }
   void hostHolder() {
     holder = ui::ViewController::create();
@@ -132,8 +132,8 @@ TEST_F(CircleFeedsTest, AFirstStartAsksPageOneAndKeepsAPageThatBringsPosts) {
 }
 
 TEST_F(CircleFeedsTest, TheKeptPageShowsFirstThenPageOneReplacesIt) {
-  keep("course.plist", page({"101", "100"}));
-  FakeReply slow = FakeReply::json(page({"120"}));
+  keep("course.plist", feedPage({"101", "100"}));
+  FakeReply slow = FakeReply::json(feedPage({"120"}));
   slow.delay = 0.3;
   server.on(kListRoute, slow);
   hostHolder();
@@ -147,8 +147,8 @@ TEST_F(CircleFeedsTest, TheKeptPageShowsFirstThenPageOneReplacesIt) {
 }
 
 TEST_F(CircleFeedsTest, OfflineTheKeptPostsStayAndNothingIsSent) {
-  keep("course.plist", page({"101", "100"}));
-  keep("courseni.plist", page({"201"}));
+  keep("course.plist", feedPage({"101", "100"}));
+  keep("courseni.plist", feedPage({"201"}));
   base::Reachability::shared().setOverride(base::Reachability::Status::notReachable);
   showRealName();
   EXPECT_EQ(idsOf(*realName), (std::vector<std::string>{"101", "100"}));
@@ -164,9 +164,9 @@ TEST_F(CircleFeedsTest, OfflineTheKeptPostsStayAndNothingIsSent) {
 
 TEST_F(CircleFeedsTest, PagesFollowPullUpsAndTheKeptPageIsTheLastWithPosts) {
   showRealName();
-  server.on(kListRoute, FakeReply::json(page({"110", "109"})));
+  server.on(kListRoute, FakeReply::json(feedPage({"110", "109"})));
   pullUp(*realName, *realName->YTableView());
-  server.on(kListRoute, FakeReply::json(page({"100"})));
+  server.on(kListRoute, FakeReply::json(feedPage({"100"})));
   pullUp(*realName, *realName->YTableView());
   EXPECT_EQ(idsOf(*realName), (std::vector<std::string>{"120", "119", "110", "109", "100"}));
   EXPECT_EQ(lists().back().param("page"), "3");
@@ -174,7 +174,7 @@ TEST_F(CircleFeedsTest, PagesFollowPullUpsAndTheKeptPageIsTheLastWithPosts) {
   EXPECT_EQ(keptIds("course.plist"), (std::vector<std::string>{"100"}));
 
   // Past the end: the page still advances and the message shows; the kept page stays.
-  server.on(kListRoute, FakeReply::json(page({})));
+  server.on(kListRoute, FakeReply::json(feedPage({})));
   pullUp(*realName, *realName->YTableView());
   EXPECT_EQ(realName->pageOne(), 5);
   EXPECT_EQ(harness.briefMessages().back(), "没有更多动态了");
@@ -191,7 +191,7 @@ TEST_F(CircleFeedsTest, PagesFollowPullUpsAndTheKeptPageIsTheLastWithPosts) {
 
 TEST_F(CircleFeedsTest, TheAnonymousFeedPagesByTheFirstPostItListed) {
   showAnonymous();
-  server.on(kListRoute, FakeReply::json(page({"118", "120"})));
+  server.on(kListRoute, FakeReply::json(feedPage({"118", "120"})));
   pullUp(*anonymous, *anonymous->tableViewFalseRelaName());
   EXPECT_EQ(lists().back().param("noldid"), "120");
   EXPECT_EQ(lists().back().param("page"), "2");
@@ -233,7 +233,7 @@ TEST_F(CircleFeedsTest, EveryEndOfARequestClearsTheFlagAndStopsBothStrips) {
     EXPECT_EQ(idsOf(*realName), (std::vector<std::string>{"120", "119"}));
   }
   // The refresh still works after all of them.
-  server.on(kListRoute, FakeReply::json(page({"130"})));
+  server.on(kListRoute, FakeReply::json(feedPage({"130"})));
   const auto sent = lists().size();
   realName->refshViewInforMation();
   land();
@@ -252,7 +252,7 @@ TEST_F(CircleFeedsTest, ANullListSaysTheFeedIsLoaded) {
 
 TEST_F(CircleFeedsTest, APageOneRequestSupersedesAPendingOneAndALaterPageWaits) {
   showRealName();
-  FakeReply slow = FakeReply::json(page({"50"}));
+  FakeReply slow = FakeReply::json(feedPage({"50"}));
   slow.delay = 0.5;
   server.on(kListRoute, slow);
   ASSERT_TRUE(realName->YTableView()->refreshFooter()->pull());
@@ -263,7 +263,7 @@ TEST_F(CircleFeedsTest, APageOneRequestSupersedesAPendingOneAndALaterPageWaits) 
   realName->requestConnection();
   EXPECT_EQ(lists().size(), 2u);
   // A pull-down replaces it: the older reply is dropped.
-  server.on(kListRoute, FakeReply::json(page({"130", "129"})));
+  server.on(kListRoute, FakeReply::json(feedPage({"130", "129"})));
   realName->setPageOne(1);
   realName->requestConnection();
   land();
@@ -275,7 +275,7 @@ TEST_F(CircleFeedsTest, APageOneRequestSupersedesAPendingOneAndALaterPageWaits) 
 }
 
 TEST_F(CircleFeedsTest, AnEmptyListGetsThePlaceholderOnlyWithoutADoctorOfInterest) {
-  server.on(kListRoute, FakeReply::json(page({})));
+  server.on(kListRoute, FakeReply::json(feedPage({})));
   showRealName();
   auto placeholders = [&] { return harness.findShowing("暂无数据") != nullptr; };
   EXPECT_TRUE(placeholders());
@@ -290,23 +290,23 @@ TEST_F(CircleFeedsTest, AnEmptyListGetsThePlaceholderOnlyWithoutADoctorOfInteres
   EXPECT_EQ(realName->pageOne(), 2);
   EXPECT_EQ(harness.briefMessages().back(), "没有更多动态了");
   // Posts take the placeholder away.
-  server.on(kListRoute, FakeReply::json(page({"120"})));
+  server.on(kListRoute, FakeReply::json(feedPage({"120"})));
   realName->setPageOne(1);
   realName->requestConnection();
   land();
   EXPECT_FALSE(placeholders());
 
-  server.on(kListRoute, FakeReply::json(page({})));
+  server.on(kListRoute, FakeReply::json(feedPage({})));
   showAnonymous();
   EXPECT_TRUE(harness.findShowing("暂无数据"));
 }
 
 TEST_F(CircleFeedsTest, PublishFlagsAndTheFreshFeedSkipTheKeptPage) {
-  keep("course.plist", page({"101"}));
-  keep("courseni.plist", page({"201"}));
+  keep("course.plist", feedPage({"101"}));
+  keep("courseni.plist", feedPage({"201"}));
   BoolEstance::sharedInstance()->setIsSend(true);
-  server.on(kListRoute, FakeReply::json(page({"120"}, "0")));
-  FakeReply slow = FakeReply::json(page({"120"}, "0"));
+  server.on(kListRoute, FakeReply::json(feedPage({"120"}, "0")));
+  FakeReply slow = FakeReply::json(feedPage({"120"}, "0"));
   slow.delay = 0.3;
   server.on(kListRoute, slow);
   hostHolder();
@@ -336,7 +336,7 @@ TEST_F(CircleFeedsTest, PublishFlagsAndTheFreshFeedSkipTheKeptPage) {
   EXPECT_EQ(lists().back().param("page"), "1");
   EXPECT_TRUE(fresh->isCashGroup()) << "no cache read: the flag waits";
 
-  keep("course.plist", page({"101"}));
+  keep("course.plist", feedPage({"101"}));
   auto cached = RelaNameView::create({0, 0, 375, 667});
   cached->setIsCashGroup(true);
   holder->view()->addSubview(cached);
@@ -352,7 +352,7 @@ TEST_F(CircleFeedsTest, ABrokenOrForeignKeptFileIsNoPage) {
   } cases[] = {
       {"truncated",
        [] {
-         auto bytes = base::KeyedArchiver::archivedDataWithRootObject(page({"101"}));
+         auto bytes = base::KeyedArchiver::archivedDataWithRootObject(feedPage({"101"}));
          ASSERT_TRUE(bytes);
          std::string text(bytes->begin(), bytes->end());
          ASSERT_TRUE(base::files::writeAtomically(CircleFeed::cachePath("course.plist"), text.substr(0, text.size() / 2)));
@@ -475,7 +475,7 @@ TEST_F(CircleFeedsTest, TheDoctorOfInterestRequestAndItsAnswers) {
 }
 
 TEST_F(CircleFeedsTest, OneOverlayAtATimeAndNoneAfterTheFirstPullUp) {
-  FakeReply slow = FakeReply::json(page({"120"}));
+  FakeReply slow = FakeReply::json(feedPage({"120"}));
   slow.delay = 0.3;
   server.on(kListRoute, slow);
   hostHolder();
@@ -506,14 +506,14 @@ TEST_F(CircleFeedsTest, OneDoctorsPostsComeFromTheOwnPostsRequest) {
   EXPECT_TRUE(firstIds.empty()) << "no first id from one doctor's posts";
   EXPECT_FALSE(CircleFeed::readCache("course.plist")) << "nothing kept";
   EXPECT_EQ(realName->heightForFooterInSection(*realName->YTableView(), 0), 1e-8);
-  server.on(kOwnRoute, FakeReply::json(page({})));
+  server.on(kOwnRoute, FakeReply::json(feedPage({})));
   ASSERT_TRUE(realName->YTableView()->refreshFooter()->pull());
   land();
   EXPECT_EQ(harness.briefMessages().back(), "没有更多动态了");
   EXPECT_TRUE(realName->YTableView()->refreshFooter()->isHidden());
   EXPECT_EQ(server.requestsTo(kOwnRoute).size(), 2u);
 
-  server.on(kOwnRoute, FakeReply::json(page({"90"})));
+  server.on(kOwnRoute, FakeReply::json(feedPage({"90"})));
   showAnonymous([](NoRelaNameView& feed) {
     feed.setIsFalseNameSelf(true);
     feed.setIsFalseSelfOne(true);
@@ -550,6 +550,58 @@ TEST_F(CircleFeedsTest, ADeletedPostLeavesOnlyWhenTheServerDeletedIt) {
   realName->deleteUserInforDynamicID("120", realName->rows().front());
   land();
   EXPECT_EQ(idsOf(*realName), (std::vector<std::string>{"119"}));
+}
+
+TEST_F(CircleFeedsTest, ADeletionThatDidNotGoThroughSaysSoInBothFeeds) {
+  struct Case {
+    const char* what;
+    bool anonymousFeed;
+    FakeReply reply;
+    const char* alert;  // or else the brief network message
+  } cases[] = {
+      {"real-name, refused", false, FakeReply::json({{"code", -1}, {"msg", "请勿非法操作"}}), "删除失败"},
+      {"real-name, no reply", false, FakeReply::text("", "text/html", 500), nullptr},
+      {"anonymous, refused", true, FakeReply::json({{"code", -1}, {"msg", "请勿非法操作"}}), "删除失败"},
+      {"anonymous, no reply", true, FakeReply::text("", "text/html", 500), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.on("index.interface.php?a=dynamic&m=dynamic_del", c.reply);
+    const std::size_t briefs = harness.briefMessages().size();
+    if (c.anonymousFeed) {
+      showAnonymous();
+      anonymous->deleteThisMessageViewControllerRelaNameMode(anonymous->rows().front());
+    } else {
+      showRealName();
+      realName->deleteUserInforDynamicID("120", realName->rows().front());
+    }
+    land();
+    if (c.alert) {
+      ASSERT_EQ(harness.alerts().size(), 1u);
+      EXPECT_EQ(harness.alerts()[0]->message(), c.alert);
+      harness.pressAlertButton("确定");
+    } else {
+      EXPECT_TRUE(harness.alerts().empty());
+      const auto said = harness.briefMessages();
+      ASSERT_GT(said.size(), briefs);
+      EXPECT_EQ(said.back(), "网络异常，请检查网络连接");
+    }
+    EXPECT_EQ(c.anonymousFeed ? idsOf(*anonymous) : idsOf(*realName), (std::vector<std::string>{"120", "119"}));
+  }
+}
+
+TEST_F(CircleFeedsTest, OfflineTheRealNameFeedDrawsNoEmptyDoctorRow) {
+  keep("course.plist", feedPage({"120", "119"}));
+  base::Reachability::shared().setOverride(base::Reachability::Status::notReachable);
+  showRealName();
+  harness.pressAlertButton("我知道了");
+  EXPECT_TRUE(lists().empty());
+  EXPECT_EQ(idsOf(*realName), (std::vector<std::string>{"120", "119"}));
+  auto& table = *realName->YTableView();
+  const auto first = ui::IndexPath::forRow(0, 0);
+  EXPECT_EQ(realName->heightForRowAtIndexPath(table, first), 0.0);
+  EXPECT_FALSE(std::dynamic_pointer_cast<InterestedCell>(realName->cellForRowAtIndexPath(table, first)));
+  EXPECT_EQ(realName->heightForFooterInSection(table, 0), 1e-8);
 }
 
 }  // namespace

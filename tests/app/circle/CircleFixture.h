@@ -135,4 +135,12 @@ struct ImClientScope {
   ~ImClientScope() { services::im::Client::setShared(nullptr); }
 };
 
+// `piece` written `times` times over.
+inline std::string repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+inline constexpr const char* kListRoute = "index.interface.php?a=dynamic&m=dynamic_list";
+inline constexpr const char* kOlderRoute = "index.interface.php?a=dcMsg&m=my_message";
 }  // namespace circle_test

@@ -20,7 +20,6 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kOlderRoute = "index.interface.php?a=dcMsg&m=my_message";
 
 class CircleMenuTest : public CircleTest {
  protected:

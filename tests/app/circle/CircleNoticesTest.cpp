@@ -31,7 +31,6 @@ namespace {
 using testing_support::FakeReply;
 
 constexpr const char* kNewRoute = "index.interface.php?a=dcMsg&m=message_list";
-constexpr const char* kOlderRoute = "index.interface.php?a=dcMsg&m=my_message";
 constexpr const char* kOlderRow = "查看更早的通知";
 
 base::Value notice(const std::string& userid, const std::string& nickname, const std::string& content,
@@ -45,10 +44,10 @@ base::Value notice(const std::string& userid, const std::string& nickname, const
           {"userrow", {{"userid", userid}, {"nickname", nickname}, {"userphoto", ""}}}};
 }
 
-base::Value page(const base::Value& list) { return {{"code", 0}, {"msg", ""}, {"list", list}}; }
+base::Value noticePage(const base::Value& list) { return {{"code", 0}, {"msg", ""}, {"list", list}}; }
 
 base::Value twoNew() {
-  return page(base::Value::array({notice("10001", "李明", "赞了你的动态"), notice("10002", "王芳", "评论了你的动态：义诊辛苦了！")}));
+  return noticePage(base::Value::array({notice("10001", "李明", "赞了你的动态"), notice("10002", "王芳", "评论了你的动态：义诊辛苦了！")}));
 }
 
 bool hasParam(const testing_support::RecordedRequest& request, const std::string& name) {
@@ -62,7 +61,7 @@ class CircleNoticesTest : public CircleTest {
   CircleNoticesTest() {
     signIn(doctor());
     server.on(kNewRoute, FakeReply::json(twoNew()));
-    server.on(kOlderRoute, FakeReply::json(page(base::Value::array({notice("10004", "刘洋", "赞了你的动态", "110")}))));
+    server.on(kOlderRoute, FakeReply::json(noticePage(base::Value::array({notice("10004", "刘洋", "赞了你的动态", "110")}))));
   }
 
   // As the circle opens it (the shared flag set first) or as the own circle menu does.
@@ -162,7 +161,7 @@ TEST_F(CircleNoticesTest, FromTheMenuThePageOneComesAtOnceAndEachTapAsksTheNext)
 
 TEST_F(CircleNoticesTest, AnEmptyPageSaysSoAndTheNextTapAsksForThePageAfterIt) {
   open(1, false);
-  server.on(kOlderRoute, FakeReply::json(page(base::Value::array())));
+  server.on(kOlderRoute, FakeReply::json(noticePage(base::Value::array())));
   ASSERT_TRUE(tapOlder());
   ASSERT_FALSE(harness.briefMessages().empty());
   EXPECT_EQ(harness.briefMessages().back(), "没有更多通知了");
@@ -172,7 +171,7 @@ TEST_F(CircleNoticesTest, AnEmptyPageSaysSoAndTheNextTapAsksForThePageAfterIt) {
 }
 
 TEST_F(CircleNoticesTest, TapsWhileTheScreenAwaitsAReplyAreIgnored) {
-  FakeReply slow = FakeReply::json(page(base::Value::array({notice("10004", "刘洋", "赞了你的动态", "110")})));
+  FakeReply slow = FakeReply::json(noticePage(base::Value::array({notice("10004", "刘洋", "赞了你的动态", "110")})));
   slow.delay = 0.3;
   server.on(kOlderRoute, slow);
   FakeReply slowNew = FakeReply::json(twoNew());
@@ -205,8 +204,8 @@ TEST_F(CircleNoticesTest, TheEmptyViewStandsOnlyWhenThereIsNoNoticeToShow) {
     bool empty;
   };
   const Case cases[] = {
-      {"no new notices", true, FakeReply::json(page(base::Value::array())), true},
-      {"no earlier notices", false, FakeReply::json(page(base::Value::array())), true},
+      {"no new notices", true, FakeReply::json(noticePage(base::Value::array())), true},
+      {"no earlier notices", false, FakeReply::json(noticePage(base::Value::array())), true},
       {"a null list", true, FakeReply::json({{"code", 0}, {"list", nullptr}}), false},
       {"a list that is no list", true, FakeReply::json({{"code", 0}, {"list", "none"}}), false},
       {"a refusal", true, FakeReply::json({{"code", 1}, {"msg", "失败"}, {"list", base::Value::array()}}), false},
@@ -237,7 +236,7 @@ TEST_F(CircleNoticesTest, TheEmptyViewStandsOnlyWhenThereIsNoNoticeToShow) {
     harness.back();
     land();
     server.on(kNewRoute, FakeReply::json(twoNew()));
-    server.on(kOlderRoute, FakeReply::json(page(base::Value::array({notice("10004", "刘洋", "赞了你的动态", "110")}))));
+    server.on(kOlderRoute, FakeReply::json(noticePage(base::Value::array({notice("10004", "刘洋", "赞了你的动态", "110")}))));
   }
 }
 
@@ -287,7 +286,7 @@ TEST_F(CircleNoticesTest, ANoticeOpensItsPostOrTheDoctorsWhoLookedAtTheProfile) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.number) + " type " + c.type);
-    server.on(kNewRoute, FakeReply::json(page(base::Value::array({notice("10003", "张伟", "一条通知", "209", c.type)}))));
+    server.on(kNewRoute, FakeReply::json(noticePage(base::Value::array({notice("10003", "张伟", "一条通知", "209", c.type)}))));
     open(c.number, true);
     ASSERT_TRUE(harness.tap("一条通知")) << harness.lastError();
     land();
@@ -331,7 +330,7 @@ TEST_F(CircleNoticesTest, AnAuthorOpensTheCardOfTheIdAsSentOnceForQuickTaps) {
   const Case cases[] = {{"10001", true}, {"10002", false}, {"abcdef", false}, {"123456789012345678901234567890", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.userid);
-    server.on(kNewRoute, FakeReply::json(page(base::Value::array({notice(c.userid, "某医生", "赞了你的动态")}))));
+    server.on(kNewRoute, FakeReply::json(noticePage(base::Value::array({notice(c.userid, "某医生", "赞了你的动态")}))));
     open(1, true);
     notices->getFriendList(c.userid);
     notices->getFriendList(c.userid);
@@ -389,7 +388,7 @@ TEST_F(CircleNoticesTest, NoticesTheServerGotWrongStillListAndOpenWhatTheyCan) {
   base::Value oddType = notice("10005", "黄敏", "评论了你的动态", "121", "8x");
   base::Value numberId = notice("", "刘洋", "看了你的个人资料", "", "8");
   numberId["userrow"]["userid"] = 10004;
-  server.on(kNewRoute, FakeReply::json(page(base::Value::array({nullAuthor, 42, oddType, numberId}))));
+  server.on(kNewRoute, FakeReply::json(noticePage(base::Value::array({nullAuthor, 42, oddType, numberId}))));
   open(1, true);
   ASSERT_EQ(notices->dataArray().size(), 3u) << "an entry that is no object makes no notice";
   EXPECT_EQ(notices->dataArray()[0].user.userid, "");

@@ -12,6 +12,8 @@
 #include "Circle/CircleFeedParts.h"
 #include "Circle/CircleScreens.h"
 #include "Circle/DoctorGroupViewController.h"
+#include "Circle/FalseReDetailViewController.h"
+#include "Circle/RelaNameDetailViewController.h"
 #include "Circle/NoRelaNameView.h"
 #include "Circle/RelaNameView.h"
 #include "CircleFixture.h"
@@ -576,6 +578,40 @@ TEST_F(CircleScreenTest, AMemoryWarningOffScreenReleasesTheViewAndTheFeeds) {
   base::NotificationCenter::defaultCenter().post("login");
   land();
   EXPECT_EQ(harness.presentedControllers().size(), 1u) << "observed once";
+}
+
+TEST_F(CircleScreenTest, APostDeletedOnItsPageAfterAMemoryWarningStillGoesToItsFeed) {
+  signIn(doctor());
+  constexpr const char* kDeleteRoute = "index.interface.php?a=dynamic&m=dynamic_del";
+  server.on(kDeleteRoute, FakeReply::json({{"code", 0}}));
+  for (const bool realName : {true, false}) {
+    SCOPED_TRACE(realName ? "real-name" : "anonymous");
+    open();
+    RelaNameMode post;
+    post.id = "107";
+    post.userid = kPid;
+    if (realName)
+      screen->goDeatilViewControllerForRelaNameDetailView(post);
+    else
+      screen->goDeatilViewControllerForFalseRelaNameDetailView(post);
+    land();
+    const auto page = navigation->topViewController();
+    screen->didReceiveMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    const std::size_t sent = server.requestsTo(kDeleteRoute).size();
+    if (realName)
+      std::dynamic_pointer_cast<RelaNameDetailViewController>(page)->deleteThisMe()(post);
+    else
+      std::dynamic_pointer_cast<FalseReDetailViewController>(page)->deleteSecond()(post);
+    // The deletion goes to the feed the screen holds at the tap, built again as the next
+    // showing would build it, not to one the warning let go.
+    EXPECT_TRUE(realName ? static_cast<bool>(screen->familyDoctorOrderView())
+                         : static_cast<bool>(screen->NOfamilyDoctorOrderView()));
+    land();
+    const auto asked = server.requestsTo(kDeleteRoute);
+    ASSERT_EQ(asked.size(), sent + 1);
+    EXPECT_EQ(asked.back().param("dynamicid"), "107");
+  }
 }
 
 TEST_F(CircleScreenTest, WhatTheFeedsAskForOpensOverTheCircle) {

@@ -39,7 +39,7 @@ using testing_support::FakeReply;
 constexpr const char* kAnonymousId = "90086";
 constexpr const char* kAnonymousName = "匿名医生086";
 
-base::Value comment(const std::string& id, const std::string& userid, const std::string& nickname,
+base::Value falseComment(const std::string& id, const std::string& userid, const std::string& nickname,
                     const std::string& text) {
   return {{"id", id},
           {"content", text},
@@ -52,12 +52,12 @@ base::Value comment(const std::string& id, const std::string& userid, const std:
 // 匿名医生002's comment 11 and the doctor's own 12.
 base::Value twoComments() {
   base::Value list = base::Value::array();
-  list.push_back(comment("11", "90002", "匿名医生002", "同感，今晚又是通宵。"));
-  list.push_back(comment("12", kAnonymousId, kAnonymousName, "我也是"));
+  list.push_back(falseComment("11", "90002", "匿名医生002", "同感，今晚又是通宵。"));
+  list.push_back(falseComment("12", kAnonymousId, kAnonymousName, "我也是"));
   return list;
 }
 
-base::Value post(const base::Value& commlist) {
+base::Value falsePost(const base::Value& commlist) {
   return {{"id", "212"},
           {"userid", "10001"},
           {"nickname", "匿名医生001"},
@@ -78,13 +78,7 @@ base::Value detailReply(const base::Value& data) {
           {"user", {{"userid", kAnonymousId}, {"nickname", kAnonymousName}, {"photo", "http://h/n.png"}}}};
 }
 
-base::Value commentPage(const base::Value& list) { return {{"code", 0}, {"msg", ""}, {"list", list}}; }
-
-std::string repeated(const std::string& piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
-}
+base::Value falseCommentPage(const base::Value& list) { return {{"code", 0}, {"msg", ""}, {"list", list}}; }
 
 class FalseReDetailViewControllerTest : public CircleTest {
  protected:
@@ -92,8 +86,8 @@ class FalseReDetailViewControllerTest : public CircleTest {
 
   FalseReDetailViewControllerTest() {
     signIn({{"pid", kPid}, {"isdoctor", 1}, {"isjob", "1"}, {"realname", "王示例"}});
-    server.on(kDetailRoute, FakeReply::json(detailReply(post(twoComments()))));
-    server.on(kPageRoute, FakeReply::json(commentPage(base::Value::array())));
+    server.on(kDetailRoute, FakeReply::json(detailReply(falsePost(twoComments()))));
+    server.on(kPageRoute, FakeReply::json(falseCommentPage(base::Value::array())));
     server.on(kPraiseRoute, FakeReply::json({{"code", 0}}));
     server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "77"}}));
     server.on(kCommentDelRoute, FakeReply::json({{"code", 0}}));
@@ -320,7 +314,7 @@ TEST_F(FalseReDetailViewControllerTest, TheSendChecksRunInOrder) {
 }
 
 TEST_F(FalseReDetailViewControllerTest, ASendBeforeTheIdentityHasArrivedIsRefused) {
-  base::Value reply = detailReply(post(twoComments()));
+  base::Value reply = detailReply(falsePost(twoComments()));
   reply.erase("user");
   server.on(kDetailRoute, FakeReply::json(reply));
   open();
@@ -353,9 +347,9 @@ TEST_F(FalseReDetailViewControllerTest, AnOwnCommentGoesByItsIdOnlyAfterTheServe
   tapRow(1);
   ASSERT_TRUE(harness.pressAlertButton("删除"));
   base::Value moved = base::Value::array();
-  moved.push_back(comment("12", kAnonymousId, kAnonymousName, "我也是"));
-  moved.push_back(comment("13", "90003", "匿名医生003", "新的"));
-  server.on(kPageRoute, FakeReply::json(commentPage(moved)));
+  moved.push_back(falseComment("12", kAnonymousId, kAnonymousName, "我也是"));
+  moved.push_back(falseComment("13", "90003", "匿名医生003", "新的"));
+  server.on(kPageRoute, FakeReply::json(falseCommentPage(moved)));
   ASSERT_TRUE(table().refreshHeader()->pull());
   land();
   EXPECT_EQ(commentIds(), (std::vector<std::string>{"13"}));
@@ -363,12 +357,12 @@ TEST_F(FalseReDetailViewControllerTest, AnOwnCommentGoesByItsIdOnlyAfterTheServe
 
   // Gone already: nothing else goes.
   server.on(kCommentDelRoute, slow);
-  server.on(kPageRoute, FakeReply::json(commentPage(moved)));
+  server.on(kPageRoute, FakeReply::json(falseCommentPage(moved)));
   ASSERT_TRUE(table().refreshHeader()->pull());
   land();
   tapRow(0);
   ASSERT_TRUE(harness.pressAlertButton("删除"));
-  server.on(kPageRoute, FakeReply::json(commentPage(base::Value::array({moved[1]}))));
+  server.on(kPageRoute, FakeReply::json(falseCommentPage(base::Value::array({moved[1]}))));
   ASSERT_TRUE(table().refreshHeader()->pull());
   land();
   EXPECT_EQ(commentIds(), (std::vector<std::string>{"13"}));
@@ -376,7 +370,7 @@ TEST_F(FalseReDetailViewControllerTest, AnOwnCommentGoesByItsIdOnlyAfterTheServe
 }
 
 TEST_F(FalseReDetailViewControllerTest, AnEarlyPullBindsTheOpeningRecordsId) {
-  FakeReply slow = FakeReply::json(detailReply(post(twoComments())));
+  FakeReply slow = FakeReply::json(detailReply(falsePost(twoComments())));
   slow.delay = 0.5;
   server.on(kDetailRoute, slow);
   screen = AllocDeallocViewController::create<FalseReDetailViewController>();
@@ -423,7 +417,7 @@ TEST_F(SharingTest, AShareCutsTheTextAtAWholeCharacterByItsChineseLength) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.content);
-    base::Value data = post(twoComments());
+    base::Value data = falsePost(twoComments());
     data["content"] = c.content;
     server.on(kDetailRoute, FakeReply::json(detailReply(data)));
     open();
@@ -455,7 +449,7 @@ TEST_F(SharingTest, BothPagesShareTheFirstThumbnailOrTheDefaultIconAndKeepTheAdd
   // The real-name page shares the same way, with the first thumbnail.
   server.on("small1.png", FakeReply::text(ui::Image::withPixels(20, 10, std::vector<std::uint8_t>(20 * 10 * 4, 90))->pngData(),
                                           "image/png"));
-  base::Value pictured = post(twoComments());
+  base::Value pictured = falsePost(twoComments());
   pictured["minimgs"] = {server.url("small1.png"), server.url("small2.png")};
   pictured["imgs"] = {server.url("big1.png"), server.url("big2.png")};
   server.on(kDetailRoute, FakeReply::json(detailReply(pictured)));
@@ -482,7 +476,7 @@ TEST_F(SharingTest, BothPagesShareTheFirstThumbnailOrTheDefaultIconAndKeepTheAdd
 }
 
 TEST_F(FalseReDetailViewControllerTest, APictureOpensAtItsTileAndOneWithoutItsFullPictureOpensNothing) {
-  base::Value pictured = post(twoComments());
+  base::Value pictured = falsePost(twoComments());
   base::Value small = base::Value::array();
   base::Value big = base::Value::array();
   for (int i = 1; i <= 6; ++i) {
@@ -599,11 +593,11 @@ TEST_F(FalseReDetailViewControllerTest, OddEntriesAreSkippedAndOddValuesShownAsT
   list.insert(list.begin(), nullptr);
   list.push_back("text");
   list.push_back(7);
-  base::Value nulls = comment("14", "90004", "匿名医生004", "无人可答");
+  base::Value nulls = falseComment("14", "90004", "匿名医生004", "无人可答");
   nulls["user"] = nullptr;
   nulls["touser"] = nullptr;
   list.push_back(nulls);
-  base::Value data = post(list);
+  base::Value data = falsePost(list);
   data["praiseNum"] = "abc";
   server.on(kDetailRoute, FakeReply::json(detailReply(data)));
   open();
@@ -617,9 +611,9 @@ TEST_F(FalseReDetailViewControllerTest, OddEntriesAreSkippedAndOddValuesShownAsT
 
   // A page with nulls, texts and 5,000 comments, one of 100,000 characters.
   base::Value page = base::Value::array({nullptr, "text"});
-  for (int i = 0; i < 5000; ++i) page.push_back(comment(std::to_string(1000 + i), "90002", "匿名医生002", "第"));
+  for (int i = 0; i < 5000; ++i) page.push_back(falseComment(std::to_string(1000 + i), "90002", "匿名医生002", "第"));
   page[2]["content"] = std::string(100000, 'x');
-  server.on(kPageRoute, FakeReply::json(commentPage(page)));
+  server.on(kPageRoute, FakeReply::json(falseCommentPage(page)));
   ASSERT_TRUE(table().refreshFooter()->pull());
   land();
   ASSERT_EQ(screen->model().commlist.size(), 5003u);
@@ -630,8 +624,8 @@ TEST_F(FalseReDetailViewControllerTest, OddEntriesAreSkippedAndOddValuesShownAsT
 
 TEST_F(FalseReDetailViewControllerTest, IdsThatAreNoNumbersAreShownButPraiseAndDeletionGoNowhere) {
   base::Value list = base::Value::array();
-  list.push_back(comment("c1", kAnonymousId, kAnonymousName, "我的"));
-  base::Value data = post(list);
+  list.push_back(falseComment("c1", kAnonymousId, kAnonymousName, "我的"));
+  base::Value data = falsePost(list);
   data["id"] = "abc";
   server.on(kDetailRoute, FakeReply::json(detailReply(data)));
   open();

@@ -29,7 +29,7 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kListRoute = "index.interface.php?a=doctor&m=doctor_list_all";
+constexpr const char* kDoctorListRoute = "index.interface.php?a=doctor&m=doctor_list_all";
 constexpr const char* kRelationRoute = "index.interface.php?a=chat&m=getRelation";
 constexpr const char* kCardRoute = "index.interface.php?a=doctor&m=doctor_row";
 constexpr const char* kImName = "did_10086";
@@ -66,7 +66,7 @@ class InterestedViewControllerTest : public CircleTest {
 
   InterestedViewControllerTest() {
     signIn(doctorRecord());
-    server.on(kListRoute, FakeReply::json(threeDoctors()));
+    server.on(kDoctorListRoute, FakeReply::json(threeDoctors()));
     server.on(kRelationRoute, FakeReply::json(friendsOf({"10001"})));
     server.on(kCardRoute, FakeReply::json({{"code", 0}, {"msg", ""}, {"data", {{"nickname", "同事"}}}}));
   }
@@ -78,7 +78,7 @@ class InterestedViewControllerTest : public CircleTest {
     land();
     listTable = tableIn(*list);
   }
-  void answerList(const base::Value& reply) { server.on(kListRoute, FakeReply::json(reply)); }
+  void answerList(const base::Value& reply) { server.on(kDoctorListRoute, FakeReply::json(reply)); }
   void reload() {
     list->request_dcotorList_connection();
     land();
@@ -147,9 +147,9 @@ TEST_F(InterestedViewControllerTest, TheListIsAskedByTheCirclesFrameForADoctorOr
   for (const auto& c : cases) {
     SCOPED_TRACE(c.who);
     signIn(c.record);
-    const std::size_t before = server.requestsTo(kListRoute).size();
+    const std::size_t before = server.requestsTo(kDoctorListRoute).size();
     open(c.type);
-    const auto sent = server.requestsTo(kListRoute);
+    const auto sent = server.requestsTo(kDoctorListRoute);
     ASSERT_EQ(sent.size(), before + 1);
     EXPECT_EQ(sent.back().method, "POST");
     EXPECT_EQ(sent.back().path, "/app/1.1/index.interface.php");
@@ -311,14 +311,14 @@ TEST_F(InterestedViewControllerTest, ALookUpAnsweredAfterAReloadOpensTheDoctorTa
 
 TEST_F(InterestedViewControllerTest, TheListIsAskedAgainAtEveryAppearance) {
   open();
-  EXPECT_EQ(server.requestsTo(kListRoute).size(), 1u);
+  EXPECT_EQ(server.requestsTo(kDoctorListRoute).size(), 1u);
   tapRow(0);
   land();
   ASSERT_TRUE(std::dynamic_pointer_cast<SearchFriendInfoViewController>(harness.topViewController()));
   answerList(listOf({entry("10003", "张伟")}));
   ASSERT_TRUE(harness.back()) << harness.lastError();
   land();
-  EXPECT_EQ(server.requestsTo(kListRoute).size(), 2u);
+  EXPECT_EQ(server.requestsTo(kDoctorListRoute).size(), 2u);
   EXPECT_EQ(shownIds(), (std::vector<std::string>{"10003"}));
 }
 
@@ -339,7 +339,7 @@ TEST_F(InterestedViewControllerTest, ARefusedFailedOrUnusableListKeepsTheRows) {
     SCOPED_TRACE(c.what);
     answerList(threeDoctors());
     open();
-    server.on(kListRoute, c.reply);
+    server.on(kDoctorListRoute, c.reply);
     reload();
     EXPECT_EQ(shownIds(), (std::vector<std::string>{"10004", "10005", "10007"}));
     EXPECT_FALSE(table()->isHidden());
@@ -367,12 +367,12 @@ TEST_F(InterestedViewControllerTest, AnEmptyListShowsThePlaceholderUntilDoctorsC
 TEST_F(InterestedViewControllerTest, TheNewestListWins) {
   FakeReply slow = FakeReply::json(listOf({entry("10003", "张伟")}));
   slow.delay = 0.3;
-  server.on(kListRoute, slow);
+  server.on(kDoctorListRoute, slow);
   list = AllocDeallocViewController::create<InterestedViewController>();
   list->setType("1");
   host(list);
   listTable = tableIn(*list);
-  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kListRoute).size() == 1; }));
+  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kDoctorListRoute).size() == 1; }));
   answerList(threeDoctors());
   list->request_dcotorList_connection();
   land();

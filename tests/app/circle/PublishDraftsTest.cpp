@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Circle/PublishDrafts.h"
+#include "support/HangGuard.h"
 #include "base/Files.h"
 #include "base/KeyedArchiver.h"
 #include "base/Paths.h"
@@ -34,7 +35,7 @@ struct PublishDraftsTest : ::testing::Test {
       got = std::move(draft);
       arrived = true;
     });
-    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return arrived; }, base::seconds(10)));
+    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return arrived; }, testing_support::hangGuard()));
     return got;
   }
   void put(const char* name, const std::string& bytes) {

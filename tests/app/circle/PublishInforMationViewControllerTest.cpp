@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Account/DoctorInfo.h"
+#include "CircleFixture.h"
 #include "Circle/PublishDrafts.h"
 #include "Circle/BoolEstance.h"
 #include "Tool/PickerBrowserViewController.h"
@@ -43,6 +44,7 @@
 
 namespace {
 
+using circle_test::repeated;
 using testing_support::FakeReply;
 
 constexpr const char* kPostRoute = "index.interface.php?a=dynamic&m=dynamic_add";
@@ -164,12 +166,6 @@ std::shared_ptr<const ui::Image> picture(int width, int height, std::uint8_t red
   std::vector<std::uint8_t> rgba;
   for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), {red, 0x40, 0x80, 0xFF});
   return ui::Image::withPixels(width, height, std::move(rgba));
-}
-
-std::string repeated(const std::string& unit, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += unit;
-  return text;
 }
 
 enum class Mode { RealName, Anonymous, Share };
@@ -358,6 +354,12 @@ TEST_F(ComposerTest, ThePictureAreaGrowsWithItsPicturesAndTheAddButtonGoesAtNine
     const auto& last = shown.back();
     const int at = static_cast<int>(shown.size()) - 1;
     EXPECT_EQ(last->frame(), ui::Rect(14 + (at % 3) * 70, 10 + (at / 3) * 70, 60, 60));
+    // A screen reader names each picked picture; the add tile has its picture's name.
+    for (int i = 0; i < c.count; ++i)
+      EXPECT_EQ(shown[static_cast<std::size_t>(i)]->accessibilityLabel(), "图片" + std::to_string(i + 1));
+    if (c.add) {
+      EXPECT_EQ(last->accessibilityLabel(), "");
+    }
   }
 }
 

@@ -43,12 +43,6 @@ using testing_support::FakeReply;
 
 constexpr double kW = 375;
 
-std::string repeated(const std::string& piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
-}
-
 double measured(const std::string& text, double width) {
   return ui::TextMeasure::boundingRect(text, {width, 8000},
                                        ui::UsesLineFragmentOrigin | ui::UsesFontLeading | ui::TruncatesLastVisibleLine,
@@ -64,7 +58,7 @@ base::Value praisers(int count) {
 }
 
 // 李明's post 120, with `data` changed by the test.
-base::Value post() {
+base::Value detailPost() {
   base::Value commlist = base::Value::array();
   commlist.push_back({{"id", "1"},
                       {"content", "学习了"},
@@ -93,7 +87,7 @@ class RelaNameDetailViewControllerTest : public CircleTest {
 
   RelaNameDetailViewControllerTest() {
     signIn({{"pid", kPid}, {"isdoctor", 1}, {"isjob", "1"}, {"realname", "王示例"}});
-    server.on(kDetailRoute, FakeReply::json(reply(post())));
+    server.on(kDetailRoute, FakeReply::json(reply(detailPost())));
     server.on(kPageRoute, FakeReply::json({{"code", 0}, {"list", base::Value::array()}}));
     server.on(kPraiseRoute, FakeReply::json({{"code", 0}}));
   }
@@ -180,7 +174,7 @@ TEST_F(RelaNameDetailViewControllerTest, TheHeadIsAsHighAsItsTextItsSwitchItsCar
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     BoolEstance::sharedInstance()->setIsScanAll(c.scanAll);
-    base::Value data = post();
+    base::Value data = detailPost();
     data["content"] = c.content;
     base::Value small = base::Value::array();
     for (int i = 0; i < c.pictures; ++i) small.push_back("http://127.0.0.1:9/s" + std::to_string(i) + ".png");
@@ -209,7 +203,7 @@ TEST_F(RelaNameDetailViewControllerTest, PictureBlocksTakeTheirRoomByCount) {
 }
 
 TEST_F(RelaNameDetailViewControllerTest, ShowAllExpandsTheTextAndTheNextPageOpensExpanded) {
-  base::Value data = post();
+  base::Value data = detailPost();
   data["content"] = repeated("很长的一段文字，", 40);
   show(data);
   EXPECT_EQ(switchCaption(), "查看全文");
@@ -262,7 +256,7 @@ TEST_F(RelaNameDetailViewControllerTest, ThePraiseRowAndTheFootersByPraisersAndC
   } footers[] = {{"neither", 0, false, false}, {"praisers", 1, false, true}, {"a comment", 0, true, true}};
   for (const auto& f : footers) {
     SCOPED_TRACE(f.name);
-    base::Value data = post();
+    base::Value data = detailPost();
     data["praiselist"] = praisers(f.praisers);
     if (!f.comment) data["commlist"] = base::Value::array();
     show(data);
@@ -304,7 +298,7 @@ TEST_F(RelaNameDetailViewControllerTest, TheTopRightButtonByDoctorAndPost) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     signIn(c.doctor);
-    base::Value data = post();
+    base::Value data = detailPost();
     data["userid"] = c.author;
     data["relation"] = c.relation;
     show(data, [](const RelaNameMode&) {});
@@ -335,7 +329,7 @@ TEST_F(RelaNameDetailViewControllerTest, TheTopRightButtonByDoctorAndPost) {
 
 TEST_F(RelaNameDetailViewControllerTest, APostWhoseIdIsNoNumberIsShownButNeitherPraisedNorDeleted) {
   signIn(doctor());
-  base::Value data = post();
+  base::Value data = detailPost();
   data["id"] = "x120";
   data["userid"] = kPid;
   show(
@@ -353,7 +347,7 @@ TEST_F(RelaNameDetailViewControllerTest, APostWhoseIdIsNoNumberIsShownButNeither
 
 TEST_F(RelaNameDetailViewControllerTest, TheAuthorsPhotoOrNameOpensOneCardPerTapOnceTheBuddiesAreKnown) {
   ImClientScope im;
-  show(post());
+  show(detailPost());
   // Signed out of the IM service the buddy list fails: nothing opens.
   page->goUserInfonMationView(*header().nameButton());
   land();
@@ -369,7 +363,7 @@ TEST_F(RelaNameDetailViewControllerTest, TheAuthorsPhotoOrNameOpensOneCardPerTap
   land();
 
   // A stranger's card, by id.
-  base::Value stranger = post();
+  base::Value stranger = detailPost();
   stranger["userid"] = "10009";
   show(stranger);
   page->getFriendList();
@@ -377,7 +371,7 @@ TEST_F(RelaNameDetailViewControllerTest, TheAuthorsPhotoOrNameOpensOneCardPerTap
   EXPECT_TRUE(std::dynamic_pointer_cast<SearchFriendInfoViewController>(harness.topViewController()));
 
   // A page gone before the buddies are known opens nothing.
-  show(post());
+  show(detailPost());
   page->getFriendList();
   navigation->popViewControllerAnimated(false);
   page.reset();
@@ -386,7 +380,7 @@ TEST_F(RelaNameDetailViewControllerTest, TheAuthorsPhotoOrNameOpensOneCardPerTap
 
   // A visitor is asked to log in.
   signIn(visitor());
-  show(post());
+  show(detailPost());
   ui::Button selected;
   selected.setSelected(true);
   page->goUserInfonMationView(selected);
@@ -398,7 +392,7 @@ TEST_F(RelaNameDetailViewControllerTest, TheAuthorsPhotoOrNameOpensOneCardPerTap
 TEST_F(RelaNameDetailViewControllerTest, TheLinkCardOpensOnlyWebPages) {
   for (const char* link : {"https://example.org/a", "HTTP://example.org/b", "javascript:alert(1)", "file:///etc/x"}) {
     SCOPED_TRACE(link);
-    base::Value data = post();
+    base::Value data = detailPost();
     data["share"] = {{"share_link", link}, {"share_title", "共识"}, {"share_img", "http://127.0.0.1:9/i.png"}};
     show(data);
     page->tapClick();
@@ -419,7 +413,7 @@ TEST_F(RelaNameDetailViewControllerTest, TheLinkCardOpensOnlyWebPages) {
 }
 
 TEST_F(RelaNameDetailViewControllerTest, APictureOpensTheBrowserAtItsIndexOnlyWithItsFullSizePictureAndOnline) {
-  base::Value data = post();
+  base::Value data = detailPost();
   base::Value small = base::Value::array();
   base::Value large = base::Value::array();
   for (int i = 0; i < 6; ++i) small.push_back("http://127.0.0.1:9/s" + std::to_string(i) + ".png");
@@ -463,7 +457,7 @@ TEST_F(RelaNameDetailViewControllerTest, TheProfileAlertSaysWhatToCompleteByKind
       {"student praises", student(), 1001, "需要完善姓名、学校、专业等信息，才能为实名动态点赞"},
       {"student comments", student(), 1002, "需要完善姓名、学校、专业等信息，才能评论实名动态"},
   };
-  base::Value incomplete = post();
+  base::Value incomplete = detailPost();
   incomplete["is_doctor"] = "0";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -513,7 +507,7 @@ TEST_F(RelaNameDetailViewControllerTest, TheBarsButtonsTestTheNetworkAndTheVisit
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     signIn(c.visitor ? visitor() : doctor());
-    show(post());
+    show(detailPost());
     page->commentTF()->setText("写了一半");
     if (!c.reachable) offline();
     const std::size_t praises = server.requestsTo(kPraiseRoute).size();
@@ -543,7 +537,7 @@ TEST_F(RelaNameDetailViewControllerTest, TheBarsButtonsTestTheNetworkAndTheVisit
 }
 
 TEST_F(RelaNameDetailViewControllerTest, QuickPraiseTapsPraiseOnceAndTheCommentButtonEndsAnAnswer) {
-  show(post());
+  show(detailPost());
   for (int i = 0; i < 3; ++i) {
     tapBar(1001);
     harness.advance(0.1);
@@ -594,7 +588,7 @@ TEST_F(RelaNameDetailViewControllerTest, QuickPraiseTapsPraiseOnceAndTheCommentB
 }
 
 TEST_F(RelaNameDetailViewControllerTest, OwnCommentsWithoutAServerIdAreNotOfferedForDeletion) {
-  base::Value data = post();
+  base::Value data = detailPost();
   data["commlist"].push_back(
       {{"id", "c-2"}, {"content", "我的"}, {"user", {{"userid", kPid}, {"nickname", "王示例"}}}, {"touser", nullptr}});
   show(data);
@@ -606,7 +600,7 @@ TEST_F(RelaNameDetailViewControllerTest, OwnCommentsWithoutAServerIdAreNotOffere
 }
 
 TEST_F(RelaNameDetailViewControllerTest, DeletingAnOwnCommentTellsTheFeedFirst) {
-  base::Value data = post();
+  base::Value data = detailPost();
   data["commlist"].push_back({{"id", "5"},
                               {"content", "我的"},
                               {"user", {{"userid", kPid}, {"nickname", "王示例"}}},
@@ -621,7 +615,7 @@ TEST_F(RelaNameDetailViewControllerTest, DeletingAnOwnCommentTellsTheFeedFirst) 
 }
 
 TEST_F(RelaNameDetailViewControllerTest, ARowTapAnswersAnothersCommentOffersTheOwnForDeletionOrAsksToLogIn) {
-  base::Value data = post();
+  base::Value data = detailPost();
   data["commlist"].push_back({{"id", "5"},
                               {"content", "我的"},
                               {"user", {{"userid", kPid}, {"nickname", "王示例"}}},
@@ -661,7 +655,7 @@ TEST_F(RelaNameDetailViewControllerTest, ARowTapAnswersAnothersCommentOffersTheO
 }
 
 TEST_F(RelaNameDetailViewControllerTest, ThePageReloadsAtEachAppearanceButNotAfterAPictureOrACardClosed) {
-  show(post());
+  show(detailPost());
   ASSERT_EQ(server.requestsTo(kDetailRoute).size(), 1u);
   navigation->pushViewController(ui::ViewController::create(), false);
   base::NotificationCenter::defaultCenter().post("dismissPhoto");
@@ -679,7 +673,7 @@ TEST_F(RelaNameDetailViewControllerTest, ThePageReloadsAtEachAppearanceButNotAft
 // ---- The comment bar ----
 
 TEST_F(RelaNameDetailViewControllerTest, TheBarRidesOnTheKeyboardGrowsTo70PointsAndStaysSo) {
-  show(post());
+  show(detailPost());
   const double h = ui::Screen::main().bounds().height();
   const auto bar = page->commitView();
   const auto input = page->commentTF();
@@ -721,14 +715,14 @@ TEST_F(RelaNameDetailViewControllerTest, TheBarRidesOnTheKeyboardGrowsTo70Points
 
 TEST_F(RelaNameDetailViewControllerTest, AVisitorStartingToWriteIsAskedToLogIn) {
   signIn(visitor());
-  show(post());
+  show(detailPost());
   page->commentTF()->becomeFirstResponder();
   EXPECT_FALSE(page->commentTF()->isFirstResponder());
   EXPECT_TRUE(loginPresented());
 }
 
 TEST_F(RelaNameDetailViewControllerTest, AMemoryWarningOffScreenLetsTheViewGoAndTheNextShowingLoadsAgain) {
-  show(post());
+  show(detailPost());
   page->didReceiveMemoryWarning();
   EXPECT_TRUE(page->isViewLoaded()) << "on screen it keeps its view";
   navigation->pushViewController(ui::ViewController::create(), false);
@@ -747,7 +741,7 @@ TEST_F(RelaNameDetailViewControllerTest, AMemoryWarningOffScreenLetsTheViewGoAnd
 // ---- Bad replies ----
 
 TEST_F(RelaNameDetailViewControllerTest, OddValuesInThePostLeaveAReadablePage) {
-  base::Value data = post();
+  base::Value data = detailPost();
   data["praiseNum"] = "abc";
   data["user"] = nullptr;
   data["minimgs"] = {"http://127.0.0.1:9/s0.png", "http://127.0.0.1:9/s1.png", "http://127.0.0.1:9/s2.png"};

@@ -26,18 +26,18 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kListRoute = "club/phoneApp.interface.php?command=orderlist";
-constexpr const char* kDetailRoute = "club/phoneApp.interface.php?command=orderdetail";
+constexpr const char* kPhoneListRoute = "club/phoneApp.interface.php?command=orderlist";
+constexpr const char* kPhoneDetailRoute = "club/phoneApp.interface.php?command=orderdetail";
 
-base::Value order(int id) {
+base::Value phoneOrder(int id) {
   return {{"id", std::to_string(id)},     {"order_num", "DH" + std::to_string(id)}, {"fee", "50元"},
           {"talk_time", "2026-12-21 08:30"}, {"realname", "患者" + std::to_string(id)}, {"state_name", "待处理"}};
 }
 
 // `count` orders from `firstId` on, with `total` (missing when negative).
-base::Value orders(int count, int total, int firstId = 2001) {
+base::Value phoneOrders(int count, int total, int firstId = 2001) {
   base::Value rows = base::Value::array();
-  for (int i = 0; i < count; ++i) rows.push_back(order(firstId + i));
+  for (int i = 0; i < count; ++i) rows.push_back(phoneOrder(firstId + i));
   base::Value data = {{"list", rows}};
   if (total >= 0) data["total"] = total;
   return accepted(data);
@@ -48,8 +48,8 @@ class CallDoctorTest : public ClinicScreenTest {
   std::shared_ptr<CallDoctorViewController> screen;
 
   CallDoctorTest() {
-    server.on(kListRoute, FakeReply::json(orders(3, 3)));
-    server.on(kDetailRoute, FakeReply::text("<html><body>订单</body></html>"));
+    server.on(kPhoneListRoute, FakeReply::json(phoneOrders(3, 3)));
+    server.on(kPhoneDetailRoute, FakeReply::text("<html><body>订单</body></html>"));
   }
   void open() {
     screen = AllocDeallocViewController::create<CallDoctorViewController>();
@@ -62,7 +62,7 @@ class CallDoctorTest : public ClinicScreenTest {
   // The order-list requests since `from`, as "state/page/pagesize".
   std::vector<std::string> listRequests(std::size_t from = 0) {
     std::vector<std::string> sent;
-    const auto requests = server.requestsTo(kListRoute);
+    const auto requests = server.requestsTo(kPhoneListRoute);
     for (std::size_t i = from; i < requests.size(); ++i)
       sent.push_back(requests[i].param("state") + "/" + requests[i].param("page") + "/" + requests[i].param("pagesize"));
     return sent;
@@ -102,7 +102,7 @@ TEST_F(CallDoctorTest, FourColumnsOfWhichOnlyTheFirstLoads) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(list(i)->frame(), (ui::Rect{375.0 * i, 0, 375, 667 - 112})) << i;
   EXPECT_FALSE(list(4));
 
-  const auto sent = server.requestsTo(kListRoute);
+  const auto sent = server.requestsTo(kPhoneListRoute);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].method, "GET");
   EXPECT_EQ(sent[0].query, (net::form::Pairs{{"command", "orderlist"}, {"userid", kPid}, {"state", "1"},
@@ -139,10 +139,10 @@ TEST_F(CallDoctorTest, TapsAndSwipesReloadTheColumnsFirstPage) {
 
 // Each list asks for its own state, whichever column the screen shows.
 TEST_F(CallDoctorTest, EachListKeepsItsOwnState) {
-  server.on(kListRoute, FakeReply::json(orders(10, 30)));
+  server.on(kPhoneListRoute, FakeReply::json(phoneOrders(10, 30)));
   open();
   tapColumn("已完成");
-  const auto before = server.requestsTo(kListRoute).size();
+  const auto before = server.requestsTo(kPhoneListRoute).size();
   list(0)->refreshFooter()->beginRefreshing();
   settle();
   list(0)->tableHeaderBeginRefresh();
@@ -162,14 +162,14 @@ TEST_F(CallDoctorTest, APullUpAsksForThePageAfterTheRowsHeld) {
                         {10, -1, false, ""}, {3, 2, false, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rows) + " of " + std::to_string(c.total));
-    server.on(kListRoute, FakeReply::json(orders(c.rows, c.total)));
+    server.on(kPhoneListRoute, FakeReply::json(phoneOrders(c.rows, c.total)));
     open();
     auto footer = list(0)->refreshFooter();
     EXPECT_EQ(!footer->isHidden(), c.footerShown);
     EXPECT_TRUE(list(0)->noDataView()->isHidden());
     if (c.footerShown) {
-      const auto before = server.requestsTo(kListRoute).size();
-      server.on(kListRoute, FakeReply::json(orders(5, c.total, 3001)));
+      const auto before = server.requestsTo(kPhoneListRoute).size();
+      server.on(kPhoneListRoute, FakeReply::json(phoneOrders(5, c.total, 3001)));
       footer->beginRefreshing();
       settle();
       EXPECT_EQ(listRequests(before), (std::vector<std::string>{"1/" + c.page + "/10"}));
@@ -184,12 +184,12 @@ TEST_F(CallDoctorTest, APullUpAsksForThePageAfterTheRowsHeld) {
 
 // The empty view follows the first page and every pull-down; a pull-up leaves it as it was.
 TEST_F(CallDoctorTest, TheEmptyViewFollowsFirstPagesOnly) {
-  server.on(kListRoute, FakeReply::json(orders(0, 4)));
+  server.on(kPhoneListRoute, FakeReply::json(phoneOrders(0, 4)));
   open();
   EXPECT_FALSE(list(0)->noDataView()->isHidden());
   EXPECT_TRUE(harness.find("暂无数据"));
   EXPECT_FALSE(list(0)->refreshFooter()->isHidden()) << "the server counts orders the page did not bring";
-  server.on(kListRoute, FakeReply::json(orders(4, 4)));
+  server.on(kPhoneListRoute, FakeReply::json(phoneOrders(4, 4)));
   list(0)->refreshFooter()->beginRefreshing();
   settle();
   EXPECT_EQ(list(0)->callDoctorArray().size(), 4u);
@@ -199,7 +199,7 @@ TEST_F(CallDoctorTest, TheEmptyViewFollowsFirstPagesOnly) {
   list(0)->tableHeaderBeginRefresh();
   settle();
   EXPECT_TRUE(list(0)->noDataView()->isHidden());
-  server.on(kListRoute, FakeReply::json(orders(0, 0)));
+  server.on(kPhoneListRoute, FakeReply::json(phoneOrders(0, 0)));
   list(0)->tableHeaderBeginRefresh();
   settle();
   EXPECT_TRUE(list(0)->callDoctorArray().empty());
@@ -209,15 +209,15 @@ TEST_F(CallDoctorTest, TheEmptyViewFollowsFirstPagesOnly) {
 }
 
 TEST_F(CallDoctorTest, APullUpAnsweredAfterAPullDownIsDropped) {
-  server.on(kListRoute, FakeReply::json(orders(10, 30)));
+  server.on(kPhoneListRoute, FakeReply::json(phoneOrders(10, 30)));
   open();
   auto first = list(0);
-  auto next = FakeReply::json(orders(10, 30, 3001));
+  auto next = FakeReply::json(phoneOrders(10, 30, 3001));
   next.delay = 0.5;
-  server.on(kListRoute, next);
+  server.on(kPhoneListRoute, next);
   first->refreshFooter()->beginRefreshing();
-  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kListRoute).size() == 2; }));
-  server.on(kListRoute, FakeReply::json(orders(10, 30, 4001)));
+  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kPhoneListRoute).size() == 2; }));
+  server.on(kPhoneListRoute, FakeReply::json(phoneOrders(10, 30, 4001)));
   first->refreshHeader()->beginRefreshing();
   settle();
   ASSERT_EQ(first->callDoctorArray().size(), 10u) << "page 2 of the old rows is not appended";
@@ -227,7 +227,7 @@ TEST_F(CallDoctorTest, APullUpAnsweredAfterAPullDownIsDropped) {
 }
 
 TEST_F(CallDoctorTest, ARefusalOrFailureKeepsTheRowsAndStopsTheAnimations) {
-  server.on(kListRoute, FakeReply::json(orders(10, 30)));
+  server.on(kPhoneListRoute, FakeReply::json(phoneOrders(10, 30)));
   open();
   const struct {
     const char* name;
@@ -238,7 +238,7 @@ TEST_F(CallDoctorTest, ARefusalOrFailureKeepsTheRowsAndStopsTheAnimations) {
                {"server error", FakeReply::text("", "text/html", 500), "提示 | 网络连接异常"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    server.on(kListRoute, c.reply);
+    server.on(kPhoneListRoute, c.reply);
     list(0)->tableHeaderBeginRefresh();
     settle();
     EXPECT_EQ(takeAlert(), c.alert);
@@ -254,7 +254,7 @@ TEST_F(CallDoctorTest, ARefusalOrFailureKeepsTheRowsAndStopsTheAnimations) {
 
 // A list that is no list, odd rows and a total that is no number read as nothing.
 TEST_F(CallDoctorTest, OddRepliesReadAsEmpty) {
-  const auto page = ClinicApi::phoneOrdersFrom({{"list", {order(1), "2", 3, nullptr, order(4)}}, {"total", "abc"}});
+  const auto page = ClinicApi::phoneOrdersFrom({{"list", {phoneOrder(1), "2", 3, nullptr, phoneOrder(4)}}, {"total", "abc"}});
   ASSERT_EQ(page.rows.size(), 2u) << "rows that are no objects are left out";
   EXPECT_EQ(page.rows[1].orderId, "4");
   EXPECT_EQ(page.total, 0);
@@ -266,13 +266,13 @@ TEST_F(CallDoctorTest, OddRepliesReadAsEmpty) {
   EXPECT_EQ(sparse.fee, "30");
   EXPECT_EQ(sparse.order_num, "");
 
-  server.on(kListRoute, FakeReply::json(accepted({{"list", "订单"}, {"total", 5}})));
+  server.on(kPhoneListRoute, FakeReply::json(accepted({{"list", "订单"}, {"total", 5}})));
   open();
   EXPECT_TRUE(list(0)->callDoctorArray().empty());
   EXPECT_FALSE(list(0)->noDataView()->isHidden());
   EXPECT_EQ(takeAlert(), "");
   close();
-  server.on(kListRoute, FakeReply::json(accepted({{"list", {order(1)}}, {"total", "abc"}})));
+  server.on(kPhoneListRoute, FakeReply::json(accepted({{"list", {phoneOrder(1)}}, {"total", "abc"}})));
   open();
   EXPECT_EQ(list(0)->callDoctorArray().size(), 1u);
   EXPECT_TRUE(list(0)->refreshFooter()->isHidden());
@@ -307,7 +307,7 @@ TEST_F(CallDoctorTest, ARowOpensTheOrdersSignedPage) {
                                                  "club/phoneApp.interface.php?command=orderdetail&userid=10086"
                                                  "&order_id=2002&sign=" +
                                                  sign(std::string(kPid) + "2002"));
-  const auto asked = server.requestsTo(kDetailRoute);
+  const auto asked = server.requestsTo(kPhoneDetailRoute);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].method, "GET");
   EXPECT_FALSE(page->view()->viewWithTag(501));
@@ -321,7 +321,7 @@ TEST_F(CallDoctorTest, AnOrderIdCannotAddParametersToThePageAddress) {
                                                  "club/phoneApp.interface.php?command=orderdetail&userid=10086"
                                                  "&order_id=5%26userid%3D1&sign=" +
                                                  sign(std::string(kPid) + "5&userid=1"));
-  const auto asked = server.requestsTo(kDetailRoute);
+  const auto asked = server.requestsTo(kPhoneDetailRoute);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].param("order_id"), "5&userid=1");
   EXPECT_EQ(asked[0].param("userid"), kPid);

@@ -16,6 +16,7 @@
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
+#include "Tool/NSDateFormatterCategory.h"
 #include "Tool/ZVNavigationController.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
@@ -222,4 +223,12 @@ class ClinicScreenTest : public ::testing::Test {
   }
 };
 
+inline constexpr const char* kFeeRoute = "club/phoneApp.interface.php?command=doctime";
+inline constexpr const char* kFormRoute = "family/open.interface.php?func=form_exec";
+inline constexpr const char* kMenuRoute = "club/yuyueApp.interface.php?command=ordermenu";
+inline constexpr const char* kListRoute = "club/yuyueApp.interface.php?command=orderlist";
+// A moment written "yyyy-MM-dd HH:mm" in the process's time zone.
+inline base::Date at(const std::string& text) {
+  return *NSDateFormatterCategory::dateFormatterWithFormat("yyyy-MM-dd HH:mm").dateFromString(text);
+}
 }  // namespace clinic_test

@@ -16,7 +16,6 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kFormRoute = "family/open.interface.php?func=form_exec";
 const std::string kWords = "从医二十年，专注高血压和冠心病的长期管理，愿做您身边的家庭医生。";
 const std::string kSpecial = "高血压、冠心病、心律失常、心力衰竭等心血管常见病的诊治与长期随访。";
 

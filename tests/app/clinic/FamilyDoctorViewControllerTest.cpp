@@ -38,7 +38,7 @@ base::Value orderRow(const std::string& name, int category = 1, const std::strin
 }
 
 // `count` orders named from `prefix`, with `is_more`.
-base::Value orders(int count, const base::Value& isMore = 0, const std::string& prefix = "患者") {
+base::Value familyOrders(int count, const base::Value& isMore = 0, const std::string& prefix = "患者") {
   base::Value rows = base::Value::array();
   for (int i = 0; i < count; ++i) rows.push_back(orderRow(prefix + std::to_string(i + 1)));
   return {{"code", 0}, {"msg", "成功"}, {"is_more", isMore}, {"list", rows}};
@@ -63,7 +63,7 @@ class FamilyDoctorTest : public ClinicScreenTest {
   std::shared_ptr<FamilyDoctorViewController> screen;
 
   FamilyDoctorTest() {
-    server.on(kOrdersRoute, FakeReply::json(orders(3)));
+    server.on(kOrdersRoute, FakeReply::json(familyOrders(3)));
     server.on(kCommentsRoute, FakeReply::json(evaluations(3)));
   }
   void open() {
@@ -169,35 +169,35 @@ TEST_F(FamilyDoctorTest, BothPagesLoadAtOnceSideBySide) {
 TEST_F(FamilyDoctorTest, PageButtonsAndSwipesSelectEachOther) {
   open();
   auto scroll = screen->familyDoctorScrollView();
-  auto orders = button("签约订单");
+  auto familyOrders = button("签约订单");
   auto evaluationsButton = button("用户评价");
   auto inService = button("服务中");
   tap("用户评价");
   EXPECT_EQ(scroll->contentOffset().x, 375);
   EXPECT_TRUE(evaluationsButton->isSelected());
-  EXPECT_FALSE(orders->isSelected());
+  EXPECT_FALSE(familyOrders->isSelected());
   EXPECT_FALSE(inService->isSelected());
 
   ASSERT_TRUE(scroll->drag({300, 0}));
   EXPECT_EQ(scroll->contentOffset().x, 0);
-  EXPECT_TRUE(orders->isSelected());
+  EXPECT_TRUE(familyOrders->isSelected());
   EXPECT_FALSE(evaluationsButton->isSelected());
 
   ASSERT_TRUE(scroll->drag({-300, 0}));
   EXPECT_EQ(scroll->contentOffset().x, 375);
   EXPECT_TRUE(evaluationsButton->isSelected());
-  EXPECT_FALSE(orders->isSelected());
+  EXPECT_FALSE(familyOrders->isSelected());
 
   tap("签约订单");
   EXPECT_EQ(scroll->contentOffset().x, 0);
-  EXPECT_TRUE(orders->isSelected());
+  EXPECT_TRUE(familyOrders->isSelected());
   EXPECT_FALSE(inService->isSelected());
   EXPECT_EQ(inService->backgroundColor(), ui::Color::rgb255(232, 232, 232));
   EXPECT_EQ(server.requestsTo(kOrdersRoute).size(), 1u) << "choosing a page loads nothing";
 }
 
 TEST_F(FamilyDoctorTest, EveryLoadAsksForTheTypeOfTheSubTabChosen) {
-  server.on(kOrdersRoute, FakeReply::json(orders(10, 1)));
+  server.on(kOrdersRoute, FakeReply::json(familyOrders(10, 1)));
   open();
   auto table = orderPage()->orderTableView();
   const auto pullDownAndUp = [&] {
@@ -224,11 +224,11 @@ TEST_F(FamilyDoctorTest, EveryLoadAsksForTheTypeOfTheSubTabChosen) {
 TEST_F(FamilyDoctorTest, APullUpAsksForThePageAfterTheRowsHeld) {
   for (const int rows : {10, 20, 25}) {
     SCOPED_TRACE(rows);
-    server.on(kOrdersRoute, FakeReply::json(orders(rows, 1)));
+    server.on(kOrdersRoute, FakeReply::json(familyOrders(rows, 1)));
     server.on(kCommentsRoute, FakeReply::json(evaluations(rows, 1)));
     open();
     const std::string page = std::to_string(rows / 10 + 1);
-    server.on(kOrdersRoute, FakeReply::json(orders(2, 0, "下页")));
+    server.on(kOrdersRoute, FakeReply::json(familyOrders(2, 0, "下页")));
     server.on(kCommentsRoute, FakeReply::json(evaluations(2, 0, "4.5", "下页")));
     for (const auto& table : {orderPage()->orderTableView(), evaluationPage()->evaluteTableView()})
       table->refreshFooter()->beginRefreshing();
@@ -253,7 +253,7 @@ TEST_F(FamilyDoctorTest, TheFooterShowsOnlyWhileIsMoreIsOne) {
   } cases[] = {{0, false}, {1, true}, {"1", true}, {2, false}, {nullptr, false}, {"", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.isMore.dump());
-    server.on(kOrdersRoute, FakeReply::json(orders(3, c.isMore)));
+    server.on(kOrdersRoute, FakeReply::json(familyOrders(3, c.isMore)));
     server.on(kCommentsRoute, FakeReply::json(evaluations(3, c.isMore)));
     open();
     EXPECT_EQ(!orderPage()->orderTableView()->refreshFooter()->isHidden(), c.shown);
@@ -264,7 +264,7 @@ TEST_F(FamilyDoctorTest, TheFooterShowsOnlyWhileIsMoreIsOne) {
 }
 
 TEST_F(FamilyDoctorTest, OrderRowsShowNamePaymentTimeAndTheIconOfTheirKind) {
-  base::Value reply = orders(0, 1);
+  base::Value reply = familyOrders(0, 1);
   const struct {
     int category;
     const char* icon;
@@ -290,7 +290,7 @@ TEST_F(FamilyDoctorTest, OrderRowsShowNamePaymentTimeAndTheIconOfTheirKind) {
   EXPECT_EQ(orderPage()->heightForRowAtIndexPath(*orderPage()->orderTableView(), ui::IndexPath::forRow(0, 0)), 70);
   EXPECT_TRUE(harness.find("实付金额: 30元"));
 
-  base::Value next = orders(0);
+  base::Value next = familyOrders(0);
   next["list"].push_back(orderRow("赵七", 7, "20"));
   server.on(kOrdersRoute, FakeReply::json(next));
   orderPage()->orderTableView()->refreshFooter()->beginRefreshing();
@@ -391,11 +391,11 @@ TEST_F(FamilyDoctorTest, EvaluationRowsShowTheirStarsAndHowLongAgoTheyWereWritte
 TEST_F(FamilyDoctorTest, AReplyForASubTabNoLongerChosenIsDropped) {
   open();
   auto table = orderPage()->orderTableView();
-  auto slow = FakeReply::json(orders(2, 1, "服务中"));
+  auto slow = FakeReply::json(familyOrders(2, 1, "服务中"));
   slow.delay = 0.5;
   server.on(kOrdersRoute, slow);
   startAndWaitForRequest(table->refreshHeader(), kOrdersRoute);
-  server.on(kOrdersRoute, FakeReply::json(orders(1, 0, "已服务")));
+  server.on(kOrdersRoute, FakeReply::json(familyOrders(1, 0, "已服务")));
   tap("已服务");
   ASSERT_TRUE(harness.runUntil([&] { return net::HttpClient::shared().runningCount() == 0; }));
   settle();
@@ -406,10 +406,10 @@ TEST_F(FamilyDoctorTest, AReplyForASubTabNoLongerChosenIsDropped) {
 }
 
 TEST_F(FamilyDoctorTest, APullUpAnsweredAfterAPullDownIsDroppedOnBothPages) {
-  server.on(kOrdersRoute, FakeReply::json(orders(10, 1)));
+  server.on(kOrdersRoute, FakeReply::json(familyOrders(10, 1)));
   server.on(kCommentsRoute, FakeReply::json(evaluations(10, 1)));
   open();
-  auto slowOrders = FakeReply::json(orders(10, 1, "旧"));
+  auto slowOrders = FakeReply::json(familyOrders(10, 1, "旧"));
   slowOrders.delay = 0.5;
   auto slowComments = FakeReply::json(evaluations(10, 1, "4.5", "旧"));
   slowComments.delay = 0.5;
@@ -417,7 +417,7 @@ TEST_F(FamilyDoctorTest, APullUpAnsweredAfterAPullDownIsDroppedOnBothPages) {
   server.on(kCommentsRoute, slowComments);
   startAndWaitForRequest(orderPage()->orderTableView()->refreshFooter(), kOrdersRoute);
   startAndWaitForRequest(evaluationPage()->evaluteTableView()->refreshFooter(), kCommentsRoute);
-  server.on(kOrdersRoute, FakeReply::json(orders(4, 1, "新")));
+  server.on(kOrdersRoute, FakeReply::json(familyOrders(4, 1, "新")));
   server.on(kCommentsRoute, FakeReply::json(evaluations(4, 1, "4.5", "新")));
   orderPage()->orderTableView()->refreshHeader()->beginRefreshing();
   evaluationPage()->evaluteTableView()->refreshHeader()->beginRefreshing();
@@ -442,7 +442,7 @@ TEST_F(FamilyDoctorTest, ARefusalOrAFailureKeepsTheRowsAndStopsThePull) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply.body);
-    server.on(kOrdersRoute, FakeReply::json(orders(10, 1)));
+    server.on(kOrdersRoute, FakeReply::json(familyOrders(10, 1)));
     server.on(kCommentsRoute, FakeReply::json(evaluations(10, 1)));
     open();
     server.on(kOrdersRoute, c.reply);
@@ -467,7 +467,7 @@ TEST_F(FamilyDoctorTest, ARefusalOrAFailureKeepsTheRowsAndStopsThePull) {
 // Rows that are no objects are left out, a "list" that is no list is empty, and no reply
 // field of the wrong kind stops the screen.
 TEST_F(FamilyDoctorTest, RepliesOfTheWrongShapeAreReadWithoutHarm) {
-  base::Value orderReply = orders(0, "x");
+  base::Value orderReply = familyOrders(0, "x");
   orderReply["list"] = {1, "x", nullptr, base::Value::array(), orderRow("王五")};
   orderReply["list"][4]["category"] = "七";
   orderReply["list"][4]["amount"] = 30.5;

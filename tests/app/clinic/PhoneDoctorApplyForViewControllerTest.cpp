@@ -25,7 +25,6 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kFeeRoute = "club/phoneApp.interface.php?command=doctime";
 constexpr const char* kSaveRoute = "club/phoneApp.interface.php?command=phonedoc_save";
 
 class PhoneApplicationTest : public PhoneApplicationForm {};

@@ -21,7 +21,6 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kFeeRoute = "club/phoneApp.interface.php?command=doctime";
 
 base::Value option(const char* key, const char* time, const char* money) {
   return {{"key", key}, {"time", time}, {"money", money}};

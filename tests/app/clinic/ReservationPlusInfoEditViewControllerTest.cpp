@@ -23,12 +23,10 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kDecisionRoute = "club/yuyueApp.interface.php?command=ordersub";
 constexpr const char* kDetailRoute = "club/yuyueApp.interface.php?command=orderdetail";
-constexpr const char* kMenuRoute = "club/yuyueApp.interface.php?command=ordermenu";
-constexpr const char* kListRoute = "club/yuyueApp.interface.php?command=orderlist";
+constexpr const char* kDecisionRoute = "club/yuyueApp.interface.php?command=ordersub";
 
-ReservationPlusListModel order(const std::string& id, const std::string& picture) {
+ReservationPlusListModel detailOrder(const std::string& id, const std::string& picture) {
   ReservationPlusListModel model;
   model.reservationId = id;
   model.name = "张三";
@@ -55,7 +53,7 @@ class DecisionTest : public ClinicScreenTest {
 
   void open(const std::string& picture, const std::string& id = "1001") {
     page = AllocDeallocViewController::create<ReservationPlusInfoEditViewController>();
-    page->setModel(order(id, picture));
+    page->setModel(detailOrder(id, picture));
     push(page);
   }
   // Taps a decision and waits for its answer; the states sent since `from`.
@@ -117,7 +115,7 @@ TEST_F(DecisionTest, BothPagesShowTheOrderOverItsSignedPage) {
   EXPECT_EQ(server.requestsTo(kDetailRoute).size(), 1u);
 
   auto readOnly = AllocDeallocViewController::create<ReservationPlusInfoViewController>();
-  readOnly->setModel(order("1002", "reservationSuccess"));
+  readOnly->setModel(detailOrder("1002", "reservationSuccess"));
   push(readOnly);
   EXPECT_EQ(readOnly->title(), "详情");
   EXPECT_EQ(readOnly->orderIdLabel()->text(), "预约单号: 1002");
@@ -201,7 +199,7 @@ TEST_F(DecisionTest, APageThatFailsToLoadCoversOnlyTheActionPage) {
   EXPECT_EQ(page->orderIdLabel()->text(), "预约单号: 1001");
 
   auto readOnly = AllocDeallocViewController::create<ReservationPlusInfoViewController>();
-  readOnly->setModel(order("1002", "reservationSuccess"));
+  readOnly->setModel(detailOrder("1002", "reservationSuccess"));
   push(readOnly);
   ASSERT_TRUE(harness.runUntil([&] { return !readOnly->webview()->isLoading(); }));
   harness.advance(0.5);

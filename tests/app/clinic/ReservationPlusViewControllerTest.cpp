@@ -30,8 +30,6 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kMenuRoute = "club/yuyueApp.interface.php?command=ordermenu";
-constexpr const char* kListRoute = "club/yuyueApp.interface.php?command=orderlist";
 
 base::Value menu(std::initializer_list<std::pair<const char*, const char*>> columns) {
   base::Value data = base::Value::array();

@@ -24,7 +24,7 @@ std::string fixture() {
   return text.str();
 }
 
-std::vector<std::string> names(const ServiceSelectManage::List& list) {
+std::vector<std::string> tableNames(const ServiceSelectManage::List& list) {
   std::vector<std::string> shown;
   for (const auto& service : list) shown.push_back(service->serviceName);
   return shown;
@@ -45,11 +45,11 @@ class ServiceTableManageTest : public ::testing::Test {
 
 TEST_F(ServiceTableManageTest, EveryRowInRowOrderAndTheGridsRowsByRank) {
   writeFixture();
-  EXPECT_EQ(names(table.arr()), (std::vector<std::string>{"招聘", "资讯", "医圈", "药典", "检查手册", "临床指南",
+  EXPECT_EQ(tableNames(table.arr()), (std::vector<std::string>{"招聘", "资讯", "医圈", "药典", "检查手册", "临床指南",
                                                           "医学视频", "医生的一天", "更多"}));
   // 招聘 at 0; 资讯 at 0 before it; 药典 at 1; 检查手册 (9), 临床指南 (-1) and 医学视频 ("x")
   // at the end; 更多 at 3.
-  EXPECT_EQ(names(table.selectArr()),
+  EXPECT_EQ(tableNames(table.selectArr()),
             (std::vector<std::string>{"资讯", "药典", "招聘", "更多", "检查手册", "临床指南", "医学视频"}));
   const auto& first = *table.arr().front();
   EXPECT_EQ(first.serviceDescribe, "专注提供医疗行业好工作");

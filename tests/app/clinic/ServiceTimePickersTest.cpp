@@ -18,7 +18,7 @@ namespace clinic_test {
 namespace {
 
 // Half-day positions: day d (1 Monday) and period p (1 morning) at 4d + p.
-constexpr int at(int day, int period) { return 4 * day + period; }
+constexpr int slotAt(int day, int period) { return 4 * day + period; }
 
 class TimePickersTest : public ClinicScreenTest {
  protected:
@@ -60,7 +60,7 @@ class TimePickersTest : public ClinicScreenTest {
 };
 
 TEST_F(TimePickersTest, TheGridShowsHeadingsAndHalfDaysAtTheirSizes) {
-  (*texts)[at(3, 2)] = "14时--16时";
+  (*texts)[slotAt(3, 2)] = "14时--16时";
   openGrid();
   EXPECT_EQ(grid->title(), "接电话时间");
   auto view = grid->collectionView();
@@ -72,8 +72,8 @@ TEST_F(TimePickersTest, TheGridShowsHeadingsAndHalfDaysAtTheirSizes) {
     ASSERT_TRUE(cell) << index;
     EXPECT_EQ(cell->timeLabel()->text(), text);
   }
-  EXPECT_EQ(cellText(at(3, 2)), "14时--16时");
-  EXPECT_EQ(cellText(at(1, 1)), "");
+  EXPECT_EQ(cellText(slotAt(3, 2)), "14时--16时");
+  EXPECT_EQ(cellText(slotAt(1, 1)), "");
   EXPECT_TRUE(harness.find("星期一上午"));
   EXPECT_TRUE(harness.find("星期日晚上"));
   // A quarter of 375 points wide (cut to whole points below the headings), (667 - 64) / 8 high.
@@ -102,9 +102,9 @@ TEST_F(TimePickersTest, TheGridLeavesOnlyWithFourDays) {
     bool leaves;
   };
   const Case cases[] = {
-      {"three full days", {at(1, 1), at(1, 2), at(1, 3), at(2, 1), at(2, 2), at(2, 3), at(3, 1), at(3, 2), at(3, 3)}, false},
-      {"four days of one period each", {at(1, 1), at(2, 2), at(3, 3), at(4, 1)}, true},
-      {"a Sunday evening counts", {at(1, 1), at(3, 1), at(5, 2), at(7, 3)}, true},
+      {"three full days", {slotAt(1, 1), slotAt(1, 2), slotAt(1, 3), slotAt(2, 1), slotAt(2, 2), slotAt(2, 3), slotAt(3, 1), slotAt(3, 2), slotAt(3, 3)}, false},
+      {"four days of one period each", {slotAt(1, 1), slotAt(2, 2), slotAt(3, 3), slotAt(4, 1)}, true},
+      {"a Sunday evening counts", {slotAt(1, 1), slotAt(3, 1), slotAt(5, 2), slotAt(7, 3)}, true},
       {"nothing", {}, false},
   };
   for (const Case& c : cases) {
@@ -149,8 +149,8 @@ TEST_F(TimePickersTest, ARangePickedForAPeriodLandsInTheCallersList) {
   ASSERT_TRUE(save());
   EXPECT_EQ(takeAlert(), "");
   EXPECT_EQ(top(), grid);
-  EXPECT_EQ((*texts)[at(1, 1)], "8时--9时") << "in the caller's own list";
-  EXPECT_EQ(cellText(at(1, 1)), "8时--9时");
+  EXPECT_EQ((*texts)[slotAt(1, 1)], "8时--9时") << "in the caller's own list";
+  EXPECT_EQ(cellText(slotAt(1, 1)), "8时--9时");
 
   // Reopened, it shows the range; a save at once returns the same text.
   ASSERT_TRUE(harness.tap("星期一上午"));
@@ -158,7 +158,7 @@ TEST_F(TimePickersTest, ARangePickedForAPeriodLandsInTheCallersList) {
   EXPECT_EQ(picker()->firstTimeLabel()->text(), "8时");
   EXPECT_EQ(picker()->endTimeLabel()->text(), "9时");
   ASSERT_TRUE(save());
-  EXPECT_EQ((*texts)[at(1, 1)], "8时--9时");
+  EXPECT_EQ((*texts)[slotAt(1, 1)], "8时--9时");
 
   // Left by the back arrow, the period keeps its range.
   ASSERT_TRUE(harness.tap("星期一上午"));
@@ -166,7 +166,7 @@ TEST_F(TimePickersTest, ARangePickedForAPeriodLandsInTheCallersList) {
   choose("10时", "12时");
   ASSERT_TRUE(harness.back());
   harness.advance(1);
-  EXPECT_EQ((*texts)[at(1, 1)], "8时--9时");
+  EXPECT_EQ((*texts)[slotAt(1, 1)], "8时--9时");
 }
 
 // 12时 ends a morning and begins an afternoon; 18时 ends an afternoon and begins an evening.
@@ -177,10 +177,10 @@ TEST_F(TimePickersTest, ThePeriodsShareTheirBoundaryHours) {
     const char* begin;
     const char* end;
     int index;
-  } cases[] = {{"星期二上午", "11时", "12时", at(2, 1)},
-               {"星期二下午", "12时", "13时", at(2, 2)},
-               {"星期三下午", "17时", "18时", at(3, 2)},
-               {"星期三晚上", "18时", "22时", at(3, 3)}};
+  } cases[] = {{"星期二上午", "11时", "12时", slotAt(2, 1)},
+               {"星期二下午", "12时", "13时", slotAt(2, 2)},
+               {"星期三下午", "17时", "18时", slotAt(3, 2)},
+               {"星期三晚上", "18时", "22时", slotAt(3, 3)}};
   for (const auto& c : cases) {
     ASSERT_TRUE(harness.tap(c.cell));
     harness.advance(1);

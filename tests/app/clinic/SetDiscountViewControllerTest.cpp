@@ -21,10 +21,6 @@ using testing_support::FakeReply;
 
 constexpr const char* kRoute = "family/open.interface.php?func=open_free_or_discount";
 
-base::Date at(const std::string& text) {
-  return *NSDateFormatterCategory::dateFormatterWithFormat("yyyy-MM-dd HH:mm").dateFromString(text);
-}
-
 class SetDiscountTest : public ClinicScreenTest {
  protected:
   std::shared_ptr<SetDiscountViewController> page;

@@ -26,7 +26,6 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kFormRoute = "family/open.interface.php?func=form_exec";
 
 base::Value product(const base::Value& category, const base::Value& price) {
   return {{"category", category}, {"price", price}};
@@ -39,7 +38,7 @@ base::Value form(const base::Value& extra) {
   return accepted(data);
 }
 
-std::vector<std::string> fees(const FamilyDoctorPriceList& options) {
+std::vector<std::string> familyFees(const FamilyDoctorPriceList& options) {
   std::vector<std::string> result;
   for (const auto& option : *options) result.push_back(option.fee + (option.selected ? "*" : ""));
   return result;
@@ -132,11 +131,11 @@ TEST_F(FamilySettingsTest, TheOverviewAsksOncePerVisit) {
 
 TEST_F(FamilySettingsTest, TheOptionsAreMarkedByTheCurrentPrices) {
   open(form({{"productinfo", {product(2, 150), product(1, 30)}}}));
-  EXPECT_EQ(fees(overview->weekPriceArray()), (std::vector<std::string>{"10", "20", "30*", "40", "50"}));
-  EXPECT_EQ(fees(overview->monthPriceArray()), (std::vector<std::string>{"100", "110", "120", "130", "140", "150*", "160",
+  EXPECT_EQ(familyFees(overview->weekPriceArray()), (std::vector<std::string>{"10", "20", "30*", "40", "50"}));
+  EXPECT_EQ(familyFees(overview->monthPriceArray()), (std::vector<std::string>{"100", "110", "120", "130", "140", "150*", "160",
                                                                          "170", "180", "190", "200"}));
   open(form({{"productinfo", {product(1, 40), product(2, 150)}}, {"week_price", {{"min", 10}, {"max", 45}}}}));
-  EXPECT_EQ(fees(overview->weekPriceArray()), (std::vector<std::string>{"10", "20", "30", "40*"}));
+  EXPECT_EQ(familyFees(overview->weekPriceArray()), (std::vector<std::string>{"10", "20", "30", "40*"}));
   open(form({{"week_price", {{"min", 60}, {"max", 50}}}}));
   EXPECT_TRUE(overview->weekPriceArray()->empty());
 

@@ -21,8 +21,7 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kFeeRoute = "club/phoneApp.interface.php?command=doctime";
-constexpr const char* kSettingsRoute = "club/phoneApp.interface.php?command=phonedoc";
+constexpr const char* kPhoneSettingsRoute = "club/phoneApp.interface.php?command=phonedoc";
 
 base::Value fee(const char* key, const base::Value& time, const char* money) {
   return {{"key", key}, {"time", time}, {"money", money}};
@@ -33,7 +32,7 @@ base::Value slot(const base::Value& start, const base::Value& end, const base::V
 
 const base::Value kFees = {fee("1", "10", "30"), fee("2", "20", "50"), fee("3", 20, "60"), fee("4", "30", "80")};
 
-base::Value settings(const base::Value& list) { return accepted({{"list", list}}); }
+base::Value phoneSettings(const base::Value& list) { return accepted({{"list", list}}); }
 
 base::Value storedSettings() {
   base::Value times = base::Value::object();
@@ -55,7 +54,7 @@ class PhoneSettingsTest : public ClinicScreenTest {
   void open(FakeReply fees, FakeReply stored) {
     navigation->popToRootViewControllerAnimated(false);
     server.on(kFeeRoute, std::move(fees));
-    server.on(kSettingsRoute, std::move(stored));
+    server.on(kPhoneSettingsRoute, std::move(stored));
     overview = AllocDeallocViewController::create<SetPhoneDoctorViewController>();
     push(overview);
   }
@@ -90,7 +89,7 @@ class PhoneSettingsTest : public ClinicScreenTest {
 };
 
 TEST_F(PhoneSettingsTest, TheFeesAreAskedForFirstAndTheSettingsOnlyAfterThem) {
-  open(settings(storedSettings()));
+  open(phoneSettings(storedSettings()));
   EXPECT_EQ(overview->title(), "电话医生设置");
   for (const char* row : {"接受服务电话", "服务费用", "服务时间", "服务说明"}) EXPECT_TRUE(harness.shows(row)) << row;
   const auto sent = server.requests();
@@ -121,9 +120,9 @@ TEST_F(PhoneSettingsTest, AFeeRequestThatFailsSendsNoSettingsRequest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    open(c.fees, FakeReply::json(settings(storedSettings())));
+    open(c.fees, FakeReply::json(phoneSettings(storedSettings())));
     EXPECT_EQ(takeAlert(), c.alert);
-    EXPECT_TRUE(server.requestsTo(kSettingsRoute).empty());
+    EXPECT_TRUE(server.requestsTo(kPhoneSettingsRoute).empty());
     EXPECT_EQ(pages(), "||||星期一 ");
     openRow("服务费用");
     auto fees = std::dynamic_pointer_cast<PhoneDoctorFeeInfoViewController>(top());
@@ -157,7 +156,7 @@ TEST_F(PhoneSettingsTest, TheStoredFeeIsMarkedByItsCallLength) {
       list.erase("price");
     else
       list["price"] = c.price;
-    open(settings(list));
+    open(phoneSettings(list));
     EXPECT_EQ(markedKeys(), c.marked);
     openRow("服务费用");
     auto page = std::dynamic_pointer_cast<PhoneDoctorFeeInfoViewController>(top());
@@ -167,12 +166,12 @@ TEST_F(PhoneSettingsTest, TheStoredFeeIsMarkedByItsCallLength) {
   }
   // An option without a length is not taken for a missing one.
   open(FakeReply::json(accepted(base::Value::array({{{"key", "9"}, {"money", "10"}}}))),
-       FakeReply::json(settings({{"price", base::Value::array({base::Value{{"money", "10"}}})}})));
+       FakeReply::json(phoneSettings({{"price", base::Value::array({base::Value{{"money", "10"}}})}})));
   EXPECT_TRUE(markedKeys().empty());
 }
 
 TEST_F(PhoneSettingsTest, EachRowOpensItsReadOnlyPage) {
-  open(settings(storedSettings()));
+  open(phoneSettings(storedSettings()));
 
   openRow("接受服务电话");
   auto phones = std::dynamic_pointer_cast<PhoneDoctorSetServiceCallViewController>(top());
@@ -216,9 +215,9 @@ TEST_F(PhoneSettingsTest, SettingsThatCannotBeReadLeaveThePagesEmpty) {
   base::Value listTimes = storedSettings();
   listTimes["times"] = base::Value::array({slot(8, 10, 5)});
   const Case cases[] = {
-      {"days that are texts", FakeReply::json(settings(textDays)), "", "010-65288866|13800000000||工作日晚间可电话咨询|星期一 "},
-      {"times a list", FakeReply::json(settings(listTimes)), "", "010-65288866|13800000000||工作日晚间可电话咨询|星期一 "},
-      {"list a text", FakeReply::json(settings("x")), "", "||||星期一 "},
+      {"days that are texts", FakeReply::json(phoneSettings(textDays)), "", "010-65288866|13800000000||工作日晚间可电话咨询|星期一 "},
+      {"times a list", FakeReply::json(phoneSettings(listTimes)), "", "010-65288866|13800000000||工作日晚间可电话咨询|星期一 "},
+      {"list a text", FakeReply::json(phoneSettings("x")), "", "||||星期一 "},
       {"data a list", FakeReply::json(accepted(base::Value::array({storedSettings()}))), "", "||||星期一 "},
       {"refused", FakeReply::json({{"code", 3}, {"msg", "未开通电话医生"}}), "提示 | 未开通电话医生", "||||星期一 "},
       {"refused without a message", FakeReply::json({{"code", 3}, {"msg", nullptr}}), "", "||||星期一 "},
@@ -230,7 +229,7 @@ TEST_F(PhoneSettingsTest, SettingsThatCannotBeReadLeaveThePagesEmpty) {
     EXPECT_EQ(takeAlert(), c.alert);
     EXPECT_EQ(pages(), c.pages);
   }
-  open(FakeReply::json(accepted(kFees)), FakeReply::json(settings(textDays)));
+  open(FakeReply::json(accepted(kFees)), FakeReply::json(phoneSettings(textDays)));
   openRow("服务时间");
   EXPECT_EQ(weekRows()[3], "星期四 ");
 }

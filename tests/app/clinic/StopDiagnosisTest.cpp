@@ -23,7 +23,7 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kListRoute = "club/yuyueApp.interface.php?command=stoplist";
+constexpr const char* kStopListRoute = "club/yuyueApp.interface.php?command=stoplist";
 constexpr const char* kAddRoute = "club/yuyueApp.interface.php?command=addstop";
 
 base::Value notice(const std::string& start, const std::string& end, const std::string& reason) {
@@ -34,15 +34,11 @@ base::Value notices(const std::vector<base::Value>& rows) {
   for (const auto& row : rows) list.push_back(row);
   return accepted({{"data", list}});
 }
-base::Date at(const std::string& text) {
-  return *NSDateFormatterCategory::dateFormatterWithFormat("yyyy-MM-dd HH:mm").dateFromString(text);
-}
-
 class StopListTest : public ClinicScreenTest {
  protected:
   std::shared_ptr<StopDiagnosisListViewController> list;
 
-  StopListTest() { server.on(kListRoute, FakeReply::json(notices({notice("2027-01-05", "2027-01-07", "开会")}))); }
+  StopListTest() { server.on(kStopListRoute, FakeReply::json(notices({notice("2027-01-05", "2027-01-07", "开会")}))); }
   void open() {
     list = AllocDeallocViewController::create<StopDiagnosisListViewController>();
     push(list);
@@ -63,10 +59,10 @@ TEST_F(StopListTest, TheListAsksForItsFirstFiveAtLoadAndOnAppearing) {
   std::vector<base::Value> five;
   for (int day = 1; day <= 5; ++day)
     five.push_back(notice("2027-02-0" + std::to_string(day), "2027-02-0" + std::to_string(day), "事由" + std::to_string(day)));
-  server.on(kListRoute, FakeReply::json(notices(five)));
+  server.on(kStopListRoute, FakeReply::json(notices(five)));
   open();
   EXPECT_EQ(list->title(), "停诊通知");
-  const auto sent = server.requestsTo(kListRoute);
+  const auto sent = server.requestsTo(kStopListRoute);
   ASSERT_EQ(sent.size(), 2u);
   for (const auto& request : sent) {
     EXPECT_EQ(request.method, "POST");
@@ -81,17 +77,17 @@ TEST_F(StopListTest, TheListAsksForItsFirstFiveAtLoadAndOnAppearing) {
   navigation->pushViewController(ui::ViewController::create(), false);
   navigation->popViewControllerAnimated(false);
   settle();
-  EXPECT_EQ(server.requestsTo(kListRoute).size(), 3u);
+  EXPECT_EQ(server.requestsTo(kStopListRoute).size(), 3u);
 }
 
 TEST_F(StopListTest, TheNewestRequestsAnswerDecides) {
   FakeReply slow = FakeReply::json(notices({notice("2026-01-01", "2026-01-02", "旧的")}));
   slow.delay = 0.4;
-  server.on(kListRoute, slow);
+  server.on(kStopListRoute, slow);
   list = AllocDeallocViewController::create<StopDiagnosisListViewController>();
   navigation->pushViewController(list, false);
-  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kListRoute).size() == 2; }));
-  server.on(kListRoute, FakeReply::json(notices({notice("2027-01-05", "2027-01-07", "新的")})));
+  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kStopListRoute).size() == 2; }));
+  server.on(kStopListRoute, FakeReply::json(notices({notice("2027-01-05", "2027-01-07", "新的")})));
   list->getStopList();
   settle();
   harness.advance(1);
@@ -117,10 +113,10 @@ TEST_F(StopListTest, RepliesThatCannotBeReadShowNothingNewOrKeepTheRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     navigation->popToRootViewControllerAnimated(false);
-    server.on(kListRoute, FakeReply::json(notices({notice("2027-01-05", "2027-01-07", "开会")})));
+    server.on(kStopListRoute, FakeReply::json(notices({notice("2027-01-05", "2027-01-07", "开会")})));
     open();
     ASSERT_EQ(rows().size(), 1u);
-    server.on(kListRoute, c.reply);
+    server.on(kStopListRoute, c.reply);
     list->getStopList();
     settle();
     EXPECT_EQ(takeAlert(), c.alert);
@@ -292,7 +288,7 @@ TEST_F(StopFormTest, ASecondTouchWhileTheNoticeIsOnItsWaySendsNothing) {
 }
 
 TEST_F(StopFormTest, TheListShowsTheNewNoticeAfterTheForm) {
-  server.on(kListRoute, FakeReply::json(notices({})));
+  server.on(kStopListRoute, FakeReply::json(notices({})));
   open();
   EXPECT_TRUE(rows().empty());
   ASSERT_TRUE(harness.tap(harness.findPicture("messageAdd")));
@@ -300,7 +296,7 @@ TEST_F(StopFormTest, TheListShowsTheNewNoticeAfterTheForm) {
   form = std::dynamic_pointer_cast<AddStopDiagnosisViewController>(top());
   ASSERT_TRUE(form);
   fill("2027-01-05 10:00", "2027-01-07 10:00", "外出参加学术会议");
-  server.on(kListRoute, FakeReply::json(notices({notice("2027-01-05", "2027-01-07", "外出参加学术会议")})));
+  server.on(kStopListRoute, FakeReply::json(notices({notice("2027-01-05", "2027-01-07", "外出参加学术会议")})));
   EXPECT_EQ(submit(), "");
   settle();
   EXPECT_EQ(top(), list);

@@ -20,7 +20,6 @@ namespace contacts_test {
 namespace {
 
 constexpr const char* kListRoute = "index.interface.php?a=doctor&m=doctor_list";
-constexpr const char* kAddRoute = "index.interface.php?a=dcFriend&m=friend_add";
 
 class ApplyListTest : public ContactsScreenTest {
  protected:

@@ -111,4 +111,7 @@ class ContactsScreenTest : public ::testing::Test {
   }
 };
 
+inline constexpr const char* kAddRoute = "index.interface.php?a=dcFriend&m=friend_add";
+inline constexpr const char* kRelationRoute = "index.interface.php?a=chat&m=getRelation";
+inline constexpr const char* kRowRoute = "index.interface.php?a=doctor&m=doctor_row";
 }  // namespace contacts_test

@@ -15,9 +15,7 @@
 namespace contacts_test {
 namespace {
 
-constexpr const char* kRelationRoute = "index.interface.php?a=chat&m=getRelation";
 constexpr const char* kLookupRoute = "index.interface.php?a=chat&m=addDocUser";
-constexpr const char* kAddRoute = "index.interface.php?a=dcFriend&m=friend_add";
 constexpr const char* kColleague = "10007";
 constexpr const char* kColleagueIm = "did_10007";
 

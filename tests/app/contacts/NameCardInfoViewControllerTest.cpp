@@ -18,7 +18,6 @@
 namespace contacts_test {
 namespace {
 
-constexpr const char* kRowRoute = "index.interface.php?a=doctor&m=doctor_row";
 constexpr const char* kDelRoute = "index.interface.php?a=dcFriend&m=friend_del";
 constexpr const char* kFriendIm = "did_1234";
 

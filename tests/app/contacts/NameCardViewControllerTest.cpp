@@ -25,7 +25,6 @@
 namespace contacts_test {
 namespace {
 
-constexpr const char* kRelationRoute = "index.interface.php?a=chat&m=getRelation";
 
 base::Value row(const std::string& id, const std::string& name) {
   return {{"id", id}, {"hxusername", "did_" + id}, {"mobile", "138" + id}, {"photo", ""}, {"realname", name}};

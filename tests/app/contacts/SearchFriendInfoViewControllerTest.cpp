@@ -15,7 +15,6 @@
 namespace contacts_test {
 namespace {
 
-constexpr const char* kRowRoute = "index.interface.php?a=doctor&m=doctor_row";
 
 class SearchFriendInfoTest : public ContactsScreenTest {
  protected:

@@ -24,7 +24,7 @@ namespace {
 
 using demo_test::kRoot;
 
-constexpr double kNow = 1741915800;  // 2025-03-14 09:30 in Shanghai
+using demo_test::kNow;
 
 struct DemoChatsTest : ::testing::Test {
   testing_support::Sandbox sandbox;

@@ -202,6 +202,90 @@ TEST_F(DemoCircleTest, OnlyTheAskersOwnCommentOrPostIsDeleted) {
   EXPECT_EQ(circle.dynamicDelReply({{"userid", "10086"}, {"dynamicid", "5501"}})["code"], -1) << "gone already";
 }
 
+// Each demo account goes by one name: in its own records, on its colleague card, and on
+// what it writes in the circle.
+TEST_F(DemoCircleTest, EachDemoDoctorGoesByOneNameEverywhere) {
+  struct Case {
+    const char* pid;
+    const char* name;
+    bool colleague;
+  } cases[] = {{"10086", "王示例", false}, {"10088", "陈明", true}, {"10089", "赵示例", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pid);
+    const auto records = accounts->recordsOf(c.pid);
+    ASSERT_TRUE(records);
+    EXPECT_EQ(records->doctor["realname"], c.name);
+    const Value card = DemoContacts::colleagueProfile(c.pid);
+    if (c.colleague)
+      EXPECT_EQ(card["realname"], c.name);
+    else
+      EXPECT_TRUE(card.is_null());
+    ASSERT_EQ(circle.commentReply({{"userid", c.pid}, {"dynamicid", "121"}, {"content", "同意"}})["code"], 0);
+    const Value shown = listed(circle, "10086", "121")["commlist"];
+    EXPECT_EQ(shown[shown.size() - 1]["user"]["nickname"], c.name);
+  }
+}
+
+// Praises, comments, deletions, new posts and the notices they leave outlast the run: a
+// circle on the same home goes on from them without reading its seeds again.
+TEST_F(DemoCircleTest, ALaterRunOnTheSameHomeGoesOnFromTheCircleItLeft) {
+  ASSERT_EQ(circle.praiseReply({{"userid", "10088"}, {"dynamicid", "123"}, {"commentid", "0"}})["code"], 0);
+  const Value made = circle.commentReply({{"userid", "10088"}, {"dynamicid", "121"}, {"content", "学习了"}});
+  ASSERT_EQ(made["code"], 0);
+  ASSERT_EQ(circle.commentReply({{"userid", "10088"}, {"dynamicid", "110"}, {"content", "辛苦了"}})["code"], 0);
+  ASSERT_EQ(circle.dynamicDelReply({{"userid", "10086"}, {"dynamicid", "5501"}})["code"], 0);
+  ASSERT_EQ(circle.addReply({{"userid", "10086"}, {"type", "1"}, {"content", "新的一天"}}, {})["code"], 0);
+  const std::string newest = base::stringValue(circle.listReply({{"userid", "10086"}, {"type", "1"}, {"page", "1"}})["list"][0]["id"]);
+
+  int seedsRead = 0;
+  const auto seed = [&seedsRead] {
+    ++seedsRead;
+    return Value::object();
+  };
+  auto again = std::make_shared<DemoStore>(sandbox.home() / DemoStore::kFileName, demo_test::kRoot);
+  DemoCircle later{again, accounts, contacts, seed, seed, demo_test::kRoot};
+  const Value praised = listed(later, "10088", "123");
+  EXPECT_EQ(praised["is_praise"], "1");
+  EXPECT_EQ(praised["praiseNum"], "8");
+  const Value comments = later.detailReply({{"userid", "10088"}, {"dynamicid", "121"}})["data"];
+  EXPECT_EQ(comments["commentNum"], "24");
+  const Value last = later.commentPageReply({{"userid", "10088"}, {"dynamicid", "121"}, {"page", "3"}})["list"];
+  ASSERT_EQ(last.size(), 4u);
+  EXPECT_EQ(last[3]["id"], made["commentid"]);
+  EXPECT_EQ(last[3]["user"]["nickname"], "陈明");
+  EXPECT_TRUE(listed(later, "10086", "5501").is_null());
+  EXPECT_EQ(later.listReply({{"userid", "10086"}, {"type", "1"}, {"page", "1"}})["list"][0]["content"], "新的一天");
+  // The comments left their posts' authors a notice each, first among their new ones, and
+  // one more to count.
+  EXPECT_EQ(later.unreadReply({{"userid", "10086"}})["message"]["sunread"], 71);
+  const Value notices = later.noticesReply({{"userid", "10003"}, {"type", "1"}})["list"];
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0]["content"], "评论了你的动态：学习了");
+  EXPECT_EQ(notices[0]["userrow"]["nickname"], "陈明");
+  EXPECT_EQ(notices[0]["dynamicid"], "121");
+  // New ids go on past the kept ones.
+  const Value next = later.commentReply({{"userid", "10088"}, {"dynamicid", "121"}, {"content", "再补充"}});
+  EXPECT_GT(base::integerValue(next["commentid"]), base::integerValue(made["commentid"]));
+  ASSERT_EQ(later.addReply({{"userid", "10086"}, {"type", "1"}, {"content", "又一条"}}, {})["code"], 0);
+  EXPECT_GT(base::integerValue(later.listReply({{"userid", "10086"}, {"type", "1"}, {"page", "1"}})["list"][0]["id"]),
+            base::integerValue(newest));
+  EXPECT_EQ(seedsRead, 0);
+}
+
+TEST_F(DemoCircleTest, TheSeedsAreReadAtTheFirstRequestOnce) {
+  int seedsRead = 0;
+  const auto seed = [&seedsRead] {
+    ++seedsRead;
+    return Value::object();
+  };
+  auto fresh = std::make_shared<DemoStore>(sandbox.home() / "other.json", demo_test::kRoot);
+  DemoCircle lazy{fresh, accounts, contacts, seed, seed, demo_test::kRoot};
+  EXPECT_EQ(seedsRead, 0) << "nothing read at start";
+  lazy.unreadReply({{"userid", "10086"}});
+  lazy.listReply({{"userid", "10086"}, {"type", "1"}, {"page", "1"}});
+  EXPECT_EQ(seedsRead, 2) << "the posts and the notices, once";
+}
+
 // ---- A post's page ----
 
 TEST_F(DemoCircleTest, TheServicesBannersPostIsTheDemoDoctorsAndOpensByTheBannersId) {

@@ -7,6 +7,8 @@
 namespace demo_test {
 
 inline constexpr const char* kRoot = "http://127.0.0.1:4711/";
+// The moment the demo's walks start from: 2025-03-14 09:30 in Shanghai.
+inline constexpr double kNow = 1741915800;
 
 // An address of that server.
 inline std::string at(std::string_view path) {

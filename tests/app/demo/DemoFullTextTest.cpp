@@ -79,7 +79,7 @@ TEST_F(DemoFullTextTest, APointsDownloadChargesTheServersCostOnceInFiveMinutes) 
 }
 
 TEST_F(DemoFullTextTest, TooFewPointsOrNoBoundAccountIsRefused) {
-  ASSERT_TRUE(mine->spendPoints("10088", mine->points("10088") - 5, "测试"));
+  ASSERT_EQ(mine->points("10088"), 5) << "the second demo doctor starts short of a download's 10";
   EXPECT_EQ(down(true, "10088")["code"], 1);
   EXPECT_EQ(mine->points("10088"), 5);
   EXPECT_EQ(down(false)["code"], 1);

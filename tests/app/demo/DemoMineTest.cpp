@@ -54,13 +54,13 @@ TEST_F(DemoMineTest, TheDemoDoctorSignsInOnceADayForTheServersOwnFivePoints) {
 }
 
 TEST_F(DemoMineTest, LedgersArePerDoctorAndKeptAcrossRuns) {
-  EXPECT_EQ(info("10088")["data"]["point"], "80");
+  EXPECT_EQ(info("10088")["data"]["point"], "5");
   EXPECT_EQ(info("20001")["data"]["point"], "0");
   EXPECT_EQ(save("10088", "5")["code"], 0);
   EXPECT_EQ(info("10086")["data"]["qd_flag"], false) << "another doctor's sign-in is his own";
   auto reread = std::make_shared<DemoStore>(store->file(), "http://x/");
   DemoMine next{reread, [this] { return day; }};
-  EXPECT_EQ(next.points("10088"), 85);
+  EXPECT_EQ(next.points("10088"), 10);
   EXPECT_EQ(next.infoReply({{"uid", "10088"}})["data"]["qd_flag"], true);
 }
 
@@ -138,7 +138,7 @@ TEST_F(DemoPointsTest, TheDemoDoctorsLedgerComesInPagesOfTwenty) {
 
   const Value other = detail("10088", 1, "0", "1");
   EXPECT_EQ(other["data"]["total"], 0);
-  EXPECT_EQ(other["data"]["points"]["total_score"], "80");
+  EXPECT_EQ(other["data"]["points"]["total_score"], "5");
   EXPECT_EQ(other["data"]["points"]["balance"], "0.00");
   EXPECT_EQ(detail("", 1)["code"], 1);
 }

@@ -21,7 +21,7 @@ namespace {
 using base::Value;
 
 constexpr const char* kPid = "10086";
-constexpr double kNow = 1741915800;  // 2025-03-14 09:30 in Shanghai
+using demo_test::kNow;
 const std::string kKey = "e07d3f58a1c26b94d0f7e2a5c83b6190";
 
 std::string sign(std::initializer_list<std::string> values) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DemoFixture.h"
+#include "support/HangGuard.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
@@ -125,7 +126,7 @@ TEST_F(DemoReferencesTest, AGuidesDownloadIsTheSampleDocumentWithRanges) {
       *fetched = Fetched{response.status, response.body, response.header("Content-Range")};
     };
     net::HttpClient::shared().start(std::move(request), std::move(callbacks));
-    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return fetched->has_value(); }, base::seconds(5)));
+    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return fetched->has_value(); }, testing_support::hangGuard()));
     return fetched->value_or(Fetched{});
   };
   const auto whole = fetch("17", "");

@@ -7,6 +7,8 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "DemoFixture.h"
+#include "demo/Demo.h"
+#include "net/DemoServer.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -58,6 +60,30 @@ TEST_F(DemoStoreTest, ACorruptFileReadsAsEmptyWithALogLine) {
     ASSERT_TRUE(store.save("accounts", {{"nextPid", 20001}})) << "a save replaces the corrupt file";
     EXPECT_EQ(DemoStore(file, kRoot).section("accounts"), (base::Value{{"nextPid", 20001}}));
   }
+}
+
+// Addresses the application stores name the demo server's port, so a home keeps its port
+// across starts; a port another server holds gives way to a free one, kept from then on.
+TEST_F(DemoStoreTest, TheServerKeepsItsPortForAHomeUnlessAnotherHoldsIt) {
+  int first = 0;
+  {
+    auto server = net::DemoServer::create();
+    ASSERT_TRUE(Demo::start(*server, sandbox.home()));
+    first = server->port();
+  }
+  auto again = net::DemoServer::create();
+  ASSERT_TRUE(Demo::start(*again, sandbox.home()));
+  EXPECT_EQ(again->port(), first);
+
+  auto other = net::DemoServer::create();
+  ASSERT_TRUE(Demo::start(*other, sandbox.home()));
+  EXPECT_NE(other->port(), first) << "the port is held";
+  const int moved = other->port();
+  other->stop();
+  again->stop();
+  auto next = net::DemoServer::create();
+  ASSERT_TRUE(Demo::start(*next, sandbox.home()));
+  EXPECT_EQ(next->port(), moved) << "the port last taken is kept";
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 namespace jobs_test {
 namespace {
 
-constexpr const char* kCompanyPage = "jobs/company-3.html";
 
 TEST(CompanyJobIdTest, TheJobIsTheQueryParameterNamedId) {
   struct Case {

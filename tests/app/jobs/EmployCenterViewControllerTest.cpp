@@ -27,8 +27,6 @@ using testing_support::FakeReply;
 constexpr const char* kResumeRoute = "zhaopin/resumeU.interface.php";
 constexpr const char* kVisibleRoute = "zhaopin/is_resume.interface.php";
 constexpr const char* kShowRoute = "zhaopin/show_resume.interface.php";
-constexpr const char* kCollectedRoute = "zhaopin/jobcollection.interface.php";
-constexpr const char* kDeliveredRoute = "zhaopin/returned.interface.php";
 constexpr const char* kResumePage = "jobs/resume-10086.html";
 constexpr const char* kNoResume = "您还没有完整简历，手机编辑简历太费劲，还是去电脑上编辑吧";
 

@@ -18,7 +18,6 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kDeliveredRoute = "zhaopin/returned.interface.php";
 
 // Delivered job `n`, viewed or not as `state` says.
 base::Value delivered(int n, const base::Value& state = "未查看") {

@@ -211,4 +211,7 @@ class JobListTest : public JobsTest {
   std::function<std::shared_ptr<Screen>()> make_;
 };
 
+inline constexpr const char* kCompanyPage = "jobs/company-3.html";
+inline constexpr const char* kCollectedRoute = "zhaopin/jobcollection.interface.php";
+inline constexpr const char* kDeliveredRoute = "zhaopin/returned.interface.php";
 }  // namespace jobs_test

@@ -17,7 +17,6 @@ namespace jobs_test {
 namespace {
 
 constexpr const char* kPage = "jobs/job-7.html";
-constexpr const char* kCompanyPage = "jobs/company-3.html";
 
 class JobPageTest : public JobsTest {
  protected:

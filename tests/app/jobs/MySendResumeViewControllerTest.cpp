@@ -16,7 +16,6 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kCollectedRoute = "zhaopin/jobcollection.interface.php";
 
 // Collected job `n`: "职位N" of "医院N", the job named by "pid".
 base::Value collected(int n) {

@@ -97,6 +97,28 @@ TEST_F(ArticleCollectControllerTest, TheRequestsAskPagesWithoutASizeAndRemoveOne
   EXPECT_EQ(rightTitle(list), "<none>") << "the last row by swipe leaves no right button";
 }
 
+TEST_F(ArticleCollectControllerTest, ASecondDeleteTapWhileTheBatchRemovalIsOutSendsNothing) {
+  auto list = openList(listed(records({"12", "33"})));
+  ASSERT_TRUE(harness->tap("批量操作"));
+  settle();
+  markRow(*list, 0);
+  FakeReply slow = FakeReply::json(coded(0));
+  slow.delay = 0.5;
+  server.on(kRemove, slow);
+  ASSERT_TRUE(harness->tap("删除"));
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kRemove).size() == 1; }));
+  ASSERT_TRUE(harness->tap("删除"));
+  settle();
+  EXPECT_EQ(server.requestsTo(kRemove).size(), 1u);
+  EXPECT_EQ(lids(*list), (std::vector<std::string>{"33"}));
+  ASSERT_TRUE(harness->tap("批量操作"));
+  settle();
+  markRow(*list, 0);
+  ASSERT_TRUE(harness->tap("删除"));
+  settle();
+  EXPECT_EQ(server.requestsTo(kRemove).size(), 2u) << "the next batch goes once the first was answered";
+}
+
 TEST_F(ArticleCollectControllerTest, EveryAppearanceReloadsPageOneAndAnUnCollectedRecordIsGone) {
   auto list = openList(listed(records({"12", "40"})));
   EXPECT_EQ(list->pageOne(), 2);

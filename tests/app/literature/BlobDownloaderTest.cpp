@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Literature/BlobDownloadManager.h"
+#include "support/HangGuard.h"
 #include "Literature/BlobDownloader.h"
 #include "Literature/ClinicGuideDownloadShareContent.h"
 #include "base/Files.h"
@@ -83,7 +84,7 @@ struct BlobDownloaderTest : ::testing::Test {
     return {BlobDownloader::initWithURL(url, BlobDownloader::downloadFolder(), recorder), recorder};
   }
   static bool ended(const std::shared_ptr<Recorder>& recorder) {
-    return RunLoop::main().runUntil([&] { return recorder->success.has_value(); }, seconds(5));
+    return RunLoop::main().runUntil([&] { return recorder->success.has_value(); }, testing_support::hangGuard());
   }
 };
 
@@ -104,7 +105,8 @@ TEST_F(BlobDownloaderTest, AnAddressNamesItsFileByTheRule) {
       {"http://h/x?id=../../etc&u=1", std::nullopt},
       {"http://h/x?id=a/b&u=1", std::nullopt},
       {"http://h/x?id=a\\b&u=1", std::nullopt},
-      {"http://h/x?id=1&u=..", std::nullopt},
+      {"http://h/x?id=1&u=..", "id=1&u=...pdf"},
+      {"http://h/x?id=4&u=4.", "id=4&u=4..pdf"},
       {"http://h/x?id=1&u=a/b", std::nullopt},
       {std::string("http://h/x?id=1&u=a\0b", 22), std::nullopt},
       {"http://h/x?id==1", std::nullopt},
@@ -236,6 +238,7 @@ TEST_F(BlobDownloaderTest, TooLittleFreeSpaceFailsWithCodeTwoUnlessNoLengthIsAnn
   EXPECT_EQ(recorder->error->code, BlobDownloader::NotEnoughFreeDiskSpace);
   EXPECT_EQ(recorder->error->text, "Not enough free disk space");
   EXPECT_EQ(recorder->events, (std::vector<std::string>{"error", "complete"}));
+  EXPECT_FALSE(std::filesystem::exists(fileOf("id=123&userid=45.pdf"))) << "no empty or partial file is left";
 
   FakeReply unannounced = FakeReply::text(document.substr(0, 40), "application/pdf");
   unannounced.dripInterval = 0.001;  // sent chunked: no length
@@ -272,7 +275,7 @@ TEST_F(BlobDownloaderTest, ACancelReportsNothingAndKeepsTheFileUnlessItIsRemoved
     auto [loader, recorder] = make(address());
     auto manager = BlobDownloadManager::create();
     manager->startDownload(loader);
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->received.size() > 3; }, seconds(5)));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->received.size() > 3; }, testing_support::hangGuard()));
     loader->cancelDownloadAndRemoveFile(remove);
     RunLoop::main().runFor(seconds(0.1));
     EXPECT_EQ(loader->state(), BlobDownloader::Cancelled);
@@ -309,7 +312,7 @@ TEST_F(BlobDownloaderTest, FourStartsRunThreeAndADependentWaitsForItsDownload) {
   EXPECT_EQ(manager->downloadCount(), 4u) << "a downloader is taken once";
   EXPECT_EQ(manager->currentDownloadsCount(), 3u);
   EXPECT_EQ(loaders[0]->state(), BlobDownloader::Ready);
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorders[3]->success.has_value(); }, seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorders[3]->success.has_value(); }, testing_support::hangGuard()));
   EXPECT_FALSE(recorders[0]->events.size() > 0 && recorders[0]->events.front() == "complete");
   ASSERT_TRUE(ended(recorders[0]));
   EXPECT_TRUE(*recorders[0]->success);
@@ -324,7 +327,7 @@ TEST_F(BlobDownloaderTest, SpeedIsTheMeanOfTheLastSixSecondsAndGivesTheTimeLeft)
   server.on(kRoute, slow);
   auto [loader, recorder] = make(address());
   BlobDownloadManager::create()->startDownload(loader);
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !recorder->received.empty(); }, seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !recorder->received.empty(); }, testing_support::hangGuard()));
   EXPECT_EQ(loader->speedRate(), 0);
   EXPECT_EQ(loader->remainingTime(), -1);
   std::vector<std::uint64_t> totals;

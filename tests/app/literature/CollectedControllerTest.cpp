@@ -205,6 +205,28 @@ TEST_F(CollectedControllerTest, TheBatchRemovalSendsTheMarkedIdsInListOrder) {
   EXPECT_EQ(rightTitle(list), "<none>");
 }
 
+TEST_F(CollectedControllerTest, ASecondDeleteTapWhileTheBatchRemovalIsOutSendsNothing) {
+  auto list = open(channels()[1], listed(items({"12", "33"})));
+  ASSERT_TRUE(harness->tap("批量操作"));
+  settle();
+  mark("条目12");
+  FakeReply slow = FakeReply::json(coded(0));
+  slow.delay = 0.5;
+  server.on(kHandbookDelete, slow);
+  ASSERT_TRUE(harness->tap("删除"));
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kHandbookDelete).size() == 1; }));
+  ASSERT_TRUE(harness->tap("删除"));
+  settle();
+  EXPECT_EQ(server.requestsTo(kHandbookDelete).size(), 1u);
+  EXPECT_EQ(ids(*list), (std::vector<std::string>{"33"}));
+  ASSERT_TRUE(harness->tap("批量操作"));
+  settle();
+  mark("条目33");
+  ASSERT_TRUE(harness->tap("删除"));
+  settle();
+  EXPECT_EQ(server.requestsTo(kHandbookDelete).size(), 2u) << "the next batch goes once the first was answered";
+}
+
 TEST_F(CollectedControllerTest, ASingleRemovalActsOnTheAnswerOfItsFamily) {
   struct Case {
     std::size_t channel;

@@ -297,7 +297,7 @@ TEST_F(DownLoadViewControllerTest, APointsDownloadShowsItsProgressRecordsTheFile
   tap("确认下载");
   // The button follows the bytes as they come.
   ASSERT_TRUE(harness->runUntil([&] { return harness->find("确认下载") == nullptr; }));
-  ASSERT_TRUE(harness->runUntil([&] { return harness->shows("打开"); }, 20));
+  ASSERT_TRUE(harness->runUntil([&] { return harness->shows("打开"); }, testing_support::kHangGuardSeconds));
   settle();
   EXPECT_EQ(fetches(), 1u);
   EXPECT_EQ(server.requestsTo(kCostRoute).size(), 2u) << "the cost again once the download started";
@@ -347,7 +347,7 @@ TEST_F(DownLoadViewControllerTest, ADoubleTapSendsOneRequestAndStartsOneDownload
   EXPECT_EQ(LiteratureScreens::downloadManager()->downloadCount(), 1u);
 }
 
-TEST_F(DownLoadViewControllerTest, AfterAFailureARetryAsksAgainAndResumesTheFile) {
+TEST_F(DownLoadViewControllerTest, AfterAFailureATapAsksAgainButStartsNothingUntilTheScreenIsOpenedAgain) {
   const auto served = base::paths::caches() / "served.pdf";
   ASSERT_TRUE(base::files::writeAtomically(served, kPdf));
   auto cut = testing_support::FakeReply::fromFile(served);
@@ -355,20 +355,54 @@ TEST_F(DownLoadViewControllerTest, AfterAFailureARetryAsksAgainAndResumesTheFile
   server.on(kFullTextRoute, cut);
   open();
   tap("确认下载");
-  ASSERT_TRUE(harness->runUntil([&] { return task->state == articleDetailMode::Failed; }, 20));
+  ASSERT_TRUE(harness->runUntil([&] { return task->state == articleDetailMode::Failed; }, testing_support::kHangGuardSeconds));
   settle();
   auto failed = task->currentLoader();
   EXPECT_EQ(records(), 0);
+  ASSERT_FALSE(harness->find("确认下载")) << "the last percentage stays";
   server.on(kFullTextRoute, testing_support::FakeReply::fromFile(served));
   page->sureDownLoadAction();
-  ASSERT_TRUE(harness->runUntil([&] { return task->state == articleDetailMode::Done; }, 20));
   settle();
-  EXPECT_EQ(downs(), 2u) << "the server decides the charge again";
-  EXPECT_NE(task->currentLoader(), failed);
+  EXPECT_EQ(downs(), 2u) << "the request goes again";
+  EXPECT_EQ(fetches(), 1u) << "nothing starts again on this screen";
+  EXPECT_EQ(task->currentLoader(), failed);
+  EXPECT_EQ(task->state, articleDetailMode::Failed);
+
+  // The detail screen opens a new download screen for the task: that one starts again.
+  navigation->popViewControllerAnimated(false);
+  page.reset();
+  settle();
+  open();
+  tap("确认下载");
+  ASSERT_TRUE(harness->runUntil([&] { return task->state == articleDetailMode::Done; }, testing_support::kHangGuardSeconds));
+  settle();
   const auto fetched = server.requestsTo(kFullTextRoute);
   ASSERT_EQ(fetched.size(), 2u);
-  EXPECT_NE(fetched[1].header("Range"), "") << "the retry resumes the partial file";
+  EXPECT_NE(fetched[1].header("Range"), "") << "the new start resumes the partial file";
   EXPECT_EQ(base::files::read(LiteratureScreens::downloadFolder() / "id=qk-1&db=10086.pdf"), kPdf);
+}
+
+// Hostile or failing answers to the full text itself: each ends the download with the
+// screen's download failure text, never "打开", no record and no spoilt file.
+TEST_F(DownLoadViewControllerTest, AFailedDownloadShowsTheFailureTextAndNeverOpen) {
+  const auto file = LiteratureScreens::downloadFolder() / "id=qk-1&db=10086.pdf";
+  for (const auto& [name, reply] : testing_support::failingDownloads(kPdf)) {
+    SCOPED_TRACE(name);
+    server.on(kFullTextRoute, reply);
+    task->state = articleDetailMode::Idle;
+    task->progress = 0;
+    open();
+    messages();
+    tap("确认下载");
+    ASSERT_TRUE(harness->runUntil([&] { return task->state == articleDetailMode::Failed; }, testing_support::kHangGuardSeconds));
+    settle();
+    EXPECT_EQ(messages(), std::vector<std::string>{"网络异常，请返回重新下载"});
+    EXPECT_FALSE(harness->shows("打开"));
+    EXPECT_EQ(records(), 0);
+    EXPECT_FALSE(base::files::exists(file)) << "nothing of the answer stays";
+    navigation->popViewControllerAnimated(false);
+    settle();
+  }
 }
 
 TEST_F(DownLoadViewControllerTest, TheBalanceCheckStopsAFailedTransactionAndElseStarts) {
@@ -400,7 +434,7 @@ TEST_F(DownLoadViewControllerTest, TheBalanceCheckStopsAFailedTransactionAndElse
       EXPECT_TRUE(harness->find("确认下载"));
       continue;
     }
-    ASSERT_TRUE(harness->runUntil([&] { return task->state >= articleDetailMode::Done; }, 20));
+    ASSERT_TRUE(harness->runUntil([&] { return task->state >= articleDetailMode::Done; }, testing_support::kHangGuardSeconds));
   }
 }
 

@@ -19,7 +19,7 @@
 namespace fulltext_test {
 namespace {
 
-using Form = std::vector<std::pair<std::string, std::string>>;
+using MedicineForm = std::vector<std::pair<std::string, std::string>>;
 
 class MedicineViewControllerTest : public FullTextTest {
  protected:
@@ -59,7 +59,7 @@ TEST_F(MedicineViewControllerTest, TheDetailRequestCarriesTheDoctorOnlyWhenSigne
   struct Case {
     bool signedIn;
     const char* articleID;
-    Form form;
+    MedicineForm form;
   } cases[] = {
       {true, "qk-1", {{"a", "literature"}, {"m", "zpDetails"}, {"uid", "10086"}, {"id", "qk-1"}, {"DBID", "WF_QK"},
                       {"bind", "qk-1"}, {"sign", ApiSign::bind("qk-1")}}},
@@ -220,7 +220,7 @@ TEST_F(MedicineViewControllerTest, TheCollectButtonFollowsTheServersAnswers) {
     EXPECT_TRUE(harness->findPicture(c.picture));
   }
   EXPECT_EQ(formOf(kCollectRoute, 0),
-            (Form{{"a", "literature"}, {"m", "zpCollect"}, {"lid", "qk-1"}, {"title", kTitle}, {"DBID", "WF_QK"},
+            (MedicineForm{{"a", "literature"}, {"m", "zpCollect"}, {"lid", "qk-1"}, {"title", kTitle}, {"DBID", "WF_QK"},
                   {"bind", "qk-1"}, {"uid", "10086"}, {"sign", ApiSign::bind("qk-1")}, {"type", "ins"}}));
   EXPECT_EQ(events().back(), "shoucang");
 }

@@ -1,6 +1,6 @@
 // My downloads: the menu, the two lists of each store, the tab buttons and the pager, the
 // viewer of a finished row, the swipe that deletes a record (by address for an unfinished
-// guide, by file for the others) while the file stays, and the progress download button.
+// guide, by file for the others) and its file with it, and the progress download button.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "Literature/RecordDownloader.h"
 #include "Literature/ZVProgressView.h"
 #include "Literature/articleDetailMode.h"
+#include "References/ReferencesScreens.h"
 #include "app/references/ReferencesFixture.h"
 #include "base/Files.h"
 #include "base/Paths.h"
@@ -146,7 +147,7 @@ TEST_F(MyDownloadsTest, AFinishedRowOpensTheViewerOnItsStoredFile) {
   EXPECT_EQ(viewer->pdfUrl(), file);
 }
 
-TEST_F(MyDownloadsTest, ASwipeDeletesTheRowsRecordAndKeepsItsFile) {
+TEST_F(MyDownloadsTest, ASwipeDeletesTheRowsRecordAndItsFile) {
   struct Case {
     bool article;
     bool finished;
@@ -166,7 +167,7 @@ TEST_F(MyDownloadsTest, ASwipeDeletesTheRowsRecordAndKeepsItsFile) {
     settle();
     EXPECT_EQ(table->numberOfRowsInSection(0), 0);
     EXPECT_FALSE(store->isExistUrl(c.article ? "文档" : "http://h/doc.pdf", "10086")) << "the record went";
-    EXPECT_TRUE(base::files::exists(file)) << "the file stays";
+    EXPECT_FALSE(base::files::exists(file)) << "the file goes with its record";
     navigation->popViewControllerAnimated(false);
     settle();
     lists = openLists(c.article);
@@ -177,6 +178,96 @@ TEST_F(MyDownloadsTest, ASwipeDeletesTheRowsRecordAndKeepsItsFile) {
     navigation->popViewControllerAnimated(false);
     settle();
   }
+}
+
+TEST_F(MyDownloadsTest, ASwipeKeepsAFileThatIsNotTheRowsAlone) {
+  struct Case {
+    const char* name;
+    std::string file;
+    bool otherDoctorsRecord;
+  };
+  const auto outside = sandbox.home() / "Documents" / "mine.pdf";
+  base::files::writeAtomically(outside, "%PDF-1.4");
+  const Case cases[] = {
+      {"a file outside the download folder", outside.string(), false},
+      {"a file another doctor's record names", fileNamed("shared.pdf"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    articles()->updateOrInsertUrl("http://h/doc.pdf", c.file, 1, 2, "文档", "10086");
+    if (c.otherDoctorsRecord) articles()->updateOrInsertUrl("http://h/doc.pdf", c.file, 1, 2, "文档", "20000");
+    auto lists = openLists(true);
+    auto table = tableTagged(LoadedViewController::kLoadedTableTag);
+    ASSERT_EQ(table->numberOfRowsInSection(0), 1);
+    lists->commitEditingStyle(*table, ui::TableViewCell::EditingStyle::Delete, ui::IndexPath{0, 0});
+    settle();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(base::files::exists(c.file));
+    navigation->popViewControllerAnimated(false);
+    settle();
+  }
+}
+
+// A damaged store starts anew at launch: the doctor is told once, and the whole guide PDFs
+// whose names say the guide and the doctor are listed again under their file names.
+TEST_F(MyDownloadsTest, ADamagedStoreStartsAnewTellsOnceAndListsTheGuidesTheFolderHolds) {
+  const std::string whole = "%PDF-1.4\n" + std::string(3000, 'x') + "\n%%EOF\n";
+  auto guideFile = [](const std::string& id, const std::string& pid) {
+    ClinicGuideModel guide;
+    guide.id = id;
+    ReferencesScreens::setUpGuideTask(guide, pid);
+    return guide;
+  };
+  const auto mine = guideFile("8", "10086");
+  const auto partial = guideFile("9", "10086");
+  const auto others = guideFile("8", "20000");
+  const auto folder = LiteratureScreens::downloadFolder();
+  base::files::createDirectories(folder);
+  base::files::writeAtomically(folder / mine.taskName, whole);
+  base::files::writeAtomically(folder / partial.taskName, whole.substr(0, 2000));
+  base::files::writeAtomically(folder / others.taskName, whole);
+  base::files::writeAtomically(folder / "id=qk-1=10086.pdf", whole);
+
+  struct Damage {
+    const char* name;
+    std::string bytes;
+  };
+  const Damage damages[] = {
+      {"not a database", "这不是数据库"},
+      {"a header over junk pages", std::string("SQLite format 3\0", 16) + std::string(8192, '\x5a')},
+  };
+  // The launch's first screen stands when the doctor is told.
+  push(ui::ViewController::create());
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    for (const char* store : {"downloadfile.sqlite", "articledownloadfile.sqlite"})
+      base::files::writeAtomically(base::paths::documents() / store, damage.bytes);
+    // The launch's steps.
+    LiteratureScreens::createDownloadRecords();
+    LiteratureScreens::createArticleStores();
+    settle();
+    EXPECT_EQ(harness->alerts().size(), 1u) << "told once for both stores";
+    EXPECT_EQ(alert(), "提示|下载记录已损坏,已重新开始保存");
+    ASSERT_TRUE(harness->pressAlertButton("确定"));
+    settle();
+
+    int asides = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(base::paths::documents()))
+      asides += entry.path().filename().string().starts_with("downloadfile.sqlite.corrupt-") ? 1 : 0;
+    EXPECT_GE(asides, 1) << "the damaged file is kept aside";
+
+    auto lists = openLists(false);
+    EXPECT_EQ(titles(lists->loadedArr()), std::vector<std::string>{mine.taskName});
+    EXPECT_TRUE(lists->loadingArr().empty()) << "a partial file waits for its download to resume";
+    EXPECT_TRUE(RecordDownloader::create()->isExistUrl(mine.downloadurl, "10086")) << "the guide page finds its file";
+    EXPECT_TRUE(RecordDownloader::create()->isExistUrl(others.downloadurl, "20000"));
+    navigation->popViewControllerAnimated(false);
+    settle();
+  }
+  LiteratureScreens::createDownloadRecords();
+  LiteratureScreens::createArticleStores();
+  settle();
+  EXPECT_TRUE(harness->alerts().empty()) << "a sound store tells nothing";
 }
 
 TEST_F(MyDownloadsTest, AFailingDeleteKeepsTheRowAndBackPops) {

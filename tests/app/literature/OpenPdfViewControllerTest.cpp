@@ -1,5 +1,6 @@
 // The PDF viewer: a readable document loads under the overlay and shows no error; a
-// missing, truncated, mislabelled or folder path shows the error label and leaves no overlay.
+// missing, truncated, mislabelled, over-large or folder path shows the error label and leaves
+// no overlay.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <fstream>
 
 #include "Literature/LiteratureScreens.h"
+#include "base/ReadLimits.h"
 #include "Literature/OpenPdfViewController.h"
 #include "LiteratureFixture.h"
 #include "ui/Label.h"
@@ -40,6 +42,13 @@ class PdfViewerTest : public LiteratureTest {
     base::RunLoop::main().runPending();
     navigation->pushViewController(viewer, false);
   }
+  // A whole document just over the cap of what is read whole; sparse, so it takes no disk.
+  std::filesystem::path writeOverCap(const std::string& name) {
+    auto path = write(name, "%PDF-1.4\n");
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(base::files::SizeCap::Media));
+    std::ofstream(path, std::ios::binary | std::ios::app) << "\n%%EOF\n";
+    return path;
+  }
   bool overlay() const { return ui::ProgressHUD::HUDForView(viewer->view()) != nullptr; }
 };
 
@@ -68,6 +77,7 @@ TEST_F(PdfViewerTest, AnUnreadableDocumentShowsTheErrorLabelAndNoOverlay) {
       {"text named .pdf", write("note.pdf", "just some text\n").string()},
       {"empty path", std::string()},
       {"a folder", sandbox.home().string()},
+      {"over the size cap", writeOverCap("huge.pdf").string()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Terms = std::vector<std::string>;
+using HistoryTerms = std::vector<std::string>;
 
 struct SearchHistoryTest : ::testing::Test {
   testing_support::Sandbox sandbox;
@@ -31,8 +31,8 @@ TEST_F(SearchHistoryTest, TheFileLiesInDocuments) {
 TEST_F(SearchHistoryTest, ATermSearchedAgainBecomesTheNewestAndIsHeldOnce) {
   struct Case {
     const char* what;
-    Terms searched;
-    Terms stored;
+    HistoryTerms searched;
+    HistoryTerms stored;
   } cases[] = {
       {"a, b, then a again", {"a", "b", "a"}, {"b", "a"}},
       {"the newest searched twice", {"a", "b", "b"}, {"a", "b"}},
@@ -50,7 +50,7 @@ TEST_F(SearchHistoryTest, ATermSearchedAgainBecomesTheNewestAndIsHeldOnce) {
 }
 
 TEST_F(SearchHistoryTest, EveryDistinctTermIsKeptWithoutALimit) {
-  Terms terms;
+  HistoryTerms terms;
   for (int i = 1; i <= 12; ++i) terms.push_back("术语" + std::to_string(i));
   for (const auto& term : terms) history->insertArticleWithArticle(term);
   EXPECT_EQ(history->selectAllArticle(), terms);
@@ -68,7 +68,7 @@ TEST_F(SearchHistoryTest, ClearingEmptiesTheHistoryNowAndAfterARestart) {
   afterRestart->createTable();
   EXPECT_TRUE(afterRestart->selectAllArticle().empty());
   afterRestart->insertArticleWithArticle("c");
-  EXPECT_EQ(history->selectAllArticle(), Terms{"c"});
+  EXPECT_EQ(history->selectAllArticle(), HistoryTerms{"c"});
 }
 
 TEST_F(SearchHistoryTest, WithoutTheTableNothingIsStoredAndNothingFails) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Messaging/EMAudioPlayerUtil.h"
+#include "support/HangGuard.h"
 #include "Messaging/EMAudioRecorderUtil.h"
 #include "Messaging/EMCDDeviceManager.h"
 #include "Messaging/EMVoiceError.h"
@@ -59,7 +60,7 @@ class DeviceManagerTest : public ::testing::Test {
   static void runPending() { base::RunLoop::main().runPending(); }
   static void advance(double seconds) { base::RunLoop::main().advance(base::seconds(seconds)); }
   static bool runUntil(const std::function<bool()>& condition) {
-    return base::RunLoop::main().runUntil(condition, base::seconds(10));
+    return base::RunLoop::main().runUntil(condition, testing_support::hangGuard());
   }
 
   static std::optional<int> start(const std::string& name) {

@@ -195,6 +195,33 @@ TEST_F(MessageTabTest, MessagesOfAnyShapeShowEmptyTextsRatherThanFail) {
   EXPECT_EQ(shown[3], (Shown{"", "", "09:26", ""})) << "a kind the list does not name";
 }
 
+// A peer's extension that is no dictionary is no extension: its row reads as a row whose
+// latest message carries none, whatever shape the extension takes.
+TEST_F(MessageTabTest, AnExtensionThatIsNoDictionaryIsNoExtension) {
+  const std::pair<const char*, base::Value> shapes[] = {
+      {"a list", base::Value::array({1, 2, 3})},
+      {"a list of names", base::Value::array({names("甲")})},
+      {"JSON text of a list", "[1,2,3]"},
+      {"a number", 12},
+      {"plain text", "甲"},
+  };
+  leave("uid_1", "uid_1-named", kNow - 3 * kMinute, MessageBody::makeText("早"), names("乙"));
+  leave("uid_1", "uid_1-none", kNow - 1 * kMinute, MessageBody::makeText("你好"), base::Value());
+  int n = 1;
+  for (const auto& [what, ext] : shapes) {
+    const std::string peer = "uid_" + std::to_string(++n);
+    leave(peer, peer + "-named", kNow - 3 * kMinute, MessageBody::makeText("早"), names("乙"));
+    leave(peer, peer + "-shaped", kNow - 1 * kMinute, MessageBody::makeText("你好"), ext);
+  }
+  auto tab = openTab();
+  const auto shown = rows(*list(tab));
+  ASSERT_EQ(shown.size(), 2u + std::size(shapes));
+  for (std::size_t i = 0; i < std::size(shapes); ++i) {
+    SCOPED_TRACE(shapes[i].first);
+    EXPECT_EQ(shown[2 + i], shown[1]) << shown[2 + i].name << " / " << shown[1].name;
+  }
+}
+
 TEST_F(MessageTabTest, AQuestionAreaConversationOpensOnlyFromTheSearchResults) {
   leaveThree();
   auto tab = openTab();

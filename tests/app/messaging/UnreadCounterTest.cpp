@@ -15,7 +15,7 @@ namespace messaging_test {
 namespace {
 
 // What the tab shell and the message tab hear from the counter.
-struct Heard : UnreadCounter::Observer {
+struct CountHeard : UnreadCounter::Observer {
   std::vector<int> counts;
   int conversations = 0;
   int friends = 0;
@@ -31,7 +31,7 @@ struct Heard : UnreadCounter::Observer {
 class UnreadCounterTest : public ImFixture {
  protected:
   std::shared_ptr<UnreadCounter> counter = UnreadCounter::create();
-  std::shared_ptr<Heard> heard = std::make_shared<Heard>();
+  std::shared_ptr<CountHeard> heard = std::make_shared<CountHeard>();
 
   UnreadCounterTest() {
     counter->addObserver(heard);

@@ -120,6 +120,19 @@ TEST_F(MineTest, AVisitorSeesThePromptAndIsAskedToLogInEverywhere) {
   EXPECT_EQ(top(), mine);
 }
 
+TEST_F(MineTest, AVisitorReachesBothTheHeaderAndTheLogInButton) {
+  open();
+  // The header as a screen reader names it, touched at its middle.
+  harness.advance(1);
+  tapHeader("个人信息");
+  EXPECT_EQ(hudText(), "请先登录");
+  EXPECT_EQ(top(), mine) << "the header asks to log in and opens nothing";
+  harness.advance(1);
+  tapHeader("登录/注册");
+  harness.advance(1);
+  EXPECT_NE(top(), mine) << "the button opens the log-in";
+}
+
 TEST_F(MineTest, TheHeaderShowsTheFetchedProfileAndUnfilledLines) {
   signInAs(1, "1", "1");
   open();

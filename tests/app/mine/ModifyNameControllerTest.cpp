@@ -179,5 +179,37 @@ TEST_F(ModifyNameTest, TheButtonWaitsForTheAnswerAndALateAnswerIsStillStored) {
   EXPECT_EQ(server.requestsTo(kEditRoute).size(), 1u);
 }
 
+TEST_F(ModifyNameTest, AnAnswerAfterTheDoctorLeftWritesNoRecord) {
+  struct Case {
+    const char* name;
+    const char* nextDoctor;  // "" when nobody signs in meanwhile
+  } cases[] = {{"logged out", ""}, {"another doctor signed in", "20001"}};
+  FakeReply slow = FakeReply::json({{"code", 0}});
+  slow.delay = 0.5;
+  server.on(kEditRoute, slow);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    signIn({{"isdoctor", 1}, {"realname", "李医生"}});
+    PersonalInfo mine;
+    mine.realname = "李医生";
+    ASSERT_TRUE(mine.savePersonalInfo(mine));
+    const std::size_t before = server.requestsTo(kEditRoute).size();
+    open();
+    save("李一鸣");
+    ASSERT_TRUE(settle([&] { return server.requestsTo(kEditRoute).size() == before + 1; }));
+    DoctorInfo::removeDoctorInfo();
+    ASSERT_TRUE(PersonalInfo::removePersonInfo());
+    if (*c.nextDoctor) {
+      ASSERT_TRUE(DoctorInfo().saveDoctorInfoWithDict({{"pid", c.nextDoctor}, {"realname", "赵医生"}}));
+      PersonalInfo other;
+      other.realname = "赵医生";
+      ASSERT_TRUE(other.savePersonalInfo(other));
+    }
+    ASSERT_TRUE(settle([&] { return saveButtonOf(editor)->isEnabled(); })) << "the answer came";
+    EXPECT_EQ(DoctorInfo::doctorInfo().realname, *c.nextDoctor ? "赵医生" : "");
+    EXPECT_EQ(PersonalInfo::personalInfo().realname, *c.nextDoctor ? "赵医生" : "");
+  }
+}
+
 }  // namespace
 }  // namespace mine_test

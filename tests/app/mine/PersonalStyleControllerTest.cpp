@@ -18,10 +18,6 @@
 namespace mine_test {
 namespace {
 
-std::shared_ptr<const ui::Image> picture(int width, int height, std::uint8_t shade) {
-  return ui::Image::withPixels(width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, shade));
-}
-
 base::Value urlsReply(int count, int code = 0) {
   base::Value data = base::Value::array();
   for (int i = 0; i < count; ++i) data.push_back({{"url", "http://img/p" + std::to_string(i) + ".jpg"}});

@@ -474,6 +474,22 @@ TEST_F(ExchangeTest, ARefusalEmptiesTheFieldAndShowsItsMessage) {
   EXPECT_EQ(decrypted(server.requestsTo(kAddRoute).back().param("password")), "wrong999");
 }
 
+TEST_F(ExchangeTest, AnEmptyFieldIsSentAndTheServersRefusalShows) {
+  AuthenticationContext::setBiometricsAvailable(false);
+  answerAdd({{"code", 1}, {"msg", "请输入密码"}});
+  openExchange();
+  confirm();
+  harness.advance(0.5);
+  ASSERT_EQ(exchange->tfPwd()->text(), "");
+  ASSERT_TRUE(harness.tap(exchange->submitButton())) << harness.lastError();
+  landed(kAddRoute, 1);
+  const std::string sent = server.requestsTo(kAddRoute).back().param("password");
+  EXPECT_FALSE(sent.empty()) << "encrypted, as every password";
+  EXPECT_EQ(decrypted(sent), "");
+  EXPECT_EQ(anyHud(), "请输入密码");
+  EXPECT_TRUE(panelUp());
+}
+
 TEST_F(ExchangeTest, AReplyWithoutCodeIsARefusal) {
   AuthenticationContext::setBiometricsAvailable(false);
   answerAdd({{"msg", "ok"}});

@@ -11,12 +11,12 @@
 namespace mine_test {
 namespace {
 
-using Choice = std::pair<std::string, int>;
+using ProfessChoice = std::pair<std::string, int>;
 
 class ProfessControllerTest : public PickerFixture {
  protected:
   std::shared_ptr<ProfessController> picker;
-  std::optional<Choice> result;
+  std::optional<ProfessChoice> result;
 
   ProfessControllerTest() {
     writeList("jobTitleFirst.plist", {{"jobTitleFirst",
@@ -37,7 +37,7 @@ class ProfessControllerTest : public PickerFixture {
     picker->setTitle("执业类型");
     picker->setFlag(flag);
     picker->setProfessId(professId);
-    picker->setResumeBlockName([this](const std::string& name, int id) { result = Choice{name, id}; });
+    picker->setResumeBlockName([this](const std::string& name, int id) { result = ProfessChoice{name, id}; });
     push(picker);
   }
 
@@ -98,7 +98,7 @@ TEST_F(ProfessControllerTest, TheCertifyModesHandBackNameAndIdAndSendNothing) {
     std::string flag;
     int professId;
     int row;
-    Choice expected;
+    ProfessChoice expected;
   } cases[] = {{"certifyOne", 0, 1, {"中医", 2}}, {"certifyTwo", 1, 1, {"住院医师", 104}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.flag);
@@ -157,7 +157,7 @@ TEST_F(ProfessControllerTest, TheProfileModesStoreTheChoiceUnderTheirOwnKey) {
     int professId;
     int row;
     std::string key;
-    Choice expected;
+    ProfessChoice expected;
   } cases[] = {{"gradeOne", 0, 1, "profess_job", {"中医", 2}}, {"gradeTwo", 1, 0, "job", {"主任医师", 101}}};
   server.on(kEditRoute, testing_support::FakeReply::json({{"code", 0}, {"msg", "ok"}}));
   for (const auto& c : cases) {

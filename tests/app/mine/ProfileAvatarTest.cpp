@@ -32,10 +32,6 @@ using testing_support::FakeReply;
 
 constexpr const char* kQrRoute = "index.interface.php?a=chat&m=getQrcode";
 
-std::shared_ptr<const ui::Image> picture(int width, int height, std::uint8_t shade) {
-  return ui::Image::withPixels(width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, shade));
-}
-
 base::Bytes bytesOf(const std::string& text) { return base::Bytes(text.begin(), text.end()); }
 
 class ProfileAvatarTest : public ProfileFixture {

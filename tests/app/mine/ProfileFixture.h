@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Account/DoctorInfo.h"
 #include "Account/PersonalInfo.h"
@@ -23,6 +25,7 @@
 #include "support/Sandbox.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
 #include "ui/ProgressHUD.h"
@@ -129,4 +132,8 @@ class ProfileFixture : public ::testing::Test {
   }
 };
 
+// A plain picture of one shade.
+inline std::shared_ptr<const ui::Image> picture(int width, int height, std::uint8_t shade) {
+  return ui::Image::withPixels(width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, shade));
+}
 }  // namespace mine_test

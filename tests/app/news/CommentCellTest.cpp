@@ -42,10 +42,6 @@ std::vector<std::shared_ptr<SubCommentView>> entriesOf(const CommentCell& cell) 
   return entries;
 }
 
-const Value kLi = person("20001", "李明");
-const Value kWang = person("20002", "王芳");
-const Value kZhang = person("20003", "张华");
-
 Value twoReplies() {
   return Value::array({replyEntry("4002", kZhang, "同意王芳的看法，老年患者尤其要个体化。", "3002", kWang),
                        replyEntry("4001", kWang, "对基层医生很有帮助。", "3002")});

@@ -29,11 +29,7 @@ namespace {
 
 using base::Value;
 using testing_support::FakeReply;
-using Messages = std::vector<ui::Application::BriefMessage>;
-
-const Value kLi = person("20001", "李明");
-const Value kWang = person("20002", "王芳");
-const Value kZhang = person("20003", "张华");
+using CommentMessages = std::vector<ui::Application::BriefMessage>;
 
 Value threeComments() {
   return Value::array(
@@ -163,7 +159,7 @@ TEST_F(CommentListTest, FailedLoadsKeepTheRows) {
     SCOPED_TRACE(c.shown);
     server.on(kCommentListRoute, c.reply);
     pullDown();
-    EXPECT_EQ(messages(), (Messages{error(c.shown)}));
+    EXPECT_EQ(messages(), (CommentMessages{error(c.shown)}));
     EXPECT_EQ(screen->comments().size(), 3u);
   }
 }
@@ -223,13 +219,13 @@ TEST_F(CommentListTest, RefusalsBeforeSending) {
   tap("回复（2）");
   harness.advance(0.3);
   sendBar();
-  EXPECT_EQ(messages(), (Messages{error("对不起，不能对自己评论！")}));
+  EXPECT_EQ(messages(), (CommentMessages{error("对不起，不能对自己评论！")}));
   // Someone else's comment with a blank text.
   std::dynamic_pointer_cast<ui::Button>(harness.findTag(100))->sendActionsForControlEvents(ui::Control::TouchUpInside);
   harness.advance(0.3);
   ASSERT_TRUE(harness.type(" \n "));
   sendBar();
-  EXPECT_EQ(messages(), (Messages{error("对不起，评论不能为空")}));
+  EXPECT_EQ(messages(), (CommentMessages{error("对不起，评论不能为空")}));
   EXPECT_TRUE(sent().empty());
 }
 
@@ -241,7 +237,7 @@ TEST_F(CommentListTest, ACommentWithoutAnIdIsNotAnswered) {
   ASSERT_TRUE(harness.type("回复"));
   sendBar();
   EXPECT_TRUE(sent().empty());
-  EXPECT_EQ(messages(), (Messages{error("对不起，发送失败！")}));
+  EXPECT_EQ(messages(), (CommentMessages{error("对不起，发送失败！")}));
 }
 
 TEST_F(CommentListTest, AfterATapOnTheCoverTheBarCommentsOnTheArticle) {
@@ -328,7 +324,7 @@ TEST_F(CommentListTest, PanelSendsCarryTheirLevelRaiseTheCountAndRemoveTheDraft)
     EXPECT_EQ(screen->commentNums(), count);
     EXPECT_EQ(reported, std::vector<int>{count});
     EXPECT_FALSE(commentDraft("1001", kDoctor));
-    EXPECT_EQ(messages(), (Messages{success("发送成功")}));
+    EXPECT_EQ(messages(), (CommentMessages{success("发送成功")}));
     EXPECT_EQ(composer()->tvComment()->text(), "");
     EXPECT_EQ(composer()->nonameViewHeight()->constant(), 82);
     EXPECT_EQ(composer()->nonameCommentViewHeight()->constant(), 35);

@@ -35,4 +35,8 @@ inline base::Value comment(const base::Value& id, const base::Value& doc, const 
 
 inline base::Value listReply(const base::Value& list) { return {{"code", 0}, {"msg", "获取成功"}, {"list", list}}; }
 
+// The commenters the comment tests meet.
+inline const base::Value kLi = person("20001", "李明");
+inline const base::Value kWang = person("20002", "王芳");
+inline const base::Value kZhang = person("20003", "张华");
 }  // namespace news_test

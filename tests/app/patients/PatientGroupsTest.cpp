@@ -18,7 +18,7 @@ namespace {
 
 using base::Value;
 
-Value groups(std::initializer_list<std::pair<const char*, const char*>> entries) {
+Value groupsReply(std::initializer_list<std::pair<const char*, const char*>> entries) {
   Value items = Value::array();
   for (const auto& [id, name] : entries) items.push_back({{"id", id}, {"name", name}});
   return accepted(std::move(items));
@@ -28,7 +28,7 @@ class PatientGroupsTest : public PatientsTest {
  protected:
   void SetUp() override {
     signIn();
-    reply("groupList", groups({{"1", "高血压"}, {"2", "糖尿病"}, {"3", "复诊"}}));
+    reply("groupList", groupsReply({{"1", "高血压"}, {"2", "糖尿病"}, {"3", "复诊"}}));
     reply("groupDelete", done());
     reply("groupAdd", done());
   }
@@ -56,7 +56,7 @@ TEST_F(PatientGroupsTest, TheManagementListsTheGroupsAndEndsWithTheAddRow) {
   EXPECT_TRUE(screen->canEditRowAtIndexPath(*table(), {0, 2}));
   EXPECT_FALSE(screen->canEditRowAtIndexPath(*table(), {0, 3})) << "the add row cannot be deleted";
 
-  reply("groupList", groups({}));
+  reply("groupList", groupsReply({}));
   showAgain(screen);
   EXPECT_EQ(rows(table()), std::vector<std::string>{"添加分组"});
 
@@ -74,7 +74,7 @@ TEST_F(PatientGroupsTest, ADeleteRemovesTheGroupOfThatIdWhereverItIsThenAndAFail
   deleteRow("糖尿病");
   ASSERT_TRUE(waitForRequests("groupDelete", 1));
   EXPECT_EQ(sent("groupDelete").front().param("id"), "2");
-  reply("groupList", groups({{"9", "新组"}, {"1", "高血压"}, {"2", "糖尿病"}, {"3", "复诊"}}));
+  reply("groupList", groupsReply({{"9", "新组"}, {"1", "高血压"}, {"2", "糖尿病"}, {"3", "复诊"}}));
   showAgain(screen);
   settle();
   EXPECT_EQ(rows(table()), (std::vector<std::string>{"新组", "高血压", "复诊", "添加分组"}));
@@ -90,7 +90,7 @@ TEST_F(PatientGroupsTest, ADeleteRemovesTheGroupOfThatIdWhereverItIsThenAndAFail
   reply("groupDelete", done(), 0.5);
   deleteRow("高血压");
   ASSERT_TRUE(waitForRequests("groupDelete", 3));
-  reply("groupList", groups({{"9", "新组"}, {"3", "复诊"}}));
+  reply("groupList", groupsReply({{"9", "新组"}, {"3", "复诊"}}));
   showAgain(screen);
   settle();
   EXPECT_EQ(rows(table()), (std::vector<std::string>{"新组", "复诊", "添加分组"}));
@@ -140,7 +140,7 @@ TEST_F(PatientGroupsTest, ANewGroupIsRefusedBlankOrWithAnEmojiAndSentAsTypedOnce
 }
 
 TEST_F(PatientGroupsTest, ThePickerTicksTheGroupReadAsAnIntegerAndHandsTheTouchedOneBack) {
-  reply("groupList", groups({{"0", "未分组"}, {"7", "高血压"}, {"12", "复诊"}}));
+  reply("groupList", groupsReply({{"0", "未分组"}, {"7", "高血压"}, {"12", "复诊"}}));
   const struct {
     const char* selected;
     const char* ticked;

@@ -28,7 +28,6 @@ using testing_support::FakeReply;
 constexpr const char* kReadRoute = "index.interface.php?a=chat&m=getaskpush";
 constexpr const char* kStoreRoute = "index.interface.php?a=chat&m=setaskpush";
 constexpr const char* kPerformanceRoute = "club/doctorApp.interface.php?command=jixiao";
-constexpr const char* kPromotionRoute = "club/doctorApp.interface.php?command=promotion";
 const Value kExpert = {{"isjob", "2"}, {"xiaozhan", {{"dati", "1"}}}};
 
 class DiscoveryTest : public QuestionsTest {

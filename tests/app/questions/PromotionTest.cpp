@@ -29,7 +29,6 @@ namespace {
 using base::Value;
 using testing_support::FakeReply;
 
-constexpr const char* kPromotionRoute = "club/doctorApp.interface.php?command=promotion";
 constexpr const char* kPaperPhotoRoute = "club/doctorApp.interface.php?command=save_smrenz";
 constexpr const char* kApplyRoute = "club/doctorApp.interface.php?command=apply_up";
 constexpr const char* kUploadRoute = "club/doctorApp.interface.php?command=imgload";

@@ -40,7 +40,7 @@ struct Column {
 const std::vector<Column> kFourColumns = {
     {"全部问题", "all", 12}, {"电话回复", "mobileDetail", 1}, {"对我提问", "asktome", 2}, {"对我追问", "zhuiwen", 1}};
 
-Value menu(const std::vector<Column>& columns, Value first = 0, Value backNum = 0) {
+Value areaMenu(const std::vector<Column>& columns, Value first = 0, Value backNum = 0) {
   Value list = Value::array();
   for (const auto& c : columns) list.push_back({{"name", c.name}, {"url", c.url}, {"num", c.num}});
   return accepted({{"menu", list}, {"first", std::move(first)}, {"backNum", std::move(backNum)}});
@@ -112,7 +112,7 @@ class QuestionAreaHomeTest : public QuestionsTest {
 };
 
 TEST_F(QuestionAreaHomeTest, TheMenuIsAskedForWithTheDoctorsSign) {
-  open(menu(kFourColumns));
+  open(areaMenu(kFourColumns));
   auto request = server.requestsTo(kMenuRoute).front();
   EXPECT_EQ(request.method, "GET");
   EXPECT_EQ(names(request), (std::vector<std::string>{"command", "userid", "sign"}));
@@ -135,7 +135,7 @@ TEST_F(QuestionAreaHomeTest, ControlCharactersOfTheMenuNeverReachARequest) {
                         Case{"\x7f新\n问题", "new\r\x01q", "新问题", "newq"}}) {
     SCOPED_TRACE(c.act);
     const auto before = server.requestsTo(kListRoute).size();
-    open(menu({{c.name, c.url}}));
+    open(areaMenu({{c.name, c.url}}));
     EXPECT_EQ(columnButton(0)->currentTitle(), c.shown);
     const auto lists = server.requestsTo(kListRoute);
     ASSERT_GT(lists.size(), before);
@@ -159,7 +159,7 @@ TEST_F(QuestionAreaHomeTest, TheStartColumnFollowsTheStartModeAndFallsBackToFirs
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.pushType) + " " + std::to_string(c.columns.size()) + " " + c.first.dump());
     const auto asked = server.requestsTo(kListRoute).size();
-    open(menu(c.columns, c.first), c.pushType);
+    open(areaMenu(c.columns, c.first), c.pushType);
     EXPECT_EQ(selected(), std::vector<int>{c.start});
     EXPECT_EQ(home->indexName(), c.columns[static_cast<std::size_t>(c.start)].url);
     EXPECT_DOUBLE_EQ(pages()->contentOffset().x, 375.0 * c.start);
@@ -167,13 +167,13 @@ TEST_F(QuestionAreaHomeTest, TheStartColumnFollowsTheStartModeAndFallsBackToFirs
     EXPECT_EQ(server.requestsTo(kListRoute).back().param("act"), c.columns[static_cast<std::size_t>(c.start)].url);
   }
 
-  open(menu({}), 1);
+  open(areaMenu({}), 1);
   EXPECT_FALSE(columnButton(0));
   EXPECT_TRUE(allIn<QuestionAreaTableView>(home->view()).empty()) << "an empty menu builds nothing";
 }
 
 TEST_F(QuestionAreaHomeTest, FourColumnsShowThePhoneColumnSecondAndOtherMenusListsOnly) {
-  open(menu(kFourColumns));
+  open(areaMenu(kFourColumns));
   auto phone = allIn<PhoneReplyView>(home->view());
   ASSERT_EQ(phone.size(), 1u);
   EXPECT_EQ(phone[0]->frame(), (ui::Rect{375, 0, 375, 557}));
@@ -183,7 +183,7 @@ TEST_F(QuestionAreaHomeTest, FourColumnsShowThePhoneColumnSecondAndOtherMenusLis
     auto columns = fiveColumns();
     columns.resize(n);
     columns[1] = {"电话回复", "mobileDetail"};
-    open(menu(columns));
+    open(areaMenu(columns));
     EXPECT_TRUE(allIn<PhoneReplyView>(home->view()).empty()) << n;
     EXPECT_EQ(allIn<QuestionAreaTableView>(home->view()).size(), n);
   }
@@ -195,7 +195,7 @@ TEST_F(QuestionAreaHomeTest, TheBarKeepsTwentyColumnsAndIgnoresTheRest) {
     SCOPED_TRACE(n);
     std::vector<Column> columns;
     for (std::size_t i = 0; i < n; ++i) columns.push_back({"栏" + std::to_string(i), "c" + std::to_string(i)});
-    open(menu(columns));
+    open(areaMenu(columns));
     EXPECT_TRUE(columnButton(19));
     EXPECT_FALSE(columnButton(20));
     EXPECT_EQ(allIn<QuestionAreaTableView>(home->view()).size(), 20u);
@@ -203,7 +203,7 @@ TEST_F(QuestionAreaHomeTest, TheBarKeepsTwentyColumnsAndIgnoresTheRest) {
 }
 
 TEST_F(QuestionAreaHomeTest, TappingOrSwipingToAnyColumnSelectsItAndRefreshesItsList) {
-  open(menu(fiveColumns()));
+  open(areaMenu(fiveColumns()));
   ASSERT_EQ(actsAsked(), std::vector<std::string>{"a"});
   ASSERT_TRUE(harness.tap("E栏")) << harness.lastError();
   ASSERT_TRUE(waitForRequests(kListRoute, 2));
@@ -226,7 +226,7 @@ TEST_F(QuestionAreaHomeTest, ColumnBadgesCountTheirColumnsUnlessTheQuestionAreaI
   auto columns = kFourColumns;
   columns[2].num = 12;
   columns[3].num = 0;
-  open(menu(columns));
+  open(areaMenu(columns));
   ASSERT_TRUE(badge(310));
   EXPECT_FALSE(badge(310)->isHidden());
   EXPECT_EQ(badge(310)->badgeLabel()->text(), "12");
@@ -235,13 +235,13 @@ TEST_F(QuestionAreaHomeTest, ColumnBadgesCountTheirColumnsUnlessTheQuestionAreaI
   EXPECT_TRUE(badge(410)->isHidden());
 
   ui::Device::current().setSystemVersion("8.4");
-  open(menu(columns));
+  open(areaMenu(columns));
   EXPECT_EQ(badge(310)->badgeLabel()->font().pointSize, 10);
   ui::Device::current().reset();
 
   switchQuestionAreaOff();
   columns[3].num = 4;
-  open(menu(columns));
+  open(areaMenu(columns));
   EXPECT_TRUE(badge(310)->isHidden());
   EXPECT_TRUE(badge(410)->isHidden());
   base::NotificationCenter::defaultCenter().post("setBadegeView");
@@ -251,7 +251,7 @@ TEST_F(QuestionAreaHomeTest, ColumnBadgesCountTheirColumnsUnlessTheQuestionAreaI
 }
 
 TEST_F(QuestionAreaHomeTest, ListCountsAndReReadsMoveTheBadges) {
-  open(menu(kFourColumns));
+  open(areaMenu(kFourColumns));
   auto& center = base::NotificationCenter::defaultCenter();
   center.post("reloadBadgeView", nullptr, {{"columnName", "asktome"}, {"number", "0"}});
   EXPECT_TRUE(badge(310)->isHidden());
@@ -264,7 +264,7 @@ TEST_F(QuestionAreaHomeTest, ListCountsAndReReadsMoveTheBadges) {
   auto columns = kFourColumns;
   columns[2].num = 5;
   columns[3].num = 0;
-  server.on(kMenuRoute, FakeReply::json(menu(columns)));
+  server.on(kMenuRoute, FakeReply::json(areaMenu(columns)));
   center.post("setBadegeView");
   ASSERT_TRUE(waitForRequests(kMenuRoute, 2));
   landed();
@@ -282,7 +282,7 @@ TEST_F(QuestionAreaHomeTest, RejectedRepliesAreCountedOnTheDrawerAndTheBarButton
   } cases[] = {{0, nullptr, 0}, {5, "5", 13}, {9, "9", 8}, {42, "42", 10}, {99, "99", 8}, {150, "99+", 8}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.backNum);
-    open(menu(kFourColumns, 0, c.backNum));
+    open(areaMenu(kFourColumns, 0, c.backNum));
     auto count = myReplyCount();
     ASSERT_TRUE(count);
     EXPECT_EQ(count->isHidden(), c.text == nullptr);
@@ -295,7 +295,7 @@ TEST_F(QuestionAreaHomeTest, RejectedRepliesAreCountedOnTheDrawerAndTheBarButton
     EXPECT_EQ(rightItem()->badgeValue(), c.backNum ? "0" : "");
   }
 
-  server.on(kMenuRoute, FakeReply::json(menu(kFourColumns, 0, 3)));
+  server.on(kMenuRoute, FakeReply::json(areaMenu(kFourColumns, 0, 3)));
   home->reloadMyReplyBadge();
   landed();
   EXPECT_EQ(myReplyCount()->text(), "3");
@@ -314,7 +314,7 @@ TEST_F(QuestionAreaHomeTest, TheDrawerOpensTheDoctorsRepliesDiscoveryDepartments
        [](auto& s) { return std::dynamic_pointer_cast<QuestionSelectDepartmentViewController>(s) != nullptr; }, ""},
       {"设置", [](auto& s) { return std::dynamic_pointer_cast<QuestionAreaSecondViewController>(s) != nullptr; }, ""},
   };
-  open(menu(kFourColumns));
+  open(areaMenu(kFourColumns));
   EXPECT_FALSE(harness.findShowing("发现")) << "the drawer waits beyond the right edge";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -346,7 +346,7 @@ TEST_F(QuestionAreaHomeTest, TheDrawerOpensTheDoctorsRepliesDiscoveryDepartments
 
 TEST_F(QuestionAreaHomeTest, AnExpertsDrawerOpensTheExpertsRepliesAndHasNoDepartmentEntry) {
   signIn({{"isjob", "2"}});
-  open(menu(kFourColumns));
+  open(areaMenu(kFourColumns));
   openDrawer();
   EXPECT_FALSE(harness.findShowing("纠正科室"));
   EXPECT_EQ(harness.find("设置")->frame().minY(), 64) << "settings take the department's place";
@@ -370,7 +370,7 @@ TEST_F(QuestionAreaHomeTest, AFailedMenuLeavesTheBarEmptyWithTheServersWordsOrTh
   EXPECT_EQ(columnButton(1)->currentTitle(), "");
 
   server.stop();
-  open(menu(kFourColumns));
+  open(areaMenu(kFourColumns));
   EXPECT_EQ(alertMessage(), "网络连接异常");
   EXPECT_FALSE(columnButton(0));
 }

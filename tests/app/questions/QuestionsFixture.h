@@ -283,4 +283,5 @@ class QuestionsTest : public ::testing::Test {
   }
 };
 
+inline constexpr const char* kPromotionRoute = "club/doctorApp.interface.php?command=promotion";
 }  // namespace questions_test

@@ -25,8 +25,6 @@ namespace {
 
 using testing_support::FakeReply;
 
-constexpr const char* kPraiseRoute = "shouce/index.interface.php?c=comment&a=praise";
-constexpr const char* kCollectRoute = "shouce/index.interface.php?c=collection&a=collection";
 constexpr const char* kDocument = "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
 
 class GuidePageTest : public ReferencesTest {
@@ -109,7 +107,7 @@ TEST_F(GuidePageTest, ADownloadUnderWayResumesFromItsPartialFile) {
   open(model);
   EXPECT_TRUE(harness->runUntil([&] { return !server.requestsTo(kDownloadRoute).empty(); }));
   EXPECT_EQ(server.requestsTo(kDownloadRoute)[0].header("Range"), "bytes=100-");
-  EXPECT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Done; }, 10));
+  EXPECT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
   settle();
   EXPECT_EQ(buttonTitle(), "打开");
 }
@@ -137,7 +135,7 @@ TEST_F(GuidePageTest, TheButtonDownloadsReportsAndOpensTheFile) {
   open(makeGuide());
   tapDownload();
   EXPECT_EQ(events().back(), "download");
-  EXPECT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Done; }, 10));
+  EXPECT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
   settle();
   EXPECT_EQ(buttonTitle(), "打开");
   tapDownload();
@@ -149,6 +147,24 @@ TEST_F(GuidePageTest, TheButtonDownloadsReportsAndOpensTheFile) {
   const auto record = LiteratureScreens::downloadRecord(guide->downloadurl, "10086");
   ASSERT_TRUE(record);
   EXPECT_EQ(base::intValue(base::member(*record, "state")), ClinicGuideModel::Done);
+}
+
+// Hostile or failing answers to the guide's PDF: each ends with the page's network alert and
+// "下载" to try again, never "打开", and no spoilt file.
+TEST_F(GuidePageTest, AFailedDownloadShowsTheNetworkAlertAndNeverOpen) {
+  const std::string document = std::string("%PDF-1.4\n") + std::string(4000, 'x') + "\n%%EOF\n";
+  for (const auto& [name, reply] : testing_support::failingDownloads(document)) {
+    SCOPED_TRACE(name);
+    server.on(kDownloadRoute, reply);
+    open(makeGuide());
+    tapDownload();
+    ASSERT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Failed; }, testing_support::kHangGuardSeconds));
+    settle();
+    EXPECT_EQ(alert(), "提示|网络连接异常");
+    EXPECT_EQ(buttonTitle(), "下载");
+    EXPECT_FALSE(std::filesystem::exists(file())) << "nothing of the answer stays";
+    dismissAlert();
+  }
 }
 
 TEST_F(GuidePageTest, TaskReportsShowTheProgressAndANumberDoesNothing) {

@@ -13,6 +13,7 @@
 #include "References/ReferencesApi.h"
 #include "ReferencesFixture.h"
 #include "Tool/ApiSign.h"
+#include "net/HttpClient.h"
 #include "ui/Button.h"
 #include "ui/RefreshFooter.h"
 #include "ui/SearchBar.h"
@@ -53,6 +54,11 @@ class GuideListTest : public ReferencesTest {
   // The row button of the guide at `row`.
   std::shared_ptr<ClinicGuideTableViewCell> cell(int row) const {
     return std::dynamic_pointer_cast<ClinicGuideTableViewCell>(table()->cellForRowAtIndexPath({0, row}));
+  }
+  std::shared_ptr<ui::Button> buttonOf(int row) const {
+    for (const auto& view : cell(row)->contentView()->subviews())
+      if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) return button;
+    return nullptr;
   }
   std::string buttonTitle(int row) const {
     for (const auto& view : cell(row)->contentView()->subviews())
@@ -159,7 +165,7 @@ TEST_F(GuideListTest, AnOlderReplyThatLandsAfterANewerOneIsDropped) {
   answer(page(guides(80, 3), 3));
   screen->refresh();
   settle();
-  ASSERT_TRUE(harness->runUntil([&] { return !ui::Application::shared().isBusy(); }, 3));
+  ASSERT_TRUE(harness->runUntil([&] { return !ui::Application::shared().isBusy(); }, testing_support::kHangGuardSeconds));
   harness->runUntil([] { return false; }, 0.6);
   settle();
   EXPECT_EQ(ids(), (std::vector<std::string>{"80", "81", "82"}));
@@ -220,6 +226,85 @@ TEST_F(GuideListTest, LeavingStopsOnlyItsOwnRowsDownloads) {
   EXPECT_EQ(row->state, ClinicGuideModel::Downloading) << "the row keeps its state";
   EXPECT_EQ(other->state(), BlobDownloader::Downloading) << "another screen's download goes on";
   other->cancelDownloadAndRemoveFile(true);
+}
+
+TEST_F(GuideListTest, AFirstPageLeavesARunningDownloadGoingAndItsGuidesFreshRowCarriesIt) {
+  struct Case {
+    const char* name;
+    int opened;  // the first guide listed when the download starts
+    int pulled;  // the first guide of the page the pull brings
+    bool listed;
+  } cases[] = {{"the same guides", 1, 1, true}, {"other guides", 11, 50, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The PDF is answered late, so the pull lands while its download is under way.
+    FakeReply late = FakeReply::text(std::string(3000, 'x'), "application/pdf");
+    late.delay = 3;
+    server.on(kDownloadRoute, late);
+    const std::size_t fetches = server.requestsTo(kDownloadRoute).size();
+    open(page(guides(c.opened, 2), 2));
+    // Tapped without waiting for the download.
+    ASSERT_TRUE(harness->tap(buttonOf(0))) << harness->lastError();
+    auto started = screen->rows()[0];
+    auto loader = started->bdLoader();
+    ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kDownloadRoute).size() == fetches + 1; }));
+    answer(page(guides(c.pulled, 2), 2));
+    screen->refresh();
+    ASSERT_TRUE(harness->runUntil([&] { return screen->rows()[0] != started; }));
+    EXPECT_EQ(loader->state(), BlobDownloader::Downloading) << "the pull stops nothing";
+    EXPECT_EQ(ClinicGuideDownloadShareContent::sharedContext()->sharaManager()->downloadCount(), 1u);
+    if (c.listed) {
+      auto fresh = screen->rows()[0];
+      EXPECT_EQ(fresh->state, ClinicGuideModel::Downloading);
+      EXPECT_EQ(buttonTitle(0), "点击暂定");
+      ASSERT_TRUE(fresh->hasBdLoader());
+      EXPECT_EQ(fresh->bdLoader(), loader) << "no second downloader for the same file";
+      EXPECT_TRUE(harness->runUntil([&] { return fresh->state == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
+      EXPECT_EQ(fresh->progress, 1.0) << "the fresh row hears the download's reports";
+      EXPECT_EQ(server.requestsTo(kDownloadRoute).size(), fetches + 1);
+    } else {
+      EXPECT_EQ(buttonTitle(0), "点击下载");
+      navigation->popViewControllerAnimated(false);
+      screen.reset();
+      EXPECT_EQ(loader->state(), BlobDownloader::Cancelled) << "leaving stops what the list started";
+    }
+    net::HttpClient::shared().cancelAll();
+    settle();
+  }
+}
+
+TEST_F(GuideListTest, TheRowsShowTheirTasksWhenTheListAppearsAgain) {
+  server.on(kDownloadRoute, FakeReply::text(std::string(3000, 'x'), "application/pdf"));
+  base::Value list = guides(1, 2);
+  list[0]["url"] = server.url("static/g1.html");
+  server.on("static/g1.html", FakeReply::text("<html><body>指南正文</body></html>"));
+  open(page(list, 2));
+  ASSERT_TRUE(harness->tap("指南1")) << harness->lastError();
+  settle();
+  ASSERT_TRUE(std::dynamic_pointer_cast<ClinicGuideInfoViewController>(top()));
+  ASSERT_TRUE(harness->tap("下载")) << harness->lastError();
+  auto guide = screen->rows()[0];
+  ASSERT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
+  ASSERT_TRUE(harness->back());
+  settle();
+  ASSERT_EQ(top(), screen);
+  EXPECT_EQ(buttonTitle(0), "下载完成");
+  EXPECT_EQ(buttonTitle(1), "点击下载");
+}
+
+TEST_F(GuideListTest, ANextPageAskedBeforeANewerFirstPageIsDropped) {
+  open(page(guides(1, 15), 40));
+  answer(page(guides(50, 15), 40), 0.3);
+  screen->refresh();
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kListRoute).size() == 2; }));
+  answer(page(guides(16, 15), 40), 0.6);
+  screen->loadMore();
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kListRoute).size() == 3; }));
+  harness->runUntil([] { return false; }, 0.9);
+  settle();
+  std::vector<std::string> expected;
+  for (int id = 50; id < 65; ++id) expected.push_back(std::to_string(id));
+  EXPECT_EQ(ids(), expected) << "the next page followed rows no longer shown";
 }
 
 TEST_F(GuideListTest, RefusalsAndFailuresShowTheirAlertAndKeepTheRows) {

@@ -21,7 +21,6 @@ namespace {
 using testing_support::FakeReply;
 
 constexpr const char* kStateRoute = "shouce/index.interface.php?c=status&a=status";
-constexpr const char* kCollectRoute = "shouce/index.interface.php?c=collection&a=collection";
 
 struct Twin {
   const char* name;

@@ -25,7 +25,7 @@ namespace references_test {
 namespace {
 
 using base::Value;
-using Tab = PharmaController::TabIndex;
+using PharmaTab = PharmaController::TabIndex;
 
 class PharmaTest : public HandbookTest {
  protected:
@@ -37,10 +37,10 @@ class PharmaTest : public HandbookTest {
     push(screen);
     land();
   }
-  std::shared_ptr<ui::TableView> table(Tab tab) const {
+  std::shared_ptr<ui::TableView> table(PharmaTab tab) const {
     return std::dynamic_pointer_cast<ui::TableView>(screen->view()->viewWithTag((tab + 1) * 1000));
   }
-  std::vector<std::string> shown(Tab tab) const {
+  std::vector<std::string> shown(PharmaTab tab) const {
     std::vector<std::string> found;
     for (const auto& category : screen->categories(tab)) found.push_back(category->name);
     return found;
@@ -59,7 +59,7 @@ class PharmaTest : public HandbookTest {
     list[2]["list"] = rows(31, 1, "name", "子");
     return list;
   }
-  std::shared_ptr<PhaHeaderView> header(Tab tab, int section) const {
+  std::shared_ptr<PhaHeaderView> header(PharmaTab tab, int section) const {
     return std::dynamic_pointer_cast<PhaHeaderView>(table(tab)->headerViewForSection(section));
   }
 };
@@ -87,11 +87,11 @@ TEST_F(PharmaTest, EachTabAsksItsFirstPageSignedWithItsIdAloneAtOnceWithoutOverl
     EXPECT_EQ(requests[i].param("sign"), ApiSign::constant(ids[i]));
   }
   EXPECT_EQ(screen->title(), "药典");
-  EXPECT_EQ(shown(Tab::West), expected(1, 3));
-  EXPECT_EQ(shown(Tab::China), expected(1, 3));
-  EXPECT_EQ(screen->page(Tab::West), 2);
+  EXPECT_EQ(shown(PharmaTab::West), expected(1, 3));
+  EXPECT_EQ(shown(PharmaTab::China), expected(1, 3));
+  EXPECT_EQ(screen->page(PharmaTab::West), 2);
 
-  load(page(rows(21, 20)), [&] { screen->loadMore(Tab::China); });
+  load(page(rows(21, 20)), [&] { screen->loadMore(PharmaTab::China); });
   EXPECT_EQ(server.requestsTo(kCodexRoute).back().param("page"), "2");
   EXPECT_EQ(server.requestsTo(kCodexRoute).back().param("sign"), ApiSign::constant("184")) << "the page is not signed";
 }
@@ -115,7 +115,7 @@ TEST_F(PharmaTest, TheTitleButtonsThePagerAndTheEvents) {
   EXPECT_TRUE(china->isSelected());
   EXPECT_FALSE(west->isSelected());
   EXPECT_EQ(events().back(), "ChineseMedicine");
-  auto pager = std::dynamic_pointer_cast<ui::ScrollView>(table(Tab::West)->superview());
+  auto pager = std::dynamic_pointer_cast<ui::ScrollView>(table(PharmaTab::West)->superview());
   ASSERT_TRUE(pager);
   EXPECT_DOUBLE_EQ(pager->contentOffset().x, pager->bounds().width());
 
@@ -129,37 +129,37 @@ TEST_F(PharmaTest, TheTitleButtonsThePagerAndTheEvents) {
 
 TEST_F(PharmaTest, AHeaderTapShowsAndHidesTheSubCategoriesAndAnEmptyOneOpensItsList) {
   open(page(categoriesWithSubs()));
-  EXPECT_EQ(table(Tab::West)->numberOfRowsInSection(0), 0);
-  ASSERT_TRUE(harness->tap(header(Tab::West, 0)->lbName())) << harness->lastError();
+  EXPECT_EQ(table(PharmaTab::West)->numberOfRowsInSection(0), 0);
+  ASSERT_TRUE(harness->tap(header(PharmaTab::West, 0)->lbName())) << harness->lastError();
   settle();
-  EXPECT_TRUE(screen->categories(Tab::West)[0]->isOpened());
-  EXPECT_EQ(table(Tab::West)->numberOfRowsInSection(0), 2);
+  EXPECT_TRUE(screen->categories(PharmaTab::West)[0]->isOpened());
+  EXPECT_EQ(table(PharmaTab::West)->numberOfRowsInSection(0), 2);
   EXPECT_TRUE(harness->shows("子11"));
   EXPECT_TRUE(harness->shows("子12"));
-  auto opened = header(Tab::West, 0);
+  auto opened = header(PharmaTab::West, 0);
   EXPECT_EQ(opened->lbName()->textColor(), *UIColorExtension::colorWithHexString("#08dfdc"));
   EXPECT_EQ(opened->arrowIcon()->transform(), ui::Transform::rotation(std::numbers::pi / 2));
 
   ASSERT_TRUE(harness->tap(opened->lbName())) << harness->lastError();
   settle();
-  EXPECT_EQ(table(Tab::West)->numberOfRowsInSection(0), 0);
+  EXPECT_EQ(table(PharmaTab::West)->numberOfRowsInSection(0), 0);
   EXPECT_FALSE(harness->shows("子11"));
-  EXPECT_TRUE(header(Tab::West, 0)->arrowIcon()->transform().isIdentity());
-  EXPECT_EQ(header(Tab::West, 0)->lbName()->textColor(), ui::Color::blackColor());
+  EXPECT_TRUE(header(PharmaTab::West, 0)->arrowIcon()->transform().isIdentity());
+  EXPECT_EQ(header(PharmaTab::West, 0)->lbName()->textColor(), ui::Color::blackColor());
   EXPECT_EQ(top(), screen) << "a category with sub-categories opens no list";
 
-  ASSERT_TRUE(harness->tap(header(Tab::West, 1)->lbName())) << harness->lastError();
+  ASSERT_TRUE(harness->tap(header(PharmaTab::West, 1)->lbName())) << harness->lastError();
   settle();
   auto list = std::dynamic_pointer_cast<PhaSecondaryController>(top());
   ASSERT_TRUE(list);
   EXPECT_EQ(list->getId(), 2);
   EXPECT_EQ(list->title(), "类2");
-  EXPECT_TRUE(screen->categories(Tab::West)[1]->isOpened()) << "the flag flips all the same";
+  EXPECT_TRUE(screen->categories(PharmaTab::West)[1]->isOpened()) << "the flag flips all the same";
 }
 
 TEST_F(PharmaTest, ASubCategoryRowOpensItsDrugList) {
   open(page(categoriesWithSubs()));
-  ASSERT_TRUE(harness->tap(header(Tab::West, 0)->lbName())) << harness->lastError();
+  ASSERT_TRUE(harness->tap(header(PharmaTab::West, 0)->lbName())) << harness->lastError();
   settle();
   answer(kCodexListRoute, page(rows(1, 1, "title", "药")));
   ASSERT_TRUE(harness->tap("子12")) << harness->lastError();
@@ -174,12 +174,12 @@ TEST_F(PharmaTest, ALaterPageClosesTheChineseCategoriesAndKeepsTheWesternOnesOpe
   Value first = rows(1, 20);
   first[0]["list"] = rows(100, 1, "name", "子");
   open(page(first));
-  for (Tab tab : {Tab::West, Tab::China}) screen->categories(tab)[0]->opened = true;
-  load(page(rows(21, 2)), [&] { screen->loadMore(Tab::West); });
-  load(page(rows(21, 2)), [&] { screen->loadMore(Tab::China); });
-  EXPECT_TRUE(screen->categories(Tab::West)[0]->isOpened());
-  EXPECT_FALSE(screen->categories(Tab::China)[0]->isOpened());
-  EXPECT_EQ(shown(Tab::China), expected(1, 22));
+  for (PharmaTab tab : {PharmaTab::West, PharmaTab::China}) screen->categories(tab)[0]->opened = true;
+  load(page(rows(21, 2)), [&] { screen->loadMore(PharmaTab::West); });
+  load(page(rows(21, 2)), [&] { screen->loadMore(PharmaTab::China); });
+  EXPECT_TRUE(screen->categories(PharmaTab::West)[0]->isOpened());
+  EXPECT_FALSE(screen->categories(PharmaTab::China)[0]->isOpened());
+  EXPECT_EQ(shown(PharmaTab::China), expected(1, 22));
 }
 
 TEST_F(PharmaTest, OfflineATabShowsItsCopyAndGoesOnAfterIt) {
@@ -195,14 +195,14 @@ TEST_F(PharmaTest, OfflineATabShowsItsCopyAndGoesOnAfterIt) {
     const std::size_t before = asked(kCodexRoute);
     open(page(rows(1, 1)));
     EXPECT_EQ(asked(kCodexRoute), before) << "nothing is asked offline";
-    EXPECT_EQ(shown(Tab::West), expected(1, c.cached.value_or(0)));
-    EXPECT_EQ(screen->page(Tab::West), c.page);
-    EXPECT_EQ(hasPlaceholder(*table(Tab::West)), !c.cached);
-    EXPECT_TRUE(hasPlaceholder(*table(Tab::China)));
-    EXPECT_EQ(screen->page(Tab::China), 1);
-    screen->refresh(Tab::West);
+    EXPECT_EQ(shown(PharmaTab::West), expected(1, c.cached.value_or(0)));
+    EXPECT_EQ(screen->page(PharmaTab::West), c.page);
+    EXPECT_EQ(hasPlaceholder(*table(PharmaTab::West)), !c.cached);
+    EXPECT_TRUE(hasPlaceholder(*table(PharmaTab::China)));
+    EXPECT_EQ(screen->page(PharmaTab::China), 1);
+    screen->refresh(PharmaTab::West);
     settle();
-    EXPECT_EQ(shown(Tab::West), expected(1, c.cached.value_or(0))) << "a pull offline adds no copy";
+    EXPECT_EQ(shown(PharmaTab::West), expected(1, c.cached.value_or(0))) << "a pull offline adds no copy";
     online(true);
   }
 }
@@ -210,18 +210,18 @@ TEST_F(PharmaTest, OfflineATabShowsItsCopyAndGoesOnAfterIt) {
 TEST_F(PharmaTest, ARefusedReplyShowsTheCopyAndAMessageThenThePlaceholderWhenEmpty) {
   writeCopy("westPill.arch", Value{{"list", rows(1, 3)}});
   open(refused());
-  EXPECT_EQ(shown(Tab::West), expected(1, 3));
-  EXPECT_TRUE(shown(Tab::China).empty());
+  EXPECT_EQ(shown(PharmaTab::West), expected(1, 3));
+  EXPECT_TRUE(shown(PharmaTab::China).empty());
   EXPECT_TRUE(harness->shows(kFailedLoad));
-  EXPECT_FALSE(hasPlaceholder(*table(Tab::China)));
+  EXPECT_FALSE(hasPlaceholder(*table(PharmaTab::China)));
   harness->advance(0.8);
   EXPECT_FALSE(harness->shows(kFailedLoad));
-  EXPECT_TRUE(hasPlaceholder(*table(Tab::China)));
-  EXPECT_FALSE(hasPlaceholder(*table(Tab::West)));
-  EXPECT_EQ(screen->page(Tab::West), 1);
+  EXPECT_TRUE(hasPlaceholder(*table(PharmaTab::China)));
+  EXPECT_FALSE(hasPlaceholder(*table(PharmaTab::West)));
+  EXPECT_EQ(screen->page(PharmaTab::West), 1);
 
-  load(Value{{"msg", "没有code"}, {"list", rows(1, 2)}}, [&] { screen->refresh(Tab::China); });
-  EXPECT_TRUE(shown(Tab::China).empty()) << "a reply without a code is refused";
+  load(Value{{"msg", "没有code"}, {"list", rows(1, 2)}}, [&] { screen->refresh(PharmaTab::China); });
+  EXPECT_TRUE(shown(PharmaTab::China).empty()) << "a reply without a code is refused";
   EXPECT_TRUE(harness->shows(kFailedLoad));
 }
 
@@ -231,45 +231,50 @@ TEST_F(PharmaTest, AFailureShowsTheCopyOrThePlaceholderWithoutAMessage) {
   screen = AllocDeallocViewController::create<PharmaController>();
   push(screen);
   land();
-  EXPECT_TRUE(shown(Tab::West).empty());
-  EXPECT_TRUE(hasPlaceholder(*table(Tab::West)));
-  EXPECT_EQ(shown(Tab::China), expected(5, 2));
-  EXPECT_FALSE(hasPlaceholder(*table(Tab::China)));
+  EXPECT_TRUE(shown(PharmaTab::West).empty());
+  EXPECT_TRUE(hasPlaceholder(*table(PharmaTab::West)));
+  EXPECT_EQ(shown(PharmaTab::China), expected(5, 2));
+  EXPECT_FALSE(hasPlaceholder(*table(PharmaTab::China)));
   EXPECT_FALSE(harness->shows(kFailedLoad));
 }
 
 TEST_F(PharmaTest, AnEmptyFirstPageSaysSoHidesTheLoaderAndStillCounts) {
   open(page(Value::array()));
-  EXPECT_TRUE(shown(Tab::West).empty());
-  EXPECT_TRUE(loaderHidden(*table(Tab::West)));
-  EXPECT_FALSE(hasPlaceholder(*table(Tab::West)));
-  EXPECT_EQ(screen->page(Tab::West), 2);
+  EXPECT_TRUE(shown(PharmaTab::West).empty());
+  EXPECT_TRUE(loaderHidden(*table(PharmaTab::West)));
+  EXPECT_FALSE(hasPlaceholder(*table(PharmaTab::West)));
+  EXPECT_EQ(screen->page(PharmaTab::West), 2);
   const auto said = harness->briefMessages();
   EXPECT_NE(std::find(said.begin(), said.end(), "没有更多数据！"), said.end());
   EXPECT_FALSE(std::filesystem::exists(copyFile("westPill.arch")));
-  load(page(rows(1, 1)), [&] { screen->refresh(Tab::West); });
-  EXPECT_FALSE(loaderHidden(*table(Tab::West))) << "the next reply shows the loader again";
+  load(page(rows(1, 1)), [&] { screen->refresh(PharmaTab::West); });
+  EXPECT_FALSE(loaderHidden(*table(PharmaTab::West))) << "the next reply shows the loader again";
 }
 
-TEST_F(PharmaTest, TheCopyHoldsEveryPageLoadedSinceTheFirstWithNullsAsEmptyTexts) {
+TEST_F(PharmaTest, TheCopyHoldsTheLastPageThatBroughtCategoriesWithNullsAsEmptyTexts) {
   Value first = rows(1, 20);
   first[3]["list"] = nullptr;
   first[4]["list"] = Value::array({Value{{"id", 9}, {"name", nullptr}}});
   open(page(first));
-  load(page(rows(21, 5)), [&] { screen->loadMore(Tab::West); });
   auto copy = base::readPropertyListDictionary(copyFile("westPill.arch"));
   ASSERT_TRUE(copy);
-  EXPECT_EQ(texts((*copy)["list"]), expected(1, 25));
+  EXPECT_EQ(texts((*copy)["list"]), expected(1, 20));
   EXPECT_EQ((*copy)["list"][4]["list"][0]["name"], "");
+
+  load(page(rows(21, 5)), [&] { screen->loadMore(PharmaTab::West); });
+  load(page(Value::array()), [&] { screen->loadMore(PharmaTab::West); });
+  copy = base::readPropertyListDictionary(copyFile("westPill.arch"));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(texts((*copy)["list"]), expected(21, 5)) << "page 2 alone; an empty page keeps it";
 
   online(false);
   auto again = AllocDeallocViewController::create<PharmaController>();
   push(again);
-  ASSERT_EQ(again->categories(Tab::West).size(), 25u);
-  EXPECT_EQ(again->page(Tab::West), 2);
+  ASSERT_EQ(again->categories(PharmaTab::West).size(), 5u) << "offline, page 2's categories";
+  EXPECT_EQ(again->page(PharmaTab::West), 1);
   online(true);
 
-  load(page(rows(1, 2)), [&] { screen->refresh(Tab::West); });
+  load(page(rows(1, 2)), [&] { screen->refresh(PharmaTab::West); });
   copy = base::readPropertyListDictionary(copyFile("westPill.arch"));
   EXPECT_EQ(texts((*copy)["list"]), expected(1, 2)) << "a first page replaces the copy";
 }
@@ -277,17 +282,17 @@ TEST_F(PharmaTest, TheCopyHoldsEveryPageLoadedSinceTheFirstWithNullsAsEmptyTexts
 TEST_F(PharmaTest, APullSupersedesTheLoadUnderWayAndASecondPullUpSendsNothing) {
   open(page(rows(1, 20)));
   answer(kCodexRoute, page(rows(21, 20)), 0.5);
-  screen->loadMore(Tab::West);
+  screen->loadMore(PharmaTab::West);
   EXPECT_TRUE(harness->runUntil([&] { return asked(kCodexRoute) == 3; }));
-  screen->loadMore(Tab::West);
+  screen->loadMore(PharmaTab::West);
   base::RunLoop::main().runPending();
   EXPECT_EQ(asked(kCodexRoute), 3u) << "a second pull-up waits for the first";
   answer(kCodexRoute, page(rows(1, 5)));
-  screen->refresh(Tab::West);
+  screen->refresh(PharmaTab::West);
   land();
   EXPECT_EQ(pagesAsked(kCodexRoute), (std::vector<std::string>{"1", "1", "2", "1"}));
-  EXPECT_EQ(shown(Tab::West), expected(1, 5)) << "the late page 2 is dropped";
-  EXPECT_EQ(screen->page(Tab::West), 2);
+  EXPECT_EQ(shown(PharmaTab::West), expected(1, 5)) << "the late page 2 is dropped";
+  EXPECT_EQ(screen->page(PharmaTab::West), 2);
 }
 
 TEST_F(PharmaTest, OddEntriesAreSkippedOrReadLeniently) {
@@ -298,17 +303,17 @@ TEST_F(PharmaTest, OddEntriesAreSkippedOrReadLeniently) {
   list.push_back("not a category");
   list.push_back(Value{{"id", 8}, {"name", "子表为对象"}, {"list", Value{{"id", 1}}}});
   open(page(list));
-  EXPECT_EQ(shown(Tab::West), (std::vector<std::string>{"文字编号", "无编号", "子表为对象"}));
-  EXPECT_EQ(screen->categories(Tab::West)[0]->id, 0);
+  EXPECT_EQ(shown(PharmaTab::West), (std::vector<std::string>{"文字编号", "无编号", "子表为对象"}));
+  EXPECT_EQ(screen->categories(PharmaTab::West)[0]->id, 0);
   for (int section = 0; section < 3; ++section) {
-    ASSERT_TRUE(harness->tap(header(Tab::West, section)->lbName())) << harness->lastError();
+    ASSERT_TRUE(harness->tap(header(PharmaTab::West, section)->lbName())) << harness->lastError();
     settle();
     EXPECT_TRUE(std::dynamic_pointer_cast<PhaSecondaryController>(top())) << "a category without rows opens its list";
     navigation->popViewControllerAnimated(false);
     settle();
   }
-  load(Value{{"code", 0}, {"list", Value{{"a", 1}}}}, [&] { screen->refresh(Tab::West); });
-  EXPECT_TRUE(shown(Tab::West).empty()) << "a list that is an object is an empty page";
+  load(Value{{"code", 0}, {"list", Value{{"a", 1}}}}, [&] { screen->refresh(PharmaTab::West); });
+  EXPECT_TRUE(shown(PharmaTab::West).empty()) << "a list that is an object is an empty page";
 }
 
 TEST_F(PharmaTest, ForeignOrTruncatedCopiesReadAsEmptyAndAreReplaced) {
@@ -320,11 +325,11 @@ TEST_F(PharmaTest, ForeignOrTruncatedCopiesReadAsEmptyAndAreReplaced) {
   }
   online(false);
   open(page(rows(1, 1)));
-  EXPECT_TRUE(shown(Tab::West).empty());
-  EXPECT_TRUE(shown(Tab::China).empty());
-  EXPECT_TRUE(hasPlaceholder(*table(Tab::West)));
+  EXPECT_TRUE(shown(PharmaTab::West).empty());
+  EXPECT_TRUE(shown(PharmaTab::China).empty());
+  EXPECT_TRUE(hasPlaceholder(*table(PharmaTab::West)));
   online(true);
-  load(page(rows(1, 2)), [&] { screen->refresh(Tab::China); });
+  load(page(rows(1, 2)), [&] { screen->refresh(PharmaTab::China); });
   EXPECT_EQ(texts((*base::readPropertyListDictionary(copyFile("chinaPill.arch")))["list"]), expected(1, 2));
 }
 

@@ -102,4 +102,6 @@ class ReferencesTest : public ::testing::Test {
   }
 };
 
+inline constexpr const char* kCollectRoute = "shouce/index.interface.php?c=collection&a=collection";
+inline constexpr const char* kPraiseRoute = "shouce/index.interface.php?c=comment&a=praise";
 }  // namespace references_test

@@ -29,7 +29,6 @@ using Messages = std::vector<ui::Application::BriefMessage>;
 
 constexpr const char* kCommentListRoute = "shouce/index.interface.php?c=comment&a=list";
 constexpr const char* kCommentRoute = "shouce/index.interface.php?c=comment&a=comment";
-constexpr const char* kPraiseRoute = "shouce/index.interface.php?c=comment&a=praise";
 
 Value person(const std::string& id, const std::string& name) { return {{"name", name}, {"photo", ""}, {"id", id}}; }
 

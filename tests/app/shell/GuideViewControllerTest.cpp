@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Account/LoginViewController.h"
+#include "support/HangGuard.h"
 #include "Shell/GuideViewController.h"
 #include "Shell/ZVTabBarController.h"
 #include "ShellFixture.h"
@@ -118,7 +119,7 @@ TEST_F(GuidePagesTest, FourPagesWithTheirTextsOnAPagingScrollView) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->frame(), ui::Rect((number - 1) * W, 0, W, H));
     if (number > 1) swipeTo(number - 1);
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return page->image() != nullptr; }, base::seconds(5)));
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return page->image() != nullptr; }, testing_support::hangGuard()));
     EXPECT_EQ(page->image()->name(), "welcome_" + std::to_string(number));
     EXPECT_EQ(page->image()->size(), ui::Size(375, 667)) << "a picture of two pixels a point";
     EXPECT_FALSE(page->image()->isEmpty()) << "the background picture is a resource";
@@ -144,7 +145,7 @@ TEST_F(GuidePagesTest, OnlyTheFirstPageIsDecodedAtLaunchAndEachOtherWhenItComesI
 
   const auto onMainThread = ui::codec::mainThreadDecodes();
   swipeTo(1);
-  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return background(2) != nullptr; }, base::seconds(5)));
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return background(2) != nullptr; }, testing_support::hangGuard()));
   EXPECT_EQ(background(2)->name(), "welcome_2");
   EXPECT_EQ(ui::codec::mainThreadDecodes(), onMainThread) << "decoded off the main thread";
   EXPECT_FALSE(background(3));
@@ -172,11 +173,11 @@ TEST_F(GuidePagesTest, LaterPagesPicturesAreDecodedWhenTheirPageComesIntoView) {
 
   const auto onMainThread = ui::codec::mainThreadDecodes();
   swipeTo(1);
-  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return yellow->image() != laidOutYellow; }, base::seconds(5)));
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return yellow->image() != laidOutYellow; }, testing_support::hangGuard()));
   EXPECT_EQ(yellow->image()->name(), "chat_yellow");
   EXPECT_EQ(yellow->image()->size(), laidOutYellow->size());
   EXPECT_FALSE(yellow->image()->rgba().empty());
-  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return notice->image() != laidOutNotice; }, base::seconds(5)))
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return notice->image() != laidOutNotice; }, testing_support::hangGuard()))
       << "decoded with its page";
   EXPECT_EQ(notice->image()->name(), "notification_message");
   EXPECT_EQ(ui::codec::mainThreadDecodes(), onMainThread) << "decoded off the main thread";
@@ -184,7 +185,7 @@ TEST_F(GuidePagesTest, LaterPagesPicturesAreDecodedWhenTheirPageComesIntoView) {
   EXPECT_EQ(book->image(), laidOutBook);
 
   swipeTo(3);
-  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return book->image() != laidOutBook; }, base::seconds(5)));
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return book->image() != laidOutBook; }, testing_support::hangGuard()));
   EXPECT_EQ(book->image()->name(), "guide_book");
 }
 

@@ -18,7 +18,6 @@ namespace {
 using base::Value;
 using testing_support::FakeReply;
 
-constexpr const char* kLoginRoute = "club/doctorApp.interface.php?command=login";
 constexpr const char* kGroupRoute = "index.interface.php?a=chat&m=groupInit";
 
 Value doctor(const std::string& pid, const std::string& phone) {

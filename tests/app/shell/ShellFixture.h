@@ -109,4 +109,5 @@ class ShellTest : public ::testing::Test {
   }
 };
 
+inline constexpr const char* kLoginRoute = "club/doctorApp.interface.php?command=login";
 }  // namespace shell_test

@@ -23,7 +23,6 @@
 namespace shell_test {
 namespace {
 
-constexpr const char* kLoginRoute = "club/doctorApp.interface.php?command=login";
 constexpr const char* kPhone = "13800000000";
 constexpr const char* kPassword = "demo1234";
 

@@ -1,5 +1,6 @@
 #include "Tool/ApiOperationManager.h"
 #include "Tool/ApiSessionManager.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ struct ApiClientTest : ::testing::Test {
     base::Reachability::shared().setOverride(status);
     ApiSessionManager::manager();
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return base::Reachability::shared().status() == status; },
-                                         base::seconds(5)));
+                                         testing_support::hangGuard()));
   }
 
   static void signIn() {
@@ -87,7 +88,7 @@ struct ApiClientTest : ::testing::Test {
   }
 
   static bool wait(const std::shared_ptr<Outcome>& outcome) {
-    return RunLoop::main().runUntil([&] { return outcome->done; }, base::seconds(5));
+    return RunLoop::main().runUntil([&] { return outcome->done; }, testing_support::hangGuard());
   }
 };
 
@@ -125,7 +126,7 @@ TEST_F(ApiClientTest, ADataNullReachesTheSessionCallerAsEmptyTextAndTheOperation
         operationDone = true;
       },
       [&](const std::shared_ptr<net::HttpTask>&, const net::Error&) { operationDone = true; });
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return operationDone; }, base::seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return operationDone; }, testing_support::hangGuard()));
   EXPECT_EQ(session->reply["data"], "");
   EXPECT_TRUE(operationReply["data"].is_null());
   EXPECT_EQ(server.requests().back().header("devicetype"), "") << "the operation client adds no header";
@@ -141,7 +142,7 @@ TEST_F(ApiClientTest, AnEmptyBodyIsAnEmptyObjectForTheSessionClientAndNothingFor
                                    {});
   ASSERT_TRUE(wait(empty));
   ASSERT_TRUE(wait(html));
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return operationEmpty.has_value(); }, base::seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return operationEmpty.has_value(); }, testing_support::hangGuard()));
   ASSERT_TRUE(empty->succeeded);
   EXPECT_EQ(empty->reply, Value::object());
   EXPECT_TRUE(operationEmpty->is_null());
@@ -218,7 +219,7 @@ TEST_F(ApiClientTest, TwoFailedRequestsLeaveOneNetworkAlert) {
   auto manager = ApiSessionManager::manager();
   manager->GET("club/doctorApp.interface.php", {{"command", "quesMenu"}}, {}, failed);
   manager->POST("club/yuyueApp.interface.php", {{"command", "zhensuo"}}, {}, failed);
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return failures == 2; }, base::seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return failures == 2; }, testing_support::hangGuard()));
   auto alerts = app.alerts();
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0]->title(), "提示");
@@ -232,7 +233,7 @@ struct UploadTest : ApiClientTest {
     return [this](const Value& reply) { answers.push_back(reply); };
   }
   bool waitForAnswer() {
-    return RunLoop::main().runUntil([&] { return !answers.empty(); }, base::seconds(5));
+    return RunLoop::main().runUntil([&] { return !answers.empty(); }, testing_support::hangGuard());
   }
 };
 
@@ -274,7 +275,7 @@ TEST_F(UploadTest, MedicalAndSinglePicturesGoToThePictureHostAtTheSmallestQualit
   ApiSessionManager::UpLoadMedicalImage(images, record());
   ASSERT_TRUE(waitForAnswer());
   ApiSessionManager::UpLoadOneImage(images[1], record());
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return answers.size() == 2; }, base::seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return answers.size() == 2; }, testing_support::hangGuard()));
 
   auto requests = server.requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -385,7 +386,7 @@ TEST_F(UploadTest, TheDemoServerAnswersEveryUpload) {
   ApiSessionManager::UpLoadImage(ApiSessionManager::Images{picture(8, 8, 1)}, record());
   ApiSessionManager::UpLoadMedicalImage(ApiSessionManager::Images{picture(8, 8, 1)}, record());
   ApiSessionManager::UpLoadOneImage(picture(8, 8, 1), record());
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return answers.size() == 3; }, base::seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return answers.size() == 3; }, testing_support::hangGuard()));
   for (const auto& answer : answers) {
     EXPECT_EQ(ApiReply::code(answer), 0) << answer.dump();
     ASSERT_TRUE(answer["data"].is_array()) << answer.dump();
@@ -403,11 +404,11 @@ TEST_F(ApiClientTest, TheOperationClientsPlainRequestsHandOverTheReplyOrTheError
   std::optional<net::Error> error;
   ApiOperationManager::getWithUrl("zixun/index.interface.php", {{"c", "article"}, {"a", "list"}},
                                   [&](const Value& reply) { replies.push_back(reply); }, {});
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return replies.size() == 1; }, base::seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return replies.size() == 1; }, testing_support::hangGuard()));
   auto logo = picture(4, 4, 9);
   ApiOperationManager::postWithUrl(server.url("expert.php"), {{"uid", kPid}}, logo,
                                    [&](const Value& reply) { replies.push_back(reply); }, {});
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return replies.size() == 2; }, base::seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return replies.size() == 2; }, testing_support::hangGuard()));
   EXPECT_TRUE(replies[0]["list"].is_null()) << "nulls are kept";
 
   auto requests = server.requests();
@@ -424,7 +425,7 @@ TEST_F(ApiClientTest, TheOperationClientsPlainRequestsHandOverTheReplyOrTheError
   server.stop();
   ApiOperationManager::postWithUrl("zixun/index.interface.php", {{"c", "article"}}, {},
                                    [&](const net::Error& e) { error = e; });
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return error.has_value(); }, base::seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return error.has_value(); }, testing_support::hangGuard()));
 }
 
 }  // namespace

@@ -128,4 +128,64 @@ TEST_F(ChineseToPinyinTest, SectionTitleAgreesWithPinyinForEveryGb2312Character)
   }
 }
 
+TEST_F(ChineseToPinyinTest, BytesThatAreNotUtf8TakeNoCharacterAfterThemWithThem) {
+  const PinyinCase cases[] = {
+      {"\xE4\xB8" "张", "ZHANG"},       // a character cut short
+      {"\xC0\x8A" "a", "A"},            // an over-long line end
+      {"\xE0\x80\x8A" "b", "B"},
+      {"\xED\xA0\x80" "c", "C"},        // a surrogate
+      {"\xF4\x90\x80\x80" "d", "D"},    // past U+10FFFF
+      {"\x80\xBF" "李", "LI"},          // stray continuation bytes
+      {"张\xE5\xBC", "ZHANG"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChineseToPinyin::pinyinFromChineseString(c.text), std::optional<std::string>(c.pinyin)) << c.text;
+  }
+}
+
+// Every character of the Basic Multilingual Plane converts as its GB 18030 bytes say: its
+// GB 2312 syllable, itself for ASCII, nothing otherwise.
+TEST_F(ChineseToPinyinTest, EveryCharacterConvertsAsItsGb18030BytesSay) {
+  for (char32_t cp = 1; cp < 0x10000; ++cp) {
+    if (cp >= 0xD800 && cp < 0xE000) continue;
+    std::string character;
+    if (cp < 0x80) {
+      character = {static_cast<char>(cp)};
+    } else if (cp < 0x800) {
+      character = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+    } else {
+      character = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                   static_cast<char>(0x80 | (cp & 0x3F))};
+    }
+    const std::string bytes = base::text::toGB18030(character);
+    std::string expected;
+    if (bytes.size() == 1) {
+      const auto b = static_cast<unsigned char>(bytes[0]);
+      expected = {static_cast<char>(b >= 0x60 ? b - 0x20 : b)};
+    } else if (bytes.size() == 2) {
+      const auto lead = static_cast<unsigned char>(bytes[0]), trail = static_cast<unsigned char>(bytes[1]);
+      if (lead >= 0xA1 && lead <= 0xFE && trail >= 0xA1 && trail <= 0xFE)
+        expected = pinyinSyllableForCode(static_cast<std::uint32_t>((lead - 160) * 100 + (trail - 160)));
+    }
+    ASSERT_EQ(ChineseToPinyin::pinyinFromChineseString(character), std::optional<std::string>(expected))
+        << "U+" << std::hex << static_cast<std::uint32_t>(cp);
+  }
+}
+
+TEST_F(ChineseToPinyinTest, TheInitialIsTheFirstCharacterOfThePinyin) {
+  const struct {
+    const char* text;
+    char initial;
+  } cases[] = {
+      {"张三", 'Z'}, {"abc", 'A'}, {"Li 雷", 'L'}, {"😀张", 'Z'},  // a character with no pinyin is passed over
+      {"，。李", 'L'}, {"張三", 'S'}, {" 张", ' '}, {"2号", '2'}, {"{", '['}, {"", '\0'}, {"，。", '\0'},
+      {"\xff" "王", 'W'},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChineseToPinyin::pinyinInitial(c.text), c.initial) << c.text;
+    const std::string whole = ChineseToPinyin::pinyinFromChineseString(c.text).value_or("");
+    EXPECT_EQ(ChineseToPinyin::pinyinInitial(c.text), whole.empty() ? '\0' : whole.front()) << c.text;
+  }
+}
+
 }  // namespace

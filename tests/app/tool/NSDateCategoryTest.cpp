@@ -12,14 +12,10 @@
 #include "support/ManualClockScope.h"
 #include "support/RegionScope.h"
 #include "support/Sandbox.h"
+#include "support/DatePrinting.h"
 
 using base::Date;
 namespace dc = NSDateCategory;
-
-namespace base {
-// Failures show the seconds, not the bytes of the double.
-static void PrintTo(const Date& date, std::ostream* out) { *out << "Date(" << std::fixed << date.timeIntervalSince1970() << ")"; }
-}  // namespace base
 
 namespace {
 

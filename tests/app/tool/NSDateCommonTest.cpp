@@ -13,24 +13,20 @@
 #include "support/ManualClockScope.h"
 #include "support/RegionScope.h"
 #include "support/Sandbox.h"
+#include "support/DatePrinting.h"
 
 using base::Date;
 namespace common = NSDateCommon;
 
-namespace base {
-// Failures show the seconds, not the bytes of the double.
-static void PrintTo(const Date& date, std::ostream* out) { *out << "Date(" << std::fixed << date.timeIntervalSince1970() << ")"; }
-}  // namespace base
-
 namespace {
 
-Date in(const char* zone, int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+Date commonIn(const char* zone, int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
   return *base::Calendar("zh_CN", zone).dateFromComponents(
       {.year = year, .month = month, .day = day, .hour = hour, .minute = minute, .second = second});
 }
 
-Date shanghai(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  return in("Asia/Shanghai", year, month, day, hour, minute, second);
+Date commonShanghai(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+  return commonIn("Asia/Shanghai", year, month, day, hour, minute, second);
 }
 
 const Date kNaN(std::numeric_limits<double>::quiet_NaN());
@@ -39,7 +35,7 @@ const Date kNaN(std::numeric_limits<double>::quiet_NaN());
 struct NSDateCommonTest : ::testing::Test {
   testing_support::Sandbox sandbox;
   testing_support::RegionScope region{"Asia/Shanghai", "zh_CN"};
-  testing_support::ManualClockScope clock{shanghai(2017, 7, 14, 15).timeIntervalSince1970()};
+  testing_support::ManualClockScope clock{commonShanghai(2017, 7, 14, 15).timeIntervalSince1970()};
 
   void setNow(Date now) {
     ASSERT_GE(now, Date::now());
@@ -89,7 +85,7 @@ TEST_F(NSDateCommonTest, LocalDayNumbersAddTheZonesOffsetAndTruncateTowardZero) 
 
 TEST_F(NSDateCommonTest, DayIndexCountsCalendarDaysEvenAcrossDaylightSaving) {
   testing_support::RegionScope newYork("America/New_York");
-  const auto ny = [](int month, int day, int hour) { return in("America/New_York", 2017, month, day, hour); };
+  const auto ny = [](int month, int day, int hour) { return commonIn("America/New_York", 2017, month, day, hour); };
   EXPECT_EQ(common::dayIndexSinceDate(ny(3, 13, 0), ny(3, 12, 23)), 1) << "a day of 23 hours";
   EXPECT_EQ(common::dayIndexSinceDate(ny(11, 6, 0), ny(11, 5, 0)), 1) << "a day of 25 hours";
   EXPECT_EQ(common::dayIndexSinceDate(ny(3, 11, 12), ny(3, 14, 1)), -3);
@@ -101,20 +97,20 @@ TEST_F(NSDateCommonTest, DayIndexSinceNow) {
     Date date;
     std::int32_t index;
   } cases[] = {
-      {shanghai(2017, 7, 13, 23, 59), -1},
-      {shanghai(2017, 7, 14, 0, 1), 0},
-      {shanghai(2017, 7, 14, 23, 59), 0},
-      {shanghai(2017, 7, 15, 0, 0), 1},
-      {shanghai(2017, 7, 7, 12, 0), -7},
+      {commonShanghai(2017, 7, 13, 23, 59), -1},
+      {commonShanghai(2017, 7, 14, 0, 1), 0},
+      {commonShanghai(2017, 7, 14, 23, 59), 0},
+      {commonShanghai(2017, 7, 15, 0, 0), 1},
+      {commonShanghai(2017, 7, 7, 12, 0), -7},
   };
   for (const auto& c : cases) EXPECT_EQ(common::dayIndexSinceNow(c.date), c.index) << c.index;
 }
 
 TEST_F(NSDateCommonTest, DatesCutToTheDayTheHourOrTheClock) {
-  EXPECT_EQ(common::dateAccurateToDay(shanghai(2017, 7, 14, 15, 42, 10)), shanghai(2017, 7, 14));
-  EXPECT_EQ(common::dateAccurateToHour(shanghai(2017, 7, 14, 15, 42, 10)), shanghai(2017, 7, 14, 15));
-  EXPECT_EQ(common::dateRemoveYMD(shanghai(2016, 3, 5, 14, 37, 52)), shanghai(2014, 1, 1, 14, 37));
-  EXPECT_EQ(common::dateRemoveYMD(shanghai(2020, 12, 31, 0, 0, 59)), shanghai(2014, 1, 1));
+  EXPECT_EQ(common::dateAccurateToDay(commonShanghai(2017, 7, 14, 15, 42, 10)), commonShanghai(2017, 7, 14));
+  EXPECT_EQ(common::dateAccurateToHour(commonShanghai(2017, 7, 14, 15, 42, 10)), commonShanghai(2017, 7, 14, 15));
+  EXPECT_EQ(common::dateRemoveYMD(commonShanghai(2016, 3, 5, 14, 37, 52)), commonShanghai(2014, 1, 1, 14, 37));
+  EXPECT_EQ(common::dateRemoveYMD(commonShanghai(2020, 12, 31, 0, 0, 59)), commonShanghai(2014, 1, 1));
 }
 
 TEST_F(NSDateCommonTest, ChangeZoneAddsTheOffsetAtThatInstant) {
@@ -126,15 +122,15 @@ TEST_F(NSDateCommonTest, ChangeZoneAddsTheOffsetAtThatInstant) {
 }
 
 TEST_F(NSDateCommonTest, AgeTakesAYearOffBeforeTheAnniversary) {
-  const Date born = shanghai(2000, 6, 15, 20);
+  const Date born = commonShanghai(2000, 6, 15, 20);
   const struct {
     Date now;
     std::int64_t age;
   } cases[] = {
-      {shanghai(2016, 5, 20), 15},
-      {shanghai(2016, 6, 14, 23, 59), 15},
-      {shanghai(2016, 6, 15, 0, 1), 16},
-      {shanghai(2016, 7, 1), 16},
+      {commonShanghai(2016, 5, 20), 15},
+      {commonShanghai(2016, 6, 14, 23, 59), 15},
+      {commonShanghai(2016, 6, 15, 0, 1), 16},
+      {commonShanghai(2016, 7, 1), 16},
   };
   EXPECT_EQ(common::age(born), 17);
   for (const auto& c : cases) {
@@ -146,16 +142,16 @@ TEST_F(NSDateCommonTest, AgeTakesAYearOffBeforeTheAnniversary) {
 }
 
 TEST_F(NSDateCommonTest, SameDayTestsUseTheDevicesZone) {
-  EXPECT_TRUE(common::isToday(shanghai(2017, 7, 14)));
-  EXPECT_TRUE(common::isToday(shanghai(2017, 7, 14, 23, 59, 59)));
-  EXPECT_FALSE(common::isToday(shanghai(2017, 7, 15)));
-  EXPECT_FALSE(common::isToday(shanghai(2016, 7, 14, 15)));
-  EXPECT_TRUE(common::isSameDayWithDate(shanghai(2017, 7, 1), shanghai(2017, 7, 1, 23)));
-  EXPECT_FALSE(common::isSameDayWithDate(shanghai(2017, 7, 1), shanghai(2017, 8, 1)));
+  EXPECT_TRUE(common::isToday(commonShanghai(2017, 7, 14)));
+  EXPECT_TRUE(common::isToday(commonShanghai(2017, 7, 14, 23, 59, 59)));
+  EXPECT_FALSE(common::isToday(commonShanghai(2017, 7, 15)));
+  EXPECT_FALSE(common::isToday(commonShanghai(2016, 7, 14, 15)));
+  EXPECT_TRUE(common::isSameDayWithDate(commonShanghai(2017, 7, 1), commonShanghai(2017, 7, 1, 23)));
+  EXPECT_FALSE(common::isSameDayWithDate(commonShanghai(2017, 7, 1), commonShanghai(2017, 8, 1)));
 
   testing_support::RegionScope newYork("America/New_York");
-  EXPECT_FALSE(common::isToday(shanghai(2017, 7, 14, 11))) << "23:00 of the day before in New York";
-  EXPECT_FALSE(common::isSameDayWithDate(shanghai(2017, 7, 14, 11), shanghai(2017, 7, 14, 13)));
+  EXPECT_FALSE(common::isToday(commonShanghai(2017, 7, 14, 11))) << "23:00 of the day before in New York";
+  EXPECT_FALSE(common::isSameDayWithDate(commonShanghai(2017, 7, 14, 11), commonShanghai(2017, 7, 14, 13)));
 }
 
 TEST_F(NSDateCommonTest, WeekdayAndMonthNames) {
@@ -163,29 +159,29 @@ TEST_F(NSDateCommonTest, WeekdayAndMonthNames) {
     int day;
     const char* name;
   } weekdays[] = {{9, "星期日"}, {10, "星期一"}, {11, "星期二"}, {12, "星期三"}, {13, "星期四"}, {14, "星期五"}, {15, "星期六"}};
-  for (const auto& c : weekdays) EXPECT_EQ(common::weekDayString(shanghai(2017, 7, c.day, 12)), c.name) << c.day;
-  EXPECT_EQ(common::monthString(shanghai(2017, 1, 1)), "一月");
-  EXPECT_EQ(common::monthString(shanghai(2017, 10, 31, 23, 59)), "十月");
-  EXPECT_EQ(common::monthString(shanghai(2017, 12, 31)), "十二月");
+  for (const auto& c : weekdays) EXPECT_EQ(common::weekDayString(commonShanghai(2017, 7, c.day, 12)), c.name) << c.day;
+  EXPECT_EQ(common::monthString(commonShanghai(2017, 1, 1)), "一月");
+  EXPECT_EQ(common::monthString(commonShanghai(2017, 10, 31, 23, 59)), "十月");
+  EXPECT_EQ(common::monthString(commonShanghai(2017, 12, 31)), "十二月");
 
-  const base::DateComponents all = common::allDateComponent(shanghai(2017, 7, 9, 8, 7, 6));
+  const base::DateComponents all = common::allDateComponent(commonShanghai(2017, 7, 9, 8, 7, 6));
   EXPECT_EQ(all, (base::DateComponents{.year = 2017, .month = 7, .day = 9, .hour = 8, .minute = 7, .second = 6, .weekday = 1}));
 }
 
 TEST_F(NSDateCommonTest, TextsWithFixedPatternsAndBack) {
-  const Date date = shanghai(2017, 7, 14, 9, 5, 7);
+  const Date date = commonShanghai(2017, 7, 14, 9, 5, 7);
   EXPECT_EQ(common::string(date), "2017-07-14 09:05:07");
   EXPECT_EQ(common::stringWithDateFormat(date, "EEEE ah:mm"), "星期五 上午9:05");
   EXPECT_EQ(common::stringWithDateFormat(date, "yyyy-MM-dd"), "2017-07-14");
 
   EXPECT_EQ(NSStringDateCommon::date("2017-07-14 09:05:07"), date);
-  EXPECT_EQ(NSStringDateCommon::dateWithDateFormat("2017-07-14", "yyyy-MM-dd"), shanghai(2017, 7, 14));
-  EXPECT_EQ(NSStringDateCommon::dateWithDateFormat("14/07/2017 09:05", "dd/MM/yyyy HH:mm"), shanghai(2017, 7, 14, 9, 5));
+  EXPECT_EQ(NSStringDateCommon::dateWithDateFormat("2017-07-14", "yyyy-MM-dd"), commonShanghai(2017, 7, 14));
+  EXPECT_EQ(NSStringDateCommon::dateWithDateFormat("14/07/2017 09:05", "dd/MM/yyyy HH:mm"), commonShanghai(2017, 7, 14, 9, 5));
   const char* unreadable[] = {"2017/07/14 09:05:07", "2017-02-30 00:00:00", "2017-07-14", "", "2017-07-14 09:05:07 trailing"};
   for (const char* text : unreadable) EXPECT_EQ(NSStringDateCommon::date(text), std::nullopt) << text;
 
   testing_support::RegionScope newYork("America/New_York", "en_US");
-  EXPECT_EQ(NSStringDateCommon::date("2017-07-14 09:05:07"), in("America/New_York", 2017, 7, 14, 9, 5, 7));
+  EXPECT_EQ(NSStringDateCommon::date("2017-07-14 09:05:07"), commonIn("America/New_York", 2017, 7, 14, 9, 5, 7));
   EXPECT_EQ(common::stringWithDateFormat(date, "EEEE"), "Thursday");
 }
 

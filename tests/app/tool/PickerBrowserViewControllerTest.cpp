@@ -26,7 +26,7 @@ std::shared_ptr<const ui::Image> picture(int width, int height) {
 
 // Plays the opener of a row of picked pictures: the thumbnails on its screen, the count,
 // the records, and the deletions it applies to its own list.
-struct Opener : PickerBrowserViewControllerDataSource, PickerBrowserViewControllerDelegate {
+struct PickerOpener : PickerBrowserViewControllerDataSource, PickerBrowserViewControllerDelegate {
   std::vector<std::shared_ptr<ui::ImageView>> thumbnails;
   std::vector<int> removed;
   bool allowsRemoval = true;
@@ -53,7 +53,7 @@ struct PickerBrowserViewControllerTest : ::testing::Test {
   testing_support::ManualClockScope clock;
   testing_support::AppHarness app;
   std::shared_ptr<ui::ViewController> screen = ui::ViewController::create();
-  std::shared_ptr<Opener> opener = std::make_shared<Opener>();
+  std::shared_ptr<PickerOpener> opener = std::make_shared<PickerOpener>();
   std::shared_ptr<PickerBrowserViewController> browser;
   int dismissNotices = 0;
   base::NotificationCenter::Token observer = base::NotificationCenter::defaultCenter().addObserver(
@@ -137,7 +137,7 @@ TEST_F(PickerBrowserViewControllerTest, SwipingUpdatesThePageLabelAndTheLastPage
   EXPECT_EQ(cell->convertRectTo(cell->bounds(), nullptr).origin.x, 0);
 }
 
-struct Deletion {
+struct PickerDeletion {
   int count;
   int deleted;
   int shownNext;
@@ -145,7 +145,7 @@ struct Deletion {
 };
 
 TEST_F(PickerBrowserViewControllerTest, ADeletionTellsTheOpenerAndShowsANeighbour) {
-  const Deletion cases[] = {
+  const PickerDeletion cases[] = {
       {3, 1, 0, "1 / 2"},  // a middle picture: the one before it
       {3, 0, 0, "1 / 2"},  // the first: the new first
       {3, 2, 1, "2 / 2"},  // the last: the new last

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Tool/ApiSessionManager.h"
+#include "support/HangGuard.h"
 #include "Tool/ImageViewLoader.h"
 #include "Tool/PlaceholderTextView.h"
 #include "base/RunLoop.h"
@@ -60,7 +61,7 @@ TEST_F(ReadyMadeViewsTest, AnImageViewShowsThePlaceholderUntilThePictureComes) {
   ImageViewLoader loader;
   loader.setImageWithURL(view, server.url("pics/a.jpg"), placeholder);
   EXPECT_EQ(view->image(), placeholder);
-  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return view->image() != placeholder; }, base::seconds(5)));
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return view->image() != placeholder; }, testing_support::hangGuard()));
   EXPECT_EQ(view->image()->size(), (ui::Size{40, 40}));
 
   loader.setImageWithURL(view, server.url("pics/missing.jpg"), placeholder);
@@ -82,7 +83,7 @@ TEST_F(ReadyMadeViewsTest, ANewAddressReplacesTheLoadStillPending) {
   loader.setImageWithURL(view, server.url("pics/old.jpg"));
   loader.setImageWithURL(view, server.url("pics/new.jpg"));
   EXPECT_EQ(loader.url(), server.url("pics/new.jpg"));
-  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return view->image() != nullptr; }, base::seconds(5)));
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return view->image() != nullptr; }, testing_support::hangGuard()));
   base::RunLoop::main().runFor(base::seconds(0.5));
   EXPECT_EQ(view->image()->size(), (ui::Size{32, 32})) << "the row's old picture never lands on it";
 }

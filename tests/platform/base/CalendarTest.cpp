@@ -6,15 +6,13 @@
 #include <ostream>
 
 #include "support/Sandbox.h"
+#include "support/DatePrinting.h"
 
 using base::Calendar;
 using base::Date;
 using base::DateComponents;
 
-namespace base {
-// Failures show the seconds, not the bytes of the double.
-static void PrintTo(const Date& date, std::ostream* out) { *out << "Date(" << std::fixed << date.timeIntervalSince1970() << ")"; }
-}  // namespace base
+using date_testing::kSundayAfternoon;
 
 namespace {
 
@@ -24,7 +22,6 @@ struct CalendarTest : ::testing::Test {
   Calendar newYork{"en_US", "America/New_York"};
 };
 
-const Date kSundayAfternoon(1514703900.0);  // 2017-12-31 15:05 in Shanghai
 
 DateComponents parts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
   DateComponents c;

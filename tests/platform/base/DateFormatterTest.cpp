@@ -7,14 +7,12 @@
 #include <string>
 
 #include "support/Sandbox.h"
+#include "support/DatePrinting.h"
 
 using base::Date;
 using base::DateFormatter;
 
-namespace base {
-// Failures show the seconds, not the bytes of the double.
-static void PrintTo(const Date& date, std::ostream* out) { *out << "Date(" << std::fixed << date.timeIntervalSince1970() << ")"; }
-}  // namespace base
+using date_testing::kSundayAfternoon;
 
 namespace {
 
@@ -23,7 +21,6 @@ struct DateFormatterTest : ::testing::Test {
 };
 
 // Sunday 2017-12-31 15:05 and 09:05 in Shanghai (UTC+8, no daylight saving).
-const Date kSundayAfternoon(1514703900.0);
 const Date kSundayMorning(1514682300.0);
 const Date kNewYearMidnight(1514736000.0);
 const Date kMonday2018Dec31(1546221600.0);  // 10:00 Shanghai

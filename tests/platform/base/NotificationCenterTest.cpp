@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/NotificationCenter.h"
+#include "support/HangGuard.h"
 #include "base/RunLoop.h"
 #include "support/Sandbox.h"
 
@@ -155,7 +156,7 @@ TEST_F(NotificationCenterTest, APostFromAnotherThreadArrivesOnTheMainThread) {
   worker.join();
   EXPECT_TRUE(onMain.empty()) << "nothing is delivered on the posting thread";
 
-  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !onMain.empty(); }, base::seconds(5)));
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !onMain.empty(); }, testing_support::hangGuard()));
   EXPECT_EQ(onMain, std::vector<bool>{true});
   EXPECT_EQ(info, (Value{{"progress", 1.0}}));
 }

@@ -77,6 +77,25 @@ TEST_F(PathsTest, SandboxFoldersAreMadeOnFirstUse) {
   EXPECT_EQ(paths::home(), fresh);
 }
 
+// Each folder is made or found on the disk once a home, not looked for at every call:
+// one taken away behind the application's back comes again only when the home is set anew.
+TEST_F(PathsTest, EachFolderIsLookedForOnceAHome) {
+  const auto home = sandbox.home() / "once";
+  paths::setHome(home);
+  const fs::path documents = paths::documents();
+  const fs::path caches = paths::caches();
+  ASSERT_TRUE(fs::is_directory(documents));
+  fs::remove_all(home);
+  EXPECT_EQ(paths::documents(), documents);
+  EXPECT_EQ(paths::caches(), caches);
+  EXPECT_FALSE(fs::exists(home)) << "not looked for again";
+
+  paths::setHome(home);
+  EXPECT_EQ(paths::caches(), caches);
+  EXPECT_TRUE(fs::is_directory(caches)) << "a home set anew is looked at again";
+  EXPECT_FALSE(fs::exists(documents)) << "each folder on its first use";
+}
+
 TEST_F(PathsTest, HomeComesFromTheEnvironmentThenTheUsersFolder) {
   EnvScope home("HOME"), appHome("DOCTOR_APP_HOME");
   paths::setHome({});

@@ -243,6 +243,87 @@ TEST_F(PropertyListTest, HostileNestingReadsAsNothing) {
   EXPECT_EQ(base::propertyListFromBytes(*base::binaryPropertyList(shallow)), shallow);
 }
 
+// A binary list of `objects` (each its marker and contents, references one byte wide),
+// the first on top.
+std::string binaryOf(const std::vector<std::string>& objects) {
+  std::string bytes = "bplist00";
+  std::vector<std::uint32_t> offsets;
+  for (const auto& object : objects) {
+    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+    bytes += object;
+  }
+  const std::size_t table = bytes.size();
+  for (auto offset : offsets)
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((offset >> shift) & 0xFF);
+  bytes += std::string(6, '\0');
+  bytes += static_cast<char>(4);  // offset width
+  bytes += static_cast<char>(1);  // reference width
+  for (std::uint64_t field : {std::uint64_t{objects.size()}, std::uint64_t{0}, std::uint64_t{table}})
+    for (int shift = 56; shift >= 0; shift -= 8) bytes += static_cast<char>((field >> shift) & 0xFF);
+  return bytes;
+}
+
+// An array or dictionary marker with its count (a following integer from 15 on).
+std::string marker(unsigned type, std::size_t count) {
+  if (count < 15) return std::string(1, static_cast<char>(type << 4 | count));
+  std::string out{static_cast<char>(type << 4 | 0x0F), '\x11'};
+  out += static_cast<char>(count >> 8);
+  out += static_cast<char>(count & 0xFF);
+  return out;
+}
+
+// `levels` containers, each holding the next `fanOut` times (a dictionary under as many
+// keys), the last holding a small integer: a few bytes that spell fanOut^levels values.
+std::string sharedChildren(int levels, int fanOut, bool dictionaries) {
+  std::vector<std::string> objects;
+  const int firstKey = levels + 1;
+  for (int level = 0; level < levels; ++level) {
+    std::string object = marker(dictionaries ? 0xD : 0xA, static_cast<std::size_t>(fanOut));
+    if (dictionaries)
+      for (int k = 0; k < fanOut; ++k) object += static_cast<char>(firstKey + k);
+    for (int k = 0; k < fanOut; ++k) object += static_cast<char>(level + 1);
+    objects.push_back(object);
+  }
+  objects.emplace_back("\x10\x07");
+  for (int k = 0; k < fanOut && dictionaries; ++k) objects.push_back(std::string("\x51") + static_cast<char>('a' + k));
+  return binaryOf(objects);
+}
+
+// Readers copy a shared object at each use: a file whose containers share their children,
+// or that repeats one long text thousands of times, would take gigabytes from a few
+// hundred bytes. What a file may expand to is bound by its own size; files as writers
+// make them, keys and values repeated in every record, still read.
+TEST_F(PropertyListTest, FilesExpandingFarBeyondTheirSizeReadAsNothing) {
+  const std::string longText = std::string("\x5F\x11\x27\x10") + std::string(10000, 'x');
+  const std::pair<const char*, std::string> hostile[] = {
+      {"arrays holding the next twice, 16 deep", sharedChildren(16, 2, false)},
+      {"arrays holding the next 14 times, 5 deep", sharedChildren(5, 14, false)},
+      {"dictionaries holding the next under 3 keys, 10 deep", sharedChildren(10, 3, true)},
+      {"an array holding one 10,000-byte text 1,000 times", binaryOf({marker(0xA, 1000) + std::string(1000, '\x01'), longText})},
+  };
+  for (const auto& [name, bytes] : hostile) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(base::propertyListFromBytes(bytes), std::nullopt);
+  }
+
+  // Children shared once more than a tree's are still within the bound.
+  EXPECT_EQ(base::propertyListFromBytes(sharedChildren(2, 2, false)),
+            Value::array({Value::array({7, 7}), Value::array({7, 7})}));
+  EXPECT_EQ(base::propertyListFromBytes(binaryOf({marker(0xA, 3) + "\x01\x01\x01", longText})),
+            Value::array({std::string(10000, 'x'), std::string(10000, 'x'), std::string(10000, 'x')}));
+
+  // 3,000 records of 30 long keys, their flags alike: every key and flag is stored once.
+  Value records = Value::array();
+  for (int i = 0; i < 3000; ++i) {
+    Value record = Value::object();
+    for (int k = 0; k < 30; ++k) record["a rather long key of a record, number " + std::to_string(k)] = k % 2 == 0;
+    records.push_back(record);
+  }
+  const auto written = base::binaryPropertyList(records);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(base::propertyListFromBytes(*written), records);
+}
+
 // A value's text, exact where Value's own equality is not: that takes 2^64 - 1 for -1 and
 // a real 3.0 for the integer 3. Dates show their seconds.
 std::string exactly(const Value& value) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/RunLoop.h"
+#include "support/HangGuard.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 
@@ -197,7 +198,7 @@ TEST_F(ReachabilityTest, OverrideFromAnotherThreadIsDeliveredOnMain) {
   heardOnMain.clear();
   std::thread worker([this] { reachability.setOverride(Status::reachableViaWWAN); });
   worker.join();
-  ASSERT_TRUE(loop.runUntil([&] { return !heard.empty(); }, base::seconds(5)));
+  ASSERT_TRUE(loop.runUntil([&] { return !heard.empty(); }, testing_support::hangGuard()));
   EXPECT_EQ(heard.back(), Status::reachableViaWWAN);
   EXPECT_EQ(heardOnMain.back(), true);
 }

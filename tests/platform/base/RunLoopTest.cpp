@@ -1,5 +1,6 @@
 #include "base/Dispatch.h"
 #include "base/RunLoop.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -116,14 +117,14 @@ TEST_F(RunLoopTest, SerialQueueResultsReturnToMainInOrder) {
       base::dispatch::async(base::dispatch::mainQueue(), [&results, i] { results.push_back(i); });
     });
   }
-  ASSERT_TRUE(loop.runUntil([&] { return results.size() == jobs; }, seconds(10)));
+  ASSERT_TRUE(loop.runUntil([&] { return results.size() == jobs; }, testing_support::hangGuard()));
   for (int i = 0; i < jobs; ++i) EXPECT_EQ(results[i], i);
 }
 
 TEST_F(RunLoopTest, RunUntilWakesForWorkPostedFromAnotherThread) {
   bool done = false;
   std::thread worker([&] { loop.post([&] { done = true; }); });
-  EXPECT_TRUE(loop.runUntil([&] { return done; }, seconds(5)));
+  EXPECT_TRUE(loop.runUntil([&] { return done; }, testing_support::hangGuard()));
   worker.join();
 }
 
@@ -137,7 +138,7 @@ TEST(RunLoopRealClock, RealTimersFireWhileRunning) {
   testing_support::Sandbox sandbox;
   int fired = 0;
   RunLoop::main().scheduleTimer(seconds(0.01), true, [&] { ++fired; });
-  EXPECT_TRUE(RunLoop::main().runUntil([&] { return fired >= 3; }, seconds(5)));
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return fired >= 3; }, testing_support::hangGuard()));
 }
 
 }  // namespace

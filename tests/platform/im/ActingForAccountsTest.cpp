@@ -192,6 +192,36 @@ TEST_F(ActingForAccountsTest, AnExtensionSentAsTextIsReadAsTheDictionaryItHolds)
   }
 }
 
+// A peer's library may send bytes that are no UTF-8, in a text or in the extension: the
+// message still lands in its sender's conversation, each ill-formed sequence as U+FFFD.
+TEST_F(ActingForAccountsTest, TextsThatAreNoUtf8ArriveInTheirSendersConversation) {
+  User doctor = loggedIn("did_10086");
+  const std::string brackets = std::string("hi\0deep\t{\"d\":", 13) + std::string(41429, '[');
+  struct Case {
+    const char* what;
+    std::string text;
+    base::Value ext;
+    std::string stored;
+  };
+  const std::vector<Case> cases{
+      {"a stray continuation byte", "字\x97字", nullptr, "字\xEF\xBF\xBD字"},
+      {"a sequence cut short", "ab\xE5\xAD", nullptr, "ab\xEF\xBF\xBD"},
+      {"a NUL and 41,429 brackets", brackets, {{"fromRealName", "张三"}}, brackets},
+      {"a name that is no UTF-8", "好", {{"fromRealName", "张\xFF"}}, "好"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto message = fromPatient("bytes-" + std::to_string(++n), 1, {MessageBody::makeText(c.text)});
+    message.ext = c.ext;
+    ASSERT_FALSE(hub->deliverMessage(message));
+    pump();
+    auto stored = doctor.client->conversationForChatter("uid_3001", false)->loadMessage(message.messageId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->bodies().at(0).text, c.stored);
+  }
+}
+
 TEST_F(ActingForAccountsTest, AHandlerHearsWhatIsSentToItsAccountAndMayAnswer) {
   User doctor = loggedIn("did_10086");
   std::vector<std::string> heard;

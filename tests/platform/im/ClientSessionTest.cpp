@@ -4,6 +4,7 @@
 
 #include "ImFixture.h"
 #include "base/Files.h"
+#include "base/PasswordHash.h"
 #include "base/SecureStore.h"
 
 namespace im_test {
@@ -31,6 +32,29 @@ TEST_F(ClientSessionTest, LogInAnswersWithTheUserNameAndWrongPasswordsFail) {
   EXPECT_TRUE(user.client->isLoggedIn());
   EXPECT_EQ(user.client->loginUsername(), "did_7");
   EXPECT_EQ(user.client->loginInfo()["username"], "did_7");
+}
+
+// The password is kept as a salted hash from the first log-in on, and each check derives
+// the key once: the first log-in too, right or wrong.
+TEST_F(ClientSessionTest, EachLogInDerivesThePasswordsKeyOnce) {
+  struct Case {
+    const char* account;
+    std::vector<std::string> attempts;
+  } cases[] = {
+      {"did_7", {"right", "right", "wrong", "right"}},
+      {"did_8", {"wrong", "right", "wrong"}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_FALSE(hub->createAccount(c.account, "right").has_value());
+    User user = makeClient(c.account);
+    for (const std::string& password : c.attempts) {
+      SCOPED_TRACE(std::string(c.account) + " " + password);
+      const auto before = base::PasswordHash::derivations();
+      const auto error = login(user, password);
+      EXPECT_EQ(base::PasswordHash::derivations() - before, 1u);
+      EXPECT_EQ(error.has_value(), password != "right");
+    }
+  }
 }
 
 TEST_F(ClientSessionTest, RefusesLogInsThatCannotSucceed) {

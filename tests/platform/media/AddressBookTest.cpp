@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Dispatch.h"
+#include "support/HangGuard.h"
 #include "base/Files.h"
 #include "base/RunLoop.h"
 #include "support/Sandbox.h"
@@ -45,7 +46,7 @@ struct AddressBookTest : ::testing::Test {
         answer->arrived = true;
       });
     });
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return answer->arrived; }, base::seconds(5)));
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return answer->arrived; }, testing_support::hangGuard()));
   }
 };
 

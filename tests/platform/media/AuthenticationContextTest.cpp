@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "base/Dispatch.h"
+#include "support/HangGuard.h"
 #include "base/RunLoop.h"
 #include "support/Sandbox.h"
 
@@ -39,7 +40,7 @@ struct AuthenticationContextTest : ::testing::Test {
             outcome->handedBack = true;
           });
         });
-    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return outcome->handedBack; }, base::seconds(5)));
+    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return outcome->handedBack; }, testing_support::hangGuard()));
     return *outcome;
   }
 };

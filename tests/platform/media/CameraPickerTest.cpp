@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Activity.h"
+#include "support/HangGuard.h"
 #include "base/RunLoop.h"
 #include "media/Camera.h"
 #include "media/CameraPickerController.h"
@@ -54,7 +55,7 @@ struct CameraPickerTest : ::testing::Test {
     camera->setDelegate(shots);
   }
   void settle() {
-    EXPECT_TRUE(base::RunLoop::main().runUntil([] { return !base::activity::any(); }, base::seconds(10)));
+    EXPECT_TRUE(base::RunLoop::main().runUntil([] { return !base::activity::any(); }, testing_support::hangGuard()));
     base::RunLoop::main().runPending();
   }
   std::vector<std::string> titles() {

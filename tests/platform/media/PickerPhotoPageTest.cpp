@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/RunLoop.h"
+#include "support/HangGuard.h"
 #include "media/PhotoLibrary.h"
 #include "media/PickerPhotoPageDelegate.h"
 #include "net/HttpClient.h"
@@ -61,14 +62,14 @@ TEST_F(PickerPhotoPageTest, ShowsThePictureAtHandOrTheThumbnailUntilTheAddressLo
   remote.thumbnail = picture(8, 6);
   page->setPhoto(remote);
   EXPECT_EQ(page->image(), remote.thumbnail);
-  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !page->isLoading(); }, base::seconds(5)));
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !page->isLoading(); }, testing_support::hangGuard()));
   EXPECT_EQ(page->image()->size(), (ui::Size{80, 60}));
 
   media::PickerPhoto missing;
   missing.url = server.url("p/none.jpg");
   missing.thumbnail = picture(4, 3);
   page->setPhoto(missing);
-  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !page->isLoading(); }, base::seconds(5)));
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !page->isLoading(); }, testing_support::hangGuard()));
   EXPECT_EQ(page->image(), missing.thumbnail) << "a picture that fails to load leaves the thumbnail";
 }
 

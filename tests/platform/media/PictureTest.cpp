@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "base/Files.h"
+#include "support/HangGuard.h"
 #include "base/RunLoop.h"
 #include "media/AssetPickerController.h"
 #include "media/AssetPickerControllerDelegate.h"
@@ -249,7 +250,7 @@ struct AlbumFileTest : PictureTest {
     onMainThread = ui::codec::mainThreadDecodes();
   }
   static bool waitFor(const std::function<bool()>& condition) {
-    return base::RunLoop::main().runUntil(condition, base::seconds(5));
+    return base::RunLoop::main().runUntil(condition, testing_support::hangGuard());
   }
   static bool settled() {
     return waitFor([] { return ui::ImagePipeline::shared()->decodesInFlight() == 0; });

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "base/Files.h"
+#include "support/HangGuard.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
@@ -64,7 +67,7 @@ struct DemoServerTest : ::testing::Test {
     } else {
       manager->POST(path, parameters, success, failure);
     }
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return answer->done; }, seconds(5)));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return answer->done; }, testing_support::hangGuard()));
     return *answer;
   }
 };
@@ -192,7 +195,7 @@ Fetched fetch(const std::string& url, const std::string& range = {}) {
                        response.header("Content-Range")};
   };
   net::HttpClient::shared().start(std::move(request), std::move(callbacks));
-  EXPECT_TRUE(RunLoop::main().runUntil([&] { return fetched->has_value(); }, seconds(5)));
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return fetched->has_value(); }, testing_support::hangGuard()));
   return fetched->value_or(Fetched{});
 }
 
@@ -272,6 +275,49 @@ TEST_F(DemoServerTest, FilesAreServedWithByteRangesAndARouteMayAnswerWithOne) {
   }
 }
 
+TEST_F(DemoServerTest, ADelayedRouteIsAnsweredAfterItsSecondsAndOthersAtOnce) {
+  write("static/guide.pdf", "%PDF-0123456789");
+  server->answerFile("shouce/index.interface.php?c=download&a=download",
+                     [this](const net::form::Pairs&) -> std::optional<std::filesystem::path> {
+                       return folder / "static/guide.pdf";
+                     });
+  server->delayRoute("shouce/index.interface.php?c=download&a=download", 0.6);
+  std::string slow = server->baseURL();
+  slow += "shouce/index.interface.php?c=download&a=download&id=7";
+  std::string file = server->rootURL();
+  file += "static/guide.pdf";
+  struct Case {
+    std::string url;
+    bool waits;
+  } cases[] = {{slow, true}, {file, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    const auto start = std::chrono::steady_clock::now();
+    auto fetched = fetch(c.url);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(fetched.status, 200);
+    EXPECT_EQ(fetched.body, "%PDF-0123456789");
+    if (c.waits) {
+      EXPECT_GE(took, std::chrono::milliseconds(600));
+    }
+  }
+}
+
+TEST_F(DemoServerTest, AStopEndsTheWaitOfADelayedRoute) {
+  server->delayRoute("club/doctorApp.interface.php?command=login", 30);
+  auto manager = net::OperationManager::create(server->baseURL());
+  bool done = false;
+  manager->POST(
+      "club/doctorApp.interface.php", Value{{"command", "login"}},
+      [&](const std::shared_ptr<net::HttpTask>&, const Value&) { done = true; },
+      [&](const std::shared_ptr<net::HttpTask>&, const Error&) { done = true; });
+  RunLoop::main().runFor(seconds(0.2));
+  const auto start = std::chrono::steady_clock::now();
+  server->stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return done; }, testing_support::hangGuard()));
+}
+
 TEST_F(DemoServerTest, ARouteWithAPageOfItsNameIsAnsweredWithThePage) {
   write("club/doctorApp.interface.php/command=jixiao.html", "<html><body>答题绩效</body></html>");
   write("club/doctorApp.interface.php/command=other.json", R"({"code":0})");
@@ -330,7 +376,7 @@ TEST_F(DemoServerTest, ShippedRepliesAreValidJson) {
   Value reply;
   manager->GET("club/phoneApp.interface.php", {{"command", "doctime"}, {"userid", "1"}},
                [&](const std::shared_ptr<net::HttpTask>&, const Value& object) { reply = object; }, nullptr);
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !reply.is_null(); }, seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !reply.is_null(); }, testing_support::hangGuard()));
   EXPECT_EQ(reply["code"], 0);
   EXPECT_EQ(reply["data"].size(), 3u);
 }

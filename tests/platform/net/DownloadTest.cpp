@@ -1,5 +1,6 @@
 #include "net/Download.h"
 #include "net/DownloadQueue.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -40,7 +41,8 @@ struct DownloadTest : ::testing::Test {
   ~DownloadTest() override { net::HttpClient::shared().cancelAll(); }
 
   std::pair<std::shared_ptr<Download>, std::shared_ptr<Outcome>> make(const std::string& path,
-                                                                      double timeout = 5) {
+                                                                      double timeout = 5,
+                                                                      std::uint64_t maxBytes = Download::kDocumentCap) {
     auto outcome = std::make_shared<Outcome>();
     Download::Callbacks callbacks;
     callbacks.response = [outcome](const net::Response& response) { outcome->responses.push_back(response.status); };
@@ -53,11 +55,11 @@ struct DownloadTest : ::testing::Test {
       outcome->done = true;
       outcome->error = error;
     };
-    return {Download::create(server.url(path), target, callbacks, timeout), outcome};
+    return {Download::create(server.url(path), target, callbacks, timeout, maxBytes), outcome};
   }
 
   static bool wait(const std::shared_ptr<Outcome>& outcome) {
-    return RunLoop::main().runUntil([&] { return outcome->done; }, seconds(5));
+    return RunLoop::main().runUntil([&] { return outcome->done; }, testing_support::hangGuard());
   }
 
   std::string fileBytes() const { return base::files::read(target).value_or("<missing>"); }
@@ -135,7 +137,8 @@ TEST_F(DownloadTest, ServerIgnoringTheRangeStartsTheFileAgain) {
 
 TEST_F(DownloadTest, ARangeThatDoesNotContinueTheFileFailsAndLeavesTheFileAlone) {
   base::files::writeAtomically(target, document.substr(0, 1000));
-  for (const std::string contentRange : {"bytes 0-199999/200000", "bytes 999-199999/200000", "junk"}) {
+  for (const std::string contentRange : {"bytes 0-199999/200000", "bytes 999-199999/200000", "junk",
+                                         "bytes 1000-999/200000", "bytes 1000-200000/200000", "bytes 1000-199999/x"}) {
     SCOPED_TRACE(contentRange);
     FakeReply wrong = FakeReply::text(document.substr(1000), "application/pdf", 206);
     wrong.headers.emplace_back("Content-Range", contentRange);
@@ -158,6 +161,59 @@ TEST_F(DownloadTest, APageInPlaceOfTheDocumentFailsAndLeavesTheFileAlone) {
   ASSERT_TRUE(outcome->error);
   EXPECT_TRUE(outcome->error->is(Error::kReplyDomain, Error::unacceptableContentType)) << outcome->error->text;
   EXPECT_EQ(fileBytes(), "partial");
+}
+
+// Answers that would fill the disk: the download stops at the cap or at the announced length,
+// whichever comes first, and its file goes, the bytes kept from before included.
+TEST_F(DownloadTest, AnAnswerPastItsAnnouncedLengthOrTheCapFailsAndRemovesTheFile) {
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    std::string kept;  // the file before the request
+  };
+  auto endless = FakeReply::text(document, "application/pdf");
+  endless.endless = true;
+  auto overlong = FakeReply::text(document, "application/pdf");
+  overlong.chunked = true;
+  overlong.headers.emplace_back("Content-Length", "1000");
+  auto rangeOverrun = FakeReply::text(document, "application/pdf", 206);
+  rangeOverrun.chunked = true;
+  rangeOverrun.headers.emplace_back("Content-Range", "bytes 1000-1999/200000");
+  auto hugeAnnounced = FakeReply::text(document, "application/pdf");
+  hugeAnnounced.chunked = true;
+  hugeAnnounced.headers.emplace_back("Content-Length", "2147483648");
+  const std::vector<Case> cases = {
+      {"endless chunked body", endless, ""},
+      {"more than its Content-Length", overlong, ""},
+      {"206 past its Content-Range", rangeOverrun, document.substr(0, 1000)},
+      {"2 GB announced", hugeAnnounced, "partial"},
+  };
+  constexpr std::uint64_t kCap = 500000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(target);
+    if (!c.kept.empty()) base::files::writeAtomically(target, c.kept);
+    server.on("guide.pdf", c.reply);
+    auto [download, outcome] = make("guide.pdf", 5, kCap);
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    ASSERT_TRUE(outcome->error);
+    EXPECT_TRUE(outcome->error->is(Error::kTransportDomain, Error::replyTooLarge)) << outcome->error->text;
+    EXPECT_EQ(download->state(), Download::State::failed);
+    EXPECT_LE(download->received(), static_cast<std::int64_t>(kCap));
+    EXPECT_FALSE(std::filesystem::exists(target)) << "no spoilt file stays behind";
+  }
+}
+
+TEST_F(DownloadTest, AFailureThatLeavesTheFileEmptyRemovesIt) {
+  FakeReply cut = FakeReply::fromFile(source);
+  cut.dropAfter = 0;
+  server.on("guide.pdf", cut);
+  auto [download, outcome] = make("guide.pdf");
+  download->start();
+  ASSERT_TRUE(wait(outcome));
+  ASSERT_TRUE(outcome->error);
+  EXPECT_FALSE(std::filesystem::exists(target)) << "an empty file is no partial download";
 }
 
 TEST_F(DownloadTest, RangeNotSatisfiableCountsAsDoneOnlyForAFileOfTheWholeTotal) {
@@ -219,7 +275,7 @@ TEST_F(DownloadTest, CancelledDownloadReportsNothing) {
   download->start();
   auto [witness, witnessed] = make("witness.txt");
   witness->start();
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 2; }, seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 2; }, testing_support::hangGuard()));
   download->cancel();
   ASSERT_TRUE(wait(witnessed));
   EXPECT_FALSE(outcome->done);
@@ -256,7 +312,7 @@ TEST_F(DownloadTest, FourDownloadsAtOnceRunThreeAtATimeInOrder) {
   EXPECT_EQ(queue->count(), 4u);
   EXPECT_EQ(downloads[3]->state(), Download::State::ready);
 
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 4; }, seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 4; }, testing_support::hangGuard()));
   EXPECT_EQ(requestsSeenAtEnd.front(), 3u) << "the fourth starts only when one of the three ends";
   EXPECT_EQ(order.front(), "doc0.pdf");
   std::vector<std::string> paths;
@@ -279,7 +335,7 @@ TEST_F(DownloadTest, CancelAllStopsWaitingAndRunningDownloadsSilently) {
   auto waiting = Download::create(server.url("doc.pdf"), sandbox.home() / "b.pdf", callbacks);
   queue->add(running);
   queue->add(waiting);
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 1; }, seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 1; }, testing_support::hangGuard()));
   queue->cancelAll();
   EXPECT_EQ(queue->count(), 0u);
   EXPECT_EQ(running->state(), Download::State::cancelled);

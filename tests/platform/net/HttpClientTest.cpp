@@ -8,6 +8,7 @@
 #include "base/Files.h"
 #include "base/RunLoop.h"
 #include "support/FakeApiServer.h"
+#include "support/HangGuard.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 
@@ -21,7 +22,7 @@ using testing_support::FakeReply;
 
 namespace {
 
-struct Outcome {
+struct Exchange {
   bool done = false;
   bool onMainThread = false;
   Response response;
@@ -35,8 +36,8 @@ struct HttpClientTest : ::testing::Test {
 
   ~HttpClientTest() override { client.cancelAll(); }
 
-  std::shared_ptr<Outcome> send(Request request, HttpClient::Callbacks callbacks = {}) {
-    auto outcome = std::make_shared<Outcome>();
+  std::shared_ptr<Exchange> send(Request request, HttpClient::Callbacks callbacks = {}) {
+    auto outcome = std::make_shared<Exchange>();
     callbacks.completion = [outcome](const Response& response, const std::optional<Error>& error) {
       outcome->done = true;
       outcome->onMainThread = RunLoop::isMainThread();
@@ -54,7 +55,7 @@ struct HttpClientTest : ::testing::Test {
     return request;
   }
 
-  static bool waitFor(const std::shared_ptr<Outcome>& outcome, double limit = 5) {
+  static bool waitFor(const std::shared_ptr<Exchange>& outcome, double limit = testing_support::kHangGuardSeconds) {
     return RunLoop::main().runUntil([&] { return outcome->done; }, seconds(limit));
   }
 };
@@ -144,7 +145,7 @@ TEST_F(HttpClientTest, ATricklingServerEndsAtTheDeadlineOfTheWholeExchange) {
     HttpClient::Callbacks callbacks;
     callbacks.downloadProgress = [&](std::int64_t, std::int64_t) { ++received; };
     auto outcome = send(request, callbacks);
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return received > 0; }, seconds(5)));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return received > 0; }, testing_support::hangGuard()));
     EXPECT_EQ(server.requestsTo("trickle.php").size(), before + 1);
 
     clock.advance(c.deadline - 0.5);
@@ -177,11 +178,11 @@ TEST_F(HttpClientTest, TenRequestsInParallelAllComplete) {
     reply.delay = 0.1;
     server.on("item.php?command=n" + std::to_string(i), reply);
   }
-  std::vector<std::shared_ptr<Outcome>> outcomes;
+  std::vector<std::shared_ptr<Exchange>> outcomes;
   auto started = std::chrono::steady_clock::now();
   for (int i = 0; i < 10; ++i) outcomes.push_back(send(get("item.php?command=n" + std::to_string(i))));
   ASSERT_TRUE(RunLoop::main().runUntil(
-      [&] { return std::all_of(outcomes.begin(), outcomes.end(), [](auto& o) { return o->done; }); }, seconds(5)));
+      [&] { return std::all_of(outcomes.begin(), outcomes.end(), [](auto& o) { return o->done; }); }, testing_support::hangGuard()));
   auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   for (int i = 0; i < 10; ++i) {
     EXPECT_FALSE(outcomes[i]->error);
@@ -206,7 +207,7 @@ TEST_F(HttpClientTest, CancelledRequestReportsNothing) {
   callbacks.completion = [&](const Response&, const std::optional<Error>&) { ++reports; };
   auto task = client.start(get("slow.php"), callbacks);
   auto witness = send(get("slower.php"));
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 2; }, seconds(5)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 2; }, testing_support::hangGuard()));
   task->cancel();
   ASSERT_TRUE(waitFor(witness));
 

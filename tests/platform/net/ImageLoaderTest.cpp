@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/RunLoop.h"
+#include "support/HangGuard.h"
 #include "net/HttpClient.h"
 #include "support/FakeApiServer.h"
 #include "support/Sandbox.h"
@@ -52,7 +53,7 @@ struct ImageLoaderTest : ::testing::Test {
     };
   }
 
-  static bool wait(const std::function<bool()>& done) { return RunLoop::main().runUntil(done, seconds(5)); }
+  static bool wait(const std::function<bool()>& done) { return RunLoop::main().runUntil(done, testing_support::hangGuard()); }
 };
 
 TEST_F(ImageLoaderTest, OneFetchServesEveryWaiterThenTheCachesAnswer) {

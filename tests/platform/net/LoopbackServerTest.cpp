@@ -97,4 +97,24 @@ TEST_F(LoopbackServerTest, StopsPromptlyWhileAConnectionStandsIdle) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
 }
 
+// A server asked for a port takes it when it is free (the port of its earlier run), and a
+// free one when another server holds it.
+TEST_F(LoopbackServerTest, TakesTheAskedPortWhenFreeAndAnotherWhenTaken) {
+  const int held = server.port();
+  net::LoopbackServer again{1};
+  ASSERT_TRUE(again.start(held));
+  EXPECT_NE(again.port(), held) << "the port is taken";
+  EXPECT_GT(again.port(), 0);
+  const int freed = again.port();
+  again.stop();
+  net::LoopbackServer later{1};
+  later.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+  ASSERT_TRUE(later.start(freed));
+  EXPECT_EQ(later.port(), freed);
+  RawConnection client(later.port());
+  ASSERT_TRUE(client.connected);
+  client.send("GET /hello HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  EXPECT_TRUE(client.readAll().ends_with("hi"));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "net/OperationManager.h"
 #include "net/SessionManager.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ struct ManagerTest : ::testing::Test {
   }
 
   static bool wait(const std::shared_ptr<Reply>& reply) {
-    return RunLoop::main().runUntil([&] { return reply->done; }, seconds(5));
+    return RunLoop::main().runUntil([&] { return reply->done; }, testing_support::hangGuard());
   }
 };
 
@@ -393,10 +394,10 @@ TEST_F(ManagerTest, SessionManagerStartsTheSharedReachabilityMonitor) {
   EXPECT_EQ(session->reachabilityStatus(), base::Reachability::Status::unknown);
   session->startMonitoringReachability();
   ASSERT_TRUE(RunLoop::main().runUntil(
-      [&] { return session->reachabilityStatus() == base::Reachability::Status::notReachable; }, seconds(2)));
+      [&] { return session->reachabilityStatus() == base::Reachability::Status::notReachable; }, testing_support::hangGuard()));
   base::Reachability::shared().setOverride(base::Reachability::Status::reachableViaWiFi);
   ASSERT_TRUE(RunLoop::main().runUntil(
-      [&] { return session->reachabilityStatus() == base::Reachability::Status::reachableViaWiFi; }, seconds(2)));
+      [&] { return session->reachabilityStatus() == base::Reachability::Status::reachableViaWiFi; }, testing_support::hangGuard()));
 }
 
 }  // namespace

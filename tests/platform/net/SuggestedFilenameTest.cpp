@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/Files.h"
+#include "support/HangGuard.h"
 #include "base/RunLoop.h"
 #include "net/Download.h"
 #include "net/HttpClient.h"
@@ -53,7 +54,7 @@ TEST(SuggestedFilename, ADownloadKnowsTheNameOnceTheAnswerCame) {
   auto download = net::Download::create(server.url("get.php"), sandbox.home() / "tmp" / "file", callbacks, 5);
   EXPECT_EQ(download->suggestedFilename(), "");
   download->start();
-  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return done; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return done; }, testing_support::hangGuard()));
   EXPECT_EQ(download->suggestedFilename(), "named.pdf");
   net::HttpClient::shared().cancelAll();
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "ui/WebView.h"
 #include "ui/WebViewDelegate.h"
 #include "ui/Window.h"
+#include "base/Activity.h"
 #include "base/DateFormatter.h"
 #include "base/RunLoop.h"
 
@@ -538,4 +540,53 @@ TEST_F(AutomationTest, ScrollToATextGoesDownThenBackUpUntilItShows) {
   const auto where = automation::scroll(std::string("第99行"));
   EXPECT_FALSE(where);
   EXPECT_EQ(where.error, "nothing in the list shows \"第99行\"");
+}
+
+// The console's waits on the real clock: what a script sees must not depend on how fast the
+// machine answers.
+struct AutomationWaitTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  testing_support::AppHarness app;
+  bool answered = false;
+
+  // A reply that takes `seconds` of real time to come, as on a loaded machine.
+  std::thread slowReply(double seconds, base::activity::Kind kind = base::activity::Kind::Reply) {
+    auto token = base::activity::begin(kind);
+    return std::thread([this, token, seconds]() mutable {
+      std::this_thread::sleep_for(base::seconds(seconds));
+      base::RunLoop::main().post([this, token = std::move(token)]() mutable {
+        answered = true;
+        token.reset();
+      });
+    });
+  }
+};
+
+TEST_F(AutomationWaitTest, AWaitStartsOnceTheRepliesAlreadyAskedForHaveCome) {
+  auto reply = slowReply(0.4);
+  const auto before = base::SteadyClock::now();
+  EXPECT_TRUE(automation::wait(0.05));
+  EXPECT_TRUE(answered) << "a wait shorter than the reply still sees it";
+  EXPECT_GE(base::SteadyClock::now() - before, base::seconds(0.45)) << "the wait's own time follows the reply";
+  reply.join();
+}
+
+TEST_F(AutomationWaitTest, SettlingWaitsForEveryReplyButGivesADownloadOnlyItsMoment) {
+  auto reply = slowReply(0.4);
+  EXPECT_TRUE(automation::settle(0.05));
+  EXPECT_TRUE(answered) << "settling past its moment still waits for a reply";
+  reply.join();
+
+  answered = false;
+  auto download = slowReply(3, base::activity::Kind::Transfer);
+  const auto before = base::SteadyClock::now();
+  EXPECT_TRUE(automation::settle(0.1));
+  EXPECT_FALSE(answered);
+  EXPECT_LT(base::SteadyClock::now() - before, base::seconds(2)) << "a file streaming in may outlast the command";
+  EXPECT_TRUE(base::activity::any(base::activity::Kind::Transfer));
+  EXPECT_FALSE(base::activity::any(base::activity::Kind::Reply));
+  download.join();
+  base::RunLoop::main().runPending();
+  EXPECT_TRUE(answered);
+  EXPECT_FALSE(base::activity::any());
 }

@@ -249,11 +249,11 @@ TEST_F(ControllerTest, PoppedDismissedAndReplacedScreensAreReleasedDespitePendin
 
 // A screen that is also something else's delegate, as most screens are: its second base
 // sits at another address than the controller part.
-struct Listener {
-  virtual ~Listener() = default;
+struct HeardListener {
+  virtual ~HeardListener() = default;
   virtual std::string heard() const = 0;
 };
-struct ListeningScreen : ui::ViewController, Listener {
+struct ListeningScreen : ui::ViewController, HeardListener {
   std::string heard() const override { return "heard"; }
 };
 
@@ -262,7 +262,7 @@ TEST_F(ControllerTest, AScreenHandsItselfOutAsItsOwnClassAndAsItsDelegateInterfa
   std::shared_ptr<ui::ViewController> asController = made;
   std::shared_ptr<ListeningScreen> self = asController->selfAs<ListeningScreen>();
   EXPECT_EQ(self, made);
-  std::shared_ptr<Listener> listener = self;
+  std::shared_ptr<HeardListener> listener = self;
   EXPECT_EQ(listener->heard(), "heard");
 
   std::weak_ptr<ListeningScreen> weak = made->weakSelf<ListeningScreen>();

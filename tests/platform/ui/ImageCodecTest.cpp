@@ -8,8 +8,11 @@
 #include <tuple>
 #include <cstdint>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ui/Image.h"
 
@@ -226,6 +229,128 @@ TEST(ImageCodecTest, ResamplingBlendsTheFourPixelsAroundEachCentre) {
     }
     EXPECT_EQ(resampled.rgba, bilinearByHand(source, size).rgba);
   }
+}
+
+// Encoding reads the pixels where they are: the middle rows of a larger picture encode as a
+// picture of those rows alone, and a picture encodes its own pixels.
+TEST(ImageCodecTest, EncodingReadsAViewOfPixelsHeldElsewhere) {
+  codec::Bitmap tall = solid(8, 12, {10, 20, 30, 255});
+  for (std::size_t i = 0; i < tall.rgba.size(); ++i) tall.rgba[i] = static_cast<std::uint8_t>(i * 7);
+  const std::size_t row = 8 * 4;
+  const codec::Bitmap middle{8, 4, std::vector<std::uint8_t>(tall.rgba.begin() + 4 * row, tall.rgba.begin() + 8 * row)};
+  const codec::BitmapView view{8, 4, std::span<const std::uint8_t>(tall.rgba).subspan(4 * row, 4 * row)};
+  EXPECT_EQ(codec::encodeJpeg(view, 90), codec::encodeJpeg(middle, 90));
+  EXPECT_EQ(codec::encodePng(view), codec::encodePng(middle));
+  // A view whose pixels do not fill its size is refused, not read past its end.
+  const codec::BitmapView tooFew{8, 5, std::span<const std::uint8_t>(tall.rgba).subspan(4 * row, 4 * row)};
+  EXPECT_EQ(codec::encodeJpeg(tooFew, 90), "");
+  EXPECT_EQ(codec::encodePng(tooFew), "");
+
+  const auto picture = Image::withPixels(8, 12, tall.rgba);
+  EXPECT_EQ(picture->jpegData(0.9), codec::encodeJpeg(tall, 90));
+  EXPECT_EQ(picture->pngData(), codec::encodePng(tall));
+}
+
+// ---- The bundle's own pictures ----
+
+std::uint32_t adler32(std::string_view data) {
+  std::uint32_t a = 1, b = 0;
+  for (unsigned char c : data) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  return (b << 16) | a;
+}
+
+std::string bigEndian(std::uint32_t value) {
+  std::string bytes(4, '\0');
+  putBigEndian(bytes, 0, value, 4);
+  return bytes;
+}
+
+std::string chunk(const std::string& type, const std::string& data) {
+  return bigEndian(static_cast<std::uint32_t>(data.size())) + type + data + bigEndian(crc32(type + data));
+}
+
+// A PNG of `rows` (each row its filter byte, then its samples) with what else `extra`
+// chunks say, its pixels stored uncompressed in one zlib block.
+std::string pngOf(std::uint32_t width, std::uint32_t height, int depth, int colour, const std::string& rows,
+                  const std::string& extra = {}) {
+  std::string header = bigEndian(width) + bigEndian(height);
+  header += {static_cast<char>(depth), static_cast<char>(colour), 0, 0, 0};
+  std::string zlib = "\x78\x01";
+  zlib += '\x01';  // the last block, stored
+  const auto size = static_cast<std::uint16_t>(rows.size());
+  zlib += {static_cast<char>(size & 0xFF), static_cast<char>(size >> 8), static_cast<char>(~size & 0xFF),
+           static_cast<char>((~size >> 8) & 0xFF)};
+  zlib += rows + bigEndian(adler32(rows));
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + extra + chunk("IDAT", zlib) + chunk("IEND", "");
+}
+
+// Every kind of picture decodes as a bundle picture to exactly the pixels the checked
+// reader gives.
+TEST(ImageCodecTest, BundlePicturesOfEveryKindDecodeToTheSamePixels) {
+  const std::string palette = chunk("PLTE", std::string("\x10\x20\x30\xF0\xE0\xD0\x00\x80\xFF", 9));
+  struct Case {
+    const char* what;
+    std::string png;
+  } cases[] = {
+      {"grey", pngOf(3, 2, 8, 0, std::string("\0\x40\x80\xFF\0\x00\x10\x20", 8))},
+      {"grey of 1 bit", pngOf(3, 2, 1, 0, std::string("\0\xA0\0\x40", 4))},
+      {"grey and alpha", pngOf(2, 2, 8, 4, std::string("\0\x40\x80\xFF\x00\0\x10\x20\x30\x40", 10))},
+      {"RGB", pngOf(2, 2, 8, 2, std::string("\0\x01\x02\x03\x04\x05\x06\0\x07\x08\x09\x0A\x0B\x0C", 14))},
+      {"RGB with a transparent colour",
+       pngOf(2, 1, 8, 2, std::string("\0\x01\x02\x03\x04\x05\x06", 7),
+             chunk("tRNS", std::string("\0\x04\0\x05\0\x06", 6)))},
+      {"RGBA", pngOf(2, 2, 8, 6, std::string("\0\x01\x02\x03\x04\x05\x06\x07\x08\0\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10", 18))},
+      {"RGBA with the rows filtered",
+       pngOf(2, 2, 8, 6, std::string("\x01\x01\x02\x03\x04\x05\x06\x07\x08\x02\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10", 18))},
+      {"palette", pngOf(3, 1, 8, 3, std::string("\0\x00\x01\x02", 4), palette)},
+      {"palette with transparency", pngOf(3, 1, 8, 3, std::string("\0\x02\x01\x00", 4), palette + chunk("tRNS", "\x80\x00"))},
+      {"palette of 2 bits", pngOf(3, 1, 2, 3, std::string("\0\x24", 2), palette)},
+      {"RGB of 16 bits", pngOf(1, 1, 16, 2, std::string("\0\x12\x34\x56\x78\x9A\xBC", 7))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto checked = codec::decode(c.png);
+    const auto bundled = codec::decode(c.png, {}, codec::Origin::Bundle);
+    ASSERT_TRUE(checked.has_value());
+    ASSERT_TRUE(bundled.has_value());
+    EXPECT_EQ(bundled->width, checked->width);
+    EXPECT_EQ(bundled->height, checked->height);
+    EXPECT_EQ(bundled->rgba, checked->rgba);
+  }
+  const auto grey = codec::decode(cases[0].png, {}, codec::Origin::Bundle);
+  EXPECT_EQ(std::vector<std::uint8_t>(grey->rgba.begin(), grey->rgba.begin() + 8),
+            (std::vector<std::uint8_t>{0x40, 0x40, 0x40, 0xFF, 0x80, 0x80, 0x80, 0xFF}));
+}
+
+// The bundle's pictures are read without working out their checksums; one from outside
+// with a wrong checksum is refused. The limits hold for both.
+TEST(ImageCodecTest, BundlePicturesAreReadWithoutTheirChecksums) {
+  const std::string rows("\0\x01\x02\x03\x04\x05\x06\x07\x08\0\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10", 18);
+  const std::string good = pngOf(2, 2, 8, 6, rows);
+  const auto pixels = codec::decode(good);
+  ASSERT_TRUE(pixels.has_value());
+
+  std::string wrongCrc = good;
+  const auto idat = wrongCrc.find("IDAT");
+  const auto idatLength = (static_cast<unsigned char>(wrongCrc[idat - 2]) << 8) | static_cast<unsigned char>(wrongCrc[idat - 1]);
+  wrongCrc[idat + 4 + idatLength] ^= 0x5A;
+  EXPECT_FALSE(codec::decode(wrongCrc).has_value()) << "a picture from outside is checked";
+  auto read = codec::decode(wrongCrc, {}, codec::Origin::Bundle);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->rgba, pixels->rgba);
+
+  // The zlib stream's own checksum wrong, the chunk's made right for it.
+  std::string wrongAdler = good;
+  wrongAdler[idat + 4 + idatLength - 1] ^= 0x5A;
+  putBigEndian(wrongAdler, idat + 4 + idatLength, crc32(std::string_view(wrongAdler).substr(idat, 4 + idatLength)), 4);
+  read = codec::decode(wrongAdler, {}, codec::Origin::Bundle);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->rgba, pixels->rgba);
+
+  EXPECT_FALSE(codec::decode(pngClaiming(20000, 20000), {}, codec::Origin::Bundle).has_value());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/RunLoop.h"
+#include "support/HangGuard.h"
 #include "support/Sandbox.h"
 #include "ui/Image.h"
 #include "ui/ImageCodec.h"
@@ -47,7 +48,7 @@ struct PipelineFixture : ::testing::Test {
     };
   }
   static bool waitFor(const std::function<bool()>& condition) {
-    return base::RunLoop::main().runUntil(condition, base::seconds(5));
+    return base::RunLoop::main().runUntil(condition, testing_support::hangGuard());
   }
   // Runs the loop long enough for the queue to have finished anything it would.
   void drain() {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "base/RunLoop.h"
+#include "support/HangGuard.h"
 #include "net/HttpClient.h"
 #include "net/ImageLoader.h"
 #include "support/FakeApiServer.h"
@@ -33,7 +34,7 @@ TEST_F(RemoteImageTest, APictureArrivesAsAnImageAndIsThenCached) {
     answered = true;
     loaded = std::move(image);
   });
-  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return answered; }, base::seconds(5)));
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return answered; }, testing_support::hangGuard()));
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->size(), (ui::Size{64, 48}));
   auto cached = ui::RemoteImage::cachedImage(server.url("pics/1.jpg"));
@@ -49,7 +50,7 @@ TEST_F(RemoteImageTest, NoPictureOrNoAddressGivesNothing) {
     ++answers;
     loaded = std::move(image);
   });
-  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return answers == 1; }, base::seconds(5)));
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return answers == 1; }, testing_support::hangGuard()));
   EXPECT_FALSE(loaded);
 
   EXPECT_EQ(ui::RemoteImage::load("", [&](std::shared_ptr<const ui::Image> image) {
@@ -91,7 +92,7 @@ TEST_F(RemoteImageTest, AFileAddressIsReadFromTheDeviceNotFetched) {
       answered = true;
       loaded = std::move(image);
     });
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return answered; }, base::seconds(5)));
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return answered; }, testing_support::hangGuard()));
     ASSERT_EQ(loaded != nullptr, c.picture);
     if (loaded) {
       EXPECT_EQ(loaded->size(), (ui::Size{40, 30}));

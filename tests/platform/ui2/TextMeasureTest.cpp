@@ -138,4 +138,84 @@ TEST_F(TextMeasureTest, CommentSizedTextsMeasureTheSameEveryTime) {
   EXPECT_DOUBLE_EQ(first.height(), 2 * 16.8);
 }
 
+// Sizes the previous, multi-pass measuring gave for these texts; measuring in one pass must
+// not move a row by a fraction of a point.
+TEST_F(TextMeasureTest, MixedTextsKeepTheirKnownSizes) {
+  struct Case {
+    const char* name;
+    std::string text;
+    Font font;
+    Size max;
+    int lines;
+    LineBreakMode mode;
+    double spacing;
+    Size expected;
+  };
+  const std::string comment = "这篇文章写得很好，尤其是关于临床指南的部分 (guideline 2016)，值得反复阅读。";
+  const Case cases[] = {
+      {"mixed scripts", "中文English混排，测试一下wrap的效果。", Font::systemFont(14), {100, 0}, 0,
+       LineBreakMode::WordWrap, 0, {91, 50.400000000000006}},
+      {"emoji", "😀😀 emoji 👍🏽 mixed 😀", Font::systemFont(14), {60, 0}, 0, LineBreakMode::WordWrap, 2,
+       {56, 73.200000000000003}},
+      {"a word longer than the line", "supercalifragilistic expialidocious word", Font::systemFont(14), {60, 0}, 0,
+       LineBreakMode::WordWrap, 0, {56, 100.8}},
+      {"character wrapping", "supercalifragilistic expialidocious word", Font::systemFont(14), {60, 0}, 0,
+       LineBreakMode::CharWrap, 0, {56, 84}},
+      {"newlines, an empty line and an empty last line", "line one\nline two is longer than the first\n\nline four\n",
+       Font::systemFont(12), {100, 0}, 0, LineBreakMode::WordWrap, 3.5, {90, 121.80000000000001}},
+      {"spaces at a wrapped end", "a                                                        b", Font::systemFont(14),
+       {100, 0}, 0, LineBreakMode::WordWrap, 0, {7, 33.600000000000001}},
+      {"wide spaces and tabs, bold", "全角\u3000空格\u3000测试\tand\ttabs", Font::boldSystemFont(17), {70, 0}, 0,
+       LineBreakMode::WordWrap, 0, {53.550000000000004, 102}},
+      {"returns", "a\r\nb\r\n", Font::systemFont(14), {0, 0}, 0, LineBreakMode::WordWrap, 0, {7, 50.400000000000006}},
+      {"bytes that are not UTF-8", "bad \xff\xfe bytes \xe4\xb8 cut over\xf0\x80\x80\x8along", Font::systemFont(14),
+       {50, 0}, 0, LineBreakMode::WordWrap, 0, {44.799999999999997, 84}},
+      {"ideographs beyond the BMP", "𠀀𠀁𠀂 supplementary 𠀃", Font::systemFont(9.5), {40, 0}, 0,
+       LineBreakMode::WordWrap, 0, {38, 34.200000000000003}},
+      {"height limit", comment, Font::systemFont(14), {100, 40}, 0, LineBreakMode::WordWrap, 0,
+       {98, 33.600000000000001}},
+      {"line limit, truncated", comment, Font::systemFont(14), {100, 0}, 2, LineBreakMode::TruncateTail, 0,
+       {98, 33.600000000000001}},
+      {"one line to the first line end", "first paragraph here\nsecond", Font::systemFont(14), {80, 0}, 1,
+       LineBreakMode::TruncateMiddle, 0, {78.400000000000006, 16.800000000000001}},
+      {"one line without a width", "first paragraph   \nsecond", Font::systemFont(14), {0, 0}, 1,
+       LineBreakMode::Clip, 0, {105, 16.800000000000001}},
+  };
+  for (const auto& c : cases) {
+    const Size size = TextMeasure::measure(c.text, c.font, c.max, c.lines, c.mode, c.spacing);
+    EXPECT_DOUBLE_EQ(size.width, c.expected.width) << c.name;
+    EXPECT_DOUBLE_EQ(size.height, c.expected.height) << c.name;
+  }
+}
+
+// Measuring reads the bytes once and keeps only counts; laying out decodes every glyph and
+// builds each line. The two must agree on every size, whatever the text and the limits.
+TEST_F(TextMeasureTest, MeasuringAgreesWithTheLaidOutLines) {
+  const std::string texts[] = {
+      "a", " ", "\n", "hello  world  ", "  leading", "a\nb", "\n\n", "a\r\nb\r\n", "tab\there\tand",
+      "supercalifragilisticexpialidocious", "医学资讯头条医学资讯头条", "中文English混排，测试一下wrap的效果。",
+      "全角\u3000空格\u3000测试", "😀😀 emoji 👍🏽 mixed 😀", "Ünïcödé àccents çà et là", "Ελληνικά и Русский",
+      "한국어 텍스트 줄바꿈", "ｆｕｌｌｗｉｄｔｈ　ＡＢＣ", "bad \xff\xfe bytes \xe4\xb8 cut", "\xf0\x9f\x98",
+      "over\xf0\x80\x80\x8along\xe0\x80\x8a \xc0\x8a", "line one\nline two is longer than the first\n\nline four",
+      "x\n \n  \n", "CT 2016 复查 指南 😀 thanks 建议 随访！", "a                                        b",
+      "𠀀𠀁𠀂 supplementary 𠀃", "end with space ",
+  };
+  const Font fonts[] = {Font::systemFont(14), Font::boldSystemFont(17)};
+  const Size sizes[] = {{0, 0}, {7, 0}, {30, 0}, {60, 0}, {345, 0}, {100, 40}, {100, 17}, {200, 1}};
+  const LineBreakMode modes[] = {LineBreakMode::WordWrap, LineBreakMode::CharWrap, LineBreakMode::Clip,
+                                 LineBreakMode::TruncateTail, LineBreakMode::TruncateHead,
+                                 LineBreakMode::TruncateMiddle};
+  for (const auto& text : texts)
+    for (const auto& font : fonts)
+      for (const Size size : sizes)
+        for (const int lines : {0, 1, 2, 3})
+          for (const LineBreakMode mode : modes)
+            for (const double spacing : {0.0, 3.5}) {
+              const Size measured = TextMeasure::measure(text, font, size, lines, mode, spacing);
+              const Size laidOut = TextMeasure::layout(text, font, size, lines, mode, spacing).size;
+              ASSERT_EQ(measured.width, laidOut.width) << text << " in " << size.width << "x" << size.height;
+              ASSERT_EQ(measured.height, laidOut.height) << text << " in " << size.width << "x" << size.height;
+            }
+}
+
 }  // namespace

@@ -1,0 +1,40 @@
+// Arbitrary bytes as the Content-Range of a 206 or 416 answer to a resumed download. A range
+// read from it must be one a file can hold (first byte not after the last, the last before the
+// total), and written back in its plain form it must read the same; what a resume appends or
+// counts as done follows from these figures alone.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "net/ContentRange.h"
+
+namespace {
+
+std::string written(const net::ContentRange& range) {
+  std::string text = "bytes ";
+  text += range.first ? std::to_string(*range.first) + "-" + std::to_string(*range.last) : "*";
+  text += "/";
+  text += range.total ? std::to_string(*range.total) : "*";
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzz::withMaxLen(argc, argv, fuzz::kTextMaxLen); }
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::quiet();
+  const auto range = net::ContentRange::parse(fuzz::text(data, size));
+  if (!range) return 0;
+  if (range->first.has_value() != range->last.has_value()) std::abort();
+  if (!range->first && !range->total) std::abort();  // "bytes */*" says nothing
+  if (range->first && *range->last < *range->first) std::abort();
+  if (range->last && range->total && *range->last >= *range->total) std::abort();
+  if (range->first && range->length() != *range->last - *range->first + 1) std::abort();
+  const auto again = net::ContentRange::parse(written(*range));
+  if (!again || again->first != range->first || again->last != range->last || again->total != range->total)
+    std::abort();
+  return 0;
+}
