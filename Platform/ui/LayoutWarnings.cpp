@@ -1,6 +1,7 @@
 #include "ui/LayoutWarnings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/Application.h"
 #include "ui/Automation.h"
@@ -68,11 +69,31 @@ Rect reachableArea(const ScrollView& scroll) {
   return {minX, minY, maxX - minX, maxY - minY};
 }
 
+// Whether a view holding `view` stands moved across or against an edge of the window, though
+// it would fit in it, with `view` within it: a panel parked beside the screen waiting to slide
+// in, or the screen's content slid aside by an open drawer. What it holds comes into sight
+// when it slides back.
+bool slidAside(const View& view, const Window& window) {
+  const Rect edges = window.bounds();
+  for (auto holder = view.superview(); holder && holder.get() != &window; holder = holder->superview()) {
+    const Rect frame = holder->convertRectTo(holder->bounds(), nullptr);
+    const bool fits = frame.width() <= edges.width() && frame.height() <= edges.height();
+    const bool atTheEdge = frame.minX() <= edges.maxX() && frame.maxX() >= edges.minX() &&
+                           frame.minY() <= edges.maxY() && frame.maxY() >= edges.minY();
+    const bool moved = frame.intersection(edges) != frame;
+    if (fits && atTheEdge && moved && overlaps(view.convertRectTo(view.bounds(), holder.get()), holder->bounds()))
+      return true;
+  }
+  return false;
+}
+
 bool inSight(const View& view, const Window& window) {
   const View* subject = &view;
   for (;;) {
     auto scroller = nearestScroller(*subject);
-    if (!scroller) return overlaps(subject->convertRectTo(subject->bounds(), nullptr), window.bounds());
+    if (!scroller)
+      return overlaps(subject->convertRectTo(subject->bounds(), nullptr), window.bounds()) ||
+             slidAside(*subject, window);
     auto scroll = std::dynamic_pointer_cast<ScrollView>(scroller);
     if (scroll && !overlaps(subject->convertRectTo(subject->bounds(), scroll.get()), reachableArea(*scroll)))
       return false;
@@ -80,25 +101,45 @@ bool inSight(const View& view, const Window& window) {
   }
 }
 
+// Whether the line runs along an edge of the area, in the direction the line runs.
+bool alongEdge(const Rect& line, const Rect& area) {
+  if (line.height() <= kLineThickness)
+    return std::abs(line.midY() - area.minY()) <= kLineThickness || std::abs(line.midY() - area.maxY()) <= kLineThickness;
+  return std::abs(line.midX() - area.minX()) <= kLineThickness || std::abs(line.midX() - area.maxX()) <= kLineThickness;
+}
+
+// Whether `line` (the window's coordinates, drawn by `lineView`) crosses the part of a drawn
+// text one can see: the text is cut off at the edges of the lists it scrolls in below
+// `holder`, and a line along such an edge is one the list's content scrolls under.
+bool crossesWhatIsSeen(const Rect& line, const View& lineView, const View& text, Rect seen, const View& holder) {
+  for (auto up = text.superview(); up && up.get() != &holder; up = up->superview()) {
+    auto scroll = dynamic_cast<const ScrollView*>(up.get());
+    if (!scroll || lineView.isDescendantOf(*scroll)) continue;
+    const Rect area = scroll->convertRectTo(scroll->bounds(), nullptr);
+    if (alongEdge(line, area)) return false;
+    seen = seen.intersection(area);
+  }
+  return overlaps(line, seen);
+}
+
 }  // namespace
 
 std::optional<Rect> drawnTextRect(const View& view) {
-  const Rect bounds = view.bounds();
-  Rect drawn;
+  const Label* label = dynamic_cast<const Label*>(&view);
+  Rect area = view.bounds();
+  // A button draws its title with its title label, in the rectangle it lays that label out in.
   if (auto button = dynamic_cast<const Button*>(&view)) {
     if (button->currentTitle().empty()) return std::nullopt;
-    drawn = button->titleRectForContentRect(button->contentRectForBounds(bounds));
-  } else if (auto label = dynamic_cast<const Label*>(&view)) {
-    if (label->text().empty()) return std::nullopt;
-    const Size size = label->textRectForBounds(bounds, label->numberOfLines()).size;
-    const double width = std::min(size.width, bounds.width()), height = std::min(size.height, bounds.height());
-    double x = bounds.minX();
-    if (label->textAlignment() == TextAlignment::Center) x += (bounds.width() - width) / 2;
-    if (label->textAlignment() == TextAlignment::Right) x += bounds.width() - width;
-    drawn = {x, bounds.minY() + (bounds.height() - height) / 2, width, height};
-  } else {
-    return std::nullopt;
+    label = button->titleLabel().get();
+    area = button->titleRectForContentRect(button->contentRectForBounds(area));
   }
+  if (!label || label->text().empty()) return std::nullopt;
+  const Size size = label->textRectForBounds(area, label->numberOfLines()).size;
+  const double width = std::min(size.width, area.width()), height = std::min(size.height, area.height());
+  double x = area.minX();
+  if (label->textAlignment() == TextAlignment::Center) x += (area.width() - width) / 2;
+  if (label->textAlignment() == TextAlignment::Right) x += area.width() - width;
+  const Rect drawn{x, area.minY() + (area.height() - height) / 2, width, height};
   if (drawn.isEmpty()) return std::nullopt;
   return drawn;
 }
@@ -119,7 +160,8 @@ std::vector<LineThroughText> linesThroughText() {
     if (!holder) continue;
     const Rect line = view->convertRectTo(view->bounds(), nullptr);
     for (const auto& text : texts)
-      if (text.view->isDescendantOf(*holder) && overlaps(line, text.drawn)) out.push_back({view, text.view});
+      if (text.view->isDescendantOf(*holder) && crossesWhatIsSeen(line, *view, *text.view, text.drawn, *holder))
+        out.push_back({view, text.view});
   }
   return out;
 }

@@ -16,8 +16,9 @@ class View;
 namespace automation {
 
 // Where the text of a label or button is drawn, in the view's own coordinates: a label's
-// lines by its alignment, centred on its height; a button's title where the button lays it
-// out. None for a view that shows no text.
+// lines placed by its alignment, centred on its height; a button's title placed the same way
+// by its title label, within the rectangle the button lays that label out in. None for a
+// view that shows no text.
 std::optional<Rect> drawnTextRect(const View& view);
 
 struct LineThroughText {
@@ -34,7 +35,9 @@ std::vector<LineThroughText> linesThroughText();
 // view can show at any offset its content allows, or, outside scroll views, wholly outside
 // the window; a scroll view is judged the same way in turn. A row scrolled away lies
 // within its list's content and is in sight; so is a pull-to-refresh view waiting beyond
-// the content's edge, and a picker's row above or below its wheel. Frontmost first.
+// the content's edge, a picker's row above or below its wheel, and what a panel holds
+// while it waits wholly beyond the window against one of its edges to slide in. Frontmost
+// first.
 std::vector<std::shared_ptr<View>> outOfSight();
 
 }  // namespace automation

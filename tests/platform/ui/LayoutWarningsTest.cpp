@@ -147,6 +147,81 @@ TEST_F(LayoutWarningsTest, ALineThroughTheTextOfALabelOrButtonInItsRowIsAFault) 
   EXPECT_EQ(crossings(), (std::vector<std::string>{"(0,22,375,0.5) 积分规则", "(0,44,475,0.5) 350"}));
 }
 
+// The news columns: a pager under the column bar with a line along the top of its content,
+// the first column's list scrolled so that a row's title passes under the pager's top edge.
+TEST_F(LayoutWarningsTest, AListsTextIsComparedWhereItIsSeenAndALineAlongTheListsEdgeIsOneItScrollsUnder) {
+  auto pager = ui::ScrollView::create({0, 112, 375, 555});
+  pager->setContentSize({3000, 555});
+  screen->view()->addSubview(pager);
+  auto list = ui::ScrollView::create({0, 0, 375, 555});
+  list->setContentSize({375, 2000});
+  pager->addSubview(list);
+  label("心房颤动抗凝治疗常见误区", {118, 1268, 247, 46}, *list);
+
+  struct Case {
+    const char* what;
+    Rect list;  // in the pager
+    Rect line;  // in the pager
+    bool fault;
+  };
+  const Case cases[] = {
+      {"along the list's top edge", {0, 0, 375, 555}, {0, 0, 3000, 0.5}, false},
+      {"across the list's middle, over the title", {0, 0, 375, 555}, {0, 2, 3000, 0.5}, true},
+      {"along the list's top edge, the list lower", {0, 20, 375, 535}, {0, 20, 3000, 0.5}, false},
+      {"above a lower list, over the part of the title scrolled off", {0, 20, 375, 535}, {0, 16, 3000, 0.5}, false},
+      {"down the list's right edge, where the title is cut off", {0, 0, 300, 555}, {300, 0, 0.5, 555}, false},
+      {"down through the title", {0, 0, 375, 555}, {200, 0, 0.5, 555}, true},
+  };
+  for (const auto& c : cases) {
+    list->setFrame(c.list);
+    list->setContentOffset({0, 1289});
+    auto through = line(c.line, *pager);
+    EXPECT_EQ(crossings().size(), c.fault ? 1u : 0u) << c.what;
+    through->removeFromSuperview();
+  }
+}
+
+// A tab button of the bottom bar: its picture above, its title label as wide as the button
+// below it, the title centred in that label.
+struct TabButton : ui::Button {
+  TabButton() : ui::Button(Type::Custom, {75, 0, 75, 49}) {
+    titleLabel()->setFont(ui::Font::systemFont(10));
+    setTitle("资讯");
+  }
+  Rect titleRectForContentRect(const Rect& content) const override {
+    return {0, content.height() * 0.6, content.width(), content.height() * 0.4};
+  }
+};
+
+TEST_F(LayoutWarningsTest, AButtonsTitleIsDrawnWhereItsTitleLabelPlacesItNotAcrossTheWholeTitleRectangle) {
+  // The bar's divider at the button's left edge runs down beside the centred title.
+  auto tab = std::make_shared<TabButton>();
+  screen->view()->addSubview(tab);
+  line({0, 9, 1, 28}, *tab);
+  auto drawn = automation::drawnTextRect(*tab);
+  ASSERT_TRUE(drawn);
+  EXPECT_DOUBLE_EQ(drawn->midX(), 37.5);
+  EXPECT_LT(drawn->width(), 30);
+  EXPECT_DOUBLE_EQ(drawn->midY(), 49 * 0.8);
+  EXPECT_TRUE(crossings().empty());
+
+  // Placed at the label's left edge, the same title meets the divider.
+  tab->titleLabel()->setTextAlignment(ui::TextAlignment::Left);
+  EXPECT_DOUBLE_EQ(automation::drawnTextRect(*tab)->minX(), 0);
+  EXPECT_EQ(crossings(), (std::vector<std::string>{"(0,9,1,28) 资讯"}));
+  tab->titleLabel()->setTextAlignment(ui::TextAlignment::Right);
+  EXPECT_DOUBLE_EQ(automation::drawnTextRect(*tab)->maxX(), 75);
+  EXPECT_TRUE(crossings().empty());
+
+  // A plain button lays its label out as wide as the title, where its content alignment says.
+  auto plain = ui::Button::create(ui::Button::Type::Custom, {0, 100, 200, 44});
+  plain->setTitle("积分规则");
+  plain->setContentHorizontalAlignment(ui::Control::HorizontalAlignment::Right);
+  screen->view()->addSubview(plain);
+  EXPECT_DOUBLE_EQ(automation::drawnTextRect(*plain)->maxX(), 200);
+  EXPECT_GT(automation::drawnTextRect(*plain)->minX(), 100);
+}
+
 TEST_F(LayoutWarningsTest, ATextOrButtonNoOffsetCanBringIntoSightIsAFaultARowScrolledAwayIsNot) {
   // The examination tabs: three lists side by side in a pager showing the first.
   auto pager = ui::ScrollView::create({0, 64, 375, 603});
@@ -186,6 +261,33 @@ TEST_F(LayoutWarningsTest, ATextOrButtonNoOffsetCanBringIntoSightIsAFaultARowScr
   screen->view()->addSubview(picker);
   EXPECT_TRUE(unseen().empty());
   picker->removeFromSuperview();
+
+  // The screen's content slid 130 points left by an open drawer: its first tab lies beyond
+  // the window until the drawer closes.
+  auto content = ui::View::create({-130, 0, 375, 603});
+  screen->view()->addSubview(content);
+  auto first = ui::Button::create(ui::Button::Type::Custom, {0, 0, 92.75, 45});
+  first->setTitle("全部问题");
+  content->addSubview(first);
+  EXPECT_TRUE(unseen().empty());
+  first->setFrame({-100, 0, 92.75, 45});
+  EXPECT_EQ(unseen(), (std::vector<std::string>{"全部问题"})) << "beyond the slid content itself";
+  content->removeFromSuperview();
+
+  // A password panel parked just below the window, to slide up over the screen: what it
+  // holds waits there by intent. The same panel further down is lost.
+  auto panel = ui::View::create({0, 667, 375, 210});
+  screen->view()->addSubview(panel);
+  label("输入账号密码", {87.5, 11.5, 200, 22}, *panel);
+  auto submit = ui::Button::create(ui::Button::Type::Custom, {250, 132, 109, 44});
+  submit->setTitle("提交");
+  panel->addSubview(submit);
+  EXPECT_TRUE(unseen().empty());
+  panel->setFrame({375, 100, 375, 210});
+  EXPECT_TRUE(unseen().empty()) << "parked at the right edge";
+  panel->setFrame({0, 700, 375, 210});
+  EXPECT_EQ(unseen(), (std::vector<std::string>{"提交", "输入账号密码"}));
+  panel->removeFromSuperview();
 
   struct Case {
     const char* what;
