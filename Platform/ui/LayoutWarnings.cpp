@@ -69,20 +69,19 @@ Rect reachableArea(const ScrollView& scroll) {
   return {minX, minY, maxX - minX, maxY - minY};
 }
 
-// Whether a view holding `view` stands moved across or against an edge of the window, though
-// it would fit in it, with `view` within it: a panel parked beside the screen waiting to slide
-// in, or the screen's content slid aside by an open drawer. What it holds comes into sight
-// when it slides back.
+// Whether the view, or a view holding it, stands moved across or against an edge of the
+// window though it would fit in it, with `view` within it: a bar or panel parked just beyond
+// the window waiting to slide in, or the screen's content slid aside by an open drawer. What
+// it holds comes into sight when it slides back.
 bool slidAside(const View& view, const Window& window) {
   const Rect edges = window.bounds();
-  for (auto holder = view.superview(); holder && holder.get() != &window; holder = holder->superview()) {
-    const Rect frame = holder->convertRectTo(holder->bounds(), nullptr);
+  for (const View* at = &view; at && at != &window; at = at->superview().get()) {
+    const Rect frame = at->convertRectTo(at->bounds(), nullptr);
     const bool fits = frame.width() <= edges.width() && frame.height() <= edges.height();
     const bool atTheEdge = frame.minX() <= edges.maxX() && frame.maxX() >= edges.minX() &&
                            frame.minY() <= edges.maxY() && frame.maxY() >= edges.minY();
     const bool moved = frame.intersection(edges) != frame;
-    if (fits && atTheEdge && moved && overlaps(view.convertRectTo(view.bounds(), holder.get()), holder->bounds()))
-      return true;
+    if (fits && atTheEdge && moved && overlaps(view.convertRectTo(view.bounds(), at), at->bounds())) return true;
   }
   return false;
 }

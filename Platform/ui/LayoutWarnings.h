@@ -35,9 +35,9 @@ std::vector<LineThroughText> linesThroughText();
 // view can show at any offset its content allows, or, outside scroll views, wholly outside
 // the window; a scroll view is judged the same way in turn. A row scrolled away lies
 // within its list's content and is in sight; so is a pull-to-refresh view waiting beyond
-// the content's edge, a picker's row above or below its wheel, and what a panel holds
-// while it waits wholly beyond the window against one of its edges to slide in. Frontmost
-// first.
+// the content's edge, a picker's row above or below its wheel, a bar or panel (and what it
+// holds) waiting just beyond an edge of the window to slide in, and what the screen's content
+// holds while an open drawer has slid it partly beyond the window. Frontmost first.
 std::vector<std::shared_ptr<View>> outOfSight();
 
 }  // namespace automation

@@ -300,6 +300,8 @@ TEST_F(LayoutWarningsTest, ATextOrButtonNoOffsetCanBringIntoSightIsAFaultARowScr
       {"right of the window", {400, 100, 100, 20}, false, 1, true},
       {"above the window", {0, -30, 100, 20}, false, 1, true},
       {"partly in the window", {360, 100, 100, 20}, false, 1, false},
+      {"a share bar waiting just below the window", {0, 667, 375, 44}, false, 1, false},
+      {"just below the window, larger than it", {0, 667, 375, 700}, false, 1, true},
       {"hidden", {400, 100, 100, 20}, true, 1, false},
       {"transparent", {400, 100, 100, 20}, false, 0, false},
   };
