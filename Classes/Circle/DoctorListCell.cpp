@@ -43,8 +43,7 @@ std::shared_ptr<DoctorListCell> DoctorListCell::cellWithTableView(ui::TableView&
   if (auto cell = std::dynamic_pointer_cast<DoctorListCell>(table.dequeueReusableCell(identifier))) return cell;
   auto cell = std::make_shared<DoctorListCell>(identifier);
   cell->build();
-  lines.addCellLine(*cell, kTopLine);
-  if (lastRow) lines.addCellLine(*cell, kBottomLines);
+  lines.addCellLines(*cell, lastRow ? std::vector<int>{kTopLine, kBottomLines} : std::vector<int>{kTopLine});
   return cell;
 }
 

@@ -89,8 +89,7 @@ std::shared_ptr<ui::TableViewCell> MySelffViewController::cellForRowAtIndexPath(
   if (path.row == kOwnPosts) {
     cellLineTool_.addCellLine(*cell, kTopLine);
   } else {
-    cellLineTool_.addCellLine(*cell, kTopAndBottomLines);
-    cellLineTool_.addCellLine(*cell, kIndentedTopLine);
+    cellLineTool_.addCellLines(*cell, {kTopAndBottomLines, kIndentedTopLine});
   }
   return cell;
 }

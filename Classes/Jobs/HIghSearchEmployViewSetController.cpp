@@ -202,13 +202,13 @@ int HIghSearchEmployViewSetController::numberOfRowsInSection(ui::TableView&, int
 std::shared_ptr<ui::TableViewCell> HIghSearchEmployViewSetController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                          const ui::IndexPath& path) {
   auto cell = HighSearchEmploySetTableViewCell::dequeued(table);
-  if (!cell) {
-    // Lines stay with a cell: a new one gets those of its row (the last row both 2 and 1).
-    cell = std::make_shared<HighSearchEmploySetTableViewCell>();
-    if (path.row == 0) cellLineTool_.addCellLine(*cell, 0);
-    if (path.row == static_cast<int>(arrEdit_.size()) - 1) cellLineTool_.addCellLine(*cell, 2);
-    if (path.row > 0) cellLineTool_.addCellLine(*cell, 1);
-  }
+  if (!cell) cell = std::make_shared<HighSearchEmploySetTableViewCell>();
+  // The last row has both 2 and 1.
+  std::vector<int> lines;
+  if (path.row == 0) lines.push_back(0);
+  if (path.row == static_cast<int>(arrEdit_.size()) - 1) lines.push_back(2);
+  if (path.row > 0) lines.push_back(1);
+  cellLineTool_.addCellLines(*cell, lines);
   cell->setModel(arrEdit_.at(static_cast<std::size_t>(path.row)));
   return cell;
 }

@@ -61,9 +61,8 @@ std::shared_ptr<ui::TableViewCell> SalaryViewController::cellForRowAtIndexPath(u
   if (!cell) {
     cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, kReuseIdentifier);
     cell->textLabel()->setFont(ui::Font::systemFont(kFontSize));
-    for (int type : PickerItems::lineTypes(path.row, static_cast<int>(arrSalary_.size())))
-      cellLineTool_.addCellLine(*cell, type);
   }
+  cellLineTool_.addCellLines(*cell, PickerItems::lineTypes(path.row, static_cast<int>(arrSalary_.size())));
   const SalaryModel& entry = arrSalary_.at(static_cast<std::size_t>(path.row));
   cell->textLabel()->setText(entry.desc);
   cell->setAccessoryView(entry.isChoose ? ui::ImageView::create(ui::Image::named(texts::kChosenImage))

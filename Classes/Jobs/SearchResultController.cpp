@@ -115,11 +115,8 @@ int SearchResultController::numberOfRowsInSection(ui::TableView&, int) { return 
 std::shared_ptr<ui::TableViewCell> SearchResultController::cellForRowAtIndexPath(ui::TableView& table,
                                                                               const ui::IndexPath& path) {
   auto cell = ResultEmployCell::dequeued(table);
-  if (!cell) {
-    cell = std::make_shared<ResultEmployCell>();
-    for (int type : PickerItems::lineTypes(path.row, static_cast<int>(arrSearch_.size())))
-      cellLineTool_.addCellLine(*cell, type);
-  }
+  if (!cell) cell = std::make_shared<ResultEmployCell>();
+  cellLineTool_.addCellLines(*cell, PickerItems::lineTypes(path.row, static_cast<int>(arrSearch_.size())));
   cell->setModel(arrSearch_.at(static_cast<std::size_t>(path.row)));
   return cell;
 }

@@ -27,7 +27,6 @@ namespace texts = LiteratureTexts;
 namespace fields = ArticleFields;
 
 constexpr double kFontSize = 14;
-constexpr double kLine = 0.5;
 
 ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::blackColor()); }
 ui::Color backgroundGrey() { return ui::Color::rgba(0.94, 0.94, 0.96); }
@@ -122,12 +121,8 @@ std::shared_ptr<ui::TableViewCell> ArticleSecViewController::cellForRowAtIndexPa
   const auto& terms = SearchLibrArray();
   cell->textLabel()->setText(row < terms.size() ? terms[row] : std::string());
   if (!cellLineTool_) cellLineTool_.emplace();
-  cellLineTool_->addCellLine(*cell, 0);
-  if (row + 1 == terms.size()) {
-    auto bottom = ui::View::create({0, kRowHeight - kLine, tableView.bounds().width(), kLine});
-    bottom->setBackgroundColor(hex("#e8e8e8"));
-    cell->contentView()->addSubview(bottom);
-  }
+  // Every row a light top line; the last one, with type 3, a light line along its bottom edge too.
+  cellLineTool_->addCellLine(*cell, row + 1 == terms.size() ? 3 : 0);
   return cell;
 }
 

@@ -342,7 +342,7 @@ std::shared_ptr<ui::TableViewCell> CollectedController::cellForRowAtIndexPath(ui
         if constexpr (std::is_same_v<Model, collectMode>) cell->setArtMode(model);
       },
       item);
-  for (int type : lineTypes(path.row, static_cast<int>(arrCollected_.size()))) cellLineTool_.addCellLine(*cell, type);
+  cellLineTool_.addCellLines(*cell, lineTypes(path.row, static_cast<int>(arrCollected_.size())));
   return cell;
 }
 

@@ -54,8 +54,7 @@ std::shared_ptr<ui::TableViewCell> MyCollectController::cellForRowAtIndexPath(ui
   const auto& entries = arrCollected();
   if (path.row < 0 || static_cast<std::size_t>(path.row) >= entries.size()) return cell;
   cell->setDataWithDict(entries[static_cast<std::size_t>(path.row)].title);
-  for (int type : CollectedController::lineTypes(path.row, static_cast<int>(entries.size())))
-    cellLineTool_.addCellLine(*cell, type);
+  cellLineTool_.addCellLines(*cell, CollectedController::lineTypes(path.row, static_cast<int>(entries.size())));
   return cell;
 }
 

@@ -97,11 +97,8 @@ int HospitalController::numberOfRowsInSection(ui::TableView&, int) { return stat
 std::shared_ptr<ui::TableViewCell> HospitalController::cellForRowAtIndexPath(ui::TableView& table,
                                                                              const ui::IndexPath& path) {
   auto cell = std::dynamic_pointer_cast<ChooseCell>(table.dequeueReusableCell(ChooseCell::kReuseIdentifier));
-  if (!cell) {
-    cell = ChooseCell::create();
-    for (int type : PickerItems::lineTypes(path.row, static_cast<int>(currentArr_.size())))
-      cellLineTool_.addCellLine(*cell, type);
-  }
+  if (!cell) cell = ChooseCell::create();
+  cellLineTool_.addCellLines(*cell, PickerItems::lineTypes(path.row, static_cast<int>(currentArr_.size())));
   cell->setMajorModel(currentArr_.at(static_cast<std::size_t>(path.row)));
   return cell;
 }

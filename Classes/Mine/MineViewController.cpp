@@ -501,8 +501,7 @@ std::shared_ptr<ui::TableViewCell> MineViewController::cellForRowAtIndexPath(ui:
   const MineModel& model = items.at(static_cast<std::size_t>(path.row));
   cell->setMineModel(model);
   cell->hotIconImageView()->setHidden(model.title != texts::kInvitationTitle);
-  for (int type : lineTypes(path.section, path.row, static_cast<int>(items.size())))
-    cellLineTool_.addCellLine(*cell, type);
+  cellLineTool_.addCellLines(*cell, lineTypes(path.section, path.row, static_cast<int>(items.size())));
   const bool certification = model.title == texts::kCertifyTitle;
   cell->accessTitle()->setHidden(!certification);
   if (const auto status = certification ? certifyStatus(identifyState_) : std::nullopt) cell->accessTitle()->setText(*status);

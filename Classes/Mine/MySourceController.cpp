@@ -161,7 +161,7 @@ std::shared_ptr<ui::TableViewCell> MySourceController::cellForRowAtIndexPath(ui:
   }
   auto cell = SourceCell::footerCellWithTableView(table);
   cell->setScoreDetailModel(arrRecord_.at(static_cast<std::size_t>(path.row)));
-  for (int type : lineTypes(path.row, static_cast<int>(arrRecord_.size()))) cellLineTool_.addCellLine(*cell, type);
+  cellLineTool_.addCellLines(*cell, lineTypes(path.row, static_cast<int>(arrRecord_.size())));
   return cell;
 }
 

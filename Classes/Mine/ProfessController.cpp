@@ -62,11 +62,8 @@ std::vector<int> ProfessController::lineTypes(int row) const {
 std::shared_ptr<ui::TableViewCell> ProfessController::cellForRowAtIndexPath(ui::TableView& table,
                                                                            const ui::IndexPath& path) {
   auto cell = std::dynamic_pointer_cast<ChooseCell>(table.dequeueReusableCell(ChooseCell::kReuseIdentifier));
-  if (!cell) {
-    cell = ChooseCell::create();
-    CellLineTool lines;
-    for (int type : lineTypes(path.row)) lines.addCellLine(*cell, type);
-  }
+  if (!cell) cell = ChooseCell::create();
+  CellLineTool().addCellLines(*cell, lineTypes(path.row));
   cell->setMajorModel(currentArr_.at(static_cast<std::size_t>(path.row)));
   return cell;
 }

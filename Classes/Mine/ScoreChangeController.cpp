@@ -129,8 +129,7 @@ std::shared_ptr<ui::TableViewCell> ScoreChangeController::cellForRowAtIndexPath(
                                                                               const ui::IndexPath& path) {
   auto cell = ScoreListCell::cellWithTableView(table);
   cell->setModel(packs().at(static_cast<std::size_t>(path.row)));
-  for (int type : MySourceController::lineTypes(path.row, static_cast<int>(packs().size())))
-    cellLineTool_.addCellLine(*cell, type);
+  cellLineTool_.addCellLines(*cell, MySourceController::lineTypes(path.row, static_cast<int>(packs().size())));
   return cell;
 }
 

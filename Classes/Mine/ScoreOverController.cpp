@@ -118,8 +118,7 @@ std::shared_ptr<ui::TableViewCell> ScoreOverController::cellForRowAtIndexPath(ui
                                                                             const ui::IndexPath& path) {
   auto cell = SourceCell::footerCellWithTableView(table);
   cell->setScoreDetailModel(arrScore_.at(static_cast<std::size_t>(path.row)));
-  for (int type : MySourceController::lineTypes(path.row, static_cast<int>(arrScore_.size())))
-    cellLineTool_.addCellLine(*cell, type);
+  cellLineTool_.addCellLines(*cell, MySourceController::lineTypes(path.row, static_cast<int>(arrScore_.size())));
   return cell;
 }
 

@@ -267,8 +267,7 @@ std::shared_ptr<ui::TableViewCell> TradeScoreController::cellForRowAtIndexPath(u
   auto cell = BuyScoreCell::cellWithTableView(table);
   const auto rows = arrScore();
   cell->setScoreModel(rows.at(static_cast<std::size_t>(path.row)));
-  for (int type : MySourceController::lineTypes(path.row, static_cast<int>(rows.size())))
-    cellLineTool_.addCellLine(*cell, type);
+  cellLineTool_.addCellLines(*cell, MySourceController::lineTypes(path.row, static_cast<int>(rows.size())));
   return cell;
 }
 

@@ -452,13 +452,6 @@ void ConsultController::removeEmptyView(const ArticleList& list) {
     if (subview->tag() == keys::kEmptyListTag) subview->removeFromSuperview();
 }
 
-void ConsultController::addSubviewWithNoData(const std::shared_ptr<ui::View>& view, int tag) {
-  BasicViewController::addSubviewWithNoData(view, tag);
-  // Centred in the table's own bounds, wherever the pager stands.
-  const auto screen = ui::Screen::main().bounds().size;
-  if (const auto& placeholder = containView()) placeholder->setCenter({screen.width * 0.5, screen.height * 0.5});
-}
-
 bool ConsultController::isConnectionAvailable() {
   if (!isNoConnection()) return true;
   showKnownAlert(texts::kOffline);

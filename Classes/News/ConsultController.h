@@ -68,8 +68,6 @@ class ConsultController : public BasicViewController,
   void hideSubTitleView();
   // Opens the news search.
   void searchAction();
-  // Lays the empty-list view into `view`, centred in its own bounds, replacing any there.
-  void addSubviewWithNoData(const std::shared_ptr<ui::View>& view, int tag);
   // Tells a doctor without network so, once; false then.
   bool isConnectionAvailable();
 

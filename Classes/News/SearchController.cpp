@@ -244,9 +244,11 @@ std::shared_ptr<ui::TableViewCell> SearchController::cellForRowAtIndexPath(ui::T
   auto cell = SearchCell::cellWithTableView(tableView);
   const auto row = static_cast<std::size_t>(path.row);
   if (row < arrSearchList_.size()) cell->setArticleModel(base::kv::from<ArticleModel>(arrSearchList_[row].row));
-  if (path.row == 0) cellLineTool_.addCellLine(*cell, 0);
-  if (row + 1 == arrSearchList_.size()) cellLineTool_.addCellLine(*cell, 2);
-  if (path.row > 0) cellLineTool_.addCellLine(*cell, 1);
+  std::vector<int> lines;
+  if (path.row == 0) lines.push_back(0);
+  if (row + 1 == arrSearchList_.size()) lines.push_back(2);
+  if (path.row > 0) lines.push_back(1);
+  cellLineTool_.addCellLines(*cell, lines);
   return cell;
 }
 

@@ -40,7 +40,7 @@ void drawLines(ui::TableViewCell& cell, const ui::Label& label, const CellLineTo
   const auto subviews = cell.contentView()->subviews();
   for (const auto& subview : subviews)
     if (subview.get() != &label) subview->removeFromSuperview();
-  for (int type : lineTypes(row, count)) lines.addCellLine(cell, type);
+  lines.addCellLines(cell, lineTypes(row, count));
 }
 
 void addRefreshers(ui::TableView& table, std::function<void()> first, std::function<void()> more) {

@@ -155,8 +155,7 @@ std::shared_ptr<ui::View> BasicViewController::noDataView(const std::shared_ptr<
   const auto screen = ui::Screen::main().bounds().size;
   auto placeholder = ui::View::create({0, 0, screen.width, screen.height * heightRatio});
   placeholder->setBackgroundColor(ui::Color::clearColor());
-  const ui::Point screenCentre{screen.width / 2, screen.height / 2};
-  placeholder->setCenter(view->convertPointFrom(screenCentre, nullptr));
+  placeholder->setCenter({screen.width / 2, screen.height / 2});
   view->addSubview(placeholder);
 
   auto drop = ui::ImageView::create(ui::Image::named("dropWater"));

@@ -1,8 +1,10 @@
 #pragma once
-// The thin separator lines of table cells, in four styles chosen by type and flag. Lines
-// are added on every call and never removed: give a reused cell its lines once.
+// The thin separator lines of table cells, in four styles chosen by type and flag. A cell
+// holds one set of lines: giving it its line types again (a reused row, a reload) replaces
+// the lines the tool drew on it before, so call it at every showing of a row.
 
 #include <string>
+#include <vector>
 
 namespace ui {
 class TableViewCell;
@@ -17,8 +19,11 @@ class CellLineTool {
   void setFlag(std::string flag) { flag_ = std::move(flag); }
 
   // Type 0: a top line; 1: a top line indented unless "FULL"; 2: top and bottom lines;
-  // 3: full top and bottom lines in the light colour. Other types add nothing.
+  // 3: full top and bottom lines in the light colour. Other types add nothing. A bottom
+  // line lies along the row's bottom edge and stays there when the table sizes the row.
   void addCellLine(ui::TableViewCell& cell, int lineType) const;
+  // The lines of several types together, as one set.
+  void addCellLines(ui::TableViewCell& cell, const std::vector<int>& lineTypes) const;
 
  private:
   std::string flag_;

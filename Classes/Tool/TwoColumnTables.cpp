@@ -13,7 +13,7 @@ namespace {
 constexpr double kLeftShare = 0.4;
 
 void addLines(const CellLineTool& tool, ui::TableViewCell& cell, int row, int count) {
-  for (int type : PickerItems::lineTypes(row, count)) tool.addCellLine(cell, type);
+  tool.addCellLines(cell, PickerItems::lineTypes(row, count));
 }
 
 }  // namespace
@@ -40,12 +40,10 @@ void TwoColumnTables::layout(const ui::Rect& bounds, ui::TableView& left, ui::Ta
 std::shared_ptr<DataTwiceCell> TwoColumnTables::leftCell(ui::TableView& table, int row, int count,
                                                          bool plainSelection) {
   auto cell = std::dynamic_pointer_cast<DataTwiceCell>(table.dequeueReusableCell(DataTwiceCell::kReuseIdentifier));
-  if (!cell) {
-    cell = DataTwiceCell::create();
-    CellLineTool fullLines;
-    fullLines.setFlag(CellLineTool::kFullFlag);
-    addLines(fullLines, *cell, row, count);
-  }
+  if (!cell) cell = DataTwiceCell::create();
+  CellLineTool fullLines;
+  fullLines.setFlag(CellLineTool::kFullFlag);
+  addLines(fullLines, *cell, row, count);
   if (plainSelection) {
     auto background = ui::View::create();
     background->setBackgroundColor(ui::Color::whiteColor());
@@ -58,10 +56,8 @@ std::shared_ptr<DataTwiceCell> TwoColumnTables::leftCell(ui::TableView& table, i
 std::shared_ptr<ChooseCell> TwoColumnTables::rightCell(ui::TableView& table, const CellLineTool& lines, int row,
                                                        int count) {
   auto cell = std::dynamic_pointer_cast<ChooseCell>(table.dequeueReusableCell(ChooseCell::kReuseIdentifier));
-  if (!cell) {
-    cell = ChooseCell::create();
-    addLines(lines, *cell, row, count);
-  }
+  if (!cell) cell = ChooseCell::create();
+  addLines(lines, *cell, row, count);
   return cell;
 }
 

@@ -4,12 +4,27 @@
 
 #include "base/Log.h"
 #include "ui/Animator.h"
+#include "ui/BottomEdgeView.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Keyboard.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
 namespace ui {
+
+namespace {
+
+// What a change of size does at once: the views held at the bottom edge follow it, and the
+// view is laid out again.
+void resized(View& view, Size old) {
+  const double grown = view.bounds().height() - old.height;
+  if (grown != 0)
+    for (auto& child : view.subviews())
+      if (dynamic_cast<BottomEdgeView*>(child.get())) child->setCenter({child->center().x, child->center().y + grown});
+  view.setNeedsLayout();
+}
+
+}  // namespace
 
 std::shared_ptr<View> View::create(Rect frame) { return std::make_shared<View>(frame); }
 
@@ -28,14 +43,14 @@ void View::setFrame(const Rect& frame) {
   Size old = bounds_.size;
   center_ = frame.center();
   bounds_.size = {std::abs(frame.width()), std::abs(frame.height())};
-  if (!(old == bounds_.size)) setNeedsLayout();
+  if (!(old == bounds_.size)) resized(*this, old);
 }
 
 void View::setBounds(const Rect& bounds) {
   noteAnimatableChange();
   Size old = bounds_.size;
   bounds_ = bounds;
-  if (!(old == bounds_.size)) setNeedsLayout();
+  if (!(old == bounds_.size)) resized(*this, old);
 }
 
 void View::setCenter(Point center) {

@@ -16,6 +16,7 @@
 #include "ui/Automation.h"
 #include "ui/AutomationScroll.h"
 #include "ui/Inspector.h"
+#include "ui/LayoutWarnings.h"
 #include "ui/View.h"
 
 namespace automation = ui::automation;
@@ -67,6 +68,17 @@ void Console::printScreen() {
     std::string where = ui::Inspector::className(*button) + " " + ui::toString(button->frame()) + " in " +
                         (holder ? ui::Inspector::className(*holder) : std::string("the window"));
     base::logOnce(base::LogLevel::Warning, "unlabelled:" + where, "ui: unlabelled button: " + where);
+  }
+  // A line drawn through a text, and a text or button where no one can see it, are layout faults.
+  for (auto& [line, text] : automation::linesThroughText()) {
+    std::string where = ui::Inspector::describe(*line) + " across " + ui::Inspector::describe(*text);
+    base::logOnce(base::LogLevel::Warning, "line:" + where, "ui: line through text: " + where);
+  }
+  for (auto& view : automation::outOfSight()) {
+    auto holder = view->superview();
+    std::string where = ui::Inspector::describe(*view) + " in " +
+                        (holder ? ui::Inspector::describe(*holder) : std::string("the window"));
+    base::logOnce(base::LogLevel::Warning, "sight:" + where, "ui: shown out of sight: " + where);
   }
 }
 

@@ -8,7 +8,9 @@
 # Asia/Shanghai, the clock starting at 2025-03-14 09:30 and running on, and a Wi-Fi
 # network. A warning of a missing picture fails the case, so a picture name without its
 # resource is caught here; so does a warning of a button that a finger reaches and that has
-# nothing for a screen reader to say (no title, picture or accessibility label). The demo server's port and the load moments in page addresses
+# nothing for a screen reader to say (no title, picture or accessibility label), of a line
+# drawn through the text of a label or button, and of a label or button shown wholly
+# outside what its list or the window can show. The demo server's port and the load moments in page addresses
 # (their "time=" and "timestamp=") are written as PORT and SECONDS, the height of the code
 # scanner's growing line as HEIGHT.
 #
@@ -80,12 +82,19 @@ foreach(run RANGE 1 ${runs})
     string(APPEND output "=== relaunch\n")
   endif()
   string(APPEND output "${run_output}")
-  if(run_errors MATCHES "no picture named")
-    message(FATAL_ERROR "a picture is missing:\n${run_errors}")
-  endif()
-  if(run_errors MATCHES "unlabelled button")
-    message(FATAL_ERROR "a button has no title, picture or label:\n${run_errors}")
-  endif()
+  # Each warning that fails the case, and what the failure says.
+  foreach(fault IN ITEMS
+      "no picture named|a picture is missing"
+      "unlabelled button|a button has no title, picture or label"
+      "line through text|a line is drawn through a text"
+      "shown out of sight|a text or button is shown where no one can see it")
+    string(REPLACE "|" ";" fault "${fault}")
+    list(GET fault 0 warning)
+    list(GET fault 1 says)
+    if(run_errors MATCHES "${warning}")
+      message(FATAL_ERROR "${says}:\n${run_errors}")
+    endif()
+  endforeach()
   if(run GREATER 1 AND NOT run_errors STREQUAL "")
     message(FATAL_ERROR "the relaunch printed on standard error:\n${run_errors}")
   endif()

@@ -91,6 +91,28 @@ TEST_F(PickerTest, OnA480PointScreenTheHistoryEndsAt342Points) {
   ui::Screen::main().reset();
 }
 
+// Rows reused by reloads keep one set of lines: a top line on every row, and along the last
+// row's bottom edge one more.
+TEST_F(PickerTest, EveryRowHasALineAtItsTopAndTheLastOneAlsoAlongItsBottomHoweverOftenItIsShown) {
+  store({"a", "b", "c"});
+  open();
+  auto table = history();
+  for (int reload = 0; reload < 3; ++reload) {
+    table->reloadData();
+    table->layoutIfNeeded();
+  }
+  std::vector<std::vector<double>> lines;
+  for (int row = 0; row < 3; ++row) {
+    auto cell = table->cellForRowAtIndexPath({0, row});
+    ASSERT_TRUE(cell);
+    EXPECT_DOUBLE_EQ(cell->contentView()->bounds().height(), 38);
+    auto& at = lines.emplace_back();
+    for (const auto& view : cell->contentView()->subviews())
+      if (view->bounds().height() == 0.5) at.push_back(view->frame().origin.y);
+  }
+  EXPECT_EQ(lines, (std::vector<std::vector<double>>{{0}, {0}, {0, 37.5}}));
+}
+
 TEST_F(PickerTest, ClearingEmptiesTheHistoryAtOnceAndForTheNextVisit) {
   store({"a", "b"});
   open();

@@ -90,14 +90,32 @@ TEST_F(BasicViewControllerTest, PlaceholderIsCentredOnTheScreenWithThePictureAbo
   auto placeholder = screen->containView();
   EXPECT_DOUBLE_EQ(placeholder->frame().size.width, 320);
   EXPECT_DOUBLE_EQ(placeholder->frame().size.height, 568 * 0.6);
-  // The screen's centre (160, 284) is 64 points higher in the list's coordinates.
+  // The screen's centre (160, 284), taken in the list's own coordinates.
   EXPECT_DOUBLE_EQ(placeholder->center().x, 160);
-  EXPECT_DOUBLE_EQ(placeholder->center().y, 284 - 64);
+  EXPECT_DOUBLE_EQ(placeholder->center().y, 284);
   auto label = std::dynamic_pointer_cast<ui::Label>(placeholder->subviews().back());
   ASSERT_TRUE(label);
   EXPECT_DOUBLE_EQ(label->frame().size.height, 44);
   EXPECT_DOUBLE_EQ(label->font().pointSize, 14);
   EXPECT_TRUE(harness.shows("网络出错，请重新加载! (C-1009)"));
+}
+
+// The examination tabs: lists side by side in a pager, each wherever its page stands.
+TEST_F(BasicViewControllerTest, APlaceholderLiesWithinItsListWhereverTheListStands) {
+  auto screen = BasicViewController::create<SampleListViewController>();
+  harness.host(screen);
+  auto pager = ui::View::create({0, 64, 375, 603});
+  screen->view()->addSubview(pager);
+  for (double x : {0.0, 375.0, 750.0}) {
+    auto list = ui::View::create({x, 0, 375, 603});
+    pager->addSubview(list);
+    screen->addSubviewWithNoData(list, 501);
+    const auto frame = screen->containView()->frame();
+    EXPECT_GE(frame.minX(), 0) << "list at " << x;
+    EXPECT_LE(frame.maxX(), 375) << "list at " << x;
+    EXPECT_GE(frame.minY(), 0) << "list at " << x;
+    EXPECT_LE(frame.maxY(), 603) << "list at " << x;
+  }
 }
 
 TEST_F(BasicViewControllerTest, RemovalGoesByTheFourTagsOnly) {

@@ -139,9 +139,9 @@ TEST_F(CommonToolTest, SeparatorLinesByTypeAndFlag) {
       {1, "FULL", {{0, 0}}},
       {1, "", {{19, 0}}},
       {2, "FULL", {{0, 0}, {0, 43.5}}},
-      {2, "", {{19, 0}, {0, 80}}},
+      {2, "", {{19, 0}, {0, 79.5}}},
       {2, "collection", {{19, 0}, {0, 62.5}}},
-      {3, "FULL", {{0, 0}, {0, 80}}},
+      {3, "FULL", {{0, 0}, {0, 79.5}}},
       {7, "", {}},
   };
   for (const auto& c : cases) {
@@ -162,6 +162,44 @@ TEST_F(CommonToolTest, SeparatorLinesByTypeAndFlag) {
       EXPECT_DOUBLE_EQ(frame.size.height, 0.5);
     }
   }
+}
+
+// The points header: a row made at the default height, then sized 225 high by its table.
+TEST_F(CommonToolTest, ABottomLineLiesAtTheRowsBottomEdgeAndStaysThereWhenTheRowIsSized) {
+  ui::Screen::main().setSize({375, 667});
+  auto cell = ui::TableViewCell::create();
+  cell->setFrame({0, 0, 375, 44});
+  cell->layoutIfNeeded();
+  CellLineTool().addCellLine(*cell, 3);
+  cell->setFrame({0, 0, 375, 225});
+  cell->layoutIfNeeded();
+  const auto& lines = cell->contentView()->subviews();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_DOUBLE_EQ(lines[0]->frame().origin.y, 0);
+  EXPECT_DOUBLE_EQ(lines[1]->frame().origin.y, 224.5);
+  cell->setFrame({0, 0, 375, 70});  // reused for a shorter row
+  cell->layoutIfNeeded();
+  EXPECT_DOUBLE_EQ(lines[1]->frame().origin.y, 69.5);
+}
+
+// A reused row, or one shown again by a reload, holds the lines of the row it shows now.
+TEST_F(CommonToolTest, GivingARowItsLinesAgainReplacesTheLinesItHad) {
+  ui::Screen::main().setSize({375, 667});
+  auto cell = ui::TableViewCell::create();
+  cell->setFrame({0, 0, 375, 56});
+  cell->layoutIfNeeded();
+  auto own = ui::View::create({15, 10, 200, 0.5});  // the row's own thin view stays
+  cell->contentView()->addSubview(own);
+  CellLineTool tool;
+  tool.addCellLines(*cell, {0, 2});  // the only row: top lines and a bottom line
+  EXPECT_EQ(cell->contentView()->subviews().size(), 4u);
+  tool.addCellLines(*cell, {0, 2});  // reloaded
+  EXPECT_EQ(cell->contentView()->subviews().size(), 4u);
+  tool.addCellLine(*cell, 1);  // reused for a middle row
+  const auto& subviews = cell->contentView()->subviews();
+  ASSERT_EQ(subviews.size(), 2u);
+  EXPECT_EQ(subviews[0], own);
+  EXPECT_EQ(subviews[1]->frame(), (ui::Rect{19, 0, 475, 0.5}));
 }
 
 TEST_F(CommonToolTest, DebugDescriptionsKeepChineseText) {

@@ -7,6 +7,7 @@
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 #include "ui/Application.h"
+#include "ui/BottomEdgeView.h"
 #include "ui/Button.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/ViewController.h"
@@ -141,6 +142,22 @@ TEST_F(ViewTest, FrameFollowsCentreBoundsAndTransform) {
     EXPECT_NEAR(back.x, p.x, 1e-9);
     EXPECT_NEAR(back.y, p.y, 1e-9);
   }
+}
+
+// A row made 44 high and then sized by its table: the line at its bottom follows the edge.
+TEST_F(ViewTest, AViewHeldAtTheBottomEdgeFollowsItAsTheSuperviewChangesHeight) {
+  auto row = View::create({0, 0, 375, 44});
+  auto bottom = ui::BottomEdgeView::create({0, 43.5, 475, 0.5});
+  auto top = View::create({0, 0, 475, 0.5});
+  row->addSubview(bottom);
+  row->addSubview(top);
+  row->setFrame({0, 100, 375, 225});
+  EXPECT_EQ(bottom->frame(), (Rect{0, 224.5, 475, 0.5}));
+  EXPECT_EQ(top->frame(), (Rect{0, 0, 475, 0.5})) << "a plain view keeps its place";
+  row->setBounds({0, 0, 300, 70});
+  EXPECT_EQ(bottom->frame(), (Rect{0, 69.5, 475, 0.5}));
+  row->setFrame({20, 0, 320, 70});  // moved and narrowed, as high as before
+  EXPECT_EQ(bottom->frame(), (Rect{0, 69.5, 475, 0.5}));
 }
 
 TEST_F(ViewTest, HitTestingSkipsWhatAFingerCannotTouch) {
