@@ -28,8 +28,12 @@ void ListPaging::drop() {
 }
 
 void ListPaging::readRows(std::size_t rows, int pageSize) {
+  resumeAfter(pageSize > 0 ? static_cast<int>(rows / static_cast<std::size_t>(pageSize)) : 0);
+}
+
+void ListPaging::resumeAfter(int lastPage) {
   drop();
-  lastPage_ = pageSize > 0 ? static_cast<int>(rows / static_cast<std::size_t>(pageSize)) : 0;
+  lastPage_ = lastPage > 0 ? lastPage : 0;
   more_ = false;
   ++firstPagesTaken_;
 }

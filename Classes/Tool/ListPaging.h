@@ -37,6 +37,9 @@ class ListPaging {
   Request first();
   // The page after the last one taken in, in the current generation.
   Request next();
+  // The page that comes next: page 1, in a new generation, while the list starts again (nothing
+  // taken since it was cleared), otherwise the page after the last one taken.
+  Request ask() { return nextPage() == kFirstPage ? first() : next(); }
   // Whether the answer to `request` may still be applied.
   bool isCurrent(const Request& request) const;
   // An answer to `request` came: the list is free for the next load when it is the latest
@@ -46,9 +49,12 @@ class ListPaging {
   // kept copy, or the search ended).
   void drop();
 
+  // The pages up to `lastPage` stand as taken (the list starts again, or resumes where it was
+  // left): every answer on its way goes stale, and the page after comes next.
+  void resumeAfter(int lastPage);
   // The rows were taken away (a new query): every answer on its way goes stale, and page 1
   // comes next.
-  void clear() { readRows(0, 1); }
+  void clear() { resumeAfter(0); }
   // Rows read from elsewhere (a kept copy) replace the list instead of a first page: every
   // answer on its way goes stale, and the rows stand for the whole pages of `pageSize` they
   // fill, so the next page follows those.

@@ -225,6 +225,16 @@ TEST(ListPagingTest, RowsReadFromACopyStandForTheWholePagesTheyFill) {
   }
 }
 
+TEST(ListPagingTest, AListResumedAfterAPageAsksForTheOneAfterIt) {
+  ListPaging paging;
+  paging.took(paging.first(), true);
+  const auto outstanding = paging.next();
+  paging.resumeAfter(3);
+  EXPECT_EQ(paging.nextPage(), 4);
+  EXPECT_EQ(paging.next().page, 4);
+  EXPECT_FALSE(paging.arrived(outstanding)) << "the page asked before belongs to the rows left";
+}
+
 TEST(ListPagingTest, ClearingStartsAgainFromPageOneAndDropsWhatIsOnItsWay) {
   ListPaging paging;
   paging.took(paging.first(), true);
