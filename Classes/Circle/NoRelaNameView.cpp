@@ -67,7 +67,7 @@ void NoRelaNameView::didMoveToWindow() {
 }
 
 void NoRelaNameView::firstLoad() {
-  pageOne_ = 1;
+  paging_.clear();
   dataArrayList_.clear();
   if (isFalseNameSelf_) return requestMyselfViewConnection();
   if (isSendMessage_) return requestConnection();
@@ -80,7 +80,7 @@ void NoRelaNameView::pullDown() {
     if (auto header = tableViewFalseRelaName_->refreshHeader()) header->endRefreshing();
     return;
   }
-  pageOne_ = 1;
+  paging_.clear();
   if (isFalseSelfOne_) return requestMyselfViewConnection();
   requestConnection();
 }
@@ -99,7 +99,7 @@ void NoRelaNameView::pullUp() {
 
 bool NoRelaNameView::busyWithLaterPage() {
   // One request at a time: a later page waits for the pending one; page 1 replaces it.
-  if (!isSecRefshing_ || pageOne_ == 1) return false;
+  if (!isSecRefshing_ || paging_.nextPage() == ListPaging::kFirstPage) return false;
   if (auto footer = tableViewFalseRelaName_->refreshFooter()) footer->endRefreshing();
   return true;
 }
@@ -117,11 +117,11 @@ void NoRelaNameView::requestConnection() {
     HudHelper::showMessageWaitetoView(nullptr);
   else if (!isRefshControl_)
     overlay_.add(*this);
-  const RequestGeneration::Ticket ticket = requests_.start();
+  const ListPaging::Request request = paging_.ask();
   auto weak = weakSelf<NoRelaNameView>();
-  CircleApi::dynamicList(Feed::Anonymous, pageOne_, oldID_,
-                         [weak, ticket, action](const ApiAnswer<CircleApi::FeedPage>& answer) {
-                           if (auto view = weak.lock()) view->listAnswered(ticket, action, answer);
+  CircleApi::dynamicList(Feed::Anonymous, request.page, oldID_,
+                         [weak, request, action](const ApiAnswer<CircleApi::FeedPage>& answer) {
+                           if (auto view = weak.lock()) view->listAnswered(request, action, answer);
                          });
 }
 
@@ -129,11 +129,11 @@ void NoRelaNameView::requestMyselfViewConnection() {
   if (busyWithLaterPage()) return;
   isSecRefshing_ = true;
   if (isFalseNameSelf_ && !isRefshControl_) overlay_.add(*this);
-  const RequestGeneration::Ticket ticket = requests_.start();
+  const ListPaging::Request request = paging_.ask();
   auto weak = weakSelf<NoRelaNameView>();
-  CircleApi::myDynamic(Feed::Anonymous, pid_, pageOne_, oldID_,
-                       [weak, ticket](const ApiAnswer<CircleApi::FeedPage>& answer) {
-                         if (auto view = weak.lock()) view->ownAnswered(ticket, answer);
+  CircleApi::myDynamic(Feed::Anonymous, pid_, request.page, oldID_,
+                       [weak, request](const ApiAnswer<CircleApi::FeedPage>& answer) {
+                         if (auto view = weak.lock()) view->ownAnswered(request, answer);
                        });
 }
 
@@ -146,21 +146,21 @@ void NoRelaNameView::showPosts(bool hasPosts) {
     placeholder_ = CircleFeed::makeErrorView(selfAs<ui::View>());
 }
 
-void NoRelaNameView::finishPage(std::size_t brought) {
+void NoRelaNameView::finishPage(const ListPaging::Request& request, std::size_t brought) {
   showPosts(!dataArrayList_.empty());
   if (!dataArrayList_.empty()) {
     if (brought == 0) {
       if (auto header = tableViewFalseRelaName_->refreshHeader()) header->setHidden(true);
       CircleFeed::showEndOfList();
     }
-    ++pageOne_;
+    paging_.took(request, brought > 0);
   }
   tableViewFalseRelaName_->reloadData();
 }
 
-void NoRelaNameView::listAnswered(RequestGeneration::Ticket ticket, bool action,
+void NoRelaNameView::listAnswered(const ListPaging::Request& request, bool action,
                                   const ApiAnswer<CircleApi::FeedPage>& answer) {
-  if (!requests_.isLatest(ticket)) return;
+  if (!paging_.arrived(request)) return;
   if (action)
     HudHelper::hideHUDForView(nullptr);
   else
@@ -175,22 +175,23 @@ void NoRelaNameView::listAnswered(RequestGeneration::Ticket ticket, bool action,
     if (page.noList) return endRequest();
     if (auto header = tableViewFalseRelaName_->refreshHeader()) header->setHidden(false);
     if (auto footer = tableViewFalseRelaName_->refreshFooter()) footer->setHidden(false);
-    const std::size_t brought = CircleFeed::merge(dataArrayList_, page.posts, pageOne_ == 1);
+    const std::size_t brought =
+        CircleFeed::merge(dataArrayList_, page.posts, request.page == ListPaging::kFirstPage);
     if (brought > 0 && !dataArrayList_.empty() && NiChangeFirst_) NiChangeFirst_(dataArrayList_.front().id);
-    finishPage(brought);
+    finishPage(request, brought);
   }
   endRequest();
   if (auto delegate = delegate_.lock()) delegate->loadingNewInforMation({});
 }
 
-void NoRelaNameView::ownAnswered(RequestGeneration::Ticket ticket, const ApiAnswer<CircleApi::FeedPage>& answer) {
-  if (!requests_.isLatest(ticket)) return;
+void NoRelaNameView::ownAnswered(const ListPaging::Request& request, const ApiAnswer<CircleApi::FeedPage>& answer) {
+  if (!paging_.arrived(request)) return;
   overlay_.remove();
   if (!answer.isAccepted() || answer.value().noList) return endRequest();
   is_doctor_ = answer.value().message.is_doctor;
   if (auto header = tableViewFalseRelaName_->refreshHeader()) header->setHidden(false);
   if (auto footer = tableViewFalseRelaName_->refreshFooter()) footer->setHidden(false);
-  finishPage(CircleFeed::merge(dataArrayList_, answer.value().posts, pageOne_ == 1));
+  finishPage(request, CircleFeed::merge(dataArrayList_, answer.value().posts, request.page == ListPaging::kFirstPage));
   endRequest();
 }
 

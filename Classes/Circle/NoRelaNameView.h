@@ -17,7 +17,7 @@
 #include "Circle/RelaNameMode.h"
 #include "Circle/falseRelaNameDelegate.h"
 #include "Circle/messageMode.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 #include "ui/View.h"
@@ -58,8 +58,9 @@ class NoRelaNameView : public ui::View,
   // The refresh comes from a tap on the segment: requests show the window's progress overlay.
   bool isAction() const { return isAction_; }
   void setIsAction(bool value) { isAction_ = value; }
-  int pageOne() const { return pageOne_; }
-  void setPageOne(int page) { pageOne_ = page; }
+  // The page the next list request asks for; setPageOne(1) starts the list again.
+  int pageOne() const { return paging_.nextPage(); }
+  void setPageOne(int page) { paging_.resumeAfter(page - 1); }
 
   // The list request of page pageOne().
   void requestConnection();
@@ -107,10 +108,10 @@ class NoRelaNameView : public ui::View,
   void pullDown();
   void pullUp();
   void endRequest();
-  void listAnswered(RequestGeneration::Ticket ticket, bool action, const ApiAnswer<CircleApi::FeedPage>& answer);
-  void ownAnswered(RequestGeneration::Ticket ticket, const ApiAnswer<CircleApi::FeedPage>& answer);
+  void listAnswered(const ListPaging::Request& request, bool action, const ApiAnswer<CircleApi::FeedPage>& answer);
+  void ownAnswered(const ListPaging::Request& request, const ApiAnswer<CircleApi::FeedPage>& answer);
   // The end of a reply with posts or none: placeholder, end-of-list message, next page.
-  void finishPage(std::size_t brought);
+  void finishPage(const ListPaging::Request& request, std::size_t brought);
   void showPosts(bool hasPosts);
   bool busyWithLaterPage();
 
@@ -126,13 +127,12 @@ class NoRelaNameView : public ui::View,
   bool isSecRefshing_ = false;
   bool isRefshControl_ = false;
   bool built_ = false;
-  int pageOne_ = 1;
   std::string oldID_;
   std::string is_doctor_;
   messageMode counts_;
   std::optional<messageMode> notification_;
   std::vector<RelaNameMode> dataArrayList_;
-  RequestGeneration requests_;
+  ListPaging paging_;
   CircleFeed::LoadingOverlay overlay_;
   std::shared_ptr<ui::View> placeholder_;
   CircleFeed::Banner banner_;

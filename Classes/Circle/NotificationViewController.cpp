@@ -48,7 +48,6 @@ void NotificationViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   view()->setBackgroundColor(ui::Color::whiteColor());
-  pageOne_ = 1;
   myTableView_ = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);
   myTableView_->setBackgroundColor(ui::Color::rgba(0.95, 0.95, 0.95, 1));
   auto self = selfAs<NotificationViewController>();
@@ -96,22 +95,24 @@ void NotificationViewController::btnClick() {
   services::Analytics::shared()->event(keys::kOlderNoticesEvent);
   addLoading();
   auto weak = weakSelf<NotificationViewController>();
-  CircleApi::myMessage(feed(), pageOne_, !notificationUnread_,
-                       [weak](const ApiAnswer<std::vector<NOTInformation>>& answer) {
-                         if (auto screen = weak.lock()) screen->olderNoticesAnswered(answer);
+  const ListPaging::Request request = paging_.next();
+  CircleApi::myMessage(feed(), request.page, !notificationUnread_,
+                       [weak, request](const ApiAnswer<std::vector<NOTInformation>>& answer) {
+                         if (auto screen = weak.lock()) screen->olderNoticesAnswered(request, answer);
                        });
 }
 
-void NotificationViewController::olderNoticesAnswered(const ApiAnswer<std::vector<NOTInformation>>& answer) {
+void NotificationViewController::olderNoticesAnswered(const ListPaging::Request& request,
+                                                      const ApiAnswer<std::vector<NOTInformation>>& answer) {
   loading_ = false;
   removeLoading();
-  if (!answer.isAccepted()) return;
+  if (!paging_.arrived(request) || !answer.isAccepted()) return;
   const auto& page = answer.value();
   dataArray_.insert(dataArray_.end(), page.begin(), page.end());
   if (dataArray_.empty()) return showEmptyView();
   if (page.empty()) CircleFeed::showNoMoreNotices();
   // An empty page still moves on: the next tap asks for the page after it.
-  ++pageOne_;
+  paging_.took(request, !page.empty());
   myTableView_->reloadData();
 }
 

@@ -15,6 +15,7 @@
 #include "Circle/NOTInformation.h"
 #include "Tool/ApiAnswer.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/ListPaging.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -46,7 +47,7 @@ class NotificationViewController : public BasicViewController,
   void getFriendList(const std::string& userid);
 
   const std::vector<NOTInformation>& dataArray() const { return dataArray_; }
-  int pageOne() const { return pageOne_; }
+  int pageOne() const { return paging_.nextPage(); }
   const std::shared_ptr<ui::TableView>& myTableView() const { return myTableView_; }
   // The empty view, once shown.
   const std::shared_ptr<ui::View>& emptyView() const { return emptyView_; }
@@ -63,13 +64,13 @@ class NotificationViewController : public BasicViewController,
   bool isRealName() const;
   CircleApi::Feed feed() const;
   void newNoticesAnswered(const ApiAnswer<std::vector<NOTInformation>>& answer);
-  void olderNoticesAnswered(const ApiAnswer<std::vector<NOTInformation>>& answer);
+  void olderNoticesAnswered(const ListPaging::Request& request, const ApiAnswer<std::vector<NOTInformation>>& answer);
   void showEmptyView();
   std::shared_ptr<ui::TableViewCell> olderNoticesRow(ui::TableView& table);
 
   int number_ = 0;
   bool notificationUnread_ = false;
-  int pageOne_ = 1;
+  ListPaging paging_;
   // A reply is awaited: the earlier-notices row waits for it.
   bool loading_ = false;
   std::vector<NOTInformation> dataArray_;

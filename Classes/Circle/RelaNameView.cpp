@@ -109,14 +109,11 @@ void RelaNameView::didMoveToWindow() {
 }
 
 void RelaNameView::firstLoad() {
-  pageOne_ = 1;
+  paging_.clear();
   dataArray_.clear();
   isConnectionAvailable();
   if (isSelf_) return requestMySelfViewConnection();
-  if (isSendMessage_) {
-    pageOne_ = 1;
-    return requestConnection();
-  }
+  if (isSendMessage_) return requestConnection();
   readResoure();
 }
 
@@ -136,7 +133,7 @@ void RelaNameView::pullDown() {
     if (auto header = YTableView_->refreshHeader()) header->endRefreshing();
     return;
   }
-  pageOne_ = 1;
+  paging_.clear();
   if (isSelfOne_) return requestMySelfViewConnection();
   requestConnection();
 }
@@ -176,7 +173,7 @@ void RelaNameView::endRequest() {
 
 void RelaNameView::requestConnection() {
   // One request at a time: a later page waits for the pending one; page 1 replaces it.
-  if (isRefshing_ && pageOne_ != 1) {
+  if (isRefshing_ && paging_.nextPage() != ListPaging::kFirstPage) {
     if (auto footer = YTableView_->refreshFooter()) footer->endRefreshing();
     return;
   }
@@ -184,26 +181,26 @@ void RelaNameView::requestConnection() {
   isRefshing_ = true;
   const bool action = isAction_;
   showOverlay();
-  const RequestGeneration::Ticket ticket = requests_.start();
+  const ListPaging::Request request = paging_.ask();
   auto weak = weakSelf<RelaNameView>();
-  CircleApi::dynamicList(Feed::RealName, pageOne_, oldID_,
-                         [weak, ticket, action](const ApiAnswer<CircleApi::FeedPage>& answer) {
-                           if (auto view = weak.lock()) view->listAnswered(ticket, action, answer);
+  CircleApi::dynamicList(Feed::RealName, request.page, oldID_,
+                         [weak, request, action](const ApiAnswer<CircleApi::FeedPage>& answer) {
+                           if (auto view = weak.lock()) view->listAnswered(request, action, answer);
                          });
 }
 
 void RelaNameView::requestMySelfViewConnection() {
-  if (isRefshing_ && pageOne_ != 1) {
+  if (isRefshing_ && paging_.nextPage() != ListPaging::kFirstPage) {
     if (auto footer = YTableView_->refreshFooter()) footer->endRefreshing();
     return;
   }
   isRefshing_ = true;
   if (isSelf_ && !isRefshControl_) overlay_.add(*this);
-  const RequestGeneration::Ticket ticket = requests_.start();
+  const ListPaging::Request request = paging_.ask();
   auto weak = weakSelf<RelaNameView>();
-  CircleApi::myDynamic(Feed::RealName, pid_, pageOne_, {},
-                       [weak, ticket](const ApiAnswer<CircleApi::FeedPage>& answer) {
-                         if (auto view = weak.lock()) view->ownAnswered(ticket, answer);
+  CircleApi::myDynamic(Feed::RealName, pid_, request.page, {},
+                       [weak, request](const ApiAnswer<CircleApi::FeedPage>& answer) {
+                         if (auto view = weak.lock()) view->ownAnswered(request, answer);
                        });
 }
 
@@ -223,9 +220,9 @@ void RelaNameView::showPosts(bool hasPosts) {
   if (!hasPosts && !placeholder_) placeholder_ = CircleFeed::makeErrorView(selfAs<ui::View>());
 }
 
-void RelaNameView::listAnswered(RequestGeneration::Ticket ticket, bool action,
+void RelaNameView::listAnswered(const ListPaging::Request& request, bool action,
                                 const ApiAnswer<CircleApi::FeedPage>& answer) {
-  if (!requests_.isLatest(ticket)) return;
+  if (!paging_.arrived(request)) return;
   hideOverlay(action);
   if (answer.isFailed()) return endRequest();
   if (answer.isRefused()) {
@@ -243,7 +240,7 @@ void RelaNameView::listAnswered(RequestGeneration::Ticket ticket, bool action,
     ScreenMessage::showMessage(texts::kListLoaded);
     return;
   }
-  const std::size_t brought = CircleFeed::merge(dataArray_, page.posts, pageOne_ == 1);
+  const std::size_t brought = CircleFeed::merge(dataArray_, page.posts, request.page == ListPaging::kFirstPage);
   if (brought > 0 && !dataArray_.empty()) {
     relaOldID_ = dataArray_.front().id;
     if (FirstID_) FirstID_(relaOldID_, is_doctor_);
@@ -258,26 +255,27 @@ void RelaNameView::listAnswered(RequestGeneration::Ticket ticket, bool action,
     if (auto header = YTableView_->refreshHeader()) header->setHidden(true);
     CircleFeed::showEndOfList();
   }
-  ++pageOne_;
+  paging_.took(request, brought > 0);
   YTableView_->reloadData();
   endRequest();
   if (auto delegate = delegate_.lock()) delegate->loadingNewInforMation({});
   reqNewInforMationViewInterestingList(oldID_);
 }
 
-void RelaNameView::ownAnswered(RequestGeneration::Ticket ticket, const ApiAnswer<CircleApi::FeedPage>& answer) {
-  if (!requests_.isLatest(ticket)) return;
+void RelaNameView::ownAnswered(const ListPaging::Request& request, const ApiAnswer<CircleApi::FeedPage>& answer) {
+  if (!paging_.arrived(request)) return;
   overlay_.remove();
   if (auto footer = YTableView_->refreshFooter()) footer->setHidden(false);
   if (!answer.isAccepted() || answer.value().noList) return endRequest();
-  const std::size_t brought = CircleFeed::merge(dataArray_, answer.value().posts, pageOne_ == 1);
+  const std::size_t brought =
+      CircleFeed::merge(dataArray_, answer.value().posts, request.page == ListPaging::kFirstPage);
   if (!dataArray_.empty()) {
     if (brought == 0) {
       if (auto header = YTableView_->refreshHeader()) header->setHidden(true);
       if (auto footer = YTableView_->refreshFooter()) footer->setHidden(true);
       CircleFeed::showEndOfList();
     }
-    ++pageOne_;
+    paging_.took(request, brought > 0);
   }
   showPosts(!dataArray_.empty());
   YTableView_->reloadData();
@@ -309,7 +307,7 @@ void RelaNameView::readResoure() {
     }
   }
   if (CircleFeed::isReachable()) {
-    pageOne_ = 1;
+    paging_.clear();
     requestConnection();
   }
 }

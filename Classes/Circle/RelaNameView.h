@@ -22,6 +22,7 @@
 #include "Circle/relaNameTableCellDelegate.h"
 #include "Circle/relaNameViewDelegate.h"
 #include "Circle/userInfoMode.h"
+#include "Tool/ListPaging.h"
 #include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -79,8 +80,9 @@ class RelaNameView : public ui::View,
   // The refresh comes from a tap on the segment: requests show the window's progress overlay.
   bool isAction() const { return isAction_; }
   void setIsAction(bool value) { isAction_ = value; }
-  int pageOne() const { return pageOne_; }
-  void setPageOne(int page) { pageOne_ = page; }
+  // The page the next list request asks for; setPageOne(1) starts the list again.
+  int pageOne() const { return paging_.nextPage(); }
+  void setPageOne(int page) { paging_.resumeAfter(page - 1); }
 
   // The list request of page pageOne().
   void requestConnection();
@@ -197,8 +199,8 @@ class RelaNameView : public ui::View,
   void hideOverlay(bool action);
   // The end of every request: flag cleared, header and footer stopped.
   void endRequest();
-  void listAnswered(RequestGeneration::Ticket ticket, bool action, const ApiAnswer<CircleApi::FeedPage>& answer);
-  void ownAnswered(RequestGeneration::Ticket ticket, const ApiAnswer<CircleApi::FeedPage>& answer);
+  void listAnswered(const ListPaging::Request& request, bool action, const ApiAnswer<CircleApi::FeedPage>& answer);
+  void ownAnswered(const ListPaging::Request& request, const ApiAnswer<CircleApi::FeedPage>& answer);
   void showPosts(bool hasPosts);
   void copyCounts(const messageMode& message);
   std::shared_ptr<ui::TableViewCell> interestedRow(ui::TableView& table);
@@ -226,7 +228,6 @@ class RelaNameView : public ui::View,
   bool isRefshing_ = false;
   bool isRefshControl_ = false;
   bool built_ = false;
-  int pageOne_ = 1;
   std::string oldID_;
   std::string relaOldID_;
   std::string is_doctor_;
@@ -241,7 +242,7 @@ class RelaNameView : public ui::View,
   std::optional<std::string> interestingAnonymousNewest_;
   RequestGeneration interestRequests_;
   std::vector<RelaNameMode> dataArray_;
-  RequestGeneration requests_;
+  ListPaging paging_;
   CircleFeed::LoadingOverlay overlay_;
   std::shared_ptr<ui::View> placeholder_;
   CircleFeed::Banner banner_;

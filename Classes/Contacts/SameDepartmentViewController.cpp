@@ -12,10 +12,6 @@
 
 namespace texts = ContactsTexts::SameDepartment;
 
-namespace {
-constexpr int kFirstPage = 1;
-}  // namespace
-
 std::shared_ptr<SameDepartmentViewController> SameDepartmentViewController::initWithNibName(const std::string&,
                                                                                            const std::string&,
                                                                                            int areaType) {
@@ -64,32 +60,29 @@ void SameDepartmentViewController::beginRefresh() { request(Load::Refresh); }
 void SameDepartmentViewController::loadMore() { request(Load::More); }
 
 void SameDepartmentViewController::request(Load load) {
-  const RequestGeneration::Ticket generation = generation_.start(load == Load::More);
-  const int page = load == Load::More ? nextPage_ : kFirstPage;
+  const ListPaging::Request sent = load == Load::More ? paging_.next() : paging_.first();
   const auto shared = areaType_ == 0   ? ContactsApi::Shared::Department
                       : areaType_ == 1 ? ContactsApi::Shared::Hospital
                                        : ContactsApi::Shared::City;
   std::weak_ptr<SameDepartmentViewController> weak = weakSelf<SameDepartmentViewController>();
-  ContactsApi::findFriend(shared, page, [weak, load, generation, page](const ApiAnswer<ContactsApi::ColleaguePage>& answer) {
+  ContactsApi::findFriend(shared, sent.page, [weak, load, sent](const ApiAnswer<ContactsApi::ColleaguePage>& answer) {
     auto self = weak.lock();
     if (!self) return;
     if (load == Load::First) self->removeLoading();
     // A newer first page has replaced the rows this answer would add to.
-    if (!self->generation_.isLatest(generation) || (load == Load::More && page != self->nextPage_)) {
+    if (!self->paging_.arrived(sent)) {
       self->endRefreshing(load);
       return;
     }
-    self->apply(load, answer);
+    self->apply(load, sent, answer);
   });
 }
 
-void SameDepartmentViewController::apply(Load load, const ApiAnswer<ContactsApi::ColleaguePage>& answer) {
+void SameDepartmentViewController::apply(Load load, const ListPaging::Request& request,
+                                         const ApiAnswer<ContactsApi::ColleaguePage>& answer) {
   if (ScreenMessage::showNotAcceptedQuietly(answer)) return endRefreshing(load);
-  const auto& page = answer.value();
-  footer_->setHidden(!page.more);
-  if (load == Load::Refresh) searchFriendArray_.clear();
-  searchFriendArray_.insert(searchFriendArray_.end(), page.rows.begin(), page.rows.end());
-  nextPage_ = load == Load::More ? nextPage_ + 1 : kFirstPage + 1;
+  paging_.take(request, searchFriendArray_, answer.value());
+  paging_.showFooter(footer_.get());
   const bool empty = searchFriendArray_.empty();
   tableView_->setHidden(empty);
   noPatientView_->setHidden(!empty);

@@ -12,7 +12,7 @@
 #include "Contacts/ContactsApi.h"
 #include "Contacts/SearchFriendModel.h"
 #include "Tool/BasicViewController.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -52,15 +52,12 @@ class SameDepartmentViewController : public BasicViewController,
  private:
   enum class Load { First, Refresh, More };
   void request(Load load);
-  void apply(Load load, const ApiAnswer<ContactsApi::ColleaguePage>& answer);
+  void apply(Load load, const ListPaging::Request& request, const ApiAnswer<ContactsApi::ColleaguePage>& answer);
   void endRefreshing(Load load);
 
   int areaType_ = 0;
   std::vector<SearchFriendModel> searchFriendArray_;
-  // The page the next pull-up asks for: what a short page leaves unread is not asked twice.
-  int nextPage_ = 2;
-  // Counts the loads that start the list anew; a pull-up of an older list is dropped.
-  RequestGeneration generation_;
+  ListPaging paging_;
   std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<NoDataView> noPatientView_;
   std::shared_ptr<ui::RefreshHeader> header_;

@@ -28,7 +28,6 @@ namespace {
 
 namespace texts = JobsTexts;
 
-constexpr int kFirstPage = 1;
 constexpr double kFooterHeight = 0.01;
 
 // The job search of the search screen: the words as the title, no other condition.
@@ -118,21 +117,20 @@ void EmploymentViewController::beginRefresh() { request(Load::Refresh); }
 void EmploymentViewController::loadMore() { request(Load::More); }
 
 void EmploymentViewController::request(Load load) {
-  const RequestGeneration::Ticket generation = generation_.start(load == Load::More);
-  const int page = load == Load::More ? lastPage_ + 1 : kFirstPage;
+  const JobPages::Request request = pages_.start(load == Load::More);
   auto weak = weakSelf<EmploymentViewController>();
-  JobsApi::offers(page, [weak, load, generation, page](const ApiAnswer<JobsApi::JobPage>& answer) {
+  JobsApi::offers(request.page, [weak, load, request](const ApiAnswer<JobsApi::JobPage>& answer) {
     auto self = weak.lock();
     if (!self) return;
     if (load == Load::First) self->removeLoading();
     // A newer first page has replaced the rows this answer would add to.
-    if (!self->generation_.isLatest(generation) || (load == Load::More && page != self->lastPage_ + 1))
-      return self->endRefreshing(load);
-    self->apply(load, page, answer);
+    if (!self->pages_.isCurrent(request)) return self->endRefreshing(load);
+    self->apply(load, request, answer);
   });
 }
 
-void EmploymentViewController::apply(Load load, int page, const ApiAnswer<JobsApi::JobPage>& answer) {
+void EmploymentViewController::apply(Load load, const JobPages::Request& request,
+                                     const ApiAnswer<JobsApi::JobPage>& answer) {
   auto footer = tableView_->refreshFooter();
   if (answer.isFailed()) {
     ScreenMessage::showMessage(texts::kRequestFailed);
@@ -144,16 +142,7 @@ void EmploymentViewController::apply(Load load, int page, const ApiAnswer<JobsAp
     ScreenMessage::showMessage(answer.text());
     return endRefreshing(load);
   }
-  const JobsApi::JobPage& jobs = answer.value();
-  if (load == Load::Refresh) {
-    homeArray_.clear();
-    heldIds_.clear();
-  }
-  for (const auto& job : jobs.rows)
-    if (heldIds_.insert(job.jobId).second) homeArray_.push_back(job);
-  lastPage_ = page;
-  const bool more = load == Load::More ? static_cast<int>(homeArray_.size()) < jobs.count
-                                       : jobs.count > JobsApi::kPageSize;
+  const bool more = pages_.take(request, answer.value());
   if (footer) footer->setHidden(!more);
   tableView_->reloadData();
   endRefreshing(load);
@@ -199,13 +188,12 @@ void EmploymentViewController::searchBarSearchButtonClicked(ui::SearchBar& searc
 
 // ---- The table ----
 
-int EmploymentViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(homeArray_.size()); }
+int EmploymentViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(pages_.rows().size()); }
 
 std::shared_ptr<ui::TableViewCell> EmploymentViewController::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                                    const ui::IndexPath& path) {
   auto cell = EmploymentViewTableViewCell::cellWithTableView(tableView);
-  const auto row = static_cast<std::size_t>(path.row);
-  if (row < homeArray_.size()) cell->loadData(homeArray_[row]);
+  if (const EmployHomeModel* job = pages_.row(path.row)) cell->loadData(*job);
   return cell;
 }
 
@@ -217,7 +205,7 @@ std::optional<double> EmploymentViewController::heightForFooterInSection(ui::Tab
 
 void EmploymentViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) {
   tableView.deselectRowAtIndexPath(path, true);
-  const auto row = static_cast<std::size_t>(path.row);
-  if (path.row < 0 || row >= homeArray_.size()) return;
-  if (auto navigation = navigationController()) navigation->pushViewController(MyResumeViewController::withJob(homeArray_[row]), true);
+  const EmployHomeModel* job = pages_.row(path.row);
+  if (!job) return;
+  if (auto navigation = navigationController()) navigation->pushViewController(MyResumeViewController::withJob(*job), true);
 }

@@ -3,21 +3,15 @@
 // again, pull up for the next), a row opening the job's page; a strip with the advanced
 // search and a search bar that opens the search screen on the job search; at the top right
 // the doctor's own job centre, or the log-in for a visitor.
-//
-// Pages are counted, not guessed from the rows held: the next page is the one after the last
-// page loaded, and a row whose job is already listed (an offer posted between two pages) is
-// not listed twice. Only the newest request counts: a next page that comes back after a
-// pull-down replaced the rows is dropped.
+// The rows are paged as every job list is (`JobPages`).
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "Jobs/EmployHomeModel.h"
+#include "Jobs/JobPages.h"
 #include "Jobs/JobsApi.h"
 #include "Tool/BasicViewController.h"
-#include "Tool/RequestGeneration.h"
 #include "ui/SearchBarDelegate.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -63,15 +57,11 @@ class EmploymentViewController : public BasicViewController,
  private:
   enum class Load { First, Refresh, More };
   void request(Load load);
-  void apply(Load load, int page, const ApiAnswer<JobsApi::JobPage>& answer);
+  void apply(Load load, const JobPages::Request& request, const ApiAnswer<JobsApi::JobPage>& answer);
   void endRefreshing(Load load);
   void addSearchBar();
 
-  std::vector<EmployHomeModel> homeArray_;
-  std::set<std::string> heldIds_;
-  // The last page taken in; 0 before the first.
-  int lastPage_ = 0;
-  RequestGeneration generation_;
+  JobPages pages_;
   bool isCancel_ = false;
   std::shared_ptr<ui::View> seatchView_;
   std::shared_ptr<ui::View> leftView_;

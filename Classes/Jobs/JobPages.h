@@ -1,44 +1,33 @@
 #pragma once
-// The rows of a paged job list and which page comes next. Pages are counted, not guessed
-// from the rows held (a removal would make the next page one already loaded); a row whose
-// job is already held is not listed twice; only the newest request counts, so a next page
-// that comes back after a first page replaced the rows is dropped.
+// The rows of a paged job list, paged by `ListPaging`: a row whose job is already listed (an
+// offer posted between two pages) is not listed twice, and whether a next page may follow is
+// read from the number of jobs in all: after a first page, more than a page of them; after a
+// next page, more than the rows held.
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "Jobs/EmployHomeModel.h"
 #include "Jobs/JobsApi.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 
 class JobPages {
  public:
-  static constexpr int kFirstPage = 1;
+  using Request = ListPaging::Request;
 
-  struct Request {
-    RequestGeneration::Ticket ticket;
-    int page;
-    bool more;
-  };
   // A first page (a new generation) or the page after the last one taken in.
-  Request start(bool more) { return {generation_.start(more), more ? lastPage_ + 1 : kFirstPage, more}; }
+  Request start(bool more) { return more ? paging_.next() : paging_.first(); }
   // Whether the answer to `request` may still be applied.
-  bool isCurrent(const Request& request) const {
-    return generation_.isLatest(request.ticket) && (!request.more || request.page == lastPage_ + 1);
-  }
+  bool isCurrent(const Request& request) const { return paging_.isCurrent(request); }
 
   // Takes in an accepted page: a first page replaces the rows. Whether a next page may follow.
   bool take(const Request& request, const JobsApi::JobPage& page) {
-    if (!request.more) {
-      rows_.clear();
-      held_.clear();
-    }
-    for (const auto& job : page.rows)
-      if (held_.insert(job.jobId).second) rows_.push_back(job);
-    lastPage_ = request.page;
-    return request.more ? static_cast<int>(rows_.size()) < page.count : page.count > JobsApi::kPageSize;
+    if (!request.next) rows_.clear();
+    ListPaging::appendNew(rows_, page.rows, [](const EmployHomeModel& job) { return job.jobId; });
+    const bool more = request.next ? static_cast<int>(rows_.size()) < page.count : page.count > JobsApi::kPageSize;
+    paging_.took(request, more);
+    return more;
   }
 
   // Takes the job out; the index of its row, or -1 when it is not held.
@@ -47,7 +36,6 @@ class JobPages {
     if (found == rows_.end()) return -1;
     const int index = static_cast<int>(found - rows_.begin());
     rows_.erase(found);
-    held_.erase(jobId);
     return index;
   }
 
@@ -59,7 +47,5 @@ class JobPages {
 
  private:
   std::vector<EmployHomeModel> rows_;
-  std::set<std::string> held_;
-  int lastPage_ = 0;
-  RequestGeneration generation_;
+  ListPaging paging_;
 };

@@ -22,7 +22,6 @@ void SearchResultController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setTitle(texts::kResultTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  page_ = kFirstPage;
   auto self = selfAs<SearchResultController>();
   tbSearch_ = ui::TableView::create(view()->bounds());
   tbSearch_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
@@ -39,14 +38,11 @@ void SearchResultController::viewDidLayoutSubviews() {
   if (tbSearch_) tbSearch_->setFrame(view()->bounds());
 }
 
-void SearchResultController::beginRefresh() {
-  page_ = kFirstPage;
-  searchData(true);
-}
+void SearchResultController::beginRefresh() { searchData(true); }
 
 void SearchResultController::loadMore() {
   // The page under way would be asked for twice.
-  if (underWay_) {
+  if (paging_.isLoading()) {
     if (auto footer = tbSearch_->refreshFooter()) footer->endRefreshing();
     return;
   }
@@ -55,23 +51,22 @@ void SearchResultController::loadMore() {
 
 void SearchResultController::searchData(bool refresh) {
   addLoading();
-  underWay_ = true;
-  const RequestGeneration::Ticket ticket = generation_.start(!refresh);
+  const ListPaging::Request request = refresh ? paging_.first() : paging_.next();
   auto weak = weakSelf<SearchResultController>();
-  JobsApi::search(conditions_, page_, [weak, ticket](const ApiAnswer<JobsApi::SearchPage>& answer) {
+  JobsApi::search(conditions_, request.page, [weak, request](const ApiAnswer<JobsApi::SearchPage>& answer) {
     auto self = weak.lock();
     if (!self) return;
-    if (!self->generation_.isLatest(ticket)) {
+    if (!self->paging_.arrived(request)) {
       self->removeLoading();
       self->endRefreshing();
       return;
     }
-    self->underWay_ = false;
-    self->apply(answer);
+    self->apply(request, answer);
   });
 }
 
-void SearchResultController::apply(const ApiAnswer<JobsApi::SearchPage>& answer) {
+void SearchResultController::apply(const ListPaging::Request& request,
+                                   const ApiAnswer<JobsApi::SearchPage>& answer) {
   if (!answer.isAccepted()) {
     removeLoading();
     endRefreshing();
@@ -80,18 +75,16 @@ void SearchResultController::apply(const ApiAnswer<JobsApi::SearchPage>& answer)
   }
   auto footer = tbSearch_->refreshFooter();
   if (footer) footer->setHidden(false);
-  if (page_ == kFirstPage) arrSearch_.clear();
   const auto& rows = answer.value().rows;
   if (!rows.empty() && containView()) containView()->setHidden(true);
-  arrSearch_.insert(arrSearch_.end(), rows.begin(), rows.end());
+  paging_.take(request, arrSearch_, answer.value());
   if (rows.empty()) {
-    if (page_ != kFirstPage) {
+    if (request.next) {
       HudHelper::showMessage(texts::kNoMoreData);
       base::dispatch::after(kNoMoreSeconds, [] { HudHelper::hideHUD(); });
     }
     if (footer) footer->setHidden(true);
   }
-  ++page_;
   tbSearch_->reloadData();
   endRefreshing();
   removeLoading();

@@ -15,7 +15,7 @@
 #include "Jobs/JobsApi.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/CellLineTool.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -25,7 +25,6 @@ class TableView;
 
 class SearchResultController : public BasicViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
-  static constexpr int kFirstPage = 1;
   static constexpr double kNoMoreSeconds = 0.5;
   static constexpr double kEmptyHeightRatio = 0.6;
 
@@ -39,7 +38,8 @@ class SearchResultController : public BasicViewController, public ui::TableViewD
   void beginRefresh();
   void loadMore();
 
-  int page() const { return page_; }
+  // The page a next pull-up asks for.
+  int page() const { return paging_.nextPage(); }
   const std::vector<EmployHomeModel>& arrSearch() const { return arrSearch_; }
 
   int numberOfRowsInSection(ui::TableView& table, int section) override;
@@ -48,17 +48,15 @@ class SearchResultController : public BasicViewController, public ui::TableViewD
   void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
 
  private:
-  // Sends the page `page_` under the loading overlay.
+  // Sends the first or the next page under the loading overlay.
   void searchData(bool refresh);
-  void apply(const ApiAnswer<JobsApi::SearchPage>& answer);
+  void apply(const ListPaging::Request& request, const ApiAnswer<JobsApi::SearchPage>& answer);
   void endRefreshing();
   void addSubViewWithoutData();
 
   JobsApi::Conditions conditions_;
-  int page_ = kFirstPage;
   std::vector<EmployHomeModel> arrSearch_;
-  RequestGeneration generation_;
-  bool underWay_ = false;
+  ListPaging paging_;
   CellLineTool cellLineTool_;
   std::shared_ptr<ui::TableView> tbSearch_;
 };

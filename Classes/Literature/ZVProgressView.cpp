@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "Tool/ApiPaths.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -18,7 +19,6 @@
 namespace {
 
 const ui::Rect kButtonFrame{20, 20, 60, 60};
-constexpr const char* kScript = "/app/1.0/shouce/index.interface.php?c=download&a=download&id=";
 
 // The host (and port) of an address: what stands between "://" and the next "/".
 std::string authorityOf(const std::string& url) {
@@ -46,7 +46,7 @@ ZVProgressView::ZVProgressView(ui::Rect frame) : ui::View(frame) {}
 std::string ZVProgressView::url() {
   std::string address = "http://";
   address += authorityOf(base::Settings::shared().apiBaseURL());
-  address += kScript;
+  address += ApiPaths::route(ApiPaths::kGuideDownload, "c=download&a=download&id=");
   address += kGuideId;
   address += "&userid=";
   address += kUserId;

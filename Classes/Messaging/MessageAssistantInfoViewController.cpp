@@ -9,10 +9,6 @@
 #include "ui/RefreshHeader.h"
 #include "ui/TableView.h"
 
-namespace {
-constexpr int kFirstPage = 1;
-}  // namespace
-
 void MessageAssistantInfoViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
@@ -55,38 +51,30 @@ void MessageAssistantInfoViewController::beginRefresh() { request(Load::Refresh)
 void MessageAssistantInfoViewController::loadMore() { request(Load::More); }
 
 void MessageAssistantInfoViewController::request(Load load) {
-  const RequestGeneration::Ticket generation = generation_.start(load == Load::More);
-  const int page = load == Load::More ? nextPage_ : kFirstPage;
+  const ListPaging::Request sent = load == Load::More ? paging_.next() : paging_.first();
   std::weak_ptr<MessageAssistantInfoViewController> weak = weakSelf<MessageAssistantInfoViewController>();
-  MessagingApi::message(model_.type, page, [weak, load, generation, page](const ApiAnswer<MessagingApi::NoticePage>& answer) {
+  MessagingApi::message(model_.type, sent.page, [weak, load, sent](const ApiAnswer<MessagingApi::NoticePage>& answer) {
     auto self = weak.lock();
     if (!self) return;
     if (load == Load::First) self->removeLoading();
     // A newer first page has replaced the rows this answer would change.
-    const bool overtaken = !self->generation_.isLatest(generation) || (load == Load::More && page != self->nextPage_);
-    if (overtaken) {
+    if (!self->paging_.arrived(sent)) {
       if (load == Load::More) self->footer_->endRefreshing();
       return;
     }
-    self->apply(load, answer);
+    self->apply(load, sent, answer);
   });
 }
 
-void MessageAssistantInfoViewController::apply(Load load, const ApiAnswer<MessagingApi::NoticePage>& answer) {
+void MessageAssistantInfoViewController::apply(Load load, const ListPaging::Request& request,
+                                               const ApiAnswer<MessagingApi::NoticePage>& answer) {
   if (!answer.isAccepted()) {
     ScreenMessage::showMessage(answer.isRefused() ? answer.text() : std::string(MessagingTexts::Assistant::kNetworkErrorText));
     endRefreshing(load);
     return;
   }
-  const auto& page = answer.value();
-  footer_->setHidden(!page.more);
-  if (load == Load::More) {
-    dataSource_.insert(dataSource_.end(), page.rows.begin(), page.rows.end());
-    ++nextPage_;
-  } else {
-    dataSource_ = page.rows;
-    nextPage_ = kFirstPage + 1;
-  }
+  paging_.take(request, dataSource_, answer.value());
+  paging_.showFooter(footer_.get());
   showRows();
   tableView_->reloadData();
   endRefreshing(load);

@@ -12,7 +12,7 @@
 #include "Messaging/MessageAssistantModel.h"
 #include "Messaging/MessagingApi.h"
 #include "Tool/BasicViewController.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -49,7 +49,7 @@ class MessageAssistantInfoViewController : public BasicViewController,
 
   void loadDataSource();
   void request(Load load);
-  void apply(Load load, const ApiAnswer<MessagingApi::NoticePage>& answer);
+  void apply(Load load, const ListPaging::Request& request, const ApiAnswer<MessagingApi::NoticePage>& answer);
   void showRows();
   void endRefreshing(Load load);
 
@@ -59,8 +59,5 @@ class MessageAssistantInfoViewController : public BasicViewController,
   std::shared_ptr<ui::View> nodataView_;
   std::shared_ptr<ui::RefreshHeader> header_;
   std::shared_ptr<ui::RefreshFooter> footer_;
-  // The page a pull-up asks for: 2 after a first page, one more after each further page.
-  int nextPage_ = 1;
-  // Counts the first-page requests; a page asked before the latest of them is not applied.
-  RequestGeneration generation_;
+  ListPaging paging_;
 };

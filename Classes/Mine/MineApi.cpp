@@ -42,7 +42,6 @@ base::Value signInParameters(const char* command, const std::string& pid) {
 // Station page, wallets and invitation.
 const std::string kPointApp(ApiPaths::kPointApp);
 constexpr const char* kBillPageSize = "15";
-constexpr const char* kInvitationScript = "/app/other/index.interface.php?";
 // The invitation's own acceptance.
 constexpr int kInvitationAccepted = 10000;
 
@@ -205,7 +204,7 @@ ApiAnswer<StationInfo> MineApi::stationInfoFrom(const base::Value& reply) {
 std::string MineApi::nameCardLink() {
   const std::string pid = DoctorInfo::doctorInfo().pid;
   std::string link = base::Settings::shared().apiBaseURL();
-  link += "club/doctorApp.interface.php?command=getInfo&template=1&userid=";
+  link += ApiPaths::route(ApiPaths::kDoctorApp, "command=getInfo&template=1&userid=");
   link += pid;
   link += "&sign=";
   link += ApiSign::user(pid);
@@ -272,7 +271,7 @@ void MineApi::invitation(ApiDone<SendMoneyModel> done) {
   auto answered = [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
     if (done) done(invitationFrom(reply));
   };
-  ApiSessionManager::manager()->GET(apiOrigin() + kInvitationScript, parameters, answered, ApiReply::failing(done));
+  ApiSessionManager::manager()->GET(apiOrigin() + ApiPaths::route(ApiPaths::kInvitation, ""), parameters, answered, ApiReply::failing(done));
 }
 
 ApiAnswer<SendMoneyModel> MineApi::invitationFrom(const base::Value& reply) {

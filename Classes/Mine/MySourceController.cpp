@@ -57,19 +57,18 @@ void MySourceController::viewDidLayoutSubviews() {
 }
 
 void MySourceController::getRecordData(bool first) {
-  const int page = first ? 1 : lastPage_ + 1;
-  const RequestGeneration::Ticket ticket = generation_.start(!first);
+  const ListPaging::Request request = first ? paging_.first() : paging_.next();
   std::weak_ptr<MySourceController> weak = weakSelf<MySourceController>();
   const bool sent = MineApi::pointsDetail(
-      MineApi::PointsList::Entries, page, [weak, first, page, ticket](const ApiAnswer<MineApi::PointsPage>& answer) {
+      MineApi::PointsList::Entries, request.page, [weak, request](const ApiAnswer<MineApi::PointsPage>& answer) {
         auto self = weak.lock();
         if (!self) return;
-        if (first) self->removeLoading();
-        if (!self->generation_.isLatest(ticket)) {
-          if (!first) self->footer_->endRefreshing();
+        if (!request.next) self->removeLoading();
+        if (!self->paging_.arrived(request)) {
+          if (request.next) self->footer_->endRefreshing();
           return;
         }
-        self->apply(first, page, answer);
+        self->apply(request, answer);
       });
   if (!sent) {
     if (!first) footer_->endRefreshing();
@@ -79,20 +78,18 @@ void MySourceController::getRecordData(bool first) {
   if (first) addLoading();
 }
 
-void MySourceController::apply(bool first, int page, const ApiAnswer<MineApi::PointsPage>& answer) {
+void MySourceController::apply(const ListPaging::Request& request, const ApiAnswer<MineApi::PointsPage>& answer) {
   if (!answer.isAccepted()) {
-    if (!first) footer_->endRefreshing();
+    if (request.next) footer_->endRefreshing();
     showMessage(answer.isRefused() ? answer.text() : texts::kNetworkFailedText);
     return;
   }
   const MineApi::PointsPage& reply = answer.value();
   allScoreModel_ = reply.points;
-  if (first) arrRecord_.clear();
-  arrRecord_.insert(arrRecord_.end(), reply.detail.begin(), reply.detail.end());
-  lastPage_ = page;
+  paging_.takeOfTotal(request, arrRecord_, reply.detail, reply.total);
   tbSource_->reloadData();
-  if (!first) footer_->endRefreshing();
-  footer_->setHidden(static_cast<long>(arrRecord_.size()) >= reply.total);
+  if (request.next) footer_->endRefreshing();
+  paging_.showFooter(footer_.get());
 }
 
 void MySourceController::showMessage(const std::string& text) { ScreenMessage::showMessage(text); }

@@ -10,7 +10,7 @@
 #include "Mine/ScoreModels.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/CellLineTool.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -57,15 +57,12 @@ class MySourceController : public BasicViewController,
 
  private:
   void loadMore() { getRecordData(false); }
-  void apply(bool first, int page, const ApiAnswer<MineApi::PointsPage>& answer);
+  void apply(const ListPaging::Request& request, const ApiAnswer<MineApi::PointsPage>& answer);
 
   std::shared_ptr<ui::TableView> tbSource_;
   std::shared_ptr<ui::RefreshFooter> footer_;
   std::vector<ScoreDetailModel> arrRecord_;
   std::optional<AllScoreModel> allScoreModel_;
   CellLineTool cellLineTool_;
-  // The last page loaded; the next one follows it, whatever a short page held.
-  int lastPage_ = 0;
-  // A first page makes the next pages of the list before it stale.
-  RequestGeneration generation_;
+  ListPaging paging_;
 };

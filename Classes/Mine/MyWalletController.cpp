@@ -99,17 +99,15 @@ void MyWalletController::beginRefresh() { load(Load::Refresh); }
 void MyWalletController::loadmore() { load(Load::More); }
 
 void MyWalletController::load(Load kind) {
-  const bool more = kind == Load::More;
-  const int page = more ? page_ + 1 : 1;
-  const RequestGeneration::Ticket ticket = generation_.start(more);
+  const ListPaging::Request request = kind == Load::More ? paging_.next() : paging_.first();
   std::weak_ptr<MyWalletController> weak = weakSelf<MyWalletController>();
-  MineApi::bill(page, [weak, kind, page, ticket](const ApiAnswer<MyWalletModel>& answer) {
+  MineApi::bill(request.page, [weak, kind, request](const ApiAnswer<MyWalletModel>& answer) {
     auto self = weak.lock();
     if (!self) return;
     if (kind == Load::Refresh) self->incomeTableView_->refreshHeader()->endRefreshing();
     if (kind == Load::More) self->incomeTableView_->refreshFooter()->endRefreshing();
-    if (!self->generation_.isLatest(ticket)) return;
-    if (answer.isAccepted()) return self->apply(kind, page, answer.value());
+    if (!self->paging_.arrived(request)) return;
+    if (answer.isAccepted()) return self->apply(request, answer.value());
     if (kind != Load::First) return;
     if (answer.isFailed()) {
       ScreenMessage::showMessage(texts::kNetworkFailureText);
@@ -119,16 +117,11 @@ void MyWalletController::load(Load kind) {
   });
 }
 
-void MyWalletController::apply(Load kind, int page, const MyWalletModel& wallet) {
+void MyWalletController::apply(const ListPaging::Request& request, const MyWalletModel& wallet) {
   initTopView(wallet.yesterdayIncome, wallet.accountBalance);
-  if (kind == Load::More) {
-    billArray_.insert(billArray_.end(), wallet.incomeArray.begin(), wallet.incomeArray.end());
-  } else {
-    billArray_ = wallet.incomeArray;
-  }
-  page_ = page;
+  paging_.take(request, billArray_, wallet.incomeArray, wallet.more);
   sections_ = WalletSections::sortIncomeArray(billArray_);
-  incomeTableView_->refreshFooter()->setHidden(!wallet.more);
+  paging_.showFooter(incomeTableView_->refreshFooter().get());
   incomeTableView_->reloadData();
 }
 

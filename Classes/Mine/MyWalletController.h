@@ -12,7 +12,7 @@
 #include "Mine/IncomeModel.h"
 #include "Mine/WalletSections.h"
 #include "Tool/BasicViewController.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "ui/AttributedString.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -54,13 +54,12 @@ class MyWalletController : public BasicViewController,
  private:
   enum class Load { First, Refresh, More };
   void load(Load kind);
-  void apply(Load kind, int page, const MyWalletModel& wallet);
+  void apply(const ListPaging::Request& request, const MyWalletModel& wallet);
   void initTopView(const std::string& yesterday, const std::string& balance);
 
   std::vector<IncomeModel> billArray_;
   WalletSections sections_;
-  int page_ = 0;
-  RequestGeneration generation_;
+  ListPaging paging_;
   std::shared_ptr<ui::View> topView_;
   std::shared_ptr<ui::Label> yesterdayIncomeLabel_;
   std::shared_ptr<ui::Label> accountBalanceLabel_;

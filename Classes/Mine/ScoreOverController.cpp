@@ -53,19 +53,18 @@ void ScoreOverController::viewDidLayoutSubviews() {
 }
 
 void ScoreOverController::getRecordData(bool first) {
-  const int page = first ? 1 : lastPage_ + 1;
-  const RequestGeneration::Ticket ticket = generation_.start(!first);
+  const ListPaging::Request request = first ? paging_.first() : paging_.next();
   std::weak_ptr<ScoreOverController> weak = weakSelf<ScoreOverController>();
   const bool sent = MineApi::pointsDetail(
-      MineApi::PointsList::Expiring, page, [weak, first, page, ticket](const ApiAnswer<MineApi::PointsPage>& answer) {
+      MineApi::PointsList::Expiring, request.page, [weak, request](const ApiAnswer<MineApi::PointsPage>& answer) {
         auto self = weak.lock();
         if (!self) return;
-        if (first) self->removeLoading();
-        if (!self->generation_.isLatest(ticket)) {
-          if (!first && self->footer_) self->footer_->endRefreshing();
+        if (!request.next) self->removeLoading();
+        if (!self->paging_.arrived(request)) {
+          if (request.next && self->footer_) self->footer_->endRefreshing();
           return;
         }
-        self->apply(first, page, answer);
+        self->apply(request, answer);
       });
   if (!sent) {
     if (!first && footer_) footer_->endRefreshing();
@@ -74,22 +73,20 @@ void ScoreOverController::getRecordData(bool first) {
   if (first) addLoading();
 }
 
-void ScoreOverController::apply(bool first, int page, const ApiAnswer<MineApi::PointsPage>& answer) {
+void ScoreOverController::apply(const ListPaging::Request& request, const ApiAnswer<MineApi::PointsPage>& answer) {
   if (!answer.isAccepted()) {
-    if (!first && footer_) footer_->endRefreshing();
+    if (request.next && footer_) footer_->endRefreshing();
     ScreenMessage::showMessage(answer.isRefused() ? answer.text() : MineTexts::MySource::kNetworkFailedText);
     return;
   }
   const MineApi::PointsPage& reply = answer.value();
   goneScoreStr_ = reply.points.gone_score;
   endTimeStr_ = reply.points.endtime;
-  if (first) arrScore_.clear();
-  arrScore_.insert(arrScore_.end(), reply.detail.begin(), reply.detail.end());
-  lastPage_ = page;
+  paging_.takeOfTotal(request, arrScore_, reply.detail, reply.total);
   tbScore_->reloadData();
   if (!footer_) return;
-  if (!first) footer_->endRefreshing();
-  footer_->setHidden(static_cast<long>(arrScore_.size()) >= reply.total);
+  if (request.next) footer_->endRefreshing();
+  paging_.showFooter(footer_.get());
 }
 
 void ScoreOverController::gotoRuleView() {

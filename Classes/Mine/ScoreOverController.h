@@ -11,7 +11,7 @@
 #include "Mine/ScoreModels.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/CellLineTool.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -48,7 +48,7 @@ class ScoreOverController : public BasicViewController,
 
  private:
   void loadMore() { getRecordData(false); }
-  void apply(bool first, int page, const ApiAnswer<MineApi::PointsPage>& answer);
+  void apply(const ListPaging::Request& request, const ApiAnswer<MineApi::PointsPage>& answer);
 
   std::shared_ptr<ui::TableView> tbScore_;
   std::shared_ptr<ui::RefreshFooter> footer_;
@@ -56,6 +56,5 @@ class ScoreOverController : public BasicViewController,
   std::string goneScoreStr_ = "0";
   std::optional<std::string> endTimeStr_;
   CellLineTool cellLineTool_;
-  int lastPage_ = 0;
-  RequestGeneration generation_;
+  ListPaging paging_;
 };

@@ -286,11 +286,10 @@ void ConsultController::loadSixData() { loadNext(columnList(6), kColumnType); }
 void ConsultController::loadSevenData() { loadNext(columnList(7), kColumnType); }
 void ConsultController::loadEightData() { loadNext(columnList(8), kColumnType); }
 
-void ConsultController::loadTwoDataWithid(int id, int type, int page) {
+void ConsultController::loadTwoDataWithid(int id, int type) {
   for (int index = 0; index < keys::kSubColumnCount; ++index) {
     ArticleList& list = subColumnList(index);
     if (list.id != id) continue;
-    list.page = page;
     loadNext(list, type);
     return;
   }
@@ -304,49 +303,46 @@ void ConsultController::pullDown(int column) {
 void ConsultController::pullUp(int column) {
   if (column == keys::kProgressColumn) {
     const ArticleList& list = shownList(column);
-    loadTwoDataWithid(list.id, list.type, list.page);
+    loadTwoDataWithid(list.id, list.type);
     return;
   }
   (this->*kLoaders[column - 1])();
 }
 
 void ConsultController::loadNext(ArticleList& list, int type) {
-  if (list.loading) {
+  if (list.paging.isLoading()) {
     // The page under way comes first.
     if (auto footer = tableOf(list.column)->refreshFooter(); footer && isShown(list)) footer->endRefreshing();
     return;
   }
-  load(list, type, list.page);
+  load(list, type, false);
 }
 
 void ConsultController::loadFirst(ArticleList& list) {
   // A new first page replaces the page under way, whose reply is dropped; the counter
   // moves with the reply, so a failure leaves it where it was.
-  if (auto footer = tableOf(list.column)->refreshFooter(); footer && list.loading && isShown(list))
+  if (auto footer = tableOf(list.column)->refreshFooter(); footer && list.paging.isLoading() && isShown(list))
     footer->endRefreshing();
-  load(list, list.type, 1);
+  load(list, list.type, true);
 }
 
-void ConsultController::load(ArticleList& list, int type, int page) {
-  const RequestGeneration::Ticket ticket = list.generation.start();
-  list.loading = false;
+void ConsultController::load(ArticleList& list, int type, bool first) {
+  const ListPaging::Request request = first ? list.paging.first() : list.paging.next();
   if (isNoConnection()) {
     loadFromCache(list);
     return;
   }
-  list.loading = true;
   const std::size_t index = static_cast<std::size_t>(&list - lists_.data());
   addLoading();
   auto weak = weakSelf<ConsultController>();
-  NewsApi::articleList(list.id, type, page,
-                       [weak, index, ticket, page](const ApiAnswer<NewsApi::ArticlePage>& answer) {
+  NewsApi::articleList(list.id, type, request.page,
+                       [weak, index, request](const ApiAnswer<NewsApi::ArticlePage>& answer) {
                          auto self = weak.lock();
                          if (!self) return;
                          self->removeLoading();
                          ArticleList& asked = self->lists_[index];
-                         if (!asked.generation.isLatest(ticket)) return;
-                         asked.loading = false;
-                         self->received(asked, page, answer);
+                         if (!asked.paging.arrived(request)) return;
+                         self->received(asked, request, answer);
                        });
 }
 
@@ -357,13 +353,14 @@ void ConsultController::loadFromCache(ArticleList& list) {
   markEmpty(list);
 }
 
-void ConsultController::received(ArticleList& list, int page, const ApiAnswer<NewsApi::ArticlePage>& answer) {
+void ConsultController::received(ArticleList& list, const ListPaging::Request& request,
+                                 const ApiAnswer<NewsApi::ArticlePage>& answer) {
   if (answer.isFailed()) {
     failed(list);
   } else {
     if (auto footer = tableOf(list.column)->refreshFooter(); footer && isShown(list)) footer->setHidden(false);
     if (answer.isAccepted())
-      accepted(list, page, answer.value());
+      accepted(list, request, answer.value());
     else
       refused(list);
   }
@@ -371,8 +368,9 @@ void ConsultController::received(ArticleList& list, int page, const ApiAnswer<Ne
   endRefreshing(list);
 }
 
-void ConsultController::accepted(ArticleList& list, int page, const NewsApi::ArticlePage& answer) {
-  if (page == 1) list.rows = base::Value::array();
+void ConsultController::accepted(ArticleList& list, const ListPaging::Request& request,
+                                 const NewsApi::ArticlePage& answer) {
+  if (request.page == ListPaging::kFirstPage) list.rows = base::Value::array();
   if (!answer.rows.empty()) {
     for (const auto& row : answer.rows) list.rows.push_back(row);
     writeCache(list);
@@ -383,7 +381,7 @@ void ConsultController::accepted(ArticleList& list, int page, const NewsApi::Art
     base::dispatch::after(kNoMoreMessageSeconds, [] { HudHelper::hideHUD(); });
     if (auto footer = tableOf(list.column)->refreshFooter()) footer->setHidden(true);
   }
-  list.page = page + 1;
+  list.paging.took(request, !answer.rows.empty());
 }
 
 void ConsultController::refused(ArticleList& list) {
@@ -427,7 +425,7 @@ void ConsultController::takeCachedRows(ArticleList& list) {
       if (row.is_object()) list.rows.push_back(row);
     }
   }
-  list.page = static_cast<int>(list.rows.size()) / NewsApi::kPageSize + 1;
+  list.paging.readRows(list.rows.size(), NewsApi::kPageSize);
 }
 
 void ConsultController::writeCache(const ArticleList& list) {

@@ -20,7 +20,7 @@
 
 #include "News/NewsApi.h"
 #include "Tool/BasicViewController.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "base/Value.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -55,8 +55,8 @@ class ConsultController : public BasicViewController,
   void loadSixData();
   void loadSevenData();
   void loadEightData();
-  // The loader of "医学进展": page `page` of its sub-column `id`, asked as `type`.
-  void loadTwoDataWithid(int id, int type, int page);
+  // The loader of "医学进展": the next page of its sub-column `id`, asked as `type`.
+  void loadTwoDataWithid(int id, int type);
 
   // Selects the column of the button (tag: column × 100), as a tap on it does.
   void chooseTitleAction(ui::Button& button);
@@ -90,11 +90,7 @@ class ConsultController : public BasicViewController,
     int column = 0;
     bool subColumn = false;
     base::Value rows = base::Value::array();
-    // The 1-based page the next load asks for.
-    int page = 1;
-    // The load whose reply the list waits for; replies of earlier ones are dropped.
-    RequestGeneration generation{};
-    bool loading = false;
+    ListPaging paging{};
   };
 
   void initPages();
@@ -118,10 +114,10 @@ class ConsultController : public BasicViewController,
   void loadNext(ArticleList& list, int type);
   // The first page again, in place of any load under way.
   void loadFirst(ArticleList& list);
-  void load(ArticleList& list, int type, int page);
+  void load(ArticleList& list, int type, bool first);
   void loadFromCache(ArticleList& list);
-  void received(ArticleList& list, int page, const ApiAnswer<NewsApi::ArticlePage>& answer);
-  void accepted(ArticleList& list, int page, const NewsApi::ArticlePage& answer);
+  void received(ArticleList& list, const ListPaging::Request& request, const ApiAnswer<NewsApi::ArticlePage>& answer);
+  void accepted(ArticleList& list, const ListPaging::Request& request, const NewsApi::ArticlePage& answer);
   void refused(ArticleList& list);
   void failed(ArticleList& list);
   void endRefreshing(const ArticleList& list);

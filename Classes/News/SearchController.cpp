@@ -62,13 +62,9 @@ void SearchController::viewDidLoad() {
 
   const std::string pid = DoctorInfo::doctorInfo().pid;
   userID_ = pid.empty() ? "0" : pid;
-  page_ = 1;
   auto weak = weakSelf<SearchController>();
   tbSearch_->setRefreshHeader(ui::RefreshHeader::create([weak] {
-    auto screen = weak.lock();
-    if (!screen) return;
-    screen->page_ = 1;
-    screen->searchConsultList();
+    if (auto screen = weak.lock()) screen->search(true);
   }));
   tbSearch_->setRefreshFooter(ui::RefreshFooter::create([weak] {
     if (auto screen = weak.lock()) screen->searchConsultList();
@@ -106,12 +102,12 @@ void SearchController::textDidChange(ui::SearchBar& searchBar, const std::string
 
 void SearchController::searchBarSearchButtonClicked(ui::SearchBar& searchBar) {
   arrSearchList_.clear();
+  paging_.clear();
   tbSearch_->reloadData();
   searchBar.resignFirstResponder();
   searchBar.setShowsCancelButton(false, true);
-  page_ = 1;
   if (const char* event = searchEvent(flag_)) services::Analytics::shared()->event(event);
-  searchConsultList();
+  search(true);
 }
 
 void SearchController::searchBarCancelButtonClicked(ui::SearchBar& searchBar) {
@@ -122,11 +118,13 @@ void SearchController::searchBarCancelButtonClicked(ui::SearchBar& searchBar) {
 
 // ---- The request and its reply ----
 
-void SearchController::searchConsultList() {
-  // Whatever was asked before no longer counts.
-  const RequestGeneration::Ticket ticket = ticket_.start();
+void SearchController::searchConsultList() { search(false); }
+
+void SearchController::search(bool first) {
   auto weak = weakSelf<SearchController>();
   if (context_.empty()) {
+    // Whatever was asked before no longer counts.
+    paging_.drop();
     HudHelper::showError(texts::kEmptyQuery);
     base::dispatch::after(kMessageSeconds, [weak] {
       if (auto screen = weak.lock()) screen->endRefreshing();
@@ -134,25 +132,25 @@ void SearchController::searchConsultList() {
     });
     return;
   }
-  const int page = page_;
-  auto done = [weak, ticket, page](const ApiAnswer<NewsApi::ArticlePage>& answer) {
+  const ListPaging::Request request = first ? paging_.first() : paging_.next();
+  auto done = [weak, request](const ApiAnswer<NewsApi::ArticlePage>& answer) {
     auto screen = weak.lock();
-    if (!screen || !screen->ticket_.isLatest(ticket)) return;
-    screen->received(page, answer);
+    if (!screen || !screen->paging_.arrived(request)) return;
+    screen->received(request, answer);
   };
   if (source_.search) {
-    source_.search(context_, page, [weak, ticket, page](const ApiAnswer<NewsScreens::SearchSource::Rows>& answer) {
+    source_.search(context_, request.page, [weak, request](const ApiAnswer<NewsScreens::SearchSource::Rows>& answer) {
       auto screen = weak.lock();
-      if (!screen || !screen->ticket_.isLatest(ticket)) return;
-      screen->receivedFromSource(page, answer);
+      if (!screen || !screen->paging_.arrived(request)) return;
+      screen->receivedFromSource(request, answer);
     });
   } else if (flag_ == keys::kConsultFlag)
-    NewsApi::searchNews(context_, page, done);
+    NewsApi::searchNews(context_, request.page, done);
   else
-    ReferencesScreens::searchHandbook(context_, userID_, page, channel_, done);
+    ReferencesScreens::searchHandbook(context_, userID_, request.page, channel_, done);
 }
 
-void SearchController::received(int page, const ApiAnswer<NewsApi::ArticlePage>& answer) {
+void SearchController::received(const ListPaging::Request& request, const ApiAnswer<NewsApi::ArticlePage>& answer) {
   if (answer.isFailed()) {
     if (contentView_) contentView_->setHidden(true);
     if (arrSearchList_.empty()) addSubviewWithNoData(view(), kNetworkErrorTag);
@@ -161,7 +159,7 @@ void SearchController::received(int page, const ApiAnswer<NewsApi::ArticlePage>&
   }
   if (auto footer = tbSearch_->refreshFooter()) footer->setHidden(false);
   if (answer.isAccepted()) {
-    accepted(page, answer.value());
+    accepted(request, answer.value());
   } else {
     removeContainView();
     addSubViewWithoutData();
@@ -170,8 +168,9 @@ void SearchController::received(int page, const ApiAnswer<NewsApi::ArticlePage>&
   endRefreshing();
 }
 
-void SearchController::receivedFromSource(int page, const ApiAnswer<NewsScreens::SearchSource::Rows>& answer) {
-  if (!answer.isAccepted()) return received(page, answer.as<NewsApi::ArticlePage>());
+void SearchController::receivedFromSource(const ListPaging::Request& request,
+                                          const ApiAnswer<NewsScreens::SearchSource::Rows>& answer) {
+  if (!answer.isAccepted()) return received(request, answer.as<NewsApi::ArticlePage>());
   NewsApi::ArticlePage found;
   for (const auto& row : answer.value()) {
     base::Value shown = base::Value::object();
@@ -179,12 +178,12 @@ void SearchController::receivedFromSource(int page, const ApiAnswer<NewsScreens:
     found.rows.push_back(std::move(shown));
   }
   sourceRows_ = answer.value();
-  received(page, ApiAnswer<NewsApi::ArticlePage>::accepted(std::move(found)));
+  received(request, ApiAnswer<NewsApi::ArticlePage>::accepted(std::move(found)));
   sourceRows_.clear();
 }
 
-void SearchController::accepted(int page, const NewsApi::ArticlePage& answer) {
-  if (page == 1) arrSearchList_.clear();
+void SearchController::accepted(const ListPaging::Request& request, const NewsApi::ArticlePage& answer) {
+  if (request.page == ListPaging::kFirstPage) arrSearchList_.clear();
   if (!answer.rows.empty()) {
     removeContainView();
     for (std::size_t i = 0; i < answer.rows.size(); ++i)
@@ -197,12 +196,12 @@ void SearchController::accepted(int page, const NewsApi::ArticlePage& answer) {
     removeContainView();
     addSubViewWithoutData();
   }
-  if (answer.rows.empty() && page != 1) {
+  if (answer.rows.empty() && request.page != ListPaging::kFirstPage) {
     HudHelper::showMessage(texts::kNoMoreRows);
     base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
     if (auto footer = tbSearch_->refreshFooter()) footer->setHidden(true);
   }
-  page_ = page + 1;
+  paging_.took(request, !answer.rows.empty());
 }
 
 std::optional<SearchController::Result> SearchController::resultOf(const base::Value& row, std::size_t index) {

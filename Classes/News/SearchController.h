@@ -24,7 +24,7 @@
 #include "References/ReferencesScreens.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/CellLineTool.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "base/Value.h"
 #include "ui/SearchBarDelegate.h"
 #include "ui/TableViewDataSource.h"
@@ -87,10 +87,13 @@ class SearchController : public BasicViewController,
     std::function<std::shared_ptr<ui::ViewController>()> open;
   };
 
+  // Page 1 of the query, or the page after the last one taken in.
+  void search(bool first);
   std::optional<Result> resultOf(const base::Value& row, std::size_t index);
-  void receivedFromSource(int page, const ApiAnswer<NewsScreens::SearchSource::Rows>& answer);
-  void received(int page, const ApiAnswer<NewsApi::ArticlePage>& answer);
-  void accepted(int page, const NewsApi::ArticlePage& answer);
+  void receivedFromSource(const ListPaging::Request& request,
+                          const ApiAnswer<NewsScreens::SearchSource::Rows>& answer);
+  void received(const ListPaging::Request& request, const ApiAnswer<NewsApi::ArticlePage>& answer);
+  void accepted(const ListPaging::Request& request, const NewsApi::ArticlePage& answer);
   void endRefreshing();
   void removeContainView();
   void openGuide(const std::shared_ptr<ClinicGuideModel>& guide);
@@ -103,10 +106,9 @@ class SearchController : public BasicViewController,
   NewsScreens::SearchSource::Rows sourceRows_;
 
   std::string userID_;
-  int page_ = 1;
   std::string context_;
   std::vector<Result> arrSearchList_;
-  RequestGeneration ticket_;
+  ListPaging paging_;
   bool focused_ = false;
   CellLineTool cellLineTool_;
   std::shared_ptr<ui::SearchBar> searchBar_;

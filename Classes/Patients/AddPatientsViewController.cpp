@@ -5,6 +5,7 @@
 #include "Patients/AddPatientsByPhoneViewController.h"
 #include "Patients/PatientsApi.h"
 #include "Patients/PatientsTexts.h"
+#include "Tool/ApiPaths.h"
 #include "Tool/RemoteBytes.h"
 #include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
@@ -42,7 +43,7 @@ services::ShareContent AddPatientsViewController::shareContent(const std::string
   const DoctorInfo doctor = DoctorInfo::doctorInfo();
   services::ShareContent content;
   content.title = doctor.realname + texts::kShareTitleTail;
-  content.url = clinicSiteURL + texts::kSharePath + doctor.pid;
+  content.url = clinicSiteURL + std::string(ApiPaths::kDoctorShare) + doctor.pid;
   content.text = texts::kShareText + content.url;
   return content;
 }

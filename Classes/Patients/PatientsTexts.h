@@ -120,7 +120,6 @@ inline constexpr const char* kSaveFailed = "保存失败,请在'设置->隐私->
 inline constexpr const char* kShareEvent = "ewmshare";
 inline constexpr const char* kShareIcon = "default_share_icon";
 inline constexpr const char* kScanHint = "患者扫描二维码即可添加您为TA的医生";
-inline constexpr const char* kSharePath = "index.php?r=doctor/share&did=";
 inline constexpr const char* kPhonePlaceholder = "请输入患者手机号";
 inline constexpr const char* kSend = "发送";
 inline constexpr const char* kNoPhone = "请输入手机号";

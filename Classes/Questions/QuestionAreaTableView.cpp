@@ -89,23 +89,23 @@ void QuestionAreaTableView::request(int page, ApiDone<QuestionsApi::Page> done) 
 }
 
 void QuestionAreaTableView::send(Load load) {
-  const RequestGeneration::Ticket generation = generation_.start(load == Load::More);
+  const ListPaging::Request sent = load == Load::More ? paging_.next() : paging_.first();
   std::weak_ptr<QuestionAreaTableView> weak = weakSelf<QuestionAreaTableView>();
-  request(load == Load::More ? page_ + 1 : 1, [weak, load, generation](const ApiAnswer<QuestionsApi::Page>& answer) {
+  request(sent.page, [weak, load, sent](const ApiAnswer<QuestionsApi::Page>& answer) {
     auto list = weak.lock();
     if (!list) return;
-    // A newer refresh has replaced the rows this reply was asked for.
-    if (!list->generation_.isLatest(generation)) {
+    if (!list->paging_.arrived(sent)) {
       if (load == Load::More) {
         if (auto footer = list->refreshFooter()) footer->endRefreshing();
       }
       return;
     }
-    list->received(load, answer);
+    list->received(load, sent, answer);
   });
 }
 
-void QuestionAreaTableView::received(Load load, const ApiAnswer<QuestionsApi::Page>& answer) {
+void QuestionAreaTableView::received(Load load, const ListPaging::Request& request,
+                                     const ApiAnswer<QuestionsApi::Page>& answer) {
   auto header = refreshHeader();
   auto footer = refreshFooter();
   if (!answer.isAccepted()) {
@@ -123,11 +123,9 @@ void QuestionAreaTableView::received(Load load, const ApiAnswer<QuestionsApi::Pa
     return;
   }
   const QuestionsApi::Page& page = answer.value();
-  if (load == Load::Refresh) questionListArray_.clear();
-  questionListArray_.insert(questionListArray_.end(), page.rows.begin(), page.rows.end());
-  page_ = load == Load::More ? page_ + 1 : 1;
+  paging_.take(request, questionListArray_, page);
   if (footer) {
-    footer->setHidden(!page.more);
+    paging_.showFooter(footer.get());
     if (load == Load::More) footer->endRefreshing();
   }
   if (load == Load::Refresh && header) header->endRefreshing();

@@ -13,7 +13,7 @@
 
 #include "Questions/QuestionListOneModel.h"
 #include "Questions/QuestionsApi.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -54,7 +54,7 @@ class QuestionAreaTableView : public ui::TableView, public ui::TableViewDataSour
   bool isPhoneColumn() const;
   void request(int page, ApiDone<QuestionsApi::Page> done);
   void send(Load load);
-  void received(Load load, const ApiAnswer<QuestionsApi::Page>& answer);
+  void received(Load load, const ListPaging::Request& request, const ApiAnswer<QuestionsApi::Page>& answer);
   void showRows();
   // The no-data view in front while the list holds no row.
   void applyNoDataRule();
@@ -64,10 +64,6 @@ class QuestionAreaTableView : public ui::TableView, public ui::TableViewDataSour
   Place place_;
   std::string act_;
   std::vector<QuestionListOneModel> questionListArray_;
-  // Pages loaded since the last refresh.
-  int page_ = 0;
-  // Counts refreshes sent: a page asked for before the latest refresh belongs to rows
-  // that are gone.
-  RequestGeneration generation_;
+  ListPaging paging_;
   std::shared_ptr<NoDataView> noDataView_;
 };

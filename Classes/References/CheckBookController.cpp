@@ -95,10 +95,10 @@ void CheckBookController::request(int tab, int page, ApiDone<ReferencesApi::Hand
   ReferencesApi::checkCategories(kTabs[at(tab)].id, page, std::move(done));
 }
 
-void CheckBookController::accepted(int tab, const HandbookPaging::Load& load,
+void CheckBookController::accepted(int tab, const ListPaging::Request& load,
                                    const ReferencesApi::HandbookPage& page) {
   base::Value& shown = rows_[at(tab)];
-  if (load.page == 1) shown = base::Value::array();
+  if (load.page == ListPaging::kFirstPage) shown = base::Value::array();
   if (!page.rows.empty()) {
     // A property list holds no null: rows keep empty texts in their place from the start,
     // so the whole copy is written as it stands.

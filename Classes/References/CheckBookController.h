@@ -54,7 +54,7 @@ class CheckBookController : public HandbookTabsController {
   void request(int tab, int page, ApiDone<ReferencesApi::HandbookPage> done) override;
   // The tab's rows become those of its copy.
   void showCopy(int tab) override;
-  void accepted(int tab, const HandbookPaging::Load& load, const ReferencesApi::HandbookPage& page) override;
+  void accepted(int tab, const ListPaging::Request& load, const ReferencesApi::HandbookPage& page) override;
 
  private:
   base::Value rows_[kTabCount] = {base::Value::array(), base::Value::array(), base::Value::array()};

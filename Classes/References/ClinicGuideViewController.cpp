@@ -78,25 +78,22 @@ void ClinicGuideViewController::loadMore() {
 }
 
 void ClinicGuideViewController::request(Load load) {
-  const RequestGeneration::Ticket ticket = generation_.start(load == Load::More);
+  const ListPaging::Request sent = load == Load::More ? paging_.next() : paging_.first();
   if (load == Load::More) loadingMore_ = true;
-  const int page = load == Load::More ? page_ + 1 : 1;
   std::weak_ptr<ClinicGuideViewController> weak = weakSelf<ClinicGuideViewController>();
-  ReferencesApi::guideList(selectId_, page, DoctorInfo::doctorInfo().pid,
-                           [weak, load, ticket, firstPages = firstPages_](
-                               const ApiAnswer<ReferencesApi::GuidePage>& answer) {
+  ReferencesApi::guideList(selectId_, sent.page, DoctorInfo::doctorInfo().pid,
+                           [weak, load, sent](const ApiAnswer<ReferencesApi::GuidePage>& answer) {
                              auto self = weak.lock();
                              if (!self) return;
                              if (load == Load::More) self->loadingMore_ = false;
-                             const bool followsShownRows = load != Load::More || firstPages == self->firstPages_;
-                             if (!self->generation_.isLatest(ticket) || !followsShownRows)
-                               return self->endRefreshing(load);
+                             if (!self->paging_.arrived(sent)) return self->endRefreshing(load);
                              if (load != Load::More) self->removeLoading();
-                             self->apply(load, answer);
+                             self->apply(load, sent, answer);
                            });
 }
 
-void ClinicGuideViewController::apply(Load load, const ApiAnswer<ReferencesApi::GuidePage>& answer) {
+void ClinicGuideViewController::apply(Load load, const ListPaging::Request& request,
+                                      const ApiAnswer<ReferencesApi::GuidePage>& answer) {
   if (ScreenMessage::showNotAccepted(answer)) return endRefreshing(load);
   const std::string pid = DoctorInfo::doctorInfo().pid;
   auto self = std::weak_ptr<MultiTaskModelDelegate>(selfAs<ClinicGuideViewController>());
@@ -111,13 +108,12 @@ void ClinicGuideViewController::apply(Load load, const ApiAnswer<ReferencesApi::
   if (load != Load::More) {
     running.insert(running.end(), rows_.begin(), rows_.end());
     rows_.clear();
-    ++firstPages_;
   }
   carryDownloads(std::move(running), fresh);
   rows_.insert(rows_.end(), fresh.begin(), fresh.end());
-  page_ = load == Load::More ? page_ + 1 : 1;
   const auto& total = answer.value().total;
-  footer_->setHidden(!total || *total <= static_cast<int>(rows_.size()));
+  paging_.took(request, total && *total > static_cast<int>(rows_.size()));
+  paging_.showFooter(footer_.get());
   clinicGuideTableView_->reloadData();
   endRefreshing(load);
 }

@@ -16,7 +16,7 @@
 #include "References/ReferencesApi.h"
 #include "References/ReferencesKeys.h"
 #include "Tool/BasicViewController.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "ui/SearchBarDelegate.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -63,7 +63,7 @@ class ClinicGuideViewController : public BasicViewController,
  private:
   enum class Load { First, Refresh, More };
   void request(Load load);
-  void apply(Load load, const ApiAnswer<ReferencesApi::GuidePage>& answer);
+  void apply(Load load, const ListPaging::Request& request, const ApiAnswer<ReferencesApi::GuidePage>& answer);
   void endRefreshing(Load load);
   // Rows of guides in `fresh` carry on the downloads the list's earlier rows (`running`)
   // started, running or ended; the rest of `running` that still download are kept apart.
@@ -72,16 +72,12 @@ class ClinicGuideViewController : public BasicViewController,
 
   std::string selectId_ = ReferencesKeys::kAllDepartments;
   std::vector<std::shared_ptr<ClinicGuideModel>> rows_;
-  // The last page read; 1 after a first page.
-  int page_ = 1;
   // Guides whose download runs though no row lists them any more (a first page came since):
   // they go on, and stop when the list goes.
   std::vector<std::shared_ptr<ClinicGuideModel>> unlisted_;
-  // A first page supersedes every load on its way; a next page waits for none.
-  RequestGeneration generation_;
-  // First pages applied: a next page asked before the last of them follows rows no longer
-  // shown and is dropped.
-  int firstPages_ = 0;
+  // A first page supersedes every load on its way; a next page waits for none, and is dropped
+  // when a first page was taken in since it was asked.
+  ListPaging paging_;
   bool loadingMore_ = false;
   std::shared_ptr<ui::TableView> clinicGuideTableView_;
   std::shared_ptr<ui::SearchBar> searchBar_;

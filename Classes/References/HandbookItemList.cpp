@@ -40,19 +40,19 @@ void HandbookItemList::refresh() { load(true); }
 void HandbookItemList::loadMore() { load(false); }
 
 void HandbookItemList::load(bool first) {
-  const auto asked = paging_.start(first);
-  if (!asked) {
+  if (!first && paging_.isLoading()) {
     // The page under way comes first.
     if (auto footer = tbList_->refreshFooter()) footer->endRefreshing();
     return;
   }
+  const ListPaging::Request asked = first ? paging_.first() : paging_.next();
   auto weak = weakSelf<HandbookItemList>();
-  request(asked->page, [weak, load = *asked](const ApiAnswer<ReferencesApi::HandbookPage>& answer) {
+  request(asked.page, [weak, load = asked](const ApiAnswer<ReferencesApi::HandbookPage>& answer) {
     if (auto self = weak.lock()) self->received(load, answer);
   });
 }
 
-void HandbookItemList::received(const HandbookPaging::Load& load,
+void HandbookItemList::received(const ListPaging::Request& load,
                                 const ApiAnswer<ReferencesApi::HandbookPage>& answer) {
   if (!paging_.arrived(load)) return;
   if (answer.isFailed()) {
@@ -63,11 +63,11 @@ void HandbookItemList::received(const HandbookPaging::Load& load,
   HandbookRows::showLoader(*tbList_, true);
   if (answer.isAccepted()) {
     const auto& rows = answer.value().rows;
-    if (load.page == 1) arrList_ = base::Value::array();
+    if (load.page == ListPaging::kFirstPage) arrList_ = base::Value::array();
     for (const auto& row : rows) arrList_.push_back(row);
     if (!arrList_.empty()) removeErrorView(tbList_, kNetworkErrorTag);
     if (rows.empty()) HandbookRows::showNoMore(tbList_, hidesLoaderLater());
-    paging_.accepted(load);
+    paging_.took(load, !rows.empty());
   } else {
     auto weak = weakSelf<HandbookItemList>();
     HandbookRows::showLoadFailed(*this, tbList_, [weak] {

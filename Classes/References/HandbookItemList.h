@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
-#include "References/HandbookPaging.h"
 #include "References/ReferencesApi.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/CellLineTool.h"
+#include "Tool/ListPaging.h"
 #include "base/Value.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -28,7 +28,7 @@ class HandbookItemList : public BasicViewController, public ui::TableViewDataSou
  public:
   // The doctor the requests name: the signed-in doctor's pid, "0" for a visitor.
   const std::string& userid() const { return userid_; }
-  int page() const { return paging_.page(); }
+  int page() const { return paging_.nextPage(); }
   // The item dictionaries of every page received, in order, as the server sent them.
   const base::Value& arrList() const { return arrList_; }
 
@@ -59,10 +59,10 @@ class HandbookItemList : public BasicViewController, public ui::TableViewDataSou
 
  private:
   void load(bool first);
-  void received(const HandbookPaging::Load& load, const ApiAnswer<ReferencesApi::HandbookPage>& answer);
+  void received(const ListPaging::Request& load, const ApiAnswer<ReferencesApi::HandbookPage>& answer);
 
   std::string userid_;
-  HandbookPaging paging_;
+  ListPaging paging_;
   base::Value arrList_ = base::Value::array();
   std::shared_ptr<ui::TableView> tbList_;
   CellLineTool cellLineTool_;

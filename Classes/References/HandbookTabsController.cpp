@@ -11,7 +11,7 @@
 
 namespace keys = ReferencesKeys;
 
-int HandbookTabsController::page(int tab) const { return tabs_.at(static_cast<std::size_t>(tab)).paging.page(); }
+int HandbookTabsController::page(int tab) const { return tabs_.at(static_cast<std::size_t>(tab)).paging.nextPage(); }
 
 void HandbookTabsController::buildTabs(std::span<const char* const> titles, double height, double dividerTop,
                                        double pagerHeight, ui::TableView::Style style) {
@@ -89,27 +89,26 @@ void HandbookTabsController::loadMore(int tab) { load(tab, false); }
 void HandbookTabsController::load(int index, bool first) {
   Tab& tab = tabs_.at(static_cast<std::size_t>(index));
   if (isNoConnection()) {
-    tab.paging.drop();
     showCopy(index);
     tab.table->reloadData();
     HandbookRows::endRefreshing(*tab.table);
-    tab.paging.setPage(static_cast<int>(rowCount(index)) / ReferencesApi::kHandbookPageSize + 1);
+    tab.paging.readRows(rowCount(index), ReferencesApi::kHandbookPageSize);
     markEmpty(index);
     return;
   }
-  const auto asked = tab.paging.start(first);
-  if (!asked) {
+  if (!first && tab.paging.isLoading()) {
     // The page under way comes first.
     if (auto footer = tab.table->refreshFooter()) footer->endRefreshing();
     return;
   }
+  const ListPaging::Request asked = first ? tab.paging.first() : tab.paging.next();
   auto weak = weakSelf<HandbookTabsController>();
-  request(index, asked->page, [weak, index, load = *asked](const ApiAnswer<ReferencesApi::HandbookPage>& answer) {
+  request(index, asked.page, [weak, index, load = asked](const ApiAnswer<ReferencesApi::HandbookPage>& answer) {
     if (auto self = weak.lock()) self->received(index, load, answer);
   });
 }
 
-void HandbookTabsController::received(int index, const HandbookPaging::Load& load,
+void HandbookTabsController::received(int index, const ListPaging::Request& load,
                                       const ApiAnswer<ReferencesApi::HandbookPage>& answer) {
   Tab& tab = tabs_.at(static_cast<std::size_t>(index));
   if (!tab.paging.arrived(load)) return;
@@ -121,7 +120,7 @@ void HandbookTabsController::received(int index, const HandbookPaging::Load& loa
     if (answer.isAccepted()) {
       accepted(index, load, answer.value());
       if (rowCount(index) > 0) removeErrorView(tab.table, kNetworkErrorTag);
-      tab.paging.accepted(load);
+      tab.paging.took(load, !answer.value().rows.empty());
     } else {
       showCopy(index);
       if (rowCount(index) > 0) removeErrorView(tab.table, kNetworkErrorTag);

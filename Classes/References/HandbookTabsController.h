@@ -12,9 +12,9 @@
 #include <span>
 #include <vector>
 
-#include "References/HandbookPaging.h"
 #include "References/ReferencesApi.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/ListPaging.h"
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -65,19 +65,19 @@ class HandbookTabsController : public BasicViewController,
   // The copy of a tab stands in for the server (offline, or refused): its rows shown.
   virtual void showCopy(int tab) = 0;
   // An accepted page of a tab: its rows taken in, the copy written; the end of the data said.
-  virtual void accepted(int tab, const HandbookPaging::Load& load, const ReferencesApi::HandbookPage& page) = 0;
+  virtual void accepted(int tab, const ListPaging::Request& load, const ReferencesApi::HandbookPage& page) = 0;
 
   // The placeholder over an empty tab; none over one with rows.
   void markEmpty(int tab);
 
  private:
   struct Tab {
-    HandbookPaging paging;
+    ListPaging paging;
     std::shared_ptr<ui::TableView> table;
   };
 
   void load(int tab, bool first);
-  void received(int tab, const HandbookPaging::Load& load, const ApiAnswer<ReferencesApi::HandbookPage>& answer);
+  void received(int tab, const ListPaging::Request& load, const ApiAnswer<ReferencesApi::HandbookPage>& answer);
 
   std::vector<Tab> tabs_;
   std::shared_ptr<ui::ScrollView> scrollTitle_;

@@ -80,9 +80,9 @@ void PharmaController::request(int tab, int page, ApiDone<ReferencesApi::Handboo
   ReferencesApi::codexCategories(kTabs[at(tab)].id, page, std::move(done));
 }
 
-void PharmaController::accepted(int tab, const HandbookPaging::Load& load, const ReferencesApi::HandbookPage& page) {
+void PharmaController::accepted(int tab, const ListPaging::Request& load, const ReferencesApi::HandbookPage& page) {
   auto& shown = categories_[at(tab)];
-  if (load.page == 1) {
+  if (load.page == ListPaging::kFirstPage) {
     shown.clear();
   } else if (kTabs[at(tab)].closesOnLaterPage) {
     for (const auto& category : shown) category->opened = false;

@@ -58,7 +58,7 @@ class PharmaController : public HandbookTabsController, public PhaHeaderViewDele
   void request(int tab, int page, ApiDone<ReferencesApi::HandbookPage> done) override;
   // Fills an empty tab from its copy.
   void showCopy(int tab) override;
-  void accepted(int tab, const HandbookPaging::Load& load, const ReferencesApi::HandbookPage& page) override;
+  void accepted(int tab, const ListPaging::Request& load, const ReferencesApi::HandbookPage& page) override;
 
  private:
   // The tab's copy is the last page that brought categories, as the server sent them.

@@ -31,6 +31,12 @@ inline constexpr std::string_view kJobDelivered = "zhaopin/returned.interface.ph
 inline constexpr std::string_view kJobSearch = "zhaopin/searchTitle.interface.php";
 inline constexpr std::string_view kHandbook = "shouce/index.interface.php";
 
+// On the API host, outside the base address: the invitation, and a guide's PDF.
+inline constexpr std::string_view kInvitation = "/app/other/index.interface.php";
+inline constexpr std::string_view kGuideDownload = "/app/1.0/shouce/index.interface.php";
+// On the clinic site: the doctor's page a patient opens from a share, ending in the doctor's pid.
+inline constexpr std::string_view kDoctorShare = "index.php?r=doctor/share&did=";
+
 // On the club host: the picture upload and the version check.
 inline constexpr std::string_view kClubScript = "doctorApp.interface.php";
 // On the picture host.
