@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Circle/CircleApi.h"
+#include "Circle/CircleCommentBar.h"
 #include "Circle/NiMode.h"
 #include "Circle/RelaNameDetailMode.h"
 #include "Circle/RelaNameMode.h"
@@ -21,7 +22,6 @@
 #include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
-#include "ui/TextViewDelegate.h"
 
 namespace base {
 class Timer;
@@ -39,7 +39,7 @@ class PostPictures;
 class FalseReDetailViewController : public BasicViewController,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
-                                    public ui::TextViewDelegate {
+                                    public CircleCommentBarDelegate {
  public:
   // Hands the deleted post back to the feed that opened the page.
   using DeleteBlock = std::function<void(const RelaNameMode& post)>;
@@ -79,8 +79,8 @@ class FalseReDetailViewController : public BasicViewController,
   // Whether the next send answers a comment.
   bool isComment() const { return isComment_; }
   const std::shared_ptr<ui::TableView>& TBTableView() const { return TBTableView_; }
-  const std::shared_ptr<ui::View>& commitView() const { return commitView_; }
-  const std::shared_ptr<PlaceholderTextView>& commitTf() const { return commitTf_; }
+  std::shared_ptr<ui::View> commitView() const { return bar_ ? bar_->view() : nullptr; }
+  std::shared_ptr<PlaceholderTextView> commitTf() const { return bar_ ? bar_->input() : nullptr; }
 
   // The header's height for `post`: its text, its pictures and the fixed parts.
   static double headerHeight(const RelaNameDetailMode& post);
@@ -98,6 +98,7 @@ class FalseReDetailViewController : public BasicViewController,
   // A visitor who starts writing gets the log-in instead.
   void textViewDidBeginEditing(ui::TextView& textView) override;
   void textViewDidChange(ui::TextView& textView) override;
+  void commentBarSend(ui::Button& send) override { btnClickAction(send); }
 
  private:
   // Who writes the comment being sent and whom it answers.
@@ -133,15 +134,11 @@ class FalseReDetailViewController : public BasicViewController,
   int pageOne_ = kFirstCommentPage;
   RequestGeneration pageRequests_;
   std::shared_ptr<ui::TableView> TBTableView_;
-  std::shared_ptr<ui::View> commitView_;
-  std::shared_ptr<PlaceholderTextView> commitTf_;
-  std::shared_ptr<ui::Button> sendButton_;
+  std::shared_ptr<CircleCommentBar> bar_;
   std::shared_ptr<PhotoContainer> photoC_;
   std::shared_ptr<PostPictures> pictures_;
   std::shared_ptr<base::Timer> praiseTimer_;
   std::shared_ptr<base::Timer> sendTimer_;
-  double keyBoardHeight_ = 0;
-  bool isfirstEid_ = false;
   // The answer being prepared: the comment, its author, and the identity writing it.
   bool isComment_ = false;
   Writer answer_;
