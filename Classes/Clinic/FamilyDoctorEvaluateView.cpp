@@ -54,29 +54,29 @@ void FamilyDoctorEvaluateView::setUp() {
 void FamilyDoctorEvaluateView::getHomeColumnAllData() { send(Load::First); }
 
 void FamilyDoctorEvaluateView::send(Load load) {
-  const RequestGeneration::Ticket ticket = start(load);
+  const ListPaging::Request request = start(load);
   std::weak_ptr<FamilyDoctorEvaluateView> weak = weakSelf<FamilyDoctorEvaluateView>();
-  ClinicApi::doctorComment(pageFor(load, evaluateArray_.size()),
-                           [weak, load, ticket](const ApiAnswer<ClinicApi::FamilyEvaluationPage>& answer) {
+  ClinicApi::doctorComment(request.page,
+                           [weak, load, request](const ApiAnswer<ClinicApi::FamilyEvaluationPage>& answer) {
                              auto page = weak.lock();
                              if (!page) return;
-                             if (page->isStale(ticket)) return page->stop(load);
-                             page->received(load, answer);
+                             if (page->isStale(request)) return page->stop(load);
+                             page->received(load, request, answer);
                            });
 }
 
-void FamilyDoctorEvaluateView::received(Load load, const ApiAnswer<ClinicApi::FamilyEvaluationPage>& answer) {
+void FamilyDoctorEvaluateView::received(Load load, const ListPaging::Request& request,
+                                        const ApiAnswer<ClinicApi::FamilyEvaluationPage>& answer) {
   if (endNotAccepted(load, answer)) return;
   const ClinicApi::FamilyEvaluationPage& page = answer.value();
-  if (load != Load::More) evaluateArray_.clear();
-  evaluateArray_.insert(evaluateArray_.end(), page.rows.begin(), page.rows.end());
+  take(request, evaluateArray_, page);
   if (load == Load::First) {
     const auto images = FamilyDoctorEvaluateTableViewCell::starImages(page.totalscore);
     for (std::size_t i = 0; i < stars_.size(); ++i) stars_[i]->setImage(ui::Image::named(images[i]));
   }
   starLabel_->setText(page.totalscore);
   rankLabel_->setText(std::string(texts::kBeat) + page.rank + texts::kRankEnd);
-  endAccepted(load, page.more);
+  endAccepted(load);
 }
 
 int FamilyDoctorEvaluateView::numberOfRowsInSection(ui::TableView&, int) {

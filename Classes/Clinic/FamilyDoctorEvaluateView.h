@@ -45,7 +45,8 @@ class FamilyDoctorEvaluateView : public FamilyDoctorPageView {
  private:
   void setUp();
   void send(Load load) override;
-  void received(Load load, const ApiAnswer<ClinicApi::FamilyEvaluationPage>& answer);
+  void received(Load load, const ListPaging::Request& request,
+                const ApiAnswer<ClinicApi::FamilyEvaluationPage>& answer);
 
   std::vector<FamilyDoctorEvaluteModel> evaluateArray_;
   std::shared_ptr<ui::Label> starLabel_;

@@ -58,23 +58,22 @@ void FamilyDoctorOrderView::getHomeColumnAllData(const std::string& type) { send
 void FamilyDoctorOrderView::send(Load load) { sendType(load, index_); }
 
 void FamilyDoctorOrderView::sendType(Load load, const std::string& type) {
-  const RequestGeneration::Ticket ticket = start(load);
+  const ListPaging::Request request = start(load);
   std::weak_ptr<FamilyDoctorOrderView> weak = weakSelf<FamilyDoctorOrderView>();
-  ClinicApi::serviceList(type, pageFor(load, orderArray_.size()),
-                         [weak, load, ticket, type](const ApiAnswer<ClinicApi::FamilyOrderPage>& answer) {
+  ClinicApi::serviceList(type, request.page,
+                         [weak, load, request, type](const ApiAnswer<ClinicApi::FamilyOrderPage>& answer) {
                            auto page = weak.lock();
                            if (!page) return;
-                           if (type != page->index_ || page->isStale(ticket)) return page->stop(load);
-                           page->received(load, answer);
+                           if (page->isStale(request) || type != page->index_) return page->stop(load);
+                           page->received(load, request, answer);
                          });
 }
 
-void FamilyDoctorOrderView::received(Load load, const ApiAnswer<ClinicApi::FamilyOrderPage>& answer) {
+void FamilyDoctorOrderView::received(Load load, const ListPaging::Request& request,
+                                     const ApiAnswer<ClinicApi::FamilyOrderPage>& answer) {
   if (endNotAccepted(load, answer)) return;
-  if (load != Load::More) orderArray_.clear();
-  const auto& orders = answer.value().rows;
-  orderArray_.insert(orderArray_.end(), orders.begin(), orders.end());
-  endAccepted(load, answer.value().more);
+  take(request, orderArray_, answer.value());
+  endAccepted(load);
 }
 
 int FamilyDoctorOrderView::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(orderArray_.size()); }

@@ -45,7 +45,7 @@ class FamilyDoctorOrderView : public FamilyDoctorPageView {
   void setUp();
   void send(Load load) override;
   void sendType(Load load, const std::string& type);
-  void received(Load load, const ApiAnswer<ClinicApi::FamilyOrderPage>& answer);
+  void received(Load load, const ListPaging::Request& request, const ApiAnswer<ClinicApi::FamilyOrderPage>& answer);
   void markSubTab(const ui::Button& chosen);
 
   std::string index_ = ClinicApi::kFamilyInService;

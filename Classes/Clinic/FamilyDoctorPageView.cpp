@@ -1,6 +1,5 @@
 #include "Clinic/FamilyDoctorPageView.h"
 
-#include "Clinic/ClinicApi.h"
 #include "Tool/ScreenMessage.h"
 #include "ui/RefreshFooter.h"
 #include "ui/RefreshHeader.h"
@@ -21,13 +20,6 @@ void FamilyDoctorPageView::setUpTable(ui::Rect frame) {
   addSubview(tableView_);
 }
 
-RequestGeneration::Ticket FamilyDoctorPageView::start(Load load) { return generation_.start(load == Load::More); }
-
-int FamilyDoctorPageView::pageFor(Load load, std::size_t rows) {
-  if (load != Load::More) return 1;
-  return static_cast<int>(rows / static_cast<std::size_t>(ClinicApi::kFamilyPageSize)) + 1;
-}
-
 void FamilyDoctorPageView::stop(Load load) {
   if (load == Load::Refresh)
     if (auto header = tableView_->refreshHeader()) header->endRefreshing();
@@ -35,8 +27,8 @@ void FamilyDoctorPageView::stop(Load load) {
     if (auto footer = tableView_->refreshFooter()) footer->endRefreshing();
 }
 
-void FamilyDoctorPageView::endAccepted(Load load, bool isMore) {
-  if (auto footer = tableView_->refreshFooter()) footer->setHidden(!isMore);
+void FamilyDoctorPageView::endAccepted(Load load) {
+  paging_.showFooter(tableView_->refreshFooter().get());
   tableView_->reloadData();
   stop(load);
 }

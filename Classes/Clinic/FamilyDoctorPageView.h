@@ -1,17 +1,16 @@
 #pragma once
 // What the two pages of the family-doctor screen share: a paged list in a view of the page,
 // the page as its data source and delegate, a pull-down header and a pull-up footer (hidden
-// until a reply says more pages follow), and the bookkeeping of loads that overlap. A first
-// load or a pull-down asks for page 1 and replaces the rows; a pull-up asks for the page
-// after the rows held and appends. A pull-up sent before the latest load that replaces the
-// rows belongs to rows that are gone: its reply is dropped, and only its footer stops.
+// until a reply says more pages follow), and the list's paging (`ListPaging`). A first load or
+// a pull-down asks for page 1 and replaces the rows; a pull-up asks for the page after the
+// last one taken in and appends. A reply the paging drops only stops its header or footer.
 
-#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Tool/ApiAnswer.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "Tool/ScreenMessage.h"
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"
@@ -39,11 +38,15 @@ class FamilyDoctorPageView : public ui::View, public ui::TableViewDataSource, pu
   void setUpTable(ui::Rect frame);
 
   virtual void send(Load load) = 0;
-  // Marks the start of a load and returns its ticket for isStale().
-  RequestGeneration::Ticket start(Load load);
-  bool isStale(RequestGeneration::Ticket ticket) const { return !generation_.isLatest(ticket); }
-  // The page a load asks for with `rows` held: 1, or rows ÷ pagesize (whole) + 1 for a pull-up.
-  static int pageFor(Load load, std::size_t rows);
+  // The page a load asks for: page 1, or the page after the last one taken in for a pull-up.
+  ListPaging::Request start(Load load) { return load == Load::More ? paging_.next() : paging_.first(); }
+  // Whether the reply to `request` is dropped.
+  bool isStale(const ListPaging::Request& request) { return !paging_.arrived(request); }
+  // Takes an accepted page into `rows`.
+  template <typename Row>
+  void take(const ListPaging::Request& request, std::vector<Row>& rows, const ApiPage<Row>& page) {
+    paging_.take(request, rows, page);
+  }
   // The header of a pull-down or the footer of a pull-up stops; a first load touches neither.
   void stop(Load load);
   // For an answer that was not accepted: stops the load and shows the refusal's text or the
@@ -58,10 +61,9 @@ class FamilyDoctorPageView : public ui::View, public ui::TableViewDataSource, pu
   }
   // After an accepted page: the footer shows only while more pages follow; the list reloads
   // and the load stops.
-  void endAccepted(Load load, bool isMore);
+  void endAccepted(Load load);
 
  private:
   std::shared_ptr<ui::TableView> tableView_;
-  // Counts the loads that replace the rows.
-  RequestGeneration generation_;
+  ListPaging paging_;
 };

@@ -1,7 +1,6 @@
 #include "Clinic/OrderColumnTableView.h"
 
 #include "Clinic/CallDoctorListModel.h"
-#include "Clinic/ClinicApi.h"
 #include "Clinic/ReservationPlusListModel.h"
 #include "Tool/NoDataView.h"
 #include "Tool/PagedTableView.h"
@@ -44,29 +43,25 @@ void OrderColumnTableView<Order>::loadMore() {
 
 template <typename Order>
 void OrderColumnTableView<Order>::send(Load load) {
-  const RequestGeneration::Ticket generation = generation_.start(load == Load::More);
-  const int page = load == Load::More ? static_cast<int>(orders_.size()) / ClinicApi::kOrderPageSize + 1 : 1;
+  const ListPaging::Request sent = load == Load::More ? paging_.next() : paging_.first();
   std::weak_ptr<OrderColumnTableView> weak = weakSelf<OrderColumnTableView>();
-  request(page, [weak, load, generation](const ApiAnswer<Page>& answer) {
+  request(sent.page, [weak, load, sent](const ApiAnswer<Page>& answer) {
     auto list = weak.lock();
     if (!list) return;
-    // A later load replaced the rows this answer was for: it is dropped, and only its own
-    // header or footer stops.
-    if (!list->generation_.isLatest(generation)) return list->stopAnimation(load);
-    list->received(load, answer);
+    // A dropped answer only stops its own header or footer.
+    if (!list->paging_.arrived(sent)) return list->stopAnimation(load);
+    list->received(load, sent, answer);
   });
 }
 
 template <typename Order>
-void OrderColumnTableView<Order>::received(Load load, const ApiAnswer<Page>& answer) {
-  auto footer = refreshFooter();
+void OrderColumnTableView<Order>::received(Load load, const ListPaging::Request& request,
+                                           const ApiAnswer<Page>& answer) {
   if (rules_.alertsEmptyRefusal ? ScreenMessage::showNotAccepted(answer) : ScreenMessage::showNotAcceptedQuietly(answer))
     return stopAnimation(load);
   const Page& page = answer.value();
-  // A first page replaces what a refresh sent meanwhile may have brought.
-  if (load != Load::More) orders_.clear();
-  orders_.insert(orders_.end(), page.rows.begin(), page.rows.end());
-  if (footer) footer->setHidden(static_cast<std::int64_t>(orders_.size()) >= page.total);
+  paging_.takeOfTotal(request, orders_, page.rows, page.total);
+  paging_.showFooter(refreshFooter().get());
   reloadData();
   if (load != Load::More || rules_.nextPageTouchesEmptyView) applyNoDataRule();
   stopAnimation(load);

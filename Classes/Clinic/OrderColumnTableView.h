@@ -1,20 +1,18 @@
 #pragma once
 // What the order columns of the clinic's services share: one list per order state, ten
 // orders a page, with a pull-down that loads page 1 again in place of the rows held, a
-// pull-up for the page after them, a footer shown while the state holds more orders than
-// the list, and an empty-list view. Each list keeps its own state for every load. A next
-// page whose reply comes after a first page replaced the rows is dropped, its footer
-// stopped. The service's list says how a page is asked for, how a row looks and what a tap
-// opens.
+// pull-up for the page after the last one taken in, a footer shown while the state holds
+// more orders than the list, and an empty-list view. Each list keeps its own state for every
+// load. A reply the paging (`ListPaging`) drops only stops its header or footer. The
+// service's list says how a page is asked for, how a row looks and what a tap opens.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Clinic/OrderPage.h"
 #include "Tool/ApiAnswer.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -62,7 +60,7 @@ class OrderColumnTableView : public ui::TableView, public ui::TableViewDataSourc
   enum class Load { First, Refresh, More };
 
   void send(Load load);
-  void received(Load load, const ApiAnswer<Page>& answer);
+  void received(Load load, const ListPaging::Request& request, const ApiAnswer<Page>& answer);
   void applyNoDataRule();
   // The header of a pull-down or the footer of a pull-up stops; a first load touches neither.
   void stopAnimation(Load load);
@@ -70,8 +68,6 @@ class OrderColumnTableView : public ui::TableView, public ui::TableViewDataSourc
   std::string state_;
   Rules rules_;
   std::vector<Order> orders_;
-  // The loads that replace the rows start a generation, a next page continues it: only the
-  // latest generation's answers are applied.
-  RequestGeneration generation_;
+  ListPaging paging_;
   std::shared_ptr<NoDataView> noDataView_;
 };

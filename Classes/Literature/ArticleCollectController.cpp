@@ -40,7 +40,6 @@ void ArticleCollectController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(LiteratureTexts::kTitle);
   setNavgationBar();
-  pageOne_ = 1;
   const ui::Rect screen = ui::Screen::main().bounds();
   TBTableView_ = ui::TableView::create({0, 0, screen.width(), std::max(0.0, screen.height() - kBarHeight)});
   TBTableView_->setBackgroundColor(ui::Color::whiteColor());
@@ -57,8 +56,7 @@ void ArticleCollectController::viewDidLoad() {
 
 void ArticleCollectController::viewWillAppear(bool animated) {
   BasicViewController::viewWillAppear(animated);
-  pageOne_ = 1;
-  requesrCollection();
+  requesrCollection(true);
 }
 
 void ArticleCollectController::refresh() {
@@ -73,8 +71,7 @@ void ArticleCollectController::pullDown() {
     if (auto header = TBTableView_->refreshHeader()) header->endRefreshing();
     return;
   }
-  pageOne_ = 1;
-  requesrCollection();
+  requesrCollection(true);
 }
 
 void ArticleCollectController::pullUp() {
@@ -83,27 +80,25 @@ void ArticleCollectController::pullUp() {
     if (auto footer = TBTableView_->refreshFooter()) footer->endRefreshing();
     return;
   }
-  requesrCollection();
+  requesrCollection(false);
 }
 
-void ArticleCollectController::requesrCollection() {
-  const bool continuing = pageOne_ > 1;
+void ArticleCollectController::requesrCollection(bool first) {
   // One load at a time: a next page waits for the load on its way; a first page replaces it.
-  if (continuing && loading_) return endRefreshing();
-  loading_ = true;
-  const RequestGeneration::Ticket ticket = generation_.start(continuing);
+  if (!first && paging_.isLoading()) return endRefreshing();
+  const ListPaging::Request request = first ? paging_.first() : paging_.next();
   HudHelper::showMessageWaitetoView(view());
   auto weak = weakSelf<ArticleCollectController>();
-  LiteratureCollectionsApi::zpClist(pageOne_, doctor(), [weak, ticket](const ApiAnswer<std::vector<collectMode>>& answer) {
-    if (auto self = weak.lock()) self->applyPage(ticket, answer);
-  });
+  LiteratureCollectionsApi::zpClist(request.page, doctor(),
+                                    [weak, request](const ApiAnswer<std::vector<collectMode>>& answer) {
+                                      if (auto self = weak.lock()) self->applyPage(request, answer);
+                                    });
 }
 
-void ArticleCollectController::applyPage(RequestGeneration::Ticket ticket,
+void ArticleCollectController::applyPage(const ListPaging::Request& request,
                                          const ApiAnswer<std::vector<collectMode>>& answer) {
-  if (!generation_.isLatest(ticket)) return;
+  if (!paging_.arrived(request)) return;
   HudHelper::hideHUDForView(view());
-  loading_ = false;
   if (answer.isFailed()) {
     addSubviewWithNoData(view(), kNetworkErrorTag);
     return endRefreshing();
@@ -112,7 +107,7 @@ void ArticleCollectController::applyPage(RequestGeneration::Ticket ticket,
   if (answer.isRefused()) return endRefreshing();
   TBTableView_->setHidden(false);
   const auto& rows = answer.value();
-  if (pageOne_ == 1) dataArray_.clear();
+  if (request.page == ListPaging::kFirstPage) dataArray_.clear();
   if (!rows.empty()) {
     removeErrorView(view(), kNoCollectionTag);
     for (const auto& row : rows) dataArray_.push_back(std::make_shared<collectMode>(row));
@@ -127,9 +122,11 @@ void ArticleCollectController::applyPage(RequestGeneration::Ticket ticket,
       pullsHidden_ = true;
       briefly(Message::Success, LiteratureTexts::CollectedLiterature::kNoMore, kMessageSeconds);
     }
-    ++pageOne_;
+    paging_.took(request, !rows.empty());
     TBTableView_->reloadData();
   } else {
+    // Nothing listed: page 1 comes next.
+    paging_.clear();
     view()->setBackgroundColor(ui::Color::whiteColor());
     TBTableView_->setFrame({});
     navigationItem()->setRightBarButtonItem(nullptr);

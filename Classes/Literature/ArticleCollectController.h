@@ -14,7 +14,7 @@
 #include "Literature/collectMode.h"
 #include "Tool/ApiAnswer.h"
 #include "Tool/BasicViewController.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -32,7 +32,7 @@ class ArticleCollectController : public BasicViewController,
   static constexpr double kErrorSeconds = 0.8;
 
   // The page asked for next.
-  int pageOne() const { return pageOne_; }
+  int pageOne() const { return paging_.nextPage(); }
   const std::vector<std::shared_ptr<collectMode>>& dataArray() const { return dataArray_; }
 
   void viewDidLoad() override;
@@ -40,8 +40,8 @@ class ArticleCollectController : public BasicViewController,
 
   // Installs the pull-down and the pull-up.
   void refresh();
-  // Loads the page `pageOne` under the loading overlay.
-  void requesrCollection();
+  // Loads page 1, or the page `pageOne`, under the loading overlay.
+  void requesrCollection(bool first);
   // The right button: "批量操作" enters the removal mode, "删除" removes the marked records.
   void removeAction(ui::Button& sender);
   // "取消": the mode ends and every mark goes.
@@ -59,7 +59,7 @@ class ArticleCollectController : public BasicViewController,
  private:
   void pullDown();
   void pullUp();
-  void applyPage(RequestGeneration::Ticket ticket, const ApiAnswer<std::vector<collectMode>>& answer);
+  void applyPage(const ListPaging::Request& request, const ApiAnswer<std::vector<collectMode>>& answer);
   void endRefreshing();
   void fitTable();
   void setNavgationBar();
@@ -70,12 +70,10 @@ class ArticleCollectController : public BasicViewController,
   // Takes the records `lids` out of the list; the rows they stood in.
   std::vector<int> dropRows(const std::vector<std::string>& lids);
 
-  int pageOne_ = 1;
-  bool loading_ = false;
   // A batch removal is on its way: "删除" sends no second one meanwhile.
   bool removing_ = false;
   bool pullsHidden_ = false;
-  RequestGeneration generation_;
+  ListPaging paging_;
   std::vector<std::shared_ptr<collectMode>> dataArray_;
   std::vector<std::shared_ptr<collectMode>> arrRemove_;
   std::weak_ptr<ui::Button> rightBtn_;

@@ -95,8 +95,7 @@ std::shared_ptr<ComboBoxView> ArticleViewController::makeFilterBox(int tag, doub
     if (!screen) return;
     screen->StartDate_ = start;
     screen->endDate_ = end;
-    screen->pageOne_ = 1;
-    screen->requestSearchConnection();
+    screen->requestSearchConnection(true);
   };
   box->viewHidden = [weak](bool hidden, const ui::Rect&) {
     if (auto screen = weak.lock()) screen->backView_->setHidden(hidden);
@@ -112,7 +111,6 @@ void ArticleViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<ArticleViewController>();
-  pageOne_ = 1;
   total_ = 0;
   removeAllRecords();
   view()->setBackgroundColor(ui::Color::rgba(0.94, 0.94, 0.96));
@@ -198,8 +196,7 @@ void ArticleViewController::searchFromPull(bool nextPage) {
     });
     return;
   }
-  if (!nextPage) pageOne_ = 1;
-  requestSearchConnection();
+  requestSearchConnection(!nextPage);
 }
 
 void ArticleViewController::viewWillAppear(bool animated) {
@@ -215,29 +212,33 @@ void ArticleViewController::viewWillAppear(bool animated) {
   box_->setTitle(texts::kSort);
   selectoOrder_ = kDateKey;
   isArticleSec_ = false;
-  requestSearchConnection();
+  requestSearchConnection(true);
 }
 
 // ---- The search ----
 
-void ArticleViewController::requestSearchConnection() {
+std::int64_t ArticleViewController::startIndex(int page) {
+  return static_cast<std::int64_t>(page - 1) * LiteratureApi::kPageSize + 1;
+}
+
+void ArticleViewController::requestSearchConnection(bool first) {
   if (!waiting_) waiting_ = HudHelper::showMessageWaitetoView(view());
+  const ListPaging::Request request = first ? paging_.first() : paging_.next();
   LiteratureApi::SearchQuery query;
-  query.startIndex = pageOne_;
+  query.startIndex = startIndex(request.page);
   query.field = selectKeywords_;
   query.text = searchTF_->text();
   query.dbid = ArticleType_;
   query.start = StartDate_;
   query.end = endDate_;
   query.type = selectoOrder_;
-  const RequestGeneration::Ticket ticket = requests_.start();
   auto weak = weakSelf<ArticleViewController>();
-  const std::int64_t sent = pageOne_;
-  LiteratureApi::zpSearch(query, [weak, ticket, sent](const ApiAnswer<LiteratureApi::SearchPage>& answer) {
+  LiteratureApi::zpSearch(query, [weak, request](const ApiAnswer<LiteratureApi::SearchPage>& answer) {
     auto screen = weak.lock();
-    if (!screen || !screen->requests_.isLatest(ticket)) return;
-    screen->pageOne_ = sent;
-    screen->received(answer);
+    if (!screen || !screen->paging_.arrived(request)) return;
+    // A first page asked starts the list's pages again, whatever its reply brings.
+    if (!request.next) screen->paging_.clear();
+    screen->received(request, answer);
   });
 }
 
@@ -247,7 +248,8 @@ void ArticleViewController::hideWaiting() {
   waiting_.reset();
 }
 
-void ArticleViewController::received(const ApiAnswer<LiteratureApi::SearchPage>& answer) {
+void ArticleViewController::received(const ListPaging::Request& request,
+                                     const ApiAnswer<LiteratureApi::SearchPage>& answer) {
   hideWaiting();
   if (answer.isFailed()) {
     failed();
@@ -258,16 +260,16 @@ void ArticleViewController::received(const ApiAnswer<LiteratureApi::SearchPage>&
     HudHelper::showError(answer.text());
     return;
   }
-  accepted(answer.value());
+  accepted(request, answer.value());
 }
 
-void ArticleViewController::accepted(const LiteratureApi::SearchPage& page) {
+void ArticleViewController::accepted(const ListPaging::Request& request, const LiteratureApi::SearchPage& page) {
   total_ = page.total;
   if (!page.records) return;
   const std::vector<ArticleMode>& records = *page.records;
   removeErrorView(TBTableView_, kNetworkErrorTag);
   if (!records.empty()) setFiltersHidden(false);
-  if (pageOne_ == 1) {
+  if (request.page == ListPaging::kFirstPage) {
     removeAllRecords();
     // New results start at their top.
     TBTableView_->setContentOffset({0, 0});
@@ -284,7 +286,7 @@ void ArticleViewController::accepted(const LiteratureApi::SearchPage& page) {
       base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
     }
     button_->setHidden(false);
-    pageOne_ += LiteratureApi::kPageSize;
+    paging_.took(request, !records.empty());
     // Rows appended above have reloaded the table already.
     if (records.empty()) TBTableView_->reloadData();
     endRefreshing();
@@ -349,8 +351,7 @@ bool ArticleViewController::textFieldShouldReturn(ui::TextField& textField) {
     return false;
   }
   backView_->setHidden(true);
-  pageOne_ = 1;
-  requestSearchConnection();
+  requestSearchConnection(true);
   textField.resignFirstResponder();
   DataBase::sharedDemoDB()->insertArticleWithArticle(textField.text());
   return true;
@@ -388,8 +389,7 @@ void ArticleViewController::selectAtIndex(int index, ComboBoxView& box) {
     default:
       return;
   }
-  pageOne_ = 1;
-  requestSearchConnection();
+  requestSearchConnection(true);
 }
 
 void ArticleViewController::overlayTapped() {
@@ -421,10 +421,9 @@ void ArticleViewController::pickedInPicker(const std::string& key, const std::st
   selectKeywords_ = key;
   searchTF_->setText(term);
   comBox_->setTitle(base::UserDefaults::standard().stringForKey(key).value_or(""));
-  pageOne_ = 1;
   isArticleSec_ = true;
   // A reply still out belongs to the search the doctor has just replaced.
-  requests_.drop();
+  paging_.clear();
   hideWaiting();
 }
 

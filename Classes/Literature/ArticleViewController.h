@@ -18,7 +18,7 @@
 #include "Literature/ComboBoxViewDelegate.h"
 #include "Literature/LiteratureApi.h"
 #include "Tool/BasicViewController.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 #include "ui/TextFieldDelegate.h"
@@ -49,8 +49,9 @@ class ArticleViewController : public BasicViewController,
   void viewWillAppear(bool animated) override;
 
   void initInfoString();
-  // Sends the search for the current state.
-  void requestSearchConnection();
+  // Sends the search for the current state: its first page, or the page after the last one
+  // taken in.
+  void requestSearchConnection(bool first);
   void refresh();
 
   // The search state.
@@ -59,7 +60,8 @@ class ArticleViewController : public BasicViewController,
   const std::string& startDate() const { return StartDate_; }
   const std::string& endDate() const { return endDate_; }
   const std::string& selectoOrder() const { return selectoOrder_; }
-  std::int64_t pageOne() const { return pageOne_; }
+  // The index of the first record the next page asks for.
+  std::int64_t pageOne() const { return startIndex(paging_.nextPage()); }
   std::int64_t total() const { return total_; }
   const std::vector<ArticleMode>& dataArray() const { return dataArray_; }
 
@@ -84,8 +86,8 @@ class ArticleViewController : public BasicViewController,
 
  private:
   std::shared_ptr<ComboBoxView> makeFilterBox(int tag, double x, double width, std::vector<std::string> titles);
-  void received(const ApiAnswer<LiteratureApi::SearchPage>& answer);
-  void accepted(const LiteratureApi::SearchPage& page);
+  void received(const ListPaging::Request& request, const ApiAnswer<LiteratureApi::SearchPage>& answer);
+  void accepted(const ListPaging::Request& request, const LiteratureApi::SearchPage& page);
   void failed();
   void setRefreshHidden(bool hidden);
   void endRefreshing();
@@ -96,20 +98,20 @@ class ArticleViewController : public BasicViewController,
   void pickedInPicker(const std::string& key, const std::string& term);
   void touchesBegan(const ui::Touch& touch);
   void searchFromPull(bool nextPage);
+  static std::int64_t startIndex(int page);
 
   std::string selectKeywords_;
   std::string ArticleType_;
   std::string StartDate_;
   std::string endDate_;
   std::string selectoOrder_;
-  std::int64_t pageOne_ = 1;
   std::int64_t total_ = 0;
   bool isArticleSec_ = false;
   std::vector<ArticleMode> dataArray_;
   // Per row: its lines' heights and its height, measured once.
   std::vector<std::vector<double>> lineHeights_;
   std::vector<double> heights_;
-  RequestGeneration requests_;
+  ListPaging paging_;
   std::shared_ptr<ui::ProgressHUD> waiting_;
 
   std::shared_ptr<ui::TextField> searchTF_;

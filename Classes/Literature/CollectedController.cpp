@@ -77,8 +77,7 @@ void CollectedController::viewDidLoad() {
   tbCollected_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
   tbCollected_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   view()->addSubview(tbCollected_);
-  page_ = 1;
-  loadData();
+  loadData(true);
   tbCollected_->setRefreshHeader(ui::RefreshHeader::create(self, &CollectedController::refresh));
   tbCollected_->setRefreshFooter(ui::RefreshFooter::create(self, &CollectedController::loadMore));
 }
@@ -91,37 +90,34 @@ void CollectedController::viewDidLayoutSubviews() {
 // ---- Pages ----
 
 void CollectedController::refresh() {
-  page_ = 1;
   cancelAction();
-  loadData();
+  loadData(true);
 }
 
 void CollectedController::loadMore() {
   cancelAction();
-  loadData();
+  loadData(false);
 }
 
-void CollectedController::loadData() {
-  const bool continuing = page_ > 1;
+void CollectedController::loadData(bool first) {
   // One load at a time: a next page waits for the load on its way; a first page replaces it.
-  if (continuing && loading_) return endRefreshing();
-  loading_ = true;
-  const RequestGeneration::Ticket ticket = generation_.start(continuing);
+  if (!first && paging_.isLoading()) return endRefreshing();
+  const ListPaging::Request request = first ? paging_.first() : paging_.next();
   addLoading();
   auto weak = weakSelf<CollectedController>();
-  auto done = [weak, ticket](const ApiAnswer<ApiPage<base::Value>>& answer) {
-    if (auto self = weak.lock()) self->applyPage(ticket, answer);
+  auto done = [weak, request](const ApiAnswer<ApiPage<base::Value>>& answer) {
+    if (auto self = weak.lock()) self->applyPage(request, answer);
   };
   if (isNews())
-    NewsScreens::collectionList(page_, doctor(), std::move(done));
+    NewsScreens::collectionList(request.page, doctor(), std::move(done));
   else
-    ReferencesScreens::collectionList(page_, doctor(), channel_, std::move(done));
+    ReferencesScreens::collectionList(request.page, doctor(), channel_, std::move(done));
 }
 
-void CollectedController::applyPage(RequestGeneration::Ticket ticket, const ApiAnswer<ApiPage<base::Value>>& answer) {
+void CollectedController::applyPage(const ListPaging::Request& request,
+                                    const ApiAnswer<ApiPage<base::Value>>& answer) {
   removeLoading();
-  if (!generation_.isLatest(ticket)) return;
-  loading_ = false;
+  if (!paging_.arrived(request)) return;
   if (answer.isFailed()) {
     endRefreshing();
     if (arrCollected_.empty()) addSubviewWithNoData(tbCollected_, kNetworkErrorTag);
@@ -134,7 +130,7 @@ void CollectedController::applyPage(RequestGeneration::Ticket ticket, const ApiA
     return endRefreshing();
   }
   const auto& rows = answer.value().rows;
-  if (page_ == 1) arrCollected_.clear();
+  if (request.page == ListPaging::kFirstPage) arrCollected_.clear();
   if (!rows.empty()) {
     removeErrorView(tbCollected_, kNetworkErrorTag);
     for (const auto& row : rows) arrCollected_.push_back(itemOf(row));
@@ -149,10 +145,10 @@ void CollectedController::applyPage(RequestGeneration::Ticket ticket, const ApiA
   }
   if (rows.empty()) {
     removeErrorView(tbCollected_, kNetworkErrorTag);
-    if (page_ != 1) briefly(Message::Plain, texts::kNoMore, kMessageSeconds);
+    if (request.page != ListPaging::kFirstPage) briefly(Message::Plain, texts::kNoMore, kMessageSeconds);
     if (footer) footer->setHidden(true);
   }
-  ++page_;
+  paging_.took(request, !rows.empty());
   tbCollected_->reloadData();
   endRefreshing();
 }

@@ -16,7 +16,7 @@
 #include "Tool/ApiPage.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/CellLineTool.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -57,14 +57,14 @@ class CollectedController : public BasicViewController,
   int channel() const { return channel_; }
   void setChannel(int channel) { channel_ = channel; }
   // The page asked for next.
-  int page() const { return page_; }
+  int page() const { return paging_.nextPage(); }
   const std::vector<CollectedItem>& arrCollected() const { return arrCollected_; }
 
   void viewDidLoad() override;
   void viewDidLayoutSubviews() override;
 
-  // The page `page` under the loading overlay.
-  void loadData();
+  // Page 1, or the page after the last one taken in, under the loading overlay.
+  void loadData(bool first);
   // The pull-down and the pull-up.
   void refresh();
   void loadMore();
@@ -86,7 +86,7 @@ class CollectedController : public BasicViewController,
 
  private:
   bool isNews() const { return flag_ == kConsultFlag; }
-  void applyPage(RequestGeneration::Ticket ticket, const ApiAnswer<ApiPage<base::Value>>& answer);
+  void applyPage(const ListPaging::Request& request, const ApiAnswer<ApiPage<base::Value>>& answer);
   CollectedItem itemOf(const base::Value& row);
   void endRefreshing();
   void setNavgationBar();
@@ -105,13 +105,11 @@ class CollectedController : public BasicViewController,
 
   std::string flag_;
   int channel_ = 0;
-  int page_ = 1;
   std::vector<CollectedItem> arrCollected_;
   std::vector<CollectedItem> arrRemove_;
-  bool loading_ = false;
   // A batch removal is on its way: "删除" sends no second one meanwhile.
   bool removing_ = false;
-  RequestGeneration generation_;
+  ListPaging paging_;
   std::shared_ptr<ui::TableView> tbCollected_;
   std::weak_ptr<ui::Button> rightBtn_;
   CellLineTool cellLineTool_;

@@ -221,13 +221,14 @@ TEST_F(FamilyDoctorTest, EveryLoadAsksForTheTypeOfTheSubTabChosen) {
 }
 
 // A pull-up asks for the page after the rows held: (rows ÷ 10, whole) + 1.
-TEST_F(FamilyDoctorTest, APullUpAsksForThePageAfterTheRowsHeld) {
-  for (const int rows : {10, 20, 25}) {
+TEST_F(FamilyDoctorTest, APullUpAsksForThePageAfterTheLastOneTakenWhateverItHeld) {
+  // A short first page with more to come is not asked for again, nor a long one skipped over.
+  for (const int rows : {10, 7, 25}) {
     SCOPED_TRACE(rows);
     server.on(kOrdersRoute, FakeReply::json(familyOrders(rows, 1)));
     server.on(kCommentsRoute, FakeReply::json(evaluations(rows, 1)));
     open();
-    const std::string page = std::to_string(rows / 10 + 1);
+    const std::string page = "2";
     server.on(kOrdersRoute, FakeReply::json(familyOrders(2, 0, "下页")));
     server.on(kCommentsRoute, FakeReply::json(evaluations(2, 0, "4.5", "下页")));
     for (const auto& table : {orderPage()->orderTableView(), evaluationPage()->evaluteTableView()})

@@ -205,15 +205,16 @@ TEST_F(OrdersTest, OtherViewsTaggedLikeTheButtonsKeepTheirSelection) {
   EXPECT_TRUE(stranger->isSelected());
 }
 
-TEST_F(OrdersTest, APullUpAsksForThePageAfterTheRowsHeld) {
+TEST_F(OrdersTest, APullUpAsksForThePageAfterTheLastOneTaken) {
   struct Case {
     int rows;
     int total;
     bool footerShown;
     std::string page;
   };
-  const Case cases[] = {{10, 30, true, "2"}, {15, 30, true, "2"}, {10, 10, false, ""}, {10, -1, false, ""},
-                        {0, 0, false, ""}};
+  // A short first page with more to come is not asked for again.
+  const Case cases[] = {{10, 30, true, "2"}, {15, 30, true, "2"}, {9, 30, true, "2"}, {10, 10, false, ""},
+                        {10, -1, false, ""}, {0, 0, false, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rows) + " of " + std::to_string(c.total));
     server.on(kListRoute, FakeReply::json(orders(c.rows, c.total)));

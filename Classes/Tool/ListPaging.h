@@ -1,0 +1,122 @@
+#pragma once
+// How a list the server hands out page by page asks for its pages, and which answers it takes.
+// The page to ask next follows the last page taken in, never the rows held (a short or
+// repeating page would make that a page already loaded). A first page (the opening, a pull-down,
+// a new query) starts a generation; a next page continues the one of the rows it follows, and
+// its answer is taken only while no newer first page has been taken since and it is still the
+// page after the last one: a next page sent before a newer page 1, or asked twice, is dropped.
+// A failure changes nothing, so the same page is asked again. Whether more pages follow is what
+// the last page taken said, and the footer shows it.
+
+#include <cstddef>
+#include <set>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "Tool/ApiPage.h"
+#include "Tool/RequestGeneration.h"
+
+namespace ui {
+class RefreshFooter;
+}
+
+class ListPaging {
+ public:
+  static constexpr int kFirstPage = 1;
+
+  struct Request {
+    RequestGeneration::Ticket ticket = 0;
+    int page = kFirstPage;
+    bool next = false;
+    // The first pages taken in when the request was sent.
+    int firstPagesBefore = 0;
+  };
+
+  // Page 1, in a new generation: every answer on its way goes stale.
+  Request first();
+  // The page after the last one taken in, in the current generation.
+  Request next();
+  // Whether the answer to `request` may still be applied.
+  bool isCurrent(const Request& request) const;
+  // An answer to `request` came: the list is free for the next load when it is the latest
+  // generation's. Whether the answer may be applied.
+  bool arrived(const Request& request);
+  // Every answer on its way goes stale and no load is out (the list was cleared, read from its
+  // kept copy, or the search ended).
+  void drop();
+
+  // The rows were taken away (a new query): every answer on its way goes stale, and page 1
+  // comes next.
+  void clear() { readRows(0, 1); }
+  // Rows read from elsewhere (a kept copy) replace the list instead of a first page: every
+  // answer on its way goes stale, and the rows stand for the whole pages of `pageSize` they
+  // fill, so the next page follows those.
+  void readRows(std::size_t rows, int pageSize);
+
+  // The accepted page of `request` is taken in: it is the last page, and `more` says whether
+  // more pages follow.
+  void took(const Request& request, bool more);
+
+  // Takes the accepted `page` of `request` into `listed`: a first page replaces the rows, a
+  // next page adds them after.
+  template <typename Row>
+  void take(const Request& request, std::vector<Row>& listed, const ApiPage<Row>& page) {
+    take(request, listed, page.rows, page.more);
+  }
+  template <typename Row>
+  void take(const Request& request, std::vector<Row>& listed, const std::vector<Row>& rows, bool more) {
+    if (!request.next) listed.clear();
+    listed.insert(listed.end(), rows.begin(), rows.end());
+    took(request, more);
+  }
+  // As `take`, where more pages follow while fewer rows are listed than `total`, the number of
+  // rows in all.
+  template <typename Row>
+  void takeOfTotal(const Request& request, std::vector<Row>& listed, const std::vector<Row>& rows, long long total) {
+    if (!request.next) listed.clear();
+    listed.insert(listed.end(), rows.begin(), rows.end());
+    took(request, static_cast<long long>(listed.size()) < total);
+  }
+  // As `take`, for rows with ids (`idOf(row)`): a row is added only where its id is not listed
+  // yet; a row without an id is always added.
+  template <typename Row, typename IdOf>
+  void takeById(const Request& request, std::vector<Row>& listed, const std::vector<Row>& rows, bool more,
+                IdOf&& idOf) {
+    if (!request.next) listed.clear();
+    appendNew(listed, rows, idOf);
+    took(request, more);
+  }
+  // Adds to `listed` the rows of `rows` whose id is not listed yet; how many were added.
+  template <typename Row, typename IdOf>
+  static std::size_t appendNew(std::vector<Row>& listed, const std::vector<Row>& rows, IdOf&& idOf) {
+    using Id = std::decay_t<decltype(idOf(std::declval<const Row&>()))>;
+    std::set<Id> held;
+    for (const auto& row : listed) held.insert(idOf(row));
+    const std::size_t before = listed.size();
+    for (const auto& row : rows) {
+      const Id id = idOf(row);
+      if (id == Id{} || held.insert(id).second) listed.push_back(row);
+    }
+    return listed.size() - before;
+  }
+
+  // The page a next page asks for.
+  int nextPage() const { return lastPage_ + 1; }
+  // The last page taken in; 0 before the first.
+  int lastPage() const { return lastPage_; }
+  // Whether the last page taken in said more pages follow.
+  bool more() const { return more_; }
+  // Whether a load of the latest generation is out.
+  bool isLoading() const { return loading_; }
+
+  // The footer is shown while more pages follow.
+  void showFooter(ui::RefreshFooter* footer) const;
+
+ private:
+  RequestGeneration generation_;
+  int lastPage_ = 0;
+  int firstPagesTaken_ = 0;
+  bool more_ = false;
+  bool loading_ = false;
+};
