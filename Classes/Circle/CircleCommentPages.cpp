@@ -1,7 +1,6 @@
 #include "Circle/CircleCommentPages.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "Circle/CircleFeedParts.h"
 #include "base/Value.h"
@@ -21,20 +20,28 @@ void pullComments(ui::TableView& table, bool header, const std::function<void()>
   }
 }
 
-void takeCommentPage(RelaNameDetailMode& post, int page, const std::vector<CommentSecondModel>& list, int& pageOne,
-                     ui::TableView& table, bool hideFooter) {
-  if (page == 1) post.commlist.clear();
-  // A comment sent before its page came is listed already.
-  std::unordered_set<std::string> listed;
-  for (const CommentSecondModel& shown : post.commlist) listed.insert(shown.id);
-  for (const CommentSecondModel& comment : list)
-    if (comment.id.empty() || listed.insert(comment.id).second) post.commlist.push_back(comment);
+void takeWithPost(ListPaging& paging) {
+  const ListPaging::Request withPost = paging.first();
+  paging.arrived(withPost);
+  paging.took(withPost, true);
+}
+
+void takeCommentPage(RelaNameDetailMode& post, const ListPaging::Request& request,
+                     const std::vector<CommentSecondModel>& list, ListPaging& paging, ui::TableView& table,
+                     bool hideFooter) {
+  if (!list.empty() || (request.next && !post.commlist.empty())) {
+    // A comment sent before its page came is listed already.
+    paging.takeById(request, post.commlist, list, !list.empty(),
+                    [](const CommentSecondModel& comment) { return comment.id; });
+  } else if (!request.next) {
+    post.commlist.clear();
+    paging.clear();
+  }
   if (list.empty() && !post.commlist.empty()) {
     if (auto header = table.refreshHeader()) header->setHidden(true);
     if (auto footer = table.refreshFooter(); footer && hideFooter) footer->setHidden(true);
     showNoMoreComments();
   }
-  if (!list.empty() || !post.commlist.empty()) pageOne = page + 1;
   table.reloadData();
   endRefreshing(table);
 }

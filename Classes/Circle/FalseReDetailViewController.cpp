@@ -95,7 +95,7 @@ void FalseReDetailViewController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(texts::kDetailTitle);
   initString();
-  pageOne_ = kFirstCommentPage;
+  CircleFeed::takeWithPost(paging_);
   const ui::Rect screen = ui::Screen::main().bounds();
   TBTableView_ = ui::TableView::create({0, 0, screen.width(), screen.height() - kBottomRoom},
                                        ui::TableView::Style::Grouped);
@@ -163,8 +163,7 @@ void FalseReDetailViewController::refresh() {
     auto screen = weak.lock();
     if (!screen) return;
     CircleFeed::pullComments(*screen->TBTableView_, down, [screen, down] {
-      if (down) screen->pageOne_ = 1;
-      screen->requestcommitList();
+      screen->requestcommitList(down);
     });
   };
   TBTableView_->setRefreshHeader(ui::RefreshHeader::create([pull] { pull(true); }));
@@ -197,18 +196,17 @@ void FalseReDetailViewController::postAnswered(const ApiAnswer<CircleApi::Detail
   bar_->view()->setHidden(true);
 }
 
-void FalseReDetailViewController::requestcommitList() {
-  const auto ticket = pageRequests_.start();
-  const int page = pageOne_;
+void FalseReDetailViewController::requestcommitList(bool firstPage) {
+  const ListPaging::Request request = firstPage ? paging_.first() : paging_.next();
   auto weak = weakSelf<FalseReDetailViewController>();
   // Before the post has arrived the opening record names the same post.
   const std::string bindId = model_.id.empty() ? mode_.id : model_.id;
-  CircleApi::commentPage(mode_.id, bindId, page,
-                         [weak, ticket, page](const ApiAnswer<std::vector<CommentSecondModel>>& answer) {
+  CircleApi::commentPage(mode_.id, bindId, request.page,
+                         [weak, request](const ApiAnswer<std::vector<CommentSecondModel>>& answer) {
                            auto screen = weak.lock();
-                           if (!screen || !screen->pageRequests_.isLatest(ticket)) return;
+                           if (!screen || !screen->paging_.arrived(request)) return;
                            if (!answer.isAccepted()) return CircleFeed::endRefreshing(*screen->TBTableView_);
-                           CircleFeed::takeCommentPage(screen->model_, page, answer.value(), screen->pageOne_,
+                           CircleFeed::takeCommentPage(screen->model_, request, answer.value(), screen->paging_,
                                                        *screen->TBTableView_, true);
                          });
 }

@@ -19,7 +19,7 @@
 #include "Circle/RelaNameDetailMode.h"
 #include "Circle/RelaNameMode.h"
 #include "Tool/BasicViewController.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -43,7 +43,6 @@ class FalseReDetailViewController : public BasicViewController,
  public:
   // Hands the deleted post back to the feed that opened the page.
   using DeleteBlock = std::function<void(const RelaNameMode& post)>;
-  static constexpr int kFirstCommentPage = 2;
   // What a comment row adds to its text's height.
   static constexpr double kRowRoom = 56;
   // What the header adds to its text's and pictures' heights.
@@ -62,7 +61,8 @@ class FalseReDetailViewController : public BasicViewController,
   void viewDidLoad() override;
 
   void requestConnection();
-  void requestcommitList();
+  // A page of comments: page 1 again, or the next one (the first page comes with the post).
+  void requestcommitList(bool firstPage);
   // Builds the comment bar under the table.
   void reloadThePicture();
   // The header's praise (1001), comment (1002) and share (1003) buttons and the comment
@@ -75,7 +75,8 @@ class FalseReDetailViewController : public BasicViewController,
 
   const RelaNameDetailMode& model() const { return model_; }
   const NiMode& niMode() const { return niMode_; }
-  int pageOne() const { return pageOne_; }
+  // The comment page a pull-up asks for.
+  int pageOne() const { return paging_.nextPage(); }
   // Whether the next send answers a comment.
   bool isComment() const { return isComment_; }
   const std::shared_ptr<ui::TableView>& TBTableView() const { return TBTableView_; }
@@ -131,8 +132,7 @@ class FalseReDetailViewController : public BasicViewController,
   RelaNameDetailMode model_;
   NiMode niMode_;
   bool shown_ = false;
-  int pageOne_ = kFirstCommentPage;
-  RequestGeneration pageRequests_;
+  ListPaging paging_;
   std::shared_ptr<ui::TableView> TBTableView_;
   std::shared_ptr<CircleCommentBar> bar_;
   std::shared_ptr<PhotoContainer> photoC_;

@@ -97,7 +97,7 @@ void RelaNameDetailViewController::viewDidLoad() {
   TableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
   TableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   view()->addSubview(TableView_);
-  pageOne_ = kFirstCommentPage;
+  CircleFeed::takeWithPost(paging_);
   bar_ = CircleCommentBar::create(self);
   bar_->input()->setPlaceholder(texts::kCommentPlaceholder);
   view()->addSubview(bar_->view());
@@ -136,7 +136,7 @@ void RelaNameDetailViewController::didReceiveMemoryWarning() {
   // Answers on their way find no views: the next showing loads the post again.
   base::NotificationCenter::defaultCenter().removeObserver(this);
   postRequests_.drop();
-  pageRequests_.drop();
+  paging_.drop();
   for (auto* timer : {&praiseTimer_, &sendTimer_})
     if (*timer) (*timer)->invalidate();
   TableView_.reset();
@@ -152,8 +152,7 @@ void RelaNameDetailViewController::refresh() {
     auto screen = weak.lock();
     if (!screen) return;
     CircleFeed::pullComments(*screen->TableView_, down, [screen, down] {
-      if (down) screen->pageOne_ = 1;
-      screen->requestcommitList();
+      screen->requestcommitList(down);
     });
   };
   TableView_->setRefreshHeader(ui::RefreshHeader::create([pull] { pull(true); }));
@@ -177,8 +176,7 @@ void RelaNameDetailViewController::postAnswered(RequestGeneration::Ticket ticket
     // The post comes with its first comment page: later pages start over after it, and a
     // page on its way would land after the wrong comments.
     model_ = answer.value().post;
-    pageOne_ = kFirstCommentPage;
-    pageRequests_.drop();
+    CircleFeed::takeWithPost(paging_);
     CircleFeed::endRefreshing(*TableView_);
     removeErrorView(view(), kNetworkErrorTag);
     TableView_->setHidden(false);
@@ -193,16 +191,16 @@ void RelaNameDetailViewController::postAnswered(RequestGeneration::Ticket ticket
   bar_->view()->setHidden(true);
 }
 
-void RelaNameDetailViewController::requestcommitList() {
-  const auto ticket = pageRequests_.start();
-  const int page = pageOne_;
+void RelaNameDetailViewController::requestcommitList(bool firstPage) {
+  const ListPaging::Request request = firstPage ? paging_.first() : paging_.next();
   auto weak = weakSelf<RelaNameDetailViewController>();
   CircleApi::commentPage(
-      mode_.id, mode_.id, page, [weak, ticket, page](const ApiAnswer<std::vector<CommentSecondModel>>& answer) {
+      mode_.id, mode_.id, request.page, [weak, request](const ApiAnswer<std::vector<CommentSecondModel>>& answer) {
         auto screen = weak.lock();
-        if (!screen || !screen->pageRequests_.isLatest(ticket)) return;
+        if (!screen || !screen->paging_.arrived(request)) return;
         if (!answer.isAccepted()) return CircleFeed::endRefreshing(*screen->TableView_);
-        CircleFeed::takeCommentPage(screen->model_, page, answer.value(), screen->pageOne_, *screen->TableView_, false);
+        CircleFeed::takeCommentPage(screen->model_, request, answer.value(), screen->paging_, *screen->TableView_,
+                                    false);
       });
 }
 

@@ -20,6 +20,7 @@
 #include "Circle/RelaNameMode.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/ImageViewLoader.h"
+#include "Tool/ListPaging.h"
 #include "Tool/RequestGeneration.h"
 #include "ui/AlertViewDelegate.h"
 #include "ui/TableViewDataSource.h"
@@ -47,8 +48,6 @@ class RelaNameDetailViewController : public BasicViewController,
  public:
   // Hands the deleted post back to the feed that opened the page.
   using DeleteBlock = std::function<void(const RelaNameMode& post)>;
-  // The first page of comments arrives with the post.
-  static constexpr int kFirstCommentPage = 2;
   // Taps of the praise and send buttons closer together than this act once, after the last.
   static constexpr double kTapDelay = 0.2;
   static constexpr int kDeletePostAlertTag = 1111;
@@ -69,11 +68,12 @@ class RelaNameDetailViewController : public BasicViewController,
 
   // The post-detail request.
   void requestConnection();
-  // The comment page pageOne().
-  void requestcommitList();
+  // A page of comments: page 1 again, or the next one (the first page arrives with the post).
+  void requestcommitList(bool firstPage);
 
   const RelaNameDetailMode& model() const { return model_; }
-  int pageOne() const { return pageOne_; }
+  // The comment page a pull-up asks for.
+  int pageOne() const { return paging_.nextPage(); }
   bool isDissPhoto() const { return isDissPhoto_; }
   const std::shared_ptr<ui::TableView>& TableView() const { return TableView_; }
   std::shared_ptr<ui::View> commitView() const { return bar_ ? bar_->view() : nullptr; }
@@ -154,10 +154,9 @@ class RelaNameDetailViewController : public BasicViewController,
   RelaNameMode mode_;
   DeleteBlock deleteThisMe_;
   RelaNameDetailMode model_;
-  int pageOne_ = kFirstCommentPage;
   bool isDissPhoto_ = false;
   RequestGeneration postRequests_;
-  RequestGeneration pageRequests_;
+  ListPaging paging_;
   std::shared_ptr<ui::TableView> TableView_;
   std::shared_ptr<CircleCommentBar> bar_;
   std::shared_ptr<ui::ImageView> userIcon_;

@@ -37,7 +37,6 @@ void CommentListController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   pid_ = DoctorInfo::doctorInfo().pid;
   auto self = selfAs<CommentListController>();
-  page_ = 1;
   tbComment_ = ui::TableView::create(view()->bounds());
   tbComment_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
   tbComment_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
@@ -86,28 +85,26 @@ bool CommentListController::refuse(const char* text) {
 // ---- Loading ----
 
 void CommentListController::loadData(bool firstPage) {
-  if (!firstPage && loading_) {
+  if (!firstPage && paging_.isLoading()) {
     // The load on its way brings its page; this pull waits for none.
     if (auto footer = tbComment_->refreshFooter()) footer->endRefreshing();
     return;
   }
-  if (firstPage) page_ = 1;
-  const RequestGeneration::Ticket ticket = ticket_.start();
-  loading_ = true;
+  const ListPaging::Request request = firstPage ? paging_.first() : paging_.next();
   addLoading();
   auto weak = weakSelf<CommentListController>();
-  NewsApi::commentList(kind_.board, themeid(), page_, [weak, ticket](const ApiAnswer<CommentPage>& answer) {
-    auto screen = weak.lock();
-    if (!screen) return;
-    screen->removeLoading();
-    // A later first page has taken over.
-    if (!screen->ticket_.isLatest(ticket)) return;
-    screen->loading_ = false;
-    screen->received(answer);
-  });
+  NewsApi::commentList(kind_.board, themeid(), request.page,
+                       [weak, request](const ApiAnswer<CommentPage>& answer) {
+                         auto screen = weak.lock();
+                         if (!screen) return;
+                         screen->removeLoading();
+                         // A later first page has taken over.
+                         if (!screen->paging_.arrived(request)) return;
+                         screen->received(request, answer);
+                       });
 }
 
-void CommentListController::received(const ApiAnswer<CommentPage>& answer) {
+void CommentListController::received(const ListPaging::Request& request, const ApiAnswer<CommentPage>& answer) {
   auto footer = tbComment_->refreshFooter();
   if (footer) footer->setHidden(false);
   if (!answer.isAccepted()) {
@@ -116,16 +113,15 @@ void CommentListController::received(const ApiAnswer<CommentPage>& answer) {
   }
   const CommentPage& page = answer.value();
   if (page.commentNum) commentCount_ = *page.commentNum;
-  if (page_ == 1) arrComment_.clear();
-  arrComment_.insert(arrComment_.end(), page.rows.begin(), page.rows.end());
+  // The counter moves past an empty page too.
+  paging_.take(request, arrComment_, page.rows, !page.rows.empty());
   if (page.rows.empty()) {
-    if (page_ != 1) {
+    if (request.page != ListPaging::kFirstPage) {
       HudHelper::showMessage(texts::kNoMoreRows);
       hideLater(kMessageSeconds);
     }
     if (footer) footer->setHidden(true);
   }
-  ++page_;
   tbComment_->reloadData();
   endRefreshing();
 }

@@ -20,7 +20,7 @@
 #include "News/CommentModel.h"
 #include "Tool/ApiAnswer.h"
 #include "Tool/BasicViewController.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
@@ -61,7 +61,7 @@ class CommentListController : public BasicViewController,
 
   // The id of what the comments are on.
   virtual std::string themeid() const = 0;
-  // Loads the page `page` names; `firstPage` starts again from page 1.
+  // Loads the page after the last one taken; `firstPage` starts again from page 1.
   void loadData(bool firstPage);
   // The bar's send.
   void commentAction(ui::Button& sender);
@@ -116,7 +116,7 @@ class CommentListController : public BasicViewController,
   std::shared_ptr<ui::Button> sendButton_;
 
  private:
-  void received(const ApiAnswer<CommentPage>& answer);
+  void received(const ListPaging::Request& request, const ApiAnswer<CommentPage>& answer);
   void endRefreshing();
   void rowCalled(const CommentModel& comment, int flag);
   void answer(std::optional<CommentTarget> target, const std::string& name);
@@ -124,13 +124,11 @@ class CommentListController : public BasicViewController,
 
   const Kind& kind_;
   std::string pid_;
-  int page_ = 1;
   std::vector<CommentModel> arrComment_;
   // Whom the bar answers: what the comments are on until a comment or a reply is chosen;
   // nothing for a chosen one that cannot be answered.
   std::optional<CommentTarget> target_ = CommentTarget::article();
-  // The load whose reply counts, and whether one is on its way; whether a send is.
-  RequestGeneration ticket_;
-  bool loading_ = false;
+  ListPaging paging_;
+  // Whether a send is on its way.
   bool sending_ = false;
 };
