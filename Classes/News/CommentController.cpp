@@ -10,6 +10,7 @@
 #include "Tool/NSStringZV.h"
 #include "Tool/UIColorExtension.h"
 #include "Tool/UIViewControllerDismissKeyboard.h"
+#include "base/Activity.h"
 #include "base/Dispatch.h"
 #include "base/NotificationCenter.h"
 #include "base/Text.h"
@@ -156,7 +157,7 @@ void CommentController::comeBack() {
   tapsAction();
   auto weak = weakSelf<CommentController>();
   // The screen changes once the keyboard has gone.
-  auto activity = ui::Application::shared().beginActivity();
+  auto activity = base::activity::begin(base::activity::Kind::Clock);
   base::dispatch::after(kKeyboardSeconds, [weak, activity] {
     auto screen = weak.lock();
     if (!screen) return;

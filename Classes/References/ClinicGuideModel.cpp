@@ -35,6 +35,10 @@ bool ClinicGuideModel::isDownloading() const {
   return bdLoader_ && bdLoader_->isHandedOver() && !bdLoader_->isFinished() && !bdLoader_->isDetached();
 }
 
+bool ClinicGuideModel::hasOwnDownload() const {
+  return bdLoader_ && bdLoader_->isHandedOver() && !bdLoader_->isDetached();
+}
+
 void ClinicGuideModel::takeDownload(ClinicGuideModel& running) {
   bdLoader_ = std::move(running.bdLoader_);
   if (bdLoader_) bdLoader_->setDelegate(weak_from_this());

@@ -65,9 +65,13 @@ struct ClinicGuideModel : BlobDownloaderDelegate, DownloadTask, std::enable_shar
   // Whether a download of this task runs: its downloader is in the manager's hands, has not
   // ended and reports to this model.
   bool isDownloading() const;
-  // Takes over the running download of `running`, an earlier object of the same guide: its
+  // Whether this task has a download of its own, running or ended (done or failed), that
+  // no stop or pause took back.
+  bool hasOwnDownload() const;
+  // Takes over the download of `running`, an earlier object of the same guide: its
   // downloader (reporting here from now on), state and progress; `running` holds none after.
-  // So a list's fresh row of a guide on its way keeps it going, with no second downloader.
+  // So a list's fresh row of a guide on its way keeps it going, with no second downloader,
+  // and the row of one that came in whole reads done.
   void takeDownload(ClinicGuideModel& running);
 
   // The downloader's reports.

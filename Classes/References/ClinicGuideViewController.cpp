@@ -124,7 +124,7 @@ void ClinicGuideViewController::apply(Load load, const ApiAnswer<ReferencesApi::
 
 void ClinicGuideViewController::carryDownloads(std::vector<std::shared_ptr<ClinicGuideModel>> running,
                                                const std::vector<std::shared_ptr<ClinicGuideModel>>& fresh) {
-  std::erase_if(running, [](const auto& row) { return !row->isDownloading(); });
+  std::erase_if(running, [](const auto& row) { return !row->hasOwnDownload(); });
   for (const auto& row : fresh) {
     auto same = std::find_if(running.begin(), running.end(),
                              [&](const auto& old) { return old->downloadurl == row->downloadurl; });
@@ -132,6 +132,8 @@ void ClinicGuideViewController::carryDownloads(std::vector<std::shared_ptr<Clini
     row->takeDownload(**same);
     running.erase(same);
   }
+  // Of the rest only what still runs is kept, to be stopped when the list goes.
+  std::erase_if(running, [](const auto& row) { return !row->isDownloading(); });
   unlisted_ = std::move(running);
 }
 
@@ -184,6 +186,14 @@ void ClinicGuideViewController::searchBarTextDidBeginEditing(ui::SearchBar& sear
   searchBar.resignFirstResponder();
   clinicGuideTableView_->setTableHeaderView(nullptr);
   if (auto navigation = navigationController()) navigation->pushViewController(search, true);
+}
+
+void ClinicGuideViewController::upDownTaskModel(ClinicGuideModel& model) {
+  if (!clinicGuideTableView_) return;
+  for (const auto& shown : clinicGuideTableView_->visibleCells()) {
+    auto cell = std::dynamic_pointer_cast<ClinicGuideTableViewCell>(shown);
+    if (cell && cell->model().get() == &model) cell->loadData(cell->model());
+  }
 }
 
 void ClinicGuideViewController::downLoadCell(ClinicGuideTableViewCell& cell, ui::Button&) {

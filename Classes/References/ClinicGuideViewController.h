@@ -57,14 +57,16 @@ class ClinicGuideViewController : public BasicViewController,
   void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
   void searchBarTextDidBeginEditing(ui::SearchBar& searchBar) override;
   void downLoadCell(ClinicGuideTableViewCell& cell, ui::Button& button) override;
+  // A row's task reports: its row, when shown, draws the task as it now stands.
+  void upDownTaskModel(ClinicGuideModel& model) override;
 
  private:
   enum class Load { First, Refresh, More };
   void request(Load load);
   void apply(Load load, const ApiAnswer<ReferencesApi::GuidePage>& answer);
   void endRefreshing(Load load);
-  // Rows of guides downloading, from `running`, carry their downloads on in `fresh`; the
-  // rest of `running` that still download are kept apart.
+  // Rows of guides in `fresh` carry on the downloads the list's earlier rows (`running`)
+  // started, running or ended; the rest of `running` that still download are kept apart.
   void carryDownloads(std::vector<std::shared_ptr<ClinicGuideModel>> running,
                       const std::vector<std::shared_ptr<ClinicGuideModel>>& fresh);
 

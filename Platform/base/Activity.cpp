@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/Dispatch.h"
+
 namespace base::activity {
 namespace {
 
@@ -28,6 +30,10 @@ std::shared_ptr<void> begin(Kind kind) {
   auto token = std::make_shared<int>(0);
   tokens().push_back({token, kind});
   return token;
+}
+
+void endOnMainQueue(std::shared_ptr<void> token) {
+  base::dispatch::async(base::dispatch::mainQueue(), [token = std::move(token)]() mutable { token.reset(); });
 }
 
 bool any() { return !living().empty(); }

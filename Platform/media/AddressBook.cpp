@@ -1,5 +1,6 @@
 #include "media/AddressBook.h"
 
+#include "base/Activity.h"
 #include "base/Dispatch.h"
 #include "base/Files.h"
 #include "base/Log.h"
@@ -33,11 +34,14 @@ void AddressBook::requestAccess(std::function<void(bool granted, std::optional<E
     status_ = answerGrants_ ? AuthorizationStatus::Authorized : AuthorizationStatus::Denied;
   const bool granted = status_ == AuthorizationStatus::Authorized;
   if (!answer) return;
-  replyQueue().async([answer = std::move(answer), granted] {
+  // Until the receiver has handed the answer on to the main queue, it is a reply under way.
+  auto underWay = base::activity::begin();
+  replyQueue().async([answer = std::move(answer), granted, underWay = std::move(underWay)]() mutable {
     if (granted)
       answer(true, std::nullopt);
     else
       answer(false, Error{kErrorDomain, kErrorAccessDenied, "Access to the contacts was not granted.", ""});
+    base::activity::endOnMainQueue(std::move(underWay));
   });
 }
 

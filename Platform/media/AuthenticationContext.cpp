@@ -3,6 +3,7 @@
 #include <deque>
 #include <mutex>
 
+#include "base/Activity.h"
 #include "base/Dispatch.h"
 #include "base/SandboxScoped.h"
 #include "base/Settings.h"
@@ -71,11 +72,14 @@ void AuthenticationContext::evaluatePolicy(Policy, const std::string& localizedR
     }
   }
   if (!reply) return;
-  replyQueue().async([reply = std::move(reply), code] {
+  // Until the receiver has handed the answer on to the main queue, it is a reply under way.
+  auto underWay = base::activity::begin();
+  replyQueue().async([reply = std::move(reply), code, underWay = std::move(underWay)]() mutable {
     if (code == 0)
       reply(true, std::nullopt);
     else
       reply(false, errorFor(code));
+    base::activity::endOnMainQueue(std::move(underWay));
   });
 }
 

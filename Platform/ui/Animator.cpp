@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Activity.h"
 #include "base/RunLoop.h"
 #include "ui/Application.h"
 #include "ui/View.h"
@@ -42,7 +43,7 @@ void Animator::animate(double duration, double delay, const std::function<void()
   if (changes) changes();
   building_.pop_back();
 
-  if (!allowsInteraction) animation->busy = Application::shared().beginActivity();
+  if (!allowsInteraction) animation->busy = base::activity::begin(base::activity::Kind::Clock);
   animation->counted = true;
   ++running_;
   double total = std::max(0.0, duration) + std::max(0.0, delay);

@@ -74,6 +74,8 @@ bool isDisabledControl(const View& view) {
   return control && !control->isEnabled();
 }
 
+bool scriptTimeOn = false;
+
 bool manualClock() { return base::Clock::current().isManual(); }
 
 // Between a target and the row it is looked for in.
@@ -742,10 +744,32 @@ Outcome awaitReplies(base::activity::Kind kind) {
                               : "a download is still running after " + base::text::format("%g", kReplyGuardSeconds) + " s");
 }
 
+// Moves script time on by at most `seconds`, a step at a time, each step once the replies
+// asked for so far have come; stops early once `done` holds.
+Outcome runScriptTime(double seconds, const std::function<bool()>& done) {
+  auto& loop = base::RunLoop::main();
+  auto& clock = base::Clock::current();
+  const auto end = clock.now() + base::seconds(seconds);
+  for (;;) {
+    if (auto answered = awaitReplies(base::activity::Kind::Reply); !answered) return answered;
+    loop.runPending();
+    const auto left = end - clock.now();
+    if ((done && done()) || left <= base::Duration::zero()) return {};
+    loop.advance(std::min<base::Duration>(base::seconds(kScriptTimeStep), left));
+  }
+}
+
 }  // namespace
+
+void setScriptTime(bool on) { scriptTimeOn = on; }
+bool scriptTime() { return scriptTimeOn && manualClock(); }
 
 Outcome wait(double seconds) {
   auto& loop = base::RunLoop::main();
+  if (scriptTime()) {
+    if (auto answered = awaitReplies(base::activity::Kind::Transfer); !answered) return answered;
+    return runScriptTime(seconds, {});
+  }
   if (manualClock()) {
     if (seconds <= 0) {
       loop.runPending();
@@ -768,6 +792,12 @@ Outcome wait(double seconds) {
 
 Outcome settle(double transferSeconds) {
   auto& loop = base::RunLoop::main();
+  if (scriptTime()) {
+    // A file streaming in has its moment of real time; what the clock drives, its own.
+    if (auto answered = awaitReplies(base::activity::Kind::Reply); !answered) return answered;
+    loop.runUntil([] { return !base::activity::any(base::activity::Kind::Transfer); }, base::seconds(transferSeconds));
+    return runScriptTime(transferSeconds, [] { return !Application::shared().isBusy(); });
+  }
   if (manualClock()) {
     loop.runPending();
     return {};

@@ -118,14 +118,23 @@ Outcome notice(const base::Value& payload);
 // How long settle() and wait() wait for a reply before they give up and say so: a guard
 // against a hang, never a measure of speed, so a loaded machine shows what a quiet one does.
 inline constexpr double kReplyGuardSeconds = 30;
+// Script time: the console runs a script on a manual clock that only settle() and wait()
+// move, in short steps, each once every reply already asked for has come. Timers and
+// animations then fire at the same points of a script whatever the machine's speed or load.
+// Off (tests that move a manual clock themselves), a manual clock only runs what is due.
+void setScriptTime(bool on);
+bool scriptTime();
+// How far script time moves at most before the replies are awaited again.
+inline constexpr double kScriptTimeStep = 0.05;
 // Lets every request already sent be answered, then runs the loop for `seconds`: real time,
 // or clock time under a manual clock. Fails when a request is still unanswered after
 // kReplyGuardSeconds.
 Outcome wait(double seconds);
 // Lets every request already sent be answered (at most kReplyGuardSeconds) and animations,
 // transitions and pending taps finish; a file streaming in is given at most `transferSeconds`,
-// since it may by design outlast the command. Under a manual clock only runs what is due.
-// Fails when a request is still unanswered after the guard.
+// since it may by design outlast the command. Under a manual clock only runs what is due,
+// unless in script time, where the clock moves on until nothing is busy, at most
+// `transferSeconds` of it. Fails when a request is still unanswered after the guard.
 Outcome settle(double transferSeconds = 3);
 
 }  // namespace automation

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Activity.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "ui/Application.h"
@@ -229,7 +230,7 @@ void NavigationController::changeStack(std::vector<std::shared_ptr<ViewControlle
     return;
   }
   transition_->ignoreTouches = Application::shared().beginIgnoringInteractionEvents();
-  transition_->busy = Application::shared().beginActivity();
+  transition_->busy = base::activity::begin(base::activity::Kind::Clock);
   std::weak_ptr<ViewController> weak = self;
   transition_->timer = base::RunLoop::main().scheduleTimer(base::seconds(kTransitionDuration), false, [weak] {
     if (auto nav = std::static_pointer_cast<NavigationController>(weak.lock())) nav->finishTransition();

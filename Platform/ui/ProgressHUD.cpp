@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Activity.h"
 #include "base/RunLoop.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Application.h"
@@ -188,7 +189,7 @@ void ProgressHUD::hide(bool animated, double delay) {
   std::string text = labelText_.empty() ? detailsText_ : labelText_;
   if (!text.empty() || !picture.empty()) Application::shared().noteBriefMessage({std::move(text), std::move(picture)});
   std::weak_ptr<View> weak = weak_from_this();
-  pendingHide_ = Application::shared().beginActivity();
+  pendingHide_ = base::activity::begin(base::activity::Kind::Clock);
   delayedHide_ = base::RunLoop::main().scheduleTimer(base::seconds(delay), false, [weak, animated] {
     if (auto self = std::static_pointer_cast<ProgressHUD>(weak.lock())) self->hide(animated);
   });

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/Activity.h"
 #include "base/RunLoop.h"
 #include "ui/Application.h"
 #include "ui/Touch.h"
@@ -49,7 +50,7 @@ void TapGestureRecognizer::touchEnded(const Touch& touch) {
   }
   // Wait for the next tap; fail when it does not come in time.
   std::weak_ptr<GestureRecognizer> weak = weak_from_this();
-  busy_ = Application::shared().beginActivity();
+  busy_ = base::activity::begin(base::activity::Kind::Clock);
   wait_ = base::RunLoop::main().scheduleTimer(base::seconds(kMaximumTapInterval), false, [weak] {
     auto self = std::static_pointer_cast<TapGestureRecognizer>(weak.lock());
     if (!self) return;

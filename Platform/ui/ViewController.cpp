@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Activity.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "ui/Application.h"
@@ -227,7 +228,7 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
   }
   auto& t = *presenter->modal_;
   t.ignoreTouches = Application::shared().beginIgnoringInteractionEvents();
-  t.busy = Application::shared().beginActivity();
+  t.busy = base::activity::begin(base::activity::Kind::Clock);
   std::weak_ptr<ViewController> weak = presenter;
   t.timer = base::RunLoop::main().scheduleTimer(base::seconds(kPresentationDuration), false, [weak] {
     if (auto self = weak.lock()) self->finishModalTransition();
@@ -283,7 +284,7 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     return;
   }
   modal_->ignoreTouches = Application::shared().beginIgnoringInteractionEvents();
-  modal_->busy = Application::shared().beginActivity();
+  modal_->busy = base::activity::begin(base::activity::Kind::Clock);
   std::weak_ptr<ViewController> weak = shared_from_this();
   modal_->timer = base::RunLoop::main().scheduleTimer(base::seconds(kPresentationDuration), false, [weak] {
     if (auto self = weak.lock()) self->finishModalTransition();

@@ -8,6 +8,7 @@
 #include "Console.h"
 #include "Shell/AppDelegate.h"
 #include "demo/Demo.h"
+#include "base/Clock.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "media/AuthenticationContext.h"
@@ -15,6 +16,7 @@
 #include "services/im/Client.h"
 #include "services/im/LoopbackHub.h"
 #include "ui/Application.h"
+#include "ui/Automation.h"
 
 namespace {
 
@@ -44,6 +46,12 @@ int main(int argc, char** argv) {
     if (arg == "--api-base") apiBase = value;
   }
 
+  if (!script.empty()) {
+    // A script runs on script time: a clock that only its commands' waits move, so what it
+    // shows does not depend on the machine's speed. It starts where DOCTOR_APP_NOW says, or now.
+    base::Clock::install(std::make_shared<base::ManualClock>(base::RealClock::fromEnvironment()->wallNow()));
+    ui::automation::setScriptTime(true);
+  }
   if (!home.empty()) {
     ::setenv("DOCTOR_APP_HOME", home.c_str(), 1);
     base::paths::setHome(home);

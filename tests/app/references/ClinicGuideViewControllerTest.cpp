@@ -273,6 +273,31 @@ TEST_F(GuideListTest, AFirstPageLeavesARunningDownloadGoingAndItsGuidesFreshRowC
   }
 }
 
+TEST_F(GuideListTest, AGuideDownloadedOnTheListReadsDoneInTheFreshRowsOfLaterPulls) {
+  server.on(kDownloadRoute, FakeReply::text(std::string(3000, 'x'), "application/pdf"));
+  open(page(guides(1, 2), 2));
+  ASSERT_TRUE(harness->tap(buttonOf(0))) << harness->lastError();
+  auto started = screen->rows()[0];
+  ASSERT_TRUE(harness->runUntil([&] { return started->state == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
+  settle();
+  EXPECT_EQ(buttonTitle(0), "下载完成") << "the row follows its download";
+  // Twice: the second pull's rows take the download over from the first pull's.
+  for (int pull = 1; pull <= 2; ++pull) {
+    SCOPED_TRACE(pull);
+    auto before = screen->rows()[0];
+    answer(page(guides(1, 2), 2));
+    screen->refresh();
+    ASSERT_TRUE(harness->runUntil([&] { return screen->rows()[0] != before; }));
+    settle();
+    EXPECT_EQ(screen->rows()[0]->state, ClinicGuideModel::Done);
+    EXPECT_EQ(screen->rows()[0]->progress, 1.0);
+    EXPECT_EQ(buttonTitle(0), "下载完成");
+    EXPECT_EQ(buttonTitle(1), "点击下载");
+  }
+  tapButton(0);
+  EXPECT_EQ(server.requestsTo(kDownloadRoute).size(), 1u) << "a done guide's button fetches nothing";
+}
+
 TEST_F(GuideListTest, TheRowsShowTheirTasksWhenTheListAppearsAgain) {
   server.on(kDownloadRoute, FakeReply::text(std::string(3000, 'x'), "application/pdf"));
   base::Value list = guides(1, 2);

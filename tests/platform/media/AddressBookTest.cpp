@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Activity.h"
 #include "base/Dispatch.h"
 #include "support/HangGuard.h"
 #include "base/Files.h"
@@ -49,6 +50,22 @@ struct AddressBookTest : ::testing::Test {
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return answer->arrived; }, testing_support::hangGuard()));
   }
 };
+
+TEST_F(AddressBookTest, TheAnswerIsUnderWayUntilTheMainQueueHasWhatItDid) {
+  // Someone waiting for the application to settle waits for the answer too.
+  for (bool grants : {true, false}) {
+    SCOPED_TRACE(grants);
+    book->setAuthorizationStatus(AuthorizationStatus::NotDetermined);
+    book->setAccessRequestAnswer(grants);
+    bool handedOn = false;
+    book->requestAccess([&handedOn](bool, std::optional<media::Error>) {
+      base::dispatch::async(base::dispatch::mainQueue(), [&handedOn] { handedOn = true; });
+    });
+    EXPECT_TRUE(base::activity::any(base::activity::Kind::Reply));
+    ASSERT_TRUE(base::RunLoop::main().runUntil([] { return !base::activity::any(); }, testing_support::hangGuard()));
+    EXPECT_TRUE(handedOn) << "nothing is under way before the answer's work on the main queue has run";
+  }
+}
 
 TEST_F(AddressBookTest, DeniedAccessIsRefusedAndReadsNobody) {
   writeContacts(book->file());

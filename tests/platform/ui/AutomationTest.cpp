@@ -590,3 +590,64 @@ TEST_F(AutomationWaitTest, SettlingWaitsForEveryReplyButGivesADownloadOnlyItsMom
   EXPECT_TRUE(answered);
   EXPECT_FALSE(base::activity::any());
 }
+
+// A script's time: its clock moves only in settle() and wait(), after the replies have come,
+// so a swing of two seconds stands where the script says however late a reply was.
+struct AutomationScriptTimeTest : AutomationWaitTest {
+  testing_support::ManualClockScope clock;
+  AutomationScriptTimeTest() { automation::setScriptTime(true); }
+  ~AutomationScriptTimeTest() override { automation::setScriptTime(false); }
+};
+
+TEST_F(AutomationScriptTimeTest, WhatTheClockDrivesDoesNotFollowTheRepliesRealDelay) {
+  // The same script with replies coming at once and coming late: every swing, every timer
+  // and the clock itself stand alike at each step.
+  struct Seen {
+    int swings;
+    double clockSeconds;
+    bool operator==(const Seen&) const = default;
+  };
+  auto run = [&](double replySeconds) {
+    int swings = 0;
+    auto swing = base::RunLoop::main().scheduleTimer(base::seconds(2), true, [&] { ++swings; });
+    const auto start = base::Clock::current().now();
+    std::vector<Seen> seen;
+    auto look = [&] { seen.push_back({swings, base::toSeconds(base::Clock::current().now() - start)}); };
+    auto reply = slowReply(replySeconds);
+    EXPECT_TRUE(automation::settle());
+    EXPECT_TRUE(answered);
+    look();
+    EXPECT_TRUE(automation::wait(1.5));
+    look();
+    answered = false;
+    auto second = slowReply(replySeconds);
+    EXPECT_TRUE(automation::wait(1));
+    EXPECT_TRUE(answered) << "the wait began once the reply had come";
+    look();
+    reply.join();
+    second.join();
+    swing->invalidate();
+    answered = false;
+    return seen;
+  };
+  const auto quick = run(0);
+  const auto late = run(0.5);
+  EXPECT_EQ(quick, late);
+  ASSERT_EQ(quick.size(), 3u);
+  EXPECT_EQ(quick[0].clockSeconds, 0) << "nothing busy: settling moves no time";
+  EXPECT_DOUBLE_EQ(quick[1].clockSeconds, 1.5);
+  EXPECT_DOUBLE_EQ(quick[2].clockSeconds, 2.5);
+  EXPECT_EQ(quick[2].swings, 1);
+}
+
+TEST_F(AutomationScriptTimeTest, SettlingRunsTheClockUntilAnAnimationHasEnded) {
+  auto box = ui::View::create({0, 0, 10, 10});
+  bool ended = false;
+  ui::View::animate(0.3, [&] { box->setFrame({100, 0, 10, 10}); }, [&](bool) { ended = true; });
+  const auto start = base::Clock::current().now();
+  EXPECT_TRUE(automation::settle());
+  EXPECT_TRUE(ended);
+  const double moved = base::toSeconds(base::Clock::current().now() - start);
+  EXPECT_GE(moved, 0.3);
+  EXPECT_LT(moved, 0.3 + 2 * automation::kScriptTimeStep) << "no more time than the animation took";
+}
