@@ -11,6 +11,7 @@
 #include "Circle/CircleApi.h"
 #include "Circle/CircleFeedParts.h"
 #include "Circle/CircleKeys.h"
+#include "Circle/CirclePostShare.h"
 #include "Circle/CircleTexts.h"
 #include "Circle/FalseReDetailViewController.h"
 #include "Circle/NoRelaNameView.h"

@@ -5,16 +5,16 @@
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
 #include "Circle/BoolEstance.h"
+#include "Circle/CircleCommentPages.h"
 #include "Circle/CircleFeedParts.h"
 #include "Circle/CircleKeys.h"
 #include "Circle/CircleMeasure.h"
+#include "Circle/CirclePostShare.h"
 #include "Circle/CircleTexts.h"
 #include "Circle/FalseDetailCell.h"
 #include "Circle/FeedActionBar.h"
 #include "Circle/PhotoContainer.h"
 #include "Circle/PostPictures.h"
-#include "Circle/RelaNameTableCell.h"
-#include "Circle/RelaNameView.h"
 #include "Tool/HudHelper.h"
 #include "Tool/PlaceholderTextView.h"
 #include "base/Dispatch.h"
@@ -68,7 +68,7 @@ double textHeight(const std::string& content) {
 double pictureHeight(const RelaNameDetailMode& post) {
   RelaNameMode pictures;
   pictures.minimgs = post.minimgs;
-  return RelaNameTableCell::pictureRoom(RelaNameTableCell::pictureCount(pictures));
+  return CircleMeasure::pictureRoom(CircleMeasure::pictureCount(pictures));
 }
 
 // "(n)" under a bar icon; "(0)" for a count the server left out.
@@ -95,7 +95,7 @@ void FalseReDetailViewController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   setTitle(texts::kDetailTitle);
   initString();
-  pageOne_ = kFirstCommentPage;
+  CircleFeed::takeWithPost(paging_);
   const ui::Rect screen = ui::Screen::main().bounds();
   TBTableView_ = ui::TableView::create({0, 0, screen.width(), screen.height() - kBottomRoom},
                                        ui::TableView::Style::Grouped);
@@ -112,18 +112,14 @@ void FalseReDetailViewController::viewDidLoad() {
 
 void FalseReDetailViewController::initString() {
   answer_ = {};
-  if (commitTf_) commitTf_->setText({});
+  if (bar_) bar_->input()->setText({});
 }
 
 void FalseReDetailViewController::reloadThePicture() {
   auto self = selfAs<FalseReDetailViewController>();
-  RelaNameView::CommentBar bar = RelaNameView::makeCommentBar(std::weak_ptr<ui::TextViewDelegate>(self));
-  commitView_ = bar.view;
-  commitTf_ = bar.input;
-  sendButton_ = bar.send;
-  commitTf_->setPlaceholder(texts::kCommentPlaceholder);
-  sendButton_->addTarget(self, &FalseReDetailViewController::btnClickAction, ui::Control::TouchUpInside);
-  view()->addSubview(commitView_);
+  bar_ = CircleCommentBar::create(self);
+  bar_->input()->setPlaceholder(texts::kCommentPlaceholder);
+  view()->addSubview(bar_->view());
 }
 
 void FalseReDetailViewController::observeKeyboard() {
@@ -140,16 +136,15 @@ void FalseReDetailViewController::observeKeyboard() {
 }
 
 void FalseReDetailViewController::keyboardShow(const base::Notification& notice) {
-  if (commitView_) keyBoardHeight_ = RelaNameView::CommentBar{commitView_, commitTf_, sendButton_}.lift(notice);
+  if (bar_) bar_->lift(notice);
 }
 
 void FalseReDetailViewController::keyboardHide(const base::Notification& notice) {
-  if (commitView_) RelaNameView::CommentBar{commitView_, commitTf_, sendButton_}.drop(notice);
+  if (bar_) bar_->drop(notice);
 }
 
 void FalseReDetailViewController::textViewDidChange(ui::TextView& textView) {
-  if (!commitView_ || &textView != commitTf_.get() || isfirstEid_) return;
-  isfirstEid_ = RelaNameView::CommentBar{commitView_, commitTf_, sendButton_}.grow(keyBoardHeight_);
+  if (bar_ && &textView == bar_->input().get()) bar_->fit();
 }
 
 void FalseReDetailViewController::textViewDidBeginEditing(ui::TextView& textView) {
@@ -159,7 +154,7 @@ void FalseReDetailViewController::textViewDidBeginEditing(ui::TextView& textView
 }
 
 void FalseReDetailViewController::scrollViewWillBeginDecelerating(ui::ScrollView& scrollView) {
-  if (&scrollView == TBTableView_.get() && commitTf_) commitTf_->resignFirstResponder();
+  if (&scrollView == TBTableView_.get() && bar_) bar_->input()->resignFirstResponder();
 }
 
 void FalseReDetailViewController::refresh() {
@@ -168,8 +163,7 @@ void FalseReDetailViewController::refresh() {
     auto screen = weak.lock();
     if (!screen) return;
     CircleFeed::pullComments(*screen->TBTableView_, down, [screen, down] {
-      if (down) screen->pageOne_ = 1;
-      screen->requestcommitList();
+      screen->requestcommitList(down);
     });
   };
   TBTableView_->setRefreshHeader(ui::RefreshHeader::create([pull] { pull(true); }));
@@ -192,28 +186,27 @@ void FalseReDetailViewController::postAnswered(const ApiAnswer<CircleApi::Detail
     shown_ = true;
     removeErrorView(view(), kNetworkErrorTag);
     TBTableView_->setHidden(false);
-    commitView_->setHidden(false);
+    bar_->view()->setHidden(false);
     TBTableView_->reloadData();
     return;
   }
   if (shown_) return;
   addSubviewWithNoData(view(), kNetworkErrorTag);
   TBTableView_->setHidden(true);
-  commitView_->setHidden(true);
+  bar_->view()->setHidden(true);
 }
 
-void FalseReDetailViewController::requestcommitList() {
-  const auto ticket = pageRequests_.start();
-  const int page = pageOne_;
+void FalseReDetailViewController::requestcommitList(bool firstPage) {
+  const ListPaging::Request request = firstPage ? paging_.first() : paging_.next();
   auto weak = weakSelf<FalseReDetailViewController>();
   // Before the post has arrived the opening record names the same post.
   const std::string bindId = model_.id.empty() ? mode_.id : model_.id;
-  CircleApi::commentPage(mode_.id, bindId, page,
-                         [weak, ticket, page](const ApiAnswer<std::vector<CommentSecondModel>>& answer) {
+  CircleApi::commentPage(mode_.id, bindId, request.page,
+                         [weak, request](const ApiAnswer<std::vector<CommentSecondModel>>& answer) {
                            auto screen = weak.lock();
-                           if (!screen || !screen->pageRequests_.isLatest(ticket)) return;
+                           if (!screen || !screen->paging_.arrived(request)) return;
                            if (!answer.isAccepted()) return CircleFeed::endRefreshing(*screen->TBTableView_);
-                           CircleFeed::takeCommentPage(screen->model_, page, answer.value(), screen->pageOne_,
+                           CircleFeed::takeCommentPage(screen->model_, request, answer.value(), screen->paging_,
                                                        *screen->TBTableView_, true);
                          });
 }
@@ -298,7 +291,7 @@ std::shared_ptr<ui::View> FalseReDetailViewController::viewForHeaderInSection(ui
   RelaNameMode pictures;
   pictures.minimgs = model_.minimgs;
   photoC_.reset();
-  if (const int count = RelaNameTableCell::pictureCount(pictures); count > 0) {
+  if (const int count = CircleMeasure::pictureCount(pictures); count > 0) {
     photoC_ = PhotoContainer::create();
     photoC_->setPicUrls(model_.minimgs);
     const ui::Size room = PhotoContainer::sizeWithPhotosCount(count);
@@ -358,12 +351,12 @@ void FalseReDetailViewController::btnClickAction(ui::Button& button) {
 void FalseReDetailViewController::openInput() {
   // A comment on the post; the text written so far stays.
   isComment_ = false;
-  commitTf_->setPlaceholder(texts::kCommentPlaceholder);
-  commitTf_->becomeFirstResponder();
+  bar_->input()->setPlaceholder(texts::kCommentPlaceholder);
+  bar_->input()->becomeFirstResponder();
 }
 
 void FalseReDetailViewController::shareAction() {
-  if (commitTf_) commitTf_->resignFirstResponder();
+  if (bar_) bar_->input()->resignFirstResponder();
   CircleFeed::sharePage(selfAs<FalseReDetailViewController>(), model_);
 }
 
@@ -389,14 +382,14 @@ void FalseReDetailViewController::todoSomething() {
 // ---- Writing ----
 
 void FalseReDetailViewController::sendComment() {
-  switch (RelaNameView::checkComment(*commitTf_, kMessageSeconds)) {
-    case RelaNameView::CommentCheck::Empty:
+  switch (bar_->check(kMessageSeconds)) {
+    case CircleCommentBar::Check::Empty:
       isComment_ = false;
       return;
-    case RelaNameView::CommentCheck::Blank:
-    case RelaNameView::CommentCheck::TooLong:
+    case CircleCommentBar::Check::Blank:
+    case CircleCommentBar::Check::TooLong:
       return;
-    case RelaNameView::CommentCheck::Accepted:
+    case CircleCommentBar::Check::Accepted:
       break;
   }
   // Without the post's reply there is no identity to write under.
@@ -420,9 +413,9 @@ void FalseReDetailViewController::commentListCommentUserTD(const Writer& writer)
   sent.userid = writer.userid;
   sent.touserid = writer.touserid;
   sent.dynamicid = model_.id;
-  sent.content = commitTf_->text();
+  sent.content = bar_->input()->text();
   sent.commentid = writer.commentid;
-  commitTf_->resignFirstResponder();
+  bar_->input()->resignFirstResponder();
   services::Analytics::shared()->event(keys::kCommentEvent);
   HudHelper::showMessageWaitetoView(view());
   auto weak = weakSelf<FalseReDetailViewController>();
@@ -454,8 +447,8 @@ void FalseReDetailViewController::commentAnswered(const Writer& writer, const Ci
 
 void FalseReDetailViewController::resetInput() {
   initString();
-  commitTf_->setPlaceholder(texts::kCommentPlaceholder);
-  RelaNameView::CommentBar{commitView_, commitTf_, sendButton_}.reset();
+  bar_->input()->setPlaceholder(texts::kCommentPlaceholder);
+  bar_->reset();
 }
 
 // ---- The rows ----
@@ -481,8 +474,8 @@ void FalseReDetailViewController::didSelectRowAtIndexPath(ui::TableView& table, 
   }
   answer_ = {niMode_.userid, niMode_.nickname, niMode_.photo, comment.user.userid, comment.user.nickname, comment.id};
   isComment_ = true;
-  commitTf_->setPlaceholder(base::text::format(texts::kReplyPlaceholderFormat, comment.user.nickname.c_str()));
-  commitTf_->becomeFirstResponder();
+  bar_->input()->setPlaceholder(base::text::format(texts::kReplyPlaceholderFormat, comment.user.nickname.c_str()));
+  bar_->input()->becomeFirstResponder();
 }
 
 void FalseReDetailViewController::deleteComment(const std::string& commentId) {

@@ -14,14 +14,14 @@
 #include <string>
 
 #include "Circle/CircleApi.h"
+#include "Circle/CircleCommentBar.h"
 #include "Circle/NiMode.h"
 #include "Circle/RelaNameDetailMode.h"
 #include "Circle/RelaNameMode.h"
 #include "Tool/BasicViewController.h"
-#include "Tool/RequestGeneration.h"
+#include "Tool/ListPaging.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
-#include "ui/TextViewDelegate.h"
 
 namespace base {
 class Timer;
@@ -39,11 +39,10 @@ class PostPictures;
 class FalseReDetailViewController : public BasicViewController,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
-                                    public ui::TextViewDelegate {
+                                    public CircleCommentBarDelegate {
  public:
   // Hands the deleted post back to the feed that opened the page.
   using DeleteBlock = std::function<void(const RelaNameMode& post)>;
-  static constexpr int kFirstCommentPage = 2;
   // What a comment row adds to its text's height.
   static constexpr double kRowRoom = 56;
   // What the header adds to its text's and pictures' heights.
@@ -62,7 +61,8 @@ class FalseReDetailViewController : public BasicViewController,
   void viewDidLoad() override;
 
   void requestConnection();
-  void requestcommitList();
+  // A page of comments: page 1 again, or the next one (the first page comes with the post).
+  void requestcommitList(bool firstPage);
   // Builds the comment bar under the table.
   void reloadThePicture();
   // The header's praise (1001), comment (1002) and share (1003) buttons and the comment
@@ -75,12 +75,13 @@ class FalseReDetailViewController : public BasicViewController,
 
   const RelaNameDetailMode& model() const { return model_; }
   const NiMode& niMode() const { return niMode_; }
-  int pageOne() const { return pageOne_; }
+  // The comment page a pull-up asks for.
+  int pageOne() const { return paging_.nextPage(); }
   // Whether the next send answers a comment.
   bool isComment() const { return isComment_; }
   const std::shared_ptr<ui::TableView>& TBTableView() const { return TBTableView_; }
-  const std::shared_ptr<ui::View>& commitView() const { return commitView_; }
-  const std::shared_ptr<PlaceholderTextView>& commitTf() const { return commitTf_; }
+  std::shared_ptr<ui::View> commitView() const { return bar_ ? bar_->view() : nullptr; }
+  std::shared_ptr<PlaceholderTextView> commitTf() const { return bar_ ? bar_->input() : nullptr; }
 
   // The header's height for `post`: its text, its pictures and the fixed parts.
   static double headerHeight(const RelaNameDetailMode& post);
@@ -98,6 +99,7 @@ class FalseReDetailViewController : public BasicViewController,
   // A visitor who starts writing gets the log-in instead.
   void textViewDidBeginEditing(ui::TextView& textView) override;
   void textViewDidChange(ui::TextView& textView) override;
+  void commentBarSend(ui::Button& send) override { btnClickAction(send); }
 
  private:
   // Who writes the comment being sent and whom it answers.
@@ -130,18 +132,13 @@ class FalseReDetailViewController : public BasicViewController,
   RelaNameDetailMode model_;
   NiMode niMode_;
   bool shown_ = false;
-  int pageOne_ = kFirstCommentPage;
-  RequestGeneration pageRequests_;
+  ListPaging paging_;
   std::shared_ptr<ui::TableView> TBTableView_;
-  std::shared_ptr<ui::View> commitView_;
-  std::shared_ptr<PlaceholderTextView> commitTf_;
-  std::shared_ptr<ui::Button> sendButton_;
+  std::shared_ptr<CircleCommentBar> bar_;
   std::shared_ptr<PhotoContainer> photoC_;
   std::shared_ptr<PostPictures> pictures_;
   std::shared_ptr<base::Timer> praiseTimer_;
   std::shared_ptr<base::Timer> sendTimer_;
-  double keyBoardHeight_ = 0;
-  bool isfirstEid_ = false;
   // The answer being prepared: the comment, its author, and the identity writing it.
   bool isComment_ = false;
   Writer answer_;

@@ -7,7 +7,6 @@
 #include "Circle/CircleMeasure.h"
 #include "Circle/PhotoContainer.h"
 #include "Circle/PostPictures.h"
-#include "Circle/RelaNameTableCell.h"
 #include "base/Dispatch.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
@@ -33,7 +32,7 @@ FalseRelaNameTableViewCell::FalseRelaNameTableViewCell()
     : ui::TableViewCell(Style::Default, "FalseRelaNameTableViewCell") {}
 
 double FalseRelaNameTableViewCell::heightFor(const RelaNameMode& post) {
-  return kPlainHeight + RelaNameTableCell::pictureRoom(RelaNameTableCell::pictureCount(post));
+  return kPlainHeight + CircleMeasure::pictureRoom(CircleMeasure::pictureCount(post));
 }
 
 void FalseRelaNameTableViewCell::reloadThePicture(const std::vector<std::string>& minImgs, const std::string& content,
@@ -59,7 +58,7 @@ void FalseRelaNameTableViewCell::reloadThePicture(const std::vector<std::string>
 
   RelaNameMode pictures;
   pictures.minimgs = minImgs;
-  const int count = RelaNameTableCell::pictureCount(pictures);
+  const int count = CircleMeasure::pictureCount(pictures);
   if (count == 0) return;
   photoC_ = PhotoContainer::create();
   photoC_->setPicUrls(minImgs);
@@ -71,7 +70,7 @@ void FalseRelaNameTableViewCell::reloadThePicture(const std::vector<std::string>
     if (auto cell = weak.lock()) cell->imageTapAction(tileTag);
   });
   ui::Rect frame = bar_.view->frame();
-  frame.origin.y = kTextBottom + RelaNameTableCell::pictureRoom(count);
+  frame.origin.y = kTextBottom + CircleMeasure::pictureRoom(count);
   bar_.view->setFrame(frame);
 }
 

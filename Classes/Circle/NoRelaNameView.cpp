@@ -1,3 +1,5 @@
+#include "Circle/CircleFeedCache.h"
+#include "Circle/CircleFeedBanner.h"
 #include "Circle/NoRelaNameView.h"
 
 #include <algorithm>

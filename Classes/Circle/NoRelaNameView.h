@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Circle/CircleApi.h"
+#include "Circle/CircleFeedBanner.h"
 #include "Circle/CircleFeedParts.h"
 #include "Circle/NOrelaNameViewDelegate.h"
 #include "Circle/RelaNameMode.h"

@@ -9,7 +9,6 @@
 #include "Circle/CirclePostParts.h"
 #include "Circle/CircleTexts.h"
 #include "Circle/PhotoContainer.h"
-#include "Circle/RelaNameTableCell.h"
 #include "base/Text.h"
 #include "base/Value.h"
 #include "ui/Button.h"
@@ -71,7 +70,7 @@ double RelaNameDetailHeaderView::textHeight(const std::string& content) {
 }
 
 double RelaNameDetailHeaderView::pictureBlockHeight(std::size_t thumbnails) {
-  return RelaNameTableCell::pictureRoom(static_cast<int>(std::min<std::size_t>(thumbnails, PhotoContainer::kTiles)));
+  return CircleMeasure::pictureRoom(static_cast<int>(std::min<std::size_t>(thumbnails, PhotoContainer::kTiles)));
 }
 
 double RelaNameDetailHeaderView::heightFor(const RelaNameDetailMode& post) {

@@ -7,10 +7,12 @@
 #include "Account/DoctorInfo.h"
 #include "Account/PersonalInfo.h"
 #include "Circle/BoolEstance.h"
+#include "Circle/CircleCommentPages.h"
 #include "Circle/CircleFeedParts.h"
 #include "Circle/CircleKeys.h"
 #include "Circle/CircleMeasure.h"
 #include "Circle/CirclePostParts.h"
+#include "Circle/CirclePostShare.h"
 #include "Circle/CircleScreens.h"
 #include "Circle/CircleTexts.h"
 #include "Circle/PhotoContainer.h"
@@ -95,14 +97,10 @@ void RelaNameDetailViewController::viewDidLoad() {
   TableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
   TableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   view()->addSubview(TableView_);
-  pageOne_ = kFirstCommentPage;
-  RelaNameView::CommentBar bar = RelaNameView::makeCommentBar(std::weak_ptr<ui::TextViewDelegate>(self));
-  commitView_ = bar.view;
-  commentTF_ = bar.input;
-  commBtn_ = bar.send;
-  commentTF_->setPlaceholder(texts::kCommentPlaceholder);
-  commBtn_->addTarget(self, &RelaNameDetailViewController::btnClickAction, ui::Control::TouchUpInside);
-  view()->addSubview(commitView_);
+  CircleFeed::takeWithPost(paging_);
+  bar_ = CircleCommentBar::create(self);
+  bar_->input()->setPlaceholder(texts::kCommentPlaceholder);
+  view()->addSubview(bar_->view());
   refresh();
   userIcon_ = ui::ImageView::create({0, 0, kIconSide, kIconSide});
   userIcon_->setHidden(true);
@@ -138,13 +136,11 @@ void RelaNameDetailViewController::didReceiveMemoryWarning() {
   // Answers on their way find no views: the next showing loads the post again.
   base::NotificationCenter::defaultCenter().removeObserver(this);
   postRequests_.drop();
-  pageRequests_.drop();
+  paging_.drop();
   for (auto* timer : {&praiseTimer_, &sendTimer_})
     if (*timer) (*timer)->invalidate();
   TableView_.reset();
-  commitView_.reset();
-  commentTF_.reset();
-  commBtn_.reset();
+  bar_.reset();
   userIcon_.reset();
   backGroundView_.reset();
   setView(nullptr);
@@ -156,8 +152,7 @@ void RelaNameDetailViewController::refresh() {
     auto screen = weak.lock();
     if (!screen) return;
     CircleFeed::pullComments(*screen->TableView_, down, [screen, down] {
-      if (down) screen->pageOne_ = 1;
-      screen->requestcommitList();
+      screen->requestcommitList(down);
     });
   };
   TableView_->setRefreshHeader(ui::RefreshHeader::create([pull] { pull(true); }));
@@ -181,12 +176,11 @@ void RelaNameDetailViewController::postAnswered(RequestGeneration::Ticket ticket
     // The post comes with its first comment page: later pages start over after it, and a
     // page on its way would land after the wrong comments.
     model_ = answer.value().post;
-    pageOne_ = kFirstCommentPage;
-    pageRequests_.drop();
+    CircleFeed::takeWithPost(paging_);
     CircleFeed::endRefreshing(*TableView_);
     removeErrorView(view(), kNetworkErrorTag);
     TableView_->setHidden(false);
-    commitView_->setHidden(false);
+    bar_->view()->setHidden(false);
     TableView_->reloadData();
     return;
   }
@@ -194,19 +188,19 @@ void RelaNameDetailViewController::postAnswered(RequestGeneration::Ticket ticket
   if (isShown()) return;
   addSubviewWithNoData(view(), kNetworkErrorTag);
   TableView_->setHidden(true);
-  commitView_->setHidden(true);
+  bar_->view()->setHidden(true);
 }
 
-void RelaNameDetailViewController::requestcommitList() {
-  const auto ticket = pageRequests_.start();
-  const int page = pageOne_;
+void RelaNameDetailViewController::requestcommitList(bool firstPage) {
+  const ListPaging::Request request = firstPage ? paging_.first() : paging_.next();
   auto weak = weakSelf<RelaNameDetailViewController>();
   CircleApi::commentPage(
-      mode_.id, mode_.id, page, [weak, ticket, page](const ApiAnswer<std::vector<CommentSecondModel>>& answer) {
+      mode_.id, mode_.id, request.page, [weak, request](const ApiAnswer<std::vector<CommentSecondModel>>& answer) {
         auto screen = weak.lock();
-        if (!screen || !screen->pageRequests_.isLatest(ticket)) return;
+        if (!screen || !screen->paging_.arrived(request)) return;
         if (!answer.isAccepted()) return CircleFeed::endRefreshing(*screen->TableView_);
-        CircleFeed::takeCommentPage(screen->model_, page, answer.value(), screen->pageOne_, *screen->TableView_, false);
+        CircleFeed::takeCommentPage(screen->model_, request, answer.value(), screen->paging_, *screen->TableView_,
+                                    false);
       });
 }
 
@@ -316,13 +310,13 @@ void RelaNameDetailViewController::didSelectRowAtIndexPath(ui::TableView& table,
   TouserID_ = comment.user.userid;
   ToUserNickName_ = comment.user.nickname;
   commentID_ = comment.id;
-  commentTF_->setPlaceholder(base::text::format(texts::kReplyPlaceholderFormat, ToUserNickName_.c_str()));
+  bar_->input()->setPlaceholder(base::text::format(texts::kReplyPlaceholderFormat, ToUserNickName_.c_str()));
   isComment_ = true;
-  commentTF_->becomeFirstResponder();
+  bar_->input()->becomeFirstResponder();
 }
 
 void RelaNameDetailViewController::scrollViewWillBeginDecelerating(ui::ScrollView& scrollView) {
-  if (&scrollView == TableView_.get()) commentTF_->resignFirstResponder();
+  if (&scrollView == TableView_.get()) bar_->input()->resignFirstResponder();
 }
 
 // ---- The head's controls ----
@@ -449,14 +443,14 @@ void RelaNameDetailViewController::btnClickAction(ui::Button& button) {
       if (visitor) return presentLogin();
       // An empty text ends the answer being written; a blank one keeps it. The profile is
       // asked for only of a text that is there, before its length.
-      const std::string text = commentTF_->text();
+      const std::string text = bar_->input()->text();
       if (text.empty() || NSStringZV::empty(text)) {
-        if (RelaNameView::checkComment(*commentTF_, kMessageSeconds) == RelaNameView::CommentCheck::Empty)
+        if (bar_->check(kMessageSeconds) == CircleCommentBar::Check::Empty)
           isComment_ = false;
         return;
       }
       if (profileIncomplete()) return showProfileAlert(false);
-      if (RelaNameView::checkComment(*commentTF_, kMessageSeconds) != RelaNameView::CommentCheck::Accepted) return;
+      if (bar_->check(kMessageSeconds) != CircleCommentBar::Check::Accepted) return;
       const bool answer = isComment_;
       isComment_ = false;
       if (sendTimer_) sendTimer_->invalidate();
@@ -475,19 +469,19 @@ void RelaNameDetailViewController::openInput() {
   isComment_ = false;
   TouserID_.clear();
   ToUserNickName_.clear();
-  commentTF_->setText({});
-  commentTF_->setPlaceholder(texts::kCommentPlaceholder);
-  commentTF_->becomeFirstResponder();
+  bar_->input()->setText({});
+  bar_->input()->setPlaceholder(texts::kCommentPlaceholder);
+  bar_->input()->becomeFirstResponder();
 }
 
 void RelaNameDetailViewController::sendPrepared(bool answer) {
   sendTimer_.reset();
   const std::string pid = DoctorInfo::doctorInfo().pid;
   if (answer)
-    commentListCommentUserTD(pid, TouserID_, model_.id, commentTF_->text(), commentID_);
+    commentListCommentUserTD(pid, TouserID_, model_.id, bar_->input()->text(), commentID_);
   else
-    commentListCommentUserTD(pid, {}, model_.id, commentTF_->text(), {});
-  commentTF_->resignFirstResponder();
+    commentListCommentUserTD(pid, {}, model_.id, bar_->input()->text(), {});
+  bar_->input()->resignFirstResponder();
 }
 
 void RelaNameDetailViewController::commentListCommentUserTD(const std::string& userId, const std::string& toUserId,
@@ -522,9 +516,9 @@ void RelaNameDetailViewController::commentListCommentUserTD(const std::string& u
                        screen->model_.commentNum = std::to_string(base::integerValue(screen->model_.commentNum) + 1);
                        screen->TouserID_.clear();
                        screen->ToUserNickName_.clear();
-                       screen->commentTF_->setText({});
-                       screen->commentTF_->setPlaceholder(texts::kCommentPlaceholder);
-                       screen->commentBar().reset();
+                       screen->bar_->input()->setText({});
+                       screen->bar_->input()->setPlaceholder(texts::kCommentPlaceholder);
+                       screen->bar_->reset();
                        screen->TableView_->reloadData();
                      });
 }
@@ -578,27 +572,26 @@ void RelaNameDetailViewController::deleteComment(const std::string& commentId) {
 // ---- The comment bar ----
 
 void RelaNameDetailViewController::keyboardShow(const base::Notification& notice) {
-  if (commitView_) keyBoardHeight_ = commentBar().lift(notice);
+  if (bar_) bar_->lift(notice);
 }
 
 void RelaNameDetailViewController::keyboardHide(const base::Notification& notice) {
-  if (commitView_) commentBar().drop(notice);
+  if (bar_) bar_->drop(notice);
 }
 
 void RelaNameDetailViewController::textViewDidBeginEditing(ui::TextView&) {
   if (DoctorIdenTool::doctorOrStudent() != kNobodySignedIn) return;
-  commentTF_->resignFirstResponder();
+  bar_->input()->resignFirstResponder();
   presentLogin();
 }
 
 void RelaNameDetailViewController::textViewDidChange(ui::TextView& textView) {
-  if (&textView != commentTF_.get() || isfirstEid_) return;
-  isfirstEid_ = commentBar().grow(keyBoardHeight_);
+  if (bar_ && &textView == bar_->input().get()) bar_->fit();
 }
 
 // ---- Sharing ----
 
 void RelaNameDetailViewController::shareAction() {
-  if (commentTF_) commentTF_->resignFirstResponder();
+  if (bar_) bar_->input()->resignFirstResponder();
   CircleFeed::sharePage(selfAs<RelaNameDetailViewController>(), model_);
 }

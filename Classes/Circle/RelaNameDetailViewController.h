@@ -14,17 +14,17 @@
 #include <string>
 
 #include "Circle/CircleApi.h"
+#include "Circle/CircleCommentBar.h"
 #include "Circle/CircleFriends.h"
 #include "Circle/RelaNameDetailMode.h"
 #include "Circle/RelaNameMode.h"
-#include "Circle/RelaNameView.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/ImageViewLoader.h"
+#include "Tool/ListPaging.h"
 #include "Tool/RequestGeneration.h"
 #include "ui/AlertViewDelegate.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
-#include "ui/TextViewDelegate.h"
 
 namespace base {
 class Timer;
@@ -43,13 +43,11 @@ class RelaNameDetailHeaderView;
 class RelaNameDetailViewController : public BasicViewController,
                                      public ui::TableViewDataSource,
                                      public ui::TableViewDelegate,
-                                     public ui::TextViewDelegate,
+                                     public CircleCommentBarDelegate,
                                      public ui::AlertViewDelegate {
  public:
   // Hands the deleted post back to the feed that opened the page.
   using DeleteBlock = std::function<void(const RelaNameMode& post)>;
-  // The first page of comments arrives with the post.
-  static constexpr int kFirstCommentPage = 2;
   // Taps of the praise and send buttons closer together than this act once, after the last.
   static constexpr double kTapDelay = 0.2;
   static constexpr int kDeletePostAlertTag = 1111;
@@ -70,16 +68,17 @@ class RelaNameDetailViewController : public BasicViewController,
 
   // The post-detail request.
   void requestConnection();
-  // The comment page pageOne().
-  void requestcommitList();
+  // A page of comments: page 1 again, or the next one (the first page arrives with the post).
+  void requestcommitList(bool firstPage);
 
   const RelaNameDetailMode& model() const { return model_; }
-  int pageOne() const { return pageOne_; }
+  // The comment page a pull-up asks for.
+  int pageOne() const { return paging_.nextPage(); }
   bool isDissPhoto() const { return isDissPhoto_; }
   const std::shared_ptr<ui::TableView>& TableView() const { return TableView_; }
-  const std::shared_ptr<ui::View>& commitView() const { return commitView_; }
-  const std::shared_ptr<PlaceholderTextView>& commentTF() const { return commentTF_; }
-  const std::shared_ptr<ui::Button>& commBtn() const { return commBtn_; }
+  std::shared_ptr<ui::View> commitView() const { return bar_ ? bar_->view() : nullptr; }
+  std::shared_ptr<PlaceholderTextView> commentTF() const { return bar_ ? bar_->input() : nullptr; }
+  std::shared_ptr<ui::Button> commBtn() const { return bar_ ? bar_->send() : nullptr; }
   // The head the table shows now (made anew at every reload).
   const std::shared_ptr<RelaNameDetailHeaderView>& backGroundView() const { return backGroundView_; }
 
@@ -119,6 +118,7 @@ class RelaNameDetailViewController : public BasicViewController,
   void keyboardHide(const base::Notification& notice);
   void textViewDidBeginEditing(ui::TextView& textView) override;
   void textViewDidChange(ui::TextView& textView) override;
+  void commentBarSend(ui::Button& send) override { btnClickAction(send); }
 
   int numberOfSections(ui::TableView&) override;
   int numberOfRowsInSection(ui::TableView&, int) override { return 1; }
@@ -147,7 +147,6 @@ class RelaNameDetailViewController : public BasicViewController,
   void sendPrepared(bool answer);
   void openProfileEditor();
   void push(const std::shared_ptr<ui::ViewController>& screen);
-  RelaNameView::CommentBar commentBar() const { return {commitView_, commentTF_, commBtn_}; }
   bool isShown() const { return !model_.id.empty(); }
   bool offersDeletion() const;
   bool profileIncomplete() const;
@@ -155,14 +154,11 @@ class RelaNameDetailViewController : public BasicViewController,
   RelaNameMode mode_;
   DeleteBlock deleteThisMe_;
   RelaNameDetailMode model_;
-  int pageOne_ = kFirstCommentPage;
   bool isDissPhoto_ = false;
   RequestGeneration postRequests_;
-  RequestGeneration pageRequests_;
+  ListPaging paging_;
   std::shared_ptr<ui::TableView> TableView_;
-  std::shared_ptr<ui::View> commitView_;
-  std::shared_ptr<PlaceholderTextView> commentTF_;
-  std::shared_ptr<ui::Button> commBtn_;
+  std::shared_ptr<CircleCommentBar> bar_;
   std::shared_ptr<ui::ImageView> userIcon_;
   ImageViewLoader userIconLoader_;
   std::shared_ptr<RelaNameDetailHeaderView> backGroundView_;
@@ -177,6 +173,4 @@ class RelaNameDetailViewController : public BasicViewController,
   std::string ToUserNickName_;
   // The own comment the standing deletion prompt asks about.
   std::string DeletecommentID_;
-  double keyBoardHeight_ = 0;
-  bool isfirstEid_ = false;
 };

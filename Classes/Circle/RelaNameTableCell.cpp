@@ -57,7 +57,6 @@ constexpr double kMediaGap = 16;
 constexpr double kCommentGap = 7;
 constexpr double kNoHeader = 1e-10;
 constexpr double kMoreCommentsHeight = 20;
-constexpr int kLastPictures = PhotoContainer::kTiles;
 // What an author asked from this row becomes: no marker then.
 constexpr const char* kAskedRelation = "3";
 constexpr int kNobodySignedIn = 0;
@@ -66,16 +65,6 @@ constexpr const char* kGrey = "#999999";
 constexpr const char* kTextColour = "#333333";
 const ui::Color kButtonTitleColour = ui::Color::rgb255(8, 223, 220);
 
-// Where the bar moves below its first place for the pictures.
-double pictureShift(int count) {
-  if (count <= 0) return 0;
-  if (count == 1) return 136;
-  if (count <= 3) return 76;
-  if (count <= 6) return 141;
-  return 206;
-}
-constexpr double kCardShift = 77;
-constexpr double kCardShiftWithoutText = 41;
 }  // namespace
 
 std::shared_ptr<RelaNameTableCell> RelaNameTableCell::create() {
@@ -92,17 +81,6 @@ std::shared_ptr<RelaNameTableCell> RelaNameTableCell::create() {
 RelaNameTableCell::RelaNameTableCell() : ui::TableViewCell(Style::Default, "RelaNameTableCell") {}
 
 RelaNameTableCell::~RelaNameTableCell() = default;
-
-int RelaNameTableCell::pictureCount(const RelaNameMode& post) {
-  return static_cast<int>(std::min<std::size_t>(post.minimgs.size(), kLastPictures));
-}
-
-double RelaNameTableCell::pictureRoom(int count) { return pictureShift(count); }
-
-double RelaNameTableCell::mediaHeight(const RelaNameMode& post) {
-  if (!post.share.share_link.empty()) return post.content.empty() ? kCardShiftWithoutText : kCardShift;
-  return pictureShift(pictureCount(post));
-}
 
 double RelaNameTableCell::getContentTextHeight(const RelaNameMode& post) {
   const double height = CircleMeasure::sizeWithString(post.content, kFontSize, CircleMeasure::screenWidth() - 2 * kEdge).height;
@@ -211,15 +189,15 @@ void RelaNameTableCell::setUpCountomCell(const RelaNameMode& post, const std::st
     const double cardTop = !post.content.empty() || folds ? mediaTop : jobLabel_->frame().y() + kLineHeight + kMediaGap;
     linkCard_ = CirclePost::makeLinkCard(post.share, cardTop, cardLoader_);
     contentView()->addSubview(linkCard_);
-  } else if (pictureCount(post) > 0) {
+  } else if (CircleMeasure::pictureCount(post) > 0) {
     photoC_ = PhotoContainer::create();
     photoC_->setPicUrls(post.minimgs);
-    const ui::Size room = PhotoContainer::sizeWithPhotosCount(pictureCount(post));
+    const ui::Size room = PhotoContainer::sizeWithPhotosCount(CircleMeasure::pictureCount(post));
     photoC_->setFrame({kEdge, mediaTop, room.width, room.height});
     contentView()->addSubview(photoC_);
   }
   ui::Rect barFrame = bar_.view->frame();
-  barFrame.origin.y += mediaHeight(post);
+  barFrame.origin.y += CircleMeasure::mediaHeight(post);
   bar_.view->setFrame(barFrame);
 
   tableView_ = ui::TableView::create({0, barFrame.y() + barFrame.height(), width, getCellHeight(model_)},

@@ -100,11 +100,6 @@ class RelaNameTableCell : public ui::TableViewCell,
   static double getContentTextHeight(const RelaNameMode& post);
   // The inline table's height: each comment row and its 7-point gap, the praise row and its gap.
   static double getCellHeight(const RelaNameMode& post);
-  // The pictures the grid shows (at most nine) and the room they take under the text.
-  static int pictureCount(const RelaNameMode& post);
-  static double pictureRoom(int count);
-  // What the link card or the pictures add to the row.
-  static double mediaHeight(const RelaNameMode& post);
 
   const std::shared_ptr<ui::Label>& contentText() const { return contentText_; }
   const std::shared_ptr<ui::Button>& allTextButton() const { return allTextButton_; }

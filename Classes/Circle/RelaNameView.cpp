@@ -1,3 +1,5 @@
+#include "Circle/CircleFeedCache.h"
+#include "Circle/CircleFeedBanner.h"
 #include "Circle/RelaNameView.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include "Account/DoctorInfo.h"
 #include "Circle/BoolEstance.h"
 #include "Circle/CircleKeys.h"
+#include "Circle/CircleMeasure.h"
 #include "Circle/CirclePostParts.h"
 #include "Circle/CircleTexts.h"
 #include "Circle/InterestedCell.h"
@@ -57,21 +60,6 @@ constexpr const char* kCompleteProfile = "1";
 constexpr int kNobodySignedIn = 0;
 constexpr const char* kFriendFlag = "1";
 constexpr const char* kStrangerFlag = "0";
-constexpr double kBarInputX = 7;
-constexpr double kBarInputY = 5;
-constexpr double kBarInputRoom = 80;
-constexpr double kBarInputHeight = 33;
-constexpr double kBarTallInput = 70;
-constexpr double kBarTallRoom = 143;
-constexpr double kBarGrowthRoom = 73;
-constexpr double kBarPadding = 10;
-constexpr double kSendWidth = 60;
-constexpr double kBarBorder = 0.65;
-constexpr double kBarCorner = 6;
-constexpr double kBarFontSize = 14;
-constexpr double kEmptyMessageSeconds = 0.5;
-constexpr double kLongMessageSeconds = 1.0;
-const ui::Color kBarLine = ui::Color::rgba(0.8, 0.8, 0.8, 1);
 }  // namespace
 
 std::shared_ptr<RelaNameView> RelaNameView::create(ui::Rect frame) {
@@ -388,7 +376,7 @@ double RelaNameView::rowHeight(const RelaNameMode& post) {
   double height = RelaNameTableCell::getCellHeight(post);
   height += post.content.empty() ? kEmptyTextHeight : text;
   if (text > RelaNameTableCell::kFoldHeight) height += kFoldRoom;
-  height += RelaNameTableCell::mediaHeight(post);
+  height += CircleMeasure::mediaHeight(post);
   height += !post.praiselist.empty() || !post.commlist.empty() ? kListedGap : kUnlistedGap;
   if (base::intValue(post.commentNum) > kShownComments) height += kMoreComments;
   return height + kFixedParts;
@@ -499,9 +487,9 @@ void RelaNameView::scrollViewDidEndDragging(ui::ScrollView&, bool) {
 }
 
 void RelaNameView::scrollViewWillBeginDecelerating(ui::ScrollView& scrollView) {
-  if (&scrollView != YTableView_.get() || !commitView_) return;
-  commitView_->setHidden(true);
-  commitTf_->resignFirstResponder();
+  if (&scrollView != YTableView_.get() || !bar_) return;
+  bar_->view()->setHidden(true);
+  bar_->input()->resignFirstResponder();
 }
 
 // ---- What the rows ask for ----
@@ -585,7 +573,7 @@ void RelaNameView::pushMySelfInfoMation() {
 }
 
 void RelaNameView::shareThisMessage(const RelaNameMode& post) {
-  if (commitTf_) commitTf_->resignFirstResponder();
+  if (bar_) bar_->input()->resignFirstResponder();
   if (auto delegate = delegate_.lock()) delegate->shareTheMessage(post);
 }
 
@@ -595,8 +583,9 @@ void RelaNameView::commentListCommentUserTD(const std::string& userId, const std
                                             const std::string& dynamicId, const std::string&,
                                             const std::string& commitId, const std::string& userName, long) {
   showApperKeyBord();
-  commitTf_->setPlaceholder(userName.empty() ? std::string(texts::kCommentPlaceholder)
-                                             : base::text::format(texts::kReplyPlaceholderFormat, userName.c_str()));
+  bar_->input()->setPlaceholder(userName.empty()
+                                    ? std::string(texts::kCommentPlaceholder)
+                                    : base::text::format(texts::kReplyPlaceholderFormat, userName.c_str()));
   userID_ = userId;
   toUserID_ = toUserId;
   dynamicid_ = dynamicId;
@@ -621,132 +610,31 @@ void RelaNameView::showApperKeyBord() {
   addKeyboardTexifiledAndSendBtn();
 }
 
-RelaNameView::CommentBar RelaNameView::makeCommentBar(std::weak_ptr<ui::TextViewDelegate> delegate) {
-  const ui::Rect screen = ui::Screen::main().bounds();
-  CommentBar bar;
-  bar.view = ui::View::create({0, screen.height() - kBarBottomRoom, screen.width(), kBarHeight});
-  bar.view->setBackgroundColor(ui::Color::whiteColor());
-  bar.view->setBorderColor(kBarLine);
-  bar.view->setBorderWidth(kBarBorder);
-  bar.input = PlaceholderTextView::create({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarInputHeight});
-  bar.input->setBorderColor(kBarLine);
-  bar.input->setBorderWidth(kBarBorder);
-  bar.input->setCornerRadius(kBarCorner);
-  bar.input->setFont(ui::Font::systemFont(kBarFontSize));
-  bar.input->setDelegate(std::move(delegate));
-  bar.input->setPlaceholderColor(ui::Color::grayColor());
-  bar.view->addSubview(bar.input);
-  const ui::Rect input = bar.input->frame();
-  bar.send = ui::Button::create(ui::Button::Type::System,
-                                {input.x() + input.width() + 5, kBarInputY, kSendWidth, kBarInputHeight});
-  bar.send->setBorderColor(kBarLine);
-  bar.send->setBorderWidth(kBarBorder);
-  bar.send->setCornerRadius(kBarCorner);
-  bar.send->setTitle(texts::kSendComment, ui::Control::Normal);
-  bar.send->setTag(keys::kSendCommentTag);
-  bar.send->setTintColor(ui::Color::lightGrayColor());
-  bar.send->setBackgroundImage(ui::Image::named(keys::kSendCommentImage), ui::Control::Normal);
-  bar.view->addSubview(bar.send);
-  return bar;
-}
-
-bool RelaNameView::acceptsComment(PlaceholderTextView& input) {
-  return checkComment(input, kLongMessageSeconds) == CommentCheck::Accepted;
-}
-
-RelaNameView::CommentCheck RelaNameView::checkComment(PlaceholderTextView& input, double longMessageSeconds) {
-  const std::string text = input.text();
-  if (text.empty() || NSStringZV::empty(text)) {
-    HudHelper::showSuccess(texts::kEmptyComment);
-    base::dispatch::after(kEmptyMessageSeconds, [] { HudHelper::hideHUD(); });
-    return text.empty() ? CommentCheck::Empty : CommentCheck::Blank;
-  }
-  if (chineseTextLength(text) > kLongestComment) {
-    HudHelper::showSuccess(texts::kCommentTooLong);
-    base::dispatch::after(longMessageSeconds, [] { HudHelper::hideHUD(); });
-    const auto longest = static_cast<std::size_t>(kLongestComment);
-    if (base::text::utf16Length(text) > longest) input.setText(base::text::truncatedToUtf16Length(text, longest));
-    return CommentCheck::TooLong;
-  }
-  return CommentCheck::Accepted;
-}
-
 void RelaNameView::addKeyboardTexifiledAndSendBtn() {
-  if (commitView_) {
-    commitView_->setHidden(false);
+  if (bar_) {
+    bar_->view()->setHidden(false);
   } else {
-    CommentBar bar = makeCommentBar(std::weak_ptr<ui::TextViewDelegate>(selfAs<RelaNameView>()));
-    commitView_ = bar.view;
-    commitTf_ = bar.input;
-    sendButton_ = bar.send;
-    sendButton_->addTarget(selfAs<RelaNameView>(), &RelaNameView::sendbtnClickAction, ui::Control::TouchUpInside);
-    addSubview(commitView_);
+    bar_ = CircleCommentBar::create(selfAs<RelaNameView>());
+    addSubview(bar_->view());
   }
-  bringSubviewToFront(commitView_);
-  commitTf_->becomeFirstResponder();
+  bringSubviewToFront(bar_->view());
+  bar_->input()->becomeFirstResponder();
 }
 
 void RelaNameView::keyboardShow(const base::Notification& notice) {
-  if (commitView_) keyBoardHeight_ = commentBar().lift(notice);
+  if (bar_) bar_->lift(notice);
 }
 
 void RelaNameView::keyboardHide(const base::Notification& notice) {
-  if (commitView_) commentBar().drop(notice);
+  if (bar_) bar_->drop(notice);
 }
 
 void RelaNameView::textViewDidChange(ui::TextView& textView) {
-  if (!commitView_ || &textView != commitTf_.get() || isfirstEid_) return;
-  isfirstEid_ = commentBar().grow(keyBoardHeight_);
-}
-
-void RelaNameView::resetBar() { commentBar().reset(); }
-
-double RelaNameView::CommentBar::lift(const base::Notification& notice) const {
-  const double height = ui::Keyboard::frameEnd(notice.userInfo).height();
-  const double duration = base::doubleValue(base::member(notice.userInfo, ui::Keyboard::kDurationKey));
-  auto bar = view;
-  ui::View::animate(duration, [bar, height] { bar->setTransform(ui::Transform::translation(0, -height)); });
-  return height;
-}
-
-void RelaNameView::CommentBar::drop(const base::Notification& notice) const {
-  const double duration = base::doubleValue(base::member(notice.userInfo, ui::Keyboard::kDurationKey));
-  auto bar = view;
-  ui::View::animate(duration, [bar] { bar->setTransform(ui::Transform::identity()); });
-}
-
-namespace {
-// Puts `view` where it shows at `frame`, through the translation that lifts it over the
-// keyboard: the frame is where the bar shows, not where it stood before the lift.
-void showAt(ui::View& view, ui::Rect frame) {
-  const ui::Transform lift = view.transform();
-  view.setFrame(frame.offsetBy(-lift.tx, -lift.ty));
-}
-}  // namespace
-
-bool RelaNameView::CommentBar::grow(double keyboardHeight) const {
-  const ui::Rect screen = ui::Screen::main().bounds();
-  const double width = input->frame().width();
-  const ui::Size fits = input->sizeThatFits({width, std::numeric_limits<double>::max()});
-  if (fits.height > kBarTallest) {
-    showAt(*view, {0, screen.height() - keyboardHeight - kBarTallRoom, screen.width(), kBarTallest});
-    input->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarTallInput});
-    return true;
-  }
-  showAt(*view,
-         {0, screen.height() - keyboardHeight - fits.height - kBarGrowthRoom, screen.width(), fits.height + kBarPadding});
-  input->setFrame({kBarInputX, kBarInputY, std::max(fits.width, width), fits.height});
-  return false;
-}
-
-void RelaNameView::CommentBar::reset() const {
-  const ui::Rect screen = ui::Screen::main().bounds();
-  showAt(*view, {0, screen.height() - kBarBottomRoom, screen.width(), kBarHeight});
-  input->setFrame({kBarInputX, kBarInputY, screen.width() - kBarInputRoom, kBarInputHeight});
+  if (bar_ && &textView == bar_->input().get()) bar_->fit();
 }
 
 void RelaNameView::sendbtnClickAction(ui::Button&) {
-  if (!acceptsComment(*commitTf_)) return;
+  if (!bar_->accepts()) return;
   if (sendTimer_) sendTimer_->invalidate();
   // The text and the target as they stand at the tap on "评论": a comment started on
   // another post before the send fires does not take this one over.
@@ -754,14 +642,14 @@ void RelaNameView::sendbtnClickAction(ui::Button&) {
   comment.userid = userID_;
   comment.touserid = toUserID_;
   comment.dynamicid = dynamicid_;
-  comment.content = commitTf_->text();
+  comment.content = bar_->input()->text();
   comment.commentid = commitID_;
   auto weak = weakSelf<RelaNameView>();
   sendTimer_ = base::dispatch::after(kSendDelay, [weak, comment, nikeName = nikeName_] {
     if (auto view = weak.lock()) view->relaNameListtodoSomething(comment, nikeName);
   });
-  commitTf_->resignFirstResponder();
-  commitView_->setHidden(true);
+  bar_->input()->resignFirstResponder();
+  bar_->view()->setHidden(true);
 }
 
 void RelaNameView::relaNameListtodoSomething(const CircleApi::Comment& comment, const std::string& nikeName) {
@@ -796,7 +684,7 @@ void RelaNameView::commentAnswered(const CircleApi::Comment& comment, const std:
     post->commentNum = std::to_string(base::integerValue(post->commentNum) + 1);
     YTableView_->reloadData();
   }
-  if (!commitTf_) return;
-  commitTf_->setText({});
-  resetBar();
+  if (!bar_) return;
+  bar_->input()->setText({});
+  bar_->reset();
 }

@@ -5,9 +5,9 @@
 // page 1, pages on by pull-up and refreshes by pull-down, one request at a time (a page-1
 // request replaces a pending one). Above the list stands the unread-notices banner; section
 // 0 is the doctor-of-interest row, then one section per post. The rows hand it their
-// actions: it praises, writes comments and replies in its comment bar, deletes own comments
-// and posts, and opens name cards, the friend request, linked pages and the post's page. A
-// late answer finds its post by id and is dropped when the post has gone.
+// actions: it praises, writes comments and replies in its comment bar (CircleCommentBar),
+// deletes own comments and posts, and opens name cards, the friend request, linked pages and
+// the post's page. A late answer finds its post by id and is dropped when the post has gone.
 
 #include <functional>
 #include <memory>
@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "Circle/CircleApi.h"
+#include "Circle/CircleCommentBar.h"
+#include "Circle/CircleFeedBanner.h"
 #include "Circle/CircleFeedParts.h"
 #include "Circle/RelaNameMode.h"
 #include "Circle/messageMode.h"
@@ -26,7 +28,6 @@
 #include "Tool/RequestGeneration.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
-#include "ui/TextViewDelegate.h"
 #include "ui/View.h"
 
 namespace base {
@@ -43,15 +44,11 @@ class PlaceholderTextView;
 class RelaNameView : public ui::View,
                      public ui::TableViewDataSource,
                      public ui::TableViewDelegate,
-                     public ui::TextViewDelegate,
+                     public CircleCommentBarDelegate,
                      public relaNameTableCellDelegate {
  public:
-  // The comment bar: its place under the list and its tallest size.
-  static constexpr double kBarBottomRoom = 106;
-  static constexpr double kBarHeight = 43;
-  static constexpr double kBarTallest = 80;
+  // How long after the tap on "评论" a comment goes.
   static constexpr double kSendDelay = 0.2;
-  static constexpr double kLongestComment = 200;
   // The newest post id it shows and the profile flag of its own counters.
   using FirstIdBlock = std::function<void(const std::string& firstId, const std::string& isDoctor)>;
 
@@ -121,33 +118,6 @@ class RelaNameView : public ui::View,
   void pushMySelfInfoMation() override;
   void shareThisMessage(const RelaNameMode& post) override;
 
-  // A comment bar under a list: the white bar, its input and its send button ("评论"), whose
-  // target the owner sets.
-  struct CommentBar {
-    std::shared_ptr<ui::View> view;
-    std::shared_ptr<PlaceholderTextView> input;
-    std::shared_ptr<ui::Button> send;
-    // Up over the keyboard that the will-show `notice` announces, in the keyboard's time;
-    // answers the keyboard's height.
-    double lift(const base::Notification& notice) const;
-    // Down again with the keyboard.
-    void drop(const base::Notification& notice) const;
-    // The input fitted to its text above a keyboard `keyboardHeight` high, the bar growing
-    // upwards; once the text is taller than kBarTallest the bar takes its tallest size.
-    // Answers whether it did.
-    bool grow(double keyboardHeight) const;
-    // The bar and the input at their first frames.
-    void reset() const;
-  };
-  static CommentBar makeCommentBar(std::weak_ptr<ui::TextViewDelegate> delegate);
-  // The send checks: an empty or blank text, or one longer than kLongestComment (cut to
-  // it), is refused with its message.
-  static bool acceptsComment(PlaceholderTextView& input);
-  // What the send checks found.
-  enum class CommentCheck { Accepted, Empty, Blank, TooLong };
-  // The same checks, saying which refused; "请输入0~200字" stays `longMessageSeconds`.
-  static CommentCheck checkComment(PlaceholderTextView& input, double longMessageSeconds);
-
   // The comment bar.
   void showApperKeyBord();
   void addKeyboardTexifiledAndSendBtn();
@@ -157,6 +127,7 @@ class RelaNameView : public ui::View,
   // Sends the comment as it stood at the tap on "评论", to `nikeName` when it answers one.
   void relaNameListtodoSomething(const CircleApi::Comment& comment, const std::string& nikeName);
   void textViewDidChange(ui::TextView& textView) override;
+  void commentBarSend(ui::Button& send) override { sendbtnClickAction(send); }
 
   bool isRefshing() const { return isRefshing_; }
   const std::string& oldID() const { return oldID_; }
@@ -166,8 +137,9 @@ class RelaNameView : public ui::View,
   const userInfoMode& usermode() const { return usermode_; }
 
   const std::shared_ptr<ui::TableView>& YTableView() const { return YTableView_; }
-  const std::shared_ptr<ui::View>& commitView() const { return commitView_; }
-  const std::shared_ptr<PlaceholderTextView>& commitTf() const { return commitTf_; }
+  // The comment bar's view and input, once the bar has been shown.
+  std::shared_ptr<ui::View> commitView() const { return bar_ ? bar_->view() : nullptr; }
+  std::shared_ptr<PlaceholderTextView> commitTf() const { return bar_ ? bar_->input() : nullptr; }
   const CircleFeed::Banner& banner() const { return banner_; }
 
   // The height of a post's row.
@@ -213,8 +185,6 @@ class RelaNameView : public ui::View,
   void presentLogin();
   void pushOnVc(const std::shared_ptr<ui::ViewController>& screen);
   void openCard(const std::string& userid, const std::string& friendFlag);
-  void resetBar();
-  CommentBar commentBar() const { return {commitView_, commitTf_, sendButton_}; }
   std::string pid_;
   std::weak_ptr<relaNameViewDelegate> delegate_;
   std::weak_ptr<ui::ViewController> vc_;
@@ -247,11 +217,7 @@ class RelaNameView : public ui::View,
   std::shared_ptr<ui::View> placeholder_;
   CircleFeed::Banner banner_;
   std::shared_ptr<ui::TableView> YTableView_;
-  std::shared_ptr<ui::View> commitView_;
-  std::shared_ptr<PlaceholderTextView> commitTf_;
-  std::shared_ptr<ui::Button> sendButton_;
-  double keyBoardHeight_ = 0;
-  bool isfirstEid_ = false;
+  std::shared_ptr<CircleCommentBar> bar_;
   bool keyboardObserved_ = false;
   // The target of the comment being written, as its last start gave it.
   std::string userID_;

@@ -432,8 +432,7 @@ void DownLoadViewController::startDownload() {
   if (!name) return HudHelper::showError(texts::kDownFailed);
   model_->pathToFile = LiteratureScreens::downloadFolder().string();
   model_->taskName = *name;
-  model_->state = articleDetailMode::Downloading;
-  LiteratureScreens::downloadManager()->startDownload(model_->bdLoader());
+  model_->start(*LiteratureScreens::downloadManager());
   isDownLoad_ = true;
   isStartDownLoad_ = true;
   isArtDown_ = true;

@@ -13,6 +13,11 @@ std::shared_ptr<BlobDownloader> articleDetailMode::bdLoader() {
   return bdLoader_;
 }
 
+void articleDetailMode::start(BlobDownloadManager& manager) {
+  state = Downloading;
+  manager.startDownload(bdLoader());
+}
+
 bool articleDetailMode::isRunning() const {
   return bdLoader_ && bdLoader_->isHandedOver() && !bdLoader_->isFinished() && !bdLoader_->isDetached();
 }

@@ -62,6 +62,8 @@ struct articleDetailMode : BlobDownloaderDelegate, DownloadTask, std::enable_sha
   std::shared_ptr<BlobDownloader> bdLoader();
   const std::shared_ptr<BlobDownloader>& currentLoader() const { return bdLoader_; }
   void setBdLoader(std::shared_ptr<BlobDownloader> loader) { bdLoader_ = std::move(loader); }
+  // Starts a new attempt on `manager` (state 1) with a new downloader (bdLoader()).
+  void start(BlobDownloadManager& manager);
   // Whether the current downloader is in a manager's hands and has not ended.
   bool isRunning() const;
   // Stops the current downloader, keeping its partial file and the model's state.

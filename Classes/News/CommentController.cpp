@@ -1,8 +1,8 @@
 #include "News/CommentController.h"
 
-#include "Account/DoctorInfo.h"
 #include "News/CommentComposer.h"
 #include "News/CommentDraft.h"
+#include "News/NewsApi.h"
 #include "News/NewsKeys.h"
 #include "News/NewsTexts.h"
 #include "News/ShareView.h"
@@ -23,8 +23,6 @@
 #include "ui/Label.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/NavigationController.h"
-#include "ui/RefreshFooter.h"
-#include "ui/RefreshHeader.h"
 #include "ui/RemoteImage.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
@@ -36,7 +34,18 @@ namespace {
 
 namespace texts = NewsTexts::Comments;
 
-constexpr double kFooterHeight = 0.00001;
+const CommentListController::Kind kArticleComments = {
+    .board = CommentBoard::Articles,
+    .title = texts::kTitle,
+    .praiseType = CommentCell::kNewsPraise,
+    .loadRefused = texts::kLoadRefused,
+    .loadFailed = texts::kLoadFailed,
+    .loadMessageSeconds = CommentListController::kMessageSeconds,
+    .sendRefused = texts::kSendRefused,
+    .sendFailed = texts::kSendFailed,
+    .answersWithoutId = true,
+    .loadingWhileSending = false,
+};
 
 ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::grayColor()); }
 
@@ -61,20 +70,13 @@ void absorbTaps(ui::View& view) { view.addGestureRecognizer(ui::TapGestureRecogn
 
 }  // namespace
 
+CommentController::CommentController() : CommentListController(kArticleComments) {}
+
 void CommentController::viewDidLoad() {
-  BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  CommentListController::viewDidLoad();
   UIViewControllerDismissKeyboard::setupForDismissKeyboard(*this);
-  setEdgesForExtendedLayout(ui::RectEdgeNone);
-  pid_ = DoctorInfo::doctorInfo().pid;
   auto self = selfAs<CommentController>();
   auto weak = weakSelf<CommentController>();
-  page_ = 1;
-
-  tbComment_ = ui::TableView::create(view()->bounds());
-  tbComment_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-  tbComment_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
-  view()->addSubview(tbComment_);
 
   strip_ = ui::View::create();
   strip_->setBackgroundColor(hex("#f8f8f8"));
@@ -86,16 +88,7 @@ void CommentController::viewDidLoad() {
   strip_->addSubview(shareBtn_);
   view()->addSubview(strip_);
 
-  cover_ = ui::View::create();
-  cover_->setBackgroundColor(ui::Color::blackColor());
-  cover_->setAlpha(0);
-  cover_->setHidden(true);
-  auto coverTap = ui::TapGestureRecognizer::create();
-  coverTap->addAction([weak](ui::GestureRecognizer&) {
-    if (auto screen = weak.lock()) screen->tapsAction();
-  });
-  cover_->addGestureRecognizer(coverTap);
-  view()->addSubview(cover_);
+  addCover();
 
   superView_ = ui::View::create();
   superView_->setBackgroundColor(ui::Color::whiteColor());
@@ -112,9 +105,10 @@ void CommentController::viewDidLoad() {
   tfComment_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
   commentView_->addSubview(tfComment_);
   superView_->addSubview(commentView_);
-  sendBtn_ = stripButton(texts::kSend);
-  sendBtn_->addTarget(self, &CommentController::commentAction, ui::Control::TouchUpInside);
-  superView_->addSubview(sendBtn_);
+  sendButton_ = stripButton(texts::kSend);
+  sendButton_->addTarget(selfAs<CommentListController>(), &CommentListController::commentAction,
+                         ui::Control::TouchUpInside);
+  superView_->addSubview(sendButton_);
   absorbTaps(*superView_);
   view()->addSubview(superView_);
   subCommentViewH_ = ui::LayoutConstraint::create(view(), kBarHeight);
@@ -136,19 +130,12 @@ void CommentController::viewDidLoad() {
                      [weak](const base::Notification&) {
                        if (auto screen = weak.lock()) screen->textFieldDidChange();
                      });
-
-  loadData(true);
-  tbComment_->setRefreshHeader(ui::RefreshHeader::create([weak] {
-    if (auto screen = weak.lock()) screen->loadData(true);
-  }));
-  tbComment_->setRefreshFooter(ui::RefreshFooter::create([weak] {
-    if (auto screen = weak.lock()) screen->loadData(false);
-  }));
+  startLoading();
 }
 
 void CommentController::viewWillAppear(bool animated) {
   BasicViewController::viewWillAppear(animated);
-  const auto draft = commentDraft(articleModel_.id, pid_);
+  const auto draft = commentDraft(articleModel_.id, pid());
   if (draft && !NSStringZV::empty(*draft)) {
     nonameView_->tvComment()->setText(*draft);
     nonameView_->showCount(base::text::utf16Length(*draft));
@@ -157,7 +144,7 @@ void CommentController::viewWillAppear(bool animated) {
 
 void CommentController::viewWillDisappear(bool animated) {
   BasicViewController::viewWillDisappear(animated);
-  if (backResumeBlock_) backResumeBlock_(commentNums_);
+  if (backResumeBlock_) backResumeBlock_(commentCount_);
   storeDraft();
 }
 
@@ -193,123 +180,8 @@ void CommentController::layoutBars() {
   shareBtn_->setFrame({width / 2, 0, width / 2, kStripHeight});
   cover_->setFrame(bounds);
   const double barHeight = subCommentViewH_->constant();
-  superView_->setFrame({0, bounds.height() - subCommentViewMaxY_->constant() - barHeight, width, barHeight});
-  commentView_->setFrame({10, 7, width - 80, barHeight - 14});
-  tfComment_->setFrame({5, 0, width - 90, barHeight - 14});
-  sendBtn_->setFrame({width - 65, 7, 55, barHeight - 14});
+  placeBar({0, bounds.height() - subCommentViewMaxY_->constant() - barHeight, width, barHeight});
   nonameView_->place(bounds);
-}
-
-// ---- Loading ----
-
-void CommentController::loadData(bool firstPage) {
-  if (!firstPage && loading_) {
-    // The load on its way brings its page; this pull waits for none.
-    if (auto footer = tbComment_->refreshFooter()) footer->endRefreshing();
-    return;
-  }
-  if (firstPage) page_ = 1;
-  const RequestGeneration::Ticket ticket = ticket_.start();
-  loading_ = true;
-  addLoading();
-  auto weak = weakSelf<CommentController>();
-  NewsApi::commentList(articleModel_.id, page_,
-                       [weak, ticket, firstPage](const ApiAnswer<NewsApi::ArticlePage>& answer) {
-                         auto screen = weak.lock();
-                         if (!screen) return;
-                         screen->removeLoading();
-                         // A later first page has taken over.
-                         if (!screen->ticket_.isLatest(ticket)) return;
-                         screen->loading_ = false;
-                         screen->received(firstPage, answer);
-                       });
-}
-
-void CommentController::received(bool firstPage, const ApiAnswer<NewsApi::ArticlePage>& answer) {
-  auto footer = tbComment_->refreshFooter();
-  if (footer) footer->setHidden(false);
-  if (!answer.isAccepted()) {
-    endRefreshing();
-    showFor(true, answer.isFailed() ? texts::kLoadFailed : texts::kLoadRefused);
-    return;
-  }
-  (void)firstPage;
-  if (page_ == 1) arrComment_.clear();
-  const auto& rows = answer.value().rows;
-  for (const auto& row : rows) arrComment_.push_back(CommentModel::from(row));
-  if (rows.empty()) {
-    if (page_ != 1) {
-      HudHelper::showMessage(texts::kNoMoreRows);
-      base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
-    }
-    if (footer) footer->setHidden(true);
-  }
-  ++page_;
-  tbComment_->reloadData();
-  endRefreshing();
-}
-
-void CommentController::endRefreshing() {
-  if (auto footer = tbComment_->refreshFooter()) footer->endRefreshing();
-  if (auto header = tbComment_->refreshHeader()) header->endRefreshing();
-}
-
-// ---- The table ----
-
-int CommentController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(arrComment_.size()); }
-
-std::shared_ptr<ui::TableViewCell> CommentController::cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                          const ui::IndexPath& path) {
-  auto weak = weakSelf<CommentController>();
-  return CommentCell::rowWithTableView(tableView, arrComment_.at(static_cast<std::size_t>(path.row)),
-                                       CommentCell::kNewsPraise,
-                                       std::weak_ptr<CommentCellDelegate>(selfAs<CommentController>()),
-                                       [weak](const CommentModel& comment, int flag) {
-                                         if (auto screen = weak.lock()) screen->rowCalled(comment, flag);
-                                       });
-}
-
-std::optional<double> CommentController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
-  return CommentCell::getCellHeightWithCommentModel(arrComment_.at(static_cast<std::size_t>(path.row)));
-}
-
-std::optional<double> CommentController::heightForHeaderInSection(ui::TableView&, int) {
-  return CommentCell::kCountHeaderHeight;
-}
-
-std::optional<double> CommentController::heightForFooterInSection(ui::TableView&, int) { return kFooterHeight; }
-
-std::shared_ptr<ui::View> CommentController::viewForHeaderInSection(ui::TableView&, int) {
-  return CommentCell::countHeader(commentNums_);
-}
-
-void CommentController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) {
-  tableView.deselectRowAtIndexPath(path, true);
-}
-
-// ---- Calls from the rows ----
-
-void CommentController::rowCalled(const CommentModel& comment, int flag) {
-  if (flag == CommentCell::kReplyFlag) {
-    commentModel_ = comment;
-    flag_ = Target::Comment;
-    focusReplyBar(comment.author().name);
-    return;
-  }
-  countPraise(arrComment_, comment);
-  tbComment_->reloadData();
-}
-
-void CommentController::commentCell(CommentCell&, const std::string& name, const SubListModel& reply) {
-  subListModel_ = reply;
-  flag_ = Target::Reply;
-  focusReplyBar(name);
-}
-
-void CommentController::focusReplyBar(const std::string& name) {
-  tfComment_->setText("");
-  tfComment_->setPlaceholder(base::text::format(texts::kReplyTo, name.c_str()));
-  tfComment_->becomeFirstResponder();
 }
 
 // ---- The keyboard, the bar and the panel ----
@@ -350,10 +222,7 @@ void CommentController::keyboardWillChangeFrame(const base::Value& userInfo) {
 
 void CommentController::tapsAction() {
   if (!tbComment_) return;
-  if (NSStringZV::empty(tfComment_->text())) {
-    tfComment_->setPlaceholder(texts::kPlaceholder);
-    flag_ = Target::Article;
-  }
+  resetTargetIfBlank();
   auto self = selfAs<CommentController>();
   if (nonameView_->tvComment()->isFirstResponder()) {
     nonameView_->tvComment()->resignFirstResponder();
@@ -409,45 +278,15 @@ bool CommentController::textFieldShouldReturn(ui::TextField&) { return true; }
 void CommentController::storeDraft() {
   const std::string text = nonameView_->tvComment()->text();
   if (NSStringZV::empty(text)) return;
-  storeCommentDraft(articleModel_.id, pid_, text);
+  storeCommentDraft(articleModel_.id, pid(), text);
 }
 
 // ---- Sending ----
 
-void CommentController::commentAction(ui::Button& sender) {
-  sender.setEnabled(false);
-  std::optional<CommentTarget> target = CommentTarget::article();
-  if (flag_ == Target::Comment) target = CommentTarget::toComment(commentModel_);
-  if (flag_ == Target::Reply) target = CommentTarget::toReply(subListModel_);
-  // Without the id of the comment it answers, a reply would go out as a comment.
-  if (!target) {
-    sender.setEnabled(true);
-    return showFor(true, texts::kSendRefused);
-  }
-  if (target->toUserid == pid_) {
-    sender.setEnabled(true);
-    return showFor(true, texts::kSelfReply);
-  }
-  const std::string text = tfComment_->text();
-  if (NSStringZV::empty(text)) {
-    sender.setEnabled(true);
-    return showFor(true, texts::kBlank);
-  }
-  std::weak_ptr<ui::Button> button = sender.weakSelf<ui::Button>();
-  auto weak = weakSelf<CommentController>();
-  NewsApi::comment(text, target->toUserid, pid_, target->pid, articleModel_.id, std::nullopt,
-                   [weak, button](const ApiAnswer<std::string>& answer) {
-                     if (auto send = button.lock()) send->setEnabled(true);
-                     if (!answer.isAccepted())
-                       return showFor(true, answer.isFailed() ? texts::kSendFailed : texts::kSendRefused);
-                     auto screen = weak.lock();
-                     if (!screen) return;
-                     screen->page_ = 1;
-                     screen->tfComment_->setText("");
-                     screen->tapsAction();
-                     screen->loadData(true);
-                     screen->tbComment_->reloadData();
-                   });
+bool CommentController::maySend(const std::string& text, const CommentTarget& target) {
+  if (target.toUserid == pid()) return refuse(texts::kSelfReply);
+  if (NSStringZV::empty(text)) return refuse(texts::kBlank);
+  return true;
 }
 
 void CommentController::nameCommentAction(ui::Button& sender) {
@@ -459,7 +298,8 @@ void CommentController::nameCommentAction(ui::Button& sender) {
   }
   auto weak = weakSelf<CommentController>();
   const auto target = CommentTarget::article();
-  NewsApi::comment(text, target.toUserid, pid_, target.pid, articleModel_.id, CommentComposer::levelOf(sender),
+  NewsApi::comment(CommentBoard::Articles, text, target.toUserid, pid(), target.pid, articleModel_.id,
+                   CommentComposer::levelOf(sender),
                    [weak](const ApiAnswer<std::string>& answer) {
                      auto screen = weak.lock();
                      if (!screen) return;
@@ -471,10 +311,9 @@ void CommentController::nameCommentAction(ui::Button& sender) {
                      composer.tvComment()->setText("");
                      composer.showCount(0);
                      composer.restHeights(false);
-                     removeCommentDraft(screen->articleModel_.id, screen->pid_);
-                     screen->page_ = 1;
-                     ++screen->commentNums_;
-                     if (screen->backResumeBlock_) screen->backResumeBlock_(screen->commentNums_);
+                     removeCommentDraft(screen->articleModel_.id, screen->pid());
+                     ++screen->commentCount_;
+                     if (screen->backResumeBlock_) screen->backResumeBlock_(screen->commentCount_);
                      screen->tapsAction();
                      screen->loadData(true);
                      showFor(false, texts::kSent);

@@ -6,10 +6,7 @@
 // addressed to that comment or reply; the panel writes on the article, in the doctor's
 // name or anonymously, and raises the count, which the opener hears at once and whenever
 // the screen goes away. The panel's text waits as the article's draft, which the article
-// page shares.
-//
-// One load at a time: a first page (pull-down or after a send) supersedes whatever else is
-// on its way, whose reply is dropped; a pull-up while a load is on its way waits for none.
+// page shares. The list and the bar's answers are CommentListController's.
 
 #include <functional>
 #include <memory>
@@ -18,45 +15,31 @@
 #include <vector>
 
 #include "News/ArticleModel.h"
-#include "News/CommentCell.h"
-#include "News/CommentModel.h"
-#include "News/NewsApi.h"
-#include "Tool/BasicViewController.h"
-#include "Tool/RequestGeneration.h"
+#include "News/CommentListController.h"
 #include "base/Value.h"
-#include "ui/TableViewDataSource.h"
-#include "ui/TableViewDelegate.h"
 #include "ui/TextFieldDelegate.h"
 #include "ui/TextViewDelegate.h"
 
 namespace ui {
-class Button;
-class TableView;
-class TextField;
-class View;
 class LayoutConstraint;
 }  // namespace ui
 class CommentComposer;
 class ShareView;
 
-class CommentController : public BasicViewController,
-                          public ui::TableViewDataSource,
-                          public ui::TableViewDelegate,
-                          public ui::TextViewDelegate,
-                          public ui::TextFieldDelegate,
-                          public CommentCellDelegate {
+class CommentController : public CommentListController, public ui::TextViewDelegate, public ui::TextFieldDelegate {
  public:
   static constexpr double kStripHeight = 44;
-  static constexpr double kBarHeight = 44;
-  static constexpr double kMessageSeconds = 0.5;
   static constexpr double kKeyboardSeconds = 0.25;
   static constexpr double kCoverAlpha = 0.2;
 
+  CommentController();
+
   // Set by the opener before the screen is shown.
-  int commentNums() const { return commentNums_; }
-  void setCommentNums(int count) { commentNums_ = count; }
+  int commentNums() const { return commentCount_; }
+  void setCommentNums(int count) { commentCount_ = count; }
   void setBackResumeBlock(std::function<void(int count)> block) { backResumeBlock_ = std::move(block); }
   const ArticleModel& articleModel() const { return articleModel_; }
+  std::string themeid() const override { return articleModel_.id; }
   void setArticleModel(ArticleModel model) { articleModel_ = std::move(model); }
 
   void viewDidLoad() override;
@@ -66,10 +49,6 @@ class CommentController : public BasicViewController,
   void viewDidLayoutSubviews() override;
   void comeBack() override;
 
-  // Loads the page `page` names; `firstPage` starts again from page 1.
-  void loadData(bool firstPage);
-  // The reply bar's send.
-  void commentAction(ui::Button& sender);
   // The panel's sends.
   void nameCommentAction(ui::Button& sender);
   // "写评论": opens the panel.
@@ -78,63 +57,30 @@ class CommentController : public BasicViewController,
   void tapsAction();
   void shareAction();
 
-  // The rows shown.
-  const std::vector<CommentModel>& comments() const { return arrComment_; }
-
-  int numberOfRowsInSection(ui::TableView& tableView, int section) override;
-  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
-                                                           const ui::IndexPath& path) override;
-  std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
-  std::optional<double> heightForHeaderInSection(ui::TableView& tableView, int section) override;
-  std::optional<double> heightForFooterInSection(ui::TableView& tableView, int section) override;
-  std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, int section) override;
-  void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
-
   bool shouldChangeTextInRange(ui::TextView& textView, base::text::Range range,
                                const std::string& replacement) override;
   void textViewDidChange(ui::TextView& textView) override;
   void textFieldDidEndEditing(ui::TextField& textField) override;
   bool textFieldShouldReturn(ui::TextField& textField) override;
 
-  void commentCell(CommentCell& cell, const std::string& name, const SubListModel& reply) override;
+ protected:
+  bool maySend(const std::string& text, const CommentTarget& target) override;
+  void lowerBar() override { tapsAction(); }
+  void coverTapped() override { tapsAction(); }
 
  private:
-  // Whom the reply bar answers.
-  enum class Target { Article, Comment, Reply };
-
-  void received(bool firstPage, const ApiAnswer<NewsApi::ArticlePage>& answer);
-  void endRefreshing();
   void keyboardWillChangeFrame(const base::Value& userInfo);
   void textFieldDidChange();
-  void focusReplyBar(const std::string& name);
-  void rowCalled(const CommentModel& comment, int flag);
   void storeDraft();
   void layoutBars();
 
-  int commentNums_ = 0;
   std::function<void(int)> backResumeBlock_;
   ArticleModel articleModel_;
 
-  std::string pid_;
-  int page_ = 1;
-  std::vector<CommentModel> arrComment_;
-  Target flag_ = Target::Article;
-  CommentModel commentModel_;
-  SubListModel subListModel_;
-  // The load whose reply counts, and whether one is on its way.
-  RequestGeneration ticket_;
-  bool loading_ = false;
-
-  std::shared_ptr<ui::TableView> tbComment_;
   std::shared_ptr<ui::View> strip_;
   std::shared_ptr<ui::Button> writeBtn_;
   std::shared_ptr<ui::Button> shareBtn_;
-  std::shared_ptr<ui::View> superView_;
-  std::shared_ptr<ui::View> commentView_;
-  std::shared_ptr<ui::TextField> tfComment_;
-  std::shared_ptr<ui::Button> sendBtn_;
   std::shared_ptr<CommentComposer> nonameView_;
-  std::shared_ptr<ui::View> cover_;
   std::shared_ptr<ui::LayoutConstraint> subCommentViewMaxY_;
   std::shared_ptr<ui::LayoutConstraint> subCommentViewH_;
   std::shared_ptr<ShareView> shareView_;

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Tool/ApiPage.h"
 #include "base/KeyValue.h"
 #include "base/Value.h"
 
@@ -130,4 +131,14 @@ struct CommentTarget {
   static std::optional<CommentTarget> toComment(const CommentModel& comment);
   // Nothing when the reply names no comment it belongs to.
   static std::optional<CommentTarget> toReply(const SubListModel& reply);
+};
+
+// What comments are written on: a news article, or a clinical guide, whose comments the
+// handbook's server keeps with the same commands.
+enum class CommentBoard { Articles, Guides };
+
+// A page of comments, and the count of comments on what they are written on when the reply
+// gives it (a guide's does).
+struct CommentPage : ApiPage<CommentModel> {
+  std::optional<int> commentNum;
 };

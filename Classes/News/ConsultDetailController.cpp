@@ -615,7 +615,7 @@ void ConsultDetailController::commentTypeAction(ui::Button& sender) {
     return nonameView_->setSendEnabled(true);
   }
   auto weak = weakSelf<ConsultDetailController>();
-  NewsApi::comment(text, "0", pid_, "0", articleModel_.id, CommentComposer::levelOf(sender),
+  NewsApi::comment(CommentBoard::Articles, text, "0", pid_, "0", articleModel_.id, CommentComposer::levelOf(sender),
                    [weak](const ApiAnswer<std::string>& answer) {
                      auto self = weak.lock();
                      if (!self) return;

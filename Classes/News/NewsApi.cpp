@@ -51,10 +51,11 @@ void postRows(std::string_view path, const base::Value& parameters, ApiDone<News
       ApiReply::failing(done));
 }
 
-// Posts a news command whose acceptance says no more than its `msg`.
-void postForMessage(const base::Value& parameters, ApiDone<std::string> done) {
+// Posts a command whose acceptance says no more than its `msg`, to the news unless told.
+void postForMessage(const base::Value& parameters, ApiDone<std::string> done,
+                    std::string_view path = ApiPaths::kNews) {
   ApiOperationManager::manager()->POST(
-      std::string(ApiPaths::kNews), parameters,
+      std::string(path), parameters,
       ApiReply::answering<std::string>(
           done, [](const base::Value& reply) { return ApiAnswer<std::string>::accepted(ApiReply::message(reply)); }),
       ApiReply::failing(done));
@@ -176,7 +177,24 @@ void NewsApi::searchNews(const std::string& title, int page, ApiDone<ArticlePage
   postRows(ApiPaths::kNews, parameters, std::move(done));
 }
 
-void NewsApi::commentList(const std::string& themeid, int page, ApiDone<ArticlePage> done) {
+namespace {
+
+std::string_view pathOf(CommentBoard board) {
+  return board == CommentBoard::Articles ? ApiPaths::kNews : ApiPaths::kHandbook;
+}
+
+CommentPage guideCommentPageFrom(const base::Value& reply) {
+  CommentPage page;
+  page.rows = CommentPage::rowsOf(base::member(reply, "list"),
+                                           [](const base::Value& row) { return CommentModel::from(row); });
+  const base::Value& count = base::member(reply, "commentNum");
+  page.commentNum = count.is_number() || count.is_string() ? base::intValue(count) : 0;
+  return page;
+}
+
+}  // namespace
+
+void NewsApi::commentList(CommentBoard board, const std::string& themeid, int page, ApiDone<CommentPage> done) {
   base::Value parameters = base::Value::object();
   parameters["c"] = "comment";
   parameters["a"] = "list";
@@ -184,12 +202,26 @@ void NewsApi::commentList(const std::string& themeid, int page, ApiDone<ArticleP
   parameters["page"] = page;
   parameters["pagesize"] = kCommentPageSize;
   parameters["sign"] = ApiSign::constant(themeid);
-  postRows(ApiPaths::kNews, parameters, std::move(done));
+  if (board == CommentBoard::Guides) {
+    ApiOperationManager::manager()->POST(
+        std::string(pathOf(board)), parameters,
+        ApiReply::answering<CommentPage>(
+            done, [](const base::Value& reply) { return ApiAnswer<CommentPage>::accepted(guideCommentPageFrom(reply)); }),
+        ApiReply::failing(done));
+    return;
+  }
+  postRows(pathOf(board), parameters, [done = std::move(done)](const ApiAnswer<ArticlePage>& answer) {
+    if (!done) return;
+    if (!answer.isAccepted()) return done(answer.as<CommentPage>());
+    CommentPage comments;
+    for (const auto& row : answer.value().rows) comments.rows.push_back(CommentModel::from(row));
+    done(ApiAnswer<CommentPage>::accepted(std::move(comments)));
+  });
 }
 
-void NewsApi::comment(const std::string& content, const std::string& toUserid, const std::string& userid,
-                      const std::string& pid, const std::string& themeid, std::optional<int> level,
-                      ApiDone<std::string> done) {
+void NewsApi::comment(CommentBoard board, const std::string& content, const std::string& toUserid,
+                      const std::string& userid, const std::string& pid, const std::string& themeid,
+                      std::optional<int> level, ApiDone<std::string> done) {
   base::Value parameters = base::Value::object();
   parameters["c"] = "comment";
   parameters["a"] = "comment";
@@ -200,7 +232,7 @@ void NewsApi::comment(const std::string& content, const std::string& toUserid, c
   parameters["themeid"] = themeid;
   if (level) parameters["level"] = *level;
   parameters["sign"] = ApiSign::of({userid, toUserid, themeid});
-  postForMessage(parameters, std::move(done));
+  postForMessage(parameters, std::move(done), pathOf(board));
 }
 
 void NewsApi::praiseComment(int id, const std::string& userid, ApiDone<int> done) {

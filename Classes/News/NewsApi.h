@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "News/CommentModel.h"
 #include "News/StateModel.h"
 #include "Tool/ApiAnswer.h"
 #include "Tool/ApiPage.h"
@@ -51,16 +52,19 @@ class NewsApi {
   // accepted with the reply's `msg`, a repeated praise refused with the server's words.
   static void praiseArticle(const std::string& articleId, const std::string& pid, ApiDone<std::string> done);
 
-  // "comment"/"list": page `page` of the comments on article `themeid`, ten a page, signed
-  // with the id. A `list` that is there but is no list fails.
   static constexpr int kCommentPageSize = 10;
-  static void commentList(const std::string& themeid, int page, ApiDone<ArticlePage> done);
-  // "comment"/"comment": a comment (`toUserid` and `pid` "0") or a reply by the doctor
-  // `userid` on article `themeid`, with `level` only when given; signed with the doctor, the
-  // addressee and the article. Accepted with the reply's `msg`; a reply without a `code` fails.
-  static void comment(const std::string& content, const std::string& toUserid, const std::string& userid,
-                      const std::string& pid, const std::string& themeid, std::optional<int> level,
-                      ApiDone<std::string> done);
+  // "comment"/"list" on `board` (an article's at the news path, a guide's at the handbook's):
+  // page `page` (1-based) of the comments on `themeid`, ten a page, signed with the id. An
+  // article's reply without `code`, or whose `list` is there but is no list, fails; a guide's
+  // without `code` is refused, reads a missing or odd `list` as an empty page, and carries its
+  // `commentNum` (0 when it is no number).
+  static void commentList(CommentBoard board, const std::string& themeid, int page, ApiDone<CommentPage> done);
+  // "comment"/"comment" on `board`: a comment (`toUserid` and `pid` "0") or a reply by the
+  // doctor `userid` on `themeid`, with `level` only when given; signed with the doctor, the
+  // addressee and the id. Accepted with the reply's `msg`; a reply without a `code` is refused.
+  static void comment(CommentBoard board, const std::string& content, const std::string& toUserid,
+                      const std::string& userid, const std::string& pid, const std::string& themeid,
+                      std::optional<int> level, ApiDone<std::string> done);
   // "praise"/"actionAdd": the praise of news comment `id` by the doctor `userid`. Accepted
   // with the reply's `code`, whatever it is; a reply without one fails.
   static void praiseComment(int id, const std::string& userid, ApiDone<int> done);

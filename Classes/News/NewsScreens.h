@@ -1,9 +1,9 @@
 #pragma once
 // What other subsystems may open of the news: the news list, an article's page, a shared
 // article's page, the search screen with a search of the opener's, and the share sheet of a
-// page; with the article and the search source that cross with them. Also the comment row
-// with its records and the one-line comment bar, which the clinical guides' comments show,
-// and the reading of a detail page's state, which the handbook pages share.
+// page; with the article and the search source that cross with them. Also the comment list,
+// its row with its records and the one-line comment bar, which the clinical guides' comments
+// show, and the reading of a detail page's state, which the handbook pages share.
 
 #include <functional>
 #include <memory>
@@ -14,6 +14,7 @@
 #include "News/ArticleModel.h"
 #include "News/CommenView.h"
 #include "News/CommentCell.h"
+#include "News/CommentListController.h"
 #include "News/CommentModel.h"
 #include "News/StateModel.h"
 #include "Tool/ApiAnswer.h"

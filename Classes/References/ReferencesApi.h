@@ -108,24 +108,4 @@ class ReferencesApi {
   // "check"/"list": page `page` of the examinations of category `id` for the doctor
   // `userid` ("0" for a visitor), twenty a page, signed with the id. Rows carry `title`.
   static void checkList(const std::string& id, int page, const std::string& userid, ApiDone<HandbookPage> done);
-
-  // ReplyClinicGuideViewController: the comments of a guide.
-  static constexpr int kCommentPageSize = 10;
-  // A page of a guide's comments, and the guide's comment count.
-  struct CommentPage : ApiPage<CommentModel> {
-    int commentNum = 0;
-  };
-  // The comments of an accepted list reply: a `list` that is missing, null or no list is an
-  // empty page, entries that are no objects are skipped; a `commentNum` that is no number
-  // counts 0.
-  static CommentPage commentPageFrom(const base::Value& reply);
-  // "comment"/"list": page `page` (1-based) of the comments on guide `themeid`, ten a page,
-  // signed with the guide.
-  static void commentList(const std::string& themeid, int page, ApiDone<CommentPage> done);
-  // "comment"/"comment": the doctor `userid` writes `content` on guide `themeid`, as a
-  // comment (`toUserid` and `pid` "0") or a reply to `toUserid` under the comment `pid`;
-  // signed with the doctor, the addressee and the guide. Code 0 is accepted with the
-  // reply's `msg`.
-  static void comment(const std::string& content, const std::string& toUserid, const std::string& userid,
-                      const std::string& pid, const std::string& themeid, ApiDone<std::string> done);
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Circle/BoolEstance.h"
+#include "Circle/CircleFeedCache.h"
 #include "Circle/CircleFeedParts.h"
 #include "Circle/InterestedCell.h"
 #include "Circle/NoRelaNameView.h"

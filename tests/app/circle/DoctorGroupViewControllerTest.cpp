@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Circle/CircleFeedParts.h"
+#include "Circle/CirclePostShare.h"
 #include "Circle/CircleScreens.h"
 #include "Circle/DoctorGroupViewController.h"
 #include "Circle/FalseReDetailViewController.h"

@@ -1,6 +1,6 @@
 // A literature record's download task: its state and progress follow its downloader, its
 // observer hears each change through upDownLoadTaskModel (never the guides' report), and
-// every start takes a fresh downloader.
+// every start takes a fresh downloader and sets the task downloading.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +75,22 @@ TEST_F(LiteratureTaskTest, EveryCallMakesAFreshLiteratureDownloaderReportingToTh
     EXPECT_EQ(loader->delegate().lock(), model);
   }
   EXPECT_EQ(second->pathToFile(), model->pathToFile + "/id=qk-1&db=10086.pdf");
+}
+
+TEST_F(LiteratureTaskTest, AStartHandsAFreshDownloaderToTheManagerAndTheTaskIsDownloading) {
+  auto model = task();
+  auto manager = LiteratureScreens::downloadManager();
+  model->start(*manager);
+  const auto first = model->currentLoader();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->isHandedOver());
+  EXPECT_EQ(model->state, articleDetailMode::Downloading);
+  model->stopDownload();
+  model->start(*manager);
+  EXPECT_NE(model->currentLoader(), first) << "a new attempt, a new downloader";
+  EXPECT_TRUE(model->currentLoader()->isHandedOver());
+  EXPECT_EQ(model->state, articleDetailMode::Downloading);
+  model->stopDownload();
 }
 
 TEST_F(LiteratureTaskTest, AnObserverOfGuidesOnlyHearsNothingYetTheTaskMoves) {
