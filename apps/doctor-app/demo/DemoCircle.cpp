@@ -88,33 +88,57 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
                                                 std::shared_ptr<DemoAccounts> accounts,
                                                 std::shared_ptr<DemoContacts> contacts,
                                                 std::filesystem::path uploads) {
-  const std::optional<std::string> seed = base::files::read(server.folder() / kPostsFile);
-  base::Value posts = seed ? base::Value::parse(*seed, nullptr, false) : base::Value();
-  if (posts.is_discarded()) posts = base::Value();
-  auto circle = std::make_shared<DemoCircle>(std::move(store), std::move(accounts), std::move(contacts), posts,
+  auto circle = std::make_shared<DemoCircle>(std::move(store), std::move(accounts), std::move(contacts), base::Value(),
                                              server.rootURL());
-  server.answer(kUnreadRoute, [circle](const net::form::Pairs& p) { return circle->unreadReply(p); });
-  server.answer(kListRoute, [circle](const net::form::Pairs& p) { return circle->listReply(p); });
-  server.answer(kOwnRoute, [circle](const net::form::Pairs& p) { return circle->ownReply(p); });
-  server.answer(kPraiseRoute, [circle](const net::form::Pairs& p) { return circle->praiseReply(p); });
-  server.answer(kCommentRoute, [circle](const net::form::Pairs& p) { return circle->commentReply(p); });
-  server.answer(kCommentDelRoute, [circle](const net::form::Pairs& p) { return circle->commentDelReply(p); });
-  server.answer(kDetailRoute, [circle](const net::form::Pairs& p) { return circle->detailReply(p); });
-  server.answer(kCommentPageRoute, [circle](const net::form::Pairs& p) { return circle->commentPageReply(p); });
-  server.answer(kDynamicDelRoute, [circle](const net::form::Pairs& p) { return circle->dynamicDelReply(p); });
+  // The seed files are read at the first request, not at the start.
+  circle->seedFolder_ = server.folder();
+  const auto answer = [&server, circle](const char* route, base::Value (DemoCircle::*reply)(const net::form::Pairs&)) {
+    server.answer(route, [circle, reply](const net::form::Pairs& p) {
+      circle->seed();
+      return ((*circle).*reply)(p);
+    });
+  };
+  answer(kUnreadRoute, &DemoCircle::unreadReply);
+  answer(kListRoute, &DemoCircle::listReply);
+  answer(kOwnRoute, &DemoCircle::ownReply);
+  answer(kPraiseRoute, &DemoCircle::praiseReply);
+  answer(kCommentRoute, &DemoCircle::commentReply);
+  answer(kCommentDelRoute, &DemoCircle::commentDelReply);
+  answer(kDetailRoute, &DemoCircle::detailReply);
+  answer(kCommentPageRoute, &DemoCircle::commentPageReply);
+  answer(kDynamicDelRoute, &DemoCircle::dynamicDelReply);
   // The lists of doctors.
   server.answer(kDoctorListRoute, [circle](const net::form::Pairs& p) { return circle->doctorListReply(p); });
   // The notices.
-  const std::optional<std::string> notices = base::files::read(server.folder() / kNoticesFile);
-  if (notices) circle->seedNotices(base::Value::parse(*notices, nullptr, false));
-  server.answer(kNoticesRoute, [circle](const net::form::Pairs& p) { return circle->noticesReply(p); });
-  server.answer(kEarlierNoticesRoute, [circle](const net::form::Pairs& p) { return circle->earlierNoticesReply(p); });
+  answer(kNoticesRoute, &DemoCircle::noticesReply);
+  answer(kEarlierNoticesRoute, &DemoCircle::earlierNoticesReply);
   // Publishing.
   if (!uploads.empty()) circle->keepPicturesIn(std::move(uploads), kUploadsPath);
   server.answerUploads(kAddRoute, [circle](const net::form::Pairs& p, const std::vector<net::DemoServer::Upload>& files) {
+    circle->seed();
     return circle->addReply(p, files);
   });
   return circle;
+}
+
+void DemoCircle::seed() {
+  std::call_once(seeded_, [this] {
+    if (seedFolder_.empty()) return;
+    const std::optional<std::string> seed = base::files::read(seedFolder_ / kPostsFile);
+    base::Value posts = seed ? base::Value::parse(*seed, nullptr, false) : base::Value();
+    if (posts.is_discarded()) posts = base::Value();
+    {
+      std::lock_guard lock(mutex_);
+      realName_ = postsOf(posts, "realName");
+      anonymous_ = postsOf(posts, "anonymous");
+      realNamePosts_ = idsOf(realName_);
+      anonymousPosts_ = idsOf(anonymous_);
+      numberComments(realName_);
+      numberComments(anonymous_);
+    }
+    const std::optional<std::string> notices = base::files::read(seedFolder_ / kNoticesFile);
+    if (notices) seedNotices(base::Value::parse(*notices, nullptr, false));
+  });
 }
 
 void DemoCircle::load() {

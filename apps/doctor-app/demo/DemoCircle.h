@@ -113,6 +113,9 @@ class DemoCircle {
     long long anonymous = kAnonymousUnread;
   };
   void load();
+  // Reads the seed files of `seedFolder_` into the feeds and the notices, once; nothing
+  // for a circle given its posts when made.
+  void seed();
   // One seeded post as the asker `viewer` sees it.
   base::Value entry(const base::Value& post, const std::string& viewer) const;
   base::Value author(const std::string& userid) const;
@@ -142,6 +145,8 @@ class DemoCircle {
   std::vector<long long> realNamePosts_;
   std::vector<long long> anonymousPosts_;
   long long lastCommentId_ = 0;
+  std::filesystem::path seedFolder_;
+  std::once_flag seeded_;
 
   // ---- The lists of doctors ----
  public:
