@@ -985,9 +985,23 @@ bool TableView::applyUpdate(ListUpdate& u) {
     m.rowWas.assign(newSections, {});
     for (int s = 0; s < newSections; ++s) m.rowWas[s].assign(std::max(0, newRows[s]), IndexPath{-1, -1});
     for (int s = 0; s < m.sections(); ++s) {
-      if (sectionAfter[s] >= 0) m.sectionWas[sectionAfter[s]] = s;
-      for (int r = 0; r < m.rows[s]; ++r)
-        if (const auto to = u.map({s, r})) m.rowWas[to->section][to->row] = {s, r};
+      const int to = sectionAfter[s];
+      if (to < 0) continue;
+      m.sectionWas[to] = s;
+      // The rows ahead of the first the update deletes, moves or puts in stay where they were.
+      int unmoved = std::min(m.rows[s], newRows[to]);
+      for (const auto& p : u.deleteRows)
+        if (p.section == s) unmoved = std::min(unmoved, p.row);
+      for (const auto& p : u.insertRows)
+        if (p.section == to) unmoved = std::min(unmoved, p.row);
+      for (const auto& [from, target] : u.moves) {
+        if (from.section == s) unmoved = std::min(unmoved, from.row);
+        if (target.section == to) unmoved = std::min(unmoved, target.row);
+      }
+      for (int r = 0; r < unmoved; ++r)
+        if (!u.reloadRows.count({s, r})) m.rowWas[to][r] = {s, r};
+      for (int r = unmoved; r < m.rows[s]; ++r)
+        if (const auto after = u.map({s, r})) m.rowWas[after->section][after->row] = {s, r};
     }
   }
   std::map<std::pair<int, bool>, std::shared_ptr<View>> kept;
