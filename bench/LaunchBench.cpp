@@ -5,17 +5,24 @@
 // machine's load. Then where a launch's CPU goes: the demo's set-up (the IM hub's accounts
 // and the demo server's other pieces) and the guide's first page, each timed in a forked
 // child that does only that part on a fresh home (all its threads, until their work is
-// delivered), and the rest of the launch's median. LAUNCH_BENCH_RUNS sets the runs (9);
-// an argument names another app.
+// delivered), and the rest of the launch's median. Beside the CPU, figures no load
+// changes: the instructions of all the launch's threads in user space (where the machine
+// has a counter for them) and the dynamic loader's relocations (one more launch with
+// LD_DEBUG=statistics). LAUNCH_BENCH_RUNS sets the runs (9); an argument names another app.
 
+#include <linux/perf_event.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,39 +43,105 @@ struct Usage {
   double cpuMs = 0;
   long peakKb = 0;
   bool ok = false;
+  std::optional<std::uint64_t> instructions;  // none without a counter
 };
+
+// A counter of the user-space instructions of `child` and the threads it starts, counting
+// from its exec on; -1 where the machine has none.
+int instructionCounter(pid_t child) {
+  perf_event_attr attr{};
+  attr.size = sizeof attr;
+  attr.type = PERF_TYPE_HARDWARE;
+  attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+  attr.disabled = 1;
+  attr.enable_on_exec = 1;
+  attr.inherit = 1;
+  attr.exclude_kernel = 1;
+  attr.exclude_hv = 1;
+  return static_cast<int>(syscall(SYS_perf_event_open, &attr, child, -1, -1, 0));
+}
 
 double milliseconds(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; }
 
-// Runs `argv` with "quit" on its standard input and its output thrown away.
-Usage launch(const std::vector<std::string>& argv) {
-  int input[2];
+// Runs `argv` with "quit" on its standard input, its output thrown away and `environment`
+// ("NAME=value") added to its own.
+Usage launch(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {}) {
+  int input[2], go[2];
   if (pipe(input) != 0) return {};
+  if (pipe(go) != 0) return {};
   const pid_t child = fork();
   if (child < 0) return {};
   if (child == 0) {
     dup2(input[0], STDIN_FILENO);
     close(input[0]);
     close(input[1]);
+    close(go[1]);
     if (FILE* null = std::fopen("/dev/null", "w")) {
       dup2(fileno(null), STDOUT_FILENO);
       dup2(fileno(null), STDERR_FILENO);
     }
+    for (const auto& setting : environment) putenv(const_cast<char*>(setting.c_str()));
     std::vector<char*> args;
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
+    // The counter is attached before the program starts.
+    char ready = 0;
+    (void)!read(go[0], &ready, 1);
+    close(go[0]);
     execv(args[0], args.data());
     _exit(127);
   }
   close(input[0]);
+  close(go[0]);
+  const int counter = instructionCounter(child);
+  close(go[1]);
   const char quit[] = "quit\n";
   (void)!write(input[1], quit, sizeof quit - 1);
   close(input[1]);
   int status = 0;
   rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child) return {};
-  return {milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime), usage.ru_maxrss,
-          WIFEXITED(status) && WEXITSTATUS(status) == 0};
+  const bool waited = wait4(child, &status, 0, &usage) == child;
+  Usage result;
+  if (counter >= 0) {
+    std::uint64_t count = 0;
+    if (read(counter, &count, sizeof count) == sizeof count) result.instructions = count;
+    close(counter);
+  }
+  if (!waited) return {};
+  result.cpuMs = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+  result.peakKb = usage.ru_maxrss;
+  result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return result;
+}
+
+// What the dynamic loader reports of its work at one launch: symbol and relative relocations.
+struct Relocations {
+  long symbol = -1;
+  long relative = -1;
+};
+
+Relocations loaderRelocations(const std::string& app, const std::filesystem::path& scratch) {
+  const auto home = scratch / "relocations";
+  const auto report = scratch / "loader";
+  std::filesystem::create_directories(home);
+  launch({app, "--home", home.string()}, {"LD_DEBUG=statistics", "LD_DEBUG_OUTPUT=" + report.string()});
+  Relocations found;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
+    if (!entry.path().filename().string().starts_with("loader")) continue;
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      // "PID:	number of relocations: N", "... relative relocations: N" at the start; the
+      // "final number of relocations" at the exit counts the lazily bound calls too.
+      const auto colon = line.rfind(':');
+      if (colon == std::string::npos) continue;
+      const long value = std::atol(line.c_str() + colon + 1);
+      if (line.find("number of relocations:") != std::string::npos && line.find("final") == std::string::npos)
+        found.symbol = value;
+      if (line.find("number of relative relocations:") != std::string::npos) found.relative = value;
+    }
+  }
+  std::filesystem::remove_all(home);
+  return found;
 }
 
 double processCpuMs() {
@@ -150,7 +223,7 @@ int main(int argc, char** argv) {
   std::printf("first launch of %s to its first screen and quit, fresh home, demo server (load %.2f):\n", app.c_str(),
               loadAverage());
 
-  std::vector<double> appCpu, trueCpu;
+  std::vector<double> appCpu, trueCpu, appInstructions;
   std::vector<double> appPeak, truePeak;
   bool ok = true;
   for (int run = 1; run <= runs; ++run) {
@@ -162,11 +235,13 @@ int main(int argc, char** argv) {
     ok = ok && first.ok && baseline.ok;
     appCpu.push_back(first.cpuMs);
     trueCpu.push_back(baseline.cpuMs);
+    if (first.instructions) appInstructions.push_back(static_cast<double>(*first.instructions));
     appPeak.push_back(static_cast<double>(first.peakKb) / 1024);
     truePeak.push_back(static_cast<double>(baseline.peakKb) / 1024);
     std::printf("  run %d: app CPU %.1f ms, peak %.1f MiB; /bin/true CPU %.1f ms, peak %.1f MiB\n", run, first.cpuMs,
                 appPeak.back(), baseline.cpuMs, truePeak.back());
   }
+  const Relocations relocations = loaderRelocations(app, scratch);
   std::vector<double> demoCpu, guideCpu;
   for (int run = 1; run <= runs; ++run) {
     demoCpu.push_back(timeInChild(scratch / ("demo-" + std::to_string(run)), demoSetUp));
@@ -183,6 +258,12 @@ int main(int argc, char** argv) {
               "load %.2f\n",
               runs, bench::median(appCpu), bench::median(trueCpu), bench::median(appPeak), bench::median(truePeak),
               loadAverage());
+  std::string instructions = "not counted (the machine gives no instruction counter)";
+  if (appInstructions.size() == appCpu.size())
+    instructions = std::to_string(static_cast<long long>(bench::median(appInstructions))) + " (median)";
+  std::printf("launch instructions in user space, all threads: %s\n", instructions.c_str());
+  std::printf("dynamic loader: %ld symbol relocations, %ld relative relocations\n", relocations.symbol,
+              relocations.relative);
   if (!ok) std::printf("a launch failed\n");
   return ok ? 0 : 1;
 }

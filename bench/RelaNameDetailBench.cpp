@@ -5,6 +5,8 @@
 // answer). The bare baseline in the same run measures each comment's text once with the
 // platform's text measuring. Goals: the reload at most 1.5 times its baseline, and the
 // 200-comment reload within one frame (16.7 ms); the figures and the ratios are printed.
+// A praise itself now redraws only the head's icon and count and the names row: its cost
+// is printed beside the whole reload it used to bring.
 
 #include <benchmark/benchmark.h>
 
@@ -89,6 +91,21 @@ void reload(benchmark::State& state, const RelaNameDetailMode& loaded) {
   for (auto _ : state) benchmark::DoNotOptimize(praiseAndReload(post));
 }
 
+// What a praise costs the page now: the head's icon and count shown where the head stands,
+// and the names row's height; the head and the comments are left as they are.
+void praise(benchmark::State& state, const RelaNameDetailMode& loaded) {
+  RelaNameDetailMode post = loaded;
+  const auto header = RelaNameDetailHeaderView::create(post, true);
+  for (auto _ : state) {
+    RelaNameDetailViewController::turnPraise(post);
+    header->showPraise(post);
+    benchmark::DoNotOptimize(RelaNameDetailViewController::rowHeight(post, 0));
+  }
+}
+
+void praise200(benchmark::State& state) { praise(state, post200()); }
+BENCHMARK(praise200)->Unit(benchmark::kMicrosecond)->Repetitions(9);
+
 void reload200(benchmark::State& state) { reload(state, post200()); }
 BENCHMARK(reload200)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 void reload1000(benchmark::State& state) { reload(state, post1000()); }
@@ -139,5 +156,9 @@ int main(int argc, char** argv) {
   }
   const double frame = (*times)["reload200"];
   if (frame > 0) std::printf("200-comment reload %.1f us (goal 16700 us)\n", frame);
+  const double praised = (*times)["praise200"];
+  if (praised > 0 && frame > 0)
+    std::printf("200 comments: a praise %.1f us, against the whole reload a praise used to cost %.1f us (%.3fx)\n",
+                praised, frame, praised / frame);
   return 0;
 }

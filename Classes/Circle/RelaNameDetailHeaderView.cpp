@@ -221,3 +221,9 @@ void RelaNameDetailHeaderView::build(const RelaNameDetailMode& post, bool offers
   addSubview(bar_.view);
   setHidden(post.nickname.empty());
 }
+
+void RelaNameDetailHeaderView::showPraise(const RelaNameDetailMode& post) {
+  const bool praised = base::intValue(post.is_praise) == 1;
+  bar_.PraImageView->setImage(ui::Image::named(praised ? keys::kPraisedImage : keys::kPraiseImage));
+  bar_.praLabel->setText(countText(post.praiseNum));
+}

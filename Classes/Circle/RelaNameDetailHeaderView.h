@@ -44,6 +44,10 @@ class RelaNameDetailHeaderView : public ui::View {
   // The room the picture grid takes for `thumbnails` small pictures.
   static double pictureBlockHeight(std::size_t thumbnails);
 
+  // Shows the post's praise, its icon and count, where the head stands: a praise changes
+  // nothing else of it.
+  void showPraise(const RelaNameDetailMode& post);
+
   const std::shared_ptr<ui::ImageView>& headerImage() const { return headerImage_; }
   const std::shared_ptr<ui::Button>& photoButton() const { return photoButton_; }
   const std::shared_ptr<ui::Button>& nameButton() const { return nameButton_; }

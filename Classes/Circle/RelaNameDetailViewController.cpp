@@ -533,7 +533,7 @@ void RelaNameDetailViewController::requestPraiseListConnection() {
   if (!CircleFeed::isServerId(mode_.id) || model_.id != mode_.id) return;
   services::Analytics::shared()->event(keys::kPraiseEvent);
   turnPraise(model_);
-  TableView_->reloadData();
+  showPraise();
   auto weak = weakSelf<RelaNameDetailViewController>();
   const std::string dynamicId = mode_.id;
   CircleApi::praise(CircleApi::Feed::RealName, dynamicId, model_.userid, {},
@@ -543,8 +543,15 @@ void RelaNameDetailViewController::requestPraiseListConnection() {
                         return;
                       // The server did not take it: the page shows what it has.
                       turnPraise(screen->model_);
-                      screen->TableView_->reloadData();
+                      screen->showPraise();
                     });
+}
+
+void RelaNameDetailViewController::showPraise() {
+  if (backGroundView_) backGroundView_->showPraise(model_);
+  // Only the names row is asked again: the head and the comments stay as they are.
+  if (TableView_->numberOfSections() > 0)
+    TableView_->reloadRowsAtIndexPaths({ui::IndexPath::forRow(0, 0)}, ui::TableView::RowAnimation::None);
 }
 
 void RelaNameDetailViewController::turnPraise(RelaNameDetailMode& post) {

@@ -97,6 +97,8 @@ class RelaNameDetailViewController : public BasicViewController,
   // The held-back praise: turned over at once, then sent.
   void todoSomething();
   void requestPraiseListConnection();
+  // The praise as the model has it now: the head's icon and count and the row of names.
+  void showPraise();
   // The top-right button: the own post's deletion, or a friend request to the author.
   void deleteButtonAction(ui::Button& button);
   // The author's photo or name: the friend's name card or the stranger's card.

@@ -1,6 +1,7 @@
 #include "Literature/ArticleViewController.h"
 
 #include <utility>
+#include <vector>
 
 #include "Literature/ArticleFields.h"
 #include "Literature/ArticleRootView.h"
@@ -264,6 +265,8 @@ void ArticleViewController::received(const ListPaging::Request& request,
 }
 
 void ArticleViewController::accepted(const ListPaging::Request& request, const LiteratureApi::SearchPage& page) {
+  const bool firstPage = request.page == ListPaging::kFirstPage;
+  const std::int64_t shownTotal = total_;
   total_ = page.total;
   if (!page.records) return;
   const std::vector<ArticleMode>& records = *page.records;
@@ -287,8 +290,8 @@ void ArticleViewController::accepted(const ListPaging::Request& request, const L
     }
     button_->setHidden(false);
     paging_.took(request, !records.empty());
-    // Rows appended above have reloaded the table already.
-    if (records.empty()) TBTableView_->reloadData();
+    // Rows appended above are in the table already; the head shows a total that changed.
+    if (records.empty() || (!firstPage && total_ != shownTotal)) TBTableView_->reloadData();
     endRefreshing();
   } else {
     setRefreshHidden(true);
@@ -315,12 +318,19 @@ void ArticleViewController::failed() {
 
 void ArticleViewController::appendRecords(const std::vector<ArticleMode>& records) {
   const double width = TBTableView_ ? TBTableView_->bounds().width() : ui::Screen::main().bounds().width();
+  const int before = static_cast<int>(dataArray_.size());
   for (const auto& record : records) {
     dataArray_.push_back(record);
     lineHeights_.push_back(ArticleTableViewCell::lineHeights(record, width));
     heights_.push_back(ArticleTableViewCell::heightFor(lineHeights_.back()));
   }
-  if (TBTableView_) TBTableView_->reloadData();
+  if (!TBTableView_) return;
+  // A later page goes under the rows the table holds, which stay as they are; rows that
+  // replace others load the table afresh.
+  if (before == 0 || TBTableView_->numberOfRowsInSection(0) != before) return TBTableView_->reloadData();
+  std::vector<ui::IndexPath> added;
+  for (int row = before; row < static_cast<int>(dataArray_.size()); ++row) added.push_back(ui::IndexPath::forRow(row, 0));
+  TBTableView_->insertRowsAtIndexPaths(added, ui::TableView::RowAnimation::None);
 }
 
 void ArticleViewController::removeAllRecords() {

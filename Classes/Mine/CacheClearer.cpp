@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/Activity.h"
+#include "base/Dispatch.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "net/ImageLoader.h"
@@ -31,6 +33,20 @@ std::string CacheClearer::sizeText(std::uint64_t bytes) {
 }
 
 std::uint64_t CacheClearer::pictureCacheSize() { return net::ImageLoader::shared()->diskSize(); }
+
+void CacheClearer::measurePictureCache(std::function<void(std::uint64_t bytes)> done) {
+  static base::SerialQueue queue("settings.cache-size");
+  // The console and the tests wait for the size as for a reply.
+  auto activity = base::activity::begin();
+  queue.async([folder = net::ImageLoader::shared()->diskFolder(), done = std::move(done), activity]() mutable {
+    const std::uint64_t bytes = base::files::folderSize(folder);
+    base::dispatch::async(base::dispatch::mainQueue(),
+                          [bytes, done = std::move(done), activity = std::move(activity)]() mutable {
+                            auto finished = std::move(activity);
+                            if (done) done(bytes);
+                          });
+  });
+}
 
 bool CacheClearer::clear() {
   const bool emptied = net::ImageLoader::shared()->clearDisk();

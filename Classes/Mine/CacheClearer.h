@@ -3,6 +3,7 @@
 // pages other subsystems keep for offline use in the documents folder, by their names.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ class CacheClearer {
   static std::string sizeText(std::uint64_t bytes);
   // The picture cache's size on disk.
   static std::uint64_t pictureCacheSize();
+  // The same, read away from the main thread (a cache of thousands of pictures takes a
+  // while); `done` gets it on the main queue.
+  static void measurePictureCache(std::function<void(std::uint64_t bytes)> done);
   // Empties the picture cache's disk store and deletes the documents caches. True when the
   // picture store holds nothing afterwards (a store that never held a picture counts as
   // emptied); the documents caches are deleted either way, their outcome not told.

@@ -46,8 +46,14 @@ ui::Rect SettingViewController::logoutFrame(double width) {
 void SettingViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  // Read once: the row shows it until a clearing tells another.
-  cacheText_ = CacheClearer::sizeText(CacheClearer::pictureCacheSize());
+  // Read once, away from the main thread, and shown when it comes: the row shows it until
+  // a clearing tells another (a clearing before it came has told already).
+  CacheClearer::measurePictureCache([weak = weakSelf<SettingViewController>()](std::uint64_t bytes) {
+    auto self = weak.lock();
+    if (!self || !self->cacheText_.empty()) return;
+    self->cacheText_ = CacheClearer::sizeText(bytes);
+    if (auto label = self->lbData_.lock()) label->setText(self->cacheText_);
+  });
   sections_ = {{texts::kAccountSecurityRow}, {texts::kMessageSettingRow}, {texts::kClearCacheRow},
                {texts::kFeedbackRow}, {texts::kAboutRow}};
   auto self = selfAs<SettingViewController>();

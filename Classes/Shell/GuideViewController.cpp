@@ -9,6 +9,7 @@
 #include "Shell/ShellTexts.h"
 #include "Tool/UIColorExtension.h"
 #include "Tool/UIImageZV.h"
+#include "base/RunLoop.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -116,7 +117,7 @@ void GuideViewController::addPage(int number) {
   // decoded only when it comes into view.
   if (number == 1) {
     pageLoading_[0] = true;
-    page->setImage(UIImageZV::imageWithNameLazily("welcome_1"));
+    page->setImage(UIImageZV::imageWithNameLazily(backgroundName(0)));
   }
 
   const double f = screen.titleSize;
@@ -254,20 +255,40 @@ void GuideViewController::updatePageControl(const ui::ScrollView& scrollView) {
 
 void GuideViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
   updatePageControl(scrollView);
-  loadVisiblePages(scrollView);
+  // A page passing by gets its background laid out at once, its pixels decoded only if
+  // something draws them; the pages in view when this turn of the run loop ends are
+  // decoded off the main thread, with their pictures. A swipe across several pages so
+  // decodes the one it shows, not each page it passed on the way.
+  const auto [first, last] = pagesInView(scrollView);
+  for (int index = first; index <= last; ++index)
+    if (!pages_[index]->image()) pages_[index]->setImage(UIImageZV::imageWithNameLazily(backgroundName(index)));
+  if (pagesToLoad_) return;
+  pagesToLoad_ = true;
+  base::RunLoop::main().post([weak = weakSelf<GuideViewController>()] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->pagesToLoad_ = false;
+    if (self->scrollView_) self->loadVisiblePages(*self->scrollView_);
+  });
+}
+
+std::string GuideViewController::backgroundName(int index) { return "welcome_" + std::to_string(index + 1); }
+
+std::pair<int, int> GuideViewController::pagesInView(const ui::ScrollView& scrollView) {
+  const double width = scrollView.bounds().width();
+  if (width <= 0) return {0, -1};
+  const double left = scrollView.contentOffset().x;
+  return {std::max(0, static_cast<int>(std::floor(left / width))),
+          std::min(kNumberOfPages - 1, static_cast<int>(std::ceil((left + width) / width)) - 1)};
 }
 
 void GuideViewController::loadVisiblePages(const ui::ScrollView& scrollView) {
-  const double width = scrollView.bounds().width();
-  if (width <= 0) return;
-  const double left = scrollView.contentOffset().x;
-  const int first = std::max(0, static_cast<int>(std::floor(left / width)));
-  const int last = std::min(kNumberOfPages - 1, static_cast<int>(std::ceil((left + width) / width)) - 1);
+  const auto [first, last] = pagesInView(scrollView);
   for (int index = first; index <= last; ++index) {
     if (pageLoading_[index]) continue;
     pageLoading_[index] = true;
     std::weak_ptr<ui::ImageView> page = pages_[index];
-    UIImageZV::loadImageWithName("welcome_" + std::to_string(index + 1), [page](std::shared_ptr<const ui::Image> image) {
+    UIImageZV::loadImageWithName(backgroundName(index), [page](std::shared_ptr<const ui::Image> image) {
       if (auto view = page.lock()) view->setImage(std::move(image));
     });
     for (const auto& [view, name] : pagePictures_[index]) {

@@ -63,6 +63,9 @@ class GuideViewController : public BasicViewController, public ui::ScrollViewDel
   void resetThirdPage();
   void resetFourthPage();
   void updatePageControl(const ui::ScrollView& scrollView);
+  // The pages the scroll view shows, first and last (none when last comes before first).
+  static std::pair<int, int> pagesInView(const ui::ScrollView& scrollView);
+  static std::string backgroundName(int index);
   // Decodes the background and pictures of every page that shows at least in part; the
   // first page's are decoded at once, the others' only once a swipe brings them into view.
   void loadVisiblePages(const ui::ScrollView& scrollView);
@@ -83,6 +86,8 @@ class GuideViewController : public BasicViewController, public ui::ScrollViewDel
   std::shared_ptr<ui::ImageView> imgRight_;
   std::array<std::shared_ptr<ui::ImageView>, kNumberOfPages> pages_;
   std::array<bool, kNumberOfPages> pageLoading_{};
+  // A load of the pages in view waits for the end of this turn of the run loop.
+  bool pagesToLoad_ = false;
   // The pictures of each page after the first, by name, decoded when the page shows.
   std::array<std::vector<std::pair<std::shared_ptr<ui::ImageView>, std::string>>, kNumberOfPages> pagePictures_;
 };

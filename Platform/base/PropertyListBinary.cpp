@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -346,13 +347,15 @@ class BinaryWriter {
     std::string out(kMagic);
     // Large data is copied once, into a string of the whole size.
     std::size_t size = out.size();
-    for (const auto& object : objects_) size += encoding(object).size() + object.refs.size() * refSize;
+    for (const auto& object : objects_)
+      size += encoding(object).size() + object.data.size() + object.refs.size() * refSize;
     out.reserve(size + objects_.size() * 8 + 32);
     std::vector<std::uint64_t> offsets;
     offsets.reserve(objects_.size());
     for (const auto& object : objects_) {
       offsets.push_back(out.size());
       out += encoding(object);
+      out += object.data;
       for (std::uint64_t ref : object.refs) appendBigEndian(out, ref, refSize);
     }
     const std::uint64_t table = out.size();
@@ -374,6 +377,9 @@ class BinaryWriter {
     std::vector<std::uint64_t> refs;
     // A scalar's encoding where it is kept once, in scalars_ (whose keys stay put).
     const std::string* scalar = nullptr;
+    // A data object's bytes where the tree holds them, written after its marker: pictures
+    // of several megabytes go into the output once, not through copies of their own.
+    std::string_view data;
   };
   static const std::string& encoding(const Object& object) { return object.scalar ? *object.scalar : object.bytes; }
 
@@ -443,13 +449,10 @@ class BinaryWriter {
         break;
       case Value::value_t::string: appendText(out, value.get_ref<const std::string&>()); break;
       case Value::value_t::binary:
+        // Only dates: data is laid out by addData.
         if (auto date = dateFromValue(value)) {
           out += static_cast<char>(kDate << 4 | 3);
           appendBigEndian(out, std::bit_cast<std::uint64_t>(date->timeIntervalSince1970() - kSecondsFrom1970To2001), 8);
-        } else {
-          const auto& bytes = value.get_binary();
-          appendMarker(out, kData, bytes.size());
-          out.append(bytes.begin(), bytes.end());
         }
         break;
       default: break;  // the tree was checked: nothing else occurs
@@ -459,11 +462,25 @@ class BinaryWriter {
 
   std::uint64_t addScalar(std::string bytes) {
     auto [it, added] = scalars_.try_emplace(std::move(bytes), objects_.size());
-    if (added) objects_.push_back({{}, {}, &it->first});
+    if (added) objects_.push_back({{}, {}, &it->first, {}});
+    return it->second;
+  }
+
+  // Data once however often it occurs, as any scalar.
+  std::uint64_t addData(const Value::binary_t& bytes) {
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto [it, added] = data_.try_emplace(view, objects_.size());
+    if (added) {
+      Object object;
+      appendMarker(object.bytes, kData, bytes.size());
+      object.data = view;
+      objects_.push_back(std::move(object));
+    }
     return it->second;
   }
 
   std::uint64_t add(const Value& value) {
+    if (value.is_binary() && !dateFromValue(value)) return addData(value.get_binary());
     if (!value.is_object() && !value.is_array()) return addScalar(scalar(value));
     const std::uint64_t index = objects_.size();
     objects_.emplace_back();
@@ -481,6 +498,8 @@ class BinaryWriter {
 
   std::vector<Object> objects_;
   std::unordered_map<std::string, std::uint64_t> scalars_;
+  // Views into the tree being written, which outlives the writer.
+  std::unordered_map<std::string_view, std::uint64_t> data_;
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <random>
+#include <string_view>
+#include <vector>
 
 namespace net {
 
@@ -53,19 +55,27 @@ void MultipartForm::appendFile(FilePart part) { files_.push_back(std::move(part)
 std::string MultipartForm::contentType() const { return "multipart/form-data; boundary=" + boundary_; }
 
 std::string MultipartForm::body() const {
+  std::vector<std::string> heads;
+  heads.reserve(fields_.size() + files_.size());
+  for (const auto& [name, value] : fields_)
+    heads.push_back("--" + boundary_ + "\r\nContent-Disposition: form-data; name=" + quoted(name) + "\r\n\r\n");
+  for (const auto& part : files_)
+    heads.push_back("--" + boundary_ + "\r\nContent-Disposition: form-data; name=" + quoted(part.name) +
+                    "; filename=" + quoted(part.fileName) + "\r\nContent-Type: " + withoutLineEnds(part.contentType) +
+                    "\r\n\r\n");
+  const std::string_view lineEnd = "\r\n";
+  const std::string end = "--" + boundary_ + "--\r\n";
+  // The body is made at its whole size first: a file part's bytes are copied once, into it.
+  std::size_t size = end.size();
+  for (const auto& head : heads) size += head.size() + lineEnd.size();
+  for (const auto& [name, value] : fields_) size += value.size();
+  for (const auto& part : files_) size += part.bytes.size();
   std::string out;
-  for (const auto& [name, value] : fields_) {
-    out += "--" + boundary_ + "\r\n";
-    out += "Content-Disposition: form-data; name=" + quoted(name) + "\r\n\r\n";
-    out += value + "\r\n";
-  }
-  for (const auto& part : files_) {
-    out += "--" + boundary_ + "\r\n";
-    out += "Content-Disposition: form-data; name=" + quoted(part.name) + "; filename=" + quoted(part.fileName) + "\r\n";
-    out += "Content-Type: " + withoutLineEnds(part.contentType) + "\r\n\r\n";
-    out += part.bytes + "\r\n";
-  }
-  out += "--" + boundary_ + "--\r\n";
+  out.reserve(size);
+  auto head = heads.begin();
+  for (const auto& [name, value] : fields_) ((out += *head++) += value) += lineEnd;
+  for (const auto& part : files_) ((out += *head++) += part.bytes) += lineEnd;
+  out += end;
   return out;
 }
 

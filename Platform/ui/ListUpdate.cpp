@@ -1,5 +1,9 @@
 #include "ui/ListUpdate.h"
 
+#include <algorithm>
+
+#include "ui/ListSections.h"
+
 namespace ui {
 
 namespace {
@@ -16,6 +20,17 @@ std::vector<int> fillSlots(int count, const std::set<int>& taken, const std::vec
 std::string path(const IndexPath& p) { return toString(p); }
 
 }  // namespace
+
+std::vector<int> sectionsAfterUpdate(int oldSections, int newSections, const std::set<int>& deleted,
+                                     const std::set<int>& inserted) {
+  std::vector<int> survivors;
+  for (int s = 0; s < oldSections; ++s)
+    if (!deleted.count(s)) survivors.push_back(s);
+  std::vector<int> slots = fillSlots(newSections, inserted, survivors);
+  std::vector<int> after(static_cast<std::size_t>(std::max(0, oldSections)), -1);
+  for (std::size_t k = 0; k < survivors.size(); ++k) after[static_cast<std::size_t>(survivors[k])] = slots[k];
+  return after;
+}
 
 std::optional<std::string> ListUpdate::check(const std::vector<int>& oldRows, const std::vector<int>& newRows,
                                              const std::string& rowWord) {
@@ -39,12 +54,7 @@ std::optional<std::string> ListUpdate::check(const std::vector<int>& oldRows, co
            ") plus or minus the sections inserted or deleted (" + std::to_string(insertSections.size()) +
            " inserted, " + std::to_string(deleteSections.size()) + " deleted)";
 
-  std::vector<int> survivors;
-  for (int s = 0; s < oldSections; ++s)
-    if (!deleteSections.count(s)) survivors.push_back(s);
-  std::vector<int> slots = fillSlots(newSections, insertSections, survivors);
-  sectionMap_.assign(oldSections, -1);
-  for (std::size_t k = 0; k < survivors.size(); ++k) sectionMap_[survivors[k]] = slots[k];
+  sectionMap_ = sectionsAfterUpdate(oldSections, newSections, deleteSections, insertSections);
 
   auto inOld = [&](const IndexPath& p) {
     return p.section >= 0 && p.section < oldSections && p.row >= 0 && p.row < oldRows[p.section];

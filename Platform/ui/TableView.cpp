@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/Log.h"
 #include "ui/Button.h"
 #include "ui/Control.h"
 #include "ui/InspectorLine.h"
 #include "ui/Label.h"
+#include "ui/ListSections.h"
 #include "ui/PanGestureRecognizer.h"
 #include "ui/TableViewHeaderFooterView.h"
 #include "ui/TableViewIndex.h"
@@ -26,6 +28,11 @@ struct TableView::Model {
   std::vector<std::optional<std::string>> headerTitles;
   std::vector<std::optional<std::string>> footerTitles;
   double top = 0;  // the table header view's height
+  // Set by an update for the rebuild after it: per section after the update, the section it
+  // was (-1 for one inserted or reloaded), and per row, the row it was ({-1, -1} for one
+  // inserted or reloaded). Those keep their titles and heights instead of being asked again.
+  std::vector<int> sectionWas;
+  std::vector<std::vector<IndexPath>> rowWas;
 
   int sections() const { return static_cast<int>(rows.size()); }
   std::size_t headerItem(int s) const { return start[s]; }
@@ -211,11 +218,26 @@ void TableView::rebuildModel() {
   auto ds = dataSource();
   auto d = tableDelegate();
   Model& m = *model_;
+  const std::vector<int> sectionWas = std::exchange(m.sectionWas, {});
+  const std::vector<std::vector<IndexPath>> rowWas = std::exchange(m.rowWas, {});
+  Model was;
+  if (!sectionWas.empty()) {
+    was = std::move(m);
+    m = Model{};
+    m.top = was.top;
+  }
   int sections = ds ? ds->numberOfSections(*this) : 0;
   if (sections < 0) {
     reportError("the data source gave " + std::to_string(sections) + " sections; using 0");
     sections = 0;
   }
+  // An update's counts were checked against these: what it carries fits.
+  const bool carried = static_cast<int>(sectionWas.size()) == sections;
+  const auto sectionBefore = [&](int s) { return carried ? sectionWas[s] : -1; };
+  const auto rowBefore = [&](int s, int r) -> std::optional<std::size_t> {
+    if (!carried || r >= static_cast<int>(rowWas[s].size()) || rowWas[s][r].section < 0) return std::nullopt;
+    return was.rowItem(rowWas[s][r].section, rowWas[s][r].row);
+  };
   m.rows.assign(sections, 0);
   m.start.assign(sections, 0);
   m.headerTitles.assign(sections, std::nullopt);
@@ -231,15 +253,26 @@ void TableView::rebuildModel() {
     m.rows[s] = rows;
     m.start[s] = items;
     items += static_cast<std::size_t>(rows) + 2;
-    m.headerTitles[s] = ds->titleForHeaderInSection(*this, s);
-    m.footerTitles[s] = ds->titleForFooterInSection(*this, s);
+    if (const int before = sectionBefore(s); before >= 0) {
+      m.headerTitles[s] = std::move(was.headerTitles[before]);
+      m.footerTitles[s] = std::move(was.footerTitles[before]);
+    } else {
+      m.headerTitles[s] = ds->titleForHeaderInSection(*this, s);
+      m.footerTitles[s] = ds->titleForFooterInSection(*this, s);
+    }
   }
   m.heights.assign(items, 0);
   m.measured.assign(items, 1);
   for (int s = 0; s < sections; ++s) {
-    m.heights[m.headerItem(s)] = askSectionHeight(s, true);
+    const int before = sectionBefore(s);
+    m.heights[m.headerItem(s)] = before >= 0 ? was.heights[was.headerItem(before)] : askSectionHeight(s, true);
     for (int r = 0; r < m.rows[s]; ++r) {
       std::size_t item = m.rowItem(s, r);
+      if (const auto old = rowBefore(s, r)) {
+        m.heights[item] = was.heights[*old];
+        m.measured[item] = was.measured[*old];
+        continue;
+      }
       IndexPath path{s, r};
       std::optional<double> estimate;
       if (d) estimate = d->estimatedHeightForRowAtIndexPath(*this, path);
@@ -251,7 +284,7 @@ void TableView::rebuildModel() {
         m.heights[item] = askRowHeight(path);
       }
     }
-    m.heights[m.footerItem(s)] = askSectionHeight(s, false);
+    m.heights[m.footerItem(s)] = before >= 0 ? was.heights[was.footerItem(before)] : askSectionHeight(s, false);
   }
   m.build();
   indexTitles_ = ds ? ds->sectionIndexTitles(*this) : std::vector<std::string>{};
@@ -941,8 +974,45 @@ bool TableView::applyUpdate(ListUpdate& u) {
       u, visible_, selected_,
       [this](const IndexPath& path, const std::shared_ptr<TableViewCell>& cell) { retireCell(path, cell, true); });
   if (confirming_) confirming_ = u.map(*confirming_);
-  for (auto& [key, view] : sectionViews_) view->removeFromSuperview();
-  sectionViews_.clear();
+  // What the update leaves alone stays as it was: the views, titles and heights of the
+  // sections it neither inserts nor reloads, and the heights of the rows it does not insert
+  // or reload. Only the new and the reloaded are asked.
+  Model& m = *model_;
+  std::vector<int> sectionAfter = sectionsAfterUpdate(m.sections(), newSections, u.deleteSections, u.insertSections);
+  for (int s : u.reloadSections) sectionAfter[s] = -1;
+  if (!needsReload_) {
+    m.sectionWas.assign(newSections, -1);
+    m.rowWas.assign(newSections, {});
+    for (int s = 0; s < newSections; ++s) m.rowWas[s].assign(std::max(0, newRows[s]), IndexPath{-1, -1});
+    for (int s = 0; s < m.sections(); ++s) {
+      const int to = sectionAfter[s];
+      if (to < 0) continue;
+      m.sectionWas[to] = s;
+      // The rows ahead of the first the update deletes, moves or puts in stay where they were.
+      int unmoved = std::min(m.rows[s], newRows[to]);
+      for (const auto& p : u.deleteRows)
+        if (p.section == s) unmoved = std::min(unmoved, p.row);
+      for (const auto& p : u.insertRows)
+        if (p.section == to) unmoved = std::min(unmoved, p.row);
+      for (const auto& [from, target] : u.moves) {
+        if (from.section == s) unmoved = std::min(unmoved, from.row);
+        if (target.section == to) unmoved = std::min(unmoved, target.row);
+      }
+      for (int r = 0; r < unmoved; ++r)
+        if (!u.reloadRows.count({s, r})) m.rowWas[to][r] = {s, r};
+      for (int r = unmoved; r < m.rows[s]; ++r)
+        if (const auto after = u.map({s, r})) m.rowWas[after->section][after->row] = {s, r};
+    }
+  }
+  std::map<std::pair<int, bool>, std::shared_ptr<View>> kept;
+  for (auto& [key, view] : sectionViews_) {
+    if (const int to = sectionAfter[key.first]; to >= 0) {
+      kept.emplace(std::make_pair(to, key.second), view);
+    } else {
+      view->removeFromSuperview();
+    }
+  }
+  sectionViews_ = std::move(kept);
   rebuildModel();
   if (u.animated && window()) {
     View::animate(kAnimationDuration, [this] { layoutVisible(); });

@@ -236,6 +236,12 @@ const base::PasswordHash* DemoAccounts::passwordOf(Account& account) {
   return &*account.password;
 }
 
+bool DemoAccounts::passwordMatches(const Account& account, const std::string& offered) {
+  if (account.password) return account.password->matches(offered);
+  // Still the demo's own password, which is no secret: checked without a derivation.
+  return base::PasswordHash::same(offered, kPassword);
+}
+
 std::optional<DemoAccounts::Records> DemoAccounts::recordsOf(const std::string& pid) {
   std::lock_guard lock(mutex_);
   const Account* account = withPid(pid);
@@ -261,8 +267,7 @@ base::Value DemoAccounts::loginReply(const net::form::Pairs& parameters) {
     std::lock_guard lock(mutex_);
     auto found = byPhone_.find(parameter(parameters, "phone"));
     if (found == byPhone_.end() || !password) return refusal(kRefusalText);
-    const base::PasswordHash* hash = passwordOf(found->second);
-    if (!hash || !hash->matches(*password)) return refusal(kRefusalText);
+    if (!passwordMatches(found->second, *password)) return refusal(kRefusalText);
     doctor = found->second.doctor;
   }
   // The application signs in to IM with this doctor next.
@@ -310,8 +315,7 @@ base::Value DemoAccounts::backPwdReply(const net::form::Pairs& parameters) {
     Account* account = withPid(parameter(parameters, "userid"));
     if (!account) return refusal("用户不存在");
     const auto oldPassword = decrypt(parameters, "oldpwd");
-    const base::PasswordHash* current = passwordOf(*account);
-    if (!oldPassword || !current || !current->matches(*oldPassword)) return refusal("旧密码错误");
+    if (!oldPassword || !passwordMatches(*account, *oldPassword)) return refusal("旧密码错误");
     account->password = std::move(*hash);
     save(*account);
     return accepted("修改成功");
@@ -400,6 +404,5 @@ bool DemoAccounts::sentPasswordMatches(const net::form::Pairs& parameters, const
   std::lock_guard lock(mutex_);
   Account* account = withPid(pid);
   if (!account) return false;
-  const base::PasswordHash* hash = passwordOf(*account);
-  return hash && hash->matches(*password);
+  return passwordMatches(*account, *password);
 }

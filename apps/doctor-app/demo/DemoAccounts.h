@@ -101,8 +101,8 @@ class DemoAccounts {
 
  private:
   struct Account {
-    // Nothing for a demo doctor whose password is still the demo's: hashed when first
-    // needed, so that a run nobody logs in to hashes nothing.
+    // Nothing for a demo doctor whose password is still the demo's: hashed only when the
+    // account is kept in the store, so that logging in to it hashes nothing.
     std::optional<base::PasswordHash> password;
     base::Value doctor;
     base::Value personal = base::Value::object();
@@ -120,6 +120,9 @@ class DemoAccounts {
   Account* withPid(const std::string& pid);
   // The account's hash, made from the demo password the first time; null when no hash can be had.
   const base::PasswordHash* passwordOf(Account& account);
+  // Whether `offered` is the account's password: one derivation for a hashed password, none
+  // for the demo's own.
+  static bool passwordMatches(const Account& account, const std::string& offered);
   std::optional<std::string> decrypt(const net::form::Pairs& parameters, const std::string& name) const;
 
   std::shared_ptr<DemoStore> store_;

@@ -16,6 +16,7 @@
 #include "Circle/PhotoView.h"
 #include "Circle/RelaNameDetailHeaderView.h"
 #include "Circle/RelaNameDetailViewController.h"
+#include "Circle/RelaPraiseCell.h"
 #include "CircleFixture.h"
 #include "Clinic/TopImageInfoViewController.h"
 #include "Contacts/NameCardInfoViewController.h"
@@ -31,6 +32,7 @@
 #include "ui/Font.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
+#include "ui/LinkedTextView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
@@ -533,6 +535,53 @@ TEST_F(RelaNameDetailViewControllerTest, TheBarsButtonsTestTheNetworkAndTheVisit
       EXPECT_TRUE(page->commentTF()->isFirstResponder());
     }
     base::Reachability::shared().setOverride(base::Reachability::Status::reachableViaWiFi);
+  }
+}
+
+// A praise redraws what it changes: the head's icon and count and the names row. The head,
+// with its pictures, is not built again, nor are the comments; a refused praise turns back
+// the same way.
+TEST_F(RelaNameDetailViewControllerTest, APraiseRedrawsOnlyItsIconCountAndNames) {
+  base::Value data = detailPost();
+  data["minimgs"] = {"http://127.0.0.1:9/s0.png", "http://127.0.0.1:9/s1.png"};
+  data["imgs"] = {"http://127.0.0.1:9/l0.png", "http://127.0.0.1:9/l1.png"};
+  show(data);
+  const RelaNameDetailHeaderView* shown = &header();
+  const auto grid = header().photoC();
+  ASSERT_TRUE(grid);
+  auto& table = *page->TableView();
+  const auto comment = table.cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1));
+  ASSERT_TRUE(comment);
+  const auto names = [&] {
+    auto row = std::dynamic_pointer_cast<RelaPraiseCell>(table.cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    return row && row->linkedTextView1() ? row->linkedTextView1()->text() : std::string();
+  };
+  EXPECT_EQ(names(), "王芳,张伟");
+
+  struct Step {
+    const char* what;
+    base::Value answer;
+    const char* count;
+    const char* icon;
+    const char* names;
+  } steps[] = {
+      {"praised", {{"code", 0}}, "(3)", "D赞.png", "王示例,王芳,张伟"},
+      {"taken back, refused: praised again", {{"code", 1}, {"msg", "稍后再试"}}, "(3)", "D赞.png", "王示例,王芳,张伟"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    server.on(kPraiseRoute, FakeReply::json(step.answer));
+    tapBar(1001);
+    harness.advance(0.25);
+    land();
+    EXPECT_EQ(&header(), shown) << "the head is not built again";
+    EXPECT_EQ(header().photoC(), grid);
+    EXPECT_EQ(header().bar().praLabel->text(), step.count);
+    EXPECT_EQ(header().bar().PraImageView->image()->name(), step.icon);
+    EXPECT_EQ(names(), step.names);
+    EXPECT_EQ(table.rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).height(),
+              RelaNameDetailViewController::getPraiseCellHeight(page->model()));
+    EXPECT_EQ(table.cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)), comment) << "the comments stay";
   }
 }
 

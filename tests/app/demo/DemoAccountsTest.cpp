@@ -126,6 +126,35 @@ TEST_F(DemoAccountsTest, PasswordsAreKeptOnlyAsSaltedHashes) {
   EXPECT_EQ(wrongOld["msg"], "旧密码错误");
 }
 
+// A log-in checks a hashed password with one derivation, and the demo's own password,
+// which is no secret, with none; a demo doctor whose password changed is checked by its hash.
+TEST_F(DemoAccountsTest, EachPasswordCheckDerivesAtMostOnce) {
+  registered("13912345678", "abc12345");
+  ASSERT_EQ(accounts->backPwdReply({{"edit", "0"}, {"phone", DemoAccounts::kClosedClinicPhone},
+                                    {"code", DemoAccounts::kSmsCode}, {"newpwd", encrypted("changed99")}})["code"],
+            0);
+  struct Case {
+    const char* phone;
+    const char* password;
+    int code;
+    unsigned derivations;
+  } cases[] = {
+      {DemoAccounts::kPhone, DemoAccounts::kPassword, 0, 0},
+      {DemoAccounts::kPhone, "wrong", 1, 0},
+      {DemoAccounts::kPhone, DemoAccounts::kPassword, 0, 0},
+      {"13912345678", "abc12345", 0, 1},
+      {"13912345678", "wrong", 1, 1},
+      {DemoAccounts::kClosedClinicPhone, "changed99", 0, 1},
+      {DemoAccounts::kClosedClinicPhone, DemoAccounts::kPassword, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.phone) + " " + c.password);
+    const auto before = base::PasswordHash::derivations();
+    EXPECT_EQ(login(c.phone, c.password)["code"], c.code);
+    EXPECT_EQ(base::PasswordHash::derivations() - before, c.derivations);
+  }
+}
+
 TEST_F(DemoAccountsTest, UnchangedDemoDoctorsAreNotWrittenDown) {
   registered("13912345678", "abc12345");
   const Value kept = DemoStore(file, kRoot).section(DemoAccounts::kStoreSection);

@@ -229,6 +229,37 @@ TEST_F(SearchTest, PagesFollowByRecordIndexUntilNothingMoreComes) {
   EXPECT_EQ(titles(), titlesOf(5, 100)) << "the first page replaces the rows";
 }
 
+// A later page goes under the rows shown, which stay as they are: the table is not loaded
+// afresh (its head is the view it was); a total that changed shows in the head.
+TEST_F(SearchTest, ALaterPageLeavesTheRowsShownAsTheyAre) {
+  open();
+  search("糖尿病", found(records(20), 57));
+  auto list = table();
+  list->layoutIfNeeded();
+  const auto shownHead = list->headerViewForSection(0);
+  ASSERT_TRUE(shownHead);
+  const auto head = [&] {
+    auto label = std::dynamic_pointer_cast<ui::Label>(list->headerViewForSection(0));
+    return label ? label->text() : "<none>";
+  };
+
+  answer(found(records(20, 21), 57));
+  ASSERT_TRUE(list->refreshFooter()->pull());
+  idle();
+  list->layoutIfNeeded();
+  EXPECT_EQ(list->headerViewForSection(0), shownHead) << "the table was not loaded afresh";
+  EXPECT_EQ(head(), "   共搜到57篇文章");
+
+  answer(found(records(17, 41), 60));
+  ASSERT_TRUE(list->refreshFooter()->pull());
+  idle();
+  list->layoutIfNeeded();
+  EXPECT_EQ(head(), "   共搜到60篇文章");
+  EXPECT_EQ(list->numberOfRowsInSection(0), 57);
+  EXPECT_EQ(list->rectForRowAtIndexPath({0, 56}).height(),
+            ArticleTableViewCell::heightFor(screen->dataArray()[56], list->bounds().width()));
+}
+
 TEST_F(SearchTest, AFewResultsHideThePullViewsAndNoneShowThePlaceholder) {
   open();
   search("糖尿病", found(records(12), 12));

@@ -119,6 +119,8 @@ TEST_F(SettingTest, RowsAndTheCacheSize) {
     EXPECT_EQ(cell->nameLabel()->text(), titles[section]);
     EXPECT_EQ(cell->userIdLabel()->isHidden(), section != 2) << section;
   }
+  // The size is read away from the main thread and shows when it comes.
+  ASSERT_TRUE(settle([&] { return !cacheRowText().empty(); }));
   EXPECT_EQ(cacheRowText(), "(1.1M)");
   EXPECT_TRUE(harness.find("退出登录"));
   EXPECT_EQ(SettingViewController::logoutFrame(320), (ui::Rect{10, 17, 300, 44}));

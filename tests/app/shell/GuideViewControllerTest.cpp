@@ -189,6 +189,50 @@ TEST_F(GuidePagesTest, LaterPagesPicturesAreDecodedWhenTheirPageComesIntoView) {
   EXPECT_EQ(book->image()->name(), "guide_book");
 }
 
+// A swipe across pages decodes the page it comes to rest on; the pages it passed have
+// their backgrounds laid out, not decoded, and their pictures wait.
+TEST_F(GuidePagesTest, ASwipeAcrossPagesDecodesOnlyThePageItShows) {
+  ui::Image::clearCache();
+  show();
+  auto background = [&](int number) { return std::dynamic_pointer_cast<ui::ImageView>(pageView(number))->image(); };
+  auto decoded = [](const std::string& name) {
+    std::shared_ptr<const ui::Image> image;
+    ui::Image::loadNamed(name, [&](std::shared_ptr<const ui::Image> loaded) { image = std::move(loaded); });
+    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return image != nullptr; }, testing_support::hangGuard()));
+    return image;
+  };
+  auto yellow = picture("chat_yellow");
+  auto circle = picture("doc_circle");
+  auto book = picture("guide_book");
+  ASSERT_TRUE(yellow && circle && book);
+  const auto laidOutYellow = yellow->image();
+  const auto laidOutCircle = circle->image();
+  const auto laidOutBook = book->image();
+
+  swipeTo(3);
+  // Every decode the swipe started has ended: the last page's.
+  ASSERT_TRUE(base::RunLoop::main().runUntil(
+      [&] {
+        return background(4) != nullptr && book->image() != laidOutBook &&
+               ui::ImagePipeline::shared()->decodesInFlight() == 0;
+      },
+      testing_support::hangGuard()));
+  EXPECT_EQ(yellow->image(), laidOutYellow);
+  EXPECT_EQ(circle->image(), laidOutCircle);
+  for (int number = 2; number <= 3; ++number) {
+    SCOPED_TRACE(number);
+    ASSERT_TRUE(background(number));
+    EXPECT_EQ(background(number)->name(), "welcome_" + std::to_string(number));
+    EXPECT_EQ(background(number)->size(), ui::Size(375, 667));
+    EXPECT_NE(background(number), decoded("welcome_" + std::to_string(number))) << "laid out only";
+  }
+  EXPECT_EQ(background(4), decoded("welcome_4"));
+
+  swipeTo(2);
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return circle->image() != laidOutCircle; }, testing_support::hangGuard()));
+  EXPECT_EQ(background(3), decoded("welcome_3")) << "decoded once its page shows";
+}
+
 TEST_F(GuidePagesTest, LayoutFollowsNarrowAndShortScreens) {
   struct Case {
     ui::Size screen;

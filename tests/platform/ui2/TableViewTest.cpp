@@ -321,6 +321,54 @@ TEST_F(TableViewTest, MovedAndReloadedRowsLandWhereTheDataSourceSays) {
   EXPECT_EQ(shownTexts(), (std::vector<std::string>{"y", "z2", "x", "p"}));
 }
 
+// An update asks only for what it inserts or reloads: the rows and sections it leaves alone
+// keep their heights, titles and views, where they now stand.
+TEST_F(TableViewTest, AnUpdateAsksOnlyWhatItInsertsOrReloads) {
+  rows->sections = {titles("a", 3), titles("b", 2), titles("c", 1)};
+  rows->headerTitles = {"A", "B", "C"};
+  rows->heights = {{{0, 1}, 60}, {{1, 1}, 70}};
+  show();
+  const auto sectionB = table->headerViewForSection(1);
+  const auto sectionC = table->headerViewForSection(2);
+  ASSERT_TRUE(sectionB && sectionC);
+  rows->heightsAsked.clear();
+  rows->cellsAsked.clear();
+
+  rows->sections.erase(rows->sections.begin() + 2);
+  rows->sections.insert(rows->sections.begin(), {"new"});
+  rows->sections[1].push_back("a3");
+  rows->sections[2][0] = "b0 again";
+  rows->headerTitles = {"N", "A", "B"};
+  // By the paths after the update; a0's new height is not asked for, as its row is left alone.
+  rows->heights = {{{0, 0}, 90}, {{1, 0}, 80}, {{1, 1}, 60}, {{1, 3}, 50}, {{2, 0}, 30}, {{2, 1}, 70}};
+  table->beginUpdates();
+  table->insertSections({0}, ui::TableView::RowAnimation::None);
+  table->deleteSections({2}, ui::TableView::RowAnimation::None);
+  table->insertRowsAtIndexPaths({{1, 3}}, ui::TableView::RowAnimation::None);
+  table->reloadRowsAtIndexPaths({{1, 0}}, ui::TableView::RowAnimation::None);
+  ASSERT_TRUE(table->endUpdates());
+  table->layoutIfNeeded();
+
+  EXPECT_EQ(rows->heightsAsked, (std::vector<IndexPath>{{0, 0}, {1, 3}, {2, 0}}))
+      << "the new section's row, the inserted row and the reloaded one";
+  const double header = ui::TableView::kPlainSectionHeight;
+  EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}), (ui::Rect{0, header + 90 + header, 375, 44}));
+  EXPECT_EQ(table->rectForRowAtIndexPath({1, 3}).height(), 50);
+  EXPECT_EQ(table->rectForRowAtIndexPath({2, 0}), (ui::Rect{0, 3 * header + 90 + 44 + 60 + 44 + 50, 375, 30}));
+  EXPECT_EQ(table->rectForRowAtIndexPath({2, 1}).height(), 70);
+  EXPECT_EQ(table->headerViewForSection(2), sectionB) << "the view of a section left alone moves with it";
+  EXPECT_NE(table->headerViewForSection(0), nullptr);
+  EXPECT_EQ(sectionC->superview(), nullptr) << "a deleted section's view goes";
+  EXPECT_EQ(shownTexts(), (std::vector<std::string>{"new", "a0", "a1", "a2", "a3", "b0 again", "b1"}));
+  EXPECT_EQ(rows->cellsAsked, (std::vector<IndexPath>{{0, 0}, {1, 3}, {2, 0}}));
+
+  // A reload asks for everything again.
+  rows->heightsAsked.clear();
+  table->reloadData();
+  EXPECT_EQ(rows->heightsAsked.size(), 1u + 4u + 2u);
+  EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}).height(), 80);
+}
+
 TEST_F(TableViewTest, AnUpdateThatDisagreesWithTheDataSourceIsReportedAndReloadsInstead) {
   rows->sections = {titles("a", 3)};
   show();
