@@ -2,6 +2,29 @@
 
 set(DOCTOR_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one unit")
 
+include(${CMAKE_CURRENT_LIST_DIR}/UnityGroups.cmake)
+
+# doctor_unity_groups(TARGET): compiles the target's sources in the groups that
+# cmake/UnityGroups.cmake lists (paths relative to the calling folder), one unit per group.
+# Call it in the folder that makes the target.
+function(doctor_unity_groups target)
+  set(count 0${DOCTOR_UNITY_${target}_GROUPS})
+  if(count EQUAL 0)
+    return()
+  endif()
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    list(TRANSFORM DOCTOR_UNITY_${target}_${i} PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE files)
+    set_source_files_properties(${files} PROPERTIES UNITY_GROUP ${target}_${i})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A unit includes its sources, so GCC takes each for a header and warns of the classes
+  # a source defines with members of its own file-local types.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # doctor_platform_library(NAME [DEPS ...]): a static library of every .cpp in the
 # calling folder, its headers reached as "NAME/Header.h" from Platform/.
 function(doctor_platform_library name)
@@ -10,6 +33,7 @@ function(doctor_platform_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Platform)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE doctor_warnings)
+  doctor_unity_groups(${name})
 endfunction()
 
 # doctor_test(NAME LABEL DEPS...): one GoogleTest binary of every .cpp in the

@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the IM client's source files only; callers include Client.h.
+// Shared by the IM client's and the loopback hub's source files only; callers include Client.h.
 
 #include <string>
 #include <utility>

@@ -10,6 +10,7 @@
 #include "base/PasswordHash.h"
 #include "base/RunLoop.h"
 #include "base/Settings.h"
+#include "services/im/ClientInternal.h"
 #include "services/im/LoopbackConnection.h"
 
 namespace services::im {
@@ -21,8 +22,6 @@ std::shared_ptr<LoopbackHub>& sharedHub() {
   static std::shared_ptr<LoopbackHub> hub;
   return hub;
 }
-
-Error makeError(Error::Code code, std::string description) { return Error{code, std::move(description)}; }
 
 ServerEvent eventOf(ServerEvent::Kind kind, std::string username = {}, std::string text = {}) {
   ServerEvent event;

@@ -1,0 +1,846 @@
+# Written by scripts/unity-groups.py; run it again after adding or renaming sources.
+# Each list is one compile unit; sources in no list compile on their own.
+
+set(DOCTOR_UNITY_base_0
+  Activity.cpp
+  Calendar.cpp
+  Clock.cpp
+  Date.cpp
+  DateFormatter.cpp
+  Dispatch.cpp
+  Files.cpp
+  IcuSupport.cpp
+)
+set(DOCTOR_UNITY_base_1
+  JsonDepth.cpp
+  KeyValue.cpp
+  KeyedArchiver.cpp
+  LinkDetector.cpp
+  Locale.cpp
+  LocalizedStrings.cpp
+  Log.cpp
+  NotificationCenter.cpp
+)
+set(DOCTOR_UNITY_base_2
+  NumberFormatter.cpp
+  PasswordHash.cpp
+  Paths.cpp
+  PropertyList.cpp
+  PropertyListBinary.cpp
+  PropertyListXml.cpp
+  Reachability.cpp
+  Rsa.cpp
+)
+set(DOCTOR_UNITY_base_3
+  RunLoop.cpp
+  SecureStore.cpp
+  Settings.cpp
+  Text.cpp
+  TimeZone.cpp
+  UserDefaults.cpp
+  Value.cpp
+)
+set(DOCTOR_UNITY_base_GROUPS 4)
+
+set(DOCTOR_UNITY_db_0
+  Database.cpp
+  Rows.cpp
+  StartAnew.cpp
+  Transaction.cpp
+)
+set(DOCTOR_UNITY_db_GROUPS 1)
+
+set(DOCTOR_UNITY_net_0
+  ApiRoute.cpp
+  ContentRange.cpp
+  DemoServer.cpp
+  Digest.cpp
+  Download.cpp
+  DownloadQueue.cpp
+  Error.cpp
+  FormEncoding.cpp
+)
+set(DOCTOR_UNITY_net_1
+  HttpClient.cpp
+  HttpManager.cpp
+  HttpTask.cpp
+  ImageLoader.cpp
+  JsonReplyParser.cpp
+  LoopbackServer.cpp
+  MultipartForm.cpp
+  OperationManager.cpp
+)
+set(DOCTOR_UNITY_net_2
+  RawDataReplyParser.cpp
+  Request.cpp
+  RequestSerializer.cpp
+  Response.cpp
+  SessionManager.cpp
+  SuggestedFilename.cpp
+  UrlCache.cpp
+)
+set(DOCTOR_UNITY_net_GROUPS 3)
+
+set(DOCTOR_UNITY_ui_0
+  ActionSheet.cpp
+  ActivityIndicatorView.cpp
+  AlertView.cpp
+  Animator.cpp
+  Application.cpp
+  AttributedString.cpp
+  Automation.cpp
+  BadgeBarButtonItem.cpp
+)
+set(DOCTOR_UNITY_ui_1
+  BarButtonItem.cpp
+  Button.cpp
+  CollectionView.cpp
+  CollectionViewCell.cpp
+  CollectionViewFlowLayout.cpp
+  Color.cpp
+  Control.cpp
+  DatePicker.cpp
+)
+set(DOCTOR_UNITY_ui_2
+  Device.cpp
+  Font.cpp
+  Geometry.cpp
+  GestureRecognizer.cpp
+  Image.cpp
+  ImageCodec.cpp
+  ImageRequests.cpp
+  ImageView.cpp
+)
+set(DOCTOR_UNITY_ui_3
+  ImagePipeline.cpp
+  IndexedCollation.cpp
+  Inspector.cpp
+  InspectorLine.cpp
+  Keyboard.cpp
+  Label.cpp
+  LayoutConstraint.cpp
+  LinkedTextView.cpp
+)
+set(DOCTOR_UNITY_ui_4
+  ListUpdate.cpp
+  ListViewParts.cpp
+  LongPressGestureRecognizer.cpp
+  MenuController.cpp
+  NavigationBar.cpp
+  NavigationController.cpp
+  NavigationItem.cpp
+  PagingImageCollection.cpp
+)
+set(DOCTOR_UNITY_ui_5
+  PageControl.cpp
+  PanGestureRecognizer.cpp
+  Pasteboard.cpp
+  PickerView.cpp
+  ProgressHUD.cpp
+  ProgressView.cpp
+  RefreshFooter.cpp
+  RefreshHeader.cpp
+)
+set(DOCTOR_UNITY_ui_6
+  RefreshView.cpp
+  RemoteImage.cpp
+  Screen.cpp
+  ScreenEdgePanGestureRecognizer.cpp
+  ScrollView.cpp
+  SearchBar.cpp
+  SearchDisplayController.cpp
+  SearchResultsTableView.cpp
+)
+set(DOCTOR_UNITY_ui_7
+  SegmentedControl.cpp
+  ShownText.cpp
+  SwipeGestureRecognizer.cpp
+  Switch.cpp
+  TabBar.cpp
+  TabBarButton.cpp
+  TabBarController.cpp
+  TabBarItem.cpp
+)
+set(DOCTOR_UNITY_ui_8
+  TableView.cpp
+  TableViewCell.cpp
+  TableViewController.cpp
+  TableViewHeaderFooterView.cpp
+  TableViewIndex.cpp
+  TapGestureRecognizer.cpp
+  TextField.cpp
+  TextLayout.cpp
+)
+set(DOCTOR_UNITY_ui_9
+  TextMeasure.cpp
+  TextView.cpp
+  Touch.cpp
+  Transform.cpp
+  View.cpp
+  ViewController.cpp
+  Window.cpp
+  ZoomingImagePage.cpp
+)
+set(DOCTOR_UNITY_ui_GROUPS 10)
+
+set(DOCTOR_UNITY_media_0
+  AddressBook.cpp
+  AmrDecoder.cpp
+  AmrEncoder.cpp
+  AssetPickerController.cpp
+  AudioPlayer.cpp
+  AudioRecorder.cpp
+  AudioSession.cpp
+  BarcodeReader.cpp
+)
+set(DOCTOR_UNITY_media_1
+  AuthenticationContext.cpp
+  Camera.cpp
+  CameraPickerController.cpp
+  CodeScanner.cpp
+  Coordinate.cpp
+  Geocoder.cpp
+  GrayImage.cpp
+  ImagePickerController.cpp
+)
+set(DOCTOR_UNITY_media_2
+  LocationManager.cpp
+  LocationServices.cpp
+  MapView.cpp
+  MovieFile.cpp
+  MoviePlayerViewController.cpp
+  PdfDocument.cpp
+  Person.cpp
+  PhotoLibrary.cpp
+)
+set(DOCTOR_UNITY_media_3
+  PickerPhotoPage.cpp
+  ProximitySensor.cpp
+  QRCodeEncoder.cpp
+  Symbology.cpp
+  SystemSound.cpp
+  WavFile.cpp
+)
+set(DOCTOR_UNITY_media_GROUPS 4)
+
+set(DOCTOR_UNITY_services_0
+  Analytics.cpp
+  Feedback.cpp
+  FeedbackViewController.cpp
+  Push.cpp
+  Share.cpp
+  im/Client.cpp
+  im/ClientCalls.cpp
+  im/ClientMessages.cpp
+)
+set(DOCTOR_UNITY_services_1
+  im/ClientPushOptions.cpp
+  im/ClientRoster.cpp
+  im/ClientSession.cpp
+  im/Conversation.cpp
+  im/LoopbackConnection.cpp
+  im/LoopbackHub.cpp
+  im/Message.cpp
+  im/MessageBody.cpp
+)
+set(DOCTOR_UNITY_services_2
+  im/MessageRecord.cpp
+  im/Store.cpp
+)
+set(DOCTOR_UNITY_services_GROUPS 3)
+
+set(DOCTOR_UNITY_app_0
+  Account/AccountApi.cpp
+  Account/AccountFormView.cpp
+  Account/AccountRules.cpp
+  Account/AccountScreens.cpp
+  Account/AccountSession.cpp
+  Account/BindPhoneViewController.cpp
+  Account/ClinicInfo.cpp
+  Account/DoctorIdenTool.cpp
+)
+set(DOCTOR_UNITY_app_1
+  Account/AccountSecurityViewController.cpp
+  Account/DoctorInfo.cpp
+  Account/LoginViewController.cpp
+  Account/PhotoDoc.cpp
+  Account/PhotoStore.cpp
+  Account/UserInfoTool.cpp
+  Circle/BoolEstance.cpp
+  Circle/CircleApi.cpp
+)
+set(DOCTOR_UNITY_app_2
+  Account/BindSuccessViewController.cpp
+  Account/LogoutInfo.cpp
+  Account/PhotoPersonal.cpp
+  Account/SmallScreenKeyboard.cpp
+  Circle/CircleFeedParts.cpp
+  Circle/CircleFriends.cpp
+  Circle/CircleMeasure.cpp
+  Circle/CircleRecords.cpp
+)
+set(DOCTOR_UNITY_app_3
+  Account/CertifyFailViewController.cpp
+  Account/PersonalInfo.cpp
+  Account/PhotoStu.cpp
+  Circle/CircleScreens.cpp
+  Circle/FalseRelaNameTableViewCell.cpp
+  Circle/NoRelaNameView.cpp
+  Circle/PhotoContainer.cpp
+  Circle/PhotoView.cpp
+)
+set(DOCTOR_UNITY_app_4
+  Account/CertifyViewController.cpp
+  Account/PhotoZBar.cpp
+  Circle/NotificationTableViewCell.cpp
+  Circle/PostPictures.cpp
+  Circle/PublishDrafts.cpp
+  Circle/YCButton.cpp
+  Clinic/CallDoctorInfoViewController.cpp
+  Clinic/CallDoctorListModel.cpp
+)
+set(DOCTOR_UNITY_app_5
+  Account/CertifyingViewController.cpp
+  Clinic/AddServiceTableViewCell.cpp
+  Clinic/CallDoctorTableView.cpp
+  Clinic/CallDoctorViewController.cpp
+  Clinic/ChatPlusCollectionViewCell.cpp
+  Clinic/ClinicApi.cpp
+  Clinic/ClinicRowsViewController.cpp
+  Clinic/ClinicScreens.cpp
+)
+set(DOCTOR_UNITY_app_6
+  Account/ChooseIdenViewController.cpp
+  Clinic/ClinicServiceState.cpp
+  Clinic/ClinicStack.cpp
+  Clinic/ClinicTime.cpp
+  Clinic/DiscouyntInfoTableViewCell.cpp
+  Clinic/FamilyDoctorEvaluteModel.cpp
+  Clinic/FamilyDoctorInfoModel.cpp
+  Clinic/FamilyDoctorOrderModel.cpp
+)
+set(DOCTOR_UNITY_app_7
+  Account/ExpertCertifyController.cpp
+  Clinic/FamilyDoctorPageView.cpp
+  Clinic/FamilyDoctorPriceOption.cpp
+  Clinic/FamilyDoctorSetDeskPhoneViewController.cpp
+  Clinic/FamilyDoctorSettingViewController.cpp
+  Clinic/MyClinicTimeInfoViewController.cpp
+  Clinic/OrderColumnTableView.cpp
+  Clinic/OrderColumnsViewController.cpp
+)
+set(DOCTOR_UNITY_app_8
+  Account/FindPwdController.cpp
+  Clinic/MyClinicInfoTextViewController.cpp
+  Clinic/PhoneDoctorFeeInfoViewController.cpp
+  Clinic/PhoneDoctorFeeModel.cpp
+  Clinic/PhoneDoctorFeeTableViewCell.cpp
+  Clinic/PhoneDoctorFeeViewController.cpp
+  Clinic/PhoneDoctorSettingViewController.cpp
+  Clinic/PhoneDoctorTimeViewController.cpp
+)
+set(DOCTOR_UNITY_app_9
+  Account/LoginForm.cpp
+  Clinic/MyClinicTimeInfoTableViewCell.cpp
+  Clinic/ReservationCollectionTimeInfoCollectionViewCell.cpp
+  Clinic/ReservationPlusInfoModel.cpp
+  Clinic/ReservationPlusSettingViewController.cpp
+  Clinic/ReservationPlusTableView.cpp
+  Clinic/ReservationPlusTimeCollectionViewCell.cpp
+  Clinic/ReservationPlusTimeInfoViewController.cpp
+)
+set(DOCTOR_UNITY_app_10
+  Account/NewLoginViewController.cpp
+  Clinic/ReservationPlusTimeViewController.cpp
+  Clinic/ReservationPlusViewController.cpp
+  Clinic/ReservationRangeViewController.cpp
+  Clinic/SecondDoctorOneDayViewController.cpp
+  Clinic/ServiceMidCollectionViewCell.cpp
+  Clinic/ServiceSelectManage.cpp
+  Clinic/ServiceTableManage.cpp
+)
+set(DOCTOR_UNITY_app_11
+  Account/NextCertifyController.cpp
+  Clinic/SetPriceHeadTableViewCell.cpp
+  Clinic/StopDiagnosisListModel.cpp
+  Clinic/SureReservationViewController.cpp
+  Clinic/TimeCollectionViewCell.cpp
+  Clinic/TimeGridCell.cpp
+  Clinic/TopImageInfoViewController.cpp
+  Clinic/TopImageModel.cpp
+)
+set(DOCTOR_UNITY_app_12
+  Account/RegisterViewController.cpp
+  Clinic/SureReservationTableViewCell.cpp
+  Clinic/TopImageView.cpp
+  Clinic/WeekGrid.cpp
+  Clinic/WeekGridViewController.cpp
+  Contacts/AddFriendCell.cpp
+  Contacts/AddFriendViewController.cpp
+  Contacts/ApplyEntity.cpp
+)
+set(DOCTOR_UNITY_app_13
+  Account/ServiceTermsViewController.cpp
+  Contacts/ApplyFriendCell.cpp
+  Contacts/ContactsApi.cpp
+  Contacts/ContactsScreens.cpp
+  Contacts/ContactsViewController.cpp
+  Contacts/FindColleaguesMenu.cpp
+  Contacts/InvitationManager.cpp
+  Contacts/InviteFriendTableViewCell.cpp
+)
+set(DOCTOR_UNITY_app_14
+  Account/SmsCodeSender.cpp
+  Contacts/NameCardTableViewCell.cpp
+  Contacts/NewFirendTableViewCell.cpp
+  Contacts/QRCodeResultHtmlViewController.cpp
+  Contacts/QRCodeResultTextViewController.cpp
+  Jobs/EmployCenterCells.cpp
+  Jobs/EmploymentViewTableViewCell.cpp
+  Jobs/HighSearchEmploySetTableViewCell.cpp
+)
+set(DOCTOR_UNITY_app_15
+  Account/StudentCertifyDoctorViewController.cpp
+  Jobs/JobsApi.cpp
+  Jobs/JobsScreens.cpp
+  Jobs/MyAttentionCompanyViewController.cpp
+  Jobs/MyJobsCells.cpp
+  Jobs/MyOwnResumeViewController.cpp
+  Literature/ArticleDataBase.cpp
+  Literature/ArticleSearchRow.cpp
+)
+set(DOCTOR_UNITY_app_16
+  Account/StudentCertifyViewController.cpp
+  Literature/BlobDownloadManager.cpp
+  Literature/BlobDownloader.cpp
+  Literature/ClinicGuideDownloadShareContent.cpp
+  Literature/CollectedCell.cpp
+  Literature/CollectionMessage.cpp
+  Literature/ComboBoxScrollView.cpp
+  Literature/DataBase.cpp
+)
+set(DOCTOR_UNITY_app_17
+  Account/UpdateViewController.cpp
+  Jobs/ResultEmployCell.cpp
+  Literature/DownLoadedTableViewCell.cpp
+  Literature/DownloadRecordStore.cpp
+  Literature/HistoryTableViewCell.cpp
+  Literature/LiteratureApi.cpp
+  Literature/LiteratureScreens.cpp
+  Literature/OpenPdfViewController.cpp
+)
+set(DOCTOR_UNITY_app_18
+  Circle/CirclePostParts.cpp
+  Circle/DoctorGroupViewController.cpp
+  Circle/DoctorListCell.cpp
+  Circle/FeedActionBar.cpp
+  Literature/LiterTableViewCell.cpp
+  Literature/RecordDownloader.cpp
+  Literature/ZVProgressView.cpp
+  Literature/articleDetailMode.cpp
+)
+set(DOCTOR_UNITY_app_19
+  Circle/FalseDetailCell.cpp
+  Circle/PublishInforMationViewController.cpp
+  Literature/LoadedViewTableViewCell.cpp
+  Messaging/ChatListCell.cpp
+  Messaging/ChatListViewController.cpp
+  Messaging/ChatRows.cpp
+  Messaging/ChatSendHelper.cpp
+  Messaging/ChatToolMoreCollectionViewCell.cpp
+)
+set(DOCTOR_UNITY_app_20
+  Circle/FalseReDetailViewController.cpp
+  Literature/LoadMenuCell.cpp
+  Messaging/ChatToolMoreView.cpp
+  Messaging/ConvertToCommonEmoticonsHelper.cpp
+  Messaging/DXChatBarMoreView.cpp
+  Messaging/DXMessageToolBar.cpp
+  Messaging/DXRecordView.cpp
+  Messaging/EMAudioPlayerUtil.cpp
+)
+set(DOCTOR_UNITY_app_21
+  Circle/InterestedCell.cpp
+  Messaging/DXFaceView.cpp
+  Messaging/EMAudioRecorderUtil.cpp
+  Messaging/EMCDDeviceManager.cpp
+  Messaging/EMChatAudioBubbleView.cpp
+  Messaging/EMChatBaseBubbleView.cpp
+  Messaging/EMChatImageBubbleView.cpp
+  Messaging/EMChatLocationBubbleView.cpp
+)
+set(DOCTOR_UNITY_app_22
+  Circle/InterestedViewController.cpp
+  Circle/MySelffViewController.cpp
+  Messaging/EMChatShareBubbleView.cpp
+  Messaging/EMChatTextBubbleView.cpp
+  Messaging/EMChatTimeCell.cpp
+  Messaging/EMChatVideoBubbleView.cpp
+  Messaging/EMChatViewBaseCell.cpp
+  Messaging/EMChatViewCell.cpp
+)
+set(DOCTOR_UNITY_app_23
+  Circle/NotificationViewController.cpp
+  Circle/RelaDetailCell.cpp
+  Messaging/EMChooseViewController.cpp
+  Messaging/EMNavigationController.cpp
+  Messaging/EMTextView.cpp
+  Messaging/EMVoiceConverter.cpp
+  Messaging/EMVoiceError.cpp
+  Messaging/Emoji.cpp
+)
+set(DOCTOR_UNITY_app_24
+  Circle/RelaNameDetailHeaderView.cpp
+  Circle/RelaNameView.cpp
+  Messaging/EmojiEmoticons.cpp
+  Messaging/ImName.cpp
+  Messaging/LastMessageText.cpp
+  Messaging/ListTimeText.cpp
+  Messaging/MessageAssistantInfoViewController.cpp
+  Messaging/MessageAssitantInfoTableViewCell.cpp
+)
+set(DOCTOR_UNITY_app_25
+  Circle/RelaNameDetailViewController.cpp
+  Messaging/FacialView.cpp
+  Messaging/MessageAssitantViewController.cpp
+  Messaging/MessageExtension.cpp
+  Messaging/MessageModel.cpp
+  Messaging/MessageModelManager.cpp
+  Messaging/MessageReadManager.cpp
+  Messaging/MessagingApi.cpp
+)
+set(DOCTOR_UNITY_app_26
+  Circle/RelaNameTableCell.cpp
+  Messaging/MessagingScreens.cpp
+  Messaging/NoMessageView.cpp
+  Messaging/NotificationInfoTableViewCell.cpp
+  Mine/AboutMeHtmlViewController.cpp
+  Mine/CacheClearer.cpp
+  Mine/CopyableLabel.cpp
+  Mine/MineApi.cpp
+)
+set(DOCTOR_UNITY_app_27
+  Circle/RelaPraiseCell.cpp
+  Mine/BuyScoreCell.cpp
+  Mine/MineScreens.cpp
+  Mine/MyWalletTableViewCell.cpp
+  Mine/OtherStationController.cpp
+  Mine/PrivacyViewController.cpp
+  Mine/ScoreRuleController.cpp
+  Mine/SendMoneyCollectionCell.cpp
+)
+set(DOCTOR_UNITY_app_28
+  Clinic/AddServiceViewController.cpp
+  Clinic/ServiceMidTableViewCell.cpp
+  Clinic/ServiceTopTableViewCell.cpp
+  Mine/LogoutTableViewCell.cpp
+  Mine/OtherStationCell.cpp
+  Mine/SendMoneyHeaderView.cpp
+  Mine/SignView.cpp
+  Mine/TwoColumnPicker.cpp
+)
+set(DOCTOR_UNITY_app_29
+  Clinic/AddStopDiagnosisViewController.cpp
+  Clinic/StopDiagnosisListViewController.cpp
+  Mine/SendMoneyFirstCell.cpp
+  Mine/VersionTool.cpp
+  Mine/WalletSections.cpp
+  News/CommenView.cpp
+  News/CommentDraft.cpp
+  News/CommentModel.cpp
+)
+set(DOCTOR_UNITY_app_30
+  Clinic/BeginEndTimeViewController.cpp
+  Messaging/RightSlideView.cpp
+  Mine/SendMoneyFourthCell.cpp
+  News/ConsultShareController.cpp
+  News/NewsApi.cpp
+  News/NewsScreens.cpp
+  News/SearchCell.cpp
+  News/ShareButtom.cpp
+)
+set(DOCTOR_UNITY_app_31
+  Clinic/CallDoctorTableViewCell.cpp
+  News/ConsultCell.cpp
+  Patients/AddGroupTableViewCell.cpp
+  Patients/CustomMedicalRecordInfoTableViewCell.cpp
+  Patients/FirstMedicalRecordInfoTableViewCell.cpp
+  Patients/PatientsApi.cpp
+  Patients/PatientsGroupSetViewController.cpp
+  Patients/PatientsScreens.cpp
+)
+set(DOCTOR_UNITY_app_32
+  Clinic/ChatPlusViewController.cpp
+  News/ShareView.cpp
+  Patients/PhotoSelectCollectionViewCell.cpp
+  Patients/UpdateGroupViewController.cpp
+  Questions/AboutPerformanceViewController.cpp
+  Questions/BadgeView.cpp
+  Questions/FisrtDepartmentTableViewCell.cpp
+  Questions/PromotionInfoModel.cpp
+)
+set(DOCTOR_UNITY_app_33
+  Clinic/DiscountInfoViewController.cpp
+  Mine/IconCell.cpp
+  Questions/PromotionView.cpp
+  Questions/QuestionAreaExpertsReplyViewController.cpp
+  Questions/QuestionAreaFromReplyTableViewCell.cpp
+  Questions/QuestionAreaImageTableViewCell.cpp
+  Questions/QuestionAreaTableViewCell.cpp
+  Questions/QuestionBubbleCell.cpp
+)
+set(DOCTOR_UNITY_app_34
+  Clinic/DoctorOneDayViewController.cpp
+  Mine/PointsHud.cpp
+  Questions/QuestionAreaReplyTableViewCell.cpp
+  Questions/QuestionColumnBar.cpp
+  Questions/QuestionDetailRows.cpp
+  Questions/QuestionDetailTable.cpp
+  Questions/QuestionInfoCollectionViewCell.cpp
+  Questions/QuestionStack.cpp
+)
+set(DOCTOR_UNITY_app_35
+  Clinic/FamilyDoctorApplyForViewController.cpp
+  Mine/ScoreListCell.cpp
+  Questions/QuestionTextLayout.cpp
+  Questions/QuestionsApi.cpp
+  Questions/QuestionsKeys.cpp
+  Questions/QuestionsScreens.cpp
+  Questions/QuickReplyModel.cpp
+  Questions/QuickReplyStore.cpp
+)
+set(DOCTOR_UNITY_app_36
+  Clinic/FamilyDoctorEvaluateTableViewCell.cpp
+  Clinic/FamilyDoctorOrderView.cpp
+  Clinic/FamilyDoctorViewController.cpp
+  Questions/TimeTableViewCell.cpp
+  References/CheckCell.cpp
+  References/ClinicDepartSecondTableViewCell.cpp
+  References/ClinicGuideModel.cpp
+  References/ClinicGuideSelectDepartViewController.cpp
+)
+set(DOCTOR_UNITY_app_37
+  Clinic/FamilyDoctorEvaluateView.cpp
+  References/ClinicGuideSelectDepartTableViewCell.cpp
+  References/GuideTaskSetUp.cpp
+  References/HandbookItemList.cpp
+  References/HandbookRows.cpp
+  References/HandbookTabs.cpp
+  References/HandbookTabsController.cpp
+  References/PhaSecondaryController.cpp
+)
+set(DOCTOR_UNITY_app_38
+  Clinic/FamilyDoctorOrderTableViewCell.cpp
+  References/PharmaCell.cpp
+  References/ReferencesApi.cpp
+  References/ReferencesScreens.cpp
+  References/SecondCheckController.cpp
+  References/SubListCell.cpp
+  Shell/AppDelegate.cpp
+  Shell/ChooseControllerTool.cpp
+)
+set(DOCTOR_UNITY_app_39
+  Clinic/FamilyDoctorSetPriceViewController.cpp
+  Patients/CourseRecordTableViewCell.cpp
+  Shell/ShellApi.cpp
+  Shell/SilentRelogin.cpp
+  Shell/ZVTabBar.cpp
+  Shell/ZVTabBarButton.cpp
+  Tool/ApiOperationManager.cpp
+  Tool/ApiPaths.cpp
+)
+set(DOCTOR_UNITY_app_40
+  Clinic/MyClinicFailedViewController.cpp
+  Patients/ManagePatientsTableViewCell.cpp
+  Tool/ApiSession.cpp
+  Tool/ApiSessionManager.cpp
+  Tool/ApiSign.cpp
+  Tool/BadgeValueButton.cpp
+  Tool/BaseTableViewCell.cpp
+  Tool/BaseViewController.cpp
+)
+set(DOCTOR_UNITY_app_41
+  Clinic/MyClinicIngViewController.cpp
+  Questions/FindOneTableViewCell.cpp
+  Tool/BasicFunctions.cpp
+  Tool/BrowserPhotoController.cpp
+  Tool/CellLineTool.cpp
+  Tool/ChineseToPinyin.cpp
+  Tool/CommonTool.cpp
+  Tool/EMSearchBar.cpp
+)
+set(DOCTOR_UNITY_app_42
+  Clinic/MyClinicViewController.cpp
+  Questions/FindTwoTableViewCell.cpp
+  Tool/EMSearchDisplayController.cpp
+  Tool/HudHelper.cpp
+  Tool/ImageViewLoader.cpp
+  Tool/JpegEncoding.cpp
+  Tool/Md5.cpp
+  Tool/NSArrayLog.cpp
+)
+set(DOCTOR_UNITY_app_43
+  Clinic/NewServiceViewController.cpp
+  References/PhaHeaderView.cpp
+  Tool/NSDateCategory.cpp
+  Tool/NSDateCommon.cpp
+  Tool/NSDateFormatterCategory.cpp
+  Tool/NSDictionaryLog.cpp
+  Tool/NSStringDateCommon.cpp
+  Tool/NSStringExtension.cpp
+)
+set(DOCTOR_UNITY_app_44
+  Clinic/PhoneDoctorApplyForViewController.cpp
+  Clinic/PhoneDoctorSetServiceCallViewController.cpp
+  Tool/NSStringValid.cpp
+  Tool/NSStringZV.cpp
+  Tool/NoDataView.cpp
+  Tool/PickerItems.cpp
+  Tool/PlaceholderTextView.cpp
+  Tool/PraiseButton.cpp
+)
+set(DOCTOR_UNITY_app_45
+  Clinic/PhoneDoctorSelectTimeViewController.cpp
+  Clinic/PhoneDoctorTimeCollectionViewCell.cpp
+  Tool/RSAEncryptor.cpp
+  Tool/RealtimeSearchUtil.cpp
+  Tool/RemoteBytes.cpp
+  Tool/SaveImageTool.cpp
+  Tool/ScreenButtons.cpp
+  Tool/ScreenStack.cpp
+)
+set(DOCTOR_UNITY_app_46
+  Clinic/QuestionAreaTimeViewController.cpp
+  Clinic/SelectTimeViewController.cpp
+  Tool/ServicePhones.cpp
+  Tool/SideDrawer.cpp
+  Tool/StateChangingRequests.cpp
+  Tool/StoredPictures.cpp
+  Tool/StudentCertifyCollectionViewCell.cpp
+  Tool/TabBarControls.cpp
+)
+set(DOCTOR_UNITY_app_47
+  Clinic/ReservationOrderPage.cpp
+  Clinic/ReservationPlusInfoEditViewController.cpp
+  Clinic/ReservationPlusListModel.cpp
+  Tool/TimeText.cpp
+  Tool/TwoColumnTables.cpp
+  Tool/UIBarButtonItemZV.cpp
+  Tool/UIColorExtension.cpp
+  Tool/UIColorHelper.cpp
+)
+set(DOCTOR_UNITY_app_48
+  Clinic/ReservationPlusApplyForViewController.cpp
+  Tool/ChooseCell.cpp
+  Tool/UIImageSmall.cpp
+  Tool/UIImageZV.cpp
+  Tool/UIResponderRouter.cpp
+  Tool/UIViewControllerDismissKeyboard.cpp
+  Tool/UIViewControllerHUD.cpp
+  Tool/UIViewExtension.cpp
+)
+set(DOCTOR_UNITY_app_49
+  Clinic/ReservationPlusTableViewCell.cpp
+  Tool/WebPageViewController.cpp
+  Tool/YcKeyBoardView.cpp
+  Tool/ZVImageTool.cpp
+  Tool/ZVNavigationController.cpp
+)
+set(DOCTOR_UNITY_app_50
+  Clinic/ServiceViewController.cpp
+  Tool/DataTwiceCell.cpp
+)
+set(DOCTOR_UNITY_app_51
+  Clinic/SetFamilyDoctorViewController.cpp
+  Tool/InfoCell.cpp
+)
+set(DOCTOR_UNITY_app_52
+  Clinic/SetPhoneDoctorViewController.cpp
+  Tool/LevelCell.cpp
+)
+set(DOCTOR_UNITY_app_53
+  Clinic/SetReservationViewController.cpp
+  Tool/MessageSettingTableViewCell.cpp
+)
+set(DOCTOR_UNITY_app_54
+  Contacts/ApplyFriendWaitConfirmViewController.cpp
+  Contacts/ApplyViewController.cpp
+  Contacts/FriendGreeting.cpp
+  Tool/SettingTableViewCell.cpp
+)
+set(DOCTOR_UNITY_app_55
+  Contacts/DoctorCardViews.cpp
+  Contacts/NameCardInfoViewController.cpp
+)
+set(DOCTOR_UNITY_app_56
+  Jobs/AreaViewController.cpp
+  Jobs/HIghSearchEmployViewSetController.cpp
+  Jobs/PositionController.cpp
+  Jobs/PositionThreeController.cpp
+  Jobs/SalaryViewController.cpp
+  Jobs/SearchResultController.cpp
+)
+set(DOCTOR_UNITY_app_57
+  Jobs/CompanyDetailViewController.cpp
+  Jobs/EmployCenterViewController.cpp
+  Jobs/EmployMyDeliveViewController.cpp
+  Jobs/EmploymentViewController.cpp
+)
+set(DOCTOR_UNITY_app_58
+  Jobs/MyResumeViewController.cpp
+  Jobs/MySendResumeViewController.cpp
+)
+set(DOCTOR_UNITY_app_59
+  Literature/ArticleCollectController.cpp
+  Literature/MyCollectController.cpp
+)
+set(DOCTOR_UNITY_app_60
+  Literature/ArticleSecViewController.cpp
+  Literature/LiteratureViewController.cpp
+)
+set(DOCTOR_UNITY_app_61
+  Literature/LoadedViewController.cpp
+  Literature/MyLoadController.cpp
+)
+set(DOCTOR_UNITY_app_62
+  Messaging/ChatViewControllerActions.cpp
+  Messaging/ChatViewControllerTools.cpp
+)
+set(DOCTOR_UNITY_app_63
+  Messaging/ChooseFriendViewController.cpp
+  Messaging/ShareAlertView.cpp
+)
+set(DOCTOR_UNITY_app_64
+  Mine/ExpertWalletViewController.cpp
+  Mine/MyWalletController.cpp
+)
+set(DOCTOR_UNITY_app_65
+  Mine/MySourceController.cpp
+  Mine/SourceCell.cpp
+)
+set(DOCTOR_UNITY_app_66
+  Mine/SendMoneyController.cpp
+  Mine/SendMoneyFriendNumberCell.cpp
+)
+set(DOCTOR_UNITY_app_67
+  Patients/MedicalRecordTableViewCell.cpp
+  Patients/MedicalRecordViewController.cpp
+)
+set(DOCTOR_UNITY_app_68
+  Patients/ServicePatientTableViewCell.cpp
+  Patients/ServicePatientViewController.cpp
+)
+set(DOCTOR_UNITY_app_69
+  Questions/AddQuickReplyViewController.cpp
+  Questions/QuestionAreaQuickReplyViewController.cpp
+)
+set(DOCTOR_UNITY_app_70
+  Questions/QuestionActionPanel.cpp
+  Questions/QuestionAreaInfoViewController.cpp
+  Questions/QuestionDetailInfoTableViewCell.cpp
+)
+set(DOCTOR_UNITY_app_71
+  References/ClinicGuideTableViewCell.cpp
+  References/ClinicGuideViewController.cpp
+)
+set(DOCTOR_UNITY_app_GROUPS 72)
