@@ -11,7 +11,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "References/ReferencesApi.h"
+#include "News/NewsApi.h"
 #include "base/Value.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzz::withMaxLen(argc, argv, fuzz::kTextMaxLen); }
@@ -20,14 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::quiet();
   const base::Value reply = base::parseJson(fuzz::text(data, size));
   if (reply.is_discarded()) return 0;
-  const ReferencesApi::CommentPage page = ReferencesApi::commentPageFrom(reply);
+  const CommentPage page = NewsApi::commentPageFrom(CommentBoard::Guides, reply).value();
   const base::Value& list = base::member(reply, "list");
   std::size_t objects = 0;
   if (list.is_array())
     for (const auto& entry : list) objects += entry.is_object() ? 1 : 0;
   if (page.rows.size() != objects) std::abort();
   const base::Value& count = base::member(reply, "commentNum");
-  if (!count.is_number() && !count.is_string() && page.commentNum != 0) std::abort();
+  if (!page.commentNum || (!count.is_number() && !count.is_string() && *page.commentNum != 0)) std::abort();
   for (const CommentModel& comment : page.rows) {
     if (comment.praiseNum < 0) std::abort();
     const auto target = CommentTarget::toComment(comment);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Circle/CircleFeedParts.h"
+#include "Circle/CirclePostShare.h"
 #include "Circle/CircleRecords.h"
 #include "Circle/FalseDetailCell.h"
 #include "Circle/FalseReDetailViewController.h"

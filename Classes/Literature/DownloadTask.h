@@ -1,7 +1,8 @@
 #pragma once
 // What a PDF's download task holds, for the guides and the literature full texts alike:
 // the address, the folder and file name it goes to, the local file of a download record,
-// how far it came and its state; and how the downloader's progress and end move them.
+// how far it came and its state; and how the downloader's progress and end, or a record read
+// back, move them. Only the task writes them; screens and set-up code ask it.
 
 #include <string>
 
@@ -25,5 +26,17 @@ struct DownloadTask {
   void finished(bool success) {
     state = success ? Done : Failed;
     if (state == Done) progress = 1.0;
+  }
+  // No download yet.
+  void reset() {
+    progress = 0;
+    state = Idle;
+  }
+  // What a download record kept: its progress, at single precision, and its state; a state
+  // outside the four counts as idle, and a progress of exactly 1 as done.
+  void restore(float recorded, int recordedState) {
+    progress = static_cast<double>(recorded);
+    state = recordedState < Idle || recordedState > Failed ? Idle : recordedState;
+    if (progress == 1.0) state = Done;
   }
 };

@@ -183,16 +183,20 @@ std::string_view pathOf(CommentBoard board) {
   return board == CommentBoard::Articles ? ApiPaths::kNews : ApiPaths::kHandbook;
 }
 
-CommentPage guideCommentPageFrom(const base::Value& reply) {
+}  // namespace
+
+std::optional<CommentPage> NewsApi::commentPageFrom(CommentBoard board, const base::Value& reply) {
   CommentPage page;
-  page.rows = CommentPage::rowsOf(base::member(reply, "list"),
-                                           [](const base::Value& row) { return CommentModel::from(row); });
-  const base::Value& count = base::member(reply, "commentNum");
-  page.commentNum = count.is_number() || count.is_string() ? base::intValue(count) : 0;
+  const base::Value& list = base::member(reply, "list");
+  if (board == CommentBoard::Articles) {
+    if (!list.is_null() && !list.is_array()) return std::nullopt;
+  } else {
+    const base::Value& count = base::member(reply, "commentNum");
+    page.commentNum = count.is_number() || count.is_string() ? base::intValue(count) : 0;
+  }
+  page.rows = CommentPage::rowsOf(list, [](const base::Value& row) { return CommentModel::from(row); });
   return page;
 }
-
-}  // namespace
 
 void NewsApi::commentList(CommentBoard board, const std::string& themeid, int page, ApiDone<CommentPage> done) {
   base::Value parameters = base::Value::object();
@@ -202,21 +206,20 @@ void NewsApi::commentList(CommentBoard board, const std::string& themeid, int pa
   parameters["page"] = page;
   parameters["pagesize"] = kCommentPageSize;
   parameters["sign"] = ApiSign::constant(themeid);
-  if (board == CommentBoard::Guides) {
-    ApiOperationManager::manager()->POST(
-        std::string(pathOf(board)), parameters,
-        ApiReply::answering<CommentPage>(
-            done, [](const base::Value& reply) { return ApiAnswer<CommentPage>::accepted(guideCommentPageFrom(reply)); }),
-        ApiReply::failing(done));
-    return;
-  }
-  postRows(pathOf(board), parameters, [done = std::move(done)](const ApiAnswer<ArticlePage>& answer) {
-    if (!done) return;
-    if (!answer.isAccepted()) return done(answer.as<CommentPage>());
-    CommentPage comments;
-    for (const auto& row : answer.value().rows) comments.rows.push_back(CommentModel::from(row));
-    done(ApiAnswer<CommentPage>::accepted(std::move(comments)));
-  });
+  const bool guides = board == CommentBoard::Guides;
+  ApiOperationManager::manager()->POST(
+      std::string(pathOf(board)), parameters,
+      [board, guides, done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+        if (!done) return;
+        const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+        // An article's reply without `code` fails; a guide's is refused.
+        if (envelope.isRefused())
+          return done(envelope.isBadReply() && !guides ? ApiAnswer<CommentPage>::failed()
+                                                       : envelope.as<CommentPage>());
+        auto page = commentPageFrom(board, reply);
+        done(page ? ApiAnswer<CommentPage>::accepted(std::move(*page)) : ApiAnswer<CommentPage>::failed());
+      },
+      ApiReply::failing(done));
 }
 
 void NewsApi::comment(CommentBoard board, const std::string& content, const std::string& toUserid,

@@ -53,6 +53,11 @@ class NewsApi {
   static void praiseArticle(const std::string& articleId, const std::string& pid, ApiDone<std::string> done);
 
   static constexpr int kCommentPageSize = 10;
+  // The page of an accepted comment list reply on `board`: an article's is nothing when its
+  // `list` is there but is no list, and carries no count; a guide's reads a missing or odd
+  // `list` as an empty page, entries that are no objects skipped, and carries its
+  // `commentNum` (0 when it is no number).
+  static std::optional<CommentPage> commentPageFrom(CommentBoard board, const base::Value& reply);
   // "comment"/"list" on `board` (an article's at the news path, a guide's at the handbook's):
   // page `page` (1-based) of the comments on `themeid`, ten a page, signed with the id. An
   // article's reply without `code`, or whose `list` is there but is no list, fails; a guide's

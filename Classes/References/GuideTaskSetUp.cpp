@@ -14,17 +14,13 @@ void prepare(ClinicGuideModel& guide, const std::string& pid) {
   address += "&userid=";
   address += pid;
   guide.downloadurl = std::move(address);
-  guide.state = ClinicGuideModel::Idle;
-  guide.progress = 0;
+  guide.reset();
   guide.pathToFile = LiteratureScreens::downloadFolder().string();
   guide.taskName = LiteratureScreens::downloadFileName(guide.downloadurl).value_or(std::string());
   auto record = LiteratureScreens::downloadRecord(guide.downloadurl, pid);
   if (record && base::member(*record, "progree").is_number()) {
-    // The record keeps the progress at single precision.
-    guide.progress = static_cast<float>(base::doubleValue(base::member(*record, "progree")));
-    guide.state = static_cast<int>(base::intValue(base::member(*record, "state")));
-    if (guide.state < ClinicGuideModel::Idle || guide.state > ClinicGuideModel::Failed) guide.state = ClinicGuideModel::Idle;
-    if (guide.progress == 1.0) guide.state = ClinicGuideModel::Done;
+    guide.restore(static_cast<float>(base::doubleValue(base::member(*record, "progree"))),
+                  static_cast<int>(base::intValue(base::member(*record, "state"))));
   }
 }
 

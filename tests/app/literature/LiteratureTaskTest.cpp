@@ -93,6 +93,31 @@ TEST_F(LiteratureTaskTest, AStartHandsAFreshDownloaderToTheManagerAndTheTaskIsDo
   model->stopDownload();
 }
 
+TEST(DownloadTaskTest, ARecordReadBackGivesTheTaskItsProgressAndAStateItCanHold) {
+  struct Case {
+    float progress;
+    int state;
+    double progressAfter;
+    int stateAfter;
+  } cases[] = {
+      {0.5f, DownloadTask::Downloading, 0.5, DownloadTask::Downloading},
+      {0.25f, DownloadTask::Failed, 0.25, DownloadTask::Failed},
+      {1.0f, DownloadTask::Downloading, 1.0, DownloadTask::Done},
+      {0.3f, 7, 0.3f, DownloadTask::Idle},
+      {0.3f, -1, 0.3f, DownloadTask::Idle},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    articleDetailMode task;
+    task.restore(c.progress, c.state);
+    EXPECT_EQ(task.progress, c.progressAfter);
+    EXPECT_EQ(task.state, c.stateAfter);
+    task.reset();
+    EXPECT_EQ(task.progress, 0);
+    EXPECT_EQ(task.state, DownloadTask::Idle);
+  }
+}
+
 TEST_F(LiteratureTaskTest, AnObserverOfGuidesOnlyHearsNothingYetTheTaskMoves) {
   auto model = task();
   auto observer = std::make_shared<GuideObserver>();
