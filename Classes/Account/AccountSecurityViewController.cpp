@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::AccountSecurity;
+namespace accountSecurityTexts = AccountTexts::AccountSecurity;
 
 constexpr double kRowHeight = 44;
 constexpr double kHeaderHeight = 16;
@@ -25,7 +25,7 @@ constexpr double kFooterHeight = 0.01;
 
 void AccountSecurityViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(accountSecurityTexts::kTitle);
   topArray_ = {"账号"};
   midArray_ = {"手机号", "修改密码"};
   auto root = view();
@@ -62,7 +62,9 @@ std::shared_ptr<ui::TableViewCell> AccountSecurityViewController::cellForRowAtIn
     cell->ismoreImageView()->setHidden(true);
   } else {
     cell->nameLabel()->setText(midArray_.at(static_cast<std::size_t>(path.row)));
-    cell->userIdLabel()->setText(path.row == 0 ? (doctor.phone.empty() ? texts::kUnboundText : texts::kBoundText) : "");
+    cell->userIdLabel()->setText(
+        path.row == 0 ? (doctor.phone.empty() ? accountSecurityTexts::kUnboundText : accountSecurityTexts::kBoundText)
+                      : "");
   }
   return cell;
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::BindPhone;
+namespace bindPhoneTexts = AccountTexts::BindPhone;
 
 }  // namespace
 
@@ -23,7 +23,7 @@ void BindPhoneViewController::loadView() { setView(AccountFormView::create()); }
 
 void BindPhoneViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(bindPhoneTexts::kTitle);
   auto form = view()->selfAs<AccountFormView>();
   auto self = selfAs<BindPhoneViewController>();
 
@@ -31,11 +31,12 @@ void BindPhoneViewController::viewDidLoad() {
   phoneTextField_ = rows.phone;
   codeTextField_ = rows.code;
   rows.codeButton->addTarget(self, &BindPhoneViewController::onclickGetCodeAction, ui::Control::TouchUpInside);
-  form->addButton(texts::kBindTitle)
+  form->addButton(bindPhoneTexts::kBindTitle)
       ->addTarget(self, &BindPhoneViewController::onclickBindPhoneAction, ui::Control::TouchUpInside);
 
   codeSender_ = SmsCodeSender::create(
-      rows.codeButton, {AccountApi::CodeFor::Binding, texts::kNoPhoneText, &SmsCodeSender::secondsTitle, false},
+      rows.codeButton,
+      {AccountApi::CodeFor::Binding, bindPhoneTexts::kNoPhoneText, &SmsCodeSender::secondsTitle, false},
       SmsCodeSender::messagesTo(self));
 }
 
@@ -46,7 +47,7 @@ void BindPhoneViewController::onclickBindPhoneAction() {
   const std::string phone = phoneTextField_.lock()->text();
   const std::string smsCode = codeTextField_.lock()->text();
   if (AccountRules::isEmpty(phone)) {
-    showMessage(texts::kNoPhoneText);
+    showMessage(bindPhoneTexts::kNoPhoneText);
     return;
   }
   if (!AccountRules::isValidPhone(phone)) {
@@ -72,7 +73,7 @@ void BindPhoneViewController::onclickBindPhoneAction() {
     auto self = weak.lock();
     if (!self) return;
     if (ScreenMessage::showNotAccepted(answer)) return;
-    self->showMessage(texts::kSuccessText);
+    self->showMessage(bindPhoneTexts::kSuccessText);
     if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
   });
 }

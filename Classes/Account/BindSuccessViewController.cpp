@@ -15,7 +15,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::BindSuccess;
+namespace bindSuccessTexts = AccountTexts::BindSuccess;
 
 constexpr double kContentHeight = 674;
 
@@ -33,7 +33,7 @@ std::shared_ptr<ui::Button> makeButton(const ui::Rect& frame, const char* title)
 
 void BindSuccessViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(bindSuccessTexts::kTitle);
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
   const auto screen = ui::Screen::main().bounds().size;
@@ -56,10 +56,10 @@ void BindSuccessViewController::viewDidLoad() {
   phoneLabel_ = phone;
 
   auto self = selfAs<BindSuccessViewController>();
-  auto change = makeButton({20, 190, screen.width - 40, 44}, texts::kChangePhoneTitle);
+  auto change = makeButton({20, 190, screen.width - 40, 44}, bindSuccessTexts::kChangePhoneTitle);
   change->addTarget(self, &BindSuccessViewController::onclickChangePhoneBtn, ui::Control::TouchUpInside);
   contentView_->addSubview(change);
-  auto addressBook = makeButton({20, 246, screen.width - 40, 44}, texts::kAddressBookTitle);
+  auto addressBook = makeButton({20, 246, screen.width - 40, 44}, bindSuccessTexts::kAddressBookTitle);
   addressBook->addTarget(self, &BindSuccessViewController::onclickPhoneAddressBtn, ui::Control::TouchUpInside);
   contentView_->addSubview(addressBook);
 }

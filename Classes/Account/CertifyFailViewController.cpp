@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::CertifyFail;
+namespace certifyFailTexts = AccountTexts::CertifyFail;
 
 constexpr const char* kDefaultIcon = "icon_default";
 // The doctor certification reached from the form opened here is told where it came from.
@@ -29,7 +29,7 @@ void CertifyFailViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   // The content is laid out from the navigation bar down.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(certifyFailTexts::kTitle);
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
   const double width = root->bounds().size.width;
@@ -41,7 +41,7 @@ void CertifyFailViewController::viewDidLoad() {
   root->addSubview(iconView_);
 
   auto notice = ui::Label::create({kMargin, 140, width - 2 * kMargin, 44});
-  notice->setText(texts::kNoticeText);
+  notice->setText(certifyFailTexts::kNoticeText);
   notice->setNumberOfLines(0);
   notice->setTextAlignment(ui::TextAlignment::Center);
   notice->setFont(ui::Font::systemFont(15));
@@ -49,7 +49,7 @@ void CertifyFailViewController::viewDidLoad() {
   root->addSubview(notice);
 
   resetButton_ = ui::Button::create(ui::Button::Type::Custom, {kMargin, 210, width - 2 * kMargin, 44});
-  resetButton_->setTitle(texts::kResetTitle, ui::Control::Normal);
+  resetButton_->setTitle(certifyFailTexts::kResetTitle, ui::Control::Normal);
   resetButton_->setTitleColor(ui::Color::whiteColor(), ui::Control::Normal);
   resetButton_->setBackgroundColor(UIColorExtension::colorWithHexString(kAccentColor).value_or(ui::Color::grayColor()));
   resetButton_->addTarget(selfAs<CertifyFailViewController>(), &CertifyFailViewController::resetCertificationAction,

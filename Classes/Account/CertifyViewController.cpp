@@ -31,7 +31,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::Certify;
+namespace certifyTexts = AccountTexts::Certify;
 
 constexpr const char* kDefaultHospitalFlag = "DoctorCer";
 constexpr const char* kTakePicture = "takePicture";
@@ -122,7 +122,7 @@ CertifyViewController::Group CertifyViewController::group(int flag) {
             kMaximumCards,
             kCardTagStep,
             PhotoBrowser::kPictureTypeIdentityCard,
-            texts::kTooManyCardsText,
+            certifyTexts::kTooManyCardsText,
             &CertifyViewController::identifyAction};
   return {arrImageOne_,
           arrUrlOne_,
@@ -133,7 +133,7 @@ CertifyViewController::Group CertifyViewController::group(int flag) {
           kMaximumLicences,
           kLicenceTagStep,
           PhotoBrowser::kPictureTypeLicence,
-          texts::kTooManyLicencesText,
+          certifyTexts::kTooManyLicencesText,
           &CertifyViewController::certifyAction};
 }
 
@@ -147,7 +147,7 @@ void CertifyViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   // The content is laid out from the navigation bar down.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(certifyTexts::kTitle);
   isFristEnter_ = true;
   addFirstBtn_ = false;
   addCardFirstBtn_ = false;
@@ -203,7 +203,7 @@ void CertifyViewController::buildLayout() {
 
   nextBtnHeight_ = ui::LayoutConstraint::create(root);
   nextStepBtn_ = ui::Button::create(ui::Button::Type::Custom, {kMargin, y, width - 2 * kMargin, 0});
-  nextStepBtn_->setTitle(texts::kNextStepTitle, ui::Control::Normal);
+  nextStepBtn_->setTitle(certifyTexts::kNextStepTitle, ui::Control::Normal);
   nextStepBtn_->setTitleColor(ui::Color::whiteColor(), ui::Control::Normal);
   nextStepBtn_->setBackgroundColor(UIColorExtension::colorWithHexString("#0dc3ce").value_or(ui::Color::grayColor()));
   nextStepBtn_->addTarget(selfAs<CertifyViewController>(), &CertifyViewController::nextStepAction,
@@ -276,7 +276,7 @@ void CertifyViewController::restoreStore() {
 std::shared_ptr<ui::Button> CertifyViewController::makeAddButton(int flag, double x) {
   auto add = ui::Button::create(ui::Button::Type::Custom, {x, 0, kTileSide, kTileSide});
   add->setBackgroundImage(ui::Image::named(kAddImage), ui::Control::Normal);
-  add->setAccessibilityLabel(flag == kLicenceFlag ? texts::kAddLicenceLabel : texts::kAddCardLabel);
+  add->setAccessibilityLabel(flag == kLicenceFlag ? certifyTexts::kAddLicenceLabel : certifyTexts::kAddCardLabel);
   add->addTarget(selfAs<CertifyViewController>(), group(flag).addAction, ui::Control::TouchUpInside);
   return add;
 }
@@ -337,14 +337,14 @@ void CertifyViewController::certifyAction() {
 }
 
 void CertifyViewController::identifyAction() {
-  if (arrUrlTwo_.size() >= kMaximumCards) return PictureSource::showError(texts::kTwoCardsText, kMessageSeconds);
+  if (arrUrlTwo_.size() >= kMaximumCards) return PictureSource::showError(certifyTexts::kTwoCardsText, kMessageSeconds);
   pictureType_ = PhotoBrowser::kPictureTypeIdentityCard;
   showSourceSheet();
 }
 
 void CertifyViewController::showSourceSheet() {
   PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<CertifyViewController>()),
-                           texts::kTakePictureTitle, texts::kAlbumTitle);
+                           certifyTexts::kTakePictureTitle, certifyTexts::kAlbumTitle);
 }
 
 void CertifyViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
@@ -417,13 +417,14 @@ void CertifyViewController::uploadImage(const Images& images, int flag) {
     screen->assets_.clear();
     screen->takePhoto_.clear();
     if (!reply.is_object() || !reply.contains("data"))
-      return PictureSource::showError(texts::kNetworkFailureText, kNetworkMessageSeconds);
-    if (!ApiReply::answer(reply).isAccepted()) return PictureSource::showError(texts::kRefusedText, kMessageSeconds);
+      return PictureSource::showError(certifyTexts::kNetworkFailureText, kNetworkMessageSeconds);
+    if (!ApiReply::answer(reply).isAccepted())
+      return PictureSource::showError(certifyTexts::kRefusedText, kMessageSeconds);
     const std::vector<std::string> urls = PictureSource::uploadedUrls(reply);
     // Only whole pairs join the group: an address without its picture (or the reverse)
     // would shift every later picture against its address.
     if (!PictureSource::isWholePairs(urls, shown.size()))
-      return PictureSource::showError(texts::kRefusedText, kMessageSeconds);
+      return PictureSource::showError(certifyTexts::kRefusedText, kMessageSeconds);
     screen->keepUploaded(flag, shown, urls);
   });
 }
@@ -498,7 +499,7 @@ void CertifyViewController::showImage(ui::GestureRecognizer& tap) {
   auto navigation = navigationController();
   if (!navigation) return;
   auto examples = AllocDeallocViewController::create<BrowserPhotoController>();
-  examples->setTitle(texts::kExampleTitle);
+  examples->setTitle(certifyTexts::kExampleTitle);
   for (const char* name : {kCertifyExample, kCardExample})
     if (auto picture = ui::Image::named(name)) examples->arrPhoto().push_back(picture);
   auto touched = tap.view();
@@ -508,7 +509,7 @@ void CertifyViewController::showImage(ui::GestureRecognizer& tap) {
 
 void CertifyViewController::nextStepAction() {
   if (arrUrlOne_.empty() || arrUrlTwo_.empty())
-    return PictureSource::showError(texts::kIncompleteText, kMessageSeconds);
+    return PictureSource::showError(certifyTexts::kIncompleteText, kMessageSeconds);
   auto details = AllocDeallocViewController::create<NextCertifyController>();
   details->setHospitalFlag(hospitalFlag_.empty() ? kDefaultHospitalFlag : hospitalFlag_);
   details->setArrUrlOne(arrUrlOne_);

@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::Certifying;
+namespace certifyingTexts = AccountTexts::Certifying;
 
 // The frames are the pictures "checking_1" to "checking_3".
 constexpr const char* kFrameFormat = "checking_%d";
@@ -32,7 +32,7 @@ void CertifyingViewController::viewDidLoad() {
   // The content is laid out from the navigation bar down.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   index_ = 1;
-  setTitle(texts::kTitle);
+  setTitle(certifyingTexts::kTitle);
   buildLayout();
   scheduleStep();
 }
@@ -61,7 +61,7 @@ void CertifyingViewController::buildLayout() {
   root->addSubview(imgChecking_);
 
   auto explanation = ui::Label::create({20, 250, width - 40, 60});
-  explanation->setText(texts::kExplanation);
+  explanation->setText(certifyingTexts::kExplanation);
   explanation->setNumberOfLines(0);
   explanation->setTextAlignment(ui::TextAlignment::Center);
   root->addSubview(explanation);

@@ -9,7 +9,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::ChooseIden;
+namespace chooseIdenTexts = AccountTexts::ChooseIden;
 
 // The identity codes the registration sends as `iden`.
 constexpr const char* kDoctorType = "2";
@@ -30,18 +30,18 @@ std::shared_ptr<ui::Button> makeIdenButton(const ui::Rect& frame, const char* ti
 
 void ChooseIdenViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(chooseIdenTexts::kTitle);
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
   const double width = root->bounds().size.width - 60;
   auto self = selfAs<ChooseIdenViewController>();
 
-  auto doctor = makeIdenButton({30, 120, width, 60}, texts::kDoctorTitle);
+  auto doctor = makeIdenButton({30, 120, width, 60}, chooseIdenTexts::kDoctorTitle);
   doctor->addTarget(self, &ChooseIdenViewController::onclickIdenButton, ui::Control::TouchUpInside);
   root->addSubview(doctor);
   doctorIdenButton_ = doctor;
 
-  auto student = makeIdenButton({30, 200, width, 60}, texts::kStudentTitle);
+  auto student = makeIdenButton({30, 200, width, 60}, chooseIdenTexts::kStudentTitle);
   student->addTarget(self, &ChooseIdenViewController::onclickIdenButton, ui::Control::TouchUpInside);
   root->addSubview(student);
   studentIdenButton_ = student;

@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::ExpertCertify;
+namespace expertCertifyTexts = AccountTexts::ExpertCertify;
 
 constexpr const char* kPlaceholderColor = "#cccccc";
 constexpr double kMessageSeconds = 0.5;
@@ -44,18 +44,18 @@ std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame, const char* plac
 
 std::string ExpertCertifyController::validationMessage(const std::string& name, const std::string& mobile,
                                                        const std::string& officePhone) {
-  if (NSStringZV::empty(name)) return texts::kNoNameText;
-  if (!NSStringValid::isChineseName(name)) return texts::kBadNameText;
-  if (NSStringZV::empty(mobile)) return texts::kNoMobileText;
-  if (!isMobile(mobile)) return texts::kBadMobileText;
-  if (NSStringZV::empty(officePhone)) return texts::kNoOfficePhoneText;
-  if (!isOfficePhone(officePhone)) return texts::kBadOfficePhoneText;
+  if (NSStringZV::empty(name)) return expertCertifyTexts::kNoNameText;
+  if (!NSStringValid::isChineseName(name)) return expertCertifyTexts::kBadNameText;
+  if (NSStringZV::empty(mobile)) return expertCertifyTexts::kNoMobileText;
+  if (!isMobile(mobile)) return expertCertifyTexts::kBadMobileText;
+  if (NSStringZV::empty(officePhone)) return expertCertifyTexts::kNoOfficePhoneText;
+  if (!isOfficePhone(officePhone)) return expertCertifyTexts::kBadOfficePhoneText;
   return {};
 }
 
 void ExpertCertifyController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(expertCertifyTexts::kTitle);
   userInfo_ = DoctorInfo::doctorInfo();
   buildLayout();
 }
@@ -72,7 +72,7 @@ void ExpertCertifyController::buildLayout() {
   for (auto& field : {tfName_, tfPhone_, tfOfficePhone_}) root->addSubview(field);
 
   submitButton_ = ui::Button::create(ui::Button::Type::Custom, {20, 266, width - 40, 44});
-  submitButton_->setTitle(texts::kSubmitTitle, ui::Control::Normal);
+  submitButton_->setTitle(expertCertifyTexts::kSubmitTitle, ui::Control::Normal);
   submitButton_->setTitleColor(ui::Color::whiteColor(), ui::Control::Normal);
   submitButton_->setBackgroundColor(UIColorExtension::colorWithHexString("#0dc3ce").value_or(ui::Color::grayColor()));
   submitButton_->addTarget(selfAs<ExpertCertifyController>(), &ExpertCertifyController::submitAction,
@@ -101,11 +101,12 @@ void ExpertCertifyController::submitAction() {
                              if (!answer.isAccepted()) {
                                if (auto self = weak.lock()) {
                                  self->submitButton_->setEnabled(true);
-                                 self->showError(answer.isRefused() ? texts::kRefusedText : texts::kFailedText);
+                                 self->showError(answer.isRefused() ? expertCertifyTexts::kRefusedText
+                                                                    : expertCertifyTexts::kFailedText);
                                }
                                return;
                              }
-                             HudHelper::showSuccess(texts::kSubmittedText);
+                             HudHelper::showSuccess(expertCertifyTexts::kSubmittedText);
                              auto& defaults = base::UserDefaults::standard();
                              defaults.setBool(true, pid + std::string(AccountKeys::kCheckingSuffix));
                              defaults.synchronize();

@@ -26,7 +26,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::FindPwd;
+namespace findPwdTexts = AccountTexts::FindPwd;
 
 constexpr double kNoticeSeconds = 2;
 constexpr double kNetworkTextSeconds = 0.5;
@@ -52,7 +52,7 @@ void FindPwdController::loadView() { setView(AccountFormView::create()); }
 
 void FindPwdController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(findPwdTexts::kTitle);
   auto form = view()->selfAs<AccountFormView>();
   auto self = selfAs<FindPwdController>();
 
@@ -61,7 +61,8 @@ void FindPwdController::viewDidLoad() {
   code_ = rows.code;
   rows.codeButton->addTarget(self, &FindPwdController::getCodeAction, ui::Control::TouchUpInside);
   tfNewPwd_ = form->addField("请输入6~16位字母、数字新密码", true);
-  form->addButton(texts::kResetTitle)->addTarget(self, &FindPwdController::findPwdAction, ui::Control::TouchUpInside);
+  form->addButton(findPwdTexts::kResetTitle)
+      ->addTarget(self, &FindPwdController::findPwdAction, ui::Control::TouchUpInside);
 
   const auto bounds = form->bounds().size;
   auto bottom = ui::Label::create({AccountFormView::kMargin, bounds.height - 60,
@@ -71,7 +72,8 @@ void FindPwdController::viewDidLoad() {
   form->addSubview(bottom);
 
   codeSender_ = SmsCodeSender::create(
-      rows.codeButton, {AccountApi::CodeFor::Recovery, texts::kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
+      rows.codeButton,
+      {AccountApi::CodeFor::Recovery, findPwdTexts::kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
       SmsCodeSender::messagesTo(self));
   SmallScreenKeyboard::observe(self);
 }
@@ -85,13 +87,13 @@ void FindPwdController::findPwdAction() {
   const std::string password = tfNewPwd_.lock()->text();
   const char* refusal = nullptr;
   if (AccountRules::isEmpty(phone)) {
-    refusal = texts::kNoPhoneText;
+    refusal = findPwdTexts::kNoPhoneText;
   } else if (!AccountRules::isValidPhone(phone)) {
     refusal = AccountTexts::kWrongPhoneText;
   } else if (AccountRules::isEmpty(smsCode)) {
     refusal = AccountTexts::kNoCodeText;
   } else if (AccountRules::isEmpty(password)) {
-    refusal = texts::kNoNewPasswordText;
+    refusal = findPwdTexts::kNoNewPasswordText;
   } else if (!AccountRules::isValidPassword(password)) {
     refusal = AccountTexts::kWrongPasswordText;
   }
@@ -109,7 +111,7 @@ void FindPwdController::findPwdAction() {
         if (!self) return;
         if (answer.isAccepted()) return self->resetSucceeded(phone);
         if (answer.isRefused()) return self->showMessage(answer.text());
-        HudHelper::showMessage(texts::kNetworkText);
+        HudHelper::showMessage(findPwdTexts::kNetworkText);
         base::dispatch::after(kNetworkTextSeconds, [] { HudHelper::hideHUD(); });
       });
   if (!sent) {
@@ -128,7 +130,7 @@ void FindPwdController::rememberPassword(const std::string& password) {
 
 void FindPwdController::resetSucceeded(const std::string& phone) {
   if (resumeBlock_) resumeBlock_(phone);
-  auto notice = ui::AlertView::create(texts::kNoticeTitle, texts::kResetDoneText);
+  auto notice = ui::AlertView::create(findPwdTexts::kNoticeTitle, findPwdTexts::kResetDoneText);
   notice->show();
   base::dispatch::after(kNoticeSeconds, [notice] { notice->dismissWithClickedButtonIndex(0, true); });
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);

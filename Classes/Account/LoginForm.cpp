@@ -16,7 +16,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::LoginForm;
+namespace loginFormTexts = AccountTexts::LoginForm;
 
 constexpr const char* kAccentColor = "#0dc3ce";
 
@@ -79,17 +79,18 @@ LoginForm LoginForm::build(ui::View& root, double top) {
   form.password->setReturnKeyType(ui::ReturnKeyType::Done);
   root.addSubview(form.password);
 
-  form.login = makeButton({30, top + 248, inner, 44}, texts::kLoginTitle, ui::Color::whiteColor());
+  form.login = makeButton({30, top + 248, inner, 44}, loginFormTexts::kLoginTitle, ui::Color::whiteColor());
   form.login->setBackgroundColor(hexColor(kAccentColor));
   form.login->setCornerRadius(4);
   root.addSubview(form.login);
 
   const ui::Color linkColor = hexColor(kAccentColor);
-  form.findPwd = makeButton({30, top + 304, 90, 30}, texts::kFindPwdTitle, linkColor);
+  form.findPwd = makeButton({30, top + 304, 90, 30}, loginFormTexts::kFindPwdTitle, linkColor);
   root.addSubview(form.findPwd);
-  form.signUp = makeButton({width - 120, top + 304, 90, 30}, texts::kRegisterTitle, linkColor);
+  form.signUp = makeButton({width - 120, top + 304, 90, 30}, loginFormTexts::kRegisterTitle, linkColor);
   root.addSubview(form.signUp);
-  form.visitor = makeButton({(width - 120) / 2, top + 360, 120, 30}, texts::kExperienceTitle, ui::Color::grayColor());
+  form.visitor =
+      makeButton({(width - 120) / 2, top + 360, 120, 30}, loginFormTexts::kExperienceTitle, ui::Color::grayColor());
   root.addSubview(form.visitor);
   return form;
 }

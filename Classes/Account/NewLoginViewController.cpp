@@ -22,7 +22,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::NewLogin;
+namespace newLoginTexts = AccountTexts::NewLogin;
 
 // The profile failure's progress message is taken away after this long.
 constexpr double kProfileFailedDuration = 0.8;
@@ -42,7 +42,7 @@ double keyboardLift() {
 }
 
 void showProfileFailure() {
-  HudHelper::showError(texts::kProfileFailedText);
+  HudHelper::showError(newLoginTexts::kProfileFailedText);
   base::dispatch::after(kProfileFailedDuration, [] { HudHelper::hideHUD(); });
 }
 
@@ -63,7 +63,7 @@ void NewLoginViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   auto screen = selfAs<NewLoginViewController>();
   auto close = ui::Button::create(ui::Button::Type::Custom, {10, 20, 60, 44});
-  close->setTitle(std::string(texts::kCloseTitle), ui::Control::Normal);
+  close->setTitle(std::string(newLoginTexts::kCloseTitle), ui::Control::Normal);
   close->setTitleColor(ui::Color::grayColor(), ui::Control::Normal);
   close->addTarget(screen, &NewLoginViewController::onclickCloseButton, ui::Control::TouchUpInside);
   view()->addSubview(close);

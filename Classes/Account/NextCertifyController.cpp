@@ -32,7 +32,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::NextCertify;
+namespace nextCertifyTexts = AccountTexts::NextCertify;
 
 constexpr const char* kAnalyticsEvent = "certification";
 constexpr const char* kDefaultIcon = "icon_default";
@@ -69,7 +69,7 @@ void NextCertifyController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   // The content is laid out from the navigation bar down.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(nextCertifyTexts::kTitle);
   const auto bounds = ui::Screen::main().bounds();
   tbCertify_ = ui::TableView::create({0, 0, bounds.size.width, bounds.size.height - kBarsHeight},
                                      ui::TableView::Style::Grouped);
@@ -81,7 +81,7 @@ void NextCertifyController::viewDidLoad() {
   submitButton_ = ui::Button::create(
       ui::Button::Type::Custom,
       {kButtonMargin, (kSubmitFooterHeight - kButtonHeight) / 2, bounds.size.width - 2 * kButtonMargin, kButtonHeight});
-  submitButton_->setTitle(texts::kSubmitTitle, ui::Control::Normal);
+  submitButton_->setTitle(nextCertifyTexts::kSubmitTitle, ui::Control::Normal);
   submitButton_->setBackgroundImage(UIImageZV::imageWithName(kSubmitImage), ui::Control::Normal);
   submitButton_->addTarget(selfAs<NextCertifyController>(), &NextCertifyController::commitAction,
                            ui::Control::TouchUpInside);
@@ -93,7 +93,7 @@ void NextCertifyController::viewDidLoad() {
 void NextCertifyController::loadData() {
   info_ = PersonalInfo::personalInfo();
 
-  auto iconRow = ProfileInfoModel::create(texts::kIconRow);
+  auto iconRow = ProfileInfoModel::create(nextCertifyTexts::kIconRow);
   iconRow->icon = UIImageZV::imageWithName(kDefaultIcon);
   rowNum_ = base::intValue(info_.profess_job_id);
   profess_job_ = info_.profess_job;
@@ -108,14 +108,15 @@ void NextCertifyController::loadData() {
   certifyList_ = {
       ProfileInfoGroupModel::create({iconRow}),
       ProfileInfoGroupModel::create({
-          ProfileInfoModel::create(texts::kProfessRow, profess_job_),
-          ProfileInfoModel::create(texts::kJobRow, job_),
-          ProfileInfoModel::create(texts::kHospitalRow, hospital_),
-          ProfileInfoModel::create(texts::kOfficeRow, MineScreens::joinedOffices(officeOneName_, officeTwoName_)),
-          ProfileInfoModel::create(texts::kBriefRow, brief_),
-          ProfileInfoModel::create(texts::kSpecialRow, special_),
-          ProfileInfoModel::create(texts::kHonorRow),
-          ProfileInfoModel::create(texts::kStyleRow, texts::kStyleNone),
+          ProfileInfoModel::create(nextCertifyTexts::kProfessRow, profess_job_),
+          ProfileInfoModel::create(nextCertifyTexts::kJobRow, job_),
+          ProfileInfoModel::create(nextCertifyTexts::kHospitalRow, hospital_),
+          ProfileInfoModel::create(nextCertifyTexts::kOfficeRow,
+                                   MineScreens::joinedOffices(officeOneName_, officeTwoName_)),
+          ProfileInfoModel::create(nextCertifyTexts::kBriefRow, brief_),
+          ProfileInfoModel::create(nextCertifyTexts::kSpecialRow, special_),
+          ProfileInfoModel::create(nextCertifyTexts::kHonorRow),
+          ProfileInfoModel::create(nextCertifyTexts::kStyleRow, nextCertifyTexts::kStyleNone),
       }),
   };
   reload();
@@ -218,7 +219,7 @@ void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
     };
   };
 
-  if (title == texts::kProfessRow) {
+  if (title == nextCertifyTexts::kProfessRow) {
     return push(MineScreens::certifyProfessPicker(
         title, take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& name, int id) {
           row.detail = name;
@@ -226,22 +227,22 @@ void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
           screen.rowNum_ = id;
         })));
   }
-  if (title == texts::kJobRow) {
-    if (rowNum_ == 0) return showHudMessage(texts::kChooseProfessFirstText);
+  if (title == nextCertifyTexts::kJobRow) {
+    if (rowNum_ == 0) return showHudMessage(nextCertifyTexts::kChooseProfessFirstText);
     return push(MineScreens::certifyJobPicker(
         title, rowNum_, take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& name, int) {
           row.detail = name;
           screen.job_ = name;
         })));
   }
-  if (title == texts::kHospitalRow) {
+  if (title == nextCertifyTexts::kHospitalRow) {
     return push(MineScreens::certifyHospitalPicker(
         hospitalFlag_, take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& name) {
           row.detail = name;
           screen.hospital_ = name;
         })));
   }
-  if (title == texts::kOfficeRow) {
+  if (title == nextCertifyTexts::kOfficeRow) {
     return push(MineScreens::certifyOfficePicker(
         title, officeOneID_, officeOneName_, officeTwoName_,
         take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& oneName,
@@ -253,8 +254,8 @@ void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
           screen.officeTwoID_ = twoID;
         })));
   }
-  if (title == texts::kBriefRow || title == texts::kHonorRow) {
-    const bool brief = title == texts::kBriefRow;
+  if (title == nextCertifyTexts::kBriefRow || title == nextCertifyTexts::kHonorRow) {
+    const bool brief = title == nextCertifyTexts::kBriefRow;
     return push(MineScreens::certifyTextEditor(
         title, model->detail, brief,
         take([brief](NextCertifyController& screen, ProfileInfoModel& row, const std::string& text) {
@@ -262,8 +263,8 @@ void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
           (brief ? screen.brief_ : screen.honorStr_) = text;
         })));
   }
-  if (title == texts::kSpecialRow) {
-    if (officeTwoID_ < 1) return showHudMessage(texts::kCompleteOfficeFirstText);
+  if (title == nextCertifyTexts::kSpecialRow) {
+    if (officeTwoID_ < 1) return showHudMessage(nextCertifyTexts::kCompleteOfficeFirstText);
     return push(MineScreens::specialityPicker(
         title, officeOneID_, officeTwoID_,
         take([](NextCertifyController& screen, ProfileInfoModel& row, const std::string& text) {
@@ -272,25 +273,25 @@ void NextCertifyController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
           screen.special_ = text;
         })));
   }
-  if (title == texts::kStyleRow) {
+  if (title == nextCertifyTexts::kStyleRow) {
     push(MineScreens::stylePicker(
         title, take([](NextCertifyController& screen, ProfileInfoModel& row, const std::vector<std::string>& urls) {
           screen.arrUrlThree_ = urls;
-          row.detail = urls.empty() ? texts::kStyleNone : texts::kStyleChosen;
+          row.detail = urls.empty() ? nextCertifyTexts::kStyleNone : nextCertifyTexts::kStyleChosen;
         })));
   }
 }
 
 void NextCertifyController::showIconSheet() {
   PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<NextCertifyController>()),
-                           texts::kTakePictureTitle, texts::kAlbumTitle);
+                           nextCertifyTexts::kTakePictureTitle, nextCertifyTexts::kAlbumTitle);
 }
 
 void NextCertifyController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
   const std::string title = sheet.buttonTitleAtIndex(buttonIndex);
-  if (title == texts::kTakePictureTitle)
+  if (title == nextCertifyTexts::kTakePictureTitle)
     openCamera();
-  else if (title == texts::kAlbumTitle)
+  else if (title == nextCertifyTexts::kAlbumTitle)
     openAlbum();
 }
 
@@ -329,14 +330,14 @@ void NextCertifyController::uploadIcon(const Images& images) {
     auto screen = weak.lock();
     if (!screen) return;
     screen->removeLoading();
-    if (!reply.is_object()) return PictureSource::showError(texts::kUploadFailedText, kUploadMessageSeconds);
+    if (!reply.is_object()) return PictureSource::showError(nextCertifyTexts::kUploadFailedText, kUploadMessageSeconds);
     std::string url;
     if (ApiReply::answer(reply).isAccepted()) {
       const auto urls = PictureSource::uploadedUrls(reply);
       if (!urls.empty()) url = urls.front();
     }
     // A refusal, or an acceptance without an address, leaves the avatar as it was.
-    if (url.empty()) return PictureSource::showError(texts::kUploadRefusedText, kUploadMessageSeconds);
+    if (url.empty()) return PictureSource::showError(nextCertifyTexts::kUploadRefusedText, kUploadMessageSeconds);
     // The stored avatar may still be on its way; it must not replace the new one.
     screen->stopIconLoad();
     if (auto iconRow = screen->row(0, 0)) iconRow->icon = picture;
@@ -347,10 +348,10 @@ void NextCertifyController::uploadIcon(const Images& images) {
 
 void NextCertifyController::commitAction() {
   services::Analytics::shared()->event(kAnalyticsEvent);
-  if (iconUrl_.empty()) return PictureSource::showError(texts::kNoIconText, kMessageSeconds);
+  if (iconUrl_.empty()) return PictureSource::showError(nextCertifyTexts::kNoIconText, kMessageSeconds);
   if (arrUrlTwo_.empty() || arrUrlOne_.empty() || profess_job_.empty() || officeOneID_ == 0 || officeTwoID_ == 0 ||
       brief_.empty() || hospital_.empty() || special_.empty())
-    return PictureSource::showError(texts::kIncompleteText, kMessageSeconds);
+    return PictureSource::showError(nextCertifyTexts::kIncompleteText, kMessageSeconds);
   submit();
 }
 
@@ -384,10 +385,10 @@ void NextCertifyController::submit() {
     if (!answer.isAccepted()) {
       // The server's own refusal is shown as it words it; anything else is this form's failure.
       const bool worded = answer.isRefused() && !answer.isBadReply();
-      if (weak.lock()) showHudMessage(worded ? answer.text() : std::string(texts::kSubmitFailedText));
+      if (weak.lock()) showHudMessage(worded ? answer.text() : std::string(nextCertifyTexts::kSubmitFailedText));
       return;
     }
-    HudHelper::showSuccess(texts::kSubmittedText);
+    HudHelper::showSuccess(nextCertifyTexts::kSubmittedText);
     base::dispatch::after(kMessageSeconds, [weak, submitted] {
       HudHelper::hideHUD();
       // The server has the certification whether or not the screen is still up.

@@ -17,7 +17,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::Register;
+namespace registerTexts = AccountTexts::Register;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ void RegisterViewController::loadView() { setView(AccountFormView::create()); }
 
 void RegisterViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(registerTexts::kTitle);
   auto form = view()->selfAs<AccountFormView>();
   auto self = selfAs<RegisterViewController>();
 
@@ -34,14 +34,14 @@ void RegisterViewController::viewDidLoad() {
   code_ = rows.code;
   rows.codeButton->addTarget(self, &RegisterViewController::getCodeAction, ui::Control::TouchUpInside);
   tfPwd_ = form->addField("请输入6~16位字母、数字密码", true);
-  auto registerButton = form->addButton(texts::kRegisterTitle);
+  auto registerButton = form->addButton(registerTexts::kRegisterTitle);
   registerButton->addTarget(self, &RegisterViewController::registerAction, ui::Control::TouchUpInside);
-  form->addLink(texts::kServiceTermsTitle)
+  form->addLink(registerTexts::kServiceTermsTitle)
       ->addTarget(self, &RegisterViewController::onclickServiceTermsButton, ui::Control::TouchUpInside);
 
   codeSender_ = SmsCodeSender::create(
       rows.codeButton,
-      {AccountApi::CodeFor::Registration, texts::kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
+      {AccountApi::CodeFor::Registration, registerTexts::kNoPhoneForCodeText, &SmsCodeSender::resendTitle, true},
       SmsCodeSender::messagesTo(self));
   SmallScreenKeyboard::observe(self);
 }
@@ -56,11 +56,11 @@ void RegisterViewController::registerAction() {
   const std::string smsCode = code_.lock()->text();
   const char* refusal = nullptr;
   if (AccountRules::isEmpty(phone)) {
-    refusal = texts::kNoPhoneText;
+    refusal = registerTexts::kNoPhoneText;
   } else if (!AccountRules::isValidPhone(phone)) {
     refusal = AccountTexts::kWrongPhoneText;
   } else if (AccountRules::isEmpty(password)) {
-    refusal = texts::kNoPasswordText;
+    refusal = registerTexts::kNoPasswordText;
   } else if (!AccountRules::isValidPassword(password)) {
     refusal = AccountTexts::kWrongPasswordText;
   } else if (AccountRules::isEmpty(smsCode)) {
@@ -110,7 +110,7 @@ void RegisterViewController::loggedIn(const AccountSession::Outcome& outcome) {
       return showMessage(outcome.text);
     case Kind::Failed:
       removeLoading();
-      return showMessage(texts::kLoginFailedText);
+      return showMessage(registerTexts::kLoginFailedText);
     case Kind::ImFailed:
       // The account and its log-in records stay; the user may log in from the log-in screen.
       return showMessage(outcome.text);
@@ -121,7 +121,7 @@ void RegisterViewController::loggedIn(const AccountSession::Outcome& outcome) {
 }
 
 void RegisterViewController::finish() {
-  showMessage(texts::kSuccessText);
+  showMessage(registerTexts::kSuccessText);
   AppDelegate::showRegisteredProfile();
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::ServiceTerms;
+namespace serviceTermsTexts = AccountTexts::ServiceTerms;
 
 // Relative to the API server's base address.
 constexpr const char* kTermsPage = "club/register.html";
@@ -15,7 +15,7 @@ constexpr const char* kTermsPage = "club/register.html";
 
 void ServiceTermsViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(serviceTermsTexts::kTitle);
   auto root = view();
   auto web = ui::WebView::create(root->bounds());
   web->setScalesPageToFit(true);

@@ -11,7 +11,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::SmsCodeSender;
+namespace smsCodeSenderTexts = AccountTexts::SmsCodeSender;
 
 constexpr int kCountdownSeconds = 60;
 constexpr const char* kGreyImage = "codeBtngray";
@@ -19,7 +19,7 @@ constexpr const char* kGreyImage = "codeBtngray";
 constexpr int kGrey = 210;
 
 std::string sentText(const std::string& phone) {
-  std::string text = texts::kSentFormat;
+  std::string text = smsCodeSenderTexts::kSentFormat;
   text.replace(text.find("%@"), 2, phone);
   return text;
 }
@@ -37,7 +37,7 @@ std::shared_ptr<SmsCodeSender> SmsCodeSender::create(std::shared_ptr<ui::Button>
 
 SmsCodeSender::SmsCodeSender(std::shared_ptr<ui::Button> button, Style style, MessageBlock showMessage)
     : button_(button), style_(std::move(style)), showMessage_(std::move(showMessage)) {
-  if (button) button->setTitle(std::string(texts::kTitle), ui::Control::Normal);
+  if (button) button->setTitle(std::string(smsCodeSenderTexts::kTitle), ui::Control::Normal);
 }
 
 SmsCodeSender::~SmsCodeSender() { stopTimer(); }

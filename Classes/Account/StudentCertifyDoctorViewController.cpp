@@ -11,7 +11,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::StudentCertifyDoctor;
+namespace studentCertifyDoctorTexts = AccountTexts::StudentCertifyDoctor;
 
 constexpr const char* kStuContinueDocCertify = "stuContinueDocCertify";
 
@@ -24,13 +24,13 @@ void StudentCertifyDoctorViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   // The content is laid out from the navigation bar down.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(studentCertifyDoctorTexts::kTitle);
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
   const double width = root->bounds().size.width;
 
   auto notice = ui::Label::create({kMargin, 60, width - 2 * kMargin, 44});
-  notice->setText(texts::kNoticeText);
+  notice->setText(studentCertifyDoctorTexts::kNoticeText);
   notice->setNumberOfLines(0);
   notice->setTextAlignment(ui::TextAlignment::Center);
   notice->setFont(ui::Font::systemFont(15));
@@ -38,7 +38,7 @@ void StudentCertifyDoctorViewController::viewDidLoad() {
   root->addSubview(notice);
 
   continueButton_ = ui::Button::create(ui::Button::Type::Custom, {kMargin, 130, width - 2 * kMargin, 44});
-  continueButton_->setTitle(texts::kContinueTitle, ui::Control::Normal);
+  continueButton_->setTitle(studentCertifyDoctorTexts::kContinueTitle, ui::Control::Normal);
   continueButton_->setTitleColor(ui::Color::whiteColor(), ui::Control::Normal);
   continueButton_->setBackgroundColor(
       UIColorExtension::colorWithHexString(kAccentColor).value_or(ui::Color::grayColor()));

@@ -41,7 +41,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::StudentCertify;
+namespace studentCertifyTexts = AccountTexts::StudentCertify;
 
 constexpr const char* kExamplePicture = "stu_certify_big.jpg";
 constexpr const char* kDefaultIcon = "icon_default";
@@ -141,10 +141,11 @@ void StudentCertifyViewController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   addLoading();
   photoZbar_ = PhotoZBar::photoZbar();
-  setTitle(texts::kTitle);
+  setTitle(studentCertifyTexts::kTitle);
   navigationItem()->setRightBarButtonItem(UIBarButtonItemZV::itemWithDrection(
-      1, texts::kDoctorCertifyTitle, texts::kDoctorCertifyTitle, ui::Color::whiteColor(), ui::Color::whiteColor(),
-      selfAs<StudentCertifyViewController>(), &StudentCertifyViewController::CerfityDoctorAction));
+      1, studentCertifyTexts::kDoctorCertifyTitle, studentCertifyTexts::kDoctorCertifyTitle, ui::Color::whiteColor(),
+      ui::Color::whiteColor(), selfAs<StudentCertifyViewController>(),
+      &StudentCertifyViewController::CerfityDoctorAction));
   iconUrl_ = PersonalInfo::personalInfo().photo;
   addFirstBtn_ = false;
   isFirstEnter_ = true;
@@ -179,7 +180,8 @@ void StudentCertifyViewController::buildLayout() {
   scrollView_->addSubview(pictureScroll_);
   addBtn_ = makeAddButton(kFirstAddX);
 
-  scrollView_->addSubview(makeLabel({kMargin, kExampleTop - 28, width - 2 * kMargin, 20}, texts::kExampleTitle));
+  scrollView_->addSubview(
+      makeLabel({kMargin, kExampleTop - 28, width - 2 * kMargin, 20}, studentCertifyTexts::kExampleTitle));
   egImage_ = ui::ImageView::create({kMargin, kExampleTop, kExampleWidth, kExampleHeight});
   egImage_->setImage(ui::Image::named(kExamplePicture));
   egImage_->setContentMode(ui::ContentMode::ScaleAspectFit);
@@ -191,7 +193,7 @@ void StudentCertifyViewController::buildLayout() {
 
   submitButton_ =
       ui::Button::create(ui::Button::Type::Custom, {kMargin, kSubmitTop, width - 2 * kMargin, kSubmitHeight});
-  submitButton_->setTitle(texts::kSubmitTitle, ui::Control::Normal);
+  submitButton_->setTitle(studentCertifyTexts::kSubmitTitle, ui::Control::Normal);
   submitButton_->setTitleColor(ui::Color::whiteColor(), ui::Control::Normal);
   submitButton_->setBackgroundColor(
       UIColorExtension::colorWithHexString(kAccentColor).value_or(ui::Color::grayColor()));
@@ -252,7 +254,8 @@ std::shared_ptr<ui::Button> StudentCertifyViewController::addButton() const {
 }
 
 void StudentCertifyViewController::addCertificate() {
-  if (arrImage_.size() > kMaximumCards) return PictureSource::showError(texts::kTooManyText, kMessageSeconds);
+  if (arrImage_.size() > kMaximumCards)
+    return PictureSource::showError(studentCertifyTexts::kTooManyText, kMessageSeconds);
   const auto standing = pictureScroll_->subviews();
   for (const auto& view : standing) view->removeFromSuperview();
 
@@ -289,20 +292,20 @@ void StudentCertifyViewController::addCertificate() {
 void StudentCertifyViewController::onclickAvatarButton() {
   flag_ = kFlagIcon;
   PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<StudentCertifyViewController>()),
-                           texts::kTakePictureTitle, texts::kAlbumTitle);
+                           studentCertifyTexts::kTakePictureTitle, studentCertifyTexts::kAlbumTitle);
 }
 
 void StudentCertifyViewController::addImageAction() {
   flag_ = kFlagSchoolCard;
   PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<StudentCertifyViewController>()),
-                           texts::kTakePictureTitle, texts::kAlbumTitle);
+                           studentCertifyTexts::kTakePictureTitle, studentCertifyTexts::kAlbumTitle);
 }
 
 void StudentCertifyViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
   const std::string title = sheet.buttonTitleAtIndex(buttonIndex);
-  if (title == texts::kTakePictureTitle)
+  if (title == studentCertifyTexts::kTakePictureTitle)
     openCamera();
-  else if (title == texts::kAlbumTitle)
+  else if (title == studentCertifyTexts::kAlbumTitle)
     openAlbum();
 }
 
@@ -316,7 +319,8 @@ void StudentCertifyViewController::openAlbum() {
   if (flag_ == kFlagIcon)
     return PictureSource::openAlbumPicker(
         *this, std::weak_ptr<media::ImagePickerControllerDelegate>(selfAs<StudentCertifyViewController>()));
-  if (arrImage_.size() >= kMaximumCards) return PictureSource::showError(texts::kTooManyText, kMessageSeconds);
+  if (arrImage_.size() >= kMaximumCards)
+    return PictureSource::showError(studentCertifyTexts::kTooManyText, kMessageSeconds);
   PictureSource::openAssetPicker(
       *this, static_cast<int>(kMaximumCards - arrImage_.size()),
       std::weak_ptr<media::AssetPickerControllerDelegate>(selfAs<StudentCertifyViewController>()));
@@ -364,7 +368,7 @@ void StudentCertifyViewController::uploadImage(const Images& images) {
   assets_.clear();
   if (arrImage_.size() + images.size() > kMaximumCards) {
     takePhoto_.clear();
-    return PictureSource::showError(texts::kTooManyText, kMessageSeconds);
+    return PictureSource::showError(studentCertifyTexts::kTooManyText, kMessageSeconds);
   }
 
   addLoading();
@@ -377,9 +381,9 @@ void StudentCertifyViewController::uploadImage(const Images& images) {
     const UploadAnswer answer = readUpload(reply, shown.size());
     switch (answer.kind) {
       case UploadAnswer::Kind::Failed:
-        return PictureSource::showError(texts::kUploadFailedText, kNetworkMessageSeconds);
+        return PictureSource::showError(studentCertifyTexts::kUploadFailedText, kNetworkMessageSeconds);
       case UploadAnswer::Kind::Refused:
-        return PictureSource::showError(texts::kUploadRefusedText, kMessageSeconds);
+        return PictureSource::showError(studentCertifyTexts::kUploadRefusedText, kMessageSeconds);
       case UploadAnswer::Kind::Accepted:
         return page->keepCards(shown, answer.urls);
     }
@@ -389,7 +393,7 @@ void StudentCertifyViewController::uploadImage(const Images& images) {
 void StudentCertifyViewController::keepCards(const Images& shown, const std::vector<std::string>& urls) {
   // Another upload may have filled the row meanwhile; the row never holds more than two.
   if (arrImage_.size() + shown.size() > kMaximumCards)
-    return PictureSource::showError(texts::kTooManyText, kMessageSeconds);
+    return PictureSource::showError(studentCertifyTexts::kTooManyText, kMessageSeconds);
   arrImage_.insert(arrImage_.end(), shown.begin(), shown.end());
   arrUrl_.insert(arrUrl_.end(), urls.begin(), urls.end());
 
@@ -412,7 +416,7 @@ void StudentCertifyViewController::uploadIcon(const Images& images) {
     if (!page) return;
     const UploadAnswer answer = readUpload(reply, reduced.size());
     if (answer.kind == UploadAnswer::Kind::Failed)
-      return PictureSource::showError(texts::kUploadFailedText, kNetworkMessageSeconds);
+      return PictureSource::showError(studentCertifyTexts::kUploadFailedText, kNetworkMessageSeconds);
     if (answer.kind == UploadAnswer::Kind::Refused) return;
     page->iconUrl_ = answer.urls.front();
     page->avatarView_->setImage(reduced.front());
@@ -451,7 +455,7 @@ void StudentCertifyViewController::removePhotoBrowserVc(PhotoBrowser&, Images ar
 
 void StudentCertifyViewController::showImage() {
   auto browser = AllocDeallocViewController::create<BrowserPhotoController>();
-  browser->setTitle(texts::kExampleTitle);
+  browser->setTitle(studentCertifyTexts::kExampleTitle);
   browser->arrPhoto().push_back(ui::Image::named(kExamplePicture));
   if (auto navigation = navigationController()) navigation->pushViewController(browser, true);
 }
@@ -460,8 +464,8 @@ void StudentCertifyViewController::submitAction() {
   // A submission under way, or one accepted, is not sent again.
   if (!submitButton_->isEnabled()) return;
   services::Analytics::shared()->event(kSubmitEvent);
-  if (iconUrl_.empty()) return PictureSource::showError(texts::kNoIconText, kMessageSeconds);
-  if (arrUrl_.empty()) return PictureSource::showError(texts::kNoCardText, kMessageSeconds);
+  if (iconUrl_.empty()) return PictureSource::showError(studentCertifyTexts::kNoIconText, kMessageSeconds);
+  if (arrUrl_.empty()) return PictureSource::showError(studentCertifyTexts::kNoCardText, kMessageSeconds);
 
   submitButton_->setEnabled(false);
   // The handler keeps the form alive: a submission the server accepted is carried through
@@ -470,9 +474,9 @@ void StudentCertifyViewController::submitAction() {
   AccountApi::certifyStudent(iconUrl_, arrUrl_, [page](const ApiAnswer<std::monostate>& answer) {
     if (!answer.isAccepted()) {
       page->submitButton_->setEnabled(true);
-      return PictureSource::showError(texts::kSubmitFailedText, kMessageSeconds);
+      return PictureSource::showError(studentCertifyTexts::kSubmitFailedText, kMessageSeconds);
     }
-    HudHelper::showSuccess(texts::kSubmittedText);
+    HudHelper::showSuccess(studentCertifyTexts::kSubmittedText);
     base::dispatch::after(kSuccessSeconds, [page] {
       HudHelper::hideHUD();
       page->submitted();

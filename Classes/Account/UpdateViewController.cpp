@@ -14,7 +14,7 @@
 
 namespace {
 
-namespace texts = AccountTexts::Update;
+namespace updateTexts = AccountTexts::Update;
 
 }  // namespace
 
@@ -22,12 +22,12 @@ void UpdateViewController::loadView() { setView(AccountFormView::create()); }
 
 void UpdateViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(updateTexts::kTitle);
   auto form = view()->selfAs<AccountFormView>();
   oldPwTextField_ = form->addField("请输入旧密码", true);
   rePwTextField_ = form->addField("请输入6~16位字母、数字新密码", true);
   confirmTextField_ = form->addField("请再次输入新密码", true);
-  form->addButton(texts::kConfirmTitle)
+  form->addButton(updateTexts::kConfirmTitle)
       ->addTarget(selfAs<UpdateViewController>(), &UpdateViewController::updatePwAction, ui::Control::TouchUpInside);
 }
 
@@ -37,15 +37,15 @@ void UpdateViewController::updatePwAction() {
   const std::string newPassword = rePwTextField_.lock()->text();
   const char* refusal = nullptr;
   if (AccountRules::isEmpty(oldPassword)) {
-    refusal = texts::kNoOldPasswordText;
+    refusal = updateTexts::kNoOldPasswordText;
   } else if (AccountRules::isEmpty(newPassword)) {
-    refusal = texts::kNoNewPasswordText;
+    refusal = updateTexts::kNoNewPasswordText;
   } else if (!AccountRules::isValidPassword(newPassword)) {
     refusal = AccountTexts::kWrongPasswordText;
   } else if (newPassword == oldPassword) {
-    refusal = texts::kSamePasswordText;
+    refusal = updateTexts::kSamePasswordText;
   } else if (confirmTextField_.lock()->text() != newPassword) {
-    refusal = texts::kMismatchText;
+    refusal = updateTexts::kMismatchText;
   } else if (!AccountRules::fitsEncryption(oldPassword)) {
     // The old password has no rule of its own, but it must fit in one encryption block.
     refusal = AccountTexts::kWrongPasswordText;
@@ -73,7 +73,7 @@ void UpdateViewController::updatePwAction() {
           return;
         }
         if (answer.isRefused()) return self->showMessage(answer.text());
-        self->showMessage(texts::kSuccessText);
+        self->showMessage(updateTexts::kSuccessText);
         if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
       });
   if (!sent) showMessage(AccountTexts::kWrongPasswordText);

@@ -18,7 +18,7 @@
 #include "ui/Keyboard.h"
 #include "ui/Screen.h"
 
-namespace texts = CircleTexts;
+namespace circleTexts = CircleTexts;
 
 namespace {
 constexpr double kInputX = 7;
@@ -66,7 +66,7 @@ std::shared_ptr<CircleCommentBar> CircleCommentBar::create(const std::shared_ptr
   bar->send_->setBorderColor(kLine);
   bar->send_->setBorderWidth(kBorder);
   bar->send_->setCornerRadius(kCorner);
-  bar->send_->setTitle(texts::kSendComment, ui::Control::Normal);
+  bar->send_->setTitle(circleTexts::kSendComment, ui::Control::Normal);
   bar->send_->setTag(CircleKeys::kSendCommentTag);
   bar->send_->setTintColor(ui::Color::lightGrayColor());
   bar->send_->setBackgroundImage(ui::Image::named(CircleKeys::kSendCommentImage), ui::Control::Normal);
@@ -120,12 +120,12 @@ void CircleCommentBar::reset() const {
 CircleCommentBar::Check CircleCommentBar::check(double longMessageSeconds) const {
   const std::string text = input_->text();
   if (text.empty() || NSStringZV::empty(text)) {
-    HudHelper::showSuccess(texts::kEmptyComment);
+    HudHelper::showSuccess(circleTexts::kEmptyComment);
     base::dispatch::after(kEmptyMessageSeconds, [] { HudHelper::hideHUD(); });
     return text.empty() ? Check::Empty : Check::Blank;
   }
   if (chineseTextLength(text) > kLongestComment) {
-    HudHelper::showSuccess(texts::kCommentTooLong);
+    HudHelper::showSuccess(circleTexts::kCommentTooLong);
     base::dispatch::after(longMessageSeconds, [] { HudHelper::hideHUD(); });
     const auto longest = static_cast<std::size_t>(kLongestComment);
     if (base::text::utf16Length(text) > longest) input_->setText(base::text::truncatedToUtf16Length(text, longest));

@@ -13,8 +13,8 @@
 
 namespace CircleFeed {
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 
 namespace {
 constexpr int kManyNotices = 100;
@@ -29,7 +29,7 @@ Banner makeBanner(ui::View& view, const char* arrowImage) {
   banner.button->setFrame({0, 0, width, kBannerHeight});
   banner.button->setBackgroundColor(kBannerColour);
   banner.button->setTitleColor(kBannerTitleColour, ui::Control::Normal);
-  banner.button->setTag(keys::kBannerTag);
+  banner.button->setTag(circleKeys::kBannerTag);
   banner.button->setHidden(true);
   banner.arrow = ui::ImageView::create(ui::Image::named(arrowImage));
   banner.arrow->setFrame({width - 20, 12, 8, 12});
@@ -50,8 +50,8 @@ void updateBanner(const Banner& banner, const std::string& count, bool oneDoctor
   }
   banner.button->setHidden(false);
   banner.arrow->setHidden(false);
-  std::string title = texts::kManyNotices;
-  if (notices < kManyNotices) title = base::text::format(texts::kNoticesFormat, count.c_str());
+  std::string title = circleTexts::kManyNotices;
+  if (notices < kManyNotices) title = base::text::format(circleTexts::kNoticesFormat, count.c_str());
   banner.button->setTitle(title, ui::Control::Normal);
   table.setFrame({0, kBannerHeight, screen.width(), screen.height() - kBannerHeight - kTabBarRoom});
 }

@@ -29,8 +29,8 @@
 
 namespace CircleFeed {
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 
 namespace {
 constexpr double kBoxSide = 80;
@@ -55,7 +55,7 @@ void LoadingOverlay::add(ui::View& view) {
   const ui::Rect screen = ui::Screen::main().bounds();
   backView_ = ui::View::create(view.bounds());
   backView_->setBackgroundColor(ui::Color::clearColor());
-  backView_->setTag(keys::kLoadingOverlayTag);
+  backView_->setTag(circleKeys::kLoadingOverlayTag);
   auto box = ui::View::create({screen.width() / 2 - kBoxSide / 2, screen.height() / 2 - kBoxLift, kBoxSide, kBoxSide});
   box->setBackgroundColor(ui::Color::blackColor());
   box->setAlpha(kBoxAlpha);
@@ -87,7 +87,7 @@ bool isReachable() {
 }
 
 void showNoNetwork() {
-  HudHelper::showError(texts::kNoNetwork);
+  HudHelper::showError(circleTexts::kNoNetwork);
   base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
 }
 
@@ -98,9 +98,9 @@ void showBrief(const char* text) {
 }
 }  // namespace
 
-void showEndOfList() { showBrief(texts::kEndOfList); }
+void showEndOfList() { showBrief(circleTexts::kEndOfList); }
 
-void showNoMoreComments() { showBrief(texts::kNoMoreComments); }
+void showNoMoreComments() { showBrief(circleTexts::kNoMoreComments); }
 
 void endRefreshing(ui::TableView& table) {
   if (auto header = table.refreshHeader()) header->endRefreshing();
@@ -109,7 +109,7 @@ void endRefreshing(ui::TableView& table) {
 
 void showDeleteFailed(const ApiAnswer<bool>& answer) {
   if (answer.isFailed()) return showNoNetwork();
-  ScreenMessage::showMessage(texts::kDeleteFailed)->setTag(keys::kDeleteFailedAlertTag);
+  ScreenMessage::showMessage(circleTexts::kDeleteFailed)->setTag(circleKeys::kDeleteFailedAlertTag);
 }
 
 bool isServerId(const std::string& id) {
@@ -145,6 +145,6 @@ bool askFriend(ui::ViewController& screen, const std::string& userid) {
 }
 
 // The notices.
-void showNoMoreNotices() { showBrief(texts::kNoMoreNotices); }
+void showNoMoreNotices() { showBrief(circleTexts::kNoMoreNotices); }
 
 }  // namespace CircleFeed

@@ -16,8 +16,8 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 
 namespace CirclePost {
 
@@ -42,7 +42,7 @@ ui::AttributedString nameLine(const std::string& line, const std::string& nickna
   name.addFont(0, name.length(), ui::Font::systemFont(kFontSize));
   name.addForegroundColor(0, name.length(), CircleMeasure::colour(kGrey));
   const std::size_t nameLength = std::min(name.length(), base::text::utf16Length(nickname));
-  name.addForegroundColor(0, nameLength, CircleMeasure::colour(keys::kAccentColour));
+  name.addForegroundColor(0, nameLength, CircleMeasure::colour(circleKeys::kAccentColour));
   name.addFont(0, nameLength, ui::Font::systemFont(kNameFontSize));
   return name;
 }
@@ -54,9 +54,9 @@ std::shared_ptr<ui::Button> makeFoldButton(double y, bool unfolded, double capti
   auto caption = ui::Label::create({0, captionY, kFoldButtonWidth, kFoldButtonHeight});
   caption->setTextAlignment(ui::TextAlignment::Left);
   caption->setFont(ui::Font::systemFont(kFontSize));
-  caption->setTextColor(CircleMeasure::colour(keys::kAccentColour));
+  caption->setTextColor(CircleMeasure::colour(circleKeys::kAccentColour));
   caption->setUserInteractionEnabled(false);
-  caption->setText(unfolded ? texts::kFold : texts::kShowAll);
+  caption->setText(unfolded ? circleTexts::kFold : circleTexts::kShowAll);
   button->setAccessibilityLabel(caption->text());
   button->addSubview(caption);
   return button;
@@ -68,7 +68,7 @@ std::shared_ptr<ui::View> makeLinkCard(const shareMode& share, double y, ImageVi
   card->setBackgroundColor(CircleMeasure::colour(kCardColour));
   auto picture = ui::ImageView::create({kCardPicture, kCardPicture, kCardPictureWidth, kCardPictureHeight});
   picture->setBackgroundColor(ui::Color::whiteColor());
-  loader.setImageWithURL(picture, share.share_img, ui::Image::named(keys::kDefaultShareIcon),
+  loader.setImageWithURL(picture, share.share_img, ui::Image::named(circleKeys::kDefaultShareIcon),
                          {kCardPictureWidth, kCardPictureHeight});
   card->addSubview(picture);
   auto title = ui::Label::create({kCardTextX, kCardPicture, width - kCardTextInset, kCardTextHeight});
@@ -98,8 +98,8 @@ std::shared_ptr<ui::ViewController> linkCardPage(const shareMode& share) {
 
 const char* profileNeeded(bool praise) {
   const bool doctor = DoctorIdenTool::doctorOrStudent() == kDoctorKind;
-  if (praise) return doctor ? texts::kDoctorPraiseProfileNeeded : texts::kStudentPraiseProfileNeeded;
-  return doctor ? texts::kDoctorCommentProfileNeeded : texts::kStudentCommentProfileNeeded;
+  if (praise) return doctor ? circleTexts::kDoctorPraiseProfileNeeded : circleTexts::kStudentPraiseProfileNeeded;
+  return doctor ? circleTexts::kDoctorCommentProfileNeeded : circleTexts::kStudentCommentProfileNeeded;
 }
 
 }  // namespace CirclePost

@@ -13,17 +13,17 @@
 
 namespace CircleFeed {
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 
 ShareText shareTextOf(const std::string& content, const std::string& url, ShareCut cut) {
   ShareText share;
   // A post without an address is shared without a link.
-  if (!url.empty()) share.link = url + keys::kShareSuffix;
+  if (!url.empty()) share.link = url + circleKeys::kShareSuffix;
   const bool tooLong = cut == ShareCut::Characters ? base::text::utf16Length(content) > kShareTextLength
                                                    : chineseTextLength(content) > kShareTextLength;
   if (content.empty())
-    share.title = texts::kEmptyShareText;
+    share.title = circleTexts::kEmptyShareText;
   else if (tooLong)
     share.title = base::text::truncatedToUtf16Length(content, kShareTextLength);
   else
@@ -36,7 +36,7 @@ ShareText shareTextOf(const std::string& content, const std::string& url, ShareC
 void sharePost(const std::shared_ptr<ui::ViewController>& screen, const ShareText& share,
                const std::string& pictureUrl, std::shared_ptr<const ui::Image> noPicture,
                std::shared_ptr<const ui::Image> failedPicture) {
-  services::Analytics::shared()->event(keys::kShareEvent);
+  services::Analytics::shared()->event(circleKeys::kShareEvent);
   std::weak_ptr<ui::ViewController> weak = screen;
   auto present = [weak, share](std::shared_ptr<const ui::Image> picture) {
     auto shown = weak.lock();
@@ -57,7 +57,7 @@ void sharePost(const std::shared_ptr<ui::ViewController>& screen, const ShareTex
 
 void sharePage(const std::shared_ptr<ui::ViewController>& screen, const RelaNameDetailMode& post) {
   sharePost(screen, shareTextOf(post.content, post.url, ShareCut::ChineseLength),
-            post.minimgs.empty() ? std::string() : post.minimgs.front(), ui::Image::named(keys::kPageShareIcon),
+            post.minimgs.empty() ? std::string() : post.minimgs.front(), ui::Image::named(circleKeys::kPageShareIcon),
             nullptr);
 }
 

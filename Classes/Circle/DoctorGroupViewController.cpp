@@ -46,8 +46,8 @@
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Window.h"
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 
 namespace {
 
@@ -101,9 +101,9 @@ void DoctorGroupViewController::viewDidLoad() {
   view()->setBackgroundColor(ui::Color::whiteColor());
   auto self = selfAs<DoctorGroupViewController>();
   rightButton_ = ui::Button::create(ui::Button::Type::Custom, {10, 0, 30, 30});
-  rightButton_->setImage(UIImageZV::imageWithName(keys::kPublishImage));
-  rightButton_->setAccessibilityLabel(texts::kPublishAccessibility);
-  rightButton_->setTag(keys::kPublishButtonTag);
+  rightButton_->setImage(UIImageZV::imageWithName(circleKeys::kPublishImage));
+  rightButton_->setAccessibilityLabel(circleTexts::kPublishAccessibility);
+  rightButton_->setTag(circleKeys::kPublishButtonTag);
   rightButton_->addTarget(self, &DoctorGroupViewController::RightDown, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(rightButton_));
 
@@ -127,17 +127,19 @@ void DoctorGroupViewController::viewDidLoad() {
   const bool own = pid_ == DoctorInfo::doctorInfo().pid;
   const double width = ui::Screen::main().bounds().width();
   if (isSelf_) {
-    setTitle(own ? texts::kMyRealNameTitle : base::text::format(texts::kRealNameTitleFormat, nickName_.c_str()));
+    setTitle(own ? circleTexts::kMyRealNameTitle
+                 : base::text::format(circleTexts::kRealNameTitleFormat, nickName_.c_str()));
     familyDoctorScrollView_->setContentOffset({0, 0}, true);
     familyDoctorScrollView_->setScrollEnabled(false);
     rightButton_->setHidden(true);
   } else if (isFalseNameSelf_) {
-    setTitle(own ? texts::kMyAnonymousTitle : base::text::format(texts::kAnonymousTitleFormat, nickName_.c_str()));
+    setTitle(own ? circleTexts::kMyAnonymousTitle
+                 : base::text::format(circleTexts::kAnonymousTitleFormat, nickName_.c_str()));
     familyDoctorScrollView_->setContentOffset({width, 0}, true);
     familyDoctorScrollView_->setScrollEnabled(false);
     rightButton_->setHidden(true);
   } else {
-    setTitle(texts::kCircleTitle);
+    setTitle(circleTexts::kCircleTitle);
     buildSegments();
   }
   buildBadges();
@@ -150,10 +152,10 @@ void DoctorGroupViewController::observe() {
   auto weak = weakSelf<DoctorGroupViewController>();
   auto& center = base::NotificationCenter::defaultCenter();
   const std::weak_ptr<void> owner = selfAs<DoctorGroupViewController>();
-  center.addObserver(owner, keys::kDismissPhotoNotification, [weak](const base::Notification&) {
+  center.addObserver(owner, circleKeys::kDismissPhotoNotification, [weak](const base::Notification&) {
     if (auto self = weak.lock()) self->isDissPhoto_ = true;
   });
-  center.addObserver(owner, keys::kLoginNotification, [weak](const base::Notification&) {
+  center.addObserver(owner, circleKeys::kLoginNotification, [weak](const base::Notification&) {
     if (auto self = weak.lock()) self->presentLogin();
   });
 }
@@ -179,7 +181,7 @@ void DoctorGroupViewController::buildPanel() {
   dimLayer_ = ui::View::create({0, 0, width, screen.height()});
   dimLayer_->setBackgroundColor(ui::Color::blackColor());
   dimLayer_->setAlpha(kDimAlpha);
-  dimLayer_->setTag(keys::kDimLayerTag);
+  dimLayer_->setTag(circleKeys::kDimLayerTag);
   dimLayer_->setHidden(true);
   auto tap = ui::TapGestureRecognizer::create();
   tap->addTarget(self, &DoctorGroupViewController::closePanel);
@@ -188,7 +190,7 @@ void DoctorGroupViewController::buildPanel() {
 
   panel_ = ui::View::create({0, 0, width, kPanelHeight});
   panel_->setBackgroundColor(ui::Color::whiteColor());
-  panel_->setTag(keys::kPublishPanelTag);
+  panel_->setTag(circleKeys::kPublishPanelTag);
   panel_->setHidden(true);
   view()->addSubview(panel_);
   struct Choice {
@@ -198,10 +200,11 @@ void DoctorGroupViewController::buildPanel() {
     const char* image;
     const char* highlighted;
   };
-  for (const Choice& choice : {Choice{0, keys::kPublishRealNameTag, texts::kPublishRealName, keys::kPublishRealNameImage,
-                                      keys::kPublishRealNameHighlightedImage},
-                               Choice{width / 2, keys::kPublishAnonymousTag, texts::kPublishAnonymous,
-                                      keys::kPublishAnonymousImage, keys::kPublishAnonymousHighlightedImage}}) {
+  for (const Choice& choice :
+       {Choice{0, circleKeys::kPublishRealNameTag, circleTexts::kPublishRealName, circleKeys::kPublishRealNameImage,
+               circleKeys::kPublishRealNameHighlightedImage},
+        Choice{width / 2, circleKeys::kPublishAnonymousTag, circleTexts::kPublishAnonymous,
+               circleKeys::kPublishAnonymousImage, circleKeys::kPublishAnonymousHighlightedImage}}) {
     auto button = YCButton::create({choice.x, 0, width / 2, kPanelHeight});
     button->setTag(choice.tag);
     button->setTitle(std::string(choice.title));
@@ -209,7 +212,7 @@ void DoctorGroupViewController::buildPanel() {
     button->setTitleColor(hex(kAccent), ui::Control::Highlighted);
     button->setImage(UIImageZV::imageWithName(choice.image));
     button->setImage(UIImageZV::imageWithName(choice.highlighted), ui::Control::Highlighted);
-    button->setBackgroundImage(UIImageZV::imageWithName(keys::kPanelHighlightImage), ui::Control::Highlighted);
+    button->setBackgroundImage(UIImageZV::imageWithName(circleKeys::kPanelHighlightImage), ui::Control::Highlighted);
     button->addTarget(self, &DoctorGroupViewController::buttonClick, ui::Control::TouchUpInside);
     panel_->addSubview(button);
   }
@@ -246,8 +249,8 @@ void DoctorGroupViewController::buildSegments() {
     backGview_->addSubview(button);
     return button;
   };
-  sButton_ = segment(0, keys::kRealNameSegmentTag, texts::kRealNameSegment);
-  nButton_ = segment(kSegmentWidth, keys::kAnonymousSegmentTag, texts::kAnonymousSegment);
+  sButton_ = segment(0, circleKeys::kRealNameSegmentTag, circleTexts::kRealNameSegment);
+  nButton_ = segment(kSegmentWidth, circleKeys::kAnonymousSegmentTag, circleTexts::kAnonymousSegment);
   selectSegment(true);
   navigationItem()->setTitleView(backGview_);
 }
@@ -263,7 +266,7 @@ void DoctorGroupViewController::buildBadges() {
     if (backGview_) backGview_->addSubview(badge);
   }
   for (const auto& dot : {imageView3_, imageView4_}) {
-    dot->setImage(UIImageZV::imageWithName(keys::kNewPostDotImage));
+    dot->setImage(UIImageZV::imageWithName(circleKeys::kNewPostDotImage));
     dot->setHidden(true);
     if (backGview_) backGview_->addSubview(dot);
   }
@@ -421,7 +424,7 @@ void DoctorGroupViewController::showRealNamePage(bool fromTap) {
     return;
   }
   selectSegment(true);
-  services::Analytics::shared()->event(keys::kRealNamePageEvent);
+  services::Analytics::shared()->event(circleKeys::kRealNamePageEvent);
   familyDoctorScrollView_->setContentOffset({0, 0}, true);
   scrollsToTop(true);
   flags->setIsRefsh(true);
@@ -436,7 +439,7 @@ void DoctorGroupViewController::showAnonymousPage(bool fromTap) {
     return;
   }
   selectSegment(false);
-  services::Analytics::shared()->event(keys::kAnonymousPageEvent);
+  services::Analytics::shared()->event(circleKeys::kAnonymousPageEvent);
   familyDoctorScrollView_->setContentOffset({ui::Screen::main().bounds().width(), 0}, true);
   scrollsToTop(false);
   flags->setIsNiRefsh(false);
@@ -450,7 +453,7 @@ void DoctorGroupViewController::showPublishedPage() {
 }
 
 void DoctorGroupViewController::segmentClick(ui::Button& button) {
-  if (button.tag() == keys::kRealNameSegmentTag)
+  if (button.tag() == circleKeys::kRealNameSegmentTag)
     showRealNamePage(true);
   else
     showAnonymousPage(true);
@@ -493,15 +496,15 @@ void DoctorGroupViewController::requestUnread() {
 void DoctorGroupViewController::applyUnread(const messageMode& counters, bool hasMessage) {
   auto& defaults = base::UserDefaults::standard();
   if (hasMessage)
-    defaults.setObject(counters.is_doctor, keys::kIsDoctorDefault);
+    defaults.setObject(counters.is_doctor, circleKeys::kIsDoctorDefault);
   else
-    defaults.removeObjectForKey(keys::kIsDoctorDefault);
+    defaults.removeObjectForKey(circleKeys::kIsDoctorDefault);
   defaults.synchronize();
   model_ = counters;
   imageView3_->setHidden(countOf(counters.snew) <= 0);
   imageView4_->setHidden(countOf(counters.nnew) <= 0);
-  showBadge(*btns_, *imageView3_, counters.sunread, keys::kRealNameBadgeType);
-  showBadge(*btnNI_, *imageView4_, counters.nunread, keys::kAnonymousBadgeType);
+  showBadge(*btns_, *imageView3_, counters.sunread, circleKeys::kRealNameBadgeType);
+  showBadge(*btnNI_, *imageView4_, counters.nunread, circleKeys::kAnonymousBadgeType);
   familyDoctorOrderView_->reqNewInforMationViewNewNotification(model_);
   NOfamilyDoctorOrderView_->reqNewInforMationViewNewNotification(model_);
 }
@@ -514,7 +517,7 @@ void DoctorGroupViewController::showBadge(BadgeValueButton& badge, ui::ImageView
     return;
   }
   dot.setHidden(true);
-  badge.setBadgeValue(unread < kManyUnread ? std::to_string(unread) : std::string(texts::kManyUnread));
+  badge.setBadgeValue(unread < kManyUnread ? std::to_string(unread) : std::string(circleTexts::kManyUnread));
   if (backGview_) badge.badgeValueWithView(backGview_, type);
 }
 
@@ -523,7 +526,7 @@ void DoctorGroupViewController::loadingNewInforMation(const std::string&) { requ
 // ---- Publishing ----
 
 void DoctorGroupViewController::showNoNetwork() {
-  HudHelper::showError(texts::kNoNetwork);
+  HudHelper::showError(circleTexts::kNoNetwork);
   base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
 }
 
@@ -549,12 +552,13 @@ void DoctorGroupViewController::closePanel() {
 }
 
 void DoctorGroupViewController::buttonClick(ui::Button& button) {
-  const bool realName = button.tag() == keys::kPublishRealNameTag;
-  if (realName && base::UserDefaults::standard().integerForKey(keys::kIsDoctorDefault) == 0) {
+  const bool realName = button.tag() == circleKeys::kPublishRealNameTag;
+  if (realName && base::UserDefaults::standard().integerForKey(circleKeys::kIsDoctorDefault) == 0) {
     closePanel();
     return showProfileAlert();
   }
-  services::Analytics::shared()->event(realName ? keys::kPublishRealNameEvent : keys::kPublishAnonymousEvent);
+  services::Analytics::shared()->event(realName ? circleKeys::kPublishRealNameEvent
+                                                : circleKeys::kPublishAnonymousEvent);
   auto publisher = AllocDeallocViewController::create<PublishInforMationViewController>();
   publisher->setIsRelaNmae(realName);
   if (auto navigation = navigationController()) navigation->pushViewController(publisher, true);
@@ -562,15 +566,16 @@ void DoctorGroupViewController::buttonClick(ui::Button& button) {
 
 void DoctorGroupViewController::showProfileAlert() {
   const bool doctor = DoctorIdenTool::doctorOrStudent() == kDoctor;
-  auto alert = ui::AlertView::create("", doctor ? texts::kDoctorProfileNeeded : texts::kStudentProfileNeeded,
-                                     std::weak_ptr<ui::AlertViewDelegate>(selfAs<DoctorGroupViewController>()),
-                                     texts::kCancel, {texts::kCompleteProfile});
-  alert->setTag(keys::kProfileAlertTag);
+  auto alert =
+      ui::AlertView::create("", doctor ? circleTexts::kDoctorProfileNeeded : circleTexts::kStudentProfileNeeded,
+                            std::weak_ptr<ui::AlertViewDelegate>(selfAs<DoctorGroupViewController>()),
+                            circleTexts::kCancel, {circleTexts::kCompleteProfile});
+  alert->setTag(circleKeys::kProfileAlertTag);
   alert->show();
 }
 
 void DoctorGroupViewController::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
-  if (alertView.tag() != keys::kProfileAlertTag || buttonIndex != kCompleteButtonIndex) return;
+  if (alertView.tag() != circleKeys::kProfileAlertTag || buttonIndex != kCompleteButtonIndex) return;
   // The real-name feed is rebuilt when the doctor comes back.
   BoolEstance::sharedInstance()->setIsSend(true);
   openProfileEditor();
@@ -578,7 +583,7 @@ void DoctorGroupViewController::clickedButtonAtIndex(ui::AlertView& alertView, i
 
 void DoctorGroupViewController::openProfileEditor() {
   const PersonalInfo info = PersonalInfo::personalInfo();
-  userIconLoader_.setImageWithURL(userIcon_, info.photo, UIImageZV::imageWithName(keys::kDefaultIcon));
+  userIconLoader_.setImageWithURL(userIcon_, info.photo, UIImageZV::imageWithName(circleKeys::kDefaultIcon));
   auto editor = MineScreens::profileEditor(info, userIcon_->image());
   if (auto navigation = navigationController()) navigation->pushViewController(editor, true);
 }
@@ -639,7 +644,7 @@ void DoctorGroupViewController::shareTheMessage(const RelaNameMode& post) { shar
 void DoctorGroupViewController::shareMessage(const RelaNameMode& post) { share(post); }
 
 void DoctorGroupViewController::share(const RelaNameMode& post) {
-  const auto icon = UIImageZV::imageWithName(keys::kDefaultShareIcon);
+  const auto icon = UIImageZV::imageWithName(circleKeys::kDefaultShareIcon);
   CircleFeed::sharePost(selfAs<DoctorGroupViewController>(),
                         CircleFeed::shareTextOf(post.content, post.url, CircleFeed::ShareCut::Characters),
                         post.imgs.empty() ? std::string() : post.imgs.front(), icon, icon);

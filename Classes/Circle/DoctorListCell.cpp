@@ -14,8 +14,8 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 
 namespace {
 constexpr const char* kLastRowIdentifier = "DoctorListCell.last";
@@ -69,15 +69,15 @@ void DoctorListCell::build() {
   contentView()->addSubview(subjectLabel_);
   addFBtn_ = ui::Button::create(ui::Button::Type::System,
                                 {width - kAddWidth - kEdge, (kHeight - kAddHeight) / 2, kAddWidth, kAddHeight});
-  addFBtn_->setTitle(texts::kAddFriend, ui::Control::Normal);
-  addFBtn_->setTitleColor(CircleMeasure::colour(keys::kAccentColour), ui::Control::Normal);
+  addFBtn_->setTitle(circleTexts::kAddFriend, ui::Control::Normal);
+  addFBtn_->setTitleColor(CircleMeasure::colour(circleKeys::kAccentColour), ui::Control::Normal);
   addFBtn_->addTarget(selfAs<DoctorListCell>(), &DoctorListCell::addFriendsAction, ui::Control::TouchUpInside);
   contentView()->addSubview(addFBtn_);
 }
 
 void DoctorListCell::setModel(userInfoMode model) {
   model_ = std::move(model);
-  photoLoader_.setImageWithURL(headImageView_, model_.photo, ui::Image::named(keys::kPhotoPlaceholder),
+  photoLoader_.setImageWithURL(headImageView_, model_.photo, ui::Image::named(circleKeys::kPhotoPlaceholder),
                                {kPhoto, kPhoto});
   std::string subject = model_.hospital;
   if (!model_.subject.empty()) subject = model_.subject + kGap + model_.hospital;
@@ -87,7 +87,7 @@ void DoctorListCell::setModel(userInfoMode model) {
   nameLine += model_.job;
   ui::AttributedString name(std::move(nameLine));
   const std::size_t nameLength = base::text::utf16Length(model_.realname);
-  name.addForegroundColor(0, nameLength, CircleMeasure::colour(keys::kAccentColour));
+  name.addForegroundColor(0, nameLength, CircleMeasure::colour(circleKeys::kAccentColour));
   name.addFont(0, nameLength, ui::Font::systemFont(kNameFontSize));
   nameLabel_->setAttributedText(std::move(name));
   addFBtn_->setHidden(CircleFeed::isRelated(model_.relation));

@@ -17,8 +17,8 @@
 #include "ui/TableView.h"
 #include "ui/TextMeasure.h"
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 
 namespace {
 constexpr double kFontSize = 14;
@@ -46,7 +46,7 @@ std::shared_ptr<FalseDetailCell> FalseDetailCell::cellWithTableView(ui::TableVie
 FalseDetailCell::FalseDetailCell() : ui::TableViewCell(Style::Default, kIdentifier) {}
 
 void FalseDetailCell::build() {
-  headImage_ = ui::ImageView::create(ui::Image::named(keys::kPhotoPlaceholder));
+  headImage_ = ui::ImageView::create(ui::Image::named(circleKeys::kPhotoPlaceholder));
   contentView()->addSubview(headImage_);
   nameButton_ = ui::Button::create(ui::Button::Type::Custom);
   nameButton_->setTitleColor(CircleMeasure::colour(kNameColour), ui::Control::Normal);
@@ -58,7 +58,7 @@ void FalseDetailCell::build() {
   contentLabel_->setNumberOfLines(0);
   contentView()->addSubview(contentLabel_);
   praiseBtn_ = ui::Button::create(ui::Button::Type::Custom);
-  praiseBtn_->setAccessibilityLabel(texts::kPraiseLabel);
+  praiseBtn_->setAccessibilityLabel(circleTexts::kPraiseLabel);
   std::weak_ptr<FalseDetailCell> weak = std::dynamic_pointer_cast<FalseDetailCell>(shared_from_this());
   praiseBtn_->addAction(
       [weak](ui::Control&) {
@@ -85,20 +85,21 @@ void FalseDetailCell::layoutSubviews() {
 void FalseDetailCell::showComment() {
   const CommentSecondModel& comment = commitModel_;
   nameButton_->setTitle(comment.user.nickname, ui::Control::Normal);
-  headLoader_.setImageWithURL(headImage_, comment.user.photo, ui::Image::named(keys::kPhotoPlaceholder),
+  headLoader_.setImageWithURL(headImage_, comment.user.photo, ui::Image::named(circleKeys::kPhotoPlaceholder),
                               {kPhotoSide, kPhotoSide});
   std::string text = comment.content;
   if (!comment.touser.userid.empty()) {
-    text = texts::kReplyWord;
+    text = circleTexts::kReplyWord;
     text += comment.touser.nickname;
     text += ":";
     text += comment.content;
   }
   contentLabel_->setText(text);
-  praiselabel_->setText(base::text::format(texts::kCountFormat, comment.praisecount.c_str()));
+  praiselabel_->setText(base::text::format(circleTexts::kCountFormat, comment.praisecount.c_str()));
   const bool praised = base::intValue(comment.is_praise) == 1;
-  praiseBtn_->setBackgroundImage(ui::Image::named(praised ? keys::kCommentPraisedImage : keys::kCommentPraiseImage),
-                                 ui::Control::Normal);
+  praiseBtn_->setBackgroundImage(
+      ui::Image::named(praised ? circleKeys::kCommentPraisedImage : circleKeys::kCommentPraiseImage),
+      ui::Control::Normal);
   setNeedsLayout();
 }
 
@@ -111,11 +112,11 @@ double FalseDetailCell::getCellFalseHeight(const CommentSecondModel& comment) {
 }
 
 void FalseDetailCell::praiseButtonAction() {
-  services::Analytics::shared()->event(keys::kPraiseEvent);
+  services::Analytics::shared()->event(circleKeys::kPraiseEvent);
   if (praiseBtn_->isSelected()) return;
   if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
   if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) {
-    base::NotificationCenter::defaultCenter().post(keys::kLoginNotification);
+    base::NotificationCenter::defaultCenter().post(circleKeys::kLoginNotification);
     return;
   }
   // A comment or post the server gave no id cannot be praised.

@@ -36,8 +36,8 @@
 #include "ui/TableView.h"
 #include "ui/TextMeasure.h"
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 
 namespace {
 constexpr double kBottomRoom = 107;
@@ -73,7 +73,7 @@ double pictureHeight(const RelaNameDetailMode& post) {
 
 // "(n)" under a bar icon; "(0)" for a count the server left out.
 std::string countText(const std::string& count) {
-  return base::text::format(texts::kCountFormat, count.empty() ? "0" : count.c_str());
+  return base::text::format(circleTexts::kCountFormat, count.empty() ? "0" : count.c_str());
 }
 
 // Praised or no longer, by whether it was.
@@ -93,7 +93,7 @@ void FalseReDetailViewController::viewDidLoad() {
   // The page starts under the navigation bar: the table then ends on the comment bar, and
   // the head's delete button is not covered.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kDetailTitle);
+  setTitle(circleTexts::kDetailTitle);
   initString();
   CircleFeed::takeWithPost(paging_);
   const ui::Rect screen = ui::Screen::main().bounds();
@@ -118,7 +118,7 @@ void FalseReDetailViewController::initString() {
 void FalseReDetailViewController::reloadThePicture() {
   auto self = selfAs<FalseReDetailViewController>();
   bar_ = CircleCommentBar::create(self);
-  bar_->input()->setPlaceholder(texts::kCommentPlaceholder);
+  bar_->input()->setPlaceholder(circleTexts::kCommentPlaceholder);
   view()->addSubview(bar_->view());
 }
 
@@ -270,9 +270,9 @@ std::shared_ptr<ui::View> FalseReDetailViewController::viewForHeaderInSection(ui
     remove->setFrame({width - kDeleteRight, kDeleteTop, kDeleteWidth, kDeleteHeight});
     remove->setTitle(kDeleteTitle, ui::Control::Normal);
     remove->setTitleColor(CircleMeasure::colour("#999999"), ui::Control::Normal);
-    remove->setBackgroundImage(ui::Image::named(keys::kDeleteMarkerImage), ui::Control::Normal);
-    remove->setBackgroundImage(ui::Image::named(keys::kDeleteMarkerHighlightedImage), ui::Control::Highlighted);
-    remove->setTag(keys::kOwnPostMarkerTag);
+    remove->setBackgroundImage(ui::Image::named(circleKeys::kDeleteMarkerImage), ui::Control::Normal);
+    remove->setBackgroundImage(ui::Image::named(circleKeys::kDeleteMarkerHighlightedImage), ui::Control::Highlighted);
+    remove->setTag(circleKeys::kOwnPostMarkerTag);
     remove->addTarget(selfAs<FalseReDetailViewController>(), &FalseReDetailViewController::deleteButtonAction,
                       ui::Control::TouchUpInside);
     header->addSubview(remove);
@@ -322,7 +322,7 @@ void FalseReDetailViewController::imageTapAction(int tileTag) {
 void FalseReDetailViewController::btnClickAction(ui::Button& button) {
   const bool visitor = DoctorIdenTool::doctorOrStudent() == kNobodySignedIn;
   switch (button.tag()) {
-    case keys::kPraiseButtonTag: {
+    case circleKeys::kPraiseButtonTag: {
       // The praise shows at once, without the network test.
       if (visitor) return CircleFeed::presentLogin(*this);
       if (praiseTimer_) praiseTimer_->invalidate();
@@ -332,14 +332,14 @@ void FalseReDetailViewController::btnClickAction(ui::Button& button) {
       });
       return;
     }
-    case keys::kCommentButtonTag:
+    case circleKeys::kCommentButtonTag:
       if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
       if (visitor) return CircleFeed::presentLogin(*this);
       return openInput();
-    case keys::kShareButtonTag:
+    case circleKeys::kShareButtonTag:
       if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
       return shareAction();
-    case keys::kSendCommentTag:
+    case circleKeys::kSendCommentTag:
       if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
       if (visitor) return CircleFeed::presentLogin(*this);
       return sendComment();
@@ -351,7 +351,7 @@ void FalseReDetailViewController::btnClickAction(ui::Button& button) {
 void FalseReDetailViewController::openInput() {
   // A comment on the post; the text written so far stays.
   isComment_ = false;
-  bar_->input()->setPlaceholder(texts::kCommentPlaceholder);
+  bar_->input()->setPlaceholder(circleTexts::kCommentPlaceholder);
   bar_->input()->becomeFirstResponder();
 }
 
@@ -364,7 +364,7 @@ void FalseReDetailViewController::todoSomething() {
   praiseTimer_.reset();
   // A post the server gave no id cannot be praised.
   if (!shown_ || !CircleFeed::isServerId(model_.id)) return;
-  services::Analytics::shared()->event(keys::kPraiseEvent);
+  services::Analytics::shared()->event(circleKeys::kPraiseEvent);
   turnPraise(base::intValue(model_.is_praise) != 0, model_.is_praise, model_.praiseNum);
   TBTableView_->reloadData();
   auto weak = weakSelf<FalseReDetailViewController>();
@@ -416,7 +416,7 @@ void FalseReDetailViewController::commentListCommentUserTD(const Writer& writer)
   sent.content = bar_->input()->text();
   sent.commentid = writer.commentid;
   bar_->input()->resignFirstResponder();
-  services::Analytics::shared()->event(keys::kCommentEvent);
+  services::Analytics::shared()->event(circleKeys::kCommentEvent);
   HudHelper::showMessageWaitetoView(view());
   auto weak = weakSelf<FalseReDetailViewController>();
   CircleApi::comment(CircleApi::Feed::Anonymous, sent, [weak, writer, sent](const ApiAnswer<std::string>& answer) {
@@ -447,7 +447,7 @@ void FalseReDetailViewController::commentAnswered(const Writer& writer, const Ci
 
 void FalseReDetailViewController::resetInput() {
   initString();
-  bar_->input()->setPlaceholder(texts::kCommentPlaceholder);
+  bar_->input()->setPlaceholder(circleTexts::kCommentPlaceholder);
   bar_->reset();
 }
 
@@ -463,7 +463,8 @@ void FalseReDetailViewController::didSelectRowAtIndexPath(ui::TableView& table, 
   // A comment the server gave no id cannot be answered or deleted.
   if (!CircleFeed::isServerId(comment.id)) return;
   if (!niMode_.userid.empty() && comment.user.userid == niMode_.userid) {
-    auto alert = ui::AlertView::create("", texts::kDeleteCommentPrompt, {}, texts::kCancel, {texts::kDelete});
+    auto alert =
+        ui::AlertView::create("", circleTexts::kDeleteCommentPrompt, {}, circleTexts::kCancel, {circleTexts::kDelete});
     auto weak = weakSelf<FalseReDetailViewController>();
     const std::string id = comment.id;
     alert->setClickedButtonBlock([weak, id](int buttonIndex) {
@@ -474,7 +475,8 @@ void FalseReDetailViewController::didSelectRowAtIndexPath(ui::TableView& table, 
   }
   answer_ = {niMode_.userid, niMode_.nickname, niMode_.photo, comment.user.userid, comment.user.nickname, comment.id};
   isComment_ = true;
-  bar_->input()->setPlaceholder(base::text::format(texts::kReplyPlaceholderFormat, comment.user.nickname.c_str()));
+  bar_->input()->setPlaceholder(
+      base::text::format(circleTexts::kReplyPlaceholderFormat, comment.user.nickname.c_str()));
   bar_->input()->becomeFirstResponder();
 }
 
@@ -493,7 +495,8 @@ void FalseReDetailViewController::deleteComment(const std::string& commentId) {
 
 void FalseReDetailViewController::deleteButtonAction(ui::Button&) {
   if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
-  auto alert = ui::AlertView::create("", texts::kDeletePostPrompt, {}, texts::kCancel, {texts::kDelete});
+  auto alert =
+      ui::AlertView::create("", circleTexts::kDeletePostPrompt, {}, circleTexts::kCancel, {circleTexts::kDelete});
   auto weak = weakSelf<FalseReDetailViewController>();
   alert->setClickedButtonBlock([weak](int buttonIndex) {
     auto screen = weak.lock();

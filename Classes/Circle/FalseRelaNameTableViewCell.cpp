@@ -22,7 +22,7 @@ constexpr const char* kTextColour = "#333333";
 constexpr int kNobodySignedIn = 0;
 }  // namespace
 
-namespace keys = CircleKeys;
+namespace circleKeys = CircleKeys;
 
 std::shared_ptr<FalseRelaNameTableViewCell> FalseRelaNameTableViewCell::create() {
   return std::make_shared<FalseRelaNameTableViewCell>();
@@ -76,8 +76,8 @@ void FalseRelaNameTableViewCell::reloadThePicture(const std::vector<std::string>
 
 void FalseRelaNameTableViewCell::btnClickAction(ui::Button& button) {
   const bool visitor = DoctorIdenTool::doctorOrStudent() == kNobodySignedIn;
-  if (button.tag() == keys::kPraiseButtonTag) {
-    if (visitor) return base::NotificationCenter::defaultCenter().post(keys::kLoginNotification);
+  if (button.tag() == circleKeys::kPraiseButtonTag) {
+    if (visitor) return base::NotificationCenter::defaultCenter().post(circleKeys::kLoginNotification);
     if (praiseTimer_) praiseTimer_->invalidate();
     auto weak = weakSelf<FalseRelaNameTableViewCell>();
     praiseTimer_ = base::dispatch::after(kPraiseDelay, [weak] {
@@ -86,10 +86,10 @@ void FalseRelaNameTableViewCell::btnClickAction(ui::Button& button) {
     return;
   }
   if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
-  if (button.tag() == keys::kCommentButtonTag) {
-    if (visitor) return base::NotificationCenter::defaultCenter().post(keys::kLoginNotification);
+  if (button.tag() == circleKeys::kCommentButtonTag) {
+    if (visitor) return base::NotificationCenter::defaultCenter().post(circleKeys::kLoginNotification);
     if (GoOn_) GoOn_(indexPath_);
-  } else if (button.tag() == keys::kShareButtonTag) {
+  } else if (button.tag() == circleKeys::kShareButtonTag) {
     if (auto delegate = delegate_.lock()) delegate->shareaddMessage(mode_);
   }
 }

@@ -11,8 +11,8 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 
 namespace FeedActionBar {
 
@@ -36,7 +36,7 @@ std::shared_ptr<ui::Button> button(double x, double third, int tag, const char* 
   auto made = ui::Button::create(ui::Button::Type::Custom, {x, 0, third, kHeight});
   made->setBackgroundColor(ui::Color::clearColor());
   made->setTitle(std::string(), ui::Control::Normal);
-  made->setBackgroundImage(ui::Image::named(keys::kBarHighlightImage), ui::Control::Highlighted);
+  made->setBackgroundImage(ui::Image::named(circleKeys::kBarHighlightImage), ui::Control::Highlighted);
   made->setTag(tag);
   made->setAccessibilityLabel(label);
   return made;
@@ -61,9 +61,10 @@ Bar make(ui::Point origin, bool praised) {
   bar.bottomLine = line({0, h - 1, width, 1});
   bar.view->addSubview(bar.bottomLine);
 
-  bar.praButton = button(0, third, keys::kPraiseButtonTag, texts::kPraiseLabel);
+  bar.praButton = button(0, third, circleKeys::kPraiseButtonTag, circleTexts::kPraiseLabel);
   bar.view->addSubview(bar.praButton);
-  bar.PraImageView = ui::ImageView::create(ui::Image::named(praised ? keys::kPraisedImage : keys::kPraiseImage));
+  bar.PraImageView =
+      ui::ImageView::create(ui::Image::named(praised ? circleKeys::kPraisedImage : circleKeys::kPraiseImage));
   bar.PraImageView->setFrame({third * 0.5 - 18, h * 0.5 - 8, kIcon, kIcon});
   bar.view->addSubview(bar.PraImageView);
   bar.praLabel = caption(*bar.PraImageView);
@@ -71,9 +72,9 @@ Bar make(ui::Point origin, bool praised) {
 
   bar.commitImageView = line({third, h * 0.5 - 15, 1, kDividerHeight});
   bar.view->addSubview(bar.commitImageView);
-  bar.commmitButton = button(third, third, keys::kCommentButtonTag, texts::kCommentLabel);
+  bar.commmitButton = button(third, third, circleKeys::kCommentButtonTag, circleTexts::kCommentLabel);
   bar.view->addSubview(bar.commmitButton);
-  auto commentIcon = ui::ImageView::create(ui::Image::named(keys::kCommentImage));
+  auto commentIcon = ui::ImageView::create(ui::Image::named(circleKeys::kCommentImage));
   commentIcon->setFrame({third * 0.5 - 22 + third + 5, h * 0.5 - 6, kIcon, kIcon});
   bar.view->addSubview(commentIcon);
   bar.commmitLabel = caption(*commentIcon);
@@ -81,13 +82,13 @@ Bar make(ui::Point origin, bool praised) {
 
   bar.shareImageView = line({2 * third, h * 0.5 - 15, 1, kDividerHeight});
   bar.view->addSubview(bar.shareImageView);
-  bar.shareButton = button(2 * third, third, keys::kShareButtonTag, texts::kShareLabel);
+  bar.shareButton = button(2 * third, third, circleKeys::kShareButtonTag, circleTexts::kShareLabel);
   bar.view->addSubview(bar.shareButton);
-  auto shareIcon = ui::ImageView::create(ui::Image::named(keys::kShareImage));
+  auto shareIcon = ui::ImageView::create(ui::Image::named(circleKeys::kShareImage));
   shareIcon->setFrame({third * 0.5 - 22 + 2 * third, h * 0.5 - 8, kIcon, kIcon});
   bar.view->addSubview(shareIcon);
   bar.shareLabel = caption(*shareIcon);
-  bar.shareLabel->setText(texts::kShareLabel);
+  bar.shareLabel->setText(circleTexts::kShareLabel);
   bar.view->addSubview(bar.shareLabel);
   return bar;
 }

@@ -14,8 +14,8 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 
 namespace {
 constexpr double kEdge = 10;
@@ -56,13 +56,13 @@ void InterestedCell::build() {
   auto title = ui::Label::create({kEdge, 0, width - kSeeAllWidth - kEdge, kTitleHeight});
   title->setFont(ui::Font::systemFont(kTitleFontSize));
   title->setTextColor(CircleMeasure::colour(kGrey));
-  title->setText(texts::kInterestedTitle);
+  title->setText(circleTexts::kInterestedTitle);
   contentView()->addSubview(title);
   scanAll_ = ui::Button::create(ui::Button::Type::System, {width - kSeeAllWidth, 0, kSeeAllWidth, kTitleHeight});
-  scanAll_->setTitle(texts::kSeeAll, ui::Control::Normal);
+  scanAll_->setTitle(circleTexts::kSeeAll, ui::Control::Normal);
   scanAll_->setTitleColor(CircleMeasure::colour(kGrey), ui::Control::Normal);
   scanAll_->titleLabel()->setFont(ui::Font::systemFont(kTitleFontSize));
-  scanAll_->setTag(keys::kSeeAllTag);
+  scanAll_->setTag(circleKeys::kSeeAllTag);
   scanAll_->addTarget(self, &InterestedCell::touchUpScanAllButtonAction, ui::Control::TouchUpInside);
   contentView()->addSubview(scanAll_);
 
@@ -73,7 +73,7 @@ void InterestedCell::build() {
   imageIcon_->setClipsToBounds(true);
   bgView_->addSubview(imageIcon_);
   nameLabel_ = ui::Label::create({kTextX, kNameY, width - kTextX - kAddWidth - 2 * kEdge, kLineHeight});
-  nameLabel_->setTextColor(CircleMeasure::colour(keys::kAccentColour));
+  nameLabel_->setTextColor(CircleMeasure::colour(circleKeys::kAccentColour));
   nameLabel_->setFont(ui::Font::systemFont(kNameFontSize));
   bgView_->addSubview(nameLabel_);
   doctorInfo_ = ui::Label::create({kTextX, kNameY + kLineHeight + 4, nameLabel_->frame().width(), kLineHeight});
@@ -87,15 +87,16 @@ void InterestedCell::build() {
   bgView_->addSubview(nameButton_);
   addFir_ = ui::Button::create(ui::Button::Type::System,
                                {width - kAddWidth - kEdge, (kCardHeight - kAddHeight) / 2, kAddWidth, kAddHeight});
-  addFir_->setTitle(texts::kAddFriend, ui::Control::Normal);
-  addFir_->setTitleColor(CircleMeasure::colour(keys::kAccentColour), ui::Control::Normal);
+  addFir_->setTitle(circleTexts::kAddFriend, ui::Control::Normal);
+  addFir_->setTitleColor(CircleMeasure::colour(circleKeys::kAccentColour), ui::Control::Normal);
   addFir_->addTarget(self, &InterestedCell::addFriends, ui::Control::TouchUpInside);
   bgView_->addSubview(addFir_);
 }
 
 void InterestedCell::setModel(userInfoMode model) {
   model_ = std::move(model);
-  iconLoader_.setImageWithURL(imageIcon_, model_.photo, ui::Image::named(keys::kPhotoPlaceholder), {kPhoto, kPhoto});
+  iconLoader_.setImageWithURL(imageIcon_, model_.photo, ui::Image::named(circleKeys::kPhotoPlaceholder),
+                              {kPhoto, kPhoto});
   doctorInfo_->setText(!model_.subject.empty() ? model_.subject : model_.hospital);
   nameLabel_->setText(model_.realname);
   nameButton_->setAccessibilityLabel(model_.realname);

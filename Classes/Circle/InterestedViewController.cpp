@@ -15,8 +15,8 @@
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 
 namespace {
 constexpr int kNobodySignedIn = 0;
@@ -25,8 +25,8 @@ constexpr const char* kAskedRelation = "3";
 
 void InterestedViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  const bool interested = base::intValue(type_) == base::intValue(keys::kInterestedType);
-  setTitle(interested ? texts::kInterestedTitle : texts::kVisitorsTitle);
+  const bool interested = base::intValue(type_) == base::intValue(circleKeys::kInterestedType);
+  setTitle(interested ? circleTexts::kInterestedTitle : circleTexts::kVisitorsTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<InterestedViewController>();
   TBtableView_ = ui::TableView::create(view()->bounds());
@@ -35,7 +35,7 @@ void InterestedViewController::viewDidLoad() {
   TBtableView_->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
   view()->addSubview(TBtableView_);
   std::weak_ptr<InterestedViewController> weak = self;
-  base::NotificationCenter::defaultCenter().addObserver(std::weak_ptr<void>(weak), keys::kAddFriendNotification,
+  base::NotificationCenter::defaultCenter().addObserver(std::weak_ptr<void>(weak), circleKeys::kAddFriendNotification,
                                                         [weak](const base::Notification& notice) {
                                                           if (auto screen = weak.lock())
                                                             screen->reloadTableViewController(notice);
@@ -98,7 +98,7 @@ void InterestedViewController::getUserInfo(long index) {
 }
 
 void InterestedViewController::reloadTableViewController(const base::Notification& notice) {
-  const std::string asked = base::stringMember(notice.userInfo, keys::kAddFriendPidKey);
+  const std::string asked = base::stringMember(notice.userInfo, circleKeys::kAddFriendPidKey);
   if (asked.empty()) return;
   for (userInfoMode& doctor : arrData_)
     if (doctor.userid == asked) doctor.relation = std::string(kAskedRelation);
@@ -116,7 +116,7 @@ std::shared_ptr<ui::TableViewCell> InterestedViewController::cellForRowAtIndexPa
   cell->setAddF([weak](const std::string& userid) {
     auto self = weak.lock();
     if (!self) return;
-    services::Analytics::shared()->event(keys::kAddFriendEvent);
+    services::Analytics::shared()->event(circleKeys::kAddFriendEvent);
     CircleFeed::askFriend(*self, userid);
   });
   return cell;

@@ -13,8 +13,8 @@
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 
 namespace {
 enum Section { kRealName = 0, kAnonymous = 1 };
@@ -33,8 +33,8 @@ constexpr int kIndentedTopLine = 1;
 const ui::Color kBackground = ui::Color::rgba(0.94, 0.94, 0.96, 1);
 
 const char* entryTitle(int section, int row) {
-  if (section == kRealName) return row == kOwnPosts ? texts::kMyRealNamePosts : texts::kMyRealNameNotices;
-  return row == kOwnPosts ? texts::kMyAnonymousPosts : texts::kMyGossipNotices;
+  if (section == kRealName) return row == kOwnPosts ? circleTexts::kMyRealNamePosts : circleTexts::kMyRealNameNotices;
+  return row == kOwnPosts ? circleTexts::kMyAnonymousPosts : circleTexts::kMyGossipNotices;
 }
 }  // namespace
 
@@ -55,7 +55,7 @@ void MySelffViewController::viewDidLayoutSubviews() {
 }
 
 std::optional<std::string> MySelffViewController::titleForHeaderInSection(ui::TableView&, int section) {
-  return section == kRealName ? texts::kRealNameSegment : texts::kGossipHeader;
+  return section == kRealName ? circleTexts::kRealNameSegment : circleTexts::kGossipHeader;
 }
 
 std::optional<double> MySelffViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
@@ -73,7 +73,7 @@ std::shared_ptr<ui::View> MySelffViewController::viewForHeaderInSection(ui::Tabl
   title->setBackgroundColor(ui::Color::clearColor());
   title->setFont(ui::Font::systemFont(kFontSize));
   title->setText(titleForHeaderInSection(table, section).value_or(""));
-  title->setTextColor(CircleMeasure::colour(keys::kAccentColour));
+  title->setTextColor(CircleMeasure::colour(circleKeys::kAccentColour));
   header->addSubview(title);
   return header;
 }
@@ -109,11 +109,11 @@ void MySelffViewController::didSelectRowAtIndexPath(ui::TableView& table, const 
       posts->setIsFalseNameSelf(true);
       posts->setIsFalseSelfOne(true);
     }
-    services::Analytics::shared()->event(keys::kOwnPostsEvent);
+    services::Analytics::shared()->event(circleKeys::kOwnPostsEvent);
     return navigation->pushViewController(posts, true);
   }
   auto notices = AllocDeallocViewController::create<NotificationViewController>();
-  notices->setNumber(path.section == kRealName ? keys::kRealNameNotices : keys::kAnonymousNotices);
+  notices->setNumber(path.section == kRealName ? circleKeys::kRealNameNotices : circleKeys::kAnonymousNotices);
   notices->setNotificationUnread(true);
   navigation->pushViewController(notices, true);
 }

@@ -18,7 +18,7 @@
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 
-namespace keys = CircleKeys;
+namespace circleKeys = CircleKeys;
 using Feed = CircleApi::Feed;
 
 namespace {
@@ -47,7 +47,7 @@ void NoRelaNameView::build() {
   tableViewFalseRelaName_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
   tableViewFalseRelaName_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   addSubview(tableViewFalseRelaName_);
-  banner_ = CircleFeed::makeBanner(*this, keys::kAnonymousMoreImage);
+  banner_ = CircleFeed::makeBanner(*this, circleKeys::kAnonymousMoreImage);
   std::weak_ptr<NoRelaNameView> weak = self;
   banner_.button->addAction(
       [weak](ui::Control&) {
@@ -171,7 +171,7 @@ void NoRelaNameView::listAnswered(const ListPaging::Request& request, bool actio
   if (answer.isAccepted()) {
     const CircleApi::FeedPage& page = answer.value();
     // Only a page that brings posts replaces the offline copy.
-    if (!page.posts.empty()) CircleFeed::writeCache(keys::kAnonymousCacheFile, page.reply);
+    if (!page.posts.empty()) CircleFeed::writeCache(circleKeys::kAnonymousCacheFile, page.reply);
     counts_ = page.message;
     is_doctor_ = page.message.is_doctor;
     if (page.noList) return endRequest();
@@ -199,7 +199,7 @@ void NoRelaNameView::ownAnswered(const ListPaging::Request& request, const ApiAn
 
 void NoRelaNameView::readResoure() {
   auto flags = BoolEstance::sharedInstance();
-  const std::optional<base::Value> kept = CircleFeed::readCache(keys::kAnonymousCacheFile);
+  const std::optional<base::Value> kept = CircleFeed::readCache(circleKeys::kAnonymousCacheFile);
   if (!kept) return requestConnection();
   if (flags->isNISend()) {
     oldID_.clear();
@@ -235,7 +235,7 @@ void NoRelaNameView::moreNottificationAction() {
   auto delegate = delegate_.lock();
   if (!delegate) return;
   BoolEstance::sharedInstance()->setIsNNot(true);
-  delegate->goNottificationCenterViewController(keys::kAnonymousNotices);
+  delegate->goNottificationCenterViewController(circleKeys::kAnonymousNotices);
 }
 
 void NoRelaNameView::deleteThisMessageViewControllerRelaNameMode(const RelaNameMode& post) {

@@ -8,7 +8,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
-namespace keys = CircleKeys;
+namespace circleKeys = CircleKeys;
 
 namespace {
 constexpr double kEdge = 10;
@@ -72,7 +72,7 @@ void NotificationTableViewCell::awakeFromNib() {
 
 void NotificationTableViewCell::setNotice(const NOTInformation& notice) {
   notice_ = notice;
-  headLoader_.setImageWithURL(headImage_, notice_.user.userphoto, ui::Image::named(keys::kPhotoPlaceholder),
+  headLoader_.setImageWithURL(headImage_, notice_.user.userphoto, ui::Image::named(circleKeys::kPhotoPlaceholder),
                               {kPhoto, kPhoto});
   nameLabel_->setText(notice_.user.nickname);
   timeLabel_->setText(notice_.nomalDate);

@@ -22,8 +22,8 @@
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 
 namespace {
 enum Section { kNotices = 0, kOlder = 1 };
@@ -38,7 +38,7 @@ constexpr int kNobodySignedIn = 0;
 constexpr const char* kFriendFlag = "1";
 }  // namespace
 
-bool NotificationViewController::isRealName() const { return number_ != keys::kAnonymousNotices; }
+bool NotificationViewController::isRealName() const { return number_ != circleKeys::kAnonymousNotices; }
 
 CircleApi::Feed NotificationViewController::feed() const {
   return isRealName() ? CircleApi::Feed::RealName : CircleApi::Feed::Anonymous;
@@ -54,7 +54,7 @@ void NotificationViewController::viewDidLoad() {
   myTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
   myTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   view()->addSubview(myTableView_);
-  setTitle(isRealName() ? texts::kRealNameNoticesTitle : texts::kAnonymousNoticesTitle);
+  setTitle(isRealName() ? circleTexts::kRealNameNoticesTitle : circleTexts::kAnonymousNoticesTitle);
   auto flags = BoolEstance::sharedInstance();
   if (flags->isNotDideSelect()) {
     requestConnection();
@@ -92,7 +92,7 @@ void NotificationViewController::btnClick() {
   // A second tap before the page came would ask for the same page again.
   if (loading_) return;
   loading_ = true;
-  services::Analytics::shared()->event(keys::kOlderNoticesEvent);
+  services::Analytics::shared()->event(circleKeys::kOlderNoticesEvent);
   addLoading();
   auto weak = weakSelf<NotificationViewController>();
   const ListPaging::Request request = paging_.next();
@@ -144,7 +144,7 @@ std::shared_ptr<ui::TableViewCell> NotificationViewController::cellForRowAtIndex
     cell->nameLabel()->setTextColor(CircleMeasure::colour(kGrey));
     return cell;
   }
-  cell->nameLabel()->setTextColor(CircleMeasure::colour(keys::kAccentColour));
+  cell->nameLabel()->setTextColor(CircleMeasure::colour(circleKeys::kAccentColour));
   auto weak = weakSelf<NotificationViewController>();
   cell->addAuthorButtons([weak](const std::string& userid) {
     if (auto screen = weak.lock()) screen->getFriendList(userid);
@@ -153,17 +153,17 @@ std::shared_ptr<ui::TableViewCell> NotificationViewController::cellForRowAtIndex
 }
 
 std::shared_ptr<ui::TableViewCell> NotificationViewController::olderNoticesRow(ui::TableView& table) {
-  services::Analytics::shared()->event(keys::kOlderNoticesRowEvent);
+  services::Analytics::shared()->event(circleKeys::kOlderNoticesRowEvent);
   auto cell = table.dequeueReusableCell(kOlderRowIdentifier);
   if (cell) return cell;
   cell = ui::TableViewCell::create(ui::TableViewCell::Style::Value1, kOlderRowIdentifier);
   auto button = ui::Button::create(ui::Button::Type::System,
                                    {0, 0, CircleMeasure::screenWidth(), kOlderRowHeight});
   button->setBackgroundColor(ui::Color::whiteColor());
-  button->setTitle(texts::kOlderNotices, ui::Control::Normal);
+  button->setTitle(circleTexts::kOlderNotices, ui::Control::Normal);
   button->setTitleColor(CircleMeasure::colour(kGrey), ui::Control::Normal);
-  button->setTag(keys::kOlderNoticesTag);
-  button->setBackgroundImage(ui::Image::named(keys::kBarHighlightImage), ui::Control::Highlighted);
+  button->setTag(circleKeys::kOlderNoticesTag);
+  button->setBackgroundImage(ui::Image::named(circleKeys::kBarHighlightImage), ui::Control::Highlighted);
   auto weak = weakSelf<NotificationViewController>();
   button->addAction(
       [weak](ui::Control&) {
@@ -182,7 +182,7 @@ void NotificationViewController::didSelectRowAtIndexPath(ui::TableView& table, c
   if (!navigation) return;
   if (notice.isProfileVisit()) {
     auto visitors = AllocDeallocViewController::create<InterestedViewController>();
-    visitors->setType(keys::kVisitorsType);
+    visitors->setType(circleKeys::kVisitorsType);
     return navigation->pushViewController(visitors, true);
   }
   RelaNameMode post;

@@ -42,8 +42,8 @@
 
 namespace {
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 
 constexpr const char* kSend = "发表";
 constexpr const char* kShareHint = "跟小伙伴说点什么吧~";
@@ -104,7 +104,7 @@ void PublishInforMationViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   UIViewControllerDismissKeyboard::setupForDismissKeyboard(*this);
   BoolEstance::sharedInstance()->setIsSend(false);
-  setTitle(isRelaNmae_ ? texts::kRealNamePostTitle : texts::kAnonymousPostTitle);
+  setTitle(isRelaNmae_ ? circleTexts::kRealNamePostTitle : circleTexts::kAnonymousPostTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   view()->setBackgroundColor(ui::Color::rgba(0.95, 0.95, 0.95));
   const double width = ui::Screen::main().bounds().width();
@@ -304,7 +304,7 @@ void PublishInforMationViewController::reloadScrollView(const std::vector<std::s
     button->imageView()->setContentMode(ui::ContentMode::ScaleAspectFill);
     if (i < shown.size()) {
       button->setImage(shown[i]);
-      button->setAccessibilityLabel(base::text::format(texts::kPictureTileFormat, i + 1));
+      button->setAccessibilityLabel(base::text::format(circleTexts::kPictureTileFormat, i + 1));
       button->setTag(static_cast<int>(i));
       button->addTarget(self, &PublishInforMationViewController::tapBrowser, ui::Control::TouchUpInside);
     } else {
@@ -396,7 +396,7 @@ void PublishInforMationViewController::comeBack() {
     return alert->show();
   }
   if (!BoolEstance::sharedInstance()->isSend() && (!textView_->text().empty() || !arrImage_.empty())) {
-    auto alert = ui::AlertView::create(texts::kAlertTitle, kKeepDraft, delegate, kDiscard, {kKeep});
+    auto alert = ui::AlertView::create(circleTexts::kAlertTitle, kKeepDraft, delegate, kDiscard, {kKeep});
     alert->setTag(kKeepDraftTag);
     return alert->show();
   }
@@ -488,16 +488,17 @@ void PublishInforMationViewController::sendMessageButton() {
 
 void PublishInforMationViewController::showProfileAlert() {
   const bool doctor = DoctorIdenTool::doctorOrStudent() == kDoctor;
-  auto alert = ui::AlertView::create("", doctor ? texts::kDoctorProfileNeeded : texts::kStudentProfileNeeded,
-                                     std::weak_ptr<ui::AlertViewDelegate>(selfAs<PublishInforMationViewController>()),
-                                     texts::kCancel, {texts::kCompleteProfile});
+  auto alert =
+      ui::AlertView::create("", doctor ? circleTexts::kDoctorProfileNeeded : circleTexts::kStudentProfileNeeded,
+                            std::weak_ptr<ui::AlertViewDelegate>(selfAs<PublishInforMationViewController>()),
+                            circleTexts::kCancel, {circleTexts::kCompleteProfile});
   alert->setTag(kProfileTag);
   alert->show();
 }
 
 void PublishInforMationViewController::openProfileEditor() {
   const PersonalInfo info = PersonalInfo::personalInfo();
-  userIconLoader_.setImageWithURL(userIcon_, info.photo, UIImageZV::imageWithName(keys::kDefaultIcon));
+  userIconLoader_.setImageWithURL(userIcon_, info.photo, UIImageZV::imageWithName(circleKeys::kDefaultIcon));
   auto editor = MineScreens::profileEditor(info, userIcon_->image());
   if (auto navigation = navigationController()) navigation->pushViewController(editor, true);
 }

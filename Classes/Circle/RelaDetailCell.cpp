@@ -12,8 +12,8 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 
 namespace {
 constexpr double kFontSize = 14;
@@ -36,10 +36,10 @@ RelaDetailCell::RelaDetailCell() : ui::TableViewCell(Style::Value1, kIdentifier)
 std::string RelaDetailCell::textOf(const CommentSecondModel& comment, bool reply) {
   std::string text = comment.user.nickname;
   if (reply) {
-    text += texts::kReplyWord;
+    text += circleTexts::kReplyWord;
     text += comment.touser.nickname;
   }
-  text += texts::kCommentColon;
+  text += circleTexts::kCommentColon;
   text += comment.content;
   return text;
 }
@@ -62,11 +62,11 @@ void RelaDetailCell::relaNameDetailView(const CommentSecondModel& comment) {
   text.addForegroundColor(0, length, CircleMeasure::colour(kTextColour));
   text.addFont(0, length, ui::Font::systemFont(kFontSize));
   text.addLineSpacing(0, length, 0);
-  const ui::Color accent = CircleMeasure::colour(keys::kAccentColour);
+  const ui::Color accent = CircleMeasure::colour(circleKeys::kAccentColour);
   const std::size_t author = base::text::utf16Length(CommMode_.user.nickname);
   text.addForegroundColor(0, author, accent);
   if (isTouser_)
-    text.addForegroundColor(author + base::text::utf16Length(texts::kReplyWord),
+    text.addForegroundColor(author + base::text::utf16Length(circleTexts::kReplyWord),
                             base::text::utf16Length(CommMode_.touser.nickname), accent);
 
   const ui::Size size = CircleMeasure::sizeWithString(plain, kFontSize, CircleMeasure::screenWidth() - 2 * kTextX);
@@ -97,8 +97,8 @@ void RelaDetailCell::relaNameDetailView(const CommentSecondModel& comment) {
     contentView()->addSubview(zone);
     nameZones_.push_back(std::move(zone));
   };
-  addZone(kAuthorZoneX, keys::kAuthorNameTag, CommMode_.user.nickname);
-  if (isTouser_) addZone(kAddresseeZoneX, keys::kAddresseeNameTag, CommMode_.touser.nickname);
+  addZone(kAuthorZoneX, circleKeys::kAuthorNameTag, CommMode_.user.nickname);
+  if (isTouser_) addZone(kAddresseeZoneX, circleKeys::kAddresseeNameTag, CommMode_.touser.nickname);
 }
 
 void RelaDetailCell::pushPersonViewCOntroller(ui::Button& button) {
@@ -108,8 +108,8 @@ void RelaDetailCell::pushPersonViewCOntroller(ui::Button& button) {
 
 void RelaDetailCell::getFriendList(const std::string& tag) {
   const UserModel* doctor = nullptr;
-  if (tag == std::to_string(keys::kAuthorNameTag)) doctor = &CommMode_.user;
-  if (tag == std::to_string(keys::kAddresseeNameTag)) doctor = &CommMode_.touser;
+  if (tag == std::to_string(circleKeys::kAuthorNameTag)) doctor = &CommMode_.user;
+  if (tag == std::to_string(circleKeys::kAddresseeNameTag)) doctor = &CommMode_.touser;
   if (!doctor) return;
   const std::string userid = doctor->userid;
   std::weak_ptr<RelaDetailCell> weak = std::dynamic_pointer_cast<RelaDetailCell>(shared_from_this());

@@ -17,8 +17,8 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 namespace parts = CirclePost;
 
 namespace {
@@ -52,7 +52,7 @@ constexpr const char* kFriendImage = "addpic3";
 constexpr const char* kLineGap = "  ";
 
 std::string countText(const std::string& count) {
-  return base::text::format(texts::kCountFormat, count.empty() ? "0" : count.c_str());
+  return base::text::format(circleTexts::kCountFormat, count.empty() ? "0" : count.c_str());
 }
 }  // namespace
 
@@ -94,7 +94,7 @@ double RelaNameDetailHeaderView::heightFor(const RelaNameDetailMode& post) {
 
 void RelaNameDetailHeaderView::buildAuthor(const RelaNameDetailMode& post) {
   headerImage_ = ui::ImageView::create({parts::kEdge, parts::kPhotoY, parts::kPhotoSide, parts::kPhotoSide});
-  photoLoader_.setImageWithURL(headerImage_, post.userphoto, ui::Image::named(keys::kPhotoPlaceholder),
+  photoLoader_.setImageWithURL(headerImage_, post.userphoto, ui::Image::named(circleKeys::kPhotoPlaceholder),
                                {parts::kPhotoSide, parts::kPhotoSide});
   addSubview(headerImage_);
   photoButton_ = ui::Button::create(ui::Button::Type::System, headerImage_->frame());
@@ -107,7 +107,7 @@ void RelaNameDetailHeaderView::buildAuthor(const RelaNameDetailMode& post) {
   nameButton_->setUserInteractionEnabled(true);
   nameButton_->setTag(kControlTag);
   nameButton_->setContentHorizontalAlignment(ui::Control::HorizontalAlignment::Left);
-  nameButton_->setTitleColor(CircleMeasure::colour(keys::kAccentColour), ui::Control::Normal);
+  nameButton_->setTitleColor(CircleMeasure::colour(circleKeys::kAccentColour), ui::Control::Normal);
   nameButton_->titleLabel()->setFont(ui::Font::systemFont(kFontSize));
   nameButton_->setAccessibilityLabel(post.nickname);
   auto name = ui::Label::create({0, 0, parts::kLineWidth, parts::kLineHeight});
@@ -147,16 +147,16 @@ void RelaNameDetailHeaderView::buildDeleteButton(const RelaNameDetailMode& post,
   const std::string pid = DoctorInfo::doctorInfo().pid;
   if (!post.userid.empty() && post.userid == pid) {
     deleteButton_->setBackgroundImage(ui::Image::named(kDeleteImage), ui::Control::Normal);
-    deleteButton_->setTitle(std::string(texts::kDeleteMarker), ui::Control::Normal);
-    deleteButton_->setAccessibilityLabel(texts::kDeleteLabel);
+    deleteButton_->setTitle(std::string(circleTexts::kDeleteMarker), ui::Control::Normal);
+    deleteButton_->setAccessibilityLabel(circleTexts::kDeleteLabel);
     // A page that cannot hand the post back to its feed could only close: it offers none.
     deleteButton_->setHidden(!offersDeletion);
   } else {
     const int relation = base::intValue(post.relation);
     deleteButton_->setHidden(relation >= kFirstAskedRelation && relation <= kLastAskedRelation);
     deleteButton_->setBackgroundImage(ui::Image::named(kFriendImage), ui::Control::Normal);
-    deleteButton_->setTitle(std::string(texts::kFriendMarker), ui::Control::Normal);
-    deleteButton_->setAccessibilityLabel(texts::kFriendLabel);
+    deleteButton_->setTitle(std::string(circleTexts::kFriendMarker), ui::Control::Normal);
+    deleteButton_->setAccessibilityLabel(circleTexts::kFriendLabel);
   }
   addSubview(deleteButton_);
 }
@@ -224,6 +224,6 @@ void RelaNameDetailHeaderView::build(const RelaNameDetailMode& post, bool offers
 
 void RelaNameDetailHeaderView::showPraise(const RelaNameDetailMode& post) {
   const bool praised = base::intValue(post.is_praise) == 1;
-  bar_.PraImageView->setImage(ui::Image::named(praised ? keys::kPraisedImage : keys::kPraiseImage));
+  bar_.PraImageView->setImage(ui::Image::named(praised ? circleKeys::kPraisedImage : circleKeys::kPraiseImage));
   bar_.praLabel->setText(countText(post.praiseNum));
 }

@@ -44,8 +44,8 @@
 #include "ui/TableView.h"
 #include "ui/TapGestureRecognizer.h"
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 
 namespace {
 // The comment bar's room under the table.
@@ -85,7 +85,7 @@ void RelaNameDetailViewController::viewDidLoad() {
   // The page starts under the navigation bar: the bar at the bottom then meets the screen's
   // edge, and the head's top-right button is not covered.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kDetailTitle);
+  setTitle(circleTexts::kDetailTitle);
   observe();
   const ui::Rect screen = ui::Screen::main().bounds();
   TableView_ =
@@ -99,7 +99,7 @@ void RelaNameDetailViewController::viewDidLoad() {
   view()->addSubview(TableView_);
   CircleFeed::takeWithPost(paging_);
   bar_ = CircleCommentBar::create(self);
-  bar_->input()->setPlaceholder(texts::kCommentPlaceholder);
+  bar_->input()->setPlaceholder(circleTexts::kCommentPlaceholder);
   view()->addSubview(bar_->view());
   refresh();
   userIcon_ = ui::ImageView::create({0, 0, kIconSide, kIconSide});
@@ -254,7 +254,7 @@ std::optional<double> RelaNameDetailViewController::heightForHeaderInSection(ui:
 std::shared_ptr<ui::View> RelaNameDetailViewController::viewForHeaderInSection(ui::TableView&, int section) {
   if (section != 0) return nullptr;
   auto header = RelaNameDetailHeaderView::create(model_, offersDeletion());
-  setTitle(texts::kDetailTitle);
+  setTitle(circleTexts::kDetailTitle);
   auto self = selfAs<RelaNameDetailViewController>();
   for (const auto& author : {header->photoButton(), header->nameButton()})
     author->addTarget(self, &RelaNameDetailViewController::goUserInfonMationView, ui::Control::TouchUpInside);
@@ -298,19 +298,19 @@ void RelaNameDetailViewController::didSelectRowAtIndexPath(ui::TableView& table,
   if (path.section == 0) return;
   const auto at = static_cast<std::size_t>(path.section - 1);
   if (at >= model_.commlist.size()) return;
-  services::Analytics::shared()->event(keys::kCommentNameEvent);
+  services::Analytics::shared()->event(circleKeys::kCommentNameEvent);
   if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) return presentLogin();
   const CommentSecondModel comment = model_.commlist[at];
   if (comment.user.userid == DoctorInfo::doctorInfo().pid) {
     // A comment without an id as the server gives them cannot be deleted.
     if (!CircleFeed::isServerId(comment.id)) return;
     DeletecommentID_ = comment.id;
-    return showMessage(texts::kDeleteCommentPrompt, keys::kDeleteCommentAlertTag);
+    return showMessage(circleTexts::kDeleteCommentPrompt, circleKeys::kDeleteCommentAlertTag);
   }
   TouserID_ = comment.user.userid;
   ToUserNickName_ = comment.user.nickname;
   commentID_ = comment.id;
-  bar_->input()->setPlaceholder(base::text::format(texts::kReplyPlaceholderFormat, ToUserNickName_.c_str()));
+  bar_->input()->setPlaceholder(base::text::format(circleTexts::kReplyPlaceholderFormat, ToUserNickName_.c_str()));
   isComment_ = true;
   bar_->input()->becomeFirstResponder();
 }
@@ -374,18 +374,18 @@ void RelaNameDetailViewController::deleteButtonAction(ui::Button& button) {
   if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
   if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) return presentLogin();
   if (!model_.userid.empty() && model_.userid == DoctorInfo::doctorInfo().pid) {
-    if (offersDeletion()) showMessage(texts::kDeletePostPrompt, kDeletePostAlertTag);
+    if (offersDeletion()) showMessage(circleTexts::kDeletePostPrompt, kDeletePostAlertTag);
     return;
   }
   button.setBackgroundImage(ui::Image::named(kAskedImage), ui::Control::Normal);
-  services::Analytics::shared()->event(keys::kAddFriendEvent);
+  services::Analytics::shared()->event(circleKeys::kAddFriendEvent);
   push(ContactsScreens::inputAuth(model_.userid));
 }
 
 void RelaNameDetailViewController::showMessage(const std::string& message, int tag) {
   auto alert =
       ui::AlertView::create("", message, std::weak_ptr<ui::AlertViewDelegate>(selfAs<RelaNameDetailViewController>()),
-                            texts::kCancel, {texts::kDelete});
+                            circleTexts::kCancel, {circleTexts::kDelete});
   alert->setTag(tag);
   alert->show();
 }
@@ -393,15 +393,15 @@ void RelaNameDetailViewController::showMessage(const std::string& message, int t
 void RelaNameDetailViewController::showProfileAlert(bool praise) {
   auto alert = ui::AlertView::create("", CirclePost::profileNeeded(praise),
                                      std::weak_ptr<ui::AlertViewDelegate>(selfAs<RelaNameDetailViewController>()),
-                                     texts::kCancel, {texts::kCompleteProfile});
-  alert->setTag(keys::kProfileAlertTag);
+                                     circleTexts::kCancel, {circleTexts::kCompleteProfile});
+  alert->setTag(circleKeys::kProfileAlertTag);
   alert->show();
 }
 
 void RelaNameDetailViewController::clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) {
   if (buttonIndex != kConfirmButton) return;
-  if (alertView.tag() == keys::kDeleteCommentAlertTag) return deleteComment(DeletecommentID_);
-  if (alertView.tag() == keys::kProfileAlertTag) return openProfileEditor();
+  if (alertView.tag() == circleKeys::kDeleteCommentAlertTag) return deleteComment(DeletecommentID_);
+  if (alertView.tag() == circleKeys::kProfileAlertTag) return openProfileEditor();
   if (alertView.tag() != kDeletePostAlertTag || !offersDeletion()) return;
   deleteThisMe_(mode_);
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
@@ -409,7 +409,7 @@ void RelaNameDetailViewController::clickedButtonAtIndex(ui::AlertView& alertView
 
 void RelaNameDetailViewController::openProfileEditor() {
   const PersonalInfo info = PersonalInfo::personalInfo();
-  userIconLoader_.setImageWithURL(userIcon_, info.photo, UIImageZV::imageWithName(keys::kPhotoPlaceholder));
+  userIconLoader_.setImageWithURL(userIcon_, info.photo, UIImageZV::imageWithName(circleKeys::kPhotoPlaceholder));
   push(MineScreens::profileEditor(info, userIcon_->image()));
 }
 
@@ -418,7 +418,7 @@ void RelaNameDetailViewController::openProfileEditor() {
 void RelaNameDetailViewController::btnClickAction(ui::Button& button) {
   const bool visitor = DoctorIdenTool::doctorOrStudent() == kNobodySignedIn;
   switch (button.tag()) {
-    case keys::kPraiseButtonTag: {
+    case circleKeys::kPraiseButtonTag: {
       // Praise shows at once, without the network test.
       if (visitor) return presentLogin();
       if (profileIncomplete()) return showProfileAlert(true);
@@ -429,16 +429,16 @@ void RelaNameDetailViewController::btnClickAction(ui::Button& button) {
       });
       return;
     }
-    case keys::kCommentButtonTag:
-      services::Analytics::shared()->event(keys::kCommentNameEvent);
+    case circleKeys::kCommentButtonTag:
+      services::Analytics::shared()->event(circleKeys::kCommentNameEvent);
       if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
       if (visitor) return presentLogin();
       if (profileIncomplete()) return showProfileAlert(false);
       return openInput();
-    case keys::kShareButtonTag:
+    case circleKeys::kShareButtonTag:
       if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
       return shareAction();
-    case keys::kSendCommentTag: {
+    case circleKeys::kSendCommentTag: {
       if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
       if (visitor) return presentLogin();
       // An empty text ends the answer being written; a blank one keeps it. The profile is
@@ -470,7 +470,7 @@ void RelaNameDetailViewController::openInput() {
   TouserID_.clear();
   ToUserNickName_.clear();
   bar_->input()->setText({});
-  bar_->input()->setPlaceholder(texts::kCommentPlaceholder);
+  bar_->input()->setPlaceholder(circleTexts::kCommentPlaceholder);
   bar_->input()->becomeFirstResponder();
 }
 
@@ -487,7 +487,7 @@ void RelaNameDetailViewController::sendPrepared(bool answer) {
 void RelaNameDetailViewController::commentListCommentUserTD(const std::string& userId, const std::string& toUserId,
                                                             const std::string& dynamicId, const std::string& content,
                                                             const std::string& commitId) {
-  services::Analytics::shared()->event(keys::kCommentEvent);
+  services::Analytics::shared()->event(circleKeys::kCommentEvent);
   HudHelper::showMessageWaitetoView(view());
   CircleApi::Comment comment;
   comment.userid = userId;
@@ -517,7 +517,7 @@ void RelaNameDetailViewController::commentListCommentUserTD(const std::string& u
                        screen->TouserID_.clear();
                        screen->ToUserNickName_.clear();
                        screen->bar_->input()->setText({});
-                       screen->bar_->input()->setPlaceholder(texts::kCommentPlaceholder);
+                       screen->bar_->input()->setPlaceholder(circleTexts::kCommentPlaceholder);
                        screen->bar_->reset();
                        screen->TableView_->reloadData();
                      });
@@ -531,7 +531,7 @@ void RelaNameDetailViewController::todoSomething() {
 void RelaNameDetailViewController::requestPraiseListConnection() {
   // A post without an id as the server gives them cannot be praised.
   if (!CircleFeed::isServerId(mode_.id) || model_.id != mode_.id) return;
-  services::Analytics::shared()->event(keys::kPraiseEvent);
+  services::Analytics::shared()->event(circleKeys::kPraiseEvent);
   turnPraise(model_);
   showPraise();
   auto weak = weakSelf<RelaNameDetailViewController>();

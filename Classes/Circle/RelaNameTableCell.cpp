@@ -31,8 +31,8 @@
 #include "ui/TableView.h"
 #include "ui/TapGestureRecognizer.h"
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 using CirclePost::kEdge;
 using CirclePost::kLineHeight;
 using CirclePost::kLineWidth;
@@ -70,7 +70,7 @@ const ui::Color kButtonTitleColour = ui::Color::rgb255(8, 223, 220);
 std::shared_ptr<RelaNameTableCell> RelaNameTableCell::create() {
   auto cell = std::make_shared<RelaNameTableCell>();
   std::weak_ptr<RelaNameTableCell> weak = cell;
-  base::NotificationCenter::defaultCenter().addObserver(std::weak_ptr<void>(weak), keys::kAddFriendNotification,
+  base::NotificationCenter::defaultCenter().addObserver(std::weak_ptr<void>(weak), circleKeys::kAddFriendNotification,
                                                         [weak](const base::Notification& notice) {
                                                           if (auto self = weak.lock())
                                                             self->reloadTableViewController(notice);
@@ -130,12 +130,12 @@ void RelaNameTableCell::setUpCountomCell(const RelaNameMode& post, const std::st
   const double width = CircleMeasure::screenWidth();
 
   headImage_ = ui::Button::create(ui::Button::Type::Custom, {kEdge, kPhotoY, kPhotoSide, kPhotoSide});
-  headImage_->setTag(keys::kAuthorTag);
+  headImage_->setTag(circleKeys::kAuthorTag);
   headImage_->setAccessibilityLabel(userName);
   userPhotoView_ = ui::ImageView::create({0, 0, kPhotoSide, kPhotoSide});
   userPhotoView_->setUserInteractionEnabled(false);
   userPhotoView_->setClipsToBounds(true);
-  photoLoader_.setImageWithURL(userPhotoView_, post.userphoto, ui::Image::named(keys::kPhotoPlaceholder),
+  photoLoader_.setImageWithURL(userPhotoView_, post.userphoto, ui::Image::named(circleKeys::kPhotoPlaceholder),
                                {kPhotoSide, kPhotoSide});
   headImage_->addSubview(userPhotoView_);
   headImage_->setTitleColor(kButtonTitleColour, ui::Control::Normal);
@@ -148,7 +148,7 @@ void RelaNameTableCell::setUpCountomCell(const RelaNameMode& post, const std::st
   nameLabel_->setAttributedText(CirclePost::nameLine(allStr, userName));
   nameLabel_->setUserInteractionEnabled(true);
   nameZone_ = ui::Button::create(ui::Button::Type::System, {0, 0, kNameZoneWidth, kLineHeight});
-  nameZone_->setTag(keys::kNameTag);
+  nameZone_->setTag(circleKeys::kNameTag);
   nameZone_->setAccessibilityLabel(userName);
   nameLabel_->addSubview(nameZone_);
   contentView()->addSubview(nameLabel_);
@@ -180,8 +180,8 @@ void RelaNameTableCell::setUpCountomCell(const RelaNameMode& post, const std::st
   if (allTextButton_) barTop = allTextButton_->frame().y() + allTextButton_->frame().height();
 
   bar_ = FeedActionBar::make({0, barTop}, base::intValue(post.is_praise) == 1);
-  bar_.praLabel->setText(base::text::format(texts::kCountFormat, post.praiseNum.c_str()));
-  bar_.commmitLabel->setText(base::text::format(texts::kCountFormat, post.commentNum.c_str()));
+  bar_.praLabel->setText(base::text::format(circleTexts::kCountFormat, post.praiseNum.c_str()));
+  bar_.commmitLabel->setText(base::text::format(circleTexts::kCountFormat, post.commentNum.c_str()));
   contentView()->addSubview(bar_.view);
 
   const double mediaTop = folds ? barTop : textBottom + kMediaGap;
@@ -216,9 +216,9 @@ void RelaNameTableCell::setUpCountomCell(const RelaNameMode& post, const std::st
     moreComments_ = ui::Label::create({kEdge, table.y() + table.height(), width - 2 * kEdge, kMoreCommentsHeight});
     moreComments_->setBackgroundColor(ui::Color::whiteColor());
     moreComments_->setFont(ui::Font::systemFont(kFontSize));
-    moreComments_->setTextColor(CircleMeasure::colour(keys::kAccentColour));
+    moreComments_->setTextColor(CircleMeasure::colour(circleKeys::kAccentColour));
     moreComments_->setUserInteractionEnabled(true);
-    moreComments_->setText(base::text::format(texts::kAllCommentsFormat, base::intValue(post.commentNum)));
+    moreComments_->setText(base::text::format(circleTexts::kAllCommentsFormat, base::intValue(post.commentNum)));
     contentView()->addSubview(moreComments_);
   }
   setBackgroundColor(ui::Color::clearColor());
@@ -232,18 +232,18 @@ void RelaNameTableCell::drawMarker() {
   if (model_.userid == DoctorInfo::doctorInfo().pid && !model_.userid.empty()) {
     deletBtn_->setHidden(false);
     addFriendBtn_->setHidden(false);
-    deletBtn_->setBackgroundImage(ui::Image::named(keys::kDeleteMarkerImage), ui::Control::Normal);
-    deletBtn_->setTitle(std::string(texts::kDeleteMarker), ui::Control::Normal);
-    addFriendBtn_->setAccessibilityLabel(texts::kDeleteLabel);
-    addFriendBtn_->setTag(keys::kOwnPostMarkerTag);
+    deletBtn_->setBackgroundImage(ui::Image::named(circleKeys::kDeleteMarkerImage), ui::Control::Normal);
+    deletBtn_->setTitle(std::string(circleTexts::kDeleteMarker), ui::Control::Normal);
+    addFriendBtn_->setAccessibilityLabel(circleTexts::kDeleteLabel);
+    addFriendBtn_->setTag(circleKeys::kOwnPostMarkerTag);
   } else {
     const bool asked = CircleFeed::isRelated(model_.relation);
     deletBtn_->setHidden(asked);
     addFriendBtn_->setHidden(asked);
-    deletBtn_->setBackgroundImage(ui::Image::named(keys::kFriendMarkerImage), ui::Control::Normal);
-    deletBtn_->setTitle(std::string(texts::kFriendMarker), ui::Control::Normal);
-    addFriendBtn_->setAccessibilityLabel(texts::kFriendLabel);
-    addFriendBtn_->setTag(keys::kAuthorTag);
+    deletBtn_->setBackgroundImage(ui::Image::named(circleKeys::kFriendMarkerImage), ui::Control::Normal);
+    deletBtn_->setTitle(std::string(circleTexts::kFriendMarker), ui::Control::Normal);
+    addFriendBtn_->setAccessibilityLabel(circleTexts::kFriendLabel);
+    addFriendBtn_->setTag(circleKeys::kAuthorTag);
   }
   setBackgroundColor(ui::Color::clearColor());
 }
@@ -254,7 +254,7 @@ void RelaNameTableCell::layoutSubviews() {
 }
 
 void RelaNameTableCell::reloadTableViewController(const base::Notification& notice) {
-  const std::string asked = base::stringMember(notice.userInfo, keys::kAddFriendPidKey);
+  const std::string asked = base::stringMember(notice.userInfo, circleKeys::kAddFriendPidKey);
   if (asked.empty() || asked != model_.userid) return;
   model_.relation = kAskedRelation;
   model_.user.relation = kAskedRelation;
@@ -335,8 +335,9 @@ void RelaNameTableCell::wireActions() {
 
 void RelaNameTableCell::tgrClickAction(ui::Button& button) {
   auto analytics = services::Analytics::shared();
-  analytics->event(button.tag() == keys::kAuthorTag ? keys::kAuthorPhotoEvent : keys::kAuthorNameEvent);
-  analytics->event(keys::kToHomepageEvent);
+  analytics->event(button.tag() == circleKeys::kAuthorTag ? circleKeys::kAuthorPhotoEvent
+                                                          : circleKeys::kAuthorNameEvent);
+  analytics->event(circleKeys::kToHomepageEvent);
   if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
   getFriendList();
 }
@@ -355,16 +356,16 @@ void RelaNameTableCell::getFriendList() {
 }
 
 void RelaNameTableCell::addFriendAction(ui::Button& button) {
-  services::Analytics::shared()->event(keys::kAddFriendEvent);
+  services::Analytics::shared()->event(circleKeys::kAddFriendEvent);
   if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
-  if (button.tag() == keys::kOwnPostMarkerTag)
-    return showMessage(texts::kDeletePostPrompt, keys::kDeletePostAlertTag);
+  if (button.tag() == circleKeys::kOwnPostMarkerTag)
+    return showMessage(circleTexts::kDeletePostPrompt, circleKeys::kDeletePostAlertTag);
   if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) {
-    base::NotificationCenter::defaultCenter().post(keys::kLoginNotification);
+    base::NotificationCenter::defaultCenter().post(circleKeys::kLoginNotification);
     return;
   }
   if (auto delegate = delegate_.lock()) delegate->pushAddFirendViewController(model_.userid);
-  services::Analytics::shared()->event(keys::kRecommendedFriendEvent);
+  services::Analytics::shared()->event(circleKeys::kRecommendedFriendEvent);
 }
 
 void RelaNameTableCell::ScanAllTextbtnClick() {
@@ -383,11 +384,11 @@ void RelaNameTableCell::imageTapAction(int tileTag) {
 
 void RelaNameTableCell::btnClickAction(ui::Button& button) {
   const int kind = DoctorIdenTool::doctorOrStudent();
-  const bool incomplete = base::UserDefaults::standard().integerForKey(keys::kIsDoctorDefault) == 0;
+  const bool incomplete = base::UserDefaults::standard().integerForKey(circleKeys::kIsDoctorDefault) == 0;
   auto& center = base::NotificationCenter::defaultCenter();
-  if (button.tag() == keys::kPraiseButtonTag) {
+  if (button.tag() == circleKeys::kPraiseButtonTag) {
     // Praise goes out without the network test: the feed shows it at once.
-    if (kind == kNobodySignedIn) return center.post(keys::kLoginNotification);
+    if (kind == kNobodySignedIn) return center.post(circleKeys::kLoginNotification);
     if (incomplete) return showProfileAlert(true);
     if (praiseTimer_) praiseTimer_->invalidate();
     auto weak = weakSelf<RelaNameTableCell>();
@@ -396,20 +397,20 @@ void RelaNameTableCell::btnClickAction(ui::Button& button) {
     });
     return;
   }
-  if (button.tag() == keys::kCommentButtonTag) {
+  if (button.tag() == circleKeys::kCommentButtonTag) {
     if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
     if (kind == kNobodySignedIn) {
-      center.post(keys::kLoginNotification);
-      services::Analytics::shared()->event(keys::kCommentNameEvent);
+      center.post(circleKeys::kLoginNotification);
+      services::Analytics::shared()->event(circleKeys::kCommentNameEvent);
       return;
     }
     if (incomplete) return showProfileAlert(false);
     if (auto delegate = delegate_.lock())
       delegate->commentListCommentUserTD(DoctorInfo::doctorInfo().pid, {}, model_.id, {}, {}, {}, indexPath_);
-    services::Analytics::shared()->event(keys::kCommentNameEvent);
+    services::Analytics::shared()->event(circleKeys::kCommentNameEvent);
     return;
   }
-  if (button.tag() == keys::kShareButtonTag) {
+  if (button.tag() == circleKeys::kShareButtonTag) {
     if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
     if (auto delegate = delegate_.lock()) delegate->shareThisMessage(model_);
   }
@@ -425,10 +426,10 @@ void RelaNameTableCell::didSelectRowAtIndexPath(ui::TableView& table, const ui::
   if (path.section == 0) return;
   const auto at = static_cast<std::size_t>(path.section - 1);
   if (at >= model_.commlist.size()) return;
-  services::Analytics::shared()->event(keys::kCommentNameEvent);
+  services::Analytics::shared()->event(circleKeys::kCommentNameEvent);
   if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
   if (DoctorIdenTool::doctorOrStudent() == kNobodySignedIn) {
-    base::NotificationCenter::defaultCenter().post(keys::kLoginNotification);
+    base::NotificationCenter::defaultCenter().post(circleKeys::kLoginNotification);
     return;
   }
   if (base::intValue(is_doctor_) == 0) return showProfileAlert(false);
@@ -445,20 +446,20 @@ void RelaNameTableCell::didSelectRowAtIndexPath(ui::TableView& table, const ui::
 void RelaNameTableCell::deletecommitListUserID(const std::string& commitId) {
   if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
   ModeID_ = commitId;
-  showMessage(texts::kDeleteCommentPrompt, keys::kDeleteCommentAlertTag);
+  showMessage(circleTexts::kDeleteCommentPrompt, circleKeys::kDeleteCommentAlertTag);
 }
 
 void RelaNameTableCell::showMessage(const std::string& message, int tag) {
   auto alert = ui::AlertView::create("", message, std::weak_ptr<ui::AlertViewDelegate>(selfAs<RelaNameTableCell>()),
-                                     texts::kCancel, {texts::kDelete});
+                                     circleTexts::kCancel, {circleTexts::kDelete});
   alert->setTag(tag);
   alert->show();
 }
 
 void RelaNameTableCell::showProfileAlert(bool praise) {
   auto alert = ui::AlertView::create("", CirclePost::profileNeeded(praise), std::weak_ptr<ui::AlertViewDelegate>(selfAs<RelaNameTableCell>()),
-                                     texts::kCancel, {texts::kCompleteProfile});
-  alert->setTag(keys::kProfileAlertTag);
+                                     circleTexts::kCancel, {circleTexts::kCompleteProfile});
+  alert->setTag(circleKeys::kProfileAlertTag);
   alert->show();
 }
 
@@ -466,10 +467,10 @@ void RelaNameTableCell::clickedButtonAtIndex(ui::AlertView& alertView, int butto
   if (buttonIndex != kConfirmButton) return;
   auto delegate = delegate_.lock();
   if (!delegate) return;
-  if (alertView.tag() == keys::kDeleteCommentAlertTag)
+  if (alertView.tag() == circleKeys::kDeleteCommentAlertTag)
     delegate->deleUserCommitID(ModeID_, model_.id, indexPath_);
-  else if (alertView.tag() == keys::kDeletePostAlertTag)
+  else if (alertView.tag() == circleKeys::kDeletePostAlertTag)
     delegate->deleteUserInforDynamicID(model_.id, model_);
-  else if (alertView.tag() == keys::kProfileAlertTag)
+  else if (alertView.tag() == circleKeys::kProfileAlertTag)
     delegate->pushMySelfInfoMation();
 }

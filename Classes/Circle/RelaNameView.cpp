@@ -40,8 +40,8 @@
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 using Feed = CircleApi::Feed;
 
 namespace {
@@ -81,7 +81,7 @@ void RelaNameView::build() {
   YTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
   YTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   addSubview(YTableView_);
-  banner_ = CircleFeed::makeBanner(*this, keys::kRealNameMoreImage);
+  banner_ = CircleFeed::makeBanner(*this, circleKeys::kRealNameMoreImage);
   banner_.button->addAction(
       [weak = std::weak_ptr<RelaNameView>(self)](ui::Control&) {
         if (auto view = weak.lock()) view->moreNottificationAction();
@@ -220,12 +220,12 @@ void RelaNameView::listAnswered(const ListPaging::Request& request, bool action,
   }
   const CircleApi::FeedPage& page = answer.value();
   // Only a page that brings posts replaces the offline copy.
-  if (!page.posts.empty()) CircleFeed::writeCache(keys::kRealNameCacheFile, page.reply);
+  if (!page.posts.empty()) CircleFeed::writeCache(circleKeys::kRealNameCacheFile, page.reply);
   if (auto footer = YTableView_->refreshFooter()) footer->setHidden(false);
   copyCounts(page.message);
   if (page.noList) {
     endRequest();
-    ScreenMessage::showMessage(texts::kListLoaded);
+    ScreenMessage::showMessage(circleTexts::kListLoaded);
     return;
   }
   const std::size_t brought = CircleFeed::merge(dataArray_, page.posts, request.page == ListPaging::kFirstPage);
@@ -272,7 +272,7 @@ void RelaNameView::ownAnswered(const ListPaging::Request& request, const ApiAnsw
 
 void RelaNameView::readResoure() {
   auto flags = BoolEstance::sharedInstance();
-  const std::optional<base::Value> kept = CircleFeed::readCache(keys::kRealNameCacheFile);
+  const std::optional<base::Value> kept = CircleFeed::readCache(circleKeys::kRealNameCacheFile);
   if (!kept) {
     oldID_.clear();
     return requestConnection();
@@ -322,7 +322,7 @@ void RelaNameView::moreNottificationAction() {
   auto delegate = delegate_.lock();
   if (!delegate) return;
   BoolEstance::sharedInstance()->setIsSNot(true);
-  delegate->goNottificationCenterViewController(keys::kRealNameNotices);
+  delegate->goNottificationCenterViewController(circleKeys::kRealNameNotices);
 }
 
 void RelaNameView::reqNewInforMationViewInterestingList(const std::string& anonymousNewest) {
@@ -339,9 +339,9 @@ void RelaNameView::reqNewInforMationViewInterestingList(const std::string& anony
     }
     auto& defaults = base::UserDefaults::standard();
     if (answer.value().hasMessage)
-      defaults.setObject(answer.value().message.is_doctor, keys::kIsDoctorDefault);
+      defaults.setObject(answer.value().message.is_doctor, circleKeys::kIsDoctorDefault);
     else
-      defaults.removeObjectForKey(keys::kIsDoctorDefault);
+      defaults.removeObjectForKey(circleKeys::kIsDoctorDefault);
     defaults.synchronize();
     view->usermode_ = answer.value().user;
     view->isNUll_ = view->usermode_.userid.empty();
@@ -355,7 +355,7 @@ void RelaNameView::hiddenFooterTableView() {
 
 bool RelaNameView::isConnectionAvailable() {
   if (CircleFeed::isReachable()) return true;
-  showKnownAlert(texts::kOffline);
+  showKnownAlert(circleTexts::kOffline);
   return false;
 }
 
@@ -404,13 +404,13 @@ std::shared_ptr<ui::TableViewCell> RelaNameView::interestedRow(ui::TableView& ta
     auto view = weak.lock();
     if (!view) return;
     auto list = AllocDeallocViewController::create<InterestedViewController>();
-    list->setType(keys::kInterestedType);
+    list->setType(circleKeys::kInterestedType);
     view->pushOnVc(list);
   });
   cell->setAddSender([weak](const std::string& userid, const std::string&) {
     auto view = weak.lock();
     auto vc = view ? view->vc_.lock() : nullptr;
-    if (vc && CircleFeed::askFriend(*vc, userid)) services::Analytics::shared()->event(keys::kAddFriendEvent);
+    if (vc && CircleFeed::askFriend(*vc, userid)) services::Analytics::shared()->event(circleKeys::kAddFriendEvent);
   });
   cell->setToUserInfo([weak](const std::string& userid, const std::string& friendFlag) {
     auto view = weak.lock();
@@ -479,11 +479,11 @@ std::optional<double> RelaNameView::heightForFooterInSection(ui::TableView&, int
 }
 
 void RelaNameView::scrollViewWillBeginDragging(ui::ScrollView&) {
-  base::NotificationCenter::defaultCenter().post(keys::kScrollNotification);
+  base::NotificationCenter::defaultCenter().post(circleKeys::kScrollNotification);
 }
 
 void RelaNameView::scrollViewDidEndDragging(ui::ScrollView&, bool) {
-  base::NotificationCenter::defaultCenter().post(keys::kScrollEndNotification);
+  base::NotificationCenter::defaultCenter().post(circleKeys::kScrollEndNotification);
 }
 
 void RelaNameView::scrollViewWillBeginDecelerating(ui::ScrollView& scrollView) {
@@ -535,7 +535,7 @@ void RelaNameView::togglePraise(RelaNameMode& post) {
 void RelaNameView::requestPraiseListConnection(const std::string& dynamicId, const std::string& toUserId, long) {
   RelaNameMode* post = postWithId(dynamicId);
   if (!post) return;
-  services::Analytics::shared()->event(keys::kPraiseEvent);
+  services::Analytics::shared()->event(circleKeys::kPraiseEvent);
   togglePraise(*post);
   YTableView_->reloadData();
   auto weak = weakSelf<RelaNameView>();
@@ -584,8 +584,8 @@ void RelaNameView::commentListCommentUserTD(const std::string& userId, const std
                                             const std::string& commitId, const std::string& userName, long) {
   showApperKeyBord();
   bar_->input()->setPlaceholder(userName.empty()
-                                    ? std::string(texts::kCommentPlaceholder)
-                                    : base::text::format(texts::kReplyPlaceholderFormat, userName.c_str()));
+                                    ? std::string(circleTexts::kCommentPlaceholder)
+                                    : base::text::format(circleTexts::kReplyPlaceholderFormat, userName.c_str()));
   userID_ = userId;
   toUserID_ = toUserId;
   dynamicid_ = dynamicId;
@@ -658,7 +658,7 @@ void RelaNameView::relaNameListtodoSomething(const CircleApi::Comment& comment, 
 }
 
 void RelaNameView::sendComment(const CircleApi::Comment& comment, const std::string& nikeName) {
-  services::Analytics::shared()->event(keys::kCommentEvent);
+  services::Analytics::shared()->event(circleKeys::kCommentEvent);
   HudHelper::showMessageWaitetoView(selfAs<ui::View>());
   auto weak = weakSelf<RelaNameView>();
   CircleApi::comment(Feed::RealName, comment, [weak, comment, nikeName](const ApiAnswer<std::string>& answer) {

@@ -17,8 +17,8 @@
 #include "ui/LinkedTextView.h"
 #include "ui/TableView.h"
 
-namespace keys = CircleKeys;
-namespace texts = CircleTexts;
+namespace circleKeys = CircleKeys;
+namespace circleTexts = CircleTexts;
 
 namespace {
 constexpr double kFontSize = 14;
@@ -52,10 +52,10 @@ RelaPraiseCell::RelaPraiseCell() : ui::TableViewCell(Style::Default, kIdentifier
 void RelaPraiseCell::observeScrolling() {
   std::weak_ptr<RelaPraiseCell> weak = std::dynamic_pointer_cast<RelaPraiseCell>(shared_from_this());
   auto& centre = base::NotificationCenter::defaultCenter();
-  centre.addObserver(std::weak_ptr<void>(weak), keys::kScrollNotification, [weak](const base::Notification&) {
+  centre.addObserver(std::weak_ptr<void>(weak), circleKeys::kScrollNotification, [weak](const base::Notification&) {
     if (auto self = weak.lock()) self->scroll();
   });
-  centre.addObserver(std::weak_ptr<void>(weak), keys::kScrollEndNotification, [weak](const base::Notification&) {
+  centre.addObserver(std::weak_ptr<void>(weak), circleKeys::kScrollEndNotification, [weak](const base::Notification&) {
     if (auto self = weak.lock()) self->scrollEnd();
   });
 }
@@ -68,7 +68,7 @@ std::string RelaPraiseCell::namesText(const std::vector<PraiseModel>& praisers, 
     names += praisers[i].nickname;
   }
   const int count = base::intValue(praNum);
-  if (count >= kManyPraises) return base::text::format(texts::kPraisersFormat, names.c_str(), count);
+  if (count >= kManyPraises) return base::text::format(circleTexts::kPraisersFormat, names.c_str(), count);
   return names;
 }
 
@@ -102,7 +102,7 @@ void RelaPraiseCell::initThePraiseUser(const std::vector<PraiseModel>& praisers,
   }
   const std::string text = namesText(praisers, praNum);
 
-  icon_ = ui::ImageView::create(ui::Image::named(keys::kSmallPraiseImage));
+  icon_ = ui::ImageView::create(ui::Image::named(circleKeys::kSmallPraiseImage));
   icon_->setFrame({kIconOrigin, kIconOrigin, kIconSide, kIconSide});
   addSubview(icon_);
 
@@ -112,7 +112,7 @@ void RelaPraiseCell::initThePraiseUser(const std::vector<PraiseModel>& praisers,
   linkedTextView1_->setFont(ui::Font::systemFont(kFontSize));
   linkedTextView1_->setTextColor(CircleMeasure::colour(kTextColour));
   linkedTextView1_->setLineSpacing(BoolEstance::sharedInstance()->isCommit() ? 0 : kLineSpacing);
-  linkedTextView1_->setLinkColor(CircleMeasure::colour(keys::kAccentColour));
+  linkedTextView1_->setLinkColor(CircleMeasure::colour(circleKeys::kAccentColour));
   linkedTextView1_->setText(text);
   linkedTextView1_->setLinks(std::move(links));
   std::weak_ptr<RelaPraiseCell> weak = std::dynamic_pointer_cast<RelaPraiseCell>(shared_from_this());
@@ -150,7 +150,7 @@ double RelaPraiseCell::getPraiseCellHeight(const RelaNameMode& post) {
 }
 
 void RelaPraiseCell::tapName(const std::string& nickname) {
-  services::Analytics::shared()->event(keys::kPraiseNameEvent);
+  services::Analytics::shared()->event(circleKeys::kPraiseNameEvent);
   const std::vector<PraiseModel>& praisers = isDetail_ ? DetaMode_.praiselist : model_.praiselist;
   const auto found = std::find_if(praisers.begin(), praisers.end(),
                                   [&](const PraiseModel& praiser) { return praiser.nickname == nickname; });

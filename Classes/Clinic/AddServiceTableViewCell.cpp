@@ -36,14 +36,14 @@ AddServiceTableViewCell::AddServiceTableViewCell() : ui::TableViewCell(Style::De
 }
 
 void AddServiceTableViewCell::initData(const std::shared_ptr<ServiceModel>& service) {
-  namespace texts = ClinicTexts::Grid;
+  namespace gridTexts = ClinicTexts::Grid;
   dic_ = service;
   if (!service) return;
   serviceImageView_->setImage(ui::Image::named(service->serviceMorePageImage));
   titleLabel_->setText(service->serviceName);
   describeLabel_->setText(service->serviceDescribe);
   addButton_->setBackgroundImage(
-      ui::Image::named(service->serviceName == texts::kComing ? texts::kComingImage : texts::kAddedImage));
+      ui::Image::named(service->serviceName == gridTexts::kComing ? gridTexts::kComingImage : gridTexts::kAddedImage));
 }
 
 void AddServiceTableViewCell::layoutSubviews() {

@@ -6,14 +6,14 @@
 #include "ui/TableView.h"
 
 namespace {
-namespace texts = ClinicTexts::Grid;
+namespace gridTexts = ClinicTexts::Grid;
 }  // namespace
 
 AddServiceViewController::~AddServiceViewController() { base::NotificationCenter::defaultCenter().removeObserver(this); }
 
 void AddServiceViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kAddTitle);
+  setTitle(gridTexts::kAddTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<AddServiceViewController>();
   std::weak_ptr<AddServiceViewController> weak = self;
@@ -27,11 +27,11 @@ void AddServiceViewController::viewDidLoad() {
   tableview_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
   tableview_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   view()->addSubview(tableview_);
-  ismoreView_ = noDataView(view(), 0.5, texts::kNothingToAdd);
+  ismoreView_ = noDataView(view(), 0.5, gridTexts::kNothingToAdd);
   view()->addSubview(ismoreView_);
 
   moreArray_.clear();
-  for (const auto& service : texts::kAddable)
+  for (const auto& service : gridTexts::kAddable)
     moreArray_.push_back(ServiceModel::make(service.name, service.describe, service.homeImage, service.moreImage));
   showList();
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::StopDiagnosis;
+namespace stopDiagnosisTexts = ClinicTexts::StopDiagnosis;
 
 constexpr double kMargin = 15;
 constexpr double kTop = 10;
@@ -61,7 +61,7 @@ std::shared_ptr<ui::Button> AddStopDiagnosisViewController::dateRow(const char* 
   value = ui::Label::create({kMargin + 80, 0, width - 2 * kMargin - 80 - kArrowWidth - 10, kRowHeight});
   value->setFont(ui::Font::systemFont(15));
   value->setTextAlignment(ui::TextAlignment::Right);
-  arrow = ui::ImageView::create(ui::Image::named(texts::kArrowDown));
+  arrow = ui::ImageView::create(ui::Image::named(stopDiagnosisTexts::kArrowDown));
   arrow->setFrame({width - kMargin - kArrowWidth, (kRowHeight - kArrowHeight) / 2, kArrowWidth, kArrowHeight});
   row->addSubview(caption);
   row->addSubview(value);
@@ -79,7 +79,7 @@ std::shared_ptr<ui::DatePicker> AddStopDiagnosisViewController::dayPicker() {
 
 void AddStopDiagnosisViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kFormTitle);
+  setTitle(stopDiagnosisTexts::kFormTitle);
   // The form starts under the navigation bar.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<AddStopDiagnosisViewController>();
@@ -94,23 +94,23 @@ void AddStopDiagnosisViewController::viewDidLoad() {
   };
   contentView_ = content;
   scrollview_->addSubview(contentView_);
-  auto background = ui::ImageView::create(ui::Image::named(texts::kBackground));
+  auto background = ui::ImageView::create(ui::Image::named(stopDiagnosisTexts::kBackground));
   background->setFrame(contentView_->frame());
   contentView_->addSubview(background);
 
-  beginRow_ = dateRow(texts::kBegin, beginLabel_, beginStateImageView_);
+  beginRow_ = dateRow(stopDiagnosisTexts::kBegin, beginLabel_, beginStateImageView_);
   beginRow_->addTarget(self, &AddStopDiagnosisViewController::onclickBeginTimeButton, ui::Control::TouchUpInside);
-  endRow_ = dateRow(texts::kEnd, endLabel_, endStateImageView_);
+  endRow_ = dateRow(stopDiagnosisTexts::kEnd, endLabel_, endStateImageView_);
   endRow_->addTarget(self, &AddStopDiagnosisViewController::onclickEndTimeButton, ui::Control::TouchUpInside);
   beginDatePicker_ = dayPicker();
   beginDatePicker_->addTarget(self, &AddStopDiagnosisViewController::onclickBeginDatePicker, ui::Control::ValueChanged);
   endDataPicker_ = dayPicker();
   endDataPicker_->addTarget(self, &AddStopDiagnosisViewController::onclickEndDatePicker, ui::Control::ValueChanged);
   reasonTextView_ = PlaceholderTextView::create();
-  reasonTextView_->setPlaceholder(texts::kReasonPlaceholder);
+  reasonTextView_->setPlaceholder(stopDiagnosisTexts::kReasonPlaceholder);
   reasonTextView_->setFont(ui::Font::systemFont(15));
   submitButton_ = ui::Button::create();
-  submitButton_->setTitle(std::string(texts::kSubmit));
+  submitButton_->setTitle(std::string(stopDiagnosisTexts::kSubmit));
   submitButton_->setTitleColor(ui::Color::whiteColor());
   submitButton_->setBackgroundImage(ui::Image::named(ClinicTexts::Apply::kButtonImage));
   submitButton_->addTarget(self, &AddStopDiagnosisViewController::onclickSubmitButton, ui::Control::TouchUpInside);
@@ -138,7 +138,7 @@ void AddStopDiagnosisViewController::fold(const std::shared_ptr<ui::DatePicker>&
                                           const std::shared_ptr<ui::ImageView>& arrow, double& spacing) {
   const bool opening = picker->isHidden();
   ui::View::animate(kFoldSeconds, [&] {
-    arrow->setImage(ui::Image::named(opening ? texts::kArrowUp : texts::kArrowDown));
+    arrow->setImage(ui::Image::named(opening ? stopDiagnosisTexts::kArrowUp : stopDiagnosisTexts::kArrowDown));
     picker->setHidden(!opening);
     spacing += opening ? kPickerHeight : -kPickerHeight;
     view()->setNeedsLayout();
@@ -171,14 +171,14 @@ void AddStopDiagnosisViewController::showMessage(const std::string& text) { Scre
 void AddStopDiagnosisViewController::onclickSubmitButton() {
   if (submitting_) return;
   if (seconds(endDate_) < seconds(beginDate_)) {
-    showMessage(texts::kEndBeforeBegin);
+    showMessage(stopDiagnosisTexts::kEndBeforeBegin);
     return;
   }
   const std::string starttime = dayText(beginDate_);
   const std::string endtime = dayText(endDate_);
   const std::string reason = reasonTextView_->text();
   if (NSStringZV::empty(starttime) || NSStringZV::empty(endtime) || NSStringZV::empty(reason)) {
-    showPromptAlert(texts::kIncomplete);
+    showPromptAlert(stopDiagnosisTexts::kIncomplete);
     return;
   }
   submitting_ = true;

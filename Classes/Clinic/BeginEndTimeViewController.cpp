@@ -14,7 +14,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::TimeRange;
+namespace timeRangeTexts = ClinicTexts::TimeRange;
 
 constexpr double kRowHeight = 40;
 constexpr double kMargin = 15;
@@ -39,7 +39,7 @@ base::Date todayAt(int hour, int minute) {
   return calendar.dateByAddingComponents({.hour = hour, .minute = minute}, start).value_or(start);
 }
 
-std::string hhmm(base::Date date) { return NSDateCommon::stringWithDateFormat(date, texts::kTimeFormat); }
+std::string hhmm(base::Date date) { return NSDateCommon::stringWithDateFormat(date, timeRangeTexts::kTimeFormat); }
 
 // A row: its title, its time label and a clear button over it all.
 template <typename M>
@@ -76,9 +76,9 @@ std::shared_ptr<BeginEndTimeViewController> BeginEndTimeViewController::initWith
 void BeginEndTimeViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(timeRangeTexts::kTitle);
   auto self = selfAs<BeginEndTimeViewController>();
-  auto save = ScreenButtons::barPictureButton(texts::kSaveImage);
+  auto save = ScreenButtons::barPictureButton(timeRangeTexts::kSaveImage);
   save->addTarget(self, &BeginEndTimeViewController::RightDown, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(save));
 
@@ -88,8 +88,10 @@ void BeginEndTimeViewController::viewDidLoad() {
   const base::Date to = todayAt(window.toHour, window.toMinute);
   beginTimeLabel_ = ui::Label::create();
   endTimeLabel_ = ui::Label::create();
-  view()->addSubview(row(self, &BeginEndTimeViewController::onclickBeginButton, width, texts::kBegin, beginTimeLabel_));
-  endTimeView_ = row(self, &BeginEndTimeViewController::onclickEndTimeButton, width, texts::kEnd, endTimeLabel_);
+  view()->addSubview(
+      row(self, &BeginEndTimeViewController::onclickBeginButton, width, timeRangeTexts::kBegin, beginTimeLabel_));
+  endTimeView_ =
+      row(self, &BeginEndTimeViewController::onclickEndTimeButton, width, timeRangeTexts::kEnd, endTimeLabel_);
   view()->addSubview(endTimeView_);
   for (auto* picker : {&beginDataPicker_, &endDatePicker_}) {
     *picker = ui::DatePicker::create({0, 0, width, kPickerHeight});

@@ -5,7 +5,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::PhoneOrders;
+namespace phoneOrdersTexts = ClinicTexts::PhoneOrders;
 
 constexpr double kInset = 10;
 constexpr double kMargin = 15;
@@ -30,9 +30,9 @@ CallDoctorTableViewCell::CallDoctorTableViewCell() : ui::TableViewCell(Style::De
 }
 
 void CallDoctorTableViewCell::loadData(const CallDoctorListModel& model) {
-  orderNumberLabel_->setText(texts::kOrderNumber + model.order_num);
-  feeLabel_->setText(texts::kFee + model.fee);
-  talkTimeLabel_->setText(texts::kTalkTime + model.talk_time);
+  orderNumberLabel_->setText(phoneOrdersTexts::kOrderNumber + model.order_num);
+  feeLabel_->setText(phoneOrdersTexts::kFee + model.fee);
+  talkTimeLabel_->setText(phoneOrdersTexts::kTalkTime + model.talk_time);
 }
 
 void CallDoctorTableViewCell::layoutSubviews() {

@@ -9,11 +9,11 @@
 
 void CallDoctorViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  namespace texts = ClinicTexts::PhoneOrders;
-  buildScreen(texts::kTitle);
+  namespace phoneOrdersTexts = ClinicTexts::PhoneOrders;
+  buildScreen(phoneOrdersTexts::kTitle);
   std::vector<ReservationPlusColumnModel> columns;
   int state = 1;
-  for (const char* caption : texts::kColumns) columns.push_back({std::to_string(state++), caption});
+  for (const char* caption : phoneOrdersTexts::kColumns) columns.push_back({std::to_string(state++), caption});
   showColumns(std::move(columns));
 }
 

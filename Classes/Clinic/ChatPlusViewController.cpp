@@ -19,7 +19,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::ChatPlus;
+namespace chatPlusTexts = ClinicTexts::ChatPlus;
 
 constexpr double kDay = 86400;
 constexpr double kMargin = 15;
@@ -58,8 +58,8 @@ ChatPlusViewController::Slot ChatPlusViewController::slotOf(const std::string& e
   else
     days = hour < cutOffHour(halfday) ? 0 : 7;
   const base::Date date = now.addingTimeInterval(days * kDay);
-  return {date, weekday + texts::kGap + NSDateCommon::stringWithDateFormat(date, texts::kDateFormat) + texts::kGap +
-                    halfday};
+  return {date, weekday + chatPlusTexts::kGap + NSDateCommon::stringWithDateFormat(date, chatPlusTexts::kDateFormat) +
+                    chatPlusTexts::kGap + halfday};
 }
 
 void ChatPlusViewController::viewDidLoad() {
@@ -67,11 +67,11 @@ void ChatPlusViewController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<ChatPlusViewController>();
   auto doneButton = ui::Button::create(ui::Button::Type::Custom, {10, 0, 40, 30});
-  doneButton->setTitle(std::string(texts::kDone));
+  doneButton->setTitle(std::string(chatPlusTexts::kDone));
   doneButton->addTarget(self, &ChatPlusViewController::done, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(doneButton));
   selectedString_.clear();
-  setTitle(texts::kTitle);
+  setTitle(chatPlusTexts::kTitle);
   dataSource_.clear();
 
   const double width = view()->bounds().width();
@@ -129,7 +129,7 @@ void ChatPlusViewController::didSelectItemAtIndexPath(ui::CollectionView&, const
 
 void ChatPlusViewController::done() {
   if (!selectDate_ || sortedString_.empty()) {
-    ScreenMessage::showMessage(texts::kNoChoice);
+    ScreenMessage::showMessage(chatPlusTexts::kNoChoice);
     return;
   }
   if (!backString_) return;

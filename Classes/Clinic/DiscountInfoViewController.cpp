@@ -11,7 +11,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::DiscountInfo;
+namespace discountInfoTexts = ClinicTexts::DiscountInfo;
 
 // `value` followed by its unit; nothing at all for a missing value.
 std::string withUnit(const std::string& value, const char* unit) { return value.empty() ? value : value + unit; }
@@ -19,11 +19,11 @@ std::string withUnit(const std::string& value, const char* unit) { return value.
 }  // namespace
 
 DiscountInfoViewController::DiscountInfoViewController()
-    : ClinicRowsViewController({std::begin(texts::kRows), std::end(texts::kRows)}) {}
+    : ClinicRowsViewController({std::begin(discountInfoTexts::kRows), std::end(discountInfoTexts::kRows)}) {}
 
 void DiscountInfoViewController::viewDidLoad() {
   ClinicRowsViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(discountInfoTexts::kTitle);
   getDiscountInfo();
 }
 
@@ -33,10 +33,10 @@ void DiscountInfoViewController::getDiscountInfo() {
     auto screen = weak.lock();
     if (!screen || ScreenMessage::showNotAccepted(answer)) return;
     const ClinicApi::FamilyDiscount& offer = answer.value();
-    screen->maxnum_ = withUnit(offer.maxnum, texts::kPlacesUnit);
+    screen->maxnum_ = withUnit(offer.maxnum, discountInfoTexts::kPlacesUnit);
     screen->timebegin_ = offer.timebegin;
     screen->timeend_ = offer.timeend;
-    screen->price_ = withUnit(offer.price, texts::kDiscountUnit);
+    screen->price_ = withUnit(offer.price, discountInfoTexts::kDiscountUnit);
     if (auto table = screen->tableView()) table->reloadData();
   });
 }

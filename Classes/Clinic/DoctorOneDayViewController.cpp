@@ -17,7 +17,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::DoctorOneDay;
+namespace doctorOneDayTexts = ClinicTexts::DoctorOneDay;
 
 constexpr double kBarButtonSide = 30;
 constexpr double kMenuButtonHeight = 44;
@@ -26,12 +26,12 @@ constexpr double kMenuButtonHeight = 44;
 
 void DoctorOneDayViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(doctorOneDayTexts::kTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<DoctorOneDayViewController>();
 
   auto menuButton = ui::Button::create(ui::Button::Type::Custom, {0, 0, kBarButtonSide, kBarButtonSide});
-  menuButton->setBackgroundImage(ui::Image::named(texts::kMenuImage));
+  menuButton->setBackgroundImage(ui::Image::named(doctorOneDayTexts::kMenuImage));
   menuButton->addTarget(self, &DoctorOneDayViewController::RightDown, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(menuButton));
 
@@ -41,10 +41,10 @@ void DoctorOneDayViewController::viewDidLoad() {
   rightView_ = ui::View::create();
   rightView_->setBackgroundColor(ui::Color::white(0.2));
   double y = 0;
-  for (int i = 0; i < static_cast<int>(std::size(texts::kMenu)); ++i) {
+  for (int i = 0; i < static_cast<int>(std::size(doctorOneDayTexts::kMenu)); ++i) {
     auto button = ui::Button::create(ui::Button::Type::Custom, {0, y, kMenuWidth, kMenuButtonHeight});
-    button->setTag(texts::kFirstMenuTag + i);
-    button->setTitle(std::string(texts::kMenu[i]));
+    button->setTag(doctorOneDayTexts::kFirstMenuTag + i);
+    button->setTitle(std::string(doctorOneDayTexts::kMenu[i]));
     button->addTarget(self, &DoctorOneDayViewController::onclickRightDrawerButton, ui::Control::TouchUpInside);
     rightView_->addSubview(button);
     y += kMenuButtonHeight;
@@ -108,13 +108,13 @@ void DoctorOneDayViewController::onclickRightDrawerButton(ui::Button& sender) {
   using Page = ClinicApi::DoctorDayPage;
   Page page = Page::About;
   switch (sender.tag()) {
-    case texts::kBackTag: return goback();
-    case texts::kContributeTag:
-      services::Analytics::shared()->event(texts::kContributeEvent);
+    case doctorOneDayTexts::kBackTag: return goback();
+    case doctorOneDayTexts::kContributeTag:
+      services::Analytics::shared()->event(doctorOneDayTexts::kContributeEvent);
       page = Page::Contribute;
       break;
-    case texts::kActivityTag:
-      services::Analytics::shared()->event(texts::kActivityEvent);
+    case doctorOneDayTexts::kActivityTag:
+      services::Analytics::shared()->event(doctorOneDayTexts::kActivityEvent);
       page = Page::Activity;
       break;
     default: break;

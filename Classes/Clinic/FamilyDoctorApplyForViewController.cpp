@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::FamilyApply;
+namespace familyApplyTexts = ClinicTexts::FamilyApply;
 
 enum Section { kWords, kSpecial, kPrice, kTimes, kDiscount, kSectionCount };
 
@@ -25,7 +25,7 @@ constexpr const char* kRangeMark = "--";
 }  // namespace
 
 FamilyDoctorApplyForViewController::FamilyDoctorApplyForViewController()
-    : ClinicRowsViewController({std::begin(texts::kRows), std::end(texts::kRows)}) {}
+    : ClinicRowsViewController({std::begin(familyApplyTexts::kRows), std::end(familyApplyTexts::kRows)}) {}
 
 std::string FamilyDoctorApplyForViewController::timeText(const std::vector<std::string>& dateArray) {
   std::string result;
@@ -91,8 +91,8 @@ void FamilyDoctorApplyForViewController::openSection(int section) {
     case kSpecial: {
       auto page = AllocDeallocViewController::create<ReservationPlusTreatmentRangeViewController>();
       const bool words = section == kWords;
-      page->setHeadTitle(texts::kRows[section]);
-      page->setPlaceHolder(words ? texts::kWordsPlaceholder : texts::kSpecialPlaceholder);
+      page->setHeadTitle(familyApplyTexts::kRows[section]);
+      page->setPlaceHolder(words ? familyApplyTexts::kWordsPlaceholder : familyApplyTexts::kSpecialPlaceholder);
       page->setDoctorRemarks(words ? doctorRemarks_ : doctorSpecial_);
       if (words) {
         page->setMin(kWordsMin);
@@ -127,7 +127,7 @@ void FamilyDoctorApplyForViewController::openSection(int section) {
     }
     case kDiscount:
       if (!is_discount_) {
-        ScreenMessage::showMessage(texts::kNoDiscount);
+        ScreenMessage::showMessage(familyApplyTexts::kNoDiscount);
         return;
       }
       open(AllocDeallocViewController::create<SetDiscountViewController>());
@@ -145,7 +145,7 @@ void FamilyDoctorApplyForViewController::applyForFamilyDoctor() {
                                                  .special = doctorSpecial_};
   if (application.words.empty() || application.time.empty() || application.month.empty() ||
       application.week.empty() || application.special.empty()) {
-    ScreenMessage::showMessage(texts::kIncomplete);
+    ScreenMessage::showMessage(familyApplyTexts::kIncomplete);
     return;
   }
   applying_ = true;

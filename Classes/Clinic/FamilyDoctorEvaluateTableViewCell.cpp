@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::FamilyOrders;
+namespace familyOrdersTexts = ClinicTexts::FamilyOrders;
 
 constexpr double kMargin = 15;
 constexpr double kLineHeight = 20;
@@ -56,17 +56,17 @@ std::array<const char*, FamilyDoctorEvaluateTableViewCell::kStars> FamilyDoctorE
   const bool half = base::text::utf16Length(score) >= 3 && digitAt(score, 2) != 0;
   std::array<const char*, kStars> images{};
   for (int i = 0; i < kStars; ++i)
-    images[static_cast<std::size_t>(i)] = i < full ? texts::kFullStar
-                                          : i == full && half ? texts::kHalfStar
-                                                              : texts::kEmptyStar;
+    images[static_cast<std::size_t>(i)] = i < full ? familyOrdersTexts::kFullStar
+                                          : i == full && half ? familyOrdersTexts::kHalfStar
+                                                              : familyOrdersTexts::kEmptyStar;
   return images;
 }
 
 std::string FamilyDoctorEvaluateTableViewCell::stringWithDate(base::Date date) {
   const double hours = std::trunc(base::Date::now().timeIntervalSince(date) / kSecondsPerHour);
-  if (!(hours >= 1)) return texts::kJustNow;
-  if (hours < kHoursPerDay) return base::text::format(texts::kHoursAgo, static_cast<int>(hours));
-  return base::DateFormatter(texts::kDateFormat).stringFromDate(date);
+  if (!(hours >= 1)) return familyOrdersTexts::kJustNow;
+  if (hours < kHoursPerDay) return base::text::format(familyOrdersTexts::kHoursAgo, static_cast<int>(hours));
+  return base::DateFormatter(familyOrdersTexts::kDateFormat).stringFromDate(date);
 }
 
 void FamilyDoctorEvaluateTableViewCell::loadData(const FamilyDoctorEvaluteModel& model) {

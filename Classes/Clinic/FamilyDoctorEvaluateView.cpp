@@ -9,7 +9,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::FamilyOrders;
+namespace familyOrdersTexts = ClinicTexts::FamilyOrders;
 
 constexpr double kMargin = 15;
 constexpr double kStarSide = 18;
@@ -33,7 +33,7 @@ void FamilyDoctorEvaluateView::setUp() {
   for (std::size_t i = 0; i < stars_.size(); ++i) {
     auto star = ui::ImageView::create({x, (kHeaderHeight - kStarSide) / 2, kStarSide, kStarSide});
     star->setTag(FamilyDoctorEvaluateTableViewCell::kFirstStarTag + static_cast<int>(i));
-    star->setImage(ui::Image::named(texts::kEmptyStar));
+    star->setImage(ui::Image::named(familyOrdersTexts::kEmptyStar));
     header->addSubview(star);
     stars_[i] = star;
     x += kStarSide + kStarGap;
@@ -75,7 +75,7 @@ void FamilyDoctorEvaluateView::received(Load load, const ListPaging::Request& re
     for (std::size_t i = 0; i < stars_.size(); ++i) stars_[i]->setImage(ui::Image::named(images[i]));
   }
   starLabel_->setText(page.totalscore);
-  rankLabel_->setText(std::string(texts::kBeat) + page.rank + texts::kRankEnd);
+  rankLabel_->setText(std::string(familyOrdersTexts::kBeat) + page.rank + familyOrdersTexts::kRankEnd);
   endAccepted(load);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::FamilyOrders;
+namespace familyOrdersTexts = ClinicTexts::FamilyOrders;
 
 constexpr double kMargin = 15;
 constexpr double kIconSide = 40;
@@ -37,17 +37,17 @@ FamilyDoctorOrderTableViewCell::FamilyDoctorOrderTableViewCell()
 
 const char* FamilyDoctorOrderTableViewCell::iconName(int orderType) {
   switch (orderType) {
-    case kWeek: return texts::kWeekIcon;
-    case kMonth: return texts::kMonthIcon;
-    case kFree: return texts::kFreeIcon;
-    case kCharge: return texts::kChargeIcon;
-    default: return texts::kOnceIcon;
+    case kWeek: return familyOrdersTexts::kWeekIcon;
+    case kMonth: return familyOrdersTexts::kMonthIcon;
+    case kFree: return familyOrdersTexts::kFreeIcon;
+    case kCharge: return familyOrdersTexts::kChargeIcon;
+    default: return familyOrdersTexts::kOnceIcon;
   }
 }
 
 void FamilyDoctorOrderTableViewCell::loadData(const FamilyDoctorOrderModel& model) {
   nameLabel_->setText(model.orderPayName);
-  payLabel_->setText(std::string(texts::kPaid) + model.orderPayAmount + texts::kYuan);
+  payLabel_->setText(std::string(familyOrdersTexts::kPaid) + model.orderPayAmount + familyOrdersTexts::kYuan);
   typeLabel_->setText(model.ordertime);
   avatarImageView_->setImage(ui::Image::named(iconName(model.orderType)));
   phonoButton_->setHidden(true);

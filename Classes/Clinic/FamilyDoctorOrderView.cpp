@@ -9,7 +9,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::FamilyOrders;
+namespace familyOrdersTexts = ClinicTexts::FamilyOrders;
 
 ui::Color chosenColor() { return ui::Color::rgb255(232, 232, 232); }
 
@@ -36,8 +36,8 @@ void FamilyDoctorOrderView::setUp() {
     addSubview(button);
     return button;
   };
-  serviceIngButton_ = subTab(texts::kInService, kInServiceTag, 0);
-  servicedButton_ = subTab(texts::kServed, kServedTag, width / 2);
+  serviceIngButton_ = subTab(familyOrdersTexts::kInService, kInServiceTag, 0);
+  servicedButton_ = subTab(familyOrdersTexts::kServed, kServedTag, width / 2);
   markSubTab(*serviceIngButton_);
   setUpTable({0, kBarHeight, width, std::max(0.0, frame().height() - kBarHeight)});
 }

@@ -19,14 +19,14 @@
 
 namespace {
 
-namespace texts = ClinicTexts::FamilyPrices;
+namespace familyPricesTexts = ClinicTexts::FamilyPrices;
 
 }  // namespace
 
 void FamilyDoctorSetPriceViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(familyPricesTexts::kTitle);
   auto self = selfAs<FamilyDoctorSetPriceViewController>();
   weekState_ = false;
   monthState_ = false;
@@ -65,9 +65,10 @@ std::shared_ptr<ui::TableViewCell> FamilyDoctorSetPriceViewController::cellForRo
         table.dequeueReusableCell(SetPriceHeadTableViewCell::kReuseIdentifier));
     if (!cell) cell = std::make_shared<SetPriceHeadTableViewCell>();
     const bool week = row.package == Package::Week;
-    cell->headLabel()->setText(week ? texts::kWeek : texts::kMonth);
+    cell->headLabel()->setText(week ? familyPricesTexts::kWeek : familyPricesTexts::kMonth);
     const bool open = week ? weekState_ : monthState_;
-    cell->stateImageView()->setImage(ui::Image::named(open ? texts::kArrowUp : texts::kArrowDown));
+    cell->stateImageView()->setImage(
+        ui::Image::named(open ? familyPricesTexts::kArrowUp : familyPricesTexts::kArrowDown));
     return cell;
   }
   auto cell = std::dynamic_pointer_cast<SureReservationTableViewCell>(
@@ -125,7 +126,7 @@ void FamilyDoctorSetPriceViewController::didSelectRowAtIndexPath(ui::TableView& 
 
 void FamilyDoctorSetPriceViewController::RightDown() {
   if (!weekStr_ || !monthStr_) {
-    ScreenMessage::showMessage(texts::kChoosePrice);
+    ScreenMessage::showMessage(familyPricesTexts::kChoosePrice);
     return;
   }
   if (back_) back_(*weekStr_, *monthStr_);

@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::FamilyOrders;
+namespace familyOrdersTexts = ClinicTexts::FamilyOrders;
 
 constexpr double kSettingSide = 30;
 
@@ -30,7 +30,7 @@ void FamilyDoctorViewController::viewDidLoad() {
   view()->setBackgroundColor(ui::Color::whiteColor());
   setTitle(ClinicTexts::Titles::kFamilyDoctor);
   auto settings = ui::Button::create(ui::Button::Type::Custom, {0, 0, kSettingSide, kSettingSide});
-  settings->setBackgroundImage(ui::Image::named(texts::kSettingImage));
+  settings->setBackgroundImage(ui::Image::named(familyOrdersTexts::kSettingImage));
   settings->addTarget(selfAs<FamilyDoctorViewController>(), &FamilyDoctorViewController::RightDown,
                       ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(settings));
@@ -55,8 +55,8 @@ void FamilyDoctorViewController::buildPageButtons() {
     buttonBar_->addSubview(button);
     return button;
   };
-  signOrderButton_ = pageButton(texts::kOrdersPage, kOrdersButtonTag, 0);
-  evaluateButton_ = pageButton(texts::kEvaluationsPage, kEvaluationsButtonTag, width / 2);
+  signOrderButton_ = pageButton(familyOrdersTexts::kOrdersPage, kOrdersButtonTag, 0);
+  evaluateButton_ = pageButton(familyOrdersTexts::kEvaluationsPage, kEvaluationsButtonTag, width / 2);
   selectPage(0);
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::Status;
+namespace statusTexts = ClinicTexts::Status;
 namespace service = ClinicTexts::Service;
 
 constexpr double kTextTop = 120;
@@ -24,16 +24,16 @@ void MyClinicFailedViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   view()->setBackgroundColor(ui::Color::whiteColor());
-  setTitle(texts::kRefusedTitle);
+  setTitle(statusTexts::kRefusedTitle);
   const double width = view()->bounds().width();
   auto text = ui::Label::create({0, kTextTop, width, 24});
   text->setTextAlignment(ui::TextAlignment::Center);
   text->setFont(ui::Font::systemFont(16));
-  text->setText(texts::kRefusedText);
+  text->setText(statusTexts::kRefusedText);
   view()->addSubview(text);
   auto again = ui::Button::create(ui::Button::Type::Custom,
                                   {(width - kButtonWidth) / 2, kTextTop + 60, kButtonWidth, kButtonHeight});
-  again->setTitle(texts::kApplyAgain);
+  again->setTitle(statusTexts::kApplyAgain);
   again->setBackgroundColor(ui::Color::rgb255(13, 196, 205));
   again->setTitleColor(ui::Color::whiteColor());
   again->addTarget(selfAs<MyClinicFailedViewController>(), &MyClinicFailedViewController::onclickAgainApplyForButton,

@@ -9,7 +9,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::Status;
+namespace statusTexts = ClinicTexts::Status;
 
 constexpr double kDotSide = 12;
 constexpr double kDotGap = 14;
@@ -27,13 +27,13 @@ void MyClinicIngViewController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   view()->setBackgroundColor(ui::Color::whiteColor());
   index_ = 1;
-  setTitle(texts::kUnderReviewTitle);
+  setTitle(statusTexts::kUnderReviewTitle);
   const double width = view()->bounds().width();
   const double left = (width - 3 * kDotSide - 2 * kDotGap) / 2;
   // The first dot starts hollow, as the counter's first value says.
-  firstImageView_ = ui::ImageView::create(ui::Image::named(texts::kHollowDot));
-  secondImageView_ = ui::ImageView::create(ui::Image::named(texts::kSolidDot));
-  thirdImageView_ = ui::ImageView::create(ui::Image::named(texts::kSolidDot));
+  firstImageView_ = ui::ImageView::create(ui::Image::named(statusTexts::kHollowDot));
+  secondImageView_ = ui::ImageView::create(ui::Image::named(statusTexts::kSolidDot));
+  thirdImageView_ = ui::ImageView::create(ui::Image::named(statusTexts::kSolidDot));
   int i = 0;
   for (const auto& dot : {firstImageView_, secondImageView_, thirdImageView_}) {
     dot->setFrame({left + i++ * (kDotSide + kDotGap), kDotsTop, kDotSide, kDotSide});
@@ -42,7 +42,7 @@ void MyClinicIngViewController::viewDidLoad() {
   auto text = ui::Label::create({0, kTextTop, width, 24});
   text->setTextAlignment(ui::TextAlignment::Center);
   text->setFont(ui::Font::systemFont(16));
-  text->setText(texts::kUnderReviewText);
+  text->setText(statusTexts::kUnderReviewText);
   view()->addSubview(text);
   openCarousel();
 }
@@ -69,7 +69,8 @@ void MyClinicIngViewController::changeView() {
   const int hollow = index_ % 3;
   const std::shared_ptr<ui::ImageView> byPosition[] = {thirdImageView_, firstImageView_, secondImageView_};
   for (int position = 0; position < 3; ++position)
-    byPosition[position]->setImage(ui::Image::named(position == hollow ? texts::kHollowDot : texts::kSolidDot));
+    byPosition[position]->setImage(
+        ui::Image::named(position == hollow ? statusTexts::kHollowDot : statusTexts::kSolidDot));
   openCarousel();
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::MyClinic;
+namespace myClinicTexts = ClinicTexts::MyClinic;
 namespace labels = ClinicTexts::State;
 
 constexpr double kHeaderHeight = 16;
@@ -59,9 +59,9 @@ std::vector<std::string> MyClinicViewController::labels(const ClinicServiceState
 void MyClinicViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(myClinicTexts::kTitle);
   serviceStateArr_.clear();
-  myClinicArray_.assign(std::begin(texts::kRows), std::end(texts::kRows));
+  myClinicArray_.assign(std::begin(myClinicTexts::kRows), std::end(myClinicTexts::kRows));
   auto self = selfAs<MyClinicViewController>();
   tableView_ = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);
   tableView_->setDataSource(self);

@@ -54,8 +54,8 @@
 
 namespace {
 
-namespace keys = ClinicKeys;
-namespace texts = ClinicTexts::Service;
+namespace clinicKeys = ClinicKeys;
+namespace serviceTexts = ClinicTexts::Service;
 
 // The screen height whose page is laid out at a fixed height.
 constexpr double kTallScreen = 736;
@@ -64,8 +64,8 @@ constexpr double kContentBelowBanner = 474;
 constexpr double kScrollBelowBanner = 470;
 constexpr double kToolRow = 112;
 constexpr int kToolColumns = 4;
-constexpr int kClinicTiles = keys::kLastClinicTile - keys::kFirstTile + 1;
-constexpr int kTileCount = keys::kLastTile - keys::kFirstTile + 1;
+constexpr int kClinicTiles = clinicKeys::kLastClinicTile - clinicKeys::kFirstTile + 1;
+constexpr int kTileCount = clinicKeys::kLastTile - clinicKeys::kFirstTile + 1;
 constexpr double kDotPitch = 15;
 constexpr double kDotHeight = 26;
 constexpr double kCountSize = 22;
@@ -88,19 +88,19 @@ std::shared_ptr<ui::ViewController> make() {
 
 const char* certifyMessage(int tile) {
   switch (tile) {
-    case keys::kQuestionAreaTile: return texts::kCertifyQuestionArea;
-    case keys::kFamilyDoctorTile: return texts::kCertifyFamilyDoctor;
-    case keys::kReservationTile: return texts::kCertifyReservation;
-    case keys::kPatientsTile: return texts::kCertifyPatients;
-    default: return texts::kCertifyPhoneDoctor;
+    case clinicKeys::kQuestionAreaTile: return serviceTexts::kCertifyQuestionArea;
+    case clinicKeys::kFamilyDoctorTile: return serviceTexts::kCertifyFamilyDoctor;
+    case clinicKeys::kReservationTile: return serviceTexts::kCertifyReservation;
+    case clinicKeys::kPatientsTile: return serviceTexts::kCertifyPatients;
+    default: return serviceTexts::kCertifyPhoneDoctor;
   }
 }
 
 const char* applyMessage(int tile) {
   switch (tile) {
-    case keys::kFamilyDoctorTile: return texts::kApplyFamilyDoctor;
-    case keys::kReservationTile: return texts::kApplyReservation;
-    default: return texts::kApplyPhoneDoctor;
+    case clinicKeys::kFamilyDoctorTile: return serviceTexts::kApplyFamilyDoctor;
+    case clinicKeys::kReservationTile: return serviceTexts::kApplyReservation;
+    default: return serviceTexts::kApplyPhoneDoctor;
   }
 }
 
@@ -143,7 +143,7 @@ void NewServiceViewController::buildPage() {
   scrollview_->addSubview(contentView_);
 
   topScrollview_ = ui::ScrollView::create({0, 0, width, bannerHeight()});
-  topScrollview_->setTag(keys::kBannerPager);
+  topScrollview_->setTag(clinicKeys::kBannerPager);
   topScrollview_->setPagingEnabled(true);
   topScrollview_->setShowsHorizontalScrollIndicator(false);
   topScrollview_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(selfAs<NewServiceViewController>()));
@@ -157,7 +157,7 @@ void NewServiceViewController::buildPage() {
   buildTiles();
 
   background_ = ui::ImageView::create(contentView_->bounds());
-  background_->setImage(ui::Image::named(keys::kBackground));
+  background_->setImage(ui::Image::named(clinicKeys::kBackground));
   contentView_->insertSubview(background_, 0);
 
   doctorTimeViewTopLayout_ = ui::LayoutConstraint::create(view(), 0);
@@ -173,7 +173,7 @@ void NewServiceViewController::buildTiles() {
 
   const auto self = selfAs<NewServiceViewController>();
   for (int index = 0; index < kTileCount; ++index) {
-    const int tag = keys::kFirstTile + index;
+    const int tag = clinicKeys::kFirstTile + index;
     const bool clinic = index < kClinicTiles;
     ui::Rect frame;
     if (clinic) {
@@ -186,13 +186,13 @@ void NewServiceViewController::buildTiles() {
     }
     auto button = ui::Button::create(ui::Button::Type::Custom, frame);
     button->setTag(tag);
-    button->setTitle(std::string(texts::kTiles[index]));
+    button->setTitle(std::string(serviceTexts::kTiles[index]));
     button->setTitleColor(ui::Color::darkGrayColor());
     button->titleLabel()->setFont(ui::Font::systemFont(13));
     button->addTarget(self, &NewServiceViewController::onclickItemButton, ui::Control::TouchUpInside);
     (clinic ? doctorOwnView_ : doctorTimeView_)->addSubview(button);
-    if (tag == keys::kQuestionAreaTile) questionAreaView_ = button;
-    if (tag == keys::kCircleTile) {
+    if (tag == clinicKeys::kQuestionAreaTile) questionAreaView_ = button;
+    if (tag == clinicKeys::kCircleTile) {
       auto count = ui::Label::create({frame.width() - kCountSize - 8, 8, kCountSize + 8, kCountSize});
       count->setFont(ui::Font::systemFont(11));
       count->setTextColor(ui::Color::whiteColor());
@@ -223,7 +223,7 @@ void NewServiceViewController::viewWillAppear(bool animated) {
 
 void NewServiceViewController::viewDidAppear(bool animated) {
   BasicViewController::viewDidAppear(animated);
-  navigationItem()->setTitle(texts::kTitle);
+  navigationItem()->setTitle(serviceTexts::kTitle);
   const int identity = DoctorInfo::doctorInfo().isdoctor;
   for (const int student : kStudentCodes) {
     if (identity != student) continue;
@@ -265,8 +265,8 @@ void NewServiceViewController::initTopScrollview() {
 
   dotPageControl_ = ui::PageControl::create(
       {width - (kDotPitch * count + 3), height - kDotHeight, kDotPitch * count + 3, kDotHeight});
-  dotPageControl_->setPageIndicatorImage(ui::Image::named(keys::kDotNormal));
-  dotPageControl_->setCurrentPageIndicatorImage(ui::Image::named(keys::kDotSelected));
+  dotPageControl_->setPageIndicatorImage(ui::Image::named(clinicKeys::kDotNormal));
+  dotPageControl_->setCurrentPageIndicatorImage(ui::Image::named(clinicKeys::kDotSelected));
   dotPageControl_->setNumberOfPages(count);
   dotPageControl_->setCurrentPage(0);
   dotPageControl_->setUserInteractionEnabled(false);
@@ -285,7 +285,7 @@ void NewServiceViewController::initTopScrollview() {
       const TopImageModel& banner = imageArray_[bannerOfPage(page, imageArray_.size())];
       auto pageView = TopImageView::create({page * width, 0, width, height});
       pageView->setUserInteractionEnabled(true);
-      pageView->setTag(keys::kFirstBannerPage + page);
+      pageView->setTag(clinicKeys::kFirstBannerPage + page);
       auto loader = std::make_unique<ImageViewLoader>();
       loader->setImageWithURL(pageView->imageView(), banner.imgUrl);
       bannerPictures_.push_back(std::move(loader));
@@ -334,18 +334,18 @@ void NewServiceViewController::next() {
 }
 
 void NewServiceViewController::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {
-  if (scrollView.tag() != keys::kBannerPager) return;
+  if (scrollView.tag() != clinicKeys::kBannerPager) return;
   removeNSTimer();
 }
 
 void NewServiceViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
-  if (scrollView.tag() != keys::kBannerPager) return;
+  if (scrollView.tag() != clinicKeys::kBannerPager) return;
   // The tab may have gone while the finger held the pager; the timer runs only while it is on screen.
   if (appearance() == Appearance::Appeared) addNSTimer();
 }
 
 void NewServiceViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
-  if (scrollView.tag() != keys::kBannerPager) return;
+  if (scrollView.tag() != clinicKeys::kBannerPager) return;
   const int count = static_cast<int>(imageArray_.size());
   if (count == 0) return;
   const double width = scrollView.bounds().width();
@@ -364,9 +364,9 @@ void NewServiceViewController::scrollViewDidEndDecelerating(ui::ScrollView& scro
 void NewServiceViewController::gotoPictureInfo(ui::GestureRecognizer& tap) {
   auto page = tap.view();
   if (!page || imageArray_.empty()) return;
-  const std::size_t index = bannerOfPage(page->tag() - keys::kFirstBannerPage, imageArray_.size());
+  const std::size_t index = bannerOfPage(page->tag() - clinicKeys::kFirstBannerPage, imageArray_.size());
   const TopImageModel& banner = imageArray_[index];
-  report(keys::kBannerEventPrefix + std::to_string(index));
+  report(clinicKeys::kBannerEventPrefix + std::to_string(index));
   if (banner.type == TopImageModel::kWebPage) {
     auto screen = AllocDeallocViewController::create<TopImageInfoViewController>();
     screen->setModel(banner);
@@ -433,7 +433,7 @@ void NewServiceViewController::showCircleCount(std::int64_t count) {
   else if (count < kManyUnread)
     doctorCircleLabel_->setText(std::to_string(count));
   else
-    doctorCircleLabel_->setText(texts::kManyUnread);
+    doctorCircleLabel_->setText(serviceTexts::kManyUnread);
 }
 
 // ---- The tiles and their gates ----
@@ -441,22 +441,22 @@ void NewServiceViewController::showCircleCount(std::int64_t count) {
 void NewServiceViewController::onclickItemButton(ui::Button& button) {
   const int identity = DoctorIdenTool::backIden();
   const int tag = button.tag();
-  if (tag < keys::kFirstTile || tag > keys::kLastTile) return;
-  report(keys::kTileEvents[tag - keys::kFirstTile]);
-  if (tag <= keys::kLastClinicTile) {
+  if (tag < clinicKeys::kFirstTile || tag > clinicKeys::kLastTile) return;
+  report(clinicKeys::kTileEvents[tag - clinicKeys::kFirstTile]);
+  if (tag <= clinicKeys::kLastClinicTile) {
     passGate(tag, identity);
     return;
   }
   switch (tag) {
-    case keys::kNewsTile: push(NewsScreens::consult()); break;
-    case keys::kClinicGuideTile: push(ReferencesScreens::clinicGuide()); break;
-    case keys::kPharmaTile: push(ReferencesScreens::pharma()); break;
-    case keys::kCheckBookTile: push(ReferencesScreens::checkBook()); break;
-    case keys::kLiteratureTile: push(LiteratureScreens::literature()); break;
-    case keys::kDoctorOneDayTile: push(make<DoctorOneDayViewController>()); break;
-    case keys::kCircleTile: push(CircleScreens::doctorGroup()); break;
-    case keys::kJobsTile: push(JobsScreens::employment()); break;
-    case keys::kMoreTile: push(make<AddServiceViewController>()); break;
+    case clinicKeys::kNewsTile: push(NewsScreens::consult()); break;
+    case clinicKeys::kClinicGuideTile: push(ReferencesScreens::clinicGuide()); break;
+    case clinicKeys::kPharmaTile: push(ReferencesScreens::pharma()); break;
+    case clinicKeys::kCheckBookTile: push(ReferencesScreens::checkBook()); break;
+    case clinicKeys::kLiteratureTile: push(LiteratureScreens::literature()); break;
+    case clinicKeys::kDoctorOneDayTile: push(make<DoctorOneDayViewController>()); break;
+    case clinicKeys::kCircleTile: push(CircleScreens::doctorGroup()); break;
+    case clinicKeys::kJobsTile: push(JobsScreens::employment()); break;
+    case clinicKeys::kMoreTile: push(make<AddServiceViewController>()); break;
     default: break;  // the medical video: only its event
   }
 }
@@ -471,66 +471,70 @@ void NewServiceViewController::passGate(int tag, int identity) {
     case DoctorIdenTool::kDoctorCertified:
     case DoctorIdenTool::kExpertCertified: testState(tag, identity); return;
     case DoctorIdenTool::kDoctorUnderReview:
-    case DoctorIdenTool::kExpertVerificationSubmitted: showCertificationAlert(tag, keys::kCertifyingAlert); return;
-    case DoctorIdenTool::kExpertNotVerified: showCertificationAlert(tag, keys::kExpertCertifyAlert); return;
-    default: showCertificationAlert(tag, keys::kCertifyAlert); return;
+    case DoctorIdenTool::kExpertVerificationSubmitted:
+      showCertificationAlert(tag, clinicKeys::kCertifyingAlert);
+      return;
+    case DoctorIdenTool::kExpertNotVerified: showCertificationAlert(tag, clinicKeys::kExpertCertifyAlert); return;
+    default: showCertificationAlert(tag, clinicKeys::kCertifyAlert); return;
   }
 }
 
 void NewServiceViewController::testState(int tag, int identity) {
   const bool expert = identity == DoctorIdenTool::kExpertCertified;
   // The states are asked again when the tab shows next; until one came, no tile guesses.
-  if (tag != keys::kPatientsTile && stateFailed_ && !stateStored_) {
+  if (tag != clinicKeys::kPatientsTile && stateFailed_ && !stateStored_) {
     showMessage(ToolTexts::ScreenMessage::kNetworkFailureText);
     return;
   }
   switch (tag) {
-    case keys::kQuestionAreaTile:
+    case clinicKeys::kQuestionAreaTile:
       if (state_.dati == -1)
-        showMessage(texts::kNotQualified + ServicePhones::customerService());
+        showMessage(serviceTexts::kNotQualified + ServicePhones::customerService());
       else
         push(QuestionsScreens::questionArea());
       return;
-    case keys::kFamilyDoctorTile:
+    case clinicKeys::kFamilyDoctorTile:
       if (state_.family == 1)
         push(make<FamilyDoctorViewController>());
       else if (state_.family == -1)
-        showMessage(texts::kNotQualified + ServicePhones::customerService());
+        showMessage(serviceTexts::kNotQualified + ServicePhones::customerService());
       else
-        showApplicationAlert(tag, keys::kApplyFamilyDoctorAlert);
+        showApplicationAlert(tag, clinicKeys::kApplyFamilyDoctorAlert);
       return;
-    case keys::kReservationTile:
+    case clinicKeys::kReservationTile:
       if (state_.yuyue == 2)
         push(make<ReservationPlusViewController>());
       else if (state_.yuyue == -1 || state_.yuyue == -2)
-        showMessage(texts::kNotQualified +
+        showMessage(serviceTexts::kNotQualified +
                     (expert ? ServicePhones::customerService() : ServicePhones::administrator()));
       else if (state_.yuyue == 3)
-        showMessage(texts::kRefused + ServicePhones::administrator() + texts::kRefusedHours);
+        showMessage(serviceTexts::kRefused + ServicePhones::administrator() + serviceTexts::kRefusedHours);
       else
-        showApplicationAlert(tag, keys::kApplyReservationAlert);
+        showApplicationAlert(tag, clinicKeys::kApplyReservationAlert);
       return;
-    case keys::kPhoneDoctorTile:
+    case clinicKeys::kPhoneDoctorTile:
       if (state_.phone == 2)
         push(make<CallDoctorViewController>());
       else if (state_.phone == -1 || state_.phone == -2)
-        showMessage(texts::kPhoneNotQualified +
+        showMessage(serviceTexts::kPhoneNotQualified +
                     (expert ? ServicePhones::customerService() : ServicePhones::phoneDoctorService()));
       else if (state_.phone == 3)
-        showMessage(texts::kRefused + ServicePhones::phoneDoctorService() + texts::kRefusedHours);
+        showMessage(serviceTexts::kRefused + ServicePhones::phoneDoctorService() + serviceTexts::kRefusedHours);
       else
-        showApplicationAlert(tag, keys::kApplyPhoneDoctorAlert);
+        showApplicationAlert(tag, clinicKeys::kApplyPhoneDoctorAlert);
       return;
     default: push(PatientsScreens::managePatients()); return;
   }
 }
 
 void NewServiceViewController::showCertificationAlert(int tile, int alertTag) {
-  showGateAlert(alertTag, texts::kCertifyTitle, certifyMessage(tile), texts::kCertifyCancel, texts::kCertifyGo);
+  showGateAlert(alertTag, serviceTexts::kCertifyTitle, certifyMessage(tile), serviceTexts::kCertifyCancel,
+                serviceTexts::kCertifyGo);
 }
 
 void NewServiceViewController::showApplicationAlert(int tile, int alertTag) {
-  showGateAlert(alertTag, texts::kApplyTitle, applyMessage(tile), texts::kApplyCancel, texts::kApplyGo);
+  showGateAlert(alertTag, serviceTexts::kApplyTitle, applyMessage(tile), serviceTexts::kApplyCancel,
+                serviceTexts::kApplyGo);
 }
 
 void NewServiceViewController::showGateAlert(int alertTag, const char* title, const char* message, const char* cancel,
@@ -551,35 +555,35 @@ void NewServiceViewController::showMessage(const std::string& text) {
 void NewServiceViewController::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
   const bool go = buttonIndex == 1;
   switch (alert.tag()) {
-    case keys::kCertifyAlert:
+    case clinicKeys::kCertifyAlert:
       if (go) {
-        report(keys::kGoCertifyEvent);
+        report(clinicKeys::kGoCertifyEvent);
         push(AccountScreens::certify());
       } else {
-        report(keys::kCancelCertifyEvent);
+        report(clinicKeys::kCancelCertifyEvent);
       }
       return;
-    case keys::kCertifyingAlert:
+    case clinicKeys::kCertifyingAlert:
       if (go)
         push(AccountScreens::certifying());
       else
-        report(keys::kCancelCertifyEvent);
+        report(clinicKeys::kCancelCertifyEvent);
       return;
-    case keys::kExpertCertifyAlert:
+    case clinicKeys::kExpertCertifyAlert:
       if (go) push(AccountScreens::expertCertify());
       return;
-    case keys::kApplyReservationAlert:
-    case keys::kApplyPhoneDoctorAlert:
-    case keys::kApplyFamilyDoctorAlert: {
+    case clinicKeys::kApplyReservationAlert:
+    case clinicKeys::kApplyPhoneDoctorAlert:
+    case clinicKeys::kApplyFamilyDoctorAlert: {
       if (!go) {
-        report(keys::kCancelOpenEvent);
+        report(clinicKeys::kCancelOpenEvent);
         return;
       }
-      report(keys::kOpenEvent);
+      report(clinicKeys::kOpenEvent);
       // The state of this moment, which a reply may have changed since the alert came up.
-      if (alert.tag() == keys::kApplyReservationAlert)
+      if (alert.tag() == clinicKeys::kApplyReservationAlert)
         push(state_.yuyue == 1 ? make<MyClinicIngViewController>() : make<ReservationPlusApplyForViewController>());
-      else if (alert.tag() == keys::kApplyPhoneDoctorAlert)
+      else if (alert.tag() == clinicKeys::kApplyPhoneDoctorAlert)
         push(state_.phone == 1 ? make<MyClinicIngViewController>() : make<PhoneDoctorApplyForViewController>());
       else
         push(state_.family == 0 ? make<MyClinicIngViewController>() : make<FamilyDoctorApplyForViewController>());

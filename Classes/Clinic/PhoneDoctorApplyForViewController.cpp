@@ -10,14 +10,14 @@
 
 namespace {
 
-namespace texts = ClinicTexts::PhoneApply;
+namespace phoneApplyTexts = ClinicTexts::PhoneApply;
 
 enum Section { kPhones, kFee, kTimes, kExplanation, kSectionCount };
 
 }  // namespace
 
 PhoneDoctorApplyForViewController::PhoneDoctorApplyForViewController()
-    : ClinicRowsViewController({std::begin(texts::kRows), std::end(texts::kRows)}) {}
+    : ClinicRowsViewController({std::begin(phoneApplyTexts::kRows), std::end(phoneApplyTexts::kRows)}) {}
 
 void PhoneDoctorApplyForViewController::viewDidLoad() {
   ClinicRowsViewController::viewDidLoad();
@@ -37,7 +37,8 @@ std::optional<double> PhoneDoctorApplyForViewController::heightForFooterInSectio
 
 std::shared_ptr<ui::View> PhoneDoctorApplyForViewController::viewForFooterInSection(ui::TableView&, int section) {
   if (section != kSectionCount - 1) return nullptr;
-  if (!buttonFooter_) buttonFooter_ = applyFooter(texts::kButtonImage, texts::kButtonHighlightedImage);
+  if (!buttonFooter_)
+    buttonFooter_ = applyFooter(phoneApplyTexts::kButtonImage, phoneApplyTexts::kButtonHighlightedImage);
   return buttonFooter_;
 }
 
@@ -76,7 +77,7 @@ void PhoneDoctorApplyForViewController::openSection(int section) {
     }
     case kExplanation: {
       auto page = AllocDeallocViewController::create<ReservationPlusTreatmentRangeViewController>();
-      page->setHeadTitle(texts::kRows[kExplanation]);
+      page->setHeadTitle(phoneApplyTexts::kRows[kExplanation]);
       page->setDoctorRemarks(explanation_.value_or(""));
       page->setBack([weak](const std::string& text) {
         if (auto screen = weak.lock()) screen->explanation_ = text;

@@ -10,7 +10,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::PhoneTime;
+namespace phoneTimeTexts = ClinicTexts::PhoneTime;
 
 constexpr double kMargin = 15;
 constexpr double kFieldTop = 148;
@@ -41,7 +41,7 @@ void PhoneDoctorSelectTimeViewController::viewDidLoad() {
   numberLabel_ = ui::TextField::create({kMargin, kFieldTop, 0, kFieldHeight});
   SelectTimeViewController::viewDidLoad();
   numberLabel_->setFrame({kMargin, kFieldTop, view()->bounds().width() - 2 * kMargin, kFieldHeight});
-  numberLabel_->setPlaceholder(texts::kPatientsPlaceholder);
+  numberLabel_->setPlaceholder(phoneTimeTexts::kPatientsPlaceholder);
   numberLabel_->setKeyboardType(ui::KeyboardType::NumberPad);
   numberLabel_->setFont(ui::Font::systemFont(15));
   view()->addSubview(numberLabel_);
@@ -51,8 +51,8 @@ void PhoneDoctorSelectTimeViewController::showTime() {
   if (time().empty()) return;
   const auto parts = PhoneDoctorTimeCollectionViewCell::slotFields(time());
   if (parts.empty()) return;
-  firstTimeLabel()->setText(parts[2] + texts::kHour);
-  endTimeLabel()->setText(parts[3] + texts::kHour);
+  firstTimeLabel()->setText(parts[2] + phoneTimeTexts::kHour);
+  endTimeLabel()->setText(parts[3] + phoneTimeTexts::kHour);
   numberLabel_->setText(parts[4]);
 }
 
@@ -63,7 +63,7 @@ void PhoneDoctorSelectTimeViewController::RightDown() {
   // The count goes into the slot text as typed, so only digits may: a "," or "_" would
   // forge another slot.
   if (begin.empty() || end.empty() || !isPatientCount(patients)) {
-    ScreenMessage::showMessage(texts::kNotFilled);
+    ScreenMessage::showMessage(phoneTimeTexts::kNotFilled);
     return;
   }
   const int beginHour = hourOf(begin);

@@ -11,7 +11,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::PhoneApply;
+namespace phoneApplyTexts = ClinicTexts::PhoneApply;
 
 constexpr double kMargin = 15;
 constexpr double kFieldHeight = 44;
@@ -23,7 +23,7 @@ void PhoneDoctorSetServiceCallViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   view()->setBackgroundColor(ui::Color::white(0.95));
-  setTitle(texts::kRows[0]);
+  setTitle(phoneApplyTexts::kRows[0]);
   const bool readOnly = whereIndex_ == kReadOnly;
   if (!readOnly) {
     auto save = ScreenButtons::barPictureButton(ClinicTexts::Times::kSaveImage);
@@ -40,7 +40,7 @@ void PhoneDoctorSetServiceCallViewController::viewDidLoad() {
     field->setBackgroundColor(ui::Color::whiteColor());
     field->setFont(ui::Font::systemFont(15));
     field->setKeyboardType(ui::KeyboardType::PhonePad);
-    field->setPlaceholder(texts::kPhonePlaceholders[i]);
+    field->setPlaceholder(phoneApplyTexts::kPhonePlaceholders[i]);
     field->setText(*values[i]);
     field->setEnabled(!readOnly);
     field->setUserInteractionEnabled(!readOnly);

@@ -6,7 +6,7 @@
 #include "base/Text.h"
 #include "ui/Label.h"
 
-namespace texts = ClinicTexts::PhoneTime;
+namespace phoneTimeTexts = ClinicTexts::PhoneTime;
 
 PhoneDoctorTimeCollectionViewCell::PhoneDoctorTimeCollectionViewCell(ui::Rect frame) : TimeGridCell(frame) {
   numberLabel_ = ui::Label::create();
@@ -36,8 +36,8 @@ void PhoneDoctorTimeCollectionViewCell::loadData(const std::string& slot) {
     numberLabel_->setText("");
     return;
   }
-  timeLabel()->setText(parts[2] + texts::kHourRange + parts[3] + texts::kHour);
-  numberLabel_->setText(parts[4] + texts::kPeople);
+  timeLabel()->setText(parts[2] + phoneTimeTexts::kHourRange + parts[3] + phoneTimeTexts::kHour);
+  numberLabel_->setText(parts[4] + phoneTimeTexts::kPeople);
 }
 
 void PhoneDoctorTimeCollectionViewCell::layoutSubviews() {

@@ -10,19 +10,19 @@
 
 namespace {
 
-namespace texts = ClinicTexts::Times;
+namespace timesTexts = ClinicTexts::Times;
 
 }  // namespace
 
 void QuestionAreaTimeViewController::viewDidLoad() {
   WeekGridViewController::viewDidLoad();
-  setTitle(texts::kGridTitle);
+  setTitle(timesTexts::kGridTitle);
   addSaveButton();
 }
 
 void QuestionAreaTimeViewController::RightDown() {
   if (WeekGrid::chosenDays(*dateArray_) < kLeastDays) {
-    ScreenMessage::showMessage(texts::kTooFewDays);
+    ScreenMessage::showMessage(timesTexts::kTooFewDays);
     return;
   }
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);

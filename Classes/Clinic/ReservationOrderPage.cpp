@@ -9,7 +9,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::Orders;
+namespace ordersTexts = ClinicTexts::Orders;
 
 constexpr double kMargin = 15;
 constexpr double kHeaderHeight = 70;
@@ -24,10 +24,10 @@ void ReservationOrderPage::viewDidLoad() {
   view()->setBackgroundColor(ui::Color::whiteColor());
   orderIdLabel_ = ui::Label::create();
   orderIdLabel_->setFont(ui::Font::systemFont(14));
-  orderIdLabel_->setText(texts::kNumber + model_.reservationId);
+  orderIdLabel_->setText(ordersTexts::kNumber + model_.reservationId);
   orderTimeLabel_ = ui::Label::create();
   orderTimeLabel_->setFont(ui::Font::systemFont(14));
-  orderTimeLabel_->setText(texts::kTime + model_.date + " " + model_.week + " " + model_.halfday);
+  orderTimeLabel_->setText(ordersTexts::kTime + model_.date + " " + model_.week + " " + model_.halfday);
   stateImageView_ = ui::ImageView::create();
   stateImageView_->setImage(ui::Image::named(model_.stateImageUrl));
   webview_ = ui::WebView::create();

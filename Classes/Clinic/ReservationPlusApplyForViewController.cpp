@@ -14,7 +14,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::Apply;
+namespace clinicApplyTexts = ClinicTexts::Apply;
 
 enum Section { kRange, kTimes, kWay, kVisit, kConfirm, kSectionCount };
 
@@ -23,7 +23,7 @@ std::vector<std::string> options(const char* const (&list)[2]) { return {list[0]
 }  // namespace
 
 ReservationPlusApplyForViewController::ReservationPlusApplyForViewController()
-    : ClinicRowsViewController({std::begin(texts::kRows), std::end(texts::kRows)}) {}
+    : ClinicRowsViewController({std::begin(clinicApplyTexts::kRows), std::end(clinicApplyTexts::kRows)}) {}
 
 std::string ReservationPlusApplyForViewController::detail(const std::vector<std::string>& dateArray) {
   std::string joined;
@@ -49,9 +49,9 @@ std::shared_ptr<ui::View> ReservationPlusApplyForViewController::applyButtonFoot
   auto footer = ui::View::create({0, 0, width, kButtonFooterHeight});
   footer->setBackgroundColor(ui::Color::clearColor());
   auto button = ui::Button::create(ui::Button::Type::Custom, applyButtonFrame(width));
-  button->setTitle(std::string(texts::kButton));
+  button->setTitle(std::string(clinicApplyTexts::kButton));
   button->setTitleColor(ui::Color::whiteColor());
-  button->setBackgroundImage(ui::Image::named(texts::kButtonImage));
+  button->setBackgroundImage(ui::Image::named(clinicApplyTexts::kButtonImage));
   button->addAction([action = std::move(action)](ui::Control&) { action(); }, ui::Control::TouchUpInside);
   footer->addSubview(button);
   return footer;
@@ -84,7 +84,7 @@ void ReservationPlusApplyForViewController::openSection(int section) {
     case kWay: {
       auto page = AllocDeallocViewController::create<ReservationPlusTreatmentRangeViewController>();
       const bool range = section == kRange;
-      page->setHeadTitle(texts::kRows[section]);
+      page->setHeadTitle(clinicApplyTexts::kRows[section]);
       page->setDoctorRemarks(range ? treatmentRange_ : registrationWay_);
       page->setBack([weak, range](const std::string& text) {
         if (auto screen = weak.lock()) (range ? screen->treatmentRange_ : screen->registrationWay_) = text;
@@ -103,8 +103,9 @@ void ReservationPlusApplyForViewController::openSection(int section) {
       // The visit requirement is sent as "treatlimit", the confirmation as "istrue".
       auto page = AllocDeallocViewController::create<SureReservationViewController>();
       const bool visit = section == kVisit;
-      page->setHeadTitle(texts::kRows[section]);
-      page->setDataSource(visit ? options(texts::kVisitOptions) : options(texts::kConfirmOptions));
+      page->setHeadTitle(clinicApplyTexts::kRows[section]);
+      page->setDataSource(visit ? options(clinicApplyTexts::kVisitOptions)
+                                : options(clinicApplyTexts::kConfirmOptions));
       page->setType(visit ? treatlimit_ : istrue_);
       page->setBack([weak, visit](const std::string& type) {
         if (auto screen = weak.lock()) (visit ? screen->treatlimit_ : screen->istrue_) = type;
@@ -125,7 +126,7 @@ void ReservationPlusApplyForViewController::applyForReservationPlus() {
                                      .plusRange = treatmentRange_};
   if (application.istrue.empty() || application.treatlimit.empty() || application.plusline.empty() ||
       application.detail.empty() || application.plusRange.empty()) {
-    ScreenMessage::showMessage(texts::kIncomplete);
+    ScreenMessage::showMessage(clinicApplyTexts::kIncomplete);
     return;
   }
   applying_ = true;

@@ -11,7 +11,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::Orders;
+namespace ordersTexts = ClinicTexts::Orders;
 
 std::shared_ptr<ui::Button> decisionButton(const char* title, const ui::Color& color) {
   auto button = ui::Button::create();
@@ -23,13 +23,15 @@ std::shared_ptr<ui::Button> decisionButton(const char* title, const ui::Color& c
 
 }  // namespace
 
-bool ReservationPlusInfoEditViewController::waiting() const { return model().stateImageUrl == texts::kWaitSure; }
+bool ReservationPlusInfoEditViewController::waiting() const { return model().stateImageUrl == ordersTexts::kWaitSure; }
 
 void ReservationPlusInfoEditViewController::viewDidLoad() {
   ReservationOrderPage::viewDidLoad();
   const bool isWaiting = waiting();
-  leftButton_ = decisionButton(isWaiting ? texts::kRefuse : texts::kConfirmVisit, ui::Color::rgb255(153, 153, 153));
-  rightButton_ = decisionButton(isWaiting ? texts::kAgree : texts::kNoShow, ui::Color::rgb255(59, 179, 235));
+  leftButton_ =
+      decisionButton(isWaiting ? ordersTexts::kRefuse : ordersTexts::kConfirmVisit, ui::Color::rgb255(153, 153, 153));
+  rightButton_ =
+      decisionButton(isWaiting ? ordersTexts::kAgree : ordersTexts::kNoShow, ui::Color::rgb255(59, 179, 235));
   auto self = selfAs<ReservationPlusInfoEditViewController>();
   leftButton_->addTarget(self, &ReservationPlusInfoEditViewController::onclickLeftButton, ui::Control::TouchUpInside);
   rightButton_->addTarget(self, &ReservationPlusInfoEditViewController::onclickRightButton, ui::Control::TouchUpInside);

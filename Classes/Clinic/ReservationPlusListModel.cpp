@@ -5,7 +5,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::Orders;
+namespace ordersTexts = ClinicTexts::Orders;
 
 constexpr int kWaiting = 1;
 constexpr int kAccepted = 2;
@@ -28,10 +28,10 @@ ReservationPlusListModel ReservationPlusListModel::fromRow(const base::Value& ro
 
 const char* ReservationPlusListModel::stateImage(const std::string& state, bool confirmed) {
   switch (ClinicServiceState::number(base::Value(state))) {
-    case kWaiting: return texts::kWaitSure;
-    case kAccepted: return confirmed ? texts::kReceived : texts::kWaitAudit;
-    case kVisited: return texts::kVisited;
-    default: return texts::kBrokenPromise;
+    case kWaiting: return ordersTexts::kWaitSure;
+    case kAccepted: return confirmed ? ordersTexts::kReceived : ordersTexts::kWaitAudit;
+    case kVisited: return ordersTexts::kVisited;
+    default: return ordersTexts::kBrokenPromise;
   }
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::Orders;
+namespace ordersTexts = ClinicTexts::Orders;
 
 constexpr double kMargin = 15;
 constexpr double kLineHeight = 20;
@@ -29,8 +29,8 @@ ReservationPlusTableViewCell::ReservationPlusTableViewCell() : ui::TableViewCell
 
 void ReservationPlusTableViewCell::loadData(const ReservationPlusListModel& model) {
   personLabel_->setText(model.name + " " + model.sex + " " + model.age);
-  orderLabel_->setText(texts::kNumber + model.reservationId);
-  timeLabel_->setText(texts::kTime + model.date + " " + model.week + " " + model.halfday);
+  orderLabel_->setText(ordersTexts::kNumber + model.reservationId);
+  timeLabel_->setText(ordersTexts::kTime + model.date + " " + model.week + " " + model.halfday);
   stateImageView_->setImage(ui::Image::named(model.stateImageUrl));
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::TextEntry;
+namespace textEntryTexts = ClinicTexts::TextEntry;
 
 constexpr double kMargin = 15;
 constexpr double kTextHeight = 200;
@@ -41,9 +41,10 @@ void ReservationPlusTreatmentRangeViewController::viewDidLoad() {
 void ReservationPlusTreatmentRangeViewController::RightDown() {
   const std::string text = textView_->text();
   const auto length = static_cast<std::int64_t>(base::text::utf16Length(text));
-  if (headTitle_ == texts::kWords && (length > max_ || length < min_)) return showMessage(texts::kWordsLength);
-  if (headTitle_ == texts::kSpecial && (length > kSpecialMax || length < kSpecialMin))
-    return showMessage(texts::kSpecialLength);
+  if (headTitle_ == textEntryTexts::kWords && (length > max_ || length < min_))
+    return showMessage(textEntryTexts::kWordsLength);
+  if (headTitle_ == textEntryTexts::kSpecial && (length > kSpecialMax || length < kSpecialMin))
+    return showMessage(textEntryTexts::kSpecialLength);
   doctorRemarks_ = text;
   if (back_) back_(text);
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);

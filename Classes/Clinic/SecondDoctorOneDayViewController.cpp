@@ -6,14 +6,14 @@
 
 void SecondDoctorOneDayViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  namespace texts = ClinicTexts::DoctorOneDay;
+  namespace doctorOneDayTexts = ClinicTexts::DoctorOneDay;
   using Page = ClinicApi::DoctorDayPage;
   if (url_ == ClinicApi::doctorDayAddress(Page::Contribute))
-    setTitle(texts::kContribute);
+    setTitle(doctorOneDayTexts::kContribute);
   else if (url_ == ClinicApi::doctorDayAddress(Page::Activity))
-    setTitle(texts::kActivity);
+    setTitle(doctorOneDayTexts::kActivity);
   else
-    setTitle(texts::kAbout);
+    setTitle(doctorOneDayTexts::kAbout);
   webview_ = ui::WebView::create(view()->bounds());
   webview_->setDelegate(std::weak_ptr<ui::WebViewDelegate>(selfAs<SecondDoctorOneDayViewController>()));
   view()->addSubview(webview_);

@@ -14,7 +14,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::Times;
+namespace timesTexts = ClinicTexts::Times;
 
 constexpr const char* kSeparator = "--";
 constexpr double kRowHeight = 44;
@@ -51,9 +51,9 @@ void SelectTimeViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   view()->setBackgroundColor(ui::Color::whiteColor());
-  setTitle(texts::kPickerTitle);
+  setTitle(timesTexts::kPickerTitle);
   auto self = selfAs<SelectTimeViewController>();
-  auto save = ScreenButtons::barPictureButton(texts::kSaveImage);
+  auto save = ScreenButtons::barPictureButton(timesTexts::kSaveImage);
   save->addTarget(self, &SelectTimeViewController::RightDown, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(save));
   firstArray_ = periodHours();
@@ -73,15 +73,15 @@ void SelectTimeViewController::showTime() {
 void SelectTimeViewController::buildRows() {
   const double width = view()->bounds().width();
   const double valueLeft = kMargin + kTitleWidth;
-  view()->addSubview(rowLabel({kMargin, 0, kTitleWidth, kRowHeight}, texts::kBegin));
+  view()->addSubview(rowLabel({kMargin, 0, kTitleWidth, kRowHeight}, timesTexts::kBegin));
   firstTimeLabel_ = rowLabel({valueLeft, 0, width - valueLeft - kMargin, kRowHeight}, "");
   view()->addSubview(firstTimeLabel_);
-  view()->addSubview(rowLabel({kMargin, kRowHeight, kTitleWidth, kRowHeight}, texts::kEnd));
+  view()->addSubview(rowLabel({kMargin, kRowHeight, kTitleWidth, kRowHeight}, timesTexts::kEnd));
   endTimeLabel_ = rowLabel({valueLeft, kRowHeight, width - valueLeft - kMargin, kRowHeight}, "");
   view()->addSubview(endTimeLabel_);
   auto button = ui::Button::create(ui::Button::Type::Custom,
                                    {kMargin, 2 * kRowHeight + 10, width - 2 * kMargin, kButtonHeight});
-  button->setTitle(texts::kSetRange);
+  button->setTitle(timesTexts::kSetRange);
   button->setBackgroundColor(ui::Color::rgb255(13, 196, 205));
   button->setTitleColor(ui::Color::whiteColor());
   button->addTarget(selfAs<SelectTimeViewController>(), &SelectTimeViewController::onclickEndTimeButton,
@@ -125,11 +125,11 @@ void SelectTimeViewController::RightDown() {
   const std::string begin = firstTimeLabel_->text();
   const std::string end = endTimeLabel_->text();
   if (begin.empty() || end.empty()) {
-    ScreenMessage::showMessage(texts::kNoTime);
+    ScreenMessage::showMessage(timesTexts::kNoTime);
     return;
   }
   if (hourOf(begin) >= hourOf(end)) {
-    ScreenMessage::showMessage(texts::kBeginNotBeforeEnd);
+    ScreenMessage::showMessage(timesTexts::kBeginNotBeforeEnd);
     return;
   }
   if (backStr_) backStr_(begin + kSeparator + end);

@@ -16,8 +16,8 @@
 
 namespace {
 
-namespace texts = ClinicTexts::Introduction;
-namespace keys = ClinicKeys;
+namespace introductionTexts = ClinicTexts::Introduction;
+namespace clinicKeys = ClinicKeys;
 
 constexpr double kMargin = 15;
 constexpr double kTextHeight = 200;
@@ -38,7 +38,7 @@ void ServiceIntroductionPage::viewDidLoad() {
   textView_->setLineSpacing(kLineSpacing);
   view()->addSubview(textView_);
   applyButton_ = ui::Button::create();
-  applyButton_->setTitle(std::string(texts::kApplyButton));
+  applyButton_->setTitle(std::string(introductionTexts::kApplyButton));
   applyButton_->setTitleColor(ui::Color::whiteColor());
   applyButton_->setBackgroundImage(ui::Image::named(ClinicTexts::Apply::kButtonImage));
   applyButton_->addTarget(selfAs<ServiceIntroductionPage>(), &ServiceIntroductionPage::onclickApplyForButton,
@@ -68,16 +68,16 @@ void ServiceIntroductionPage::onclickApplyForButton() {
       push(applicationPage());
       return;
     case DoctorIdenTool::kDoctorUnderReview:
-    case DoctorIdenTool::kExpertVerificationSubmitted: showCertifyAlert(keys::kIntroCertifyingAlert); return;
-    case DoctorIdenTool::kExpertNotVerified: showCertifyAlert(keys::kExpertCertifyAlert); return;
-    default: showCertifyAlert(keys::kIntroCertifyAlert); return;
+    case DoctorIdenTool::kExpertVerificationSubmitted: showCertifyAlert(clinicKeys::kIntroCertifyingAlert); return;
+    case DoctorIdenTool::kExpertNotVerified: showCertifyAlert(clinicKeys::kExpertCertifyAlert); return;
+    default: showCertifyAlert(clinicKeys::kIntroCertifyAlert); return;
   }
 }
 
 void ServiceIntroductionPage::showCertifyAlert(int tag) {
-  auto alert = ui::AlertView::create(texts::kCertifyTitle, texts::kCertifyMessage,
+  auto alert = ui::AlertView::create(introductionTexts::kCertifyTitle, introductionTexts::kCertifyMessage,
                                      std::weak_ptr<ui::AlertViewDelegate>(selfAs<ServiceIntroductionPage>()),
-                                     texts::kCertifyCancel, {texts::kCertifyGo});
+                                     introductionTexts::kCertifyCancel, {introductionTexts::kCertifyGo});
   alert->setTag(tag);
   alert->show();
 }
@@ -85,19 +85,19 @@ void ServiceIntroductionPage::showCertifyAlert(int tag) {
 void ServiceIntroductionPage::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
   const bool go = buttonIndex == 1;
   switch (alert.tag()) {
-    case keys::kIntroCertifyingAlert:
-    case keys::kIntroCertifyAlert:
+    case clinicKeys::kIntroCertifyingAlert:
+    case clinicKeys::kIntroCertifyAlert:
       if (!go) {
-        report(keys::kCancelCertifyEvent);
+        report(clinicKeys::kCancelCertifyEvent);
         return;
       }
-      report(keys::kGoCertifyEvent);
-      if (alert.tag() == keys::kIntroCertifyingAlert)
+      report(clinicKeys::kGoCertifyEvent);
+      if (alert.tag() == clinicKeys::kIntroCertifyingAlert)
         push(AccountScreens::certifying());
       else
         push(AccountScreens::certify());
       return;
-    case keys::kExpertCertifyAlert:
+    case clinicKeys::kExpertCertifyAlert:
       if (go) push(AccountScreens::expertCertify());
       return;
     default: return;

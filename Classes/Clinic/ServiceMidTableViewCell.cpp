@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::Grid;
+namespace gridTexts = ClinicTexts::Grid;
 
 constexpr double kBaseWidth = 375;
 constexpr double kBaseHeight = 94;
@@ -119,15 +119,15 @@ void ServiceMidTableViewCell::didSelectItemAtIndexPath(ui::CollectionView& view,
 
 void ServiceMidTableViewCell::openService(const std::string& name) {
   std::shared_ptr<ui::ViewController> page;
-  if (name == texts::kJobs)
+  if (name == gridTexts::kJobs)
     page = JobsScreens::employment();
-  else if (name == texts::kNews)
+  else if (name == gridTexts::kNews)
     page = NewsScreens::consult();
-  else if (name == texts::kPharma)
+  else if (name == gridTexts::kPharma)
     page = ReferencesScreens::pharma();
-  else if (name == texts::kCheckBook)
+  else if (name == gridTexts::kCheckBook)
     page = ReferencesScreens::checkBook();
-  else if (name == texts::kClinicGuide)
+  else if (name == gridTexts::kClinicGuide)
     page = ReferencesScreens::clinicGuide();
   if (!page) return;
   auto screen = CommonTool::findNearsetViewController(collectionView_);
@@ -174,7 +174,7 @@ void ServiceMidTableViewCell::beginMove(const ui::IndexPath& path, ui::Point fin
   snapshot->setBackgroundColor(ServiceMidCollectionViewCell::deleteColor());
   snapshot->setShadow({ui::Color::blackColor(), {-5, 0}, 0.4, 5});
   auto deleteButton = ui::Button::create(ui::Button::Type::Custom, kSnapshotDeleteFrame);
-  deleteButton->setImage(ui::Image::named(texts::kDeleteImage));
+  deleteButton->setImage(ui::Image::named(gridTexts::kDeleteImage));
   snapshot->addSubview(deleteButton);
   snapshot->setCenter(cell->center());
   snapshot->setAlpha(0);

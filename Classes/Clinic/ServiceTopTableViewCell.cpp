@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::Grid;
+namespace gridTexts = ClinicTexts::Grid;
 
 constexpr double kIconSide = 40;
 constexpr double kIconTop = 15;
@@ -34,10 +34,10 @@ ServiceTopTableViewCell::ServiceTopTableViewCell() : ui::TableViewCell(Style::De
     contentView()->addSubview(made.label);
     return made;
   };
-  doctorDay_ = block(texts::kDoctorDayImage, texts::kDoctorDay);
-  circle_ = block(texts::kCircleImage, texts::kCircle);
+  doctorDay_ = block(gridTexts::kDoctorDayImage, gridTexts::kDoctorDay);
+  circle_ = block(gridTexts::kCircleImage, gridTexts::kCircle);
   line_ = ui::ImageView::create();
-  line_->setImage(ui::Image::named(texts::kLineImage));
+  line_->setImage(ui::Image::named(gridTexts::kLineImage));
   contentView()->addSubview(line_);
   button_ = ui::Button::create(ui::Button::Type::Custom);
   // The button lives and dies with the cell.

@@ -28,7 +28,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::FormerHome;
+namespace formerHomeTexts = ClinicTexts::FormerHome;
 
 constexpr const char* kUserInfoDict = "UserInfoDict";
 constexpr int kStudentCodes[] = {12, 13, 14};
@@ -53,12 +53,12 @@ void ServiceViewController::viewDidLoad() {
 
   topView_ = ui::View::create({0, 0, bounds.width(), kTopHeight});
   topView_->setBackgroundColor(ui::Color::whiteColor());
-  const double buttonWidth = bounds.width() / std::size(texts::kTopButtons);
-  for (std::size_t i = 0; i < std::size(texts::kTopButtons); ++i) {
+  const double buttonWidth = bounds.width() / std::size(formerHomeTexts::kTopButtons);
+  for (std::size_t i = 0; i < std::size(formerHomeTexts::kTopButtons); ++i) {
     auto button = ui::Button::create(ui::Button::Type::Custom,
                                      {buttonWidth * static_cast<double>(i), 0, buttonWidth, kTopHeight});
-    button->setTag(texts::kFirstTopTag + static_cast<int>(i));
-    button->setTitle(std::string(texts::kTopButtons[i]));
+    button->setTag(formerHomeTexts::kFirstTopTag + static_cast<int>(i));
+    button->setTitle(std::string(formerHomeTexts::kTopButtons[i]));
     button->setTitleColor(ui::Color::blackColor());
     button->addTarget(self, &ServiceViewController::onclickTopButton, ui::Control::TouchUpInside);
     topView_->addSubview(button);
@@ -70,7 +70,7 @@ void ServiceViewController::viewDidLoad() {
   tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   tableView_->setUserInteractionEnabled(true);
   view()->addSubview(tableView_);
-  sectionsArray_ = {texts::kSections[0], texts::kSections[1]};
+  sectionsArray_ = {formerHomeTexts::kSections[0], formerHomeTexts::kSections[1]};
   serviceArray_ = ServiceSelectManage::sharedContext().allSelectArray();
   navigationItem()->setLeftBarButtonItem(nullptr);
 }
@@ -124,10 +124,10 @@ void ServiceViewController::onclickTopButton(ui::Button& sender) {
   auto navigation = navigationController();
   if (!navigation) return;
   switch (sender.tag()) {
-    case texts::kQuestionAreaTag:
+    case formerHomeTexts::kQuestionAreaTag:
       navigation->pushViewController(QuestionsScreens::questionArea(), true);
       return;
-    case texts::kFamilyDoctorTag:
+    case formerHomeTexts::kFamilyDoctorTag:
       if (state_.family == 1)
         navigation->pushViewController(AllocDeallocViewController::create<FamilyDoctorViewController>(), true);
       return;

@@ -22,13 +22,13 @@
 
 namespace {
 
-namespace texts = ClinicTexts::Discount;
+namespace discountTexts = ClinicTexts::Discount;
 
 constexpr double kMargin = 15;
 constexpr double kTop = 10;
 constexpr double kCaptionWidth = 80;
 constexpr double kFoldSeconds = 0.1;
-constexpr int kOfferCount = static_cast<int>(std::size(texts::kOffers));
+constexpr int kOfferCount = static_cast<int>(std::size(discountTexts::kOffers));
 
 std::string dayText(const base::Date& date) {
   return NSDateFormatterCategory::dateFormatterWithFormat("yyyy-MM-dd").stringFromDate(date);
@@ -53,7 +53,7 @@ std::shared_ptr<ui::Button> SetDiscountViewController::dateRow(const char* title
 
 void SetDiscountViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(discountTexts::kTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   view()->setBackgroundColor(ui::Color::white(0.95));
   auto self = selfAs<SetDiscountViewController>();
@@ -62,11 +62,11 @@ void SetDiscountViewController::viewDidLoad() {
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(save));
 
   textFiels_ = ui::TextField::create();
-  textFiels_->setPlaceholder(texts::kPlacesPlaceholder);
+  textFiels_->setPlaceholder(discountTexts::kPlacesPlaceholder);
   textFiels_->setBackgroundColor(ui::Color::whiteColor());
-  beginRow_ = dateRow(texts::kBegin, beginLabel_);
+  beginRow_ = dateRow(discountTexts::kBegin, beginLabel_);
   beginRow_->addTarget(self, &SetDiscountViewController::onclickBeginButton, ui::Control::TouchUpInside);
-  endRow_ = dateRow(texts::kEnd, endLabel_);
+  endRow_ = dateRow(discountTexts::kEnd, endLabel_);
   endRow_->addTarget(self, &SetDiscountViewController::onclickEndButton, ui::Control::TouchUpInside);
   for (auto* picker : {&beginDatePicker_, &endDatePicker_}) {
     *picker = ui::DatePicker::create();
@@ -130,7 +130,7 @@ std::shared_ptr<ui::TableViewCell> SetDiscountViewController::cellForRowAtIndexP
   auto cell = std::dynamic_pointer_cast<SureReservationTableViewCell>(
       table.dequeueReusableCell(SureReservationTableViewCell::kReuseIdentifier));
   if (!cell) cell = std::make_shared<SureReservationTableViewCell>();
-  cell->contentLabel()->setText(texts::kOffers[path.row]);
+  cell->contentLabel()->setText(discountTexts::kOffers[path.row]);
   cell->selectedImageView()->setHidden(path.row != selectedIndex_);
   return cell;
 }
@@ -149,16 +149,16 @@ void SetDiscountViewController::RightDown() {
   if (sending_) return;
   const std::string places = textFiels_->text();
   if (CommonTool::isBlankString(places)) {
-    ScreenMessage::showMessage(texts::kNoPlaces);
+    ScreenMessage::showMessage(discountTexts::kNoPlaces);
     return;
   }
   // Without an offer or a day the server would be sent "-1" or an empty day.
   if (selectedIndex_ < 0 || !beginDate_ || !endDate_) {
-    ScreenMessage::showMessage(texts::kIncomplete);
+    ScreenMessage::showMessage(discountTexts::kIncomplete);
     return;
   }
   if (*beginDate_ > *endDate_) {
-    ScreenMessage::showMessage(texts::kEndBeforeBegin);
+    ScreenMessage::showMessage(discountTexts::kEndBeforeBegin);
     return;
   }
   sending_ = true;
@@ -169,7 +169,7 @@ void SetDiscountViewController::RightDown() {
     if (!page) return;
     page->sending_ = false;
     if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
-    ScreenMessage::showMessage(texts::kDone);
+    ScreenMessage::showMessage(discountTexts::kDone);
     if (auto navigation = page->navigationController()) navigation->popViewControllerAnimated(true);
   });
 }

@@ -13,14 +13,14 @@
 
 namespace {
 
-namespace texts = ClinicTexts::FamilyApply;
+namespace familyApplyTexts = ClinicTexts::FamilyApply;
 
 enum Section { kWords, kSpecial, kPrice, kTimes, kDiscount };
 
 }  // namespace
 
 SetFamilyDoctorViewController::SetFamilyDoctorViewController()
-    : ClinicRowsViewController({std::begin(texts::kRows), std::end(texts::kRows)}) {}
+    : ClinicRowsViewController({std::begin(familyApplyTexts::kRows), std::end(familyApplyTexts::kRows)}) {}
 
 void SetFamilyDoctorViewController::viewDidLoad() {
   ClinicRowsViewController::viewDidLoad();
@@ -54,7 +54,7 @@ void SetFamilyDoctorViewController::openSection(int section) {
     case kWords:
     case kSpecial: {
       auto page = AllocDeallocViewController::create<MyClinicInfoTextViewController>();
-      page->setTitle(texts::kRows[section]);
+      page->setTitle(familyApplyTexts::kRows[section]);
       page->setTextInfo(section == kWords ? model_.words : model_.special);
       open(page);
       return;
@@ -70,13 +70,13 @@ void SetFamilyDoctorViewController::openSection(int section) {
     case kTimes: {
       auto page = AllocDeallocViewController::create<MyClinicTimeInfoViewController>();
       page->setTimeArray(timeArray_);
-      page->setTitle(texts::kRows[section]);
+      page->setTitle(familyApplyTexts::kRows[section]);
       open(page);
       return;
     }
     case kDiscount:
       if (!is_discount_) {
-        ScreenMessage::showMessage(texts::kNoDiscount);
+        ScreenMessage::showMessage(familyApplyTexts::kNoDiscount);
         return;
       }
       if (is_set_)

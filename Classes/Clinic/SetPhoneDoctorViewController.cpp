@@ -12,14 +12,14 @@
 
 namespace {
 
-namespace texts = ClinicTexts::PhoneApply;
+namespace phoneApplyTexts = ClinicTexts::PhoneApply;
 
 enum Section { kPhones, kFee, kTimes, kExplanation };
 
 }  // namespace
 
 SetPhoneDoctorViewController::SetPhoneDoctorViewController()
-    : ClinicRowsViewController({std::begin(texts::kRows), std::end(texts::kRows)}) {}
+    : ClinicRowsViewController({std::begin(phoneApplyTexts::kRows), std::end(phoneApplyTexts::kRows)}) {}
 
 void SetPhoneDoctorViewController::viewDidLoad() {
   ClinicRowsViewController::viewDidLoad();

@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::ReservationSettings;
+namespace reservationSettingsTexts = ClinicTexts::ReservationSettings;
 
 enum Section { kRange, kTimes, kWay, kVisit, kConfirm, kStops };
 
@@ -22,7 +22,8 @@ std::vector<std::string> options(const char* const (&list)[2]) { return {list[0]
 }  // namespace
 
 SetReservationViewController::SetReservationViewController()
-    : ClinicRowsViewController({std::begin(texts::kRows), std::end(texts::kRows)}),
+    : ClinicRowsViewController(
+          {std::begin(reservationSettingsTexts::kRows), std::end(reservationSettingsTexts::kRows)}),
       timeArray_(std::make_shared<std::vector<std::string>>(WeekGrid::kCount, ReservationPlusInfoModel::kNoType)) {}
 
 void SetReservationViewController::viewDidLoad() {
@@ -44,7 +45,7 @@ void SetReservationViewController::getReservationSetInfo() {
 }
 
 void SetReservationViewController::openSection(int section) {
-  const std::string title = texts::kRows[section];
+  const std::string title = reservationSettingsTexts::kRows[section];
   switch (section) {
     case kRange:
     case kWay: {
@@ -66,7 +67,8 @@ void SetReservationViewController::openSection(int section) {
       // This page pairs "就诊要求" with `istrue` and "确认预约方式" with `treatlimit`.
       auto page = AllocDeallocViewController::create<ReservationRangeViewController>();
       page->setTitle(title);
-      page->setDataSource(section == kVisit ? options(texts::kVisitOptions) : options(texts::kConfirmOptions));
+      page->setDataSource(section == kVisit ? options(reservationSettingsTexts::kVisitOptions)
+                                            : options(reservationSettingsTexts::kConfirmOptions));
       page->setType(section == kVisit ? model_.istrue : model_.treatlimit);
       open(page);
       return;

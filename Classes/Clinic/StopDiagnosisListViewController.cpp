@@ -13,14 +13,14 @@
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
 
-namespace texts = ClinicTexts::StopDiagnosis;
+namespace stopDiagnosisTexts = ClinicTexts::StopDiagnosis;
 
 void StopDiagnosisListViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kListTitle);
+  setTitle(stopDiagnosisTexts::kListTitle);
   auto self = selfAs<StopDiagnosisListViewController>();
-  auto add = ScreenButtons::barPictureButton(texts::kAddImage);
+  auto add = ScreenButtons::barPictureButton(stopDiagnosisTexts::kAddImage);
   add->addTarget(self, &StopDiagnosisListViewController::RightDown, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(add));
   tableView_ = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);

@@ -5,7 +5,7 @@
 
 namespace {
 
-namespace texts = ClinicTexts::StopDiagnosis;
+namespace stopDiagnosisTexts = ClinicTexts::StopDiagnosis;
 
 constexpr double kMargin = 15;
 
@@ -22,8 +22,8 @@ StopDiagnosisTableViewCell::StopDiagnosisTableViewCell() : ui::TableViewCell(Sty
 }
 
 void StopDiagnosisTableViewCell::loadData(const StopDiagnosisListModel& model) {
-  timeLabel_->setText(texts::kDates + model.startdate + texts::kDatesBetween + model.enddate);
-  reasonLabel_->setText(texts::kReason + model.reason);
+  timeLabel_->setText(stopDiagnosisTexts::kDates + model.startdate + stopDiagnosisTexts::kDatesBetween + model.enddate);
+  reasonLabel_->setText(stopDiagnosisTexts::kReason + model.reason);
 }
 
 void StopDiagnosisTableViewCell::layoutSubviews() {

@@ -19,7 +19,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/TextField.h"
 
-namespace keys = ContactsKeys::Strings;
+namespace stringsKeys = ContactsKeys::Strings;
 
 namespace {
 
@@ -44,7 +44,7 @@ void AddFriendViewController::viewDidLoad() {
   ui::TableViewController::viewDidLoad();
   auto self = selfAs<AddFriendViewController>();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(text(keys::kAddFriendTitle));
+  setTitle(text(stringsKeys::kAddFriendTitle));
   auto table = tableView();
   table->setBackgroundColor(ui::Color::whiteColor());
   table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
@@ -57,7 +57,7 @@ void AddFriendViewController::viewDidLoad() {
   table->setTableFooterView(footer);
 
   auto search = ui::Button::create(ui::Button::Type::Custom, {0, 0, 60, 44});
-  search->setTitle(text(keys::kSearch));
+  search->setTitle(text(stringsKeys::kSearch));
   search->setTitleColor(ui::Color::rgb255(32, 134, 158));
   search->setTitleColor(ui::Color::whiteColor(), ui::Control::Highlighted);
   search->addTarget(self, &AddFriendViewController::searchAction, ui::Control::TouchUpInside);
@@ -77,7 +77,7 @@ void AddFriendViewController::viewDidLoad() {
   textField_->setClearButtonMode(ui::TextField::ViewMode::WhileEditing);
   textField_->setFont(ui::Font::systemFont(kFieldFontSize));
   textField_->setBackgroundColor(ui::Color::whiteColor());
-  textField_->setPlaceholder(text(keys::kInputName));
+  textField_->setPlaceholder(text(stringsKeys::kInputName));
   textField_->setReturnKeyType(ui::ReturnKeyType::Done);
   textField_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
   view()->addSubview(textField_);
@@ -88,7 +88,7 @@ void AddFriendViewController::back() {
 }
 
 void AddFriendViewController::showPrompt(const std::string& title, const std::string& message) const {
-  ui::AlertView::create(title, message, {}, text(keys::kOk))->show();
+  ui::AlertView::create(title, message, {}, text(stringsKeys::kOk))->show();
 }
 
 void AddFriendViewController::searchAction() {
@@ -98,12 +98,12 @@ void AddFriendViewController::searchAction() {
   if (NSStringZV::empty(name)) return;
   const std::string own = imClient()->loginUsername();
   if (!own.empty() && name == own) {
-    showPrompt(text(keys::kPrompt), text(keys::kNotAddSelf));
+    showPrompt(text(stringsKeys::kPrompt), text(stringsKeys::kNotAddSelf));
     return;
   }
   for (const auto& apply : ApplyViewController::shareController()->dataSource()) {
     if (apply.style != 0 || apply.applicantUsername != name) continue;
-    showPrompt(text(keys::kPrompt), base::localizedStringWithArgument(keys::kRepeatInvite, name));
+    showPrompt(text(stringsKeys::kPrompt), base::localizedStringWithArgument(stringsKeys::kRepeatInvite, name));
     return;
   }
   dataSource_ = {name};
@@ -126,9 +126,9 @@ bool AddFriendViewController::hasSendBuddyRequest(const std::string& username) c
 }
 
 void AddFriendViewController::showMessageAlertView() {
-  auto alert = ui::AlertView::create("", text(keys::kSaySomething),
+  auto alert = ui::AlertView::create("", text(stringsKeys::kSaySomething),
                                      std::weak_ptr<ui::AlertViewDelegate>(selfAs<AddFriendViewController>()),
-                                     text(keys::kCancel), {text(keys::kOk)});
+                                     text(stringsKeys::kCancel), {text(stringsKeys::kOk)});
   alert->setAlertViewStyle(ui::AlertView::Style::PlainTextInput);
   alert->show();
 }
@@ -137,7 +137,7 @@ void AddFriendViewController::clickedButtonAtIndex(ui::AlertView& alert, int but
   if (buttonIndex == alert.cancelButtonIndex()) return;
   const std::string typed = alert.textAtIndex(0);
   const std::string own = imClient()->loginUsername();
-  const std::string message = typed.empty() ? base::localizedStringWithArgument(keys::kSomebodyInvite, own)
+  const std::string message = typed.empty() ? base::localizedStringWithArgument(stringsKeys::kSomebodyInvite, own)
                                             : own + kMessageColon + typed;
   sendFriendApplyAtIndexPath(selectedIndexPath_, message);
 }
@@ -147,7 +147,7 @@ void AddFriendViewController::sendFriendApplyAtIndexPath(const ui::IndexPath& pa
   if (sending_ || path.row < 0 || row >= dataSource_.size() || dataSource_[row].empty()) return;
   const std::string name = dataSource_[row];
   sending_ = true;
-  UIViewControllerHUD::showHudInView(*this, view(), text(keys::kSendApply));
+  UIViewControllerHUD::showHudInView(*this, view(), text(stringsKeys::kSendApply));
   std::weak_ptr<AddFriendViewController> weak = weakSelf<AddFriendViewController>();
   imClient()->addBuddy(name, message, [weak](std::optional<services::im::Error> error) {
     auto self = weak.lock();
@@ -155,10 +155,10 @@ void AddFriendViewController::sendFriendApplyAtIndexPath(const ui::IndexPath& pa
     self->sending_ = false;
     UIViewControllerHUD::hideHud(*self);
     if (error) {
-      UIViewControllerHUD::showHint(*self, text(keys::kSendApplyFail));
+      UIViewControllerHUD::showHint(*self, text(stringsKeys::kSendApplyFail));
       return;
     }
-    UIViewControllerHUD::showHint(*self, text(keys::kSendApplySuccess));
+    UIViewControllerHUD::showHint(*self, text(stringsKeys::kSendApplySuccess));
     self->back();
   });
 }
@@ -190,9 +190,9 @@ void AddFriendViewController::didSelectRowAtIndexPath(ui::TableView& table, cons
   selectedIndexPath_ = path;
   const std::string name = dataSource_[row];
   if (didBuddyExist(name)) {
-    showPrompt(base::localizedStringWithArgument(keys::kRepeat, name), "");
+    showPrompt(base::localizedStringWithArgument(stringsKeys::kRepeat, name), "");
   } else if (hasSendBuddyRequest(name)) {
-    showPrompt(base::localizedStringWithArgument(keys::kRepeatApply, name), "");
+    showPrompt(base::localizedStringWithArgument(stringsKeys::kRepeatApply, name), "");
   } else {
     showMessageAlertView();
   }

@@ -13,12 +13,12 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 
-namespace texts = ContactsTexts::Apply;
+namespace contactsApplyTexts = ContactsTexts::Apply;
 
 void ApplyFriendWaitConfirmViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kConfirmTitle);
+  setTitle(contactsApplyTexts::kConfirmTitle);
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
   const double width = root->bounds().width();
@@ -29,14 +29,16 @@ void ApplyFriendWaitConfirmViewController::viewDidLoad() {
   root->addSubview(photoImageView_);
   nameLabel_ = ui::Label::create({90, 20, width - 105, 22});
   nameLabel_->setFont(ui::Font::boldSystemFont(16));
-  nameLabel_->setText(model_.nickname.empty()
-                          ? base::text::format(texts::kUnnamedFormat, model_.userid.c_str(), model_.job.c_str())
-                          : base::text::format(texts::kPairFormat, model_.nickname.c_str(), model_.job.c_str()));
+  nameLabel_->setText(
+      model_.nickname.empty()
+          ? base::text::format(contactsApplyTexts::kUnnamedFormat, model_.userid.c_str(), model_.job.c_str())
+          : base::text::format(contactsApplyTexts::kPairFormat, model_.nickname.c_str(), model_.job.c_str()));
   root->addSubview(nameLabel_);
   infoLabel_ = ui::Label::create({90, 48, width - 105, 20});
   infoLabel_->setFont(ui::Font::systemFont(14));
   infoLabel_->setTextColor(ui::Color::grayColor());
-  infoLabel_->setText(base::text::format(texts::kPairFormat, model_.subject.c_str(), model_.hospital.c_str()));
+  infoLabel_->setText(
+      base::text::format(contactsApplyTexts::kPairFormat, model_.subject.c_str(), model_.hospital.c_str()));
   root->addSubview(infoLabel_);
   reasonLabel_ = ui::Label::create({15, 95, width - 30, 60});
   reasonLabel_->setNumberOfLines(0);
@@ -44,11 +46,11 @@ void ApplyFriendWaitConfirmViewController::viewDidLoad() {
   root->addSubview(reasonLabel_);
 
   acceptButton_ = ui::Button::create(ui::Button::Type::Custom, {15, 170, width - 30, 44});
-  acceptButton_->setTitle(std::string(texts::kAccept));
+  acceptButton_->setTitle(std::string(contactsApplyTexts::kAccept));
   acceptButton_->addTarget(self, &ApplyFriendWaitConfirmViewController::onclickAcceptButton, ui::Control::TouchUpInside);
   root->addSubview(acceptButton_);
   ignoreButton_ = ui::Button::create(ui::Button::Type::Custom, {15, 224, width - 30, 44});
-  ignoreButton_->setTitle(std::string(texts::kIgnore));
+  ignoreButton_->setTitle(std::string(contactsApplyTexts::kIgnore));
   ignoreButton_->addTarget(self, &ApplyFriendWaitConfirmViewController::onclickIgnoreButton, ui::Control::TouchUpInside);
   root->addSubview(ignoreButton_);
 }
@@ -76,7 +78,7 @@ void ApplyFriendWaitConfirmViewController::answer(bool accept) {
     }
     InvitationManager::sharedInstance()->removeInvitation(self->entity_,
                                                           services::im::Client::shared()->loginUsername());
-    UIViewControllerHUD::showHint(*self, accept ? texts::kAccepted : texts::kIgnored);
+    UIViewControllerHUD::showHint(*self, accept ? contactsApplyTexts::kAccepted : contactsApplyTexts::kIgnored);
     // Only this page goes, while it still stands on top.
     auto leave = [weak] {
       auto screen = weak.lock();
@@ -85,7 +87,7 @@ void ApplyFriendWaitConfirmViewController::answer(bool accept) {
     };
     // Accepted: back once the friendship is kept, so the list shown next holds the new friend.
     if (accept)
-      FriendGreeting::sendTextMessage(texts::kGreeting, self->model_, leave);
+      FriendGreeting::sendTextMessage(contactsApplyTexts::kGreeting, self->model_, leave);
     else
       leave();
   };

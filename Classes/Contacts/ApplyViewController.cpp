@@ -24,7 +24,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 
-namespace texts = ContactsTexts::Apply;
+namespace contactsApplyTexts = ContactsTexts::Apply;
 
 namespace {
 
@@ -90,7 +90,7 @@ void ApplyViewController::viewDidLoad() {
   table->addSubview(noApplyFriendView_);
   applyFriendArray_.clear();
   listedEntities_.clear();
-  setTitle(texts::kTitle);
+  setTitle(contactsApplyTexts::kTitle);
   table->setTableFooterView(ui::View::create());
   table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
 
@@ -178,12 +178,13 @@ std::shared_ptr<ui::TableViewCell> ApplyViewController::cellForRowAtIndexPath(ui
   const auto index = static_cast<std::size_t>(path.row);
   if (index >= applyFriendArray_.size()) return cell;
   const ApplyFriendModel& applicant = applyFriendArray_[index];
-  cell->titleLabel()->setText(applicant.nickname.empty()
-                                  ? base::text::format(texts::kUnnamedFormat, applicant.userid.c_str(), applicant.job.c_str())
-                                  : base::text::format(texts::kPairFormat, applicant.nickname.c_str(), applicant.job.c_str()));
+  cell->titleLabel()->setText(
+      applicant.nickname.empty()
+          ? base::text::format(contactsApplyTexts::kUnnamedFormat, applicant.userid.c_str(), applicant.job.c_str())
+          : base::text::format(contactsApplyTexts::kPairFormat, applicant.nickname.c_str(), applicant.job.c_str()));
   cell->loader().setImageWithURL(cell->headerImageView(), applicant.photo, ui::Image::named(ApplyFriendCell::kPlaceholder));
   cell->contentLabel()->setText(
-      base::text::format(texts::kPairFormat, applicant.subject.c_str(), applicant.hospital.c_str()));
+      base::text::format(contactsApplyTexts::kPairFormat, applicant.subject.c_str(), applicant.hospital.c_str()));
   return cell;
 }
 
@@ -222,10 +223,10 @@ void ApplyViewController::answer(const ui::IndexPath& path, bool accept) {
     }
     if (accept) {
       // Back on the tab once the friendship is kept, so its list holds the new friend.
-      FriendGreeting::sendTextMessage(texts::kGreeting, applicant, [weak] {
+      FriendGreeting::sendTextMessage(contactsApplyTexts::kGreeting, applicant, [weak] {
         if (auto screen = weak.lock()) screen->back();
       });
-      UIViewControllerHUD::showHint(*self, texts::kAccepted);
+      UIViewControllerHUD::showHint(*self, contactsApplyTexts::kAccepted);
     }
     InvitationManager::sharedInstance()->removeInvitation(entity, services::im::Client::shared()->loginUsername());
     std::erase_if(self->dataSource_, [&](const ApplyEntity& e) {

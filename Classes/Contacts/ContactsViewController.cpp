@@ -27,7 +27,7 @@
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
 
-namespace keys = ContactsKeys::Strings;
+namespace stringsKeys = ContactsKeys::Strings;
 
 namespace {
 
@@ -121,7 +121,7 @@ void ContactsViewController::buildSearch() {
   auto self = selfAs<ContactsViewController>();
   searchBar_ = EMSearchBar::create({0, 0, view()->bounds().width(), ui::SearchBar::kHeight});
   searchBar_->setDelegate(std::weak_ptr<ui::SearchBarDelegate>(self));
-  searchBar_->setPlaceholder(text(keys::kSearch));
+  searchBar_->setPlaceholder(text(stringsKeys::kSearch));
   searchBar_->setBackgroundColor(ui::Color::rgba(0.747, 0.756, 0.751));
   searchController_ = EMSearchDisplayController::create(searchBar_, self);
   searchController_->searchResultsTableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
@@ -149,7 +149,7 @@ void ContactsViewController::buildSearch() {
     if (!buddy) return;
     const std::string username = buddy->username;
     if (self->isOwnAccount(username)) {
-      self->showPrompt(keys::kNotChatSelf);
+      self->showPrompt(stringsKeys::kNotChatSelf);
       return;
     }
     self->searchBar_->resignFirstResponder();
@@ -170,7 +170,7 @@ void ContactsViewController::refreshFromService() {
 }
 
 void ContactsViewController::reloadDataSource() {
-  UIViewControllerHUD::showHudInView(*this, view(), text(keys::kRefreshData));
+  UIViewControllerHUD::showHudInView(*this, view(), text(stringsKeys::kRefreshData));
   dataSource_.clear();
   contactsSource_.clear();
   auto listed = [this](const std::string& username) {
@@ -240,7 +240,7 @@ bool ContactsViewController::isOwnAccount(const std::string& username) const {
 }
 
 void ContactsViewController::showPrompt(const char* messageKey) const {
-  ui::AlertView::create(text(keys::kPrompt), text(messageKey), {}, text(keys::kOk))->show();
+  ui::AlertView::create(text(stringsKeys::kPrompt), text(messageKey), {}, text(stringsKeys::kOk))->show();
 }
 
 void ContactsViewController::openChat(const std::string& username) {
@@ -283,7 +283,7 @@ std::shared_ptr<ui::TableViewCell> ContactsViewController::cellForRowAtIndexPath
   if (path.section == 0 && path.row == kNewFriendsRow) {
     auto cell = dequeueCell(table, kFriendCell);
     cell->imageView()->setImage(ui::Image::named(kNewFriendsImage));
-    cell->textLabel()->setText(text(keys::kApplyTitle));
+    cell->textLabel()->setText(text(stringsKeys::kApplyTitle));
     cell->contentView()->addSubview(unapplyCountLabel());
     return cell;
   }
@@ -292,7 +292,7 @@ std::shared_ptr<ui::TableViewCell> ContactsViewController::cellForRowAtIndexPath
   cell->setIndexPath(path);
   if (path.section == 0) {
     cell->imageView()->setImage(ui::Image::named(kGroupImage));
-    cell->textLabel()->setText(text(keys::kGroupTitle));
+    cell->textLabel()->setText(text(stringsKeys::kGroupTitle));
     return cell;
   }
   const Buddy* buddy = contactAt(path);
@@ -325,7 +325,7 @@ void ContactsViewController::commitEditingStyle(ui::TableView&, ui::TableViewCel
   if (!buddy) return;
   const std::string username = buddy->username;
   if (isOwnAccount(username)) {
-    showPrompt(keys::kNotDeleteSelf);
+    showPrompt(stringsKeys::kNotDeleteSelf);
     return;
   }
   std::weak_ptr<ContactsViewController> weak = weakSelf<ContactsViewController>();
@@ -375,7 +375,7 @@ void ContactsViewController::didSelectRowAtIndexPath(ui::TableView& table, const
   if (!buddy) return;
   const std::string username = buddy->username;
   if (isOwnAccount(username)) {
-    showPrompt(keys::kNotChatSelf);
+    showPrompt(stringsKeys::kNotChatSelf);
     return;
   }
   openChat(username);
@@ -390,7 +390,7 @@ void ContactsViewController::cellImageViewLongPressAtIndexPath(const ui::IndexPa
   currentLongPressIndex_ = path;
   currentLongPressName_ = buddy->username;
   auto sheet = ui::ActionSheet::create("", std::weak_ptr<ui::ActionSheetDelegate>(selfAs<ContactsViewController>()),
-                                       text(keys::kCancel), text(keys::kBlock));
+                                       text(stringsKeys::kCancel), text(stringsKeys::kBlock));
   sheet->showInView(view());
 }
 

@@ -9,7 +9,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
-namespace texts = ContactsTexts::NameCardInfo;
+namespace nameCardInfoTexts = ContactsTexts::NameCardInfo;
 
 namespace {
 constexpr const char* kPlaceholder = "doctor_defaultImage";
@@ -29,14 +29,14 @@ void DoctorCardViews::layout(const std::shared_ptr<ui::View>& root) {
   root->addSubview(infoLabel);
 
   auto postsTitle = ui::Label::create({15, 95, 100, 44});
-  postsTitle->setText(texts::kPosts);
+  postsTitle->setText(nameCardInfoTexts::kPosts);
   root->addSubview(postsTitle);
   dynamiccountLabel = ui::Label::create({width - 140, 95, 100, 44});
   dynamiccountLabel->setTextAlignment(ui::TextAlignment::Right);
   dynamiccountLabel->setTextColor(ui::Color::grayColor());
   root->addSubview(dynamiccountLabel);
   dynamicButton = ui::Button::create(ui::Button::Type::Custom, {0, 95, width, 44});
-  dynamicButton->setAccessibilityLabel(texts::kPosts);
+  dynamicButton->setAccessibilityLabel(nameCardInfoTexts::kPosts);
   root->addSubview(dynamicButton);
 
   introductionLabel = ui::Label::create({15, 150, width - 30, 100});
@@ -52,9 +52,9 @@ void DoctorCardViews::fill(const DoctorCardModel& card, const std::string& nameL
     dynamicButton->setEnabled(true);
     dynamiccountLabel->setText(card.dynamiccount);
   } else {
-    dynamiccountLabel->setText(texts::kNoPosts);
+    dynamiccountLabel->setText(nameCardInfoTexts::kNoPosts);
     dynamicButton->setEnabled(false);
   }
-  infoLabel->setText(base::text::format(texts::kNameFormat, card.subject.c_str(), card.hospital.c_str()));
-  introductionLabel->setText(card.synopsis.empty() ? std::string(texts::kNoSynopsis) : card.synopsis);
+  infoLabel->setText(base::text::format(nameCardInfoTexts::kNameFormat, card.subject.c_str(), card.hospital.c_str()));
+  introductionLabel->setText(card.synopsis.empty() ? std::string(nameCardInfoTexts::kNoSynopsis) : card.synopsis);
 }

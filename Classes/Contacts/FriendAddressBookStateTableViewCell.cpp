@@ -13,7 +13,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
-namespace texts = ContactsTexts::FriendAddressBookState;
+namespace friendAddressBookStateTexts = ContactsTexts::FriendAddressBookState;
 
 namespace {
 constexpr double kRowHeight = 44;
@@ -45,18 +45,18 @@ FriendAddressBookStateTableViewCell::FriendAddressBookStateTableViewCell()
 
 FriendAddressBookStateTableViewCell::Shown FriendAddressBookStateTableViewCell::shownFor(int type, int state) {
   if (type != 0) {
-    if (state == FriendAddressBookModel::NotInvited) return {texts::kInvite, true};
-    return {texts::kInvited, false};
+    if (state == FriendAddressBookModel::NotInvited) return {friendAddressBookStateTexts::kInvite, true};
+    return {friendAddressBookStateTexts::kInvited, false};
   }
   switch (state) {
     case FriendAddressBookModel::Doctor:
-      return {texts::kAdd, true};
+      return {friendAddressBookStateTexts::kAdd, true};
     case FriendAddressBookModel::NotInvited:
-      return {texts::kInvite, true};
+      return {friendAddressBookStateTexts::kInvite, true};
     case FriendAddressBookModel::Friend:
-      return {texts::kAdded, false};
+      return {friendAddressBookStateTexts::kAdded, false};
     default:
-      return {texts::kInvited, false};
+      return {friendAddressBookStateTexts::kInvited, false};
   }
 }
 
@@ -77,7 +77,7 @@ void FriendAddressBookStateTableViewCell::loadData(const FriendAddressBookModel&
 void FriendAddressBookStateTableViewCell::onclickButton(ui::Button& sender) {
   if (!sender.isEnabled()) return;
   services::Analytics::shared()->event(ContactsKeys::kAddressBookButtonEvent);
-  if (sender.currentTitle() != texts::kAdd) {
+  if (sender.currentTitle() != friendAddressBookStateTexts::kAdd) {
     invite();
     return;
   }
@@ -103,7 +103,7 @@ void FriendAddressBookStateTableViewCell::invite() {
       if (self->friendAddressBookModel_.phoneNo == number) self->stateButton_->setEnabled(true);
     }
     if (ScreenMessage::showNotAccepted(answer)) return;
-    self->showMessage(texts::kInviteSent);
+    self->showMessage(friendAddressBookStateTexts::kInviteSent);
     if (self->invited_) self->invited_();
   });
 }

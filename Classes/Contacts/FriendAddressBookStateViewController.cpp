@@ -16,7 +16,7 @@
 
 namespace {
 
-namespace texts = ContactsTexts::FriendAddressBookState;
+namespace friendAddressBookStateTexts = ContactsTexts::FriendAddressBookState;
 
 constexpr double kRowHeight = 44;
 constexpr std::size_t kPhoneLength = 11;
@@ -42,7 +42,7 @@ std::string personName(const media::Person& person) {
 
 void FriendAddressBookStateViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(friendAddressBookStateTexts::kTitle);
   addressBookStateArr_.clear();
   filterData_.clear();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
@@ -64,14 +64,14 @@ void FriendAddressBookStateViewController::viewDidLoad() {
 
   auto refused = ui::Label::create({20, 120, bounds.width() - 40, 40});
   refused->setTextAlignment(ui::TextAlignment::Center);
-  refused->setText(texts::kRefusedText);
+  refused->setText(friendAddressBookStateTexts::kRefusedText);
   refused->setHidden(true);
   root->addSubview(refused);
   label_ = refused;
 
   auto nodata = ui::Label::create({20, 120, bounds.width() - 40, 40});
   nodata->setTextAlignment(ui::TextAlignment::Center);
-  nodata->setText(texts::kNoDataText);
+  nodata->setText(friendAddressBookStateTexts::kNoDataText);
   nodata->setHidden(true);
   root->addSubview(nodata);
   nodataView_ = nodata;

@@ -9,12 +9,12 @@
 #include "services/im/Client.h"
 #include "services/im/Message.h"
 
-namespace texts = ContactsTexts::Apply;
+namespace contactsApplyTexts = ContactsTexts::Apply;
 
 namespace {
 
 std::string nameOr(const std::string& name, const std::string& id) {
-  return name.empty() ? base::text::format(texts::kUserFormat, id.c_str()) : name;
+  return name.empty() ? base::text::format(contactsApplyTexts::kUserFormat, id.c_str()) : name;
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ void FriendGreeting::sendTextMessage(const std::string& text, const ApplyFriendM
     if (answer.isRefused())
       ScreenMessage::showMessage(answer.text());
     else if (answer.isFailed())
-      ScreenMessage::showMessage(texts::kAddFailed);
+      ScreenMessage::showMessage(contactsApplyTexts::kAddFailed);
     if (recorded) recorded();
   });
   const DoctorInfo doctor = DoctorInfo::doctorInfo();

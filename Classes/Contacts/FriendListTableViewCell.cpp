@@ -13,7 +13,7 @@
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 
-namespace texts = ContactsTexts::FriendList;
+namespace friendListTexts = ContactsTexts::FriendList;
 
 namespace {
 constexpr const char* kPlaceholder = "doctor_defaultImage";
@@ -47,7 +47,7 @@ FriendListTableViewCell::FriendListTableViewCell() : ui::TableViewCell(Style::De
   hospitalLabel_->setTextColor(ui::Color::grayColor());
   contentView()->addSubview(hospitalLabel_);
   addButton_ = ui::Button::create(ui::Button::Type::Custom, {width - kButtonWidth - 10, 15, kButtonWidth, 30});
-  addButton_->setTitle(std::string(texts::kAdd));
+  addButton_->setTitle(std::string(friendListTexts::kAdd));
   // The button lives and dies with the cell.
   addButton_->addAction([this](ui::Control&) { addNewFriend(); }, ui::Control::TouchUpInside);
   contentView()->addSubview(addButton_);
@@ -56,7 +56,8 @@ FriendListTableViewCell::FriendListTableViewCell() : ui::TableViewCell(Style::De
 void FriendListTableViewCell::loadData(const SearchFriendModel& model) {
   model_ = model;
   nameLabel_->setText(model.realname);
-  hospitalLabel_->setText(base::text::format(texts::kPlaceFormat, model.subject2.c_str(), model.hospital.c_str()));
+  hospitalLabel_->setText(
+      base::text::format(friendListTexts::kPlaceFormat, model.subject2.c_str(), model.hospital.c_str()));
   idenLabel_->setText(model.job);
   loader_.setImageWithURL(avatarImageView_, model.photo, ui::Image::named(kPlaceholder));
 }

@@ -16,7 +16,7 @@
 #include "ui/SearchResultsTableView.h"
 #include "ui/TableView.h"
 
-namespace texts = ContactsTexts::AddNewFriend;
+namespace addNewFriendTexts = ContactsTexts::AddNewFriend;
 
 namespace {
 constexpr const char* kMenuEvents[] = {ContactsKeys::kDepartmentEvent, ContactsKeys::kHospitalEvent,
@@ -27,7 +27,7 @@ void FriendSearchMenuViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   isreload_ = false;
   fiterData_.clear();
-  setTitle(texts::kTitle);
+  setTitle(addNewFriendTexts::kTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<FriendSearchMenuViewController>();
   const ui::Rect bounds = view()->bounds();
@@ -157,5 +157,5 @@ bool FriendSearchMenuViewController::shouldReloadTableForSearchString(ui::Search
 void FriendSearchMenuViewController::markEmptyResults() {
   auto results = std::dynamic_pointer_cast<ui::SearchResultsTableView>(searchDisplayController_->searchResultsTableView());
   if (!results) return;
-  results->noResultsLabel()->setText(isreload_ ? texts::kNoResults : "");
+  results->noResultsLabel()->setText(isreload_ ? addNewFriendTexts::kNoResults : "");
 }

@@ -20,7 +20,7 @@
 #include "ui/TapGestureRecognizer.h"
 #include "ui/TextField.h"
 
-namespace texts = ContactsTexts::InputAuth;
+namespace inputAuthTexts = ContactsTexts::InputAuth;
 
 std::shared_ptr<InputAuthViewController> InputAuthViewController::initWithNibName(const std::string&,
                                                                                   const std::string&,
@@ -34,18 +34,18 @@ void InputAuthViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   friendListArray_.clear();
-  setTitle(texts::kTitle);
+  setTitle(inputAuthTexts::kTitle);
   auto root = view();
   root->setBackgroundColor(ui::Color::rgb255(240, 240, 240));
   auto self = selfAs<InputAuthViewController>();
 
   authTextField_ = ui::TextField::create({10, 15, root->bounds().width() - 20, 40});
   authTextField_->setBackgroundColor(ui::Color::whiteColor());
-  authTextField_->setPlaceholder(texts::kPlaceholder);
+  authTextField_->setPlaceholder(inputAuthTexts::kPlaceholder);
   root->addSubview(authTextField_);
 
   sendButton_ = ui::Button::create(ui::Button::Type::Custom, {0, 0, 40, 30});
-  sendButton_->setTitle(std::string(texts::kSend));
+  sendButton_->setTitle(std::string(inputAuthTexts::kSend));
   sendButton_->addTarget(self, &InputAuthViewController::RightDown, ui::Control::TouchUpInside);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(sendButton_));
 
@@ -84,15 +84,15 @@ void InputAuthViewController::RightDown() {
   if (!sendButton_->isEnabled()) return;
   const std::string greeting = authTextField_->text();
   if (CommonTool::isBlankString(greeting)) {
-    ScreenMessage::showMessage(texts::kBlank);
+    ScreenMessage::showMessage(inputAuthTexts::kBlank);
     return;
   }
   if (std::find(friendListArray_.begin(), friendListArray_.end(), toPid_) != friendListArray_.end()) {
-    ScreenMessage::showMessage(texts::kAlreadyFriend);
+    ScreenMessage::showMessage(inputAuthTexts::kAlreadyFriend);
     return;
   }
   if (base::text::utf16Length(greeting) > kMaxGreetingLength) {
-    ScreenMessage::showMessage(texts::kTooLong);
+    ScreenMessage::showMessage(inputAuthTexts::kTooLong);
     return;
   }
   setSending(true);
@@ -117,7 +117,7 @@ void InputAuthViewController::addFriend(const std::string& username) {
     if (!self) return;
     if (answer.isFailed()) {
       self->setSending(false);
-      ScreenMessage::showMessage(texts::kNetworkFailed);
+      ScreenMessage::showMessage(inputAuthTexts::kNetworkFailed);
       return;
     }
     // A request the server turned down is not sent to the colleague either.
@@ -137,7 +137,7 @@ void InputAuthViewController::sendToIm(const std::string& username) {
     auto self = weak.lock();
     if (!self) return;
     if (error) {
-      HudHelper::showError(texts::kSendFailed);
+      HudHelper::showError(inputAuthTexts::kSendFailed);
       base::dispatch::after(kResultSeconds, [weak] {
         HudHelper::hideHUD();
         if (auto screen = weak.lock()) screen->setSending(false);
@@ -146,9 +146,9 @@ void InputAuthViewController::sendToIm(const std::string& username) {
     }
     // The circle marks the asked doctor's posts by the "pid" the notice carries.
     if (!self->isSelfPerson_)
-      base::NotificationCenter::defaultCenter().post(texts::kAddFriendNotification, nullptr,
+      base::NotificationCenter::defaultCenter().post(inputAuthTexts::kAddFriendNotification, nullptr,
                                                      base::Value{{"pid", self->toPid_}});
-    HudHelper::showSuccess(texts::kSent);
+    HudHelper::showSuccess(inputAuthTexts::kSent);
     base::dispatch::after(kResultSeconds, [weak] {
       HudHelper::hideHUD();
       if (auto screen = weak.lock()) screen->comeBack();

@@ -13,7 +13,7 @@
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 
-namespace texts = ContactsTexts::InviteFriend;
+namespace inviteFriendTexts = ContactsTexts::InviteFriend;
 
 namespace {
 
@@ -25,9 +25,9 @@ struct Row {
   const char* event;
 };
 constexpr Row kRows[] = {
-    {"inviteByWx", texts::kWeChat, ContactsKeys::kInviteWeChatEvent},
-    {"inviteByqq", texts::kQQ, ContactsKeys::kInviteQQEvent},
-    {"inviteByPhone", texts::kPhone, ContactsKeys::kInvitePhoneEvent},
+    {"inviteByWx", inviteFriendTexts::kWeChat, ContactsKeys::kInviteWeChatEvent},
+    {"inviteByqq", inviteFriendTexts::kQQ, ContactsKeys::kInviteQQEvent},
+    {"inviteByPhone", inviteFriendTexts::kPhone, ContactsKeys::kInvitePhoneEvent},
 };
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
 enum RowIndex { kWeChatRow = 0, kQQRow = 1, kPhoneRow = 2 };
@@ -36,7 +36,7 @@ enum RowIndex { kWeChatRow = 0, kQQRow = 1, kPhoneRow = 2 };
 
 void InviteFriendViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(inviteFriendTexts::kTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<InviteFriendViewController>();
   auto table = ui::TableView::create(view()->bounds());
@@ -91,7 +91,7 @@ void InviteFriendViewController::didSelectRowAtIndexPath(ui::TableView& table, c
 
 void InviteFriendViewController::shareInvitation(const char* target) {
   auto share = services::Share::shared();
-  share->setTargetData(target, texts::kShareTitle, base::Settings::shared().appStoreURL());
-  share->post(target, {texts::kShareText, ui::Image::named(kShareIcon), {}, {}}, selfAs<InviteFriendViewController>(),
-              nullptr);
+  share->setTargetData(target, inviteFriendTexts::kShareTitle, base::Settings::shared().appStoreURL());
+  share->post(target, {inviteFriendTexts::kShareText, ui::Image::named(kShareIcon), {}, {}},
+              selfAs<InviteFriendViewController>(), nullptr);
 }

@@ -22,7 +22,7 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 
-namespace texts = ContactsTexts::NameCardInfo;
+namespace nameCardInfoTexts = ContactsTexts::NameCardInfo;
 
 namespace {
 
@@ -41,7 +41,7 @@ bool NameCardInfoViewController::isVisitor() const { return DoctorIdenTool::doct
 void NameCardInfoViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(nameCardInfoTexts::kTitle);
   auto self = selfAs<NameCardInfoViewController>();
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
@@ -51,7 +51,7 @@ void NameCardInfoViewController::viewDidLoad() {
   card_.dynamicButton->addTarget(self, &NameCardInfoViewController::onclickUserCenter, ui::Control::TouchUpInside);
 
   sendMsgBtn_ = ui::Button::create(ui::Button::Type::Custom, {15, DoctorCardViews::kMainButtonTop, width - 30, 44});
-  sendMsgBtn_->setTitle(std::string(texts::kSendMessage));
+  sendMsgBtn_->setTitle(std::string(nameCardInfoTexts::kSendMessage));
   sendMsgBtn_->addTarget(self, &NameCardInfoViewController::onclickSendMsgButton, ui::Control::TouchUpInside);
   root->addSubview(sendMsgBtn_);
 
@@ -85,9 +85,9 @@ void NameCardInfoViewController::getUserInfo() {
 void NameCardInfoViewController::fill(const DoctorCardModel& card) {
   std::string nameLine;
   if (card.nickname.empty()) {
-    nameLine = base::text::format(texts::kUnnamedFormat, doctorId().c_str(), card.job.c_str());
+    nameLine = base::text::format(nameCardInfoTexts::kUnnamedFormat, doctorId().c_str(), card.job.c_str());
   } else {
-    nameLine = base::text::format(texts::kNameFormat, card.nickname.c_str(), card.job.c_str());
+    nameLine = base::text::format(nameCardInfoTexts::kNameFormat, card.nickname.c_str(), card.job.c_str());
     nameStr_ = card.nickname;
   }
   imageUrl_ = card.photo;
@@ -115,13 +115,13 @@ void NameCardInfoViewController::onclickUserCenter() {
 void NameCardInfoViewController::RightDown() {
   if (isVisitor()) return presentLogin();
   ui::ActionSheet::create("", std::weak_ptr<ui::ActionSheetDelegate>(selfAs<NameCardInfoViewController>()),
-                          ContactsTexts::kCancel, "", {texts::kDeleteFriend})
+                          ContactsTexts::kCancel, "", {nameCardInfoTexts::kDeleteFriend})
       ->showInView(view());
 }
 
 void NameCardInfoViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
-  if (sheet.buttonTitleAtIndex(buttonIndex) != texts::kDeleteFriend) return;
-  auto alert = ui::AlertView::create(ContactsTexts::kAlertTitle, texts::kDeleteWarning,
+  if (sheet.buttonTitleAtIndex(buttonIndex) != nameCardInfoTexts::kDeleteFriend) return;
+  auto alert = ui::AlertView::create(ContactsTexts::kAlertTitle, nameCardInfoTexts::kDeleteWarning,
                                      std::weak_ptr<ui::AlertViewDelegate>(selfAs<NameCardInfoViewController>()),
                                      ContactsTexts::kCancel, {ContactsTexts::kAlertButton});
   alert->setTag(kDeleteAlertTag);
@@ -146,7 +146,7 @@ void NameCardInfoViewController::removeFriend() {
     if (error) {
       // The friendship stands: the conversation stays with it.
       self->deleting_ = false;
-      ScreenMessage::showMessage(texts::kDeleteFailed);
+      ScreenMessage::showMessage(nameCardInfoTexts::kDeleteFailed);
       return;
     }
     services::im::Client::shared()->removeConversationByChatter(name, true, true);
@@ -161,7 +161,7 @@ void NameCardInfoViewController::friendDel() {
     if (!self) return;
     self->deleting_ = false;
     if (ScreenMessage::showNotAccepted(answer)) return;
-    ScreenMessage::showMessage(texts::kDeleted);
+    ScreenMessage::showMessage(nameCardInfoTexts::kDeleted);
     auto navigation = self->navigationController();
     if (!navigation) return;
     if (self->isDcotorGroup_)

@@ -37,7 +37,7 @@
 #include "ui/TableView.h"
 #include "ui/TapGestureRecognizer.h"
 
-namespace texts = ContactsTexts::NameCard;
+namespace nameCardTexts = ContactsTexts::NameCard;
 
 namespace {
 
@@ -62,9 +62,9 @@ struct DrawerItem {
   const char* visitorEvent;
 };
 constexpr DrawerItem kDrawerItems[] = {
-    {NameCardViewController::kAddFriendTag, texts::kAddFriend, "yqaddfriends", "addfriends"},
-    {NameCardViewController::kInviteTag, texts::kInvite, "Invite", "Invite"},
-    {NameCardViewController::kScanTag, texts::kScan, "RichScan", "RichScan"},
+    {NameCardViewController::kAddFriendTag, nameCardTexts::kAddFriend, "yqaddfriends", "addfriends"},
+    {NameCardViewController::kInviteTag, nameCardTexts::kInvite, "Invite", "Invite"},
+    {NameCardViewController::kScanTag, nameCardTexts::kScan, "RichScan", "RichScan"},
 };
 
 ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::whiteColor()); }
@@ -87,7 +87,7 @@ std::vector<std::vector<FriendModel>> NameCardViewController::sortDataArray(cons
 
 void NameCardViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(nameCardTexts::kTitle);
   navigationItem()->setLeftBarButtonItem(nullptr);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   friendListArray_.clear();
@@ -98,7 +98,7 @@ void NameCardViewController::viewDidLoad() {
 
   myAssiantModel_.userId = "0";
   myAssiantModel_.username = kAssistantUsername;
-  myAssiantModel_.realname = texts::kAssistantName;
+  myAssiantModel_.realname = nameCardTexts::kAssistantName;
   myAssiantModel_.avatarImageUrl = base::Settings::shared().string(kStaticHostSetting) + kAssistantPicture;
 
   auto self = selfAs<NameCardViewController>();
@@ -118,7 +118,7 @@ void NameCardViewController::viewDidLoad() {
   tableView_->setTableFooterView(ui::View::create());
   tableView_->setSectionIndexColor(hex(kIndexColor));
   homeView_->addSubview(tableView_);
-  noFriendView_ = noDataView(homeView_, kNoFriendRatio, texts::kNoFriends);
+  noFriendView_ = noDataView(homeView_, kNoFriendRatio, nameCardTexts::kNoFriends);
   noFriendView_->setHidden(true);
 
   searchDisplayController_ = ui::SearchDisplayController::create(searchBar_, self);
@@ -323,7 +323,7 @@ void NameCardViewController::didSelectRowAtIndexPath(ui::TableView& table, const
     return;
   }
   if (!isResults(table) && path.section == 1) {
-    push(MessagingScreens::chat(kAssistantUsername, texts::kAssistantName, myAssiantModel_.avatarImageUrl));
+    push(MessagingScreens::chat(kAssistantUsername, nameCardTexts::kAssistantName, myAssiantModel_.avatarImageUrl));
     return;
   }
   const FriendModel& colleague =

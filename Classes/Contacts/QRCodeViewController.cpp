@@ -19,7 +19,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
-namespace texts = ContactsTexts::QRCode;
+namespace qRCodeTexts = ContactsTexts::QRCode;
 
 namespace {
 
@@ -57,7 +57,7 @@ ui::Rect QRCodeViewController::windowFrame() const {
 
 void QRCodeViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(qRCodeTexts::kTitle);
   isCheckQrl_ = false;
   auto root = view();
   root->setBackgroundColor(ui::Color::blackColor());
@@ -75,7 +75,7 @@ void QRCodeViewController::viewDidLoad() {
   lineImageView_->setImage(ui::Image::named(kLinePicture));
   root->addSubview(lineImageView_);
   infoLabel_ = ui::Label::create();
-  infoLabel_->setText(texts::kHint);
+  infoLabel_->setText(qRCodeTexts::kHint);
   infoLabel_->setTextAlignment(ui::TextAlignment::Center);
   infoLabel_->setBackgroundColor(ui::Color::blackColor());
   infoLabel_->setTextColor(ui::Color::whiteColor());
@@ -130,7 +130,7 @@ void QRCodeViewController::viewDidLayoutSubviews() {
 void QRCodeViewController::viewDidAppear(bool animated) {
   BasicViewController::viewDidAppear(animated);
   if (CommonTool::isAllowTakePhoto()) return;
-  auto alert = ui::AlertView::create(texts::kCameraRefused, "", {}, texts::kCameraRefusedButton);
+  auto alert = ui::AlertView::create(qRCodeTexts::kCameraRefused, "", {}, qRCodeTexts::kCameraRefusedButton);
   alert->show();
 }
 

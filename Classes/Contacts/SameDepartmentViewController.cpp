@@ -10,7 +10,7 @@
 #include "ui/RefreshHeader.h"
 #include "ui/TableView.h"
 
-namespace texts = ContactsTexts::SameDepartment;
+namespace sameDepartmentTexts = ContactsTexts::SameDepartment;
 
 std::shared_ptr<SameDepartmentViewController> SameDepartmentViewController::initWithNibName(const std::string&,
                                                                                            const std::string&,
@@ -24,7 +24,9 @@ void SameDepartmentViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   searchFriendArray_.clear();
-  setTitle(areaType_ == 0 ? texts::kDepartmentTitle : areaType_ == 1 ? texts::kHospitalTitle : texts::kCityTitle);
+  setTitle(areaType_ == 0   ? sameDepartmentTexts::kDepartmentTitle
+           : areaType_ == 1 ? sameDepartmentTexts::kHospitalTitle
+                            : sameDepartmentTexts::kCityTitle);
   auto self = selfAs<SameDepartmentViewController>();
   tableView_ = ui::TableView::create(view()->bounds());
   tableView_->setTableFooterView(ui::View::create());

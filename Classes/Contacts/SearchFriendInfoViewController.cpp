@@ -12,7 +12,7 @@
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 
-namespace texts = ContactsTexts::SearchFriendInfo;
+namespace searchFriendInfoTexts = ContactsTexts::SearchFriendInfo;
 
 void SearchFriendInfoViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
@@ -27,7 +27,7 @@ void SearchFriendInfoViewController::viewDidLoad() {
                                  ui::Control::TouchUpInside);
   addfriendBtn_ = ui::Button::create(ui::Button::Type::Custom,
                                      {15, DoctorCardViews::kMainButtonTop, root->bounds().width() - 30, 44});
-  addfriendBtn_->setTitle(std::string(texts::kAddFriend));
+  addfriendBtn_->setTitle(std::string(searchFriendInfoTexts::kAddFriend));
   addfriendBtn_->addTarget(self, &SearchFriendInfoViewController::onclickAddFriendButton,
                            ui::Control::TouchUpInside);
   root->addSubview(addfriendBtn_);

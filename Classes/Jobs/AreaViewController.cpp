@@ -14,17 +14,18 @@
 #include "ui/TableView.h"
 
 namespace {
-namespace texts = JobsTexts::HighSearch;
+namespace highSearchTexts = JobsTexts::HighSearch;
 }  // namespace
 
 void AreaViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<AreaViewController>();
-  arrProvince_ = JobPickerLists::items<ProvinceModel>(PickerItems::resourceArray(texts::kProvinceList));
-  dictCity_ = PickerItems::resourceDictionary(texts::kCityList);
+  arrProvince_ = JobPickerLists::items<ProvinceModel>(PickerItems::resourceArray(highSearchTexts::kProvinceList));
+  dictCity_ = PickerItems::resourceDictionary(highSearchTexts::kCityList);
   arrCity_ = citiesOfRow();
-  navigationItem()->setRightBarButtonItem(ScreenButtons::barButton(texts::kSaveImage, self, &AreaViewController::saveAction));
+  navigationItem()->setRightBarButtonItem(
+      ScreenButtons::barButton(highSearchTexts::kSaveImage, self, &AreaViewController::saveAction));
   tbProvince_ = ui::TableView::create();
   tbCity_ = ui::TableView::create();
   viewDidLayoutSubviews();

@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace texts = JobsTexts;
+namespace jobsTexts = JobsTexts;
 
 bool endsWith(const std::string& text, std::string_view end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -38,7 +38,7 @@ std::optional<std::string> CompanyDetailViewController::jobIdOf(const std::strin
 
 void CompanyDetailViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kCompanyTitle);
+  setTitle(jobsTexts::kCompanyTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   webView_ = ui::WebView::create(view()->bounds());
   webView_->setDelegate(std::weak_ptr<ui::WebViewDelegate>(selfAs<CompanyDetailViewController>()));
@@ -53,7 +53,7 @@ void CompanyDetailViewController::viewDidLayoutSubviews() {
 
 bool CompanyDetailViewController::shouldStartLoadWithRequest(ui::WebView&, const ui::WebRequest& request,
                                                              NavigationType) {
-  if (!endsWith(request.url, texts::kJobLinkEnd)) return true;
+  if (!endsWith(request.url, jobsTexts::kJobLinkEnd)) return true;
   const auto jobId = jobIdOf(request.url);
   if (!jobId) return true;
   if (!opening_) openJob(*jobId);
@@ -68,7 +68,7 @@ void CompanyDetailViewController::openJob(const std::string& jobId) {
     if (!self) return;
     self->opening_ = false;
     if (answer.isFailed()) {
-      ScreenMessage::showMessage(texts::kCompanyJobFailed);
+      ScreenMessage::showMessage(jobsTexts::kCompanyJobFailed);
       return;
     }
     if (answer.isRefused()) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace texts = JobsTexts;
+namespace jobsTexts = JobsTexts;
 
 enum Section { kTop = 0, kMiddle = 1 };
 
@@ -20,10 +20,12 @@ enum Section { kTop = 0, kMiddle = 1 };
 
 void EmployCenterViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kCenterTitle);
+  setTitle(jobsTexts::kCenterTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  topNameArray_ = {{texts::kResumeRow, texts::kResumeImage}, {texts::kResumeStateRow, texts::kResumeStateImage}};
-  midNameArray_ = {{texts::kCollectedRow, texts::kCollectedListImage}, {texts::kDeliveredRow, texts::kDeliveredImage}};
+  topNameArray_ = {{jobsTexts::kResumeRow, jobsTexts::kResumeImage},
+                   {jobsTexts::kResumeStateRow, jobsTexts::kResumeStateImage}};
+  midNameArray_ = {{jobsTexts::kCollectedRow, jobsTexts::kCollectedListImage},
+                   {jobsTexts::kDeliveredRow, jobsTexts::kDeliveredImage}};
   auto self = selfAs<EmployCenterViewController>();
   tableView_ = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);
   tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
@@ -43,7 +45,7 @@ void EmployCenterViewController::getResume() {
   JobsApi::resumeAddress([weak](const ApiAnswer<std::string>& answer) {
     auto self = weak.lock();
     if (!self) return;
-    if (answer.isFailed()) return (void)ScreenMessage::showMessage(texts::kRequestFailed);
+    if (answer.isFailed()) return (void)ScreenMessage::showMessage(jobsTexts::kRequestFailed);
     if (answer.isRefused()) return (void)ScreenMessage::showMessage(answer.text());
     self->resumeHtml_ = answer.value();
     // The switch row follows at once: a doctor without a resume cannot move it.
@@ -56,7 +58,7 @@ void EmployCenterViewController::getState() {
   JobsApi::resumeVisible([weak](const ApiAnswer<bool>& answer) {
     auto self = weak.lock();
     if (!self) return;
-    if (answer.isFailed()) return (void)ScreenMessage::showMessage(texts::kRequestFailed);
+    if (answer.isFailed()) return (void)ScreenMessage::showMessage(jobsTexts::kRequestFailed);
     if (answer.isRefused()) return (void)ScreenMessage::showMessage(answer.text());
     self->resumeState_ = answer.value();
     self->tableView_->reloadData();
@@ -80,7 +82,7 @@ void EmployCenterViewController::onclickSwitchButton(bool on) {
     self->switching_ = false;
     if (answer.isFailed()) {
       self->resumeState_ = before;
-      ScreenMessage::showMessage(texts::kRequestFailed);
+      ScreenMessage::showMessage(jobsTexts::kRequestFailed);
     } else if (answer.isRefused()) {
       ScreenMessage::showMessage(answer.text());
     }
@@ -89,7 +91,7 @@ void EmployCenterViewController::onclickSwitchButton(bool on) {
 }
 
 void EmployCenterViewController::openResume() {
-  if (resumeHtml_ && resumeHtml_->empty()) return (void)ScreenMessage::showMessage(texts::kNoResume);
+  if (resumeHtml_ && resumeHtml_->empty()) return (void)ScreenMessage::showMessage(jobsTexts::kNoResume);
   auto page = AllocDeallocViewController::create<MyOwnResumeViewController>();
   page->setUrl(resumeHtml_.value_or(""));
   if (auto navigation = navigationController()) navigation->pushViewController(page, true);

@@ -15,7 +15,7 @@
 
 namespace {
 
-namespace texts = JobsTexts;
+namespace jobsTexts = JobsTexts;
 
 constexpr double kInset = 15;
 
@@ -30,15 +30,15 @@ void showActive(ui::Button& button, bool active) {
 
 void EmployMyDeliveViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kDeliveredRow);
+  setTitle(jobsTexts::kDeliveredRow);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<EmployMyDeliveViewController>();
   allButton_ = ui::Button::create(ui::Button::Type::Custom);
-  allButton_->setTitle(std::string(texts::kAllFilter));
+  allButton_->setTitle(std::string(jobsTexts::kAllFilter));
   allButton_->addTarget(self, &EmployMyDeliveViewController::onclickAllButton, ui::Control::TouchUpInside);
   view()->addSubview(allButton_);
   showButton_ = ui::Button::create(ui::Button::Type::Custom);
-  showButton_->setTitle(std::string(texts::kViewedFilter));
+  showButton_->setTitle(std::string(jobsTexts::kViewedFilter));
   showButton_->setTitleColor(hex("#999999"));
   showButton_->addTarget(self, &EmployMyDeliveViewController::onclickShowButton, ui::Control::TouchUpInside);
   view()->addSubview(showButton_);
@@ -54,7 +54,7 @@ void EmployMyDeliveViewController::viewDidLoad() {
   tableView_->setRefreshHeader(ui::RefreshHeader::create(self, &EmployMyDeliveViewController::beginRefresh));
   tableView_->setRefreshFooter(ui::RefreshFooter::create(self, &EmployMyDeliveViewController::loadMore));
   layoutTop();
-  nodataView_ = noDataView(view(), kEmptyRatio, texts::kNoDelivered);
+  nodataView_ = noDataView(view(), kEmptyRatio, jobsTexts::kNoDelivered);
   for (const auto& subview : nodataView_->subviews())
     if (auto label = std::dynamic_pointer_cast<ui::Label>(subview)) nodataLabel_ = label;
   nodataView_->setHidden(true);
@@ -114,17 +114,18 @@ void EmployMyDeliveViewController::apply(Load load, const JobPages::Request& req
                                          const ApiAnswer<JobsApi::JobPage>& answer) {
   if (!answer.isAccepted()) {
     // The first page of a filter says nothing of its failure; the rows stay.
-    if (load != Load::First) ScreenMessage::showMessage(answer.isFailed() ? texts::kRequestFailed : answer.text());
+    if (load != Load::First) ScreenMessage::showMessage(answer.isFailed() ? jobsTexts::kRequestFailed : answer.text());
     return endRefreshing(load);
   }
-  std::string count = texts::kCountPrefix;
+  std::string count = jobsTexts::kCountPrefix;
   count += std::to_string(answer.value().count);
-  count += texts::kCountSuffix;
+  count += jobsTexts::kCountSuffix;
   countLabel_->setText(count);
   const bool more = pages_.take(request, answer.value());
   if (auto footer = tableView_->refreshFooter()) footer->setHidden(!more);
   tableView_->reloadData();
-  if (pages_.rows().empty() && nodataLabel_) nodataLabel_->setText(index_ != 0 ? texts::kNoViewed : texts::kNoDelivered);
+  if (pages_.rows().empty() && nodataLabel_)
+    nodataLabel_->setText(index_ != 0 ? jobsTexts::kNoViewed : jobsTexts::kNoDelivered);
   nodataView_->setHidden(!pages_.rows().empty());
   endRefreshing(load);
 }

@@ -26,7 +26,7 @@
 
 namespace {
 
-namespace texts = JobsTexts;
+namespace jobsTexts = JobsTexts;
 
 constexpr double kFooterHeight = 0.01;
 
@@ -51,7 +51,7 @@ NewsScreens::SearchSource jobSearch() {
 
 void EmploymentViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kHomeTitle);
+  setTitle(jobsTexts::kHomeTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<EmploymentViewController>();
   const ui::Rect bounds = view()->bounds();
@@ -62,7 +62,7 @@ void EmploymentViewController::viewDidLoad() {
   leftView_ = ui::View::create({0, 0, kSearchBarX, kStripHeight});
   seatchView_->addSubview(leftView_);
   auto highSearch = ui::Button::create(ui::Button::Type::Custom, {0, 0, kSearchBarX, kStripHeight});
-  highSearch->setTitle(std::string(texts::kHighSearchButton));
+  highSearch->setTitle(std::string(jobsTexts::kHighSearchButton));
   highSearch->setTitleColor(UIColorExtension::colorWithHexString("#0dc3ce").value_or(ui::Color::blackColor()));
   highSearch->titleLabel()->setFont(ui::Font::systemFont(13));
   highSearch->addTarget(self, &EmploymentViewController::gotoHighSearchView, ui::Control::TouchUpInside);
@@ -77,7 +77,7 @@ void EmploymentViewController::viewDidLoad() {
   tableView_->setRefreshFooter(ui::RefreshFooter::create(self, &EmploymentViewController::loadMore));
 
   navigationItem()->setRightBarButtonItem(
-      ScreenButtons::barButton(texts::kCenterImage, self, &EmploymentViewController::RightDown));
+      ScreenButtons::barButton(jobsTexts::kCenterImage, self, &EmploymentViewController::RightDown));
   getHomeData();
 }
 
@@ -100,7 +100,7 @@ void EmploymentViewController::viewWillAppear(bool animated) {
 void EmploymentViewController::addSearchBar() {
   searchBar_ = ui::SearchBar::create(
       {kSearchBarX, kSearchBarY, view()->bounds().width() - kSearchBarX, ui::SearchBar::kHeight});
-  searchBar_->setPlaceholder(texts::kSearchPlaceholder);
+  searchBar_->setPlaceholder(jobsTexts::kSearchPlaceholder);
   searchBar_->setDelegate(std::weak_ptr<ui::SearchBarDelegate>(selfAs<EmploymentViewController>()));
   seatchView_->addSubview(searchBar_);
 }
@@ -133,7 +133,7 @@ void EmploymentViewController::apply(Load load, const JobPages::Request& request
                                      const ApiAnswer<JobsApi::JobPage>& answer) {
   auto footer = tableView_->refreshFooter();
   if (answer.isFailed()) {
-    ScreenMessage::showMessage(texts::kRequestFailed);
+    ScreenMessage::showMessage(jobsTexts::kRequestFailed);
     return endRefreshing(load);
   }
   if (answer.isRefused()) {
@@ -174,7 +174,7 @@ void EmploymentViewController::gotoHighSearchView() {
 }
 
 void EmploymentViewController::searchBarTextDidBeginEditing(ui::SearchBar& searchBar) {
-  auto search = NewsScreens::search(texts::kHomeTitle, texts::kSearchFlag, jobSearch());
+  auto search = NewsScreens::search(jobsTexts::kHomeTitle, jobsTexts::kSearchFlag, jobSearch());
   searchBarSearchButtonClicked(searchBar);
   searchBar.resignFirstResponder();
   searchBar.removeFromSuperview();

@@ -17,7 +17,7 @@
 
 namespace {
 
-namespace texts = JobsTexts::HighSearch;
+namespace highSearchTexts = JobsTexts::HighSearch;
 
 constexpr double kFooterHeight = 0.01;
 
@@ -26,10 +26,13 @@ struct RowInfo {
   const char* list;  // the list picker's resource; null for the two-column pickers
 };
 constexpr RowInfo kRows[] = {
-    {texts::kWorkPlace, nullptr},          {texts::kPosition, nullptr},
-    {texts::kSalary, texts::kSalaryList},  {texts::kStudy, texts::kStudyList},
-    {texts::kWorkYear, texts::kWorkYearList}, {texts::kWorkType, texts::kWorkTypeList},
-    {texts::kEnterprise, texts::kEnterpriseList},
+    {highSearchTexts::kWorkPlace, nullptr},
+    {highSearchTexts::kPosition, nullptr},
+    {highSearchTexts::kSalary, highSearchTexts::kSalaryList},
+    {highSearchTexts::kStudy, highSearchTexts::kStudyList},
+    {highSearchTexts::kWorkYear, highSearchTexts::kWorkYearList},
+    {highSearchTexts::kWorkType, highSearchTexts::kWorkTypeList},
+    {highSearchTexts::kEnterprise, highSearchTexts::kEnterpriseList},
 };
 
 bool blank(const std::optional<std::string>& text) { return !text || text->empty(); }
@@ -46,14 +49,15 @@ void HIghSearchEmployViewSetController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setTitle(JobsTexts::kHighSearchTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  for (const auto& row : kRows) arrEdit_.push_back({row.title, texts::kNoLimit});
+  for (const auto& row : kRows) arrEdit_.push_back({row.title, highSearchTexts::kNoLimit});
   auto self = selfAs<HIghSearchEmployViewSetController>();
   tbSearchBar_ = ui::TableView::create();
   tbSearchBar_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
   tbSearchBar_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   view()->addSubview(tbSearchBar_);
-  searchButton_ = ScreenButtons::filledButton(
-      texts::kSearchButton, {}, UIColorExtension::colorWithHexString("#0dc3ce").value_or(ui::Color::blackColor()));
+  searchButton_ =
+      ScreenButtons::filledButton(highSearchTexts::kSearchButton, {},
+                                  UIColorExtension::colorWithHexString("#0dc3ce").value_or(ui::Color::blackColor()));
   searchButton_->addTarget(self, &HIghSearchEmployViewSetController::searchAction, ui::Control::TouchUpInside);
   view()->addSubview(searchButton_);
   viewDidLayoutSubviews();
@@ -72,7 +76,7 @@ void HIghSearchEmployViewSetController::viewDidLayoutSubviews() {
 // ---- The pickers' results ----
 
 void HIghSearchEmployViewSetController::setDesc(Row row, const Text& text) {
-  arrEdit_.at(static_cast<std::size_t>(row)).desc = blank(text) ? std::string(texts::kNoLimit) : *text;
+  arrEdit_.at(static_cast<std::size_t>(row)).desc = blank(text) ? std::string(highSearchTexts::kNoLimit) : *text;
 }
 
 void HIghSearchEmployViewSetController::takeWorkPlace(const Text& provinceName, const std::string& provinceID,

@@ -21,7 +21,7 @@
 
 namespace {
 
-namespace texts = JobsTexts;
+namespace jobsTexts = JobsTexts;
 
 constexpr double kButtonInset = 8;
 
@@ -43,7 +43,7 @@ std::shared_ptr<MyResumeViewController> MyResumeViewController::withJob(EmployHo
 
 void MyResumeViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kJobTitle);
+  setTitle(jobsTexts::kJobTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<MyResumeViewController>();
   const ui::Rect bounds = view()->bounds();
@@ -55,9 +55,9 @@ void MyResumeViewController::viewDidLoad() {
   view()->addSubview(bottomBar_);
   const ui::Color teal = UIColorExtension::colorWithHexString("#0dc3ce").value_or(ui::Color::blackColor());
   deliveryButton_ = ScreenButtons::filledButton(
-      texts::kDeliver, {kButtonInset, kButtonInset, bounds.width() - 2 * kButtonInset, kBarHeight - 2 * kButtonInset},
-      teal);
-  deliveryButton_->setTitle(std::string(texts::kDeliverDone), ui::Control::Disabled);
+      jobsTexts::kDeliver,
+      {kButtonInset, kButtonInset, bounds.width() - 2 * kButtonInset, kBarHeight - 2 * kButtonInset}, teal);
+  deliveryButton_->setTitle(std::string(jobsTexts::kDeliverDone), ui::Control::Disabled);
   deliveryButton_->addTarget(self, &MyResumeViewController::onclickDeliverButton, ui::Control::TouchUpInside);
   bottomBar_->addSubview(deliveryButton_);
 
@@ -98,7 +98,8 @@ void MyResumeViewController::getPositionInfo() {
 }
 
 void MyResumeViewController::setNavRightBtn() {
-  auto button = ScreenButtons::barPictureButton(isSaved_ == "0" ? texts::kCollectedImage : texts::kNotCollectedImage);
+  auto button =
+      ScreenButtons::barPictureButton(isSaved_ == "0" ? jobsTexts::kCollectedImage : jobsTexts::kNotCollectedImage);
   button->addTarget(selfAs<MyResumeViewController>(), &MyResumeViewController::RightDown, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(button));
 }
@@ -110,7 +111,7 @@ void MyResumeViewController::presentLogin() {
 // ---- Collect ----
 
 void MyResumeViewController::RightDown(ui::Button& sender) {
-  services::Analytics::shared()->event(texts::kCollectEvent);
+  services::Analytics::shared()->event(jobsTexts::kCollectEvent);
   if (DoctorIdenTool::backIden() == 0) return presentLogin();
   if (collecting_) return;
   collecting_ = true;
@@ -123,21 +124,22 @@ void MyResumeViewController::RightDown(ui::Button& sender) {
                      if (!self) return;
                      self->collecting_ = false;
                      if (answer.isFailed()) {
-                       ScreenMessage::showMessage(texts::kCollectFailed);
+                       ScreenMessage::showMessage(jobsTexts::kCollectFailed);
                        return;
                      }
                      if (!answer.isAccepted()) return;
-                     UIViewControllerHUD::showHint(*self, removing ? texts::kUncollected : texts::kCollected);
+                     UIViewControllerHUD::showHint(*self, removing ? jobsTexts::kUncollected : jobsTexts::kCollected);
                      self->isSaved_ = removing ? "-1" : "0";
                      if (auto tapped = button.lock())
-                       tapped->setBackgroundImage(ui::Image::named(removing ? texts::kNotCollectedImage : texts::kCollectedImage));
+                       tapped->setBackgroundImage(
+                           ui::Image::named(removing ? jobsTexts::kNotCollectedImage : jobsTexts::kCollectedImage));
                    });
 }
 
 // ---- Deliver ----
 
 void MyResumeViewController::onclickDeliverButton() {
-  services::Analytics::shared()->event(texts::kDeliverEvent);
+  services::Analytics::shared()->event(jobsTexts::kDeliverEvent);
   addLoading();
   if (DoctorIdenTool::backIden() == 0) {
     removeLoading();
@@ -149,14 +151,14 @@ void MyResumeViewController::onclickDeliverButton() {
     if (!self) return;
     self->removeLoading();
     if (answer.isFailed()) {
-      ScreenMessage::showMessage(texts::kRequestFailed);
+      ScreenMessage::showMessage(jobsTexts::kRequestFailed);
       return;
     }
     if (answer.isRefused()) {
       ScreenMessage::showMessage(answer.text());
       return;
     }
-    ScreenMessage::showMessage(texts::kDelivered);
+    ScreenMessage::showMessage(jobsTexts::kDelivered);
     self->deliveryButton_->setEnabled(false);
   });
 }
@@ -164,7 +166,7 @@ void MyResumeViewController::onclickDeliverButton() {
 // ---- The page ----
 
 bool MyResumeViewController::shouldStartLoadWithRequest(ui::WebView&, const ui::WebRequest& request, NavigationType) {
-  if (!endsWith(request.url, texts::kCompanyLinkEnd)) return true;
+  if (!endsWith(request.url, jobsTexts::kCompanyLinkEnd)) return true;
   if (auto navigation = navigationController())
     navigation->pushViewController(CompanyDetailViewController::withAddress(request.url), true);
   return false;

@@ -15,7 +15,7 @@
 
 namespace {
 
-namespace texts = JobsTexts;
+namespace jobsTexts = JobsTexts;
 
 constexpr double kInset = 15;
 
@@ -29,7 +29,7 @@ std::shared_ptr<MySendResumeViewController> MySendResumeViewController::from(int
 
 void MySendResumeViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kCollectedRow);
+  setTitle(jobsTexts::kCollectedRow);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<MySendResumeViewController>();
   const ui::Rect bounds = view()->bounds();
@@ -42,7 +42,7 @@ void MySendResumeViewController::viewDidLoad() {
   view()->addSubview(tableView_);
   tableView_->setRefreshHeader(ui::RefreshHeader::create(self, &MySendResumeViewController::beginRefresh));
   tableView_->setRefreshFooter(ui::RefreshFooter::create(self, &MySendResumeViewController::loadMore));
-  nodataView_ = noDataView(view(), kEmptyRatio, texts::kNoCollected);
+  nodataView_ = noDataView(view(), kEmptyRatio, jobsTexts::kNoCollected);
   nodataView_->setHidden(true);
   getData();
 }
@@ -83,7 +83,7 @@ void MySendResumeViewController::apply(Load load, const JobPages::Request& reque
                                        const ApiAnswer<JobsApi::JobPage>& answer) {
   if (!answer.isAccepted()) {
     // The first page says nothing of its failure.
-    if (load != Load::First) ScreenMessage::showMessage(answer.isFailed() ? texts::kRequestFailed : answer.text());
+    if (load != Load::First) ScreenMessage::showMessage(answer.isFailed() ? jobsTexts::kRequestFailed : answer.text());
     return endRefreshing(load);
   }
   number_ = answer.value().count;
@@ -105,9 +105,9 @@ void MySendResumeViewController::endRefreshing(Load load) {
 }
 
 void MySendResumeViewController::showCount() {
-  std::string count = texts::kCountPrefix;
+  std::string count = jobsTexts::kCountPrefix;
   count += std::to_string(number_);
-  count += texts::kCountSuffix;
+  count += jobsTexts::kCountSuffix;
   countLabel_->setText(count);
 }
 
@@ -120,7 +120,7 @@ void MySendResumeViewController::removeJob(const std::string& jobId) {
     auto self = weak.lock();
     if (!self) return;
     self->removeLoading();
-    if (answer.isFailed()) return (void)ScreenMessage::showMessage(texts::kCollectFailed);
+    if (answer.isFailed()) return (void)ScreenMessage::showMessage(jobsTexts::kCollectFailed);
     if (answer.isRefused()) return (void)ScreenMessage::showMessage(answer.text());
     self->number_ = std::max(0, self->number_ - 1);
     self->showCount();
@@ -160,7 +160,7 @@ std::optional<double> MySendResumeViewController::heightForRowAtIndexPath(ui::Ta
 
 std::optional<std::string> MySendResumeViewController::titleForDeleteConfirmationButtonForRowAtIndexPath(
     ui::TableView&, const ui::IndexPath&) {
-  return std::string(texts::kDelete);
+  return std::string(jobsTexts::kDelete);
 }
 
 void MySendResumeViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) {

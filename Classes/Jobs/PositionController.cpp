@@ -17,16 +17,16 @@
 #include "ui/TableView.h"
 
 namespace {
-namespace texts = JobsTexts::HighSearch;
+namespace highSearchTexts = JobsTexts::HighSearch;
 constexpr int kFirstGroup = 1;
 }  // namespace
 
 const char* PositionController::eventOfGroup(int groupId) {
   switch (groupId) {
     case 1:
-      return texts::kMedicalEvent;
+      return highSearchTexts::kMedicalEvent;
     case 79:
-      return texts::kPharmacyEvent;
+      return highSearchTexts::kPharmacyEvent;
     case 141:
       return "mrbj";
     case 150:
@@ -47,11 +47,12 @@ void PositionController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<PositionController>();
   idOne_ = kFirstGroup;
-  arrOne_ = JobPickerLists::items<MajorModel>(PickerItems::resourceArray(texts::kGroupList));
-  dictTwo_ = PickerItems::resourceDictionary(texts::kPositionList);
-  dictThree_ = PickerItems::resourceDictionary(texts::kSubPositionList);
+  arrOne_ = JobPickerLists::items<MajorModel>(PickerItems::resourceArray(highSearchTexts::kGroupList));
+  dictTwo_ = PickerItems::resourceDictionary(highSearchTexts::kPositionList);
+  dictThree_ = PickerItems::resourceDictionary(highSearchTexts::kSubPositionList);
   arrTwo_ = positionsOf(idOne_);
-  navigationItem()->setRightBarButtonItem(ScreenButtons::barButton(texts::kSaveImage, self, &PositionController::saveAction));
+  navigationItem()->setRightBarButtonItem(
+      ScreenButtons::barButton(highSearchTexts::kSaveImage, self, &PositionController::saveAction));
   tbOne_ = ui::TableView::create();
   tbTwo_ = ui::TableView::create();
   viewDidLayoutSubviews();

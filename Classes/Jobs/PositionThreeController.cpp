@@ -14,7 +14,7 @@
 #include "ui/TableView.h"
 
 namespace {
-namespace texts = JobsTexts::HighSearch;
+namespace highSearchTexts = JobsTexts::HighSearch;
 constexpr int kMedicalGroup = 1;
 constexpr int kPharmacyGroup = 79;
 }  // namespace
@@ -24,7 +24,7 @@ void PositionThreeController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<PositionThreeController>();
   navigationItem()->setRightBarButtonItem(
-      ScreenButtons::barButton(texts::kSaveImage, self, &PositionThreeController::saveAction));
+      ScreenButtons::barButton(highSearchTexts::kSaveImage, self, &PositionThreeController::saveAction));
   tbThree_ = ui::TableView::create(view()->bounds());
   tbThree_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
   tbThree_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
@@ -38,8 +38,8 @@ void PositionThreeController::viewDidLayoutSubviews() {
 }
 
 void PositionThreeController::saveAction() {
-  if (idOne_ == kMedicalGroup) services::Analytics::shared()->event(texts::kMedicalEvent);
-  if (idOne_ == kPharmacyGroup) services::Analytics::shared()->event(texts::kPharmacyEvent);
+  if (idOne_ == kMedicalGroup) services::Analytics::shared()->event(highSearchTexts::kMedicalEvent);
+  if (idOne_ == kPharmacyGroup) services::Analytics::shared()->event(highSearchTexts::kPharmacyEvent);
   if (!resumeBlock_) return;
   auto navigation = navigationController();
   // Kept alive across the pops below: the handler may take this screen off the stack.

@@ -16,7 +16,7 @@
 #include "ui/TableViewCell.h"
 
 namespace {
-namespace texts = JobsTexts::HighSearch;
+namespace highSearchTexts = JobsTexts::HighSearch;
 constexpr double kFontSize = 14;
 }  // namespace
 
@@ -28,7 +28,8 @@ void SalaryViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<SalaryViewController>();
-  navigationItem()->setRightBarButtonItem(ScreenButtons::barButton(texts::kSaveImage, self, &SalaryViewController::saveAction));
+  navigationItem()->setRightBarButtonItem(
+      ScreenButtons::barButton(highSearchTexts::kSaveImage, self, &SalaryViewController::saveAction));
   arrSalary_ = entries(flagPlist_);
   tbSalary_ = ui::TableView::create(view()->bounds());
   tbSalary_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
@@ -43,7 +44,7 @@ void SalaryViewController::viewDidLayoutSubviews() {
 }
 
 void SalaryViewController::saveAction() {
-  if (flagPlist_ == texts::kSalaryList) {
+  if (flagPlist_ == highSearchTexts::kSalaryList) {
     if (!resumeBlock2_) return;
     resumeBlock2_(salary_, salaryMin_, salaryMax_);
   } else {
@@ -65,7 +66,7 @@ std::shared_ptr<ui::TableViewCell> SalaryViewController::cellForRowAtIndexPath(u
   cellLineTool_.addCellLines(*cell, PickerItems::lineTypes(path.row, static_cast<int>(arrSalary_.size())));
   const SalaryModel& entry = arrSalary_.at(static_cast<std::size_t>(path.row));
   cell->textLabel()->setText(entry.desc);
-  cell->setAccessoryView(entry.isChoose ? ui::ImageView::create(ui::Image::named(texts::kChosenImage))
+  cell->setAccessoryView(entry.isChoose ? ui::ImageView::create(ui::Image::named(highSearchTexts::kChosenImage))
                                         : ui::View::create());
   return cell;
 }

@@ -15,12 +15,12 @@
 #include "ui/TableView.h"
 
 namespace {
-namespace texts = JobsTexts::HighSearch;
+namespace highSearchTexts = JobsTexts::HighSearch;
 }  // namespace
 
 void SearchResultController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kResultTitle);
+  setTitle(highSearchTexts::kResultTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<SearchResultController>();
   tbSearch_ = ui::TableView::create(view()->bounds());
@@ -28,7 +28,7 @@ void SearchResultController::viewDidLoad() {
   tbSearch_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   view()->addSubview(tbSearch_);
   searchData(true);
-  services::Analytics::shared()->event(texts::kSearchEvent);
+  services::Analytics::shared()->event(highSearchTexts::kSearchEvent);
   tbSearch_->setRefreshHeader(ui::RefreshHeader::create(self, &SearchResultController::beginRefresh));
   tbSearch_->setRefreshFooter(ui::RefreshFooter::create(self, &SearchResultController::loadMore));
 }
@@ -80,7 +80,7 @@ void SearchResultController::apply(const ListPaging::Request& request,
   paging_.take(request, arrSearch_, answer.value());
   if (rows.empty()) {
     if (request.next) {
-      HudHelper::showMessage(texts::kNoMoreData);
+      HudHelper::showMessage(highSearchTexts::kNoMoreData);
       base::dispatch::after(kNoMoreSeconds, [] { HudHelper::hideHUD(); });
     }
     if (footer) footer->setHidden(true);
@@ -98,7 +98,7 @@ void SearchResultController::endRefreshing() {
 
 void SearchResultController::addSubViewWithoutData() {
   tbSearch_->setHidden(true);
-  setContainView(noDataView(view(), kEmptyHeightRatio, texts::kNoJobs));
+  setContainView(noDataView(view(), kEmptyHeightRatio, highSearchTexts::kNoJobs));
 }
 
 // ---- The table ----

@@ -24,7 +24,7 @@
 
 namespace {
 
-namespace texts = LiteratureTexts::Collections;
+namespace collectionsTexts = LiteratureTexts::Collections;
 
 constexpr double kBarHeight = 64;
 
@@ -161,8 +161,8 @@ void ArticleCollectController::fitTable() {
 
 void ArticleCollectController::setNavgationBar() {
   navigationItem()->setRightBarButtonItem(UIBarButtonItemZV::itemWithDrection(
-      1, texts::kBatch, {}, ui::Color::whiteColor(), ui::Color::whiteColor(), selfAs<ArticleCollectController>(),
-      &ArticleCollectController::removeAction));
+      1, collectionsTexts::kBatch, {}, ui::Color::whiteColor(), ui::Color::whiteColor(),
+      selfAs<ArticleCollectController>(), &ArticleCollectController::removeAction));
 }
 
 void ArticleCollectController::setNavgationBarWithNothing() {
@@ -183,11 +183,11 @@ void ArticleCollectController::comeBack() {
 
 void ArticleCollectController::removeAction(ui::Button& sender) {
   rightBtn_ = std::dynamic_pointer_cast<ui::Button>(sender.shared_from_this());
-  if (sender.currentTitle() == texts::kBatch) {
-    sender.setTitle(std::string(texts::kDelete));
+  if (sender.currentTitle() == collectionsTexts::kBatch) {
+    sender.setTitle(std::string(collectionsTexts::kDelete));
     navigationItem()->setLeftBarButtonItem(UIBarButtonItemZV::itemWithDrection(
-        0, texts::kCancel, {}, ui::Color::whiteColor(), ui::Color::whiteColor(), selfAs<ArticleCollectController>(),
-        &ArticleCollectController::cancelAction));
+        0, collectionsTexts::kCancel, {}, ui::Color::whiteColor(), ui::Color::whiteColor(),
+        selfAs<ArticleCollectController>(), &ArticleCollectController::cancelAction));
     for (const auto& row : dataArray_) row->isShow = true;
     TBTableView_->reloadData();
     return;
@@ -197,7 +197,7 @@ void ArticleCollectController::removeAction(ui::Button& sender) {
 
 void ArticleCollectController::cancelAction() {
   showBackArrow();
-  if (auto button = rightBtn_.lock()) button->setTitle(std::string(texts::kBatch));
+  if (auto button = rightBtn_.lock()) button->setTitle(std::string(collectionsTexts::kBatch));
   for (const auto& row : dataArray_) {
     row->isShow = false;
     row->needCancel = false;
@@ -223,7 +223,7 @@ void ArticleCollectController::removeMarked() {
   arrRemove_.clear();
   for (const auto& row : dataArray_)
     if (row->needCancel) arrRemove_.push_back(row);
-  if (arrRemove_.empty()) return briefly(Message::Success, texts::kChooseFirst, kMessageSeconds);
+  if (arrRemove_.empty()) return briefly(Message::Success, collectionsTexts::kChooseFirst, kMessageSeconds);
   std::vector<std::string> lids;
   for (const auto& row : arrRemove_) lids.push_back(row->lid);
   auto weak = weakSelf<ArticleCollectController>();
@@ -232,15 +232,15 @@ void ArticleCollectController::removeMarked() {
     auto self = weak.lock();
     if (!self) return;
     self->removing_ = false;
-    if (answer.isFailed()) return briefly(Message::Error, texts::kBatchFailed, kErrorSeconds);
-    if (answer.isRefused()) return briefly(Message::Plain, texts::kBatchRefused, kMessageSeconds);
+    if (answer.isFailed()) return briefly(Message::Error, collectionsTexts::kBatchFailed, kErrorSeconds);
+    if (answer.isRefused()) return briefly(Message::Plain, collectionsTexts::kBatchRefused, kMessageSeconds);
     self->dropRows(lids);
     self->arrRemove_.clear();
     self->fitTable();
     for (const auto& row : self->dataArray_) row->isShow = false;
     self->TBTableView_->reloadData();
     if (!self->dataArray_.empty()) {
-      if (auto button = self->rightBtn_.lock()) button->setTitle(std::string(texts::kBatch));
+      if (auto button = self->rightBtn_.lock()) button->setTitle(std::string(collectionsTexts::kBatch));
     } else {
       self->setNavgationBarWithNothing();
     }
@@ -255,8 +255,8 @@ void ArticleCollectController::removeOne(const std::string& lid) {
   LiteratureCollectionsApi::zpDelshoucang({lid}, false, doctor(), [weak, lid](const ApiAnswer<int>& answer) {
     auto self = weak.lock();
     if (!self) return;
-    if (answer.isFailed()) return briefly(Message::Error, texts::kRemoveFailed, kMessageSeconds);
-    if (answer.isRefused()) return briefly(Message::Success, texts::kRemoveRefused, kMessageSeconds);
+    if (answer.isFailed()) return briefly(Message::Error, collectionsTexts::kRemoveFailed, kMessageSeconds);
+    if (answer.isRefused()) return briefly(Message::Success, collectionsTexts::kRemoveRefused, kMessageSeconds);
     // The list may have been reloaded since the swipe: the record's row goes, if it is there.
     std::vector<ui::IndexPath> paths;
     for (int row : self->dropRows({lid})) paths.push_back({0, row});

@@ -23,7 +23,7 @@
 
 namespace {
 
-namespace texts = LiteratureTexts;
+namespace literatureTexts = LiteratureTexts;
 namespace fields = ArticleFields;
 
 constexpr double kFontSize = 14;
@@ -61,7 +61,7 @@ void ArticleSecViewController::viewDidLoad() {
   comBox_ = searchRow.fieldBox;
   searchTF_ = searchRow.field;
 
-  setTitle(texts::kTitle);
+  setTitle(literatureTexts::kTitle);
   initInfoString();
   if (SearchLibrArray().empty()) TBTableView_->setHidden(true);
 }
@@ -92,7 +92,7 @@ void ArticleSecViewController::selectAtIndex(int index, ComboBoxView& box) {
 
 bool ArticleSecViewController::textFieldShouldReturn(ui::TextField& textField) {
   if (CommonTool::isBlankString(textField.text())) {
-    HudHelper::showError(texts::kBlankSearch);
+    HudHelper::showError(literatureTexts::kBlankSearch);
     return false;
   }
   DataBase::sharedDemoDB()->insertArticleWithArticle(textField.text());
@@ -136,7 +136,7 @@ std::optional<double> ArticleSecViewController::heightForFooterInSection(ui::Tab
 
 std::shared_ptr<ui::View> ArticleSecViewController::viewForHeaderInSection(ui::TableView& tableView, int) {
   auto label = ui::Label::create({0, 0, tableView.bounds().width(), kHeaderHeight});
-  label->setText(texts::kHistoryHeader);
+  label->setText(literatureTexts::kHistoryHeader);
   label->setFont(ui::Font::systemFont(kFontSize));
   label->setTextColor(hex("#666666"));
   label->setBackgroundColor(backgroundGrey());
@@ -146,7 +146,7 @@ std::shared_ptr<ui::View> ArticleSecViewController::viewForHeaderInSection(ui::T
 std::shared_ptr<ui::View> ArticleSecViewController::viewForFooterInSection(ui::TableView& tableView, int) {
   auto button = ui::Button::create(ui::Button::Type::Custom, {0, 0, tableView.bounds().width(), kFooterHeight});
   button->setBackgroundColor(ui::Color::whiteColor());
-  button->setTitle(std::string(texts::kClearHistory));
+  button->setTitle(std::string(literatureTexts::kClearHistory));
   button->setTitleColor(hex("#0dc3ce"));
   button->setTag(kClearTag);
   button->addTarget(selfAs<ArticleSecViewController>(), &ArticleSecViewController::btnClickAction,

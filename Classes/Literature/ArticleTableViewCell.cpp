@@ -14,7 +14,7 @@
 
 namespace {
 
-namespace texts = LiteratureTexts;
+namespace literatureTexts = LiteratureTexts;
 
 constexpr double kFontSize = 14;
 constexpr double kTitleMeasureSize = 16;
@@ -64,21 +64,22 @@ void ArticleTableViewCell::setModel(ArticleMode model, std::vector<double> lineH
   model_ = std::move(model);
   lineHeights_ = std::move(lineHeights);
   titleLabel_->setText(model_.Title);
-  ConferenceLb_->setText(lineText(texts::kConferencePrefix, model_.Conference));
-  authorLabel_->setText(lineText(texts::kCreatorPrefix, model_.Creator));
-  origionLabel_->setText(lineText(texts::kSourcePrefix, model_.Source));
-  keyWordsLabel_->setText(lineText(texts::kKeyWordsPrefix, model_.KeyWords));
-  dateLabel_->setText(lineText(texts::kYearPrefix, model_.Year));
+  ConferenceLb_->setText(lineText(literatureTexts::kConferencePrefix, model_.Conference));
+  authorLabel_->setText(lineText(literatureTexts::kCreatorPrefix, model_.Creator));
+  origionLabel_->setText(lineText(literatureTexts::kSourcePrefix, model_.Source));
+  keyWordsLabel_->setText(lineText(literatureTexts::kKeyWordsPrefix, model_.KeyWords));
+  dateLabel_->setText(lineText(literatureTexts::kYearPrefix, model_.Year));
   setNeedsLayout();
 }
 
 std::vector<ArticleTableViewCell::Line> ArticleTableViewCell::linesOf(const ArticleMode& model) {
   std::vector<Line> lines;
   if (!model.Title.empty()) lines.push_back({model.Title, true});
-  for (const auto& [prefix, field] :
-       {std::pair{texts::kConferencePrefix, &model.Conference}, std::pair{texts::kCreatorPrefix, &model.Creator},
-        std::pair{texts::kSourcePrefix, &model.Source}, std::pair{texts::kKeyWordsPrefix, &model.KeyWords},
-        std::pair{texts::kYearPrefix, &model.Year}})
+  for (const auto& [prefix, field] : {std::pair{literatureTexts::kConferencePrefix, &model.Conference},
+                                      std::pair{literatureTexts::kCreatorPrefix, &model.Creator},
+                                      std::pair{literatureTexts::kSourcePrefix, &model.Source},
+                                      std::pair{literatureTexts::kKeyWordsPrefix, &model.KeyWords},
+                                      std::pair{literatureTexts::kYearPrefix, &model.Year}})
     if (!field->empty()) lines.push_back({lineText(prefix, *field), false});
   return lines;
 }

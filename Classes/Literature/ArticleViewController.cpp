@@ -33,7 +33,7 @@
 
 namespace {
 
-namespace texts = LiteratureTexts;
+namespace literatureTexts = LiteratureTexts;
 namespace fields = ArticleFields;
 
 constexpr double kFontSize = 14;
@@ -45,7 +45,7 @@ struct PaperType {
   const char* dbid;
   const char* event;
 };
-constexpr PaperType kPaperTypes[] = {{texts::kAllPapers, kAnyType, "quanbulunwen"},
+constexpr PaperType kPaperTypes[] = {{literatureTexts::kAllPapers, kAnyType, "quanbulunwen"},
                                      {"期刊论文", "WF_QK", "qikanlunwen"},
                                      {"会议论文", "WF_HY", "huiyilunwen"},
                                      {"学位论文", "WF_XW", "xueweilunwen"}};
@@ -130,7 +130,7 @@ void ArticleViewController::viewDidLoad() {
   std::vector<std::string> orders;
   for (const auto& order : kSortOrders) orders.emplace_back(order.title);
   typeBox_ = makeFilterBox(kTypeTag, 0, third, std::move(types));
-  timeBox_ = makeFilterBox(kTimeTag, third, third, {texts::kTime});
+  timeBox_ = makeFilterBox(kTimeTag, third, third, {literatureTexts::kTime});
   box_ = makeFilterBox(kSortTag, 2 * third, third, std::move(orders));
 
   const double below = 2 * row;
@@ -152,7 +152,7 @@ void ArticleViewController::viewDidLoad() {
   view()->addSubview(backView_);
 
   button_ = ui::Button::create(ui::Button::Type::Custom, {0, 0, width, row});
-  button_->setAccessibilityLabel(texts::kChangeSearch);
+  button_->setAccessibilityLabel(literatureTexts::kChangeSearch);
   button_->setHidden(true);
   button_->addTarget(self, &ArticleViewController::openFieldPicker, ui::Control::TouchUpInside);
   view()->addSubview(button_);
@@ -160,7 +160,7 @@ void ArticleViewController::viewDidLoad() {
   auto& defaults = base::UserDefaults::standard();
   for (const auto& field : fields::kFields) defaults.setObject(base::Value(field.title), field.key);
   defaults.synchronize();
-  setTitle(texts::kTitle);
+  setTitle(literatureTexts::kTitle);
   refresh();
   initInfoString();
 }
@@ -183,7 +183,7 @@ void ArticleViewController::refresh() {
 
 void ArticleViewController::searchFromPull(bool nextPage) {
   if (isNoConnection()) {
-    HudHelper::showError(texts::kUnreachable);
+    HudHelper::showError(literatureTexts::kUnreachable);
     auto weak = weakSelf<ArticleViewController>();
     base::dispatch::after(kMessageSeconds, [weak, nextPage] {
       HudHelper::hideHUD();
@@ -205,12 +205,12 @@ void ArticleViewController::viewWillAppear(bool animated) {
   if (!backView_->isHidden()) backView_->setHidden(true);
   view()->endEditing(true);
   if (!isArticleSec_) return;
-  typeBox_->setTitle(texts::kAllPapers);
+  typeBox_->setTitle(literatureTexts::kAllPapers);
   ArticleType_ = kAnyType;
-  timeBox_->setTitle(texts::kTime);
+  timeBox_->setTitle(literatureTexts::kTime);
   StartDate_.clear();
   endDate_.clear();
-  box_->setTitle(texts::kSort);
+  box_->setTitle(literatureTexts::kSort);
   selectoOrder_ = kDateKey;
   isArticleSec_ = false;
   requestSearchConnection(true);
@@ -285,7 +285,7 @@ void ArticleViewController::accepted(const ListPaging::Request& request, const L
   if (!dataArray_.empty()) {
     if (records.empty()) {
       setRefreshHidden(true);
-      HudHelper::showSuccess(texts::kNoMore);
+      HudHelper::showSuccess(literatureTexts::kNoMore);
       base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
     }
     button_->setHidden(false);
@@ -357,7 +357,7 @@ void ArticleViewController::setFiltersHidden(bool hidden) {
 
 bool ArticleViewController::textFieldShouldReturn(ui::TextField& textField) {
   if (CommonTool::isBlankString(textField.text())) {
-    HudHelper::showError(texts::kBlankSearch);
+    HudHelper::showError(literatureTexts::kBlankSearch);
     return false;
   }
   backView_->setHidden(true);
@@ -464,7 +464,7 @@ std::shared_ptr<ui::View> ArticleViewController::viewForHeaderInSection(ui::Tabl
   label->setTextColor(hex("#666666"));
   if (!dataArray_.empty()) {
     label->setBackgroundColor(headerGrey());
-    label->setText(base::text::format(texts::kFoundFormat, static_cast<long>(total_)));
+    label->setText(base::text::format(literatureTexts::kFoundFormat, static_cast<long>(total_)));
   }
   return label;
 }
@@ -474,7 +474,7 @@ void ArticleViewController::didSelectRowAtIndexPath(ui::TableView& tableView, co
   const auto row = static_cast<std::size_t>(path.row);
   if (path.row < 0 || row >= dataArray_.size()) return;
   if (isNoConnection()) {
-    HudHelper::showError(texts::kRowOffline);
+    HudHelper::showError(literatureTexts::kRowOffline);
     return;
   }
   auto detail = AllocDeallocViewController::create<MedicineViewController>();

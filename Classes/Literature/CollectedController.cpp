@@ -19,7 +19,7 @@
 
 namespace {
 
-namespace texts = LiteratureTexts::Collections;
+namespace collectionsTexts = LiteratureTexts::Collections;
 
 using CollectionMessage::briefly;
 using Message = CollectionMessage::Kind;
@@ -126,7 +126,7 @@ void CollectedController::applyPage(const ListPaging::Request& request,
   auto footer = tbCollected_->refreshFooter();
   if (footer) footer->setHidden(false);
   if (answer.isRefused()) {
-    briefly(Message::Plain, texts::kLoadRefused, kMessageSeconds);
+    briefly(Message::Plain, collectionsTexts::kLoadRefused, kMessageSeconds);
     return endRefreshing();
   }
   const auto& rows = answer.value().rows;
@@ -145,7 +145,7 @@ void CollectedController::applyPage(const ListPaging::Request& request,
   }
   if (rows.empty()) {
     removeErrorView(tbCollected_, kNetworkErrorTag);
-    if (request.page != ListPaging::kFirstPage) briefly(Message::Plain, texts::kNoMore, kMessageSeconds);
+    if (request.page != ListPaging::kFirstPage) briefly(Message::Plain, collectionsTexts::kNoMore, kMessageSeconds);
     if (footer) footer->setHidden(true);
   }
   paging_.took(request, !rows.empty());
@@ -174,7 +174,7 @@ void CollectedController::endRefreshing() {
 
 void CollectedController::setNavgationBar() {
   navigationItem()->setRightBarButtonItem(UIBarButtonItemZV::itemWithDrection(
-      1, texts::kBatch, {}, ui::Color::whiteColor(), ui::Color::whiteColor(), selfAs<CollectedController>(),
+      1, collectionsTexts::kBatch, {}, ui::Color::whiteColor(), ui::Color::whiteColor(), selfAs<CollectedController>(),
       &CollectedController::removeAction));
 }
 
@@ -185,7 +185,7 @@ void CollectedController::setNavgationBarWithNothing() {
 
 void CollectedController::addSubViewWithoutData() {
   tbCollected_->setHidden(true);
-  if (!contentView_) contentView_ = noDataView(view(), kEmptyRatio, texts::kNoCollection);
+  if (!contentView_) contentView_ = noDataView(view(), kEmptyRatio, collectionsTexts::kNoCollection);
   contentView_->setHidden(false);
 }
 
@@ -199,21 +199,21 @@ void CollectedController::showBackArrow() {
 void CollectedController::removeAction(ui::Button& sender) {
   rightBtn_ = std::dynamic_pointer_cast<ui::Button>(sender.shared_from_this());
   const std::string title = sender.currentTitle();
-  if (title == texts::kBatch) {
-    sender.setTitle(std::string(texts::kDelete));
+  if (title == collectionsTexts::kBatch) {
+    sender.setTitle(std::string(collectionsTexts::kDelete));
     navigationItem()->setLeftBarButtonItem(UIBarButtonItemZV::itemWithDrection(
-        0, texts::kCancel, {}, ui::Color::whiteColor(), ui::Color::whiteColor(), selfAs<CollectedController>(),
-        &CollectedController::cancelAction));
+        0, collectionsTexts::kCancel, {}, ui::Color::whiteColor(), ui::Color::whiteColor(),
+        selfAs<CollectedController>(), &CollectedController::cancelAction));
     for (const auto& item : arrCollected_) setShown(item, true);
     tbCollected_->reloadData();
     return;
   }
-  if (title == texts::kDelete) removeMarked();
+  if (title == collectionsTexts::kDelete) removeMarked();
 }
 
 void CollectedController::cancelAction() {
   showBackArrow();
-  if (auto button = rightBtn_.lock()) button->setTitle(std::string(texts::kBatch));
+  if (auto button = rightBtn_.lock()) button->setTitle(std::string(collectionsTexts::kBatch));
   for (const auto& item : arrCollected_) setMarks(item, false, false);
   tbCollected_->reloadData();
 }
@@ -230,7 +230,7 @@ void CollectedController::removeMarked() {
   arrRemove_.clear();
   for (const auto& item : arrCollected_)
     if (isMarked(item)) arrRemove_.push_back(item);
-  if (arrRemove_.empty()) return briefly(Message::Success, texts::kChooseFirst, kMessageSeconds);
+  if (arrRemove_.empty()) return briefly(Message::Success, collectionsTexts::kChooseFirst, kMessageSeconds);
   std::vector<std::string> ids;
   for (const auto& item : arrRemove_) ids.push_back(idOf(item));
   auto weak = weakSelf<CollectedController>();
@@ -239,8 +239,8 @@ void CollectedController::removeMarked() {
     auto self = weak.lock();
     if (!self) return;
     self->removing_ = false;
-    if (answer.isFailed()) return briefly(Message::Error, texts::kBatchFailed, kErrorSeconds);
-    if (answer.isRefused()) return briefly(Message::Plain, texts::kBatchRefused, kMessageSeconds);
+    if (answer.isFailed()) return briefly(Message::Error, collectionsTexts::kBatchFailed, kErrorSeconds);
+    if (answer.isRefused()) return briefly(Message::Plain, collectionsTexts::kBatchRefused, kMessageSeconds);
     auto& rows = self->arrCollected_;
     rows.erase(std::remove_if(rows.begin(), rows.end(),
                               [&](const CollectedItem& item) {
@@ -250,7 +250,7 @@ void CollectedController::removeMarked() {
     self->arrRemove_.clear();
     for (const auto& item : rows) setShown(item, false);
     if (!rows.empty()) {
-      if (auto button = self->rightBtn_.lock()) button->setTitle(std::string(texts::kBatch));
+      if (auto button = self->rightBtn_.lock()) button->setTitle(std::string(collectionsTexts::kBatch));
       self->tbCollected_->reloadData();
     } else {
       self->tbCollected_->reloadData();
@@ -273,8 +273,8 @@ void CollectedController::removeOne(const CollectedItem& item) {
   sendRemoval({idOf(item)}, [weak, item](const ApiAnswer<std::string>& answer) {
     auto self = weak.lock();
     if (!self) return;
-    if (answer.isFailed()) return briefly(Message::Error, texts::kRemoveFailed, kMessageSeconds);
-    if (answer.isRefused()) return briefly(Message::Success, texts::kRemoveRefused, kMessageSeconds);
+    if (answer.isFailed()) return briefly(Message::Error, collectionsTexts::kRemoveFailed, kMessageSeconds);
+    if (answer.isRefused()) return briefly(Message::Success, collectionsTexts::kRemoveRefused, kMessageSeconds);
     // The rows may have changed since the swipe: the item's row goes, if it is still there.
     const std::optional<std::size_t> index = self->indexOf(item);
     if (!index) return;

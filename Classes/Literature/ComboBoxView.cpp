@@ -24,7 +24,7 @@
 
 namespace {
 
-namespace texts = LiteratureTexts;
+namespace literatureTexts = LiteratureTexts;
 
 constexpr const char* kAccent = "#0dc3ce";
 constexpr const char* kRowLine = "#e8e8e8";
@@ -114,7 +114,7 @@ void ComboBoxView::defaultSettings(int border) {
   listTable_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
 
   if (isThird && defaultIndex == 0)
-    setTitle(texts::kRelevance);
+    setTitle(literatureTexts::kRelevance);
   else
     reloadData();
 
@@ -125,10 +125,10 @@ void ComboBoxView::defaultSettings(int border) {
   date_ = std::to_string(year);
   if (year >= kFirstYear) {
     for (int y = kFirstYear; y <= year; ++y) {
-      dataArr_.push_back(base::text::format(texts::kYearFormat, y));
+      dataArr_.push_back(base::text::format(literatureTexts::kYearFormat, y));
       dataArrTow_.push_back(dataArr_.back());
     }
-    dataArrOne_.push_back(texts::kYearTo);
+    dataArrOne_.push_back(literatureTexts::kYearTo);
   }
   initString();
   if (tag() == kYearTag) buildYearPicker();
@@ -155,8 +155,8 @@ void ComboBoxView::buildYearPicker() {
     button->addTarget(self, &ComboBoxView::btnClickAction, ui::Control::TouchUpInside);
     BGview_->addSubview(button);
   };
-  addButton(texts::kCancel, kCancelTag, 0);
-  addButton(texts::kConfirm, kConfirmTag, screenWidth() - kYearButtonWidth);
+  addButton(literatureTexts::kCancel, kCancelTag, 0);
+  addButton(literatureTexts::kConfirm, kConfirmTag, screenWidth() - kYearButtonWidth);
   listTable_->addSubview(BGview_);
 }
 
@@ -362,15 +362,15 @@ void ComboBoxView::btnClickAction(ui::Button& button) {
   if (button.tag() != kConfirmTag || tag() != kYearTag) return;
   const char* refusal = nullptr;
   if (result3_.empty() || result1_.empty())
-    refusal = texts::kChooseYears;
+    refusal = literatureTexts::kChooseYears;
   else if (base::intValue(result3_) < base::intValue(result1_))
-    refusal = texts::kYearsReversed;
+    refusal = literatureTexts::kYearsReversed;
   if (refusal) {
     HudHelper::showError(refusal);
     base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
     return;
   }
-  setTitle(base::text::format(texts::kYearRangeFormat, result1_.c_str(), result3_.c_str()));
+  setTitle(base::text::format(literatureTexts::kYearRangeFormat, result1_.c_str(), result3_.c_str()));
   if (blockStr) blockStr(result1_, result3_);
   tapAction();
 }

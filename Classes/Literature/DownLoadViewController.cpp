@@ -32,7 +32,7 @@
 
 namespace {
 
-namespace texts = LiteratureTexts::FullText;
+namespace fullTextTexts = LiteratureTexts::FullText;
 
 constexpr double kMargin = 10;
 constexpr double kRowHeight = 44;
@@ -51,7 +51,7 @@ std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text,
 }
 
 void setRadio(const std::shared_ptr<ui::Button>& radio, bool chosen) {
-  if (radio) radio->setImage(ui::Image::named(chosen ? texts::kChosen : texts::kNotChosen));
+  if (radio) radio->setImage(ui::Image::named(chosen ? fullTextTexts::kChosen : fullTextTexts::kNotChosen));
 }
 
 std::string pid() { return DoctorInfo::doctorInfo().pid; }
@@ -77,7 +77,7 @@ int DownLoadViewController::chargeType() const { return base::intValue(type_); }
 
 void DownLoadViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(fullTextTexts::kTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   if (!model_) model_ = std::make_shared<articleDetailMode>();
   buildPage();
@@ -98,24 +98,25 @@ void DownLoadViewController::buildPage() {
   scrollView_->setScrollEnabled(false);
   root->addSubview(scrollView_);
 
-  scrollView_->addSubview(label({kMargin, 10, 50, 30}, texts::kArticleCaption, 15, "#333333"));
+  scrollView_->addSubview(label({kMargin, 10, 50, 30}, fullTextTexts::kArticleCaption, 15, "#333333"));
   ArticleTitleLabel_ = label({60, 10, width - 70, 30}, MedicineViewController::barTitle(model_->Title), 15, "#333333");
   scrollView_->addSubview(ArticleTitleLabel_);
-  userNumLabel_ = label({kMargin, 45, width - 2 * kMargin, 25},
-                        base::text::format(texts::kAccount, DoctorInfo::doctorInfo().realname.c_str()), 14, "#666666");
+  userNumLabel_ =
+      label({kMargin, 45, width - 2 * kMargin, 25},
+            base::text::format(fullTextTexts::kAccount, DoctorInfo::doctorInfo().realname.c_str()), 14, "#666666");
   scrollView_->addSubview(userNumLabel_);
 
   auto pointsRow = ui::View::create({0, 80, width, kRowHeight});
   pointsRow->setBackgroundColor(ui::Color::whiteColor());
   scrollView_->addSubview(pointsRow);
-  pointsRow->addSubview(label({kMargin, 0, 120, kRowHeight}, texts::kPointsCaption, 15, "#333333"));
+  pointsRow->addSubview(label({kMargin, 0, 120, kRowHeight}, fullTextTexts::kPointsCaption, 15, "#333333"));
   changeButton_ = ui::Button::create(ui::Button::Type::Custom,
                                      {width - kMargin - kRadioSide, (kRowHeight - kRadioSide) / 2, kRadioSide, kRadioSide});
   setRadio(changeButton_, true);
   changeButton_->setUserInteractionEnabled(false);
   pointsRow->addSubview(changeButton_);
   changeSecButton_ = ui::Button::create(ui::Button::Type::Custom, {width - kRowHeight, 0, kRowHeight, kRowHeight});
-  changeSecButton_->setAccessibilityLabel(texts::kPointsRadio);
+  changeSecButton_->setAccessibilityLabel(fullTextTexts::kPointsRadio);
   changeSecButton_->addTarget(self, &DownLoadViewController::changeSecButtonAction, ui::Control::TouchUpInside);
   pointsRow->addSubview(changeSecButton_);
 
@@ -124,7 +125,7 @@ void DownLoadViewController::buildPage() {
   Availablelabel_ = label({kMargin, 150, width - 2 * kMargin, 20}, "", 13, "#666666");
   scrollView_->addSubview(Availablelabel_);
   getPointButton_ = ui::Button::create(ui::Button::Type::Custom, {kMargin, 172, 160, 30});
-  getPointButton_->setTitle(std::string(texts::kRecharge));
+  getPointButton_->setTitle(std::string(fullTextTexts::kRecharge));
   getPointButton_->setTitleColor(hex("#0dc3ce"));
   getPointButton_->addTarget(self, &DownLoadViewController::getPointAction, ui::Control::TouchUpInside);
   scrollView_->addSubview(getPointButton_);
@@ -132,11 +133,12 @@ void DownLoadViewController::buildPage() {
   boundView_ = ui::View::create({0, 215, width, kRowHeight});
   boundView_->setBackgroundColor(ui::Color::whiteColor());
   scrollView_->addSubview(boundView_);
-  titleLabel_ = label({kMargin, 0, width - kBindWidth - 3 * kMargin, kRowHeight}, texts::kBindCaption, 12, "#666666");
+  titleLabel_ =
+      label({kMargin, 0, width - kBindWidth - 3 * kMargin, kRowHeight}, fullTextTexts::kBindCaption, 12, "#666666");
   titleLabel_->setNumberOfLines(2);
   boundView_->addSubview(titleLabel_);
   BindingButton_ = ui::Button::create(ui::Button::Type::Custom, {width - kBindWidth - kMargin, 7, kBindWidth, 30});
-  BindingButton_->setTitle(std::string(texts::kBind));
+  BindingButton_->setTitle(std::string(fullTextTexts::kBind));
   BindingButton_->setTitleColor(ui::Color::whiteColor());
   BindingButton_->setBackgroundColor(hex("#0dc3ce"));
   BindingButton_->setCornerRadius(3);
@@ -150,7 +152,7 @@ void DownLoadViewController::buildPage() {
   WFButton_->setHidden(true);
   boundView_->addSubview(WFButton_);
   WFButtonSec_ = ui::Button::create(ui::Button::Type::Custom, {width - kRowHeight, 0, kRowHeight, kRowHeight});
-  WFButtonSec_->setAccessibilityLabel(texts::kWanfangRadio);
+  WFButtonSec_->setAccessibilityLabel(fullTextTexts::kWanfangRadio);
   WFButtonSec_->addTarget(self, &DownLoadViewController::WFButtonCLickAction, ui::Control::TouchUpInside);
   WFButtonSec_->setHidden(true);
   boundView_->addSubview(WFButtonSec_);
@@ -164,7 +166,7 @@ void DownLoadViewController::buildPage() {
   progressLabel_->setTextAlignment(ui::TextAlignment::Center);
   progressLabel_->setBackgroundColor(hex("#0dc3ce"));
   sureDownLoad_->addSubview(progressLabel_);
-  setProgressText(texts::kConfirm);
+  setProgressText(fullTextTexts::kConfirm);
 }
 
 void DownLoadViewController::setProgressText(const std::string& text) {
@@ -179,7 +181,7 @@ void DownLoadViewController::setConfirmBusy(bool busy) {
 }
 
 void DownLoadViewController::alert(const std::string& message) {
-  ui::AlertView::create("", message, {}, texts::kGotIt)->show();
+  ui::AlertView::create("", message, {}, fullTextTexts::kGotIt)->show();
 }
 
 void DownLoadViewController::scrollToTop() { scrollView_->setContentOffset({0, 0}, true); }
@@ -194,7 +196,7 @@ void DownLoadViewController::requestDownLoad_DeatilConnection() {
                                  auto self = weak.lock();
                                  if (!self) return;
                                  HudHelper::hideHUDForView(self->view());
-                                 if (answer.isFailed()) return HudHelper::showError(texts::kCostFailed);
+                                 if (answer.isFailed()) return HudHelper::showError(fullTextTexts::kCostFailed);
                                  if (answer.isRefused()) return HudHelper::showError(answer.text());
                                  self->showCost(answer.value());
                                });
@@ -205,15 +207,15 @@ void DownLoadViewController::showCost(const LiteratureApi::Cost& cost) {
   msg_ = cost.msg;
   koufen_ = cost.koufen;
   type_ = cost.type;
-  pointLabel_->setText(chargeType() == 1 ? base::text::format(texts::kCost, koufen_.c_str())
-                                         : std::string(texts::kFreeRepeat));
-  Availablelabel_->setText(base::text::format(texts::kAvailable, point_.c_str()));
+  pointLabel_->setText(chargeType() == 1 ? base::text::format(fullTextTexts::kCost, koufen_.c_str())
+                                         : std::string(fullTextTexts::kFreeRepeat));
+  Availablelabel_->setText(base::text::format(fullTextTexts::kAvailable, point_.c_str()));
   if (isArtDown_) return;
   isWFDefault_ = false;
   const bool enough = points() >= this->cost();
   if (msg_ == LiteratureApi::kNotBound) {
-    titleLabel_->setText(texts::kBindCaption);
-    BindingButton_->setTitle(std::string(texts::kBind));
+    titleLabel_->setText(fullTextTexts::kBindCaption);
+    BindingButton_->setTitle(std::string(fullTextTexts::kBind));
     choosePoints(enough);
     return;
   }
@@ -223,7 +225,7 @@ void DownLoadViewController::showCost(const LiteratureApi::Cost& cost) {
 }
 
 void DownLoadViewController::showBound() {
-  titleLabel_->setText(texts::kBoundCaption);
+  titleLabel_->setText(fullTextTexts::kBoundCaption);
   BindingButton_->setHidden(true);
   WFButton_->setHidden(false);
   WFButtonSec_->setHidden(false);
@@ -235,7 +237,7 @@ void DownLoadViewController::chooseWanfang(bool chosen) { setRadio(WFButton_, ch
 // ---- The way to pay ----
 
 void DownLoadViewController::changeSecButtonAction() {
-  if (points() < cost()) return alert(texts::kPointsShortForRow);
+  if (points() < cost()) return alert(fullTextTexts::kPointsShortForRow);
   choosePoints(true);
   chooseWanfang(false);
   isWFDefault_ = false;
@@ -248,19 +250,19 @@ void DownLoadViewController::WFButtonCLickAction() {
 }
 
 void DownLoadViewController::getPointAction() {
-  services::Analytics::shared()->event(texts::kRechargeEvent);
+  services::Analytics::shared()->event(fullTextTexts::kRechargeEvent);
   const int identity = DoctorIdenTool::backIden();
   if (identity == DoctorIdenTool::kDoctorCertified || identity == DoctorIdenTool::kExpertCertified) {
     if (auto navigation = navigationController()) navigation->pushViewController(MineScreens::scoreChange(), true);
     return;
   }
-  alert(DoctorIdenTool::doctorOrStudent() == 2 ? texts::kStudent : texts::kUncertified);
+  alert(DoctorIdenTool::doctorOrStudent() == 2 ? fullTextTexts::kStudent : fullTextTexts::kUncertified);
 }
 
 // ---- Binding a Wanfang account ----
 
 void DownLoadViewController::boundAction() {
-  if (BindingButton_->currentTitle() == texts::kAlreadyBound) return;
+  if (BindingButton_->currentTitle() == fullTextTexts::kAlreadyBound) return;
   if (!userLoginView_) buildForm();
   boundView_->setHidden(true);
   userLoginView_->setHidden(false);
@@ -278,12 +280,12 @@ void DownLoadViewController::buildForm() {
   userLoginView_ = ui::View::create({0, boundView_->frame().y(), width, kFormHeight});
   userLoginView_->setBackgroundColor(ui::Color::whiteColor());
   scrollView_->addSubview(userLoginView_);
-  userLoginView_->addSubview(label({kMargin, 5, width - 2 * kMargin, 20}, texts::kBindCaption, 12, "#666666"));
+  userLoginView_->addSubview(label({kMargin, 5, width - 2 * kMargin, 20}, fullTextTexts::kBindCaption, 12, "#666666"));
   const double fieldWidth = width - 2 * kMargin;
   userTF_ = ui::TextField::create({kMargin, 30, fieldWidth, 30});
   passwTF_ = ui::TextField::create({kMargin, 68, fieldWidth, 30});
-  userTF_->setPlaceholder(texts::kUserName);
-  passwTF_->setPlaceholder(texts::kPassword);
+  userTF_->setPlaceholder(fullTextTexts::kUserName);
+  passwTF_->setPlaceholder(fullTextTexts::kPassword);
   passwTF_->setSecureTextEntry(true);
   for (const auto& field : {userTF_, passwTF_}) {
     field->setFont(ui::Font::systemFont(14));
@@ -293,7 +295,7 @@ void DownLoadViewController::buildForm() {
   }
   auto confirm = ui::Button::create(ui::Button::Type::Custom, {kMargin, 106, fieldWidth, 36});
   confirm->setTag(kFormConfirmTag);
-  confirm->setTitle(std::string(texts::kFormConfirm));
+  confirm->setTitle(std::string(fullTextTexts::kFormConfirm));
   confirm->setTitleColor(ui::Color::whiteColor());
   confirm->setTintColor(ui::Color::whiteColor());
   confirm->setBackgroundColor(hex("#0dc3ce"));
@@ -303,7 +305,7 @@ void DownLoadViewController::buildForm() {
 }
 
 void DownLoadViewController::showImage() {
-  BindingButton_->setTitle(std::string(texts::kBind));
+  BindingButton_->setTitle(std::string(fullTextTexts::kBind));
   if (!isWFDefault_) choosePoints(points() >= cost());
   boundView_->setHidden(false);
   if (userLoginView_) userLoginView_->setHidden(true);
@@ -330,7 +332,7 @@ bool DownLoadViewController::textFieldShouldReturn(ui::TextField& field) {
 
 void DownLoadViewController::btnSureClick() {
   if (CommonTool::isBlankString(userTF_->text()) || CommonTool::isBlankString(passwTF_->text()))
-    return HudHelper::showError(texts::kBlank);
+    return HudHelper::showError(fullTextTexts::kBlank);
   requestDeatil_BOUND_Connection();
 }
 
@@ -341,7 +343,7 @@ void DownLoadViewController::requestDeatil_BOUND_Connection() {
                                              auto self = weak.lock();
                                              if (!self) return;
                                              if (!answer.isAccepted()) {
-                                               HudHelper::showError(texts::kBindRefused);
+                                               HudHelper::showError(fullTextTexts::kBindRefused);
                                                base::dispatch::after(base::seconds(kHideSeconds), [] { HudHelper::hideHUD(); });
                                                // A refusal closes the form; a failed request leaves it to try again.
                                                if (answer.isRefused()) self->showImage();
@@ -360,25 +362,25 @@ void DownLoadViewController::requestDeatil_BOUND_Connection() {
                                              self->scrollToTop();
                                            });
   // A password too long to encrypt never leaves the device.
-  if (!sent) HudHelper::showError(texts::kBindRefused);
+  if (!sent) HudHelper::showError(fullTextTexts::kBindRefused);
 }
 
 // ---- The download ----
 
 void DownLoadViewController::sureDownLoadAction() {
-  if (progressLabel_->text() == texts::kOpen) {
+  if (progressLabel_->text() == fullTextTexts::kOpen) {
     if (auto navigation = navigationController())
       navigation->pushViewController(LiteratureScreens::pdfViewer(model_->filePath()), true);
     return;
   }
   // One request at a time, and nothing while this record's download runs.
   if (busy_ || model_->isRunning()) return;
-  if (!isWFDefault_ && chargeType() == 1 && points() < cost()) return alert(texts::kPointsShort);
+  if (!isWFDefault_ && chargeType() == 1 && points() < cost()) return alert(fullTextTexts::kPointsShort);
   requestDeatil_DOWNLOADING_Connection();
 }
 
 void DownLoadViewController::requestDeatil_DOWNLOADING_Connection() {
-  if (isNoConnection()) return HudHelper::showError(texts::kOffline);
+  if (isNoConnection()) return HudHelper::showError(fullTextTexts::kOffline);
   HudHelper::showMessageWaitetoView(view());
   setConfirmBusy(true);
   using Payment = LiteratureApi::Payment;
@@ -392,23 +394,23 @@ void DownLoadViewController::requestDeatil_DOWNLOADING_Connection() {
         HudHelper::hideHUDForView(self->view());
         self->setConfirmBusy(false);
         if (answer.isFailed()) {
-          HudHelper::showError(texts::kDownFailed);
+          HudHelper::showError(fullTextTexts::kDownFailed);
           base::dispatch::after(base::seconds(kHideSeconds), [] { HudHelper::hideHUD(); });
           return;
         }
         if (answer.isRefused()) return HudHelper::showError(answer.text());
         if (pid().empty()) {
-          services::Analytics::shared()->event(texts::kDownloadEvent);
+          services::Analytics::shared()->event(fullTextTexts::kDownloadEvent);
           self->presentViewController(ui::NavigationController::create(AccountScreens::visitorLogin()), true);
           return;
         }
         // A download was started here before (running, stopped or done): the request went
         // again, and nothing starts again on this screen.
-        if (self->model_->isRunning() || self->progressLabel_->text() != texts::kConfirm) return;
+        if (self->model_->isRunning() || self->progressLabel_->text() != fullTextTexts::kConfirm) return;
         const std::string& address = wanfang ? answer.value().wurl : answer.value().xurl;
         // An address that names no file cannot be fetched.
-        if (!LiteratureScreens::downloadFileName(address)) return HudHelper::showError(texts::kDownFailed);
-        services::Analytics::shared()->event(texts::kDownloadEvent);
+        if (!LiteratureScreens::downloadFileName(address)) return HudHelper::showError(fullTextTexts::kDownFailed);
+        services::Analytics::shared()->event(fullTextTexts::kDownloadEvent);
         self->model_->downloadurl = address;
         if (wanfang) return self->urlNotUserConnection(address);
         self->startDownload();
@@ -422,14 +424,14 @@ void DownLoadViewController::urlNotUserConnection(const std::string& url) {
     auto self = weak.lock();
     if (!self) return;
     self->setConfirmBusy(false);
-    if (transactionFailed) return self->alert(texts::kTransactionFailed);
+    if (transactionFailed) return self->alert(fullTextTexts::kTransactionFailed);
     self->startDownload();
   });
 }
 
 void DownLoadViewController::startDownload() {
   auto name = LiteratureScreens::downloadFileName(model_->downloadurl);
-  if (!name) return HudHelper::showError(texts::kDownFailed);
+  if (!name) return HudHelper::showError(fullTextTexts::kDownFailed);
   model_->pathToFile = LiteratureScreens::downloadFolder().string();
   model_->taskName = *name;
   model_->start(*LiteratureScreens::downloadManager());
@@ -442,12 +444,12 @@ void DownLoadViewController::startDownload() {
 void DownLoadViewController::upDownLoadTaskModel(articleDetailMode& task) {
   if (&task != model_.get() || !progressLabel_) return;
   // The percentage stops where the download failed, under the screen's download failure text.
-  if (task.state == articleDetailMode::Failed) HudHelper::showError(texts::kDownFailed);
+  if (task.state == articleDetailMode::Failed) HudHelper::showError(fullTextTexts::kDownFailed);
   if (task.progress != 1.0) {
     setProgressText(base::NumberFormatter().stringFromNumber(static_cast<float>(task.progress)));
     return;
   }
-  setProgressText(texts::kOpen);
+  setProgressText(fullTextTexts::kOpen);
   if (!isDownLoad_ || !isStartDownLoad_) return;
   ClinicGuideDownloadShareContent::sharedContext()->artDataBase()->updateOrInsertUrl(
       task.downloadurl, task.filePath(), task.progress, task.state, task.Title, pid());

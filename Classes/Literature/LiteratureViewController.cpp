@@ -15,7 +15,7 @@
 
 namespace {
 
-namespace texts = LiteratureTexts;
+namespace literatureTexts = LiteratureTexts;
 
 constexpr std::array<const char*, 8> kIndexes{
     "科学引文索引(SCI)",
@@ -39,13 +39,13 @@ void LiteratureViewController::viewDidLoad() {
   view()->setBackgroundColor(ui::Color::whiteColor());
 
   searchBar_ = ui::SearchBar::create({0, 0, bounds.width(), ui::SearchBar::kHeight});
-  searchBar_->setPlaceholder(texts::kSearchPlaceholder);
+  searchBar_->setPlaceholder(literatureTexts::kSearchPlaceholder);
   searchBar_->setTintColor(ui::Color::rgba(0.79, 0.79, 0.81));
   searchBar_->setDelegate(std::weak_ptr<ui::SearchBarDelegate>(self));
   view()->addSubview(searchBar_);
 
   listLabel_ = ui::Label::create({kLabelInset, ui::SearchBar::kHeight, bounds.width() - 2 * kLabelInset, kListLabelHeight});
-  listLabel_->setText(texts::kIndexesLabel);
+  listLabel_->setText(literatureTexts::kIndexesLabel);
   listLabel_->setFont(ui::Font::systemFont(14));
   listLabel_->setTextColor(UIColorExtension::colorWithHexString("#333333").value_or(ui::Color::blackColor()));
   view()->addSubview(listLabel_);
@@ -56,7 +56,7 @@ void LiteratureViewController::viewDidLoad() {
   TBTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
   TBTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   view()->addSubview(TBTableView_);
-  setTitle(texts::kTitle);
+  setTitle(literatureTexts::kTitle);
 }
 
 bool LiteratureViewController::searchBarShouldBeginEditing(ui::SearchBar&) {

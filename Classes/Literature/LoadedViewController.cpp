@@ -24,7 +24,7 @@
 
 namespace {
 
-namespace texts = LiteratureTexts::Downloads;
+namespace downloadsTexts = LiteratureTexts::Downloads;
 
 constexpr double kBarHeight = 64;
 constexpr double kTabBarHeight = 44;
@@ -46,7 +46,7 @@ std::vector<LoadedViewController::Entry> entriesOf(const std::vector<std::shared
 
 std::string progressText(double progress) {
   char text[32];
-  std::snprintf(text, sizeof text, texts::kProgressFormat, progress);
+  std::snprintf(text, sizeof text, downloadsTexts::kProgressFormat, progress);
   return text;
 }
 
@@ -89,8 +89,8 @@ void LoadedViewController::viewDidLoad() {
     titleView_->addSubview(button);
     return button;
   };
-  downloadedButton_ = tabButton(0, kDownloadedButtonTag, texts::kDownloaded);
-  downloadingButton_ = tabButton(kButtonWidth, kDownloadingButtonTag, texts::kDownloading);
+  downloadedButton_ = tabButton(0, kDownloadedButtonTag, downloadsTexts::kDownloaded);
+  downloadingButton_ = tabButton(kButtonWidth, kDownloadingButtonTag, downloadsTexts::kDownloading);
   downloadedButton_->setSelected(true);
   navigationItem()->setTitleView(titleView_);
 

@@ -30,7 +30,7 @@
 
 namespace {
 
-namespace texts = LiteratureTexts::Detail;
+namespace literatureDetailTexts = LiteratureTexts::Detail;
 
 constexpr double kMargin = 10;
 constexpr double kGap = 10;
@@ -57,12 +57,13 @@ std::shared_ptr<ui::Label> wrapped(const std::string& text, double top, double w
 
 std::string MedicineViewController::barTitle(const std::string& title) {
   if (base::text::utf16Length(title) <= kShortTitleLength) return title;
-  return base::text::format(texts::kShortTitle, base::text::utf16Substr(title, 0, kShortTitleLength).c_str());
+  return base::text::format(literatureDetailTexts::kShortTitle,
+                            base::text::utf16Substr(title, 0, kShortTitleLength).c_str());
 }
 
 void MedicineViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(literatureDetailTexts::kTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto root = view();
   root->setBackgroundColor(ui::Color::rgba(0.92, 0.92, 0.95));
@@ -118,11 +119,12 @@ void MedicineViewController::initUIlabel() {
   bgOne_ = ui::View::create({0, top, width, 0});
   bgOne_->setBackgroundColor(ui::Color::whiteColor());
   scrollView_->addSubview(bgOne_);
-  const std::pair<const char*, const std::string*> lines[] = {{texts::kConferenceLine, &detail.Conference},
-                                                              {texts::kCreatorLine, &detail.Creator},
-                                                              {texts::kSourceLine, &detail.Source},
-                                                              {texts::kKeyWordsLine, &detail.KeyWords},
-                                                              {texts::kYearLine, &detail.Year}};
+  const std::pair<const char*, const std::string*> lines[] = {
+      {literatureDetailTexts::kConferenceLine, &detail.Conference},
+      {literatureDetailTexts::kCreatorLine, &detail.Creator},
+      {literatureDetailTexts::kSourceLine, &detail.Source},
+      {literatureDetailTexts::kKeyWordsLine, &detail.KeyWords},
+      {literatureDetailTexts::kYearLine, &detail.Year}};
   double lineTop = 0;
   for (const auto& [format, field] : lines) {
     // An empty field takes no line; those below close up.
@@ -141,7 +143,7 @@ void MedicineViewController::initUIlabel() {
   samplelabel_ = ui::Label::create({kMargin, kLineGap, textWidth, 0});
   samplelabel_->setNumberOfLines(0);
   samplelabel_->setFont(ui::Font::systemFont(kFontSize));
-  const std::string abstract = base::text::format(texts::kAbstractLine, detail.Abstract.c_str());
+  const std::string abstract = base::text::format(literatureDetailTexts::kAbstractLine, detail.Abstract.c_str());
   ui::TextAttributes plain;
   plain.foregroundColor = hex("#666666");
   plain.font = ui::Font::systemFont(kFontSize);
@@ -187,7 +189,7 @@ void MedicineViewController::showCollected() {
   if (!collectButton_) {
     collectButton_ = UIBarButtonItemZV::buttonWithNorImage(normal, highlighted, selfAs<MedicineViewController>(),
                                                            &MedicineViewController::collectAction);
-    collectButton_->setAccessibilityLabel(texts::kCollect);
+    collectButton_->setAccessibilityLabel(literatureDetailTexts::kCollect);
     navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(collectButton_));
     return;
   }
@@ -198,12 +200,12 @@ void MedicineViewController::showCollected() {
 void MedicineViewController::showDownloadTitle() {
   if (!downLoadBtn_ || !DetailModel_) return;
   const bool held = !ClinicGuideDownloadShareContent::sharedContext()->artDataBase()->finishedFileOf(DetailModel_->Title).empty();
-  downLoadBtn_->setTitle(std::string(held ? texts::kOpen : texts::kDownload));
+  downLoadBtn_->setTitle(std::string(held ? literatureDetailTexts::kOpen : literatureDetailTexts::kDownload));
 }
 
 void MedicineViewController::downLoadAction(ui::Button&) {
-  services::Analytics::shared()->event(texts::kDownloadEvent);
-  if (isNoConnection()) return HudHelper::showError(texts::kOffline);
+  services::Analytics::shared()->event(literatureDetailTexts::kDownloadEvent);
+  if (isNoConnection()) return HudHelper::showError(literatureDetailTexts::kOffline);
   if (isVisitor()) return presentLogin();
   if (!DetailModel_) return;
   auto navigation = navigationController();
@@ -218,13 +220,13 @@ void MedicineViewController::downLoadAction(ui::Button&) {
 }
 
 void MedicineViewController::collectAction() {
-  services::Analytics::shared()->event(texts::kCollectEvent);
+  services::Analytics::shared()->event(literatureDetailTexts::kCollectEvent);
   if (isVisitor()) return presentLogin();
   requestDeatilCOLLECTIONConnection();
 }
 
 void MedicineViewController::requestDeatilCOLLECTIONConnection() {
-  if (isNoConnection()) return HudHelper::showError(texts::kOffline);
+  if (isNoConnection()) return HudHelper::showError(literatureDetailTexts::kOffline);
   if (!DetailModel_ || collecting_) return;
   collecting_ = true;
   const bool remove = DetailModel_->isCollected();
@@ -242,7 +244,8 @@ void MedicineViewController::requestDeatilCOLLECTIONConnection() {
                              self->DetailModel_->info =
                                  remove ? articleDetailMode::kNotCollected : articleDetailMode::kCollected;
                              self->showCollected();
-                             HudHelper::showError(remove ? texts::kCollectRemoved : texts::kCollectTaken);
+                             HudHelper::showError(remove ? literatureDetailTexts::kCollectRemoved
+                                                         : literatureDetailTexts::kCollectTaken);
                              if (remove && self->isCollectList_) ScreenStack::popIfOnTop(*self);
                            });
 }

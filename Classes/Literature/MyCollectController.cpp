@@ -10,7 +10,7 @@
 
 namespace {
 
-namespace texts = LiteratureTexts::Collections;
+namespace collectionsTexts = LiteratureTexts::Collections;
 
 // The drug row's event.
 constexpr const char* kPillEvent = "ydcollection";
@@ -20,11 +20,11 @@ constexpr std::size_t kPillRow = 1;
 
 const std::vector<MyCollectController::Entry>& MyCollectController::arrCollected() {
   static const std::vector<Entry> entries = {
-      {texts::kGuides, CollectedController::kGuideFlag, CollectedController::kGuideChannel},
-      {texts::kPills, CollectedController::kPillFlag, CollectedController::kPillChannel},
-      {texts::kCheckBook, CollectedController::kCheckBookFlag, CollectedController::kCheckBookChannel},
-      {texts::kConsult, CollectedController::kConsultFlag, CollectedController::kConsultChannel},
-      {texts::kLiterature, {}, 0},
+      {collectionsTexts::kGuides, CollectedController::kGuideFlag, CollectedController::kGuideChannel},
+      {collectionsTexts::kPills, CollectedController::kPillFlag, CollectedController::kPillChannel},
+      {collectionsTexts::kCheckBook, CollectedController::kCheckBookFlag, CollectedController::kCheckBookChannel},
+      {collectionsTexts::kConsult, CollectedController::kConsultFlag, CollectedController::kConsultChannel},
+      {collectionsTexts::kLiterature, {}, 0},
   };
   return entries;
 }

@@ -9,14 +9,14 @@
 
 namespace {
 
-namespace texts = LiteratureTexts::Downloads;
+namespace downloadsTexts = LiteratureTexts::Downloads;
 
 constexpr int kArticleSection = 1;
 
 }  // namespace
 
 const std::vector<std::string>& MyLoadController::arrLoaded() {
-  static const std::vector<std::string> entries = {texts::kGuides, texts::kLiterature};
+  static const std::vector<std::string> entries = {downloadsTexts::kGuides, downloadsTexts::kLiterature};
   return entries;
 }
 

@@ -24,8 +24,8 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 
-namespace texts = MessagingTexts::Call;
-namespace keys = MessagingKeys::Call;
+namespace callTexts = MessagingTexts::Call;
+namespace callKeys = MessagingKeys::Call;
 using services::im::CallReason;
 using services::im::CallState;
 
@@ -118,24 +118,24 @@ void CallSessionViewController::viewDidLoad() {
   silenceButton_->addTarget(self, &CallSessionViewController::silenceAction, ui::Control::TouchUpInside);
   root->addSubview(silenceButton_);
   silenceLabel_ = whiteLabel({width / 4 - 40, toggleY + kToggleSide + 5, 80, 20}, 13);
-  silenceLabel_->setText(texts::kSilence);
+  silenceLabel_->setText(callTexts::kSilence);
   root->addSubview(silenceLabel_);
   speakerOutButton_ = toggle({width * 3 / 4 - kToggleSide / 2, toggleY, kToggleSide, kToggleSide}, kSpeakerImage,
                              kSpeakerSelectedImage);
   speakerOutButton_->addTarget(self, &CallSessionViewController::speakerOutAction, ui::Control::TouchUpInside);
   root->addSubview(speakerOutButton_);
   speakerOutLabel_ = whiteLabel({width * 3 / 4 - 40, toggleY + kToggleSide + 5, 80, 20}, 13);
-  speakerOutLabel_->setText(texts::kSpeaker);
+  speakerOutLabel_->setText(callTexts::kSpeaker);
   root->addSubview(speakerOutLabel_);
 
   hangupButton_ = ui::Button::create(ui::Button::Type::Custom);
-  hangupButton_->setTitle(std::string(texts::kHangup));
+  hangupButton_->setTitle(std::string(callTexts::kHangup));
   hangupButton_->setTitleColor(ui::Color::whiteColor());
   hangupButton_->setBackgroundColor(ui::Color::rgb255(230, 60, 60));
   hangupButton_->addTarget(self, &CallSessionViewController::hangupAction, ui::Control::TouchUpInside);
   root->addSubview(hangupButton_);
   answerButton_ = ui::Button::create(ui::Button::Type::Custom);
-  answerButton_->setTitle(std::string(texts::kAnswer));
+  answerButton_->setTitle(std::string(callTexts::kAnswer));
   answerButton_->setTitleColor(ui::Color::whiteColor());
   answerButton_->setBackgroundColor(ui::Color::rgb255(40, 180, 90));
   answerButton_->addTarget(self, &CallSessionViewController::answerAction, ui::Control::TouchUpInside);
@@ -147,7 +147,7 @@ void CallSessionViewController::layoutForCall() {
   const ui::Rect bounds = root->bounds();
   const double centreY = bounds.height() - kButtonsAboveBottom;
   if (callType_ == In) {
-    statusLabel_->setText(texts::kWaiting);
+    statusLabel_->setText(callTexts::kWaiting);
     timeLabel_->setText({});
     callLength_ = 0;
     hangupButton_->setFrame(
@@ -157,7 +157,7 @@ void CallSessionViewController::layoutForCall() {
     root->addSubview(answerButton_);
     showToggles(false);
   } else {
-    statusLabel_->setText(texts::kConnecting);
+    statusLabel_->setText(callTexts::kConnecting);
     placeHangupCentred();
   }
 }
@@ -195,8 +195,8 @@ void CallSessionViewController::callSessionStatusChanged(const services::im::Cal
                                                          const std::optional<services::im::Error>& error) {
   if (!callSession_ || session.sessionId != callSession_->sessionId || !isViewLoaded()) return;
   if (error) {
-    insertMessageWithStr(texts::kFailedMessage);
-    statusLabel_->setText(texts::kFailedStatus);
+    insertMessageWithStr(callTexts::kFailedMessage);
+    statusLabel_->setText(callTexts::kFailedStatus);
     ui::AlertView::create(base::localizedString("error"), error->description,
                           std::weak_ptr<ui::AlertViewDelegate>(selfAs<CallSessionViewController>()),
                           base::localizedString("ok"))
@@ -205,30 +205,30 @@ void CallSessionViewController::callSessionStatusChanged(const services::im::Cal
   }
   if (session.status == CallState::Ended) {
     stopTimer();
-    const char* text = texts::kEndedMessage;
+    const char* text = callTexts::kEndedMessage;
     if (callLength_ == 0) {
       switch (reason) {
         case CallReason::Busy:
-          text = texts::kBusyMessage;
+          text = callTexts::kBusyMessage;
           break;
         case CallReason::Reject:
-          text = texts::kRejectedMessage;
+          text = callTexts::kRejectedMessage;
           break;
         case CallReason::Hangup:
-          text = texts::kCancelledMessage;
+          text = callTexts::kCancelledMessage;
           break;
         default:
           break;
       }
     }
     insertMessageWithStr(text);
-    statusLabel_->setText(texts::kHungUpStatus);
+    statusLabel_->setText(callTexts::kHungUpStatus);
     answerButton_->removeFromSuperview();
     hangupButton_->removeFromSuperview();
     close();
   } else if (session.status == CallState::Accepted) {
     UIViewControllerHUD::hideHud(*this);
-    statusLabel_->setText(texts::kTalking);
+    statusLabel_->setText(callTexts::kTalking);
     callLength_ = 0;
     stopTimer();
     std::weak_ptr<CallSessionViewController> weak = weakSelf<CallSessionViewController>();
@@ -256,14 +256,14 @@ void CallSessionViewController::speakerOutAction(ui::Button& sender) { sender.se
 
 void CallSessionViewController::hangupAction(ui::Button&) {
   stopTimer();
-  UIViewControllerHUD::showHudInView(*this, view(), texts::kHangingUp);
+  UIViewControllerHUD::showHudInView(*this, view(), callTexts::kHangingUp);
   const CallReason reason = callType_ == In && callLength_ == 0 ? CallReason::Reject : CallReason::Hangup;
   if (auto client = client_.lock(); client && callSession_) client->asyncEndCall(callSession_->sessionId, reason);
   close();
 }
 
 void CallSessionViewController::answerAction(ui::Button&) {
-  UIViewControllerHUD::showHudInView(*this, view(), texts::kAnswering);
+  UIViewControllerHUD::showHudInView(*this, view(), callTexts::kAnswering);
   if (auto client = client_.lock(); client && callSession_) client->asyncAnswerCall(callSession_->sessionId);
 }
 
@@ -288,12 +288,12 @@ void CallSessionViewController::insertMessageWithStr(const std::string& text) {
     return;
   }
   base::NotificationCenter::defaultCenter().post(
-      keys::kInsertCallMessageNotification, message.get(),
-      {{keys::kMessageIdKey, message->messageId()}, {keys::kChatterKey, chatter_}});
+      callKeys::kInsertCallMessageNotification, message.get(),
+      {{callKeys::kMessageIdKey, message->messageId()}, {callKeys::kChatterKey, chatter_}});
 }
 
 void CallSessionViewController::close() {
   UIViewControllerHUD::hideHud(*this);
-  base::NotificationCenter::defaultCenter().post(keys::kCloseNotification);
+  base::NotificationCenter::defaultCenter().post(callKeys::kCloseNotification);
   dismissViewControllerAnimated(true);
 }

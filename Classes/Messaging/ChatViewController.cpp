@@ -43,8 +43,8 @@
 
 namespace {
 
-namespace texts = MessagingTexts::Chat;
-namespace keys = MessagingKeys::Chat;
+namespace chatTexts = MessagingTexts::Chat;
+namespace chatKeys = MessagingKeys::Chat;
 namespace tools = MessagingKeys::ChatTools;
 namespace events = MessagingKeys::RouterEvent;
 
@@ -98,7 +98,7 @@ void ChatViewController::viewDidLoad() {
   navigationItem()->setTitle(toUserRealName_);
   auto root = view();
   auto background = ui::ImageView::create(root->bounds());
-  background->setImage(ui::Image::named(keys::kBackgroundImage));
+  background->setImage(ui::Image::named(chatKeys::kBackgroundImage));
   root->insertSubview(background, 0);
 
   auto self = selfAs<ChatViewController>();
@@ -137,10 +137,10 @@ void ChatViewController::observeNotifications() {
   };
   on(ui::Application::kDidBecomeActiveNotification,
      [](ChatViewController& self, const base::Notification&) { self.reloadData(); });
-  on(keys::kExitGroupNotification, [](ChatViewController& self, const base::Notification&) {
+  on(chatKeys::kExitGroupNotification, [](ChatViewController& self, const base::Notification&) {
     self.popThisScreen(true);
   });
-  on(keys::kEnterBackgroundNotification, [](ChatViewController& self, const base::Notification&) {
+  on(chatKeys::kEnterBackgroundNotification, [](ChatViewController& self, const base::Notification&) {
     if (self.chatToolBar_) self.chatToolBar_->cancelTouchRecord();
     self.markAllRead();
   });
@@ -191,8 +191,9 @@ void ChatViewController::setupToolBar() {
   chatToolBar_->setDelegate(weakSelf<ChatViewController>());
   // The screen's own panel goes in before the bar is placed, so the bar makes none; until
   // the clinic's state is known it offers the pictures, for every peer.
-  installMorePanel({moreItem(tools::kPictureIcon, texts::kPicture), moreItem(tools::kCameraIcon, texts::kCamera)},
-                   kMorePanelHeight);
+  installMorePanel(
+      {moreItem(tools::kPictureIcon, chatTexts::kPicture), moreItem(tools::kCameraIcon, chatTexts::kCamera)},
+      kMorePanelHeight);
   root->addSubview(chatToolBar_);
 }
 
@@ -480,8 +481,9 @@ std::shared_ptr<ui::TableViewCell> ChatViewController::cellForRowAtIndexPath(ui:
                                                                              const ui::IndexPath& path) {
   const ChatRow& row = dataSource_.at(static_cast<std::size_t>(path.row));
   if (row.isTime()) {
-    auto cell = table.dequeueReusableCell(keys::kTimeCellIdentifier);
-    if (!cell) cell = std::make_shared<EMChatTimeCell>(ui::TableViewCell::Style::Default, keys::kTimeCellIdentifier);
+    auto cell = table.dequeueReusableCell(chatKeys::kTimeCellIdentifier);
+    if (!cell)
+      cell = std::make_shared<EMChatTimeCell>(ui::TableViewCell::Style::Default, chatKeys::kTimeCellIdentifier);
     cell->textLabel()->setText(row.time);
     return cell;
   }
@@ -535,7 +537,7 @@ void ChatViewController::inputTextViewWillBeginEditing(PlaceholderTextView&) {
 
 void ChatViewController::didSendText(const std::string& text) {
   if (CommonTool::isBlankString(text)) {
-    showMessage(texts::kBlankMessage);
+    showMessage(chatTexts::kBlankMessage);
     return;
   }
   sendTextMessage(text);
@@ -576,7 +578,7 @@ void ChatViewController::sendImageMessage(const std::shared_ptr<const ui::Image>
             auto sent = ChatSendHelper::sendMessage(
                 self.conversation_->chatter(),
                 services::im::MessageBody::makeImage(file.string(), {double(image->pixelWidth()), double(image->pixelHeight())},
-                                                     kPictureQuality, texts::kPictureDisplayName),
+                                                     kPictureQuality, chatTexts::kPictureDisplayName),
                 false, false, namesExtension(self.toUserRealName_, self.toUserAvatar_));
             // The client keeps its own copy of the file.
             base::files::remove(file);

@@ -37,13 +37,13 @@
 
 namespace {
 
-namespace texts = MessagingTexts::ChatTools;
-namespace keys = MessagingKeys::ChatTools;
+namespace chatToolsTexts = MessagingTexts::ChatTools;
+namespace chatToolsKeys = MessagingKeys::ChatTools;
 using services::im::DownloadStatus;
 
 // Every "100_100_" out of an address of the static image host: the full picture's name.
 std::string withoutThumbnailPrefix(std::string url) {
-  const std::string prefix = texts::kThumbnailPrefix;
+  const std::string prefix = chatToolsTexts::kThumbnailPrefix;
   for (auto at = url.find(prefix); at != std::string::npos; at = url.find(prefix, at)) url.erase(at, prefix.size());
   return url;
 }
@@ -72,7 +72,7 @@ std::string firstLocalPath(const std::shared_ptr<services::im::Message>& message
 
 void ChatViewController::chatImageCellBubblePressed(const std::shared_ptr<MessageModel>& model) {
   const std::string url = model->imageRemoteURL;
-  const std::string staticHost = base::Settings::shared().string(keys::kStaticImageHostSetting);
+  const std::string staticHost = base::Settings::shared().string(chatToolsKeys::kStaticImageHostSetting);
   if (!staticHost.empty() && url.rfind(staticHost, 0) == 0) {
     PhotoBrowser::showPicture(withoutThumbnailPrefix(url));
     return;
@@ -108,7 +108,7 @@ void ChatViewController::chatImageCellBubblePressed(const std::shared_ptr<Messag
           auto self = weak.lock();
           if (!self) return;
           if (error)
-            UIViewControllerHUD::showHint(*self, base::localizedString(keys::kThumbnailFailKey));
+            UIViewControllerHUD::showHint(*self, base::localizedString(chatToolsKeys::kThumbnailFailKey));
           else
             self->reloadTableViewDataWithMessage(fetched);
         });
@@ -136,7 +136,7 @@ void ChatViewController::chatVideoCellPressed(const std::shared_ptr<MessageModel
     return;
   }
   if (!model->message) return;
-  UIViewControllerHUD::showHudInView(*this, view(), base::localizedString(keys::kDownloadingVideoKey));
+  UIViewControllerHUD::showHudInView(*this, view(), base::localizedString(chatToolsKeys::kDownloadingVideoKey));
   std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
   client_->asyncFetchMessage(model->message, nullptr,
                              [weak](const MessagePtr& fetched, std::optional<services::im::Error> error) {
@@ -144,7 +144,8 @@ void ChatViewController::chatVideoCellPressed(const std::shared_ptr<MessageModel
                                if (!self) return;
                                UIViewControllerHUD::hideHud(*self);
                                if (error) {
-                                 UIViewControllerHUD::showHint(*self, base::localizedString(keys::kVideoFailKey));
+                                 UIViewControllerHUD::showHint(*self,
+                                                               base::localizedString(chatToolsKeys::kVideoFailKey));
                                  return;
                                }
                                const std::string path = firstLocalPath(fetched);
@@ -180,10 +181,10 @@ void ChatViewController::handleLongPress(ui::GestureRecognizer& recognizer) {
 void ChatViewController::showMenuViewController(const std::shared_ptr<ui::View>& bubble, const ui::IndexPath&,
                                                 std::int64_t type) {
   std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
-  const ui::MenuItem copy{texts::kCopy, [weak] {
+  const ui::MenuItem copy{chatToolsTexts::kCopy, [weak] {
                             if (auto self = weak.lock()) self->copyMenuAction();
                           }};
-  const ui::MenuItem remove{texts::kDelete, [weak] {
+  const ui::MenuItem remove{chatToolsTexts::kDelete, [weak] {
                               if (auto self = weak.lock()) self->deleteMenuAction();
                             }};
   const bool copyable = type == MessageModel::Text && !std::dynamic_pointer_cast<EMChatShareBubbleView>(bubble);
@@ -233,11 +234,11 @@ void ChatViewController::setupBarButtonItem() {
   auto button = ui::Button::create(ui::Button::Type::Custom, {0, 0, isChatGroup_ ? 60.0 : 44.0, 44});
   auto self = selfAs<ChatViewController>();
   if (isChatGroup_) {
-    button->setImage(ui::Image::named(keys::kGroupDetailImage));
+    button->setImage(ui::Image::named(chatToolsKeys::kGroupDetailImage));
     // The group's members have no screen: the button only ends editing.
     button->addTarget(self, &ChatViewController::keyBoardHidden, ui::Control::TouchUpInside);
   } else {
-    button->setImage(ui::Image::named(keys::kDeleteAllImage));
+    button->setImage(ui::Image::named(chatToolsKeys::kDeleteAllImage));
     std::weak_ptr<ChatViewController> weak = self;
     button->addAction(
         [weak](ui::Control&) {
@@ -250,15 +251,16 @@ void ChatViewController::setupBarButtonItem() {
 
 void ChatViewController::removeAllMessages(bool ask) {
   if (dataSource_.empty()) {
-    UIViewControllerHUD::showHint(*this, base::localizedString(keys::kNoMessageKey));
+    UIViewControllerHUD::showHint(*this, base::localizedString(chatToolsKeys::kNoMessageKey));
     return;
   }
   if (!ask) {
     clearAllMessages();
     return;
   }
-  auto alert = ui::AlertView::create(base::localizedString(keys::kPromptKey), base::localizedString(keys::kSureToDeleteKey),
-                                     {}, base::localizedString(keys::kCancelKey), {base::localizedString(keys::kOkKey)});
+  auto alert = ui::AlertView::create(
+      base::localizedString(chatToolsKeys::kPromptKey), base::localizedString(chatToolsKeys::kSureToDeleteKey), {},
+      base::localizedString(chatToolsKeys::kCancelKey), {base::localizedString(chatToolsKeys::kOkKey)});
   std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
   alert->setClickedButtonBlock([weak, cancel = alert->cancelButtonIndex()](int index) {
     if (index == cancel) return;
@@ -308,7 +310,7 @@ void ChatViewController::moreViewLocationAction() {
 }
 
 void ChatViewController::moreViewAudioCallAction() {
-  base::NotificationCenter::defaultCenter().post(keys::kCallOutNotification, nullptr, chatter_);
+  base::NotificationCenter::defaultCenter().post(chatToolsKeys::kCallOutNotification, nullptr, chatter_);
 }
 
 void ChatViewController::sendLocationLatitude(double latitude, double longitude, const std::string& address) {

@@ -35,8 +35,8 @@
 namespace {
 
 namespace chatTexts = MessagingTexts::Chat;
-namespace texts = MessagingTexts::ChatTools;
-namespace keys = MessagingKeys::ChatTools;
+namespace chatToolsTexts = MessagingTexts::ChatTools;
+namespace chatToolsKeys = MessagingKeys::ChatTools;
 namespace chatKeys = MessagingKeys::Chat;
 
 constexpr double kPanelTop = 46;
@@ -49,16 +49,16 @@ base::Value item(const char* icon, const char* text) { return {{"icon", icon}, {
 
 // The panel a peer gets once the clinic's state is known.
 std::vector<base::Value> panelFor(const std::string& chatter, bool reservationPlus) {
-  const base::Value picture = item(keys::kPictureIcon, chatTexts::kPicture);
-  const base::Value camera = item(keys::kCameraIcon, chatTexts::kCamera);
-  const base::Value quickReply = item(keys::kQuickReplyIcon, texts::kQuickReply);
+  const base::Value picture = item(chatToolsKeys::kPictureIcon, chatTexts::kPicture);
+  const base::Value camera = item(chatToolsKeys::kCameraIcon, chatTexts::kCamera);
+  const base::Value quickReply = item(chatToolsKeys::kQuickReplyIcon, chatToolsTexts::kQuickReply);
   if (ImName::isDoctor(chatter)) return {picture, camera};
   if (ImName::isPatient(chatter)) {
     if (!reservationPlus) return {picture, camera, quickReply};
-    return {picture, camera, quickReply, item(keys::kClinicTimesIcon, texts::kClinicTimes),
-            item(keys::kReservationPlusIcon, texts::kReservationPlus)};
+    return {picture, camera, quickReply, item(chatToolsKeys::kClinicTimesIcon, chatToolsTexts::kClinicTimes),
+            item(chatToolsKeys::kReservationPlusIcon, chatToolsTexts::kReservationPlus)};
   }
-  return {quickReply, item(keys::kReportIcon, texts::kReport)};
+  return {quickReply, item(chatToolsKeys::kReportIcon, chatToolsTexts::kReport)};
 }
 
 // `format` with its "%s" filled by the texts, in order.
@@ -120,14 +120,14 @@ void ChatViewController::onclickMoreView(const std::string& name) {
       return;
     }
     presentPicker(true);
-  } else if (name == texts::kChangeDepartment) {
+  } else if (name == chatToolsTexts::kChangeDepartment) {
     if (auto navigation = navigationController())
       navigation->pushViewController(QuestionsScreens::selectDepartment(), true);
-  } else if (name == texts::kQuickReply) {
+  } else if (name == chatToolsTexts::kQuickReply) {
     openQuickReplies();
-  } else if (name == texts::kReport) {
+  } else if (name == chatToolsTexts::kReport) {
     showReportSheet();
-  } else if (name == texts::kClinicTimes) {
+  } else if (name == chatToolsTexts::kClinicTimes) {
     getReservationSetInfo();
   } else {
     openReservationPlus();
@@ -143,9 +143,10 @@ void ChatViewController::openQuickReplies() {
 }
 
 void ChatViewController::showReportSheet() {
-  std::vector<std::string> reasons(std::begin(texts::kReportReasons), std::end(texts::kReportReasons));
+  std::vector<std::string> reasons(std::begin(chatToolsTexts::kReportReasons),
+                                   std::end(chatToolsTexts::kReportReasons));
   // The reasons are offered; choosing one does nothing more here.
-  ui::ActionSheet::create("", {}, texts::kReportCancel, "", std::move(reasons))->showInView(view());
+  ui::ActionSheet::create("", {}, chatToolsTexts::kReportCancel, "", std::move(reasons))->showInView(view());
 }
 
 void ChatViewController::openReservationPlus() {
@@ -153,12 +154,12 @@ void ChatViewController::openReservationPlus() {
   auto picker = ClinicScreens::reservationPicker([weak](base::Date time, const std::string& slot) {
     auto self = weak.lock();
     if (!self) return;
-    const std::string day = NSDateCommon::stringWithDateFormat(time, texts::kReservationDayFormat);
+    const std::string day = NSDateCommon::stringWithDateFormat(time, chatToolsTexts::kReservationDayFormat);
     // The half-day: the slot's last two characters.
     const std::size_t length = base::text::utf16Length(slot);
     const std::string halfday = base::text::utf16Substr(slot, length >= 2 ? length - 2 : 0);
     self->chatToolBar_->inputTextView()->setText(
-        filled(texts::kReservationPlusNotice, self->toUserRealName_, day, halfday));
+        filled(chatToolsTexts::kReservationPlusNotice, self->toUserRealName_, day, halfday));
   });
   if (auto navigation = navigationController()) navigation->pushViewController(picker, true);
 }
@@ -168,7 +169,7 @@ void ChatViewController::getReservationSetInfo() {
   ClinicScreens::loadClinicTimes([weak](const ApiAnswer<std::vector<ClinicTime>>& answer) {
     auto self = weak.lock();
     if (!self || ScreenMessage::showNotAccepted(answer)) return;
-    std::string text = filled(texts::kClinicTimesGreeting, self->toUserRealName_);
+    std::string text = filled(chatToolsTexts::kClinicTimesGreeting, self->toUserRealName_);
     const auto& times = answer.value();
     for (std::size_t i = 0; i < times.size(); ++i) text += times[i].text() + (i + 1 < times.size() ? ";" : "。");
     self->chatToolBar_->inputTextView()->setText(text);
@@ -187,10 +188,10 @@ void ChatViewController::addRightSilderView() {
 void ChatViewController::setNavRightBtn() {
   const bool patient = ImName::isPatient(chatter_);
   rightSlideView_->imageIcon()->setImage(
-      ui::Image::named(patient ? keys::kPatientGroupIcon : keys::kChangeDepartmentIcon));
-  rightSlideView_->setContent(patient ? texts::kPatientGroup : texts::kChangeDepartment);
+      ui::Image::named(patient ? chatToolsKeys::kPatientGroupIcon : chatToolsKeys::kChangeDepartmentIcon));
+  rightSlideView_->setContent(patient ? chatToolsTexts::kPatientGroup : chatToolsTexts::kChangeDepartment);
   auto button = ui::Button::create(ui::Button::Type::Custom, {0, 0, kNavButtonSide, kNavButtonSide});
-  button->setImage(ui::Image::named(keys::kDrawerButtonImage));
+  button->setImage(ui::Image::named(chatToolsKeys::kDrawerButtonImage));
   button->addTarget(selfAs<ChatViewController>(), &ChatViewController::RightDown, ui::Control::TouchUpInside);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(button));
 }

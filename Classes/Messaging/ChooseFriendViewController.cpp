@@ -28,7 +28,7 @@
 #include "ui/SearchDisplayController.h"
 #include "ui/TableView.h"
 
-namespace texts = MessagingTexts::Share;
+namespace shareTexts = MessagingTexts::Share;
 
 namespace {
 
@@ -43,7 +43,7 @@ constexpr double kSmallScreenHeight = 480;
 ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::whiteColor()); }
 
 std::string nameOr(const std::string& name, const std::string& id) {
-  return name.empty() ? base::text::format(texts::kUnnamedFormat, id.c_str()) : name;
+  return name.empty() ? base::text::format(shareTexts::kUnnamedFormat, id.c_str()) : name;
 }
 
 // Both sides of a share as the messages name them.
@@ -68,7 +68,7 @@ ChooseFriendViewController::~ChooseFriendViewController() { base::NotificationCe
 
 void ChooseFriendViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(shareTexts::kTitle);
   friendListArray_.clear();
   sortedFriendListArray_.clear();
   filterData_.clear();
@@ -250,7 +250,7 @@ void ChooseFriendViewController::sendTextMessage(const FriendModel& colleague, c
   if (colleague.username.empty() || sharing_) return;
   sharing_ = true;
   const MessageExtension::SharePayload payload{"", imageUrl_, titleStr_, shareUrl_, shareId_};
-  auto message = textTo(colleague, texts::kLinkText, MessageExtension::makeShare(namesFor(colleague), payload));
+  auto message = textTo(colleague, shareTexts::kLinkText, MessageExtension::makeShare(namesFor(colleague), payload));
   std::weak_ptr<ChooseFriendViewController> weak = weakSelf<ChooseFriendViewController>();
   services::im::Client::shared()->asyncSendMessage(
       message, nullptr,
@@ -261,11 +261,11 @@ void ChooseFriendViewController::sendTextMessage(const FriendModel& colleague, c
         if (error) {
           // The card and its note stay for the doctor to try again.
           self->sharing_ = false;
-          UIViewControllerHUD::showHint(*self, texts::kFailed);
+          UIViewControllerHUD::showHint(*self, shareTexts::kFailed);
           return;
         }
         if (self->shareAlertView_) self->shareAlertView_->removeFromSuperview();
-        UIViewControllerHUD::showHint(*self, texts::kShared);
+        UIViewControllerHUD::showHint(*self, shareTexts::kShared);
         if (commentText.empty())
           self->leave();
         else

@@ -19,8 +19,8 @@
 
 namespace {
 
-namespace keys = MessagingKeys::Location;
-namespace texts = MessagingTexts::Location;
+namespace locationKeys = MessagingKeys::Location;
+namespace locationTexts = MessagingTexts::Location;
 
 }  // namespace
 
@@ -31,12 +31,12 @@ std::shared_ptr<LocationViewController> LocationViewController::defaultLocation(
 
 void LocationViewController::viewDidLoad() {
   AllocDeallocViewController::viewDidLoad();
-  setTitle(base::localizedString(keys::kTitleKey));
+  setTitle(base::localizedString(locationKeys::kTitleKey));
   auto self = selfAs<LocationViewController>();
 
   auto back = ui::Button::create(ui::Button::Type::Custom, {0, 0, 44, 44});
-  back->setImage(ui::Image::named(keys::kBackImage));
-  back->setAccessibilityLabel(texts::kBackLabel);
+  back->setImage(ui::Image::named(locationKeys::kBackImage));
+  back->setAccessibilityLabel(locationTexts::kBackLabel);
   back->addTarget(self, &LocationViewController::goBack, ui::Control::TouchUpInside);
   navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::createWithCustomView(back));
 
@@ -49,7 +49,7 @@ void LocationViewController::viewDidLoad() {
   if (isSendLocation_) {
     mapView_->setShowsUserLocation(true);
     auto send = ui::Button::create(ui::Button::Type::Custom, {0, 0, 60, 44});
-    send->setTitle(base::localizedString(keys::kSendKey));
+    send->setTitle(base::localizedString(locationKeys::kSendKey));
     send->setTitleColor(ui::Color::rgb255(32, 134, 158));
     send->setTitleColor(ui::Color::whiteColor(), ui::Control::Highlighted);
     send->addTarget(self, &LocationViewController::sendLocation, ui::Control::TouchUpInside);
@@ -84,7 +84,7 @@ void LocationViewController::startLocation() {
     locationManager_->requestWhenInUseAuthorization();
   }
   if (isSendLocation_) enable(sendItem_, false);
-  UIViewControllerHUD::showHudInView(*this, view(), base::localizedString(keys::kLocatingKey));
+  UIViewControllerHUD::showHudInView(*this, view(), base::localizedString(locationKeys::kLocatingKey));
 }
 
 void LocationViewController::locationManagerDidChangeAuthorizationStatus(media::LocationManager& manager,
@@ -109,7 +109,7 @@ void LocationViewController::mapViewDidUpdateUserLocation(media::MapView&, const
 void LocationViewController::mapViewDidFailToLocateUser(media::MapView&, const media::Error& error) {
   UIViewControllerHUD::hideHud(*this);
   if (error.code != media::LocationServices::kErrorLocationUnknown) return;
-  auto alert = ui::AlertView::create("", error.recoverySuggestion, {}, texts::kAlertButton);
+  auto alert = ui::AlertView::create("", error.recoverySuggestion, {}, locationTexts::kAlertButton);
   alert->show();
 }
 
@@ -117,7 +117,7 @@ void LocationViewController::removeToLocation(const media::Coordinate& coordinat
   UIViewControllerHUD::hideHud(*this);
   if (!coordinate.isValid()) {
     // A place off the earth (a message that says so) is not shown, let alone sent.
-    auto alert = ui::AlertView::create("", texts::kInvalidPlace, {}, texts::kAlertButton);
+    auto alert = ui::AlertView::create("", locationTexts::kInvalidPlace, {}, locationTexts::kAlertButton);
     alert->show();
     return;
   }

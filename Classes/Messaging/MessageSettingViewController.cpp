@@ -16,8 +16,8 @@
 
 namespace {
 
-namespace texts = MessagingTexts::MessageSetting;
-namespace keys = MessagingKeys;
+namespace messageSettingTexts = MessagingTexts::MessageSetting;
+namespace messagingKeys = MessagingKeys;
 
 constexpr double kRowHeight = 44;
 constexpr double kHeaderHeight = 16;
@@ -52,8 +52,9 @@ std::shared_ptr<ui::View> footer(const std::string& text, double height, double 
 void MessageSettingViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
-  topArray_ = {texts::kNotificationRow, texts::kSoundRow, texts::kVibrationRow, texts::kNoDisturbRow};
+  setTitle(messageSettingTexts::kTitle);
+  topArray_ = {messageSettingTexts::kNotificationRow, messageSettingTexts::kSoundRow,
+               messageSettingTexts::kVibrationRow, messageSettingTexts::kNoDisturbRow};
   tableView_ = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);
   auto self = selfAs<MessageSettingViewController>();
   tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
@@ -77,7 +78,8 @@ std::shared_ptr<ui::TableViewCell> MessageSettingViewController::cellForRowAtInd
         table.dequeueReusableCell(NotificationInfoTableViewCell::kReuseIdentifier));
     if (!cell) cell = std::make_shared<NotificationInfoTableViewCell>();
     cell->nameLabel()->setText(topArray_[kNotificationSection]);
-    cell->stateLabel()->setText(CommonTool::isAllowedNotification() ? texts::kAllowed : texts::kRefused);
+    cell->stateLabel()->setText(CommonTool::isAllowedNotification() ? messageSettingTexts::kAllowed
+                                                                    : messageSettingTexts::kRefused);
     return cell;
   }
   auto cell = std::dynamic_pointer_cast<MessageSettingTableViewCell>(
@@ -87,8 +89,8 @@ std::shared_ptr<ui::TableViewCell> MessageSettingViewController::cellForRowAtInd
   cell->setOnclickCellSwitchDelegate(std::weak_ptr<OnclickCellSwitchDelegate>(selfAs<MessageSettingViewController>()));
   bool on = false;
   const auto& defaults = base::UserDefaults::standard();
-  if (path.section == kSoundSection) on = defaults.boolForKey(doctorKey(keys::kSoundKey));
-  if (path.section == kVibrationSection) on = defaults.boolForKey(doctorKey(keys::kVibrationKey));
+  if (path.section == kSoundSection) on = defaults.boolForKey(doctorKey(messagingKeys::kSoundKey));
+  if (path.section == kVibrationSection) on = defaults.boolForKey(doctorKey(messagingKeys::kVibrationKey));
   // The all-day state keeps the doctor undisturbed as well: only "off" shows the switch off.
   if (path.section == kNoDisturbSection)
     on = services::im::Client::shared()->pushOptions().noDisturbStatus != services::im::NoDisturbStatus::Off;
@@ -113,7 +115,7 @@ std::optional<double> MessageSettingViewController::heightForFooterInSection(ui:
 std::shared_ptr<ui::View> MessageSettingViewController::viewForFooterInSection(ui::TableView&, int section) {
   if (section == kNotificationSection) return footer(kNotificationFooter, 50, kNotificationFooterHeight);
   if (section == kNoDisturbSection)
-    return footer(texts::kNoDisturbFooter, kNoDisturbFooterHeight, kNoDisturbFooterHeight);
+    return footer(messageSettingTexts::kNoDisturbFooter, kNoDisturbFooterHeight, kNoDisturbFooterHeight);
   return nullptr;
 }
 
@@ -126,10 +128,10 @@ void MessageSettingViewController::changeCellSwitch(MessageSettingTableViewCell&
   if (!path) return;
   auto& defaults = base::UserDefaults::standard();
   if (path->section == kSoundSection) {
-    defaults.setBool(clickSwitch.isOn(), doctorKey(keys::kSoundKey));
+    defaults.setBool(clickSwitch.isOn(), doctorKey(messagingKeys::kSoundKey));
     defaults.synchronize();
   } else if (path->section == kVibrationSection) {
-    defaults.setBool(clickSwitch.isOn(), doctorKey(keys::kVibrationKey));
+    defaults.setBool(clickSwitch.isOn(), doctorKey(messagingKeys::kVibrationKey));
     defaults.synchronize();
   } else if (path->section == kNoDisturbSection) {
     updateNoDisturb(clickSwitch.isOn());
@@ -141,8 +143,8 @@ void MessageSettingViewController::updateNoDisturb(bool on) {
   services::im::PushOptions options = client->pushOptions();
   options.nickname = DoctorInfo::doctorInfo().realname;
   options.displayStyle = services::im::PushDisplayStyle::MessageContent;
-  options.noDisturbStartHour = keys::kNoDisturbStartHour;
-  options.noDisturbEndHour = keys::kNoDisturbEndHour;
+  options.noDisturbStartHour = messagingKeys::kNoDisturbStartHour;
+  options.noDisturbEndHour = messagingKeys::kNoDisturbEndHour;
   options.noDisturbStatus = on ? services::im::NoDisturbStatus::Period : services::im::NoDisturbStatus::Off;
   std::weak_ptr<MessageSettingViewController> weak = weakSelf<MessageSettingViewController>();
   client->asyncUpdatePushOptions(options, [weak](std::optional<services::im::Error> error) {

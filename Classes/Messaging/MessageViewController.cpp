@@ -44,8 +44,8 @@
 
 namespace {
 
-namespace texts = MessagingTexts::Message;
-namespace keys = MessagingKeys;
+namespace messageTexts = MessagingTexts::Message;
+namespace messagingKeys = MessagingKeys;
 
 constexpr int kMessageTab = 1;
 constexpr int kManyUnreadFrom = 100;
@@ -59,10 +59,10 @@ struct DrawerItem {
   const char* image;
 };
 constexpr DrawerItem kDrawerItems[] = {
-    {keys::kAddPatientTag, texts::kAddPatient, "drawer_add_patient"},
-    {keys::kAddFriendTag, texts::kAddFriend, "drawer_add_friend"},
-    {keys::kScanTag, texts::kScan, "drawer_scan"},
-    {keys::kInviteTag, texts::kInvite, "drawer_invite"},
+    {messagingKeys::kAddPatientTag, messageTexts::kAddPatient, "drawer_add_patient"},
+    {messagingKeys::kAddFriendTag, messageTexts::kAddFriend, "drawer_add_friend"},
+    {messagingKeys::kScanTag, messageTexts::kScan, "drawer_scan"},
+    {messagingKeys::kInviteTag, messageTexts::kInvite, "drawer_invite"},
 };
 
 std::shared_ptr<services::im::Client> imClient() { return services::im::Client::shared(); }
@@ -100,7 +100,7 @@ void MessageViewController::buildLayout() {
   mainView_ = ui::View::create(bounds);
   root->addSubview(mainView_);
   searchBar_ = ui::SearchBar::create({0, 0, bounds.width(), ui::SearchBar::kHeight});
-  searchBar_->setPlaceholder(texts::kSearchPlaceholder);
+  searchBar_->setPlaceholder(messageTexts::kSearchPlaceholder);
   searchBar_->setDelegate(std::weak_ptr<ui::SearchBarDelegate>(self));
   mainView_->addSubview(searchBar_);
 
@@ -161,7 +161,7 @@ void MessageViewController::viewDidLayoutSubviews() {
   // The items stand one under the other; the colleague item's offset moves it and those below.
   double top = 0;
   for (const auto& item : drawerItems_) {
-    if (item->tag() == keys::kAddFriendTag) top += addFriendTopLayout_->constant();
+    if (item->tag() == messagingKeys::kAddFriendTag) top += addFriendTopLayout_->constant();
     item->setFrame({0, top, kDrawerWidth, kDrawerItemHeight});
     top += kDrawerItemHeight;
   }
@@ -210,7 +210,7 @@ void MessageViewController::reloadBadgeValue(const std::optional<std::string>& v
     return;
   }
   const int count = base::intValue(*value);
-  badgeValueButton_->setBadgeValue(count < kManyUnreadFrom ? *value : std::string(texts::kManyUnread));
+  badgeValueButton_->setBadgeValue(count < kManyUnreadFrom ? *value : std::string(messageTexts::kManyUnread));
 }
 
 void MessageViewController::observe(UnreadCounter& counter) {
@@ -326,7 +326,8 @@ void MessageViewController::fillCell(ChatListCell& cell, const Row& row, bool in
   if (row.assistant) {
     cell.setName(MessagingTexts::kAssistantName);
     cell.setImageURL({});
-    cell.setPlaceholderImage(ui::Image::named(inSearch ? keys::kAssistantSearchImage : keys::kAssistantImage));
+    cell.setPlaceholderImage(
+        ui::Image::named(inSearch ? messagingKeys::kAssistantSearchImage : messagingKeys::kAssistantImage));
     cell.setDetailMsg(row.assistant->detail);
     cell.setTime(ListTimeText::stringWithTimestamp(row.assistant->timestamp));
     cell.setUnreadCount(row.assistant->msgnum >= 1 ? ChatListCell::kDot : 0);
@@ -335,7 +336,7 @@ void MessageViewController::fillCell(ChatListCell& cell, const Row& row, bool in
   const auto& conversation = row.conversation;
   cell.setName(lastMessageRealNameByConversation(conversation));
   cell.setImageURL(lastMessageAvatarByConversation(conversation));
-  cell.setPlaceholderImage(ui::Image::named(keys::kDoctorDefaultImage));
+  cell.setPlaceholderImage(ui::Image::named(messagingKeys::kDoctorDefaultImage));
   cell.setDetailMsg(subTitleMessageByConversation(conversation));
   cell.setTime(lastMessageTimeByConversation(conversation));
   cell.setUnreadCount(static_cast<std::int64_t>(conversation.unreadCount));
@@ -379,7 +380,7 @@ void MessageViewController::openRow(const Row& row, bool fromSearch) {
   if (!conversation) return;
   const std::string& chatter = conversation->chatter();
   if (!fromSearch && ImName::isQuestionAreaConversation(chatter)) {
-    ScreenMessage::showMessage(texts::kNewFeatureText);
+    ScreenMessage::showMessage(messageTexts::kNewFeatureText);
     return;
   }
   std::string title = chatter;
@@ -416,7 +417,7 @@ void MessageViewController::commitEditingStyle(ui::TableView& table, ui::TableVi
 // MARK: - Search
 
 void MessageViewController::searchBarTextDidBeginEditing(ui::SearchBar& searchBar) {
-  report(keys::kSearchEvent);
+  report(messagingKeys::kSearchEvent);
   searchBar.setShowsCancelButton(true, true);
 }
 
@@ -445,7 +446,7 @@ bool MessageViewController::shouldReloadTableForSearchString(ui::SearchDisplayCo
 void MessageViewController::setNavRightBtn() {
   auto button = ui::Button::create(ui::Button::Type::Custom, {0, 0, kRightButtonSide, kRightButtonSide});
   button->setImage(ui::Image::named("messageAdd"));
-  button->setAccessibilityLabel(texts::kRightButtonLabel);
+  button->setAccessibilityLabel(messageTexts::kRightButtonLabel);
   button->addTarget(selfAs<MessageViewController>(), &MessageViewController::rightDown, ui::Control::TouchUpInside);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(button));
 }
@@ -483,12 +484,12 @@ void MessageViewController::onclickRightDrawerButton(ui::Button& item) {
   if (drawer_.contentLeading->constant() != 0) closeDrawer(false);
   const int tag = item.tag();
   if (DoctorInfo::doctorInfo().pid.empty()) {
-    if (tag == keys::kAddPatientTag) {
-      report(keys::kAddPatientEvent);
-    } else if (tag == keys::kScanTag) {
-      report(keys::kScanEvent);
-    } else if (tag != keys::kAddFriendTag) {
-      report(keys::kInviteEvent);
+    if (tag == messagingKeys::kAddPatientTag) {
+      report(messagingKeys::kAddPatientEvent);
+    } else if (tag == messagingKeys::kScanTag) {
+      report(messagingKeys::kScanEvent);
+    } else if (tag != messagingKeys::kAddFriendTag) {
+      report(messagingKeys::kInviteEvent);
     }
     auto login = AccountScreens::visitorLogin();
     presentViewController(ui::NavigationController::create(login), true);
@@ -496,26 +497,26 @@ void MessageViewController::onclickRightDrawerButton(ui::Button& item) {
   }
   auto navigation = navigationController();
   switch (tag) {
-    case keys::kAddPatientTag: {
+    case messagingKeys::kAddPatientTag: {
       const int iden = DoctorIdenTool::backIden();
       if (iden == DoctorIdenTool::kDoctorCertified || iden == DoctorIdenTool::kExpertCertified) {
         askPatientGate();
       } else {
         showCertificationAlert(iden);
       }
-      report(keys::kAddPatientEvent);
+      report(messagingKeys::kAddPatientEvent);
       return;
     }
-    case keys::kAddFriendTag:
-      report(keys::kAddPatientEvent);
+    case messagingKeys::kAddFriendTag:
+      report(messagingKeys::kAddPatientEvent);
       if (navigation)
         navigation->pushViewController(ContactsScreens::addNewFriend(), true);
       return;
-    case keys::kScanTag:
+    case messagingKeys::kScanTag:
       if (navigation) navigation->pushViewController(ContactsScreens::qrCode(), true);
       return;
     default:
-      report(keys::kInviteEvent);
+      report(messagingKeys::kInviteEvent);
       if (navigation)
         navigation->pushViewController(ContactsScreens::inviteFriend(), true);
       return;
@@ -533,7 +534,7 @@ void MessageViewController::askPatientGate() {
     self->gateInFlight_ = false;
     if (ScreenMessage::showNotAccepted(answer)) return;
     if (!answer.value()) {
-      ScreenMessage::showMessage(texts::kPatientsClosedText);
+      ScreenMessage::showMessage(messageTexts::kPatientsClosedText);
       return;
     }
     // The doctor has moved on (another tab, another screen): nothing opens behind the back.
@@ -544,24 +545,25 @@ void MessageViewController::askPatientGate() {
 }
 
 void MessageViewController::showCertificationAlert(int iden) {
-  auto alert = ui::AlertView::create(texts::kCertifyTitle, texts::kCertifyText,
+  auto alert = ui::AlertView::create(messageTexts::kCertifyTitle, messageTexts::kCertifyText,
                                      std::weak_ptr<ui::AlertViewDelegate>(selfAs<MessageViewController>()),
-                                     texts::kCertifyCancel, {texts::kCertifyGo});
-  alert->setTag(iden == DoctorIdenTool::kDoctorUnderReview ? keys::kUnderReviewAlertTag : keys::kGoCertifyAlertTag);
+                                     messageTexts::kCertifyCancel, {messageTexts::kCertifyGo});
+  alert->setTag(iden == DoctorIdenTool::kDoctorUnderReview ? messagingKeys::kUnderReviewAlertTag
+                                                           : messagingKeys::kGoCertifyAlertTag);
   alert->show();
 }
 
 void MessageViewController::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
   const int tag = alert.tag();
-  if (tag != keys::kGoCertifyAlertTag && tag != keys::kUnderReviewAlertTag) return;
+  if (tag != messagingKeys::kGoCertifyAlertTag && tag != messagingKeys::kUnderReviewAlertTag) return;
   if (buttonIndex == 0) {
-    report(keys::kCancelCertifyEvent);
+    report(messagingKeys::kCancelCertifyEvent);
     return;
   }
   if (buttonIndex != 1) return;
   auto navigation = navigationController();
-  if (tag == keys::kGoCertifyAlertTag) {
-    report(keys::kGoCertifyEvent);
+  if (tag == messagingKeys::kGoCertifyAlertTag) {
+    report(messagingKeys::kGoCertifyEvent);
     if (navigation) navigation->pushViewController(AccountScreens::certify(), true);
   } else if (navigation) {
     navigation->pushViewController(AccountScreens::certifying(), true);

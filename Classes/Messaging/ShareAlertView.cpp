@@ -11,7 +11,7 @@
 #include "ui/Label.h"
 #include "ui/LayoutConstraint.h"
 
-namespace texts = MessagingTexts::Share;
+namespace shareTexts = MessagingTexts::Share;
 
 namespace {
 
@@ -48,11 +48,11 @@ void ShareAlertView::buildCard() {
   const double half = kCardWidth / 2;
   const double buttonY = kCardHeight - kButtonHeight;
   cancel_ = ui::Button::create(ui::Button::Type::Custom, {0, buttonY, half, kButtonHeight});
-  cancel_->setTitle(std::string(texts::kCancel));
+  cancel_->setTitle(std::string(shareTexts::kCancel));
   cancel_->setTitleColor(ui::Color::grayColor());
   contentView_->addSubview(cancel_);
   send_ = ui::Button::create(ui::Button::Type::Custom, {half, buttonY, half, kButtonHeight});
-  send_->setTitle(std::string(texts::kSend));
+  send_->setTitle(std::string(shareTexts::kSend));
   send_->setTitleColor(ui::Color::rgb255(13, 195, 206));
   contentView_->addSubview(send_);
 }
@@ -68,7 +68,7 @@ void ShareAlertView::awakeFromNib() {
   inputTextView_->setCornerRadius(3);
   inputTextView_->setDelegate(std::weak_ptr<ui::TextViewDelegate>(self));
   inputTextView_->setPlaceholderColor(ui::Color::white(0.6));
-  inputTextView_->setPlaceholder(texts::kNotePlaceholder);
+  inputTextView_->setPlaceholder(shareTexts::kNotePlaceholder);
   cancel_->addTarget(self, &ShareAlertView::onclickCancelBtn, ui::Control::TouchUpInside);
   send_->addTarget(self, &ShareAlertView::onclickSendBtn, ui::Control::TouchUpInside);
 }
@@ -90,7 +90,7 @@ void ShareAlertView::textViewDidChange(ui::TextView& textView) {
 
 void ShareAlertView::onclickCancelBtn(ui::Button&) {
   if (!cancelBtnBlock) return;
-  showHint(texts::kCancelled);
+  showHint(shareTexts::kCancelled);
   auto keep = shared_from_this();
   removeFromSuperview();
   cancelBtnBlock();

@@ -21,7 +21,7 @@
 
 namespace {
 
-namespace texts = MessagingTexts::Notice;
+namespace noticeTexts = MessagingTexts::Notice;
 
 // Less time than this since the last sound or vibration, and a new message stays silent.
 constexpr double kSoundInterval = 3;
@@ -70,7 +70,7 @@ void scheduleNoticeNow(const std::string& text, bool withSound) {
   ui::LocalNotification notice;
   notice.fireDate = base::Date::now().timeIntervalSince1970();
   notice.alertBody = text;
-  notice.alertAction = texts::kAction;
+  notice.alertAction = noticeTexts::kAction;
   if (withSound) notice.soundName = ui::LocalNotification::kDefaultSoundName;
   ui::Application::shared().scheduleLocalNotification(std::move(notice));
 }
@@ -206,7 +206,7 @@ void UnreadCounter::didAcceptBuddySucceed(const std::string&) {
 }
 
 // The old conversations are gone from the lists: the doctor is told why, once.
-void UnreadCounter::didStartNewMessageStore() { ScreenMessage::showMessage(texts::kStoreStartedAnewText); }
+void UnreadCounter::didStartNewMessageStore() { ScreenMessage::showMessage(noticeTexts::kStoreStartedAnewText); }
 
 void UnreadCounter::didLoginFromOtherDevice() {
   tell([](Observer& observer) { observer.loggedInElsewhere(); });

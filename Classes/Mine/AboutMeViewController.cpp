@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace texts = MineTexts::AboutMe;
+namespace aboutMeTexts = MineTexts::AboutMe;
 
 constexpr double kMargin = 15;
 constexpr double kButtonHeight = 44;
@@ -30,22 +30,22 @@ std::shared_ptr<ui::Button> linkButton(const char* title, double y, double width
 
 void AboutMeViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(aboutMeTexts::kTitle);
   auto root = view();
   root->setBackgroundColor(ui::Color::rgb255(240, 240, 240));
   const double width = root->bounds().size.width;
   auto label = ui::Label::create({0, 120, width, 24});
   label->setTextAlignment(ui::TextAlignment::Center);
   label->setFont(ui::Font::systemFont(15));
-  label->setText(texts::kVersionPrefix + base::Settings::shared().version());
+  label->setText(aboutMeTexts::kVersionPrefix + base::Settings::shared().version());
   root->addSubview(label);
   label_ = label;
 
   auto self = selfAs<AboutMeViewController>();
-  auto service = linkButton(texts::kServiceButton, 180, width);
+  auto service = linkButton(aboutMeTexts::kServiceButton, 180, width);
   service->addTarget(self, &AboutMeViewController::onclickServiceButton, ui::Control::TouchUpInside);
   root->addSubview(service);
-  auto about = linkButton(texts::kAboutButton, 180 + kButtonHeight + 1, width);
+  auto about = linkButton(aboutMeTexts::kAboutButton, 180 + kButtonHeight + 1, width);
   about->addTarget(self, &AboutMeViewController::onclickAboutButton, ui::Control::TouchUpInside);
   root->addSubview(about);
 }

@@ -8,13 +8,13 @@
 #include "ui/Label.h"
 
 namespace {
-namespace texts = MineTexts::Wallet;
+namespace walletTexts = MineTexts::Wallet;
 }  // namespace
 
 
 void ExpertWalletViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(walletTexts::kTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
@@ -23,7 +23,7 @@ void ExpertWalletViewController::viewDidLoad() {
   caption->setFrame({0, 40, width, 20});
   caption->setTextAlignment(ui::TextAlignment::Center);
   caption->setFont(ui::Font::systemFont(14));
-  caption->setText(texts::kBalanceCaption);
+  caption->setText(walletTexts::kBalanceCaption);
   root->addSubview(caption);
   balanceLabel_ = ui::Label::create();
   balanceLabel_->setFrame({0, 70, width, 40});
@@ -39,6 +39,6 @@ void ExpertWalletViewController::getData() {
     auto self = weak.lock();
     if (!self) return;
     if (answer.isAccepted()) return self->balanceLabel_->setText(answer.value());
-    ScreenMessage::showMessage(answer.isFailed() ? std::string(texts::kExpertNetworkFailureText) : answer.text());
+    ScreenMessage::showMessage(answer.isFailed() ? std::string(walletTexts::kExpertNetworkFailureText) : answer.text());
   });
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace texts = MineTexts::Hospital;
+namespace hospitalTexts = MineTexts::Hospital;
 
 constexpr double kRowHeight = 44;
 
@@ -53,7 +53,7 @@ void HospitalController::loadHospitals() {
     self->removeLoading();
     if (answer.isAccepted()) return self->showHospitals(answer.value());
     if (answer.isRefused()) return self->showLoadRefused();
-    HudHelper::showError(texts::kLoadFailedText);
+    HudHelper::showError(hospitalTexts::kLoadFailedText);
     hideMessageAfter(kNetworkFailureSeconds);
   });
 }
@@ -68,7 +68,7 @@ void HospitalController::showHospitals(const base::Value& names) {
     tbHospital_->setHidden(true);
     const ui::Rect screen = ui::Screen::main().bounds();
     lbNoneData_ = ui::Label::create({0, 0, kNoneDataWidth, kNoneDataHeight});
-    lbNoneData_->setText(texts::kNoHospitalText);
+    lbNoneData_->setText(hospitalTexts::kNoHospitalText);
     lbNoneData_->setTextAlignment(ui::TextAlignment::Center);
     lbNoneData_->setCenter({screen.width() / 2, screen.height() * 0.4});
     view()->addSubview(lbNoneData_);
@@ -78,7 +78,7 @@ void HospitalController::showHospitals(const base::Value& names) {
 }
 
 void HospitalController::showLoadRefused() {
-  HudHelper::showMessage(texts::kLoadRefusedText);
+  HudHelper::showMessage(hospitalTexts::kLoadRefusedText);
   std::weak_ptr<HospitalController> weak = weakSelf<HospitalController>();
   base::dispatch::after(kPromptSeconds, [weak] {
     if (auto self = weak.lock(); self && self->arrHospital_.empty())
@@ -114,7 +114,7 @@ void HospitalController::didSelectRowAtIndexPath(ui::TableView& table, const ui:
 
 void HospitalController::save() {
   if (hospitalName_.empty()) {
-    refuse(texts::kNoChoiceText);
+    refuse(hospitalTexts::kNoChoiceText);
     return;
   }
   if (flag_ == ProvinceViewController::kCertifyHospitalFlag) {

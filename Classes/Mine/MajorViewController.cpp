@@ -6,7 +6,7 @@
 
 namespace {
 
-namespace texts = MineTexts::Major;
+namespace majorTexts = MineTexts::Major;
 
 constexpr int kGroupTableTag = 1001;
 constexpr int kMajorTableTag = 2001;
@@ -38,7 +38,7 @@ void MajorViewController::didChooseRight(const MajorModel& major) { majorName_ =
 
 void MajorViewController::save() {
   if (majorName_.empty()) {
-    refuse(texts::kPrompt);
+    refuse(majorTexts::kPrompt);
     return;
   }
   base::Value fields = base::Value::object();

@@ -48,7 +48,7 @@
 
 namespace {
 
-namespace texts = MineTexts::Mine;
+namespace mineTexts = MineTexts::Mine;
 
 constexpr const char* kDefaultAvatar = "icon_default";
 constexpr const char* kStoredAvatarLabel = "the doctor's stored avatar";
@@ -87,16 +87,16 @@ constexpr int kKindStudent = 2;
 constexpr int kKindExpertNotVerified = 4;
 constexpr int kKindExpertSubmitted = 5;
 
-const MineModel kStation{"my_station", texts::kStationTitle};
-const MineModel kCertification{"my_certify", texts::kCertifyTitle};
-const MineModel kClinic{"my_clinic", texts::kClinicTitle};
-const MineModel kWallet{"my_wallet", texts::kWalletTitle};
-const MineModel kPoints{"my_score", texts::kPointsTitle};
-const MineModel kCollections{"my_collection", texts::kCollectionsTitle};
-const MineModel kDownloads{"my_loading", texts::kDownloadsTitle};
-const MineModel kCircle{"我的医圈.png", texts::kCircleTitle};
-const MineModel kInvitation{"yq_yqtb", texts::kInvitationTitle};
-const MineModel kSettings{"my_setting", texts::kSettingsTitle};
+const MineModel kStation{"my_station", mineTexts::kStationTitle};
+const MineModel kCertification{"my_certify", mineTexts::kCertifyTitle};
+const MineModel kClinic{"my_clinic", mineTexts::kClinicTitle};
+const MineModel kWallet{"my_wallet", mineTexts::kWalletTitle};
+const MineModel kPoints{"my_score", mineTexts::kPointsTitle};
+const MineModel kCollections{"my_collection", mineTexts::kCollectionsTitle};
+const MineModel kDownloads{"my_loading", mineTexts::kDownloadsTitle};
+const MineModel kCircle{"我的医圈.png", mineTexts::kCircleTitle};
+const MineModel kInvitation{"yq_yqtb", mineTexts::kInvitationTitle};
+const MineModel kSettings{"my_setting", mineTexts::kSettingsTitle};
 
 ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::grayColor()); }
 
@@ -107,7 +107,7 @@ std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, double size) {
 }
 
 void setOrUnfilled(const std::shared_ptr<ui::Label>& label, const std::string& text) {
-  label->setText(text.empty() ? texts::kUnfilledText : text);
+  label->setText(text.empty() ? mineTexts::kUnfilledText : text);
 }
 
 // The rating taken within what five stars show; what is no number counts as none.
@@ -179,7 +179,7 @@ std::array<std::string, 5> MineViewController::starImages(double stat) {
 
 std::string MineViewController::ratingText(double stat) {
   char text[32];
-  std::snprintf(text, sizeof text, texts::kRatingFormat, boundedStat(stat));
+  std::snprintf(text, sizeof text, mineTexts::kRatingFormat, boundedStat(stat));
   return text;
 }
 
@@ -214,13 +214,13 @@ void MineViewController::buildLayout() {
   tipView_->setBackgroundColor(hex("#fff6e0"));
   auto tip = makeLabel({15, 0, width - 30, kTipHeight}, 12);
   tip->setTextColor(hex("#f4b311"));
-  tip->setText(texts::kTipText);
+  tip->setText(mineTexts::kTipText);
   tipView_->addSubview(tip);
   root->addSubview(tipView_);
 
   infoView_ = ui::View::create({0, kTipHeight, width, kHeaderHeight});
   infoView_->setBackgroundColor(ui::Color::whiteColor());
-  infoView_->setAccessibilityLabel(texts::kHeaderLabel);
+  infoView_->setAccessibilityLabel(mineTexts::kHeaderLabel);
   auto tap = ui::TapGestureRecognizer::create();
   tap->addTarget(self, &MineViewController::fillInfoAction);
   infoView_->addGestureRecognizer(tap);
@@ -254,7 +254,7 @@ void MineViewController::buildLayout() {
   // touches the header itself.
   loginRegisterBtn_ =
       ui::Button::create(ui::Button::Type::Custom, {kTextX, kHeaderHeight / 2 + 6, 100, kLoginButtonHeight});
-  loginRegisterBtn_->setTitle(texts::kLoginTitle, ui::Control::Normal);
+  loginRegisterBtn_->setTitle(mineTexts::kLoginTitle, ui::Control::Normal);
   loginRegisterBtn_->setTitleColor(ui::Color::rgb255(13, 195, 206), ui::Control::Normal);
   loginRegisterBtn_->addTarget(self, &MineViewController::loginOrRegisterAction, ui::Control::TouchUpInside);
   infoView_->addSubview(loginRegisterBtn_);
@@ -273,10 +273,10 @@ void MineViewController::buildCommentView(double width) {
   commentView_->setHidden(true);
   const double half = width / 2;
   auto countCaption = makeLabel({0, 8, half, 18}, 13);
-  countCaption->setText(texts::kPatientCountCaption);
+  countCaption->setText(mineTexts::kPatientCountCaption);
   lbPatientCount_ = makeLabel({0, 28, half, 20}, 15);
   auto ratingCaption = makeLabel({half, 8, half, 18}, 13);
-  ratingCaption->setText(texts::kRatingCaption);
+  ratingCaption->setText(mineTexts::kRatingCaption);
   for (auto& label : {countCaption, lbPatientCount_, ratingCaption}) {
     label->setTextAlignment(ui::TextAlignment::Center);
     commentView_->addSubview(label);
@@ -449,7 +449,7 @@ void MineViewController::hiddenOrNot() {
   positionLabel_->setHidden(!named || student);
   loginRegisterBtn_->setHidden(!visitor);
   whoLabel_->setHidden(named);
-  whoLabel_->setText(visitor ? texts::kVisitorPrompt : texts::kNoNamePrompt);
+  whoLabel_->setText(visitor ? mineTexts::kVisitorPrompt : mineTexts::kNoNamePrompt);
 }
 
 void MineViewController::showBriefly(const std::string& text, bool success) {
@@ -465,7 +465,7 @@ void MineViewController::push(const std::shared_ptr<ui::ViewController>& screen)
 }
 
 void MineViewController::fillInfoAction() {
-  if (identifyState_ == kVisitorCode) return showBriefly(texts::kLoginFirstText, true);
+  if (identifyState_ == kVisitorCode) return showBriefly(mineTexts::kLoginFirstText, true);
   event("personalziliao");
   auto profile = AllocDeallocViewController::create<ProfileViewController>();
   profile->setIcon(userIcon_->image());
@@ -500,9 +500,9 @@ std::shared_ptr<ui::TableViewCell> MineViewController::cellForRowAtIndexPath(ui:
   const auto& items = doctorGroups_.at(static_cast<std::size_t>(path.section)).items;
   const MineModel& model = items.at(static_cast<std::size_t>(path.row));
   cell->setMineModel(model);
-  cell->hotIconImageView()->setHidden(model.title != texts::kInvitationTitle);
+  cell->hotIconImageView()->setHidden(model.title != mineTexts::kInvitationTitle);
   cellLineTool_.addCellLines(*cell, lineTypes(path.section, path.row, static_cast<int>(items.size())));
-  const bool certification = model.title == texts::kCertifyTitle;
+  const bool certification = model.title == mineTexts::kCertifyTitle;
   cell->accessTitle()->setHidden(!certification);
   if (const auto status = certification ? certifyStatus(identifyState_) : std::nullopt) cell->accessTitle()->setText(*status);
   return cell;
@@ -520,11 +520,11 @@ std::optional<double> MineViewController::heightForFooterInSection(ui::TableView
 
 void MineViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
   table.deselectRowAtIndexPath(path, true);
-  if (identifyState_ == kVisitorCode) return showBriefly(texts::kLoginFirstText, true);
+  if (identifyState_ == kVisitorCode) return showBriefly(mineTexts::kLoginFirstText, true);
   if (DoctorIdenTool::backIden() == DoctorIdenTool::kDoctorCertified &&
       static_cast<std::size_t>(path.section) == kInvitationSection) {
     auto invitation = AllocDeallocViewController::create<SendMoneyController>();
-    invitation->setTitle(texts::kInvitationTitle);
+    invitation->setTitle(mineTexts::kInvitationTitle);
     push(invitation);
     return event("InviteMoney");
   }
@@ -534,15 +534,15 @@ void MineViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui:
 void MineViewController::openRow(const MineModel& model) {
   const std::string& title = model.title;
   const bool student = identified_ == kKindStudent;
-  if (title == texts::kCertifyTitle) return openCertification();
-  if (title == texts::kClinicTitle) return openClinic(title);
-  if (title == texts::kStationTitle) {
+  if (title == mineTexts::kCertifyTitle) return openCertification();
+  if (title == mineTexts::kClinicTitle) return openClinic(title);
+  if (title == mineTexts::kStationTitle) {
     event("mystation");
     auto station = AllocDeallocViewController::create<StationViewController>();
     station->setTitle(title);
     return push(station);
   }
-  if (title == texts::kWalletTitle) {
+  if (title == mineTexts::kWalletTitle) {
     event("mywallet");
     if (identifyState_ == DoctorIdenTool::kExpertCertified)
       return push(AllocDeallocViewController::create<ExpertWalletViewController>());
@@ -550,25 +550,25 @@ void MineViewController::openRow(const MineModel& model) {
     wallet->setTitle(title);
     return push(wallet);
   }
-  if (title == texts::kPointsTitle) {
+  if (title == mineTexts::kPointsTitle) {
     event("myscore");
     auto points = AllocDeallocViewController::create<MySourceController>();
     points->setTitle(title);
     return push(points);
   }
-  if (title == texts::kCollectionsTitle) {
+  if (title == mineTexts::kCollectionsTitle) {
     if (!student) event("mycollect");
     return push(LiteratureScreens::myCollect(title));
   }
-  if (title == texts::kDownloadsTitle) {
+  if (title == mineTexts::kDownloadsTitle) {
     if (!student) event("mydownload");
     return push(LiteratureScreens::myLoad(title));
   }
-  if (title == texts::kCircleTitle) {
+  if (title == mineTexts::kCircleTitle) {
     if (!student) event("myDoctorCircle");
     return push(CircleScreens::mySelff(title));
   }
-  if (title == texts::kSettingsTitle) {
+  if (title == mineTexts::kSettingsTitle) {
     // Doctors count the touch; students and experts do not.
     if (identifyState_ == DoctorIdenTool::kDoctorCertified || identifyState_ == DoctorIdenTool::kDoctorUnderReview ||
         identifyState_ == DoctorIdenTool::kDoctorNotCertified)
@@ -602,14 +602,14 @@ void MineViewController::openCertification() {
   switch (identifyState_) {
     case DoctorIdenTool::kDoctorCertified:
     case DoctorIdenTool::kExpertCertified:
-      return showBriefly(texts::kCertifiedText, true);
+      return showBriefly(mineTexts::kCertifiedText, true);
     case DoctorIdenTool::kDoctorUnderReview:
     case DoctorIdenTool::kStudentUnderReview:
     case DoctorIdenTool::kExpertVerificationSubmitted:
       return push(AccountScreens::certifying());
     case DoctorIdenTool::kDoctorNotCertified: {
       auto certify = AccountScreens::certify(selfAs<MineViewController>());
-      certify->setTitle(texts::kCertifyTitle);
+      certify->setTitle(mineTexts::kCertifyTitle);
       return push(certify);
     }
     case DoctorIdenTool::kExpertNotVerified:
@@ -622,7 +622,7 @@ void MineViewController::openCertification() {
         auto self = weak.lock();
         if (!self) return;
         auto failed = AccountScreens::certifyFail(icon, resume);
-        failed->setTitle(texts::kCertifyTitle);
+        failed->setTitle(mineTexts::kCertifyTitle);
         self->push(failed);
       });
     case DoctorIdenTool::kStudentNotCertified:
@@ -631,7 +631,7 @@ void MineViewController::openCertification() {
         auto self = weak.lock();
         if (!self) return;
         auto form = AccountScreens::studentCertify(icon, resume);
-        form->setTitle(texts::kStudentCertifyTitle);
+        form->setTitle(mineTexts::kStudentCertifyTitle);
         self->push(form);
       });
     default: return;
@@ -673,14 +673,14 @@ std::shared_ptr<SignView> MineViewController::winSignview() {
 }
 
 void MineViewController::loadSignData() {
-  if (DoctorIdenTool::backIden() == kVisitorCode) return showBriefly(texts::kLoginFirstText, false);
+  if (DoctorIdenTool::backIden() == kVisitorCode) return showBriefly(mineTexts::kLoginFirstText, false);
   const auto ticket = signGeneration_.start();
   std::weak_ptr<MineViewController> weak = weakSelf<MineViewController>();
   MineApi::signInInfo([weak, ticket](const ApiAnswer<SignInModel>& answer) {
     auto self = weak.lock();
     if (!self || !self->signGeneration_.isLatest(ticket)) return;
-    if (answer.isRefused()) return HudHelper::showError(texts::kSignInRefusedText);
-    if (answer.isFailed()) return HudHelper::showError(texts::kSignInFailedText);
+    if (answer.isRefused()) return HudHelper::showError(mineTexts::kSignInRefusedText);
+    if (answer.isFailed()) return HudHelper::showError(mineTexts::kSignInFailedText);
     self->signInModel_ = answer.value();
     self->fillCard(*self->winSignview(), false);
     self->setSignButton(answer.value().qd_flag);
@@ -689,7 +689,7 @@ void MineViewController::loadSignData() {
 
 void MineViewController::signInAction() {
   event("qiandao");
-  if (DoctorIdenTool::backIden() == kVisitorCode) return showBriefly(texts::kLoginFirstText, false);
+  if (DoctorIdenTool::backIden() == kVisitorCode) return showBriefly(mineTexts::kLoginFirstText, false);
   const SignInModel model = signInModel_.value_or(SignInModel{});
   auto& defaults = base::UserDefaults::standard();
   if (defaults.boolForKey(ToolKeys::kSignIn)) {

@@ -20,7 +20,7 @@
 
 namespace {
 
-namespace texts = MineTexts::ModifyName;
+namespace modifyNameTexts = MineTexts::ModifyName;
 
 constexpr double kMessageSeconds = 0.5;
 constexpr double kMargin = 10;
@@ -41,7 +41,7 @@ void ModifyNameController::viewDidLoad() {
   // The content is laid out from the navigation bar down.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   UIViewControllerDismissKeyboard::setupForDismissKeyboard(*this);
-  setTitle(texts::kTitle);
+  setTitle(modifyNameTexts::kTitle);
   const double width = ui::Screen::main().bounds().size.width;
   tfName_ = ui::TextField::create({kMargin, kMargin, width - 2 * kMargin, kFieldHeight});
   tfName_->setBackgroundColor(ui::Color::whiteColor());
@@ -60,13 +60,13 @@ void ModifyNameController::refuse(const std::string& text) {
 void ModifyNameController::saveAction() {
   saveButton_->setEnabled(false);
   const std::string text = tfName_->text();
-  if (NSStringZV::empty(text)) return refuse(texts::kEmptyText);
+  if (NSStringZV::empty(text)) return refuse(modifyNameTexts::kEmptyText);
   if (text == name_) {
     saveButton_->setEnabled(true);
     if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
     return;
   }
-  if (!NSStringValid::isChineseName(text)) return refuse(texts::kBadNameText);
+  if (!NSStringValid::isChineseName(text)) return refuse(modifyNameTexts::kBadNameText);
 
   addLoading();
   base::Value fields = base::Value::object();
@@ -86,7 +86,8 @@ void ModifyNameController::saveAction() {
         self->removeLoading();
         self->saveButton_->setEnabled(true);
         if (!answer.isAccepted())
-          return showBriefly(answer.isRefused() ? texts::kRefusedText : texts::kNetworkFailureText, true);
+          return showBriefly(answer.isRefused() ? modifyNameTexts::kRefusedText : modifyNameTexts::kNetworkFailureText,
+                             true);
         self->name_ = text;
         if (!self->resumeBlock_) return;
         self->resumeBlock_(text);

@@ -20,7 +20,7 @@
 
 namespace {
 
-namespace texts = MineTexts::MySource;
+namespace mySourceTexts = MineTexts::MySource;
 
 constexpr double kNoGap = 0.00001;
 constexpr double kSmallScreenHeight = 480;
@@ -72,7 +72,7 @@ void MySourceController::getRecordData(bool first) {
       });
   if (!sent) {
     if (!first) footer_->endRefreshing();
-    showAndDisHud(texts::kLoginFirstText);
+    showAndDisHud(mySourceTexts::kLoginFirstText);
     return;
   }
   if (first) addLoading();
@@ -81,7 +81,7 @@ void MySourceController::getRecordData(bool first) {
 void MySourceController::apply(const ListPaging::Request& request, const ApiAnswer<MineApi::PointsPage>& answer) {
   if (!answer.isAccepted()) {
     if (request.next) footer_->endRefreshing();
-    showMessage(answer.isRefused() ? answer.text() : texts::kNetworkFailedText);
+    showMessage(answer.isRefused() ? answer.text() : mySourceTexts::kNetworkFailedText);
     return;
   }
   const MineApi::PointsPage& reply = answer.value();
@@ -104,7 +104,7 @@ void MySourceController::rechargeGate() {
   if (identity == DoctorIdenTool::kDoctorCertified || identity == DoctorIdenTool::kExpertCertified)
     return push(*this, AllocDeallocViewController::create<ScoreChangeController>());
   const bool student = identity >= DoctorIdenTool::kStudentCertified && identity <= DoctorIdenTool::kStudentNotCertified;
-  showAndDisHud(student ? texts::kStudentText : texts::kUncertifiedText);
+  showAndDisHud(student ? mySourceTexts::kStudentText : mySourceTexts::kUncertifiedText);
 }
 
 double MySourceController::noDataHeight() {
@@ -182,7 +182,7 @@ std::shared_ptr<ui::View> MySourceController::viewForHeaderInSection(ui::TableVi
   auto caption = ui::Label::create({16, 17, 100, 16});
   caption->setFont(ui::Font::systemFont(16));
   caption->setTextColor(UIColorExtension::colorWithHexString("#222222").value_or(ui::Color::blackColor()));
-  caption->setText(texts::kSectionTitle);
+  caption->setText(mySourceTexts::kSectionTitle);
   band->addSubview(caption);
   header->addSubview(band);
   return header;

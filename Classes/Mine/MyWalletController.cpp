@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace texts = MineTexts::Wallet;
+namespace walletTexts = MineTexts::Wallet;
 
 constexpr double kTopHeight = 150;
 constexpr double kRowHeight = 64;
@@ -63,12 +63,12 @@ void MyWalletController::viewDidLoad() {
   topView_ = ui::View::create({0, 0, width, kTopHeight});
   topView_->setBackgroundColor(hex("#0dc3ce"));
   auto yesterdayCaption = label(13, "#ffffff", {0, 16, width, 18});
-  yesterdayCaption->setText(texts::kYesterdayCaption);
+  yesterdayCaption->setText(walletTexts::kYesterdayCaption);
   topView_->addSubview(yesterdayCaption);
   yesterdayIncomeLabel_ = label(30, "#ffffff", {0, 38, width, 40});
   topView_->addSubview(yesterdayIncomeLabel_);
   auto balanceCaption = label(12, "#ffffff", {0, 92, width, 18});
-  balanceCaption->setText(texts::kBalanceCaption);
+  balanceCaption->setText(walletTexts::kBalanceCaption);
   topView_->addSubview(balanceCaption);
   accountBalanceLabel_ = label(14, "#ffffff", {0, 112, width, 24});
   topView_->addSubview(accountBalanceLabel_);
@@ -110,7 +110,7 @@ void MyWalletController::load(Load kind) {
     if (answer.isAccepted()) return self->apply(request, answer.value());
     if (kind != Load::First) return;
     if (answer.isFailed()) {
-      ScreenMessage::showMessage(texts::kNetworkFailureText);
+      ScreenMessage::showMessage(walletTexts::kNetworkFailureText);
     } else {
       ScreenMessage::showMessage(answer.text());
     }

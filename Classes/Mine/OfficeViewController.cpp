@@ -8,7 +8,7 @@
 
 namespace {
 
-namespace texts = MineTexts::Office;
+namespace officeTexts = MineTexts::Office;
 
 constexpr int kFirstTableTag = 1000;
 constexpr int kSecondTableTag = 2000;
@@ -78,7 +78,7 @@ void OfficeViewController::didChooseRight(const MajorModel& second) {
 void OfficeViewController::save() {
   // A name without an id is no department of the lists: nothing to send or hand back.
   if (officeOneName_.empty() || officeTwoName_.empty() || officeOneID_ <= 0 || officeTwoID_ <= 0) {
-    refuse(texts::kPrompt);
+    refuse(officeTexts::kPrompt);
     return;
   }
   if (flag_ == kCertifyFlag) {

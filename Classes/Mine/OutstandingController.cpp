@@ -19,7 +19,7 @@
 
 namespace {
 
-namespace texts = MineTexts::Outstanding;
+namespace outstandingTexts = MineTexts::Outstanding;
 
 constexpr int kOfficeTableTag = 1001;
 constexpr int kDiseaseTableTag = 2001;
@@ -105,7 +105,7 @@ void OutstandingController::didSelectRowAtIndexPath(ui::TableView& table, const 
   }
   auto& disease = arrDisease_.at(path.row);
   if (!disease.isChoose && arrName_.size() >= kMaximumChoice) {
-    showBriefly(texts::kTooManyText);
+    showBriefly(outstandingTexts::kTooManyText);
     return;
   }
   disease.isChoose = !disease.isChoose;
@@ -127,7 +127,7 @@ std::string OutstandingController::joinedNames(const std::vector<MajorModel>& ch
 
 void OutstandingController::saveAction() {
   if (arrName_.empty()) {
-    showBriefly(texts::kNoneChosenText);
+    showBriefly(outstandingTexts::kNoneChosenText);
     return;
   }
   if (resumeBlock_) resumeBlock_(joinedNames(arrName_));

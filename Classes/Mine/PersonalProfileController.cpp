@@ -19,7 +19,7 @@
 
 namespace {
 
-namespace texts = MineTexts::PersonalProfile;
+namespace personalProfileTexts = MineTexts::PersonalProfile;
 
 constexpr double kMinimumProfileLength = 20;
 constexpr double kMaximumLength = 200;
@@ -49,7 +49,7 @@ void PersonalProfileController::viewDidLoad() {
   lbWords_ = ui::Label::create({kMargin, kMargin * 2 + kTextHeight, width - 2 * kMargin, kHintHeight});
   lbWords_->setFont(ui::Font::systemFont(13));
   lbWords_->setTextColor(ui::Color::grayColor());
-  if (flag_ == kHonourFlag) lbWords_->setText(texts::kHonourHint);
+  if (flag_ == kHonourFlag) lbWords_->setText(personalProfileTexts::kHonourHint);
   view()->addSubview(lbWords_);
 
   auto self = selfAs<PersonalProfileController>();
@@ -84,21 +84,22 @@ void PersonalProfileController::saveAction() {
   saveButton_->setEnabled(false);
   std::string text = tvProfile_->text();
   if (flag_ == kHonourFlag) {
-    if (NSStringZV::empty(text)) return showRefusal(texts::kEmptyHonourText, true);
-    if (chineseTextLength(text) > kMaximumLength) return showRefusal(texts::kLongHonourText, true);
+    if (NSStringZV::empty(text)) return showRefusal(personalProfileTexts::kEmptyHonourText, true);
+    if (chineseTextLength(text) > kMaximumLength) return showRefusal(personalProfileTexts::kLongHonourText, true);
     if (resumeBlock_) return finish(text);
     saveButton_->setEnabled(true);
     return;
   }
 
-  if (NSStringZV::empty(text)) return showRefusal(texts::kEmptyProfileText, true);
+  if (NSStringZV::empty(text)) return showRefusal(personalProfileTexts::kEmptyProfileText, true);
   const std::string reduced = reduceBoldMarks(text);
   if (reduced != text) {
     text = reduced;
     tvProfile_->setText(text);
   }
   const double length = chineseTextLength(text);
-  if (length > kMaximumLength || length < kMinimumProfileLength) return showRefusal(texts::kProfileLengthText, false);
+  if (length > kMaximumLength || length < kMinimumProfileLength)
+    return showRefusal(personalProfileTexts::kProfileLengthText, false);
   if (flag_ == kCertifyProfileFlag) {
     if (resumeBlock_) return finish(text);
     saveButton_->setEnabled(true);
@@ -117,7 +118,8 @@ void PersonalProfileController::saveAction() {
         self->removeLoading();
         self->saveButton_->setEnabled(true);
         if (answer.isAccepted()) return self->finish(text);
-        HudHelper::showMessage(answer.isRefused() ? texts::kRefusedText : texts::kNetworkFailureText);
+        HudHelper::showMessage(answer.isRefused() ? personalProfileTexts::kRefusedText
+                                                  : personalProfileTexts::kNetworkFailureText);
         hideLater();
       });
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-namespace texts = MineTexts::PersonalStyle;
+namespace personalStyleTexts = MineTexts::PersonalStyle;
 
 constexpr std::size_t kMaximumPhotos = 6;
 constexpr int kTagStep = 1000;
@@ -111,14 +111,14 @@ void PersonalStyleController::initContentView() {
 
 void PersonalStyleController::personalStyleAction() {
   PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<PersonalStyleController>()),
-                           texts::kTakePictureTitle, texts::kAlbumTitle);
+                           personalStyleTexts::kTakePictureTitle, personalStyleTexts::kAlbumTitle);
 }
 
 void PersonalStyleController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
   const std::string title = sheet.buttonTitleAtIndex(buttonIndex);
-  if (title == texts::kAlbumTitle)
+  if (title == personalStyleTexts::kAlbumTitle)
     openAlbum();
-  else if (title == texts::kTakePictureTitle)
+  else if (title == personalStyleTexts::kTakePictureTitle)
     openCamera();
 }
 
@@ -186,7 +186,7 @@ void PersonalStyleController::uploadImage(const Images& images) {
   assets_.clear();
   if (arrImage_.size() + images.size() > kMaximumPhotos) {
     takePhoto_.clear();
-    return showFailure(texts::kTooManyText, kMessageSeconds);
+    return showFailure(personalStyleTexts::kTooManyText, kMessageSeconds);
   }
   addLoading();
   std::weak_ptr<PersonalStyleController> weak = selfAs<PersonalStyleController>();
@@ -196,11 +196,12 @@ void PersonalStyleController::uploadImage(const Images& images) {
     page->removeLoading();
     page->takePhoto_.clear();
     if (!reply.is_object() || !reply.contains("data"))
-      return page->showFailure(texts::kNetworkFailureText, kNetworkMessageSeconds);
-    if (!ApiReply::answer(reply).isAccepted()) return page->showFailure(texts::kRefusedText, kMessageSeconds);
+      return page->showFailure(personalStyleTexts::kNetworkFailureText, kNetworkMessageSeconds);
+    if (!ApiReply::answer(reply).isAccepted())
+      return page->showFailure(personalStyleTexts::kRefusedText, kMessageSeconds);
     const std::vector<std::string> urls = PictureSource::uploadedUrls(reply);
     if (urls.size() != images.size() || shown.size() != urls.size())
-      return page->showFailure(texts::kCountMismatchText, kMessageSeconds);
+      return page->showFailure(personalStyleTexts::kCountMismatchText, kMessageSeconds);
     page->keepUploaded(shown, urls);
   });
 }

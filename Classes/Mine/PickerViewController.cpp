@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace texts = MineTexts::Picker;
+namespace pickerTexts = MineTexts::Picker;
 
 }  // namespace
 
@@ -50,11 +50,11 @@ void PickerViewController::showNotSaved(const ApiAnswer<std::monostate>& answer)
     case ApiAnswer<std::monostate>::Kind::Accepted:
       break;
     case ApiAnswer<std::monostate>::Kind::Refused:
-      HudHelper::showMessage(texts::kRefusedText);
+      HudHelper::showMessage(pickerTexts::kRefusedText);
       hideMessageAfter(kPromptSeconds);
       break;
     case ApiAnswer<std::monostate>::Kind::Failed:
-      HudHelper::showError(texts::kNetworkFailureText);
+      HudHelper::showError(pickerTexts::kNetworkFailureText);
       hideMessageAfter(kNetworkFailureSeconds);
       break;
   }

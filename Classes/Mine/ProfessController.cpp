@@ -11,7 +11,7 @@
 
 namespace {
 
-namespace texts = MineTexts::Profess;
+namespace professTexts = MineTexts::Profess;
 
 constexpr const char* kTypeList = "jobTitleFirst.plist";
 constexpr const char* kTitleList = "jobTitleSecond.plist";
@@ -82,7 +82,7 @@ void ProfessController::didSelectRowAtIndexPath(ui::TableView& table, const ui::
 
 void ProfessController::save() {
   if (professType_.empty() || professName_.empty()) {
-    refuse(flag_ == kGradeOneFlag || flag_ == kCertifyOneFlag ? texts::kNoTypeText : texts::kNoTitleText);
+    refuse(flag_ == kGradeOneFlag || flag_ == kCertifyOneFlag ? professTexts::kNoTypeText : professTexts::kNoTitleText);
     return;
   }
   const std::string name = professName_;

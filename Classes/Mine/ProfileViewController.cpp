@@ -50,7 +50,7 @@
 
 namespace {
 
-namespace texts = MineTexts::Profile;
+namespace profileTexts = MineTexts::Profile;
 namespace avatarTexts = MineTexts::ProfileAvatar;
 
 constexpr const char* kDefaultIcon = "icon_default";
@@ -121,7 +121,7 @@ void ProfileViewController::viewDidLoad() {
   CircleScreens::profileEditorOpened();
   // The content is laid out from the navigation bar down.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(profileTexts::kTitle);
   const auto bounds = ui::Screen::main().bounds();
   tbInfo_ = ui::TableView::create({0, 0, bounds.size.width, bounds.size.height - kBarsHeight},
                                   ui::TableView::Style::Grouped);
@@ -151,9 +151,9 @@ std::string ProfileViewController::sexText(const std::string& sex) {
   if (sex.empty()) return {};
   switch (base::intValue(sex)) {
     case 0:
-      return texts::kMale;
+      return profileTexts::kMale;
     case 1:
-      return texts::kFemale;
+      return profileTexts::kFemale;
     default:
       return {};
   }
@@ -171,11 +171,11 @@ void ProfileViewController::loadInfoS() {
 
 void ProfileViewController::loadData() {
   const PersonalInfo record = personalInfo_.value_or(PersonalInfo{});
-  auto iconRow = ProfileInfoModel::create(texts::kIconRow);
+  auto iconRow = ProfileInfoModel::create(profileTexts::kIconRow);
   iconRow->icon = isRegistering() ? UIImageZV::imageWithName(kDefaultIcon) : icon_;
-  auto nameRow = ProfileInfoModel::create(texts::kNameRow);
+  auto nameRow = ProfileInfoModel::create(profileTexts::kNameRow);
   nameRow->name = record.realname;
-  auto codeRow = ProfileInfoModel::create(texts::kCodeRow);
+  auto codeRow = ProfileInfoModel::create(profileTexts::kCodeRow);
   codeRow->icon = UIImageZV::imageWithName(kCodeIcon);
   auto avatar = ProfileInfoGroupModel::create({iconRow});
   auto names = ProfileInfoGroupModel::create({nameRow, codeRow});
@@ -184,22 +184,22 @@ void ProfileViewController::loadData() {
   officeOneName_ = record.subject;
   officeTwoName_ = record.subject2;
   auto doctorWork = ProfileInfoGroupModel::create({
-      ProfileInfoModel::create(texts::kProfessRow, record.profess_job),
-      ProfileInfoModel::create(texts::kJobRow, record.job),
-      ProfileInfoModel::create(texts::kHospitalRow, record.hospital),
-      ProfileInfoModel::create(texts::kOfficeRow, joined(record.subject, record.subject2)),
-      ProfileInfoModel::create(texts::kGraduateRow, record.school),
+      ProfileInfoModel::create(profileTexts::kProfessRow, record.profess_job),
+      ProfileInfoModel::create(profileTexts::kJobRow, record.job),
+      ProfileInfoModel::create(profileTexts::kHospitalRow, record.hospital),
+      ProfileInfoModel::create(profileTexts::kOfficeRow, joined(record.subject, record.subject2)),
+      ProfileInfoModel::create(profileTexts::kGraduateRow, record.school),
   });
   auto studentWork = ProfileInfoGroupModel::create({
-      ProfileInfoModel::create(texts::kSchoolRow, record.school),
-      ProfileInfoModel::create(texts::kMajorRow, record.profession),
-      ProfileInfoModel::create(texts::kTrainingRow, record.training_hospital),
+      ProfileInfoModel::create(profileTexts::kSchoolRow, record.school),
+      ProfileInfoModel::create(profileTexts::kMajorRow, record.profession),
+      ProfileInfoModel::create(profileTexts::kTrainingRow, record.training_hospital),
   });
   auto personal = ProfileInfoGroupModel::create({
-      ProfileInfoModel::create(texts::kSexRow, sexText(record.sex)),
-      ProfileInfoModel::create(texts::kBirthdayRow, record.birth_day),
-      ProfileInfoModel::create(texts::kRegionRow, joined(record.provinceName, record.cityName)),
-      ProfileInfoModel::create(texts::kSynopsisRow, record.synopsis),
+      ProfileInfoModel::create(profileTexts::kSexRow, sexText(record.sex)),
+      ProfileInfoModel::create(profileTexts::kBirthdayRow, record.birth_day),
+      ProfileInfoModel::create(profileTexts::kRegionRow, joined(record.provinceName, record.cityName)),
+      ProfileInfoModel::create(profileTexts::kSynopsisRow, record.synopsis),
   });
   doctorList_ = {avatar, names, doctorWork, personal};
   studentList_ = {avatar, names, studentWork, personal};
@@ -263,10 +263,10 @@ bool ProfileViewController::mayOpen(const ProfileInfoModel& model, int section) 
   const bool reviewing =
       iden == DoctorIdenTool::kDoctorUnderReview || iden == DoctorIdenTool::kExpertVerificationSubmitted;
   if (certified || reviewing) {
-    static const std::string kFree[] = {texts::kCodeRow, texts::kGraduateRow, texts::kSexRow, texts::kBirthdayRow,
-                                        texts::kRegionRow};
+    static const std::string kFree[] = {profileTexts::kCodeRow, profileTexts::kGraduateRow, profileTexts::kSexRow,
+                                        profileTexts::kBirthdayRow, profileTexts::kRegionRow};
     if (std::find(std::begin(kFree), std::end(kFree), model.title) != std::end(kFree)) return true;
-    showMessage(certified ? texts::kCertifiedText : texts::kReviewingText);
+    showMessage(certified ? profileTexts::kCertifiedText : profileTexts::kReviewingText);
     return false;
   }
   if (iden == DoctorIdenTool::kDoctorNotCertified || iden == DoctorIdenTool::kExpertNotVerified) return true;
@@ -301,10 +301,10 @@ void ProfileViewController::didSelectRowAtIndexPath(ui::TableView& tableView, co
 void ProfileViewController::openRow(const std::shared_ptr<ProfileInfoModel>& model) {
   const std::string& title = model->title;
   std::weak_ptr<ProfileViewController> weak = selfAs<ProfileViewController>();
-  if (title == texts::kSexRow) return showSexPanel();
-  if (title == texts::kIconRow) return showIconSheet();
-  if (title == texts::kCodeRow) return loadZbar();
-  if (title == texts::kBirthdayRow) return showDatePanel();
+  if (title == profileTexts::kSexRow) return showSexPanel();
+  if (title == profileTexts::kIconRow) return showIconSheet();
+  if (title == profileTexts::kCodeRow) return loadZbar();
+  if (title == profileTexts::kBirthdayRow) return showDatePanel();
   auto push = [this](const std::shared_ptr<ui::ViewController>& screen) {
     if (auto navigation = navigationController()) navigation->pushViewController(screen, true);
   };
@@ -313,7 +313,7 @@ void ProfileViewController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
     model->detail = text;
     if (auto profile = weak.lock()) profile->reload();
   };
-  if (title == texts::kNameRow) {
+  if (title == profileTexts::kNameRow) {
     auto editor = AllocDeallocViewController::create<ModifyNameController>();
     editor->setName(model->name);
     editor->setResumeBlock([weak, model](const std::string& name) {
@@ -325,11 +325,11 @@ void ProfileViewController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
     });
     return push(editor);
   }
-  if (title == texts::kJobRow && rowNum_ == 0) return showMessage(texts::kChooseProfessFirstText);
-  if (title == texts::kProfessRow || title == texts::kJobRow) {
+  if (title == profileTexts::kJobRow && rowNum_ == 0) return showMessage(profileTexts::kChooseProfessFirstText);
+  if (title == profileTexts::kProfessRow || title == profileTexts::kJobRow) {
     auto picker = AllocDeallocViewController::create<ProfessController>();
     picker->setTitle(title);
-    if (title == texts::kProfessRow) {
+    if (title == profileTexts::kProfessRow) {
       picker->setFlag(ProfessController::kGradeOneFlag);
       picker->setResumeBlockName([weak, model](const std::string& name, int id) {
         auto profile = weak.lock();
@@ -347,13 +347,13 @@ void ProfileViewController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
     }
     return push(picker);
   }
-  if (title == texts::kHospitalRow || title == texts::kTrainingRow) {
+  if (title == profileTexts::kHospitalRow || title == profileTexts::kTrainingRow) {
     auto picker = AllocDeallocViewController::create<ProvinceViewController>();
-    picker->setFlag(title == texts::kHospitalRow ? "hospital" : "training_hospital");
+    picker->setFlag(title == profileTexts::kHospitalRow ? "hospital" : "training_hospital");
     picker->setResumeBlock2(takeDetail);
     return push(picker);
   }
-  if (title == texts::kRegionRow) {
+  if (title == profileTexts::kRegionRow) {
     auto picker = AllocDeallocViewController::create<ProvinceViewController>();
     picker->setResumeBlock([weak, model](const std::string& province, const std::string& city) {
       auto profile = weak.lock();
@@ -363,7 +363,7 @@ void ProfileViewController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
     });
     return push(picker);
   }
-  if (title == texts::kOfficeRow) {
+  if (title == profileTexts::kOfficeRow) {
     auto picker = AllocDeallocViewController::create<OfficeViewController>();
     picker->setTitle(title);
     picker->setOfficeOneID(officeOneID_);
@@ -382,19 +382,19 @@ void ProfileViewController::openRow(const std::shared_ptr<ProfileInfoModel>& mod
     });
     return push(picker);
   }
-  if (title == texts::kGraduateRow || title == texts::kSchoolRow) {
+  if (title == profileTexts::kGraduateRow || title == profileTexts::kSchoolRow) {
     auto picker = AllocDeallocViewController::create<SchoolCityController>();
     picker->setTitle(title);
     picker->setResumeBlock(takeDetail);
     return push(picker);
   }
-  if (title == texts::kMajorRow) {
+  if (title == profileTexts::kMajorRow) {
     auto picker = AllocDeallocViewController::create<MajorViewController>();
     picker->setTitle(title);
     picker->setResumeBlock(takeDetail);
     return push(picker);
   }
-  if (title == texts::kSynopsisRow) {
+  if (title == profileTexts::kSynopsisRow) {
     auto editor = AllocDeallocViewController::create<PersonalProfileController>();
     editor->setTitle(title);
     editor->setProfile(model->detail);
@@ -465,7 +465,7 @@ std::shared_ptr<ui::View> ProfileViewController::makeCover(void (ProfileViewCont
 void ProfileViewController::showSexPanel() {
   if (coverViewBir_ || coverViewSex_) return;
   // The picker stands on the sex the row shows; with none, on its first row.
-  const auto row = lastSectionRow(texts::kSexRow);
+  const auto row = lastSectionRow(profileTexts::kSexRow);
   sex_ = row ? row->detail : std::string();
   const auto stored = std::find(arrSex_.begin(), arrSex_.end(), sex_);
   pickView_->selectRow(stored == arrSex_.end() ? 0 : static_cast<int>(stored - arrSex_.begin()), 0, false);
@@ -504,7 +504,7 @@ void ProfileViewController::hidePanel(const std::shared_ptr<ui::View>& panel, st
 }
 
 void ProfileViewController::chooseSexAction() {
-  changeSex(lastSectionRow(texts::kSexRow));
+  changeSex(lastSectionRow(profileTexts::kSexRow));
   hidePanel(sexView_, coverViewSex_);
 }
 
@@ -525,7 +525,7 @@ void ProfileViewController::didSelectRow(ui::PickerView&, int row, int) {
 
 void ProfileViewController::changeSex(const std::shared_ptr<ProfileInfoModel>& model) {
   if (!model || model->detail == sex_) return;
-  const int value = sex_ == texts::kFemale ? 1 : 0;
+  const int value = sex_ == profileTexts::kFemale ? 1 : 0;
   const std::string pending = sex_;
   addLoading();
   base::Value fields = base::Value::object();
@@ -538,7 +538,7 @@ void ProfileViewController::changeSex(const std::shared_ptr<ProfileInfoModel>& m
         if (!profile) return;
         profile->removeLoading();
         if (!answer.isAccepted()) {
-          HudHelper::showMessage(texts::kSexFailureText);
+          HudHelper::showMessage(profileTexts::kSexFailureText);
           base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
           return;
         }
@@ -558,7 +558,7 @@ void ProfileViewController::initDatePicker() {
   datePicker_->setMinimumDate(formatter.dateFromString(kMinimumDate));
   datePicker_->setMaximumDate(base::Date::now());
   // The picker stands on the stored birthday, so an unmoved "确定" keeps it; with none, on today.
-  const auto row = lastSectionRow(texts::kBirthdayRow);
+  const auto row = lastSectionRow(profileTexts::kBirthdayRow);
   const auto stored = row ? formatter.dateFromString(row->detail) : std::nullopt;
   const base::Date shown = stored ? *stored : base::Date::now();
   datePicker_->setDate(shown);
@@ -589,14 +589,14 @@ void ProfileViewController::dataValueChanged() { birthday_ = dayFormatter().stri
 
 void ProfileViewController::sureAction() {
   hidePanel(dateView_, coverViewBir_);
-  changeBirthday(lastSectionRow(texts::kBirthdayRow));
+  changeBirthday(lastSectionRow(profileTexts::kBirthdayRow));
 }
 
 void ProfileViewController::cancelAction() { hidePanel(dateView_, coverViewBir_); }
 
 void ProfileViewController::changeBirthday(const std::shared_ptr<ProfileInfoModel>& model) {
   if (!model || model->detail == birthday_) return;
-  if (birthday_.empty()) return showMessage(texts::kChooseDateText);
+  if (birthday_.empty()) return showMessage(profileTexts::kChooseDateText);
   const std::string pending = birthday_;
   addLoading();
   base::Value fields = base::Value::object();
@@ -609,7 +609,8 @@ void ProfileViewController::changeBirthday(const std::shared_ptr<ProfileInfoMode
         if (!profile) return;
         profile->removeLoading();
         if (!answer.isAccepted()) {
-          HudHelper::showError(answer.isRefused() ? texts::kBirthdayRefusedText : texts::kBirthdayNetworkText);
+          HudHelper::showError(answer.isRefused() ? profileTexts::kBirthdayRefusedText
+                                                  : profileTexts::kBirthdayNetworkText);
           base::dispatch::after(kBirthdayMessageSeconds, [] { HudHelper::hideHUD(); });
           return;
         }

@@ -15,7 +15,7 @@
 
 namespace {
 
-namespace texts = MineTexts::Province;
+namespace provinceTexts = MineTexts::Province;
 
 constexpr const char* kProvinceList = "province.plist";
 constexpr const char* kCityList = "city.plist";
@@ -27,7 +27,7 @@ constexpr double kRowHeight = 44;
 
 void ProvinceViewController::viewDidLoad() {
   PickerViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(provinceTexts::kTitle);
   cityRow_ = 1;
   provinceID_ = 1;
   currentRowOne_ = -1;
@@ -119,7 +119,7 @@ void ProvinceViewController::save() {
     return;
   }
   if (provinceName_.empty() || cityName_.empty()) {
-    refuse(texts::kNoRegionText);
+    refuse(provinceTexts::kNoRegionText);
     return;
   }
   const std::string provinceName = provinceName_;

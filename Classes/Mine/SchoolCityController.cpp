@@ -9,7 +9,7 @@
 
 namespace {
 
-namespace texts = MineTexts::SchoolCity;
+namespace schoolCityTexts = MineTexts::SchoolCity;
 
 constexpr int kRegionTableTag = 1001;
 constexpr int kSchoolTableTag = 2001;
@@ -32,7 +32,7 @@ SchoolCityController::SchoolCityController()
     : TwoColumnPicker<SchoolCityModel>(kRegionTableTag, kSchoolTableTag, false) {}
 
 void SchoolCityController::viewDidLoad() {
-  setTitle(texts::kTitle);
+  setTitle(schoolCityTexts::kTitle);
   TwoColumnPicker<SchoolCityModel>::viewDidLoad();
 }
 
@@ -62,7 +62,7 @@ void SchoolCityController::didChooseRight(const SchoolCityModel& school) { schoo
 
 void SchoolCityController::save() {
   if (schoolName_.empty()) {
-    refuse(texts::kPrompt);
+    refuse(schoolCityTexts::kPrompt);
     return;
   }
   base::Value fields = base::Value::object();

@@ -22,7 +22,7 @@
 
 namespace {
 
-namespace texts = MineTexts::ScoreChange;
+namespace scoreChangeTexts = MineTexts::ScoreChange;
 
 constexpr double kHudSeconds = 2;
 // The byte length of "积分" and of "￥" in UTF-8.
@@ -81,9 +81,9 @@ std::shared_ptr<ui::View> ScoreChangeController::balanceBand(const std::string& 
   auto band = ui::View::create({0, 0, width, 75});
   band->setBackgroundColor(ui::Color::whiteColor());
   band->addSubview(centred({0, 16, half, 23}, points, 23, "#222222"));
-  band->addSubview(centred({0, 50, half, 16}, texts::kPointsCaption, 16, "#888888"));
+  band->addSubview(centred({0, 50, half, 16}, scoreChangeTexts::kPointsCaption, 16, "#888888"));
   band->addSubview(centred({half, 16, half, 23}, balance, 23, "#222222"));
-  band->addSubview(centred({half, 50, half, 16}, texts::kBalanceCaption, 16, "#888888"));
+  band->addSubview(centred({half, 50, half, 16}, scoreChangeTexts::kBalanceCaption, 16, "#888888"));
   whole->addSubview(band);
   whole->addSubview(line(75, width));
   return whole;
@@ -91,7 +91,7 @@ std::shared_ptr<ui::View> ScoreChangeController::balanceBand(const std::string& 
 
 void ScoreChangeController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(scoreChangeTexts::kTitle);
   auto self = selfAs<ScoreChangeController>();
   tbScore_ = ui::TableView::create(view()->bounds());
   tbScore_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
@@ -153,7 +153,7 @@ std::shared_ptr<ui::View> ScoreChangeController::viewForHeaderInSection(ui::Tabl
   auto caption = ui::Label::create({16, 17, 200, 16});
   caption->setFont(ui::Font::systemFont(16));
   caption->setTextColor(hex("#222222"));
-  caption->setText(texts::kPacksCaption);
+  caption->setText(scoreChangeTexts::kPacksCaption);
   strip->addSubview(caption);
   header->addSubview(strip);
   return header;
@@ -166,7 +166,7 @@ std::shared_ptr<ui::View> ScoreChangeController::viewForFooterInSection(ui::Tabl
   note->setNumberOfLines(0);
   note->setFont(ui::Font::systemFont(13));
   note->setTextColor(hex("#6d6d72"));
-  note->setText(texts::kNote);
+  note->setText(scoreChangeTexts::kNote);
   footer->addSubview(note);
   return footer;
 }
@@ -178,11 +178,11 @@ void ScoreChangeController::didSelectRowAtIndexPath(ui::TableView& table, const 
   services::Analytics::shared()->event(kPackEvents[path.row]);
   const double balance = amountOf(allScoreModel_ ? allScoreModel_->balance : std::string());
   if (balance < amountOf(priceOf(pack))) {
-    PointsHud::showText(view(), texts::kShortBalanceText, 0, kHudSeconds);
+    PointsHud::showText(view(), scoreChangeTexts::kShortBalanceText, 0, kHudSeconds);
     return;
   }
   auto exchange = AllocDeallocViewController::create<TradeScoreController>();
-  std::string title = texts::kExchangeTitlePrefix;
+  std::string title = scoreChangeTexts::kExchangeTitlePrefix;
   title += pack.score;
   exchange->setTitle(title);
   exchange->setScoreListModel(pack);

@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace texts = MineTexts::ScoreOver;
+namespace scoreOverTexts = MineTexts::ScoreOver;
 
 constexpr double kNoGap = 0.00001;
 
@@ -36,7 +36,7 @@ std::shared_ptr<ui::Label> label(ui::Rect frame, const std::string& text, double
 
 void ScoreOverController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(scoreOverTexts::kTitle);
   auto self = selfAs<ScoreOverController>();
   tbScore_ = ui::TableView::create(view()->bounds());
   tbScore_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
@@ -96,16 +96,16 @@ void ScoreOverController::gotoRuleView() {
 }
 
 std::string ScoreOverController::amountText() const {
-  std::string text = texts::kAmountPrefix;
+  std::string text = scoreOverTexts::kAmountPrefix;
   text += goneScoreStr_;
   return text;
 }
 
 std::string ScoreOverController::expiryText() const {
   if (!endTimeStr_) return {};
-  std::string text = texts::kExpiryPrefix;
+  std::string text = scoreOverTexts::kExpiryPrefix;
   text += *endTimeStr_;
-  text += texts::kExpirySuffix;
+  text += scoreOverTexts::kExpirySuffix;
   return text;
 }
 
@@ -136,9 +136,9 @@ std::shared_ptr<ui::View> ScoreOverController::viewForHeaderInSection(ui::TableV
   auto expiry = label({16, 40, width - 32, 17}, expiryText(), 13, "#999999");
   expiry->setNumberOfLines(0);
   band->addSubview(expiry);
-  band->addSubview(label({16, 60, 60, 17}, texts::kDetailCaption, 13, "#999999"));
+  band->addSubview(label({16, 60, 60, 17}, scoreOverTexts::kDetailCaption, 13, "#999999"));
   auto rules = ui::Button::create(ui::Button::Type::Custom, {70, 60, 60, 17});
-  rules->setTitle(std::string(texts::kRuleButton));
+  rules->setTitle(std::string(scoreOverTexts::kRuleButton));
   rules->titleLabel()->setFont(ui::Font::systemFont(13));
   rules->setTitleColor(hex("#FF933B"));
   rules->addTarget(selfAs<ScoreOverController>(), &ScoreOverController::gotoRuleView, ui::Control::TouchUpInside);

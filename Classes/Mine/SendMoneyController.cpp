@@ -24,7 +24,7 @@
 
 namespace {
 
-namespace texts = MineTexts::SendMoney;
+namespace sendMoneyTexts = MineTexts::SendMoney;
 
 constexpr int kSections = 4;
 constexpr int kFriendsSection = 2;
@@ -73,7 +73,7 @@ void SendMoneyController::setShareBtnAttribute() {
   shareBtn_ = ui::Button::create(ui::Button::Type::Custom, {0, bounds.height() - 64, bounds.width(), kBarHeight});
   shareBtn_->setBackgroundImage(ui::Image::named(kShareBarImage));
   shareBtn_->setBackgroundImage(ui::Image::named(kShareBarImage), ui::Control::Highlighted);
-  shareBtn_->setAccessibilityLabel(texts::kShareButton);
+  shareBtn_->setAccessibilityLabel(sendMoneyTexts::kShareButton);
   shareBtn_->addTarget(selfAs<SendMoneyController>(), &SendMoneyController::shareBtnAction, ui::Control::TouchUpInside);
   view()->addSubview(shareBtn_);
 }
@@ -171,13 +171,13 @@ void SendMoneyController::shareFunction() {
   const std::string& link = sendMoneyModel_.url;
   auto share = services::Share::shared();
   share->presentShareSheet(selfAs<SendMoneyController>(), share->appKey(),
-                           {texts::kShareSentence + link, ui::Image::named(kShareIcon), {}, {}},
+                           {sendMoneyTexts::kShareSentence + link, ui::Image::named(kShareIcon), {}, {}},
                            {services::Share::kSina, services::Share::kQzone, services::Share::kQQ,
                             services::Share::kWechatSession, services::Share::kWechatTimeline},
                            weakSelf<SendMoneyController>());
   for (const char* target : {services::Share::kQQ, services::Share::kQzone, services::Share::kWechatSession,
                              services::Share::kWechatTimeline})
-    share->setTargetData(target, texts::kShareTargetTitle, link);
+    share->setTargetData(target, sendMoneyTexts::kShareTargetTitle, link);
 }
 
 // MARK: - The cells' actions

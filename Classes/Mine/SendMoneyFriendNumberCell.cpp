@@ -13,7 +13,7 @@
 #include "ui/TableView.h"
 
 namespace {
-namespace texts = MineTexts::SendMoney;
+namespace sendMoneyTexts = MineTexts::SendMoney;
 constexpr const char* kIdentifier = "SendMoneyFriendNumberCell";
 constexpr double kEmptyHeight = 45;
 constexpr double kChrome = 55;
@@ -53,7 +53,7 @@ SendMoneyFriendNumberCell::SendMoneyFriendNumberCell() : ui::TableViewCell(Style
   contentView()->addSubview(friendNumLabel_);
   showMoreBtn_ = ui::Button::create(ui::Button::Type::Custom, {width - 50, 8, 30, 30});
   showMoreBtn_->setImage(ui::Image::named("more_arrow"));
-  showMoreBtn_->setAccessibilityLabel(texts::kShowMore);
+  showMoreBtn_->setAccessibilityLabel(sendMoneyTexts::kShowMore);
   contentView()->addSubview(showMoreBtn_);
   auto layout = ui::CollectionViewFlowLayout::create();
   const double side = itemSide(width);
@@ -79,9 +79,9 @@ void SendMoneyFriendNumberCell::wire() {
 
 void SendMoneyFriendNumberCell::setSendMoneyModel(const SendMoneyModel& model) {
   model_ = model;
-  std::string text = texts::kFriendsPrefix;
+  std::string text = sendMoneyTexts::kFriendsPrefix;
   text += std::to_string(model.colleagues());
-  text += texts::kFriendsSuffix;
+  text += sendMoneyTexts::kFriendsSuffix;
   friendNumLabel_->setText(text);
   collectionView_->reloadData();
   setNeedsLayout();

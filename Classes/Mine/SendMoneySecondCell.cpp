@@ -10,7 +10,7 @@
 #include "ui/TableView.h"
 
 namespace {
-namespace texts = MineTexts::SendMoney;
+namespace sendMoneyTexts = MineTexts::SendMoney;
 constexpr const char* kIdentifier = "SendMoneySecondCell";
 constexpr std::size_t kRewardStart = 4;
 constexpr std::size_t kWalletStart = 14;
@@ -38,20 +38,20 @@ SendMoneySecondCell::SendMoneySecondCell() : ui::TableViewCell(Style::Default, k
   label_->setFrame({0, 66, width, 30});
   label_->setTextAlignment(ui::TextAlignment::Center);
   label_->setFont(ui::Font::systemFont(14));
-  ui::AttributedString line(texts::kWalletLine);
+  ui::AttributedString line(sendMoneyTexts::kWalletLine);
   line.addForegroundColor(kWalletStart, kWalletLength, hex("#0dc3c4"));
   line.addFont(kWalletStart, kWalletLength, ui::Font::systemFont(14));
   label_->setAttributedText(line);
   contentView()->addSubview(label_);
   walletBtn_ = ui::Button::create(ui::Button::Type::Custom, {width / 2, 66, width / 2, 30});
-  walletBtn_->setAccessibilityLabel(texts::kWalletButton);
+  walletBtn_->setAccessibilityLabel(sendMoneyTexts::kWalletButton);
   contentView()->addSubview(walletBtn_);
 }
 
 ui::AttributedString SendMoneySecondCell::rewardText(const std::string& reward) {
-  std::string text = texts::kRewardPrefix;
+  std::string text = sendMoneyTexts::kRewardPrefix;
   text += reward;
-  text += texts::kRewardSuffix;
+  text += sendMoneyTexts::kRewardSuffix;
   ui::AttributedString shown(text);
   const std::size_t length = base::text::utf16Length(reward);
   shown.addForegroundColor(kRewardStart, length, hex("#f5eb58"));

@@ -22,7 +22,7 @@
 
 namespace {
 
-namespace texts = MineTexts::Setting;
+namespace settingTexts = MineTexts::Setting;
 
 enum Section { kAccountSection, kMessageSection, kCacheSection, kFeedbackSection, kAboutSection, kSectionCount };
 
@@ -54,8 +54,8 @@ void SettingViewController::viewDidLoad() {
     self->cacheText_ = CacheClearer::sizeText(bytes);
     if (auto label = self->lbData_.lock()) label->setText(self->cacheText_);
   });
-  sections_ = {{texts::kAccountSecurityRow}, {texts::kMessageSettingRow}, {texts::kClearCacheRow},
-               {texts::kFeedbackRow}, {texts::kAboutRow}};
+  sections_ = {{settingTexts::kAccountSecurityRow}, {settingTexts::kMessageSettingRow}, {settingTexts::kClearCacheRow},
+               {settingTexts::kFeedbackRow}, {settingTexts::kAboutRow}};
   auto self = selfAs<SettingViewController>();
   tbSetting_ = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);
   tbSetting_->setDataSource(self);
@@ -106,7 +106,7 @@ std::shared_ptr<ui::View> SettingViewController::viewForFooterInSection(ui::Tabl
   auto footer = ui::View::create({0, 0, width, kLogoutFooterHeight});
   footer->setBackgroundColor(ui::Color::clearColor());
   auto button = ui::Button::create(ui::Button::Type::Custom, logoutFrame(width));
-  button->setTitle(texts::kLogoutTitle, ui::Control::Normal);
+  button->setTitle(settingTexts::kLogoutTitle, ui::Control::Normal);
   button->setTitleColor(ui::Color::rgba(0.2, 0.2, 0.1993, 1), ui::Control::Normal);
   button->setBackgroundImage(ui::Image::named(kLogoutImage), ui::Control::Normal);
   button->addTarget(selfAs<SettingViewController>(), &SettingViewController::logout, ui::Control::TouchUpInside);
@@ -140,11 +140,11 @@ void SettingViewController::clearMememary() {
   cacheText_ = CacheClearer::sizeText(CacheClearer::pictureCacheSize());
   if (auto label = lbData_.lock()) label->setText(cacheText_);
   if (!CacheClearer::clear()) {
-    HudHelper::showError(texts::kClearFailedText);
+    HudHelper::showError(settingTexts::kClearFailedText);
     base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
     return;
   }
-  HudHelper::showSuccess(texts::kClearedText);
+  HudHelper::showSuccess(settingTexts::kClearedText);
   std::weak_ptr<SettingViewController> weak = weakSelf<SettingViewController>();
   base::dispatch::after(kMessageSeconds, [weak] {
     HudHelper::hideHUD();

@@ -11,7 +11,7 @@
 
 namespace {
 
-namespace texts = MineTexts::MySource;
+namespace mySourceTexts = MineTexts::MySource;
 
 constexpr const char* kHeaderIdentifier = "SourceCell";
 constexpr const char* kEntryIdentifier = "SourceFooterCell";
@@ -86,12 +86,12 @@ void SourceCell::buildHeader() {
   allScoreLabel_->setText(kNoPoints);
   captionLabel_ = label(14, "#888888");
   captionLabel_->setTextAlignment(ui::TextAlignment::Center);
-  captionLabel_->setText(texts::kCaption);
+  captionLabel_->setText(mySourceTexts::kCaption);
   goneScoreLabel_ = label(14, "#FF933B");
   goneScoreLabel_->setText(kNoPoints);
-  ruleButton_ = button(texts::kRuleButton);
-  exceedButton_ = button(texts::kExceedButton);
-  rechargeButton_ = button(texts::kRechargeButton);
+  ruleButton_ = button(mySourceTexts::kRuleButton);
+  exceedButton_ = button(mySourceTexts::kExceedButton);
+  rechargeButton_ = button(mySourceTexts::kRechargeButton);
   ruleButton_->addAction([this](ui::Control&) { sourceRuleAction(); }, ui::Control::TouchUpInside);
   exceedButton_->addAction([this](ui::Control&) { sourceExceedAction(); }, ui::Control::TouchUpInside);
   rechargeButton_->addAction([this](ui::Control&) { bugSourceAction(); }, ui::Control::TouchUpInside);
@@ -104,7 +104,7 @@ void SourceCell::buildEntry() {
   titleLabel_ = label(15, "#222222");
   createTimeLabel_ = label(12, "#999999");
   isGoneLabel_ = label(12, "#999999");
-  isGoneLabel_->setText(texts::kGoneMarker);
+  isGoneLabel_->setText(mySourceTexts::kGoneMarker);
   isGoneLabel_->setHidden(true);
   pointLabel_ = label(16, "#FF933B");
   pointLabel_->setTextAlignment(ui::TextAlignment::Right);
@@ -117,7 +117,7 @@ void SourceCell::buildNoData() {
   dropWater_ = ui::ImageView::create(ui::Image::named(kNoDataImage));
   noDataLabel_ = label(14, "#999999");
   noDataLabel_->setTextAlignment(ui::TextAlignment::Center);
-  noDataLabel_->setText(texts::kNoEntriesText);
+  noDataLabel_->setText(mySourceTexts::kNoEntriesText);
   contentView()->addSubview(dropWater_);
   contentView()->addSubview(noDataLabel_);
 }

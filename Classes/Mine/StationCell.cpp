@@ -23,7 +23,7 @@
 
 namespace {
 
-namespace texts = MineTexts::Station;
+namespace stationTexts = MineTexts::Station;
 
 constexpr double kLineSpacing = 3.5;
 constexpr double kStarSide = 12;
@@ -227,8 +227,8 @@ void StationCell::setStationModel(const StationModel& model) {
 void StationCell::setStationCommentModel(const StationCommentModel& model) {
   lbContent_->setText(model.g_cons);
   lbDate_->setText(model.g_date);
-  lbMember_->setText(texts::kMemberPrefix + model.g_uid);
-  lbScore_->setText(formatted(texts::kScoreFormat, model.g_stat));
+  lbMember_->setText(stationTexts::kMemberPrefix + model.g_uid);
+  lbScore_->setText(formatted(stationTexts::kScoreFormat, model.g_stat));
   addStars(*starView_, model.g_stat, 8, 18, "orange_gray_star", "gray_star");
   setNeedsLayout();
 }

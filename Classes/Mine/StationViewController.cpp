@@ -30,7 +30,7 @@
 
 namespace {
 
-namespace texts = MineTexts::Station;
+namespace stationTexts = MineTexts::Station;
 
 constexpr double kInfoHeight = 80;
 constexpr double kBarHeight = 40;
@@ -73,12 +73,12 @@ std::string StationViewController::shareText(const std::string& hospital, const 
                                              const std::string& link) {
   std::string text;
   if (!hospital.empty()) {
-    text += texts::kHospitalPrefix;
+    text += stationTexts::kHospitalPrefix;
     text += hospital;
     text += department.empty() ? " " : "  ";
   }
   if (!department.empty()) {
-    text += texts::kDepartmentPrefix;
+    text += stationTexts::kDepartmentPrefix;
     text += department;
     text += "  ";
   }
@@ -136,7 +136,7 @@ void StationViewController::buildHeader() {
   buttomView_ = ui::View::create();
   buttomView_->setBackgroundColor(ui::Color::whiteColor());
   auto caption = label(13, "#999999");
-  caption->setText(texts::kPatientsCaption);
+  caption->setText(stationTexts::kPatientsCaption);
   caption->setFrame({16, 0, 50, kBarHeight});
   lbPatients_ = label(15, "#333333");
   lbPatients_->setFrame({66, 0, 80, kBarHeight});
@@ -157,8 +157,8 @@ void StationViewController::buildDrawer() {
   drawer_.drawer->setHidden(true);
   root->addSubview(drawer_.drawer);
   const std::pair<const char*, void (StationViewController::*)()> buttons[] = {
-      {texts::kFixInfoTitle, &StationViewController::fixInfoAction},
-      {texts::kShareTitle, &StationViewController::shareAction}};
+      {stationTexts::kFixInfoTitle, &StationViewController::fixInfoAction},
+      {stationTexts::kShareTitle, &StationViewController::shareAction}};
   double top = 20;
   for (const auto& [title, action] : buttons) {
     drawer_.addItem(title, top, kDrawerButtonHeight)->addTarget(self, action, ui::Control::TouchUpInside);
@@ -184,14 +184,16 @@ void StationViewController::viewDidLayoutSubviews() {
 
 void StationViewController::loadUserInfo() {
   avatarLoader_.setImageWithURL(avatar_, userInfo_.photo, ui::Image::named(kDefaultAvatar), {kAvatarSide, kAvatarSide});
-  auto orNotFilled = [](const std::string& text) { return text.empty() ? std::string(texts::kNotFilled) : text; };
+  auto orNotFilled = [](const std::string& text) {
+    return text.empty() ? std::string(stationTexts::kNotFilled) : text;
+  };
   lbName_->setText(orNotFilled(userInfo_.realname));
   lbOffice_->setText(orNotFilled(userInfo_.subjectName));
   lbPosition_->setText(orNotFilled(userInfo_.job));
   lbHospital_->setText(orNotFilled(userInfo_.hospital));
   lbPatients_->setText(base::intValue(userInfo_.h_num) == 0 ? std::string("0") : userInfo_.h_num);
   char score[32];
-  std::snprintf(score, sizeof score, texts::kScoreFormat, userInfo_.stat);
+  std::snprintf(score, sizeof score, stationTexts::kScoreFormat, userInfo_.stat);
   lbScore_->setText(score);
   StationCell::addStars(*starView_, userInfo_.stat, 16, 14, "orange_white_star", "white_star");
   // The widths are measured on what the labels show, "未填写" included.
@@ -210,8 +212,8 @@ void StationViewController::loadData() {
     auto self = weak.lock();
     if (!self) return;
     self->removeLoading();
-    if (answer.isFailed()) return showBriefError(texts::kNetworkFailureText);
-    if (!answer.isAccepted()) return showBriefError(texts::kRefusedText);
+    if (answer.isFailed()) return showBriefError(stationTexts::kNetworkFailureText);
+    if (!answer.isAccepted()) return showBriefError(stationTexts::kRefusedText);
     self->info_ = answer.value();
     for (std::size_t i = 0; i < self->info_.clinic.size(); ++i)
       self->info_.clinic[i].iconName = i < std::size(kIconNames) ? kIconNames[i] : "";
@@ -253,7 +255,7 @@ void StationViewController::shareAction() {
                            {services::Share::kWechatSession, services::Share::kWechatTimeline, services::Share::kQQ,
                             services::Share::kQzone, services::Share::kSina},
                            weakSelf<StationViewController>());
-  const std::string title = userInfo_.realname + texts::kShareTitleSuffix;
+  const std::string title = userInfo_.realname + stationTexts::kShareTitleSuffix;
   for (const char* target : {services::Share::kQQ, services::Share::kQzone, services::Share::kWechatSession,
                              services::Share::kWechatTimeline})
     share->setTargetData(target, title, link);
@@ -312,7 +314,8 @@ std::optional<double> StationViewController::heightForHeaderInSection(ui::TableV
 std::optional<double> StationViewController::heightForFooterInSection(ui::TableView&, int) { return kFooter; }
 
 std::shared_ptr<ui::View> StationViewController::viewForHeaderInSection(ui::TableView&, int section) {
-  static const char* const kTitles[] = {texts::kIntroductionTitle, texts::kServicesTitle, texts::kReviewsTitle};
+  static const char* const kTitles[] = {stationTexts::kIntroductionTitle, stationTexts::kServicesTitle,
+                                        stationTexts::kReviewsTitle};
   auto header = ui::View::create({0, 0, screenWidth(), kSectionHeader});
   header->setBackgroundColor(hex("#f8f8f8"));
   auto title = label(13, "#0dc3ce");

@@ -31,7 +31,7 @@
 
 namespace {
 
-namespace texts = MineTexts::TradeScore;
+namespace tradeScoreTexts = MineTexts::TradeScore;
 using media::AuthenticationContext;
 
 constexpr double kAnimation = 0.3;
@@ -60,8 +60,8 @@ std::shared_ptr<ui::Window> mainWindow() {
 
 std::vector<ScoreModel> TradeScoreController::arrScore() const {
   std::string cost = ScoreChangeController::priceOf(scoreListModel_);
-  cost += texts::kMoneyUnit;
-  return {{texts::kPointsRow, scoreListModel_.score}, {texts::kMoneyRow, cost}};
+  cost += tradeScoreTexts::kMoneyUnit;
+  return {{tradeScoreTexts::kPointsRow, scoreListModel_.score}, {tradeScoreTexts::kMoneyRow, cost}};
 }
 
 void TradeScoreController::viewDidLoad() {
@@ -96,10 +96,10 @@ void TradeScoreController::buildPanel() {
   passwordView_->setBackgroundColor(hex("#f8f8f8"));
   closeButton_ = ui::Button::create(ui::Button::Type::Custom, {6, 7.5, 30, 30});
   closeButton_->setBackgroundImage(ui::Image::named("scoreClose"));
-  closeButton_->setAccessibilityLabel(texts::kClose);
+  closeButton_->setAccessibilityLabel(tradeScoreTexts::kClose);
   closeButton_->addTarget(self, &TradeScoreController::cancelAction, ui::Control::TouchUpInside);
   passwordView_->addSubview(closeButton_);
-  passwordView_->addSubview(centred({(width - 200) / 2, 11.5, 200, 22}, texts::kPanelTitle, 19, "#333333"));
+  passwordView_->addSubview(centred({(width - 200) / 2, 11.5, 200, 22}, tradeScoreTexts::kPanelTitle, 19, "#333333"));
   auto line = ui::View::create({0, 45, width, 0.5});
   line->setBackgroundColor(hex("#e8e8e8"));
   passwordView_->addSubview(line);
@@ -115,7 +115,7 @@ void TradeScoreController::buildPanel() {
   passwordView_->addSubview(box);
   submitButton_ = ui::Button::create(ui::Button::Type::Custom, {width - 125, 132, 109, 44});
   submitButton_->setBackgroundImage(ui::Image::named("btn_score_commit"));
-  submitButton_->setTitle(std::string(texts::kSubmit));
+  submitButton_->setTitle(std::string(tradeScoreTexts::kSubmit));
   submitButton_->titleLabel()->setFont(ui::Font::systemFont(18));
   submitButton_->addTarget(self, &TradeScoreController::submitAction, ui::Control::TouchUpInside);
   passwordView_->addSubview(submitButton_);
@@ -129,7 +129,8 @@ void TradeScoreController::viewDidLayoutSubviews() {
 
 void TradeScoreController::changeScoreAction() {
   services::Analytics::shared()->event("scoreadmit");
-  ui::AlertView::create("提示", texts::kConfirmText, selfAs<TradeScoreController>(), texts::kCancel, {texts::kConfirm})
+  ui::AlertView::create("提示", tradeScoreTexts::kConfirmText, selfAs<TradeScoreController>(), tradeScoreTexts::kCancel,
+                        {tradeScoreTexts::kConfirm})
       ->show();
 }
 
@@ -139,7 +140,7 @@ void TradeScoreController::clickedButtonAtIndex(ui::AlertView&, int buttonIndex)
   const auto policy = AuthenticationContext::Policy::DeviceOwnerAuthenticationWithBiometrics;
   if (!context->canEvaluatePolicy(policy)) return payWithPwd();
   std::weak_ptr<TradeScoreController> weak = weakSelf<TradeScoreController>();
-  context->evaluatePolicy(policy, texts::kFingerprintReason,
+  context->evaluatePolicy(policy, tradeScoreTexts::kFingerprintReason,
                           [weak](bool success, std::optional<media::Error> error) {
                             const int code = success ? 0 : (error ? error->code : AuthenticationContext::kErrorSystemCancel);
                             base::dispatch::async(base::dispatch::mainQueue(), [weak, code] {
@@ -229,9 +230,9 @@ void TradeScoreController::answered(const ApiAnswer<std::monostate>& answer) {
 }
 
 void TradeScoreController::exchanged() {
-  std::string done = texts::kDonePrefix;
+  std::string done = tradeScoreTexts::kDonePrefix;
   done += ScoreChangeController::pointsOf(scoreListModel_);
-  done += texts::kDoneSuffix;
+  done += tradeScoreTexts::kDoneSuffix;
   showAndDisHud(done);
   auto navigation = navigationController();
   if (!navigation) return;
@@ -290,7 +291,7 @@ std::shared_ptr<ui::View> TradeScoreController::viewForFooterInSection(ui::Table
   const double width = ui::Screen::main().bounds().width();
   auto footer = ui::View::create({0, 0, width, kFooterHeight});
   auto button = ui::Button::create(ui::Button::Type::Custom, {23, 30, width - 46, 44});
-  button->setTitle(std::string(texts::kRechargeButton));
+  button->setTitle(std::string(tradeScoreTexts::kRechargeButton));
   button->setBackgroundImage(ui::Image::named("btn_bg_normal"));
   button->addTarget(selfAs<TradeScoreController>(), &TradeScoreController::changeScoreAction,
                     ui::Control::TouchUpInside);

@@ -22,7 +22,7 @@
 
 namespace {
 
-namespace texts = NewsTexts::CommentRow;
+namespace commentRowTexts = NewsTexts::CommentRow;
 
 constexpr const char* kAvatarPlaceholder = "icon_default";
 constexpr double kHeightLimit = 999;
@@ -62,10 +62,10 @@ double entryHeight(const std::string& nameLine, const std::string& content, doub
 
 ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::grayColor()); }
 
-std::string repliesTitle(std::size_t count) { return base::text::format(texts::kReplies, count); }
+std::string repliesTitle(std::size_t count) { return base::text::format(commentRowTexts::kReplies, count); }
 
 std::string praiseTitle(int count) {
-  return count == 0 ? std::string(texts::kNoPraise) : base::text::format(texts::kPraises, count);
+  return count == 0 ? std::string(commentRowTexts::kNoPraise) : base::text::format(commentRowTexts::kPraises, count);
 }
 
 std::shared_ptr<ui::Label> label(double fontSize, const char* color) {
@@ -272,7 +272,7 @@ void CommentCell::subReplayAction(ui::Button& sender) {
 void CommentCell::praiseAction(ui::Button& sender) {
   // A comment without an id of its own would praise another one.
   if (!commentModel_.hasId) {
-    HudHelper::showError(texts::kPraiseFailed);
+    HudHelper::showError(commentRowTexts::kPraiseFailed);
     return hideLater(kGuideMessageSeconds);
   }
   sender.setEnabled(false);
@@ -287,23 +287,23 @@ void CommentCell::praiseAction(ui::Button& sender) {
                            if (self && self->commentModel_.hasId && self->commentModel_.id == comment.id)
                              self->btnPrise_->setEnabled(true);
                            if (answer.isFailed()) {
-                             HudHelper::showError(texts::kPraiseFailed);
+                             HudHelper::showError(commentRowTexts::kPraiseFailed);
                              return hideLater(kGuideMessageSeconds);
                            }
                            const int code = answer.value();
                            const int success = type == kGuidePraise ? 1 : 0;
                            if (code == success) {
-                             HudHelper::showSuccess(texts::kPraiseDone);
+                             HudHelper::showSuccess(commentRowTexts::kPraiseDone);
                              hideLater(kPraiseMessageSeconds);
                              if (self && self->resumeBlock2_) self->resumeBlock2_(comment, kPraisedFlag);
                              return;
                            }
                            if (type == kGuidePraise) {
-                             HudHelper::showError(texts::kPraisedBefore);
+                             HudHelper::showError(commentRowTexts::kPraisedBefore);
                              return hideLater(kGuideMessageSeconds);
                            }
                            if (code == -1) {
-                             HudHelper::showError(texts::kPraisedBefore);
+                             HudHelper::showError(commentRowTexts::kPraisedBefore);
                              hideLater(kPraiseMessageSeconds);
                            }
                          };

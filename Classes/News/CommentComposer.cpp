@@ -14,7 +14,7 @@
 
 namespace {
 
-namespace texts = NewsTexts::Comments;
+namespace commentsTexts = NewsTexts::Comments;
 
 constexpr double kInset = 10;
 constexpr double kBoxTop = 8;
@@ -66,8 +66,8 @@ void CommentComposer::build() {
   lbWords_->setFont(ui::Font::systemFont(12));
   lbWords_->setTextColor(hex("#999999"));
   addSubview(lbWords_);
-  btnRealName_ = sendButton(texts::kRealName);
-  btnNameNone_ = sendButton(texts::kAnonymous);
+  btnRealName_ = sendButton(commentsTexts::kRealName);
+  btnNameNone_ = sendButton(commentsTexts::kAnonymous);
   btnNameNone_->setTag(kAnonymousTag);
   addSubview(btnRealName_);
   addSubview(btnNameNone_);
@@ -83,7 +83,9 @@ int CommentComposer::levelOf(const ui::Button& sender) {
   return sender.tag() == kAnonymousTag ? kAnonymousLevel : kRealNameLevel;
 }
 
-void CommentComposer::showCount(std::size_t length) { lbWords_->setText(base::text::format(texts::kCounter, length)); }
+void CommentComposer::showCount(std::size_t length) {
+  lbWords_->setText(base::text::format(commentsTexts::kCounter, length));
+}
 
 void CommentComposer::textChanged() {
   const std::string text = tvComment_->text();

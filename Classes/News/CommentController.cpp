@@ -32,17 +32,17 @@
 
 namespace {
 
-namespace texts = NewsTexts::Comments;
+namespace commentsTexts = NewsTexts::Comments;
 
 const CommentListController::Kind kArticleComments = {
     .board = CommentBoard::Articles,
-    .title = texts::kTitle,
+    .title = commentsTexts::kTitle,
     .praiseType = CommentCell::kNewsPraise,
-    .loadRefused = texts::kLoadRefused,
-    .loadFailed = texts::kLoadFailed,
+    .loadRefused = commentsTexts::kLoadRefused,
+    .loadFailed = commentsTexts::kLoadFailed,
     .loadMessageSeconds = CommentListController::kMessageSeconds,
-    .sendRefused = texts::kSendRefused,
-    .sendFailed = texts::kSendFailed,
+    .sendRefused = commentsTexts::kSendRefused,
+    .sendFailed = commentsTexts::kSendFailed,
     .answersWithoutId = true,
     .loadingWhileSending = false,
 };
@@ -80,9 +80,9 @@ void CommentController::viewDidLoad() {
 
   strip_ = ui::View::create();
   strip_->setBackgroundColor(hex("#f8f8f8"));
-  writeBtn_ = stripButton(texts::kWrite);
+  writeBtn_ = stripButton(commentsTexts::kWrite);
   writeBtn_->addTarget(self, &CommentController::nonameCommentAction, ui::Control::TouchUpInside);
-  shareBtn_ = stripButton(texts::kShare);
+  shareBtn_ = stripButton(commentsTexts::kShare);
   shareBtn_->addTarget(self, &CommentController::shareAction, ui::Control::TouchUpInside);
   strip_->addSubview(writeBtn_);
   strip_->addSubview(shareBtn_);
@@ -99,13 +99,13 @@ void CommentController::viewDidLoad() {
   commentView_->setBorderWidth(0.5);
   commentView_->setBorderColor(ui::Color::white(0.8));
   tfComment_ = ui::TextField::create();
-  tfComment_->setPlaceholder(texts::kPlaceholder);
+  tfComment_->setPlaceholder(commentsTexts::kPlaceholder);
   tfComment_->setPlaceholderColor(hex("#999999"));
   tfComment_->setFont(ui::Font::systemFont(14));
   tfComment_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
   commentView_->addSubview(tfComment_);
   superView_->addSubview(commentView_);
-  sendButton_ = stripButton(texts::kSend);
+  sendButton_ = stripButton(commentsTexts::kSend);
   sendButton_->addTarget(selfAs<CommentListController>(), &CommentListController::commentAction,
                          ui::Control::TouchUpInside);
   superView_->addSubview(sendButton_);
@@ -284,8 +284,8 @@ void CommentController::storeDraft() {
 // ---- Sending ----
 
 bool CommentController::maySend(const std::string& text, const CommentTarget& target) {
-  if (target.toUserid == pid()) return refuse(texts::kSelfReply);
-  if (NSStringZV::empty(text)) return refuse(texts::kBlank);
+  if (target.toUserid == pid()) return refuse(commentsTexts::kSelfReply);
+  if (NSStringZV::empty(text)) return refuse(commentsTexts::kBlank);
   return true;
 }
 
@@ -294,7 +294,7 @@ void CommentController::nameCommentAction(ui::Button& sender) {
   const std::string text = nonameView_->tvComment()->text();
   if (NSStringZV::empty(text)) {
     nonameView_->setSendEnabled(true);
-    return showFor(true, texts::kBlank);
+    return showFor(true, commentsTexts::kBlank);
   }
   auto weak = weakSelf<CommentController>();
   const auto target = CommentTarget::article();
@@ -306,7 +306,8 @@ void CommentController::nameCommentAction(ui::Button& sender) {
                      auto& composer = *screen->nonameView_;
                      if (!answer.isAccepted()) {
                        composer.setSendEnabled(true);
-                       return showFor(true, answer.isFailed() ? texts::kSendFailed : texts::kSendRefused);
+                       return showFor(true,
+                                      answer.isFailed() ? commentsTexts::kSendFailed : commentsTexts::kSendRefused);
                      }
                      composer.tvComment()->setText("");
                      composer.showCount(0);
@@ -316,7 +317,7 @@ void CommentController::nameCommentAction(ui::Button& sender) {
                      if (screen->backResumeBlock_) screen->backResumeBlock_(screen->commentCount_);
                      screen->tapsAction();
                      screen->loadData(true);
-                     showFor(false, texts::kSent);
+                     showFor(false, commentsTexts::kSent);
                      composer.setSendEnabled(true);
                    });
 }

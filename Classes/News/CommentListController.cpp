@@ -16,7 +16,7 @@
 
 namespace {
 
-namespace texts = NewsTexts::Comments;
+namespace commentsTexts = NewsTexts::Comments;
 
 constexpr double kFooterHeight = 0.00001;
 
@@ -117,7 +117,7 @@ void CommentListController::received(const ListPaging::Request& request, const A
   paging_.take(request, arrComment_, page.rows, !page.rows.empty());
   if (page.rows.empty()) {
     if (request.page != ListPaging::kFirstPage) {
-      HudHelper::showMessage(texts::kNoMoreRows);
+      HudHelper::showMessage(commentsTexts::kNoMoreRows);
       hideLater(kMessageSeconds);
     }
     if (footer) footer->setHidden(true);
@@ -181,13 +181,13 @@ void CommentListController::answer(std::optional<CommentTarget> target, const st
   if (!target && !kind_.answersWithoutId) return;
   target_ = std::move(target);
   tfComment_->setText("");
-  tfComment_->setPlaceholder(base::text::format(texts::kReplyTo, name.c_str()));
+  tfComment_->setPlaceholder(base::text::format(commentsTexts::kReplyTo, name.c_str()));
   tfComment_->becomeFirstResponder();
 }
 
 void CommentListController::resetTargetIfBlank() {
   if (!NSStringZV::empty(tfComment_->text())) return;
-  tfComment_->setPlaceholder(texts::kPlaceholder);
+  tfComment_->setPlaceholder(commentsTexts::kPlaceholder);
   target_ = CommentTarget::article();
 }
 

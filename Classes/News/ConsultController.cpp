@@ -32,8 +32,8 @@
 
 namespace {
 
-namespace texts = NewsTexts::Consult;
-namespace keys = NewsKeys;
+namespace consultTexts = NewsTexts::Consult;
+namespace newsKeys = NewsKeys;
 
 struct ListOf {
   int id;
@@ -44,19 +44,19 @@ struct ListOf {
 constexpr int kColumnType = 2;
 constexpr int kSubColumnType = 1;
 // By column: "医学进展" stands for its sub-column "全部".
-constexpr ListOf kColumns[keys::kColumnCount] = {
+constexpr ListOf kColumns[newsKeys::kColumnCount] = {
     {0, kColumnType, "consult_1.arch"},  {1, kColumnType, "consult_2.arch"},  {15, kColumnType, "consult_3.arch"},
     {31, kColumnType, "consult_4.arch"}, {16, kColumnType, "consult_5.arch"}, {17, kColumnType, "consult_6.arch"},
     {10, kColumnType, "consult_7.arch"}, {30, kColumnType, "consult_8.arch"},
 };
 // The sub-columns after "全部".
-constexpr ListOf kSubColumns[keys::kSubColumnCount - 1] = {
+constexpr ListOf kSubColumns[newsKeys::kSubColumnCount - 1] = {
     {2, kSubColumnType, "consult_2_1.arch"}, {9, kSubColumnType, "consult_2_2.arch"},
     {3, kSubColumnType, "consult_2_3.arch"}, {4, kSubColumnType, "consult_2_4.arch"},
     {5, kSubColumnType, "consult_2_5.arch"},
 };
 // The loader of each plain column, by column.
-constexpr void (ConsultController::*kLoaders[keys::kColumnCount])() = {
+constexpr void (ConsultController::*kLoaders[newsKeys::kColumnCount])() = {
     &ConsultController::loadOneData,  nullptr,
     &ConsultController::loadThreeData, &ConsultController::loadFourData,
     &ConsultController::loadFiveData,  &ConsultController::loadSixData,
@@ -89,18 +89,18 @@ constexpr double kNoSectionSpace = 0.00001;
 ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::grayColor()); }
 
 int columnOfTable(const ui::TableView& tableView) {
-  const int column = tableView.tag() / keys::kTableTagStep;
-  return tableView.tag() % keys::kTableTagStep == 0 && column >= 1 && column <= keys::kColumnCount ? column : 0;
+  const int column = tableView.tag() / newsKeys::kTableTagStep;
+  return tableView.tag() % newsKeys::kTableTagStep == 0 && column >= 1 && column <= newsKeys::kColumnCount ? column : 0;
 }
 
 }  // namespace
 
 void ConsultController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  services::Analytics::shared()->event(keys::kConsultEvent);
+  services::Analytics::shared()->event(newsKeys::kConsultEvent);
   const std::string pid = DoctorInfo::doctorInfo().pid;
   userID_ = pid.empty() ? "0" : pid;
-  setTitle(texts::kTitle);
+  setTitle(consultTexts::kTitle);
   // The bars stand under the navigation bar.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   initPages();
@@ -123,7 +123,7 @@ void ConsultController::viewDidLoad() {
   subTitleView_->setHidden(true);
   view()->addSubview(subTitleView_);
   tbScollView_ = ui::ScrollView::create({0, kTitleBarHeight, width, view()->bounds().height() - kTitleBarHeight});
-  tbScollView_->setTag(keys::kPagerTag);
+  tbScollView_->setTag(newsKeys::kPagerTag);
   tbScollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(selfAs<ConsultController>()));
   view()->addSubview(tbScollView_);
 
@@ -150,33 +150,33 @@ void ConsultController::viewDidLayoutSubviews() {
 // ---- Set-up ----
 
 void ConsultController::initPages() {
-  for (int column = 1; column <= keys::kColumnCount; ++column) {
+  for (int column = 1; column <= newsKeys::kColumnCount; ++column) {
     const ListOf& of = kColumns[column - 1];
     lists_[static_cast<std::size_t>(column - 1)] = {.id = of.id,
                                                     .type = of.type,
                                                     .cacheFile = of.cacheFile,
                                                     .column = column,
-                                                    .subColumn = column == keys::kProgressColumn};
+                                                    .subColumn = column == newsKeys::kProgressColumn};
   }
   for (std::size_t i = 0; i < std::size(kSubColumns); ++i)
-    lists_[keys::kColumnCount + i] = {.id = kSubColumns[i].id,
+    lists_[newsKeys::kColumnCount + i] = {.id = kSubColumns[i].id,
                                       .type = kSubColumns[i].type,
                                       .cacheFile = kSubColumns[i].cacheFile,
-                                      .column = keys::kProgressColumn,
+                                      .column = newsKeys::kProgressColumn,
                                       .subColumn = true};
   selectedSubColumn_ = 0;
 }
 
 void ConsultController::initSubTitleView() {
   const double width = ui::Screen::main().bounds().width();
-  const double buttonWidth = width / keys::kSubColumnCount - 2;
+  const double buttonWidth = width / newsKeys::kSubColumnCount - 2;
   auto self = selfAs<ConsultController>();
-  for (int i = 0; i < keys::kSubColumnCount; ++i) {
+  for (int i = 0; i < newsKeys::kSubColumnCount; ++i) {
     auto button =
         ui::Button::create(ui::Button::Type::Custom, {(buttonWidth + 1) * i, 0, buttonWidth, kSubTitleBarHeight});
-    button->setTag((i + 1) * keys::kButtonTagStep);
+    button->setTag((i + 1) * newsKeys::kButtonTagStep);
     button->setBackgroundColor(ui::Color::clearColor());
-    button->setTitle(texts::kSubColumns[i]);
+    button->setTitle(consultTexts::kSubColumns[i]);
     button->setTitleColor(hex("#333333"));
     button->setTitleColor(hex("#0dc4cd"), ui::Control::Selected);
     button->titleLabel()->setFont(ui::Font::systemFont(kSubTitleFont));
@@ -192,21 +192,21 @@ void ConsultController::initSubTitleView() {
 void ConsultController::initTbScrollView() {
   const auto screen = ui::Screen::main().bounds().size;
   auto self = selfAs<ConsultController>();
-  for (int i = 0; i < keys::kColumnCount; ++i) {
+  for (int i = 0; i < newsKeys::kColumnCount; ++i) {
     const int column = i + 1;
     double height = screen.height - kTitleBarHeight - kNavigationBarHeight;
-    if (column == keys::kProgressColumn) height -= kSubTitleBarHeight;
+    if (column == newsKeys::kProgressColumn) height -= kSubTitleBarHeight;
     auto table = ui::TableView::create({screen.width * i, 0, screen.width, height}, ui::TableView::Style::Grouped);
-    table->setTag(column * keys::kTableTagStep);
+    table->setTag(column * newsKeys::kTableTagStep);
     table->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     table->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     tbScollView_->addSubview(table);
     tables_[static_cast<std::size_t>(i)] = table;
   }
-  auto line = ui::View::create({0, 0, screen.width * keys::kColumnCount, kLine});
+  auto line = ui::View::create({0, 0, screen.width * newsKeys::kColumnCount, kLine});
   line->setBackgroundColor(hex("#e8e8e8"));
   tbScollView_->addSubview(line);
-  tbScollView_->setContentSize({screen.width * keys::kColumnCount, 0});
+  tbScollView_->setContentSize({screen.width * newsKeys::kColumnCount, 0});
   tbScollView_->setPagingEnabled(true);
   tbScollView_->setBounces(false);
 }
@@ -217,10 +217,10 @@ void ConsultController::initScrollerView(const std::shared_ptr<ui::ScrollView>& 
   titleView_ = ui::View::create();
   auto self = selfAs<ConsultController>();
   double right = 0;
-  for (int i = 0; i < keys::kColumnCount; ++i) {
+  for (int i = 0; i < newsKeys::kColumnCount; ++i) {
     auto button = ui::Button::create(ui::Button::Type::Custom, {width * i, 0, width, height});
-    button->setTag((i + 1) * keys::kButtonTagStep);
-    button->setTitle(texts::kColumns[i]);
+    button->setTag((i + 1) * newsKeys::kButtonTagStep);
+    button->setTitle(consultTexts::kColumns[i]);
     button->setTitleColor(hex("#666666"));
     button->setTitleColor(hex("#0dc4cd"), ui::Control::Selected);
     button->titleLabel()->setFont(ui::Font::systemFont(kTitleFont));
@@ -242,7 +242,7 @@ void ConsultController::initScrollerView(const std::shared_ptr<ui::ScrollView>& 
 
 void ConsultController::refresh() {
   auto weak = weakSelf<ConsultController>();
-  for (int column = 1; column <= keys::kColumnCount; ++column) {
+  for (int column = 1; column <= newsKeys::kColumnCount; ++column) {
     auto table = tableOf(column);
     table->setRefreshHeader(ui::RefreshHeader::create([weak, column] {
       if (auto self = weak.lock()) self->pullDown(column);
@@ -256,12 +256,13 @@ void ConsultController::refresh() {
 // ---- The lists ----
 
 std::size_t ConsultController::subColumnIndex(int index) {
-  if (index == 0) return keys::kProgressColumn - 1;
-  return static_cast<std::size_t>(keys::kColumnCount + index - 1);
+  if (index == 0) return newsKeys::kProgressColumn - 1;
+  return static_cast<std::size_t>(newsKeys::kColumnCount + index - 1);
 }
 
 std::size_t ConsultController::shownIndex(int column) const {
-  return column == keys::kProgressColumn ? subColumnIndex(selectedSubColumn_) : static_cast<std::size_t>(column - 1);
+  return column == newsKeys::kProgressColumn ? subColumnIndex(selectedSubColumn_)
+                                             : static_cast<std::size_t>(column - 1);
 }
 
 ConsultController::ArticleList& ConsultController::columnList(int column) {
@@ -287,7 +288,7 @@ void ConsultController::loadSevenData() { loadNext(columnList(7), kColumnType); 
 void ConsultController::loadEightData() { loadNext(columnList(8), kColumnType); }
 
 void ConsultController::loadTwoDataWithid(int id, int type) {
-  for (int index = 0; index < keys::kSubColumnCount; ++index) {
+  for (int index = 0; index < newsKeys::kSubColumnCount; ++index) {
     ArticleList& list = subColumnList(index);
     if (list.id != id) continue;
     loadNext(list, type);
@@ -301,7 +302,7 @@ void ConsultController::pullDown(int column) {
 }
 
 void ConsultController::pullUp(int column) {
-  if (column == keys::kProgressColumn) {
+  if (column == newsKeys::kProgressColumn) {
     const ArticleList& list = shownList(column);
     loadTwoDataWithid(list.id, list.type);
     return;
@@ -377,7 +378,7 @@ void ConsultController::accepted(ArticleList& list, const ListPaging::Request& r
   }
   if (!list.rows.empty()) removeEmptyView(list);
   if (answer.rows.empty() && isShown(list)) {
-    HudHelper::showMessage(texts::kNoMoreRows);
+    HudHelper::showMessage(consultTexts::kNoMoreRows);
     base::dispatch::after(kNoMoreMessageSeconds, [] { HudHelper::hideHUD(); });
     if (auto footer = tableOf(list.column)->refreshFooter()) footer->setHidden(true);
   }
@@ -388,7 +389,7 @@ void ConsultController::refused(ArticleList& list) {
   takeCachedRows(list);
   if (!list.rows.empty()) removeEmptyView(list);
   if (!isShown(list)) return;
-  HudHelper::showMessage(texts::kLoadFailed);
+  HudHelper::showMessage(consultTexts::kLoadFailed);
   // A sub-column shows its empty list at once; a column once the message has gone.
   if (list.subColumn) markEmpty(list);
   auto weak = weakSelf<ConsultController>();
@@ -400,7 +401,7 @@ void ConsultController::refused(ArticleList& list) {
     if (!self || !later) return;
     const ArticleList& shown = self->lists_[index];
     if (shown.rows.empty() && self->isShown(shown)) self->addSubviewWithNoData(self->tableOf(shown.column),
-                                                                               keys::kEmptyListTag);
+                                                                               newsKeys::kEmptyListTag);
   });
 }
 
@@ -437,7 +438,7 @@ void ConsultController::writeCache(const ArticleList& list) {
 void ConsultController::markEmpty(const ArticleList& list) {
   if (!isShown(list)) return;
   if (list.rows.empty())
-    addSubviewWithNoData(tableOf(list.column), keys::kEmptyListTag);
+    addSubviewWithNoData(tableOf(list.column), newsKeys::kEmptyListTag);
   else
     removeEmptyView(list);
 }
@@ -447,30 +448,30 @@ void ConsultController::removeEmptyView(const ArticleList& list) {
   auto table = tableOf(list.column);
   auto subviews = table->subviews();
   for (const auto& subview : subviews)
-    if (subview->tag() == keys::kEmptyListTag) subview->removeFromSuperview();
+    if (subview->tag() == newsKeys::kEmptyListTag) subview->removeFromSuperview();
 }
 
 bool ConsultController::isConnectionAvailable() {
   if (!isNoConnection()) return true;
-  showKnownAlert(texts::kOffline);
+  showKnownAlert(consultTexts::kOffline);
   return false;
 }
 
 // ---- The bars ----
 
 void ConsultController::chooseTitleAction(ui::Button& button) {
-  if (button.titleForState(ui::Control::Normal) == texts::kColumns[keys::kProgressColumn - 1])
+  if (button.titleForState(ui::Control::Normal) == consultTexts::kColumns[newsKeys::kProgressColumn - 1])
     showSubTitleView();
   else
     hideSubTitleView();
   for (const auto& subview : titleView_->subviews())
     if (auto other = std::dynamic_pointer_cast<ui::Button>(subview)) other->setSelected(false);
   button.setSelected(true);
-  const int column = button.tag() / keys::kButtonTagStep;
-  if (column < 1 || column > keys::kColumnCount) return;
+  const int column = button.tag() / newsKeys::kButtonTagStep;
+  if (column < 1 || column > newsKeys::kColumnCount) return;
   tbScollView_->setContentOffset({(column - 1) * ui::Screen::main().bounds().width(), 0}, true);
   moveTitleBtn(button);
-  const ArticleList& list = column == keys::kProgressColumn ? subColumnList(0) : columnList(column);
+  const ArticleList& list = column == newsKeys::kProgressColumn ? subColumnList(0) : columnList(column);
   if (!list.rows.empty()) return;
   if (auto header = tableOf(column)->refreshHeader()) header->beginRefreshing();
 }
@@ -479,10 +480,10 @@ void ConsultController::chooseSubTitleAction(ui::Button& button) {
   for (const auto& subview : subTitleView_->subviews())
     if (auto other = std::dynamic_pointer_cast<ui::Button>(subview)) other->setSelected(false);
   button.setSelected(true);
-  const int index = button.tag() / keys::kButtonTagStep - 1;
-  if (index < 0 || index >= keys::kSubColumnCount || index == selectedSubColumn_) return;
+  const int index = button.tag() / newsKeys::kButtonTagStep - 1;
+  if (index < 0 || index >= newsKeys::kSubColumnCount || index == selectedSubColumn_) return;
   selectedSubColumn_ = index;
-  auto table = tableOf(keys::kProgressColumn);
+  auto table = tableOf(newsKeys::kProgressColumn);
   // The sub-column's own rows stand while its first page is asked again.
   table->reloadData();
   ArticleList& list = subColumnList(index);
@@ -530,16 +531,16 @@ void ConsultController::hideSubTitleView() {
 void ConsultController::searchAction() {
   auto search = AllocDeallocViewController::create<SearchController>();
   search->setTitle(NewsTexts::Search::kConsultTitle);
-  search->setFlag(keys::kConsultFlag);
+  search->setFlag(newsKeys::kConsultFlag);
   search->setPlaceholderText(NewsTexts::Search::kConsultPlaceholder);
-  services::Analytics::shared()->event(keys::kSearchEvent);
+  services::Analytics::shared()->event(newsKeys::kSearchEvent);
   if (auto navigation = navigationController()) navigation->pushViewController(search, true);
 }
 
 void ConsultController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
   if (&scrollView != tbScollView_.get() || scrollView.bounds().width() <= 0) return;
   const int column = static_cast<int>(scrollView.contentOffset().x / scrollView.bounds().width()) + 1;
-  if (auto button = std::dynamic_pointer_cast<ui::Button>(titleView_->viewWithTag(column * keys::kButtonTagStep)))
+  if (auto button = std::dynamic_pointer_cast<ui::Button>(titleView_->viewWithTag(column * newsKeys::kButtonTagStep)))
     chooseTitleAction(*button);
 }
 
@@ -575,7 +576,7 @@ void ConsultController::didSelectRowAtIndexPath(ui::TableView& tableView, const 
   if (path.row < 0 || static_cast<std::size_t>(path.row) >= rows.size()) return;
   ArticleModel article = base::kv::from<ArticleModel>(rows.at(static_cast<std::size_t>(path.row)));
   auto detail = AllocDeallocViewController::create<ConsultDetailController>();
-  detail->setTitle(texts::kArticleTitle);
+  detail->setTitle(consultTexts::kArticleTitle);
   detail->setUrl(article.url);
   detail->setThemeid(article.id);
   detail->setArticleModel(std::move(article));

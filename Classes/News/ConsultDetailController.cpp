@@ -36,8 +36,8 @@
 
 namespace {
 
-namespace texts = NewsTexts::Detail;
-namespace keys = NewsKeys;
+namespace newsDetailTexts = NewsTexts::Detail;
+namespace newsKeys = NewsKeys;
 
 // Comment counts up to this show no badge.
 constexpr int kBadgeFrom = 11;
@@ -84,12 +84,12 @@ void ConsultDetailController::viewDidLoad() {
   needState_ = false;
   pid_ = DoctorInfo::doctorInfo().pid;
   home_ = true;
-  setTitle(texts::kTitle);
+  setTitle(newsDetailTexts::kTitle);
   // The page and its bars stand under the navigation bar.
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<ConsultDetailController>();
 
-  collectIcon_ = UIBarButtonItemZV::buttonWithNorImage(keys::kIconNormal, keys::kIconNormalHighlight, self,
+  collectIcon_ = UIBarButtonItemZV::buttonWithNorImage(newsKeys::kIconNormal, newsKeys::kIconNormalHighlight, self,
                                                        &ConsultDetailController::collectAction);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(collectIcon_));
 
@@ -124,21 +124,21 @@ void ConsultDetailController::viewDidLoad() {
   commentField_->addTarget(self, &ConsultDetailController::nonameCommentAction, ui::Control::TouchUpInside);
   commentView_->addSubview(commentField_);
   bottomBar_->addSubview(commentView_);
-  commentBtn_ = barButton(texts::kComment);
+  commentBtn_ = barButton(newsDetailTexts::kComment);
   commentBtn_->addTarget(self, &ConsultDetailController::commentAction, ui::Control::TouchUpInside);
   bottomBar_->addSubview(commentBtn_);
-  moreBtn_ = barButton(texts::kMore);
+  moreBtn_ = barButton(newsDetailTexts::kMore);
   moreBtn_->addTarget(self, &ConsultDetailController::moreAction, ui::Control::TouchUpInside);
   bottomBar_->addSubview(moreBtn_);
 
   menu_ = ui::View::create();
   menu_->setBackgroundColor(hex("#f9f9f9"));
   view()->addSubview(menu_);
-  btnPraise_ = barButton(texts::kPraise);
+  btnPraise_ = barButton(newsDetailTexts::kPraise);
   btnPraise_->addTarget(self, &ConsultDetailController::approveAction, ui::Control::TouchUpInside);
-  btnCollect_ = barButton(texts::kCollect);
+  btnCollect_ = barButton(newsDetailTexts::kCollect);
   btnCollect_->addTarget(self, &ConsultDetailController::collectionAction, ui::Control::TouchUpInside);
-  btnShare_ = barButton(texts::kShare);
+  btnShare_ = barButton(newsDetailTexts::kShare);
   btnShare_->addTarget(self, &ConsultDetailController::customShareAction, ui::Control::TouchUpInside);
   double y = 0;
   for (const auto& button : {btnPraise_, btnCollect_, btnShare_}) {
@@ -286,7 +286,7 @@ void ConsultDetailController::getState() {
     self->stateModel_ = state;
     self->showCommentCount(base::intValue(state.commNum));
     self->setCollected(state.colle);
-    self->btnPraise_->setTitle(std::string(state.praise ? texts::kPraised : texts::kPraise));
+    self->btnPraise_->setTitle(std::string(state.praise ? newsDetailTexts::kPraised : newsDetailTexts::kPraise));
   });
 }
 
@@ -299,7 +299,7 @@ void ConsultDetailController::showCommentCount(int count) {
     badgeBtn_ = BadgeValueButton::create();
     commentBtn_->addSubview(badgeBtn_);
   }
-  badgeBtn_->setBadgeValue(count > kBadgeUpTo ? std::string(texts::kManyComments) : std::to_string(count));
+  badgeBtn_->setBadgeValue(count > kBadgeUpTo ? std::string(newsDetailTexts::kManyComments) : std::to_string(count));
   ui::Rect frame = badgeBtn_->frame();
   frame.origin = {kBadgeX, kBadgeY};
   badgeBtn_->setFrame(frame);
@@ -307,10 +307,10 @@ void ConsultDetailController::showCommentCount(int count) {
 
 void ConsultDetailController::setCollected(bool collected) {
   isCollect_ = collected;
-  btnCollect_->setTitle(std::string(collected ? texts::kCollected : texts::kCollect));
-  collectIcon_->setBackgroundImage(ui::Image::named(collected ? keys::kIconSelected : keys::kIconNormal));
+  btnCollect_->setTitle(std::string(collected ? newsDetailTexts::kCollected : newsDetailTexts::kCollect));
+  collectIcon_->setBackgroundImage(ui::Image::named(collected ? newsKeys::kIconSelected : newsKeys::kIconNormal));
   collectIcon_->setBackgroundImage(
-      ui::Image::named(collected ? keys::kIconSelectedHighlight : keys::kIconNormalHighlight),
+      ui::Image::named(collected ? newsKeys::kIconSelectedHighlight : newsKeys::kIconNormalHighlight),
       ui::Control::Highlighted);
 }
 
@@ -330,7 +330,7 @@ void ConsultDetailController::collectAction(ui::Button& sender) {
   NewsApi::collectionAdd(articleModel_.id, pid_, [weak, button](const ApiAnswer<NewsApi::CollectToggle>& answer) {
     enable(button);
     if (!answer.isAccepted()) {
-      HudHelper::showError(texts::kRequestFailed);
+      HudHelper::showError(newsDetailTexts::kRequestFailed);
       return hideLater();
     }
     const bool collected = answer.value().collected;
@@ -357,12 +357,13 @@ void ConsultDetailController::collectionSureAction(ui::Button& sender) {
   NewsApi::collectionSure(articleModel_.id, pid_, [weak, button](const ApiAnswer<NewsApi::CollectToggle>& answer) {
     enable(button);
     if (!answer.isAccepted()) {
-      HudHelper::showError(answer.isRefused() && !answer.isBadReply() ? texts::kCollectRefused : texts::kCollectFailed);
+      HudHelper::showError(answer.isRefused() && !answer.isBadReply() ? newsDetailTexts::kCollectRefused
+                                                                      : newsDetailTexts::kCollectFailed);
       return hideLater();
     }
     // The server toggles: an article collected meanwhile elsewhere is now removed.
     const bool collected = answer.value().collected;
-    HudHelper::showSuccess(collected ? std::string(texts::kCollectDone) : answer.value().msg);
+    HudHelper::showSuccess(collected ? std::string(newsDetailTexts::kCollectDone) : answer.value().msg);
     if (auto self = weak.lock()) return self->settleLater(collected, false);
     hideLater();
   });
@@ -375,10 +376,10 @@ void ConsultDetailController::cancelCollectionAction(ui::Button& sender) {
   NewsApi::collectionDel(articleModel_.id, pid_, [weak, button](const ApiAnswer<std::string>& answer) {
     enable(button);
     if (!answer.isAccepted()) {
-      HudHelper::showError(texts::kUncollectFailed);
+      HudHelper::showError(newsDetailTexts::kUncollectFailed);
       return hideLater();
     }
-    HudHelper::showSuccess(texts::kUncollectDone);
+    HudHelper::showSuccess(newsDetailTexts::kUncollectDone);
     if (auto self = weak.lock()) return self->settleLater(false, false);
     hideLater();
   });
@@ -391,7 +392,7 @@ void ConsultDetailController::settleLater(bool collected, bool closePage) {
     auto self = weak.lock();
     if (!self) return;
     self->setCollected(collected);
-    if (collected || !self->resumeBlock_ || self->collectFlag_ != keys::kCollectedListFlag) return;
+    if (collected || !self->resumeBlock_ || self->collectFlag_ != newsKeys::kCollectedListFlag) return;
     self->resumeBlock_(self->articleModel_);
     if (!closePage) return;
     if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
@@ -405,15 +406,15 @@ void ConsultDetailController::approveAction(ui::Button& sender) {
   NewsApi::praiseArticle(articleModel_.id, pid_, [button](const ApiAnswer<std::string>& answer) {
     enable(button);
     if (answer.isAccepted()) {
-      HudHelper::showSuccess(texts::kPraiseDone);
+      HudHelper::showSuccess(newsDetailTexts::kPraiseDone);
       base::dispatch::after(kMessageSeconds, [button] {
-        if (auto praise = button.lock()) praise->setTitle(std::string(texts::kPraised));
+        if (auto praise = button.lock()) praise->setTitle(std::string(newsDetailTexts::kPraised));
         HudHelper::hideHUD();
       });
       return;
     }
     HudHelper::showError(answer.isRefused() && !answer.isBadReply() ? answer.text()
-                                                                    : std::string(texts::kPraiseFailed));
+                                                                    : std::string(newsDetailTexts::kPraiseFailed));
     hideLater();
   });
 }
@@ -466,15 +467,15 @@ void ConsultDetailController::presentShareView() {
 }
 
 void ConsultDetailController::shareAction() {
-  services::Analytics::shared()->event(keys::kArticleShareEvent);
+  services::Analytics::shared()->event(newsKeys::kArticleShareEvent);
   // Every share marks its own address; the article keeps the one it came with.
-  const std::string address = articleModel_.url + keys::kShareSuffix;
+  const std::string address = articleModel_.url + newsKeys::kShareSuffix;
   const std::string title = articleModel_.title;
   auto weak = weakSelf<ConsultDetailController>();
   ui::RemoteImage::load(articleModel_.image, [weak, address, title](std::shared_ptr<const ui::Image> picture) {
     auto self = weak.lock();
     if (!self) return;
-    if (!picture) picture = ui::Image::named(keys::kDefaultShareIcon);
+    if (!picture) picture = ui::Image::named(newsKeys::kDefaultShareIcon);
     auto share = services::Share::shared();
     using services::Share;
     share->presentShareSheet(self, share->appKey(), {title + address, picture, address, title},

@@ -28,17 +28,17 @@
 
 namespace {
 
-namespace texts = NewsTexts::Search;
-namespace keys = NewsKeys;
+namespace searchTexts = NewsTexts::Search;
+namespace newsKeys = NewsKeys;
 
 constexpr double kNoResultsHeight = 0.6;
 
 // The analytics event of a search button press by kind; none for other kinds.
 const char* searchEvent(const std::string& flag) {
-  if (flag == keys::kConsultFlag) return "zxsearch";
-  if (flag == keys::kPillFlag) return "ydsearch";
-  if (flag == keys::kCheckBookFlag) return "scsearch";
-  if (flag == keys::kGuideFlag) return "znsearch";
+  if (flag == newsKeys::kConsultFlag) return "zxsearch";
+  if (flag == newsKeys::kPillFlag) return "ydsearch";
+  if (flag == newsKeys::kCheckBookFlag) return "scsearch";
+  if (flag == newsKeys::kGuideFlag) return "znsearch";
   return nullptr;
 }
 
@@ -125,7 +125,7 @@ void SearchController::search(bool first) {
   if (context_.empty()) {
     // Whatever was asked before no longer counts.
     paging_.drop();
-    HudHelper::showError(texts::kEmptyQuery);
+    HudHelper::showError(searchTexts::kEmptyQuery);
     base::dispatch::after(kMessageSeconds, [weak] {
       if (auto screen = weak.lock()) screen->endRefreshing();
       HudHelper::hideHUD();
@@ -144,7 +144,7 @@ void SearchController::search(bool first) {
       if (!screen || !screen->paging_.arrived(request)) return;
       screen->receivedFromSource(request, answer);
     });
-  } else if (flag_ == keys::kConsultFlag)
+  } else if (flag_ == newsKeys::kConsultFlag)
     NewsApi::searchNews(context_, request.page, done);
   else
     ReferencesScreens::searchHandbook(context_, userID_, request.page, channel_, done);
@@ -197,7 +197,7 @@ void SearchController::accepted(const ListPaging::Request& request, const NewsAp
     addSubViewWithoutData();
   }
   if (answer.rows.empty() && request.page != ListPaging::kFirstPage) {
-    HudHelper::showMessage(texts::kNoMoreRows);
+    HudHelper::showMessage(searchTexts::kNoMoreRows);
     base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
     if (auto footer = tbSearch_->refreshFooter()) footer->setHidden(true);
   }
@@ -209,12 +209,12 @@ std::optional<SearchController::Result> SearchController::resultOf(const base::V
     if (index >= sourceRows_.size()) return std::nullopt;
     return Result{row, nullptr, sourceRows_[index].open};
   }
-  if (flag_ == keys::kGuideFlag) {
+  if (flag_ == newsKeys::kGuideFlag) {
     auto guide = std::make_shared<ClinicGuideModel>(base::kv::from<ClinicGuideModel>(row));
     guide->setMultiTaskDelegate(weakSelf<SearchController>());
     return Result{row, std::move(guide), {}};
   }
-  if (flag_ == keys::kConsultFlag || flag_ == keys::kPillFlag || flag_ == keys::kCheckBookFlag)
+  if (flag_ == newsKeys::kConsultFlag || flag_ == newsKeys::kPillFlag || flag_ == newsKeys::kCheckBookFlag)
     return Result{row, nullptr, {}};
   return std::nullopt;
 }
@@ -230,7 +230,7 @@ void SearchController::removeContainView() {
 
 void SearchController::addSubViewWithoutData() {
   tbSearch_->setHidden(true);
-  if (!contentView_) contentView_ = noDataView(view(), kNoResultsHeight, texts::kNoResults);
+  if (!contentView_) contentView_ = noDataView(view(), kNoResultsHeight, searchTexts::kNoResults);
   contentView_->setHidden(false);
 }
 
@@ -264,20 +264,20 @@ void SearchController::didSelectRowAtIndexPath(ui::TableView& tableView, const u
   if (!navigation) return;
   if (result.open) {
     if (auto page = result.open()) navigation->pushViewController(page, true);
-  } else if (flag_ == keys::kConsultFlag) {
+  } else if (flag_ == newsKeys::kConsultFlag) {
     ArticleModel article = base::kv::from<ArticleModel>(result.row);
     auto detail = AllocDeallocViewController::create<ConsultDetailController>();
     detail->setTitle(NewsTexts::Consult::kArticleTitle);
     detail->setThemeid(article.id);
     detail->setArticleModel(std::move(article));
     navigation->pushViewController(detail, true);
-  } else if (flag_ == keys::kCheckBookFlag) {
+  } else if (flag_ == newsKeys::kCheckBookFlag) {
     navigation->pushViewController(
         ReferencesScreens::checkDetail(channel_, base::kv::from<SubCheckBookModel>(result.row)), true);
-  } else if (flag_ == keys::kPillFlag) {
+  } else if (flag_ == newsKeys::kPillFlag) {
     navigation->pushViewController(
         ReferencesScreens::pillDetail(channel_, base::kv::from<PharmaThirdModel>(result.row)), true);
-  } else if (flag_ == keys::kGuideFlag && result.guide) {
+  } else if (flag_ == newsKeys::kGuideFlag && result.guide) {
     openGuide(result.guide);
   }
 }

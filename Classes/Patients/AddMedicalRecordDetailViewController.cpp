@@ -17,7 +17,7 @@
 
 namespace {
 
-namespace texts = PatientsTexts::Writing;
+namespace writingTexts = PatientsTexts::Writing;
 
 constexpr double kMargin = 10;
 constexpr double kTextHeight = 130;
@@ -27,14 +27,14 @@ constexpr double kTextHeight = 130;
 void AddMedicalRecordDetailViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kCourseTitle);
+  setTitle(writingTexts::kCourseTitle);
   view()->setBackgroundColor(ui::Color::white(0.95));
   setNavRightBtn();
 
   const double width = ui::Screen::main().bounds().width();
   textView_ = PlaceholderTextView::create({kMargin, kMargin, width - 2 * kMargin, kTextHeight});
   textView_->setFont(ui::Font::systemFont(15));
-  textView_->setPlaceholder(texts::kContentPlaceholder);
+  textView_->setPlaceholder(writingTexts::kContentPlaceholder);
   view()->addSubview(textView_);
 
   pictureArea_ = ui::View::create({0, kTextHeight + 2 * kMargin, width, 0});
@@ -89,7 +89,7 @@ void AddMedicalRecordDetailViewController::RightDown() {
   const std::string imgs = pictures_->joinedAddresses();
   const std::string content = textView_->text();
   if (imgs.empty() && CommonTool::isBlankString(content)) {
-    ScreenMessage::showMessage(texts::kNoContent);
+    ScreenMessage::showMessage(writingTexts::kNoContent);
     return;
   }
   saving_ = true;
@@ -103,5 +103,5 @@ void AddMedicalRecordDetailViewController::RightDown() {
 void AddMedicalRecordDetailViewController::saved(const ApiAnswer<std::monostate>& answer) {
   saving_ = false;
   refreshSaveButton();
-  PatientAnswers::showAdded(*this, answer, texts::kAdded);
+  PatientAnswers::showAdded(*this, answer, writingTexts::kAdded);
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-namespace texts = PatientsTexts::Writing;
+namespace writingTexts = PatientsTexts::Writing;
 
 constexpr double kMargin = 10;
 constexpr double kDiagnosisHeight = 70;
@@ -43,7 +43,7 @@ AddMedicalRecordViewController::Layout AddMedicalRecordViewController::layoutFor
 void AddMedicalRecordViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kAddRecordTitle);
+  setTitle(writingTexts::kAddRecordTitle);
   setNavRightBtn();
   initScrollView();
 }
@@ -74,10 +74,10 @@ void AddMedicalRecordViewController::initScrollView() {
 
   double y = kMargin;
   sickNameTextView_ = PlaceholderTextView::create({kMargin, y, width, kDiagnosisHeight});
-  sickNameTextView_->setPlaceholder(texts::kDiagnosisPlaceholder);
+  sickNameTextView_->setPlaceholder(writingTexts::kDiagnosisPlaceholder);
   y += kDiagnosisHeight + kMargin;
   auto heading = ui::Label::create({kMargin, y, width, kHeadingHeight});
-  heading->setText(texts::kConditionHeading);
+  heading->setText(writingTexts::kConditionHeading);
   heading->setTextColor(ui::Color::white(0.6));
   y += kHeadingHeight;
   // Shown as the list received it; the server keeps the basic condition elsewhere.
@@ -86,7 +86,7 @@ void AddMedicalRecordViewController::initScrollView() {
   sickInfoTextView_->setText(sickInfo_);
   y += kConditionHeight + kMargin;
   contentTextView_ = PlaceholderTextView::create({kMargin, y, width, kContentTextHeight});
-  contentTextView_->setPlaceholder(texts::kContentPlaceholder);
+  contentTextView_->setPlaceholder(writingTexts::kContentPlaceholder);
   y += kContentTextHeight + kMargin;
   for (const auto& field : {sickNameTextView_, contentTextView_}) field->setFont(ui::Font::systemFont(15));
   for (const std::shared_ptr<ui::View>& field :
@@ -144,11 +144,11 @@ void AddMedicalRecordViewController::RightDown() {
   const std::string sickname = sickNameTextView_->text();
   const std::string content = contentTextView_->text();
   if (CommonTool::isBlankString(sickname)) {
-    ScreenMessage::showMessage(texts::kNoDiagnosis);
+    ScreenMessage::showMessage(writingTexts::kNoDiagnosis);
     return;
   }
   if (CommonTool::isBlankString(content)) {
-    ScreenMessage::showMessage(texts::kNoContent);
+    ScreenMessage::showMessage(writingTexts::kNoContent);
     return;
   }
   saving_ = true;
@@ -163,5 +163,5 @@ void AddMedicalRecordViewController::RightDown() {
 void AddMedicalRecordViewController::saved(const ApiAnswer<std::monostate>& answer) {
   saving_ = false;
   refreshSaveButton();
-  PatientAnswers::showAdded(*this, answer, texts::kAdded);
+  PatientAnswers::showAdded(*this, answer, writingTexts::kAdded);
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-namespace texts = PatientsTexts::Groups;
+namespace groupsTexts = PatientsTexts::Groups;
 
 constexpr double kMargin = 15;
 constexpr double kTextHeight = 100;
@@ -26,13 +26,13 @@ constexpr double kTextHeight = 100;
 void AddPatientGroupViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kAddTitle);
+  setTitle(groupsTexts::kAddTitle);
   view()->setBackgroundColor(ui::Color::white(0.95));
   auto self = selfAs<AddPatientGroupViewController>();
   textView_ = PlaceholderTextView::create({kMargin, kMargin, view()->bounds().width() - 2 * kMargin, kTextHeight});
   textView_->setFont(ui::Font::systemFont(15));
   textView_->setBackgroundColor(ui::Color::whiteColor());
-  textView_->setPlaceholder(texts::kNamePlaceholder);
+  textView_->setPlaceholder(groupsTexts::kNamePlaceholder);
   view()->addSubview(textView_);
   auto tap = ui::TapGestureRecognizer::create();
   tap->setCancelsTouchesInView(false);
@@ -49,11 +49,11 @@ void AddPatientGroupViewController::RightDown() {
   if (saving_) return;
   const std::string name = textView_->text();
   if (CommonTool::isBlankString(name)) {
-    ScreenMessage::showMessage(texts::kNoName);
+    ScreenMessage::showMessage(groupsTexts::kNoName);
     return;
   }
   if (CommonTool::stringContainsEmoji(name)) {
-    ScreenMessage::showMessage(texts::kEmojiInName);
+    ScreenMessage::showMessage(groupsTexts::kEmojiInName);
     return;
   }
   saving_ = true;

@@ -14,7 +14,7 @@
 
 namespace {
 
-namespace texts = PatientsTexts::Adding;
+namespace addingTexts = PatientsTexts::Adding;
 
 constexpr double kMargin = 15;
 constexpr double kFieldHeight = 44;
@@ -22,25 +22,25 @@ constexpr double kFieldHeight = 44;
 }  // namespace
 
 std::string AddPatientsByPhoneViewController::phoneProblem(const std::string& phone) {
-  if (phone.empty()) return texts::kNoPhone;
-  if (phone.size() != texts::kPhoneLength || !CommonTool::checkPhoneStr(phone)) return texts::kBadPhone;
+  if (phone.empty()) return addingTexts::kNoPhone;
+  if (phone.size() != addingTexts::kPhoneLength || !CommonTool::checkPhoneStr(phone)) return addingTexts::kBadPhone;
   return {};
 }
 
 void AddPatientsByPhoneViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kByPhone);
+  setTitle(addingTexts::kByPhone);
   view()->setBackgroundColor(ui::Color::white(0.95));
   phoneTextField_ = ui::TextField::create({kMargin, kMargin, view()->bounds().width() - 2 * kMargin, kFieldHeight});
-  phoneTextField_->setPlaceholder(texts::kPhonePlaceholder);
+  phoneTextField_->setPlaceholder(addingTexts::kPhonePlaceholder);
   phoneTextField_->setBackgroundColor(ui::Color::whiteColor());
   phoneTextField_->setFont(ui::Font::systemFont(15));
   view()->addSubview(phoneTextField_);
 
   auto self = selfAs<AddPatientsByPhoneViewController>();
   sendButton_ = ui::Button::create(ui::Button::Type::Custom, {0, 0, kButtonWidth, kButtonHeight});
-  sendButton_->setTitle(texts::kSend);
+  sendButton_->setTitle(addingTexts::kSend);
   sendButton_->addTarget(self, &AddPatientsByPhoneViewController::RightDown, ui::Control::TouchDown);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(sendButton_));
 
@@ -70,6 +70,6 @@ void AddPatientsByPhoneViewController::RightDown(ui::Button& button) {
 void AddPatientsByPhoneViewController::sent(const ApiAnswer<std::monostate>& answer) {
   sendButton_->setEnabled(true);
   if (ScreenMessage::showNotAccepted(answer)) return;
-  ScreenMessage::showMessage(texts::kSent);
+  ScreenMessage::showMessage(addingTexts::kSent);
   ScreenStack::popIfOnTop(*this);
 }

@@ -27,7 +27,7 @@
 
 namespace {
 
-namespace texts = PatientsTexts::Adding;
+namespace addingTexts = PatientsTexts::Adding;
 
 constexpr const char* kClinicSiteSetting = "ClinicSiteURL";
 constexpr double kQrcodeSide = 200;
@@ -42,9 +42,9 @@ constexpr int kConfirmIndex = 0;
 services::ShareContent AddPatientsViewController::shareContent(const std::string& clinicSiteURL) {
   const DoctorInfo doctor = DoctorInfo::doctorInfo();
   services::ShareContent content;
-  content.title = doctor.realname + texts::kShareTitleTail;
+  content.title = doctor.realname + addingTexts::kShareTitleTail;
   content.url = clinicSiteURL + std::string(ApiPaths::kDoctorShare) + doctor.pid;
-  content.text = texts::kShareText + content.url;
+  content.text = addingTexts::kShareText + content.url;
   return content;
 }
 
@@ -58,10 +58,10 @@ const std::vector<std::string>& AddPatientsViewController::shareTargets() {
 void AddPatientsViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(addingTexts::kTitle);
   auto self = selfAs<AddPatientsViewController>();
   navigationItem()->setRightBarButtonItem(
-      ScreenButtons::barButton(texts::kShareImage, self, &AddPatientsViewController::share));
+      ScreenButtons::barButton(addingTexts::kShareImage, self, &AddPatientsViewController::share));
 
   const ui::Rect screen = ui::Screen::main().bounds();
   scrollview_ = ui::ScrollView::create(screen);
@@ -75,7 +75,7 @@ void AddPatientsViewController::viewDidLoad() {
   double y = kQrcodeTop;
   qrcodeImageView_ = ui::ImageView::create({(screen.width() - kQrcodeSide) / 2, y, kQrcodeSide, kQrcodeSide});
   qrcodeImageView_->setUserInteractionEnabled(true);
-  qrcodeImageView_->setTag(texts::kQrcodeTag);
+  qrcodeImageView_->setTag(addingTexts::kQrcodeTag);
   y += kQrcodeSide + kMargin;
   nameLabel_ = ui::Label::create({kMargin, y, screen.width() - 2 * kMargin, kLabelHeight});
   nameLabel_->setFont(ui::Font::boldSystemFont(17));
@@ -85,11 +85,11 @@ void AddPatientsViewController::viewDidLoad() {
   infoLabel_->setTextColor(ui::Color::white(0.4));
   y += kLabelHeight + kMargin;
   auto hint = ui::Label::create({kMargin, y, screen.width() - 2 * kMargin, kLabelHeight});
-  hint->setText(texts::kScanHint);
+  hint->setText(addingTexts::kScanHint);
   hint->setFont(ui::Font::systemFont(13));
   y += kLabelHeight + 2 * kMargin;
   auto byPhone = ui::Button::create(ui::Button::Type::Custom, {kMargin, y, screen.width() - 2 * kMargin, kButtonHeight});
-  byPhone->setTitle(texts::kByPhone);
+  byPhone->setTitle(addingTexts::kByPhone);
   byPhone->setBackgroundColor(ui::Color::rgb255(0, 160, 233));
   byPhone->addTarget(self, &AddPatientsViewController::onclickAddPatientsButton, ui::Control::TouchUpInside);
   for (const std::shared_ptr<ui::View>& item :
@@ -127,8 +127,9 @@ void AddPatientsViewController::longPressed(ui::GestureRecognizer& recognizer) {
   if (recognizer.state() != ui::GestureRecognizer::State::Began) return;
   // Nothing to save until the picture itself has come.
   if (!qrcodeImageView_->image()) return;
-  ui::AlertView::create(texts::kSaveTitle, "", std::weak_ptr<ui::AlertViewDelegate>(selfAs<AddPatientsViewController>()),
-                        texts::kConfirm, {texts::kCancel})
+  ui::AlertView::create(addingTexts::kSaveTitle, "",
+                        std::weak_ptr<ui::AlertViewDelegate>(selfAs<AddPatientsViewController>()),
+                        addingTexts::kConfirm, {addingTexts::kCancel})
       ->show();
 }
 
@@ -137,13 +138,13 @@ void AddPatientsViewController::clickedButtonAtIndex(ui::AlertView&, int buttonI
   auto image = qrcodeImageView_->image();
   if (!image) return;
   media::PhotoLibrary::shared()->saveImage(image, [](std::optional<media::Error> error) {
-    ScreenMessage::showMessage(error ? texts::kSaveFailed : texts::kSaved);
+    ScreenMessage::showMessage(error ? addingTexts::kSaveFailed : addingTexts::kSaved);
   });
 }
 
 void AddPatientsViewController::share() {
   if (sharing_) return;
-  services::Analytics::shared()->event(texts::kShareEvent);
+  services::Analytics::shared()->event(addingTexts::kShareEvent);
   sharing_ = true;
   services::ShareContent content = shareContent(base::Settings::shared().string(kClinicSiteSetting));
   std::weak_ptr<AddPatientsViewController> weak = weakSelf<AddPatientsViewController>();
@@ -153,7 +154,7 @@ void AddPatientsViewController::share() {
     if (!self) return;
     auto avatar = bytes.empty() ? nullptr
                                 : ui::Image::withData(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    content.image = avatar && !avatar->isEmpty() ? avatar : ui::Image::named(texts::kShareIcon);
+    content.image = avatar && !avatar->isEmpty() ? avatar : ui::Image::named(addingTexts::kShareIcon);
     self->openShareSheet(std::move(content));
   });
 }

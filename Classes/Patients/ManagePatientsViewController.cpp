@@ -24,7 +24,7 @@
 
 namespace {
 
-namespace texts = PatientsTexts::ManagePatients;
+namespace managePatientsTexts = PatientsTexts::ManagePatients;
 
 constexpr double kCountsHeight = 44;
 constexpr double kMargin = 10;
@@ -51,7 +51,7 @@ std::vector<PatientModel> ManagePatientsViewController::matches(const std::vecto
 
 void ManagePatientsViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(managePatientsTexts::kTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<ManagePatientsViewController>();
   const ui::Rect bounds = view()->bounds();
@@ -60,17 +60,17 @@ void ManagePatientsViewController::viewDidLoad() {
   contentView_->setBackgroundColor(ui::Color::whiteColor());
   view()->addSubview(contentView_);
   searchBar_ = ui::SearchBar::create({0, 0, bounds.width(), ui::SearchBar::kHeight});
-  searchBar_->setPlaceholder(texts::kSearchPlaceholder);
+  searchBar_->setPlaceholder(managePatientsTexts::kSearchPlaceholder);
   searchBar_->setDelegate(std::weak_ptr<ui::SearchBarDelegate>(self));
   contentView_->addSubview(searchBar_);
 
   const double half = bounds.width() / 2;
   const double y = ui::SearchBar::kHeight;
-  contentView_->addSubview(label(texts::kMyPatients, {kMargin, y, 70, kCountsHeight}));
+  contentView_->addSubview(label(managePatientsTexts::kMyPatients, {kMargin, y, 70, kCountsHeight}));
   myPatientLabel_ = label("0", {kMargin + 70, y, half - kMargin - 70, kCountsHeight});
   contentView_->addSubview(myPatientLabel_);
   auto newButton = ui::Button::create(ui::Button::Type::Custom, {half, y, 60, kCountsHeight});
-  newButton->setTitle(texts::kNewPatients);
+  newButton->setTitle(managePatientsTexts::kNewPatients);
   newButton->addTarget(self, &ManagePatientsViewController::onclickNewPatientButton, ui::Control::TouchUpInside);
   contentView_->addSubview(newButton);
   myNewPatientLabel_ = label("0", {half + 60, y, half - 60 - kMargin, kCountsHeight});
@@ -83,7 +83,7 @@ void ManagePatientsViewController::viewDidLoad() {
   tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   contentView_->addSubview(tableView_);
   noPatientView_ = ui::View::create(listFrame);
-  noPatientView_->addSubview(label(texts::kNoPatient, {0, 40, listFrame.width(), 30}));
+  noPatientView_->addSubview(label(managePatientsTexts::kNoPatient, {0, 40, listFrame.width(), 30}));
   noPatientView_->setHidden(true);
   contentView_->addSubview(noPatientView_);
 
@@ -94,8 +94,9 @@ void ManagePatientsViewController::viewDidLoad() {
 
   rightView_ = ui::View::create();
   rightView_->setBackgroundColor(ui::Color::white(0.2));
-  const std::pair<int, const char*> drawerButtons[] = {{texts::kGroupsTag, texts::kGroups},
-                                                       {texts::kAddPatientsTag, texts::kAddPatients}};
+  const std::pair<int, const char*> drawerButtons[] = {
+      {managePatientsTexts::kGroupsTag, managePatientsTexts::kGroups},
+      {managePatientsTexts::kAddPatientsTag, managePatientsTexts::kAddPatients}};
   double buttonY = 0;
   for (const auto& [tag, title] : drawerButtons) {
     auto button = ui::Button::create(ui::Button::Type::Custom, {0, buttonY, kDrawerWidth, kDrawerButtonHeight});
@@ -112,7 +113,7 @@ void ManagePatientsViewController::viewDidLoad() {
   layoutDrawer();
 
   navigationItem()->setRightBarButtonItem(
-      ScreenButtons::barButton(texts::kDrawerImage, self, &ManagePatientsViewController::RightDown));
+      ScreenButtons::barButton(managePatientsTexts::kDrawerImage, self, &ManagePatientsViewController::RightDown));
 }
 
 void ManagePatientsViewController::viewWillAppear(bool animated) {
@@ -245,11 +246,11 @@ void ManagePatientsViewController::onclickRightDrawerButton(ui::Button& sender) 
   auto navigation = navigationController();
   if (!navigation) return;
   switch (sender.tag()) {
-    case texts::kGroupsTag:
+    case managePatientsTexts::kGroupsTag:
       navigation->pushViewController(AllocDeallocViewController::create<PatientsGroupSetViewController>(), true);
       return;
-    case texts::kAddPatientsTag:
-      services::Analytics::shared()->event(texts::kAddPatientEvent);
+    case managePatientsTexts::kAddPatientsTag:
+      services::Analytics::shared()->event(managePatientsTexts::kAddPatientEvent);
       navigation->pushViewController(AllocDeallocViewController::create<AddPatientsViewController>(), true);
       return;
     default: return;

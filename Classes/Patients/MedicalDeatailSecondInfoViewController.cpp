@@ -15,7 +15,7 @@
 
 namespace {
 
-namespace texts = PatientsTexts::Writing;
+namespace writingTexts = PatientsTexts::Writing;
 
 constexpr double kMargin = 10;
 constexpr double kTextHeight = 130;
@@ -24,7 +24,7 @@ constexpr double kTextHeight = 130;
 
 std::string MedicalDeatailSecondInfoViewController::fullSizeAddress(const std::string& url) {
   // One pass, left to right: a prefix that only the removals bring together stays.
-  const std::string_view prefix = texts::kThumbnailPrefix;
+  const std::string_view prefix = writingTexts::kThumbnailPrefix;
   std::string full;
   std::size_t from = 0;
   for (auto at = url.find(prefix); at != std::string::npos; at = url.find(prefix, from)) {
@@ -38,7 +38,7 @@ std::string MedicalDeatailSecondInfoViewController::fullSizeAddress(const std::s
 void MedicalDeatailSecondInfoViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kCourseTitle);
+  setTitle(writingTexts::kCourseTitle);
   view()->setBackgroundColor(ui::Color::white(0.95));
   const double width = ui::Screen::main().bounds().width();
 
@@ -57,7 +57,8 @@ void MedicalDeatailSecondInfoViewController::viewDidLoad() {
   layout->setMinimumLineSpacing(kSpacing);
   collectionView_ = ui::CollectionView::create({kMargin, kMargin, width - 2 * kMargin, 0}, layout);
   collectionView_->setBackgroundColor(ui::Color::whiteColor());
-  collectionView_->registerClass(texts::kEntryCellIdentifier, [] { return PhotoSelectCollectionViewCell::create(); });
+  collectionView_->registerClass(writingTexts::kEntryCellIdentifier,
+                                 [] { return PhotoSelectCollectionViewCell::create(); });
   auto self = selfAs<MedicalDeatailSecondInfoViewController>();
   collectionView_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(self));
   collectionView_->setDelegate(std::weak_ptr<ui::CollectionViewDelegate>(self));
@@ -94,7 +95,7 @@ int MedicalDeatailSecondInfoViewController::numberOfItemsInSection(ui::Collectio
 
 std::shared_ptr<ui::CollectionViewCell> MedicalDeatailSecondInfoViewController::cellForItemAtIndexPath(
     ui::CollectionView& view, const ui::IndexPath& path) {
-  auto cell = view.dequeueReusableCell(texts::kEntryCellIdentifier, path);
+  auto cell = view.dequeueReusableCell(writingTexts::kEntryCellIdentifier, path);
   const auto item = static_cast<std::size_t>(path.item());
   if (auto photo = std::dynamic_pointer_cast<PhotoSelectCollectionViewCell>(cell); photo && item < photoArr_.size())
     photo->loadPicture(photoArr_[item]);

@@ -17,7 +17,7 @@
 
 namespace {
 
-namespace texts = PatientsTexts::RecordInfo;
+namespace recordInfoTexts = PatientsTexts::RecordInfo;
 
 constexpr int kCourseSection = 2;
 
@@ -26,8 +26,8 @@ constexpr int kCourseSection = 2;
 void MedicalRecordInfoViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
-  sortedTitles_ = {texts::kDiagnosis, texts::kCondition, texts::kCourse};
+  setTitle(recordInfoTexts::kTitle);
+  sortedTitles_ = {recordInfoTexts::kDiagnosis, recordInfoTexts::kCondition, recordInfoTexts::kCourse};
   auto self = selfAs<MedicalRecordInfoViewController>();
   tableView_ = ui::TableView::create(view()->bounds());
   tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));

@@ -9,7 +9,7 @@
 
 namespace {
 
-namespace texts = PatientsTexts::Records;
+namespace recordsTexts = PatientsTexts::Records;
 
 constexpr double kMargin = 10;
 constexpr double kTimeWidth = 130;
@@ -38,12 +38,12 @@ MedicalRecordTableViewCell::MedicalRecordTableViewCell() : ui::TableViewCell(Sty
 
 std::string MedicalRecordTableViewCell::contentText(const std::string& content) {
   // utf16Substr moves a cut inside a surrogate pair back before it: an emoji is never halved.
-  return base::text::utf16Substr(content, 0, texts::kContentUnits);
+  return base::text::utf16Substr(content, 0, recordsTexts::kContentUnits);
 }
 
 std::string MedicalRecordTableViewCell::timeText(const std::string& updatetime) {
   return NSDateCommon::stringWithDateFormat(base::Date(static_cast<double>(base::integerValue(updatetime))),
-                                            texts::kTimeFormat);
+                                            recordsTexts::kTimeFormat);
 }
 
 void MedicalRecordTableViewCell::loadData(const MedicalRecordListModel& model) {

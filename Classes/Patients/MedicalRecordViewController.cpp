@@ -14,12 +14,12 @@
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
 
-namespace texts = PatientsTexts::Records;
+namespace recordsTexts = PatientsTexts::Records;
 
 void MedicalRecordViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(recordsTexts::kTitle);
   medicalRecordArr_.clear();
   auto self = selfAs<MedicalRecordViewController>();
   tableView_ = ui::TableView::create(view()->bounds());
@@ -28,7 +28,7 @@ void MedicalRecordViewController::viewDidLoad() {
   view()->addSubview(tableView_);
   nonePageView_ = ui::View::create(view()->bounds());
   auto empty = ui::Label::create({0, 60, view()->bounds().width(), 30});
-  empty->setText(texts::kNoRecord);
+  empty->setText(recordsTexts::kNoRecord);
   empty->setTextColor(ui::Color::grayColor());
   nonePageView_->addSubview(empty);
   nonePageView_->setHidden(true);

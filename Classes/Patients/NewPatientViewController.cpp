@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace texts = PatientsTexts::NewPatients;
+namespace newPatientsTexts = PatientsTexts::NewPatients;
 
 constexpr double kHeaderHeight = 44;
 constexpr double kMargin = 10;
@@ -22,14 +22,14 @@ constexpr double kButtonWidth = 110;
 
 void NewPatientViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(newPatientsTexts::kTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   view()->setBackgroundColor(ui::Color::whiteColor());
   auto self = selfAs<NewPatientViewController>();
   const ui::Rect bounds = view()->bounds();
 
   auto serverButton = ui::Button::create(ui::Button::Type::Custom, {kMargin, 0, kButtonWidth, kHeaderHeight});
-  serverButton->setTitle(texts::kServedButton);
+  serverButton->setTitle(newPatientsTexts::kServedButton);
   serverButton->setTitleColor(ui::Color::blackColor());
   serverButton->addTarget(self, &NewPatientViewController::onclickServerButton, ui::Control::TouchUpInside);
   view()->addSubview(serverButton);
@@ -44,7 +44,7 @@ void NewPatientViewController::viewDidLoad() {
   tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
   view()->addSubview(tableView_);
   nodataLabel_ = ui::Label::create({0, kHeaderHeight + 40, bounds.width(), 30});
-  nodataLabel_->setText(texts::kNoData);
+  nodataLabel_->setText(newPatientsTexts::kNoData);
   nodataLabel_->setTextAlignment(ui::TextAlignment::Center);
   nodataLabel_->setHidden(true);
   view()->addSubview(nodataLabel_);

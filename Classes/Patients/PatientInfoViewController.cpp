@@ -21,7 +21,7 @@
 
 namespace {
 
-namespace texts = PatientsTexts::PatientInfo;
+namespace patientInfoTexts = PatientsTexts::PatientInfo;
 
 constexpr double kMargin = 15;
 constexpr double kAvatarSide = 60;
@@ -37,7 +37,7 @@ void push(ui::ViewController& from, std::shared_ptr<T> screen) {
 }  // namespace
 
 std::string PatientInfoViewController::sexText(const std::string& sex) {
-  return base::intValue(sex) == 1 ? texts::kFemale : texts::kMale;
+  return base::intValue(sex) == 1 ? patientInfoTexts::kFemale : patientInfoTexts::kMale;
 }
 
 void PatientInfoViewController::viewDidLoad() {
@@ -59,10 +59,11 @@ void PatientInfoViewController::viewDidLoad() {
   view()->addSubview(infoLabel_);
 
   using Action = void (PatientInfoViewController::*)();
-  const std::pair<const char*, Action> rows[] = {{texts::kHealth, &PatientInfoViewController::gotoHealthView},
-                                                 {texts::kRecords, &PatientInfoViewController::gotoMedicalRecordView},
-                                                 {texts::kChat, &PatientInfoViewController::gotoChatVc},
-                                                 {texts::kGroup, &PatientInfoViewController::onclickUpdateGroup}};
+  const std::pair<const char*, Action> rows[] = {
+      {patientInfoTexts::kHealth, &PatientInfoViewController::gotoHealthView},
+      {patientInfoTexts::kRecords, &PatientInfoViewController::gotoMedicalRecordView},
+      {patientInfoTexts::kChat, &PatientInfoViewController::gotoChatVc},
+      {patientInfoTexts::kGroup, &PatientInfoViewController::onclickUpdateGroup}};
   for (const auto& [title, action] : rows) {
     auto row = ui::Button::create(ui::Button::Type::Custom);
     row->setBackgroundColor(ui::Color::whiteColor());
@@ -76,7 +77,7 @@ void PatientInfoViewController::viewDidLoad() {
   rows_.back()->addSubview(groupLabel_);
 
   navigationItem()->setRightBarButtonItem(
-      ScreenButtons::barButton(texts::kMenuImage, self, &PatientInfoViewController::showDeleteMenu));
+      ScreenButtons::barButton(patientInfoTexts::kMenuImage, self, &PatientInfoViewController::showDeleteMenu));
   loadPatient();
 }
 
@@ -103,7 +104,8 @@ void PatientInfoViewController::loadPatient() {
                                                    if (!self || ScreenMessage::showNotAccepted(answer)) return;
                                                    const auto& home = answer.value();
                                                    self->groupId_ = home.gid;
-                                                   self->infoLabel_->setText(sexText(home.sex) + texts::kInfoGap + home.age);
+                                                   self->infoLabel_->setText(sexText(home.sex) +
+                                                                             patientInfoTexts::kInfoGap + home.age);
                                                    self->groupLabel_->setText(home.gname);
                                                  }));
 }
@@ -150,21 +152,21 @@ void PatientInfoViewController::groupChosen(const PatientGroupModel& group) {
 
 void PatientInfoViewController::showDeleteMenu() {
   auto sheet = ui::ActionSheet::create("", std::weak_ptr<ui::ActionSheetDelegate>(selfAs<PatientInfoViewController>()),
-                                       texts::kCancel, "", {texts::kDelete});
+                                       patientInfoTexts::kCancel, "", {patientInfoTexts::kDelete});
   sheet->showInView(view());
 }
 
 void PatientInfoViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
-  if (sheet.buttonTitleAtIndex(buttonIndex) != texts::kDelete) return;
-  auto alert = ui::AlertView::create(texts::kAlertTitle, texts::kDeleteWarning,
+  if (sheet.buttonTitleAtIndex(buttonIndex) != patientInfoTexts::kDelete) return;
+  auto alert = ui::AlertView::create(patientInfoTexts::kAlertTitle, patientInfoTexts::kDeleteWarning,
                                      std::weak_ptr<ui::AlertViewDelegate>(selfAs<PatientInfoViewController>()),
-                                     texts::kCancel, {texts::kConfirm});
-  alert->setTag(texts::kDeleteAlertTag);
+                                     patientInfoTexts::kCancel, {patientInfoTexts::kConfirm});
+  alert->setTag(patientInfoTexts::kDeleteAlertTag);
   alert->show();
 }
 
 void PatientInfoViewController::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
-  if (alert.tag() == texts::kDeleteAlertTag && buttonIndex == alert.firstOtherButtonIndex()) deletePatient();
+  if (alert.tag() == patientInfoTexts::kDeleteAlertTag && buttonIndex == alert.firstOtherButtonIndex()) deletePatient();
 }
 
 void PatientInfoViewController::deletePatient() {
@@ -183,7 +185,7 @@ void PatientInfoViewController::deletePatient() {
 }
 
 void PatientInfoViewController::leaveAfterDelete() {
-  ScreenMessage::showMessage(texts::kDeleted);
+  ScreenMessage::showMessage(patientInfoTexts::kDeleted);
   auto navigation = navigationController();
   if (!navigation) return;
   const auto& stack = navigation->viewControllers();

@@ -22,7 +22,7 @@
 
 namespace {
 
-namespace texts = PatientsTexts::Pictures;
+namespace picturesTexts = PatientsTexts::Pictures;
 
 }  // namespace
 
@@ -35,7 +35,7 @@ std::shared_ptr<RecordPictures> RecordPictures::create(std::weak_ptr<BasicViewCo
 }
 
 RecordPictures::RecordPictures(std::weak_ptr<BasicViewController> host, ui::Rect frame)
-    : host_(std::move(host)), addTile_(ui::Image::named(texts::kAddTile)) {
+    : host_(std::move(host)), addTile_(ui::Image::named(picturesTexts::kAddTile)) {
   auto layout = ui::CollectionViewFlowLayout::create();
   layout->setItemSize({kItemSide, kItemSide});
   layout->setMinimumInteritemSpacing(kSpacing);
@@ -99,7 +99,7 @@ void RecordPictures::didSelectItemAtIndexPath(ui::CollectionView&, const ui::Ind
   if (!host) return;
   // The last item is the add tile.
   if (static_cast<std::size_t>(path.item()) == attachments_.size()) {
-    PictureSource::showSheet(*host, weak_from_this(), texts::kCamera, texts::kAlbum);
+    PictureSource::showSheet(*host, weak_from_this(), picturesTexts::kCamera, picturesTexts::kAlbum);
     return;
   }
   openBrowser(path.item());
@@ -118,10 +118,10 @@ void RecordPictures::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonInde
   auto host = host_.lock();
   if (!host) return;
   const std::string title = sheet.buttonTitleAtIndex(buttonIndex);
-  if (title == texts::kAlbum) {
+  if (title == picturesTexts::kAlbum) {
     if (PictureSource::presentAlbumRefusal(*host, ZVNavigationController::create)) return;
     PictureSource::openAssetPicker(*host, kAlbumMaximum, weak_from_this());
-  } else if (title == texts::kCamera) {
+  } else if (title == picturesTexts::kCamera) {
     // The camera opens even after the refusal alert; it yields nothing while refused.
     PictureSource::openCamera(*host, weak_from_this());
   }

@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace texts = PatientsTexts::ServicePatients;
+namespace servicePatientsTexts = PatientsTexts::ServicePatients;
 
 constexpr double kMargin = 10;
 constexpr double kAvatarSide = 34;
@@ -23,22 +23,24 @@ constexpr double kButtonHeight = 28;
 }  // namespace
 
 std::shared_ptr<ServicePatientTableViewCell> ServicePatientTableViewCell::cellWithTableView(ui::TableView& tableView) {
-  if (auto cell = std::dynamic_pointer_cast<ServicePatientTableViewCell>(tableView.dequeueReusableCell(texts::kReuseIdentifier)))
+  if (auto cell = std::dynamic_pointer_cast<ServicePatientTableViewCell>(
+          tableView.dequeueReusableCell(servicePatientsTexts::kReuseIdentifier)))
     return cell;
   return std::make_shared<ServicePatientTableViewCell>();
 }
 
-ServicePatientTableViewCell::ServicePatientTableViewCell() : ui::TableViewCell(Style::Default, texts::kReuseIdentifier) {
+ServicePatientTableViewCell::ServicePatientTableViewCell()
+    : ui::TableViewCell(Style::Default, servicePatientsTexts::kReuseIdentifier) {
   avatarImageView_ = ui::ImageView::create();
   nameLabel_ = ui::Label::create();
   nameLabel_->setFont(ui::Font::systemFont(15));
   addButton_ = ui::Button::create(ui::Button::Type::Custom);
-  addButton_->setTitle(texts::kInvite);
+  addButton_->setTitle(servicePatientsTexts::kInvite);
   addButton_->setTitleColor(ui::Color::rgba(13 / 255.0, 195 / 255.0, 206 / 255.0, 1));
   // The button lives and dies with the cell.
   addButton_->addAction([this](ui::Control&) { onclickAddButton(); }, ui::Control::TouchUpInside);
   hasSendLabel_ = ui::Label::create();
-  hasSendLabel_->setText(texts::kInvited);
+  hasSendLabel_->setText(servicePatientsTexts::kInvited);
   hasSendLabel_->setFont(ui::Font::systemFont(14));
   hasSendLabel_->setTextColor(ui::Color::rgba(0.6, 0.6, 0.6, 1));
   hasSendLabel_->setTextAlignment(ui::TextAlignment::Center);
@@ -48,8 +50,8 @@ ServicePatientTableViewCell::ServicePatientTableViewCell() : ui::TableViewCell(S
 }
 
 void ServicePatientTableViewCell::loadData(const PatientModel& model) {
-  avatarLoader_.setImageWithURL(avatarImageView_, model.photo, ui::Image::named(texts::kAvatarPlaceholder),
-                               {kAvatarSide, kAvatarSide});
+  avatarLoader_.setImageWithURL(avatarImageView_, model.photo,
+                                ui::Image::named(servicePatientsTexts::kAvatarPlaceholder), {kAvatarSide, kAvatarSide});
   nameLabel_->setText(model.realname);
   hasSendLabel_->setHidden(!model.hassend);
   addButton_->setHidden(model.hassend);
@@ -77,7 +79,7 @@ void ServicePatientTableViewCell::onclickAddButton() {
   PatientsApi::patientSendmsg(mobile, [weakCell, weakScreen, mobile](const ApiAnswer<std::monostate>& answer) {
     if (auto cell = weakCell.lock(); cell && cell->sending_ == mobile) cell->sending_.clear();
     if (answer.isAccepted()) {
-      ScreenMessage::showMessage(texts::kSent);
+      ScreenMessage::showMessage(servicePatientsTexts::kSent);
       if (auto screen = std::dynamic_pointer_cast<ServicePatientViewController>(weakScreen.lock()))
         screen->getPatientsList();
       return;

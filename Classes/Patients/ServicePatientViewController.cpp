@@ -7,12 +7,12 @@
 #include "ui/TableView.h"
 
 namespace {
-namespace texts = PatientsTexts::ServicePatients;
+namespace servicePatientsTexts = PatientsTexts::ServicePatients;
 }  // namespace
 
 void ServicePatientViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(servicePatientsTexts::kTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   view()->setBackgroundColor(ui::Color::whiteColor());
   auto self = selfAs<ServicePatientViewController>();
@@ -23,7 +23,7 @@ void ServicePatientViewController::viewDidLoad() {
   view()->addSubview(tableView_);
   noPatientView_ = ui::View::create(bounds);
   auto label = ui::Label::create({0, 40, bounds.width(), 30});
-  label->setText(texts::kNoPatient);
+  label->setText(servicePatientsTexts::kNoPatient);
   label->setTextAlignment(ui::TextAlignment::Center);
   noPatientView_->addSubview(label);
   noPatientView_->setHidden(true);

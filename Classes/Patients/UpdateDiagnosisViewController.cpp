@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace texts = PatientsTexts::Writing;
+namespace writingTexts = PatientsTexts::Writing;
 
 constexpr double kMargin = 10;
 constexpr double kTextHeight = 150;
@@ -23,11 +23,11 @@ constexpr double kTextHeight = 150;
 void UpdateDiagnosisViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kDiagnosisTitle);
+  setTitle(writingTexts::kDiagnosisTitle);
   view()->setBackgroundColor(ui::Color::white(0.95));
   sickNameTextView_ = PlaceholderTextView::create({kMargin, kMargin, view()->bounds().width() - 2 * kMargin, kTextHeight});
   sickNameTextView_->setFont(ui::Font::systemFont(15));
-  sickNameTextView_->setPlaceholder(texts::kEditPlaceholder);
+  sickNameTextView_->setPlaceholder(writingTexts::kEditPlaceholder);
   view()->addSubview(sickNameTextView_);
   setNavRightBtn();
 }
@@ -41,7 +41,7 @@ void UpdateDiagnosisViewController::RightDown() {
   if (saving_) return;
   const std::string sickname = sickNameTextView_->text();
   if (CommonTool::isBlankString(sickname)) {
-    ScreenMessage::showMessage(texts::kNoDiagnosis);
+    ScreenMessage::showMessage(writingTexts::kNoDiagnosis);
     return;
   }
   saving_ = true;

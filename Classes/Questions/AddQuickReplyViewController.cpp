@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace texts = QuestionsTexts::QuickReply;
+namespace quickReplyTexts = QuestionsTexts::QuickReply;
 
 constexpr double kMargin = 15;
 constexpr double kTextHeight = 160;
@@ -22,14 +22,14 @@ constexpr double kTextHeight = 160;
 void AddQuickReplyViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kAddTitle);
+  setTitle(quickReplyTexts::kAddTitle);
   view()->setBackgroundColor(ui::Color::white(0.95));
   textView_ = PlaceholderTextView::create({kMargin, kMargin, view()->bounds().width() - 2 * kMargin, kTextHeight});
   textView_->setFont(ui::Font::systemFont(15));
   textView_->setBackgroundColor(ui::Color::whiteColor());
-  textView_->setPlaceholder(texts::kPlaceholder);
+  textView_->setPlaceholder(quickReplyTexts::kPlaceholder);
   view()->addSubview(textView_);
-  saveButton_ = ScreenButtons::barPictureButton(texts::kSaveImage);
+  saveButton_ = ScreenButtons::barPictureButton(quickReplyTexts::kSaveImage);
   saveButton_->addTarget(selfAs<AddQuickReplyViewController>(), &AddQuickReplyViewController::RightDown,
                          ui::Control::TouchUpInside);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(saveButton_));

@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace texts = QuestionsTexts::Promotion;
+namespace promotionTexts = QuestionsTexts::Promotion;
 
 constexpr double kMargin = 16;
 constexpr double kFirstConditionY = 36;
@@ -44,9 +44,9 @@ std::shared_ptr<ui::Label> conditionLabel(const std::string& text, double& y) {
 }
 
 std::string kindOfAnswerer(const std::string& usertype) {
-  if (usertype == "1") return texts::kPhysician;
-  if (usertype == "2") return texts::kDietitian;
-  return texts::kCounsellor;
+  if (usertype == "1") return promotionTexts::kPhysician;
+  if (usertype == "2") return promotionTexts::kDietitian;
+  return promotionTexts::kCounsellor;
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ std::shared_ptr<ApplyForPromotionViewController> ApplyForPromotionViewController
 void ApplyForPromotionViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(promotionTexts::kTitle);
   setUp();
 }
 
@@ -69,12 +69,12 @@ void ApplyForPromotionViewController::setUp() {
   applyInfoView_ = ui::View::create({0, 0, width, kFirstConditionY});
   auto heading = ui::Label::create({kMargin, 8, width - 2 * kMargin, 20});
   heading->setFont(ui::Font::boldSystemFont(15));
-  heading->setText(texts::kConditionsHeading);
+  heading->setText(promotionTexts::kConditionsHeading);
   applyInfoView_->addSubview(heading);
   double y = kFirstConditionY;
   for (const auto& condition : model_.jj_where) applyInfoView_->addSubview(conditionLabel(condition, y));
   if (model_.note == "1") {
-    auto note = conditionLabel(texts::kActiveNote, y);
+    auto note = conditionLabel(promotionTexts::kActiveNote, y);
     note->setTextColor(ui::Color::redColor());
     applyInfoView_->addSubview(note);
   }
@@ -100,16 +100,16 @@ void ApplyForPromotionViewController::setUp() {
   if (model_.click == "1") {
     buttonView_->setHidden(false);
     labelView_->setHidden(true);
-    applyButton_->setTitle(model_.isPhotoApplication() ? std::string(texts::kUploadButton)
-                                                       : texts::kApplyPrefix + model_.next);
+    applyButton_->setTitle(model_.isPhotoApplication() ? std::string(promotionTexts::kUploadButton)
+                                                       : promotionTexts::kApplyPrefix + model_.next);
     return;
   }
   if (model_.isHighest())
-    showState(texts::kHighestPrefix + kindOfAnswerer(model_.usertype));
+    showState(promotionTexts::kHighestPrefix + kindOfAnswerer(model_.usertype));
   else if (model_.isUnderReview())
-    showState(texts::kUnderReview);
+    showState(promotionTexts::kUnderReview);
   else
-    showState(texts::kNotEligible);
+    showState(promotionTexts::kNotEligible);
 }
 
 void ApplyForPromotionViewController::showState(const std::string& text) {
@@ -122,7 +122,7 @@ void ApplyForPromotionViewController::onclickApplyButton() {
   if (applying_) return;
   if (model_.isPhotoApplication()) {
     PictureSource::showSheet(*this, std::weak_ptr<ui::ActionSheetDelegate>(selfAs<ApplyForPromotionViewController>()),
-                             texts::kTakePictureTitle, texts::kAlbumTitle);
+                             promotionTexts::kTakePictureTitle, promotionTexts::kAlbumTitle);
     return;
   }
   applying_ = true;
@@ -176,7 +176,7 @@ void ApplyForPromotionViewController::upload(const std::shared_ptr<const ui::Ima
 
 void ApplyForPromotionViewController::applied(const ApiAnswer<std::monostate>& answer) {
   applying_ = false;
-  if (answer.isAccepted()) return showState(texts::kUnderReview);
+  if (answer.isAccepted()) return showState(promotionTexts::kUnderReview);
   if (answer.isRefused()) ScreenMessage::showMessage(answer.text());
   if (answer.isFailed()) ScreenMessage::showNetworkFailure();
 }

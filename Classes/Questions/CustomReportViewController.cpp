@@ -20,7 +20,7 @@
 
 namespace {
 
-namespace texts = QuestionsTexts::CustomReport;
+namespace customReportTexts = QuestionsTexts::CustomReport;
 
 constexpr double kMargin = 15;
 constexpr double kTextTop = 20;
@@ -35,7 +35,7 @@ constexpr double kShortestReason = 5;
 void CustomReportViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(customReportTexts::kTitle);
   view()->setBackgroundColor(ui::Color::white(0.95));
   auto self = selfAs<CustomReportViewController>();
   const double width = view()->bounds().width();
@@ -43,28 +43,29 @@ void CustomReportViewController::viewDidLoad() {
   textView_ = PlaceholderTextView::create({kMargin, kTextTop, width - 2 * kMargin, kTextHeight});
   textView_->setFont(ui::Font::systemFont(15));
   textView_->setBackgroundColor(ui::Color::whiteColor());
-  textView_->setPlaceholder(texts::kPlaceholder);
+  textView_->setPlaceholder(customReportTexts::kPlaceholder);
   view()->addSubview(textView_);
   auto imageView = ui::ImageView::create(
       {width - kMargin - kPictureSide, textView_->frame().maxY() + kMargin, kPictureSide, kPictureSide});
-  imageView->setImage(ui::Image::named(texts::kPicture));
+  imageView->setImage(ui::Image::named(customReportTexts::kPicture));
   imageView->setUserInteractionEnabled(true);
   view()->addSubview(imageView);
 
   const double buttonTop = imageView->frame().maxY() + kMargin;
   const double buttonWidth = (width - 3 * kMargin) / 2;
-  auto report = ScreenButtons::filledButton(texts::kReportTitle, {kMargin, buttonTop, buttonWidth, kButtonHeight},
-                                              QuestionTextLayout::accent());
+  auto report = ScreenButtons::filledButton(
+      customReportTexts::kReportTitle, {kMargin, buttonTop, buttonWidth, kButtonHeight}, QuestionTextLayout::accent());
   report->addTarget(self, &CustomReportViewController::onclickReportButton, ui::Control::TouchUpInside);
   view()->addSubview(report);
-  auto cancel = ScreenButtons::filledButton(
-      texts::kCancelTitle, {2 * kMargin + buttonWidth, buttonTop, buttonWidth, kButtonHeight}, ui::Color::grayColor());
+  auto cancel = ScreenButtons::filledButton(customReportTexts::kCancelTitle,
+                                            {2 * kMargin + buttonWidth, buttonTop, buttonWidth, kButtonHeight},
+                                            ui::Color::grayColor());
   cancel->addTarget(self, &CustomReportViewController::onclickCancelButton, ui::Control::TouchUpInside);
   view()->addSubview(cancel);
 
   // A clear strip along the top that closes the keyboard.
   auto closeBtn = ui::Button::create(ui::Button::Type::Custom, {0, -10, ui::Screen::main().bounds().width(), 26});
-  closeBtn->setAccessibilityLabel(texts::kCloseKeyboard);
+  closeBtn->setAccessibilityLabel(customReportTexts::kCloseKeyboard);
   closeBtn->addTarget(self, &CustomReportViewController::closeButton, ui::Control::TouchUpInside);
   view()->addSubview(closeBtn);
   view()->bringSubviewToFront(closeBtn);
@@ -92,9 +93,9 @@ void CustomReportViewController::onclickReportButton() {
   const std::string reason = textView_->text();
   const char* refusal = nullptr;
   if (reason.empty())
-    refusal = texts::kEmpty;
+    refusal = customReportTexts::kEmpty;
   else if (chineseTextLength(reason) < kShortestReason)
-    refusal = texts::kTooShort;
+    refusal = customReportTexts::kTooShort;
   else if (questionId_.empty())
     refusal = QuestionsTexts::Detail::kNotLoaded;
   if (refusal) {
@@ -117,6 +118,6 @@ void CustomReportViewController::reported(const ApiAnswer<std::monostate>& answe
   }
   // A refusal without words still shows its alert here, empty.
   if (ScreenMessage::showNotAccepted(answer)) return;
-  ScreenMessage::showMessage(texts::kReported);
+  ScreenMessage::showMessage(customReportTexts::kReported);
   QuestionStack::leaveForOpenersParent(*this, opener_.lock());
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace texts = QuestionsTexts::Find;
+namespace findTexts = QuestionsTexts::Find;
 
 constexpr double kRowHeight = 44;
 constexpr double kHeaderHeight = 16;
@@ -40,10 +40,10 @@ void showNotAccepted(const ApiAnswer<T>& answer) {
 void FindViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(findTexts::kTitle);
   if (!isExpert())
-    toolNameArray_ = {{texts::kPromotionTool, texts::kPromotionImage},
-                      {texts::kPerformanceTool, texts::kPerformanceImage}};
+    toolNameArray_ = {{findTexts::kPromotionTool, findTexts::kPromotionImage},
+                      {findTexts::kPerformanceTool, findTexts::kPerformanceImage}};
   tableView_ = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);
   auto self = selfAs<FindViewController>();
   tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
@@ -116,10 +116,10 @@ void FindViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui:
   auto navigation = navigationController();
   if (!navigation) return;
   if (path.section == kPromotionSection) {
-    services::Analytics::shared()->event(texts::kPromotionEvent);
+    services::Analytics::shared()->event(findTexts::kPromotionEvent);
     navigation->pushViewController(AllocDeallocViewController::create<PromotionHomeViewController>(), true);
   } else if (path.section == kPerformanceSection) {
-    services::Analytics::shared()->event(texts::kPerformanceEvent);
+    services::Analytics::shared()->event(findTexts::kPerformanceEvent);
     navigation->pushViewController(AboutPerformanceViewController::create(path.row), true);
   }
 }

@@ -15,17 +15,17 @@
 
 namespace {
 
-namespace texts = QuestionsTexts::MyReplyList;
-namespace keys = QuestionsKeys;
+namespace myReplyListTexts = QuestionsTexts::MyReplyList;
+namespace questionsKeys = QuestionsKeys;
 
 struct Column {
   const char* title;
   const char* act;
 };
-constexpr std::array<Column, 4> kColumns{{{texts::kRejectedColumn, keys::kRejectedAct},
-                                          {texts::kAdoptedColumn, keys::kAdoptedAct},
-                                          {texts::kRepliedColumn, keys::kRepliedAct},
-                                          {texts::kDeletedColumn, keys::kDeletedAct}}};
+constexpr std::array<Column, 4> kColumns{{{myReplyListTexts::kRejectedColumn, questionsKeys::kRejectedAct},
+                                          {myReplyListTexts::kAdoptedColumn, questionsKeys::kAdoptedAct},
+                                          {myReplyListTexts::kRepliedColumn, questionsKeys::kRepliedAct},
+                                          {myReplyListTexts::kDeletedColumn, questionsKeys::kDeletedAct}}};
 constexpr int kCount = static_cast<int>(kColumns.size());
 // Pages leave this much of the screen's height to the bars above them.
 constexpr double kPageInset = 110;
@@ -37,8 +37,8 @@ void MyReplyListViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   view()->setBackgroundColor(ui::Color::whiteColor());
-  setTitle(texts::kTitle);
-  indexName_ = keys::kRejectedAct;
+  setTitle(myReplyListTexts::kTitle);
+  indexName_ = questionsKeys::kRejectedAct;
   const double width = view()->bounds().width();
   auto self = selfAs<MyReplyListViewController>();
 
@@ -110,7 +110,7 @@ void MyReplyListViewController::comeBack() {
 }
 
 void MyReplyListViewController::onClickButton(ui::Button& button) {
-  const int index = button.tag() - keys::kColumnButtonTag;
+  const int index = button.tag() - questionsKeys::kColumnButtonTag;
   if (index < 0 || index >= kCount) return;
   myReplyScrollView_->setContentOffset({index * myReplyScrollView_->bounds().width(), 0}, true);
   showColumn(index);

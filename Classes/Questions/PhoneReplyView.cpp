@@ -17,7 +17,7 @@
 
 namespace {
 
-namespace texts = QuestionsTexts::PhoneReply;
+namespace phoneReplyTexts = QuestionsTexts::PhoneReply;
 
 constexpr double kTextTop = 120;
 constexpr double kButtonSide = 100;
@@ -28,7 +28,7 @@ std::shared_ptr<PhoneReplyView> PhoneReplyView::create(ui::Rect frame) {
   auto view = std::make_shared<PhoneReplyView>(frame);
   auto button = ui::Button::create(ui::Button::Type::Custom,
                                    {(frame.width() - kButtonSide) / 2, kTextTop + 50, kButtonSide, kButtonSide});
-  button->setTitle(std::string(texts::kRushTitle));
+  button->setTitle(std::string(phoneReplyTexts::kRushTitle));
   button->setTitleColor(ui::Color::whiteColor());
   button->titleLabel()->setFont(ui::Font::boldSystemFont(20));
   button->setBackgroundColor(QuestionTextLayout::accent());
@@ -44,7 +44,7 @@ PhoneReplyView::PhoneReplyView(ui::Rect frame) : ui::View(frame) {
   waiting->setTextAlignment(ui::TextAlignment::Center);
   waiting->setFont(ui::Font::systemFont(16));
   waiting->setTextColor(QuestionTextLayout::greyText());
-  waiting->setText(texts::kWaitingText);
+  waiting->setText(phoneReplyTexts::kWaitingText);
   addSubview(waiting);
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-namespace texts = QuestionsTexts::Promotion;
+namespace promotionTexts = QuestionsTexts::Promotion;
 
 constexpr double kMargin = 16;
 constexpr double kCaptionWidth = 70;
@@ -33,9 +33,9 @@ constexpr double kButtonHeight = 44;
 constexpr double kBarCap = 10;
 
 std::span<const char* const> ladderOf(const std::string& usertype) {
-  if (usertype == "1") return texts::kPhysicianBadges;
-  if (usertype == "2") return texts::kDietitianBadges;
-  return texts::kCounsellorBadges;
+  if (usertype == "1") return promotionTexts::kPhysicianBadges;
+  if (usertype == "2") return promotionTexts::kDietitianBadges;
+  return promotionTexts::kCounsellorBadges;
 }
 
 std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text = {}) {
@@ -48,9 +48,10 @@ std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text 
 std::shared_ptr<ui::ProgressView> bar(const ui::Rect& frame) {
   auto made = ui::ProgressView::create(ui::ProgressView::Style::Default, frame);
   const ui::EdgeInsets caps{0, kBarCap, 0, kBarCap};
-  made->setTrackImage(ui::Image::named(texts::kTrackImage)->resizableImage(caps, ui::Image::ResizingMode::Stretch));
+  made->setTrackImage(
+      ui::Image::named(promotionTexts::kTrackImage)->resizableImage(caps, ui::Image::ResizingMode::Stretch));
   made->setProgressImage(
-      ui::Image::named(texts::kProgressImage)->resizableImage(caps, ui::Image::ResizingMode::Stretch));
+      ui::Image::named(promotionTexts::kProgressImage)->resizableImage(caps, ui::Image::ResizingMode::Stretch));
   made->setProgress(0);
   return made;
 }
@@ -64,7 +65,7 @@ void PromotionHomeViewController::viewDidLoad() {
   const double width = ui::Screen::main().bounds().width();
   const double valueX = kMargin + kCaptionWidth;
   const double valueWidth = width - valueX - kMargin;
-  view()->addSubview(label({kMargin, kMargin, kCaptionWidth, kRowHeight}, texts::kCurrentCaption));
+  view()->addSubview(label({kMargin, kMargin, kCaptionWidth, kRowHeight}, promotionTexts::kCurrentCaption));
   currentIdenLabel_ = label({valueX, kMargin, valueWidth, kRowHeight});
   view()->addSubview(currentIdenLabel_);
 
@@ -75,21 +76,21 @@ void PromotionHomeViewController::viewDidLoad() {
   view()->addSubview(scrollview_);
 
   double y = scrollview_->frame().maxY() + kMargin;
-  view()->addSubview(label({kMargin, y, kCaptionWidth, kRowHeight}, texts::kAnswersCaption));
+  view()->addSubview(label({kMargin, y, kCaptionWidth, kRowHeight}, promotionTexts::kAnswersCaption));
   answerDateLabel_ = label({valueX, y, valueWidth, kRowHeight});
   view()->addSubview(answerDateLabel_);
   answerProgressView_ = bar({kMargin, y + kRowHeight + 4, width - 2 * kMargin, kBarHeight});
   view()->addSubview(answerProgressView_);
 
   y = answerProgressView_->frame().maxY() + kMargin;
-  view()->addSubview(label({kMargin, y, kCaptionWidth, kRowHeight}, texts::kActiveCaption));
+  view()->addSubview(label({kMargin, y, kCaptionWidth, kRowHeight}, promotionTexts::kActiveCaption));
   activeDayLabel_ = label({valueX, y, valueWidth, kRowHeight});
   view()->addSubview(activeDayLabel_);
   activeProgressView_ = bar({kMargin, y + kRowHeight + 4, width - 2 * kMargin, kBarHeight});
   view()->addSubview(activeProgressView_);
 
   auto button = ScreenButtons::filledButton(
-      texts::kPromotionButton,
+      promotionTexts::kPromotionButton,
       {kMargin, activeProgressView_->frame().maxY() + 2 * kMargin, width - 2 * kMargin, kButtonHeight},
       QuestionTextLayout::accent());
   button->addTarget(selfAs<PromotionHomeViewController>(), &PromotionHomeViewController::onclickPromotionButton,
@@ -97,7 +98,7 @@ void PromotionHomeViewController::viewDidLoad() {
   view()->addSubview(button);
 
   getMyPromtionInfo();
-  setTitle(texts::kTitle);
+  setTitle(promotionTexts::kTitle);
 }
 
 void PromotionHomeViewController::getMyPromtionInfo() {

@@ -10,7 +10,7 @@
 
 namespace {
 
-namespace texts = QuestionsTexts::Detail;
+namespace questionsDetailTexts = QuestionsTexts::Detail;
 
 constexpr int kItemsPerRow = 4;
 // The panel's edges take this much of the screen's width from the items.
@@ -45,10 +45,10 @@ std::vector<QuestionActionPanel::Item> QuestionActionPanel::itemsFor(const Quest
   auto grant = [&items](const std::string& flag, const char* name, const char* image) {
     if (base::intValue(flag) == 1) items.push_back({name, image});
   };
-  grant(detail.question.isEdit, texts::kDepartmentItem, texts::kDepartmentPicture);
-  grant(detail.question.isQuick, texts::kQuickReplyItem, texts::kQuickReplyPicture);
-  grant(detail.isTou, texts::kReportItem, texts::kReportPicture);
-  grant(detail.allowSkip, texts::kSkipItem, texts::kSkipPicture);
+  grant(detail.question.isEdit, questionsDetailTexts::kDepartmentItem, questionsDetailTexts::kDepartmentPicture);
+  grant(detail.question.isQuick, questionsDetailTexts::kQuickReplyItem, questionsDetailTexts::kQuickReplyPicture);
+  grant(detail.isTou, questionsDetailTexts::kReportItem, questionsDetailTexts::kReportPicture);
+  grant(detail.allowSkip, questionsDetailTexts::kSkipItem, questionsDetailTexts::kSkipPicture);
   return items;
 }
 

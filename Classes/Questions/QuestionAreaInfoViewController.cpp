@@ -32,7 +32,7 @@
 
 namespace {
 
-namespace texts = QuestionsTexts::Detail;
+namespace questionsDetailTexts = QuestionsTexts::Detail;
 
 constexpr double kLowBar = 45;
 constexpr double kHighBar = 90;
@@ -80,7 +80,7 @@ void QuestionAreaInfoViewController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   view()->setBackgroundColor(ui::Color::white(0.95));
   buildBar();
-  setTitle(texts::kTitle);
+  setTitle(questionsDetailTexts::kTitle);
   observeWhileShown();
   auto tap = ui::TapGestureRecognizer::create();
   tap->setCancelsTouchesInView(false);
@@ -111,7 +111,7 @@ void QuestionAreaInfoViewController::buildBar() {
 
   toolView_ = ui::View::create({0, 0, width, kLowBar});
   toolView_->setBackgroundColor(ui::Color::white(0.97));
-  plusButton_ = barButton(texts::kPlusTitle, {5, 0, kButtonSide, kButtonSide});
+  plusButton_ = barButton(questionsDetailTexts::kPlusTitle, {5, 0, kButtonSide, kButtonSide});
   plusButton_->addTarget(selfAs<QuestionAreaInfoViewController>(), &QuestionAreaInfoViewController::onclickPlusButton,
                          ui::Control::TouchUpInside);
   toolView_->addSubview(plusButton_);
@@ -121,10 +121,10 @@ void QuestionAreaInfoViewController::buildBar() {
   analyzeTextView_->setBorderWidth(1);
   analyzeTextView_->setBorderColor(ui::Color::white(0.8));
   analyzeTextView_->setCornerRadius(5);
-  analyzeTextView_->setPlaceholder(texts::kPlaceholder);
+  analyzeTextView_->setPlaceholder(questionsDetailTexts::kPlaceholder);
   analyzeTextView_->setDelegate(std::weak_ptr<ui::TextViewDelegate>(selfAs<QuestionAreaInfoViewController>()));
   toolView_->addSubview(analyzeTextView_);
-  sendButton_ = barButton(texts::kSendTitle, {0, 0, kSendWidth, kButtonSide});
+  sendButton_ = barButton(questionsDetailTexts::kSendTitle, {0, 0, kSendWidth, kButtonSide});
   sendButton_->addTarget(selfAs<QuestionAreaInfoViewController>(), &QuestionAreaInfoViewController::onclickSendButton,
                          ui::Control::TouchUpInside);
   toolView_->addSubview(sendButton_);
@@ -138,7 +138,7 @@ void QuestionAreaInfoViewController::buildBar() {
 
   editView_ = ui::View::create({0, 0, width, kStripHeight});
   editView_->setBackgroundColor(ui::Color::whiteColor());
-  auto edit = barButton(texts::kEditTitle, {(width - 120) / 2, 4, 120, kStripHeight - 8});
+  auto edit = barButton(questionsDetailTexts::kEditTitle, {(width - 120) / 2, 4, 120, kStripHeight - 8});
   edit->addTarget(selfAs<QuestionAreaInfoViewController>(), &QuestionAreaInfoViewController::updateMyReply,
                   ui::Control::TouchUpInside);
   editView_->addSubview(edit);
@@ -151,7 +151,7 @@ void QuestionAreaInfoViewController::buildBar() {
   closed->setTextAlignment(ui::TextAlignment::Center);
   closed->setFont(ui::Font::systemFont(14));
   closed->setTextColor(ui::Color::grayColor());
-  closed->setText(texts::kClosedText);
+  closed->setText(questionsDetailTexts::kClosedText);
   questionCloseView_->addSubview(closed);
   questionCloseView_->setHidden(true);
   root->addSubview(questionCloseView_);
@@ -307,7 +307,7 @@ void QuestionAreaInfoViewController::applyDetail(const QuestionDetail& detail) {
     const bool low = base::intValue(detail.question.box_num) == 1;
     toolViewHightConstrant_->setConstant(low ? kLowBar : kHighBar);
     firstHeightLayout_->setConstant(toolViewHightConstrant_->constant() - kBarMargins);
-    if (low) analyzeTextView_->setPlaceholder(texts::kLowBarPlaceholder);
+    if (low) analyzeTextView_->setPlaceholder(questionsDetailTexts::kLowBarPlaceholder);
   }
   model_ = QuestionDetailRows::question(detail, ownReply);
   auto messages = QuestionDetailRows::messages(detail, ownReply, columnName_, pid);
@@ -315,7 +315,7 @@ void QuestionAreaInfoViewController::applyDetail(const QuestionDetail& detail) {
     selectView_->setItems(QuestionActionPanel::itemsFor(detail));
     auto reportButton = ui::Button::create(ui::Button::Type::Custom, {0, 0, kReportWidth, kButtonSide});
     reportButton->setTag(QuestionsKeys::kReportButtonTag);
-    reportButton->setTitle(std::string(texts::kReportItem));
+    reportButton->setTitle(std::string(questionsDetailTexts::kReportItem));
     reportButton->setTitleColor(ui::Color::whiteColor());
     reportButton->titleLabel()->setFont(ui::Font::systemFont(15));
     reportButton->addTarget(selfAs<QuestionAreaInfoViewController>(),
@@ -332,14 +332,14 @@ void QuestionAreaInfoViewController::onclickSendButton() {
   addLoading();
   const std::string text = analyzeTextView_->text();
   if (CommonTool::isBlankString(text)) {
-    ScreenMessage::showMessageIfAny(texts::kBlankAnswer);
+    ScreenMessage::showMessageIfAny(questionsDetailTexts::kBlankAnswer);
     removeLoading();
     return;
   }
   const bool followUp = columnName_ == QuestionsKeys::kFollowUpAct;
   // A follow-up answer names the doctor's reply, which only a loaded question gives.
   if (questionId_.empty() || (followUp && rid_.empty())) {
-    ScreenMessage::showMessageIfAny(texts::kNotLoaded);
+    ScreenMessage::showMessageIfAny(questionsDetailTexts::kNotLoaded);
     removeLoading();
     return;
   }
@@ -360,7 +360,7 @@ void QuestionAreaInfoViewController::answered(const ApiAnswer<std::monostate>& a
   sending_ = false;
   removeLoading();
   if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
-  ScreenMessage::showMessageIfAny(texts::kAnswered);
+  ScreenMessage::showMessageIfAny(questionsDetailTexts::kAnswered);
   base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
   ScreenStack::popIfOnTop(*this);
 }
@@ -376,9 +376,9 @@ void QuestionAreaInfoViewController::updateMyReply() {
 
 void QuestionAreaInfoViewController::alertActionSheet(const base::Notification& notification) {
   const std::string name = base::stringMember(notification.userInfo, "data");
-  if (name == texts::kDepartmentItem) return openDepartmentCorrection();
-  if (name == texts::kQuickReplyItem) return openQuickReplies();
-  if (name == texts::kReportItem) return showReportSheet();
+  if (name == questionsDetailTexts::kDepartmentItem) return openDepartmentCorrection();
+  if (name == questionsDetailTexts::kQuickReplyItem) return openQuickReplies();
+  if (name == questionsDetailTexts::kReportItem) return showReportSheet();
   skip();
 }
 
@@ -405,18 +405,19 @@ void QuestionAreaInfoViewController::openQuickReplies() {
 }
 
 void QuestionAreaInfoViewController::showReportSheet() {
-  std::vector<std::string> reasons(std::begin(texts::kReasonButtons), std::end(texts::kReasonButtons));
-  reasons.emplace_back(texts::kOtherReason);
+  std::vector<std::string> reasons(std::begin(questionsDetailTexts::kReasonButtons),
+                                   std::end(questionsDetailTexts::kReasonButtons));
+  reasons.emplace_back(questionsDetailTexts::kOtherReason);
   auto sheet = ui::ActionSheet::create("", std::weak_ptr<ui::ActionSheetDelegate>(selfAs<QuestionAreaInfoViewController>()),
-                                       texts::kCancel, "", std::move(reasons));
+                                       questionsDetailTexts::kCancel, "", std::move(reasons));
   sheet->showInView(view());
 }
 
 void QuestionAreaInfoViewController::clickedButtonAtIndex(ui::ActionSheet& actionSheet, int buttonIndex) {
   if (buttonIndex == actionSheet.cancelButtonIndex()) return;
   const int reason = buttonIndex - actionSheet.firstOtherButtonIndex();
-  constexpr int kFixedReasons = static_cast<int>(std::size(texts::kReasonsSent));
-  if (reason >= 0 && reason < kFixedReasons) return report(texts::kReasonsSent[reason]);
+  constexpr int kFixedReasons = static_cast<int>(std::size(questionsDetailTexts::kReasonsSent));
+  if (reason >= 0 && reason < kFixedReasons) return report(questionsDetailTexts::kReasonsSent[reason]);
   if (reason != kFixedReasons) return;
   auto custom = AllocDeallocViewController::create<CustomReportViewController>();
   custom->setQuestionId(questionId_);
@@ -425,7 +426,7 @@ void QuestionAreaInfoViewController::clickedButtonAtIndex(ui::ActionSheet& actio
 
 void QuestionAreaInfoViewController::report(const std::string& reason) {
   if (reporting_) return;
-  if (questionId_.empty()) return ScreenMessage::showMessageIfAny(texts::kNotLoaded);
+  if (questionId_.empty()) return ScreenMessage::showMessageIfAny(questionsDetailTexts::kNotLoaded);
   reporting_ = true;
   std::weak_ptr<QuestionAreaInfoViewController> weak = weakSelf<QuestionAreaInfoViewController>();
   QuestionsApi::report(questionId_, reason, [weak](const ApiAnswer<std::monostate>& answer) {
@@ -438,7 +439,7 @@ void QuestionAreaInfoViewController::report(const std::string& reason) {
 void QuestionAreaInfoViewController::reported(const ApiAnswer<std::monostate>& answer) {
   reporting_ = false;
   if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
-  ScreenMessage::showMessageIfAny(texts::kReported);
+  ScreenMessage::showMessageIfAny(questionsDetailTexts::kReported);
   base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
   ScreenStack::popIfOnTop(*this);
 }
@@ -447,7 +448,8 @@ void QuestionAreaInfoViewController::skip() {
   if (skipping_) return;
   const bool followUp = columnName_ == QuestionsKeys::kFollowUpAct;
   // Passing on a follow-up names the doctor's reply, which only a loaded question gives.
-  if (questionId_.empty() || (followUp && rid_.empty())) return ScreenMessage::showMessageIfAny(texts::kNotLoaded);
+  if (questionId_.empty() || (followUp && rid_.empty()))
+    return ScreenMessage::showMessageIfAny(questionsDetailTexts::kNotLoaded);
   skipping_ = true;
   std::weak_ptr<QuestionAreaInfoViewController> weak = weakSelf<QuestionAreaInfoViewController>();
   QuestionsApi::skip(questionId_, columnName_, followUp ? std::optional<std::string>(rid_) : std::nullopt,
@@ -465,6 +467,6 @@ void QuestionAreaInfoViewController::skipped(const ApiAnswer<std::monostate>& an
   }
   if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
   // The lists keep the question until they refresh for another reason.
-  ScreenMessage::showMessageIfAny(texts::kSkipped);
+  ScreenMessage::showMessageIfAny(questionsDetailTexts::kSkipped);
   ScreenStack::popIfOnTop(*this);
 }

@@ -17,16 +17,16 @@
 
 namespace {
 
-namespace texts = QuestionsTexts::QuickReply;
+namespace quickReplyTexts = QuestionsTexts::QuickReply;
 
 }  // namespace
 
 void QuestionAreaQuickReplyViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(quickReplyTexts::kTitle);
   auto self = selfAs<QuestionAreaQuickReplyViewController>();
-  auto add = ScreenButtons::barPictureButton(texts::kAddImage);
+  auto add = ScreenButtons::barPictureButton(quickReplyTexts::kAddImage);
   add->addTarget(self, &QuestionAreaQuickReplyViewController::openAddScreen, ui::Control::TouchUpInside);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(add));
   tableView_ = ui::TableView::create(view()->bounds());

@@ -17,22 +17,22 @@
 
 namespace {
 
-namespace texts = QuestionsTexts::Settings;
-namespace keys = QuestionsKeys;
+namespace settingsTexts = QuestionsTexts::Settings;
+namespace questionsKeys = QuestionsKeys;
 
 constexpr double kRowHeight = 44;
 constexpr double kHeaderHeight = 16;
 constexpr double kFooterHeight = 0.01;
 
-std::string offFlagKey() { return keys::offFlagKey(DoctorInfo::doctorInfo().pid); }
+std::string offFlagKey() { return questionsKeys::offFlagKey(DoctorInfo::doctorInfo().pid); }
 
 }  // namespace
 
 void QuestionAreaSecondViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
-  myClinicArray_ = {texts::kPushRow};
+  setTitle(settingsTexts::kTitle);
+  myClinicArray_ = {settingsTexts::kPushRow};
   tableView_ = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);
   auto self = selfAs<QuestionAreaSecondViewController>();
   tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
@@ -57,7 +57,7 @@ std::shared_ptr<ui::TableViewCell> QuestionAreaSecondViewController::cellForRowA
       table.dequeueReusableCell(MessageSettingTableViewCell::kReuseIdentifier));
   if (!cell) cell = std::make_shared<MessageSettingTableViewCell>();
   cell->titleLabel()->setText(myClinicArray_[static_cast<std::size_t>(path.section)]);
-  cell->showDescription(texts::kPushDescription);
+  cell->showDescription(settingsTexts::kPushDescription);
   cell->setOnclickCellSwitchDelegate(
       std::weak_ptr<OnclickCellSwitchDelegate>(selfAs<QuestionAreaSecondViewController>()));
   cell->switchButton()->setOn(!base::UserDefaults::standard().boolForKey(offFlagKey()));
@@ -107,7 +107,7 @@ void QuestionAreaSecondViewController::comeBack() {
 
 void QuestionAreaSecondViewController::leave() {
   auto& center = base::NotificationCenter::defaultCenter();
-  center.post(keys::kReload);
-  center.post(keys::kSetBadegeView);
+  center.post(questionsKeys::kReload);
+  center.post(questionsKeys::kSetBadegeView);
   ScreenStack::popIfOnTop(*this);
 }

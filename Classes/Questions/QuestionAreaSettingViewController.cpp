@@ -18,8 +18,8 @@
 
 namespace {
 
-namespace texts = QuestionsTexts::SettingIntro;
-namespace keys = QuestionsKeys;
+namespace settingIntroTexts = QuestionsTexts::SettingIntro;
+namespace questionsKeys = QuestionsKeys;
 
 constexpr double kMargin = 16;
 constexpr double kTextHeight = 160;
@@ -35,23 +35,23 @@ void report(const char* event) { services::Analytics::shared()->event(event); }
 void QuestionAreaSettingViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(settingIntroTexts::kTitle);
   const double width = ui::Screen::main().bounds().width();
   textView_ = ui::TextView::create({kMargin, kMargin, width - 2 * kMargin, kTextHeight});
   textView_->setEditable(false);
   textView_->setFont(ui::Font::systemFont(15));
   textView_->setLineSpacing(kLineSpacing);
-  textView_->setText(texts::kIntroduction);
+  textView_->setText(settingIntroTexts::kIntroduction);
   view()->addSubview(textView_);
 
   const double buttonWidth = (width - 2 * kMargin - kButtonGap) / 2;
   const double y = textView_->frame().maxY() + 2 * kMargin;
-  auto set = ScreenButtons::filledButton(texts::kSetButton, {kMargin, y, buttonWidth, kButtonHeight},
+  auto set = ScreenButtons::filledButton(settingIntroTexts::kSetButton, {kMargin, y, buttonWidth, kButtonHeight},
                                            QuestionTextLayout::accent());
   set->addTarget(selfAs<QuestionAreaSettingViewController>(), &QuestionAreaSettingViewController::onclickSetButton,
                  ui::Control::TouchUpInside);
   view()->addSubview(set);
-  auto cancel = ScreenButtons::filledButton(texts::kCancelButton,
+  auto cancel = ScreenButtons::filledButton(settingIntroTexts::kCancelButton,
                                               {kMargin + buttonWidth + kButtonGap, y, buttonWidth, kButtonHeight},
                                               ui::Color::white(0.9), ui::Color::grayColor());
   cancel->addTarget(selfAs<QuestionAreaSettingViewController>(),
@@ -60,30 +60,30 @@ void QuestionAreaSettingViewController::viewDidLoad() {
 }
 
 void QuestionAreaSettingViewController::onclickSetButton() {
-  report(texts::kSetEvent);
+  report(settingIntroTexts::kSetEvent);
   switch (DoctorIdenTool::backIden()) {
     case DoctorIdenTool::kDoctorCertified:
     case DoctorIdenTool::kExpertCertified:
-      if (state_ == texts::kUnavailableState) {
-        ScreenMessage::showMessage(texts::kUnavailableText + ServicePhones::customerService());
+      if (state_ == settingIntroTexts::kUnavailableState) {
+        ScreenMessage::showMessage(settingIntroTexts::kUnavailableText + ServicePhones::customerService());
       } else if (auto navigation = navigationController()) {
         navigation->pushViewController(AllocDeallocViewController::create<QuestionAreaSecondViewController>(), true);
       }
       return;
     case DoctorIdenTool::kDoctorUnderReview:
     case DoctorIdenTool::kExpertVerificationSubmitted:
-      return showCertificationAlert(keys::kUnderReviewAlertTag);
+      return showCertificationAlert(questionsKeys::kUnderReviewAlertTag);
     case DoctorIdenTool::kExpertNotVerified:
-      return showCertificationAlert(keys::kExpertVerifyAlertTag);
+      return showCertificationAlert(questionsKeys::kExpertVerifyAlertTag);
     default:
-      return showCertificationAlert(keys::kCertifyAlertTag);
+      return showCertificationAlert(questionsKeys::kCertifyAlertTag);
   }
 }
 
 void QuestionAreaSettingViewController::showCertificationAlert(int tag) {
-  auto alert = ui::AlertView::create(texts::kCertifyTitle, texts::kCertifyText,
+  auto alert = ui::AlertView::create(settingIntroTexts::kCertifyTitle, settingIntroTexts::kCertifyText,
                                      std::weak_ptr<ui::AlertViewDelegate>(selfAs<QuestionAreaSettingViewController>()),
-                                     texts::kCertifyCancel, {texts::kCertifyGo});
+                                     settingIntroTexts::kCertifyCancel, {settingIntroTexts::kCertifyGo});
   alert->setTag(tag);
   alert->show();
 }
@@ -91,18 +91,18 @@ void QuestionAreaSettingViewController::showCertificationAlert(int tag) {
 void QuestionAreaSettingViewController::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
   const int tag = alert.tag();
   const bool go = buttonIndex == kGoIndex;
-  if (tag == keys::kExpertVerifyAlertTag) {
+  if (tag == questionsKeys::kExpertVerifyAlertTag) {
     if (!go) return;
     if (auto navigation = navigationController())
       navigation->pushViewController(AccountScreens::expertCertify(), true);
     return;
   }
-  if (tag != keys::kUnderReviewAlertTag && tag != keys::kCertifyAlertTag) return;
-  if (!go) return report(texts::kCancelCertifyEvent);
-  report(texts::kGoCertifyEvent);
+  if (tag != questionsKeys::kUnderReviewAlertTag && tag != questionsKeys::kCertifyAlertTag) return;
+  if (!go) return report(settingIntroTexts::kCancelCertifyEvent);
+  report(settingIntroTexts::kGoCertifyEvent);
   auto navigation = navigationController();
   if (!navigation) return;
-  if (tag == keys::kUnderReviewAlertTag)
+  if (tag == questionsKeys::kUnderReviewAlertTag)
     navigation->pushViewController(AccountScreens::certifying(), true);
   else
     navigation->pushViewController(AccountScreens::certify(), true);

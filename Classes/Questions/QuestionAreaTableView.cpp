@@ -20,7 +20,7 @@
 
 namespace {
 
-namespace texts = QuestionsTexts::List;
+namespace listTexts = QuestionsTexts::List;
 
 }  // namespace
 
@@ -170,7 +170,7 @@ void QuestionAreaTableView::didSelectRowAtIndexPath(ui::TableView& tableView, co
   auto columns = std::dynamic_pointer_cast<QuestionColumnsScreen>(screen);
   const std::string column = columns ? columns->indexName() : act_;
   if (column == QuestionsKeys::kDeletedAct) {
-    UIViewControllerHUD::showHint(*screen, texts::kDeletedHint);
+    UIViewControllerHUD::showHint(*screen, listTexts::kDeletedHint);
     return;
   }
   auto detail = AllocDeallocViewController::create<QuestionAreaInfoViewController>();

@@ -34,8 +34,8 @@
 
 namespace {
 
-namespace texts = QuestionsTexts::Home;
-namespace keys = QuestionsKeys;
+namespace homeTexts = QuestionsTexts::Home;
+namespace questionsKeys = QuestionsKeys;
 
 constexpr double kBadgeFontLarge = 14;
 // Pages leave this much of the screen's height to the bars above them.
@@ -70,15 +70,16 @@ void QuestionAreaViewController::viewDidLoad() {
   view()->setBackgroundColor(ui::Color::whiteColor());
   std::weak_ptr<QuestionAreaViewController> weak = weakSelf<QuestionAreaViewController>();
   auto& center = base::NotificationCenter::defaultCenter();
-  center.addObserver(std::weak_ptr<void>(weak), keys::kReloadBadgeView, [weak](const base::Notification& notification) {
-    if (auto home = weak.lock()) home->reloadBadgeView(notification);
-  });
-  center.addObserver(std::weak_ptr<void>(weak), keys::kSetBadegeView, [weak](const base::Notification&) {
+  center.addObserver(std::weak_ptr<void>(weak), questionsKeys::kReloadBadgeView,
+                     [weak](const base::Notification& notification) {
+                       if (auto home = weak.lock()) home->reloadBadgeView(notification);
+                     });
+  center.addObserver(std::weak_ptr<void>(weak), questionsKeys::kSetBadegeView, [weak](const base::Notification&) {
     if (auto home = weak.lock()) home->setBadgeView();
   });
-  setTitle(texts::kTitle);
+  setTitle(homeTexts::kTitle);
 
-  auto right = ScreenButtons::barPictureButton(texts::kRightImage);
+  auto right = ScreenButtons::barPictureButton(homeTexts::kRightImage);
   right->addTarget(selfAs<QuestionAreaViewController>(), &QuestionAreaViewController::toggleDrawer,
                    ui::Control::TouchDown);
   rightItem_ = ui::BadgeBarButtonItem::create(right);
@@ -100,19 +101,19 @@ void QuestionAreaViewController::buildDrawer() {
   const double width = view()->bounds().width();
   rightdDrawerView_ = ui::View::create({width, 0, kDrawerWidth, view()->bounds().height()});
   rightdDrawerView_->setBackgroundColor(ui::Color::rgba(0.2, 0.2, 0.2));
-  auto myReply = drawerEntry(texts::kMyReplyEntry, keys::kMyReplyEntryTag, 0);
+  auto myReply = drawerEntry(homeTexts::kMyReplyEntry, questionsKeys::kMyReplyEntryTag, 0);
   myReplyNumberLabel_ = ui::Label::create({kDrawerWidth - 28, (kEntryHeight - 20) / 2, 20, 20});
   myReplyNumberLabel_->setBackgroundColor(ui::Color::redColor());
   myReplyNumberLabel_->setTextColor(ui::Color::whiteColor());
   myReplyNumberLabel_->setTextAlignment(ui::TextAlignment::Center);
   myReplyNumberLabel_->setHidden(true);
   myReply->addSubview(myReplyNumberLabel_);
-  auto discovery = drawerEntry(texts::kDiscoveryEntry, keys::kDiscoveryEntryTag, kEntryHeight);
+  auto discovery = drawerEntry(homeTexts::kDiscoveryEntry, questionsKeys::kDiscoveryEntryTag, kEntryHeight);
   changeDepartmentView_ = ui::View::create({0, 2 * kEntryHeight, kDrawerWidth, kEntryHeight});
-  auto department = drawerEntry(texts::kDepartmentEntry, keys::kDepartmentEntryTag, 0);
+  auto department = drawerEntry(homeTexts::kDepartmentEntry, questionsKeys::kDepartmentEntryTag, 0);
   changeDepartmentView_->addSubview(department);
   setViewTopConstrant_ = 3 * kEntryHeight;
-  auto settings = drawerEntry(texts::kSettingsEntry, keys::kSettingsEntryTag, setViewTopConstrant_);
+  auto settings = drawerEntry(homeTexts::kSettingsEntry, questionsKeys::kSettingsEntryTag, setViewTopConstrant_);
   settingsEntry_ = settings;
   for (const auto& entry : {myReply, discovery, department, settings}) {
     entry->addTarget(selfAs<QuestionAreaViewController>(), &QuestionAreaViewController::onclickRightDrawerButton,
@@ -173,7 +174,7 @@ void QuestionAreaViewController::menuLoaded(const QuestionsApi::Menu& menu) {
 void QuestionAreaViewController::buildColumnBar() {
   const int n = static_cast<int>(columnArray_.size());
   const double step = columnView_->bounds().width() / n;
-  const bool off = keys::isQuestionAreaOff();
+  const bool off = questionsKeys::isQuestionAreaOff();
   const bool largeFont = ui::Device::current().systemVersionNumber() >= 9;
   for (int i = 0; i < n; ++i) {
     const auto& column = columnArray_[static_cast<std::size_t>(i)];
@@ -182,8 +183,8 @@ void QuestionAreaViewController::buildColumnBar() {
                       ui::Control::TouchUpInside);
 
     int tag = 0;
-    if (column.columnName == texts::kAskToMeColumn) tag = keys::kAskToMeBadgeTag;
-    if (column.columnName == texts::kFollowUpColumn) tag = keys::kFollowUpBadgeTag;
+    if (column.columnName == homeTexts::kAskToMeColumn) tag = questionsKeys::kAskToMeBadgeTag;
+    if (column.columnName == homeTexts::kFollowUpColumn) tag = questionsKeys::kFollowUpBadgeTag;
     if (tag == 0) continue;
     auto badge = BadgeView::create({(i + 1) * step - BadgeView::kSide, 0, BadgeView::kSide, BadgeView::kSide});
     badge->setTag(tag);
@@ -223,7 +224,7 @@ void QuestionAreaViewController::selectColumn(int index) {
 }
 
 void QuestionAreaViewController::onClickButton(ui::Button& button) {
-  const int index = button.tag() - keys::kColumnButtonTag;
+  const int index = button.tag() - questionsKeys::kColumnButtonTag;
   if (index < 0 || index >= static_cast<int>(columnArray_.size())) return;
   selectColumn(index);
   questionScrollView_->setContentOffset({index * view()->bounds().width(), 0}, true);
@@ -275,12 +276,12 @@ void QuestionAreaViewController::setBadgeView() {
     int askToMe = 0;
     int followUps = 0;
     for (const auto& column : answer.value().menu) {
-      if (column.columnAct == keys::kAskToMeAct) askToMe = column.num;
-      if (column.columnAct == keys::kFollowUpAct) followUps = column.num;
+      if (column.columnAct == questionsKeys::kAskToMeAct) askToMe = column.num;
+      if (column.columnAct == questionsKeys::kFollowUpAct) followUps = column.num;
     }
-    if (keys::isQuestionAreaOff()) askToMe = followUps = 0;
-    home->showBadge(keys::kAskToMeBadgeTag, askToMe);
-    home->showBadge(keys::kFollowUpBadgeTag, followUps);
+    if (questionsKeys::isQuestionAreaOff()) askToMe = followUps = 0;
+    home->showBadge(questionsKeys::kAskToMeBadgeTag, askToMe);
+    home->showBadge(questionsKeys::kFollowUpBadgeTag, followUps);
   });
 }
 
@@ -294,15 +295,15 @@ void QuestionAreaViewController::showBadge(int tag, int count) {
 void QuestionAreaViewController::reloadBadgeView(const base::Notification& notification) {
   const std::string column = base::stringMember(notification.userInfo, "columnName");
   const int number = base::intValue(base::member(notification.userInfo, "number"));
-  if (column == keys::kFollowUpAct)
-    showBadge(keys::kFollowUpBadgeTag, number);
-  else if (column == keys::kAskToMeAct)
-    showBadge(keys::kAskToMeBadgeTag, number);
+  if (column == questionsKeys::kFollowUpAct)
+    showBadge(questionsKeys::kFollowUpBadgeTag, number);
+  else if (column == questionsKeys::kAskToMeAct)
+    showBadge(questionsKeys::kAskToMeBadgeTag, number);
 }
 
 void QuestionAreaViewController::viewDidAppear(bool animated) {
   BasicViewController::viewDidAppear(animated);
-  if (keys::isQuestionAreaOff())
+  if (questionsKeys::isQuestionAreaOff())
     for (const auto& view : columnView_->subviews())
       if (auto badge = std::dynamic_pointer_cast<BadgeView>(view)) badge->setHidden(true);
   if (isExpert()) {
@@ -351,18 +352,18 @@ void QuestionAreaViewController::onclickRightDrawerButton(ui::Button& button) {
   if (isDrawerOpen()) closeMenu();
   std::shared_ptr<ui::ViewController> next;
   switch (button.tag()) {
-    case keys::kMyReplyEntryTag:
-      services::Analytics::shared()->event(texts::kMyReplyEvent);
+    case questionsKeys::kMyReplyEntryTag:
+      services::Analytics::shared()->event(homeTexts::kMyReplyEvent);
       if (isExpert())
         next = AllocDeallocViewController::create<QuestionAreaExpertsReplyViewController>();
       else
         next = AllocDeallocViewController::create<MyReplyListViewController>();
       break;
-    case keys::kDiscoveryEntryTag:
-      services::Analytics::shared()->event(texts::kDiscoveryEvent);
+    case questionsKeys::kDiscoveryEntryTag:
+      services::Analytics::shared()->event(homeTexts::kDiscoveryEvent);
       next = AllocDeallocViewController::create<FindViewController>();
       break;
-    case keys::kDepartmentEntryTag:
+    case questionsKeys::kDepartmentEntryTag:
       next = AllocDeallocViewController::create<QuestionSelectDepartmentViewController>();
       break;
     default:

@@ -9,7 +9,7 @@
 
 namespace {
 
-namespace texts = QuestionsTexts::Detail;
+namespace questionsDetailTexts = QuestionsTexts::Detail;
 namespace layout = QuestionTextLayout;
 
 constexpr double kLeft = 14;
@@ -53,14 +53,14 @@ void QuestionDetailInfoTableViewCell::loadData(const QuestionInfoModel& model) {
   const bool expert = base::intValue(DoctorInfo::doctorInfo().isjob) == kExpert;
   double top = kTopWithoutDepartment;
   if (!expert) {
-    add({kLeft, 8, kCaptionWidth, kLineHeight}, texts::kDepartmentCaption, true);
+    add({kLeft, 8, kCaptionWidth, kLineHeight}, questionsDetailTexts::kDepartmentCaption, true);
     add({kValueLeft, 8, kValueWidth, kLineHeight}, model.subject_pidName + "-" + model.subjectName, false)
         ->setNumberOfLines(1);
     top = kTopWithDepartment;
   }
-  add({kLeft, top, kCaptionWidth, kLineHeight}, texts::kPatientCaption, true);
+  add({kLeft, top, kCaptionWidth, kLineHeight}, questionsDetailTexts::kPatientCaption, true);
   add({kValueLeft, top, kValueWidth, kLineHeight}, model.sex + " " + model.age, false)->setNumberOfLines(1);
-  add({kLeft, top + kCaptionToText, kCaptionWidth, kLineHeight}, texts::kDescriptionCaption, true);
+  add({kLeft, top + kCaptionToText, kCaptionWidth, kLineHeight}, questionsDetailTexts::kDescriptionCaption, true);
 
   if (!questionInfoLabel_) questionInfoLabel_ = layout::textLabel();
   const ui::Size description = layout::measure(model.detail_1);
@@ -69,8 +69,8 @@ void QuestionDetailInfoTableViewCell::loadData(const QuestionInfoModel& model) {
   bodyView_->addSubview(questionInfoLabel_);
   double bottom = questionInfoLabel_->frame().maxY();
 
-  for (const auto& [caption, text] :
-       {std::pair{texts::kTreatmentCaption, &model.detail_2}, std::pair{texts::kWishCaption, &model.detail_3}}) {
+  for (const auto& [caption, text] : {std::pair{questionsDetailTexts::kTreatmentCaption, &model.detail_2},
+                                      std::pair{questionsDetailTexts::kWishCaption, &model.detail_3}}) {
     if (text->empty()) continue;
     add({kLeft, bottom + kSectionGap, layout::kTextWidth, kLineHeight}, caption, true);
     const ui::Size size = layout::measure(*text);

@@ -26,7 +26,7 @@
 
 namespace {
 
-namespace texts = QuestionsTexts::SelectDepartment;
+namespace selectDepartmentTexts = QuestionsTexts::SelectDepartment;
 
 constexpr const char* kFirstList = "FirstDepartment.plist";
 constexpr const char* kFirstKey = "firstDepartment";
@@ -50,11 +50,11 @@ ui::Color accentTeal() { return ui::Color::rgb255(8, 223, 220); }
 void QuestionSelectDepartmentViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(selectDepartmentTexts::kTitle);
   auto self = selfAs<QuestionSelectDepartmentViewController>();
   // Without a question there is nothing to file anew: the lists only browse.
   if (!questionId_.empty()) {
-    auto save = ScreenButtons::barPictureButton(texts::kSaveImage);
+    auto save = ScreenButtons::barPictureButton(selectDepartmentTexts::kSaveImage);
     save->addTarget(self, &QuestionSelectDepartmentViewController::RightDown, ui::Control::TouchUpInside);
     navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(save));
   }
@@ -156,8 +156,8 @@ void QuestionSelectDepartmentViewController::didSelectRowAtIndexPath(ui::TableVi
 
 void QuestionSelectDepartmentViewController::RightDown() {
   if (saving_ || questionId_.empty()) return;
-  if (sub2Id_.empty()) return ScreenMessage::showMessageIfAny(texts::kNoSecondLevel);
-  if (sub2Id_ == subject_) return ScreenMessage::showMessageIfAny(texts::kSameDepartment);
+  if (sub2Id_.empty()) return ScreenMessage::showMessageIfAny(selectDepartmentTexts::kNoSecondLevel);
+  if (sub2Id_ == subject_) return ScreenMessage::showMessageIfAny(selectDepartmentTexts::kSameDepartment);
   saving_ = true;
   std::weak_ptr<QuestionSelectDepartmentViewController> weak = weakSelf<QuestionSelectDepartmentViewController>();
   QuestionsApi::correctDepartment(questionId_, sub1Id_, sub2Id_, [weak](const ApiAnswer<std::monostate>& answer) {
@@ -173,6 +173,6 @@ void QuestionSelectDepartmentViewController::saved(const ApiAnswer<std::monostat
     return;
   }
   if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
-  ScreenMessage::showMessageIfAny(texts::kCorrected);
+  ScreenMessage::showMessageIfAny(selectDepartmentTexts::kCorrected);
   QuestionStack::leaveForOpenersParent(*this, opener_.lock());
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-namespace texts = QuestionsTexts::UpdateMyReply;
+namespace updateMyReplyTexts = QuestionsTexts::UpdateMyReply;
 
 constexpr double kMargin = 15;
 constexpr double kTextHeight = 200;
@@ -27,7 +27,7 @@ constexpr double kButtonHeight = 44;
 void UpdateMyReplyViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(updateMyReplyTexts::kTitle);
   view()->setBackgroundColor(ui::Color::white(0.95));
   const double width = view()->bounds().width();
   textview_ = PlaceholderTextView::create({kMargin, kMargin, width - 2 * kMargin, kTextHeight});
@@ -36,7 +36,8 @@ void UpdateMyReplyViewController::viewDidLoad() {
   textview_->setText(QuestionTextLayout::withoutBold(placeHolder_));
   view()->addSubview(textview_);
   auto submit = ScreenButtons::filledButton(
-      texts::kSubmitTitle, {kMargin, textview_->frame().maxY() + 2 * kMargin, width - 2 * kMargin, kButtonHeight},
+      updateMyReplyTexts::kSubmitTitle,
+      {kMargin, textview_->frame().maxY() + 2 * kMargin, width - 2 * kMargin, kButtonHeight},
       QuestionTextLayout::accent());
   submit->addTarget(selfAs<UpdateMyReplyViewController>(), &UpdateMyReplyViewController::onclickSubmitButton,
                     ui::Control::TouchUpInside);
@@ -47,7 +48,7 @@ void UpdateMyReplyViewController::onclickSubmitButton() {
   if (sending_) return;
   const std::string text = textview_->text();
   if (text.empty()) {
-    ScreenMessage::showMessageIfAny(texts::kUnchanged);
+    ScreenMessage::showMessageIfAny(updateMyReplyTexts::kUnchanged);
     return;
   }
   // The edit names the reply, which only a loaded question gives.
@@ -68,7 +69,7 @@ void UpdateMyReplyViewController::onclickSubmitButton() {
 void UpdateMyReplyViewController::submitted(const ApiAnswer<std::monostate>& answer) {
   sending_ = false;
   if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
-  UIViewControllerHUD::showHint(*this, texts::kUpdated);
+  UIViewControllerHUD::showHint(*this, updateMyReplyTexts::kUpdated);
   // The detail this editor was opened from shows the new reply.
   if (auto navigation = navigationController()) {
     const auto& stack = navigation->viewControllers();

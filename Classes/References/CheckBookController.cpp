@@ -23,8 +23,8 @@
 
 namespace {
 
-namespace texts = ReferencesTexts::CheckBook;
-namespace keys = ReferencesKeys;
+namespace checkBookTexts = ReferencesTexts::CheckBook;
+namespace referencesKeys = ReferencesKeys;
 
 struct TabOf {
   const char* id;
@@ -46,16 +46,16 @@ const base::Value& CheckBookController::rows(int tab) const { return rows_[at(ta
 
 void CheckBookController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  services::Analytics::shared()->event(keys::kCheckBookEvent);
-  setTitle(texts::kTitle);
+  services::Analytics::shared()->event(referencesKeys::kCheckBookEvent);
+  setTitle(checkBookTexts::kTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   navigationItem()->setRightBarButtonItem(UIBarButtonItemZV::itemWithNorImage(
-      keys::kSearchPicture, "", selfAs<CheckBookController>(), &CheckBookController::searchAction));
+      referencesKeys::kSearchPicture, "", selfAs<CheckBookController>(), &CheckBookController::searchAction));
   scrollTitleHeight_ = ui::LayoutConstraint::create(view(), kTitleBarHeight);
   lineHeight_ = ui::LayoutConstraint::create(view(), kLineHeight);
   lineBottomFromScrollTitle_ = ui::LayoutConstraint::create(view(), kLineBottomFromScrollTitle);
   const auto screen = ui::Screen::main().bounds().size;
-  buildTabs(texts::kTabs, kTitleBarHeight, kDividerTop, screen.height - kTitleBarHeight - kNavigationBarHeight,
+  buildTabs(checkBookTexts::kTabs, kTitleBarHeight, kDividerTop, screen.height - kTitleBarHeight - kNavigationBarHeight,
             ui::TableView::Style::Plain);
   scrollTitle()->setPagingEnabled(true);
   const ui::Color background = UIColorExtension::colorWithHexString(kTableBackground).value_or(ui::Color::whiteColor());
@@ -80,8 +80,8 @@ void CheckBookController::viewDidLayoutSubviews() {
 }
 
 void CheckBookController::searchAction() {
-  auto search = NewsScreens::search(texts::kSearchTitle, keys::kCheckBookFlag, keys::kCheckBookSearchChannel,
-                                    texts::kSearchPlaceholder);
+  auto search = NewsScreens::search(checkBookTexts::kSearchTitle, referencesKeys::kCheckBookFlag,
+                                    referencesKeys::kCheckBookSearchChannel, checkBookTexts::kSearchPlaceholder);
   if (auto navigation = navigationController()) navigation->pushViewController(search, true);
 }
 
@@ -147,7 +147,7 @@ void CheckBookController::didSelectRowAtIndexPath(ui::TableView& table, const ui
   const auto category = base::kv::from<CheckBookModel>(rows(*tab).at(static_cast<std::size_t>(path.row)));
   auto list = AllocDeallocViewController::create<SecondCheckController>();
   // 1 chemical, 2 physical, 3 test sheets.
-  list->setChannel(table.tag() / keys::kTableTagStep);
+  list->setChannel(table.tag() / referencesKeys::kTableTagStep);
   list->setGetId(category.id);
   list->setTitle(category.name);
   if (auto navigation = navigationController()) navigation->pushViewController(list, true);

@@ -23,8 +23,8 @@
 
 namespace {
 
-namespace texts = ReferencesTexts::GuidePage;
-namespace keys = ReferencesKeys;
+namespace guidePageTexts = ReferencesTexts::GuidePage;
+namespace referencesKeys = ReferencesKeys;
 
 constexpr double kMenuItemHeight = 50;
 constexpr double kMargin = 10;
@@ -53,13 +53,13 @@ ClinicGuideInfoViewController::~ClinicGuideInfoViewController() {
 
 void ClinicGuideInfoViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(guidePageTexts::kTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto self = selfAs<ClinicGuideInfoViewController>();
   navigationItem()->setRightBarButtonItem(
-      ScreenButtons::barButton(keys::kMenuPicture, self, &ClinicGuideInfoViewController::menuAction));
+      ScreenButtons::barButton(referencesKeys::kMenuPicture, self, &ClinicGuideInfoViewController::menuAction));
   if (auto item = navigationItem()->rightBarButtonItem())
-    if (auto button = item->customView()) button->setAccessibilityLabel(texts::kMenu);
+    if (auto button = item->customView()) button->setAccessibilityLabel(guidePageTexts::kMenu);
 
   auto root = view();
   drawer_.width = kMenuWidth;
@@ -141,7 +141,7 @@ void ClinicGuideInfoViewController::buildMenu() {
     *item.label = label;
     top += kMenuItemHeight;
   }
-  titled(kShareTag, texts::kShare);
+  titled(kShareTag, guidePageTexts::kShare);
 }
 
 void ClinicGuideInfoViewController::viewDidLayoutSubviews() {
@@ -171,16 +171,16 @@ void ClinicGuideInfoViewController::viewDidDisappear(bool animated) {
 // ---- The download ----
 
 void ClinicGuideInfoViewController::showTaskState() {
-  if (!modelData_) return downloadButton_->setTitle(std::string(texts::kDownload));
+  if (!modelData_) return downloadButton_->setTitle(std::string(guidePageTexts::kDownload));
   switch (modelData_->state) {
     case ClinicGuideModel::Downloading:
-      downloadButton_->setTitle(base::text::format(texts::kProgressFormat, modelData_->progress));
+      downloadButton_->setTitle(base::text::format(guidePageTexts::kProgressFormat, modelData_->progress));
       break;
     case ClinicGuideModel::Done:
-      downloadButton_->setTitle(std::string(texts::kOpen));
+      downloadButton_->setTitle(std::string(guidePageTexts::kOpen));
       break;
     default:
-      downloadButton_->setTitle(std::string(texts::kDownload));
+      downloadButton_->setTitle(std::string(guidePageTexts::kDownload));
   }
 }
 
@@ -189,24 +189,25 @@ void ClinicGuideInfoViewController::upDownTaskModel(ClinicGuideModel& model) {
   if (model.state == ClinicGuideModel::Failed) {
     // A failed download is a failed request: the page's network alert, and "下载" to try again.
     ScreenMessage::showNetworkFailure();
-    return downloadButton_->setTitle(std::string(texts::kDownload));
+    return downloadButton_->setTitle(std::string(guidePageTexts::kDownload));
   }
-  downloadButton_->setTitle(model.progress == 1.0 ? std::string(texts::kOpen)
-                                                  : base::text::format(texts::kProgressFormat, model.progress));
+  downloadButton_->setTitle(model.progress == 1.0
+                                ? std::string(guidePageTexts::kOpen)
+                                : base::text::format(guidePageTexts::kProgressFormat, model.progress));
 }
 
 void ClinicGuideInfoViewController::downloadAction(ui::Button& sender) {
   if (!modelData_) return;
   if (isVisitor()) {
-    services::Analytics::shared()->event(keys::kDownloadEvent);
+    services::Analytics::shared()->event(referencesKeys::kDownloadEvent);
     return presentLogin();
   }
   const std::string title = sender.currentTitle();
-  if (title == texts::kOpen) {
+  if (title == guidePageTexts::kOpen) {
     if (auto navigation = navigationController())
       navigation->pushViewController(LiteratureScreens::pdfViewer(filePathOf(*modelData_)), true);
-  } else if (title == texts::kDownload) {
-    services::Analytics::shared()->event(keys::kDownloadEvent);
+  } else if (title == guidePageTexts::kDownload) {
+    services::Analytics::shared()->event(referencesKeys::kDownloadEvent);
     modelData_->start(*LiteratureScreens::downloadManager());
   }
 }
@@ -253,13 +254,13 @@ void ClinicGuideInfoViewController::shareAction() {
   using services::Share;
   // The shared address marks itself; the guide keeps its own.
   std::string address = modelData_->url;
-  address += keys::kShareSuffix;
+  address += referencesKeys::kShareSuffix;
   std::string text = modelData_->title;
   text += " ";
   text += address;
   auto share = Share::shared();
   share->presentShareSheet(selfAs<ClinicGuideInfoViewController>(), share->appKey(),
-                           {text, ui::Image::named(keys::kShareIcon), address, modelData_->title},
+                           {text, ui::Image::named(referencesKeys::kShareIcon), address, modelData_->title},
                            {Share::kSina, Share::kQzone, Share::kQQ, Share::kWechatSession, Share::kWechatTimeline},
                            std::weak_ptr<services::ShareDelegate>(selfAs<ClinicGuideInfoViewController>()));
   for (const char* target : {Share::kQQ, Share::kQzone, Share::kWechatSession, Share::kWechatTimeline})
@@ -275,13 +276,13 @@ void ClinicGuideInfoViewController::didFinishShare(const services::ShareResponse
                                                                  {Share::kWechatTimeline, "lcfriends"}};
   for (const auto& [target, event] : kEvents)
     if (response.target == target) services::Analytics::shared()->event(event);
-  if (response.code == Share::kSuccess) services::Analytics::shared()->event(keys::kShareEvent);
+  if (response.code == Share::kSuccess) services::Analytics::shared()->event(referencesKeys::kShareEvent);
 }
 
 void ClinicGuideInfoViewController::praiseAction() {
   if (isVisitor()) return presentLogin();
   if (ispraise_) {
-    ScreenMessage::showMessage(texts::kAlreadyPraised);
+    ScreenMessage::showMessage(guidePageTexts::kAlreadyPraised);
     return;
   }
   if (praising_) return;
@@ -298,12 +299,12 @@ void ClinicGuideInfoViewController::praiseAction() {
                                  return;
                                }
                                self->setPraised(true);
-                               ScreenMessage::showMessage(texts::kPraiseTaken);
+                               ScreenMessage::showMessage(guidePageTexts::kPraiseTaken);
                              });
 }
 
 void ClinicGuideInfoViewController::collectAction() {
-  services::Analytics::shared()->event(keys::kCollectEvent);
+  services::Analytics::shared()->event(referencesKeys::kCollectEvent);
   if (isVisitor()) return presentLogin();
   if (collecting_) return;
   collecting_ = true;
@@ -318,7 +319,7 @@ void ClinicGuideInfoViewController::collectAction() {
         const auto& outcome = answer.value();
         if (outcome.code == 0) {
           self->setCollected(true);
-          ScreenMessage::showMessage(texts::kCollectTaken);
+          ScreenMessage::showMessage(guidePageTexts::kCollectTaken);
           return;
         }
         if (outcome.code != 2) {
@@ -327,7 +328,7 @@ void ClinicGuideInfoViewController::collectAction() {
           return;
         }
         self->setCollected(false);
-        if (self->flag_ == keys::kCollectedListFlag && self->resumeBlock_) {
+        if (self->flag_ == referencesKeys::kCollectedListFlag && self->resumeBlock_) {
           self->resumeBlock_(*self->modelData_);
           if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
           return;
@@ -338,13 +339,13 @@ void ClinicGuideInfoViewController::collectAction() {
 
 void ClinicGuideInfoViewController::setPraised(bool praised) {
   ispraise_ = praised;
-  const char* text = praised ? texts::kPraised : texts::kPraise;
+  const char* text = praised ? guidePageTexts::kPraised : guidePageTexts::kPraise;
   praiseLabel_->setText(text);
   praiseButton_->setAccessibilityLabel(text);
 }
 
 void ClinicGuideInfoViewController::setCollected(bool collected) {
-  const char* text = collected ? texts::kCollected : texts::kCollect;
+  const char* text = collected ? guidePageTexts::kCollected : guidePageTexts::kCollect;
   collectLabel_->setText(text);
   collectButton_->setAccessibilityLabel(text);
 }

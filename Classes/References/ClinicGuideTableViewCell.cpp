@@ -9,7 +9,7 @@
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 
-namespace texts = ReferencesTexts::GuideList;
+namespace guideListTexts = ReferencesTexts::GuideList;
 
 namespace {
 constexpr double kMargin = 15;
@@ -54,7 +54,7 @@ void ClinicGuideTableViewCell::loadData(const std::shared_ptr<ClinicGuideModel>&
   const int state = model_->state >= ClinicGuideModel::Idle && model_->state <= ClinicGuideModel::Failed
                         ? model_->state
                         : ClinicGuideModel::Idle;
-  downloadButton_->setTitle(texts::kButtonTitles[state]);
+  downloadButton_->setTitle(guideListTexts::kButtonTitles[state]);
 }
 
 void ClinicGuideTableViewCell::onclickDowdloadButton(ui::Button& button) {

@@ -20,8 +20,8 @@
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
 
-namespace texts = ReferencesTexts::GuideList;
-namespace keys = ReferencesKeys;
+namespace guideListTexts = ReferencesTexts::GuideList;
+namespace referencesKeys = ReferencesKeys;
 
 ClinicGuideViewController::~ClinicGuideViewController() {
   for (const auto& row : rows_) row->stopDownload();
@@ -31,9 +31,9 @@ ClinicGuideViewController::~ClinicGuideViewController() {
 void ClinicGuideViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
   setEdgesForExtendedLayout(ui::RectEdgeNone);
-  setTitle(texts::kTitle);
+  setTitle(guideListTexts::kTitle);
   auto self = selfAs<ClinicGuideViewController>();
-  auto departments = ui::BarButtonItem::create(texts::kDepartments);
+  auto departments = ui::BarButtonItem::create(guideListTexts::kDepartments);
   departments->addTarget(self, &ClinicGuideViewController::selectDepartment);
   navigationItem()->setRightBarButtonItem(departments);
 
@@ -57,7 +57,7 @@ void ClinicGuideViewController::viewWillAppear(bool animated) {
   clinicGuideTableView_->reloadData();
   // A fresh bar each time: the search takes the bar away when it opens.
   searchBar_ = ui::SearchBar::create({0, 0, view()->bounds().width(), ui::SearchBar::kHeight});
-  searchBar_->setPlaceholder(texts::kSearchBar);
+  searchBar_->setPlaceholder(guideListTexts::kSearchBar);
   searchBar_->setDelegate(std::weak_ptr<ui::SearchBarDelegate>(selfAs<ClinicGuideViewController>()));
   clinicGuideTableView_->setTableHeaderView(searchBar_);
 }
@@ -139,7 +139,7 @@ void ClinicGuideViewController::endRefreshing(Load load) {
 }
 
 void ClinicGuideViewController::selectDepartment() {
-  services::Analytics::shared()->event(keys::kDepartmentEvent);
+  services::Analytics::shared()->event(referencesKeys::kDepartmentEvent);
   auto picker = AllocDeallocViewController::create<ClinicGuideSelectDepartViewController>();
   std::weak_ptr<ClinicGuideViewController> weak = weakSelf<ClinicGuideViewController>();
   picker->setBackStr([weak](const std::string& id) {
@@ -175,9 +175,9 @@ void ClinicGuideViewController::didSelectRowAtIndexPath(ui::TableView& table, co
 }
 
 void ClinicGuideViewController::searchBarTextDidBeginEditing(ui::SearchBar& searchBar) {
-  services::Analytics::shared()->event(keys::kSearchEvent);
-  auto search = NewsScreens::search(texts::kSearchTitle, keys::kGuideFlag, ReferencesApi::kGuideChannel,
-                                    texts::kSearchPlaceholder);
+  services::Analytics::shared()->event(referencesKeys::kSearchEvent);
+  auto search = NewsScreens::search(guideListTexts::kSearchTitle, referencesKeys::kGuideFlag,
+                                    ReferencesApi::kGuideChannel, guideListTexts::kSearchPlaceholder);
   searchBar.setShowsCancelButton(false);
   searchBar.resignFirstResponder();
   clinicGuideTableView_->setTableHeaderView(nullptr);

@@ -15,16 +15,17 @@
 
 namespace {
 
-namespace keys = ReferencesKeys;
-namespace texts = ReferencesTexts::ItemPage;
+namespace referencesKeys = ReferencesKeys;
+namespace itemPageTexts = ReferencesTexts::ItemPage;
 
 void hideLater() {
   base::dispatch::after(HandbookItemPageBase::kMessageSeconds, [] { HudHelper::hideHUD(); });
 }
 
 void showPicture(ui::Button& button, bool collected) {
-  button.setBackgroundImage(ui::Image::named(collected ? keys::kCollectSelected : keys::kCollectNormal));
-  button.setAccessibilityLabel(collected ? texts::kCollected : texts::kCollect);
+  button.setBackgroundImage(
+      ui::Image::named(collected ? referencesKeys::kCollectSelected : referencesKeys::kCollectNormal));
+  button.setAccessibilityLabel(collected ? itemPageTexts::kCollected : itemPageTexts::kCollect);
 }
 
 }  // namespace
@@ -64,10 +65,10 @@ void HandbookItemPageBase::getState() {
 
 void HandbookItemPageBase::installButton(bool collected) {
   auto button = UIBarButtonItemZV::buttonWithNorImage(
-      collected ? keys::kCollectSelected : keys::kCollectNormal,
-      collected ? keys::kCollectSelectedPressed : keys::kCollectNormalPressed, selfAs<HandbookItemPageBase>(),
-      &HandbookItemPageBase::collectAction);
-  button->setAccessibilityLabel(collected ? texts::kCollected : texts::kCollect);
+      collected ? referencesKeys::kCollectSelected : referencesKeys::kCollectNormal,
+      collected ? referencesKeys::kCollectSelectedPressed : referencesKeys::kCollectNormalPressed,
+      selfAs<HandbookItemPageBase>(), &HandbookItemPageBase::collectAction);
+  button->setAccessibilityLabel(collected ? itemPageTexts::kCollected : itemPageTexts::kCollect);
   collectButton_ = button;
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(button));
 }
@@ -109,7 +110,7 @@ void HandbookItemPageBase::collectAction(ui::Button& sender) {
         if (tapped) tapped->setEnabled(true);
         const int code = answer.isAccepted() ? answer.value().code : -1;
         if (code != 0 && code != 2) {
-          HudHelper::showSuccess(texts::kRequestFailed);
+          HudHelper::showSuccess(itemPageTexts::kRequestFailed);
           return hideLater();
         }
         if (code == 0) services::Analytics::shared()->event(event);
@@ -124,6 +125,6 @@ void HandbookItemPageBase::collectAction(ui::Button& sender) {
 }
 
 void HandbookItemPageBase::settleRemoval() {
-  if (flag_ != keys::kCollectedListFlag || !handBack()) return;
+  if (flag_ != referencesKeys::kCollectedListFlag || !handBack()) return;
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }

@@ -9,7 +9,7 @@
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
 
-namespace keys = ReferencesKeys;
+namespace referencesKeys = ReferencesKeys;
 
 int HandbookTabsController::page(int tab) const { return tabs_.at(static_cast<std::size_t>(tab)).paging.nextPage(); }
 
@@ -23,7 +23,7 @@ void HandbookTabsController::buildTabs(std::span<const char* const> titles, doub
   std::weak_ptr<HandbookTabsController> weak = self;
   for (int i = 0; i < tabCount(); ++i) {
     auto table = ui::TableView::create({width * i, 0, width, pagerHeight}, style);
-    table->setTag((i + 1) * keys::kTableTagStep);
+    table->setTag((i + 1) * referencesKeys::kTableTagStep);
     table->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     table->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     HandbookRows::addRefreshers(
@@ -66,8 +66,8 @@ void HandbookTabsController::chooseTitleAction(ui::Button& button) { chooseTab(b
 
 void HandbookTabsController::chooseTab(ui::Button& button, bool scroll) {
   HandbookTabs::select(*titleView_, button);
-  const int place = button.tag() / keys::kTitleTagStep;
-  if (button.tag() % keys::kTitleTagStep != 0 || place < 1 || place > tabCount()) return;
+  const int place = button.tag() / referencesKeys::kTitleTagStep;
+  if (button.tag() % referencesKeys::kTitleTagStep != 0 || place < 1 || place > tabCount()) return;
   services::Analytics::shared()->event(tabEvent(place - 1));
   if (scroll) tbScrollView_->setContentOffset({(place - 1) * ui::Screen::main().bounds().width(), 0}, true);
 }
@@ -76,7 +76,8 @@ void HandbookTabsController::scrollViewDidEndDecelerating(ui::ScrollView& scroll
   // A table coming to rest after a vertical fling changes nothing.
   if (&scrollView != tbScrollView_.get()) return;
   const int place = HandbookTabs::restingPage(scrollView);
-  if (auto button = std::dynamic_pointer_cast<ui::Button>(titleView_->viewWithTag(place * keys::kTitleTagStep)))
+  if (auto button =
+          std::dynamic_pointer_cast<ui::Button>(titleView_->viewWithTag(place * referencesKeys::kTitleTagStep)))
     chooseTab(*button, false);
 }
 

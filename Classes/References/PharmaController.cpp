@@ -22,8 +22,8 @@
 
 namespace {
 
-namespace texts = ReferencesTexts::Pharma;
-namespace keys = ReferencesKeys;
+namespace pharmaTexts = ReferencesTexts::Pharma;
+namespace referencesKeys = ReferencesKeys;
 
 struct TabOf {
   int id;
@@ -47,15 +47,15 @@ const std::vector<std::shared_ptr<PharmaModel>>& PharmaController::categories(in
 
 void PharmaController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(pharmaTexts::kTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   navigationItem()->setRightBarButtonItem(UIBarButtonItemZV::itemWithNorImage(
-      keys::kSearchPicture, "", selfAs<PharmaController>(), &PharmaController::searchAction));
+      referencesKeys::kSearchPicture, "", selfAs<PharmaController>(), &PharmaController::searchAction));
   const double pagerHeight = ui::Screen::main().bounds().height() - kTabBarHeight - kNavigationBarHeight;
-  buildTabs(texts::kTabs, kTitleBarHeight, 0, pagerHeight, ui::TableView::Style::Grouped);
+  buildTabs(pharmaTexts::kTabs, kTitleBarHeight, 0, pagerHeight, ui::TableView::Style::Grouped);
   for (int tab = 0; tab < kTabCount; ++tab) table(tab)->setBackgroundColor(ui::Color::whiteColor());
   loadAll();
-  services::Analytics::shared()->event(keys::kPharmaEvent);
+  services::Analytics::shared()->event(referencesKeys::kPharmaEvent);
 }
 
 void PharmaController::viewWillAppear(bool animated) {
@@ -65,8 +65,8 @@ void PharmaController::viewWillAppear(bool animated) {
 }
 
 void PharmaController::searchAction() {
-  auto search = NewsScreens::search(texts::kSearchTitle, keys::kPillFlag, keys::kPillSearchChannel,
-                                    texts::kSearchPlaceholder);
+  auto search = NewsScreens::search(pharmaTexts::kSearchTitle, referencesKeys::kPillFlag,
+                                    referencesKeys::kPillSearchChannel, pharmaTexts::kSearchPlaceholder);
   if (auto navigation = navigationController()) navigation->pushViewController(search, true);
 }
 
@@ -92,7 +92,7 @@ void PharmaController::accepted(int tab, const ListPaging::Request& load, const 
     writeCopy(tab, page.rows);
   }
   if (page.rows.empty()) {
-    HudHelper::showError(texts::kNoMore);
+    HudHelper::showError(pharmaTexts::kNoMore);
     base::dispatch::after(kNoMoreSeconds, [] { HudHelper::hideHUD(); });
     HandbookRows::showLoader(*table(tab), false);
   }
@@ -161,7 +161,7 @@ std::shared_ptr<ui::View> PharmaController::viewForHeaderInSection(ui::TableView
   if (!tab || section < 0 || static_cast<std::size_t>(section) >= categories(*tab).size()) return nullptr;
   auto header = PhaHeaderView::headerWithTableView(table, categories(*tab)[static_cast<std::size_t>(section)]);
   // 10000 western, 20000 Chinese.
-  header->setTag((*tab + 1) * keys::kTableTagStep * 10);
+  header->setTag((*tab + 1) * referencesKeys::kTableTagStep * 10);
   header->setDelegate(std::weak_ptr<PhaHeaderViewDelegate>(selfAs<PharmaController>()));
   return header;
 }

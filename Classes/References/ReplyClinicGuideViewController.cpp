@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace texts = ReferencesTexts::GuideComments;
+namespace guideCommentsTexts = ReferencesTexts::GuideComments;
 
 constexpr const char* kAccent = "#0dc3ce";
 
@@ -26,11 +26,11 @@ const CommentListController::Kind kGuideComments = {
     .board = CommentBoard::Guides,
     .title = nullptr,
     .praiseType = CommentCell::kGuidePraise,
-    .loadRefused = texts::kLoadRefused,
-    .loadFailed = texts::kLoadFailed,
+    .loadRefused = guideCommentsTexts::kLoadRefused,
+    .loadFailed = guideCommentsTexts::kLoadFailed,
     .loadMessageSeconds = 0.8,
-    .sendRefused = texts::kSendRefused,
-    .sendFailed = texts::kSendFailed,
+    .sendRefused = guideCommentsTexts::kSendRefused,
+    .sendFailed = guideCommentsTexts::kSendFailed,
     .answersWithoutId = false,
     .loadingWhileSending = true,
 };
@@ -52,11 +52,11 @@ void ReplyClinicGuideViewController::viewDidLoad() {
   superView_->setBackgroundColor(ui::Color::whiteColor());
   commentView_ = bar->inputView();
   tfComment_ = bar->tfComment();
-  tfComment_->setPlaceholder(texts::kPlaceholder);
+  tfComment_->setPlaceholder(guideCommentsTexts::kPlaceholder);
   tfComment_->setPlaceholderColor(hex("#999999"));
   tfComment_->setFont(ui::Font::systemFont(14));
   sendButton_ = ui::Button::create(ui::Button::Type::Custom);
-  sendButton_->setTitle(std::string(texts::kSend));
+  sendButton_->setTitle(std::string(guideCommentsTexts::kSend));
   sendButton_->setTitleColor(hex(kAccent));
   sendButton_->titleLabel()->setFont(ui::Font::systemFont(14));
   sendButton_->addTarget(selfAs<CommentListController>(), &CommentListController::commentAction,
@@ -125,10 +125,10 @@ void ReplyClinicGuideViewController::coverAction() {
 // ---- Sending ----
 
 bool ReplyClinicGuideViewController::maySend(const std::string& text, const CommentTarget& target) {
-  if (NSStringZV::empty(text)) return refuse(texts::kBlank);
-  if (target.toUserid == pid()) return refuse(texts::kSelfReply);
+  if (NSStringZV::empty(text)) return refuse(guideCommentsTexts::kBlank);
+  if (target.toUserid == pid()) return refuse(guideCommentsTexts::kSelfReply);
   if (textLimitLength(text) > kLongestText) {
-    showPromptAlert(texts::kTooLong);
+    showPromptAlert(guideCommentsTexts::kTooLong);
     return false;
   }
   return true;

@@ -21,7 +21,7 @@
 
 namespace {
 
-namespace texts = ShellTexts::Guide;
+namespace guideTexts = ShellTexts::Guide;
 
 // Seconds of each half of the page-1 swing.
 constexpr double kSwingDuration = 2.0;
@@ -228,8 +228,8 @@ void GuideViewController::setEnterBtn(const std::shared_ptr<ui::ImageView>& page
   pageView->setUserInteractionEnabled(true);
   auto button = ui::Button::create(ui::Button::Type::Custom,
                                    {screen.width - 10 - 120, screen.height - 20 - 50, 120, 50});
-  button->setTitle(texts::kEnterTitle, ui::Control::Normal);
-  button->setTitle(texts::kEnterTitle, ui::Control::Highlighted);
+  button->setTitle(guideTexts::kEnterTitle, ui::Control::Normal);
+  button->setTitle(guideTexts::kEnterTitle, ui::Control::Highlighted);
   button->setTitleColor(colour(kGreyText), ui::Control::Normal);
   button->titleLabel()->setFont(ui::Font::systemFont(19));
   button->addTarget(selfAs<GuideViewController>(),

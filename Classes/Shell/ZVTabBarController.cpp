@@ -26,7 +26,7 @@
 
 namespace {
 
-namespace texts = ShellTexts::ZVTabBar;
+namespace zVTabBarTexts = ShellTexts::ZVTabBar;
 
 constexpr const char* kClassName = "ZVTabBarController";
 
@@ -176,6 +176,6 @@ void ZVTabBarController::loggedInElsewhere() {
     if (shell->newServiceVc_) ClinicScreens::removeAlertView(shell->newServiceVc_);
     shell->removeFromParentViewController();
     AppDelegate::showLogin();
-    ui::AlertView::create(kAlertTitle, texts::kOtherDeviceText, {}, kOtherDeviceButton)->show();
+    ui::AlertView::create(kAlertTitle, zVTabBarTexts::kOtherDeviceText, {}, kOtherDeviceButton)->show();
   });
 }

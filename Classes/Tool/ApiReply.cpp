@@ -6,7 +6,7 @@
 
 namespace {
 
-namespace texts = ToolTexts::ApiReply;
+namespace apiReplyTexts = ToolTexts::ApiReply;
 
 // A code sent as text must be a whole number: blank or other text says nothing of success.
 bool isWholeNumber(std::string_view text) {
@@ -32,7 +32,7 @@ int ApiReply::code(const base::Value& reply) { return base::intValue(base::membe
 std::string ApiReply::message(const base::Value& reply) { return base::stringMember(reply, "msg"); }
 
 ApiAnswer<base::Value> ApiReply::answer(const base::Value& reply) {
-  if (!hasCode(reply)) return ApiAnswer<base::Value>::refused(texts::kBadReplyText, true);
+  if (!hasCode(reply)) return ApiAnswer<base::Value>::refused(apiReplyTexts::kBadReplyText, true);
   if (code(reply) != 0) return ApiAnswer<base::Value>::refused(message(reply));
   return ApiAnswer<base::Value>::accepted(reply);
 }

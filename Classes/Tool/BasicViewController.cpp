@@ -26,7 +26,7 @@
 
 namespace {
 
-namespace texts = ToolTexts::Basic;
+namespace basicTexts = ToolTexts::Basic;
 
 constexpr int kPlaceholderTags[] = {BasicViewController::kNoDataTag, BasicViewController::kNoSearchResultTag,
                                     BasicViewController::kNetworkErrorTag, BasicViewController::kNoCollectionTag};
@@ -67,13 +67,13 @@ std::filesystem::path writeList(const base::Value& list, const std::string& file
 const char* BasicViewController::placeholderText(int tag) {
   switch (tag) {
     case kNoSearchResultTag:
-      return texts::kNoSearchResultText;
+      return basicTexts::kNoSearchResultText;
     case kNoCollectionTag:
-      return texts::kNoCollectionText;
+      return basicTexts::kNoCollectionText;
     case kNoDataTag:
-      return texts::kNoDataText;
+      return basicTexts::kNoDataText;
     default:
-      return texts::kNetworkErrorText;
+      return basicTexts::kNetworkErrorText;
   }
 }
 
@@ -143,7 +143,7 @@ void BasicViewController::addSubviewWithNoData(const std::shared_ptr<ui::View>& 
 
 void BasicViewController::addErrorViewNoData(const std::shared_ptr<ui::View>& view, int tag) {
   removeSubviewsTagged(view, {kNetworkErrorTag});
-  addPlaceholder(view, tag, 0.7, texts::kNoDataText);
+  addPlaceholder(view, tag, 0.7, basicTexts::kNoDataText);
 }
 
 void BasicViewController::removeErrorView(const std::shared_ptr<ui::View>& view, int /*tag*/) {

@@ -7,13 +7,13 @@
 
 namespace {
 
-namespace texts = ToolTexts::NoPicture;
+namespace noPictureTexts = ToolTexts::NoPicture;
 
 }  // namespace
 
 void NoPictureViewController::viewDidLoad() {
   BasicViewController::viewDidLoad();
-  setTitle(texts::kTitle);
+  setTitle(noPictureTexts::kTitle);
   navigationItem()->setLeftBarButtonItem(nullptr);
   navigationItem()->setHidesBackButton(true);
   auto cancelButton = ui::Button::create(ui::Button::Type::Custom, {0, 0, 40, 30});

@@ -19,7 +19,7 @@
 
 namespace {
 
-namespace texts = ToolTexts::PhotoBrowser;
+namespace photoBrowserTexts = ToolTexts::PhotoBrowser;
 
 std::vector<base::Bytes> storedPictures(const PhotoBrowser::Images& images) {
   std::vector<base::Bytes> pictures;
@@ -215,7 +215,7 @@ void PhotoBrowser::photoViewDidEndZoom(PhotoBrowserView* page) {
 }
 
 void PhotoBrowser::writeBack() {
-  HudHelper::showSuccess(texts::kDeleted);
+  HudHelper::showSuccess(photoBrowserTexts::kDeleted);
   if (writeBack_) writeBack_(storedPictures(arrPhoto_), arrUrl_);
   base::dispatch::after(kHideDelay, [] { HudHelper::hideHUD(); });
 }

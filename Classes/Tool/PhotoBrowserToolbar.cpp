@@ -14,7 +14,7 @@
 
 namespace {
 
-namespace texts = ToolTexts::PhotoBrowserToolbar;
+namespace photoBrowserToolbarTexts = ToolTexts::PhotoBrowserToolbar;
 
 constexpr double kSmallScreenHeight = 480;
 
@@ -34,7 +34,7 @@ void PhotoBrowserToolbar::setPhotos(std::shared_ptr<Photos> photos) {
   addSubview(background);
   if (flag_ == kNoRemove) return;
   saveImageBtn_ = ui::Button::create(ui::Button::Type::Custom, {bar.width() - kButtonWidth, 0, kButtonWidth, bar.height()});
-  saveImageBtn_->setTitle(std::string(texts::kDeleteTitle));
+  saveImageBtn_->setTitle(std::string(photoBrowserToolbarTexts::kDeleteTitle));
   saveImageBtn_->setTitleColor(ui::Color::whiteColor());
   saveImageBtn_->setTitleColor(ui::Color::grayColor(), ui::Control::Highlighted);
   saveImageBtn_->setEnabled(false);
@@ -73,7 +73,9 @@ void PhotoBrowserToolbar::setCurrentPhotoIndex(unsigned index) {
 
 void PhotoBrowserToolbar::removeImages() {
   std::shared_ptr<ui::AlertViewDelegate> self(shared_from_this(), this);
-  ui::AlertView::create(texts::kAlertTitle, texts::kAlertMessage, self, "取消", {"确定"})->show();
+  ui::AlertView::create(photoBrowserToolbarTexts::kAlertTitle, photoBrowserToolbarTexts::kAlertMessage, self, "取消",
+                        {"确定"})
+      ->show();
 }
 
 void PhotoBrowserToolbar::clickedButtonAtIndex(ui::AlertView&, int buttonIndex) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace texts = ToolTexts::PhotoBrowserView;
+namespace photoBrowserViewTexts = ToolTexts::PhotoBrowserView;
 
 bool endsWithGif(const std::string& url) { return url.size() >= 3 && url.compare(url.size() - 3, 3, "gif") == 0; }
 
@@ -126,7 +126,7 @@ void PhotoBrowserView::photoDidFinishLoadWithImage(std::shared_ptr<const ui::Ima
     removeLoadingView();
     if (auto delegate = delegate_.lock()) delegate->photoViewImageFinishLoad(*this, true);
   } else if (loadingView_) {
-    loadingView_->setText(texts::kLoadFailed);
+    loadingView_->setText(photoBrowserViewTexts::kLoadFailed);
   }
   adjustFrame();
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-namespace texts = ToolTexts::PickerBrowser;
+namespace pickerBrowserTexts = ToolTexts::PickerBrowser;
 
 constexpr double kPageLabelHeight = 25;
 constexpr double kPageLabelBottom = 20;
@@ -352,7 +352,9 @@ void PickerBrowserViewController::deletePhoto() {
   ui::IndexPath path = ui::IndexPath::forItem(currentPage_, currentIndexPath_.section);
   if (auto delegate = delegate_.lock(); delegate && !delegate->willRemovePhotoAtIndexPath(*this, path)) return;
   std::shared_ptr<ui::AlertViewDelegate> self(shared_from_this(), this);
-  ui::AlertView::create(texts::kDeleteQuestion, "", self, texts::kCancelTitle, {texts::kConfirmTitle})->show();
+  ui::AlertView::create(pickerBrowserTexts::kDeleteQuestion, "", self, pickerBrowserTexts::kCancelTitle,
+                        {pickerBrowserTexts::kConfirmTitle})
+      ->show();
 }
 
 void PickerBrowserViewController::clickedButtonAtIndex(ui::AlertView&, int buttonIndex) {

@@ -17,13 +17,13 @@
 
 namespace {
 
-namespace texts = ToolTexts::PictureSource;
+namespace pictureSourceTexts = ToolTexts::PictureSource;
 
 }  // namespace
 
 void PictureSource::showSheet(ui::ViewController& host, std::weak_ptr<ui::ActionSheetDelegate> delegate,
                               const std::string& cameraTitle, const std::string& albumTitle) {
-  ui::ActionSheet::create("", std::move(delegate), texts::kCancelTitle, "", {cameraTitle, albumTitle})
+  ui::ActionSheet::create("", std::move(delegate), pictureSourceTexts::kCancelTitle, "", {cameraTitle, albumTitle})
       ->showInView(host.view());
 }
 
@@ -42,7 +42,8 @@ void presentCamera(ui::ViewController& host, std::weak_ptr<media::ImagePickerCon
 }
 
 void showCameraRefusal() {
-  ui::AlertView::create(texts::kCameraRefusedTitle, "", {}, texts::kCameraRefusedButton)->show();
+  ui::AlertView::create(pictureSourceTexts::kCameraRefusedTitle, "", {}, pictureSourceTexts::kCameraRefusedButton)
+      ->show();
 }
 
 }  // namespace

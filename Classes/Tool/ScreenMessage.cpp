@@ -6,7 +6,7 @@
 
 namespace {
 
-namespace texts = ToolTexts::ScreenMessage;
+namespace screenMessageTexts = ToolTexts::ScreenMessage;
 
 }  // namespace
 
@@ -22,6 +22,6 @@ void ScreenMessage::showMessageIfAny(const std::string& text) {
 
 bool ScreenMessage::showNetworkFailure() {
   if (CommonTool::backAlertViewNumber() != 0) return false;
-  showMessage(texts::kNetworkFailureText);
+  showMessage(screenMessageTexts::kNetworkFailureText);
   return true;
 }
