@@ -6,13 +6,13 @@ set(DOCTOR_UNITY_base_0
   Calendar.cpp
   Clock.cpp
   Date.cpp
-  DateFormatter.cpp
   Dispatch.cpp
   Files.cpp
   IcuSupport.cpp
+  JsonDepth.cpp
 )
 set(DOCTOR_UNITY_base_1
-  JsonDepth.cpp
+  DateFormatter.cpp
   KeyValue.cpp
   KeyedArchiver.cpp
   LinkDetector.cpp
@@ -93,15 +93,16 @@ set(DOCTOR_UNITY_ui_0
 )
 set(DOCTOR_UNITY_ui_1
   BarButtonItem.cpp
+  BottomEdgeView.cpp
   Button.cpp
   CollectionView.cpp
   CollectionViewCell.cpp
   CollectionViewFlowLayout.cpp
   Color.cpp
   Control.cpp
-  DatePicker.cpp
 )
 set(DOCTOR_UNITY_ui_2
+  DatePicker.cpp
   Device.cpp
   Font.cpp
   Geometry.cpp
@@ -109,79 +110,83 @@ set(DOCTOR_UNITY_ui_2
   Image.cpp
   ImageCodec.cpp
   ImageRequests.cpp
-  ImageView.cpp
 )
 set(DOCTOR_UNITY_ui_3
   ImagePipeline.cpp
+  ImageView.cpp
   IndexedCollation.cpp
   Inspector.cpp
   InspectorLine.cpp
   Keyboard.cpp
   Label.cpp
   LayoutConstraint.cpp
-  LinkedTextView.cpp
 )
 set(DOCTOR_UNITY_ui_4
+  LayoutWarnings.cpp
+  LinkedTextView.cpp
   ListUpdate.cpp
   ListViewParts.cpp
   LongPressGestureRecognizer.cpp
   MenuController.cpp
   NavigationBar.cpp
   NavigationController.cpp
-  NavigationItem.cpp
-  PagingImageCollection.cpp
 )
 set(DOCTOR_UNITY_ui_5
+  NavigationItem.cpp
   PageControl.cpp
+  PagingImageCollection.cpp
   PanGestureRecognizer.cpp
   Pasteboard.cpp
   PickerView.cpp
   ProgressHUD.cpp
   ProgressView.cpp
-  RefreshFooter.cpp
-  RefreshHeader.cpp
 )
 set(DOCTOR_UNITY_ui_6
+  RefreshFooter.cpp
+  RefreshHeader.cpp
   RefreshView.cpp
   RemoteImage.cpp
   Screen.cpp
   ScreenEdgePanGestureRecognizer.cpp
   ScrollView.cpp
   SearchBar.cpp
-  SearchDisplayController.cpp
-  SearchResultsTableView.cpp
 )
 set(DOCTOR_UNITY_ui_7
+  SearchDisplayController.cpp
+  SearchResultsTableView.cpp
   SegmentedControl.cpp
   ShownText.cpp
   SwipeGestureRecognizer.cpp
   Switch.cpp
   TabBar.cpp
   TabBarButton.cpp
-  TabBarController.cpp
-  TabBarItem.cpp
 )
 set(DOCTOR_UNITY_ui_8
+  TabBarController.cpp
+  TabBarItem.cpp
   TableView.cpp
   TableViewCell.cpp
   TableViewController.cpp
   TableViewHeaderFooterView.cpp
   TableViewIndex.cpp
   TapGestureRecognizer.cpp
-  TextField.cpp
-  TextLayout.cpp
 )
 set(DOCTOR_UNITY_ui_9
+  TextField.cpp
+  TextLayout.cpp
   TextMeasure.cpp
   TextView.cpp
   Touch.cpp
   Transform.cpp
   View.cpp
   ViewController.cpp
+)
+set(DOCTOR_UNITY_ui_10
+  WebView.cpp
   Window.cpp
   ZoomingImagePage.cpp
 )
-set(DOCTOR_UNITY_ui_GROUPS 10)
+set(DOCTOR_UNITY_ui_GROUPS 11)
 
 set(DOCTOR_UNITY_media_0
   AddressBook.cpp
@@ -256,591 +261,672 @@ set(DOCTOR_UNITY_app_0
   Account/AccountScreens.cpp
   Account/AccountSession.cpp
   Account/BindPhoneViewController.cpp
-  Account/ClinicInfo.cpp
-  Account/DoctorIdenTool.cpp
+  Account/BindSuccessViewController.cpp
+  Account/CertifyFailViewController.cpp
 )
 set(DOCTOR_UNITY_app_1
   Account/AccountSecurityViewController.cpp
+  Account/CertifyViewController.cpp
+  Account/CertifyingViewController.cpp
+  Account/ChooseIdenViewController.cpp
+  Account/ClinicInfo.cpp
+  Account/DoctorIdenTool.cpp
+  Account/FindPwdController.cpp
+  Account/LoginForm.cpp
+)
+set(DOCTOR_UNITY_app_2
   Account/DoctorInfo.cpp
+  Account/ExpertCertifyController.cpp
   Account/LoginViewController.cpp
   Account/PhotoDoc.cpp
   Account/PhotoStore.cpp
-  Account/UserInfoTool.cpp
-  Circle/BoolEstance.cpp
-  Circle/CircleApi.cpp
+  Account/RegisterViewController.cpp
+  Account/ServiceTermsViewController.cpp
+  Account/SmsCodeSender.cpp
 )
-set(DOCTOR_UNITY_app_2
-  Account/BindSuccessViewController.cpp
+set(DOCTOR_UNITY_app_3
   Account/LogoutInfo.cpp
+  Account/NewLoginViewController.cpp
+  Account/NextCertifyController.cpp
   Account/PhotoPersonal.cpp
   Account/SmallScreenKeyboard.cpp
+  Account/StudentCertifyDoctorViewController.cpp
+  Account/UpdateViewController.cpp
+  Account/UserInfoTool.cpp
+)
+set(DOCTOR_UNITY_app_4
+  Account/PersonalInfo.cpp
+  Account/PhotoStu.cpp
+  Account/StudentCertifyViewController.cpp
+  Circle/BoolEstance.cpp
+  Circle/CircleApi.cpp
+  Circle/CircleCommentBar.cpp
+  Circle/CircleCommentPages.cpp
+  Circle/CircleFeedBanner.cpp
+)
+set(DOCTOR_UNITY_app_5
+  Account/PhotoZBar.cpp
+  Circle/CircleFeedCache.cpp
   Circle/CircleFeedParts.cpp
   Circle/CircleFriends.cpp
   Circle/CircleMeasure.cpp
+  Circle/CirclePostParts.cpp
+  Circle/CirclePostShare.cpp
   Circle/CircleRecords.cpp
 )
-set(DOCTOR_UNITY_app_3
-  Account/CertifyFailViewController.cpp
-  Account/PersonalInfo.cpp
-  Account/PhotoStu.cpp
+set(DOCTOR_UNITY_app_6
   Circle/CircleScreens.cpp
-  Circle/FalseRelaNameTableViewCell.cpp
+  Circle/DoctorGroupViewController.cpp
+  Circle/DoctorListCell.cpp
+  Circle/FeedActionBar.cpp
   Circle/NoRelaNameView.cpp
   Circle/PhotoContainer.cpp
   Circle/PhotoView.cpp
-)
-set(DOCTOR_UNITY_app_4
-  Account/CertifyViewController.cpp
-  Account/PhotoZBar.cpp
-  Circle/NotificationTableViewCell.cpp
   Circle/PostPictures.cpp
+)
+set(DOCTOR_UNITY_app_7
+  Circle/FalseDetailCell.cpp
   Circle/PublishDrafts.cpp
-  Circle/YCButton.cpp
+  Circle/PublishInforMationViewController.cpp
+  Clinic/AddServiceTableViewCell.cpp
+  Clinic/AddServiceViewController.cpp
   Clinic/CallDoctorInfoViewController.cpp
   Clinic/CallDoctorListModel.cpp
-)
-set(DOCTOR_UNITY_app_5
-  Account/CertifyingViewController.cpp
-  Clinic/AddServiceTableViewCell.cpp
   Clinic/CallDoctorTableView.cpp
+)
+set(DOCTOR_UNITY_app_8
+  Circle/FalseReDetailViewController.cpp
+  Clinic/AddStopDiagnosisViewController.cpp
   Clinic/CallDoctorViewController.cpp
   Clinic/ChatPlusCollectionViewCell.cpp
   Clinic/ClinicApi.cpp
   Clinic/ClinicRowsViewController.cpp
   Clinic/ClinicScreens.cpp
-)
-set(DOCTOR_UNITY_app_6
-  Account/ChooseIdenViewController.cpp
   Clinic/ClinicServiceState.cpp
+)
+set(DOCTOR_UNITY_app_9
+  Circle/FalseRelaNameTableViewCell.cpp
+  Clinic/BeginEndTimeViewController.cpp
   Clinic/ClinicStack.cpp
   Clinic/ClinicTime.cpp
-  Clinic/DiscouyntInfoTableViewCell.cpp
+  Clinic/DiscountInfoViewController.cpp
+  Clinic/DoctorOneDayViewController.cpp
+  Clinic/FamilyDoctorApplyForViewController.cpp
   Clinic/FamilyDoctorEvaluteModel.cpp
+)
+set(DOCTOR_UNITY_app_10
+  Circle/InterestedCell.cpp
+  Clinic/ChatPlusViewController.cpp
   Clinic/FamilyDoctorInfoModel.cpp
   Clinic/FamilyDoctorOrderModel.cpp
-)
-set(DOCTOR_UNITY_app_7
-  Account/ExpertCertifyController.cpp
+  Clinic/FamilyDoctorOrderView.cpp
   Clinic/FamilyDoctorPageView.cpp
   Clinic/FamilyDoctorPriceOption.cpp
-  Clinic/FamilyDoctorSetDeskPhoneViewController.cpp
+  Clinic/FamilyDoctorSetPriceViewController.cpp
+)
+set(DOCTOR_UNITY_app_11
+  Circle/InterestedViewController.cpp
+  Circle/MySelffViewController.cpp
+  Circle/NotificationTableViewCell.cpp
+  Clinic/DiscouyntInfoTableViewCell.cpp
   Clinic/FamilyDoctorSettingViewController.cpp
+  Clinic/FamilyDoctorViewController.cpp
+  Clinic/MyClinicFailedViewController.cpp
   Clinic/MyClinicTimeInfoViewController.cpp
+)
+set(DOCTOR_UNITY_app_12
+  Circle/NotificationViewController.cpp
+  Circle/RelaDetailCell.cpp
+  Clinic/CallDoctorTableViewCell.cpp
+  Clinic/MyClinicIngViewController.cpp
+  Clinic/MyClinicViewController.cpp
+  Clinic/NewServiceViewController.cpp
   Clinic/OrderColumnTableView.cpp
   Clinic/OrderColumnsViewController.cpp
 )
-set(DOCTOR_UNITY_app_8
-  Account/FindPwdController.cpp
-  Clinic/MyClinicInfoTextViewController.cpp
+set(DOCTOR_UNITY_app_13
+  Circle/RelaNameDetailHeaderView.cpp
+  Circle/RelaNameView.cpp
+  Clinic/FamilyDoctorEvaluateTableViewCell.cpp
+  Clinic/PhoneDoctorApplyForViewController.cpp
   Clinic/PhoneDoctorFeeInfoViewController.cpp
   Clinic/PhoneDoctorFeeModel.cpp
   Clinic/PhoneDoctorFeeTableViewCell.cpp
   Clinic/PhoneDoctorFeeViewController.cpp
-  Clinic/PhoneDoctorSettingViewController.cpp
-  Clinic/PhoneDoctorTimeViewController.cpp
 )
-set(DOCTOR_UNITY_app_9
-  Account/LoginForm.cpp
-  Clinic/MyClinicTimeInfoTableViewCell.cpp
+set(DOCTOR_UNITY_app_14
+  Circle/RelaNameDetailViewController.cpp
+  Clinic/FamilyDoctorEvaluateView.cpp
+  Clinic/PhoneDoctorSettingViewController.cpp
+  Clinic/PhoneDoctorTimeCollectionViewCell.cpp
+  Clinic/PhoneDoctorTimeViewController.cpp
+  Clinic/QuestionAreaTimeViewController.cpp
   Clinic/ReservationCollectionTimeInfoCollectionViewCell.cpp
+  Clinic/ReservationPlusApplyForViewController.cpp
+)
+set(DOCTOR_UNITY_app_15
+  Circle/RelaNameTableCell.cpp
+  Clinic/FamilyDoctorSetDeskPhoneViewController.cpp
+  Clinic/ReservationPlusInfoEditViewController.cpp
   Clinic/ReservationPlusInfoModel.cpp
+  Clinic/ReservationPlusListModel.cpp
   Clinic/ReservationPlusSettingViewController.cpp
-  Clinic/ReservationPlusTableView.cpp
   Clinic/ReservationPlusTimeCollectionViewCell.cpp
   Clinic/ReservationPlusTimeInfoViewController.cpp
 )
-set(DOCTOR_UNITY_app_10
-  Account/NewLoginViewController.cpp
+set(DOCTOR_UNITY_app_16
+  Circle/RelaPraiseCell.cpp
+  Clinic/MyClinicInfoTextViewController.cpp
+  Clinic/ReservationPlusTableView.cpp
   Clinic/ReservationPlusTimeViewController.cpp
   Clinic/ReservationPlusViewController.cpp
   Clinic/ReservationRangeViewController.cpp
   Clinic/SecondDoctorOneDayViewController.cpp
   Clinic/ServiceMidCollectionViewCell.cpp
+)
+set(DOCTOR_UNITY_app_17
+  Circle/YCButton.cpp
+  Clinic/MyClinicTimeInfoTableViewCell.cpp
+  Clinic/ServiceMidTableViewCell.cpp
   Clinic/ServiceSelectManage.cpp
   Clinic/ServiceTableManage.cpp
-)
-set(DOCTOR_UNITY_app_11
-  Account/NextCertifyController.cpp
-  Clinic/SetPriceHeadTableViewCell.cpp
+  Clinic/ServiceViewController.cpp
+  Clinic/SetFamilyDoctorViewController.cpp
   Clinic/StopDiagnosisListModel.cpp
+)
+set(DOCTOR_UNITY_app_18
+  Clinic/FamilyDoctorOrderTableViewCell.cpp
+  Clinic/SetPhoneDoctorViewController.cpp
+  Clinic/StopDiagnosisListViewController.cpp
   Clinic/SureReservationViewController.cpp
   Clinic/TimeCollectionViewCell.cpp
   Clinic/TimeGridCell.cpp
   Clinic/TopImageInfoViewController.cpp
   Clinic/TopImageModel.cpp
 )
-set(DOCTOR_UNITY_app_12
-  Account/RegisterViewController.cpp
-  Clinic/SureReservationTableViewCell.cpp
+set(DOCTOR_UNITY_app_19
+  Clinic/PhoneDoctorSelectTimeViewController.cpp
+  Clinic/ServiceTopTableViewCell.cpp
+  Clinic/SetReservationViewController.cpp
   Clinic/TopImageView.cpp
   Clinic/WeekGrid.cpp
   Clinic/WeekGridViewController.cpp
-  Contacts/AddFriendCell.cpp
-  Contacts/AddFriendViewController.cpp
   Contacts/ApplyEntity.cpp
-)
-set(DOCTOR_UNITY_app_13
-  Account/ServiceTermsViewController.cpp
   Contacts/ApplyFriendCell.cpp
+)
+set(DOCTOR_UNITY_app_20
+  Clinic/PhoneDoctorSetServiceCallViewController.cpp
+  Contacts/AddFriendCell.cpp
+  Contacts/ApplyFriendWaitConfirmViewController.cpp
+  Contacts/ApplyViewController.cpp
   Contacts/ContactsApi.cpp
   Contacts/ContactsScreens.cpp
   Contacts/ContactsViewController.cpp
+  Contacts/DoctorCardViews.cpp
+)
+set(DOCTOR_UNITY_app_21
+  Clinic/ReservationOrderPage.cpp
+  Contacts/AddFriendViewController.cpp
   Contacts/FindColleaguesMenu.cpp
+  Contacts/FriendAddressBookStateTableViewCell.cpp
+  Contacts/FriendGreeting.cpp
+  Contacts/FriendListTableViewCell.cpp
+  Contacts/FriendSearchMenuViewController.cpp
+  Contacts/InputAuthViewController.cpp
+)
+set(DOCTOR_UNITY_app_22
+  Clinic/ReservationPlusTableViewCell.cpp
+  Contacts/FriendAddressBookStateViewController.cpp
   Contacts/InvitationManager.cpp
   Contacts/InviteFriendTableViewCell.cpp
-)
-set(DOCTOR_UNITY_app_14
-  Account/SmsCodeSender.cpp
+  Contacts/InviteFriendViewController.cpp
+  Contacts/NameCardInfoViewController.cpp
   Contacts/NameCardTableViewCell.cpp
   Contacts/NewFirendTableViewCell.cpp
+)
+set(DOCTOR_UNITY_app_23
+  Clinic/ReservationPlusTreatmentRangeViewController.cpp
+  Contacts/NameCardViewController.cpp
   Contacts/QRCodeResultHtmlViewController.cpp
   Contacts/QRCodeResultTextViewController.cpp
-  Jobs/EmployCenterCells.cpp
-  Jobs/EmploymentViewTableViewCell.cpp
-  Jobs/HighSearchEmploySetTableViewCell.cpp
+  Contacts/QRCodeViewController.cpp
+  Contacts/SameDepartmentViewController.cpp
+  Contacts/SearchFriendInfoViewController.cpp
+  Jobs/AreaViewController.cpp
 )
-set(DOCTOR_UNITY_app_15
-  Account/StudentCertifyDoctorViewController.cpp
+set(DOCTOR_UNITY_app_24
+  Clinic/SelectTimeViewController.cpp
+  Jobs/CompanyDetailViewController.cpp
+  Jobs/EmployCenterViewController.cpp
+  Jobs/EmployMyDeliveViewController.cpp
+  Jobs/EmploymentViewController.cpp
   Jobs/JobsApi.cpp
   Jobs/JobsScreens.cpp
   Jobs/MyAttentionCompanyViewController.cpp
-  Jobs/MyJobsCells.cpp
+)
+set(DOCTOR_UNITY_app_25
+  Clinic/ServiceIntroductionPage.cpp
+  Jobs/EmployCenterCells.cpp
+  Jobs/EmploymentViewTableViewCell.cpp
+  Jobs/HIghSearchEmployViewSetController.cpp
   Jobs/MyOwnResumeViewController.cpp
+  Jobs/MyResumeViewController.cpp
+  Jobs/PositionController.cpp
+  Jobs/PositionThreeController.cpp
+)
+set(DOCTOR_UNITY_app_26
+  Clinic/SetDiscountViewController.cpp
+  Jobs/MyJobsCells.cpp
+  Jobs/SalaryViewController.cpp
+  Jobs/SearchResultController.cpp
+  Literature/ArticleCollectController.cpp
   Literature/ArticleDataBase.cpp
   Literature/ArticleSearchRow.cpp
-)
-set(DOCTOR_UNITY_app_16
-  Account/StudentCertifyViewController.cpp
   Literature/BlobDownloadManager.cpp
+)
+set(DOCTOR_UNITY_app_27
+  Clinic/SetPriceHeadTableViewCell.cpp
+  Jobs/MySendResumeViewController.cpp
+  Literature/ArticleSecViewController.cpp
   Literature/BlobDownloader.cpp
   Literature/ClinicGuideDownloadShareContent.cpp
-  Literature/CollectedCell.cpp
+  Literature/CollectedController.cpp
   Literature/CollectionMessage.cpp
   Literature/ComboBoxScrollView.cpp
-  Literature/DataBase.cpp
 )
-set(DOCTOR_UNITY_app_17
-  Account/UpdateViewController.cpp
-  Jobs/ResultEmployCell.cpp
+set(DOCTOR_UNITY_app_28
+  Clinic/StopDiagnosisTableViewCell.cpp
+  Literature/ArticleTableViewCell.cpp
+  Literature/DataBase.cpp
   Literature/DownLoadedTableViewCell.cpp
   Literature/DownloadRecordStore.cpp
   Literature/HistoryTableViewCell.cpp
   Literature/LiteratureApi.cpp
   Literature/LiteratureScreens.cpp
+)
+set(DOCTOR_UNITY_app_29
+  Clinic/SureReservationTableViewCell.cpp
+  Literature/ArticleViewController.cpp
+  Literature/LiterTableViewCell.cpp
+  Literature/LiteratureViewController.cpp
+  Literature/LoadedViewController.cpp
+  Literature/MyCollectController.cpp
+  Literature/MyLoadController.cpp
   Literature/OpenPdfViewController.cpp
 )
-set(DOCTOR_UNITY_app_18
-  Circle/CirclePostParts.cpp
-  Circle/DoctorGroupViewController.cpp
-  Circle/DoctorListCell.cpp
-  Circle/FeedActionBar.cpp
-  Literature/LiterTableViewCell.cpp
+set(DOCTOR_UNITY_app_30
+  Jobs/HighSearchEmploySetTableViewCell.cpp
+  Literature/CollectedCell.cpp
+  Literature/LoadMenuCell.cpp
   Literature/RecordDownloader.cpp
   Literature/ZVProgressView.cpp
   Literature/articleDetailMode.cpp
-)
-set(DOCTOR_UNITY_app_19
-  Circle/FalseDetailCell.cpp
-  Circle/PublishInforMationViewController.cpp
-  Literature/LoadedViewTableViewCell.cpp
+  Messaging/CallSessionViewController.cpp
   Messaging/ChatListCell.cpp
+)
+set(DOCTOR_UNITY_app_31
+  Jobs/ResultEmployCell.cpp
+  Literature/ComboBoxView.cpp
+  Literature/LoadedViewTableViewCell.cpp
   Messaging/ChatListViewController.cpp
   Messaging/ChatRows.cpp
   Messaging/ChatSendHelper.cpp
   Messaging/ChatToolMoreCollectionViewCell.cpp
-)
-set(DOCTOR_UNITY_app_20
-  Circle/FalseReDetailViewController.cpp
-  Literature/LoadMenuCell.cpp
   Messaging/ChatToolMoreView.cpp
+)
+set(DOCTOR_UNITY_app_32
+  Literature/DownLoadViewController.cpp
+  Messaging/ChatViewController.cpp
+  Messaging/ChatViewControllerActions.cpp
+  Messaging/ChatViewControllerTools.cpp
   Messaging/ConvertToCommonEmoticonsHelper.cpp
   Messaging/DXChatBarMoreView.cpp
-  Messaging/DXMessageToolBar.cpp
-  Messaging/DXRecordView.cpp
-  Messaging/EMAudioPlayerUtil.cpp
-)
-set(DOCTOR_UNITY_app_21
-  Circle/InterestedCell.cpp
   Messaging/DXFaceView.cpp
+  Messaging/DXRecordView.cpp
+)
+set(DOCTOR_UNITY_app_33
+  Literature/MedicineViewController.cpp
+  Messaging/DXMessageToolBar.cpp
+  Messaging/EMAudioPlayerUtil.cpp
   Messaging/EMAudioRecorderUtil.cpp
   Messaging/EMCDDeviceManager.cpp
   Messaging/EMChatAudioBubbleView.cpp
   Messaging/EMChatBaseBubbleView.cpp
   Messaging/EMChatImageBubbleView.cpp
-  Messaging/EMChatLocationBubbleView.cpp
 )
-set(DOCTOR_UNITY_app_22
-  Circle/InterestedViewController.cpp
-  Circle/MySelffViewController.cpp
+set(DOCTOR_UNITY_app_34
+  Messaging/ChooseFriendViewController.cpp
+  Messaging/EMChatLocationBubbleView.cpp
   Messaging/EMChatShareBubbleView.cpp
-  Messaging/EMChatTextBubbleView.cpp
   Messaging/EMChatTimeCell.cpp
   Messaging/EMChatVideoBubbleView.cpp
   Messaging/EMChatViewBaseCell.cpp
   Messaging/EMChatViewCell.cpp
-)
-set(DOCTOR_UNITY_app_23
-  Circle/NotificationViewController.cpp
-  Circle/RelaDetailCell.cpp
   Messaging/EMChooseViewController.cpp
+)
+set(DOCTOR_UNITY_app_35
+  Messaging/EMChatTextBubbleView.cpp
   Messaging/EMNavigationController.cpp
   Messaging/EMTextView.cpp
   Messaging/EMVoiceConverter.cpp
   Messaging/EMVoiceError.cpp
   Messaging/Emoji.cpp
-)
-set(DOCTOR_UNITY_app_24
-  Circle/RelaNameDetailHeaderView.cpp
-  Circle/RelaNameView.cpp
   Messaging/EmojiEmoticons.cpp
+  Messaging/FacialView.cpp
+)
+set(DOCTOR_UNITY_app_36
   Messaging/ImName.cpp
   Messaging/LastMessageText.cpp
   Messaging/ListTimeText.cpp
+  Messaging/LocationViewController.cpp
   Messaging/MessageAssistantInfoViewController.cpp
   Messaging/MessageAssitantInfoTableViewCell.cpp
-)
-set(DOCTOR_UNITY_app_25
-  Circle/RelaNameDetailViewController.cpp
-  Messaging/FacialView.cpp
   Messaging/MessageAssitantViewController.cpp
   Messaging/MessageExtension.cpp
+)
+set(DOCTOR_UNITY_app_37
   Messaging/MessageModel.cpp
   Messaging/MessageModelManager.cpp
   Messaging/MessageReadManager.cpp
+  Messaging/MessageSettingViewController.cpp
+  Messaging/MessageViewController.cpp
   Messaging/MessagingApi.cpp
-)
-set(DOCTOR_UNITY_app_26
-  Circle/RelaNameTableCell.cpp
   Messaging/MessagingScreens.cpp
   Messaging/NoMessageView.cpp
+)
+set(DOCTOR_UNITY_app_38
   Messaging/NotificationInfoTableViewCell.cpp
+  Messaging/RightSlideView.cpp
+  Messaging/ShareAlertView.cpp
+  Messaging/UnreadCounter.cpp
   Mine/AboutMeHtmlViewController.cpp
   Mine/CacheClearer.cpp
   Mine/CopyableLabel.cpp
-  Mine/MineApi.cpp
+  Mine/ExpertWalletViewController.cpp
 )
-set(DOCTOR_UNITY_app_27
-  Circle/RelaPraiseCell.cpp
-  Mine/BuyScoreCell.cpp
+set(DOCTOR_UNITY_app_39
+  Mine/AboutMeViewController.cpp
+  Mine/HospitalController.cpp
+  Mine/MajorViewController.cpp
+  Mine/MineApi.cpp
   Mine/MineScreens.cpp
+  Mine/MySourceController.cpp
   Mine/MyWalletTableViewCell.cpp
-  Mine/OtherStationController.cpp
+  Mine/OfficeViewController.cpp
+)
+set(DOCTOR_UNITY_app_40
+  Mine/BuyScoreCell.cpp
+  Mine/MineViewController.cpp
+  Mine/OtherStationCell.cpp
+  Mine/PickerViewController.cpp
   Mine/PrivacyViewController.cpp
+  Mine/SchoolCityController.cpp
   Mine/ScoreRuleController.cpp
   Mine/SendMoneyCollectionCell.cpp
 )
-set(DOCTOR_UNITY_app_28
-  Clinic/AddServiceViewController.cpp
-  Clinic/ServiceMidTableViewCell.cpp
-  Clinic/ServiceTopTableViewCell.cpp
-  Mine/LogoutTableViewCell.cpp
-  Mine/OtherStationCell.cpp
-  Mine/SendMoneyHeaderView.cpp
-  Mine/SignView.cpp
-  Mine/TwoColumnPicker.cpp
-)
-set(DOCTOR_UNITY_app_29
-  Clinic/AddStopDiagnosisViewController.cpp
-  Clinic/StopDiagnosisListViewController.cpp
+set(DOCTOR_UNITY_app_41
+  Mine/IconCell.cpp
+  Mine/MyWalletController.cpp
+  Mine/PersonalStyleController.cpp
+  Mine/SendMoneyController.cpp
   Mine/SendMoneyFirstCell.cpp
+  Mine/SendMoneyHeaderView.cpp
   Mine/VersionTool.cpp
   Mine/WalletSections.cpp
-  News/CommenView.cpp
+)
+set(DOCTOR_UNITY_app_42
+  Mine/LogoutTableViewCell.cpp
+  Mine/OtherStationController.cpp
+  Mine/ScoreChangeController.cpp
+  Mine/SendMoneyFourthCell.cpp
   News/CommentDraft.cpp
   News/CommentModel.cpp
-)
-set(DOCTOR_UNITY_app_30
-  Clinic/BeginEndTimeViewController.cpp
-  Messaging/RightSlideView.cpp
-  Mine/SendMoneyFourthCell.cpp
   News/ConsultShareController.cpp
   News/NewsApi.cpp
+)
+set(DOCTOR_UNITY_app_43
+  Mine/ModifyNameController.cpp
+  Mine/ProfessController.cpp
+  Mine/ScoreOverController.cpp
+  Mine/SendMoneyFriendNumberCell.cpp
+  News/CommentListController.cpp
   News/NewsScreens.cpp
   News/SearchCell.cpp
-  News/ShareButtom.cpp
+  News/SearchController.cpp
 )
-set(DOCTOR_UNITY_app_31
-  Clinic/CallDoctorTableViewCell.cpp
-  News/ConsultCell.cpp
+set(DOCTOR_UNITY_app_44
+  Mine/OutstandingController.cpp
+  Mine/PointsHud.cpp
+  Mine/SendMoneySecondCell.cpp
+  News/ShareButtom.cpp
   Patients/AddGroupTableViewCell.cpp
   Patients/CustomMedicalRecordInfoTableViewCell.cpp
   Patients/FirstMedicalRecordInfoTableViewCell.cpp
+  Patients/MedicalRecordInfoViewController.cpp
+)
+set(DOCTOR_UNITY_app_45
+  Mine/PersonalProfileController.cpp
+  Mine/ProvinceViewController.cpp
+  Mine/SignView.cpp
+  Patients/MedicalRecordViewController.cpp
   Patients/PatientsApi.cpp
   Patients/PatientsGroupSetViewController.cpp
   Patients/PatientsScreens.cpp
-)
-set(DOCTOR_UNITY_app_32
-  Clinic/ChatPlusViewController.cpp
-  News/ShareView.cpp
   Patients/PhotoSelectCollectionViewCell.cpp
+)
+set(DOCTOR_UNITY_app_46
+  Mine/ProfileViewController.cpp
+  Mine/ScoreListCell.cpp
+  Mine/StationCell.cpp
+  Patients/RecordPictures.cpp
+  Patients/ServicePatientViewController.cpp
   Patients/UpdateGroupViewController.cpp
   Questions/AboutPerformanceViewController.cpp
   Questions/BadgeView.cpp
-  Questions/FisrtDepartmentTableViewCell.cpp
-  Questions/PromotionInfoModel.cpp
 )
-set(DOCTOR_UNITY_app_33
-  Clinic/DiscountInfoViewController.cpp
-  Mine/IconCell.cpp
+set(DOCTOR_UNITY_app_47
+  Mine/SettingViewController.cpp
+  Mine/SourceCell.cpp
+  Questions/FisrtDepartmentTableViewCell.cpp
+  Questions/MyReplyListViewController.cpp
+  Questions/PhoneReplyView.cpp
+  Questions/PromotionInfoModel.cpp
   Questions/PromotionView.cpp
+  Questions/QuestionActionPanel.cpp
+)
+set(DOCTOR_UNITY_app_48
+  Mine/StationViewController.cpp
+  Mine/TwoColumnPicker.cpp
+  Patients/AddMedicalRecordDetailViewController.cpp
   Questions/QuestionAreaExpertsReplyViewController.cpp
   Questions/QuestionAreaFromReplyTableViewCell.cpp
   Questions/QuestionAreaImageTableViewCell.cpp
+  Questions/QuestionAreaInfoViewController.cpp
+  Questions/QuestionAreaQuickReplyViewController.cpp
+)
+set(DOCTOR_UNITY_app_49
+  Mine/TradeScoreController.cpp
+  Patients/AddMedicalRecordViewController.cpp
+  Questions/FindViewController.cpp
+  Questions/QuestionAreaReplyTableViewCell.cpp
+  Questions/QuestionAreaTableView.cpp
   Questions/QuestionAreaTableViewCell.cpp
+  Questions/QuestionAreaViewController.cpp
   Questions/QuestionBubbleCell.cpp
 )
-set(DOCTOR_UNITY_app_34
-  Clinic/DoctorOneDayViewController.cpp
-  Mine/PointsHud.cpp
-  Questions/QuestionAreaReplyTableViewCell.cpp
+set(DOCTOR_UNITY_app_50
+  News/CommenView.cpp
+  Patients/AddPatientGroupViewController.cpp
+  Questions/QuestionAreaSecondViewController.cpp
   Questions/QuestionColumnBar.cpp
+  Questions/QuestionDetail.cpp
+  Questions/QuestionDetailInfoTableViewCell.cpp
   Questions/QuestionDetailRows.cpp
   Questions/QuestionDetailTable.cpp
-  Questions/QuestionInfoCollectionViewCell.cpp
-  Questions/QuestionStack.cpp
 )
-set(DOCTOR_UNITY_app_35
-  Clinic/FamilyDoctorApplyForViewController.cpp
-  Mine/ScoreListCell.cpp
+set(DOCTOR_UNITY_app_51
+  News/CommentCell.cpp
+  Questions/QuestionInfoCollectionViewCell.cpp
+  Questions/QuestionSelectDepartmentViewController.cpp
+  Questions/QuestionStack.cpp
   Questions/QuestionTextLayout.cpp
   Questions/QuestionsApi.cpp
   Questions/QuestionsKeys.cpp
   Questions/QuestionsScreens.cpp
+)
+set(DOCTOR_UNITY_app_52
+  News/CommentComposer.cpp
+  Patients/AddPatientsByPhoneViewController.cpp
   Questions/QuickReplyModel.cpp
   Questions/QuickReplyStore.cpp
-)
-set(DOCTOR_UNITY_app_36
-  Clinic/FamilyDoctorEvaluateTableViewCell.cpp
-  Clinic/FamilyDoctorOrderView.cpp
-  Clinic/FamilyDoctorViewController.cpp
   Questions/TimeTableViewCell.cpp
+  References/CheckBookController.cpp
   References/CheckCell.cpp
   References/ClinicDepartSecondTableViewCell.cpp
-  References/ClinicGuideModel.cpp
-  References/ClinicGuideSelectDepartViewController.cpp
 )
-set(DOCTOR_UNITY_app_37
-  Clinic/FamilyDoctorEvaluateView.cpp
+set(DOCTOR_UNITY_app_53
+  News/CommentController.cpp
+  Patients/AddPatientsViewController.cpp
+  References/ClinicGuideModel.cpp
   References/ClinicGuideSelectDepartTableViewCell.cpp
+  References/ClinicGuideSelectDepartViewController.cpp
+  References/ClinicGuideViewController.cpp
   References/GuideTaskSetUp.cpp
   References/HandbookItemList.cpp
+)
+set(DOCTOR_UNITY_app_54
+  News/ConsultCell.cpp
+  Patients/CourseRecordTableViewCell.cpp
+  References/HandbookItemPage.cpp
   References/HandbookRows.cpp
   References/HandbookTabs.cpp
   References/HandbookTabsController.cpp
   References/PhaSecondaryController.cpp
-)
-set(DOCTOR_UNITY_app_38
-  Clinic/FamilyDoctorOrderTableViewCell.cpp
   References/PharmaCell.cpp
+)
+set(DOCTOR_UNITY_app_55
+  News/ConsultController.cpp
+  Patients/ManagePatientsTableViewCell.cpp
+  References/PharmaController.cpp
   References/ReferencesApi.cpp
   References/ReferencesScreens.cpp
   References/SecondCheckController.cpp
   References/SubListCell.cpp
   Shell/AppDelegate.cpp
-  Shell/ChooseControllerTool.cpp
 )
-set(DOCTOR_UNITY_app_39
-  Clinic/FamilyDoctorSetPriceViewController.cpp
-  Patients/CourseRecordTableViewCell.cpp
+set(DOCTOR_UNITY_app_56
+  News/ConsultDetailController.cpp
+  Patients/ManagePatientsViewController.cpp
+  Shell/ChooseControllerTool.cpp
+  Shell/GuideViewController.cpp
   Shell/ShellApi.cpp
   Shell/SilentRelogin.cpp
   Shell/ZVTabBar.cpp
   Shell/ZVTabBarButton.cpp
+)
+set(DOCTOR_UNITY_app_57
+  News/ShareView.cpp
+  Patients/MedicalDeatailSecondInfoViewController.cpp
+  Shell/ZVTabBarController.cpp
   Tool/ApiOperationManager.cpp
   Tool/ApiPaths.cpp
-)
-set(DOCTOR_UNITY_app_40
-  Clinic/MyClinicFailedViewController.cpp
-  Patients/ManagePatientsTableViewCell.cpp
+  Tool/ApiReply.cpp
   Tool/ApiSession.cpp
   Tool/ApiSessionManager.cpp
+)
+set(DOCTOR_UNITY_app_58
+  Patients/MedicalRecordTableViewCell.cpp
+  References/ReplyClinicGuideViewController.cpp
   Tool/ApiSign.cpp
   Tool/BadgeValueButton.cpp
   Tool/BaseTableViewCell.cpp
   Tool/BaseViewController.cpp
-)
-set(DOCTOR_UNITY_app_41
-  Clinic/MyClinicIngViewController.cpp
-  Questions/FindOneTableViewCell.cpp
   Tool/BasicFunctions.cpp
+  Tool/BasicViewController.cpp
+)
+set(DOCTOR_UNITY_app_59
+  Patients/NewPatientViewController.cpp
   Tool/BrowserPhotoController.cpp
   Tool/CellLineTool.cpp
   Tool/ChineseToPinyin.cpp
   Tool/CommonTool.cpp
   Tool/EMSearchBar.cpp
-)
-set(DOCTOR_UNITY_app_42
-  Clinic/MyClinicViewController.cpp
-  Questions/FindTwoTableViewCell.cpp
   Tool/EMSearchDisplayController.cpp
   Tool/HudHelper.cpp
+)
+set(DOCTOR_UNITY_app_60
+  Patients/PatientInfoViewController.cpp
   Tool/ImageViewLoader.cpp
   Tool/JpegEncoding.cpp
+  Tool/ListPaging.cpp
   Tool/Md5.cpp
   Tool/NSArrayLog.cpp
-)
-set(DOCTOR_UNITY_app_43
-  Clinic/NewServiceViewController.cpp
-  References/PhaHeaderView.cpp
   Tool/NSDateCategory.cpp
   Tool/NSDateCommon.cpp
+)
+set(DOCTOR_UNITY_app_61
+  Patients/ServicePatientTableViewCell.cpp
   Tool/NSDateFormatterCategory.cpp
   Tool/NSDictionaryLog.cpp
   Tool/NSStringDateCommon.cpp
   Tool/NSStringExtension.cpp
-)
-set(DOCTOR_UNITY_app_44
-  Clinic/PhoneDoctorApplyForViewController.cpp
-  Clinic/PhoneDoctorSetServiceCallViewController.cpp
   Tool/NSStringValid.cpp
   Tool/NSStringZV.cpp
   Tool/NoDataView.cpp
+)
+set(DOCTOR_UNITY_app_62
+  Patients/UpdateDiagnosisViewController.cpp
+  Tool/NoPictureViewController.cpp
+  Tool/PhotoBrowser.cpp
+  Tool/PhotoBrowserToolbar.cpp
+  Tool/PhotoBrowserView.cpp
+  Tool/PickerBrowserViewController.cpp
   Tool/PickerItems.cpp
+  Tool/PictureSource.cpp
+)
+set(DOCTOR_UNITY_app_63
+  Questions/AddQuickReplyViewController.cpp
   Tool/PlaceholderTextView.cpp
   Tool/PraiseButton.cpp
-)
-set(DOCTOR_UNITY_app_45
-  Clinic/PhoneDoctorSelectTimeViewController.cpp
-  Clinic/PhoneDoctorTimeCollectionViewCell.cpp
   Tool/RSAEncryptor.cpp
   Tool/RealtimeSearchUtil.cpp
   Tool/RemoteBytes.cpp
   Tool/SaveImageTool.cpp
   Tool/ScreenButtons.cpp
-  Tool/ScreenStack.cpp
 )
-set(DOCTOR_UNITY_app_46
-  Clinic/QuestionAreaTimeViewController.cpp
-  Clinic/SelectTimeViewController.cpp
+set(DOCTOR_UNITY_app_64
+  Questions/ApplyForPromotionViewController.cpp
+  Tool/ScreenMessage.cpp
+  Tool/ScreenStack.cpp
   Tool/ServicePhones.cpp
   Tool/SideDrawer.cpp
   Tool/StateChangingRequests.cpp
   Tool/StoredPictures.cpp
   Tool/StudentCertifyCollectionViewCell.cpp
-  Tool/TabBarControls.cpp
 )
-set(DOCTOR_UNITY_app_47
-  Clinic/ReservationOrderPage.cpp
-  Clinic/ReservationPlusInfoEditViewController.cpp
-  Clinic/ReservationPlusListModel.cpp
+set(DOCTOR_UNITY_app_65
+  Questions/CustomReportViewController.cpp
+  Tool/TabBarControls.cpp
   Tool/TimeText.cpp
   Tool/TwoColumnTables.cpp
   Tool/UIBarButtonItemZV.cpp
   Tool/UIColorExtension.cpp
   Tool/UIColorHelper.cpp
-)
-set(DOCTOR_UNITY_app_48
-  Clinic/ReservationPlusApplyForViewController.cpp
-  Tool/ChooseCell.cpp
   Tool/UIImageSmall.cpp
+)
+set(DOCTOR_UNITY_app_66
+  Questions/FindOneTableViewCell.cpp
   Tool/UIImageZV.cpp
   Tool/UIResponderRouter.cpp
   Tool/UIViewControllerDismissKeyboard.cpp
   Tool/UIViewControllerHUD.cpp
   Tool/UIViewExtension.cpp
-)
-set(DOCTOR_UNITY_app_49
-  Clinic/ReservationPlusTableViewCell.cpp
   Tool/WebPageViewController.cpp
   Tool/YcKeyBoardView.cpp
+)
+set(DOCTOR_UNITY_app_67
+  Questions/FindTwoTableViewCell.cpp
   Tool/ZVImageTool.cpp
   Tool/ZVNavigationController.cpp
 )
-set(DOCTOR_UNITY_app_50
-  Clinic/ServiceViewController.cpp
-  Tool/DataTwiceCell.cpp
-)
-set(DOCTOR_UNITY_app_51
-  Clinic/SetFamilyDoctorViewController.cpp
-  Tool/InfoCell.cpp
-)
-set(DOCTOR_UNITY_app_52
-  Clinic/SetPhoneDoctorViewController.cpp
-  Tool/LevelCell.cpp
-)
-set(DOCTOR_UNITY_app_53
-  Clinic/SetReservationViewController.cpp
-  Tool/MessageSettingTableViewCell.cpp
-)
-set(DOCTOR_UNITY_app_54
-  Contacts/ApplyFriendWaitConfirmViewController.cpp
-  Contacts/ApplyViewController.cpp
-  Contacts/FriendGreeting.cpp
-  Tool/SettingTableViewCell.cpp
-)
-set(DOCTOR_UNITY_app_55
-  Contacts/DoctorCardViews.cpp
-  Contacts/NameCardInfoViewController.cpp
-)
-set(DOCTOR_UNITY_app_56
-  Jobs/AreaViewController.cpp
-  Jobs/HIghSearchEmployViewSetController.cpp
-  Jobs/PositionController.cpp
-  Jobs/PositionThreeController.cpp
-  Jobs/SalaryViewController.cpp
-  Jobs/SearchResultController.cpp
-)
-set(DOCTOR_UNITY_app_57
-  Jobs/CompanyDetailViewController.cpp
-  Jobs/EmployCenterViewController.cpp
-  Jobs/EmployMyDeliveViewController.cpp
-  Jobs/EmploymentViewController.cpp
-)
-set(DOCTOR_UNITY_app_58
-  Jobs/MyResumeViewController.cpp
-  Jobs/MySendResumeViewController.cpp
-)
-set(DOCTOR_UNITY_app_59
-  Literature/ArticleCollectController.cpp
-  Literature/MyCollectController.cpp
-)
-set(DOCTOR_UNITY_app_60
-  Literature/ArticleSecViewController.cpp
-  Literature/LiteratureViewController.cpp
-)
-set(DOCTOR_UNITY_app_61
-  Literature/LoadedViewController.cpp
-  Literature/MyLoadController.cpp
-)
-set(DOCTOR_UNITY_app_62
-  Messaging/ChatViewControllerActions.cpp
-  Messaging/ChatViewControllerTools.cpp
-)
-set(DOCTOR_UNITY_app_63
-  Messaging/ChooseFriendViewController.cpp
-  Messaging/ShareAlertView.cpp
-)
-set(DOCTOR_UNITY_app_64
-  Mine/ExpertWalletViewController.cpp
-  Mine/MyWalletController.cpp
-)
-set(DOCTOR_UNITY_app_65
-  Mine/MySourceController.cpp
-  Mine/SourceCell.cpp
-)
-set(DOCTOR_UNITY_app_66
-  Mine/SendMoneyController.cpp
-  Mine/SendMoneyFriendNumberCell.cpp
-)
-set(DOCTOR_UNITY_app_67
-  Patients/MedicalRecordTableViewCell.cpp
-  Patients/MedicalRecordViewController.cpp
-)
-set(DOCTOR_UNITY_app_68
-  Patients/ServicePatientTableViewCell.cpp
-  Patients/ServicePatientViewController.cpp
-)
-set(DOCTOR_UNITY_app_69
-  Questions/AddQuickReplyViewController.cpp
-  Questions/QuestionAreaQuickReplyViewController.cpp
-)
-set(DOCTOR_UNITY_app_70
-  Questions/QuestionActionPanel.cpp
-  Questions/QuestionAreaInfoViewController.cpp
-  Questions/QuestionDetailInfoTableViewCell.cpp
-)
-set(DOCTOR_UNITY_app_71
-  References/ClinicGuideTableViewCell.cpp
-  References/ClinicGuideViewController.cpp
-)
-set(DOCTOR_UNITY_app_GROUPS 72)
+set(DOCTOR_UNITY_app_GROUPS 68)

@@ -31,9 +31,10 @@ TARGETS = {
     "services": "Platform/services",
     "app": "Classes",
 }
-# Kinds that define a name where the next source of the unit sees it.
+# Kinds that define a name where the next source of the unit sees it ("name" is a
+# using-declaration, which brings a name into the scope as surely as a definition).
 DEFINING = {"class", "struct", "union", "enum", "function", "variable", "typedef", "macro",
-            "enumerator", "alias"}
+            "enumerator", "alias", "name"}
 
 
 def plain_scope(scope):
@@ -45,7 +46,7 @@ def plain_scope(scope):
 def names_of(paths):
     """Per source, the names it defines at namespace scope."""
     cmd = ["ctags", "--output-format=json", "--fields=+KZs", "--extras=-q",
-           "--kinds-C++=+A", "--language-force=C++", "-o", "-"] + [str(p) for p in paths]
+           "--kinds-C++=+AN", "--language-force=C++", "-o", "-"] + [str(p) for p in paths]
     out = subprocess.run(cmd, cwd=ROOT, check=True, capture_output=True, text=True).stdout
     kinds = {}
     names = {str(p): set() for p in paths}
