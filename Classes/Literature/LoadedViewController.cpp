@@ -34,7 +34,9 @@ constexpr int kLineType = 3;
 LoadedViewController::Entry entryOf(const articleDetailMode& model) {
   return {model.Title, model.fileUrl, model.progress()};
 }
-LoadedViewController::Entry entryOf(const ClinicGuideModel& model) { return {model.title, model.fileUrl, model.progress()}; }
+LoadedViewController::Entry entryOf(const ClinicGuideModel& model) {
+  return {model.title, model.fileUrl, model.progress()};
+}
 
 template <typename Model>
 std::vector<LoadedViewController::Entry> entriesOf(const std::vector<std::shared_ptr<Model>>& models) {
