@@ -114,13 +114,13 @@ int main() {
       watch.start();
       const auto start = Clock::now();
       guide->start(*manager);
-      loop.runUntil([&] { return guide->state == ClinicGuideModel::Done || guide->state == ClinicGuideModel::Failed; },
+      loop.runUntil([&] { return guide->state() == ClinicGuideModel::Done || guide->state() == ClinicGuideModel::Failed; },
                     base::seconds(120.0));
       managed.push_back(std::chrono::duration<double>(Clock::now() - start).count());
       watch.stop();
       longestStall = std::max(longestStall, watch.longest);
       heard += observer->heard;
-      if (guide->state != ClinicGuideModel::Done) std::printf("run %d: the managed download failed\n", run);
+      if (guide->state() != ClinicGuideModel::Done) std::printf("run %d: the managed download failed\n", run);
       base::files::remove(BlobDownloader::downloadFolder() / *BlobDownloader::fileNameOf(guide->downloadurl));
     }
   }

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto page = ReferencesApi::guidePageFrom(reply);
   if (page.rows.size() != objects) std::abort();
   for (const auto& guide : page.rows)
-    if (guide.state != ClinicGuideModel::Idle || !guide.downloadurl.empty() || guide.hasBdLoader()) std::abort();
+    if (guide.state() != ClinicGuideModel::Idle || !guide.downloadurl.empty() || guide.hasBdLoader()) std::abort();
   if (page.more && (!page.total || *page.total <= static_cast<int>(page.rows.size()))) std::abort();
 
   const base::Value departments = ReferencesApi::departmentsFrom(reply);

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ArticleModel article = base::kv::from<ArticleModel>(row);
     if (article.isShow || article.needCancel) std::abort();
     const auto guide = base::kv::from<ClinicGuideModel>(row);
-    if (guide.state != ClinicGuideModel::Idle || !guide.downloadurl.empty()) std::abort();
+    if (guide.state() != ClinicGuideModel::Idle || !guide.downloadurl.empty()) std::abort();
     (void)base::kv::from<SubCheckBookModel>(row);
     (void)base::kv::from<PharmaThirdModel>(row);
   }

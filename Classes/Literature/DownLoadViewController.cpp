@@ -444,13 +444,13 @@ void DownLoadViewController::startDownload() {
 void DownLoadViewController::upDownLoadTaskModel(articleDetailMode& task) {
   if (&task != model_.get() || !progressLabel_) return;
   // The percentage stops where the download failed, under the screen's download failure text.
-  if (task.state == articleDetailMode::Failed) HudHelper::showError(fullTextTexts::kDownFailed);
-  if (task.progress != 1.0) {
-    setProgressText(base::NumberFormatter().stringFromNumber(static_cast<float>(task.progress)));
+  if (task.state() == articleDetailMode::Failed) HudHelper::showError(fullTextTexts::kDownFailed);
+  if (task.progress() != 1.0) {
+    setProgressText(base::NumberFormatter().stringFromNumber(static_cast<float>(task.progress())));
     return;
   }
   setProgressText(fullTextTexts::kOpen);
   if (!isDownLoad_ || !isStartDownLoad_) return;
   ClinicGuideDownloadShareContent::sharedContext()->artDataBase()->updateOrInsertUrl(
-      task.downloadurl, task.filePath(), task.progress, task.state, task.Title, pid());
+      task.downloadurl, task.filePath(), task.progress(), task.state(), task.Title, pid());
 }

@@ -2,7 +2,8 @@
 // What a PDF's download task holds, for the guides and the literature full texts alike:
 // the address, the folder and file name it goes to, the local file of a download record,
 // how far it came and its state; and how the downloader's progress and end, or a record read
-// back, move them. Only the task writes them; screens and set-up code ask it.
+// back, move them. Only the task writes how far it came and its state; screens and set-up
+// code ask it.
 
 #include <string>
 
@@ -14,29 +15,48 @@ struct DownloadTask {
   std::string taskName = {};
   // The local file of a download record, for the download lists.
   std::string fileUrl = {};
-  double progress = 0;
-  int state = Idle;
+
+  // How far the download came, 0 to 1.
+  double progress() const { return progress_; }
+  // One of the four states, always.
+  int state() const { return state_; }
 
   // A step of progress, at the downloader's single precision.
   void progressed(float reported) {
-    progress = static_cast<double>(reported);
-    state = Downloading;
+    progress_ = static_cast<double>(reported);
+    state_ = Downloading;
   }
   // The end: done at exactly 1, or failed where it stopped.
   void finished(bool success) {
-    state = success ? Done : Failed;
-    if (state == Done) progress = 1.0;
+    state_ = success ? Done : Failed;
+    if (state_ == Done) progress_ = 1.0;
   }
   // No download yet.
   void reset() {
-    progress = 0;
-    state = Idle;
+    progress_ = 0;
+    state_ = Idle;
   }
   // What a download record kept: its progress, at single precision, and its state; a state
   // outside the four counts as idle, and a progress of exactly 1 as done.
   void restore(float recorded, int recordedState) {
-    progress = static_cast<double>(recorded);
-    state = recordedState < Idle || recordedState > Failed ? Idle : recordedState;
-    if (progress == 1.0) state = Done;
+    progress_ = static_cast<double>(recorded);
+    state_ = recordedState < Idle || recordedState > Failed ? Idle : recordedState;
+    if (progress_ == 1.0) state_ = Done;
   }
+
+ protected:
+  // The task models' own start, pause and hand-over.
+  // A start: downloading on from how far it came.
+  void started() { state_ = Downloading; }
+  // A pause: idle, keeping how far it came.
+  void paused() { state_ = Idle; }
+  // The download of `running`, a task of the same file, goes on here: its state and progress.
+  void tookOver(const DownloadTask& running) {
+    progress_ = running.progress_;
+    state_ = running.state_;
+  }
+
+ private:
+  double progress_ = 0;
+  int state_ = Idle;
 };

@@ -32,9 +32,11 @@ constexpr double kButtonWidth = 70;
 constexpr int kLineType = 3;
 
 LoadedViewController::Entry entryOf(const articleDetailMode& model) {
-  return {model.Title, model.fileUrl, model.progress};
+  return {model.Title, model.fileUrl, model.progress()};
 }
-LoadedViewController::Entry entryOf(const ClinicGuideModel& model) { return {model.title, model.fileUrl, model.progress}; }
+LoadedViewController::Entry entryOf(const ClinicGuideModel& model) {
+  return {model.title, model.fileUrl, model.progress()};
+}
 
 template <typename Model>
 std::vector<LoadedViewController::Entry> entriesOf(const std::vector<std::shared_ptr<Model>>& models) {

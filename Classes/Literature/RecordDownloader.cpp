@@ -99,7 +99,7 @@ std::vector<std::shared_ptr<ClinicGuideModel>> RecordDownloader::downloadingPdf(
   for (const auto& row : rows(false)) {
     auto model = std::make_shared<ClinicGuideModel>();
     model->title = row.title;
-    model->progress = std::strtof(row.progree.c_str(), nullptr);
+    model->restore(std::strtof(row.progree.c_str(), nullptr), DownloadTask::Downloading);
     model->fileUrl = row.fileUrl;
     models.push_back(std::move(model));
   }

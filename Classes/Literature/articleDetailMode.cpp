@@ -14,7 +14,7 @@ std::shared_ptr<BlobDownloader> articleDetailMode::bdLoader() {
 }
 
 void articleDetailMode::start(BlobDownloadManager& manager) {
-  state = Downloading;
+  started();
   manager.startDownload(bdLoader());
 }
 

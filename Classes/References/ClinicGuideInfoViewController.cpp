@@ -74,7 +74,7 @@ void ClinicGuideInfoViewController::viewDidLoad() {
   if (modelData_) {
     nameLabel_->setText(modelData_->title);
     filesizeLabel_->setText(modelData_->filesize);
-    if (modelData_->state == ClinicGuideModel::Downloading) modelData_->start(*LiteratureScreens::downloadManager());
+    if (modelData_->state() == ClinicGuideModel::Downloading) modelData_->start(*LiteratureScreens::downloadManager());
   }
   showTaskState();
   setPraised(ispraise_);
@@ -164,17 +164,17 @@ void ClinicGuideInfoViewController::viewDidLayoutSubviews() {
 void ClinicGuideInfoViewController::viewDidDisappear(bool animated) {
   BasicViewController::viewDidDisappear(animated);
   if (!modelData_) return;
-  LiteratureScreens::recordDownload(modelData_->downloadurl, filePathOf(*modelData_), modelData_->progress,
-                                    modelData_->state, modelData_->title, DoctorInfo::doctorInfo().pid);
+  LiteratureScreens::recordDownload(modelData_->downloadurl, filePathOf(*modelData_), modelData_->progress(),
+                                    modelData_->state(), modelData_->title, DoctorInfo::doctorInfo().pid);
 }
 
 // ---- The download ----
 
 void ClinicGuideInfoViewController::showTaskState() {
   if (!modelData_) return downloadButton_->setTitle(std::string(guidePageTexts::kDownload));
-  switch (modelData_->state) {
+  switch (modelData_->state()) {
     case ClinicGuideModel::Downloading:
-      downloadButton_->setTitle(base::text::format(guidePageTexts::kProgressFormat, modelData_->progress));
+      downloadButton_->setTitle(base::text::format(guidePageTexts::kProgressFormat, modelData_->progress()));
       break;
     case ClinicGuideModel::Done:
       downloadButton_->setTitle(std::string(guidePageTexts::kOpen));
@@ -186,14 +186,14 @@ void ClinicGuideInfoViewController::showTaskState() {
 
 void ClinicGuideInfoViewController::upDownTaskModel(ClinicGuideModel& model) {
   if (!downloadButton_) return;
-  if (model.state == ClinicGuideModel::Failed) {
+  if (model.state() == ClinicGuideModel::Failed) {
     // A failed download is a failed request: the page's network alert, and "下载" to try again.
     ScreenMessage::showNetworkFailure();
     return downloadButton_->setTitle(std::string(guidePageTexts::kDownload));
   }
-  downloadButton_->setTitle(model.progress == 1.0
+  downloadButton_->setTitle(model.progress() == 1.0
                                 ? std::string(guidePageTexts::kOpen)
-                                : base::text::format(guidePageTexts::kProgressFormat, model.progress));
+                                : base::text::format(guidePageTexts::kProgressFormat, model.progress()));
 }
 
 void ClinicGuideInfoViewController::downloadAction(ui::Button& sender) {

@@ -17,14 +17,14 @@ void ClinicGuideModel::start(BlobDownloadManager& manager) {
     bdLoader_->cancelDownloadAndRemoveFile(false);
     bdLoader_.reset();
   }
-  state = Downloading;
+  started();
   manager.startDownload(bdLoader());
 }
 
 void ClinicGuideModel::pause() {
   if (bdLoader_) bdLoader_->cancelDownloadAndRemoveFile(false);
   bdLoader_.reset();
-  state = Idle;
+  paused();
 }
 
 void ClinicGuideModel::stopDownload() {
@@ -42,8 +42,7 @@ bool ClinicGuideModel::hasOwnDownload() const {
 void ClinicGuideModel::takeDownload(ClinicGuideModel& running) {
   bdLoader_ = std::move(running.bdLoader_);
   if (bdLoader_) bdLoader_->setDelegate(weak_from_this());
-  state = running.state;
-  progress = running.progress;
+  tookOver(running);
 }
 
 void ClinicGuideModel::download(BlobDownloader&, const net::Response&) {}

@@ -50,11 +50,8 @@ void ClinicGuideTableViewCell::loadData(const std::shared_ptr<ClinicGuideModel>&
   if (!model_) return;
   titleLabel_->setText(model_->title);
   authorLabel_->setText(model_->author);
-  progressView_->setProgress(model_->progress);
-  const int state = model_->state >= ClinicGuideModel::Idle && model_->state <= ClinicGuideModel::Failed
-                        ? model_->state
-                        : ClinicGuideModel::Idle;
-  downloadButton_->setTitle(guideListTexts::kButtonTitles[state]);
+  progressView_->setProgress(model_->progress());
+  downloadButton_->setTitle(guideListTexts::kButtonTitles[model_->state()]);
 }
 
 void ClinicGuideTableViewCell::onclickDowdloadButton(ui::Button& button) {

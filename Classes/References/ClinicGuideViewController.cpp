@@ -195,7 +195,7 @@ void ClinicGuideViewController::upDownTaskModel(ClinicGuideModel& model) {
 void ClinicGuideViewController::downLoadCell(ClinicGuideTableViewCell& cell, ui::Button&) {
   auto guide = cell.model();
   if (!guide) return;
-  switch (guide->state) {
+  switch (guide->state()) {
     case ClinicGuideModel::Idle:
     case ClinicGuideModel::Failed:
       guide->start(*LiteratureScreens::downloadManager());

@@ -449,8 +449,8 @@ TEST_F(CollectedControllerTest, AGuideOpensWithTheStateItsRecordRemembers) {
   auto guide = std::dynamic_pointer_cast<ClinicGuideInfoViewController>(top());
   ASSERT_TRUE(guide);
   EXPECT_EQ(guide->modelData()->downloadurl, url);
-  EXPECT_EQ(guide->modelData()->state, ClinicGuideModel::Done);
-  EXPECT_DOUBLE_EQ(guide->modelData()->progress, 1.0);
+  EXPECT_EQ(guide->modelData()->state(), ClinicGuideModel::Done);
+  EXPECT_DOUBLE_EQ(guide->modelData()->progress(), 1.0);
 }
 
 }  // namespace

@@ -284,7 +284,7 @@ TEST_F(DownLoadViewControllerTest, AnAddressThatNamesNoFileOrAFailureStartsNothi
     settle();
     EXPECT_EQ(messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(fetches(), 0u);
-    EXPECT_EQ(task->state, articleDetailMode::Idle);
+    EXPECT_EQ(task->state(), articleDetailMode::Idle);
     EXPECT_TRUE(harness->find("确认下载")) << "the button stays usable";
   }
 }
@@ -317,11 +317,11 @@ TEST_F(DownLoadViewControllerTest, APointsDownloadShowsItsProgressRecordsTheFile
 
 TEST_F(DownLoadViewControllerTest, TheProgressReadsAsAPercentage) {
   open();
-  task->progress = 0.372;
+  task->progressed(0.372f);
   page->upDownLoadTaskModel(*task);
   EXPECT_TRUE(harness->shows("37%"));
   EXPECT_EQ(records(), 0) << "only a finished download is recorded, and only once started here";
-  task->progress = 1.0;
+  task->finished(true);
   page->upDownLoadTaskModel(*task);
   EXPECT_TRUE(harness->shows("打开"));
   EXPECT_EQ(records(), 0);
@@ -355,7 +355,7 @@ TEST_F(DownLoadViewControllerTest, AfterAFailureATapAsksAgainButStartsNothingUnt
   server.on(kFullTextRoute, cut);
   open();
   tap("确认下载");
-  ASSERT_TRUE(harness->runUntil([&] { return task->state == articleDetailMode::Failed; }, testing_support::kHangGuardSeconds));
+  ASSERT_TRUE(harness->runUntil([&] { return task->state() == articleDetailMode::Failed; }, testing_support::kHangGuardSeconds));
   settle();
   auto failed = task->currentLoader();
   EXPECT_EQ(records(), 0);
@@ -366,7 +366,7 @@ TEST_F(DownLoadViewControllerTest, AfterAFailureATapAsksAgainButStartsNothingUnt
   EXPECT_EQ(downs(), 2u) << "the request goes again";
   EXPECT_EQ(fetches(), 1u) << "nothing starts again on this screen";
   EXPECT_EQ(task->currentLoader(), failed);
-  EXPECT_EQ(task->state, articleDetailMode::Failed);
+  EXPECT_EQ(task->state(), articleDetailMode::Failed);
 
   // The detail screen opens a new download screen for the task: that one starts again.
   navigation->popViewControllerAnimated(false);
@@ -374,7 +374,7 @@ TEST_F(DownLoadViewControllerTest, AfterAFailureATapAsksAgainButStartsNothingUnt
   settle();
   open();
   tap("确认下载");
-  ASSERT_TRUE(harness->runUntil([&] { return task->state == articleDetailMode::Done; }, testing_support::kHangGuardSeconds));
+  ASSERT_TRUE(harness->runUntil([&] { return task->state() == articleDetailMode::Done; }, testing_support::kHangGuardSeconds));
   settle();
   const auto fetched = server.requestsTo(kFullTextRoute);
   ASSERT_EQ(fetched.size(), 2u);
@@ -389,12 +389,11 @@ TEST_F(DownLoadViewControllerTest, AFailedDownloadShowsTheFailureTextAndNeverOpe
   for (const auto& [name, reply] : testing_support::failingDownloads(kPdf)) {
     SCOPED_TRACE(name);
     server.on(kFullTextRoute, reply);
-    task->state = articleDetailMode::Idle;
-    task->progress = 0;
+    task->reset();
     open();
     messages();
     tap("确认下载");
-    ASSERT_TRUE(harness->runUntil([&] { return task->state == articleDetailMode::Failed; }, testing_support::kHangGuardSeconds));
+    ASSERT_TRUE(harness->runUntil([&] { return task->state() == articleDetailMode::Failed; }, testing_support::kHangGuardSeconds));
     settle();
     EXPECT_EQ(messages(), std::vector<std::string>{"网络异常，请返回重新下载"});
     EXPECT_FALSE(harness->shows("打开"));
@@ -418,7 +417,7 @@ TEST_F(DownLoadViewControllerTest, TheBalanceCheckStopsAFailedTransactionAndElse
   for (const auto& c : cases) {
     SCOPED_TRACE(c.started);
     task = std::make_shared<articleDetailMode>(*task);
-    task->state = articleDetailMode::Idle;
+    task->reset();
     task->setBdLoader(nullptr);
     std::filesystem::remove_all(LiteratureScreens::downloadFolder());
     server.on(kFullTextRoute, c.check);
@@ -430,11 +429,11 @@ TEST_F(DownLoadViewControllerTest, TheBalanceCheckStopsAFailedTransactionAndElse
     if (!c.started) {
       EXPECT_EQ(alert(), "|交易失败,请检查万方账户是否有余额");
       ASSERT_TRUE(harness->pressAlertButton("知道了"));
-      EXPECT_EQ(task->state, articleDetailMode::Idle);
+      EXPECT_EQ(task->state(), articleDetailMode::Idle);
       EXPECT_TRUE(harness->find("确认下载"));
       continue;
     }
-    ASSERT_TRUE(harness->runUntil([&] { return task->state >= articleDetailMode::Done; }, testing_support::kHangGuardSeconds));
+    ASSERT_TRUE(harness->runUntil([&] { return task->state() >= articleDetailMode::Done; }, testing_support::kHangGuardSeconds));
   }
 }
 

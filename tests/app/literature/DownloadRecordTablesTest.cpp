@@ -253,7 +253,8 @@ TEST_F(DownloadRecordTablesTest, TheListsHoldTheSignedInDoctorsFinishedAndUnfini
   EXPECT_EQ(guidesRunning[0]->title, "指南二");
   // The unfinished guide carries its address and its progress as kept, at single precision.
   EXPECT_EQ(guidesRunning[0]->fileUrl, "http://g/2");
-  EXPECT_NEAR(guidesRunning[0]->progress, 0.3, 1e-6);
+  EXPECT_NEAR(guidesRunning[0]->progress(), 0.3, 1e-6);
+  EXPECT_EQ(guidesRunning[0]->state(), DownloadTask::Downloading) << "the record's state";
   EXPECT_EQ(guidesRunning[1]->title, "指南六");
 
   const auto articlesDone = articles->downloadedPdf();
@@ -265,7 +266,7 @@ TEST_F(DownloadRecordTablesTest, TheListsHoldTheSignedInDoctorsFinishedAndUnfini
   // An unfinished full text carries its local file and no progress.
   EXPECT_EQ(articlesRunning[0]->Title, "指南二");
   EXPECT_EQ(articlesRunning[0]->fileUrl, "/d/g2.pdf");
-  EXPECT_EQ(articlesRunning[0]->progress, 0);
+  EXPECT_EQ(articlesRunning[0]->progress(), 0);
   EXPECT_EQ(articlesRunning[1]->fileUrl, "/d/g6.pdf");
 
   signIn("8");

@@ -16,7 +16,7 @@ namespace {
 
 struct Observer : MultiTaskModelDelegate {
   std::vector<std::pair<int, double>> heard;
-  void upDownLoadTaskModel(articleDetailMode& model) override { heard.emplace_back(model.state, model.progress); }
+  void upDownLoadTaskModel(articleDetailMode& model) override { heard.emplace_back(model.state(), model.progress()); }
 };
 
 // Answers only the guides' report.
@@ -84,12 +84,12 @@ TEST_F(LiteratureTaskTest, AStartHandsAFreshDownloaderToTheManagerAndTheTaskIsDo
   const auto first = model->currentLoader();
   ASSERT_TRUE(first);
   EXPECT_TRUE(first->isHandedOver());
-  EXPECT_EQ(model->state, articleDetailMode::Downloading);
+  EXPECT_EQ(model->state(), articleDetailMode::Downloading);
   model->stopDownload();
   model->start(*manager);
   EXPECT_NE(model->currentLoader(), first) << "a new attempt, a new downloader";
   EXPECT_TRUE(model->currentLoader()->isHandedOver());
-  EXPECT_EQ(model->state, articleDetailMode::Downloading);
+  EXPECT_EQ(model->state(), articleDetailMode::Downloading);
   model->stopDownload();
 }
 
@@ -110,11 +110,11 @@ TEST(DownloadTaskTest, ARecordReadBackGivesTheTaskItsProgressAndAStateItCanHold)
     SCOPED_TRACE(c.state);
     articleDetailMode task;
     task.restore(c.progress, c.state);
-    EXPECT_EQ(task.progress, c.progressAfter);
-    EXPECT_EQ(task.state, c.stateAfter);
+    EXPECT_EQ(task.progress(), c.progressAfter);
+    EXPECT_EQ(task.state(), c.stateAfter);
     task.reset();
-    EXPECT_EQ(task.progress, 0);
-    EXPECT_EQ(task.state, DownloadTask::Idle);
+    EXPECT_EQ(task.progress(), 0);
+    EXPECT_EQ(task.state(), DownloadTask::Idle);
   }
 }
 
@@ -126,8 +126,8 @@ TEST_F(LiteratureTaskTest, AnObserverOfGuidesOnlyHearsNothingYetTheTaskMoves) {
   model->download(*loader, 1, 2, 0.5f);
   model->download(*loader, true, "/x.pdf");
   EXPECT_EQ(observer->heard, 0);
-  EXPECT_EQ(model->state, articleDetailMode::Done);
-  EXPECT_EQ(model->progress, 1.0);
+  EXPECT_EQ(model->state(), articleDetailMode::Done);
+  EXPECT_EQ(model->progress(), 1.0);
 }
 
 TEST_F(LiteratureTaskTest, NoneDetachesTheDownloaderAndTheTaskStandsStill) {

@@ -366,8 +366,8 @@ TEST_P(GuideTest, AGuideIsReadiedForItsDownloadFromTheRecordOfEarlierOnes) {
   ASSERT_TRUE(model);
   EXPECT_EQ(model->id, "7");
   EXPECT_EQ(model->downloadurl, address);
-  EXPECT_EQ(model->state, c.state);
-  EXPECT_EQ(model->progress, c.expectedProgress);
+  EXPECT_EQ(model->state(), c.state);
+  EXPECT_EQ(model->progress(), c.expectedProgress);
   EXPECT_EQ(model->taskName, "id=7&userid=10086.pdf");
   EXPECT_EQ(model->pathToFile, (base::paths::caches() / "BreakpointContinuingly").string());
   EXPECT_EQ(model->multiTaskDelegate().lock(), std::static_pointer_cast<MultiTaskModelDelegate>(guide));

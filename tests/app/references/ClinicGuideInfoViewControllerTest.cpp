@@ -43,8 +43,7 @@ class GuidePageTest : public ReferencesTest {
     model->filesize = "1.2M";
     model->url = server.url("static/g8.html");
     GuideTaskSetUp::prepare(*model, DoctorInfo::doctorInfo().pid);
-    model->state = state;
-    model->progress = progress;
+    model->restore(static_cast<float>(progress), state);
     return model;
   }
   void open(std::shared_ptr<ClinicGuideModel> model) {
@@ -107,7 +106,7 @@ TEST_F(GuidePageTest, ADownloadUnderWayResumesFromItsPartialFile) {
   open(model);
   EXPECT_TRUE(harness->runUntil([&] { return !server.requestsTo(kDownloadRoute).empty(); }));
   EXPECT_EQ(server.requestsTo(kDownloadRoute)[0].header("Range"), "bytes=100-");
-  EXPECT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
+  EXPECT_TRUE(harness->runUntil([&] { return guide->state() == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
   settle();
   EXPECT_EQ(buttonTitle(), "打开");
 }
@@ -135,7 +134,7 @@ TEST_F(GuidePageTest, TheButtonDownloadsReportsAndOpensTheFile) {
   open(makeGuide());
   tapDownload();
   EXPECT_EQ(events().back(), "download");
-  EXPECT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
+  EXPECT_TRUE(harness->runUntil([&] { return guide->state() == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
   settle();
   EXPECT_EQ(buttonTitle(), "打开");
   tapDownload();
@@ -158,7 +157,7 @@ TEST_F(GuidePageTest, AFailedDownloadShowsTheNetworkAlertAndNeverOpen) {
     server.on(kDownloadRoute, reply);
     open(makeGuide());
     tapDownload();
-    ASSERT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Failed; }, testing_support::kHangGuardSeconds));
+    ASSERT_TRUE(harness->runUntil([&] { return guide->state() == ClinicGuideModel::Failed; }, testing_support::kHangGuardSeconds));
     settle();
     EXPECT_EQ(alert(), "提示|网络连接异常");
     EXPECT_EQ(buttonTitle(), "下载");
@@ -169,17 +168,17 @@ TEST_F(GuidePageTest, AFailedDownloadShowsTheNetworkAlertAndNeverOpen) {
 
 TEST_F(GuidePageTest, TaskReportsShowTheProgressAndANumberDoesNothing) {
   open(makeGuide());
-  guide->progress = 0.356;
+  guide->progressed(0.356f);
   screen->upDownTaskModel(*guide);
   EXPECT_EQ(buttonTitle(), "0.36");
   tapDownload();
   EXPECT_TRUE(server.requestsTo(kDownloadRoute).empty());
   EXPECT_EQ(top(), screen);
-  guide->progress = 1;
+  guide->progressed(1.0f);
   screen->upDownTaskModel(*guide);
   EXPECT_EQ(buttonTitle(), "打开");
-  guide->state = ClinicGuideModel::Failed;
-  guide->progress = 0.5;
+  guide->progressed(0.5f);
+  guide->finished(false);
   screen->upDownTaskModel(*guide);
   EXPECT_EQ(buttonTitle(), "下载") << "a failed download may be tried again";
 }
@@ -389,7 +388,7 @@ TEST_F(GuidePageTest, LeavingStopsOnlyItsOwnDownload) {
   screen.reset();
   base::RunLoop::main().runPending();
   EXPECT_TRUE(loader->isFinished());
-  EXPECT_EQ(guide->state, ClinicGuideModel::Downloading) << "the state stays for the next opening";
+  EXPECT_EQ(guide->state(), ClinicGuideModel::Downloading) << "the state stays for the next opening";
   EXPECT_FALSE(other->bdLoader()->isFinished()) << "another guide's download goes on";
   other->stopDownload();
 }

@@ -177,8 +177,8 @@ TEST_F(GuideListTest, TheRowButtonStartsPausesAndRetriesByState) {
   server.on(kDownloadRoute, slow);
   open(page(guides(1, 4), 4));
   auto rows = screen->rows();
-  rows[2]->state = ClinicGuideModel::Done;
-  rows[3]->state = ClinicGuideModel::Failed;
+  rows[2]->finished(true);
+  rows[3]->finished(false);
   table()->reloadData();
   settle();
   EXPECT_EQ(buttonTitle(0), "点击下载");
@@ -187,22 +187,22 @@ TEST_F(GuideListTest, TheRowButtonStartsPausesAndRetriesByState) {
 
   auto manager = ClinicGuideDownloadShareContent::sharedContext()->sharaManager();
   tapButton(0);
-  EXPECT_EQ(rows[0]->state, ClinicGuideModel::Downloading);
+  EXPECT_EQ(rows[0]->state(), ClinicGuideModel::Downloading);
   EXPECT_EQ(buttonTitle(0), "点击暂定");
   EXPECT_EQ(manager->downloadCount(), 1u);
   auto first = rows[0]->bdLoader();
   tapButton(0);
-  EXPECT_EQ(rows[0]->state, ClinicGuideModel::Idle);
+  EXPECT_EQ(rows[0]->state(), ClinicGuideModel::Idle);
   EXPECT_EQ(buttonTitle(0), "点击下载");
   EXPECT_EQ(first->state(), BlobDownloader::Cancelled);
   EXPECT_EQ(manager->downloadCount(), 0u);
 
   tapButton(2);
-  EXPECT_EQ(rows[2]->state, ClinicGuideModel::Done) << "a done guide's button does nothing";
+  EXPECT_EQ(rows[2]->state(), ClinicGuideModel::Done) << "a done guide's button does nothing";
   EXPECT_EQ(manager->downloadCount(), 0u);
 
   tapButton(3);
-  EXPECT_EQ(rows[3]->state, ClinicGuideModel::Downloading);
+  EXPECT_EQ(rows[3]->state(), ClinicGuideModel::Downloading);
   EXPECT_EQ(buttonTitle(3), "点击暂定");
   EXPECT_EQ(manager->downloadCount(), 1u);
 }
@@ -223,7 +223,7 @@ TEST_F(GuideListTest, LeavingStopsOnlyItsOwnRowsDownloads) {
   screen.reset();
   settle();
   EXPECT_EQ(loader->state(), BlobDownloader::Cancelled);
-  EXPECT_EQ(row->state, ClinicGuideModel::Downloading) << "the row keeps its state";
+  EXPECT_EQ(row->state(), ClinicGuideModel::Downloading) << "the row keeps its state";
   EXPECT_EQ(other->state(), BlobDownloader::Downloading) << "another screen's download goes on";
   other->cancelDownloadAndRemoveFile(true);
 }
@@ -255,12 +255,12 @@ TEST_F(GuideListTest, AFirstPageLeavesARunningDownloadGoingAndItsGuidesFreshRowC
     EXPECT_EQ(ClinicGuideDownloadShareContent::sharedContext()->sharaManager()->downloadCount(), 1u);
     if (c.listed) {
       auto fresh = screen->rows()[0];
-      EXPECT_EQ(fresh->state, ClinicGuideModel::Downloading);
+      EXPECT_EQ(fresh->state(), ClinicGuideModel::Downloading);
       EXPECT_EQ(buttonTitle(0), "点击暂定");
       ASSERT_TRUE(fresh->hasBdLoader());
       EXPECT_EQ(fresh->bdLoader(), loader) << "no second downloader for the same file";
-      EXPECT_TRUE(harness->runUntil([&] { return fresh->state == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
-      EXPECT_EQ(fresh->progress, 1.0) << "the fresh row hears the download's reports";
+      EXPECT_TRUE(harness->runUntil([&] { return fresh->state() == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
+      EXPECT_EQ(fresh->progress(), 1.0) << "the fresh row hears the download's reports";
       EXPECT_EQ(server.requestsTo(kDownloadRoute).size(), fetches + 1);
     } else {
       EXPECT_EQ(buttonTitle(0), "点击下载");
@@ -278,7 +278,7 @@ TEST_F(GuideListTest, AGuideDownloadedOnTheListReadsDoneInTheFreshRowsOfLaterPul
   open(page(guides(1, 2), 2));
   ASSERT_TRUE(harness->tap(buttonOf(0))) << harness->lastError();
   auto started = screen->rows()[0];
-  ASSERT_TRUE(harness->runUntil([&] { return started->state == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
+  ASSERT_TRUE(harness->runUntil([&] { return started->state() == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
   settle();
   EXPECT_EQ(buttonTitle(0), "下载完成") << "the row follows its download";
   // Twice: the second pull's rows take the download over from the first pull's.
@@ -289,8 +289,8 @@ TEST_F(GuideListTest, AGuideDownloadedOnTheListReadsDoneInTheFreshRowsOfLaterPul
     screen->refresh();
     ASSERT_TRUE(harness->runUntil([&] { return screen->rows()[0] != before; }));
     settle();
-    EXPECT_EQ(screen->rows()[0]->state, ClinicGuideModel::Done);
-    EXPECT_EQ(screen->rows()[0]->progress, 1.0);
+    EXPECT_EQ(screen->rows()[0]->state(), ClinicGuideModel::Done);
+    EXPECT_EQ(screen->rows()[0]->progress(), 1.0);
     EXPECT_EQ(buttonTitle(0), "下载完成");
     EXPECT_EQ(buttonTitle(1), "点击下载");
   }
@@ -309,7 +309,7 @@ TEST_F(GuideListTest, TheRowsShowTheirTasksWhenTheListAppearsAgain) {
   ASSERT_TRUE(std::dynamic_pointer_cast<ClinicGuideInfoViewController>(top()));
   ASSERT_TRUE(harness->tap("下载")) << harness->lastError();
   auto guide = screen->rows()[0];
-  ASSERT_TRUE(harness->runUntil([&] { return guide->state == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
+  ASSERT_TRUE(harness->runUntil([&] { return guide->state() == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
   ASSERT_TRUE(harness->back());
   settle();
   ASSERT_EQ(top(), screen);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Literature/BlobDownloadManager.h"
 #include "Literature/ClinicGuideDownloadShareContent.h"
 #include "Literature/RecordDownloader.h"
@@ -18,7 +20,7 @@ namespace {
 
 struct Observer : MultiTaskModelDelegate {
   std::vector<std::pair<int, double>> heard;
-  void upDownTaskModel(ClinicGuideModel& model) override { heard.emplace_back(model.state, model.progress); }
+  void upDownTaskModel(ClinicGuideModel& model) override { heard.emplace_back(model.state(), model.progress()); }
 };
 
 class GuideTaskTest : public ReferencesTest {
@@ -46,11 +48,11 @@ TEST_F(GuideTaskTest, TheModelFollowsItsDownloadersReportsAndTellsItsObserver) {
     auto loader = model->bdLoader();
     model->download(*loader, 10, 100, 0.1f);
     model->download(*loader, 97, 100, c.last);
-    EXPECT_EQ(model->state, ClinicGuideModel::Downloading);
+    EXPECT_EQ(model->state(), ClinicGuideModel::Downloading);
     if (!c.success) model->download(*loader, net::Error::download(net::Error::fileFailed, "x"));
     model->download(*loader, c.success, "/x.pdf");
-    EXPECT_EQ(model->state, c.state);
-    EXPECT_EQ(model->progress, c.progress);
+    EXPECT_EQ(model->state(), c.state);
+    EXPECT_EQ(model->progress(), c.progress);
     ASSERT_EQ(observer->heard.size(), 3u) << "each progress and the end, not the error";
     EXPECT_EQ(observer->heard.back(), std::make_pair(c.state, c.progress));
   }
@@ -64,7 +66,7 @@ TEST_F(GuideTaskTest, AnObserverThatWentHearsNothingAndNoneDetachesTheDownloader
   }
   auto loader = model->bdLoader();
   model->download(*loader, 1, 2, 0.5f);
-  EXPECT_EQ(model->progress, 0.5);
+  EXPECT_EQ(model->progress(), 0.5);
   model->setMultiTaskDelegate({});
   EXPECT_TRUE(loader->isDetached());
 }
@@ -80,13 +82,15 @@ TEST_F(GuideTaskTest, StartPauseAndRetryHandEachDownloaderToTheManagerOnce) {
 
   model->start(*manager);
   auto first = model->bdLoader();
-  EXPECT_EQ(model->state, ClinicGuideModel::Downloading);
+  EXPECT_EQ(model->state(), ClinicGuideModel::Downloading);
   model->start(*manager);
   EXPECT_EQ(model->bdLoader(), first) << "a second start before the first report starts nothing";
   EXPECT_EQ(manager->downloadCount(), 1u);
 
+  model->download(*first, 1, 4, 0.25f);
   model->pause();
-  EXPECT_EQ(model->state, ClinicGuideModel::Idle);
+  EXPECT_EQ(model->state(), ClinicGuideModel::Idle);
+  EXPECT_EQ(model->progress(), 0.25) << "a pause keeps how far it came";
   EXPECT_EQ(first->state(), BlobDownloader::Cancelled);
   EXPECT_FALSE(model->hasBdLoader());
   model->start(*manager);
@@ -97,10 +101,10 @@ TEST_F(GuideTaskTest, StartPauseAndRetryHandEachDownloaderToTheManagerOnce) {
   // A failure: the next start takes a fresh one again.
   model->download(*second, false, "");
   second->cancelDownloadAndRemoveFile(false);
-  model->state = ClinicGuideModel::Failed;
+  EXPECT_EQ(model->state(), ClinicGuideModel::Failed);
   model->start(*manager);
   EXPECT_NE(model->bdLoader(), second);
-  EXPECT_EQ(model->state, ClinicGuideModel::Downloading);
+  EXPECT_EQ(model->state(), ClinicGuideModel::Downloading);
 
   // A detached downloader is replaced, never started.
   auto third = model->bdLoader();
@@ -112,6 +116,35 @@ TEST_F(GuideTaskTest, StartPauseAndRetryHandEachDownloaderToTheManagerOnce) {
   EXPECT_EQ(manager->downloadCount(), 1u) << "one running downloader per model";
 }
 
+TEST_F(GuideTaskTest, AFreshObjectTakesOverTheDownloadWithItsStateAndProgressAsTheyStand) {
+  struct Case {
+    const char* name;
+    std::optional<float> reported;
+    std::optional<bool> success;
+    int state;
+    double progress;
+  } cases[] = {
+      {"none yet", {}, {}, ClinicGuideModel::Idle, 0},
+      {"under way", 0.4f, {}, ClinicGuideModel::Downloading, 0.4f},
+      {"all bytes, not ended", 1.0f, {}, ClinicGuideModel::Downloading, 1.0},
+      {"done", 0.9f, true, ClinicGuideModel::Done, 1.0},
+      {"failed", 0.3f, false, ClinicGuideModel::Failed, 0.3f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto running = guide();
+    auto loader = running->bdLoader();
+    if (c.reported) running->download(*loader, 1, 2, *c.reported);
+    if (c.success) running->download(*loader, *c.success, "");
+    auto fresh = guide();
+    fresh->takeDownload(*running);
+    EXPECT_EQ(fresh->state(), c.state);
+    EXPECT_EQ(fresh->progress(), c.progress);
+    EXPECT_EQ(fresh->bdLoader(), loader);
+    EXPECT_FALSE(running->hasBdLoader());
+  }
+}
+
 TEST_F(GuideTaskTest, StoppingKeepsTheStateAndThePartialFile) {
   testing_support::FakeReply slow = testing_support::FakeReply::text(std::string(20000, 'x'), "application/pdf");
   slow.dripInterval = 0.001;
@@ -121,7 +154,7 @@ TEST_F(GuideTaskTest, StoppingKeepsTheStateAndThePartialFile) {
   model->start(*manager);
   ASSERT_TRUE(harness->runUntil([&] { return model->bdLoader()->receivedDataLength() > 100; }));
   model->stopDownload();
-  EXPECT_EQ(model->state, ClinicGuideModel::Downloading);
+  EXPECT_EQ(model->state(), ClinicGuideModel::Downloading);
   EXPECT_EQ(manager->downloadCount(), 0u);
   const auto kept = base::files::read(std::filesystem::path(model->pathToFile) / model->taskName);
   ASSERT_TRUE(kept);
@@ -135,8 +168,8 @@ TEST_F(GuideTaskTest, SetUpGivesTheAddressTheFileAndWhatTheRecordRemembers) {
   EXPECT_EQ(model->downloadurl, server.baseURL() + "shouce/index.interface.php?c=download&a=download&id=88&userid=1204");
   EXPECT_EQ(model->taskName, "id=88&userid=1204.pdf");
   EXPECT_EQ(model->pathToFile, (base::paths::caches() / "BreakpointContinuingly").string());
-  EXPECT_EQ(model->state, ClinicGuideModel::Idle);
-  EXPECT_EQ(model->progress, 0);
+  EXPECT_EQ(model->state(), ClinicGuideModel::Idle);
+  EXPECT_EQ(model->progress(), 0);
 
   GuideTaskSetUp::prepare(*model, "");
   EXPECT_EQ(model->taskName, "id=88&userid=.pdf") << "a visitor";
@@ -161,12 +194,12 @@ TEST_F(GuideTaskTest, SetUpGivesTheAddressTheFileAndWhatTheRecordRemembers) {
     records->updateOrInsertUrl(url + c.id + "&userid=1204", "/p", c.progree, c.state, "t", "1204");
     model->id = c.id;
     GuideTaskSetUp::prepare(*model, "1204");
-    EXPECT_EQ(model->state, c.restored);
-    EXPECT_EQ(model->progress, c.progress);
+    EXPECT_EQ(model->state(), c.restored);
+    EXPECT_EQ(model->progress(), c.progress);
   }
   model->id = "1";
   GuideTaskSetUp::prepare(*model, "1205");
-  EXPECT_EQ(model->state, ClinicGuideModel::Idle) << "another doctor's record is not his";
+  EXPECT_EQ(model->state(), ClinicGuideModel::Idle) << "another doctor's record is not his";
 }
 
 TEST_F(GuideTaskTest, ACorruptRecordFileOrATextProgressRestoresNothing) {
@@ -179,13 +212,13 @@ TEST_F(GuideTaskTest, ACorruptRecordFileOrATextProgressRestoresNothing) {
                       url, "/p", std::string("abc"), 1, "t", std::string("10086"));
   }
   auto model = guide("5");
-  EXPECT_EQ(model->state, ClinicGuideModel::Idle);
-  EXPECT_EQ(model->progress, 0);
+  EXPECT_EQ(model->state(), ClinicGuideModel::Idle);
+  EXPECT_EQ(model->progress(), 0);
 
   base::files::writeAtomically(base::paths::documents() / "downloadfile.sqlite", "not a database at all");
   sandbox.setSettings({{"APIBaseURL", server.baseURL()}});
   auto other = guide("6");
-  EXPECT_EQ(other->state, ClinicGuideModel::Idle);
+  EXPECT_EQ(other->state(), ClinicGuideModel::Idle);
 }
 
 TEST_F(GuideTaskTest, TheContextLimitsTheManagerOnceAndKeepsItsStores) {
