@@ -3,6 +3,7 @@
 set(DOCTOR_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one unit")
 
 include(${CMAKE_CURRENT_LIST_DIR}/UnityGroups.cmake)
+set(DOCTOR_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # doctor_unity_groups(TARGET): compiles the target's sources in the groups that
 # cmake/UnityGroups.cmake lists (paths relative to the calling folder), one unit per group.
@@ -37,7 +38,7 @@ function(doctor_platform_library name)
 endfunction()
 
 # doctor_test(NAME LABEL DEPS...): one GoogleTest binary of every .cpp in the
-# calling folder, each test registered with ctest under LABEL.
+# calling folder, each of its test suites registered with ctest under LABEL.
 function(doctor_test name label)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   # A folder whose first tests are still being written builds nothing yet.
@@ -55,5 +56,20 @@ function(doctor_test name label)
   endif()
   target_link_libraries(${name} PRIVATE ${ARGN} test_support GTest::gtest GTest::gmock GTest::gtest_main doctor_warnings)
   target_precompile_headers(${name} REUSE_FROM test_support_pch)
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  # The suites are read from the binary once it is built (cmake/GTestSuites.cmake); until
+  # then ctest lists one test that says so.
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_BINARY=$<TARGET_FILE:${name}> -D LABEL=${label}
+            -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -D OUT=${suites}
+            -P ${DOCTOR_CMAKE_DIR}/GTestSuites.cmake
+    BYPRODUCTS ${suites} VERBATIM)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include}
+    "if(EXISTS [==[${suites}]==])\n"
+    "  include([==[${suites}]==])\n"
+    "else()\n"
+    "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()

@@ -8,4 +8,5 @@ WERROR=OFF
 [[ "${CI:-}" == "true" ]] && WERROR=ON
 cmake -S . -B "$BUILD_DIR" -G Ninja -DDOCTOR_WERROR=$WERROR >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"
-ctest --test-dir "$BUILD_DIR" -j "$(nproc)" --output-on-failure --timeout 300
+# Two suites a core: a suite spends much of its time waiting for its fake server's replies.
+ctest --test-dir "$BUILD_DIR" -j "$((2 * $(nproc)))" --output-on-failure --timeout 300

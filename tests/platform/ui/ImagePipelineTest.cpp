@@ -158,8 +158,10 @@ TEST_F(ImagePipelineTest, AMemoryWarningEmptiesTheCacheButNotTheDecodesUnderWay)
   auto underWay = std::make_shared<Outcome>();
   pipeline->decode("under way", jpeg(2000, 1500), {}, record(underWay));
   ui::Application::shared().receiveMemoryWarning();
-  EXPECT_FALSE(pipeline->cached("kept"));
+  // The usage first: asking for a picture hands over the decodes already finished, and the
+  // one under way may have finished by now.
   EXPECT_EQ(pipeline->memoryUsage(), 0u);
+  EXPECT_FALSE(pipeline->cached("kept"));
   ASSERT_TRUE(waitFor([&] { return underWay->calls == 1; }));
   ASSERT_TRUE(underWay->image);
   EXPECT_EQ(underWay->image->pixelWidth(), 750) << "no larger than the screen";
