@@ -9,13 +9,16 @@ namespace LastMessageText {
 
 std::string of(const services::im::Message* latest, const std::string* ownUsername) {
   if (!latest) return {};
-  const auto bodies = latest->bodies();
+  return of(latest->bodies(), latest->ext(), latest->from(), ownUsername);
+}
+
+std::string of(const std::vector<services::im::MessageBody>& bodies, const base::Value& ext, const std::string& from,
+               const std::string* ownUsername) {
   if (bodies.empty()) return {};
   using services::im::BodyType;
   switch (bodies.back().type) {
     case BodyType::Text:
-      if (ownUsername && MessageExtension::isShare(latest->ext()))
-        return MessageExtension::shareSubtitle(latest->from() == *ownUsername);
+      if (ownUsername && MessageExtension::isShare(ext)) return MessageExtension::shareSubtitle(from == *ownUsername);
       return ConvertToCommonEmoticonsHelper::convertToSystemEmoticons(bodies.back().text);
     case BodyType::Image:
       return base::localizedString("message.image1");

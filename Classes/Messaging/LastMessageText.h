@@ -5,6 +5,10 @@
 // name. Given the doctor's own IM name, a shared link reads as sent or received instead.
 
 #include <string>
+#include <vector>
+
+#include "base/Value.h"
+#include "services/im/MessageBody.h"
 
 namespace services::im {
 class Message;
@@ -13,5 +17,8 @@ class Message;
 namespace LastMessageText {
 
 std::string of(const services::im::Message* latest, const std::string* ownUsername = nullptr);
+// The same from the parts of the latest message a list reads: its bodies, extension and sender.
+std::string of(const std::vector<services::im::MessageBody>& bodies, const base::Value& ext, const std::string& from,
+               const std::string* ownUsername = nullptr);
 
 }  // namespace LastMessageText

@@ -60,8 +60,11 @@ bool isPlayed(const base::Value& ext) { return ext.is_object() && base::boolValu
 
 Peer peerOf(const services::im::Message* latest, const std::string& ownUsername) {
   if (!latest) return {};
-  const base::Value ext = latest->ext();
-  if (latest->from() == ownUsername) return {text(ext, kToRealName), text(ext, kToAvatar)};
+  return peerOf(latest->ext(), latest->from(), ownUsername);
+}
+
+Peer peerOf(const base::Value& ext, const std::string& from, const std::string& ownUsername) {
+  if (from == ownUsername) return {text(ext, kToRealName), text(ext, kToAvatar)};
   return {text(ext, kFromRealName), text(ext, kFromAvatar)};
 }
 

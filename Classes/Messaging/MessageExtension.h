@@ -68,6 +68,8 @@ struct Peer {
   std::string avatar;
 };
 Peer peerOf(const services::im::Message* latest, const std::string& ownUsername);
+// The same from the parts of the latest message a list reads: its extension and sender.
+Peer peerOf(const base::Value& ext, const std::string& from, const std::string& ownUsername);
 
 // The row text of a shared link: "您分享了一个链接" for the doctor's own, "分享了一个链接给您" otherwise.
 std::string shareSubtitle(bool own);

@@ -26,7 +26,6 @@
 #include "base/Value.h"
 #include "services/Analytics.h"
 #include "services/im/Conversation.h"
-#include "services/im/Message.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/BarButtonItem.h"
@@ -67,8 +66,19 @@ constexpr DrawerItem kDrawerItems[] = {
 
 std::shared_ptr<services::im::Client> imClient() { return services::im::Client::shared(); }
 
-std::int64_t latestTime(const services::im::Client::ConversationSummary& conversation) {
-  return conversation.latestMessage ? conversation.latestMessage->timestamp() : 0;
+std::int64_t latestTime(const services::im::Client::ConversationListing& conversation) {
+  return conversation.latestMessage ? conversation.latestMessage->timestamp : 0;
+}
+
+// The peer a conversation's latest message names, its extension already read.
+MessageExtension::Peer peerOf(const services::im::Client::ConversationListing& conversation, const base::Value& ext,
+                              const std::string& ownUsername) {
+  if (!conversation.latestMessage) return {};
+  return MessageExtension::peerOf(ext, conversation.latestMessage->from, ownUsername);
+}
+
+base::Value extOf(const services::im::Client::ConversationListing& conversation) {
+  return conversation.latestMessage ? conversation.latestMessage->ext() : base::Value();
 }
 
 void report(const char* event) { services::Analytics::shared()->event(event); }
@@ -287,8 +297,8 @@ void MessageViewController::loadDataSource() {
 }
 
 std::vector<MessageViewController::Conversation> MessageViewController::imConversationList() {
-  auto summaries = imClient()->conversationSummaries();
-  // Each latest time read once (a message's lock each), then ordered on it.
+  auto summaries = imClient()->conversationListing();
+  // Ordered on each latest time, taken once; equal times keep the store's chatter order.
   std::vector<std::pair<std::int64_t, std::size_t>> order;
   order.reserve(summaries.size());
   for (std::size_t i = 0; i < summaries.size(); ++i) order.emplace_back(latestTime(summaries[i]), i);
@@ -305,21 +315,24 @@ void MessageViewController::showRows(std::vector<Row> rows) {
 }
 
 std::string MessageViewController::lastMessageRealNameByConversation(const Conversation& conversation) const {
-  return MessageExtension::peerOf(conversation.latestMessage.get(), DoctorInfo::doctorInfo().huanxin_username).realName;
+  return peerOf(conversation, extOf(conversation), DoctorInfo::doctorInfo().huanxin_username).realName;
 }
 
 std::string MessageViewController::lastMessageAvatarByConversation(const Conversation& conversation) const {
-  return MessageExtension::peerOf(conversation.latestMessage.get(), DoctorInfo::doctorInfo().huanxin_username).avatar;
+  return peerOf(conversation, extOf(conversation), DoctorInfo::doctorInfo().huanxin_username).avatar;
 }
 
-std::string MessageViewController::subTitleMessageByConversation(const Conversation& conversation) const {
-  const std::string own = DoctorInfo::doctorInfo().huanxin_username;
-  return LastMessageText::of(conversation.latestMessage.get(), &own);
+std::string MessageViewController::subTitleMessageByConversation(const Conversation& conversation,
+                                                                 const base::Value& ext,
+                                                                 const std::string& ownUsername) const {
+  if (!conversation.latestMessage) return {};
+  const auto& latest = *conversation.latestMessage;
+  return LastMessageText::of(latest.bodies(), ext, latest.from, &ownUsername);
 }
 
 std::string MessageViewController::lastMessageTimeByConversation(const Conversation& conversation) const {
   if (!conversation.latestMessage) return {};
-  return ListTimeText::stringWithTimestamp(conversation.latestMessage->timestamp());
+  return ListTimeText::stringWithTimestamp(conversation.latestMessage->timestamp);
 }
 
 void MessageViewController::fillCell(ChatListCell& cell, const Row& row, bool inSearch) const {
@@ -334,10 +347,14 @@ void MessageViewController::fillCell(ChatListCell& cell, const Row& row, bool in
     return;
   }
   const auto& conversation = row.conversation;
-  cell.setName(lastMessageRealNameByConversation(conversation));
-  cell.setImageURL(lastMessageAvatarByConversation(conversation));
+  // The latest message's extension read once for the name, the picture and the text.
+  const std::string own = DoctorInfo::doctorInfo().huanxin_username;
+  const base::Value ext = extOf(conversation);
+  const MessageExtension::Peer peer = peerOf(conversation, ext, own);
+  cell.setName(peer.realName);
+  cell.setImageURL(peer.avatar);
   cell.setPlaceholderImage(ui::Image::named(messagingKeys::kDoctorDefaultImage));
-  cell.setDetailMsg(subTitleMessageByConversation(conversation));
+  cell.setDetailMsg(subTitleMessageByConversation(conversation, ext, own));
   cell.setTime(lastMessageTimeByConversation(conversation));
   cell.setUnreadCount(static_cast<std::int64_t>(conversation.unreadCount));
 }

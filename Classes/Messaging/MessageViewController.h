@@ -107,7 +107,7 @@ class MessageViewController : public BasicViewController,
   void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
 
  private:
-  using Conversation = services::im::Client::ConversationSummary;
+  using Conversation = services::im::Client::ConversationListing;
   // A row: the assistant's summary, or a conversation.
   struct Row {
     std::optional<MessageAssistantModel> assistant;
@@ -129,7 +129,8 @@ class MessageViewController : public BasicViewController,
   // The row texts of a conversation, from its latest message.
   std::string lastMessageRealNameByConversation(const Conversation& conversation) const;
   std::string lastMessageAvatarByConversation(const Conversation& conversation) const;
-  std::string subTitleMessageByConversation(const Conversation& conversation) const;
+  std::string subTitleMessageByConversation(const Conversation& conversation, const base::Value& ext,
+                                           const std::string& ownUsername) const;
   std::string lastMessageTimeByConversation(const Conversation& conversation) const;
 
   void openDrawer(bool animated);

@@ -18,6 +18,7 @@
 #include "services/im/CallSession.h"
 #include "services/im/Error.h"
 #include "services/im/Group.h"
+#include "services/im/ListedMessage.h"
 #include "services/im/MessageRecord.h"
 #include "services/im/PushOptions.h"
 #include "services/im/TransportListener.h"
@@ -42,6 +43,12 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
     ConversationPtr conversation;
     std::size_t unreadCount = 0;
     MessagePtr latestMessage;
+  };
+  // The same row with only what a list shows of the latest message (none when it has none).
+  struct ConversationListing {
+    ConversationPtr conversation;
+    std::size_t unreadCount = 0;
+    std::optional<ListedMessage> latestMessage;
   };
 
   // The application's client, on the shared loopback hub unless another was installed.
@@ -99,6 +106,9 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   // The same conversations, in the same order, each with its unread count and latest
   // message, read in one query: what a conversation list refreshes from.
   std::vector<ConversationSummary> conversationSummaries();
+  // The same rows without message objects, each latest message read only for what a list
+  // shows: what the message tab lists.
+  std::vector<ConversationListing> conversationListing();
   std::size_t totalUnreadMessagesCount();
   // Drops conversations from the list, their messages too when asked; the conversation-list
   // event follows when `notifyConversationList` is set.
@@ -162,6 +172,8 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   std::shared_ptr<Store> currentStore() const;
   ConversationPtr conversationLocked(const std::string& chatter, bool isGroup, bool* created);
   std::vector<ConversationPtr> conversationList() const;
+  template <typename Row, typename Make>
+  auto listedRows(std::vector<Row> rows, Make make) const;
   void openSession(const std::string& username);
   // Tells the delegates once when the store just opened had to start anew.
   void tellIfStoreStartedAnew();

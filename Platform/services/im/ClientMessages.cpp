@@ -93,10 +93,11 @@ Client::ConversationPtr Client::conversationForChatter(const std::string& chatte
 
 std::vector<Client::ConversationPtr> Client::conversations() { return conversationList(); }
 
-std::vector<Client::ConversationSummary> Client::conversationSummaries() {
-  auto store = currentStore();
-  std::vector<ConversationSummary> out;
-  if (!store) return out;
+// The store's rows of the conversations this client lists, as conversations() gives them,
+// each made into a list row by `make(conversation, row)`.
+template <typename Row, typename Make>
+auto Client::listedRows(std::vector<Row> rows, Make make) const {
+  std::vector<decltype(make(std::declval<const ConversationPtr&>(), std::declval<Row&>()))> out;
   // Both in chatter order: each row's conversation is the next one listed, unless the store
   // holds a conversation this client does not list.
   const std::vector<ConversationPtr> listed = conversationList();
@@ -104,18 +105,35 @@ std::vector<Client::ConversationSummary> Client::conversationSummaries() {
   auto byChatter = [](const ConversationPtr& conversation, const std::string& chatter) {
     return conversation->chatter() < chatter;
   };
-  auto rows = store->storedConversationSummaries();
   out.reserve(rows.size());
   for (auto& row : rows) {
     if (next == listed.end() || (*next)->chatter() != row.chatter)
       next = std::lower_bound(listed.begin(), listed.end(), row.chatter, byChatter);
-    // Only the conversations this client lists, as conversations() gives them.
     if (next == listed.end() || (*next)->chatter() != row.chatter) continue;
-    ConversationSummary& summary = out.emplace_back(ConversationSummary{*next, row.unreadCount, nullptr});
-    if (row.latestMessage) summary.latestMessage = (*next)->intern(std::move(*row.latestMessage));
+    out.push_back(make(*next, row));
     ++next;
   }
   return out;
+}
+
+std::vector<Client::ConversationSummary> Client::conversationSummaries() {
+  auto store = currentStore();
+  if (!store) return {};
+  return listedRows(store->storedConversationSummaries(),
+                    [](const ConversationPtr& conversation, Store::StoredConversationSummary& row) {
+                      ConversationSummary summary{conversation, row.unreadCount, nullptr};
+                      if (row.latestMessage) summary.latestMessage = conversation->intern(std::move(*row.latestMessage));
+                      return summary;
+                    });
+}
+
+std::vector<Client::ConversationListing> Client::conversationListing() {
+  auto store = currentStore();
+  if (!store) return {};
+  return listedRows(store->conversationListing(),
+                    [](const ConversationPtr& conversation, Store::ConversationListingRow& row) {
+                      return ConversationListing{conversation, row.unreadCount, std::move(row.latestMessage)};
+                    });
 }
 
 std::size_t Client::totalUnreadMessagesCount() {

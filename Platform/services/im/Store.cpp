@@ -196,35 +196,52 @@ MessageRecord Store::StoredMessage::parsed() && {
   return whole;
 }
 
-std::vector<Store::StoredConversationSummary> Store::storedConversationSummaries() {
+template <typename Latest, typename MakeReader>
+std::vector<Store::Summary<Latest>> Store::summaries(const char* columns, MakeReader readerOf) {
   std::lock_guard lock(mutex_);
-  std::vector<StoredConversationSummary> out;
+  std::vector<Summary<Latest>> out;
   out.reserve(listedBefore_);
   // The latest message by rowid through the (chatter, timestamp) index, the badge from
   // the counts the triggers keep: two index look-ups a conversation, whatever its size.
   auto rows = db_->query(
       std::string("SELECT c.chatter AS conversation, c.is_group AS conversation_is_group, "
-                  "coalesce(u.n, 0) AS unread, ") +
-      "m.id AS id, m.chatter AS chatter, m.sender AS sender, m.receiver AS receiver, m.timestamp AS timestamp, "
-      "m.is_group AS is_group, m.group_sender AS group_sender, m.is_read AS is_read, m.is_played AS is_played, "
-      "m.delivery AS delivery, m.bodies AS bodies, m.ext AS ext "
-      "FROM conversations c "
+                  "coalesce(u.n, 0) AS unread, m.rowid AS latest, ") +
+      columns +
+      " FROM conversations c "
       "LEFT JOIN unread_counts u ON u.chatter = c.chatter "
       "LEFT JOIN messages m ON m.rowid = (SELECT l.rowid FROM messages l WHERE l.chatter = c.chatter "
       "ORDER BY l.timestamp DESC, l.rowid DESC LIMIT 1) "
       "ORDER BY c.chatter");
-  const MessageColumns at(rows);
   const int conversation = rows.column("conversation"), isGroup = rows.column("conversation_is_group"),
-            unread = rows.column("unread");
+            unread = rows.column("unread"), latest = rows.column("latest");
+  const auto read = readerOf(rows);
   while (rows.next()) {
-    StoredConversationSummary& row = out.emplace_back();
+    Summary<Latest>& row = out.emplace_back();
     row.chatter = rows.text(conversation);
     row.isGroup = rows.integer(isGroup) != 0;
     row.unreadCount = static_cast<std::size_t>(std::max<std::int64_t>(0, rows.integer(unread)));
-    if (!rows.isNull(at.id)) row.latestMessage = storedFrom(rows, at);
+    if (!rows.isNull(latest)) row.latestMessage = read();
   }
   listedBefore_ = out.size();
   return out;
+}
+
+std::vector<Store::StoredConversationSummary> Store::storedConversationSummaries() {
+  return summaries<StoredMessage>(
+      "m.id AS id, m.chatter AS chatter, m.sender AS sender, m.receiver AS receiver, m.timestamp AS timestamp, "
+      "m.is_group AS is_group, m.group_sender AS group_sender, m.is_read AS is_read, m.is_played AS is_played, "
+      "m.delivery AS delivery, m.bodies AS bodies, m.ext AS ext",
+      [](const db::Rows& rows) { return [&rows, at = MessageColumns(rows)] { return storedFrom(rows, at); }; });
+}
+
+std::vector<Store::ConversationListingRow> Store::conversationListing() {
+  return summaries<ListedMessage>(
+      "m.sender AS sender, m.timestamp AS timestamp, m.bodies AS bodies, m.ext AS ext", [](const db::Rows& rows) {
+        return [&rows, sender = rows.column("sender"), timestamp = rows.column("timestamp"),
+                bodies = rows.column("bodies"), ext = rows.column("ext")] {
+          return ListedMessage{rows.text(sender), rows.integer(timestamp), rows.text(bodies), rows.text(ext)};
+        };
+      });
 }
 
 std::vector<Store::ConversationSummaryRow> Store::conversationSummaries() {

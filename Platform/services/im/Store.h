@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "services/im/ListedMessage.h"
 #include "services/im/MessageRecord.h"
 #include "services/im/PushOptions.h"
 
@@ -46,6 +47,7 @@ class Store {
   };
   using ConversationSummaryRow = Summary<MessageRecord>;
   using StoredConversationSummary = Summary<StoredMessage>;
+  using ConversationListingRow = Summary<ListedMessage>;
 
   // Opens (or makes) the store of `username`. A file that is not a usable database is
   // moved aside, logged, and a new one made. Null for an empty user name or when no
@@ -66,6 +68,8 @@ class Store {
   std::vector<ConversationSummaryRow> conversationSummaries();
   // The same, each latest message as stored: its bodies and extension not yet read.
   std::vector<StoredConversationSummary> storedConversationSummaries();
+  // The same, each latest message read only for its sender, time, bodies and extension.
+  std::vector<ConversationListingRow> conversationListing();
   bool addConversation(const std::string& chatter, bool isGroup);
   bool removeConversation(const std::string& chatter);
 
@@ -96,6 +100,10 @@ class Store {
  private:
   Store(std::string username, std::filesystem::path folder, std::shared_ptr<db::Database> database);
   void removeAttachmentFiles(const std::string& bodiesJson);
+  // Every conversation with its badge and latest message, the message's `columns` read by
+  // what `readerOf(rows)` makes; by chatter.
+  template <typename Latest, typename MakeReader>
+  std::vector<Summary<Latest>> summaries(const char* columns, MakeReader readerOf);
 
   std::mutex mutex_;
   std::string username_;

@@ -12,6 +12,8 @@
 #include "Tool/Md5.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "db/Database.h"
+#include "services/im/Store.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -159,6 +161,57 @@ TEST_F(MessageTabTest, ConversationsWithoutMessagesComeLast) {
   EXPECT_EQ(shown[1].name, "李医生");
   EXPECT_EQ(shown[2].name, "张三");
   EXPECT_EQ(shown[3], (Shown{"", "", "", ""})) << "no message: no name, text or time";
+}
+
+TEST_F(MessageTabTest, ConversationsOfTheSameTimeStandInTheOrderOfTheirChatters) {
+  leaveText("uid_3003", "丙", "三", kNow - kHour);
+  leaveText("uid_3001", "甲", "一", kNow - kHour);
+  leaveText("uid_3000", "新", "最新", kNow - kMinute);
+  leaveText("uid_3002", "乙", "二", kNow - kHour);
+  auto tab = openTab();
+  std::vector<std::string> names;
+  for (const auto& row : rows(*list(tab))) names.push_back(row.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"消息小助手", "新", "甲", "乙", "丙"}));
+}
+
+// A latest message whose stored bodies or extension do not read shows what does read of
+// it: its last body of a known kind, the names of an extension that is a dictionary.
+TEST_F(MessageTabTest, AStoredMessageThatDoesNotReadShowsWhatReadsOfIt) {
+  const struct {
+    const char* name;
+    const char* bodies;
+    const char* ext;
+    Shown row;
+  } cases[] = {
+      {"bodies that do not read", "not json", R"({"fromRealName":"甲"})", {"甲", "", "09:29", "1"}},
+      {"a body of no known kind last", R"([{"type":1,"text":"留下"},{"type":99}])", R"({"fromRealName":"乙"})",
+       {"乙", "留下", "09:28", "1"}},
+      {"no bodies", "[]", R"({"fromRealName":"丙"})", {"丙", "", "09:27", "1"}},
+      {"an extension that does not read", R"([{"type":1,"text":"你好"}])", R"({"fromRealName":)",
+       {"", "你好", "09:26", "1"}},
+      {"an extension that is a list", R"([{"type":1,"text":"你好"}])", "[1,2]", {"", "你好", "09:25", "1"}},
+      {"a name that is a number", R"([{"type":1,"text":"你好"}])", R"({"fromRealName":12})",
+       {"12", "你好", "09:24", "1"}},
+  };
+  auto database = db::Database::openAtPath(services::im::Store::folderFor(kDoctorIm) / "im.sqlite");
+  ASSERT_TRUE(database);
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string peer = "uid_" + std::to_string(++n);
+    client->conversationForChatter(peer, false);
+    ASSERT_TRUE(database->execute(
+        "INSERT INTO messages (id, chatter, sender, receiver, timestamp, is_group, group_sender, is_read, "
+        "is_played, delivery, bodies, ext) VALUES (?, ?, ?, ?, ?, 0, '', 0, 0, 2, ?, ?)",
+        peer + "-1", peer, peer, kDoctorIm, static_cast<std::int64_t>((kNow - n * kMinute) * 1000), c.bodies,
+        c.ext));
+  }
+  auto tab = openTab();
+  const auto shown = rows(*list(tab));
+  ASSERT_EQ(shown.size(), 1u + std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(shown[1 + i], cases[i].row);
+  }
 }
 
 TEST_F(MessageTabTest, TheSubtitleFollowsTheLatestMessagesKind) {

@@ -24,6 +24,14 @@ MessageRecord record(const std::string& chatter, int n, bool read) {
   return r;
 }
 
+// A listed latest message reads as the full record of the same message.
+void expectListedAs(const ListedMessage& listed, const MessageRecord& whole) {
+  EXPECT_EQ(listed.from, whole.from);
+  EXPECT_EQ(listed.timestamp, whole.timestamp);
+  EXPECT_EQ(listed.bodies(), whole.bodies);
+  EXPECT_EQ(listed.ext(), whole.ext);
+}
+
 struct SummaryCase {
   const char* name;
   // Fills the store's conversation "uid_a" (and may touch others).
@@ -32,18 +40,26 @@ struct SummaryCase {
   const char* latestId;  // "" when the conversation has no message
 };
 
-class ConversationSummaryTest : public ImTest, public ::testing::WithParamInterface<SummaryCase> {};
+class ConversationSummaryTest : public ImTest, public ::testing::WithParamInterface<SummaryCase> {
+ protected:
+  // The case's store: "uid_a" as it fills it, beside the group "group_b" with one unread.
+  std::shared_ptr<Store> filledStore() {
+    auto store = Store::open("did_1");
+    if (!store) return nullptr;
+    store->addConversation("uid_a", false);
+    store->addConversation("group_b", true);
+    store->saveMessages({record("group_b", 1, false), record("group_b", 2, true)});
+    GetParam().fill(*store);
+    return store;
+  }
+};
 
 // Each case against the per-row reads (unread count and latest message one query at a
 // time), and against what the case says a user should see.
 TEST_P(ConversationSummaryTest, GroupedQueryAnswersAsThePerRowReads) {
   const SummaryCase& c = GetParam();
-  auto store = Store::open("did_1");
+  auto store = filledStore();
   ASSERT_TRUE(store);
-  store->addConversation("uid_a", false);
-  store->addConversation("group_b", true);
-  store->saveMessages({record("group_b", 1, false), record("group_b", 2, true)});
-  c.fill(*store);
 
   auto summaries = store->conversationSummaries();
   ASSERT_EQ(summaries.size(), 2u);
@@ -63,6 +79,24 @@ TEST_P(ConversationSummaryTest, GroupedQueryAnswersAsThePerRowReads) {
   std::size_t total = 0;
   for (const auto& summary : summaries) total += summary.unreadCount;
   EXPECT_EQ(store->totalUnreadCount(), total);
+}
+
+// The listing reads only a list's columns of each latest message and makes no records:
+// row by row it answers as the full summaries.
+TEST_P(ConversationSummaryTest, TheListingAnswersAsTheFullSummaries) {
+  auto store = filledStore();
+  ASSERT_TRUE(store);
+  const auto summaries = store->conversationSummaries();
+  const auto listing = store->conversationListing();
+  ASSERT_EQ(listing.size(), summaries.size());
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    SCOPED_TRACE(summaries[i].chatter);
+    EXPECT_EQ(listing[i].chatter, summaries[i].chatter);
+    EXPECT_EQ(listing[i].isGroup, summaries[i].isGroup);
+    EXPECT_EQ(listing[i].unreadCount, summaries[i].unreadCount);
+    ASSERT_EQ(listing[i].latestMessage.has_value(), summaries[i].latestMessage.has_value());
+    if (summaries[i].latestMessage) expectListedAs(*listing[i].latestMessage, *summaries[i].latestMessage);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,13 +165,21 @@ TEST_F(ImTest, ConversationSummariesFollowTheClientsConversations) {
 
   auto summaries = user.client->conversationSummaries();
   auto conversations = user.client->conversations();
+  auto listing = user.client->conversationListing();
   ASSERT_EQ(summaries.size(), conversations.size());
+  ASSERT_EQ(listing.size(), conversations.size());
   for (std::size_t i = 0; i < summaries.size(); ++i) {
     SCOPED_TRACE(conversations[i]->chatter());
     EXPECT_EQ(summaries[i].conversation, conversations[i]);
     EXPECT_EQ(summaries[i].unreadCount, conversations[i]->unreadMessagesCount());
     // The same live object a chat screen holds.
     EXPECT_EQ(summaries[i].latestMessage, conversations[i]->latestMessage());
+    EXPECT_EQ(listing[i].conversation, conversations[i]);
+    EXPECT_EQ(listing[i].unreadCount, summaries[i].unreadCount);
+    ASSERT_EQ(listing[i].latestMessage.has_value(), summaries[i].latestMessage != nullptr);
+    // As the store reads the message (a live object may hold what the store does not keep).
+    if (summaries[i].latestMessage)
+      expectListedAs(*listing[i].latestMessage, *Store::open("did_1")->latestMessage(conversations[i]->chatter()));
   }
   EXPECT_EQ(user.client->totalUnreadMessagesCount(), 2u);
 
@@ -146,6 +188,10 @@ TEST_F(ImTest, ConversationSummariesFollowTheClientsConversations) {
   ASSERT_EQ(summaries.size(), 1u);
   EXPECT_EQ(summaries[0].conversation->chatter(), "uid_quiet");
   EXPECT_EQ(summaries[0].latestMessage, nullptr);
+  listing = user.client->conversationListing();
+  ASSERT_EQ(listing.size(), 1u);
+  EXPECT_EQ(listing[0].conversation->chatter(), "uid_quiet");
+  EXPECT_FALSE(listing[0].latestMessage);
   // A removed conversation keeps its messages but no longer counts.
   EXPECT_EQ(user.client->totalUnreadMessagesCount(), 0u);
 }
@@ -188,6 +234,11 @@ TEST_F(ImTest, AListedLatestMessageReadsItsStoredBodiesAndExtensionWhenAsked) {
     EXPECT_EQ(message->bodies(), expected->bodies);
     EXPECT_EQ(message->ext(), expected->ext);
     EXPECT_EQ(message->record(), *expected);
+
+    auto listing = user.client->conversationListing();
+    ASSERT_EQ(listing.size(), 1u);
+    ASSERT_TRUE(listing[0].latestMessage);
+    expectListedAs(*listing[0].latestMessage, *expected);
   }
 
   // Flags and an extension set before the stored texts are read leave the bodies as stored.
