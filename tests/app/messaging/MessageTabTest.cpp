@@ -214,6 +214,28 @@ TEST_F(MessageTabTest, AStoredMessageThatDoesNotReadShowsWhatReadsOfIt) {
   }
 }
 
+// A group's row names the member who wrote last, as any row names its peer, and opens the
+// group's chat under the group's subject.
+TEST_F(MessageTabTest, AGroupRowNamesItsLastWriterAndOpensUnderTheGroupsSubject) {
+  auto group = hub->createGroup("会诊群", kColleagueIm, {kColleagueIm, kDoctorIm}, false);
+  ASSERT_TRUE(group);
+  bool fetched = false;
+  client->asyncFetchMyGroupsList(
+      [&](std::vector<services::im::Group>, std::optional<services::im::Error>) { fetched = true; });
+  ASSERT_TRUE(harness->runUntil([&] { return fetched; }));
+  receiveText("请会诊", *group, true, names("李医生"));
+  auto tab = openTab();
+  const auto shown = rows(*list(tab));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1], (Shown{"李医生", "请会诊", "09:30", "1"}));
+  ASSERT_TRUE(harness->tap(list(tab)->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)))) << harness->lastError();
+  harness->advance(1);
+  auto chat = std::dynamic_pointer_cast<ChatViewController>(top());
+  ASSERT_TRUE(chat);
+  EXPECT_EQ(chat->chatter(), *group);
+  EXPECT_EQ(chat->title(), "会诊群");
+}
+
 TEST_F(MessageTabTest, TheSubtitleFollowsTheLatestMessagesKind) {
   const std::string picture = (base::paths::tmp() / "p.jpg").string();
   ASSERT_TRUE(base::files::writeAtomically(picture, std::string("\xFF\xD8pic", 5)));
