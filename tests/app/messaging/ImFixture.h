@@ -63,6 +63,18 @@ class ImFixture : public ::testing::Test {
     EXPECT_TRUE(done) << username;
   }
 
+  // A new group of the colleague's with the doctor in it, in the doctor's client's group
+  // list; "" (and a failure) when the hub made none.
+  std::string groupWithDoctor(const std::string& subject) {
+    auto group = hub->createGroup(subject, kColleagueIm, {kColleagueIm, kDoctorIm}, false);
+    EXPECT_TRUE(group) << subject;
+    bool fetched = false;
+    client->asyncFetchMyGroupsList(
+        [&](std::vector<services::im::Group>, std::optional<services::im::Error>) { fetched = true; });
+    EXPECT_TRUE(harness->runUntil([&] { return fetched; }));
+    return group.value_or("");
+  }
+
   // The colleague sends a text (to the doctor, or to a group) and the doctor's client has it.
   void receiveText(const std::string& text, const std::string& to = kDoctorIm, bool isGroup = false,
                    base::Value ext = base::Value::object()) {

@@ -217,13 +217,9 @@ TEST_F(MessageTabTest, AStoredMessageThatDoesNotReadShowsWhatReadsOfIt) {
 // A group's row names the member who wrote last, as any row names its peer, and opens the
 // group's chat under the group's subject.
 TEST_F(MessageTabTest, AGroupRowNamesItsLastWriterAndOpensUnderTheGroupsSubject) {
-  auto group = hub->createGroup("会诊群", kColleagueIm, {kColleagueIm, kDoctorIm}, false);
-  ASSERT_TRUE(group);
-  bool fetched = false;
-  client->asyncFetchMyGroupsList(
-      [&](std::vector<services::im::Group>, std::optional<services::im::Error>) { fetched = true; });
-  ASSERT_TRUE(harness->runUntil([&] { return fetched; }));
-  receiveText("请会诊", *group, true, names("李医生"));
+  const std::string group = groupWithDoctor("会诊群");
+  ASSERT_FALSE(group.empty());
+  receiveText("请会诊", group, true, names("李医生"));
   auto tab = openTab();
   const auto shown = rows(*list(tab));
   ASSERT_EQ(shown.size(), 2u);
@@ -232,7 +228,7 @@ TEST_F(MessageTabTest, AGroupRowNamesItsLastWriterAndOpensUnderTheGroupsSubject)
   harness->advance(1);
   auto chat = std::dynamic_pointer_cast<ChatViewController>(top());
   ASSERT_TRUE(chat);
-  EXPECT_EQ(chat->chatter(), *group);
+  EXPECT_EQ(chat->chatter(), group);
   EXPECT_EQ(chat->title(), "会诊群");
 }
 

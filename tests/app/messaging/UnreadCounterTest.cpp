@@ -174,12 +174,8 @@ TEST_F(UnreadCounterTest, AnIgnoredGroupStaysSilent) {
 // --- local notice texts ---
 
 TEST_F(UnreadCounterTest, NoticeTextsShowTheSenderAndTheContent) {
-  auto group = hub->createGroup("会诊群", kColleagueIm, {kColleagueIm, kDoctorIm}, false);
-  ASSERT_TRUE(group);
-  bool fetched = false;
-  client->asyncFetchMyGroupsList(
-      [&](std::vector<services::im::Group>, std::optional<services::im::Error>) { fetched = true; });
-  ASSERT_TRUE(harness->runUntil([&] { return fetched; }));
+  const std::string group = groupWithDoctor("会诊群");
+  ASSERT_FALSE(group.empty());
   services::im::PushOptions options;
   options.displayStyle = services::im::PushDisplayStyle::MessageContent;
   setPushOptions(options);
@@ -199,7 +195,7 @@ TEST_F(UnreadCounterTest, NoticeTextsShowTheSenderAndTheContent) {
       {incoming("did_7", MessageBody::makeLocation(31.2, 121.5, "上海")), "用户7:[位置]"},
       {incoming("did_7", MessageBody::makeVoice("/tmp/x.amr", 2)), "用户7:[语音]"},
       {incoming("did_7", MessageBody::makeCommand("noop")), "用户7:"},
-      {incoming(*group, MessageBody::makeText("开会"), base::Value::object(), true, "did_7"), "did_7(会诊群):开会"},
+      {incoming(group, MessageBody::makeText("开会"), base::Value::object(), true, "did_7"), "did_7(会诊群):开会"},
       {incoming("group-unknown", MessageBody::makeText("开会"), {{"fromRealName", "王医生"}}, true, "did_7"),
        "王医生:开会"},
   };
