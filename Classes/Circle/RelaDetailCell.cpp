@@ -1,5 +1,7 @@
 #include "Circle/RelaDetailCell.h"
 
+#include <string_view>
+
 #include "Circle/CircleFeedParts.h"
 #include "Circle/CircleFriends.h"
 #include "Circle/CircleKeys.h"
@@ -45,8 +47,21 @@ std::string RelaDetailCell::textOf(const CommentSecondModel& comment, bool reply
 }
 
 double RelaDetailCell::getCellHeightComment(const CommentSecondModel& comment) {
-  std::string text = textOf(comment, !comment.touser.userid.empty());
-  std::erase(text, ' ');
+  // The row's text with its spaces left out, gathered into one buffer reused row after row.
+  thread_local std::string text;
+  text.clear();
+  const auto add = [](std::string_view part) {
+    for (std::size_t space; (space = part.find(' ')) != std::string_view::npos; part.remove_prefix(space + 1))
+      text.append(part.substr(0, space));
+    text.append(part);
+  };
+  add(comment.user.nickname);
+  if (!comment.touser.userid.empty()) {
+    add(circleTexts::kReplyWord);
+    add(comment.touser.nickname);
+  }
+  add(circleTexts::kCommentColon);
+  add(comment.content);
   return CircleMeasure::sizeWithString(text, kFontSize, CircleMeasure::screenWidth() - 2 * kTextX).height +
          kHeightMargin;
 }

@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include <unistd.h>
@@ -20,31 +23,47 @@ fs::path& overrideHome() {
   return p;
 }
 
-fs::path environmentHome() {
-  if (const char* env = std::getenv("DOCTOR_APP_HOME"); env && *env) return env;
-  const char* user = std::getenv("HOME");
+fs::path homeFromEnvironment(const char* appHome, const char* user) {
+  if (appHome && *appHome) return appHome;
   fs::path base = (user && *user) ? fs::path(user) : fs::temp_directory_path();
   return base / ".local" / "share" / "doctor-app";
 }
 
+// The home the environment names, worked out again only when the variables it comes from
+// change (callers hold homeMutex).
+const fs::path& environmentHome() {
+  static std::string appHomeWas, userWas;
+  static std::optional<fs::path> home;
+  const char* appHome = std::getenv("DOCTOR_APP_HOME");
+  const char* user = std::getenv("HOME");
+  const std::string_view appHomeNow = appHome ? appHome : "", userNow = user ? user : "";
+  // Without either variable the home follows the temporary folder, which is not kept.
+  if (!home || appHomeNow != appHomeWas || userNow != userWas || (appHomeNow.empty() && userNow.empty())) {
+    home = homeFromEnvironment(appHome, user);
+    appHomeWas = appHomeNow;
+    userWas = userNow;
+  }
+  return *home;
+}
+
 // The folders made or found since the home was last set: each is looked at on the disk
 // once, not at every call.
-std::set<fs::path>& ensuredFolders() {
-  static std::set<fs::path> folders;
+std::set<std::string, std::less<>>& ensuredFolders() {
+  static std::set<std::string, std::less<>> folders;
   return folders;
 }
 
 fs::path ensure(const fs::path& p) {
   {
     std::lock_guard lock(homeMutex);
-    if (ensuredFolders().contains(p)) return p;
+    if (ensuredFolders().contains(p.native())) return p;
   }
   if (!files::createDirectories(p)) {
     logOnce(LogLevel::Error, "mkdir:" + p.string(), "cannot create " + p.string());
     return p;
   }
   std::lock_guard lock(homeMutex);
-  ensuredFolders().insert(p);
+  ensuredFolders().insert(p.native());
   return p;
 }
 }  // namespace

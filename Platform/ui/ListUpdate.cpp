@@ -93,6 +93,40 @@ std::optional<std::string> ListUpdate::check(const std::vector<int>& oldRows, co
   return std::nullopt;
 }
 
+// Where each row of old section `o` (new section `n`) goes: the rows neither deleted nor
+// moved away fill, in order, the new rows no insert or move takes. One walk over the rows,
+// the changes read from their ordered sets by section.
+std::vector<int> ListUpdate::rowMap(int o, int n) const {
+  std::vector<int> taken;
+  for (auto q = insertRows.lower_bound({n, 0}); q != insertRows.end() && q->section == n; ++q)
+    taken.push_back(q->row);
+  std::vector<int> away;
+  for (auto q = deleteRows.lower_bound({o, 0}); q != deleteRows.end() && q->section == o; ++q) away.push_back(q->row);
+  if (!moves.empty()) {
+    for (const auto& [from, to] : moves) {
+      if (to.section == n) taken.push_back(to.row);
+      if (from.section == o) away.push_back(from.row);
+    }
+    std::sort(taken.begin(), taken.end());
+    std::sort(away.begin(), away.end());
+  }
+  std::vector<int> rows(static_cast<std::size_t>(oldRows_[o]), -1);
+  auto skip = away.begin();
+  auto fixed = taken.begin();
+  int slot = 0;
+  for (int r = 0; r < oldRows_[o]; ++r) {
+    while (skip != away.end() && *skip < r) ++skip;
+    if (skip != away.end() && *skip == r) continue;
+    while (fixed != taken.end() && *fixed <= slot) {
+      if (*fixed == slot) ++slot;
+      ++fixed;
+    }
+    if (slot >= newRows_[n]) break;
+    rows[static_cast<std::size_t>(r)] = slot++;
+  }
+  return rows;
+}
+
 std::optional<IndexPath> ListUpdate::map(const IndexPath& p) {
   int oldSections = static_cast<int>(oldRows_.size());
   if (p.section < 0 || p.section >= oldSections || p.row < 0 || p.row >= oldRows_[p.section]) return std::nullopt;
@@ -101,24 +135,7 @@ std::optional<IndexPath> ListUpdate::map(const IndexPath& p) {
   for (const auto& [from, to] : moves)
     if (from == p) return to;
   auto found = rowMaps_.find(p.section);
-  if (found == rowMaps_.end()) {
-    std::set<int> taken;
-    for (const auto& q : insertRows)
-      if (q.section == n) taken.insert(q.row);
-    for (const auto& [from, to] : moves)
-      if (to.section == n) taken.insert(to.row);
-    std::set<IndexPath> movedAway;
-    for (const auto& [from, to] : moves) movedAway.insert(from);
-    std::vector<int> rest;
-    for (int r = 0; r < oldRows_[p.section]; ++r) {
-      IndexPath q{p.section, r};
-      if (!deleteRows.count(q) && !movedAway.count(q)) rest.push_back(r);
-    }
-    std::vector<int> at = fillSlots(newRows_[n], taken, rest);
-    std::vector<int> rows(oldRows_[p.section], -1);
-    for (std::size_t k = 0; k < rest.size(); ++k) rows[rest[k]] = at[k];
-    found = rowMaps_.emplace(p.section, std::move(rows)).first;
-  }
+  if (found == rowMaps_.end()) found = rowMaps_.emplace(p.section, rowMap(p.section, n)).first;
   int row = found->second[p.row];
   if (row < 0) return std::nullopt;
   return IndexPath{n, row};

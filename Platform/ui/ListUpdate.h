@@ -29,6 +29,8 @@ class ListUpdate {
   std::optional<IndexPath> map(const IndexPath& old);
 
  private:
+  std::vector<int> rowMap(int oldSection, int newSection) const;
+
   std::vector<int> oldRows_;
   std::vector<int> newRows_;
   std::vector<int> sectionMap_;

@@ -23,6 +23,7 @@ using ui::IndexPath;
 struct Rows : ui::TableViewDataSource, ui::TableViewDelegate {
   std::vector<std::vector<std::string>> sections;
   std::map<IndexPath, double> heights;  // rows not listed: the table's row height
+  std::map<std::string, double> heightsByTitle;  // before `heights`: a row's height goes with it
   std::vector<std::string> headerTitles;
   std::vector<std::string> indexTitles;
   std::function<int(const std::string&, int)> sectionForTitle;
@@ -74,6 +75,8 @@ struct Rows : ui::TableViewDataSource, ui::TableViewDelegate {
   }
   std::optional<double> heightForRowAtIndexPath(ui::TableView&, const IndexPath& path) override {
     heightsAsked.push_back(path);
+    if (auto own = heightsByTitle.find(sections[path.section][path.row]); own != heightsByTitle.end())
+      return own->second;
     auto it = heights.find(path);
     if (it == heights.end()) return std::nullopt;
     return it->second;
@@ -367,6 +370,88 @@ TEST_F(TableViewTest, AnUpdateAsksOnlyWhatItInsertsOrReloads) {
   table->reloadData();
   EXPECT_EQ(rows->heightsAsked.size(), 1u + 4u + 2u);
   EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}).height(), 80);
+}
+
+// After any update every row stands right under the one before it, with its own height:
+// the heights the table keeps for rows it did not ask again went with their rows.
+TEST_F(TableViewTest, KeptHeightsFollowTheirRowsThroughInsertsDeletesMovesAndReloads) {
+  const auto heightOf = [](const std::string& title) { return 20.0 + static_cast<double>(std::hash<std::string>{}(title) % 40); };
+  const auto fill = [&] {
+    for (const auto& section : rows->sections)
+      for (const auto& title : section) rows->heightsByTitle.emplace(title, heightOf(title));
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<std::vector<std::string>>&)> change;
+    std::function<void(ui::TableView&)> update;
+    std::vector<IndexPath> asked;
+  };
+  using RA = ui::TableView::RowAnimation;
+  const std::vector<Case> cases = {
+      {"three rows inserted in the middle of a long section",
+       [](auto& s) { s[1].insert(s[1].begin() + 20, {"m0", "m1", "m2"}); },
+       [](ui::TableView& t) { t.insertRowsAtIndexPaths({{1, 20}, {1, 21}, {1, 22}}, RA::None); },
+       {{1, 20}, {1, 21}, {1, 22}}},
+      {"rows deleted and inserted in one section, one moved to another",
+       [](auto& s) {
+         const std::string moved = s[1][5];
+         s[1].erase(s[1].begin() + 30);
+         s[1].erase(s[1].begin() + 5);
+         s[1].insert(s[1].begin() + 10, "n0");
+         s[0].insert(s[0].begin() + 1, moved);
+       },
+       [](ui::TableView& t) {
+         t.beginUpdates();
+         t.deleteRowsAtIndexPaths({{1, 30}}, RA::None);
+         t.moveRowAtIndexPath({1, 5}, {0, 1});
+         t.insertRowsAtIndexPaths({{1, 10}}, RA::None);
+         t.endUpdates();
+       },
+       {{1, 10}}},
+      {"one row reloaded with a new height",
+       [&](auto& s) {
+         s[1][7] = "tall";
+         rows->heightsByTitle["tall"] = 93;
+       },
+       [](ui::TableView& t) { t.reloadRowsAtIndexPaths({{1, 7}}, RA::None); },
+       {{1, 7}}},
+      {"a section inserted before one that grows, another deleted",
+       [](auto& s) {
+         s.erase(s.begin() + 2);
+         s[1].insert(s[1].begin() + 2, "g0");
+         s.insert(s.begin(), std::vector<std::string>{"s0", "s1"});
+       },
+       [](ui::TableView& t) {
+         t.beginUpdates();
+         t.deleteSections({2}, RA::None);
+         t.insertSections({0}, RA::None);
+         t.insertRowsAtIndexPaths({{2, 2}}, RA::None);
+         t.endUpdates();
+       },
+       {{0, 0}, {0, 1}, {2, 2}}},
+  };
+  rows->sections = {titles("a", 4), titles("b", 60), titles("c", 3)};
+  fill();
+  show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change(rows->sections);
+    fill();
+    rows->heightsAsked.clear();
+    c.update(*table);
+    EXPECT_EQ(rows->heightsAsked, c.asked);
+    double y = 0;
+    for (int s = 0; s < static_cast<int>(rows->sections.size()); ++s) {
+      ASSERT_EQ(table->numberOfRowsInSection(s), static_cast<int>(rows->sections[s].size()));
+      for (int r = 0; r < static_cast<int>(rows->sections[s].size()); ++r) {
+        const std::string& title = rows->sections[s][r];
+        EXPECT_EQ(table->rectForRowAtIndexPath({s, r}), (ui::Rect{0, y, 375, rows->heightsByTitle[title]}))
+            << title << " at " << ui::toString({s, r});
+        y += rows->heightsByTitle[title];
+      }
+    }
+    EXPECT_EQ(table->contentSize().height, y);
+  }
 }
 
 TEST_F(TableViewTest, AnUpdateThatDisagreesWithTheDataSourceIsReportedAndReloadsInstead) {
