@@ -68,9 +68,16 @@ double milliseconds(const timeval& t) { return static_cast<double>(t.tv_sec) * 1
 Usage launch(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {}) {
   int input[2], go[2];
   if (pipe(input) != 0) return {};
-  if (pipe(go) != 0) return {};
+  if (pipe(go) != 0) {
+    close(input[0]);
+    close(input[1]);
+    return {};
+  }
   const pid_t child = fork();
-  if (child < 0) return {};
+  if (child < 0) {
+    for (int fd : {input[0], input[1], go[0], go[1]}) close(fd);
+    return {};
+  }
   if (child == 0) {
     dup2(input[0], STDIN_FILENO);
     close(input[0]);

@@ -48,12 +48,8 @@ def names_of(paths):
     cmd = ["ctags", "--output-format=json", "--fields=+KZs", "--extras=-q",
            "--kinds-C++=+AN", "--language-force=C++", "-o", "-"] + [str(p) for p in paths]
     out = subprocess.run(cmd, cwd=ROOT, check=True, capture_output=True, text=True).stdout
-    kinds = {}
     names = {str(p): set() for p in paths}
     tags = [json.loads(line) for line in out.splitlines() if line.startswith("{")]
-    for tag in tags:
-        if tag.get("kind") in ("enum", "class", "struct", "union"):
-            kinds[(tag["path"], plain_scope(tag.get("scope")) + "::" + tag["name"])] = tag["kind"]
     for tag in tags:
         kind = tag.get("kind")
         if kind not in DEFINING:

@@ -227,6 +227,10 @@ std::vector<std::shared_ptr<View>> frontToBack() {
   return out;
 }
 
+bool showsContent(const Button& button) {
+  return !button.currentTitle().empty() || button.currentImage() || button.currentBackgroundImage();
+}
+
 std::vector<std::shared_ptr<View>> unlabelledButtons() {
   std::vector<std::shared_ptr<View>> out;
   auto window = Application::shared().keyWindow();
@@ -234,9 +238,7 @@ std::vector<std::shared_ptr<View>> unlabelledButtons() {
   for (auto& view : frontToBack()) {
     auto button = std::dynamic_pointer_cast<Button>(view);
     if (!button || button->bounds().isEmpty() || !button->isVisibleInWindow()) continue;
-    if (!button->currentTitle().empty() || button->currentImage() || button->currentBackgroundImage() ||
-        !button->accessibilityLabel().empty())
-      continue;
+    if (showsContent(*button) || !button->accessibilityLabel().empty()) continue;
     if (!withinReach(*button)) continue;
     auto hit = window->hitTest(button->convertPointTo(button->bounds().center(), nullptr));
     if (hit && hit->isDescendantOf(*button)) out.push_back(button);

@@ -15,6 +15,7 @@
 
 namespace ui {
 
+class Button;
 class NavigationController;
 class TabBarController;
 class View;
@@ -60,6 +61,8 @@ std::shared_ptr<View> findTargetInRow(const std::string& target, const std::stri
 // a touch at their centre) that have nothing a screen reader could say: no title, no
 // picture and no accessibility label. Frontmost first.
 std::vector<std::shared_ptr<View>> unlabelledButtons();
+// Whether a button shows something of its own: a title, a picture or a background picture.
+bool showsContent(const Button& button);
 
 // What the user sees: the screen presented last (or the window's root), down through the
 // selected tab and the top of the stack.

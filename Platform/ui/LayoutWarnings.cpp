@@ -39,8 +39,7 @@ std::shared_ptr<View> rowOrHolder(const View& view) {
 }
 
 bool showsSomething(const View& view) {
-  if (auto button = dynamic_cast<const Button*>(&view))
-    return !button->currentTitle().empty() || button->currentImage() || button->currentBackgroundImage();
+  if (auto button = dynamic_cast<const Button*>(&view)) return automation::showsContent(*button);
   if (auto label = dynamic_cast<const Label*>(&view)) return !label->text().empty();
   return false;
 }

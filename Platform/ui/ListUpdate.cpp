@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "ui/ListSections.h"
-
 namespace ui {
 
 namespace {
@@ -19,8 +17,8 @@ std::vector<int> fillSlots(int count, const std::set<int>& taken, const std::vec
 
 std::string path(const IndexPath& p) { return toString(p); }
 
-}  // namespace
-
+// For each section before the update, its index after it; -1 for a deleted one. The sections
+// left stay in their order and fill the places no insert takes.
 std::vector<int> sectionsAfterUpdate(int oldSections, int newSections, const std::set<int>& deleted,
                                      const std::set<int>& inserted) {
   std::vector<int> survivors;
@@ -31,6 +29,8 @@ std::vector<int> sectionsAfterUpdate(int oldSections, int newSections, const std
   for (std::size_t k = 0; k < survivors.size(); ++k) after[static_cast<std::size_t>(survivors[k])] = slots[k];
   return after;
 }
+
+}  // namespace
 
 std::optional<std::string> ListUpdate::check(const std::vector<int>& oldRows, const std::vector<int>& newRows,
                                              const std::string& rowWord) {

@@ -27,6 +27,9 @@ class ListUpdate {
                                    const std::string& rowWord);
   // After a passed check: where an old row stands now; nothing when it was deleted or reloaded.
   std::optional<IndexPath> map(const IndexPath& old);
+  // After a passed check: for each section before the update, its index after it; -1 for a
+  // deleted one. A reloaded section keeps its index.
+  const std::vector<int>& sectionMap() const { return sectionMap_; }
 
  private:
   std::vector<int> rowMap(int oldSection, int newSection) const;

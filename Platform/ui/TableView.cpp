@@ -9,7 +9,6 @@
 #include "ui/Control.h"
 #include "ui/InspectorLine.h"
 #include "ui/Label.h"
-#include "ui/ListSections.h"
 #include "ui/PanGestureRecognizer.h"
 #include "ui/TableViewHeaderFooterView.h"
 #include "ui/TableViewIndex.h"
@@ -978,7 +977,7 @@ bool TableView::applyUpdate(ListUpdate& u) {
   // sections it neither inserts nor reloads, and the heights of the rows it does not insert
   // or reload. Only the new and the reloaded are asked.
   Model& m = *model_;
-  std::vector<int> sectionAfter = sectionsAfterUpdate(m.sections(), newSections, u.deleteSections, u.insertSections);
+  std::vector<int> sectionAfter = u.sectionMap();
   for (int s : u.reloadSections) sectionAfter[s] = -1;
   if (!needsReload_) {
     m.sectionWas.assign(newSections, -1);
