@@ -1,10 +1,9 @@
-#include "Circle/CircleFeedCache.h"
-#include "Circle/CircleFeedBanner.h"
 #include "Circle/NoRelaNameView.h"
 
 #include <algorithm>
 
 #include "Circle/BoolEstance.h"
+#include "Circle/CircleFeedCache.h"
 #include "Circle/CircleKeys.h"
 #include "Circle/CircleTexts.h"
 #include "Circle/FalseRelaNameTableViewCell.h"

@@ -1,5 +1,3 @@
-#include "Circle/CircleFeedCache.h"
-#include "Circle/CircleFeedBanner.h"
 #include "Circle/RelaNameView.h"
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
 #include "Circle/BoolEstance.h"
+#include "Circle/CircleFeedCache.h"
 #include "Circle/CircleKeys.h"
 #include "Circle/CircleMeasure.h"
 #include "Circle/CirclePostParts.h"

@@ -207,12 +207,7 @@ std::shared_ptr<ui::TableViewCell> HIghSearchEmployViewSetController::cellForRow
                                                                                          const ui::IndexPath& path) {
   auto cell = HighSearchEmploySetTableViewCell::dequeued(table);
   if (!cell) cell = std::make_shared<HighSearchEmploySetTableViewCell>();
-  // The last row has both 2 and 1.
-  std::vector<int> lines;
-  if (path.row == 0) lines.push_back(0);
-  if (path.row == static_cast<int>(arrEdit_.size()) - 1) lines.push_back(2);
-  if (path.row > 0) lines.push_back(1);
-  cellLineTool_.addCellLines(*cell, lines);
+  cellLineTool_.addCellLines(*cell, CellLineTool::listLineTypes(path.row, static_cast<int>(arrEdit_.size())));
   cell->setModel(arrEdit_.at(static_cast<std::size_t>(path.row)));
   return cell;
 }

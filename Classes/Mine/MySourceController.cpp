@@ -112,13 +112,6 @@ double MySourceController::noDataHeight() {
   return view()->bounds().height() - kNoDataAllowance;
 }
 
-std::vector<int> MySourceController::lineTypes(int row, int count) {
-  std::vector<int> types;
-  if (row == 0) types.push_back(0);
-  if (row + 1 == count) types.push_back(2);
-  if (row > 0) types.push_back(1);
-  return types;
-}
 
 int MySourceController::numberOfSections(ui::TableView&) { return 2; }
 
@@ -158,7 +151,7 @@ std::shared_ptr<ui::TableViewCell> MySourceController::cellForRowAtIndexPath(ui:
   }
   auto cell = SourceCell::footerCellWithTableView(table);
   cell->setScoreDetailModel(arrRecord_.at(static_cast<std::size_t>(path.row)));
-  cellLineTool_.addCellLines(*cell, lineTypes(path.row, static_cast<int>(arrRecord_.size())));
+  cellLineTool_.addCellLines(*cell, CellLineTool::listLineTypes(path.row, static_cast<int>(arrRecord_.size())));
   return cell;
 }
 

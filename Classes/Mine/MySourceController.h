@@ -43,8 +43,6 @@ class MySourceController : public BasicViewController,
   std::shared_ptr<ui::RefreshFooter> footer() const { return footer_; }
   // The height of the row shown while there is no entry.
   double noDataHeight();
-  // The separator line types of row `row` of `count` entries.
-  static std::vector<int> lineTypes(int row, int count);
 
   int numberOfSections(ui::TableView& table) override;
   int numberOfRowsInSection(ui::TableView& table, int section) override;

@@ -11,6 +11,7 @@
 #include "Mine/ScoreListCell.h"
 #include "Mine/TradeScoreController.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "Tool/CellLineTool.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/UIColorExtension.h"
 #include "services/Analytics.h"
@@ -129,7 +130,7 @@ std::shared_ptr<ui::TableViewCell> ScoreChangeController::cellForRowAtIndexPath(
                                                                               const ui::IndexPath& path) {
   auto cell = ScoreListCell::cellWithTableView(table);
   cell->setModel(packs().at(static_cast<std::size_t>(path.row)));
-  cellLineTool_.addCellLines(*cell, MySourceController::lineTypes(path.row, static_cast<int>(packs().size())));
+  cellLineTool_.addCellLines(*cell, CellLineTool::listLineTypes(path.row, static_cast<int>(packs().size())));
   return cell;
 }
 

@@ -5,6 +5,7 @@
 #include "Mine/ScoreRuleController.h"
 #include "Mine/SourceCell.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "Tool/CellLineTool.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/UIColorExtension.h"
 #include "services/Analytics.h"
@@ -115,7 +116,7 @@ std::shared_ptr<ui::TableViewCell> ScoreOverController::cellForRowAtIndexPath(ui
                                                                             const ui::IndexPath& path) {
   auto cell = SourceCell::footerCellWithTableView(table);
   cell->setScoreDetailModel(arrScore_.at(static_cast<std::size_t>(path.row)));
-  cellLineTool_.addCellLines(*cell, MySourceController::lineTypes(path.row, static_cast<int>(arrScore_.size())));
+  cellLineTool_.addCellLines(*cell, CellLineTool::listLineTypes(path.row, static_cast<int>(arrScore_.size())));
   return cell;
 }
 

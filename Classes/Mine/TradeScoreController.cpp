@@ -7,6 +7,7 @@
 #include "Mine/MySourceController.h"
 #include "Mine/PointsHud.h"
 #include "Mine/ScoreChangeController.h"
+#include "Tool/CellLineTool.h"
 #include "Tool/HudHelper.h"
 #include "Tool/UIColorExtension.h"
 #include "base/Dispatch.h"
@@ -268,7 +269,7 @@ std::shared_ptr<ui::TableViewCell> TradeScoreController::cellForRowAtIndexPath(u
   auto cell = BuyScoreCell::cellWithTableView(table);
   const auto rows = arrScore();
   cell->setScoreModel(rows.at(static_cast<std::size_t>(path.row)));
-  cellLineTool_.addCellLines(*cell, MySourceController::lineTypes(path.row, static_cast<int>(rows.size())));
+  cellLineTool_.addCellLines(*cell, CellLineTool::listLineTypes(path.row, static_cast<int>(rows.size())));
   return cell;
 }
 

@@ -66,7 +66,6 @@ class CommentController : public CommentListController, public ui::TextViewDeleg
  protected:
   bool maySend(const std::string& text, const CommentTarget& target) override;
   void lowerBar() override { tapsAction(); }
-  void coverTapped() override { tapsAction(); }
 
  private:
   void keyboardWillChangeFrame(const base::Value& userInfo);

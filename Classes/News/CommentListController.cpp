@@ -51,7 +51,7 @@ void CommentListController::addCover() {
   auto coverTap = ui::TapGestureRecognizer::create();
   auto weak = weakSelf<CommentListController>();
   coverTap->addAction([weak](ui::GestureRecognizer&) {
-    if (auto screen = weak.lock()) screen->coverTapped();
+    if (auto screen = weak.lock()) screen->lowerBar();
   });
   cover_->addGestureRecognizer(coverTap);
   view()->addSubview(cover_);

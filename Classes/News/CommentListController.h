@@ -88,10 +88,8 @@ class CommentListController : public BasicViewController,
 
   // Whether `text` may go out from the bar to the target; a refusal has been shown when not.
   virtual bool maySend(const std::string& text, const CommentTarget& target) = 0;
-  // Ends editing after a send went through.
+  // Ends editing: after a send went through, and on a tap on the cover.
   virtual void lowerBar() = 0;
-  // A tap on the cover.
-  virtual void coverTapped() = 0;
 
   // Shows `text` as an error for half a second, and refuses.
   static bool refuse(const char* text);

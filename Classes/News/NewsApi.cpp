@@ -33,20 +33,20 @@ std::optional<NewsApi::ArticlePage> NewsApi::articlePageFrom(const base::Value& 
 
 namespace {
 
-// Posts a request whose accepted reply carries a list of rows.
-void postRows(std::string_view path, const base::Value& parameters, ApiDone<NewsApi::ArticlePage> done) {
-  using Page = NewsApi::ArticlePage;
+// Posts a request whose accepted reply carries a list of rows, which `read` takes out (nothing
+// when they do not read). A reply without `code` fails unless `badReplyRefused`.
+template <class Page, class Read>
+void postRows(std::string_view path, const base::Value& parameters, ApiDone<Page> done, Read read,
+              bool badReplyRefused = false) {
   ApiOperationManager::manager()->POST(
       std::string(path), parameters,
-      [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
+      [done, read, badReplyRefused](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
         if (!done) return;
         const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
-        if (envelope.isRefused()) {
-          done(envelope.isBadReply() ? ApiAnswer<Page>::failed() : envelope.as<Page>());
-          return;
-        }
-        auto rows = NewsApi::articlePageFrom(reply);
-        done(rows ? ApiAnswer<Page>::accepted(std::move(*rows)) : ApiAnswer<Page>::failed());
+        if (envelope.isRefused())
+          return done(envelope.isBadReply() && !badReplyRefused ? ApiAnswer<Page>::failed() : envelope.as<Page>());
+        std::optional<Page> page = read(reply);
+        done(page ? ApiAnswer<Page>::accepted(std::move(*page)) : ApiAnswer<Page>::failed());
       },
       ApiReply::failing(done));
 }
@@ -74,7 +74,7 @@ void NewsApi::articleList(int id, int type, int page, ApiDone<ArticlePage> done)
   parameters["type"] = type;
   parameters["sign"] = ApiSign::constant(column);
   parameters["userid"] = userID();
-  postRows(ApiPaths::kNews, parameters, std::move(done));
+  postRows(ApiPaths::kNews, parameters, std::move(done), &NewsApi::articlePageFrom);
 }
 
 void NewsApi::articleState(const std::string& id, const std::string& pid, ApiDone<StateModel> done) {
@@ -174,7 +174,7 @@ void NewsApi::searchNews(const std::string& title, int page, ApiDone<ArticlePage
   parameters["page"] = page;
   parameters["pagesize"] = kPageSize;
   parameters["sign"] = ApiSign::constant(title);
-  postRows(ApiPaths::kNews, parameters, std::move(done));
+  postRows(ApiPaths::kNews, parameters, std::move(done), &NewsApi::articlePageFrom);
 }
 
 namespace {
@@ -206,20 +206,10 @@ void NewsApi::commentList(CommentBoard board, const std::string& themeid, int pa
   parameters["page"] = page;
   parameters["pagesize"] = kCommentPageSize;
   parameters["sign"] = ApiSign::constant(themeid);
-  const bool guides = board == CommentBoard::Guides;
-  ApiOperationManager::manager()->POST(
-      std::string(pathOf(board)), parameters,
-      [board, guides, done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-        if (!done) return;
-        const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
-        // An article's reply without `code` fails; a guide's is refused.
-        if (envelope.isRefused())
-          return done(envelope.isBadReply() && !guides ? ApiAnswer<CommentPage>::failed()
-                                                       : envelope.as<CommentPage>());
-        auto page = commentPageFrom(board, reply);
-        done(page ? ApiAnswer<CommentPage>::accepted(std::move(*page)) : ApiAnswer<CommentPage>::failed());
-      },
-      ApiReply::failing(done));
+  // An article's reply without `code` fails; a guide's is refused.
+  postRows(
+      pathOf(board), parameters, std::move(done),
+      [board](const base::Value& reply) { return commentPageFrom(board, reply); }, board == CommentBoard::Guides);
 }
 
 void NewsApi::comment(CommentBoard board, const std::string& content, const std::string& toUserid,

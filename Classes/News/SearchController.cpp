@@ -243,11 +243,7 @@ std::shared_ptr<ui::TableViewCell> SearchController::cellForRowAtIndexPath(ui::T
   auto cell = SearchCell::cellWithTableView(tableView);
   const auto row = static_cast<std::size_t>(path.row);
   if (row < arrSearchList_.size()) cell->setArticleModel(base::kv::from<ArticleModel>(arrSearchList_[row].row));
-  std::vector<int> lines;
-  if (path.row == 0) lines.push_back(0);
-  if (row + 1 == arrSearchList_.size()) lines.push_back(2);
-  if (path.row > 0) lines.push_back(1);
-  cellLineTool_.addCellLines(*cell, lines);
+  cellLineTool_.addCellLines(*cell, CellLineTool::listLineTypes(path.row, static_cast<int>(arrSearchList_.size())));
   return cell;
 }
 

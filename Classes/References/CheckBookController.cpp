@@ -132,7 +132,7 @@ std::shared_ptr<ui::TableViewCell> CheckBookController::cellForRowAtIndexPath(ui
   if (!tab) return cell;
   const base::Value& list = rows(*tab);
   cell->setCheckBookModel(base::kv::from<CheckBookModel>(list.at(static_cast<std::size_t>(path.row))));
-  HandbookRows::drawLines(*cell, *cell->lbName(), cellLineTool_, path.row, static_cast<int>(list.size()));
+  HandbookRows::drawLines(*cell, cellLineTool_, path.row, static_cast<int>(list.size()));
   return cell;
 }
 

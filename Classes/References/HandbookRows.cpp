@@ -36,10 +36,7 @@ std::vector<int> lineTypes(int row, int count) {
   return types;
 }
 
-void drawLines(ui::TableViewCell& cell, const ui::Label& label, const CellLineTool& lines, int row, int count) {
-  const auto subviews = cell.contentView()->subviews();
-  for (const auto& subview : subviews)
-    if (subview.get() != &label) subview->removeFromSuperview();
+void drawLines(ui::TableViewCell& cell, const CellLineTool& lines, int row, int count) {
   lines.addCellLines(cell, lineTypes(row, count));
 }
 

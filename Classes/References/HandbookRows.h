@@ -31,9 +31,8 @@ void layOut(ui::Label& label, const ui::Rect& bounds);
 // The separator types of row `row` of `count`: 0 on the first, 1 on every later one, and 2
 // in addition on the last.
 std::vector<int> lineTypes(int row, int count);
-// Gives `cell`, whose content is `label` alone, the lines of row `row` of `count`, in place
-// of those of the row it showed before.
-void drawLines(ui::TableViewCell& cell, const ui::Label& label, const CellLineTool& lines, int row, int count);
+// Gives `cell` the lines of row `row` of `count`, in place of those of the row it showed before.
+void drawLines(ui::TableViewCell& cell, const CellLineTool& lines, int row, int count);
 
 // The pull-down runs `first`, the pull-up `more`.
 void addRefreshers(ui::TableView& table, std::function<void()> first, std::function<void()> more);

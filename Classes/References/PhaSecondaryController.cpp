@@ -13,7 +13,7 @@ std::shared_ptr<ui::TableViewCell> PhaSecondaryController::cell(ui::TableView& t
                                                                 int count) {
   auto cell = PharmaCell::cellWithTableView(table);
   cell->setThirdmodel(base::kv::from<PharmaThirdModel>(item));
-  HandbookRows::drawLines(*cell, *cell->lbName(), cellLineTool(), row, count);
+  HandbookRows::drawLines(*cell, cellLineTool(), row, count);
   return cell;
 }
 

@@ -35,7 +35,6 @@ class ReplyClinicGuideViewController : public CommentListController {
  protected:
   bool maySend(const std::string& text, const CommentTarget& target) override;
   void lowerBar() override { coverAction(); }
-  void coverTapped() override { coverAction(); }
 
  private:
   void keyboardWillChangeFrame(const base::Value& userInfo);

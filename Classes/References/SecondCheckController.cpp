@@ -13,7 +13,7 @@ std::shared_ptr<ui::TableViewCell> SecondCheckController::cell(ui::TableView& ta
                                                                int count) {
   auto cell = CheckCell::cellWithTableView(table);
   cell->setSubModel(base::kv::from<SubCheckBookModel>(item));
-  HandbookRows::drawLines(*cell, *cell->lbName(), cellLineTool(), row, count);
+  HandbookRows::drawLines(*cell, cellLineTool(), row, count);
   return cell;
 }
 

@@ -84,3 +84,11 @@ void CellLineTool::addCellLines(ui::TableViewCell& cell, const std::vector<int>&
     }
   }
 }
+
+std::vector<int> CellLineTool::listLineTypes(int row, int count) {
+  std::vector<int> types;
+  if (row == 0) types.push_back(0);
+  if (row + 1 == count) types.push_back(2);
+  if (row > 0) types.push_back(1);
+  return types;
+}

@@ -24,6 +24,9 @@ class CellLineTool {
   void addCellLine(ui::TableViewCell& cell, int lineType) const;
   // The lines of several types together, as one set.
   void addCellLines(ui::TableViewCell& cell, const std::vector<int>& lineTypes) const;
+  // The line types of row `row` of `count` in a plain list: a top line on the first, the
+  // top and bottom lines on the last, an indented top line on every row after the first.
+  static std::vector<int> listLineTypes(int row, int count);
 
  private:
   std::string flag_;
