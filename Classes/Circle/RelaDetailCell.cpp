@@ -24,6 +24,19 @@ constexpr double kZoneWidth = 50;
 constexpr double kZoneHeight = 30;
 constexpr double kHeightMargin = 5;
 constexpr const char* kTextColour = "#666666";
+
+// The parts of a row's text in order: the writer, to whom the comment answers (when it is a
+// reply), the colon and the comment.
+template <class Add>
+void textParts(const CommentSecondModel& comment, bool reply, Add add) {
+  add(comment.user.nickname);
+  if (reply) {
+    add(circleTexts::kReplyWord);
+    add(comment.touser.nickname);
+  }
+  add(circleTexts::kCommentColon);
+  add(comment.content);
+}
 }  // namespace
 
 std::shared_ptr<RelaDetailCell> RelaDetailCell::cellWithTableView(ui::TableView& table) {
@@ -36,13 +49,8 @@ std::shared_ptr<RelaDetailCell> RelaDetailCell::cellWithTableView(ui::TableView&
 RelaDetailCell::RelaDetailCell() : ui::TableViewCell(Style::Value1, kIdentifier) {}
 
 std::string RelaDetailCell::textOf(const CommentSecondModel& comment, bool reply) {
-  std::string text = comment.user.nickname;
-  if (reply) {
-    text += circleTexts::kReplyWord;
-    text += comment.touser.nickname;
-  }
-  text += circleTexts::kCommentColon;
-  text += comment.content;
+  std::string text;
+  textParts(comment, reply, [&text](std::string_view part) { text += part; });
   return text;
 }
 
@@ -55,13 +63,7 @@ double RelaDetailCell::getCellHeightComment(const CommentSecondModel& comment) {
       text.append(part.substr(0, space));
     text.append(part);
   };
-  add(comment.user.nickname);
-  if (!comment.touser.userid.empty()) {
-    add(circleTexts::kReplyWord);
-    add(comment.touser.nickname);
-  }
-  add(circleTexts::kCommentColon);
-  add(comment.content);
+  textParts(comment, !comment.touser.userid.empty(), add);
   return CircleMeasure::sizeWithString(text, kFontSize, CircleMeasure::screenWidth() - 2 * kTextX).height +
          kHeightMargin;
 }
