@@ -214,12 +214,11 @@ set(DOCTOR_UNITY_media_2
   MapView.cpp
   MovieFile.cpp
   MoviePlayerViewController.cpp
-  PdfDocument.cpp
   Person.cpp
   PhotoLibrary.cpp
+  PickerPhotoPage.cpp
 )
 set(DOCTOR_UNITY_media_3
-  PickerPhotoPage.cpp
   ProximitySensor.cpp
   QRCodeEncoder.cpp
   Symbology.cpp

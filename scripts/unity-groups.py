@@ -31,6 +31,11 @@ TARGETS = {
     "services": "Platform/services",
     "app": "Classes",
 }
+# Sources that compile on their own: in a unit with others, their object would be linked
+# into the application whenever a neighbour is, and with it a shared library the application
+# never calls (PDF drawing, which only the tests and the fuzzer use, brings poppler and some
+# twenty libraries behind it into every start).
+ALONE = {"Platform/media/PdfDocument.cpp"}
 # Kinds that define a name where the next source of the unit sees it ("name" is a
 # using-declaration, which brings a name into the scope as surely as a definition).
 DEFINING = {"class", "struct", "union", "enum", "function", "variable", "typedef", "macro",
@@ -88,7 +93,7 @@ def bare(names):
 
 def groups_for(base):
     """First fit, in the order of the paths, so that a group mostly holds one folder."""
-    paths = sorted(p.relative_to(ROOT) for p in (ROOT / base).rglob("*.cpp"))
+    paths = sorted(p.relative_to(ROOT) for p in (ROOT / base).rglob("*.cpp") if str(p.relative_to(ROOT)) not in ALONE)
     names = names_of(paths)
     groups = []
     for path in map(str, paths):

@@ -1,9 +1,12 @@
 #include "ui/TextMeasure.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <array>
+#include <deque>
+#include <mutex>
 
 #include "ui/Label.h"
 
@@ -28,30 +31,43 @@ Kind classify(char32_t cp) {
   return Font::isWide(cp) ? Kind::Wide : Kind::Other;
 }
 
-// The kind of every character of the Basic Multilingual Plane, by blocks of 256: a block
-// whose characters are all of one kind shares that kind's page.
-struct KindTable {
+// The kind of every character of the Basic Multilingual Plane, by blocks of 256, each block
+// worked out the first time one of its characters is measured (a start measures a few
+// blocks, not all 256): a block whose characters are all of one kind shares that kind's page.
+class KindTable {
+ public:
   using Page = std::array<Kind, 0x100>;
-  std::array<const Page*, 0x100> pages{};
-  std::array<Page, kKinds> uniform{};
-  std::vector<Page> mixed;
 
-  Kind operator()(char32_t cp) const { return cp < 0x10000 ? (*pages[cp >> 8])[cp & 0xFF] : classify(cp); }
+  KindTable() {
+    for (std::size_t k = 0; k < kKinds; ++k) uniform_[k].fill(static_cast<Kind>(k));
+  }
+
+  Kind operator()(char32_t cp) const { return cp < 0x10000 ? page(cp >> 8)[cp & 0xFF] : classify(cp); }
+  const Page& page(char32_t block) const {
+    const Page* known = pages_[block].load(std::memory_order_acquire);
+    return known ? *known : fill(block);
+  }
+
+ private:
+  const Page& fill(char32_t block) const {
+    Page page;
+    for (char32_t low = 0; low < 0x100; ++low) page[low] = classify((block << 8) | low);
+    const bool same = std::all_of(page.begin(), page.end(), [&](Kind kind) { return kind == page[0]; });
+    std::lock_guard lock(mutex_);
+    if (const Page* known = pages_[block].load(std::memory_order_relaxed)) return *known;
+    const Page* made = same ? &uniform_[static_cast<std::size_t>(page[0])] : &mixed_.emplace_back(page);
+    pages_[block].store(made, std::memory_order_release);
+    return *made;
+  }
+
+  mutable std::array<std::atomic<const Page*>, 0x100> pages_{};
+  std::array<Page, kKinds> uniform_{};
+  mutable std::deque<Page> mixed_;  // pages stay where they are as more are added
+  mutable std::mutex mutex_;
 };
 
 const KindTable& kindTable() {
-  static const KindTable table = [] {
-    KindTable made;
-    for (std::size_t k = 0; k < kKinds; ++k) made.uniform[k].fill(static_cast<Kind>(k));
-    made.mixed.reserve(0x100);
-    for (char32_t block = 0; block < 0x100; ++block) {
-      KindTable::Page page;
-      for (char32_t low = 0; low < 0x100; ++low) page[low] = classify((block << 8) | low);
-      const bool same = std::all_of(page.begin(), page.end(), [&](Kind kind) { return kind == page[0]; });
-      made.pages[block] = same ? &made.uniform[static_cast<std::size_t>(page[0])] : &made.mixed.emplace_back(page);
-    }
-    return made;
-  }();
+  static const KindTable table;
   return table;
 }
 
@@ -167,7 +183,7 @@ class PlainText {
       : bytes_(reinterpret_cast<const unsigned char*>(text.data())),
         size_(text.size()),
         kindOf_(kindTable()),
-        ascii_(*kindOf_.pages[0]),
+        ascii_(kindOf_.page(0)),
         lineHeight_(font.lineHeight()),
         advances_(advancesOf(metricsOf(font))) {}
 
