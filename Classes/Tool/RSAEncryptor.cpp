@@ -5,6 +5,7 @@
 #include <openssl/rsa.h>
 
 #include <memory>
+#include <mutex>
 
 #include "base/Log.h"
 #include "base/Settings.h"
@@ -15,16 +16,13 @@ namespace {
 // PKCS #1 v1.5 padding takes 11 bytes of every block.
 constexpr std::size_t kPaddingBytes = 11;
 
-struct KeyFree {
-  void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+struct DecoderFree {
+  void operator()(OSSL_DECODER_CTX* decoder) const { OSSL_DECODER_CTX_free(decoder); }
 };
 struct ContextFree {
   void operator()(EVP_PKEY_CTX* context) const { EVP_PKEY_CTX_free(context); }
 };
-struct DecoderFree {
-  void operator()(OSSL_DECODER_CTX* decoder) const { OSSL_DECODER_CTX_free(decoder); }
-};
-using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
+using Key = std::shared_ptr<EVP_PKEY>;
 
 Key readPublicKey(const std::string& pem) {
   EVP_PKEY* key = nullptr;
@@ -35,13 +33,28 @@ Key readPublicKey(const std::string& pem) {
   auto data = reinterpret_cast<const unsigned char*>(pem.data());
   std::size_t length = pem.size();
   if (!OSSL_DECODER_from_data(decoder.get(), &data, &length)) return nullptr;
-  return Key(key);
+  return Key(key, EVP_PKEY_free);
+}
+
+// The key of the last text read, kept for the next password: setting up the decoder costs
+// more than encrypting, and the application has one key. A key is only read from, so
+// several threads may use it at once.
+Key publicKey(const std::string& pem) {
+  static std::mutex mutex;
+  static std::string keptText;
+  static Key kept;
+  std::lock_guard lock(mutex);
+  if (!kept || pem != keptText) {
+    kept = readPublicKey(pem);
+    keptText = pem;
+  }
+  return kept;
 }
 
 }  // namespace
 
 std::optional<std::string> RSAEncryptor::encryptString(const std::string& text, const std::string& publicKeyPEM) {
-  auto key = readPublicKey(publicKeyPEM);
+  const Key key = publicKey(publicKeyPEM);
   if (!key || !EVP_PKEY_is_a(key.get(), "RSA")) {
     base::logError() << "RSA: the public key cannot be read";
     return std::nullopt;

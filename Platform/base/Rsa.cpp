@@ -1,6 +1,7 @@
 #include "base/Rsa.h"
 
 #include <memory>
+#include <mutex>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -10,14 +11,37 @@
 
 namespace base::rsa {
 
+namespace {
+
+using Key = std::shared_ptr<EVP_PKEY>;
+
+Key readPrivateKey(const std::string& pem) {
+  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
+  if (!bio) return nullptr;
+  return Key(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
+}
+
+// The key of the last text read, kept for the next block: reading a key costs more than
+// decrypting with it, and a server decrypts with one key. A key is only read from, so
+// several threads may use it at once.
+Key privateKey(const std::string& pem) {
+  static std::mutex mutex;
+  static std::string keptText;
+  static Key kept;
+  std::lock_guard lock(mutex);
+  if (!kept || pem != keptText) {
+    kept = readPrivateKey(pem);
+    keptText = pem;
+  }
+  return kept;
+}
+
+}  // namespace
+
 std::optional<std::string> decryptBase64(const std::string& base64, const std::string& privateKeyPEM) {
   auto cipher = text::base64Decode(base64);
   if (!cipher || cipher->empty()) return std::nullopt;
-  std::unique_ptr<BIO, decltype(&BIO_free)> bio(
-      BIO_new_mem_buf(privateKeyPEM.data(), static_cast<int>(privateKeyPEM.size())), BIO_free);
-  if (!bio) return std::nullopt;
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr),
-                                                          EVP_PKEY_free);
+  const Key key = privateKey(privateKeyPEM);
   if (!key) return std::nullopt;
   std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new(key.get(), nullptr),
                                                                       EVP_PKEY_CTX_free);

@@ -11,6 +11,7 @@
 
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/Rsa.h"
 #include "base/Settings.h"
 #include "base/Text.h"
 #include "support/DemoKey.h"
@@ -78,6 +79,38 @@ TEST_F(RSAEncryptorTest, TheSettingsHoldTheDemoPairsPublicKeyAndItsPkcs1FormServ
   auto encrypted = RSAEncryptor::encryptString("abc123", pkcs1);
   ASSERT_TRUE(encrypted);
   EXPECT_EQ(decrypt(*encrypted), "abc123");
+}
+
+TEST_F(RSAEncryptorTest, KeysThatTakeTurnsEachEncryptAndDecryptWithTheirOwnPair) {
+  // A second pair beside the demo's: each side keeps the last key it read, and a kept key
+  // must never serve another key's text.
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> other(EVP_RSA_gen(1024), EVP_PKEY_free);
+  ASSERT_TRUE(other);
+  auto pemOf = [&](int selection, const char* structure) {
+    std::unique_ptr<OSSL_ENCODER_CTX, decltype(&OSSL_ENCODER_CTX_free)> encoder(
+        OSSL_ENCODER_CTX_new_for_pkey(other.get(), selection, "PEM", structure, nullptr), OSSL_ENCODER_CTX_free);
+    unsigned char* data = nullptr;
+    std::size_t size = 0;
+    if (!encoder || !OSSL_ENCODER_to_data(encoder.get(), &data, &size)) return std::string();
+    std::string text(reinterpret_cast<char*>(data), size);
+    OPENSSL_free(data);
+    return text;
+  };
+  const std::string otherPublic = pemOf(OSSL_KEYMGMT_SELECT_PUBLIC_KEY, "SubjectPublicKeyInfo");
+  const std::string otherPrivate = pemOf(OSSL_KEYMGMT_SELECT_KEYPAIR, "PrivateKeyInfo");
+  ASSERT_FALSE(otherPublic.empty());
+  ASSERT_FALSE(otherPrivate.empty());
+  const std::string demoPublic = base::Settings::shared().rsaPublicKeyPEM();
+
+  for (int turn = 0; turn < 3; ++turn) {
+    auto toDemo = RSAEncryptor::encryptString("abc123", demoPublic);
+    auto toOther = RSAEncryptor::encryptString("xyz789", otherPublic);
+    ASSERT_TRUE(toDemo && toOther) << turn;
+    EXPECT_EQ(decrypt(*toDemo), "abc123") << turn;
+    EXPECT_EQ(base::rsa::decryptBase64(*toOther, otherPrivate), "xyz789") << turn;
+    EXPECT_NE(base::rsa::decryptBase64(*toDemo, otherPrivate), "abc123") << turn;
+    EXPECT_NE(decrypt(*toOther), "xyz789") << turn;
+  }
 }
 
 }  // namespace
