@@ -15,6 +15,23 @@ constexpr std::uint32_t kLevel1Last = 5589;
 constexpr std::uint32_t kLevel2First = 5601;
 constexpr std::uint32_t kLevel2Last = 8794;
 
+// The syllable of a GB 2312 zone-position code as its place in `table::syllables` plus one;
+// 0 for a code without one.
+std::size_t syllableNumber(std::uint32_t code) {
+  std::uint32_t position = code % 100;
+  if (position < 1 || position > static_cast<std::uint32_t>(table::kPositionsPerZone)) return 0;
+  if (code >= kLevel2First && code <= kLevel2Last) {
+    std::size_t index = (code / 100 - table::kLevel2FirstZone) * table::kPositionsPerZone + position - 1;
+    return table::level2Syllables[index];
+  }
+  if (code >= kLevel1First && code <= kLevel1Last) {
+    auto block = std::upper_bound(table::level1Blocks.begin(), table::level1Blocks.end(), code,
+                                  [](std::uint32_t c, const table::Level1Block& b) { return c < b.first; });
+    if (block != table::level1Blocks.begin() && code <= (--block)->last) return block->syllable + std::size_t{1};
+  }
+  return 0;
+}
+
 // The well-formed UTF-8 character at byte `i`, which `i` then passes; an ill-formed byte
 // gives nothing and is passed alone, so no character after it is lost.
 std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& i) {
@@ -57,11 +74,9 @@ const std::vector<std::uint16_t>& syllableByCodePoint() {
     std::string bytes;
     for (int zone = 16; zone <= table::kLevel2LastZone; ++zone) {
       for (int position = 1; position <= table::kPositionsPerZone; ++position) {
-        const std::string_view syllable = pinyinSyllableForCode(static_cast<std::uint32_t>(zone * 100 + position));
-        if (syllable.empty()) continue;
-        // The syllables are in alphabetical order.
-        const auto found = std::lower_bound(table::syllables.begin(), table::syllables.end(), syllable);
-        indices.push_back(static_cast<std::uint16_t>(found - table::syllables.begin() + 1));
+        const std::size_t syllable = syllableNumber(static_cast<std::uint32_t>(zone * 100 + position));
+        if (syllable == 0) continue;
+        indices.push_back(static_cast<std::uint16_t>(syllable));
         bytes += {static_cast<char>(zone + 160), static_cast<char>(position + 160), '\n'};
       }
     }
@@ -127,19 +142,8 @@ char16_t firstUtf16Unit(std::string_view text) {
 }  // namespace
 
 std::string_view pinyinSyllableForCode(std::uint32_t code) {
-  std::uint32_t position = code % 100;
-  if (position < 1 || position > static_cast<std::uint32_t>(table::kPositionsPerZone)) return {};
-  if (code >= kLevel2First && code <= kLevel2Last) {
-    std::size_t index = (code / 100 - table::kLevel2FirstZone) * table::kPositionsPerZone + position - 1;
-    std::uint16_t syllable = table::level2Syllables[index];
-    return syllable == 0 ? std::string_view() : table::syllables[syllable - 1u];
-  }
-  if (code >= kLevel1First && code <= kLevel1Last) {
-    auto block = std::upper_bound(table::level1Blocks.begin(), table::level1Blocks.end(), code,
-                                  [](std::uint32_t c, const table::Level1Block& b) { return c < b.first; });
-    if (block != table::level1Blocks.begin() && code <= (--block)->last) return table::syllables[block->syllable];
-  }
-  return {};
+  const std::size_t syllable = syllableNumber(code);
+  return syllable == 0 ? std::string_view() : table::syllables[syllable - 1];
 }
 
 std::optional<std::string> ChineseToPinyin::pinyinFromChineseString(std::string_view text) {
