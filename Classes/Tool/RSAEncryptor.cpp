@@ -5,8 +5,8 @@
 #include <openssl/rsa.h>
 
 #include <memory>
-#include <mutex>
 
+#include "base/LastKept.h"
 #include "base/Log.h"
 #include "base/Settings.h"
 #include "base/Text.h"
@@ -36,19 +36,11 @@ Key readPublicKey(const std::string& pem) {
   return Key(key, EVP_PKEY_free);
 }
 
-// The key of the last text read, kept for the next password: setting up the decoder costs
-// more than encrypting, and the application has one key. A key is only read from, so
-// several threads may use it at once.
+// Setting up the decoder costs more than encrypting, and the application has one key; a key
+// is only read from, so several threads may use it at once.
 Key publicKey(const std::string& pem) {
-  static std::mutex mutex;
-  static std::string keptText;
-  static Key kept;
-  std::lock_guard lock(mutex);
-  if (!kept || pem != keptText) {
-    kept = readPublicKey(pem);
-    keptText = pem;
-  }
-  return kept;
+  static base::LastKept<Key> kept;
+  return kept.of(pem, readPublicKey);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "base/Rsa.h"
 
 #include <memory>
-#include <mutex>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 
+#include "base/LastKept.h"
 #include "base/Text.h"
 
 namespace base::rsa {
@@ -21,19 +21,11 @@ Key readPrivateKey(const std::string& pem) {
   return Key(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
 }
 
-// The key of the last text read, kept for the next block: reading a key costs more than
-// decrypting with it, and a server decrypts with one key. A key is only read from, so
-// several threads may use it at once.
+// Reading a key costs more than decrypting with it, and a server decrypts with one key; a
+// key is only read from, so several threads may use it at once.
 Key privateKey(const std::string& pem) {
-  static std::mutex mutex;
-  static std::string keptText;
-  static Key kept;
-  std::lock_guard lock(mutex);
-  if (!kept || pem != keptText) {
-    kept = readPrivateKey(pem);
-    keptText = pem;
-  }
-  return kept;
+  static LastKept<Key> kept;
+  return kept.of(pem, readPrivateKey);
 }
 
 }  // namespace

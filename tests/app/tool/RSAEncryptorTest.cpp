@@ -23,6 +23,19 @@ std::optional<std::string> decrypt(const std::string& base64) {
   return testing_support::decryptWithDemoKey(base64);
 }
 
+// The PEM text of part of `key` (OSSL_KEYMGMT_SELECT_*) in the named structure; empty when
+// it cannot be written.
+std::string pemOf(EVP_PKEY* key, int selection, const char* structure) {
+  std::unique_ptr<OSSL_ENCODER_CTX, decltype(&OSSL_ENCODER_CTX_free)> encoder(
+      OSSL_ENCODER_CTX_new_for_pkey(key, selection, "PEM", structure, nullptr), OSSL_ENCODER_CTX_free);
+  unsigned char* data = nullptr;
+  std::size_t size = 0;
+  if (!encoder || !OSSL_ENCODER_to_data(encoder.get(), &data, &size)) return std::string();
+  std::string text(reinterpret_cast<char*>(data), size);
+  OPENSSL_free(data);
+  return text;
+}
+
 struct RSAEncryptorTest : ::testing::Test {
   testing_support::Sandbox sandbox;
 };
@@ -61,17 +74,7 @@ TEST_F(RSAEncryptorTest, TheSettingsHoldTheDemoPairsPublicKeyAndItsPkcs1FormServ
   ASSERT_TRUE(key);
   EXPECT_EQ(EVP_PKEY_get_bits(key.get()), 1024);
 
-  auto publicPem = [&](const char* structure) {
-    std::unique_ptr<OSSL_ENCODER_CTX, decltype(&OSSL_ENCODER_CTX_free)> encoder(
-        OSSL_ENCODER_CTX_new_for_pkey(key.get(), OSSL_KEYMGMT_SELECT_PUBLIC_KEY, "PEM", structure, nullptr),
-        OSSL_ENCODER_CTX_free);
-    unsigned char* data = nullptr;
-    std::size_t size = 0;
-    if (!encoder || !OSSL_ENCODER_to_data(encoder.get(), &data, &size)) return std::string();
-    std::string text(reinterpret_cast<char*>(data), size);
-    OPENSSL_free(data);
-    return text;
-  };
+  auto publicPem = [&](const char* structure) { return pemOf(key.get(), OSSL_KEYMGMT_SELECT_PUBLIC_KEY, structure); };
   EXPECT_EQ(publicPem("SubjectPublicKeyInfo"), base::Settings::shared().rsaPublicKeyPEM());
 
   auto pkcs1 = publicPem("type-specific");
@@ -86,18 +89,8 @@ TEST_F(RSAEncryptorTest, KeysThatTakeTurnsEachEncryptAndDecryptWithTheirOwnPair)
   // must never serve another key's text.
   std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> other(EVP_RSA_gen(1024), EVP_PKEY_free);
   ASSERT_TRUE(other);
-  auto pemOf = [&](int selection, const char* structure) {
-    std::unique_ptr<OSSL_ENCODER_CTX, decltype(&OSSL_ENCODER_CTX_free)> encoder(
-        OSSL_ENCODER_CTX_new_for_pkey(other.get(), selection, "PEM", structure, nullptr), OSSL_ENCODER_CTX_free);
-    unsigned char* data = nullptr;
-    std::size_t size = 0;
-    if (!encoder || !OSSL_ENCODER_to_data(encoder.get(), &data, &size)) return std::string();
-    std::string text(reinterpret_cast<char*>(data), size);
-    OPENSSL_free(data);
-    return text;
-  };
-  const std::string otherPublic = pemOf(OSSL_KEYMGMT_SELECT_PUBLIC_KEY, "SubjectPublicKeyInfo");
-  const std::string otherPrivate = pemOf(OSSL_KEYMGMT_SELECT_KEYPAIR, "PrivateKeyInfo");
+  const std::string otherPublic = pemOf(other.get(), OSSL_KEYMGMT_SELECT_PUBLIC_KEY, "SubjectPublicKeyInfo");
+  const std::string otherPrivate = pemOf(other.get(), OSSL_KEYMGMT_SELECT_KEYPAIR, "PrivateKeyInfo");
   ASSERT_FALSE(otherPublic.empty());
   ASSERT_FALSE(otherPrivate.empty());
   const std::string demoPublic = base::Settings::shared().rsaPublicKeyPEM();
