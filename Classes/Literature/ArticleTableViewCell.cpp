@@ -85,8 +85,10 @@ std::vector<ArticleTableViewCell::Line> ArticleTableViewCell::linesOf(const Arti
 }
 
 std::vector<double> ArticleTableViewCell::lineHeights(const ArticleMode& model, double width) {
+  const std::vector<Line> lines = linesOf(model);
   std::vector<double> heights;
-  for (const auto& line : linesOf(model))
+  heights.reserve(lines.size());
+  for (const auto& line : lines)
     heights.push_back(measured(line.text, line.isTitle ? kTitleMeasureSize : kFontSize, width - 2 * kInset));
   return heights;
 }
