@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const base::Value reply = base::parseJson(fuzz::text(data, size));
   if (reply.is_discarded()) return 0;
 
-  const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+  const auto envelope = ApiReply::answer(reply);
   if (!envelope.isAccepted()) return 0;
-  const auto answer = CircleApi::doctorListOf(envelope.value());
+  const auto answer = CircleApi::doctorListOf(reply);
   const base::Value& list = base::member(reply, "data");
   const bool usable = list.is_null() || list.is_array();
   if (answer.isAccepted() != usable) std::abort();

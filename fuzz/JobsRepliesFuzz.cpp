@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::quiet();
   const base::Value reply = base::parseJson(fuzz::text(data, size));
   if (reply.is_discarded()) return 0;
-  const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+  const auto envelope = ApiReply::answer(reply);
   if (envelope.isAccepted() && !ApiReply::hasCode(reply)) std::abort();
   if (!envelope.isAccepted()) return 0;
   const base::Value& list = base::member(reply, "list");

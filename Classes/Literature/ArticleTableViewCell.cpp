@@ -1,6 +1,7 @@
 #include "Literature/ArticleTableViewCell.h"
 
 #include <limits>
+#include <string_view>
 #include <utility>
 
 #include "Literature/LiteratureTexts.h"
@@ -19,21 +20,36 @@ namespace literatureTexts = LiteratureTexts;
 constexpr double kFontSize = 14;
 constexpr double kTitleMeasureSize = 16;
 constexpr double kEnds = 30;
+// The title and five fields.
+constexpr std::size_t kMostLines = 6;
 
 ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::blackColor()); }
 ui::Color bandColor() { return ui::Color::rgba(0.97, 0.97, 0.97); }
 
-double measured(const std::string& text, double fontSize, double width) {
-  return ui::TextMeasure::boundingRect(text, {width, std::numeric_limits<double>::max()}, ui::UsesLineFragmentOrigin,
-                                       ui::Font::systemFont(fontSize))
-      .height();
-}
 
 std::string lineText(const char* prefix, const std::string& field) {
   if (field.empty()) return {};
   std::string line = prefix;
   line += field;
   return line;
+}
+
+// Hands `take(text, isTitle)` each line the row shows, in order. The title goes as it
+// stands; a prefixed line is put together in one buffer kept across the record's lines.
+template <typename Take>
+void eachLine(const ArticleMode& model, Take&& take) {
+  if (!model.Title.empty()) take(std::string_view(model.Title), true);
+  std::string line;
+  for (const auto& [prefix, field] : {std::pair{literatureTexts::kConferencePrefix, &model.Conference},
+                                      std::pair{literatureTexts::kCreatorPrefix, &model.Creator},
+                                      std::pair{literatureTexts::kSourcePrefix, &model.Source},
+                                      std::pair{literatureTexts::kKeyWordsPrefix, &model.KeyWords},
+                                      std::pair{literatureTexts::kYearPrefix, &model.Year}}) {
+    if (field->empty()) continue;
+    line.assign(prefix);
+    line += *field;
+    take(std::string_view(line), false);
+  }
 }
 
 }  // namespace
@@ -74,20 +90,20 @@ void ArticleTableViewCell::setModel(ArticleMode model, std::vector<double> lineH
 
 std::vector<ArticleTableViewCell::Line> ArticleTableViewCell::linesOf(const ArticleMode& model) {
   std::vector<Line> lines;
-  if (!model.Title.empty()) lines.push_back({model.Title, true});
-  for (const auto& [prefix, field] : {std::pair{literatureTexts::kConferencePrefix, &model.Conference},
-                                      std::pair{literatureTexts::kCreatorPrefix, &model.Creator},
-                                      std::pair{literatureTexts::kSourcePrefix, &model.Source},
-                                      std::pair{literatureTexts::kKeyWordsPrefix, &model.KeyWords},
-                                      std::pair{literatureTexts::kYearPrefix, &model.Year}})
-    if (!field->empty()) lines.push_back({lineText(prefix, *field), false});
+  eachLine(model, [&](std::string_view text, bool isTitle) { lines.push_back({std::string(text), isTitle}); });
   return lines;
 }
 
 std::vector<double> ArticleTableViewCell::lineHeights(const ArticleMode& model, double width) {
+  static const ui::Font titleFont = ui::Font::systemFont(kTitleMeasureSize);
+  static const ui::Font lineFont = ui::Font::systemFont(kFontSize);
+  const ui::Size box{width - 2 * kInset, std::numeric_limits<double>::max()};
   std::vector<double> heights;
-  for (const auto& line : linesOf(model))
-    heights.push_back(measured(line.text, line.isTitle ? kTitleMeasureSize : kFontSize, width - 2 * kInset));
+  heights.reserve(kMostLines);
+  eachLine(model, [&](std::string_view text, bool isTitle) {
+    heights.push_back(
+        ui::TextMeasure::boundingRect(text, box, ui::UsesLineFragmentOrigin, isTitle ? titleFont : lineFont).height());
+  });
   return heights;
 }
 

@@ -63,7 +63,7 @@ ApiAnswer<LiteratureApi::SearchPage> LiteratureApi::searchPageFrom(const base::V
   page.total = totalOf(reply);
   const base::Value& records = base::member(reply, "Records");
   if (ApiReply::hasCode(reply) && records.is_null()) return ApiAnswer<SearchPage>::accepted(std::move(page));
-  const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+  const auto envelope = ApiReply::answer(reply);
   if (!envelope.isAccepted()) return envelope.as<SearchPage>();
   page.records = ApiPage<ArticleMode>::rowsOf(records, [](const base::Value& row) {
     return base::kv::from<ArticleMode>(row);
@@ -94,7 +94,7 @@ base::Value LiteratureApi::detailParameters(const std::string& articleID, const 
 }
 
 ApiAnswer<std::shared_ptr<articleDetailMode>> LiteratureApi::detailFrom(const base::Value& reply) {
-  const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+  const auto envelope = ApiReply::answer(reply);
   if (!envelope.isAccepted()) return envelope.as<std::shared_ptr<articleDetailMode>>();
   auto record = std::make_shared<articleDetailMode>();
   base::kv::fill(*record, reply);
@@ -143,7 +143,7 @@ base::Value LiteratureApi::costParameters(const std::string& articleID, const st
 }
 
 ApiAnswer<LiteratureApi::Cost> LiteratureApi::costFrom(const base::Value& reply) {
-  const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+  const auto envelope = ApiReply::answer(reply);
   if (!envelope.isAccepted()) return envelope.as<Cost>();
   return ApiAnswer<Cost>::accepted(base::kv::from<Cost>(reply));
 }
@@ -172,7 +172,7 @@ std::optional<base::Value> LiteratureApi::boundParameters(const std::string& pid
 }
 
 ApiAnswer<std::string> LiteratureApi::boundFrom(const base::Value& reply) {
-  const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+  const auto envelope = ApiReply::answer(reply);
   if (!envelope.isAccepted()) return envelope.as<std::string>();
   const std::string said = base::stringMember(reply, "massags");
   if (said != kBound) return ApiAnswer<std::string>::refused(said);
@@ -209,7 +209,7 @@ base::Value LiteratureApi::downParameters(const std::string& articleID, const st
 }
 
 ApiAnswer<LiteratureApi::Addresses> LiteratureApi::addressesFrom(const base::Value& reply) {
-  const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+  const auto envelope = ApiReply::answer(reply);
   if (!envelope.isAccepted()) return envelope.as<Addresses>();
   return ApiAnswer<Addresses>::accepted(base::kv::from<Addresses>(reply));
 }
@@ -247,7 +247,7 @@ base::Value LiteratureCollectionsApi::listParameters(int page, const std::string
 }
 
 ApiAnswer<std::vector<collectMode>> LiteratureCollectionsApi::listFrom(const base::Value& reply) {
-  const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+  const auto envelope = ApiReply::answer(reply);
   if (!envelope.isAccepted()) return envelope.as<std::vector<collectMode>>();
   return ApiAnswer<std::vector<collectMode>>::accepted(ApiPage<collectMode>::rowsOf(
       base::member(reply, "list"), [](const base::Value& row) { return base::kv::from<collectMode>(row); }));

@@ -56,8 +56,8 @@ std::string apiOrigin() {
 // An accepted reply read by `map`; a refused or bad one as ApiReply reads it.
 template <typename T, typename Map>
 ApiAnswer<T> accepting(const base::Value& reply, Map map) {
-  const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
-  return envelope.isAccepted() ? map(envelope.value()) : envelope.as<T>();
+  const auto envelope = ApiReply::answer(reply);
+  return envelope.isAccepted() ? map(reply) : envelope.template as<T>();
 }
 
 // The signed lists of the station reply, the objects alone.
@@ -150,7 +150,7 @@ void MineApi::signIn(const std::string& score, ApiDone<std::monostate> done) {
 }
 
 ApiAnswer<std::monostate> MineApi::signInFrom(const base::Value& reply) {
-  const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+  const auto envelope = ApiReply::answer(reply);
   if (envelope.isAccepted()) return ApiAnswer<std::monostate>::accepted({});
   if (envelope.isBadReply() || ApiReply::code(reply) == kAlreadySignedCode) return envelope.as<std::monostate>();
   return ApiAnswer<std::monostate>::refused("");

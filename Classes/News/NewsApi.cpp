@@ -42,7 +42,7 @@ void postRows(std::string_view path, const base::Value& parameters, ApiDone<Page
       std::string(path), parameters,
       [done, read, badReplyRefused](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
         if (!done) return;
-        const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+        const auto envelope = ApiReply::answer(reply);
         if (envelope.isRefused())
           return done(envelope.isBadReply() && !badReplyRefused ? ApiAnswer<Page>::failed() : envelope.as<Page>());
         std::optional<Page> page = read(reply);
@@ -116,7 +116,7 @@ void postCollectToggle(const base::Value& parameters, ApiDone<NewsApi::CollectTo
           done(ApiAnswer<CollectToggle>::accepted({false, ApiReply::message(reply)}));
           return;
         }
-        const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+        const auto envelope = ApiReply::answer(reply);
         done(envelope.isAccepted() ? ApiAnswer<CollectToggle>::accepted({true, ApiReply::message(reply)})
                                    : envelope.as<CollectToggle>());
       },

@@ -75,7 +75,7 @@ void ReferencesApi::searchHandbook(const std::string& title, const std::string& 
       std::string(ApiPaths::kHandbook), parameters,
       [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
         if (!done) return;
-        const ApiAnswer<base::Value> envelope = ApiReply::answer(reply);
+        const auto envelope = ApiReply::answer(reply);
         if (envelope.isRefused()) {
           done(envelope.isBadReply() ? ApiAnswer<SearchPage>::failed() : envelope.as<SearchPage>());
           return;

@@ -8,10 +8,13 @@
 #include <string>
 #include <utility>
 
+// How a request went, whatever kind of value its acceptance carries.
+enum class ApiAnswerKind { Accepted, Refused, Failed };
+
 template <typename T>
 class ApiAnswer {
  public:
-  enum class Kind { Accepted, Refused, Failed };
+  using Kind = ApiAnswerKind;
 
   static ApiAnswer accepted(T value) { return ApiAnswer(Kind::Accepted, std::move(value), {}, false); }
   // `badReply`: refused because the reply did not say how it went (see ApiReply::answer) or

@@ -20,6 +20,7 @@ struct ApiPage {
   static std::vector<Row> rowsOf(const base::Value& list, Read&& read) {
     std::vector<Row> rows;
     if (!list.is_array()) return rows;
+    rows.reserve(list.size());
     for (const auto& item : list)
       if (item.is_object()) rows.push_back(read(item));
     return rows;

@@ -31,8 +31,9 @@ int ApiReply::code(const base::Value& reply) { return base::intValue(base::membe
 
 std::string ApiReply::message(const base::Value& reply) { return base::stringMember(reply, "msg"); }
 
-ApiAnswer<base::Value> ApiReply::answer(const base::Value& reply) {
-  if (!hasCode(reply)) return ApiAnswer<base::Value>::refused(apiReplyTexts::kBadReplyText, true);
-  if (code(reply) != 0) return ApiAnswer<base::Value>::refused(message(reply));
-  return ApiAnswer<base::Value>::accepted(reply);
+ApiAnswer<const base::Value*> ApiReply::answer(const base::Value& reply) {
+  using Envelope = ApiAnswer<const base::Value*>;
+  if (!hasCode(reply)) return Envelope::refused(apiReplyTexts::kBadReplyText, true);
+  if (code(reply) != 0) return Envelope::refused(message(reply));
+  return Envelope::accepted(&reply);
 }

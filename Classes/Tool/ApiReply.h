@@ -23,8 +23,9 @@ class ApiReply {
   static int code(const base::Value& reply);
   // `msg` as text; "" when missing or null.
   static std::string message(const base::Value& reply);
-  // Accepted with the whole reply, refused with its `msg`, or refused as a bad reply.
-  static ApiAnswer<base::Value> answer(const base::Value& reply);
+  // Accepted with the reply itself (its address, never a copy: valid while `reply` lives),
+  // refused with its `msg`, or refused as a bad reply.
+  static ApiAnswer<const base::Value*> answer(const base::Value& reply);
 
   // What an accepted reply becomes: the caller's value, or a refusal of a reply it cannot use.
   template <typename T>
@@ -36,8 +37,8 @@ class ApiReply {
     return [done = std::move(done), map = std::move(map)](const std::shared_ptr<net::HttpTask>&,
                                                           const base::Value& reply) {
       if (!done) return;
-      const ApiAnswer<base::Value> envelope = answer(reply);
-      done(envelope.isAccepted() ? map(envelope.value()) : envelope.as<T>());
+      const auto envelope = answer(reply);
+      done(envelope.isAccepted() ? map(*envelope.value()) : envelope.template as<T>());
     };
   }
   // The success block of a command whose caller reads the `code` itself: accepted with the

@@ -3,6 +3,10 @@
 namespace base::kv::detail {
 
 bool read(std::string& out, const Value& v) {
+  if (v.is_string()) {
+    out = v.get_ref<const std::string&>();
+    return true;
+  }
   if (!isScalar(v)) return false;
   out = stringValue(v);
   return true;

@@ -36,7 +36,7 @@ std::optional<std::string> ListUpdate::check(const std::vector<int>& oldRows, co
                                              const std::string& rowWord) {
   oldRows_ = oldRows;
   newRows_ = newRows;
-  rowMaps_.clear();
+  shifts_.clear();
   int oldSections = static_cast<int>(oldRows.size()), newSections = static_cast<int>(newRows.size());
   for (int s : deleteSections)
     if (s < 0 || s >= oldSections)
@@ -93,38 +93,25 @@ std::optional<std::string> ListUpdate::check(const std::vector<int>& oldRows, co
   return std::nullopt;
 }
 
-// Where each row of old section `o` (new section `n`) goes: the rows neither deleted nor
-// moved away fill, in order, the new rows no insert or move takes. One walk over the rows,
-// the changes read from their ordered sets by section.
-std::vector<int> ListUpdate::rowMap(int o, int n) const {
-  std::vector<int> taken;
+// The changes that shift the rows of old section `o` (new section `n`): read once per
+// section from the ordered sets, so that where a row goes costs a search, not a walk.
+const ListUpdate::Shift& ListUpdate::shiftOf(int o, int n) {
+  auto found = shifts_.find(o);
+  if (found != shifts_.end()) return found->second;
+  Shift shift;
   for (auto q = insertRows.lower_bound({n, 0}); q != insertRows.end() && q->section == n; ++q)
-    taken.push_back(q->row);
-  std::vector<int> away;
-  for (auto q = deleteRows.lower_bound({o, 0}); q != deleteRows.end() && q->section == o; ++q) away.push_back(q->row);
-  if (!moves.empty()) {
-    for (const auto& [from, to] : moves) {
-      if (to.section == n) taken.push_back(to.row);
-      if (from.section == o) away.push_back(from.row);
-    }
-    std::sort(taken.begin(), taken.end());
-    std::sort(away.begin(), away.end());
+    shift.taken.push_back(q->row);
+  for (auto q = deleteRows.lower_bound({o, 0}); q != deleteRows.end() && q->section == o; ++q)
+    shift.away.push_back(q->row);
+  for (const auto& [from, to] : moves) {
+    if (to.section == n) shift.taken.push_back(to.row);
+    if (from.section == o) shift.away.push_back(from.row);
   }
-  std::vector<int> rows(static_cast<std::size_t>(oldRows_[o]), -1);
-  auto skip = away.begin();
-  auto fixed = taken.begin();
-  int slot = 0;
-  for (int r = 0; r < oldRows_[o]; ++r) {
-    while (skip != away.end() && *skip < r) ++skip;
-    if (skip != away.end() && *skip == r) continue;
-    while (fixed != taken.end() && *fixed <= slot) {
-      if (*fixed == slot) ++slot;
-      ++fixed;
-    }
-    if (slot >= newRows_[n]) break;
-    rows[static_cast<std::size_t>(r)] = slot++;
+  for (auto* rows : {&shift.taken, &shift.away}) {
+    std::sort(rows->begin(), rows->end());
+    rows->erase(std::unique(rows->begin(), rows->end()), rows->end());
   }
-  return rows;
+  return shifts_.emplace(o, std::move(shift)).first->second;
 }
 
 std::optional<IndexPath> ListUpdate::map(const IndexPath& p) {
@@ -134,10 +121,22 @@ std::optional<IndexPath> ListUpdate::map(const IndexPath& p) {
   if (n < 0 || reloadSections.count(p.section) || deleteRows.count(p) || reloadRows.count(p)) return std::nullopt;
   for (const auto& [from, to] : moves)
     if (from == p) return to;
-  auto found = rowMaps_.find(p.section);
-  if (found == rowMaps_.end()) found = rowMaps_.emplace(p.section, rowMap(p.section, n)).first;
-  int row = found->second[p.row];
-  if (row < 0) return std::nullopt;
+  // The rows that stay fill, in order, the new rows no insert or move takes: the row's place
+  // among those that stay, then the k-th place left free (`taken[i] - i` never falls, so the
+  // places taken before it are found by a search).
+  const Shift& shift = shiftOf(p.section, n);
+  const int k = p.row - static_cast<int>(std::lower_bound(shift.away.begin(), shift.away.end(), p.row) - shift.away.begin());
+  int low = 0;
+  for (int high = static_cast<int>(shift.taken.size()); low < high;) {
+    const int mid = (low + high) / 2;
+    if (shift.taken[static_cast<std::size_t>(mid)] - mid <= k) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  const int row = k + low;
+  if (row >= newRows_[n]) return std::nullopt;
   return IndexPath{n, row};
 }
 

@@ -32,12 +32,18 @@ class ListUpdate {
   const std::vector<int>& sectionMap() const { return sectionMap_; }
 
  private:
-  std::vector<int> rowMap(int oldSection, int newSection) const;
+  // Per old section: the rows its changes take out (deleted or moved away) and the rows of
+  // its new section they fix (inserted or moved in), each sorted without repeats.
+  struct Shift {
+    std::vector<int> away;
+    std::vector<int> taken;
+  };
+  const Shift& shiftOf(int oldSection, int newSection);
 
   std::vector<int> oldRows_;
   std::vector<int> newRows_;
   std::vector<int> sectionMap_;
-  std::map<int, std::vector<int>> rowMaps_;
+  std::map<int, Shift> shifts_;
 };
 
 }  // namespace ui

@@ -27,11 +27,15 @@ struct TableView::Model {
   std::vector<std::optional<std::string>> headerTitles;
   std::vector<std::optional<std::string>> footerTitles;
   double top = 0;  // the table header view's height
-  // Set by an update for the rebuild after it: per section after the update, the section it
-  // was (-1 for one inserted or reloaded), and per row, the row it was ({-1, -1} for one
-  // inserted or reloaded). Those keep their titles and heights instead of being asked again.
+  // Set by an update for the rebuild after it, per section after the update: the section it
+  // was (-1 for one inserted or reloaded); how many of its first rows are that section's
+  // same rows (`reasked` names those among them that were reloaded, by their path after the
+  // update); and for the rows after those, the row each was ({-1, -1} for one inserted or
+  // reloaded). Those keep their titles and heights instead of being asked again.
   std::vector<int> sectionWas;
+  std::vector<int> rowsKept;
   std::vector<std::vector<IndexPath>> rowWas;
+  std::set<IndexPath> reasked;
 
   int sections() const { return static_cast<int>(rows.size()); }
   std::size_t headerItem(int s) const { return start[s]; }
@@ -39,12 +43,15 @@ struct TableView::Model {
   std::size_t footerItem(int s) const { return start[s] + 1 + rows[s]; }
   std::size_t size() const { return heights.size(); }
 
-  void build() {
-    tree.assign(heights.size() + 1, 0);
-    for (std::size_t i = 1; i <= heights.size(); ++i) {
-      tree[i] += heights[i - 1];
-      std::size_t j = i + (i & (~i + 1));
-      if (j <= heights.size()) tree[j] += tree[i];
+  // Sums the tree again for the items from `kept` on; those before stand as they were, and
+  // with them the sums over them alone. Each sum is its own item's height and its children's.
+  void buildFrom(std::size_t kept) {
+    tree.resize(heights.size() + 1);
+    for (std::size_t i = kept + 1; i <= heights.size(); ++i) {
+      double sum = heights[i - 1];
+      const std::size_t span = i & (~i + 1);
+      for (std::size_t child = 1; child < span; child *= 2) sum += tree[i - child];
+      tree[i] = sum;
     }
   }
   void set(std::size_t item, double height) {
@@ -218,29 +225,31 @@ void TableView::rebuildModel() {
   auto d = tableDelegate();
   Model& m = *model_;
   const std::vector<int> sectionWas = std::exchange(m.sectionWas, {});
+  const std::vector<int> rowsKept = std::exchange(m.rowsKept, {});
   const std::vector<std::vector<IndexPath>> rowWas = std::exchange(m.rowWas, {});
-  Model was;
-  if (!sectionWas.empty()) {
-    was = std::move(m);
-    m = Model{};
-    m.top = was.top;
-  }
+  const std::set<IndexPath> reasked = std::exchange(m.reasked, {});
   int sections = ds ? ds->numberOfSections(*this) : 0;
   if (sections < 0) {
     reportError("the data source gave " + std::to_string(sections) + " sections; using 0");
     sections = 0;
   }
   // An update's counts were checked against these: what it carries fits.
-  const bool carried = static_cast<int>(sectionWas.size()) == sections;
+  const bool carried = !sectionWas.empty() && static_cast<int>(sectionWas.size()) == sections;
+  const std::vector<int> oldRows = std::exchange(m.rows, std::vector<int>(sections, 0));
+  const std::vector<std::size_t> oldStart = std::exchange(m.start, std::vector<std::size_t>(sections, 0));
+  auto oldHeaderTitles = std::exchange(m.headerTitles, std::vector<std::optional<std::string>>(sections));
+  auto oldFooterTitles = std::exchange(m.footerTitles, std::vector<std::optional<std::string>>(sections));
   const auto sectionBefore = [&](int s) { return carried ? sectionWas[s] : -1; };
-  const auto rowBefore = [&](int s, int r) -> std::optional<std::size_t> {
-    if (!carried || r >= static_cast<int>(rowWas[s].size()) || rowWas[s][r].section < 0) return std::nullopt;
-    return was.rowItem(rowWas[s][r].section, rowWas[s][r].row);
+  const auto rowBefore = [&](int s, int r) -> std::optional<IndexPath> {
+    if (!carried) return std::nullopt;
+    if (r < rowsKept[s]) {
+      if (reasked.count({s, r})) return std::nullopt;
+      return IndexPath{sectionWas[s], r};
+    }
+    const IndexPath& was = rowWas[s][static_cast<std::size_t>(r - rowsKept[s])];
+    if (was.section < 0) return std::nullopt;
+    return was;
   };
-  m.rows.assign(sections, 0);
-  m.start.assign(sections, 0);
-  m.headerTitles.assign(sections, std::nullopt);
-  m.footerTitles.assign(sections, std::nullopt);
   std::size_t items = 0;
   for (int s = 0; s < sections; ++s) {
     int rows = ds->numberOfRowsInSection(*this, s);
@@ -253,23 +262,57 @@ void TableView::rebuildModel() {
     m.start[s] = items;
     items += static_cast<std::size_t>(rows) + 2;
     if (const int before = sectionBefore(s); before >= 0) {
-      m.headerTitles[s] = std::move(was.headerTitles[before]);
-      m.footerTitles[s] = std::move(was.footerTitles[before]);
+      m.headerTitles[s] = std::move(oldHeaderTitles[before]);
+      m.footerTitles[s] = std::move(oldFooterTitles[before]);
     } else {
       m.headerTitles[s] = ds->titleForHeaderInSection(*this, s);
       m.footerTitles[s] = ds->titleForFooterInSection(*this, s);
     }
   }
-  m.heights.assign(items, 0);
-  m.measured.assign(items, 1);
+  // The leading items an update leaves where they were, heights and sums alike: a page
+  // appended under a long list is measured and summed from its first row only.
+  std::size_t kept = 0;
+  for (int s = 0; carried && s < sections; ++s) {
+    if (sectionWas[s] != s || oldStart[s] != m.start[s]) break;
+    int same = rowsKept[s];
+    if (const auto q = reasked.lower_bound({s, 0}); q != reasked.end() && q->section == s) same = std::min(same, q->row);
+    kept = m.rowItem(s, 0) + static_cast<std::size_t>(same);
+    if (same != m.rows[s] || m.rows[s] != oldRows[s]) break;
+    kept = m.footerItem(s) + 1;
+  }
+  // What follows them, as it was, for the rows and sections carried to new places.
+  const std::size_t tail = carried ? std::min(kept, m.heights.size()) : m.heights.size();
+  const std::vector<double> oldHeights(m.heights.begin() + static_cast<std::ptrdiff_t>(tail), m.heights.end());
+  const std::vector<char> oldMeasured(m.measured.begin() + static_cast<std::ptrdiff_t>(tail), m.measured.end());
+  const auto oldItem = [&](int s, int r) { return oldStart[s] + 1 + static_cast<std::size_t>(r); };
+  // An item as it was; those ahead of `kept` are still in place.
+  const auto carry = [&](std::size_t item, std::size_t old) {
+    if (old < kept) {
+      m.heights[item] = m.heights[old];
+      m.measured[item] = m.measured[old];
+    } else {
+      m.heights[item] = oldHeights[old - kept];
+      m.measured[item] = oldMeasured[old - kept];
+    }
+  };
+  m.heights.resize(items);
+  m.measured.resize(items);
   for (int s = 0; s < sections; ++s) {
+    if (m.footerItem(s) < kept) continue;
     const int before = sectionBefore(s);
-    m.heights[m.headerItem(s)] = before >= 0 ? was.heights[was.headerItem(before)] : askSectionHeight(s, true);
-    for (int r = 0; r < m.rows[s]; ++r) {
-      std::size_t item = m.rowItem(s, r);
+    if (const std::size_t header = m.headerItem(s); header >= kept) {
+      if (before >= 0) {
+        carry(header, oldStart[before]);
+      } else {
+        m.heights[header] = askSectionHeight(s, true);
+        m.measured[header] = 1;
+      }
+    }
+    const int firstRow = kept > m.rowItem(s, 0) ? static_cast<int>(kept - m.rowItem(s, 0)) : 0;
+    for (int r = firstRow; r < m.rows[s]; ++r) {
+      const std::size_t item = m.rowItem(s, r);
       if (const auto old = rowBefore(s, r)) {
-        m.heights[item] = was.heights[*old];
-        m.measured[item] = was.measured[*old];
+        carry(item, oldItem(old->section, old->row));
         continue;
       }
       IndexPath path{s, r};
@@ -281,11 +324,17 @@ void TableView::rebuildModel() {
         m.measured[item] = 0;
       } else {
         m.heights[item] = askRowHeight(path);
+        m.measured[item] = 1;
       }
     }
-    m.heights[m.footerItem(s)] = before >= 0 ? was.heights[was.footerItem(before)] : askSectionHeight(s, false);
+    if (before >= 0) {
+      carry(m.footerItem(s), oldItem(before, oldRows[before]));
+    } else {
+      m.heights[m.footerItem(s)] = askSectionHeight(s, false);
+      m.measured[m.footerItem(s)] = 1;
+    }
   }
-  m.build();
+  m.buildFrom(kept);
   indexTitles_ = ds ? ds->sectionIndexTitles(*this) : std::vector<std::string>{};
   cellsStale_ = true;
   updateContentSize();
@@ -981,8 +1030,9 @@ bool TableView::applyUpdate(ListUpdate& u) {
   for (int s : u.reloadSections) sectionAfter[s] = -1;
   if (!needsReload_) {
     m.sectionWas.assign(newSections, -1);
+    m.rowsKept.assign(newSections, 0);
     m.rowWas.assign(newSections, {});
-    for (int s = 0; s < newSections; ++s) m.rowWas[s].assign(std::max(0, newRows[s]), IndexPath{-1, -1});
+    m.reasked.clear();
     for (int s = 0; s < m.sections(); ++s) {
       const int to = sectionAfter[s];
       if (to < 0) continue;
@@ -997,10 +1047,18 @@ bool TableView::applyUpdate(ListUpdate& u) {
         if (from.section == s) unmoved = std::min(unmoved, from.row);
         if (target.section == to) unmoved = std::min(unmoved, target.row);
       }
-      for (int r = 0; r < unmoved; ++r)
-        if (!u.reloadRows.count({s, r})) m.rowWas[to][r] = {s, r};
-      for (int r = unmoved; r < m.rows[s]; ++r)
-        if (const auto after = u.map({s, r})) m.rowWas[after->section][after->row] = {s, r};
+      m.rowsKept[to] = unmoved;
+      for (auto q = u.reloadRows.lower_bound({s, 0}); q != u.reloadRows.end() && q->section == s && q->row < unmoved; ++q)
+        m.reasked.insert({to, q->row});
+    }
+    for (int s = 0; s < newSections; ++s)
+      m.rowWas[s].assign(static_cast<std::size_t>(std::max(0, newRows[s] - m.rowsKept[s])), IndexPath{-1, -1});
+    for (int s = 0; s < m.sections(); ++s) {
+      const int to = sectionAfter[s];
+      if (to < 0) continue;
+      for (int r = m.rowsKept[to]; r < m.rows[s]; ++r)
+        if (const auto after = u.map({s, r}))
+          m.rowWas[after->section][static_cast<std::size_t>(after->row - m.rowsKept[after->section])] = {s, r};
     }
   }
   std::map<std::pair<int, bool>, std::shared_ptr<View>> kept;

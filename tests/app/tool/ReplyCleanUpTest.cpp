@@ -112,6 +112,26 @@ TEST_F(ReplyCleanUpTest, EveryReplyIsReadByOneRuleAndOneWithoutCodeIsNeverASucce
   EXPECT_EQ(ApiReply::message(base::parseJson(R"([1])")), "");
 }
 
+// Replies can be long lists: reading one hands the reply itself to the command's mapping.
+TEST_F(ReplyCleanUpTest, AnAcceptedReplyIsHandedOnAsItselfNotACopy) {
+  const Value reply = base::parseJson(R"({"code":0,"data":[{"id":1},{"id":2}]})");
+  const auto envelope = ApiReply::answer(reply);
+  ASSERT_TRUE(envelope.isAccepted());
+  EXPECT_EQ(envelope.value(), &reply);
+
+  const Value* mapped = nullptr;
+  bool answered = false;
+  const auto success = ApiReply::answering<int>(
+      [&](const ApiAnswer<int>& answer) { answered = answer.isAccepted() && answer.value() == 2; },
+      [&](const Value& accepted) {
+        mapped = &accepted;
+        return ApiAnswer<int>::accepted(static_cast<int>(accepted["data"].size()));
+      });
+  success(nullptr, reply);
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(mapped, &reply);
+}
+
 struct AlertRuleTest : ReplyCleanUpTest {
   testing_support::AppHarness app;
   void SetUp() override { app.host(ui::ViewController::create()); }

@@ -115,6 +115,47 @@ struct TableViewTest : ::testing::Test {
     for (auto& cell : table->visibleCells()) out.push_back(cell->textLabel()->text());
     return out;
   }
+
+  // A change to the rows and the update that tells the table of it.
+  struct Update {
+    const char* what;
+    std::function<void(std::vector<std::vector<std::string>>&)> change;
+    std::function<void(ui::TableView&)> update;
+    std::vector<IndexPath> asked;
+  };
+  // Rows' heights go with their titles: each title's height, made up once.
+  void heightsByTitle() {
+    for (const auto& section : rows->sections)
+      for (const auto& title : section)
+        rows->heightsByTitle.emplace(title, 20.0 + static_cast<double>(std::hash<std::string>{}(title) % 57));
+  }
+  // Each update, in turn, asks exactly the heights it names, and after it every row stands
+  // right under the one before it (or under its section's `header`) with its own height,
+  // where a point on it finds it again.
+  void expectRowsInPlaceAfter(const std::vector<Update>& updates, double header) {
+    for (const Update& u : updates) {
+      SCOPED_TRACE(u.what);
+      u.change(rows->sections);
+      heightsByTitle();
+      rows->heightsAsked.clear();
+      u.update(*table);
+      EXPECT_EQ(rows->heightsAsked, u.asked);
+      double y = 0;
+      for (int s = 0; s < static_cast<int>(rows->sections.size()); ++s) {
+        y += header;
+        ASSERT_EQ(table->numberOfRowsInSection(s), static_cast<int>(rows->sections[s].size()));
+        for (int r = 0; r < static_cast<int>(rows->sections[s].size()); ++r) {
+          const std::string& title = rows->sections[s][r];
+          const double height = rows->heightsByTitle[title];
+          ASSERT_EQ(table->rectForRowAtIndexPath({s, r}), (ui::Rect{0, y, 375, height}))
+              << title << " at " << ui::toString({s, r});
+          ASSERT_EQ(table->indexPathForRowAtPoint({10, y + height / 2}), (IndexPath{s, r})) << title;
+          y += height;
+        }
+      }
+      EXPECT_EQ(table->contentSize().height, y);
+    }
+  }
 };
 
 TEST_F(TableViewTest, GroupedTableAsksExactlyTheSectionsRowsAndHeightsItsDataSourceGives) {
@@ -375,19 +416,8 @@ TEST_F(TableViewTest, AnUpdateAsksOnlyWhatItInsertsOrReloads) {
 // After any update every row stands right under the one before it, with its own height:
 // the heights the table keeps for rows it did not ask again went with their rows.
 TEST_F(TableViewTest, KeptHeightsFollowTheirRowsThroughInsertsDeletesMovesAndReloads) {
-  const auto heightOf = [](const std::string& title) { return 20.0 + static_cast<double>(std::hash<std::string>{}(title) % 40); };
-  const auto fill = [&] {
-    for (const auto& section : rows->sections)
-      for (const auto& title : section) rows->heightsByTitle.emplace(title, heightOf(title));
-  };
-  struct Case {
-    const char* what;
-    std::function<void(std::vector<std::vector<std::string>>&)> change;
-    std::function<void(ui::TableView&)> update;
-    std::vector<IndexPath> asked;
-  };
   using RA = ui::TableView::RowAnimation;
-  const std::vector<Case> cases = {
+  const std::vector<Update> updates = {
       {"three rows inserted in the middle of a long section",
        [](auto& s) { s[1].insert(s[1].begin() + 20, {"m0", "m1", "m2"}); },
        [](ui::TableView& t) { t.insertRowsAtIndexPaths({{1, 20}, {1, 21}, {1, 22}}, RA::None); },
@@ -431,27 +461,73 @@ TEST_F(TableViewTest, KeptHeightsFollowTheirRowsThroughInsertsDeletesMovesAndRel
        {{0, 0}, {0, 1}, {2, 2}}},
   };
   rows->sections = {titles("a", 4), titles("b", 60), titles("c", 3)};
-  fill();
+  heightsByTitle();
   show();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    c.change(rows->sections);
-    fill();
-    rows->heightsAsked.clear();
-    c.update(*table);
-    EXPECT_EQ(rows->heightsAsked, c.asked);
-    double y = 0;
-    for (int s = 0; s < static_cast<int>(rows->sections.size()); ++s) {
-      ASSERT_EQ(table->numberOfRowsInSection(s), static_cast<int>(rows->sections[s].size()));
-      for (int r = 0; r < static_cast<int>(rows->sections[s].size()); ++r) {
-        const std::string& title = rows->sections[s][r];
-        EXPECT_EQ(table->rectForRowAtIndexPath({s, r}), (ui::Rect{0, y, 375, rows->heightsByTitle[title]}))
-            << title << " at " << ui::toString({s, r});
-        y += rows->heightsByTitle[title];
-      }
-    }
-    EXPECT_EQ(table->contentSize().height, y);
-  }
+  expectRowsInPlaceAfter(updates, 0);
+}
+
+// Pages appended under a long list, and inserts, deletes and reloads after them: only the
+// new and reloaded rows are asked, and every row, before and after the change, stands under
+// the one before it with its own height, where a point on it finds it.
+TEST_F(TableViewTest, PagesAppendedUnderALongListAreAskedAloneAndEveryRowStandsInPlace) {
+  const auto append = [](std::vector<std::string>& section, const std::string& prefix) {
+    const auto page = titles(prefix, 20);
+    section.insert(section.end(), page.begin(), page.end());
+  };
+  const auto pathsOf = [](int section, int first, int count) {
+    std::vector<IndexPath> paths;
+    for (int r = first; r < first + count; ++r) paths.push_back({section, r});
+    return paths;
+  };
+  using RA = ui::TableView::RowAnimation;
+  const std::vector<Update> updates = {
+      {"a page under the last section",
+       [&](auto& s) { append(s[1], "p"); },
+       [&](ui::TableView& t) { t.insertRowsAtIndexPaths(pathsOf(1, 5, 20), RA::None); },
+       pathsOf(1, 5, 20)},
+      {"a second page, past a power of two of items",
+       [&](auto& s) { append(s[1], "q"); },
+       [&](ui::TableView& t) { t.insertRowsAtIndexPaths(pathsOf(1, 25, 20), RA::None); },
+       pathsOf(1, 25, 20)},
+      {"a page under the first section, the second moving down",
+       [&](auto& s) { append(s[0], "r"); },
+       [&](ui::TableView& t) { t.insertRowsAtIndexPaths(pathsOf(0, 1000, 20), RA::None); },
+       pathsOf(0, 1000, 20)},
+      {"a row reloaded near the top with a page under the last section",
+       [&](auto& s) {
+         s[0][3] = "tall";
+         rows->heightsByTitle["tall"] = 141;
+         append(s[1], "t");
+       },
+       [&](ui::TableView& t) {
+         t.beginUpdates();
+         t.reloadRowsAtIndexPaths({{0, 3}}, RA::None);
+         t.insertRowsAtIndexPaths(pathsOf(1, 45, 20), RA::None);
+         t.endUpdates();
+       },
+       [&] {
+         auto asked = pathsOf(0, 3, 1);
+         for (const auto& p : pathsOf(1, 45, 20)) asked.push_back(p);
+         return asked;
+       }()},
+      {"a row put in the middle of the first section, one taken from the second",
+       [](auto& s) {
+         s[0].insert(s[0].begin() + 500, "mid");
+         s[1].erase(s[1].begin() + 2);
+       },
+       [](ui::TableView& t) {
+         t.beginUpdates();
+         t.insertRowsAtIndexPaths({{0, 500}}, RA::None);
+         t.deleteRowsAtIndexPaths({{1, 2}}, RA::None);
+         t.endUpdates();
+       },
+       {{0, 500}}},
+  };
+  rows->sections = {titles("a", 1000), titles("b", 5)};
+  rows->headerTitles = {"A", "B"};
+  heightsByTitle();
+  show();
+  expectRowsInPlaceAfter(updates, ui::TableView::kPlainSectionHeight);
 }
 
 TEST_F(TableViewTest, AnUpdateThatDisagreesWithTheDataSourceIsReportedAndReloadsInstead) {
