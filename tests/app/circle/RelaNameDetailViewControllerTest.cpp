@@ -680,18 +680,7 @@ TEST_F(RelaNameDetailViewControllerTest, AReloadKeepsTheHeadShowsWhatChangedAndA
 TEST_F(RelaNameDetailViewControllerTest, AKeptHeadShowsThePostAsANewHeadWould) {
   signIn(doctor());
   const auto post = [](std::function<void(RelaNameDetailMode&)> change) {
-    RelaNameDetailMode one;
-    one.id = "120";
-    one.userid = "10001";
-    one.nickname = "李明";
-    one.content = "心电图一例";
-    one.createtime = "2026-03-14 09:30";
-    one.praiseNum = "2";
-    one.commentNum = "1";
-    one.is_praise = "0";
-    one.relation = "0";
-    one.user.job = "主任医师";
-    one.user.subject = "心内科";
+    RelaNameDetailMode one = base::kv::from<RelaNameDetailMode>(detailPost());
     one.minimgs = {"http://127.0.0.1:9/s0.png", "http://127.0.0.1:9/s1.png"};
     if (change) change(one);
     return one;
