@@ -156,7 +156,7 @@ void RelaNameDetailHeaderView::showAuthor(const RelaNameDetailMode& post) {
   std::string line = post.nickname;
   line += kLineGap;
   line += post.user.job;
-  if (line != nameLine_->text()) nameLine_->setAttributedText(CirclePost::nameLine(line, post.nickname));
+  nameLine_->setAttributedText(CirclePost::nameLine(line, post.nickname));
   std::string second = post.createtime;
   if (!post.user.subject.empty()) {
     second = post.user.subject;
