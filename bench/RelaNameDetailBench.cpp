@@ -1,8 +1,8 @@
 // What a praise costs a real-name post's page: the praise turned over, then the reload the
-// table asks for, as the page answers it: the head's height (with the shared fold state) and
-// the head built anew, the praise names row's height and every comment row's height, for a
-// post with 200 and with 1,000 comments loaded (texts of 8 to 120 characters, every third an
-// answer). The bare baseline in the same run measures each comment's text once with the
+// table asks for, as the page answers it: the head's height (with the shared fold state), the
+// page's kept head showing the post, the praise names row's height and every comment row's
+// height, for a post with 200 and with 1,000 comments loaded (texts of 8 to 120 characters,
+// every third an answer). The bare baseline in the same run measures each comment's text once with the
 // platform's text measuring. Goals: the reload at most 1.5 times its baseline, and the
 // 200-comment reload within one frame (16.7 ms); the figures and the ratios are printed.
 // A praise itself now redraws only the head's icon and count and the names row: its cost
@@ -76,10 +76,10 @@ const RelaNameDetailMode& post1000() {
 }
 
 // The praise, then what the table asks of the page on its reload.
-double praiseAndReload(RelaNameDetailMode& post) {
+double praiseAndReload(RelaNameDetailMode& post, std::shared_ptr<RelaNameDetailHeaderView>& header) {
   RelaNameDetailViewController::turnPraise(post);
   double total = RelaNameDetailHeaderView::heightFor(post);
-  const auto header = RelaNameDetailHeaderView::create(post, true);
+  header = RelaNameDetailHeaderView::showing(header, post, true);
   total += header->frame().width();
   const int sections = static_cast<int>(post.commlist.size()) + 1;
   for (int section = 0; section < sections; ++section) total += RelaNameDetailViewController::rowHeight(post, section);
@@ -88,7 +88,8 @@ double praiseAndReload(RelaNameDetailMode& post) {
 
 void reload(benchmark::State& state, const RelaNameDetailMode& loaded) {
   RelaNameDetailMode post = loaded;
-  for (auto _ : state) benchmark::DoNotOptimize(praiseAndReload(post));
+  std::shared_ptr<RelaNameDetailHeaderView> header;
+  for (auto _ : state) benchmark::DoNotOptimize(praiseAndReload(post, header));
 }
 
 // What a praise costs the page now: the head's icon and count shown where the head stands,

@@ -56,10 +56,16 @@ std::shared_ptr<ui::Button> makeFoldButton(double y, bool unfolded, double capti
   caption->setFont(ui::Font::systemFont(kFontSize));
   caption->setTextColor(CircleMeasure::colour(circleKeys::kAccentColour));
   caption->setUserInteractionEnabled(false);
-  caption->setText(unfolded ? circleTexts::kFold : circleTexts::kShowAll);
-  button->setAccessibilityLabel(caption->text());
   button->addSubview(caption);
+  showFoldState(*button, unfolded);
   return button;
+}
+
+void showFoldState(ui::Button& button, bool unfolded) {
+  const char* text = unfolded ? circleTexts::kFold : circleTexts::kShowAll;
+  for (const auto& view : button.subviews())
+    if (auto caption = std::dynamic_pointer_cast<ui::Label>(view)) caption->setText(text);
+  button.setAccessibilityLabel(text);
 }
 
 std::shared_ptr<ui::View> makeLinkCard(const shareMode& share, double y, ImageViewLoader& loader) {

@@ -36,6 +36,8 @@ ui::AttributedString nameLine(const std::string& line, const std::string& nickna
 // The switch at (10, `y`): "收起" while the whole text shows, else "查看全文"; its caption
 // stands `captionY` below the button's top.
 std::shared_ptr<ui::Button> makeFoldButton(double y, bool unfolded, double captionY);
+// Shows on a switch made so "收起" while the whole text shows, else "查看全文".
+void showFoldState(ui::Button& button, bool unfolded);
 // The card of a shared page at y, W − 20 wide: its picture (the default share icon until
 // it comes, loaded by `loader`) and its title on grey. It takes touches.
 std::shared_ptr<ui::View> makeLinkCard(const shareMode& share, double y, ImageViewLoader& loader);

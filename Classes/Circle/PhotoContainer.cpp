@@ -54,6 +54,11 @@ void PhotoContainer::setPicUrls(std::vector<std::string> urls) {
   setNeedsLayout();
 }
 
+void PhotoContainer::askAgainForMissing() {
+  for (std::size_t i = 0; i < tiles_.size() && i < picUrls_.size(); ++i)
+    if (!tiles_[i]->holdsPhoto()) tiles_[i]->setPhoto(picUrls_[i]);
+}
+
 void PhotoContainer::setTileTapped(std::function<void(int tileTag)> tapped) {
   tileTapped_ = std::move(tapped);
   auto weak = weakSelf<PhotoContainer>();

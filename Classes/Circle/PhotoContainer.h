@@ -29,6 +29,8 @@ class PhotoContainer : public ui::View {
   const std::vector<std::string>& picUrls() const { return picUrls_; }
   // Shows the first nine of `urls`, hiding the other tiles; none hides the grid.
   void setPicUrls(std::vector<std::string> urls);
+  // Asks again for the shown tiles' pictures that neither came nor are on their way.
+  void askAgainForMissing();
 
   const std::vector<std::shared_ptr<PhotoView>>& tiles() const { return tiles_; }
   // A tap on a shown tile hands its tag to `tapped`.

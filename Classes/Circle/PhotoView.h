@@ -16,6 +16,8 @@ class PhotoView : public ui::ImageView {
   const std::string& photo() const { return photo_; }
   // Starts loading the picture at `url` over the placeholder.
   void setPhoto(const std::string& url);
+  // Whether the picture asked for last is on its way or still shows.
+  bool holdsPhoto() const { return loader_.holds(*this); }
   std::shared_ptr<ui::ImageView> gifView() const { return gifView_.lock(); }
 
   void layoutSubviews() override;

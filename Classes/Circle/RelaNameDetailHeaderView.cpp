@@ -92,14 +92,37 @@ double RelaNameDetailHeaderView::heightFor(const RelaNameDetailMode& post) {
   return room + text + media + kFixedRoom;
 }
 
-void RelaNameDetailHeaderView::buildAuthor(const RelaNameDetailMode& post) {
+std::shared_ptr<RelaNameDetailHeaderView> RelaNameDetailHeaderView::showing(
+    const std::shared_ptr<RelaNameDetailHeaderView>& kept, const RelaNameDetailMode& post, bool offersDeletion) {
+  if (!kept || !kept->fits(post)) return create(post, offersDeletion);
+  kept->show(post, offersDeletion);
+  return kept;
+}
+
+ui::Size RelaNameDetailHeaderView::measuredText(const std::string& content) {
+  if (!measuredContent_ || *measuredContent_ != content) {
+    measured_ = CircleMeasure::sizeWithString(content, kFontSize, CircleMeasure::screenWidth() - 2 * parts::kEdge);
+    measuredContent_ = content;
+  }
+  return measured_;
+}
+
+bool RelaNameDetailHeaderView::fits(const RelaNameDetailMode& post) {
+  const bool longText = measuredText(post.content).height > kFoldHeight;
+  const bool card = !post.share.share_link.empty();
+  const bool grid = !card && !post.minimgs.empty();
+  if (static_cast<bool>(allTextButton_) != longText || static_cast<bool>(photoC_) != grid ||
+      static_cast<bool>(linkCard_) != card)
+    return false;
+  if (card) return cardImage_ == post.share.share_img && cardTitle_ == post.share.share_title;
+  return !grid || photoC_->picUrls() == post.minimgs;
+}
+
+void RelaNameDetailHeaderView::buildAuthor() {
   headerImage_ = ui::ImageView::create({parts::kEdge, parts::kPhotoY, parts::kPhotoSide, parts::kPhotoSide});
-  photoLoader_.setImageWithURL(headerImage_, post.userphoto, ui::Image::named(circleKeys::kPhotoPlaceholder),
-                               {parts::kPhotoSide, parts::kPhotoSide});
   addSubview(headerImage_);
   photoButton_ = ui::Button::create(ui::Button::Type::System, headerImage_->frame());
   photoButton_->setUserInteractionEnabled(true);
-  photoButton_->setAccessibilityLabel(post.nickname);
   addSubview(photoButton_);
 
   nameButton_ = ui::Button::create(ui::Button::Type::System,
@@ -109,17 +132,12 @@ void RelaNameDetailHeaderView::buildAuthor(const RelaNameDetailMode& post) {
   nameButton_->setContentHorizontalAlignment(ui::Control::HorizontalAlignment::Left);
   nameButton_->setTitleColor(CircleMeasure::colour(circleKeys::kAccentColour), ui::Control::Normal);
   nameButton_->titleLabel()->setFont(ui::Font::systemFont(kFontSize));
-  nameButton_->setAccessibilityLabel(post.nickname);
-  auto name = ui::Label::create({0, 0, parts::kLineWidth, parts::kLineHeight});
-  name->setTextAlignment(ui::TextAlignment::Left);
-  name->setTextColor(CircleMeasure::colour(kGrey));
-  name->setFont(ui::Font::systemFont(kFontSize));
-  name->setUserInteractionEnabled(false);
-  std::string line = post.nickname;
-  line += kLineGap;
-  line += post.user.job;
-  name->setAttributedText(CirclePost::nameLine(line, post.nickname));
-  nameButton_->addSubview(name);
+  nameLine_ = ui::Label::create({0, 0, parts::kLineWidth, parts::kLineHeight});
+  nameLine_->setTextAlignment(ui::TextAlignment::Left);
+  nameLine_->setTextColor(CircleMeasure::colour(kGrey));
+  nameLine_->setFont(ui::Font::systemFont(kFontSize));
+  nameLine_->setUserInteractionEnabled(false);
+  nameButton_->addSubview(nameLine_);
   addSubview(nameButton_);
 
   jobLabel_ = ui::Label::create({parts::kLineX, kJobY, parts::kLineWidth, parts::kLineHeight});
@@ -127,6 +145,18 @@ void RelaNameDetailHeaderView::buildAuthor(const RelaNameDetailMode& post) {
   jobLabel_->setTextColor(CircleMeasure::colour(kGrey));
   jobLabel_->setFont(ui::Font::systemFont(kFontSize));
   jobLabel_->setUserInteractionEnabled(true);
+  addSubview(jobLabel_);
+}
+
+void RelaNameDetailHeaderView::showAuthor(const RelaNameDetailMode& post) {
+  photoLoader_.setImageWithURL(headerImage_, post.userphoto, ui::Image::named(circleKeys::kPhotoPlaceholder),
+                               {parts::kPhotoSide, parts::kPhotoSide});
+  photoButton_->setAccessibilityLabel(post.nickname);
+  nameButton_->setAccessibilityLabel(post.nickname);
+  std::string line = post.nickname;
+  line += kLineGap;
+  line += post.user.job;
+  nameLine_->setAttributedText(CirclePost::nameLine(line, post.nickname));
   std::string second = post.createtime;
   if (!post.user.subject.empty()) {
     second = post.user.subject;
@@ -134,16 +164,19 @@ void RelaNameDetailHeaderView::buildAuthor(const RelaNameDetailMode& post) {
     second += post.createtime;
   }
   jobLabel_->setText(second);
-  addSubview(jobLabel_);
 }
 
-void RelaNameDetailHeaderView::buildDeleteButton(const RelaNameDetailMode& post, bool offersDeletion) {
+void RelaNameDetailHeaderView::buildDeleteButton() {
   const double width = CircleMeasure::screenWidth();
   deleteButton_ =
       ui::Button::create(ui::Button::Type::System, {width - kDeleteRight, kDeleteY, kDeleteWidth, kDeleteHeight});
   deleteButton_->setBackgroundColor(ui::Color::clearColor());
   deleteButton_->setTitleColor(CircleMeasure::colour(kGrey), ui::Control::Normal);
   deleteButton_->setTag(kControlTag);
+  addSubview(deleteButton_);
+}
+
+void RelaNameDetailHeaderView::showDeleteButton(const RelaNameDetailMode& post, bool offersDeletion) {
   const std::string pid = DoctorInfo::doctorInfo().pid;
   if (!post.userid.empty() && post.userid == pid) {
     deleteButton_->setBackgroundImage(ui::Image::named(kDeleteImage), ui::Control::Normal);
@@ -158,24 +191,51 @@ void RelaNameDetailHeaderView::buildDeleteButton(const RelaNameDetailMode& post,
     deleteButton_->setTitle(std::string(circleTexts::kFriendMarker), ui::Control::Normal);
     deleteButton_->setAccessibilityLabel(circleTexts::kFriendLabel);
   }
-  addSubview(deleteButton_);
 }
 
 void RelaNameDetailHeaderView::build(const RelaNameDetailMode& post, bool offersDeletion) {
   setBackgroundColor(ui::Color::whiteColor());
-  buildAuthor(post);
-  buildDeleteButton(post, offersDeletion);
+  buildAuthor();
+  buildDeleteButton();
 
-  auto flags = BoolEstance::sharedInstance();
-  const ui::Size measured =
-      CircleMeasure::sizeWithString(post.content, kFontSize, CircleMeasure::screenWidth() - 2 * parts::kEdge);
-  const double measuredWidth = measured.width;
-  double text = measured.height;
-  contentText_ = ui::Label::create({parts::kEdge, kTextY, measuredWidth, text});
+  contentText_ = ui::Label::create({parts::kEdge, kTextY, 0, 0});
   contentText_->setTextColor(CircleMeasure::colour(kTextColour));
   contentText_->setFont(ui::Font::systemFont(kFontSize));
   contentText_->setTextAlignment(ui::TextAlignment::Left);
   contentText_->setNumberOfLines(0);
+  addSubview(contentText_);
+  // Folded or whole, a text taller than the fold has the switch.
+  if (measuredText(post.content).height > kFoldHeight) {
+    allTextButton_ = CirclePost::makeFoldButton(kTextY, BoolEstance::sharedInstance()->isScanAll(), 0);
+    allTextButton_->setTag(kControlTag);
+    contentText_->setLineBreakMode(ui::LineBreakMode::TruncateTail);
+    addSubview(allTextButton_);
+  }
+
+  if (!post.share.share_link.empty()) {
+    linkCard_ = CirclePost::makeLinkCard(post.share, 0, cardLoader_);
+    cardImage_ = post.share.share_img;
+    cardTitle_ = post.share.share_title;
+    addSubview(linkCard_);
+  } else if (!post.minimgs.empty()) {
+    photoC_ = PhotoContainer::create();
+    photoC_->setPicUrls(post.minimgs);
+    addSubview(photoC_);
+    bringSubviewToFront(photoC_);
+  }
+
+  bar_ = FeedActionBar::make({0, 0}, base::intValue(post.is_praise) == 1);
+  addSubview(bar_.view);
+  show(post, offersDeletion);
+}
+
+void RelaNameDetailHeaderView::show(const RelaNameDetailMode& post, bool offersDeletion) {
+  showAuthor(post);
+  showDeleteButton(post, offersDeletion);
+
+  auto flags = BoolEstance::sharedInstance();
+  const ui::Size measured = measuredText(post.content);
+  double text = measured.height;
   contentText_->setText(post.content);
   if (flags->isScanAll()) {
     flags->setIsSelect(false);
@@ -183,42 +243,40 @@ void RelaNameDetailHeaderView::build(const RelaNameDetailMode& post, bool offers
     flags->setIsSelect(true);
     if (text > kFoldHeight) text = kFoldedHeight;
   }
-  contentText_->setFrame({parts::kEdge, kTextY, measuredWidth, text});
-  addSubview(contentText_);
+  contentText_->setFrame({parts::kEdge, kTextY, measured.width, text});
   const double textBottom = kTextY + text;
 
-  const bool longText = text > kFoldHeight;
   double anchor = textBottom + kMediaGap;
-  if (longText) {
-    allTextButton_ = CirclePost::makeFoldButton(textBottom, flags->isScanAll(), 0);
-    allTextButton_->setTag(kControlTag);
-    contentText_->setLineBreakMode(ui::LineBreakMode::TruncateTail);
-    addSubview(allTextButton_);
-    anchor = allTextButton_->frame().y() + allTextButton_->frame().height();
+  if (allTextButton_) {
+    CirclePost::showFoldState(*allTextButton_, flags->isScanAll());
+    ui::Rect frame = allTextButton_->frame();
+    frame.origin.y = textBottom;
+    allTextButton_->setFrame(frame);
+    anchor = frame.y() + frame.height();
   }
 
   double barY = anchor;
-  if (!post.share.share_link.empty()) {
+  if (linkCard_) {
     double cardY = anchor;
-    if (!longText && post.content.empty())
+    if (!allTextButton_ && post.content.empty())
       cardY = jobLabel_->frame().y() + jobLabel_->frame().height() + kCardUnderLine;
-    linkCard_ = CirclePost::makeLinkCard(post.share, cardY, cardLoader_);
-    addSubview(linkCard_);
+    ui::Rect frame = linkCard_->frame();
+    frame.origin.y = cardY;
+    linkCard_->setFrame(frame);
     barY = cardY + CirclePost::kLinkCardHeight + kMediaGap;
-  } else if (!post.minimgs.empty()) {
-    photoC_ = PhotoContainer::create();
-    photoC_->setPicUrls(post.minimgs);
+  } else if (photoC_) {
+    // The same pictures as when the grid was made: only those that never came are asked again.
+    photoC_->askAgainForMissing();
     const ui::Size room = PhotoContainer::sizeWithPhotosCount(static_cast<long>(post.minimgs.size()));
     photoC_->setFrame({parts::kEdge, anchor, room.width, room.height});
-    addSubview(photoC_);
-    bringSubviewToFront(photoC_);
     barY = anchor + pictureBlockHeight(post.minimgs.size());
   }
 
-  bar_ = FeedActionBar::make({0, barY}, base::intValue(post.is_praise) == 1);
-  bar_.praLabel->setText(countText(post.praiseNum));
+  ui::Rect barFrame = bar_.view->frame();
+  barFrame.origin.y = barY;
+  bar_.view->setFrame(barFrame);
+  showPraise(post);
   bar_.commmitLabel->setText(countText(post.commentNum));
-  addSubview(bar_.view);
   setHidden(post.nickname.empty());
 }
 

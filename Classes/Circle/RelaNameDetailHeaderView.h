@@ -5,10 +5,12 @@
 // of a doctor not yet asked), the text (folded to 84 points with "查看全文", or whole with
 // "收起", by the expand state every post page shares), the link card or else the picture
 // grid, and the praise, comment and share bar. The page sets the targets of its controls.
-// Hidden until the post has come (no nickname yet).
+// Hidden until the post has come (no nickname yet). A page keeps its head across reloads:
+// the head shows the post anew in the views it has, so pictures already there stay.
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Circle/FeedActionBar.h"
@@ -33,6 +35,11 @@ class RelaNameDetailHeaderView : public ui::View {
   // The header of `post`; `offersDeletion` says whether the page can hand a deleted post
   // back to its feed, without which the own post offers no deletion.
   static std::shared_ptr<RelaNameDetailHeaderView> create(const RelaNameDetailMode& post, bool offersDeletion);
+  // The head that shows `post`: `kept` (the head shown before) with what changed set anew,
+  // when it has the parts the post needs (a fold switch for a long text, the same link
+  // card, a picture grid); otherwise, or without one, a new head.
+  static std::shared_ptr<RelaNameDetailHeaderView> showing(const std::shared_ptr<RelaNameDetailHeaderView>& kept,
+                                                           const RelaNameDetailMode& post, bool offersDeletion);
   explicit RelaNameDetailHeaderView(ui::Rect frame);
 
   // The height the table gives the header: the text (folded unless the shared state shows
@@ -62,20 +69,34 @@ class RelaNameDetailHeaderView : public ui::View {
   const std::shared_ptr<PhotoContainer>& photoC() const { return photoC_; }
 
  private:
+  // Makes the views `post` needs, then shows it in them.
   void build(const RelaNameDetailMode& post, bool offersDeletion);
-  void buildAuthor(const RelaNameDetailMode& post);
-  void buildDeleteButton(const RelaNameDetailMode& post, bool offersDeletion);
+  void buildAuthor();
+  void buildDeleteButton();
+  // Whether the views made for another post show `post` as a new head would.
+  bool fits(const RelaNameDetailMode& post);
+  void show(const RelaNameDetailMode& post, bool offersDeletion);
+  void showAuthor(const RelaNameDetailMode& post);
+  void showDeleteButton(const RelaNameDetailMode& post, bool offersDeletion);
+  // The post's text as measured for the head, measured again only when the text changed.
+  ui::Size measuredText(const std::string& content);
 
   std::shared_ptr<ui::ImageView> headerImage_;
   ImageViewLoader photoLoader_;
   std::shared_ptr<ui::Button> photoButton_;
   std::shared_ptr<ui::Button> nameButton_;
+  std::shared_ptr<ui::Label> nameLine_;
   std::shared_ptr<ui::Label> jobLabel_;
+  std::optional<std::string> measuredContent_;
+  ui::Size measured_;
   std::shared_ptr<ui::Label> contentText_;
   std::shared_ptr<ui::Button> allTextButton_;
   std::shared_ptr<ui::Button> deleteButton_;
   FeedActionBar::Bar bar_;
   std::shared_ptr<ui::View> linkCard_;
+  // What the card shows: its picture's address and its title.
+  std::string cardImage_;
+  std::string cardTitle_;
   ImageViewLoader cardLoader_;
   std::shared_ptr<PhotoContainer> photoC_;
 };

@@ -253,8 +253,10 @@ std::optional<double> RelaNameDetailViewController::heightForHeaderInSection(ui:
 
 std::shared_ptr<ui::View> RelaNameDetailViewController::viewForHeaderInSection(ui::TableView&, int section) {
   if (section != 0) return nullptr;
-  auto header = RelaNameDetailHeaderView::create(model_, offersDeletion());
+  auto header = RelaNameDetailHeaderView::showing(backGroundView_, model_, offersDeletion());
   setTitle(circleTexts::kDetailTitle);
+  // A kept head has its targets already.
+  if (header == backGroundView_) return header;
   auto self = selfAs<RelaNameDetailViewController>();
   for (const auto& author : {header->photoButton(), header->nameButton()})
     author->addTarget(self, &RelaNameDetailViewController::goUserInfonMationView, ui::Control::TouchUpInside);

@@ -79,7 +79,7 @@ class RelaNameDetailViewController : public BasicViewController,
   std::shared_ptr<ui::View> commitView() const { return bar_ ? bar_->view() : nullptr; }
   std::shared_ptr<PlaceholderTextView> commentTF() const { return bar_ ? bar_->input() : nullptr; }
   std::shared_ptr<ui::Button> commBtn() const { return bar_ ? bar_->send() : nullptr; }
-  // The head the table shows now (made anew at every reload).
+  // The head the table shows now (kept across reloads while it has the parts the post needs).
   const std::shared_ptr<RelaNameDetailHeaderView>& backGroundView() const { return backGroundView_; }
 
   // The praise names row's height for `post`: none without praisers; otherwise the first six

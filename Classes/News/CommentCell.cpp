@@ -1,6 +1,9 @@
 #include "News/CommentCell.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string_view>
 
 #include "Account/DoctorInfo.h"
 #include "News/NewsApi.h"
@@ -49,20 +52,26 @@ double screenWidth() { return ui::Screen::main().bounds().width(); }
 
 // As a label of the row measures its text (the measuring of NSStringExtension::heightForString),
 // without a label: the list asks for every row's height on each reload.
-ui::Size measure(const std::string& text, double fontSize, double width) {
+ui::Size measure(std::string_view text, double fontSize, double width) {
   if (text.empty()) return {};
   const ui::Size size = ui::TextLayout::measure(text, ui::Font::systemFont(fontSize), {width, kHeightLimit}, 0,
                                                 ui::LineBreakMode::TruncateTail);
   return {std::max(0.0, size.width), std::max(0.0, size.height)};
 }
 
-double entryHeight(const std::string& nameLine, const std::string& content, double width = screenWidth()) {
+double entryHeight(std::string_view nameLine, std::string_view content, double width = screenWidth()) {
   return measure(nameLine, 15, width).height + kEntryExtra + measure(content, 14, width - kEntryTextInset).height;
 }
 
 ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::grayColor()); }
 
-std::string repliesTitle(std::size_t count) { return base::text::format(commentRowTexts::kReplies, count); }
+// The reply button's title, "回复（n）", in a buffer of the caller's: a height measures it for
+// every row.
+using TitleBuffer = std::array<char, 32>;
+std::string_view repliesTitle(std::size_t count, TitleBuffer& buffer) {
+  const int length = std::snprintf(buffer.data(), buffer.size(), commentRowTexts::kReplies, count);
+  return {buffer.data(), std::min(static_cast<std::size_t>(std::max(length, 0)), buffer.size() - 1)};
+}
 
 std::string praiseTitle(int count) {
   return count == 0 ? std::string(commentRowTexts::kNoPraise) : base::text::format(commentRowTexts::kPraises, count);
@@ -154,7 +163,8 @@ void CommentCell::setCommentModel(CommentModel model) {
   lbDate_->setText(commentModel_.nomaldate);
   btnPrise_->setTitle(praiseTitle(commentModel_.praiseNum));
   arrComment_ = commentModel_.replies();
-  btnReplay_->setTitle(repliesTitle(arrComment_.size()));
+  TitleBuffer title;
+  btnReplay_->setTitle(std::string(repliesTitle(arrComment_.size(), title)));
   // A row shown again for another comment takes praises at once; one still waiting for
   // the answer on its own comment does not.
   btnPrise_->setEnabled(!praising_ || *praising_ != commentModel_.id || !commentModel_.hasId);
@@ -215,21 +225,25 @@ void CommentCell::layoutRow() {
 
 float CommentCell::getCellHeightWithCommentModel(const CommentModel& model) {
   const double width = screenWidth();
-  // Each reply is read for its two texts alone: the rest of it takes no part in a height.
+  // Each reply is read for its two texts alone, where they stand: the rest of it takes no
+  // part in a height. Its name line is gathered in one buffer reused row after row.
+  thread_local std::string line;
+  std::string scratch;
   double base = kBaseWithoutReplies;
   std::size_t replies = 0;
   if (model.list.is_array()) {
     for (const auto& entry : model.list) {
       if (!entry.is_object()) continue;
       ++replies;
-      base += entryHeight(SubListModel::nameLineOf(entry), SubListModel::contentOf(entry), width) + kReplyGap;
+      SubListModel::nameLineInto(base::member(entry, "doc"), base::member(entry, "todoc"), line);
+      base += entryHeight(line, commentText(entry, "content", scratch), width) + kReplyGap;
     }
   }
   if (replies > 0) base += kBaseWithReplies - kBaseWithoutReplies;
-  const double name = measure(SubCommentModel::nameOf(model.doc), 15, width).height;
+  const double name = measure(commentText(model.doc, "name", scratch), 15, width).height;
   const double text = measure(model.content, 14, width - kTextInset).height;
-  const double title = measure(repliesTitle(replies), 14, width).height;
-  return static_cast<float>(base + name + text + title);
+  TitleBuffer title;
+  return static_cast<float>(base + name + text + measure(repliesTitle(replies, title), 14, width).height);
 }
 
 std::shared_ptr<CommentCell> CommentCell::rowWithTableView(ui::TableView& tableView, const CommentModel& model,

@@ -16,23 +16,23 @@ SubListModel SubListModel::from(const base::Value& entry) {
   return model;
 }
 
-std::string SubListModel::contentOf(const base::Value& entry) {
-  std::string content;
-  base::kv::detail::read(content, base::member(entry, "content"));
-  return content;
+std::string_view commentText(const base::Value& record, std::string_view key, std::string& scratch) {
+  if (!record.is_object()) return {};
+  const base::Value& value = base::member(record, key);
+  if (value.is_string()) return value.get_ref<const std::string&>();
+  scratch.clear();
+  base::kv::detail::read(scratch, value);
+  return scratch;
 }
 
-std::string SubCommentModel::nameOf(const base::Value& person) {
-  std::string name;
-  if (person.is_object()) base::kv::detail::read(name, base::member(person, "name"));
-  return name;
-}
-
-std::string SubListModel::nameLineOf(const base::Value& doc, const base::Value& todoc) {
-  const std::string replier = SubCommentModel::nameOf(doc);
-  const std::string addressee = SubCommentModel::nameOf(todoc);
-  if (addressee.empty()) return replier;
-  return replier + " 对 " + addressee + " 回复";
+void SubListModel::nameLineInto(const base::Value& doc, const base::Value& todoc, std::string& line) {
+  std::string scratch;
+  line.assign(commentText(doc, "name", scratch));
+  const std::string_view addressee = commentText(todoc, "name", scratch);
+  if (addressee.empty()) return;
+  line += " 对 ";
+  line += addressee;
+  line += " 回复";
 }
 
 CommentModel CommentModel::from(const base::Value& comment) {

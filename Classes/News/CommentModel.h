@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -27,9 +28,12 @@ struct SubCommentModel {
   }
   // The person of a `doc` or `todoc`; empty for anything that is no object.
   static SubCommentModel from(const base::Value& person);
-  // Its `name` alone, read as from() reads it.
-  static std::string nameOf(const base::Value& person);
 };
+
+// The text of `key` in `record` (a comment, a reply or a person) as from() reads it: a text
+// where it stands, without a copy; a number or a boolean written out into `scratch`; nothing
+// for anything else, or for a record that is no object.
+std::string_view commentText(const base::Value& record, std::string_view key, std::string& scratch);
 
 // A reply under a top-level comment.
 struct SubListModel {
@@ -62,13 +66,14 @@ struct SubListModel {
   static SubListModel from(const base::Value& entry);
 
   // "<replier> 对 <addressee> 回复", or the replier alone when the addressee has no name.
-  std::string nameLine() const { return nameLineOf(doc, todoc); }
-  static std::string nameLineOf(const base::Value& doc, const base::Value& todoc);
-  // The name line and the text of a raw entry, read as from() reads them, without the rest.
-  static std::string nameLineOf(const base::Value& entry) {
-    return nameLineOf(base::member(entry, "doc"), base::member(entry, "todoc"));
+  std::string nameLine() const {
+    std::string line;
+    nameLineInto(doc, todoc, line);
+    return line;
   }
-  static std::string contentOf(const base::Value& entry);
+  // The name line of the people `doc` and `todoc`, written over `line` (a buffer a caller
+  // reuses from reply to reply).
+  static void nameLineInto(const base::Value& doc, const base::Value& todoc, std::string& line);
 };
 
 // One top-level comment.

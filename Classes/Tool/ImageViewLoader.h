@@ -2,7 +2,9 @@
 // Sets one image view from a picture's address, showing a placeholder until the picture
 // has come: the image downloader's way of filling avatars and thumbnails in reused cells.
 // A new address replaces the load still pending, so a reused cell never shows the picture
-// of the row it showed before; the load ends with its owner.
+// of the row it showed before; the load ends with its owner. The same address asked again
+// for the same view at the same size, while its picture is on its way or still shown
+// there, is neither asked of the caches nor fetched again.
 
 #include <memory>
 #include <string>
@@ -29,8 +31,16 @@ class ImageViewLoader {
                        std::shared_ptr<const ui::Image> placeholder = nullptr, ui::Size shownAt = {});
   // The address of the last load asked for.
   const std::string& url() const { return url_; }
+  // Whether the last load, for `view`, is on its way or its picture still shows there.
+  bool holds(const ui::ImageView& view) const;
 
  private:
+
   ui::RemoteImage::Handle handle_ = 0;
   std::string url_;
+  std::weak_ptr<ui::ImageView> view_;
+  ui::Size shownAt_;
+  bool pending_ = false;
+  // The picture the last load put on the view.
+  std::weak_ptr<const ui::Image> arrived_;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Inspector.h"
 #include "ui/Font.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
@@ -583,6 +585,160 @@ TEST_F(RelaNameDetailViewControllerTest, APraiseRedrawsOnlyItsIconCountAndNames)
               RelaNameDetailViewController::getPraiseCellHeight(page->model()));
     EXPECT_EQ(table.cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)), comment) << "the comments stay";
   }
+}
+
+// A reload (a comment sent, the post loaded again) shows the new counts and text in the head
+// the page already has: its pictures stay as they came, and none is asked for again. Other
+// pictures are shown as they come.
+TEST_F(RelaNameDetailViewControllerTest, AReloadKeepsTheHeadShowsWhatChangedAndAsksForNoPictureAgain) {
+  const std::string picture = ui::Image::withPixels(8, 8, std::vector<std::uint8_t>(256, 90))->jpegData(0.8);
+  for (const char* path : {"pics/s0.jpg", "pics/s1.jpg", "pics/s2.jpg"})
+    server.on(path, FakeReply::text(picture, "image/jpeg"));
+  const auto pictures = [&](std::initializer_list<const char*> paths) {
+    base::Value list = base::Value::array();
+    for (const char* path : paths) list.push_back(server.url(path));
+    return list;
+  };
+  base::Value data = detailPost();
+  data["minimgs"] = pictures({"pics/s0.jpg", "pics/s1.jpg"});
+  data["imgs"] = data["minimgs"];
+  show(data);
+  // Until every shown tile has its picture (the placeholder has a name, a picture none).
+  const auto arrived = [&] {
+    return harness.runUntil([&] {
+      const auto& grid = header().photoC();
+      for (std::size_t i = 0; i < grid->picUrls().size(); ++i) {
+        const auto& image = grid->tiles()[i]->image();
+        if (!image || !image->name().empty()) return false;
+      }
+      return true;
+    });
+  };
+  ASSERT_TRUE(arrived());
+  const auto asked = [&](const char* path) { return server.requestsTo(path).size(); };
+  ASSERT_EQ(asked("pics/s0.jpg"), 1u);
+
+  server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "88"}}));
+  const auto comment = [&] {
+    tapBar(1002);
+    page->commentTF()->setText("好的");
+    page->btnClickAction(*page->commBtn());
+    harness.advance(0.25);
+    land();
+  };
+  const auto reload = [&](const base::Value& post) {
+    server.on(kDetailRoute, FakeReply::json(reply(post)));
+    page->requestConnection();
+    land();
+  };
+  base::Value praised = data;
+  praised["praiseNum"] = "5";
+  praised["is_praise"] = "1";
+  praised["commentNum"] = "3";
+  praised["content"] = "心电图两例";
+  base::Value otherPictures = praised;
+  otherPictures["minimgs"] = pictures({"pics/s1.jpg", "pics/s2.jpg"});
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* praises;
+    const char* comments;
+    const char* text;
+    bool samePictures;
+  } steps[] = {
+      {"a comment sent", comment, "(2)", "(2)", "心电图一例", true},
+      {"the post again, praised, with another text", [&] { reload(praised); }, "(5)", "(3)", "心电图两例", true},
+      {"the post again with other pictures", [&] { reload(otherPictures); }, "(5)", "(3)", "心电图两例", false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    const RelaNameDetailHeaderView* before = &header();
+    std::vector<std::shared_ptr<const ui::Image>> shown;
+    for (const auto& tile : header().photoC()->tiles()) shown.push_back(tile->image());
+    const std::size_t requests = asked("pics/s0.jpg") + asked("pics/s1.jpg");
+    step.act();
+    ASSERT_TRUE(arrived());
+    EXPECT_EQ(header().bar().praLabel->text(), step.praises);
+    EXPECT_EQ(header().bar().commmitLabel->text(), step.comments);
+    EXPECT_EQ(header().contentText()->text(), step.text);
+    const auto& grid = *header().photoC();
+    if (step.samePictures) {
+      EXPECT_EQ(&header(), before) << "the head is kept";
+      for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(grid.tiles()[i]->image(), shown[i]) << "tile " << i;
+      EXPECT_EQ(asked("pics/s0.jpg") + asked("pics/s1.jpg"), requests) << "no picture is asked for again";
+    } else {
+      EXPECT_EQ(grid.picUrls(), (std::vector<std::string>{server.url("pics/s1.jpg"), server.url("pics/s2.jpg")}));
+      EXPECT_EQ(grid.tiles()[1]->photo(), server.url("pics/s2.jpg"));
+      EXPECT_EQ(asked("pics/s2.jpg"), 1u);
+    }
+  }
+  EXPECT_EQ(header().bar().PraImageView->image()->name(), "D赞.png");
+}
+
+// A head kept across a reload shows the post as a head made for it would, whatever changed;
+// it is kept only while it has the parts the post needs.
+TEST_F(RelaNameDetailViewControllerTest, AKeptHeadShowsThePostAsANewHeadWould) {
+  signIn(doctor());
+  const auto post = [](std::function<void(RelaNameDetailMode&)> change) {
+    RelaNameDetailMode one = base::kv::from<RelaNameDetailMode>(detailPost());
+    one.minimgs = {"http://127.0.0.1:9/s0.png", "http://127.0.0.1:9/s1.png"};
+    if (change) change(one);
+    return one;
+  };
+  const std::string longText = repeated("诊", 220);
+  struct Case {
+    const char* name;
+    std::function<void(RelaNameDetailMode&)> before;
+    std::function<void(RelaNameDetailMode&)> after;
+    bool scanAllAfter;
+    bool offersDeletion;
+    bool kept;
+  } cases[] = {
+      {"praised and commented", {}, [](auto& p) { p.praiseNum = "3"; p.is_praise = "1"; p.commentNum = "9"; },
+       false, true, true},
+      {"another short text", {}, [](auto& p) { p.content = "心电图两例，请大家看看"; }, false, true, true},
+      {"the author's name, photo, job and department", {},
+       [](auto& p) {
+         p.nickname = "王芳";
+         p.userphoto = "http://127.0.0.1:9/u.png";
+         p.user.job = "医师";
+         p.user.subject = "";
+         p.createtime = "2026-03-15 10:00";
+       },
+       false, true, true},
+      {"friends asked already", {}, [](auto& p) { p.relation = "3"; }, false, true, true},
+      {"the own post", {}, [](auto& p) { p.userid = kPid; }, false, true, true},
+      {"the own post on a page that cannot delete", {}, [](auto& p) { p.userid = kPid; }, false, false, true},
+      {"a long text unfolded", [&](auto& p) { p.content = longText; },
+       [&](auto& p) { p.content = longText + "。"; }, true, true, true},
+      {"the card's link", [](auto& p) { p.share = {"", "http://127.0.0.1:9/a", "", "共识", ""}; },
+       [](auto& p) {
+         p.share = {"", "http://127.0.0.1:9/b", "", "共识", ""};
+         p.content = "";
+       },
+       false, true, true},
+      {"nothing yet", {}, [](auto& p) { p.nickname = ""; }, false, true, true},
+      {"a short text grown long", {}, [&](auto& p) { p.content = longText; }, false, true, false},
+      {"other pictures", {}, [](auto& p) { p.minimgs = {"http://127.0.0.1:9/s2.png"}; }, false, true, false},
+      {"pictures become a card", {}, [](auto& p) { p.share = {"", "http://127.0.0.1:9/a", "", "共识", ""}; },
+       false, true, false},
+      {"the card's title", [](auto& p) { p.share = {"", "http://127.0.0.1:9/a", "", "共识", ""}; },
+       [](auto& p) { p.share = {"", "http://127.0.0.1:9/a", "", "新共识", ""}; }, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoolEstance::sharedInstance()->setIsScanAll(false);
+    const auto kept = RelaNameDetailHeaderView::create(post(c.before), true);
+    BoolEstance::sharedInstance()->setIsScanAll(c.scanAllAfter);
+    const RelaNameDetailMode changed = post([&](RelaNameDetailMode& p) {
+      if (c.before) c.before(p);
+      c.after(p);
+    });
+    const auto shown = RelaNameDetailHeaderView::showing(kept, changed, c.offersDeletion);
+    EXPECT_EQ(shown == kept, c.kept);
+    EXPECT_EQ(ui::Inspector::dump(*shown), ui::Inspector::dump(*RelaNameDetailHeaderView::create(changed, c.offersDeletion)));
+  }
+  BoolEstance::sharedInstance()->setIsScanAll(false);
 }
 
 TEST_F(RelaNameDetailViewControllerTest, QuickPraiseTapsPraiseOnceAndTheCommentButtonEndsAnAnswer) {

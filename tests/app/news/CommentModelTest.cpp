@@ -40,19 +40,25 @@ TEST(CommentModelTest, RepliesAreTheObjectsOfTheList) {
 
 TEST(CommentModelTest, TheNameLineNamesTheAddresseeOnlyWhenItHasAName) {
   const Value zhang = person("20003", "张华");
+  const Value numbered = {{"name", 12}, {"id", "20004"}};
+  // Longer than a short text keeps in place.
+  const Value longNumbered = {{"name", 1234567890123456789LL}, {"id", "20005"}};
   const struct {
     const char* what;
     Value todoc;
     std::string line;
+    Value doc;
   } cases[] = {
-      {"to a named doctor", person("20002", "王芳"), "张华 对 王芳 回复"},
-      {"no addressee", Value(), "张华"},
-      {"an empty name", person("20002", ""), "张华"},
-      {"a text for a person", "王芳", "张华"},
+      {"to a named doctor", person("20002", "王芳"), "张华 对 王芳 回复", zhang},
+      {"no addressee", Value(), "张华", zhang},
+      {"an empty name", person("20002", ""), "张华", zhang},
+      {"a text for a person", "王芳", "张华", zhang},
+      {"numbers for names", numbered, "1234567890123456789 对 12 回复", longNumbered},
+      {"a number to a named doctor", person("20002", "王芳"), "12 对 王芳 回复", numbered},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Value entry = replyEntry("4001", zhang, "同意", "3002");
+    Value entry = replyEntry("4001", c.doc, "同意", "3002");
     if (!c.todoc.is_null()) entry["todoc"] = c.todoc;
     EXPECT_EQ(SubListModel::from(entry).nameLine(), c.line);
   }
