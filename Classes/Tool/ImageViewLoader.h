@@ -35,7 +35,6 @@ class ImageViewLoader {
   bool holds(const ui::ImageView& view) const;
 
  private:
-
   ui::RemoteImage::Handle handle_ = 0;
   std::string url_;
   std::weak_ptr<ui::ImageView> view_;
