@@ -26,7 +26,6 @@ constexpr std::size_t kMostLines = 6;
 ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::blackColor()); }
 ui::Color bandColor() { return ui::Color::rgba(0.97, 0.97, 0.97); }
 
-
 std::string lineText(const char* prefix, const std::string& field) {
   if (field.empty()) return {};
   std::string line = prefix;

@@ -112,7 +112,6 @@ double MySourceController::noDataHeight() {
   return view()->bounds().height() - kNoDataAllowance;
 }
 
-
 int MySourceController::numberOfSections(ui::TableView&) { return 2; }
 
 int MySourceController::numberOfRowsInSection(ui::TableView&, int section) {

@@ -125,7 +125,8 @@ std::optional<IndexPath> ListUpdate::map(const IndexPath& p) {
   // among those that stay, then the k-th place left free (`taken[i] - i` never falls, so the
   // places taken before it are found by a search).
   const Shift& shift = shiftOf(p.section, n);
-  const int k = p.row - static_cast<int>(std::lower_bound(shift.away.begin(), shift.away.end(), p.row) - shift.away.begin());
+  const int k =
+      p.row - static_cast<int>(std::lower_bound(shift.away.begin(), shift.away.end(), p.row) - shift.away.begin());
   int low = 0;
   for (int high = static_cast<int>(shift.taken.size()); low < high;) {
     const int mid = (low + high) / 2;

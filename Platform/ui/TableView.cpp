@@ -275,7 +275,8 @@ void TableView::rebuildModel() {
   for (int s = 0; carried && s < sections; ++s) {
     if (sectionWas[s] != s || oldStart[s] != m.start[s]) break;
     int same = rowsKept[s];
-    if (const auto q = reasked.lower_bound({s, 0}); q != reasked.end() && q->section == s) same = std::min(same, q->row);
+    if (const auto q = reasked.lower_bound({s, 0}); q != reasked.end() && q->section == s)
+      same = std::min(same, q->row);
     kept = m.rowItem(s, 0) + static_cast<std::size_t>(same);
     if (same != m.rows[s] || m.rows[s] != oldRows[s]) break;
     kept = m.footerItem(s) + 1;
@@ -1048,7 +1049,8 @@ bool TableView::applyUpdate(ListUpdate& u) {
         if (target.section == to) unmoved = std::min(unmoved, target.row);
       }
       m.rowsKept[to] = unmoved;
-      for (auto q = u.reloadRows.lower_bound({s, 0}); q != u.reloadRows.end() && q->section == s && q->row < unmoved; ++q)
+      const auto end = u.reloadRows.end();
+      for (auto q = u.reloadRows.lower_bound({s, 0}); q != end && q->section == s && q->row < unmoved; ++q)
         m.reasked.insert({to, q->row});
     }
     for (int s = 0; s < newSections; ++s)

@@ -122,7 +122,8 @@ std::vector<Client::ConversationSummary> Client::conversationSummaries() {
   return listedRows(store->storedConversationSummaries(),
                     [](const ConversationPtr& conversation, Store::StoredConversationSummary& row) {
                       ConversationSummary summary{conversation, row.unreadCount, nullptr};
-                      if (row.latestMessage) summary.latestMessage = conversation->intern(std::move(*row.latestMessage));
+                      if (row.latestMessage)
+                        summary.latestMessage = conversation->intern(std::move(*row.latestMessage));
                       return summary;
                     });
 }

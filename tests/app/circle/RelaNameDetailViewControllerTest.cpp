@@ -736,7 +736,8 @@ TEST_F(RelaNameDetailViewControllerTest, AKeptHeadShowsThePostAsANewHeadWould) {
     });
     const auto shown = RelaNameDetailHeaderView::showing(kept, changed, c.offersDeletion);
     EXPECT_EQ(shown == kept, c.kept);
-    EXPECT_EQ(ui::Inspector::dump(*shown), ui::Inspector::dump(*RelaNameDetailHeaderView::create(changed, c.offersDeletion)));
+    EXPECT_EQ(ui::Inspector::dump(*shown),
+              ui::Inspector::dump(*RelaNameDetailHeaderView::create(changed, c.offersDeletion)));
   }
   BoolEstance::sharedInstance()->setIsScanAll(false);
 }

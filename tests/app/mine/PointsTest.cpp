@@ -161,7 +161,8 @@ TEST_F(PointsTest, LineTypesByRow) {
     std::vector<int> types;
   };
   const Case cases[] = {{0, 1, {0, 2}}, {0, 2, {0}}, {1, 2, {2, 1}}, {0, 3, {0}}, {1, 3, {1}}, {2, 3, {2, 1}}};
-  for (const Case& c : cases) EXPECT_EQ(CellLineTool::listLineTypes(c.row, c.count), c.types) << c.row << "/" << c.count;
+  for (const Case& c : cases)
+    EXPECT_EQ(CellLineTool::listLineTypes(c.row, c.count), c.types) << c.row << "/" << c.count;
 }
 
 TEST_F(PointsTest, FortyFiveEntriesComeInPagesOneTwoThreeThenTheFooterHides) {
