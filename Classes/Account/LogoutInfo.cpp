@@ -1,6 +1,9 @@
 #include "Account/LogoutInfo.h"
 
+#include <utility>
+
 #include "Account/AccountKeys.h"
+#include "Account/DoctorInfo.h"
 #include "Account/RecordArchive.h"
 #include "base/SecureStore.h"
 
@@ -24,9 +27,18 @@ std::shared_ptr<LogoutInfo> LogoutInfo::initWithCoder(const base::Coder& coder) 
 
 LogoutInfo LogoutInfo::logoutInfo() {
   auto stored = base::KeyedArchiver::unarchiveObjectWithFile<LogoutInfo>(recordPath());
-  if (!stored) return {};
-  stored->password = base::SecureStore::shared().get(kPasswordSecret).value_or("");
-  return *stored;
+  LogoutInfo info;
+  if (stored) {
+    info = std::move(*stored);
+  } else {
+    // A file lost or damaged (cut short, overwritten, a folder or a link in its place) must
+    // not sign the doctor out: while the doctor's record stands it holds the phone, and the
+    // password lives apart in the secure store, so the silent log-in still has both.
+    info.phone = DoctorInfo::doctorInfo().phone;
+    if (info.phone.empty()) return {};
+  }
+  info.password = base::SecureStore::shared().get(kPasswordSecret).value_or("");
+  return info;
 }
 
 bool LogoutInfo::saveLogoutInfoWithDict(const base::Value& dict) const {

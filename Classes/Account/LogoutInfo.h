@@ -30,7 +30,8 @@ struct LogoutInfo : base::Archivable {
   void encodeWithCoder(base::Coder& coder) const override;
   static std::shared_ptr<LogoutInfo> initWithCoder(const base::Coder& coder);
 
-  // The stored record, or an empty one.
+  // The stored record. When its file is missing or cannot be read, the phone of the
+  // signed-in doctor's record with the kept password; with nobody signed in, an empty one.
   static LogoutInfo logoutInfo();
   // Both saves use only their argument; false when nothing was written.
   bool saveLogoutInfoWithDict(const base::Value& dict) const;

@@ -1,13 +1,48 @@
 #include "services/im/MessageRecord.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 #include "base/Clock.h"
 #include "base/Text.h"
 
 namespace services::im {
+
+namespace {
+
+// A peer's library may send bytes that are no UTF-8: they are kept as U+FFFD, so the
+// message is stored, shown and written out as every other text is.
+void keepAsUtf8(std::string& text) {
+  if (!base::text::isUtf8(text)) text = base::text::sanitizedUtf8(text);
+}
+
+// Every text of an extension, names of entries included, kept as UTF-8 as above. Walked
+// without recursion; an object is rebuilt, in its order, only when one of its names needs it.
+void keepAsUtf8(base::Value& ext) {
+  std::vector<base::Value*> pending{&ext};
+  while (!pending.empty()) {
+    base::Value& value = *pending.back();
+    pending.pop_back();
+    if (value.is_string()) {
+      keepAsUtf8(value.get_ref<std::string&>());
+    } else if (value.is_array()) {
+      for (auto& item : value) pending.push_back(&item);
+    } else if (value.is_object()) {
+      const auto& members = value.get_ref<const base::Value::object_t&>();
+      if (!std::all_of(members.begin(), members.end(), [](const auto& m) { return base::text::isUtf8(m.first); })) {
+        base::Value named = base::Value::object();
+        for (auto& [name, member] : value.items()) named.emplace(base::text::sanitizedUtf8(name), std::move(member));
+        value = std::move(named);
+      }
+      for (auto& member : value) pending.push_back(&member);
+    }
+  }
+}
+
+}  // namespace
 
 std::string MessageRecord::newMessageId() {
   static const std::uint64_t device = std::random_device{}() * 0x100000000ULL + std::random_device{}();
@@ -42,14 +77,17 @@ MessageRecord MessageRecord::received(const MessageRecord& wire) {
   // Some senders' libraries write the extension as JSON text: it is read as the dictionary
   // it holds, as replies are, so the names and avatars it carries still reach the rows.
   // Anything else that is no dictionary is no extension.
-  if (record.ext.is_string()) record.ext = base::parseJson(record.ext.get_ref<const std::string&>());
+  if (record.ext.is_string()) {
+    std::string text = std::move(record.ext.get_ref<std::string&>());
+    keepAsUtf8(text);
+    record.ext = base::parseJson(text);
+  }
   if (!record.ext.is_object()) record.ext = base::Value();
-  // A peer's library may send bytes that are no UTF-8: they are kept as U+FFFD, so the
-  // message is stored and shown as every other text is.
+  keepAsUtf8(record.ext);
   for (auto& body : record.bodies) {
     for (std::string* text : {&body.text, &body.action, &body.displayName, &body.remotePath,
                               &body.thumbnailRemotePath, &body.address})
-      if (!base::text::isUtf8(*text)) *text = base::text::sanitizedUtf8(*text);
+      keepAsUtf8(*text);
   }
   record.conversationChatter = wire.isGroup ? wire.to : wire.from;
   record.groupSenderName = wire.isGroup ? wire.from : std::string();

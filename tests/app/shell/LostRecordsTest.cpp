@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "Account/LogoutInfo.h"
@@ -8,6 +11,9 @@
 #include "Shell/ZVTabBarController.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/PropertyList.h"
+#include "net/HttpClient.h"
+#include "support/DemoKey.h"
 #include "support/FakeApiServer.h"
 #include "ui/AlertView.h"
 #include "ui/Window.h"
@@ -67,7 +73,6 @@ TEST_F(LostRecordsTest, ADoctorLogsInAgainAfterHisRecordsWereLost) {
     // Who logs in on the next run: the same doctor or another one on this phone.
     std::string pid, phone;
   } cases[] = {
-      {"the remembered log-in is unreadable", "logout.arch", "10086", "13800000000"},
       {"the doctor's record is unreadable", "userInfo.arch", "10086", "13800000000"},
       {"the record is unreadable and another doctor logs in", "userInfo.arch", "10010", "13900000000"},
   };
@@ -89,6 +94,74 @@ TEST_F(LostRecordsTest, ADoctorLogsInAgainAfterHisRecordsWereLost) {
     EXPECT_EQ(client->loginUsername(), "im_" + c.pid);
     EXPECT_EQ(DoctorInfo::doctorInfo().pid, c.pid);
   }
+}
+
+// The remembered log-in goes bad between two runs while the doctor is signed in: the record
+// still holds the phone and the secure store the password, so the next run logs in again
+// silently and stays in the tab shell.
+TEST_F(LostRecordsTest, ADamagedRememberedLogInLeavesTheDoctorSignedIn) {
+  const std::filesystem::path remembered = base::paths::documents() / "logout.arch";
+  const std::filesystem::path outside = sandbox.home().string() + ".outside.arch";
+  std::string random(4096, '\0');
+  std::mt19937 bytes(88);
+  for (char& byte : random) byte = static_cast<char>(bytes());
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& archive)> damage;
+  } cases[] = {
+      {"cut short",
+       [&](const std::string& archive) {
+         ASSERT_TRUE(base::files::writeAtomically(remembered, archive.substr(0, archive.size() / 2)));
+       }},
+      {"random bytes", [&](const std::string&) { ASSERT_TRUE(base::files::writeAtomically(remembered, random)); }},
+      {"empty", [&](const std::string&) { ASSERT_TRUE(base::files::writeAtomically(remembered, "")); }},
+      {"a list",
+       [&](const std::string&) {
+         ASSERT_TRUE(base::writePropertyList(Value::array({"13800000000"}), remembered));
+       }},
+      {"a link out of the home",
+       [&](const std::string& archive) {
+         ASSERT_TRUE(base::files::writeAtomically(outside, archive));
+         std::filesystem::remove(remembered);
+         std::filesystem::create_symlink(outside, remembered);
+       }},
+      {"a folder",
+       [&](const std::string&) {
+         std::filesystem::remove(remembered);
+         std::filesystem::create_directory(remembered);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DoctorInfo::removeDoctorInfo();
+    std::filesystem::remove_all(remembered);
+    answerLogin(doctor("10086", "13800000000"));
+    startAgain();
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000000"));
+    ASSERT_TRUE(shellIsRoot());
+    const auto archive = base::files::read(remembered);
+    ASSERT_TRUE(archive);
+    ASSERT_NO_FATAL_FAILURE(c.damage(*archive));
+
+    const std::size_t before = server.requestsTo(kLoginRoute).size();
+    startAgain();
+    // The silent log-in has been answered, or the log-in screen took over.
+    ASSERT_TRUE(harness->runUntil([&] {
+      const bool answered =
+          server.requestsTo(kLoginRoute).size() > before && net::HttpClient::shared().runningCount() == 0;
+      return answered || harness->shows("登录");
+    }));
+    base::RunLoop::main().runPending();
+    EXPECT_TRUE(shellIsRoot());
+    EXPECT_TRUE(harness->alerts().empty()) << harness->alerts().front()->message();
+    EXPECT_EQ(DoctorInfo::doctorInfo().pid, "10086");
+    const auto sent = server.requestsTo(kLoginRoute);
+    EXPECT_EQ(sent.size(), before + 1);
+    if (sent.size() == before) continue;
+    EXPECT_EQ(sent.back().param("phone"), "13800000000");
+    EXPECT_EQ(testing_support::decryptWithDemoKey(sent.back().param("password")), "demo1234");
+  }
+  std::filesystem::remove(outside);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "base/Settings.h"
 #include "services/Analytics.h"
 #include "services/im/Conversation.h"
+#include "services/im/MessageRecord.h"
 #include "ui/AlertView.h"
 #include "ui/AlertViewDelegate.h"
 #include "ui/Control.h"
@@ -407,6 +408,39 @@ TEST_F(ForcedLogoutTest, TheLogInCommandInTheLaunchedApplicationLogsInAgainAndKe
   finishRequests();
   EXPECT_EQ(loginPhones(), std::vector<std::string>{"13800000000"});
   EXPECT_EQ(window->rootViewController(), launched);
+}
+
+// A library may write bytes that are no UTF-8 into a command's extension: the command is
+// obeyed all the same, read as every received text is.
+TEST_F(ForcedLogoutTest, TheLogInCommandIsObeyedWhateverBytesItsExtensionCarries) {
+  openShell();
+  auto window = shell->view()->window();
+  struct Case {
+    const char* what;
+    base::Value ext;
+  } cases[] = {
+      {"another entry's text", {{"command", "login"}, {"note", "\xff\xfe"}}},
+      {"another entry's name", {{"command", "login"}, {"\xc3", "1"}}},
+      {"a text deep inside", {{"command", "login"}, {"extra", {{"list", {"ok", "ab\xe5\xad"}}}}}},
+      {"the extension written as JSON text", "{\"command\":\"login\",\"note\":\"\x97\"}"},
+  };
+  std::size_t sent = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Straight from the service, as another library writes it (this client sends only
+    // dictionaries).
+    services::im::MessageRecord command;
+    command.messageId = services::im::MessageRecord::newMessageId();
+    command.from = "admin";
+    command.to = kDoctorIm;
+    command.bodies = {services::im::MessageBody::makeCommand("login")};
+    command.ext = c.ext;
+    ASSERT_FALSE(hub->deliverMessage(command).has_value());
+    receiveText("命令之后");
+    finishRequests();
+    EXPECT_EQ(loginPhones().size(), ++sent);
+    EXPECT_EQ(window->rootViewController(), shell);
+  }
 }
 
 TEST_F(ForcedLogoutTest, AnotherCommandChangesNothing) {

@@ -192,8 +192,10 @@ TEST_F(ActingForAccountsTest, AnExtensionSentAsTextIsReadAsTheDictionaryItHolds)
   }
 }
 
-// A peer's library may send bytes that are no UTF-8, in a text or in the extension: the
-// message still lands in its sender's conversation, each ill-formed sequence as U+FFFD.
+// A peer's library may send bytes that are no UTF-8, in a text or in the extension (its
+// texts, the names of its entries, or the JSON text it is written as): the message still
+// lands in its sender's conversation, each ill-formed sequence as U+FFFD, and the receiver
+// hears it as it is stored.
 TEST_F(ActingForAccountsTest, TextsThatAreNoUtf8ArriveInTheirSendersConversation) {
   User doctor = loggedIn("did_10086");
   const std::string brackets = std::string("hi\0deep\t{\"d\":", 13) + std::string(41429, '[');
@@ -202,16 +204,25 @@ TEST_F(ActingForAccountsTest, TextsThatAreNoUtf8ArriveInTheirSendersConversation
     std::string text;
     base::Value ext;
     std::string stored;
+    base::Value storedExt;
   };
   const std::vector<Case> cases{
-      {"a stray continuation byte", "字\x97字", nullptr, "字\xEF\xBF\xBD字"},
-      {"a sequence cut short", "ab\xE5\xAD", nullptr, "ab\xEF\xBF\xBD"},
-      {"a NUL and 41,429 brackets", brackets, {{"fromRealName", "张三"}}, brackets},
-      {"a name that is no UTF-8", "好", {{"fromRealName", "张\xFF"}}, "好"},
+      {"a stray continuation byte", "字\x97字", nullptr, "字\xEF\xBF\xBD字", nullptr},
+      {"a sequence cut short", "ab\xE5\xAD", nullptr, "ab\xEF\xBF\xBD", nullptr},
+      {"a NUL and 41,429 brackets", brackets, {{"fromRealName", "张三"}}, brackets, {{"fromRealName", "张三"}}},
+      {"a name that is no UTF-8", "好", {{"fromRealName", "张\xFF"}}, "好", {{"fromRealName", "张\xEF\xBF\xBD"}}},
+      {"an entry's name and a text deep inside",
+       "好",
+       {{"n\xC3", {{"list", {"ok", "ab\xE5\xAD"}}}}},
+       "好",
+       {{"n\xEF\xBF\xBD", {{"list", {"ok", "ab\xEF\xBF\xBD"}}}}}},
+      {"JSON text with a byte that is no UTF-8", "好", "{\"fromRealName\":\"张\x97\"}", "好",
+       {{"fromRealName", "张\xEF\xBF\xBD"}}},
   };
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    doctor.delegate->received.clear();
     auto message = fromPatient("bytes-" + std::to_string(++n), 1, {MessageBody::makeText(c.text)});
     message.ext = c.ext;
     ASSERT_FALSE(hub->deliverMessage(message));
@@ -219,6 +230,9 @@ TEST_F(ActingForAccountsTest, TextsThatAreNoUtf8ArriveInTheirSendersConversation
     auto stored = doctor.client->conversationForChatter("uid_3001", false)->loadMessage(message.messageId);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->bodies().at(0).text, c.stored);
+    EXPECT_EQ(stored->ext(), c.storedExt);
+    ASSERT_EQ(doctor.delegate->received.size(), 1u);
+    EXPECT_EQ(doctor.delegate->received[0]->ext(), c.storedExt);
   }
 }
 
