@@ -1,7 +1,8 @@
 // Arbitrary bytes as the two download record stores' files ("downloadfile.sqlite" and
 // "articledownloadfile.sqlite" in the documents, which anything may have damaged), opened as a
 // launch opens them. No file may crash the launch or the lists; whatever the bytes, each store
-// then keeps a record written to it and reads it back, a damaged file having been started anew.
+// then keeps a record written to it and reads it back, a damaged file having been started anew
+// at the launch or at the write it refused.
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "Literature/RecordDownloader.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/RunLoop.h"
 
 namespace {
 
@@ -43,5 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkStore<RecordDownloader>("downloadfile.sqlite", fuzz::text(data, size));
   checkStore<ArticleDataBase>("articledownloadfile.sqlite", fuzz::text(data, size));
   DownloadRecordStore::takeStartedAnew();
+  // A store started anew for a write it refused posts its word to the doctor: it finds nothing
+  // left to tell.
+  base::RunLoop::main().runPending();
   return 0;
 }

@@ -1,9 +1,13 @@
 #include "Literature/DownloadRecordStore.h"
 
+#include <map>
+#include <set>
+#include <system_error>
 #include <utility>
 
 #include "Account/DoctorInfo.h"
 #include "Literature/BlobDownloader.h"
+#include "Literature/LiteratureScreens.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "db/Database.h"
@@ -26,13 +30,28 @@ bool& startedAnewFlag() {
   return startedAnew;
 }
 
+// The store files set aside for a write they refused, until their launch step starts them anew.
+std::set<std::string, std::less<>>& setAsideFiles() {
+  static std::set<std::string, std::less<>> files;
+  return files;
+}
+
+// How often each store file was started anew: a kept connection of an older one is let go.
+unsigned& generationOf(std::string_view file) {
+  static std::map<std::string, unsigned, std::less<>> generations;
+  auto found = generations.find(file);
+  if (found == generations.end()) found = generations.emplace(std::string(file), 0).first;
+  return found->second;
+}
+
 }  // namespace
 
 std::shared_ptr<db::Database> DownloadRecordStore::createDownFieldDb(const Statements& statements,
                                                                      bool& startedAnew) {
   const std::string table(statements.table);
-  auto prepare = [&](db::Database& database) {
-    if (!database.hasTable(table) && !database.execute(std::string(statements.create))) return false;
+  auto prepare = [&](db::Database& database, bool isNew) {
+    // A file that was there already is a store: without its table (even empty) it is damaged.
+    if (!database.hasTable(table) && (!isNew || !database.execute(std::string(statements.create)))) return false;
     // A damaged file may still name its table: its pages must read, and the table must hold
     // the columns the statements name.
     auto check = database.query("PRAGMA quick_check");
@@ -40,14 +59,25 @@ std::shared_ptr<db::Database> DownloadRecordStore::createDownFieldDb(const State
     return database.query("select fileUrl, filePath, progree, title, userid, state from " + table + " limit 0").ok();
   };
   auto database = db::openOrStartAnew(pathOf(statements.file), prepare, startedAnew);
-  if (startedAnew) startedAnewFlag() = true;
+  if (auto aside = setAsideFiles().find(statements.file); aside != setAsideFiles().end()) {
+    setAsideFiles().erase(aside);
+    startedAnew = true;
+  }
+  if (startedAnew) {
+    startedAnewFlag() = true;
+    ++generationOf(statements.file);
+  }
   return database;
 }
 
 bool DownloadRecordStore::takeStartedAnew() { return std::exchange(startedAnewFlag(), false); }
 
 std::shared_ptr<db::Database> DownloadRecordStore::db() {
-  if (!db_) db_ = db::Database::openAtPath(getPath());
+  const unsigned generation = generationOf(statements_.file);
+  if (!db_ || generation_ != generation) {
+    db_ = db::Database::openAtPath(getPath());
+    generation_ = generation;
+  }
   return db_;
 }
 
@@ -74,18 +104,51 @@ int DownloadRecordStore::updateOrInsertUrl(const std::string& fileUrl, const std
                                            int state, const std::string& title, const std::string& userid) {
   // Progress is kept at single precision: 0.3 reads back as 0.30000001192...
   const double stored = static_cast<double>(static_cast<float>(progree));
+  if (write(fileUrl, filePath, stored, state, title, userid) == Written::RefusedByTheFile && startAnew())
+    write(fileUrl, filePath, stored, state, title, userid);
+  return 0;
+}
+
+DownloadRecordStore::Written DownloadRecordStore::write(const std::string& fileUrl, const std::string& filePath,
+                                                        double stored, int state, const std::string& title,
+                                                        const std::string& userid) {
+  auto outcome = [](db::Database& database, bool ran) {
+    if (ran) return Written::Yes;
+    return database.lastErrorIsInTheFile() ? Written::RefusedByTheFile : Written::No;
+  };
   if (isExistUrl(statements_.existsByTitle ? title : fileUrl, userid)) {
     auto database = db();
-    if (!database) return 0;
+    if (!database) return Written::No;
     if (statements_.existsByTitle)
-      database->execute(std::string(statements_.update), fileUrl, filePath, stored, state, title, userid);
-    else
-      database->execute(std::string(statements_.update), stored, state, fileUrl, userid);
-    return 0;
+      return outcome(*database,
+                     database->execute(std::string(statements_.update), fileUrl, filePath, stored, state, title, userid));
+    return outcome(*database, database->execute(std::string(statements_.update), stored, state, fileUrl, userid));
   }
-  if (auto database = db::Database::openAtPath(getPath()))
-    database->execute(std::string(statements_.insert), fileUrl, filePath, stored, state, title, userid);
-  return 0;
+  auto database = db::Database::openAtPath(getPath());
+  if (!database) return Written::No;
+  return outcome(*database,
+                 database->execute(std::string(statements_.insert), fileUrl, filePath, stored, state, title, userid));
+}
+
+bool DownloadRecordStore::startAnew() {
+  db_.reset();
+  if (!db::setAside(getPath())) return false;
+  setAsideFiles().emplace(statements_.file);
+  // The launch's steps make the new store, list again what the download folder holds and tell
+  // the doctor once; the store that stands sound is only opened and checked.
+  LiteratureScreens::createDownloadRecords();
+  LiteratureScreens::createArticleStores();
+  return true;
+}
+
+std::string DownloadRecordStore::fileOf(const std::string& stored) {
+  std::error_code error;
+  const std::filesystem::path path(stored);
+  if (stored.empty() || std::filesystem::exists(std::filesystem::symlink_status(path, error))) return stored;
+  const auto name = path.filename();
+  if (name.empty() || name == "." || name == "..") return stored;
+  const auto moved = BlobDownloader::downloadFolder() / name;
+  return std::filesystem::exists(std::filesystem::symlink_status(moved, error)) ? moved.string() : stored;
 }
 
 std::vector<DownloadRecordStore::Row> DownloadRecordStore::rows(bool finished) {
@@ -95,7 +158,8 @@ std::vector<DownloadRecordStore::Row> DownloadRecordStore::rows(bool finished) {
   const std::string pid = DoctorInfo::doctorInfo().pid;
   auto result = database->query(std::string(finished ? statements_.finished : statements_.unfinished), pid);
   while (result.next())
-    found.push_back({result.text("fileUrl"), result.text("filePath"), result.text("title"), result.text("progree")});
+    found.push_back(
+        {result.text("fileUrl"), fileOf(result.text("filePath")), result.text("title"), result.text("progree")});
   return found;
 }
 
@@ -104,22 +168,34 @@ bool DownloadRecordStore::deleteRecord(const std::string& key, bool byAddress, c
   if (!database) return false;
   const std::string table(statements_.table);
   const std::string where = byAddress ? " where fileUrl = ? AND userid = ?" : " where filePath = ? AND userid = ?";
-  std::vector<std::string> files;
-  for (auto rows = database->query("select filePath from " + table + where, key, userid); rows.next();)
-    files.push_back(rows.text("filePath"));
-  if (!database->execute("delete from " + table + where, key, userid)) return false;
+  // A row of the lists names its file as fileOf found it; the record keeps it as stored.
+  std::set<std::string> files;
+  auto rows = byAddress ? database->query("select filePath from " + table + where, key, userid)
+                        : database->query("select filePath from " + table + " where userid = ?", userid);
+  while (rows.next()) {
+    std::string file = rows.text("filePath");
+    if (byAddress || file == key || fileOf(file) == key) files.insert(std::move(file));
+  }
+  if (!rows.ok()) return false;
+  if (byAddress && !database->execute("delete from " + table + where, key, userid)) return false;
+  if (!byAddress)
+    for (const auto& file : files)
+      if (!database->execute("delete from " + table + where, file, userid)) return false;
   for (const auto& file : files) removeUnrecordedFile(*database, file);
   return true;
 }
 
 void DownloadRecordStore::removeUnrecordedFile(db::Database& database, const std::string& file) {
-  // Only a file of the download folder goes, and only when no other record (of any doctor)
-  // still names it.
-  const std::filesystem::path path(file);
-  const auto folder = BlobDownloader::downloadFolder();
-  if (path.parent_path() != folder || path.filename().empty() || path.filename() == "." || path.filename() == "..")
-    return;
-  auto others = database.query("select count(*) from " + std::string(statements_.table) + " where filePath = ?", file);
-  if (!others.next() || others.integer(0) != 0) return;
-  base::files::remove(path);
+  // Only a file of the download folder goes, only when no other record (of any doctor) still
+  // names it, and only a regular file lying inside the home as resolved: a link put in the way
+  // never leads the removal out of it, and a folder is never taken for a file.
+  const std::filesystem::path path(fileOf(file));
+  if (path.parent_path() != BlobDownloader::downloadFolder()) return;
+  auto others = database.query("select filePath from " + std::string(statements_.table));
+  while (others.next()) {
+    const std::string other = others.text("filePath");
+    if (other == file || fileOf(other) == path.string()) return;
+  }
+  if (!others.ok()) return;
+  base::files::removeRegularFileInside(base::paths::homeLocation(), path);
 }

@@ -25,7 +25,8 @@ class DownloadRecordStore {
 
   std::filesystem::path getPath() const;
   // The kept connection, made on first use and opened again on any access where it is
-  // not open; never closed. Null while the file cannot be opened.
+  // not open or its file was started anew since; never closed. Null while the file cannot be
+  // opened.
   std::shared_ptr<db::Database> db();
 
   // Whether the doctor has a record under the key (the address or the title, by store).
@@ -36,16 +37,26 @@ class DownloadRecordStore {
   // Moves the progress and state of an existing record, or inserts a new one. A guide
   // record is found and updated by its address, its file path and title kept; a literature
   // record is found and updated by its title, its address and file path moving to the new
-  // ones (a full text fetched again from a new address stays one record). Always 0.
+  // ones (a full text fetched again from a new address stays one record). A file that opened
+  // and passed its checks but refuses the write for what it holds (a damaged schema) is damage
+  // found late, handled as the launch handles damage: the file goes aside, the launch's steps
+  // start the stores anew (listing the guide PDFs again, telling the doctor once), and the
+  // record goes into the new store. Always 0.
   int updateOrInsertUrl(const std::string& fileUrl, const std::string& filePath, double progree, int state,
                         const std::string& title, const std::string& userid);
 
-  // Deletes the doctor's record of the local file `key`, or with `byAddress` the record of
-  // the download address `key`, on a connection of its own, and the record's file in the
-  // download folder unless another record still names it. Whether the statement ran.
+  // Deletes the doctor's record of the local file `key` (as stored, or as fileOf finds it), or
+  // with `byAddress` the record of the download address `key`, on a connection of its own, and
+  // the record's file in the download folder unless another record still names it. Whether
+  // the statements ran.
   bool deleteRecord(const std::string& key, bool byAddress, const std::string& userid);
 
-  // True once after a launch found a store's file damaged, moved it aside and started anew.
+  // The local file a record names: the stored path where something lies there, else the file
+  // of that name in the download folder where one does (a home moved elsewhere keeps its
+  // records' absolute paths of the old place), else the stored path.
+  static std::string fileOf(const std::string& stored);
+
+  // True once after a store's file was found damaged, moved aside and started anew.
   static bool takeStartedAnew();
 
   // A record as the download lists read it.
@@ -74,18 +85,25 @@ class DownloadRecordStore {
   };
 
   explicit DownloadRecordStore(const Statements& statements);
-  // Opens (and so creates) the file and runs the create statement when the table is
-  // missing, so later launches find it and change nothing; the open connection, or null. A
-  // damaged file is moved aside and a new one made; `startedAnew` tells.
+  // Opens (and so creates) a new file with its table, so later launches find it and change
+  // nothing; the open connection, or null. A damaged file (no database, damaged pages, a file
+  // that was there without the table, even an empty one, or a table without the columns) is
+  // moved aside and a new one made; `startedAnew` tells, and so it does after the store set
+  // its file aside for a write it refused.
   static std::shared_ptr<db::Database> createDownFieldDb(const Statements& statements, bool& startedAnew);
   // The signed-in doctor's finished (state 2) or unfinished (state 1) records, in the
-  // table's order; none when the file cannot be opened.
+  // table's order, each file path as fileOf finds it; none when the file cannot be opened.
   std::vector<Row> rows(bool finished);
 
  private:
+  enum class Written { Yes, No, RefusedByTheFile };
   static std::filesystem::path pathOf(std::string_view file);
+  Written write(const std::string& fileUrl, const std::string& filePath, double stored, int state,
+                const std::string& title, const std::string& userid);
+  bool startAnew();
   void removeUnrecordedFile(db::Database& database, const std::string& file);
 
   const Statements& statements_;
   std::shared_ptr<db::Database> db_;
+  unsigned generation_ = 0;  // of the file db_ was opened on
 };

@@ -32,7 +32,7 @@ std::shared_ptr<ui::ViewController> pdfViewer(const std::string& path);
 
 // The store of the downloads' records, created at launch. A damaged store is moved aside and
 // started anew, listing again the guides' PDFs the download folder holds; the doctor is told
-// once the first screen shows.
+// once the first screen shows. A store that refuses a record later takes the same road.
 void createDownloadRecords();
 // The reading history and the articles' store, created at launch (a damaged articles' store
 // likewise).

@@ -18,6 +18,7 @@ void ClinicGuideModel::start(BlobDownloadManager& manager) {
     bdLoader_.reset();
   }
   started();
+  record();
   manager.startDownload(bdLoader());
 }
 
@@ -25,6 +26,7 @@ void ClinicGuideModel::pause() {
   if (bdLoader_) bdLoader_->cancelDownloadAndRemoveFile(false);
   bdLoader_.reset();
   paused();
+  record();
 }
 
 void ClinicGuideModel::stopDownload() {
@@ -56,7 +58,13 @@ void ClinicGuideModel::download(BlobDownloader&, const net::Error&) {}
 
 void ClinicGuideModel::download(BlobDownloader&, bool success, const std::string&) {
   finished(success);
+  record();
   tellObserver();
+}
+
+void ClinicGuideModel::record() {
+  if (downloadurl.empty()) return;
+  LiteratureScreens::recordDownload(downloadurl, pathToFile + "/" + taskName, progress(), state(), title, userid);
 }
 
 void ClinicGuideModel::tellObserver() {

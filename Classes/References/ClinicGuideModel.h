@@ -4,6 +4,8 @@
 // downloader's delegate and tells its one observer of every change. Start, pause and stop
 // hold the task's rules: a downloader goes to the manager once, a model runs at most one
 // downloader, and a detached or used downloader is replaced by a fresh one before a start.
+// The task writes its download record as it starts, pauses and ends, whatever screen stands
+// then (or none), so a download that ends before the doctor leaves is remembered.
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +27,9 @@ struct ClinicGuideModel : BlobDownloaderDelegate, DownloadTask, std::enable_shar
   std::string msg = {};
   std::string createtime = {};
 
-  // The download (DownloadTask) is set up by ReferencesScreens::setUpGuideTask.
+  // The download (DownloadTask) is set up by ReferencesScreens::setUpGuideTask, with the
+  // doctor it is for, under whose id its record is kept.
+  std::string userid = {};
 
   // Row flags of a collection list in edit mode.
   bool isShow = false;
@@ -54,11 +58,11 @@ struct ClinicGuideModel : BlobDownloaderDelegate, DownloadTask, std::enable_shar
   // runs on reporting to nobody.
   void setMultiTaskDelegate(std::weak_ptr<MultiTaskModelDelegate> delegate);
 
-  // Starts the task on `manager` (state 1): nothing while its downloader is already in the
-  // manager's hands and not ended; otherwise a fresh downloader when the held one was used
-  // or detached (a held one that may still run is cancelled first, its file kept).
+  // Starts the task on `manager` (state 1, recorded): nothing while its downloader is already
+  // in the manager's hands and not ended; otherwise a fresh downloader when the held one was
+  // used or detached (a held one that may still run is cancelled first, its file kept).
   void start(BlobDownloadManager& manager);
-  // Stops the download, keeping the partial file, drops the downloader; state 0.
+  // Stops the download, keeping the partial file, drops the downloader; state 0, recorded.
   void pause();
   // Stops the download, keeping the partial file and the state (a screen that goes).
   void stopDownload();
@@ -74,7 +78,7 @@ struct ClinicGuideModel : BlobDownloaderDelegate, DownloadTask, std::enable_shar
   // and the row of one that came in whole reads done.
   void takeDownload(ClinicGuideModel& running);
 
-  // The downloader's reports.
+  // The downloader's reports; the end is recorded.
   void download(BlobDownloader& downloader, const net::Response& response) override;
   void download(BlobDownloader& downloader, std::uint64_t received, std::uint64_t total, float progress) override;
   void download(BlobDownloader& downloader, const net::Error& error) override;
@@ -82,6 +86,7 @@ struct ClinicGuideModel : BlobDownloaderDelegate, DownloadTask, std::enable_shar
 
  private:
   void tellObserver();
+  void record();
 
   std::shared_ptr<BlobDownloader> bdLoader_;
   std::weak_ptr<MultiTaskModelDelegate> multiTaskDelegate_;

@@ -14,6 +14,7 @@ void prepare(ClinicGuideModel& guide, const std::string& pid) {
   address += "&userid=";
   address += pid;
   guide.downloadurl = std::move(address);
+  guide.userid = pid;
   guide.reset();
   guide.pathToFile = LiteratureScreens::downloadFolder().string();
   guide.taskName = LiteratureScreens::downloadFileName(guide.downloadurl).value_or(std::string());

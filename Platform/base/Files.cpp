@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -177,6 +178,63 @@ bool remove(const fs::path& path) {
   std::error_code ec;
   fs::remove_all(path, ec);
   return !fs::exists(path, ec);
+}
+
+namespace {
+
+bool isPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+// The open folder holding `file`, when that folder, resolved, lies inside `folder`, resolved,
+// and `file` is a regular file there (a link is not); -1 otherwise. The change that follows goes
+// through the open folder too, so a link swapped in after the check cannot lead it elsewhere.
+int openHoldingFolder(const fs::path& folder, const fs::path& file) {
+  const std::string name = file.filename().string();
+  if (!isPlainName(name)) return -1;
+  std::error_code ec;
+  const fs::path realFolder = fs::canonical(folder, ec);
+  if (ec) return -1;
+  const fs::path parent = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return -1;
+  const fs::path opened = fs::read_symlink("/proc/self/fd/" + std::to_string(dir), ec);
+  if (ec || !inside(opened, realFolder)) {
+    ::close(dir);
+    logWarning() << "not changing " << file.string() << ": it leads out of " << folder.string();
+    return -1;
+  }
+  struct stat st {};
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    ::close(dir);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(dir);
+    logWarning() << "not changing " << file.string() << ": not a regular file";
+    return -1;
+  }
+  return dir;
+}
+
+}  // namespace
+
+bool removeRegularFileInside(const fs::path& folder, const fs::path& file) {
+  const int dir = openHoldingFolder(folder, file);
+  if (dir < 0) return false;
+  const bool removed = ::unlinkat(dir, file.filename().c_str(), 0) == 0;
+  ::close(dir);
+  return removed;
+}
+
+bool renameRegularFileInside(const fs::path& folder, const fs::path& file, const std::string& name) {
+  if (!isPlainName(name)) return false;
+  const int dir = openHoldingFolder(folder, file);
+  if (dir < 0) return false;
+  const bool renamed = ::renameat(dir, file.filename().c_str(), dir, name.c_str()) == 0;
+  ::close(dir);
+  return renamed;
 }
 
 bool copy(const fs::path& from, const fs::path& to) {

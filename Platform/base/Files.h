@@ -31,6 +31,12 @@ std::uint64_t size(const fs::path& path);
 std::uint64_t folderSize(const fs::path& path);
 // Removes a file or a whole folder; true when nothing is left there.
 bool remove(const fs::path& path);
+// Removes `file` only when it is a regular file (never a link, never a folder) that lies, with
+// every link on its way resolved, inside `folder`, resolved likewise; true when it was removed.
+// So a link put in the way cannot lead the removal to a file elsewhere.
+bool removeRegularFileInside(const fs::path& folder, const fs::path& file);
+// Renames `file` to `name` in its own folder on the same terms; true when it was renamed.
+bool renameRegularFileInside(const fs::path& folder, const fs::path& file, const std::string& name);
 // Copies a file (atomically) or a folder; false when the source is missing or the copy fails.
 // A copied file is private, and no more open than its source.
 bool copy(const fs::path& from, const fs::path& to);

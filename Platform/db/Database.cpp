@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
@@ -128,17 +129,19 @@ Database::Database(std::filesystem::path path, std::unique_ptr<SQLite::Database>
 
 Database::~Database() = default;
 
-void Database::fail(const std::string& sql, const std::string& error) {
+void Database::fail(const std::string& sql, const std::string& error, int code) {
   lastError_ = error;
+  lastErrorCode_ = code & 0xff;
   // The statement text holds no values (they are bound), so it is safe to log.
   base::logError() << "db: " << path_.filename().string() << ": " << error << " in: " << sql;
 }
 
 bool Database::execute(const std::string& sql, const Params& params) {
   lastError_.clear();
+  lastErrorCode_ = 0;
   if (params.empty()) {
-    if (connection_->tryExec(sql) != SQLITE_OK) {
-      fail(sql, connection_->getErrorMsg());
+    if (const int status = connection_->tryExec(sql); status != SQLITE_OK) {
+      fail(sql, connection_->getErrorMsg(), status);
       return false;
     }
     return true;
@@ -152,9 +155,25 @@ bool Database::execute(const std::string& sql, const Params& params) {
     while (statement.executeStep()) {
     }
     return true;
+  } catch (const SQLite::Exception& e) {
+    fail(sql, e.what(), e.getErrorCode());
+    return false;
   } catch (const std::exception& e) {
     fail(sql, e.what());
     return false;
+  }
+}
+
+bool Database::lastErrorIsInTheFile() const {
+  switch (lastErrorCode_) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_ERROR:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -164,6 +183,7 @@ bool Database::hasTable(const std::string& name) {
 
 Rows Database::query(const std::string& sql, const Params& params) {
   lastError_.clear();
+  lastErrorCode_ = 0;
   try {
     auto statement = std::make_unique<SQLite::Statement>(*connection_, sql);
     if (std::string error = bindAll(*statement, params); !error.empty()) {
@@ -171,6 +191,9 @@ Rows Database::query(const std::string& sql, const Params& params) {
       return Rows(shared_from_this(), nullptr, error);
     }
     return Rows(shared_from_this(), std::move(statement), {});
+  } catch (const SQLite::Exception& e) {
+    fail(sql, e.what(), e.getErrorCode());
+    return Rows(shared_from_this(), nullptr, e.what());
   } catch (const std::exception& e) {
     fail(sql, e.what());
     return Rows(shared_from_this(), nullptr, e.what());

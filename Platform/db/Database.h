@@ -59,17 +59,23 @@ class Database : public std::enable_shared_from_this<Database> {
   int changes() const;
   // The error of the last execute() or query() that failed; empty after one that succeeded.
   const std::string& lastError() const { return lastError_; }
+  // Whether the last failure came from what the file holds: damaged pages or schema, a table
+  // that cannot run the statement (no such table or column) or refuses its row (a constraint).
+  // Not so for a failure of the device or the connection (disk full, read-only, locked, out of
+  // memory), which may pass, nor for parameters that do not fit the statement.
+  bool lastErrorIsInTheFile() const;
   const std::filesystem::path& path() const { return path_; }
 
  private:
   friend class Transaction;
   Database(std::filesystem::path path, std::unique_ptr<SQLite::Database> connection);
   bool inTransaction() const;
-  void fail(const std::string& sql, const std::string& error);
+  void fail(const std::string& sql, const std::string& error, int code = 0);
 
   std::filesystem::path path_;
   std::unique_ptr<SQLite::Database> connection_;
   std::string lastError_;
+  int lastErrorCode_ = 0;  // SQLite's primary result code of the last failure; 0 for the caller's own
 };
 
 }  // namespace db

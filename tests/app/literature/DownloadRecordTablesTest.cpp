@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,94 @@ TEST_F(DownloadRecordTablesTest, ValuesReachTheTablesOnlyAsBoundParameters) {
   EXPECT_FALSE(guides->isExistUrl("http://x/?a=1", "7"));
   EXPECT_TRUE(guides->isExistUrl(url, "7"));
   EXPECT_EQ(rowCount(*articles->db(), "articledownloadfile"), 1);
+}
+
+// ---- Damage ----
+
+int filesSetAside(const std::string& store) {
+  int asides = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(base::paths::documents()))
+    asides += entry.path().filename().string().starts_with(store + ".corrupt-") ? 1 : 0;
+  return asides;
+}
+
+// A store damaged so that it opens and passes the launch's checks (its pages read, its table
+// has its columns) but refuses every new row: one byte of the schema of its row counter.
+void damageRowCounter(const std::filesystem::path& store) {
+  auto database = db::Database::openAtPath(store);
+  ASSERT_TRUE(database);
+  ASSERT_TRUE(database->execute(
+      "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE sqlite_sequence(name seq)' WHERE "
+      "name = 'sqlite_sequence'; PRAGMA writable_schema = OFF;"));
+}
+
+TEST_F(DownloadRecordTablesTest, AStoreThatRefusesARowIsStartedAnewAndTakesTheRecord) {
+  struct Case {
+    const char* file;
+    std::shared_ptr<DownloadRecordStore> store;
+    std::string key;  // what the store finds a record by
+  };
+  const Case cases[] = {
+      {"downloadfile.sqlite", RecordDownloader::create(), "http://guides/2.pdf"},
+      {"articledownloadfile.sqlite", ArticleDataBase::create(), "糖尿病研究"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    launch();
+    DownloadRecordStore::takeStartedAnew();
+    c.store->updateOrInsertUrl("http://guides/1.pdf", "/d/1.pdf", 1, 2, "高血压研究", "7");
+    damageRowCounter(base::paths::documents() / c.file);
+    launch();
+    ASSERT_FALSE(DownloadRecordStore::takeStartedAnew()) << "the damage passes the launch's checks";
+    ASSERT_EQ(filesSetAside(c.file), 0);
+
+    c.store->updateOrInsertUrl("http://guides/2.pdf", "/d/2.pdf", 0.5, 1, "糖尿病研究", "7");
+    EXPECT_TRUE(c.store->isExistUrl(c.key, "7")) << "the record went into the new store";
+    auto info = c.store->getInfoForUrl("http://guides/2.pdf", "7");
+    ASSERT_TRUE(info);
+    EXPECT_EQ((*info)["filePath"], "/d/2.pdf");
+    EXPECT_EQ((*info)["state"], 1);
+    EXPECT_EQ(filesSetAside(c.file), 1) << "the damaged file is kept aside";
+    EXPECT_TRUE(DownloadRecordStore::takeStartedAnew()) << "the doctor is told";
+    // The new store takes rows again, through any of its connections.
+    c.store->updateOrInsertUrl("http://guides/3.pdf", "/d/3.pdf", 1, 2, "第三篇", "7");
+    EXPECT_TRUE(c.store->getInfoForUrl("http://guides/3.pdf", "7"));
+    EXPECT_FALSE(DownloadRecordStore::takeStartedAnew());
+    EXPECT_EQ(filesSetAside(c.file), 1);
+  }
+}
+
+TEST_F(DownloadRecordTablesTest, AnEmptyFileOrOneWithoutItsTableIsDamageToo) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"an empty file", [](const std::filesystem::path& path) { base::files::writeAtomically(path, ""); }},
+      {"a database without the table",
+       [](const std::filesystem::path& path) {
+         auto database = db::Database::openAtPath(path);
+         ASSERT_TRUE(database && database->execute("create table other (x text)"));
+       }},
+  };
+  for (const auto& c : cases) {
+    for (const char* file : {"downloadfile.sqlite", "articledownloadfile.sqlite"}) {
+      SCOPED_TRACE(std::string(c.name) + " as " + file);
+      for (const auto& entry : std::filesystem::directory_iterator(base::paths::documents()))
+        std::filesystem::remove(entry.path());
+      DownloadRecordStore::takeStartedAnew();
+      c.make(base::paths::documents() / file);
+      launch();
+      EXPECT_TRUE(DownloadRecordStore::takeStartedAnew()) << "the doctor is told";
+      EXPECT_EQ(filesSetAside(file), 1);
+      auto database = db::Database::open(file);
+      ASSERT_TRUE(database);
+      EXPECT_EQ(rowCount(*database, file == std::string("downloadfile.sqlite") ? "downloadFile" : "articledownloadfile"),
+                0);
+    }
+  }
+  launch();
+  EXPECT_FALSE(DownloadRecordStore::takeStartedAnew()) << "the new stores stand";
 }
 
 // ---- The download lists ----

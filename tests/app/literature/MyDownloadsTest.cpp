@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <numbers>
 
 #include "Literature/ArticleDataBase.h"
@@ -206,6 +208,122 @@ TEST_F(MyDownloadsTest, ASwipeKeepsAFileThatIsNotTheRowsAlone) {
     navigation->popViewControllerAnimated(false);
     settle();
   }
+}
+
+// What lies in the home may have been put there by others: a swipe removes the record's file
+// only as a regular file inside the home as resolved, never through a link leading out of it,
+// never a folder; the record goes all the same.
+TEST_F(MyDownloadsTest, ASwipeRemovesOnlyARegularFileInsideTheHome) {
+  const auto folder = LiteratureScreens::downloadFolder();
+  const auto outside = sandbox.home().parent_path() / (sandbox.home().filename().string() + "-outside");
+  struct Case {
+    const char* name;
+    std::function<std::filesystem::path()> arrange;  // the outside or inner file that must stay
+  };
+  const Case cases[] = {
+      {"the download folder is a link out of the home",
+       [&] {
+         std::filesystem::remove_all(folder);
+         std::filesystem::create_directory_symlink(outside, folder);
+         return outside / "doc.pdf";
+       }},
+      {"the file is a link to a file outside",
+       [&] {
+         std::filesystem::create_symlink(outside / "doc.pdf", folder / "doc.pdf");
+         return outside / "doc.pdf";
+       }},
+      {"the file is a folder", [&] { return folder / "doc.pdf" / "inner.pdf"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(outside);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directories(folder);
+    const auto kept = c.arrange();
+    ASSERT_TRUE(base::files::writeAtomically(kept, "%PDF-1.4"));
+    guides()->updateOrInsertUrl("http://h/doc.pdf", (folder / "doc.pdf").string(), 1, 2, "文档", "10086");
+    auto lists = openLists(false);
+    auto table = tableTagged(LoadedViewController::kLoadedTableTag);
+    ASSERT_EQ(table->numberOfRowsInSection(0), 1);
+    lists->commitEditingStyle(*table, ui::TableViewCell::EditingStyle::Delete, ui::IndexPath{0, 0});
+    settle();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0) << "the record went";
+    EXPECT_TRUE(base::files::exists(kept));
+    navigation->popViewControllerAnimated(false);
+    settle();
+  }
+  std::filesystem::remove_all(outside);
+}
+
+// Records keep the absolute paths of the home they were written in: in a home moved elsewhere
+// a path that leads nowhere is found again by its file name in the download folder, so a row
+// opens its file and a swipe removes it.
+TEST_F(MyDownloadsTest, AHomeMovedElsewhereFindsTheRecordsFilesByName) {
+  const std::string old = "/elsewhere/old-home/Library/Caches/BreakpointContinuingly/";
+  for (bool article : {false, true}) {
+    SCOPED_TRACE(article ? "literature" : "guide");
+    const std::string file = fileNamed("doc.pdf");
+    std::shared_ptr<DownloadRecordStore> store;
+    if (article) store = articles(); else store = guides();
+    store->updateOrInsertUrl("http://h/doc.pdf", old + "doc.pdf", 1, 2, "文档", "10086");
+    if (article) {
+      EXPECT_EQ(articles()->finishedFileOf("文档"), file) << "the record page opens it";
+    }
+    auto lists = openLists(article);
+    auto table = tableTagged(LoadedViewController::kLoadedTableTag);
+    ASSERT_EQ(table->numberOfRowsInSection(0), 1);
+    lists->didSelectRowAtIndexPath(*table, ui::IndexPath{0, 0});
+    settle();
+    auto viewer = std::dynamic_pointer_cast<OpenPdfViewController>(top());
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->pdfUrl(), file);
+    navigation->popViewControllerAnimated(false);
+    settle();
+    lists->commitEditingStyle(*table, ui::TableViewCell::EditingStyle::Delete, ui::IndexPath{0, 0});
+    settle();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(store->isExistUrl(article ? "文档" : "http://h/doc.pdf", "10086")) << "the record went";
+    EXPECT_FALSE(base::files::exists(file)) << "the file goes with its record";
+    navigation->popViewControllerAnimated(false);
+    settle();
+  }
+}
+
+// A store that opens and passes the launch's checks may still refuse every new row: the write
+// it refuses is handled as damage found at launch.
+TEST_F(MyDownloadsTest, AStoreThatRefusesADownloadsRecordStartsAnewTellsOnceAndKeepsTheDownload) {
+  const std::string whole = "%PDF-1.4\n" + std::string(3000, 'x') + "\n%%EOF\n";
+  ClinicGuideModel kept;
+  kept.id = "8";
+  ReferencesScreens::setUpGuideTask(kept, "10086");
+  ClinicGuideModel fresh;
+  fresh.id = "9";
+  ReferencesScreens::setUpGuideTask(fresh, "10086");
+  const auto folder = LiteratureScreens::downloadFolder();
+  base::files::createDirectories(folder);
+  base::files::writeAtomically(folder / kept.taskName, whole);
+  base::files::writeAtomically(folder / fresh.taskName, whole.substr(0, 1000));
+  guides()->updateOrInsertUrl(kept.downloadurl, (folder / kept.taskName).string(), 1, 2, "高血压指南", "10086");
+  {
+    auto database = db::Database::openAtPath(guides()->getPath());
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(database->execute("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE "
+                                  "sqlite_sequence(name seq)' WHERE name = 'sqlite_sequence'; PRAGMA writable_schema = OFF;"));
+  }
+  push(ui::ViewController::create());
+  // As a guide's task records its start.
+  LiteratureScreens::recordDownload(fresh.downloadurl, (folder / fresh.taskName).string(), 0.3, 1, "糖尿病指南",
+                                    "10086");
+  settle();
+  EXPECT_EQ(harness->alerts().size(), 1u);
+  EXPECT_EQ(alert(), "提示|下载记录已损坏,已重新开始保存");
+  ASSERT_TRUE(harness->pressAlertButton("确定"));
+  settle();
+  auto lists = openLists(false);
+  EXPECT_EQ(titles(lists->loadedArr()), std::vector<std::string>{kept.taskName}) << "the folder listed again";
+  EXPECT_EQ(titles(lists->loadingArr()), std::vector<std::string>{"糖尿病指南"}) << "the download recorded";
+  EXPECT_TRUE(harness->alerts().empty()) << "told once";
 }
 
 // A damaged store starts anew at launch: the doctor is told once, and the whole guide PDFs

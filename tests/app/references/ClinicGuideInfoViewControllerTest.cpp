@@ -1,5 +1,6 @@
 // The guide page: opening by task state, the download button and the task's reports, the
-// record written at each disappearance, the menu, praise and collect, and the web failure.
+// record written as the download starts and ends and at each disappearance, the menu, praise
+// and collect, and the web failure.
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,46 @@ TEST_F(GuidePageTest, AFailedDownloadShowsTheNetworkAlertAndNeverOpen) {
     EXPECT_EQ(alert(), "提示|网络连接异常");
     EXPECT_EQ(buttonTitle(), "下载");
     EXPECT_FALSE(std::filesystem::exists(file())) << "nothing of the answer stays";
+    dismissAlert();
+  }
+}
+
+// The application may be quit on the page: the record follows the download as it starts and
+// as it ends, while the page still stands.
+TEST_F(GuidePageTest, TheRecordFollowsTheDownloadWhileThePageStands) {
+  const std::filesystem::path source = sandbox.home() / "whole.pdf";
+  std::ofstream(source, std::ios::binary) << kDocument;
+  auto whole = FakeReply::fromFile(source);
+  whole.delay = 0.3;
+  auto failing = FakeReply::text("", "text/plain", 500);
+  failing.delay = 0.3;
+  struct Case {
+    const char* name;
+    const char* id;
+    FakeReply reply;
+    int state;
+    double progress;
+  };
+  for (const auto& c : {Case{"a whole PDF", "8", whole, ClinicGuideModel::Done, 1.0},
+                        Case{"a 500", "9", failing, ClinicGuideModel::Failed, 0.0}}) {
+    SCOPED_TRACE(c.name);
+    server.on(kDownloadRoute, c.reply);
+    auto model = makeGuide();
+    model->id = c.id;
+    GuideTaskSetUp::prepare(*model, "10086");
+    open(model);
+    ASSERT_TRUE(harness->tap(screen->downloadButton())) << harness->lastError();
+    auto record = LiteratureScreens::downloadRecord(guide->downloadurl, "10086");
+    ASSERT_TRUE(record) << "recorded as it starts";
+    EXPECT_EQ(base::intValue(base::member(*record, "state")), ClinicGuideModel::Downloading);
+    ASSERT_TRUE(harness->runUntil([&] { return guide->state() == c.state; }, testing_support::kHangGuardSeconds));
+    settle();
+    EXPECT_EQ(top(), screen) << "the page still stands";
+    record = LiteratureScreens::downloadRecord(guide->downloadurl, "10086");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(base::intValue(base::member(*record, "state")), c.state);
+    EXPECT_EQ(base::doubleValue(base::member(*record, "progree")), c.progress);
+    EXPECT_EQ(base::member(*record, "filePath"), base::Value(file().string()));
     dismissAlert();
   }
 }

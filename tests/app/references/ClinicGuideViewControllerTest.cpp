@@ -207,6 +207,27 @@ TEST_F(GuideListTest, TheRowButtonStartsPausesAndRetriesByState) {
   EXPECT_EQ(manager->downloadCount(), 1u);
 }
 
+// A download that fails on the list says so with the guide page's text, whatever failed (the
+// server, a cap, an unknown guide), and its row offers to try again.
+TEST_F(GuideListTest, AFailedDownloadShowsTheNetworkAlertAsOnTheGuidesPage) {
+  const std::string document = std::string("%PDF-1.4\n") + std::string(4000, 'x') + "\n%%EOF\n";
+  auto failures = testing_support::failingDownloads(document);
+  failures.emplace_back("an unknown guide", FakeReply::json({{"code", 1}, {"msg", "指南不存在"}}, 404));
+  open(page(guides(1, 1), 1));
+  for (const auto& [name, reply] : failures) {
+    SCOPED_TRACE(name);
+    server.on(kDownloadRoute, reply);
+    tapButton(0);
+    ASSERT_TRUE(harness->runUntil([&] { return screen->rows()[0]->state() == ClinicGuideModel::Failed; },
+                                  testing_support::kHangGuardSeconds));
+    settle();
+    EXPECT_EQ(alert(), "提示|网络连接异常");
+    EXPECT_EQ(buttonTitle(0), "点击重新下载");
+    ASSERT_TRUE(harness->pressAlertButton("确定"));
+    settle();
+  }
+}
+
 TEST_F(GuideListTest, LeavingStopsOnlyItsOwnRowsDownloads) {
   FakeReply slow = FakeReply::text(std::string(20000, 'x'), "application/pdf");
   slow.dripInterval = 0.002;

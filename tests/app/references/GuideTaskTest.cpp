@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "Literature/BlobDownloadManager.h"
@@ -114,6 +115,55 @@ TEST_F(GuideTaskTest, StartPauseAndRetryHandEachDownloaderToTheManagerOnce) {
   EXPECT_NE(model->bdLoader(), third);
   EXPECT_EQ(third->state(), BlobDownloader::Cancelled);
   EXPECT_EQ(manager->downloadCount(), 1u) << "one running downloader per model";
+}
+
+// Whatever screen stands when it starts, pauses or ends (or none), the task writes its record
+// under the doctor it was set up for.
+TEST_F(GuideTaskTest, TheTaskRecordsItsDownloadAsItStartsPausesAndEnds) {
+  struct Case {
+    const char* name;
+    std::function<void(ClinicGuideModel&, BlobDownloader&)> then;
+    int state;
+    double progress;
+  };
+  const Case cases[] = {
+      {"it ends whole", [](ClinicGuideModel& model, BlobDownloader& loader) { model.download(loader, true, ""); },
+       ClinicGuideModel::Done, 1.0},
+      {"it fails", [](ClinicGuideModel& model, BlobDownloader& loader) { model.download(loader, false, ""); },
+       ClinicGuideModel::Failed, static_cast<double>(0.25f)},
+      {"it is paused", [](ClinicGuideModel& model, BlobDownloader&) { model.pause(); }, ClinicGuideModel::Idle,
+       static_cast<double>(0.25f)},
+  };
+  testing_support::FakeReply held = testing_support::FakeReply::text(std::string(5000, 'x'), "application/pdf");
+  held.delay = 5;
+  server.on(kDownloadRoute, held);
+  auto manager = BlobDownloadManager::create();
+  auto state = [](const ClinicGuideModel& model) {
+    auto record = LiteratureScreens::downloadRecord(model.downloadurl, "10086");
+    return record ? std::make_pair(static_cast<int>(base::intValue(base::member(*record, "state"))),
+                                   base::doubleValue(base::member(*record, "progree")))
+                  : std::make_pair(-1, -1.0);
+  };
+  int id = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto model = guide(std::to_string(++id));
+    EXPECT_EQ(state(*model).first, -1);
+    model->start(*manager);
+    EXPECT_EQ(state(*model), std::make_pair(static_cast<int>(ClinicGuideModel::Downloading), 0.0));
+    auto loader = model->bdLoader();
+    model->download(*loader, 1, 4, 0.25f);
+    c.then(*model, *loader);
+    EXPECT_EQ(state(*model), std::make_pair(c.state, c.progress));
+    model->stopDownload();
+  }
+  // Set up for another doctor, the record is his.
+  auto theirs = std::make_shared<ClinicGuideModel>();
+  theirs->id = "9";
+  GuideTaskSetUp::prepare(*theirs, "20000");
+  theirs->start(*manager);
+  EXPECT_TRUE(LiteratureScreens::downloadRecord(theirs->downloadurl, "20000"));
+  theirs->stopDownload();
 }
 
 TEST_F(GuideTaskTest, AFreshObjectTakesOverTheDownloadWithItsStateAndProgressAsTheyStand) {

@@ -221,6 +221,51 @@ TEST_F(DatabaseTest, FailuresComeBackAsValuesAndLeaveTheDatabaseUsable) {
   EXPECT_EQ(count(*database), 3) << "the script's first statement ran before its error, as SQLite does";
 }
 
+// An owner handles a file that refuses a statement for what it holds as damage, and a failure
+// of the device or of its own parameters otherwise.
+TEST_F(DatabaseTest, AFailureTellsWhetherItLayInTheFile) {
+  auto database = openRecords();
+  ASSERT_TRUE(database);
+  ASSERT_TRUE(database->execute("CREATE UNIQUE INDEX record_title ON record (title)"));
+  ASSERT_TRUE(database->execute("INSERT INTO record (title) VALUES (?)", "once"));
+  auto counted = db::Database::open("counted.sqlite");
+  ASSERT_TRUE(counted);
+  ASSERT_TRUE(counted->execute("CREATE TABLE c (id INTEGER PRIMARY KEY AUTOINCREMENT, x TEXT); INSERT INTO c (x) "
+                               "VALUES ('a'); PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE "
+                               "TABLE sqlite_sequence(name seq)' WHERE name = 'sqlite_sequence';"));
+  counted.reset();
+  auto damaged = db::Database::open("counted.sqlite");
+  ASSERT_TRUE(damaged);
+  auto readOnly = db::Database::openReadOnly("records.sqlite");
+  ASSERT_TRUE(readOnly);
+
+  struct Case {
+    const char* name;
+    std::shared_ptr<db::Database> database;
+    std::string sql;
+    db::Database::Params params;
+    bool inTheFile;
+  };
+  const Case cases[] = {
+      {"a damaged schema", damaged, "INSERT INTO c (x) VALUES (?)", {Value("b")}, true},
+      {"no such table", database, "INSERT INTO recrod VALUES (?)", {Value(1)}, true},
+      {"no such column", database, "INSERT INTO record (titel) VALUES (?)", {Value(1)}, true},
+      {"a constraint", database, "INSERT INTO record (title) VALUES (?)", {Value("once")}, true},
+      {"no such table in a script", database, "DELETE FROM recrod", {}, true},
+      {"a read-only file", readOnly, "INSERT INTO record (title) VALUES (?)", {Value("x")}, false},
+      {"too few parameters", database, "INSERT INTO record (title, size) VALUES (?, ?)", {Value("a")}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(c.database->execute(c.sql, c.params));
+    EXPECT_EQ(c.database->lastErrorIsInTheFile(), c.inTheFile);
+  }
+  EXPECT_TRUE(database->execute("INSERT INTO record (title) VALUES (?)", "twice"));
+  EXPECT_FALSE(database->lastErrorIsInTheFile()) << "a success clears it";
+  EXPECT_FALSE(database->query("SELECT nothing FROM record").ok());
+  EXPECT_TRUE(database->lastErrorIsInTheFile()) << "a query too";
+}
+
 TEST_F(DatabaseTest, HasTableKnowsTablesByNameOnly) {
   auto database = openRecords();
   ASSERT_TRUE(database);
