@@ -326,8 +326,7 @@ void CertifyViewController::drawStrip(int flag) {
 
 void CertifyViewController::rebuildStrip(int flag) {
   auto g = group(flag);
-  const auto standing = g.strip->subviews();
-  for (const auto& subview : standing) subview->removeFromSuperview();
+  g.strip->removeAllSubviews();
   drawStrip(flag);
 }
 

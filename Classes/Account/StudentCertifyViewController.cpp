@@ -256,8 +256,7 @@ std::shared_ptr<ui::Button> StudentCertifyViewController::addButton() const {
 void StudentCertifyViewController::addCertificate() {
   if (arrImage_.size() > kMaximumCards)
     return PictureSource::showError(studentCertifyTexts::kTooManyText, kMessageSeconds);
-  const auto standing = pictureScroll_->subviews();
-  for (const auto& view : standing) view->removeFromSuperview();
+  pictureScroll_->removeAllSubviews();
 
   double right = 0;
   for (std::size_t i = 0; i < arrImage_.size(); ++i) {

@@ -1,7 +1,6 @@
 #include "Circle/CircleFeedParts.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "Account/AccountScreens.h"
 #include "Account/DoctorIdenTool.h"
@@ -11,6 +10,7 @@
 #include "Tool/BasicFunctions.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/HudHelper.h"
+#include "Tool/ListPaging.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/ToolTexts.h"
 #include "base/Dispatch.h"
@@ -40,14 +40,10 @@ constexpr double kBoxCorner = 6;
 constexpr double kPlaceholderHeight = 0.6;
 }  // namespace
 
-std::size_t merge(std::vector<RelaNameMode>& list, std::vector<RelaNameMode> page, bool firstPage) {
-  const std::size_t brought = page.size();
+std::size_t merge(std::vector<RelaNameMode>& list, const std::vector<RelaNameMode>& page, bool firstPage) {
   if (firstPage) list.clear();
-  std::unordered_set<std::string> listed;
-  for (const RelaNameMode& post : list) listed.insert(post.id);
-  for (RelaNameMode& post : page)
-    if (post.id.empty() || listed.insert(post.id).second) list.push_back(std::move(post));
-  return brought;
+  ListPaging::appendNew(list, page, [](const RelaNameMode& post) { return post.id; });
+  return page.size();
 }
 
 void LoadingOverlay::add(ui::View& view) {

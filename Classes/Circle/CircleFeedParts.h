@@ -32,7 +32,7 @@ inline constexpr double kMessageSeconds = 0.5;
 
 // Page 1 replaces the list, later pages extend it; a post listed already (by id) stays
 // where it is. Returns how many posts the page brought.
-std::size_t merge(std::vector<RelaNameMode>& list, std::vector<RelaNameMode> page, bool firstPage);
+std::size_t merge(std::vector<RelaNameMode>& list, const std::vector<RelaNameMode>& page, bool firstPage);
 
 // One spinner over a view that takes every touch; a second add keeps the first.
 class LoadingOverlay {

@@ -24,4 +24,5 @@ class CallDoctorTableView : public OrderColumnTableView<CallDoctorListModel> {
 
  protected:
   void request(int page, ApiDone<Page> done) override;
+  const std::string& orderId(const CallDoctorListModel& order) const override { return order.orderId; }
 };

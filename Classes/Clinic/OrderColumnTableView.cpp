@@ -60,7 +60,8 @@ void OrderColumnTableView<Order>::received(Load load, const ListPaging::Request&
   if (rules_.alertsEmptyRefusal ? ScreenMessage::showNotAccepted(answer) : ScreenMessage::showNotAcceptedQuietly(answer))
     return stopAnimation(load);
   const Page& page = answer.value();
-  paging_.takeOfTotal(request, orders_, page.rows, page.total);
+  paging_.takeOfTotalById(request, orders_, page.rows, page.total,
+                          [this](const Order& order) { return orderId(order); });
   paging_.showFooter(refreshFooter().get());
   reloadData();
   if (load != Load::More || rules_.nextPageTouchesEmptyView) applyNoDataRule();

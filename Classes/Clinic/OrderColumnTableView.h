@@ -55,6 +55,9 @@ class OrderColumnTableView : public ui::TableView, public ui::TableViewDataSourc
   const std::vector<Order>& orders() const { return orders_; }
   // Asks for page `page` (from 1) of the list's state.
   virtual void request(int page, ApiDone<Page> done) = 0;
+  // The order's id: an order a page brings again (the orders moved between two pages) is not
+  // listed twice.
+  virtual const std::string& orderId(const Order& order) const = 0;
 
  private:
   enum class Load { First, Refresh, More };

@@ -24,4 +24,5 @@ class ReservationPlusTableView : public OrderColumnTableView<ReservationPlusList
 
  protected:
   void request(int page, ApiDone<Page> done) override;
+  const std::string& orderId(const ReservationPlusListModel& order) const override { return order.reservationId; }
 };

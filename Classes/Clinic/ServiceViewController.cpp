@@ -15,6 +15,7 @@
 #include "Clinic/ServiceTopTableViewCell.h"
 #include "Questions/QuestionsScreens.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/TabBarControls.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
 #include "ui/Button.h"
@@ -77,11 +78,7 @@ void ServiceViewController::viewDidLoad() {
 
 void ServiceViewController::viewWillAppear(bool animated) {
   BasicViewController::viewWillAppear(animated);
-  if (auto tabs = tabBarController()) {
-    auto bar = tabs->tabBar();
-    for (const auto& subview : std::vector<std::shared_ptr<ui::View>>(bar->subviews()))
-      if (std::dynamic_pointer_cast<ui::Control>(subview)) subview->removeFromSuperview();
-  }
+  if (auto tabs = tabBarController()) TabBarControls::removeSystemButtons(*tabs->tabBar());
   getServiceState();
 }
 

@@ -83,7 +83,8 @@ void SameDepartmentViewController::request(Load load) {
 void SameDepartmentViewController::apply(Load load, const ListPaging::Request& request,
                                          const ApiAnswer<ContactsApi::ColleaguePage>& answer) {
   if (ScreenMessage::showNotAcceptedQuietly(answer)) return endRefreshing(load);
-  paging_.take(request, searchFriendArray_, answer.value());
+  paging_.takeById(request, searchFriendArray_, answer.value(),
+                   [](const SearchFriendModel& doctor) { return doctor.pid; });
   paging_.showFooter(footer_.get());
   const bool empty = searchFriendArray_.empty();
   tableView_->setHidden(empty);

@@ -77,7 +77,7 @@ void SearchResultController::apply(const ListPaging::Request& request,
   if (footer) footer->setHidden(false);
   const auto& rows = answer.value().rows;
   if (!rows.empty() && containView()) containView()->setHidden(true);
-  paging_.take(request, arrSearch_, answer.value());
+  paging_.takeById(request, arrSearch_, answer.value(), [](const EmployHomeModel& job) { return job.jobId; });
   if (rows.empty()) {
     if (request.next) {
       HudHelper::showMessage(highSearchTexts::kNoMoreData);

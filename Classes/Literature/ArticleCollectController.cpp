@@ -110,7 +110,9 @@ void ArticleCollectController::applyPage(const ListPaging::Request& request,
   if (request.page == ListPaging::kFirstPage) dataArray_.clear();
   if (!rows.empty()) {
     removeErrorView(view(), kNoCollectionTag);
-    for (const auto& row : rows) dataArray_.push_back(std::make_shared<collectMode>(row));
+    std::vector<std::shared_ptr<collectMode>> fresh;
+    for (const auto& row : rows) fresh.push_back(std::make_shared<collectMode>(row));
+    ListPaging::appendNew(dataArray_, fresh, [](const std::shared_ptr<collectMode>& record) { return record->id; });
     TBTableView_->reloadData();
     fitTable();
   }

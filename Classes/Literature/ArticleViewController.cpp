@@ -319,9 +319,12 @@ void ArticleViewController::failed() {
 void ArticleViewController::appendRecords(const std::vector<ArticleMode>& records) {
   const double width = TBTableView_ ? TBTableView_->bounds().width() : ui::Screen::main().bounds().width();
   const int before = static_cast<int>(dataArray_.size());
-  for (const auto& record : records) {
-    dataArray_.push_back(record);
-    lineHeights_.push_back(ArticleTableViewCell::lineHeights(record, width));
+  // A record is the pair of its database and its number there.
+  ListPaging::appendNew(dataArray_, records, [](const ArticleMode& record) {
+    return record.ArticleID.empty() ? std::string() : record.DBID + '/' + record.ArticleID;
+  });
+  for (std::size_t row = static_cast<std::size_t>(before); row < dataArray_.size(); ++row) {
+    lineHeights_.push_back(ArticleTableViewCell::lineHeights(dataArray_[row], width));
     heights_.push_back(ArticleTableViewCell::heightFor(lineHeights_.back()));
   }
   if (!TBTableView_) return;

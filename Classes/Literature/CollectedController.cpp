@@ -133,7 +133,11 @@ void CollectedController::applyPage(const ListPaging::Request& request,
   if (request.page == ListPaging::kFirstPage) arrCollected_.clear();
   if (!rows.empty()) {
     removeErrorView(tbCollected_, kNetworkErrorTag);
-    for (const auto& row : rows) arrCollected_.push_back(itemOf(row));
+    std::vector<CollectedItem> fresh;
+    for (const auto& row : rows) fresh.push_back(itemOf(row));
+    ListPaging::appendNew(arrCollected_, fresh, [](const CollectedItem& item) {
+      return std::visit([](const auto& entry) { return entry ? entry->id : std::string(); }, item);
+    });
   }
   if (!arrCollected_.empty()) {
     setNavgationBar();

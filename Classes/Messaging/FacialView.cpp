@@ -25,7 +25,7 @@ std::shared_ptr<FacialView> FacialView::create(ui::Rect frame) { return std::mak
 FacialView::FacialView(ui::Rect frame) : ui::View(frame), faces_(EmojiEmoticons::allEmoticons()) {}
 
 void FacialView::loadFacialView(int, ui::Size) {
-  for (const auto& subview : std::vector(subviews())) subview->removeFromSuperview();
+  removeAllSubviews();
   const double a = bounds().width() / kColumns;
   const double b = bounds().height() / kRows;
   auto self = selfAs<FacialView>();

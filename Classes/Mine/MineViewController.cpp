@@ -408,8 +408,7 @@ void MineViewController::setUserInfo() {
       nameLabel_->setText(personalInfo_.realname);
       positionLabel_->setText(personalInfo_.job);
       doctorIDLabel_->setText(doctorInfo_.subjectName);
-      const auto oldStars = starView_->subviews();
-      for (const auto& star : oldStars) star->removeFromSuperview();
+      starView_->removeAllSubviews();
       const auto stars = starImages(doctorInfo_.stat);
       for (std::size_t i = 0; i < stars.size(); ++i) {
         auto star = ui::ImageView::create(ui::Image::named(stars[i]));

@@ -28,7 +28,7 @@ double OtherStationCell::squareSide() { return (ui::Screen::main().bounds().size
 double OtherStationCell::rowHeight() { return 2 * squareSide() + 3 * kGap; }
 
 void OtherStationCell::initContainerView() {
-  for (const auto& old : containerView_->subviews()) old->removeFromSuperview();
+  containerView_->removeAllSubviews();
   const double side = squareSide();
   containerView_->setFrame({0, 0, ui::Screen::main().bounds().size.width, rowHeight()});
   for (int i = 0; i < kSquares; ++i) {

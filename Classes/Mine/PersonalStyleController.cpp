@@ -82,8 +82,7 @@ void PersonalStyleController::viewDidAppear(bool animated) {
 }
 
 void PersonalStyleController::initContentView() {
-  const auto standing = contentView_->subviews();
-  for (const auto& subview : standing) subview->removeFromSuperview();
+  contentView_->removeAllSubviews();
   const double side = cellSide();
   const std::size_t photos = std::min(arrImage_.size(), kMaximumPhotos);
   const std::size_t cells = photos < kMaximumPhotos ? photos + 1 : photos;

@@ -836,8 +836,7 @@ void ProfileViewController::getZbar() {
 
 void ProfileViewController::cancelViewAction() {
   if (!zBarView_) return;
-  const auto subviews = zBarView_->subviews();
-  for (const auto& subview : subviews) subview->removeFromSuperview();
+  zBarView_->removeAllSubviews();
   zBarView_->removeFromSuperview();
   zBarView_.reset();
   zbarImage_.reset();

@@ -235,7 +235,7 @@ void StationCell::setStationCommentModel(const StationCommentModel& model) {
 
 void StationCell::addStars(ui::View& starView, double score, double left, double top, const char* half,
                            const char* empty) {
-  for (const auto& old : starView.subviews()) old->removeFromSuperview();
+  starView.removeAllSubviews();
   const double whole = std::trunc(score);
   for (int i = 0; i < 5; ++i) {
     const char* name = empty;

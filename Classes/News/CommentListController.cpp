@@ -114,7 +114,8 @@ void CommentListController::received(const ListPaging::Request& request, const A
   const CommentPage& page = answer.value();
   if (page.commentNum) commentCount_ = *page.commentNum;
   // The counter moves past an empty page too.
-  paging_.take(request, arrComment_, page.rows, !page.rows.empty());
+  paging_.takeById(request, arrComment_, page.rows, !page.rows.empty(),
+                   [](const CommentModel& comment) { return comment.id; });
   if (page.rows.empty()) {
     if (request.page != ListPaging::kFirstPage) {
       HudHelper::showMessage(commentsTexts::kNoMoreRows);

@@ -371,18 +371,15 @@ void ConsultController::received(ArticleList& list, const ListPaging::Request& r
 
 void ConsultController::accepted(ArticleList& list, const ListPaging::Request& request,
                                  const NewsApi::ArticlePage& answer) {
-  if (request.page == ListPaging::kFirstPage) list.rows = base::Value::array();
-  if (!answer.rows.empty()) {
-    for (const auto& row : answer.rows) list.rows.push_back(row);
-    writeCache(list);
-  }
+  // A page asked after the kept copy may repeat some of its rows.
+  list.paging.takeById(request, list.rows, answer.rows, !answer.rows.empty(), ListPaging::idMember("id"));
+  if (!answer.rows.empty()) writeCache(list);
   if (!list.rows.empty()) removeEmptyView(list);
   if (answer.rows.empty() && isShown(list)) {
     HudHelper::showMessage(consultTexts::kNoMoreRows);
     base::dispatch::after(kNoMoreMessageSeconds, [] { HudHelper::hideHUD(); });
     if (auto footer = tableOf(list.column)->refreshFooter()) footer->setHidden(true);
   }
-  list.paging.took(request, !answer.rows.empty());
 }
 
 void ConsultController::refused(ArticleList& list) {

@@ -183,12 +183,14 @@ void SearchController::receivedFromSource(const ListPaging::Request& request,
 }
 
 void SearchController::accepted(const ListPaging::Request& request, const NewsApi::ArticlePage& answer) {
-  if (request.page == ListPaging::kFirstPage) arrSearchList_.clear();
+  std::vector<Result> found;
   if (!answer.rows.empty()) {
     removeContainView();
     for (std::size_t i = 0; i < answer.rows.size(); ++i)
-      if (auto result = resultOf(answer.rows[i], i)) arrSearchList_.push_back(std::move(*result));
+      if (auto result = resultOf(answer.rows[i], i)) found.push_back(std::move(*result));
   }
+  paging_.takeById(request, arrSearchList_, found, !answer.rows.empty(),
+                   [](const Result& result) { return base::stringMember(result.row, "id"); });
   if (!arrSearchList_.empty()) {
     if (contentView_) contentView_->setHidden(true);
     tbSearch_->setHidden(false);
@@ -201,7 +203,6 @@ void SearchController::accepted(const ListPaging::Request& request, const NewsAp
     base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
     if (auto footer = tbSearch_->refreshFooter()) footer->setHidden(true);
   }
-  paging_.took(request, !answer.rows.empty());
 }
 
 std::optional<SearchController::Result> SearchController::resultOf(const base::Value& row, std::size_t index) {

@@ -91,7 +91,7 @@ void ShareView::layoutSubviews() {
 
 void ShareView::buildTargets() {
   built_ = true;
-  for (const auto& cell : std::vector(subviews())) cell->removeFromSuperview();
+  removeAllSubviews();
   const double width = (ui::Screen::main().bounds().width() - 3) / kColumns;
   const bool weChat = weChatInstalled();
   const bool qq = qqInstalled();

@@ -132,8 +132,7 @@ void PromotionHomeViewController::promotionRead(const ApiAnswer<PromotionInfoMod
 void PromotionHomeViewController::initScrollView() {
   const double width = ui::Screen::main().bounds().width();
   const double height = scrollview_->bounds().height();
-  for (const auto& subview : scrollview_->subviews())
-    if (std::dynamic_pointer_cast<PromotionView>(subview)) subview->removeFromSuperview();
+  scrollview_->removeAllSubviews();
   const auto ladder = ladderOf(model_.usertype);
   for (std::size_t i = 0; i < ladder.size(); ++i) {
     auto badge = PromotionView::create();

@@ -123,7 +123,8 @@ void QuestionAreaTableView::received(Load load, const ListPaging::Request& reque
     return;
   }
   const QuestionsApi::Page& page = answer.value();
-  paging_.take(request, questionListArray_, page);
+  paging_.takeById(request, questionListArray_, page,
+                   [](const QuestionListOneModel& question) { return question.questionId; });
   if (footer) {
     paging_.showFooter(footer.get());
     if (load == Load::More) footer->endRefreshing();

@@ -102,7 +102,10 @@ void CheckBookController::accepted(int tab, const ListPaging::Request& load,
   if (!page.rows.empty()) {
     // A property list holds no null: rows keep empty texts in their place from the start,
     // so the whole copy is written as it stands.
-    for (const auto& row : page.rows) shown.push_back(CommonTool::changeType(row));
+    base::Value fresh = base::Value::array();
+    for (const auto& row : page.rows) fresh.push_back(CommonTool::changeType(row));
+    // Rows a page asked after the kept copy brings again are listed once.
+    ListPaging::appendNew(shown, fresh, ListPaging::idMember("id"));
     saveData(shown, kTabs[at(tab)].cacheFile);
   }
   if (page.rows.empty()) HandbookRows::showNoMore(table(tab), false);

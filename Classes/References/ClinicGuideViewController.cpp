@@ -97,20 +97,22 @@ void ClinicGuideViewController::apply(Load load, const ListPaging::Request& requ
   if (ScreenMessage::showNotAccepted(answer)) return endRefreshing(load);
   const std::string pid = DoctorInfo::doctorInfo().pid;
   auto self = std::weak_ptr<MultiTaskModelDelegate>(selfAs<ClinicGuideViewController>());
-  std::vector<std::shared_ptr<ClinicGuideModel>> fresh;
-  for (const auto& guide : answer.value().rows) {
-    auto row = std::make_shared<ClinicGuideModel>(guide);
-    GuideTaskSetUp::prepare(*row, pid);
-    row->setMultiTaskDelegate(self);
-    fresh.push_back(std::move(row));
-  }
   std::vector<std::shared_ptr<ClinicGuideModel>> running = std::move(unlisted_);
   if (load != Load::More) {
     running.insert(running.end(), rows_.begin(), rows_.end());
     rows_.clear();
   }
+  // A guide a later page brings again is listed once.
+  std::vector<std::shared_ptr<ClinicGuideModel>> fresh;
+  for (const auto& guide : answer.value().rows) fresh.push_back(std::make_shared<ClinicGuideModel>(guide));
+  const std::size_t listed = rows_.size();
+  ListPaging::appendNew(rows_, fresh, [](const std::shared_ptr<ClinicGuideModel>& guide) { return guide->id; });
+  fresh.assign(rows_.begin() + static_cast<std::ptrdiff_t>(listed), rows_.end());
+  for (const auto& row : fresh) {
+    GuideTaskSetUp::prepare(*row, pid);
+    row->setMultiTaskDelegate(self);
+  }
   carryDownloads(std::move(running), fresh);
-  rows_.insert(rows_.end(), fresh.begin(), fresh.end());
   const auto& total = answer.value().total;
   paging_.took(request, total && *total > static_cast<int>(rows_.size()));
   paging_.showFooter(footer_.get());

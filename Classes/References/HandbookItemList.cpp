@@ -63,11 +63,9 @@ void HandbookItemList::received(const ListPaging::Request& load,
   HandbookRows::showLoader(*tbList_, true);
   if (answer.isAccepted()) {
     const auto& rows = answer.value().rows;
-    if (load.page == ListPaging::kFirstPage) arrList_ = base::Value::array();
-    for (const auto& row : rows) arrList_.push_back(row);
+    paging_.takeById(load, arrList_, rows, !rows.empty(), ListPaging::idMember("id"));
     if (!arrList_.empty()) removeErrorView(tbList_, kNetworkErrorTag);
     if (rows.empty()) HandbookRows::showNoMore(tbList_, hidesLoaderLater());
-    paging_.took(load, !rows.empty());
   } else {
     auto weak = weakSelf<HandbookItemList>();
     HandbookRows::showLoadFailed(*this, tbList_, [weak] {

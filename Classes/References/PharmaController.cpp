@@ -88,7 +88,10 @@ void PharmaController::accepted(int tab, const ListPaging::Request& load, const 
     for (const auto& category : shown) category->opened = false;
   }
   if (!page.rows.empty()) {
-    for (const auto& row : page.rows) shown.push_back(std::make_shared<PharmaModel>(base::kv::from<PharmaModel>(row)));
+    std::vector<std::shared_ptr<PharmaModel>> fresh;
+    for (const auto& row : page.rows) fresh.push_back(std::make_shared<PharmaModel>(base::kv::from<PharmaModel>(row)));
+    // Categories a page asked after the kept copy brings again are listed once.
+    ListPaging::appendNew(shown, fresh, [](const std::shared_ptr<PharmaModel>& category) { return category->id; });
     writeCopy(tab, page.rows);
   }
   if (page.rows.empty()) {

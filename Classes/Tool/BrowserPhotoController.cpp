@@ -13,8 +13,7 @@ void BrowserPhotoController::viewDidLoad() {
 }
 
 void BrowserPhotoController::initScrollView() {
-  auto subviews = scrollView_->subviews();
-  for (const auto& subview : subviews) subview->removeFromSuperview();
+  scrollView_->removeAllSubviews();
   ui::Size screen = ui::Screen::main().bounds().size;
   for (std::size_t i = 0; i < arrPhoto_.size(); ++i) {
     const auto& image = arrPhoto_[i];

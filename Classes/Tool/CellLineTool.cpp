@@ -18,18 +18,44 @@ constexpr double kCollectionBottom = 62.5;
 
 double lineWidth() { return ui::Screen::main().bounds().size.width + 100; }
 
-void addLine(ui::View& content, double x, double y, const char* colour) {
-  auto line = ui::View::create({x, y, lineWidth(), kThickness});
-  line->setBackgroundColor(UIColorExtension::colorWithHexString(colour));
-  content.addSubview(line);
-}
+// One line of a row: where it starts and lies (along the bottom edge, wherever the table puts
+// that edge, or at `y`), and its colour.
+struct Line {
+  double x = 0;
+  double y = 0;
+  bool bottomEdge = false;
+  const char* colour = kLightLine;
+};
 
-// A line along the content's bottom edge, wherever the table puts that edge.
-void addBottomLine(ui::View& content, const char* colour) {
-  auto line = ui::BottomEdgeView::create({0, content.bounds().height() - kThickness, lineWidth(), kThickness});
-  line->setBackgroundColor(UIColorExtension::colorWithHexString(colour));
-  content.addSubview(line);
-}
+// The lines of a row, one at each place: where two types draw a line at the same height, the
+// one reaching further left covers the other and alone is drawn.
+class LineSet {
+ public:
+  void add(double x, double y, const char* colour) { place({x, y, false, colour}); }
+  void addBottom(const char* colour) { place({0, 0, true, colour}); }
+
+  void draw(ui::View& content) const {
+    for (const Line& line : lines_) {
+      const ui::Rect frame{line.x, line.bottomEdge ? content.bounds().height() - kThickness : line.y, lineWidth(),
+                           kThickness};
+      std::shared_ptr<ui::View> view = line.bottomEdge ? ui::BottomEdgeView::create(frame) : ui::View::create(frame);
+      view->setBackgroundColor(UIColorExtension::colorWithHexString(line.colour));
+      content.addSubview(view);
+    }
+  }
+
+ private:
+  void place(const Line& line) {
+    for (Line& held : lines_) {
+      if (held.bottomEdge != line.bottomEdge || (!line.bottomEdge && held.y != line.y)) continue;
+      if (line.x < held.x) held = line;
+      return;
+    }
+    lines_.push_back(line);
+  }
+
+  std::vector<Line> lines_;
+};
 
 // The tool's lines are the content view's plain views of the line's shape.
 bool isToolLine(const ui::View& view) {
@@ -52,37 +78,39 @@ void CellLineTool::addCellLines(ui::TableViewCell& cell, const std::vector<int>&
   auto& content = *cell.contentView();
   removeToolLines(content);
   const bool full = flag_ == kFullFlag;
+  LineSet lines;
   for (int lineType : lineTypes) {
     switch (lineType) {
       case 0:
-        addLine(content, 0, 0, full ? kDarkLine : kLightLine);
+        lines.add(0, 0, full ? kDarkLine : kLightLine);
         break;
       case 1:
         if (full)
-          addLine(content, 0, 0, kDarkLine);
+          lines.add(0, 0, kDarkLine);
         else
-          addLine(content, kIndent, 0, kLightLine);
+          lines.add(kIndent, 0, kLightLine);
         break;
       case 2:
         if (full) {
-          addLine(content, 0, 0, kDarkLine);
-          addLine(content, 0, kFullBottom, kDarkLine);
+          lines.add(0, 0, kDarkLine);
+          lines.add(0, kFullBottom, kDarkLine);
         } else {
-          addLine(content, kIndent, 0, kLightLine);
+          lines.add(kIndent, 0, kLightLine);
           if (flag_ == kCollectionFlag)
-            addLine(content, 0, kCollectionBottom, kLightLine);
+            lines.add(0, kCollectionBottom, kLightLine);
           else
-            addBottomLine(content, kLightLine);
+            lines.addBottom(kLightLine);
         }
         break;
       case 3:
-        addLine(content, 0, 0, kLightLine);
-        addBottomLine(content, kLightLine);
+        lines.add(0, 0, kLightLine);
+        lines.addBottom(kLightLine);
         break;
       default:
         break;
     }
   }
+  lines.draw(content);
 }
 
 std::vector<int> CellLineTool::listLineTypes(int row, int count) {

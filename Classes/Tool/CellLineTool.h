@@ -1,7 +1,9 @@
 #pragma once
 // The thin separator lines of table cells, in four styles chosen by type and flag. A cell
-// holds one set of lines: giving it its line types again (a reused row, a reload) replaces
-// the lines the tool drew on it before, so call it at every showing of a row.
+// holds one set of lines, at most one at each place: types that draw at the same height (a
+// first row that is also the last, the last row's indented top line given twice) draw one
+// line there, the one reaching further left. Giving a cell its line types again (a reused row,
+// a reload) replaces the lines the tool drew on it before, so call it at every showing of a row.
 
 #include <string>
 #include <vector>
@@ -22,7 +24,7 @@ class CellLineTool {
   // 3: full top and bottom lines in the light colour. Other types add nothing. A bottom
   // line lies along the row's bottom edge and stays there when the table sizes the row.
   void addCellLine(ui::TableViewCell& cell, int lineType) const;
-  // The lines of several types together, as one set.
+  // The lines of several types together, as one set: one line at each place.
   void addCellLines(ui::TableViewCell& cell, const std::vector<int>& lineTypes) const;
   // The line types of row `row` of `count` in a plain list: a top line on the first, the
   // top and bottom lines on the last, an indented top line on every row after the first.

@@ -10,12 +10,14 @@
 
 #include <cstddef>
 #include <set>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "Tool/ApiPage.h"
 #include "Tool/RequestGeneration.h"
+#include "base/Value.h"
 
 namespace ui {
 class RefreshFooter;
@@ -56,23 +58,28 @@ class ListPaging {
   // comes next.
   void clear() { resumeAfter(0); }
   // Rows read from elsewhere (a kept copy) replace the list instead of a first page: every
-  // answer on its way goes stale, and the rows stand for the whole pages of `pageSize` they
-  // fill, so the next page follows those.
+  // answer on its way goes stale, and the rows count as what they are, so the next page asked
+  // is the one holding the row after them: the page after the whole pages of `pageSize` they
+  // fill. A partial page among them (25 rows in pages of 20: the last five are the first of
+  // page 2) is asked again, since rows may have joined it since the copy was kept; the rows of
+  // it already listed are skipped by id (`takeById`), so none is listed twice. Fewer rows than
+  // a page ask for page 1, whose answer replaces them.
   void readRows(std::size_t rows, int pageSize);
 
   // The accepted page of `request` is taken in: it is the last page, and `more` says whether
   // more pages follow.
   void took(const Request& request, bool more);
 
-  // Takes the accepted `page` of `request` into `listed`: a first page replaces the rows, a
-  // next page adds them after.
+  // Takes the accepted `page` of `request` into `listed`: a first page (or page 1 asked as the
+  // next page, after a copy shorter than a page) replaces the rows, a next page adds them after.
+  // Lists whose rows carry ids take their pages by id (`takeById`, `takeOfTotalById`).
   template <typename Row>
   void take(const Request& request, std::vector<Row>& listed, const ApiPage<Row>& page) {
     take(request, listed, page.rows, page.more);
   }
   template <typename Row>
   void take(const Request& request, std::vector<Row>& listed, const std::vector<Row>& rows, bool more) {
-    if (!request.next) listed.clear();
+    if (replaces(request)) listed.clear();
     listed.insert(listed.end(), rows.begin(), rows.end());
     took(request, more);
   }
@@ -80,23 +87,36 @@ class ListPaging {
   // rows in all.
   template <typename Row>
   void takeOfTotal(const Request& request, std::vector<Row>& listed, const std::vector<Row>& rows, long long total) {
-    if (!request.next) listed.clear();
+    if (replaces(request)) listed.clear();
     listed.insert(listed.end(), rows.begin(), rows.end());
     took(request, static_cast<long long>(listed.size()) < total);
   }
   // As `take`, for rows with ids (`idOf(row)`): a row is added only where its id is not listed
-  // yet; a row without an id is always added.
-  template <typename Row, typename IdOf>
-  void takeById(const Request& request, std::vector<Row>& listed, const std::vector<Row>& rows, bool more,
-                IdOf&& idOf) {
-    if (!request.next) listed.clear();
+  // yet (a page that moved on the server, or asked again after a kept copy, repeats rows); a
+  // row without an id (an empty one) is always added. `listed` and `rows` are lists of the
+  // same rows: vectors, or a reply's list (`base::Value`).
+  template <typename List, typename Rows, typename IdOf>
+  void takeById(const Request& request, List& listed, const Rows& rows, bool more, IdOf&& idOf) {
+    if (replaces(request)) listed.clear();
     appendNew(listed, rows, idOf);
     took(request, more);
   }
-  // Adds to `listed` the rows of `rows` whose id is not listed yet; how many were added.
   template <typename Row, typename IdOf>
-  static std::size_t appendNew(std::vector<Row>& listed, const std::vector<Row>& rows, IdOf&& idOf) {
-    using Id = std::decay_t<decltype(idOf(std::declval<const Row&>()))>;
+  void takeById(const Request& request, std::vector<Row>& listed, const ApiPage<Row>& page, IdOf&& idOf) {
+    takeById(request, listed, page.rows, page.more, idOf);
+  }
+  // As `takeOfTotal`, by id as `takeById`.
+  template <typename Row, typename IdOf>
+  void takeOfTotalById(const Request& request, std::vector<Row>& listed, const std::vector<Row>& rows,
+                       long long total, IdOf&& idOf) {
+    if (replaces(request)) listed.clear();
+    appendNew(listed, rows, idOf);
+    took(request, static_cast<long long>(listed.size()) < total);
+  }
+  // Adds to `listed` the rows of `rows` whose id is not listed yet; how many were added.
+  template <typename List, typename Rows, typename IdOf>
+  static std::size_t appendNew(List& listed, const Rows& rows, IdOf&& idOf) {
+    using Id = std::decay_t<std::invoke_result_t<IdOf&, const typename Rows::value_type&>>;
     std::set<Id> held;
     for (const auto& row : listed) held.insert(idOf(row));
     const std::size_t before = listed.size();
@@ -105,6 +125,11 @@ class ListPaging {
       if (id == Id{} || held.insert(id).second) listed.push_back(row);
     }
     return listed.size() - before;
+  }
+  // The id of a row that is a reply's dictionary: its member `key` as a text, numbers
+  // included; empty when missing.
+  static auto idMember(const char* key) {
+    return [key](const base::Value& row) { return base::stringMember(row, key); };
   }
 
   // The page a next page asks for.
@@ -120,6 +145,10 @@ class ListPaging {
   void showFooter(ui::RefreshFooter* footer) const;
 
  private:
+  // Whether the answer to `request` replaces the rows listed: a first page does, and so does
+  // page 1 asked as a next page.
+  static bool replaces(const Request& request) { return !request.next || request.page == kFirstPage; }
+
   RequestGeneration generation_;
   int lastPage_ = 0;
   int firstPagesTaken_ = 0;

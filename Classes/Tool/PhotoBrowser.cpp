@@ -110,8 +110,7 @@ void PhotoBrowser::updateTollbarState() {
 void PhotoBrowser::show() {
   auto root = view();
   if (isChange_) {
-    auto subviews = root->subviews();
-    for (const auto& subview : subviews) subview->removeFromSuperview();
+    root->removeAllSubviews();
     // The pages of the old pager went with it.
     visible_.clear();
     reusable_.clear();

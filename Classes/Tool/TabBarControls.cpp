@@ -6,7 +6,6 @@
 #include "ui/TabBar.h"
 
 void TabBarControls::removeSystemButtons(ui::TabBar& bar) {
-  const auto subviews = bar.subviews();
-  for (const auto& subview : subviews)
+  for (const auto& subview : bar.subviews())
     if (std::dynamic_pointer_cast<ui::Control>(subview)) subview->removeFromSuperview();
 }

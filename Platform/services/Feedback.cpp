@@ -8,6 +8,7 @@
 #include "base/SandboxScoped.h"
 #include "base/Value.h"
 #include "services/FeedbackViewController.h"
+#include "ui/NavigationController.h"
 
 namespace services {
 
@@ -18,7 +19,9 @@ std::shared_ptr<Feedback> Feedback::shared() {
 
 std::filesystem::path Feedback::file() const { return base::paths::library() / "Feedback.json"; }
 
-std::shared_ptr<ui::ViewController> Feedback::feedbackViewController() { return FeedbackViewController::create(); }
+std::shared_ptr<ui::ViewController> Feedback::feedbackViewController() {
+  return ui::NavigationController::create(FeedbackViewController::create());
+}
 
 std::vector<Feedback::Message> Feedback::messages() const {
   auto bytes = base::files::read(file(), base::files::SizeCap::Record);

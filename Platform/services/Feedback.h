@@ -28,7 +28,8 @@ class Feedback {
   void setVoiceInputEnabled(bool enabled) { voiceInput_ = enabled; }
   bool voiceInputEnabled() const { return voiceInput_; }
 
-  // A new feedback screen: a text view and a send button.
+  // A new feedback screen to present: a text view and a send button, in a navigation
+  // controller whose bar closes it.
   std::shared_ptr<ui::ViewController> feedbackViewController();
 
   // Keeps a message; false for text that is empty or only spaces, or when it cannot be stored.

@@ -1,7 +1,9 @@
 #include "services/FeedbackViewController.h"
 
 #include "services/Feedback.h"
+#include "ui/BarButtonItem.h"
 #include "ui/Button.h"
+#include "ui/NavigationItem.h"
 #include "ui/TextView.h"
 
 namespace services {
@@ -14,6 +16,14 @@ constexpr double kButtonHeight = 44;
 
 void FeedbackViewController::viewDidLoad() {
   setTitle(kTitle);
+  std::weak_ptr<FeedbackViewController> weak = std::static_pointer_cast<FeedbackViewController>(shared_from_this());
+  auto closeItem = ui::BarButtonItem::create(kCloseTitle);
+  closeItem->addAction([weak](ui::BarButtonItem&) {
+    if (auto self = weak.lock()) self->close();
+  });
+  navigationItem()->setLeftBarButtonItem(closeItem);
+  // The text view stands below the bar, not under it.
+  setEdgesForExtendedLayout(ui::RectEdgeNone);
   auto root = view();
   root->setBackgroundColor(ui::Color::whiteColor());
   const double width = root->bounds().width() - 2 * kMargin;
@@ -25,7 +35,6 @@ void FeedbackViewController::viewDidLoad() {
 
   sendButton_ = ui::Button::create(ui::Button::Type::System, {kMargin, 2 * kMargin + kTextHeight, width, kButtonHeight});
   sendButton_->setTitle(std::string(kSendTitle));
-  std::weak_ptr<FeedbackViewController> weak = std::static_pointer_cast<FeedbackViewController>(shared_from_this());
   sendButton_->addAction([weak](ui::Control&) {
     if (auto self = weak.lock()) self->send();
   }, ui::Control::TouchUpInside);
@@ -36,7 +45,12 @@ bool FeedbackViewController::send() {
   view();
   if (!Feedback::shared()->send(textView_->text())) return false;
   textView_->setText("");
+  close();
   return true;
+}
+
+void FeedbackViewController::close() {
+  if (presentingViewController()) dismissViewControllerAnimated(true);
 }
 
 }  // namespace services

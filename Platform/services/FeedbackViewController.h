@@ -1,6 +1,7 @@
 #pragma once
-// The feedback service's own screen: the user writes in a text view and sends; what
-// is sent is kept by the feedback service and the text view is emptied.
+// The feedback service's own screen, shown inside a navigation bar titled "意见反馈" whose
+// "关闭" closes it: the user writes in a text view and sends; what is sent is kept by the
+// feedback service, the text view is emptied and a presented screen closes.
 
 #include <memory>
 
@@ -17,12 +18,16 @@ class FeedbackViewController : public ui::ViewController {
  public:
   static constexpr const char* kTitle = "意见反馈";
   static constexpr const char* kSendTitle = "发送";
+  static constexpr const char* kCloseTitle = "关闭";
 
   static std::shared_ptr<FeedbackViewController> create() { return std::make_shared<FeedbackViewController>(); }
 
   void viewDidLoad() override;
-  // Sends what the text view holds; false (and the text stays) when there is nothing to send.
+  // Sends what the text view holds; false (and the text and the screen stay) when there is
+  // nothing to send or it cannot be kept.
   bool send();
+  // Closes the screen where it was presented.
+  void close();
 
   std::shared_ptr<ui::TextView> textView() const { return textView_; }
   std::shared_ptr<ui::Button> sendButton() const { return sendButton_; }

@@ -76,7 +76,7 @@ void NavigationController::installView(ViewController& child) {
   auto root = view();
   auto childView = child.view();
   childView->setFrame(frameForChild(child));
-  auto& siblings = root->subviews();
+  const auto siblings = root->subviews();
   auto barAt = std::find(siblings.begin(), siblings.end(), bar_);
   root->insertSubview(childView, static_cast<std::size_t>(barAt - siblings.begin()));
 }

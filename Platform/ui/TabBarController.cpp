@@ -101,7 +101,7 @@ void TabBarController::select(int index) {
   auto root = view();
   auto toView = to->view();
   toView->setFrame(root->bounds());
-  auto& siblings = root->subviews();
+  const auto siblings = root->subviews();
   auto barAt = std::find(siblings.begin(), siblings.end(), tabBar_);
   root->insertSubview(toView, static_cast<std::size_t>(barAt - siblings.begin()));
   shown_ = to;

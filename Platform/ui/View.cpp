@@ -12,20 +12,6 @@
 
 namespace ui {
 
-namespace {
-
-// What a change of size does at once: the views held at the bottom edge follow it, and the
-// view is laid out again.
-void resized(View& view, Size old) {
-  const double grown = view.bounds().height() - old.height;
-  if (grown != 0)
-    for (auto& child : view.subviews())
-      if (dynamic_cast<BottomEdgeView*>(child.get())) child->setCenter({child->center().x, child->center().y + grown});
-  view.setNeedsLayout();
-}
-
-}  // namespace
-
 std::shared_ptr<View> View::create(Rect frame) { return std::make_shared<View>(frame); }
 
 View::View(Rect frame) : center_(frame.center()), bounds_{0, 0, frame.width(), frame.height()} {}
@@ -43,14 +29,22 @@ void View::setFrame(const Rect& frame) {
   Size old = bounds_.size;
   center_ = frame.center();
   bounds_.size = {std::abs(frame.width()), std::abs(frame.height())};
-  if (!(old == bounds_.size)) resized(*this, old);
+  if (!(old == bounds_.size)) resized(old);
 }
 
 void View::setBounds(const Rect& bounds) {
   noteAnimatableChange();
   Size old = bounds_.size;
   bounds_ = bounds;
-  if (!(old == bounds_.size)) resized(*this, old);
+  if (!(old == bounds_.size)) resized(old);
+}
+
+void View::resized(Size old) {
+  const double grown = bounds_.height() - old.height;
+  if (grown != 0)
+    for (auto& child : subviews_)
+      if (dynamic_cast<BottomEdgeView*>(child.get())) child->setCenter({child->center().x, child->center().y + grown});
+  setNeedsLayout();
 }
 
 void View::setCenter(Point center) {
@@ -209,6 +203,13 @@ void View::removeFromSuperview() {
   detachFromSuperview();
   if (oldWindow) notifyMovedToWindow();
   didMoveToSuperview();
+}
+
+void View::removeAllSubviews() {
+  auto keep = weak_from_this().lock();
+  const auto standing = subviews_;
+  for (const auto& view : standing)
+    if (view->superview_.lock().get() == this) view->removeFromSuperview();
 }
 
 void View::notifyMovedToWindow() {

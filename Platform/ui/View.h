@@ -95,11 +95,15 @@ class View : public Responder, public SharedSelf<View> {
   // The tree. Adding a view takes it from its old superview; adding a view into itself or
   // its own subtree is refused with a log line.
   std::shared_ptr<View> superview() const { return superview_.lock(); }
-  const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+  // The subviews, back to front, as a list the caller owns: views added, removed or moved
+  // while it is walked (by the walk itself or by what it calls) change the tree, not the list.
+  std::vector<std::shared_ptr<View>> subviews() const { return subviews_; }
   std::shared_ptr<Window> window() const;
   void addSubview(const std::shared_ptr<View>& view);
   void insertSubview(const std::shared_ptr<View>& view, std::size_t index);
   void removeFromSuperview();
+  // Takes every subview out, back to front, each as its own removeFromSuperview would.
+  void removeAllSubviews();
   void bringSubviewToFront(const std::shared_ptr<View>& view);
   void sendSubviewToBack(const std::shared_ptr<View>& view);
   bool isDescendantOf(const View& ancestor) const;
@@ -183,6 +187,9 @@ class View : public Responder, public SharedSelf<View> {
   // Point in the superview's coordinates → this view's coordinates, and back.
   Point fromSuperview(Point p) const;
   Point toSuperview(Point p) const;
+  // What a change of size does at once: the views held at the bottom edge follow it, and the
+  // view is laid out again.
+  void resized(Size old);
   void attach(const std::shared_ptr<View>& view, std::size_t index);
   void detachFromSuperview();
   // Tells this view and its subtree that their window changed.

@@ -262,7 +262,7 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
   auto top = chain.back();
   auto window = top->view_ ? top->view_->window() : nullptr;
   if (window && view_ && !view_->superview()) {
-    auto& siblings = window->subviews();
+    const auto siblings = window->subviews();
     auto it = std::find(siblings.begin(), siblings.end(), top->view_);
     window->insertSubview(view_, static_cast<std::size_t>(it - siblings.begin()));
   }

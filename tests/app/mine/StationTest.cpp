@@ -146,6 +146,13 @@ TEST_F(StationTest, TheHeaderShowsStarsScoreAndPatientCount) {
     StationCell::addStars(*stars, c.stat, 16, 14, "orange_white_star", "white_star");
     EXPECT_EQ(pictures(stars), c.stars) << c.stat;
   }
+  // A reused row's stars are replaced: the same view filled again holds the new five alone.
+  auto reused = ui::View::create();
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : cases) {
+      StationCell::addStars(*reused, c.stat, 16, 14, "orange_white_star", "white_star");
+      EXPECT_EQ(pictures(reused), c.stars) << "filled again for " << c.stat;
+    }
   for (const char* count : {"", "0", "abc"}) {
     signIn(doctor({{"h_num", count}, {"stat", 3.5}}));
     open();
@@ -331,6 +338,8 @@ TEST_F(OtherStationTest, FourHonourSectionsAndSixSquaresInsideTheirRow) {
     EXPECT_LE(frame.y() + frame.height(), height);
   }
   EXPECT_DOUBLE_EQ(squares[1]->frame().x() - squares[0]->frame().x() - squares[0]->frame().width(), 16);
+  cell->initContainerView();
+  EXPECT_EQ(cell->containerView()->subviews().size(), 6u) << "filled again, the squares are replaced";
 }
 
 TEST_F(OtherStationTest, TheSquaresSideFollowsTheScreen) {

@@ -109,6 +109,32 @@ TEST_F(NewsTest, OfflineTheColumnShowsItsCachedRowsAsksNothingAndGoesOnAfterThem
   }
 }
 
+// A column started offline from its kept copy (one page and five rows of the next, in pages of
+// twenty) goes on online with the page holding the row after them: page 2, whose first five rows
+// it holds already and lists once; then page 3.
+TEST_F(NewsTest, AColumnStartedFromItsKeptCopyAsksThePageHoldingTheNextRowAndListsEveryRowOnce) {
+  writeCache("consult_1.arch", articles(25));
+  online(false);
+  open();
+  ASSERT_TRUE(harness.pressAlertButton("我知道了")) << harness.lastError();
+  EXPECT_EQ(shown(1), titles(1, 25));
+
+  online(true);
+  EXPECT_EQ(ask(page(articles(5, 21)), [&] { pullUp(1); }).param("page"), "2");
+  EXPECT_EQ(shown(1), titles(1, 25)) << "the page as it was kept adds nothing";
+  EXPECT_EQ(ask(page(articles(20, 41)), [&] { pullUp(1); }).param("page"), "3");
+  EXPECT_EQ(shown(1).size(), 45u);
+
+  writeCache("consult_1.arch", articles(25));
+  online(false);
+  open();
+  ASSERT_TRUE(harness.pressAlertButton("我知道了")) << harness.lastError();
+  online(true);
+  EXPECT_EQ(ask(page(articles(20, 21)), [&] { pullUp(1); }).param("page"), "2");
+  EXPECT_EQ(shown(1), titles(1, 40)) << "the rows that joined page 2 since, after the kept ones";
+  EXPECT_EQ(titlesOf(*readCache("consult_1.arch")), titles(1, 40));
+}
+
 TEST_F(NewsTest, ThreePagesHoldSixtyRowsOnceEachAndTheFileTheFirstFortyNullsAsEmptyTexts) {
   Value first = articles(20);
   first[4]["author"] = nullptr;

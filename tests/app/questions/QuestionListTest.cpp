@@ -103,16 +103,19 @@ TEST_F(QuestionListTest, APageCounterAdvancesWithEachPageAndARefreshStartsItAgai
   landed();
   const struct {
     void (QuestionAreaTableView::*load)();
+    int firstRow;  // the first question of the page the server gives
     const char* page;
     std::size_t rowsAfter;
   } steps[] = {
-      {&QuestionAreaTableView::loadMore, "2", 14},  // seven rows held: the next page, not the first again
-      {&QuestionAreaTableView::loadMore, "3", 21},
-      {&QuestionAreaTableView::beginRefresh, "1", 7},
-      {&QuestionAreaTableView::loadMore, "2", 14},
+      {&QuestionAreaTableView::loadMore, 8, "2", 14},  // seven rows held: the next page, not the first again
+      {&QuestionAreaTableView::loadMore, 15, "3", 21},
+      {&QuestionAreaTableView::beginRefresh, 1, "1", 7},
+      {&QuestionAreaTableView::loadMore, 8, "2", 14},
+      {&QuestionAreaTableView::loadMore, 12, "3", 18},  // questions 12 to 14 are listed already
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.page);
+    server.on(kListRoute, FakeReply::json(page(rows(7, step.firstRow), 1)));
     const auto before = server.requestsTo(kListRoute).size();
     ((*list).*step.load)();
     ASSERT_TRUE(waitForRequests(kListRoute, before + 1));
@@ -127,8 +130,8 @@ TEST_F(QuestionListTest, APageCounterAdvancesWithEachPageAndARefreshStartsItAgai
   dismissAlert();
   server.on(kListRoute, FakeReply::json(page(rows(1), 0)));
   list->loadMore();
-  ASSERT_TRUE(waitForRequests(kListRoute, 7));
-  EXPECT_EQ(server.requestsTo(kListRoute).back().param("page"), "3") << "a refused page is asked for again";
+  ASSERT_TRUE(waitForRequests(kListRoute, 8));
+  EXPECT_EQ(server.requestsTo(kListRoute).back().param("page"), "4") << "a refused page is asked for again";
 }
 
 TEST_F(QuestionListTest, TheFooterShowsOnlyWhileTheServerSaysMoreFollows) {

@@ -193,7 +193,7 @@ TEST_F(ItemListTest, TheRowsCarryTheirLines) {
   const struct {
     int count;
     std::vector<std::size_t> lines;
-  } cases[] = {{1, {3}}, {3, {1, 1, 3}}};
+  } cases[] = {{1, {2}}, {3, {1, 1, 2}}};
   for (const auto& kind : kinds())
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(c.count));
@@ -202,7 +202,7 @@ TEST_F(ItemListTest, TheRowsCarryTheirLines) {
         auto cell = table()->cellForRowAtIndexPath({0, row});
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->contentView()->subviews().size(), 1 + c.lines[static_cast<std::size_t>(row)])
-            << "the label and the lines of its place, the earlier ones gone";
+            << "the label and one line at each place of its lines, the earlier ones gone";
       }
     }
 }

@@ -191,15 +191,50 @@ TEST_F(CommonToolTest, GivingARowItsLinesAgainReplacesTheLinesItHad) {
   auto own = ui::View::create({15, 10, 200, 0.5});  // the row's own thin view stays
   cell->contentView()->addSubview(own);
   CellLineTool tool;
-  tool.addCellLines(*cell, {0, 2});  // the only row: top lines and a bottom line
-  EXPECT_EQ(cell->contentView()->subviews().size(), 4u);
+  tool.addCellLines(*cell, {0, 2});  // the only row: a top line and a bottom line
+  EXPECT_EQ(cell->contentView()->subviews().size(), 3u);
   tool.addCellLines(*cell, {0, 2});  // reloaded
-  EXPECT_EQ(cell->contentView()->subviews().size(), 4u);
+  EXPECT_EQ(cell->contentView()->subviews().size(), 3u);
   tool.addCellLine(*cell, 1);  // reused for a middle row
   const auto& subviews = cell->contentView()->subviews();
   ASSERT_EQ(subviews.size(), 2u);
   EXPECT_EQ(subviews[0], own);
   EXPECT_EQ(subviews[1]->frame(), (ui::Rect{19, 0, 475, 0.5}));
+}
+
+// The rows of a plain list given their types as the lists give them, each row shown in turn
+// in one reused cell: every row holds one line at each place, the one reaching further left.
+TEST_F(CommonToolTest, ARowHoldsOneLineAtEachPlaceWhateverItsTypesAndItsReuse) {
+  ui::Screen::main().setSize({375, 667});
+  struct Case {
+    const char* flag;
+    int row;
+    int count;
+    std::vector<ui::Rect> lines;
+  };
+  const Case cases[] = {
+      {"", 0, 1, {{0, 0, 475, 0.5}, {0, 55.5, 475, 0.5}}},
+      {"", 0, 3, {{0, 0, 475, 0.5}}},
+      {"", 1, 3, {{19, 0, 475, 0.5}}},
+      {"", 2, 3, {{19, 0, 475, 0.5}, {0, 55.5, 475, 0.5}}},
+      {"FULL", 0, 1, {{0, 0, 475, 0.5}, {0, 43.5, 475, 0.5}}},
+      {"FULL", 1, 2, {{0, 0, 475, 0.5}, {0, 43.5, 475, 0.5}}},
+      {"collection", 0, 1, {{0, 0, 475, 0.5}, {0, 62.5, 475, 0.5}}},
+  };
+  auto cell = ui::TableViewCell::create();
+  cell->setFrame({0, 0, 375, 56});
+  cell->layoutIfNeeded();
+  for (int showing = 0; showing < 2; ++showing) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.flag) + " row " + std::to_string(c.row) + " of " + std::to_string(c.count));
+      CellLineTool tool;
+      tool.setFlag(c.flag);
+      tool.addCellLines(*cell, CellLineTool::listLineTypes(c.row, c.count));
+      std::vector<ui::Rect> lines;
+      for (const auto& view : cell->contentView()->subviews()) lines.push_back(view->frame());
+      EXPECT_EQ(lines, c.lines);
+    }
+  }
 }
 
 TEST_F(CommonToolTest, DebugDescriptionsKeepChineseText) {

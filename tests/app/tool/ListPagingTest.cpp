@@ -17,10 +17,13 @@ struct Row {
 
 std::string idOf(const Row& row) { return row.id; }
 
-// One step of a list's life: a first or next page sent, or the answer to the n-th request sent
-// (from 0), accepted with rows or failed.
+// The rows of a page in the cases below.
+constexpr int kPageSize = 2;
+
+// One step of a list's life: a first or next page sent, the answer to the n-th request sent
+// (from 0), accepted with rows or failed, or rows read from a kept copy in place of the list.
 struct Step {
-  enum Kind { First, Next, Answer, Fail } kind;
+  enum Kind { First, Next, Answer, Fail, Copy } kind;
   int request = 0;
   std::vector<Row> rows = {};
   bool more = false;
@@ -34,6 +37,7 @@ Step answer(int request, std::vector<Row> rows, bool more, bool taken) {
   return {Step::Answer, request, std::move(rows), more, taken};
 }
 Step fail(int request) { return {Step::Fail, request}; }
+Step copy(std::vector<Row> rows) { return {Step::Copy, 0, std::move(rows)}; }
 
 std::vector<Row> rows(std::initializer_list<const char*> ids) {
   std::vector<Row> made;
@@ -120,6 +124,30 @@ TEST(ListPagingTest, TakesEachAnswerOnlyWhileItFollowsTheRowsListed) {
        rows({"a", "b", "c", "d"}),
        3,
        true},
+      {"a kept copy of a page and a half asks the partial page again and lists its rows once",
+       {copy(rows({"a", "b", "c"})), next(), answer(0, rows({"c", "d"}), true, true), next()},
+       {2, 3},
+       rows({"a", "b", "c", "d"}),
+       3,
+       true},
+      {"a kept copy of whole pages asks the page after them",
+       {copy(rows({"a", "b", "c", "d"})), next(), answer(0, rows({"e"}), false, true)},
+       {3},
+       rows({"a", "b", "c", "d", "e"}),
+       4,
+       false},
+      {"a kept copy shorter than a page asks page 1, whose answer replaces it",
+       {copy(rows({"b"})), next(), answer(0, rows({"a", "b"}), true, true)},
+       {1},
+       rows({"a", "b"}),
+       2,
+       true},
+      {"a page asked before the copy was read is dropped",
+       {first(), copy(rows({"a", "b", "c"})), answer(0, rows({"x", "y"}), true, false), next()},
+       {1, 2},
+       rows({"a", "b", "c"}),
+       2,
+       false},
       {"a pull-down starts again from page 1",
        {first(), answer(0, rows({"a", "b"}), true, true), next(), answer(1, rows({"c", "d"}), true, true), first(),
         answer(2, rows({"a", "b"}), false, true)},
@@ -150,6 +178,10 @@ TEST(ListPagingTest, TakesEachAnswerOnlyWhileItFollowsTheRowsListed) {
         }
         case Step::Fail:
           paging.arrived(sent.at(static_cast<std::size_t>(step.request)));
+          break;
+        case Step::Copy:
+          listed = step.rows;
+          paging.readRows(listed.size(), kPageSize);
           break;
       }
     }
@@ -212,7 +244,7 @@ TEST(ListPagingTest, RowsReadFromACopyStandForTheWholePagesTheyFill) {
   const struct {
     std::size_t rows;
     int nextPage;
-  } cases[] = {{0, 1}, {19, 1}, {20, 2}, {45, 3}};
+  } cases[] = {{0, 1}, {19, 1}, {20, 2}, {25, 2}, {45, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rows);
     ListPaging paging;

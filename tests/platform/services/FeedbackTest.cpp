@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "base/Files.h"
+#include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 #include "ui/Button.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
 #include "ui/TextView.h"
 
 using services::Feedback;
@@ -47,8 +50,7 @@ TEST_F(FeedbackTest, BlankMessagesAreNotSentAndADamagedFileReadsAsNothingSent) {
 }
 
 TEST_F(FeedbackTest, ScreenSendsWhatWasTypedAndEmptiesTheTextView) {
-  auto screen = std::dynamic_pointer_cast<services::FeedbackViewController>(feedback->feedbackViewController());
-  ASSERT_TRUE(screen);
+  auto screen = services::FeedbackViewController::create();
   screen->view();
   EXPECT_EQ(screen->title(), "意见反馈");
   ASSERT_TRUE(screen->textView()->insertText("希望增加夜间模式"));
@@ -61,6 +63,64 @@ TEST_F(FeedbackTest, ScreenSendsWhatWasTypedAndEmptiesTheTextView) {
   EXPECT_FALSE(screen->send());
   EXPECT_EQ(screen->textView()->text(), "   ") << "nothing sent, nothing lost";
   EXPECT_EQ(feedback->messages().size(), 1u);
+}
+
+// A presented screen that cannot be closed traps the user: the feedback screen stands in a
+// navigation bar whose "关闭" closes it, and a message kept closes it too.
+struct PresentedFeedbackTest : FeedbackTest {
+  testing_support::AppHarness app;
+  std::shared_ptr<ui::ViewController> host = ui::ViewController::create();
+
+  // Presents a new feedback screen over the host; the screen inside its navigation bar.
+  std::shared_ptr<services::FeedbackViewController> present() {
+    host->presentViewController(feedback->feedbackViewController(), true);
+    clock.advance(ui::ViewController::kPresentationDuration);
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(host->presentedViewController());
+    if (!navigation) return nullptr;
+    return std::dynamic_pointer_cast<services::FeedbackViewController>(navigation->topViewController());
+  }
+  bool closed() {
+    clock.advance(ui::ViewController::kPresentationDuration);
+    return host->presentedViewController() == nullptr && host->view()->window() != nullptr;
+  }
+};
+
+TEST_F(PresentedFeedbackTest, TheBarsCloseButtonClosesTheScreenAndSendsNothing) {
+  app.host(host);
+  auto screen = present();
+  ASSERT_TRUE(screen);
+  auto bar = screen->navigationController()->navigationBar();
+  EXPECT_FALSE(bar->isHidden());
+  EXPECT_TRUE(app.shows("意见反馈"));
+  const auto text = screen->textView();
+  EXPECT_GE(text->convertRectTo(text->bounds(), nullptr).minY(), bar->convertRectTo(bar->bounds(), nullptr).maxY())
+      << "the text view stands below the bar";
+  ASSERT_TRUE(screen->textView()->insertText("写了一半"));
+  ASSERT_TRUE(app.tap("关闭")) << app.lastError();
+  EXPECT_TRUE(closed());
+  EXPECT_TRUE(feedback->messages().empty());
+
+  ASSERT_TRUE(present());
+  ASSERT_TRUE(app.back()) << app.lastError();
+  EXPECT_TRUE(closed()) << "the way back of the top screen is the same button";
+}
+
+TEST_F(PresentedFeedbackTest, SendingClosesTheScreenOnceTheMessageIsKeptAndBlankTextStays) {
+  app.host(host);
+  auto screen = present();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->textView()->insertText("  "));
+  ASSERT_TRUE(app.tap("发送")) << app.lastError();
+  clock.advance(ui::ViewController::kPresentationDuration);
+  EXPECT_EQ(host->presentedViewController(), screen->navigationController()) << "nothing sent, the screen stays";
+  EXPECT_EQ(screen->textView()->text(), "  ");
+
+  screen->textView()->setText("");
+  ASSERT_TRUE(screen->textView()->insertText("列表加载太慢"));
+  ASSERT_TRUE(app.tap("发送")) << app.lastError();
+  EXPECT_TRUE(closed());
+  ASSERT_EQ(feedback->messages().size(), 1u);
+  EXPECT_EQ(feedback->messages()[0].text, "列表加载太慢");
 }
 
 }  // namespace

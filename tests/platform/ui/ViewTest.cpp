@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/RunLoop.h"
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
@@ -57,6 +59,58 @@ TEST_F(ViewTest, SubviewsCanBeAddedInsertedReorderedAndMoved) {
   EXPECT_EQ(a->superview(), other);
   parent->insertSubview(c, 99);
   EXPECT_EQ(tags(*parent), (std::vector{4, 3})) << "re-inserting moves within the same superview";
+}
+
+// The list of subviews a caller gets is its own, so a walk over it may change the tree: take
+// views out, add others, move them elsewhere, or call what does.
+TEST_F(ViewTest, AWalkOverTheSubviewsMayRemoveAddAndMoveViews) {
+  auto parent = View::create();
+  auto other = View::create();
+  for (int tag = 1; tag <= 5; ++tag) parent->addSubview(tagged(tag));
+  std::vector<int> walked;
+  for (const auto& child : parent->subviews()) {
+    walked.push_back(child->tag());
+    if (child->tag() % 2 == 1)
+      child->removeFromSuperview();
+    else if (child->tag() == 2)
+      parent->insertSubview(tagged(12), 0);
+    else
+      other->addSubview(child);
+  }
+  EXPECT_EQ(walked, (std::vector{1, 2, 3, 4, 5})) << "the walk sees the list as it stood";
+  EXPECT_EQ(tags(*parent), (std::vector{12, 2}));
+  EXPECT_EQ(tags(*other), (std::vector{4}));
+}
+
+// A view that changes the tree when it leaves its superview.
+struct Leaving : View {
+  std::function<void()> onLeave;
+  void didMoveToSuperview() override {
+    if (!superview() && onLeave) onLeave();
+  }
+};
+
+TEST_F(ViewTest, RemovingAllSubviewsEmptiesTheViewWhateverTheirLeavingDoes) {
+  auto parent = View::create();
+  auto first = std::make_shared<Leaving>();
+  auto partner = tagged(2), last = tagged(3);
+  first->onLeave = [&] { partner->removeFromSuperview(); };
+  parent->addSubview(first);
+  parent->addSubview(partner);
+  parent->addSubview(last);
+  const auto before = parent->subviews();
+  parent->removeAllSubviews();
+  EXPECT_TRUE(parent->subviews().empty());
+  for (const auto& view : before) EXPECT_EQ(view->superview(), nullptr);
+  EXPECT_EQ(before.size(), 3u) << "a list taken before stays as it was";
+
+  auto elsewhere = View::create();
+  first->onLeave = [&] { elsewhere->addSubview(partner); };
+  parent->addSubview(first);
+  parent->addSubview(partner);
+  parent->removeAllSubviews();
+  EXPECT_TRUE(parent->subviews().empty());
+  EXPECT_EQ(partner->superview(), elsewhere) << "a view moved away before its turn stays where it went";
 }
 
 TEST_F(ViewTest, AViewCannotBeAddedIntoItsOwnSubtree) {

@@ -280,9 +280,9 @@ TEST_F(TableViewTest, EditModeShowsDeleteControlsThatLeadToTheConfirmation) {
   auto cell = table->cellForRowAtIndexPath({0, 1});
   EXPECT_TRUE(cell->isEditing());
   app.advance(0.5);
-  auto control = std::find_if(cell->subviews().begin(), cell->subviews().end(),
-                              [](auto& v) { return v->accessibilityLabel() == "删除"; });
-  ASSERT_NE(control, cell->subviews().end());
+  const auto parts = cell->subviews();
+  auto control = std::find_if(parts.begin(), parts.end(), [](auto& v) { return v->accessibilityLabel() == "删除"; });
+  ASSERT_NE(control, parts.end());
   ASSERT_TRUE(app.tap(*control)) << app.lastError();
   EXPECT_EQ(table->rowShowingDeleteConfirmation(), (IndexPath{0, 1}));
   ASSERT_TRUE(app.tap(cell->deleteConfirmationButton())) << app.lastError();
