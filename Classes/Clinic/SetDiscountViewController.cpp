@@ -39,6 +39,8 @@ std::string dayText(const base::Date& date) {
 std::shared_ptr<ui::Button> SetDiscountViewController::dateRow(const char* title, std::shared_ptr<ui::Label>& value) {
   auto row = ui::Button::create();
   row->setBackgroundColor(ui::Color::whiteColor());
+  // The caption is a label of its own inside the row: the row says it to a screen reader.
+  row->setAccessibilityLabel(title);
   auto caption = ui::Label::create({kMargin, 0, kCaptionWidth, kRowHeight});
   caption->setText(title);
   caption->setFont(ui::Font::systemFont(15));

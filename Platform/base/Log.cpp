@@ -27,6 +27,10 @@ std::mutex& logMutex() {
   static std::mutex m;
   return m;
 }
+std::function<void(LogLevel, std::string_view)>& observer() {
+  static std::function<void(LogLevel, std::string_view)> o;
+  return o;
+}
 const char* levelName(LogLevel level) {
   switch (level) {
     case LogLevel::Debug: return "debug";
@@ -48,6 +52,12 @@ void logLine(LogLevel l, std::string_view message) {
   if (l < level() || l == LogLevel::Off) return;
   std::lock_guard lock(logMutex());
   std::cerr << "[" << levelName(l) << "] " << message << '\n';
+  if (observer()) observer()(l, message);
+}
+
+void setLogObserver(std::function<void(LogLevel, std::string_view)> o) {
+  std::lock_guard lock(logMutex());
+  observer() = std::move(o);
 }
 
 void logOnce(LogLevel l, const std::string& key, std::string_view message) {

@@ -1,6 +1,7 @@
 #pragma once
 // Levelled logging to stderr. Secrets are wrapped in Secret so they print as "***".
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ std::ostream& operator<<(std::ostream& out, const Secret&);
 void setLogLevel(LogLevel level);
 LogLevel logLevel();
 void logLine(LogLevel level, std::string_view message);
+
+// Hears every line the log writes (at or above the level, as written), on the thread that
+// wrote it, after it is written; none (an empty function) stops. A tool that watches a run
+// for warnings installs one.
+void setLogObserver(std::function<void(LogLevel, std::string_view)> observer);
 
 // Logs a message only the first time this key is seen in the process
 // (a corrupt file is reported once, not on every read).

@@ -78,6 +78,8 @@ class RunLoop {
   // tasks they post.
   void advance(Duration d);
 
+  // When the earliest valid timer falls due, on the installed clock; none when no timer waits.
+  std::optional<TimePoint> nextTimerTime();
   // Number of timers still scheduled and valid (for tests and leak checks).
   std::size_t timerCount() const;
   // Drops every task and timer (tests start from a clean loop). Watched descriptors and
@@ -107,7 +109,6 @@ class RunLoop {
   bool drainTasks();
   // Fires the earliest valid timer due at or before `limit`; returns whether one fired.
   bool fireOneTimer(TimePoint limit);
-  std::optional<TimePoint> nextTimerTime();
   void runTask(const Task& task);
   void waitForWork(SteadyClock::time_point realDeadline);
   // Wakes the loop if it sleeps in epoll; called after a change made under the mutex.

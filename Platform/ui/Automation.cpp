@@ -84,15 +84,6 @@ constexpr std::string_view kInRow = " in ";
 // Long enough for any long-press recogniser of the application.
 constexpr double kHoldSeconds = 1;
 
-// Whether the view's centre lies within every view that holds it, as a finger's touch must
-// to reach it: a page that a pager has scrolled out of sight is out of reach.
-bool withinReach(const View& view) {
-  const Point center = view.convertPointTo(view.bounds().center(), nullptr);
-  for (auto up = view.superview(); up; up = up->superview())
-    if (!up->bounds().contains(up->convertPointFrom(center, nullptr))) return false;
-  return true;
-}
-
 // Whether `view` lies in `scope` (any view when there is no scope).
 bool inScope(const View& view, const View* scope) { return !scope || &view == scope || view.isDescendantOf(*scope); }
 
@@ -209,6 +200,18 @@ Outcome pullEdge(PullRefresh::Edge edge, const char* what) {
 }
 
 }  // namespace
+
+bool withinReach(const View& view) {
+  const Point center = view.convertPointTo(view.bounds().center(), nullptr);
+  for (auto up = view.superview(); up; up = up->superview())
+    if (!up->bounds().contains(up->convertPointFrom(center, nullptr))) return false;
+  return true;
+}
+
+Outcome tappable(const std::shared_ptr<View>& view) {
+  Point center;
+  return checkTappable(view, &center);
+}
 
 std::vector<std::shared_ptr<View>> frontToBack() {
   std::vector<std::shared_ptr<View>> out, deferred;
@@ -662,9 +665,6 @@ Outcome page(int page) {
 
 Outcome pull() { return pullEdge(PullRefresh::Edge::Top, "refresh header"); }
 
-namespace {
-
-// The frontmost visible scroll view within reach that scrolls vertically.
 std::shared_ptr<ScrollView> verticalScrollView() {
   for (auto& view : frontToBack()) {
     auto scrollView = std::dynamic_pointer_cast<ScrollView>(view);
@@ -676,6 +676,8 @@ std::shared_ptr<ScrollView> verticalScrollView() {
   }
   return nullptr;
 }
+
+namespace {
 
 // The part of a screen one drag of `scroll TEXT` moves.
 constexpr double kScrollStep = 0.75;

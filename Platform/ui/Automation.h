@@ -71,6 +71,14 @@ std::shared_ptr<ViewController> topViewController();
 std::shared_ptr<NavigationController> topNavigationController();
 std::shared_ptr<TabBarController> topTabBarController();
 
+// Whether a finger can tap the view now: on screen, enabled, no alert or sheet in front, not
+// moving, and first under a touch at its centre (or, for a view that takes no touch, letting
+// it through to what holds it or lies behind it). What tap() checks first.
+Outcome tappable(const std::shared_ptr<View>& view);
+// Whether the view's centre lies within every view that holds it, as a finger's touch must
+// to reach it: a page that a pager has scrolled out of sight is out of reach.
+bool withinReach(const View& view);
+
 // A tap (taps = 2: a double tap) at the view's centre.
 Outcome tap(const std::shared_ptr<View>& view, int taps = 1);
 // The view findTarget gives; a text that names a button of a standing alert or sheet

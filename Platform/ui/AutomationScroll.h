@@ -4,7 +4,15 @@
 
 #include "ui/Automation.h"
 
+namespace ui {
+class ScrollView;
+}
+
 namespace ui::automation {
+
+// The scroll view scroll() drags: the frontmost visible one within reach that scrolls
+// vertically (its content is taller than it, or it bounces vertically). Null when none.
+std::shared_ptr<ScrollView> verticalScrollView();
 
 // A finger dragging the frontmost visible scroll view within reach that scrolls vertically,
 // so that its content moves up by `dy` points (down for a negative `dy`), lifted without a

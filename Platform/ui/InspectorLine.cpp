@@ -18,6 +18,12 @@ bool InspectorLine::showsPicture(const std::string& name) const {
   return false;
 }
 
+std::vector<std::string> InspectorLine::pictures() const {
+  std::vector<std::string> names;
+  for (const auto& [role, name] : images_) names.push_back(name);
+  return names;
+}
+
 std::string InspectorLine::quote(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {

@@ -25,6 +25,8 @@ class InspectorLine {
   bool hasText() const { return hasText_; }
   // Whether one of the pictures added is the resource of that name.
   bool showsPicture(const std::string& name) const;
+  // The pictures added, by resource name (a picture not loaded by name as its size, 40x40).
+  std::vector<std::string> pictures() const;
   const std::string& textValue() const { return text_; }
   // " \"text\" image=name state key=value", or "" when nothing was added.
   std::string format() const;

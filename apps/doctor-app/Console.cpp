@@ -14,6 +14,7 @@
 #include "base/Value.h"
 #include "media/CodeScanner.h"
 #include "ui/Automation.h"
+#include "ui/Application.h"
 #include "ui/AutomationScroll.h"
 #include "ui/Inspector.h"
 #include "ui/LayoutWarnings.h"
@@ -61,7 +62,12 @@ std::optional<base::Value> parsePayload(const std::string& text) {
 }  // namespace
 
 void Console::printScreen() {
-  out_ << ui::Inspector::dump() << "---" << std::endl;
+  if (quiet_) {
+    // What the screen showed briefly is not kept for a dump that never comes.
+    ui::Application::shared().takeBriefMessages();
+  } else {
+    out_ << ui::Inspector::dump() << "---" << std::endl;
+  }
   // A button a finger reaches must say what it is to a screen reader.
   for (auto& button : automation::unlabelledButtons()) {
     auto holder = button->superview();
@@ -82,9 +88,13 @@ void Console::printScreen() {
   }
 }
 
-void Console::fail(const std::string& why) { out_ << "error: " << why << std::endl; }
+void Console::fail(const std::string& why) {
+  lastError_ = why;
+  out_ << "error: " << why << std::endl;
+}
 
 Console::Result Console::execute(const std::string& raw) {
+  lastError_.clear();
   std::string line = base::text::trimmingWhitespace(raw);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.empty() || line[0] == '#') return Result::Done;

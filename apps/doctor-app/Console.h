@@ -10,7 +10,9 @@
 
 class Console {
  public:
-  explicit Console(std::ostream& out) : out_(out) {}
+  // Quiet, the console checks each screen as it does when printing it (the warnings go to the
+  // log) but prints only the failures: a tool driving many commands reads no screens.
+  explicit Console(std::ostream& out, bool quiet = false) : out_(out), quiet_(quiet) {}
 
   // Runs a script to its end or to "quit"; 0, or 1 at the first failing command.
   int runScript(std::istream& script);
@@ -21,11 +23,14 @@ class Console {
   enum class Result { Done, Failed, Quit };
   // One command line; blank lines and lines starting with "#" do nothing.
   Result execute(const std::string& line);
-
+  // Why the last command failed, as its error line says it; "" after one that did not.
+  const std::string& lastError() const { return lastError_; }
 
  private:
   void printScreen();
   void fail(const std::string& why);
 
   std::ostream& out_;
+  bool quiet_ = false;
+  std::string lastError_;
 };

@@ -1,15 +1,18 @@
 // doctor-app: starts the application on the main run loop and drives it from a console.
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "Console.h"
+#include "Exploration.h"
 #include "Shell/AppDelegate.h"
 #include "demo/Demo.h"
 #include "base/Clock.h"
 #include "base/Paths.h"
+#include "base/Value.h"
 #include "base/Settings.h"
 #include "media/AuthenticationContext.h"
 #include "net/DemoServer.h"
@@ -22,20 +25,22 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: doctor-app [--script FILE] [--home DIR] [--api-base URL]\n"
+    "       doctor-app --explore SECONDS [--explore-out DIR]\n"
     "Commands: screen, tap TEXT|#TAG|@Class|~PICTURE, hold TARGET, swipe TARGET, field N TEXT, type TEXT,\n"
     "return, alert BUTTON, back, tab N, page N, pull, more, wait S, notice t=N, scan TEXT, quit\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string script, home, apiBase;
+  std::string script, home, apiBase, explore, exploreAs, exploreOut;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
     }
-    bool takesValue = arg == "--script" || arg == "--home" || arg == "--api-base";
+    bool takesValue = arg == "--script" || arg == "--home" || arg == "--api-base" || arg == "--explore" ||
+                      arg == "--explore-as" || arg == "--explore-out";
     if (!takesValue || i + 1 >= argc) {
       std::cerr << kUsage;
       return 2;
@@ -44,9 +49,30 @@ int main(int argc, char** argv) {
     if (arg == "--script") script = value;
     if (arg == "--home") home = value;
     if (arg == "--api-base") apiBase = value;
+    if (arg == "--explore") explore = value;
+    if (arg == "--explore-as") exploreAs = value;
+    if (arg == "--explore-out") exploreOut = value;
+  }
+  int exploreSeconds = 0;
+  if (!explore.empty() || !exploreAs.empty()) {
+    // The explorer walks the demo, each user on a fresh home of its own.
+    const auto seconds = base::intValue(explore);
+    if (seconds <= 0 || !script.empty() || !apiBase.empty() || (exploreAs.empty() && !home.empty()) ||
+        (!exploreAs.empty() && (home.empty() || exploreOut.empty()))) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    exploreSeconds = seconds;
+    if (exploreAs.empty()) {
+      exploration::Plan plan;
+      plan.program = std::filesystem::read_symlink("/proc/self/exe").string();
+      plan.seconds = seconds;
+      plan.folder = exploreOut;
+      return exploration::exploreAll(plan);
+    }
   }
 
-  if (!script.empty()) {
+  if (!script.empty() || !exploreAs.empty()) {
     // A script runs on script time: a clock that only its commands' waits move, so what it
     // shows does not depend on the machine's speed. It starts where DOCTOR_APP_NOW says, or now.
     base::Clock::install(std::make_shared<base::ManualClock>(base::RealClock::fromEnvironment()->wallNow()));
@@ -112,6 +138,7 @@ int main(int argc, char** argv) {
   // The fingerprint sensor as the settings describe it.
   media::AuthenticationContext::readSettings();
   ui::Application::shared().launch(std::make_shared<AppDelegate>());
+  if (!exploreAs.empty()) return exploration::exploreAs(exploreAs, exploreOut, exploreSeconds);
   Console console(std::cout);
   return script.empty() ? console.runInteractive(std::cin) : console.runScript(file);
 }

@@ -8,6 +8,7 @@
 #include "Clinic/SureReservationTableViewCell.h"
 #include "ClinicFixture.h"
 #include "Tool/NSDateFormatterCategory.h"
+#include "ui/Automation.h"
 #include "ui/DatePicker.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -98,6 +99,16 @@ TEST_F(SetDiscountTest, EachDateRowFoldsItsPickerAndMovesWhatFollows) {
   EXPECT_TRUE(page->beginDatePicker()->isHidden());
   EXPECT_TRUE(page->endDatePicker()->isHidden());
   EXPECT_EQ(page->tableView()->frame().y(), tableY);
+}
+
+TEST_F(SetDiscountTest, TheDateRowsSayWhatTheyAreToAScreenReader) {
+  // Each row is a button whose caption is a label inside it: without a label of its own the
+  // button says nothing, wherever the open pickers move it.
+  open();
+  EXPECT_TRUE(ui::automation::unlabelledButtons().empty());
+  tap("开始时间");
+  tap("结束时间");
+  EXPECT_TRUE(ui::automation::unlabelledButtons().empty());
 }
 
 TEST_F(SetDiscountTest, RefusesOnTheDeviceWhatCannotBeSent) {

@@ -1,0 +1,978 @@
+#include "Explorer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "Console.h"
+#include "base/Clock.h"
+#include "base/Log.h"
+#include "base/RunLoop.h"
+#include "base/Text.h"
+#include "base/Value.h"
+#include "services/Share.h"
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/Application.h"
+#include "ui/Automation.h"
+#include "ui/AutomationScroll.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/CollectionView.h"
+#include "ui/CollectionViewCell.h"
+#include "ui/Control.h"
+#include "ui/Inspector.h"
+#include "ui/InspectorLine.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/ProgressHUD.h"
+#include "ui/ScrollView.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarController.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/TapGestureRecognizer.h"
+#include "ui/TextInput.h"
+#include "ui/View.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace automation = ui::automation;
+
+namespace {
+
+// The way in: through the guide to the log-in screen.
+const std::vector<std::string> kThroughGuide = {"page 3", "tap 进入Calyra >>"};
+// On the log-in screen: the visitor's way into the tab shell, which replaces the screen.
+constexpr const char* kVisitorEntry = "随便看看";
+constexpr const char* kLogIn = "登录";
+
+// What would end the walk: logging out.
+const std::set<std::string> kEndsTheWalk = {"退出登录"};
+// What sends a message to someone outside: invitations through other applications or by
+// text message.
+const std::set<std::string> kSendsOut = {"微信中邀请", "QQ邀请", "邀请"};
+// A friend request goes out with its greeting already written.
+constexpr const char* kFriendRequestTitle = "验证消息";
+constexpr const char* kSend = "发送";
+
+// How deep a walk goes from a tab's first screen; deeper screens are not entered.
+constexpr int kMaxDepth = 14;
+// Rows of one kind in one list that led where earlier rows led, before the rest are left.
+constexpr int kRowRepeats = 2;
+// Drags down a list (each three quarters of it) before its end is taken as reached.
+constexpr int kMaxDrags = 40;
+// Fresh looks at a screen whose content changed under a tap, in one visit.
+constexpr int kMaxRescans = 6;
+// The moment after a tap in which what it sets off happens.
+constexpr double kMomentSeconds = 0.5;
+// Half seconds a brief message may stand before a step is taken all the same.
+constexpr int kBriefMessageWaits = 10;
+// Buttons of a panel a tap brings up that are tapped before the panel is put away.
+constexpr int kMaxPanelRounds = 16;
+// New tab shells a tab's walk goes on in, after a way out put one in the window.
+constexpr int kMaxNewShells = 3;
+// Ways out tried before a screen counts as one that cannot be left.
+constexpr int kMaxWaysOut = 8;
+// How much of a list one drag moves: what stood at the bottom stays in view.
+constexpr double kDragPart = 0.75;
+// Alerts raised from the answer to an alert, one inside the other.
+constexpr int kMaxAlertDepth = 6;
+
+// The texts of a way out, tried when a screen has no back on its stack.
+// The visitor's entry leaves a log-in screen for the tab shell.
+const std::vector<std::string> kCloseTexts = {"关闭", "取消", "返回", "完成", "知道了", "确定", kVisitorEntry};
+const std::vector<std::string> kClosePictures = {"close", "back", "cancel", "guanbi", "fanhui", "return"};
+
+std::string kindOf(const ui::ViewController& screen) { return ui::Inspector::className(screen); }
+
+bool isRow(const ui::View& view) {
+  return dynamic_cast<const ui::TableViewCell*>(&view) || dynamic_cast<const ui::CollectionViewCell*>(&view);
+}
+
+// A view a finger acts on by itself: a control, a row, or a view with a tap recogniser. Text
+// inputs take typing, not taps.
+bool takesTaps(const ui::View& view) {
+  if (const_cast<ui::View&>(view).textInput()) return false;
+  if (dynamic_cast<const ui::Control*>(&view) || isRow(view)) return true;
+  for (const auto& recognizer : view.gestureRecognizers())
+    if (recognizer->isEnabled() && dynamic_cast<const ui::TapGestureRecognizer*>(recognizer.get())) return true;
+  return false;
+}
+
+// The view a touch on `view` acts on: itself or the nearest view holding it that takes taps.
+std::shared_ptr<ui::View> owner(std::shared_ptr<ui::View> view) {
+  for (; view; view = view->superview())
+    if (takesTaps(*view) || view->textInput()) return view;
+  return nullptr;
+}
+
+bool insideTabBar(const ui::View& view) {
+  for (auto up = view.superview(); up; up = up->superview())
+    if (std::dynamic_pointer_cast<ui::TabBar>(up)) return true;
+  return dynamic_cast<const ui::TabBar*>(&view) != nullptr;
+}
+
+std::shared_ptr<ui::View> enclosingRow(const ui::View& view) {
+  for (auto up = view.superview(); up; up = up->superview())
+    if (isRow(*up)) return up;
+  return nullptr;
+}
+
+// Texts and pictures a view shows, and those of the views it holds that take no taps of
+// their own, in the order of the tree.
+void gatherShown(ui::View& view, bool top, std::vector<std::string>& texts, std::vector<std::string>& pictures) {
+  if (view.isHidden() || view.alpha() < 0.01) return;
+  if (!top && takesTaps(view)) return;
+  if (!view.accessibilityLabel().empty()) texts.push_back(view.accessibilityLabel());
+  ui::InspectorLine line;
+  view.inspect(line);
+  if (line.hasText() && !line.textValue().empty()) texts.push_back(line.textValue());
+  for (auto& picture : line.pictures()) pictures.push_back(picture);
+  const auto children = view.subviews();
+  for (const auto& child : children) gatherShown(*child, false, texts, pictures);
+}
+
+// Every text a row shows, its buttons' included: what it looks like to a reader.
+void gatherRowTexts(ui::View& view, std::vector<std::string>& texts) {
+  if (view.isHidden() || view.alpha() < 0.01) return;
+  ui::InspectorLine line;
+  view.inspect(line);
+  if (line.hasText() && !line.textValue().empty()) texts.push_back(line.textValue());
+  const auto children = view.subviews();
+  for (const auto& child : children) gatherRowTexts(*child, texts);
+}
+
+// Whether a touch at the view's centre lands on something outside its branch.
+bool coveredAtCentre(ui::View& view) {
+  auto window = view.window();
+  if (!window) return false;
+  auto hit = window->hitTest(view.convertPointTo(view.bounds().center(), nullptr));
+  return hit && !hit->isDescendantOf(view) && !view.isDescendantOf(*hit);
+}
+
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+  std::string out;
+  for (const auto& part : parts) {
+    if (!out.empty()) out += separator;
+    out += part;
+  }
+  return out;
+}
+
+// Every controller alive under the window's root: stacks, tabs, children and what they present.
+void gatherControllers(const std::shared_ptr<ui::ViewController>& controller, std::set<const ui::ViewController*>& out) {
+  if (!controller || !out.insert(controller.get()).second) return;
+  for (const auto& child : controller->childViewControllers()) gatherControllers(child, out);
+  gatherControllers(controller->presentedViewController(), out);
+}
+
+std::shared_ptr<ui::ViewController> windowRoot() {
+  auto window = ui::Application::shared().keyWindow();
+  return window ? window->rootViewController() : nullptr;
+}
+
+bool alive(const ui::ViewController& screen) {
+  std::set<const ui::ViewController*> all;
+  gatherControllers(windowRoot(), all);
+  return all.count(&screen) > 0;
+}
+
+bool alertStands() {
+  auto& app = ui::Application::shared();
+  return !app.standingAlerts().empty() || !app.standingSheets().empty();
+}
+
+int selectedTab() {
+  auto tabs = automation::topTabBarController();
+  return tabs ? tabs->selectedIndex() : -1;
+}
+
+// The text "tap" is given to reach `view`, checked against what the console would tap.
+bool reaches(const std::string& target, const std::shared_ptr<ui::View>& view) {
+  auto found = automation::findTarget(target, nullptr);
+  return found && owner(found) == view && automation::withinReach(*found) && automation::tappable(found);
+}
+
+bool reachesInRow(const std::string& target, const std::string& row, const std::shared_ptr<ui::View>& view) {
+  // The console reads "T in R" as one text first.
+  if (automation::findTarget(target + " in " + row, nullptr)) return false;
+  auto found = automation::findTargetInRow(target, row, nullptr);
+  return found && owner(found) == view && automation::withinReach(*found) && automation::tappable(found);
+}
+
+}  // namespace
+
+struct Explorer::Candidate {
+  std::string command;   // "tap ..."
+  std::string key;       // what was tapped, on a screen of which kind
+  std::string rowClass;  // for a row: the screen's kind and the row's class, else ""
+  std::string label;     // what it says
+  std::vector<std::string> via;  // commands that bring it up first (the button that opens its panel)
+  std::pair<double, double> at;  // where it stands in the window: top, then left
+  std::weak_ptr<ui::View> view;  // what a finger reaches through it
+};
+
+struct Explorer::Look {
+  std::vector<Candidate> candidates;  // what a finger can tap now, frontmost first
+  // What the labelled controls on screen are, reachable or not: a control shown but out of
+  // reach when it was reachable a tap before lies under something that tap brought up.
+  std::set<std::string> reachable, blocked;
+  bool has(const std::string& key) const {
+    return std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.key == key; });
+  }
+};
+
+Explorer::Explorer(Console& console, Options options) : console_(console), options_(std::move(options)) {
+  base::setLogObserver([this](base::LogLevel level, std::string_view line) {
+    if (level < base::LogLevel::Warning) return;
+    std::lock_guard lock(logMutex_);
+    logLines_.emplace_back(line);
+  });
+}
+
+Explorer::~Explorer() { base::setLogObserver({}); }
+
+void Explorer::takeLogLines(const std::vector<std::string>& extra) {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(logMutex_);
+    lines.swap(logLines_);
+  }
+  for (const auto& line : lines) fault("warning: " + line, extra);
+}
+
+void Explorer::fault(const std::string& what, const std::vector<std::string>& extra) {
+  if (!faultKeys_.insert(what).second) return;
+  Fault found{what, walk_, static_cast<int>(history_.size())};
+  found.walk.insert(found.walk.end(), extra.begin(), extra.end());
+  faults_.push_back(std::move(found));
+}
+
+void Explorer::stop(const std::string& why) {
+  stop_ = true;
+  if (cutShort_.empty()) cutShort_ = why;
+}
+
+bool Explorer::run(const std::string& command) {
+  if (stop_) return false;
+  if (std::chrono::steady_clock::now() - start_ > options_.budget) {
+    stop("the time budget was spent");
+    return false;
+  }
+  // The walk to this command: the way to the screen, the drags since the last tap on it
+  // (a list's state is part of the way), the command.
+  const bool drag = command.rfind("scroll ", 0) == 0;
+  if (!drag) drags_.clear();
+  walk_.insert(walk_.end(), drags_.begin(), drags_.end());
+  walk_.push_back(command);
+  history_.push_back(command);
+  if (!options_.walkFile.empty()) {
+    std::ofstream file(options_.walkFile, std::ios::trunc);
+    for (const auto& line : walk_) file << line << '\n';
+  }
+  walk_.resize(walk_.size() - drags_.size() - 1);
+  if (drag) drags_.push_back(command);
+  walk_.push_back(command);
+  if (!options_.historyFile.empty()) {
+    std::ofstream file(options_.historyFile, std::ios::app);
+    file << command << '\n';
+  }
+  const auto result = console_.execute(command);
+  ++commands_;
+  walk_.pop_back();
+  std::vector<std::string> way = drags_;
+  if (!drag) way.push_back(command);
+  // A warning belongs to the command that brought it.
+  takeLogLines(way);
+  if (result == Console::Result::Failed) {
+    fault("error: " + console_.lastError(), way);
+    return false;
+  }
+  return true;
+}
+
+bool Explorer::tapAndLook(const std::string& command) {
+  if (!run(command)) return false;
+  // What a tap sets off a moment later (a single tap told from a double one, a panel that
+  // slides away) has happened by the time a finger moves on.
+  auto& loop = base::RunLoop::main();
+  const auto due = loop.nextTimerTime();
+  if (due && *due - base::Clock::current().now() <= base::seconds(kMomentSeconds))
+    return run("wait " + base::text::format("%g", kMomentSeconds));
+  return true;
+}
+
+bool Explorer::runAll(const std::vector<std::string>& commands) {
+  for (const auto& command : commands)
+    if (!run(command)) return false;
+  return true;
+}
+
+void Explorer::letBriefMessagesPass() {
+  // A brief message (a hint, a note that the list has no more rows) covers the screen for a
+  // moment; a finger waits for it to go, up to a few seconds.
+  for (int i = 0; i < kBriefMessageWaits && !stop_; ++i) {
+    const auto views = automation::frontToBack();
+    if (std::none_of(views.begin(), views.end(),
+                     [](const auto& view) { return std::dynamic_pointer_cast<ui::ProgressHUD>(view) != nullptr; }))
+      return;
+    if (!run("wait 0.5")) return;
+  }
+}
+
+bool Explorer::skipped(const std::string& label, const ui::ViewController* screen) const {
+  if (kEndsTheWalk.count(label) || kSendsOut.count(label)) return true;
+  if (screen && screen->title() == kFriendRequestTitle && label == kSend) return true;
+  // The share sheet's targets are other applications.
+  for (const char* target : {services::Share::kWechatSession, services::Share::kWechatTimeline, services::Share::kQQ,
+                             services::Share::kQzone, services::Share::kSina})
+    if (label == services::Share::displayName(target)) return true;
+  return false;
+}
+
+void Explorer::exploreTop() {
+  start_ = std::chrono::steady_clock::now();
+  takeLogLines({});
+  root_ = windowRoot();
+  walk_.clear();
+  if (auto top = automation::topViewController()) exploreScreen(top, 0);
+}
+
+void Explorer::run() {
+  start_ = std::chrono::steady_clock::now();
+  takeLogLines({});
+  const bool visitor = options_.user == "visitor";
+  if (!runAll(kThroughGuide)) return;
+  walk_ = kThroughGuide;
+  if (visitor) {
+    // The visitor walks the log-in screen and what it leads to, then looks around.
+    auto login = automation::topViewController();
+    root_ = windowRoot();
+    tappedKeys_.insert(kindOf(*login) + "|" + kVisitorEntry);
+    if (exploreScreen(login, 0) != Exit::Stayed) return;
+    walk_ = kThroughGuide;
+    if (!run(std::string("tap ") + kVisitorEntry)) return;
+    walk_.push_back(std::string("tap ") + kVisitorEntry);
+  } else {
+    const std::vector<std::string> logIn = {"field 0 " + options_.user, "field 1 " + options_.password,
+                                            std::string("tap ") + kLogIn};
+    if (!runAll(logIn)) return;
+    walk_.insert(walk_.end(), logIn.begin(), logIn.end());
+  }
+  root_ = windowRoot();
+  auto tabs = automation::topTabBarController();
+  if (!tabs) {
+    fault("no tab shell after the way in");
+    return;
+  }
+  const auto base = walk_;
+  const int count = static_cast<int>(tabs->viewControllers().size());
+  for (int tab = 0; tab < count && !stop_; ++tab) {
+    for (int shell = 0; shell < kMaxNewShells && !stop_; ++shell) {
+      walk_ = base;
+      if (!run("tab " + std::to_string(tab))) break;
+      walk_.push_back("tab " + std::to_string(tab));
+      const auto exit = exploreScreen(automation::topViewController(), 0);
+      if (exit != Exit::Replaced) break;
+      // A way out put a new tab shell in the window (the visitor's entry from a log-in
+      // screen): the walk goes on in it, on the same tab.
+      root_ = windowRoot();
+    }
+  }
+}
+
+Explorer::Look Explorer::look(const std::string& kind) {
+  Look out;
+  // The top stack's back button and left bar buttons are the way out, taken when leaving.
+  std::vector<std::shared_ptr<ui::View>> wayBack;
+  if (auto nav = automation::topNavigationController()) {
+    if (auto back = nav->navigationBar()->backButton()) wayBack.push_back(back);
+    if (auto top = nav->topViewController())
+      for (const auto& item : top->navigationItem()->leftBarButtonItems()) wayBack.push_back(item->view());
+  }
+  std::set<std::string> known;
+  std::vector<Candidate> controls, inRows, rows;
+  for (auto& view : automation::frontToBack()) {
+    if (!takesTaps(*view) || insideTabBar(*view)) continue;
+    if (std::any_of(wayBack.begin(), wayBack.end(),
+                    [&](const auto& way) { return way && (view == way || view->isDescendantOf(*way)); }))
+      continue;
+    if (auto control = std::dynamic_pointer_cast<ui::Control>(view); control && !control->isEnabled()) continue;
+    std::vector<std::string> texts, pictures;
+    gatherShown(*view, true, texts, pictures);
+    if (texts.empty() && pictures.empty()) continue;  // unlabelled: nothing to call it by
+    auto row = isRow(*view) ? nullptr : enclosingRow(*view);
+    const std::string loose = kind + "|" + (row ? ui::Inspector::className(*row) : "") + "|" +
+                              ui::Inspector::className(*view) + "|" + (texts.empty() ? pictures.front() : texts.front());
+    if (!automation::withinReach(*view)) continue;
+    if (!automation::tappable(view)) {
+      // Under something that takes the touch instead: a panel laid over the screen.
+      if (coveredAtCentre(*view)) out.blocked.insert(loose);
+      continue;
+    }
+    out.reachable.insert(loose);
+    // A console line loses the white space around its words: a text with some at its ends
+    // cannot be named.
+    std::vector<std::string> targets;
+    for (const auto& text : texts)
+      if (base::text::trimmingWhitespace(text) == text) targets.push_back(text);
+    for (const auto& picture : pictures) targets.push_back("~" + picture);
+    std::string command, label;
+    for (const auto& target : targets)
+      if (reaches(target, view)) {
+        command = "tap " + target;
+        label = target;
+        break;
+      }
+    if (command.empty() && row) {
+      std::vector<std::string> rowTexts, rowPictures;
+      gatherShown(*row, true, rowTexts, rowPictures);
+      for (const auto& target : targets) {
+        for (const auto& rowText : rowTexts)
+          if (rowText != target && base::text::trimmingWhitespace(rowText) == rowText &&
+              reachesInRow(target, rowText, view)) {
+            command = "tap " + target + " in " + rowText;
+            label = target;
+            break;
+          }
+        if (!command.empty()) break;
+      }
+    }
+    if (command.empty()) continue;
+    Candidate candidate;
+    candidate.command = command;
+    candidate.label = label;
+    const ui::Rect frame = view->convertRectTo(view->bounds(), nullptr);
+    candidate.at = {frame.minY(), frame.minX()};
+    candidate.view = view;
+    if (isRow(*view)) {
+      std::vector<std::string> shown;
+      gatherRowTexts(*view, shown);
+      candidate.rowClass = kind + "|" + ui::Inspector::className(*view);
+      candidate.key = candidate.rowClass + "|row|" + joined(shown, " | ");
+    } else if (row) {
+      candidate.key = kind + "|" + ui::Inspector::className(*row) + "|" + label;
+    } else {
+      candidate.key = kind + "|" + label;
+    }
+    if (!known.insert(candidate.key).second) continue;
+    (isRow(*view) ? rows : row ? inRows : controls).push_back(std::move(candidate));
+  }
+  // In reading order, as a user's eye goes: down the screen, left to right.
+  for (auto* group : {&controls, &inRows, &rows}) {
+    std::stable_sort(group->begin(), group->end(),
+                     [](const Candidate& a, const Candidate& b) { return a.at < b.at; });
+    for (auto& candidate : *group) out.candidates.push_back(std::move(candidate));
+  }
+  return out;
+}
+
+void Explorer::collect(const std::string& kind, std::vector<Candidate>& candidates) {
+  for (auto& candidate : look(kind).candidates)
+    if (std::none_of(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.key == candidate.key; }))
+      candidates.push_back(std::move(candidate));
+}
+
+bool Explorer::covers(const Look& before, const Look& after) {
+  return std::any_of(before.reachable.begin(), before.reachable.end(),
+                     [&](const std::string& key) { return after.blocked.count(key) > 0; });
+}
+
+void Explorer::noteRows() {
+  for (auto& view : automation::frontToBack()) {
+    auto table = std::dynamic_pointer_cast<ui::TableView>(view);
+    if (!table || !automation::withinReach(*table)) continue;
+    auto& list = rows_[table.get()];
+    std::vector<int> firsts;  // the flat index of each section's first row
+    int count = 0;
+    for (int section = 0; section < table->numberOfSections(); ++section) {
+      firsts.push_back(count);
+      count += table->numberOfRowsInSection(section);
+    }
+    if (count < list.count) list = Rows{};  // other content altogether
+    // The rows a list grew by since it was last looked at came with a load of their own.
+    if (list.loads.empty() || count > list.count) list.loads.push_back(list.count);
+    list.count = count;
+    for (auto& cell : table->visibleCells()) {
+      auto path = table->indexPathForCell(*cell);
+      if (!path || cell->isHidden() || path->section >= static_cast<int>(firsts.size())) continue;
+      const int flat = firsts[static_cast<std::size_t>(path->section)] + path->row;
+      const int load = static_cast<int>(std::upper_bound(list.loads.begin(), list.loads.end(), flat) - list.loads.begin());
+      std::vector<std::string> texts;
+      gatherRowTexts(*cell, texts);
+      list.rows[{path->section, path->row}] = {joined(texts, " | "), load};
+    }
+  }
+}
+
+void Explorer::checkRows(const std::string& kind, const std::vector<std::string>& scrolls) {
+  // A row that one load brought twice is the reply's own (a contact with two numbers); a row
+  // that a later load brings again is listed twice.
+  for (const auto& [table, list] : rows_) {
+    std::map<std::pair<int, std::string>, std::pair<int, int>> seen;  // first row and its load
+    for (const auto& [path, row] : list.rows) {
+      const auto& [text, load] = row;
+      if (text.empty()) continue;
+      auto [at, fresh] = seen.try_emplace({path.first, text}, path.second, load);
+      if (!fresh && at->second.second != load)
+        fault("a list shows the same row twice on " + kind + ": \"" + text + "\" (rows " +
+                  std::to_string(at->second.first) + " and " + std::to_string(path.second) + ")",
+              scrolls);
+    }
+  }
+  rows_.clear();
+}
+
+int Explorer::dragStep(const ui::ScrollView& list) {
+  return std::max(1, static_cast<int>(list.bounds().height() * kDragPart));
+}
+
+void Explorer::scrollThrough(const std::string& kind, std::vector<Candidate>& candidates) {
+  rows_.clear();
+  noteRows();
+  collect(kind, candidates);
+  auto list = automation::verticalScrollView();
+  std::vector<std::string> scrolls;
+  if (!list) {
+    checkRows(kind, scrolls);
+    return;
+  }
+  const int step = dragStep(*list);
+  for (const int direction : {1, -1}) {
+    for (int drag = 0; drag < kMaxDrags && !stop_; ++drag) {
+      const double offset = list->contentOffset().y, height = list->contentSize().height;
+      if (direction < 0 && offset <= -list->contentInset().top + 0.5) break;
+      const std::string command = "scroll " + std::to_string(direction * step);
+      if (!run(command)) break;
+      scrolls.push_back(command);
+      if (alertStands() || automation::verticalScrollView() != list) break;
+      noteRows();
+      if (direction > 0) collect(kind, candidates);
+      if (list->contentOffset().y == offset && list->contentSize().height == height) break;
+    }
+    if (alertStands() || automation::verticalScrollView() != list) break;
+  }
+  checkRows(kind, scrolls);
+}
+
+void Explorer::toTop() {
+  auto list = automation::verticalScrollView();
+  if (!list) return;
+  const int step = dragStep(*list);
+  for (int drag = 0; drag < kMaxDrags && !stop_; ++drag) {
+    const double offset = list->contentOffset().y;
+    if (offset <= -list->contentInset().top + 0.5) return;
+    if (!run("scroll -" + std::to_string(step))) return;
+    if (alertStands() || automation::verticalScrollView() != list || list->contentOffset().y == offset) return;
+  }
+}
+
+bool Explorer::reachNow(Candidate& candidate, const std::string& kind) {
+  // Met again, perhaps in another row of its kind: the command that taps it where it stands.
+  auto met = [&] {
+    const Look now = look(kind);
+    for (const auto& c : now.candidates)
+      if (c.key == candidate.key) {
+        candidate.command = c.command;
+        return true;
+      }
+    return false;
+  };
+  if (met()) return true;
+  auto list = automation::verticalScrollView();
+  if (!list) return false;
+  // Down the list again, as far as it was dragged when the candidate was seen.
+  const int step = dragStep(*list);
+  for (int drag = 0; drag < kMaxDrags && !stop_; ++drag) {
+    const double offset = list->contentOffset().y;
+    if (!run("scroll " + std::to_string(step))) return false;
+    if (alertStands() || automation::verticalScrollView() != list) return false;
+    if (met()) return true;
+    if (list->contentOffset().y == offset) break;
+  }
+  return false;
+}
+
+Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>& screen, int depth) {
+  if (!screen || stop_) return Exit::Stop;
+  const std::string kind = kindOf(*screen);
+  ++screens_;
+  kinds_.insert(kind);
+  std::vector<Candidate> candidates;
+  std::set<std::string> unreachable;
+  int rescans = 0;
+  bool rescan = true;
+  for (;;) {
+    if (stop_) return Exit::Stop;
+    if (automation::topViewController() != screen) return alive(*screen) ? Exit::Stayed : Exit::Left;
+    if (alertStands()) {
+      // An alert that came by itself (a reply's) is answered as if the last step raised it.
+      if (auto exit = answerAlert(screen, {}, depth); exit != Exit::Stayed) return exit;
+      continue;
+    }
+    if (rescan) {
+      scrollThrough(kind, candidates);
+      rescan = false;
+    } else {
+      collect(kind, candidates);
+    }
+    if (stop_) return Exit::Stop;
+    auto next = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+      if (tappedKeys_.count(c.key) || unreachable.count(c.key) || skipped(c.label, screen.get())) return false;
+      return c.rowClass.empty() || rowRepeats_[c.rowClass] < kRowRepeats;
+    });
+    if (next == candidates.end()) return Exit::Stayed;
+    const Candidate candidate = *next;
+    Look before;
+    bool reached = false;
+    auto exit = tapCandidate(screen, candidate, depth, &before, &reached);
+    if (!reached) unreachable.insert(candidate.key);
+    // A control that closed the screen is a way out of screens of its kind (a picture
+    // browser closes on a tap on the picture).
+    if (exit == Exit::Left) exits_[kind].insert(candidate.label);
+    if (exit != Exit::Stayed) return exit;
+    if (!reached || automation::topViewController() != screen) continue;
+    Look after = look(kind);
+    if (covers(before, after)) {
+      // The tap brought something up over the screen (a drawer, a panel): its buttons first,
+      // then it is put away.
+      exit = explorePanel(screen, candidate, before, after, depth);
+      if (exit != Exit::Stayed) return exit;
+      after = look(kind);
+    }
+    // A tap that changed what the screen shows (another segment, a list reloaded) earns the
+    // screen a fresh look, list and all.
+    const bool changed = std::any_of(after.candidates.begin(), after.candidates.end(), [&](const Candidate& c) {
+      return std::none_of(candidates.begin(), candidates.end(), [&](const Candidate& k) { return k.key == c.key; });
+    });
+    if (changed && rescans < kMaxRescans) {
+      ++rescans;
+      rescan = true;
+    }
+  }
+}
+
+Explorer::Exit Explorer::explorePanel(const std::shared_ptr<ui::ViewController>& screen, const Candidate& trigger,
+                                      const Look& before, const Look& after, int depth) {
+  const std::string kind = kindOf(*screen);
+  // What the panel brought: controls that were not there to tap before (a picture shown full
+  // screen may be named as its thumbnail is).
+  std::vector<Candidate> items;
+  for (const auto& candidate : after.candidates) {
+    auto view = candidate.view.lock();
+    const bool there = std::any_of(before.candidates.begin(), before.candidates.end(),
+                                   [&](const Candidate& c) { return view && c.view.lock() == view; });
+    if (!there && candidate.key != trigger.key) items.push_back(candidate);
+  }
+  std::set<std::string> done;
+  for (int round = 0; round < kMaxPanelRounds && !stop_; ++round) {
+    if (automation::topViewController() != screen) return alive(*screen) ? Exit::Stayed : Exit::Left;
+    auto next = std::find_if(items.begin(), items.end(), [&](const Candidate& c) {
+      return !done.count(c.key) && !tappedKeys_.count(c.key) && !skipped(c.label, screen.get()) &&
+             (c.rowClass.empty() || rowRepeats_[c.rowClass] < kRowRepeats);
+    });
+    if (next == items.end()) break;
+    Candidate item = *next;
+    done.insert(item.key);
+    // The panel closed behind the last of its buttons: its button opens it again.
+    if (!covers(before, look(kind))) {
+      if (!look(kind).has(trigger.key)) break;
+      item.via = {trigger.command};
+    }
+    Look under;
+    bool reached = false;
+    const auto exit = tapCandidate(screen, item, depth, &under, &reached);
+    if (exit != Exit::Stayed) return exit;
+    if (reached && automation::topViewController() == screen && !covers(before, look(kind)))
+      panelClosers_.insert(item.key);
+  }
+  // Put away: its own button again, one that closes it, or one of its own that put such a
+  // panel away before (a picture that closes its browser).
+  for (int attempt = 0; attempt < 3 && !stop_; ++attempt) {
+    if (automation::topViewController() != screen) return alive(*screen) ? Exit::Stayed : Exit::Left;
+    const Look now = look(kind);
+    if (!covers(before, now)) return Exit::Stayed;
+    std::string closer = now.has(trigger.key) ? trigger.command : closeCommand(now);
+    for (const auto& candidate : now.candidates)
+      if (closer.empty() && panelClosers_.count(candidate.key)) closer = candidate.command;
+    // A panel of one control (a picture shown full screen) is put away by it.
+    if (closer.empty() && items.size() == 1 && now.has(items.front().key)) closer = items.front().command;
+    if (closer.empty()) break;
+    if (!tapAndLook(closer)) continue;
+    if (auto exit = afterAction(screen, {closer}, depth); exit != Exit::Stayed) return exit;
+  }
+  return stop_ ? Exit::Stop : Exit::Stayed;
+}
+
+Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>& screen, Candidate candidate,
+                                      int depth, Look* before, bool* reached) {
+  const std::string kind = kindOf(*screen);
+  const auto mark = walk_.size();
+  letBriefMessagesPass();
+  // From the top of the list, so that the drags down to it are the way to it.
+  toTop();
+  const auto historyMark = history_.size();
+  if (!runAll(candidate.via) || automation::topViewController() != screen || alertStands() ||
+      !reachNow(candidate, kind)) {
+    // Not there any more (the list changed), or what opens it does not.
+    toTop();
+    *reached = false;
+    return stop_ ? Exit::Stop : Exit::Stayed;
+  }
+  *reached = true;
+  tappedKeys_.insert(candidate.key);
+  *before = look(kind);
+  // The drags that brought it within reach belong to the way to it.
+  std::vector<std::string> steps(history_.begin() + static_cast<std::ptrdiff_t>(historyMark), history_.end());
+  if (!tapAndLook(candidate.command)) return stop_ ? Exit::Stop : Exit::Stayed;
+  ++tapped_;
+  steps.push_back(candidate.command);
+  std::string outcome;
+  const auto exit = afterAction(screen, steps, depth, &outcome);
+  walk_.resize(mark);
+  if (!candidate.rowClass.empty()) {
+    // Rows that lead where rows of their kind have led before are samples enough.
+    if (!rowOutcomes_[candidate.rowClass].insert(outcome).second) ++rowRepeats_[candidate.rowClass];
+  }
+  return exit;
+}
+
+Explorer::Exit Explorer::afterAction(const std::shared_ptr<ui::ViewController>& screen,
+                                     const std::vector<std::string>& trigger, int depth, std::string* outcome) {
+  const int tab = selectedTab();
+  for (int round = 0; round < 4; ++round) {
+    if (stop_) return Exit::Stop;
+    if (windowRoot() != root_) {
+      if (automation::topTabBarController()) return Exit::Replaced;
+      auto now = windowRoot();
+      fault("the window's first screen was replaced by " + (now ? kindOf(*now) : std::string("nothing")), trigger);
+      stop("the window's first screen was replaced");
+      return Exit::Stop;
+    }
+    if (alertStands()) {
+      if (outcome && outcome->empty()) *outcome = "alert";
+      return answerAlert(screen, trigger, depth);
+    }
+    auto top = automation::topViewController();
+    if (top == screen) return Exit::Stayed;
+    if (!alive(*screen)) return Exit::Left;
+    const int nowTab = selectedTab();
+    if (nowTab != tab && tab >= 0) {
+      // Sent to another tab: that tab's screens are walked from its own button.
+      if (outcome && outcome->empty()) *outcome = "tab " + std::to_string(nowTab);
+      if (!run("tab " + std::to_string(tab))) return Exit::Stop;
+      continue;
+    }
+    if (outcome && outcome->empty()) *outcome = kindOf(*top);
+    const auto mark = walk_.size();
+    walk_.insert(walk_.end(), trigger.begin(), trigger.end());
+    Exit exit = depth < kMaxDepth ? exploreScreen(top, depth + 1) : Exit::Stayed;
+    if (exit == Exit::Stayed) exit = leave(top, depth + 1);
+    walk_.resize(mark);
+    if (exit == Exit::Stop || exit == Exit::Replaced) return exit;
+  }
+  if (automation::topViewController() == screen) return Exit::Stayed;
+  fault("no way back to " + kindOf(*screen) + " from " + kindOf(*automation::topViewController()), trigger);
+  stop("a screen could not be left");
+  return Exit::Stop;
+}
+
+Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& screen,
+                                     const std::vector<std::string>& trigger, int depth, bool leaving) {
+  if (alertDepth_ >= kMaxAlertDepth) {
+    fault("alerts keep coming on " + kindOf(*screen), trigger);
+    stop("alerts kept coming");
+    return Exit::Stop;
+  }
+  ++alertDepth_;
+  struct Depth {
+    int& depth;
+    ~Depth() { --depth; }
+  } restore{alertDepth_};
+  for (int round = 0; round < 16; ++round) {
+    if (stop_) return Exit::Stop;
+    auto& app = ui::Application::shared();
+    const auto alerts = app.standingAlerts();
+    const auto sheets = app.standingSheets();
+    std::string title;
+    std::vector<std::string> buttons;
+    int cancel = -1;
+    if (!alerts.empty()) {
+      const auto& alert = alerts.back();
+      title = "alert " + alert->title() + "|" + alert->message();
+      for (int i = 0; i < alert->numberOfButtons(); ++i) buttons.push_back(alert->buttonTitleAtIndex(i));
+      cancel = alert->cancelButtonIndex();
+    } else if (!sheets.empty()) {
+      const auto& sheet = sheets.back();
+      title = "sheet " + sheet->title();
+      for (int i = 0; i < sheet->numberOfButtons(); ++i) buttons.push_back(sheet->buttonTitleAtIndex(i));
+      cancel = sheet->cancelButtonIndex();
+    } else {
+      return Exit::Stayed;
+    }
+    if (buttons.empty()) {
+      fault("an alert without buttons on " + kindOf(*screen) + ": " + title, trigger);
+      stop("an alert could not be answered");
+      return Exit::Stop;
+    }
+    const std::string key = kindOf(*screen) + "|" + title + "|" + joined(buttons, "|");
+    auto& pressed = pressedButtons_[key];
+    std::string button;
+    for (const auto& b : buttons)
+      if (!pressed.count(b) && !skipped(b)) {
+        button = b;
+        break;
+      }
+    if (button.empty()) {
+      // Every button has had its turn. Asked on the way out, the one that let the screen go
+      // before; else the cancel button (or the first that sends nothing) puts it away.
+      if (auto known = leavingButtons_.find(key); leaving && known != leavingButtons_.end()) button = known->second;
+      if (button.empty() && cancel >= 0) button = buttons[static_cast<std::size_t>(cancel)];
+      for (const auto& b : buttons)
+        if (button.empty() && !skipped(b)) button = b;
+      if (button.empty()) button = buttons.front();
+    }
+    pressed.insert(button);
+    const auto mark = walk_.size();
+    walk_.insert(walk_.end(), trigger.begin(), trigger.end());
+    const std::string command = "alert " + button;
+    if (!tapAndLook(command)) {
+      walk_.resize(mark);
+      return stop_ ? Exit::Stop : Exit::Stayed;
+    }
+    ++tapped_;
+    const Exit exit = afterAction(screen, {command}, depth);
+    walk_.resize(mark);
+    if (exit == Exit::Left) leavingButtons_[key] = button;
+    if (exit != Exit::Stayed) return exit;
+    // The other buttons: raise the same alert again, from where it came.
+    const bool more = std::any_of(buttons.begin(), buttons.end(),
+                                  [&](const std::string& b) { return !pressed.count(b) && !skipped(b); });
+    if (!more || trigger.empty() || alertStands() || automation::topViewController() != screen) continue;
+    // Only the tap itself is repeated: the drags before it belonged to the list as it stood.
+    const std::string again = trigger.back();
+    if (again.rfind("tap ", 0) == 0) {
+      const Look now = look(kindOf(*screen));
+      if (std::none_of(now.candidates.begin(), now.candidates.end(),
+                       [&](const Candidate& c) { return c.command == again; }))
+        return Exit::Stayed;
+    } else if (again != "back") {
+      return Exit::Stayed;
+    }
+    if (!tapAndLook(again)) return stop_ ? Exit::Stop : Exit::Stayed;
+    if (!alertStands()) return afterAction(screen, {again}, depth);
+  }
+  return Exit::Stayed;
+}
+
+std::string Explorer::closeCommand(const Look& now) const {
+  for (const auto& text : kCloseTexts)
+    for (const auto& candidate : now.candidates)
+      if (candidate.label == text) return candidate.command;
+  for (const auto& candidate : now.candidates) {
+    if (candidate.label.empty() || candidate.label[0] != '~') continue;
+    std::string picture = candidate.label.substr(1);
+    std::transform(picture.begin(), picture.end(), picture.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const auto& word : kClosePictures)
+      if (picture.find(word) != std::string::npos) return candidate.command;
+  }
+  return {};
+}
+
+std::vector<std::string> Explorer::waysOut(const std::shared_ptr<ui::ViewController>& screen) {
+  std::vector<std::string> ways;
+  auto add = [&](const std::string& way) {
+    if (!way.empty() && std::find(ways.begin(), ways.end(), way) == ways.end()) ways.push_back(way);
+  };
+  auto nav = automation::topNavigationController();
+  std::shared_ptr<ui::View> back;
+  if (nav && nav->topViewController() == screen) {
+    const auto& left = screen->navigationItem()->leftBarButtonItems();
+    if (!left.empty())
+      back = left.front()->view();
+    else if (nav->navigationBar()->showsBackButton())
+      back = nav->navigationBar()->backButton();
+  }
+  if (back && automation::tappable(back)) add("back");
+  // A close or cancel button of the screen's own, or of what covers its way back; what has
+  // closed a screen of its kind before.
+  const Look now = look(kindOf(*screen));
+  add(closeCommand(now));
+  if (auto known = exits_.find(kindOf(*screen)); known != exits_.end())
+    for (const auto& candidate : now.candidates)
+      if (known->second.count(candidate.label)) add(candidate.command);
+  return ways;
+}
+
+Explorer::Exit Explorer::leave(const std::shared_ptr<ui::ViewController>& screen, int depth) {
+  // Each way is tried twice: a left bar button that first ends a mode ("取消" of a batch
+  // selection) is the back arrow the second time.
+  std::map<std::string, int> tried;
+  for (int attempt = 0; attempt < kMaxWaysOut; ++attempt) {
+    if (stop_) return Exit::Stop;
+    if (windowRoot() != root_) return automation::topTabBarController() ? Exit::Replaced : Exit::Stop;
+    if (!alive(*screen)) return Exit::Left;
+    if (alertStands()) {
+      if (auto exit = answerAlert(screen, {}, depth, true); exit == Exit::Stop || exit == Exit::Replaced) return exit;
+      continue;
+    }
+    if (automation::topViewController() != screen) return Exit::Stayed;
+    letBriefMessagesPass();
+    std::string way;
+    for (const auto& candidate : waysOut(screen))
+      if (tried[candidate] < 2) {
+        way = candidate;
+        break;
+      }
+    if (way.empty()) break;
+    ++tried[way];
+    if (!tapAndLook(way)) {
+      if (stop_) return Exit::Stop;
+      continue;
+    }
+    Exit exit = Exit::Stayed;
+    if (alertStands()) {
+      // The way out asks first ("save the draft?"): each answer in turn.
+      exit = answerAlert(screen, {way}, depth, true);
+      tried[way] = 0;
+    } else if (windowRoot() != root_ || (alive(*screen) && automation::topViewController() != screen)) {
+      // The way out opened another screen instead, or put a new shell in the window.
+      exit = afterAction(screen, {way}, depth);
+    }
+    if (exit == Exit::Stop || exit == Exit::Replaced) return exit;
+    if (!alive(*screen)) return Exit::Left;
+    // What did not lead out of a screen of this kind is no way out of it.
+    if (auto known = exits_.find(kindOf(*screen)); known != exits_.end())
+      for (auto it = known->second.begin(); it != known->second.end();)
+        it = way.find(*it) != std::string::npos ? known->second.erase(it) : std::next(it);
+  }
+  if (!alive(*screen)) return Exit::Left;
+  fault("a screen that cannot be left: " + kindOf(*screen));
+  stop("a screen could not be left");
+  return Exit::Stop;
+}
+
+std::string Explorer::report() const {
+  base::Value out = base::Value::object();
+  out["user"] = options_.user;
+  out["screens"] = screens_;
+  out["tapped"] = tapped_;
+  out["commands"] = commands_;
+  out["kinds"] = base::Value::array();
+  for (const auto& kind : kinds_) out["kinds"].push_back(kind);
+  out["faults"] = base::Value::array();
+  for (const auto& found : faults_) {
+    base::Value entry = base::Value::object();
+    entry["what"] = found.what;
+    entry["commands"] = found.commands;
+    entry["walk"] = base::Value::array();
+    for (const auto& line : found.walk) entry["walk"].push_back(line);
+    out["faults"].push_back(std::move(entry));
+  }
+  out["cutShort"] = cutShort_;
+  return out.dump(1, ' ', false, base::Value::error_handler_t::replace);
+}

@@ -1,0 +1,150 @@
+#pragma once
+// The explorer: one user (a visitor, or a demo doctor who logs in) walks by itself every
+// screen reachable from the first screen of a fresh home, through the console's own
+// commands, so that every step it takes is a line of a walk anyone can replay. On each
+// screen it drags the list to its end and back, taps every enabled, labelled control it has
+// not yet tapped on a screen of that kind (rows included), answers alerts and sheets with
+// each of their buttons, and leaves each screen it entered by the screen's own way out.
+// It leaves alone only what would end the walk (logging out) and what would send a message
+// to someone outside (sharing to other applications, invitations by text message).
+//
+// A fault is kept with the commands that led to it: a console error, a warning of the log
+// (a layout fault, a missing picture), a list showing the same row twice, or a screen that
+// cannot be left, which also ends the walk.
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+class Console;
+
+namespace ui {
+class ScrollView;
+class View;
+class ViewController;
+}  // namespace ui
+
+class Explorer {
+ public:
+  struct Fault {
+    std::string what;
+    std::vector<std::string> walk;  // console commands from the first screen to the fault
+    int commands = 0;               // how many commands the exploration had run by then
+  };
+  struct Options {
+    // "visitor", or the phone of a demo doctor who logs in with `password`.
+    std::string user = "visitor";
+    std::string password;
+    // Rewritten before every command with the walk to it, so that what led to a crash can
+    // be read after the process has died; every command is also added to `historyFile`.
+    std::string walkFile;
+    std::string historyFile;
+    // Real time the walk may take; once it is spent the walk ends where it stands.
+    std::chrono::seconds budget{600};
+  };
+
+  Explorer(Console& console, Options options);
+  ~Explorer();
+
+  // Through the guide, in as the user, then each tab from its first screen.
+  void run();
+  // From the screen on top now, as from a tab's first screen (which is never left).
+  void exploreTop();
+
+  int screens() const { return screens_; }
+  const std::set<std::string>& kinds() const { return kinds_; }
+  int tapped() const { return tapped_; }
+  int commands() const { return commands_; }
+  const std::vector<Fault>& faults() const { return faults_; }
+  // Why the walk ended before it had walked everything ("" when it did).
+  const std::string& cutShort() const { return cutShort_; }
+  // All of the above as one JSON object.
+  std::string report() const;
+
+ private:
+  struct Candidate;
+  struct Look;
+  // How a step ended: still on the screen, the screen gone, a new tab shell in the window,
+  // or the walk over.
+  enum class Exit { Stayed, Left, Replaced, Stop };
+
+  bool run(const std::string& command);
+  bool runAll(const std::vector<std::string>& commands);
+  // A tap (or an alert's button), then the moment after it when something is due in it.
+  bool tapAndLook(const std::string& command);
+  void letBriefMessagesPass();
+  void fault(const std::string& what, const std::vector<std::string>& extra = {});
+  void takeLogLines(const std::vector<std::string>& extra);
+  void stop(const std::string& why);
+
+  Exit exploreScreen(const std::shared_ptr<ui::ViewController>& screen, int depth);
+  Exit explorePanel(const std::shared_ptr<ui::ViewController>& screen, const Candidate& trigger, const Look& before,
+                    const Look& after, int depth);
+  Exit tapCandidate(const std::shared_ptr<ui::ViewController>& screen, Candidate candidate, int depth,
+                    Look* before, bool* reached);
+  Exit afterAction(const std::shared_ptr<ui::ViewController>& screen, const std::vector<std::string>& trigger,
+                   int depth, std::string* outcome = nullptr);
+  // Answers the standing alert or sheet with a button not pressed before on one like it, and
+  // raises it again by `trigger` for the next; `leaving`, raised on the way out.
+  Exit answerAlert(const std::shared_ptr<ui::ViewController>& screen, const std::vector<std::string>& trigger,
+                   int depth, bool leaving = false);
+  Exit leave(const std::shared_ptr<ui::ViewController>& screen, int depth);
+  std::vector<std::string> waysOut(const std::shared_ptr<ui::ViewController>& screen);
+  std::string closeCommand(const Look& now) const;
+
+  Look look(const std::string& kind);
+  void collect(const std::string& kind, std::vector<Candidate>& candidates);
+  static bool covers(const Look& before, const Look& after);
+  static int dragStep(const ui::ScrollView& list);
+  void scrollThrough(const std::string& kind, std::vector<Candidate>& candidates);
+  // Brings the candidate within reach, dragging the list down from where it stands, and
+  // takes the command that taps it there.
+  bool reachNow(Candidate& candidate, const std::string& kind);
+  void toTop();
+  void noteRows();
+  void checkRows(const std::string& kind, const std::vector<std::string>& scrolls);
+  // What the walk leaves alone: what would end it, what sends a message to someone outside.
+  bool skipped(const std::string& label, const ui::ViewController* screen = nullptr) const;
+
+  Console& console_;
+  Options options_;
+  std::chrono::steady_clock::time_point start_;
+  std::shared_ptr<ui::ViewController> root_;
+  std::vector<std::string> walk_;  // the commands that led to the screen being walked
+  std::vector<std::string> history_;
+  std::vector<std::string> drags_;  // the drags run since the last other command
+
+  std::set<std::string> tappedKeys_;
+  std::map<std::string, std::set<std::string>> rowOutcomes_;
+  std::map<std::string, int> rowRepeats_;
+  std::map<std::string, std::set<std::string>> pressedButtons_;
+  std::map<std::string, std::set<std::string>> exits_;
+  std::map<std::string, std::string> leavingButtons_;
+  std::set<std::string> panelClosers_;  // controls of a panel that put it away  // by alert, the button that let its screen go  // by kind, labels that closed such a screen
+  // What each list on screen showed in one look down it: by row, its texts and the load
+  // that brought it (a page appended is a load of its own).
+  struct Rows {
+    std::map<std::pair<int, int>, std::pair<std::string, int>> rows;
+    int count = 0;
+    std::vector<int> loads;  // the row each load began at
+  };
+  std::map<const void*, Rows> rows_;
+  std::set<std::string> faultKeys_;
+
+  std::mutex logMutex_;
+  std::vector<std::string> logLines_;
+
+  int screens_ = 0;
+  int tapped_ = 0;
+  int commands_ = 0;
+  int alertDepth_ = 0;
+  bool stop_ = false;
+  std::set<std::string> kinds_;
+  std::vector<Fault> faults_;
+  std::string cutShort_;
+};

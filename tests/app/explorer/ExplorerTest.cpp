@@ -1,0 +1,271 @@
+// The explorer on small screens of its own: what it taps and leaves alone, how it leaves
+// what it entered, and the faults it finds, each with the walk that led there.
+
+#include "Explorer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Console.h"
+#include "base/Log.h"
+#include "support/AppHarness.h"
+#include "support/ManualClockScope.h"
+#include "support/Sandbox.h"
+#include "ui/AlertView.h"
+#include "ui/Automation.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/RefreshFooter.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/ViewController.h"
+
+namespace {
+
+// Screens of their own kinds: the explorer knows a screen by its class.
+struct HomeScreen : ui::ViewController {};
+struct DetailScreen : ui::ViewController {};
+struct SheetScreen : ui::ViewController {};
+struct TrapScreen : ui::ViewController {};
+struct ListScreen : ui::ViewController {};
+
+// A list of one section whose footer brings the next page.
+class PagedRows : public ui::TableViewDataSource {
+ public:
+  std::vector<std::string> rows;
+  std::vector<std::vector<std::string>> pages;  // what each pull of the footer appends
+  int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(rows.size()); }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
+    auto cell = table.dequeueReusableCell("row");
+    if (!cell) cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "row");
+    cell->textLabel()->setText(rows[static_cast<std::size_t>(path.row)]);
+    return cell;
+  }
+};
+
+class ExplorerTest : public ::testing::Test {
+ protected:
+  testing_support::Sandbox sandbox;
+  testing_support::ManualClockScope clock;
+  testing_support::AppHarness app;
+  std::ostringstream sink;
+  Console console{sink, true};
+
+  ExplorerTest() { ui::automation::setScriptTime(true); }
+  ~ExplorerTest() override { ui::automation::setScriptTime(false); }
+
+  template <typename Screen>
+  static std::shared_ptr<Screen> make(const std::string& title) {
+    auto screen = std::make_shared<Screen>();
+    screen->setTitle(title);
+    screen->view()->setBackgroundColor(ui::Color::whiteColor());
+    return screen;
+  }
+  // A button under the last one added to the screen.
+  static std::shared_ptr<ui::Button> add(const std::shared_ptr<ui::ViewController>& screen, const std::string& title,
+                                         std::function<void()> action) {
+    const double top = 80 + 50 * static_cast<double>(screen->view()->subviews().size());
+    auto button = ui::Button::create(ui::Button::Type::Custom, {20, top, 200, 40});
+    button->setTitle(title);
+    button->addAction([action = std::move(action)](ui::Control&) { action(); }, ui::Control::TouchUpInside);
+    screen->view()->addSubview(button);
+    return button;
+  }
+  std::shared_ptr<ui::NavigationController> host(const std::shared_ptr<ui::ViewController>& root) {
+    auto navigation = ui::NavigationController::create(root);
+    app.host(navigation);
+    return navigation;
+  }
+  std::unique_ptr<Explorer> explore() {
+    auto explorer = std::make_unique<Explorer>(console, Explorer::Options{});
+    explorer->exploreTop();
+    return explorer;
+  }
+  static std::vector<std::string> whats(const Explorer& explorer) {
+    std::vector<std::string> out;
+    for (const auto& found : explorer.faults()) out.push_back(found.what);
+    return out;
+  }
+};
+
+TEST_F(ExplorerTest, TapsEachControlOnceAndLeavesEachScreenByItsOwnWay) {
+  auto home = make<HomeScreen>("首页");
+  auto navigation = host(home);
+  int liked = 0, closed = 0;
+  add(home, "详情", [&] {
+    auto detail = make<DetailScreen>("详情页");
+    add(detail, "点赞", [&] { ++liked; });
+    navigation->pushViewController(detail, false);
+  });
+  add(home, "弹出", [&] {
+    auto sheet = make<SheetScreen>("弹出页");
+    add(sheet, "关闭", [&, weak = std::weak_ptr<SheetScreen>(sheet)] {
+      ++closed;
+      if (auto self = weak.lock()) self->dismissViewControllerAnimated(false);
+    });
+    home->presentViewController(sheet, false);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(explorer->kinds(), (std::set<std::string>{"HomeScreen", "DetailScreen", "SheetScreen"}));
+  EXPECT_EQ(liked, 1);
+  // The presented screen's only way out is its own button: tapped to leave, once.
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(ui::automation::topViewController(), home);
+  EXPECT_EQ(explorer->cutShort(), "");
+}
+
+TEST_F(ExplorerTest, AScreenThatCannotBeLeftEndsTheWalkWithTheWayToIt) {
+  auto home = make<HomeScreen>("首页");
+  host(home);
+  int before = 0, after = 0;
+  add(home, "先看", [&] { ++before; });
+  add(home, "打开", [&] {
+    auto trap = make<TrapScreen>("无路可退");
+    auto label = ui::Label::create({20, 100, 200, 40});
+    label->setText("这里没有按钮");
+    trap->view()->addSubview(label);
+    home->presentViewController(trap, false);
+  });
+  add(home, "再看", [&] { ++after; });
+
+  const auto explorer = explore();
+  ASSERT_EQ(explorer->faults().size(), 1u);
+  EXPECT_EQ(explorer->faults()[0].what, "a screen that cannot be left: TrapScreen");
+  EXPECT_EQ(explorer->faults()[0].walk, std::vector<std::string>{"tap 打开"});
+  EXPECT_EQ(explorer->cutShort(), "a screen could not be left");
+  // In reading order: the button above first, nothing once the walk is stuck.
+  EXPECT_EQ(before, 1);
+  EXPECT_EQ(after, 0);
+}
+
+TEST_F(ExplorerTest, EachButtonOfAnAlertHasItsTurn) {
+  auto home = make<HomeScreen>("首页");
+  host(home);
+  std::vector<int> pressed;
+  add(home, "删除", [&] {
+    auto alert = ui::AlertView::create("", "确定删除吗？", {}, "取消", {"删除"});
+    alert->setClickedButtonBlock([&](int index) { pressed.push_back(index); });
+    alert->show();
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  // The first answer, then the alert raised again for the second.
+  EXPECT_EQ(pressed, (std::vector<int>{0, 1}));
+  // The button and the alert's two buttons; raising the alert again is no new tap.
+  EXPECT_EQ(explorer->tapped(), 3);
+}
+
+TEST_F(ExplorerTest, WhatEndsTheWalkOrSendsAMessageOutIsLeftAlone) {
+  auto home = make<HomeScreen>("首页");
+  host(home);
+  std::vector<std::string> tapped;
+  for (const char* title : {"退出登录", "微信中邀请", "QQ邀请", "邀请", "刷新"})
+    add(home, title, [&tapped, title] { tapped.emplace_back(title); });
+
+  auto request = make<DetailScreen>("验证消息");
+  add(request, "发送", [&tapped] { tapped.emplace_back("验证消息 发送"); });
+  add(home, "加好友", [&] { home->navigationController()->pushViewController(request, false); });
+
+  const auto explorer = explore();
+  EXPECT_EQ(tapped, std::vector<std::string>{"刷新"});
+}
+
+TEST_F(ExplorerTest, AWarningIsAFaultOfTheTapThatBroughtIt) {
+  auto home = make<HomeScreen>("首页");
+  auto navigation = host(home);
+  add(home, "详情", [&] {
+    auto detail = make<DetailScreen>("详情页");
+    add(detail, "换图", [] { base::logWarning() << "image: no picture named \"missing\" in the bundle"; });
+    navigation->pushViewController(detail, false);
+  });
+
+  const auto explorer = explore();
+  ASSERT_EQ(explorer->faults().size(), 1u);
+  EXPECT_EQ(explorer->faults()[0].what, "warning: image: no picture named \"missing\" in the bundle");
+  EXPECT_EQ(explorer->faults()[0].walk, (std::vector<std::string>{"tap 详情", "tap 换图"}));
+  EXPECT_EQ(explorer->cutShort(), "") << "a warning does not end the walk";
+}
+
+// A list of 20 rows whose footer appends a page: a row the page brings again is listed twice;
+// two rows alike in the first reply are that reply's own (one contact with two numbers).
+TEST_F(ExplorerTest, ARowThatALaterPageBringsAgainIsAFault) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> page;
+    std::vector<std::string> faults;
+  };
+  const std::vector<Case> cases = {
+      {"a page of new rows", {"第21行", "第22行"}, {}},
+      {"a page repeating a row", {"第20行", "第21行"},
+       {"a list shows the same row twice on ListScreen: \"第20行\" (rows 19 and 20)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = make<ListScreen>("列表");
+    host(screen);
+    auto rows = std::make_shared<PagedRows>();
+    for (int i = 1; i <= 20; ++i) rows->rows.push_back("第" + std::to_string(i) + "行");
+    rows->rows[3] = rows->rows[2];  // alike in the first reply
+    auto table = ui::TableView::create(screen->view()->bounds());
+    table->setDataSource(rows);
+    std::weak_ptr<ui::TableView> weak = table;
+    auto page = c.page;
+    table->setRefreshFooter(ui::RefreshFooter::create([weak, rows, page]() mutable {
+      auto list = weak.lock();
+      if (!list) return;
+      rows->rows.insert(rows->rows.end(), page.begin(), page.end());
+      page.clear();
+      list->reloadData();
+      list->refreshFooter()->endRefreshingWithNoMoreData();
+    }));
+    screen->view()->addSubview(table);
+
+    const auto explorer = explore();
+    EXPECT_EQ(whats(*explorer), c.faults);
+    EXPECT_EQ(rows->rows.size(), 20u + c.page.size()) << "the walk reached the end of the list";
+  }
+}
+
+// A bar button that lays a panel over the screen: the panel's buttons first, then the same
+// bar button puts it away, and the screen's own button, lower down, after.
+TEST_F(ExplorerTest, APanelBroughtUpByATapIsWalkedAndPutAway) {
+  auto home = make<HomeScreen>("首页");
+  host(home);
+  auto panel = ui::View::create(home->view()->bounds());
+  panel->setBackgroundColor(ui::Color::whiteColor());
+  panel->setHidden(true);
+  std::vector<std::string> tapped;
+  add(home, "底下", [&] { tapped.emplace_back("底下"); });
+  home->view()->addSubview(panel);
+  for (const char* title : {"甲项", "乙项"}) {
+    auto item = ui::Button::create(ui::Button::Type::Custom, {20, 80 + 50.0 * panel->subviews().size(), 200, 40});
+    item->setTitle(title);
+    item->addAction([&tapped, title](ui::Control&) { tapped.emplace_back(title); }, ui::Control::TouchUpInside);
+    panel->addSubview(item);
+  }
+  auto menu = ui::BarButtonItem::create("菜单");
+  menu->addAction([weak = std::weak_ptr<ui::View>(panel)](ui::BarButtonItem&) {
+    if (auto shown = weak.lock()) shown->setHidden(!shown->isHidden());
+  });
+  home->navigationItem()->setRightBarButtonItem(menu);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(tapped, (std::vector<std::string>{"甲项", "乙项", "底下"}));
+  EXPECT_TRUE(panel->isHidden()) << "the panel was put away";
+}
+
+}  // namespace
