@@ -23,13 +23,14 @@ std::atomic<LogLevel>& level() {
   static std::atomic<LogLevel> l{initialLevel()};
   return l;
 }
+// The log's own state is never destroyed: a thread may write a line while the process ends.
 std::mutex& logMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 std::function<void(LogLevel, std::string_view)>& observer() {
-  static std::function<void(LogLevel, std::string_view)> o;
-  return o;
+  static auto* o = new std::function<void(LogLevel, std::string_view)>;
+  return *o;
 }
 const char* levelName(LogLevel level) {
   switch (level) {
@@ -61,11 +62,11 @@ void setLogObserver(std::function<void(LogLevel, std::string_view)> o) {
 }
 
 void logOnce(LogLevel l, const std::string& key, std::string_view message) {
-  static std::mutex m;
-  static std::set<std::string> seen;
+  static auto* m = new std::mutex;
+  static auto* seen = new std::set<std::string>;
   {
-    std::lock_guard lock(m);
-    if (!seen.insert(key).second) return;
+    std::lock_guard lock(*m);
+    if (!seen->insert(key).second) return;
   }
   logLine(l, message);
 }

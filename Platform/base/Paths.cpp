@@ -17,10 +17,12 @@ namespace base {
 
 namespace paths {
 namespace {
+// The home's state is never destroyed: a thread may ask for the home (a picture decoding off
+// the main thread) while the process ends and its other objects go.
 std::mutex homeMutex;
 fs::path& overrideHome() {
-  static fs::path p;
-  return p;
+  static auto* p = new fs::path;
+  return *p;
 }
 
 fs::path homeFromEnvironment(const char* appHome, const char* user) {
@@ -32,8 +34,12 @@ fs::path homeFromEnvironment(const char* appHome, const char* user) {
 // The home the environment names, worked out again only when the variables it comes from
 // change (callers hold homeMutex).
 const fs::path& environmentHome() {
-  static std::string appHomeWas, userWas;
-  static std::optional<fs::path> home;
+  static auto* appHomeWasKept = new std::string;
+  static auto* userWasKept = new std::string;
+  static auto* homeKept = new std::optional<fs::path>;
+  std::string& appHomeWas = *appHomeWasKept;
+  std::string& userWas = *userWasKept;
+  std::optional<fs::path>& home = *homeKept;
   const char* appHome = std::getenv("DOCTOR_APP_HOME");
   const char* user = std::getenv("HOME");
   const std::string_view appHomeNow = appHome ? appHome : "", userNow = user ? user : "";
@@ -49,8 +55,8 @@ const fs::path& environmentHome() {
 // The folders made or found since the home was last set: each is looked at on the disk
 // once, not at every call.
 std::set<std::string, std::less<>>& ensuredFolders() {
-  static std::set<std::string, std::less<>> folders;
-  return folders;
+  static auto* folders = new std::set<std::string, std::less<>>;
+  return *folders;
 }
 
 fs::path ensure(const fs::path& p) {
@@ -113,8 +119,9 @@ std::filesystem::path findResources() {
 Bundle::Bundle() : root_(findResources()) {}
 
 Bundle& Bundle::main() {
-  static Bundle bundle;
-  return bundle;
+  // Never destroyed, as the home: read off the main thread until the process ends.
+  static auto* bundle = new Bundle;
+  return *bundle;
 }
 
 void Bundle::setResourcePath(const std::filesystem::path& root) { root_ = root.empty() ? findResources() : root; }
