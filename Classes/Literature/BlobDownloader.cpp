@@ -171,7 +171,7 @@ void BlobDownloader::onResponse(const net::Response& response) {
   if (expected_ != -1 && freeDiskSpace() < static_cast<std::uint64_t>(expected_)) {
     download_->cancel();
     // An answer that started the file afresh leaves nothing worth resuming in it.
-    if (response.status != 206) base::files::remove(pathToFile());
+    if (response.status != 206) base::files::removeFileInHome(pathToFile());
     finish(Failed, net::Error{kErrorDomain, NotEnoughFreeDiskSpace, "Not enough free disk space", 0}, pathToFile());
     return;
   }
@@ -247,13 +247,8 @@ void BlobDownloader::cancelDownloadAndRemoveFile(bool remove) {
   if (download_) download_->cancel();
   if (remove) {
     const std::string file = pathToFile();
-    std::error_code failed;
-    if (!file.empty() && std::filesystem::exists(file, failed)) std::filesystem::remove(file, failed);
-    if (failed) {
-      std::string text = "Cannot remove " + file;
-      text += ": ";
-      text += failed.message();
-      finish(Failed, net::Error::download(net::Error::fileFailed, std::move(text)), {});
+    if (!file.empty() && !base::files::removeFileInHome(file)) {
+      finish(Failed, net::Error::download(net::Error::fileFailed, "Cannot remove " + file), {});
       return;
     }
   }

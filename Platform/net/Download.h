@@ -6,7 +6,9 @@
 // was, and so does an answer that is a web page (text/html) or a range that does not
 // continue the file. A file may grow to its cap (a document's by default) and to no more than
 // its answer announced: an answer past either fails and its file is removed, and so is a file
-// left empty by a failure. Reports come on the main run loop; a cancelled download reports nothing.
+// left empty by a failure. The file is written only inside the home and never through a link
+// (base/Files.h, openInHome): one that would be fails before anything is asked. Reports come on
+// the main run loop; a cancelled download reports nothing.
 
 #include <cstdint>
 #include <filesystem>
@@ -59,6 +61,8 @@ class Download : public std::enable_shared_from_this<Download> {
  private:
   friend class DownloadQueue;
   Download(std::string url, std::filesystem::path file, Callbacks callbacks, double timeout, std::uint64_t maxBytes);
+  // Asks for the file from byte `offset` on.
+  void send(std::int64_t offset);
   void onResponse(const Response& response);
   void onProgress(std::int64_t received, std::int64_t expected);
   void onCompletion(const Response& response, const std::optional<Error>& error);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "base/Files.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
@@ -347,6 +350,85 @@ TEST_F(DownloadTest, CancelAllStopsWaitingAndRunningDownloadsSilently) {
   ASSERT_TRUE(wait(witnessed));
   EXPECT_EQ(reports, 0);
   EXPECT_EQ(server.requestCount(), 2u) << "the waiting download never went out";
+}
+
+// What lies in the home may have been put there by others: a link at the download's file or
+// on its way must not lead the bytes out of the home. Such a download fails before anything
+// is asked, and what lies outside keeps its size, bytes and mode. A link from one folder of
+// the home to another is followed; a link at the file itself never is.
+TEST_F(DownloadTest, ADownloadNeverWritesThroughALinkOutOfTheHome) {
+  namespace fs = std::filesystem;
+  const fs::path outside = sandbox.home().parent_path() / (sandbox.home().filename().string() + "-outside");
+  const fs::path folder = target.parent_path();
+  const fs::path elsewhere = sandbox.home() / "Documents" / "elsewhere";
+  const auto linkFolder = [&](const fs::path& to) {
+    fs::remove_all(folder);
+    fs::create_symlink(to, folder);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> place;
+    bool finished;
+    fs::path written;  // where the document lands when it is
+  };
+  const std::string victimBytes = "outside bytes";
+  const std::vector<Case> cases = {
+      {"the file a link out of the home", [&] { fs::create_symlink(outside / "victim.pdf", target); }, false, {}},
+      {"the folder a link out of the home", [&] { linkFolder(outside); }, false, {}},
+      {"the folder's folder a link out of the home",
+       [&] {
+         fs::rename(folder.parent_path(), sandbox.home() / "caches-moved");
+         fs::create_symlink(outside, folder.parent_path());
+       },
+       false, {}},
+      {"the file a dangling link out of the home", [&] { fs::create_symlink(outside / "new.pdf", target); }, false, {}},
+      {"the folder a dangling link out of the home", [&] { linkFolder(outside / "gone"); }, false, {}},
+      {"the file a link within the home", [&] { fs::create_symlink(elsewhere / "other.pdf", target); }, false, {}},
+      {"the folder a link within the home", [&] { linkFolder(elsewhere); }, true,
+       elsewhere / "guide.pdf"},
+  };
+  server.on("guide.pdf", FakeReply::fromFile(source));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(outside);
+    fs::remove_all(elsewhere);
+    fs::remove_all(sandbox.home() / "caches-moved");
+    if (fs::is_symlink(folder.parent_path())) fs::remove(folder.parent_path());
+    fs::remove_all(folder);
+    base::files::createDirectories(folder);
+    base::files::createDirectories(outside);
+    base::files::createDirectories(elsewhere);
+    ASSERT_TRUE(base::files::writeAtomically(outside / "victim.pdf", victimBytes, fs::perms(0644)));
+    ASSERT_TRUE(base::files::writeAtomically(outside / "guide.pdf", victimBytes, fs::perms(0644)));
+    ASSERT_TRUE(base::files::writeAtomically(elsewhere / "other.pdf", victimBytes, fs::perms(0644)));
+    c.place();
+    const std::size_t before = server.requestCount();
+    auto [download, outcome] = make("guide.pdf");
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    if (c.finished) {
+      EXPECT_FALSE(outcome->error) << outcome->error->text;
+      EXPECT_TRUE(base::files::read(c.written) == document);
+    } else {
+      ASSERT_TRUE(outcome->error);
+      EXPECT_EQ(download->state(), Download::State::failed);
+      EXPECT_EQ(server.requestCount(), before) << "nothing is asked for a file that cannot be written";
+    }
+    EXPECT_EQ(base::files::read(elsewhere / "other.pdf"), victimBytes);
+    for (const char* name : {"victim.pdf", "guide.pdf"}) {
+      SCOPED_TRACE(name);
+      struct stat st {};
+      ASSERT_EQ(::stat((outside / name).c_str(), &st), 0);
+      EXPECT_EQ(st.st_size, static_cast<off_t>(victimBytes.size()));
+      EXPECT_EQ(st.st_mode & 0777, 0644u);
+      EXPECT_EQ(base::files::read(outside / name, std::size_t{64}), victimBytes);
+    }
+    std::vector<std::string> outsideNames;
+    for (const auto& entry : fs::directory_iterator(outside)) outsideNames.push_back(entry.path().filename().string());
+    std::sort(outsideNames.begin(), outsideNames.end());
+    EXPECT_EQ(outsideNames, (std::vector<std::string>{"guide.pdf", "victim.pdf"})) << "nothing is made outside";
+  }
+  fs::remove_all(outside);
 }
 
 }  // namespace
