@@ -6,9 +6,10 @@
 // was, and so does an answer that is a web page (text/html) or a range that does not
 // continue the file. A file may grow to its cap (a document's by default) and to no more than
 // its answer announced: an answer past either fails and its file is removed, and so is a file
-// left empty by a failure. The file is written only inside the home and never through a link
-// (base/Files.h, openInHome): one that would be fails before anything is asked. Reports come on
-// the main run loop; a cancelled download reports nothing.
+// left empty by a failure; an answer that ends short of what it announced fails and keeps what
+// came. The file is written only inside the home and never through a link (base/Files.h,
+// openInHome): one that would be fails before anything is asked. Reports come on the main run
+// loop; a cancelled download reports nothing.
 
 #include <cstdint>
 #include <filesystem>

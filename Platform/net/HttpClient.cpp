@@ -297,6 +297,11 @@ struct HttpClient::Driver {
       bool closed = std::fclose(t.file) == 0;
       t.file = nullptr;
       if (!closed && !error) error = Error::transport(Error::fileFailed, "Could not write " + t.request.downloadFile.string());
+      // A body that ended before the length it announced (chunked, so curl holds it whole) is
+      // cut short all the same: what came stays for a resume.
+      if (!error && t.announced >= 0 && t.written < static_cast<std::uint64_t>(t.announced))
+        error = Error::transport(Error::connectionLost, "The server sent " + std::to_string(t.written) + " of the " +
+                                                            std::to_string(t.announced) + " bytes it announced.");
     }
     release(t);
     auto id = t.identifier;

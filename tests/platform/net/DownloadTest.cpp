@@ -352,6 +352,41 @@ TEST_F(DownloadTest, CancelAllStopsWaitingAndRunningDownloadsSilently) {
   EXPECT_EQ(server.requestCount(), 2u) << "the waiting download never went out";
 }
 
+// An answer that ends before the length it announced is no whole file, however it ended: a
+// dropped connection, or a chunked body that names a longer length. It fails and keeps what
+// came, a true beginning for the next start to resume.
+TEST_F(DownloadTest, AnAnswerEndingShortOfItsAnnouncedLengthFailsAndKeepsWhatCame) {
+  auto dropped = FakeReply::fromFile(source);
+  dropped.dropAfter = 100000;
+  auto chunked = FakeReply::text(document.substr(0, 100000), "application/pdf");
+  chunked.chunked = true;
+  chunked.headers.emplace_back("Content-Length", "200000");
+  auto shortRange = FakeReply::text(document.substr(1000, 99000), "application/pdf", 206);
+  shortRange.chunked = true;
+  shortRange.headers.emplace_back("Content-Range", "bytes 1000-199999/200000");
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    std::string kept;
+  };
+  for (const auto& c : std::vector<Case>{{"a dropped connection", dropped, ""},
+                                         {"a chunked body shorter than its Content-Length", chunked, ""},
+                                         {"a chunked 206 shorter than its Content-Range", shortRange,
+                                          document.substr(0, 1000)}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(target);
+    if (!c.kept.empty()) base::files::writeAtomically(target, c.kept);
+    server.on("guide.pdf", c.reply);
+    auto [download, outcome] = make("guide.pdf");
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    ASSERT_TRUE(outcome->error) << "a short answer is no finished file";
+    EXPECT_TRUE(outcome->error->is(Error::kTransportDomain, Error::connectionLost)) << outcome->error->text;
+    EXPECT_EQ(download->state(), Download::State::failed);
+    EXPECT_TRUE(fileBytes() == document.substr(0, 100000)) << "the file holds " << fileBytes().size() << " bytes";
+  }
+}
+
 // What lies in the home may have been put there by others: a link at the download's file or
 // on its way must not lead the bytes out of the home. Such a download fails before anything
 // is asked, and what lies outside keeps its size, bytes and mode. A link from one folder of
