@@ -96,6 +96,13 @@ void Download::onCompletion(const Response& response, const std::optional<Error>
       end(State::finished, std::nullopt);
       return;
     }
+    // The file kept is longer than the server's: no range of it can be asked for, so the
+    // whole file comes again (once), in place of what was kept.
+    if (range && range->total && *range->total < static_cast<std::uint64_t>(offset_) && !restarted_) {
+      restarted_ = true;
+      send(0);
+      return;
+    }
   }
   if (response.status >= 400) {
     end(State::failed, Error::httpStatus(response.status, Error::kDownloadDomain));

@@ -219,27 +219,54 @@ TEST_F(DownloadTest, AFailureThatLeavesTheFileEmptyRemovesIt) {
   EXPECT_FALSE(std::filesystem::exists(target)) << "an empty file is no partial download";
 }
 
-TEST_F(DownloadTest, RangeNotSatisfiableCountsAsDoneOnlyForAFileOfTheWholeTotal) {
-  server.on("guide.pdf", FakeReply::fromFile(source));
-  base::files::writeAtomically(target, document);
-  auto [complete, done] = make("guide.pdf");
-  complete->start();
-  ASSERT_TRUE(wait(done));
-  EXPECT_FALSE(done->error) << done->error->text;
-  EXPECT_EQ(complete->state(), Download::State::finished);
-  EXPECT_EQ(complete->received(), 200000);
-  EXPECT_EQ(fileBytes(), document);
-
-  std::string longer = document + "trailing junk";
-  base::files::writeAtomically(target, longer);
-  auto [overlong, refused] = make("guide.pdf");
-  overlong->start();
-  ASSERT_TRUE(wait(refused));
-  ASSERT_TRUE(refused->error);
-  EXPECT_EQ(refused->error->domain, Error::kDownloadDomain);
-  EXPECT_EQ(refused->error->status, 416);
-  EXPECT_EQ(refused->error->text, "HTTP status 416 (Range Not Satisfiable)");
-  EXPECT_EQ(fileBytes(), longer) << "the file stays as it was";
+// A 416 states the server's total: a file of exactly that total is done; one longer than it
+// (the server's file was replaced by a shorter one) can never be resumed, so the whole file
+// comes again from its first byte, once; any other 416 fails and leaves the file as it was.
+TEST_F(DownloadTest, RangeNotSatisfiableEndsByTheTotalItStates) {
+  auto above = FakeReply::text("", "text/plain", 416);
+  above.headers.emplace_back("Content-Range", "bytes */999999");
+  auto always = FakeReply::text("", "text/plain", 416);
+  always.headers.emplace_back("Content-Range", "bytes */10");
+  auto bare = FakeReply::text("", "text/plain", 416);
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    std::string kept;
+    bool finished;
+    std::vector<std::string> ranges;  // asked, in order
+    std::string after;
+  };
+  const std::string longer = document + "trailing junk";
+  const std::vector<Case> cases = {
+      {"the whole total kept", FakeReply::fromFile(source), document, true, {"bytes=200000-"}, document},
+      {"more kept than the total", FakeReply::fromFile(source), longer, true, {"bytes=200013-", ""}, document},
+      {"a total above what is kept", above, longer, false, {"bytes=200013-"}, longer},
+      {"416 to every request", always, longer, false, {"bytes=200013-", ""}, longer},
+      {"416 stating no total", bare, longer, false, {"bytes=200013-"}, longer},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::files::writeAtomically(target, c.kept);
+    server.on("guide.pdf", c.reply);
+    const std::size_t before = server.requestCount();
+    auto [download, outcome] = make("guide.pdf");
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    std::vector<std::string> ranges;
+    for (std::size_t i = before; i < server.requestCount(); ++i) ranges.push_back(server.requests()[i].header("Range"));
+    EXPECT_EQ(ranges, c.ranges);
+    EXPECT_EQ(fileBytes() == c.after, true) << "the file holds " << fileBytes().size() << " bytes";
+    if (c.finished) {
+      EXPECT_FALSE(outcome->error) << outcome->error->text;
+      EXPECT_EQ(download->state(), Download::State::finished);
+      EXPECT_EQ(download->received(), 200000);
+    } else {
+      ASSERT_TRUE(outcome->error);
+      EXPECT_EQ(download->state(), Download::State::failed);
+      EXPECT_EQ(outcome->error->domain, Error::kDownloadDomain);
+      EXPECT_EQ(outcome->error->text, "HTTP status 416 (Range Not Satisfiable)");
+    }
+  }
 }
 
 TEST_F(DownloadTest, ErrorStatusFailsAndLeavesThePartialFileAlone) {
