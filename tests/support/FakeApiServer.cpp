@@ -238,8 +238,8 @@ std::vector<std::pair<std::string, FakeReply>> failingDownloads(const std::strin
   huge.headers.emplace_back("Content-Length", "2147483648");
   auto reset = FakeReply::text(document, "application/pdf");
   reset.dropAfter = 0;
-  auto elsewhere = FakeReply::text("", "text/plain", 302);
-  elsewhere.headers.emplace_back("Location", "http://127.0.0.2:9/document.pdf");
+  auto nowhere = FakeReply::text("", "text/plain", 302);
+  nowhere.headers.emplace_back("Location", "http://127.0.0.2:9/document.pdf");
   return {
       {"more than announced", overlong},
       {"a 206 with a wrong Content-Range", wrongRange},
@@ -247,7 +247,7 @@ std::vector<std::pair<std::string, FakeReply>> failingDownloads(const std::strin
       {"2 GB announced", huge},
       {"a 500", FakeReply::text("", "text/plain", 500)},
       {"a reset", reset},
-      {"a redirect to another host", elsewhere},
+      {"a redirect to a host that does not answer", nowhere},
       {"an empty answer", FakeReply::text("", "application/pdf")},
       {"the document gzip-encoded", FakeReply::gzipped(document)},
   };

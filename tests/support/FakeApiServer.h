@@ -46,9 +46,8 @@ struct FakeReply {
 };
 
 // Answers no download of `document` may take, each named: more than it announced, a 206 whose
-// range does not continue the file, a web page, 2 GB announced, a 500, a reset, a redirect
-// to another host that does not answer, an empty answer and the document gzip-encoded (no
-// whole PDF).
+// range does not continue the file, a web page, 2 GB announced, a 500, a reset, a redirect to
+// a host that does not answer, an empty answer and the document gzip-encoded (no whole PDF).
 std::vector<std::pair<std::string, FakeReply>> failingDownloads(const std::string& document);
 
 struct RecordedPart {

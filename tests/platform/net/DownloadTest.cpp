@@ -493,4 +493,47 @@ TEST_F(DownloadTest, ADownloadNeverWritesThroughALinkOutOfTheHome) {
   fs::remove_all(outside);
 }
 
+// Downloads may follow a redirect to another host (a document may be served from a file host):
+// a second live server on another port answers, fresh or resumed, and the bytes land in the
+// file. A redirect to a host that does not answer fails and leaves the file as it was.
+TEST_F(DownloadTest, ARedirectToAnotherHostIsFollowedThereFreshOrResumed) {
+  testing_support::FakeApiServer fileHost;
+  fileHost.on("guide.pdf", FakeReply::fromFile(source));
+  struct Case {
+    const char* name;
+    std::string location;
+    std::string kept;
+    bool finished;
+    std::string rangeThere;  // the Range header the other host got
+  };
+  const std::vector<Case> cases = {
+      {"fresh", fileHost.url("guide.pdf"), "", true, ""},
+      {"resumed", fileHost.url("guide.pdf"), document.substr(0, 5000), true, "bytes=5000-"},
+      {"to a host that does not answer", "http://127.0.0.2:9/files/guide.pdf", document.substr(0, 5000), false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(target);
+    if (!c.kept.empty()) base::files::writeAtomically(target, c.kept);
+    auto moved = FakeReply::text("", "text/plain", 302);
+    moved.headers.emplace_back("Location", c.location);
+    server.on("guide.pdf", moved);
+    const std::size_t before = fileHost.requestCount();
+    auto [download, outcome] = make("guide.pdf");
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    if (c.finished) {
+      EXPECT_FALSE(outcome->error) << outcome->error->text;
+      EXPECT_EQ(download->state(), Download::State::finished);
+      EXPECT_TRUE(fileBytes() == document);
+      ASSERT_EQ(fileHost.requestCount(), before + 1);
+      EXPECT_EQ(fileHost.requests().back().header("Range"), c.rangeThere);
+    } else {
+      ASSERT_TRUE(outcome->error);
+      EXPECT_TRUE(outcome->error->is(Error::kTransportDomain, Error::cannotConnect)) << outcome->error->text;
+      EXPECT_TRUE(fileBytes() == c.kept);
+    }
+  }
+}
+
 }  // namespace
