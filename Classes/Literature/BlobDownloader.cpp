@@ -1,6 +1,8 @@
 #include "Literature/BlobDownloader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <system_error>
 
 #include "base/Files.h"
@@ -86,6 +88,17 @@ std::optional<std::string> BlobDownloader::fileNameOf(const std::string& url) {
   return name;
 }
 
+bool BlobDownloader::isWholePdf(const std::filesystem::path& file) {
+  constexpr std::uint64_t kTail = 1024;
+  const std::uint64_t size = base::files::size(file);
+  if (size < 5 || base::files::read(file, std::size_t{5}) != std::optional<std::string>("%PDF-")) return false;
+  std::ifstream in(file, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(size > kTail ? size - kTail : 0));
+  std::string tail(static_cast<std::size_t>(std::min(size, kTail)), '\0');
+  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  return in && tail.find("%%EOF") != std::string::npos;
+}
+
 std::uint64_t BlobDownloader::freeDiskSpace() {
   if (freeSpaceMeasure()) return freeSpaceMeasure()();
   return base::files::freeSpace(base::paths::home());
@@ -138,7 +151,10 @@ BlobDownloader::State BlobDownloader::state() const {
 float BlobDownloader::progress() const {
   if (state() == Done) return 1.0f;
   if (expected_ <= 0) return 0.0f;
-  return std::min(1.0f, static_cast<float>(static_cast<double>(received_) / static_cast<double>(expected_)));
+  // 1 is the end's alone: every byte may have come while the end still refuses the file, and
+  // those who hear the progress take 1 for done.
+  static const float kBelowOne = std::nextafter(1.0f, 0.0f);
+  return std::min(kBelowOne, static_cast<float>(static_cast<double>(received_) / static_cast<double>(expected_)));
 }
 
 std::int64_t BlobDownloader::remainingTime() const {
@@ -171,7 +187,7 @@ void BlobDownloader::onResponse(const net::Response& response) {
   if (expected_ != -1 && freeDiskSpace() < static_cast<std::uint64_t>(expected_)) {
     download_->cancel();
     // An answer that started the file afresh leaves nothing worth resuming in it.
-    if (response.status != 206) base::files::remove(pathToFile());
+    if (response.status != 206) base::files::removeFileInHome(pathToFile());
     finish(Failed, net::Error{kErrorDomain, NotEnoughFreeDiskSpace, "Not enough free disk space", 0}, pathToFile());
     return;
   }
@@ -199,7 +215,14 @@ void BlobDownloader::reportProgress() {
   if (auto delegate = delegate_.lock()) delegate->download(*this, received_, total, share);
 }
 
-void BlobDownloader::onCompletion(const std::optional<net::Error>& error) {
+void BlobDownloader::onCompletion(const std::optional<net::Error>& failure) {
+  std::optional<net::Error> error = failure;
+  if (!error && !isWholePdf(pathToFile())) {
+    // Nothing to resume in it: the next start fetches the whole document again.
+    base::files::removeFileInHome(pathToFile());
+    ended_ = Failed;
+    error = net::Error{kErrorDomain, NotWholeDocument, "The download left no whole PDF", 0};
+  }
   if (!error) {
     // A file that was whole already, or a last portion that came with the end: the end is 1.
     if (reportedProgress_ < 1.0f) {
@@ -212,7 +235,8 @@ void BlobDownloader::onCompletion(const std::optional<net::Error>& error) {
     return;
   }
   if (reportedProgress_ > 0 && !base::files::exists(pathToFile())) {
-    // The file went with the failure (it outgrew what was announced): nothing of it is left.
+    // The file went with the failure (it outgrew what was announced, or was no whole PDF):
+    // nothing of it is left.
     received_ = 0;
     reportProgress();
   }
@@ -247,13 +271,8 @@ void BlobDownloader::cancelDownloadAndRemoveFile(bool remove) {
   if (download_) download_->cancel();
   if (remove) {
     const std::string file = pathToFile();
-    std::error_code failed;
-    if (!file.empty() && std::filesystem::exists(file, failed)) std::filesystem::remove(file, failed);
-    if (failed) {
-      std::string text = "Cannot remove " + file;
-      text += ": ";
-      text += failed.message();
-      finish(Failed, net::Error::download(net::Error::fileFailed, std::move(text)), {});
+    if (!file.empty() && !base::files::removeFileInHome(file)) {
+      finish(Failed, net::Error::download(net::Error::fileFailed, "Cannot remove " + file), {});
       return;
     }
   }

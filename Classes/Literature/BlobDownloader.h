@@ -4,7 +4,8 @@
 // resumed with a byte range; the platform writes the bytes as they arrive, so a cancel or a
 // failure keeps everything received. Reports come on the main run loop, to the delegate and
 // to the callbacks, in order: first response, progress, error, completion. A downloader runs
-// once: a retry, a resume or a restart takes a new one for the same address.
+// once: a retry, a resume or a restart takes a new one for the same address. A download ends
+// well only with a whole PDF; an answer that leaves anything else fails and its file goes.
 
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +34,8 @@ class BlobDownloader : public std::enable_shared_from_this<BlobDownloader> {
     HTTPStatus = 1,
     // The file system holds less free space than the announced total.
     NotEnoughFreeDiskSpace = 2,
+    // The answer ended well but left no whole PDF (empty, cut short, encoded, another kind).
+    NotWholeDocument = 3,
   };
 
   // The callback form of the delegate's reports; each runs just before the delegate's.
@@ -59,6 +62,9 @@ class BlobDownloader : public std::enable_shared_from_this<BlobDownloader> {
   // setting "LiteratureHostURL"). Nothing when the address has too few parts or a part
   // would lead out of the folder ("/", "\", a NUL, an empty A).
   static std::optional<std::string> fileNameOf(const std::string& url);
+  // Whether the file is a whole PDF: its head, and its end marker in its last kilobyte (a
+  // partial one waits there for its download to resume). Only such a file ends a download well.
+  static bool isWholePdf(const std::filesystem::path& file);
   // Free bytes of the file system holding the home; tests replace the measure.
   static std::uint64_t freeDiskSpace();
   static void setFreeDiskSpaceMeasure(std::function<std::uint64_t()> measure);
@@ -82,7 +88,8 @@ class BlobDownloader : public std::enable_shared_from_this<BlobDownloader> {
   std::uint64_t receivedDataLength() const { return received_; }
   // The expected total, or -1 when the server announced none.
   std::int64_t expectedDataLength() const { return expected_; }
-  // Received ÷ expected within 0…1; 0 while nothing is expected; 1 once done.
+  // Received ÷ expected, below 1 until the download has ended done; 0 while nothing is
+  // expected; 1 once done.
   float progress() const;
   // Bytes a second, the mean of the last six one-second samples.
   std::int64_t speedRate() const { return speedRate_; }

@@ -1,16 +1,13 @@
 #include "Literature/RecordDownloader.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string_view>
 #include <system_error>
 
+#include "Literature/BlobDownloader.h"
 #include "Literature/LiteratureScreens.h"
 #include "References/ReferencesScreens.h"
-#include "base/Files.h"
 #include "db/Database.h"
 
 RecordDownloader::RecordDownloader() : DownloadRecordStore(statements()) {}
@@ -25,23 +22,6 @@ std::shared_ptr<db::Database> RecordDownloader::createDownFieldDb() {
   if (database && startedAnew) relistFolder(*database);
   return database;
 }
-
-namespace {
-
-// Where the download folder's PDFs end: a whole document carries its end marker in its last
-// kilobyte (a partial one waits there for its download to resume).
-bool isWholePdf(const std::filesystem::path& file) {
-  constexpr std::uint64_t kTail = 1024;
-  const std::uint64_t size = base::files::size(file);
-  if (size < 5 || base::files::read(file, std::size_t{5}) != std::optional<std::string>("%PDF-")) return false;
-  std::ifstream in(file, std::ios::binary);
-  in.seekg(static_cast<std::streamoff>(size > kTail ? size - kTail : 0));
-  std::string tail(static_cast<std::size_t>(std::min(size, kTail)), '\0');
-  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
-  return in && tail.find("%%EOF") != std::string::npos;
-}
-
-}  // namespace
 
 void RecordDownloader::relistFolder(db::Database& database) {
   constexpr std::string_view kDoctor = "&userid=";
@@ -60,7 +40,7 @@ void RecordDownloader::relistFolder(db::Database& database) {
     const std::string pid(middle.substr(at + kDoctor.size()));
     ReferencesScreens::setUpGuideTask(guide, pid);
     // Only a name that the guide's own address gives back is that guide's.
-    if (guide.taskName != name || !isWholePdf(entry.path())) continue;
+    if (guide.taskName != name || !BlobDownloader::isWholePdf(entry.path())) continue;
     database.execute(std::string(statements().insert), guide.downloadurl, entry.path().string(), 1.0,
                      static_cast<int>(ClinicGuideModel::Done), name, pid);
   }

@@ -280,4 +280,124 @@ std::uint64_t freeSpace(const fs::path& path) {
   return ec ? 0 : info.available;
 }
 
+namespace {
+
+// Where an open descriptor really stands.
+fs::path placeOf(int fd) {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+}
+
+// A name that stands for a file of its folder, not the folder or its parent.
+bool isFileName(const fs::path& path) {
+  const fs::path name = path.filename();
+  return !name.empty() && name != "." && name != "..";
+}
+
+// The folder, open, reached from the home one name at a time: each step (a link followed)
+// must still lie inside the home as resolved, so a link placed on the way cannot lead out.
+// With `make` the missing folders are made private. -1 when refused, or when something on
+// the way is missing (`missing` tells which).
+int openFolderInHome(const fs::path& folder, bool make, bool& missing) {
+  missing = false;
+  std::error_code ec;
+  const fs::path home = fs::absolute(make ? paths::home() : paths::homeLocation(), ec).lexically_normal();
+  const fs::path asked = fs::absolute(folder, ec).lexically_normal();
+  if (ec || !inside(asked, home)) {
+    logWarning() << "not writing in " << folder.string() << ": it lies outside the home";
+    return -1;
+  }
+  const fs::path realHome = fs::canonical(home, ec);
+  int dir = ec ? -1 : ::open(realHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) {
+    missing = true;
+    return -1;
+  }
+  for (const auto& name : asked.lexically_relative(home)) {
+    if (name.empty() || name == ".") continue;
+    int next = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int failure = errno;
+    bool dangling = false;
+    if (next < 0 && failure == ENOENT) {
+      struct stat st {};
+      dangling = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+      if (!dangling && make) {
+        if (::mkdirat(dir, name.c_str(), static_cast<mode_t>(kPrivateFolder)) == 0)
+          next = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        failure = errno;
+        if (next >= 0) ::fchmod(next, static_cast<mode_t>(kPrivateFolder));  // the umask may have taken rights away
+      }
+    }
+    ::close(dir);
+    if (next < 0) {
+      missing = failure == ENOENT && !dangling;
+      if (!missing)
+        logWarning() << "not writing in " << folder.string() << ": "
+                     << (dangling ? std::string("a link leads nowhere") : std::strerror(failure));
+      return -1;
+    }
+    if (!inside(placeOf(next), realHome)) {
+      ::close(next);
+      logWarning() << "not writing in " << folder.string() << ": it leads out of the home";
+      return -1;
+    }
+    dir = next;
+  }
+  return dir;
+}
+
+}  // namespace
+
+int openInHome(const fs::path& path, bool append) {
+  bool missing = false;
+  const int dir = isFileName(path) ? openFolderInHome(path.parent_path(), true, missing) : -1;
+  if (dir < 0) return -1;
+  // A FIFO must not hold the open until a reader comes: O_NONBLOCK, then it is refused below.
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  const int fd = ::openat(dir, path.filename().c_str(), flags, static_cast<mode_t>(kPrivateFile));
+  const int failure = errno;
+  ::close(dir);
+  if (fd < 0) {
+    logWarning() << "not writing " << path.string() << ": "
+                 << (failure == ELOOP ? std::string("it is a link") : std::strerror(failure));
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    logWarning() << "not writing " << path.string() << ": not a regular file";
+    return -1;
+  }
+  ::fchmod(fd, static_cast<mode_t>(kPrivateFile));
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::optional<std::uint64_t> sizeInHome(const fs::path& path) {
+  bool missing = false;
+  const int dir = isFileName(path) ? openFolderInHome(path.parent_path(), false, missing) : -1;
+  if (dir < 0) return missing ? std::optional<std::uint64_t>(0) : std::nullopt;
+  struct stat st {};
+  const bool found = ::fstatat(dir, path.filename().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  const int failure = errno;
+  ::close(dir);
+  if (!found) return failure == ENOENT ? std::optional<std::uint64_t>(0) : std::nullopt;
+  if (!S_ISREG(st.st_mode)) {
+    logWarning() << "not writing " << path.string() << ": not a regular file";
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool removeFileInHome(const fs::path& path) {
+  bool missing = false;
+  const int dir = isFileName(path) ? openFolderInHome(path.parent_path(), false, missing) : -1;
+  if (dir < 0) return missing;
+  // Without AT_REMOVEDIR a folder stays (EISDIR); a link goes, what it leads to stays.
+  const bool removed = ::unlinkat(dir, path.filename().c_str(), 0) == 0 || errno == ENOENT;
+  if (!removed) logWarning() << "not removing " << path.string() << ": " << std::strerror(errno);
+  ::close(dir);
+  return removed;
+}
+
 }  // namespace base::files

@@ -49,4 +49,21 @@ bool createPrivateFile(const fs::path& path);
 // Bytes free on the file system holding `path`.
 std::uint64_t freeSpace(const fs::path& path);
 
+// Writing where others may have put links. What lies in the home may have been put there by
+// others, so these never write or remove through a link out of it: the folder is reached one
+// name at a time from the home, each step resolved and checked to lie inside the home as
+// resolved (a link from one folder of the home to another is followed), and the file's own
+// name is never followed. A path outside the home is refused. Refusals are logged.
+
+// The open descriptor of the regular file at `path` for writing, made private (and its missing
+// folders made private) when absent: appended to, or emptied unless `append`. -1 when refused
+// (a link at the file, a folder out of the home, anything but a regular file) or on failure.
+int openInHome(const fs::path& path, bool append);
+// The size of the regular file at `path` as openInHome would take it: 0 when it or its folder
+// is missing; nothing when it would be refused.
+std::optional<std::uint64_t> sizeInHome(const fs::path& path);
+// Removes the one entry at `path`, a file or a link (never what a link leads to, never a
+// folder), when its folder lies inside the home as resolved; true when nothing is left there.
+bool removeFileInHome(const fs::path& path);
+
 }  // namespace base::files

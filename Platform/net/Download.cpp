@@ -25,13 +25,19 @@ Download::Download(std::string url, std::filesystem::path file, Callbacks callba
 void Download::start() {
   if (state_ != State::ready) return;
   state_ = State::running;
-  if (!file_.has_filename() || !base::files::createDirectories(file_.parent_path())) {
-    auto error = Error::download(Error::fileFailed, "Cannot make the folder of " + file_.string());
+  const auto kept = file_.has_filename() ? base::files::sizeInHome(file_) : std::nullopt;
+  if (!kept) {
+    auto error = Error::download(Error::fileFailed, "Will not write " + file_.string() +
+                                                        ": it is a link, no file or out of the home");
     base::RunLoop::main().post([self = shared_from_this(), error] {
       if (self->state_ == State::running) self->end(State::failed, error);
     });
     return;
   }
+  send(static_cast<std::int64_t>(*kept));
+}
+
+void Download::send(std::int64_t offset) {
   Request request;
   request.url = url_;
   request.timeout = timeout_;
@@ -42,7 +48,7 @@ void Download::start() {
   request.maxDownloadBytes = maxBytes_;
   request.downloadRefusesPages = true;
   request.followsRedirectsAcrossHosts = true;
-  offset_ = static_cast<std::int64_t>(base::files::size(file_));
+  offset_ = offset;
   if (offset_ > 0) request.setHeader("Range", "bytes=" + std::to_string(offset_) + "-");
 
   std::weak_ptr<Download> weak = weak_from_this();
@@ -78,7 +84,8 @@ void Download::onCompletion(const Response& response, const std::optional<Error>
   if (state_ != State::running) return;
   if (error) {
     // Bytes past the cap or past what the answer announced spoil the whole file.
-    if (response.status < 300 && error->is(Error::kTransportDomain, Error::replyTooLarge)) base::files::remove(file_);
+    if (response.status < 300 && error->is(Error::kTransportDomain, Error::replyTooLarge))
+      base::files::removeFileInHome(file_);
     end(State::failed, error);
     return;
   }
@@ -87,6 +94,13 @@ void Download::onCompletion(const Response& response, const std::optional<Error>
     if (range && range->total && *range->total == static_cast<std::uint64_t>(offset_)) {
       received_ = expected_ = offset_;
       end(State::finished, std::nullopt);
+      return;
+    }
+    // The file kept is longer than the server's: no range of it can be asked for, so the
+    // whole file comes again (once), in place of what was kept.
+    if (range && range->total && *range->total < static_cast<std::uint64_t>(offset_) && !restarted_) {
+      restarted_ = true;
+      send(0);
       return;
     }
   }
@@ -100,7 +114,8 @@ void Download::onCompletion(const Response& response, const std::optional<Error>
 void Download::end(State state, const std::optional<Error>& error) {
   state_ = state;
   // An empty file (the write failed at once, as on a full disk) holds nothing to resume.
-  if (state == State::failed && base::files::exists(file_) && base::files::size(file_) == 0) base::files::remove(file_);
+  if (state == State::failed && base::files::sizeInHome(file_) == std::optional<std::uint64_t>(0))
+    base::files::removeFileInHome(file_);
   task_.reset();
   if (callbacks_.completion) callbacks_.completion(error);
   if (auto ended = std::move(ended_)) ended();

@@ -2,11 +2,15 @@
 // One resumable download of an address into a file. With part of the file already
 // there it asks only for the rest ("Range: bytes=N-") and appends only to a 206
 // answer; a 200 starts the file afresh; a 416 for a file that already holds the whole
-// total counts as done; any other status from 400 up fails and leaves the file as it
+// total counts as done, and one whose total is below what the file holds fetches the whole
+// file again, once; any other status from 400 up fails and leaves the file as it
 // was, and so does an answer that is a web page (text/html) or a range that does not
 // continue the file. A file may grow to its cap (a document's by default) and to no more than
 // its answer announced: an answer past either fails and its file is removed, and so is a file
-// left empty by a failure. Reports come on the main run loop; a cancelled download reports nothing.
+// left empty by a failure; an answer that ends short of what it announced fails and keeps what
+// came. The file is written only inside the home and never through a link (base/Files.h,
+// openInHome): one that would be fails before anything is asked. Reports come on the main run
+// loop; a cancelled download reports nothing.
 
 #include <cstdint>
 #include <filesystem>
@@ -59,6 +63,8 @@ class Download : public std::enable_shared_from_this<Download> {
  private:
   friend class DownloadQueue;
   Download(std::string url, std::filesystem::path file, Callbacks callbacks, double timeout, std::uint64_t maxBytes);
+  // Asks for the file from byte `offset` on.
+  void send(std::int64_t offset);
   void onResponse(const Response& response);
   void onProgress(std::int64_t received, std::int64_t expected);
   void onCompletion(const Response& response, const std::optional<Error>& error);
@@ -74,6 +80,8 @@ class Download : public std::enable_shared_from_this<Download> {
   // Bytes already in the file when the request went out, and what of them the answer keeps.
   std::int64_t offset_ = 0;
   std::int64_t base_ = 0;
+  // The whole file was asked for again after a 416 below what was kept.
+  bool restarted_ = false;
   std::int64_t received_ = 0;
   std::int64_t expected_ = -1;
   std::string suggestedFilename_;

@@ -1,8 +1,6 @@
 #include "net/HttpClient.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <strings.h>
 
@@ -46,18 +44,6 @@ std::string trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   auto last = text.find_last_not_of(" \t\r\n");
   return std::string(text.substr(first, last - first + 1));
-}
-
-// The file a download's body goes to: appended to when the server resumes it, else
-// written afresh; private whatever the umask.
-std::FILE* openDownloadFile(const std::filesystem::path& path, bool append) {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-  int fd = ::open(path.c_str(), flags, static_cast<mode_t>(base::files::kPrivateFile));
-  if (fd < 0) return nullptr;
-  ::fchmod(fd, static_cast<mode_t>(base::files::kPrivateFile));
-  std::FILE* file = ::fdopen(fd, append ? "ab" : "wb");
-  if (!file) ::close(fd);
-  return file;
 }
 
 // Whether a Content-Type names a web page.
@@ -311,6 +297,11 @@ struct HttpClient::Driver {
       bool closed = std::fclose(t.file) == 0;
       t.file = nullptr;
       if (!closed && !error) error = Error::transport(Error::fileFailed, "Could not write " + t.request.downloadFile.string());
+      // A body that ended before the length it announced (chunked, so curl holds it whole) is
+      // cut short all the same: what came stays for a resume.
+      if (!error && t.announced >= 0 && t.written < static_cast<std::uint64_t>(t.announced))
+        error = Error::transport(Error::connectionLost, "The server sent " + std::to_string(t.written) + " of the " +
+                                                            std::to_string(t.announced) + " bytes it announced.");
     }
     release(t);
     auto id = t.identifier;
@@ -412,9 +403,15 @@ struct HttpClient::Driver {
     // A chunked answer may still name a length; it counts as announced.
     t.announced = length >= 0 ? length : contentLengthOf(t.response.header("Content-Length"));
     t.kept = 0;
+    // A link at the file or out of the home on its way is refused here and again, for good, at the open.
+    const auto size = base::files::sizeInHome(path);
+    if (!size) {
+      t.abortReason = cannotOpen(path);
+      return false;
+    }
     if (status == 206) {
       const auto range = ContentRange::parse(t.response.header("Content-Range"));
-      if (!range || !range->first || *range->first != base::files::size(path)) {
+      if (!range || !range->first || *range->first != *size) {
         // Bytes from anywhere but the file's end would spoil it.
         t.abortReason = Error::transport(Error::transportFailed,
                                          "The server sent a range that does not continue " + path.filename().string());
@@ -428,12 +425,19 @@ struct HttpClient::Driver {
       t.abortReason = tooLargeFile(t);
       return false;
     }
-    t.file = openDownloadFile(path, status == 206);
+    // Appended to on a 206, written afresh otherwise; private, and never through a link.
+    const int fd = base::files::openInHome(path, status == 206);
+    t.file = fd >= 0 ? ::fdopen(fd, status == 206 ? "ab" : "wb") : nullptr;
     if (!t.file) {
-      t.abortReason = Error::transport(Error::fileFailed, "Could not open " + path.string());
+      if (fd >= 0) ::close(fd);
+      t.abortReason = cannotOpen(path);
       return false;
     }
     return true;
+  }
+
+  static Error cannotOpen(const std::filesystem::path& path) {
+    return Error::transport(Error::fileFailed, "Could not open " + path.string());
   }
 
   static Error tooLargeFile(const Transfer& t) {

@@ -2,12 +2,15 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 
 #include "base/Files.h"
 #include "base/RunLoop.h"
 #include "net/LoopbackServer.h"
+#include "support/Checksums.h"
 
 namespace testing_support {
 
@@ -30,6 +33,33 @@ FakeReply FakeReply::fromFile(std::filesystem::path file, std::string contentTyp
   FakeReply reply;
   reply.file = std::move(file);
   reply.contentType = std::move(contentType);
+  return reply;
+}
+
+namespace {
+
+void appendLittleEndian(std::string& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+FakeReply FakeReply::gzipped(std::string_view body, std::string contentType) {
+  // A gzip member of stored (uncompressed) deflate blocks: any inflater reads it.
+  std::string encoded("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+  std::size_t at = 0;
+  do {
+    const auto length = static_cast<std::uint32_t>(std::min<std::size_t>(body.size() - at, 0xFFFF));
+    encoded += static_cast<char>(at + length == body.size() ? 1 : 0);
+    appendLittleEndian(encoded, length, 2);
+    appendLittleEndian(encoded, ~length & 0xFFFF, 2);
+    encoded.append(body.substr(at, length));
+    at += length;
+  } while (at < body.size());
+  appendLittleEndian(encoded, crc32(body), 4);
+  appendLittleEndian(encoded, static_cast<std::uint32_t>(body.size()), 4);
+  FakeReply reply = text(std::move(encoded), std::move(contentType));
+  reply.headers.emplace_back("Content-Encoding", "gzip");
   return reply;
 }
 
@@ -208,8 +238,8 @@ std::vector<std::pair<std::string, FakeReply>> failingDownloads(const std::strin
   huge.headers.emplace_back("Content-Length", "2147483648");
   auto reset = FakeReply::text(document, "application/pdf");
   reset.dropAfter = 0;
-  auto elsewhere = FakeReply::text("", "text/plain", 302);
-  elsewhere.headers.emplace_back("Location", "http://127.0.0.2:9/document.pdf");
+  auto nowhere = FakeReply::text("", "text/plain", 302);
+  nowhere.headers.emplace_back("Location", "http://127.0.0.2:9/document.pdf");
   return {
       {"more than announced", overlong},
       {"a 206 with a wrong Content-Range", wrongRange},
@@ -217,7 +247,9 @@ std::vector<std::pair<std::string, FakeReply>> failingDownloads(const std::strin
       {"2 GB announced", huge},
       {"a 500", FakeReply::text("", "text/plain", 500)},
       {"a reset", reset},
-      {"a redirect to another host", elsewhere},
+      {"a redirect to a host that does not answer", nowhere},
+      {"an empty answer", FakeReply::text("", "application/pdf")},
+      {"the document gzip-encoded", FakeReply::gzipped(document)},
   };
 }
 

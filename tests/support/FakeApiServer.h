@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Value.h"
@@ -40,11 +41,13 @@ struct FakeReply {
   static FakeReply json(const base::Value& value, int status = 200);
   static FakeReply text(std::string body, std::string contentType = "text/html", int status = 200);
   static FakeReply fromFile(std::filesystem::path file, std::string contentType = "application/pdf");
+  // `body` gzip-encoded ("Content-Encoding: gzip"), whatever encodings the request accepts.
+  static FakeReply gzipped(std::string_view body, std::string contentType = "application/pdf");
 };
 
 // Answers no download of `document` may take, each named: more than it announced, a 206 whose
-// range does not continue the file, a web page, 2 GB announced, a 500, a reset, and a redirect
-// to another host that does not answer.
+// range does not continue the file, a web page, 2 GB announced, a 500, a reset, a redirect to
+// a host that does not answer, an empty answer and the document gzip-encoded (no whole PDF).
 std::vector<std::pair<std::string, FakeReply>> failingDownloads(const std::string& document);
 
 struct RecordedPart {

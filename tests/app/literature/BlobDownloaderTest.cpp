@@ -59,7 +59,10 @@ struct BlobDownloaderTest : ::testing::Test {
   std::filesystem::path source = sandbox.home() / "served" / "guide.pdf";
 
   BlobDownloaderTest() {
-    for (int i = 0; i < 300000; ++i) document += static_cast<char>('A' + (i * 7) % 26);
+    // A whole PDF: its head, and its end marker at the end.
+    document = "%PDF-1.4\n";
+    for (int i = 0; i < 299984; ++i) document += static_cast<char>('A' + (i * 7) % 26);
+    document += "\n%%EOF\n";
     base::files::createDirectories(source.parent_path());
     base::files::writeAtomically(source, document);
     sandbox.setSettings({{"APIBaseURL", server.baseURL()}, {"LiteratureHostURL", server.url("wf/")}});
@@ -85,6 +88,19 @@ struct BlobDownloaderTest : ::testing::Test {
   }
   static bool ended(const std::shared_ptr<Recorder>& recorder) {
     return RunLoop::main().runUntil([&] { return recorder->success.has_value(); }, testing_support::hangGuard());
+  }
+  // A download of address() run to its end against `reply`, its file holding `before` first
+  // (no file when empty).
+  std::pair<std::shared_ptr<BlobDownloader>, std::shared_ptr<Recorder>> runAgainst(const FakeReply& reply,
+                                                                                 const std::string& before) {
+    base::files::createDirectories(BlobDownloader::downloadFolder());
+    base::files::remove(fileOf("id=123&userid=45.pdf"));
+    if (!before.empty()) base::files::writeAtomically(fileOf("id=123&userid=45.pdf"), before);
+    server.on(kRoute, reply);
+    auto made = make(address());
+    BlobDownloadManager::create()->startDownload(made.first);
+    EXPECT_TRUE(ended(made.second));
+    return made;
   }
 };
 
@@ -197,22 +213,21 @@ TEST_F(BlobDownloaderTest, ABadDownloadServerGetsOneFailureAndSpoilsNoFile) {
   cut.dropAfter = 150000;
   FakeReply wrongRange = FakeReply::text(document.substr(500), "application/pdf", 206);
   wrongRange.headers.emplace_back("Content-Range", "bytes 500-299999/300000");
+  FakeReply shortChunked = FakeReply::text(document.substr(0, 150000), "application/pdf");
+  shortChunked.chunked = true;
+  shortChunked.headers.emplace_back("Content-Length", "300000");
   struct Case {
     std::string name;
     FakeReply reply;
     std::string before;  // the file before the download
   } cases[] = {{"a page with 200", page, partial},
                {"closed mid-file", cut, ""},
-               {"a range from elsewhere", wrongRange, partial}};
+               {"a range from elsewhere", wrongRange, partial},
+               {"a chunked body short of its Content-Length", shortChunked, ""}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    base::files::createDirectories(BlobDownloader::downloadFolder());
-    base::files::remove(fileOf("id=123&userid=45.pdf"));
-    if (!c.before.empty()) base::files::writeAtomically(fileOf("id=123&userid=45.pdf"), c.before);
-    server.on(kRoute, c.reply);
-    auto [loader, recorder] = make(address());
-    BlobDownloadManager::create()->startDownload(loader);
-    ASSERT_TRUE(ended(recorder));
+    auto [loader, recorder] = runAgainst(c.reply, c.before);
+    ASSERT_TRUE(recorder->success);
     RunLoop::main().runFor(seconds(0.05));
     EXPECT_FALSE(*recorder->success);
     EXPECT_EQ(std::count(recorder->events.begin(), recorder->events.end(), "error"), 1);
@@ -228,6 +243,40 @@ TEST_F(BlobDownloaderTest, ABadDownloadServerGetsOneFailureAndSpoilsNoFile) {
   }
 }
 
+// An answer that ends well but leaves no whole PDF is no finished document: the download fails
+// with code three, its file goes (nothing in it is worth resuming), and the last progress it
+// reports is 0, never 1, so nothing reads it as done.
+TEST_F(BlobDownloaderTest, AnEndThatLeavesNoWholePdfFailsWithCodeThreeAndTheFileGoes) {
+  const std::filesystem::path unfinished = sandbox.home() / "served" / "unfinished.pdf";
+  base::files::writeAtomically(unfinished, document.substr(0, 150000));
+  struct Case {
+    std::string name;
+    FakeReply reply;
+    std::string before;  // the file before the download
+  } cases[] = {
+      {"Content-Length: 0", FakeReply::text("", "application/pdf"), ""},
+      {"Content-Length: 0 to a range", FakeReply::text("", "application/pdf"), document.substr(0, 1000)},
+      {"the document gzip-encoded unasked", FakeReply::gzipped(document), ""},
+      {"bytes of another kind", FakeReply::text(document.substr(9, 5000), "application/pdf"), ""},
+      {"a PDF without its end", FakeReply::fromFile(unfinished), ""},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto [loader, recorder] = runAgainst(c.reply, c.before);
+    ASSERT_TRUE(recorder->success);
+    EXPECT_FALSE(*recorder->success);
+    ASSERT_TRUE(recorder->error);
+    EXPECT_EQ(recorder->error->domain, BlobDownloader::kErrorDomain);
+    EXPECT_EQ(recorder->error->code, BlobDownloader::NotWholeDocument);
+    EXPECT_EQ(loader->state(), BlobDownloader::Failed);
+    EXPECT_EQ(loader->progress(), 0.0f);
+    if (!recorder->progress.empty()) {
+      EXPECT_EQ(recorder->progress.back(), 0.0f);
+    }
+    EXPECT_FALSE(std::filesystem::exists(fileOf("id=123&userid=45.pdf")));
+  }
+}
+
 TEST_F(BlobDownloaderTest, TooLittleFreeSpaceFailsWithCodeTwoUnlessNoLengthIsAnnounced) {
   BlobDownloader::setFreeDiskSpaceMeasure([] { return std::uint64_t{1000}; });
   server.on(kRoute, FakeReply::fromFile(source));
@@ -240,14 +289,15 @@ TEST_F(BlobDownloaderTest, TooLittleFreeSpaceFailsWithCodeTwoUnlessNoLengthIsAnn
   EXPECT_EQ(recorder->events, (std::vector<std::string>{"error", "complete"}));
   EXPECT_FALSE(std::filesystem::exists(fileOf("id=123&userid=45.pdf"))) << "no empty or partial file is left";
 
-  FakeReply unannounced = FakeReply::text(document.substr(0, 40), "application/pdf");
+  const std::string small = "%PDF-1.4\n1 0 obj << >> endobj\n%%EOF\n";
+  FakeReply unannounced = FakeReply::text(small, "application/pdf");
   unannounced.dripInterval = 0.001;  // sent chunked: no length
   server.on(kRoute, unannounced);
   auto [other, heard] = make(address("124"));
   BlobDownloadManager::create()->startDownload(other);
   ASSERT_TRUE(ended(heard));
   EXPECT_TRUE(*heard->success) << "no announced length, no space test";
-  EXPECT_TRUE(holds("id=124&userid=45.pdf", document.substr(0, 40)));
+  EXPECT_TRUE(holds("id=124&userid=45.pdf", small));
 }
 
 TEST_F(BlobDownloaderTest, AnAddressWithoutAFileNameFailsWithCodeZeroWritingNothing) {

@@ -97,7 +97,7 @@ TEST_F(GuidePageTest, OpensWithTheGuideAndTheButtonByTaskState) {
 TEST_F(GuidePageTest, ADownloadUnderWayResumesFromItsPartialFile) {
   auto model = makeGuide(ClinicGuideModel::Downloading, 0.42);
   std::filesystem::create_directories(model->pathToFile);
-  const std::string whole = std::string(kDocument) + std::string(4000, ' ');
+  const std::string whole = "%PDF-1.4\n" + std::string(4000, ' ') + (kDocument + 9);
   const std::filesystem::path source = sandbox.home() / "whole.pdf";
   std::ofstream(source, std::ios::binary) << whole;
   std::ofstream(std::filesystem::path(model->pathToFile) / model->taskName, std::ios::binary) << whole.substr(0, 100);

@@ -259,7 +259,7 @@ TEST_F(GuideListTest, AFirstPageLeavesARunningDownloadGoingAndItsGuidesFreshRowC
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // The PDF is answered late, so the pull lands while its download is under way.
-    FakeReply late = FakeReply::text(std::string(3000, 'x'), "application/pdf");
+    FakeReply late = FakeReply::text("%PDF-1.4\n" + std::string(3000, 'x') + "\n%%EOF\n", "application/pdf");
     late.delay = 3;
     server.on(kDownloadRoute, late);
     const std::size_t fetches = server.requestsTo(kDownloadRoute).size();
@@ -295,7 +295,7 @@ TEST_F(GuideListTest, AFirstPageLeavesARunningDownloadGoingAndItsGuidesFreshRowC
 }
 
 TEST_F(GuideListTest, AGuideDownloadedOnTheListReadsDoneInTheFreshRowsOfLaterPulls) {
-  server.on(kDownloadRoute, FakeReply::text(std::string(3000, 'x'), "application/pdf"));
+  server.on(kDownloadRoute, FakeReply::text("%PDF-1.4\n" + std::string(3000, 'x') + "\n%%EOF\n", "application/pdf"));
   open(page(guides(1, 2), 2));
   ASSERT_TRUE(harness->tap(buttonOf(0))) << harness->lastError();
   auto started = screen->rows()[0];
@@ -320,7 +320,7 @@ TEST_F(GuideListTest, AGuideDownloadedOnTheListReadsDoneInTheFreshRowsOfLaterPul
 }
 
 TEST_F(GuideListTest, TheRowsShowTheirTasksWhenTheListAppearsAgain) {
-  server.on(kDownloadRoute, FakeReply::text(std::string(3000, 'x'), "application/pdf"));
+  server.on(kDownloadRoute, FakeReply::text("%PDF-1.4\n" + std::string(3000, 'x') + "\n%%EOF\n", "application/pdf"));
   base::Value list = guides(1, 2);
   list[0]["url"] = server.url("static/g1.html");
   server.on("static/g1.html", FakeReply::text("<html><body>指南正文</body></html>"));

@@ -2,9 +2,13 @@
 // observer hears each change, and start, pause and stop keep one downloader per model.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "Literature/BlobDownloadManager.h"
 #include "Literature/ClinicGuideDownloadShareContent.h"
@@ -209,6 +213,83 @@ TEST_F(GuideTaskTest, StoppingKeepsTheStateAndThePartialFile) {
   const auto kept = base::files::read(std::filesystem::path(model->pathToFile) / model->taskName);
   ASSERT_TRUE(kept);
   EXPECT_FALSE(kept->empty());
+}
+
+// Answers and homes that must not leave a guide listed as done: a guide ends done only with a
+// whole PDF, and never through a link out of the home. A failure keeps a true beginning to
+// resume (a cut answer) or nothing (an answer that is no PDF); what the page records at its
+// disappearance then restores the guide as done only when it is. A kept file longer than the
+// server's (a 416 stating a smaller total) is fetched again whole.
+TEST_F(GuideTaskTest, AGuideEndsDoneOnlyWithAWholePdfWrittenInsideTheHome) {
+  namespace fs = std::filesystem;
+  using testing_support::FakeReply;
+  const std::string document = "%PDF-1.4\n" + std::string(5000, 'g') + "\n%%EOF\n";
+  const fs::path served = sandbox.home() / "served.pdf";
+  ASSERT_TRUE(base::files::writeAtomically(served, document));
+  const fs::path outside = sandbox.home().parent_path() / (sandbox.home().filename().string() + "-outside");
+  auto cut = FakeReply::text(document, "application/pdf");
+  cut.dropAfter = 2500;
+  auto chunked = FakeReply::text(document.substr(0, 2500), "application/pdf");
+  chunked.chunked = true;
+  chunked.headers.emplace_back("Content-Length", std::to_string(document.size()));
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    std::string kept;        // the file before
+    bool folderLinkedOut;    // the download folder is a link out of the home
+    int state;
+    std::optional<std::string> after;  // the file after; nothing when it is gone
+  };
+  const std::vector<Case> cases = {
+      {"a whole PDF", FakeReply::fromFile(served), "", false, ClinicGuideModel::Done, document},
+      {"Content-Length: 0", FakeReply::text("", "application/pdf"), "", false, ClinicGuideModel::Failed, std::nullopt},
+      {"cut short of its Content-Length", cut, "", false, ClinicGuideModel::Failed, document.substr(0, 2500)},
+      {"chunked, short of its Content-Length", chunked, "", false, ClinicGuideModel::Failed, document.substr(0, 2500)},
+      {"gzip-encoded unasked", FakeReply::gzipped(document), "", false, ClinicGuideModel::Failed, std::nullopt},
+      {"a body of another kind", FakeReply::text(std::string(5000, 'g'), "application/pdf"), "", false,
+       ClinicGuideModel::Failed, std::nullopt},
+      {"a kept file longer than the server's", FakeReply::fromFile(served), document + "stale tail", false,
+       ClinicGuideModel::Done, document},
+      {"the download folder a link out of the home", FakeReply::fromFile(served), "", true, ClinicGuideModel::Failed,
+       std::nullopt},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    // A guide of its own, with no record yet.
+    const std::string id = std::to_string(100 + i);
+    auto model = guide(id);
+    const fs::path folder = model->pathToFile;
+    const fs::path file = folder / model->taskName;
+    fs::remove_all(folder);
+    fs::remove_all(outside);
+    base::files::createDirectories(folder);
+    base::files::createDirectories(outside);
+    ASSERT_TRUE(base::files::writeAtomically(outside / model->taskName, "outside bytes", fs::perms(0644)));
+    if (c.folderLinkedOut) {
+      fs::remove_all(folder);
+      fs::create_symlink(outside, folder);
+    }
+    if (!c.kept.empty()) {
+      ASSERT_TRUE(base::files::writeAtomically(file, c.kept));
+    }
+    server.on(kDownloadRoute, c.reply);
+    model->start(*BlobDownloadManager::create());
+    ASSERT_TRUE(harness->runUntil([&] { return model->state() != ClinicGuideModel::Downloading; },
+                                  testing_support::kHangGuardSeconds));
+    EXPECT_EQ(model->state(), c.state);
+    EXPECT_EQ(model->progress() == 1.0, c.state == ClinicGuideModel::Done);
+    EXPECT_EQ(base::files::read(file), c.after);
+    EXPECT_EQ(base::files::read(outside / model->taskName), "outside bytes");
+    struct stat st {};
+    ASSERT_EQ(::stat((outside / model->taskName).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << "what lies outside keeps its mode";
+    // As the guide page records the task when it disappears, and the next opening reads it.
+    LiteratureScreens::recordDownload(model->downloadurl, file.string(), model->progress(), model->state(), "t",
+                                      "10086");
+    EXPECT_EQ(guide(id)->state() == ClinicGuideModel::Done, c.state == ClinicGuideModel::Done);
+  }
+  fs::remove_all(outside);
 }
 
 TEST_F(GuideTaskTest, SetUpGivesTheAddressTheFileAndWhatTheRecordRemembers) {

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <string>
@@ -310,6 +312,84 @@ TEST_F(PathsTest, OnlyRegularFilesWithinTheHomeAndTheirCapAreRead) {
   EXPECT_TRUE(files::read(root / "big.arch")) << "media may be larger than records";
   EXPECT_EQ(files::read(root / "big.arch", std::size_t{4}), std::string(4, '\0')) << "the head of a large file";
   fs::remove(outside);
+}
+
+// Writing and removing in the home: the folder is reached from the home with each step
+// checked to lie inside it (a link between its folders is followed), the file's own name is
+// never followed, and only a file or a link goes, never a folder. Outside, nothing changes.
+TEST_F(PathsTest, WritingAndRemovingInTheHomeNeverGoThroughALinkOut) {
+  const fs::path home = sandbox.home();
+  const fs::path root = home / "Documents";
+  const fs::path outside = home.parent_path() / (home.filename().string() + "-outside");
+  fs::create_directories(root / "folder");
+  fs::create_directories(outside);
+  ASSERT_TRUE(files::writeAtomically(outside / "victim.pdf", "not the doctor's", fs::perms(0644)));
+  ASSERT_TRUE(files::writeAtomically(root / "kept.pdf", "record"));
+  ASSERT_TRUE(files::writeAtomically(root / "target.pdf", "target"));
+  ASSERT_TRUE(files::writeAtomically(root / "folder" / "inner.pdf", "inner"));
+  ASSERT_EQ(::mkfifo((root / "fifo.pdf").c_str(), 0600), 0);
+  fs::create_symlink(outside / "victim.pdf", root / "out.pdf");
+  fs::create_symlink(outside / "none.pdf", root / "dangling.pdf");
+  fs::create_symlink(root / "target.pdf", root / "inside.pdf");
+  fs::create_symlink(outside, home / "outFolder");
+  fs::create_symlink(root / "folder", home / "inFolder");
+  fs::create_symlink(outside / "gone", home / "goneFolder");
+  struct Case {
+    const char* name;
+    fs::path path;
+    std::optional<std::uint64_t> size;  // as sizeInHome finds it
+    bool opens;
+    bool removes;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"a regular file", root / "kept.pdf", 6, true, true},
+           {"a file in folders still to be made", home / "new" / "deep" / "made.pdf", 0, true, true},
+           {"a link out of the home", root / "out.pdf", std::nullopt, false, true},
+           {"a dangling link out of the home", root / "dangling.pdf", std::nullopt, false, true},
+           {"a link within the home", root / "inside.pdf", std::nullopt, false, true},
+           {"a FIFO", root / "fifo.pdf", std::nullopt, false, true},
+           {"a folder", root / "folder", std::nullopt, false, false},
+           {"through a folder link out of the home", home / "outFolder" / "victim.pdf", std::nullopt, false, false},
+           {"through a dangling folder link", home / "goneFolder" / "new.pdf", std::nullopt, false, false},
+           {"through a folder link within the home", home / "inFolder" / "inner.pdf", 5, true, true},
+           {"a file outside the home", outside / "victim.pdf", std::nullopt, false, false},
+           {"a path that climbs out of the home", root / ".." / ".." / outside.filename() / "victim.pdf",
+            std::nullopt, false, false},
+       }) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(files::sizeInHome(c.path), c.size);
+    const int fd = files::openInHome(c.path, true);
+    EXPECT_EQ(fd >= 0, c.opens);
+    if (fd >= 0) {
+      EXPECT_EQ(::write(fd, "+", 1), 1);
+      ::close(fd);
+      EXPECT_EQ(files::sizeInHome(c.path), *c.size + 1) << "appended to";
+      EXPECT_EQ(mode(c.path), 0600u);
+    }
+    EXPECT_EQ(files::removeFileInHome(c.path), c.removes);
+    struct stat st {};
+    if (c.removes) {
+      EXPECT_NE(::lstat(c.path.c_str(), &st), 0) << "nothing is left there";
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(root / "folder")) << "never a folder";
+  EXPECT_EQ(mode(home / "new"), 0700u);
+  EXPECT_EQ(mode(home / "new" / "deep"), 0700u);
+  EXPECT_EQ(files::read(root / "target.pdf"), "target") << "a link goes, never what it leads to";
+  EXPECT_EQ(names(root / "folder"), std::vector<std::string>{});
+  EXPECT_EQ(names(outside), std::vector<std::string>{"victim.pdf"}) << "nothing is made or removed outside";
+  EXPECT_EQ(mode(outside / "victim.pdf"), 0644u);
+  std::ifstream victim(outside / "victim.pdf");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "not the doctor's");
+  const int fd = files::openInHome(root / "kept-new.pdf", false);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::write(fd, "abc", 3), 3);
+  ::close(fd);
+  const int again = files::openInHome(root / "kept-new.pdf", false);
+  ASSERT_GE(again, 0);
+  ::close(again);
+  EXPECT_EQ(files::sizeInHome(root / "kept-new.pdf"), 0u) << "written afresh unless appended to";
+  fs::remove_all(outside);
 }
 
 TEST_F(PathsTest, CopyFilesAndFolders) {

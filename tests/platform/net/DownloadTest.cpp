@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "base/Files.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
@@ -216,27 +219,54 @@ TEST_F(DownloadTest, AFailureThatLeavesTheFileEmptyRemovesIt) {
   EXPECT_FALSE(std::filesystem::exists(target)) << "an empty file is no partial download";
 }
 
-TEST_F(DownloadTest, RangeNotSatisfiableCountsAsDoneOnlyForAFileOfTheWholeTotal) {
-  server.on("guide.pdf", FakeReply::fromFile(source));
-  base::files::writeAtomically(target, document);
-  auto [complete, done] = make("guide.pdf");
-  complete->start();
-  ASSERT_TRUE(wait(done));
-  EXPECT_FALSE(done->error) << done->error->text;
-  EXPECT_EQ(complete->state(), Download::State::finished);
-  EXPECT_EQ(complete->received(), 200000);
-  EXPECT_EQ(fileBytes(), document);
-
-  std::string longer = document + "trailing junk";
-  base::files::writeAtomically(target, longer);
-  auto [overlong, refused] = make("guide.pdf");
-  overlong->start();
-  ASSERT_TRUE(wait(refused));
-  ASSERT_TRUE(refused->error);
-  EXPECT_EQ(refused->error->domain, Error::kDownloadDomain);
-  EXPECT_EQ(refused->error->status, 416);
-  EXPECT_EQ(refused->error->text, "HTTP status 416 (Range Not Satisfiable)");
-  EXPECT_EQ(fileBytes(), longer) << "the file stays as it was";
+// A 416 states the server's total: a file of exactly that total is done; one longer than it
+// (the server's file was replaced by a shorter one) can never be resumed, so the whole file
+// comes again from its first byte, once; any other 416 fails and leaves the file as it was.
+TEST_F(DownloadTest, RangeNotSatisfiableEndsByTheTotalItStates) {
+  auto above = FakeReply::text("", "text/plain", 416);
+  above.headers.emplace_back("Content-Range", "bytes */999999");
+  auto always = FakeReply::text("", "text/plain", 416);
+  always.headers.emplace_back("Content-Range", "bytes */10");
+  auto bare = FakeReply::text("", "text/plain", 416);
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    std::string kept;
+    bool finished;
+    std::vector<std::string> ranges;  // asked, in order
+    std::string after;
+  };
+  const std::string longer = document + "trailing junk";
+  const std::vector<Case> cases = {
+      {"the whole total kept", FakeReply::fromFile(source), document, true, {"bytes=200000-"}, document},
+      {"more kept than the total", FakeReply::fromFile(source), longer, true, {"bytes=200013-", ""}, document},
+      {"a total above what is kept", above, longer, false, {"bytes=200013-"}, longer},
+      {"416 to every request", always, longer, false, {"bytes=200013-", ""}, longer},
+      {"416 stating no total", bare, longer, false, {"bytes=200013-"}, longer},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::files::writeAtomically(target, c.kept);
+    server.on("guide.pdf", c.reply);
+    const std::size_t before = server.requestCount();
+    auto [download, outcome] = make("guide.pdf");
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    std::vector<std::string> ranges;
+    for (std::size_t i = before; i < server.requestCount(); ++i) ranges.push_back(server.requests()[i].header("Range"));
+    EXPECT_EQ(ranges, c.ranges);
+    EXPECT_EQ(fileBytes() == c.after, true) << "the file holds " << fileBytes().size() << " bytes";
+    if (c.finished) {
+      EXPECT_FALSE(outcome->error) << outcome->error->text;
+      EXPECT_EQ(download->state(), Download::State::finished);
+      EXPECT_EQ(download->received(), 200000);
+    } else {
+      ASSERT_TRUE(outcome->error);
+      EXPECT_EQ(download->state(), Download::State::failed);
+      EXPECT_EQ(outcome->error->domain, Error::kDownloadDomain);
+      EXPECT_EQ(outcome->error->text, "HTTP status 416 (Range Not Satisfiable)");
+    }
+  }
 }
 
 TEST_F(DownloadTest, ErrorStatusFailsAndLeavesThePartialFileAlone) {
@@ -347,6 +377,163 @@ TEST_F(DownloadTest, CancelAllStopsWaitingAndRunningDownloadsSilently) {
   ASSERT_TRUE(wait(witnessed));
   EXPECT_EQ(reports, 0);
   EXPECT_EQ(server.requestCount(), 2u) << "the waiting download never went out";
+}
+
+// An answer that ends before the length it announced is no whole file, however it ended: a
+// dropped connection, or a chunked body that names a longer length. It fails and keeps what
+// came, a true beginning for the next start to resume.
+TEST_F(DownloadTest, AnAnswerEndingShortOfItsAnnouncedLengthFailsAndKeepsWhatCame) {
+  auto dropped = FakeReply::fromFile(source);
+  dropped.dropAfter = 100000;
+  auto chunked = FakeReply::text(document.substr(0, 100000), "application/pdf");
+  chunked.chunked = true;
+  chunked.headers.emplace_back("Content-Length", "200000");
+  auto shortRange = FakeReply::text(document.substr(1000, 99000), "application/pdf", 206);
+  shortRange.chunked = true;
+  shortRange.headers.emplace_back("Content-Range", "bytes 1000-199999/200000");
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    std::string kept;
+  };
+  for (const auto& c : std::vector<Case>{{"a dropped connection", dropped, ""},
+                                         {"a chunked body shorter than its Content-Length", chunked, ""},
+                                         {"a chunked 206 shorter than its Content-Range", shortRange,
+                                          document.substr(0, 1000)}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(target);
+    if (!c.kept.empty()) base::files::writeAtomically(target, c.kept);
+    server.on("guide.pdf", c.reply);
+    auto [download, outcome] = make("guide.pdf");
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    ASSERT_TRUE(outcome->error) << "a short answer is no finished file";
+    EXPECT_TRUE(outcome->error->is(Error::kTransportDomain, Error::connectionLost)) << outcome->error->text;
+    EXPECT_EQ(download->state(), Download::State::failed);
+    EXPECT_TRUE(fileBytes() == document.substr(0, 100000)) << "the file holds " << fileBytes().size() << " bytes";
+  }
+}
+
+// What lies in the home may have been put there by others: a link at the download's file or
+// on its way must not lead the bytes out of the home. Such a download fails before anything
+// is asked, and what lies outside keeps its size, bytes and mode. A link from one folder of
+// the home to another is followed; a link at the file itself never is.
+TEST_F(DownloadTest, ADownloadNeverWritesThroughALinkOutOfTheHome) {
+  namespace fs = std::filesystem;
+  const fs::path outside = sandbox.home().parent_path() / (sandbox.home().filename().string() + "-outside");
+  const fs::path folder = target.parent_path();
+  const fs::path elsewhere = sandbox.home() / "Documents" / "elsewhere";
+  const auto linkFolder = [&](const fs::path& to) {
+    fs::remove_all(folder);
+    fs::create_symlink(to, folder);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> place;
+    bool finished;
+    fs::path written;  // where the document lands when it is
+  };
+  const std::string victimBytes = "outside bytes";
+  const std::vector<Case> cases = {
+      {"the file a link out of the home", [&] { fs::create_symlink(outside / "victim.pdf", target); }, false, {}},
+      {"the folder a link out of the home", [&] { linkFolder(outside); }, false, {}},
+      {"the folder's folder a link out of the home",
+       [&] {
+         fs::rename(folder.parent_path(), sandbox.home() / "caches-moved");
+         fs::create_symlink(outside, folder.parent_path());
+       },
+       false, {}},
+      {"the file a dangling link out of the home", [&] { fs::create_symlink(outside / "new.pdf", target); }, false, {}},
+      {"the folder a dangling link out of the home", [&] { linkFolder(outside / "gone"); }, false, {}},
+      {"the file a link within the home", [&] { fs::create_symlink(elsewhere / "other.pdf", target); }, false, {}},
+      {"the folder a link within the home", [&] { linkFolder(elsewhere); }, true,
+       elsewhere / "guide.pdf"},
+  };
+  server.on("guide.pdf", FakeReply::fromFile(source));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(outside);
+    fs::remove_all(elsewhere);
+    fs::remove_all(sandbox.home() / "caches-moved");
+    if (fs::is_symlink(folder.parent_path())) fs::remove(folder.parent_path());
+    fs::remove_all(folder);
+    base::files::createDirectories(folder);
+    base::files::createDirectories(outside);
+    base::files::createDirectories(elsewhere);
+    ASSERT_TRUE(base::files::writeAtomically(outside / "victim.pdf", victimBytes, fs::perms(0644)));
+    ASSERT_TRUE(base::files::writeAtomically(outside / "guide.pdf", victimBytes, fs::perms(0644)));
+    ASSERT_TRUE(base::files::writeAtomically(elsewhere / "other.pdf", victimBytes, fs::perms(0644)));
+    c.place();
+    const std::size_t before = server.requestCount();
+    auto [download, outcome] = make("guide.pdf");
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    if (c.finished) {
+      EXPECT_FALSE(outcome->error) << outcome->error->text;
+      EXPECT_TRUE(base::files::read(c.written) == document);
+    } else {
+      ASSERT_TRUE(outcome->error);
+      EXPECT_EQ(download->state(), Download::State::failed);
+      EXPECT_EQ(server.requestCount(), before) << "nothing is asked for a file that cannot be written";
+    }
+    EXPECT_EQ(base::files::read(elsewhere / "other.pdf"), victimBytes);
+    for (const char* name : {"victim.pdf", "guide.pdf"}) {
+      SCOPED_TRACE(name);
+      struct stat st {};
+      ASSERT_EQ(::stat((outside / name).c_str(), &st), 0);
+      EXPECT_EQ(st.st_size, static_cast<off_t>(victimBytes.size()));
+      EXPECT_EQ(st.st_mode & 0777, 0644u);
+      EXPECT_EQ(base::files::read(outside / name, std::size_t{64}), victimBytes);
+    }
+    std::vector<std::string> outsideNames;
+    for (const auto& entry : fs::directory_iterator(outside)) outsideNames.push_back(entry.path().filename().string());
+    std::sort(outsideNames.begin(), outsideNames.end());
+    EXPECT_EQ(outsideNames, (std::vector<std::string>{"guide.pdf", "victim.pdf"})) << "nothing is made outside";
+  }
+  fs::remove_all(outside);
+}
+
+// Downloads may follow a redirect to another host (a document may be served from a file host):
+// a second live server on another port answers, fresh or resumed, and the bytes land in the
+// file. A redirect to a host that does not answer fails and leaves the file as it was.
+TEST_F(DownloadTest, ARedirectToAnotherHostIsFollowedThereFreshOrResumed) {
+  testing_support::FakeApiServer fileHost;
+  fileHost.on("guide.pdf", FakeReply::fromFile(source));
+  struct Case {
+    const char* name;
+    std::string location;
+    std::string kept;
+    bool finished;
+    std::string rangeThere;  // the Range header the other host got
+  };
+  const std::vector<Case> cases = {
+      {"fresh", fileHost.url("guide.pdf"), "", true, ""},
+      {"resumed", fileHost.url("guide.pdf"), document.substr(0, 5000), true, "bytes=5000-"},
+      {"to a host that does not answer", "http://127.0.0.2:9/files/guide.pdf", document.substr(0, 5000), false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(target);
+    if (!c.kept.empty()) base::files::writeAtomically(target, c.kept);
+    auto moved = FakeReply::text("", "text/plain", 302);
+    moved.headers.emplace_back("Location", c.location);
+    server.on("guide.pdf", moved);
+    const std::size_t before = fileHost.requestCount();
+    auto [download, outcome] = make("guide.pdf");
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    if (c.finished) {
+      EXPECT_FALSE(outcome->error) << outcome->error->text;
+      EXPECT_EQ(download->state(), Download::State::finished);
+      EXPECT_TRUE(fileBytes() == document);
+      ASSERT_EQ(fileHost.requestCount(), before + 1);
+      EXPECT_EQ(fileHost.requests().back().header("Range"), c.rangeThere);
+    } else {
+      ASSERT_TRUE(outcome->error);
+      EXPECT_TRUE(outcome->error->is(Error::kTransportDomain, Error::cannotConnect)) << outcome->error->text;
+      EXPECT_TRUE(fileBytes() == c.kept);
+    }
+  }
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "support/Checksums.h"
 #include "ui/Image.h"
 
 namespace {
 
+using testing_support::crc32;
 using ui::Image;
 namespace codec = ui::codec;
 
@@ -40,15 +42,6 @@ std::string jpegClaiming(std::uint32_t width, std::uint32_t height) {
   putBigEndian(bytes, frame + 5, height, 2);
   putBigEndian(bytes, frame + 7, width, 2);
   return bytes;
-}
-
-std::uint32_t crc32(std::string_view data) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char c : data) {
-    crc ^= c;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
 }
 
 // The same for PNG, its header's checksum made right so only the size is a lie.
