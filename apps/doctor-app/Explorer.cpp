@@ -263,29 +263,26 @@ bool Explorer::run(const std::string& command) {
     stop("the time budget was spent");
     return false;
   }
-  // The walk to this command: the way to the screen, the drags since the last tap on it
-  // (a list's state is part of the way), the command.
+  // The way to this command on its screen: the drags since the last other command (a list's
+  // state is part of the way), then the command. Written out with the way to the screen first,
+  // so that what led to a crash is there to read once the process has died.
   const bool drag = command.rfind("scroll ", 0) == 0;
   if (!drag) drags_.clear();
-  walk_.insert(walk_.end(), drags_.begin(), drags_.end());
-  walk_.push_back(command);
-  history_.push_back(command);
+  std::vector<std::string> way = drags_;
+  way.push_back(command);
   if (!options_.walkFile.empty()) {
     std::ofstream file(options_.walkFile, std::ios::trunc);
-    for (const auto& line : walk_) file << line << '\n';
+    for (const auto* part : {&walk_, &way})
+      for (const auto& line : *part) file << line << '\n';
   }
-  walk_.resize(walk_.size() - drags_.size() - 1);
-  if (drag) drags_.push_back(command);
-  walk_.push_back(command);
+  history_.push_back(command);
   if (!options_.historyFile.empty()) {
     std::ofstream file(options_.historyFile, std::ios::app);
     file << command << '\n';
   }
   const auto result = console_.execute(command);
   ++commands_;
-  walk_.pop_back();
-  std::vector<std::string> way = drags_;
-  if (!drag) way.push_back(command);
+  if (drag) drags_.push_back(command);
   // A warning belongs to the command that brought it.
   takeLogLines(way);
   if (result == Console::Result::Failed) {
