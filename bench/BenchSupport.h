@@ -27,26 +27,32 @@ inline double threadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// Real time per iteration by benchmark function name, in each benchmark's own unit.
+// Time per iteration by benchmark function name, in each benchmark's own unit: real time,
+// or the CPU time of the benchmark's threads, which a machine busy with other work
+// disturbs less.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
+  explicit RecordingReporter(bool cpu = false) : cpu_(cpu) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
-      times[run.run_name.function_name] = run.GetAdjustedRealTime();
+      times[run.run_name.function_name] = cpu_ ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> times;
+
+ private:
+  bool cpu_;
 };
 
-// Runs the benchmarks the command line selects and answers their times by name; nothing
-// for an argument it does not know.
-inline std::optional<std::map<std::string, double>> runSelected(int* argc, char** argv) {
+// Runs the benchmarks the command line selects and answers their real times (CPU times
+// with `cpu`) by name; nothing for an argument it does not know.
+inline std::optional<std::map<std::string, double>> runSelected(int* argc, char** argv, bool cpu = false) {
   benchmark::Initialize(argc, argv);
   if (benchmark::ReportUnrecognizedArguments(*argc, argv)) return std::nullopt;
-  RecordingReporter reporter;
+  RecordingReporter reporter(cpu);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return std::move(reporter.times);

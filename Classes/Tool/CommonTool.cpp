@@ -31,11 +31,9 @@ void clean(const base::Value& source, base::Value& target) {
     auto [from, to] = pending.back();
     pending.pop_back();
     if (from->is_object()) {
-      // The source's keys are unique, so they are appended without the map's linear
-      // look-up per key, which would make a wide object quadratic.
       auto& members = to->get_ref<base::Value::object_t&>();
       members.reserve(from->size());
-      for (const auto& [key, child] : from->items()) members.emplace_back(key, shallowClean(child));
+      for (const auto& [key, child] : from->items()) members.emplace(key, shallowClean(child));
       auto target = members.begin();
       for (const auto& [key, child] : from->items()) {
         if (child.is_structured()) pending.emplace_back(&child, &target->second);

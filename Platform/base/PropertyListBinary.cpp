@@ -16,6 +16,7 @@
 
 #include "base/PropertyList.h"
 #include "base/PropertyListFormats.h"
+#include "base/ReadLimits.h"
 #include "base/Text.h"
 
 namespace base::detail {
@@ -30,8 +31,11 @@ constexpr std::size_t kTrailer = 32;
 // never containers: a file expands to one value per reference it holds (plus the top),
 // and to texts and data of a few times its own bytes where it repeats keys. A file that
 // expands to more values than its objects and references together, or to more bytes of
-// texts and data than kMaxBytesPerFileByte for each of its own, is taken as hostile.
+// texts and data than kMaxBytesPerFileByte for each of its own, is taken as hostile; so is
+// one that expands to more bytes of them than a record file may hold at all (kMaxBytes):
+// the relative bound alone lets a file of 30 MB that names one long text 63 times cost 2 GB.
 constexpr std::uint64_t kMaxBytesPerFileByte = 64;
+constexpr auto kMaxBytes = static_cast<std::uint64_t>(files::SizeCap::Record);
 
 enum Type : unsigned {
   kSimple = 0x0,  // false 0x08, true 0x09; null and fill have no Value form
@@ -169,7 +173,7 @@ class BinaryReader {
     // Within these while walking; the references are only known in full at the end.
     const std::uint64_t mostReferences = (table_ - kHeader) / refSize_;
     const std::uint64_t mostValues = count_ + mostReferences;
-    const std::uint64_t mostBytes = kMaxBytesPerFileByte * size_;
+    const std::uint64_t mostBytes = std::min(kMaxBytesPerFileByte * size_, kMaxBytes);
     std::uint64_t references = 0;
     struct Frame {
       std::uint64_t object;

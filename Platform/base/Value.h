@@ -1,6 +1,7 @@
 #pragma once
 // Dynamic values: replies, parameters, property lists and user defaults. Insertion
-// order is kept, so request parameters go out in the order the code adds them.
+// order is kept, so request parameters go out in the order the code adds them; an
+// object finds a key without walking the others (base/InsertionOrderedMap.h).
 // The readers below never throw and read leniently, as the phone's Foundation did.
 
 #include <cstdint>
@@ -9,9 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/InsertionOrderedMap.h"
+
 namespace base {
 
-using Value = nlohmann::ordered_json;
+using Value = nlohmann::basic_json<InsertionOrderedMap>;
 
 // Parses JSON text; nullopt-like: returns a discarded value (is_discarded()) on bad input.
 Value parseJson(std::string_view text);

@@ -66,8 +66,9 @@ class DemoServer {
   // Answers `route` (a key as for answer()) with a server failure, status 500 and no reply,
   // whatever its file or function: for trying how the app meets a server that fails.
   void failRoute(const std::string& route);
-  // Answers `route` only `seconds` after its request came (a stop ends the wait): a slow
-  // server, to watch what the app shows while an answer or a download is on its way.
+  // Answers `route` only `seconds` after its request came (a stop ends the wait; at most
+  // LoopbackServer::kLongestPause, and a negative or NaN delay is none): a slow server, to
+  // watch what the app shows while an answer or a download is on its way.
   void delayRoute(const std::string& route, double seconds);
 
   // Pages and pictures under the path `prefix` ("demo/uploads") come from `folder`

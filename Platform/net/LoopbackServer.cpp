@@ -206,8 +206,10 @@ bool LoopbackServer::isRunning() const {
 std::string LoopbackServer::rootURL() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
 bool LoopbackServer::pause(double seconds) {
+  // !(seconds > 0) also takes NaN.
+  const double bounded = !(seconds > 0) ? 0 : std::min(seconds, kLongestPause);
   std::unique_lock lock(mutex_);
-  return !stopped_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping_; });
+  return !stopped_.wait_for(lock, std::chrono::duration<double>(bounded), [this] { return stopping_; });
 }
 
 }  // namespace net

@@ -39,7 +39,10 @@ class LoopbackServer {
   // "http://127.0.0.1:PORT/"
   std::string rootURL() const;
 
-  // Waits `seconds` unless the server stops first; false when it stopped.
+  // Waits `seconds` unless the server stops first; false when it stopped. A wait is at
+  // most kLongestPause (the clock's nanoseconds hold no more than 292 years, so 1e12
+  // seconds would overflow them); a negative or NaN one is no wait.
+  static constexpr double kLongestPause = 24 * 60 * 60;
   bool pause(double seconds);
 
  private:

@@ -10,6 +10,7 @@
 
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/ReadLimits.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "support/Sandbox.h"
@@ -322,6 +323,30 @@ TEST_F(PropertyListTest, FilesExpandingFarBeyondTheirSizeReadAsNothing) {
   const auto written = base::binaryPropertyList(records);
   ASSERT_TRUE(written);
   EXPECT_EQ(base::propertyListFromBytes(*written), records);
+}
+
+// Within 64 times its size, a file of 30 MB could still name one 30 MB text 63 times and
+// cost 2 GB: what a file expands to is bound by what a record file may hold at all.
+TEST_F(PropertyListTest, FilesExpandingBeyondWhatARecordFileHoldsReadAsNothing) {
+  constexpr std::uint32_t textBytes = 2u << 20;
+  std::string text = "\x5F\x12";  // an ASCII text whose count follows in four bytes
+  for (int shift = 24; shift >= 0; shift -= 8) text += static_cast<char>((textBytes >> shift) & 0xFF);
+  text += std::string(textBytes, 'x');
+  const std::uint64_t cap = static_cast<std::uint64_t>(base::files::SizeCap::Record);
+  struct Case {
+    std::size_t names;
+    bool reads;
+  } cases[] = {{31, true}, {cap / textBytes, true}, {cap / textBytes + 1, false}, {63, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.names) + " names of one text of 2 MiB");
+    const std::string names = marker(0xA, c.names) + std::string(c.names, '\x01');
+    const auto read = base::propertyListFromBytes(binaryOf({names, text}));
+    ASSERT_EQ(read.has_value(), c.reads);
+    if (c.reads) {
+      EXPECT_EQ(read->size(), c.names);
+      EXPECT_EQ(read->back().get_ref<const std::string&>().size(), textBytes);
+    }
+  }
 }
 
 // A value's text, exact where Value's own equality is not: that takes 2^64 - 1 for -1 and

@@ -303,19 +303,27 @@ TEST_F(DemoServerTest, ADelayedRouteIsAnsweredAfterItsSecondsAndOthersAtOnce) {
   }
 }
 
+// However long the delay (a setting of 1e12 seconds once overflowed the wait, which then
+// did not wait at all), the route is held until the server stops, and the stop is prompt.
 TEST_F(DemoServerTest, AStopEndsTheWaitOfADelayedRoute) {
-  server->delayRoute("club/doctorApp.interface.php?command=login", 30);
-  auto manager = net::OperationManager::create(server->baseURL());
-  bool done = false;
-  manager->POST(
-      "club/doctorApp.interface.php", Value{{"command", "login"}},
-      [&](const std::shared_ptr<net::HttpTask>&, const Value&) { done = true; },
-      [&](const std::shared_ptr<net::HttpTask>&, const Error&) { done = true; });
-  RunLoop::main().runFor(seconds(0.2));
-  const auto start = std::chrono::steady_clock::now();
-  server->stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_TRUE(RunLoop::main().runUntil([&] { return done; }, testing_support::hangGuard()));
+  for (double delay : {30.0, 1e12}) {
+    SCOPED_TRACE(delay);
+    auto demo = net::DemoServer::create(folder);
+    ASSERT_TRUE(demo->start());
+    demo->delayRoute("club/doctorApp.interface.php?command=login", delay);
+    auto manager = net::OperationManager::create(demo->baseURL());
+    bool done = false;
+    manager->POST(
+        "club/doctorApp.interface.php", Value{{"command", "login"}},
+        [&](const std::shared_ptr<net::HttpTask>&, const Value&) { done = true; },
+        [&](const std::shared_ptr<net::HttpTask>&, const Error&) { done = true; });
+    RunLoop::main().runFor(seconds(0.2));
+    EXPECT_FALSE(done) << "the answer is held";
+    const auto start = std::chrono::steady_clock::now();
+    demo->stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return done; }, testing_support::hangGuard()));
+  }
 }
 
 TEST_F(DemoServerTest, ARouteWithAPageOfItsNameIsAnsweredWithThePage) {

@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -115,6 +117,41 @@ TEST_F(LoopbackServerTest, TakesTheAskedPortWhenFreeAndAnotherWhenTaken) {
   ASSERT_TRUE(client.connected);
   client.send("GET /hello HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   EXPECT_TRUE(client.readAll().ends_with("hi"));
+}
+
+// A handler's wait is bounded whatever it is asked: seconds beyond what the clock's
+// nanoseconds hold (1e12) once overflowed them and did not wait at all; they wait until the
+// stop. A negative or NaN wait is none.
+TEST(LoopbackServerPause, AnyLengthWaitsWithinItsBoundOrNotAtAll) {
+  struct Case {
+    const char* what;
+    double seconds;
+    bool waits;
+  } cases[] = {
+      {"1e12 seconds", 1e12, true},
+      {"1e300 seconds", 1e300, true},
+      {"infinity", std::numeric_limits<double>::infinity(), true},
+      {"a day and more", net::LoopbackServer::kLongestPause + 1, true},
+      {"NaN", std::numeric_limits<double>::quiet_NaN(), false},
+      {"minus five", -5, false},
+      {"minus infinity", -std::numeric_limits<double>::infinity(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    net::LoopbackServer server{1};
+    ASSERT_TRUE(server.start());
+    std::atomic<bool> returned = false;
+    bool waitedOut = false;
+    std::thread handler([&] {
+      waitedOut = server.pause(c.seconds);
+      returned = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(returned.load(), !c.waits);
+    server.stop();
+    handler.join();
+    EXPECT_EQ(waitedOut, !c.waits) << "a wait that the stop ended answers false";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+// What reading an object of many keys costs, at 10,000, 100,000 and 1,000,000 keys, in
+// each form the application reads objects from: a JSON reply ({"code":0,"data":{...}}),
+// binary and XML property lists, a keyed archive, and the user defaults read from their
+// file with one key asked. The bare baseline in the same run parses the same reply with
+// nlohmann::json, whose objects are std::map (n log n). Goal: reading a million keys costs
+// at most 15 times what a hundred thousand cost, in every form; each figure, its ratio to
+// the baseline of the same size and the growth from 100,000 to 1,000,000 are printed.
+//
+// The figures are CPU times: other work on a shared machine disturbs them less than real
+// times, and the ratio between sizes needs steady figures. Sizes can be picked with
+// --benchmark_filter (e.g. '/(10000|100000)$').
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "base/Files.h"
+#include "base/ReadLimits.h"
+#include "base/KeyedArchiver.h"
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "base/PropertyList.h"
+#include "base/UserDefaults.h"
+#include "base/Value.h"
+
+namespace {
+
+const std::vector<int> kSizes = {10'000, 100'000, 1'000'000};
+
+// The keys of a wide object, as a server might number them.
+base::Value wideObject(int keys) {
+  base::Value data = base::Value::object();
+  for (int i = 0; i < keys; ++i) data["key" + std::to_string(i)] = i;
+  return data;
+}
+
+std::string replyText(int keys) {
+  std::string text = R"({"code":0,"msg":"ok","data":{)";
+  for (int i = 0; i < keys; ++i) text += (i ? ",\"key" : "\"key") + std::to_string(i) + "\":" + std::to_string(i);
+  return text + "}}";
+}
+
+std::string asText(const base::Bytes& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
+
+struct Form {
+  const char* name;
+  // The input of `keys` keys, made once per size.
+  std::function<std::string(int keys)> make;
+  // One reading of it; false when it did not read.
+  std::function<bool(const std::string& input)> read;
+};
+
+std::filesystem::path defaultsFile() { return base::paths::preferences() / "wide-defaults.plist"; }
+
+const std::vector<Form>& forms() {
+  static const std::vector<Form> all = {
+      {"bare", replyText,
+       [](const std::string& input) { return nlohmann::json::parse(input)["data"].size() > 0; }},
+      {"reply", replyText, [](const std::string& input) { return base::parseJson(input)["data"].size() > 0; }},
+      {"binaryPlist", [](int keys) { return *base::binaryPropertyList(wideObject(keys)); },
+       [](const std::string& input) { return base::propertyListFromBytes(input).has_value(); }},
+      {"xmlPlist",
+       [](int keys) {
+         const auto file = base::paths::documents() / "wide.plist";
+         base::writePropertyList(wideObject(keys), file);
+         return *base::files::read(file, base::files::SizeCap::Record);
+       },
+       [](const std::string& input) { return base::propertyListFromBytes(input).has_value(); }},
+      {"archive", [](int keys) { return asText(*base::KeyedArchiver::archivedDataWithRootObject(wideObject(keys))); },
+       [](const std::string& input) {
+         const auto* first = reinterpret_cast<const std::uint8_t*>(input.data());
+         return base::KeyedArchiver::unarchiveValueWithData(base::Bytes(first, first + input.size())).has_value();
+       }},
+      {"defaults",
+       [](int keys) {
+         base::files::writeAtomically(defaultsFile(), *base::binaryPropertyList(wideObject(keys)));
+         return std::string();
+       },
+       [](const std::string&) { return base::UserDefaults(defaultsFile()).integerForKey("key1") == 1; }},
+  };
+  return all;
+}
+
+std::string nameOf(const Form& form, int keys) { return std::string(form.name) + "/" + std::to_string(keys); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  base::setLogLevel(base::LogLevel::Off);
+  const std::filesystem::path root = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+  const auto home = root / ("wide-object-bench-" + std::to_string(::getpid()));
+  base::paths::setHome(home);
+  std::filesystem::create_directories(base::paths::documents());
+  std::filesystem::create_directories(base::paths::preferences());
+
+  // Each input is made when its benchmark first runs, so a filtered run makes only its own.
+  std::map<std::string, std::string> inputs;
+  for (const auto& form : forms()) {
+    for (int keys : kSizes) {
+      benchmark::RegisterBenchmark(nameOf(form, keys).c_str(), [&form, keys, &inputs](benchmark::State& state) {
+        const std::string name = nameOf(form, keys);
+        if (!inputs.contains(name)) inputs[name] = form.make(keys);
+        for (auto _ : state)
+          if (!form.read(inputs[name])) state.SkipWithError("did not read");
+        state.counters["keys"] = keys;
+      })->Unit(benchmark::kMillisecond);
+    }
+  }
+  auto times = bench::runSelected(&argc, argv, /*cpu=*/true);
+  std::filesystem::remove_all(home);
+  if (!times) return 1;
+
+  for (const auto& form : forms()) {
+    for (int keys : kSizes) {
+      const double time = (*times)[nameOf(form, keys)];
+      const double bare = (*times)["bare/" + std::to_string(keys)];
+      if (time <= 0) continue;
+      std::printf("%-12s %9d keys: %9.2f ms", form.name, keys, time);
+      if (bare > 0) std::printf(", %5.2fx the bare parse", time / bare);
+      std::printf("\n");
+    }
+    const double hundredThousand = (*times)[nameOf(form, 100'000)];
+    const double million = (*times)[nameOf(form, 1'000'000)];
+    if (hundredThousand > 0 && million > 0)
+      std::printf("%-12s 1,000,000 keys cost %.1fx 100,000 (goal at most 15x)\n", form.name,
+                  million / hundredThousand);
+  }
+  return 0;
+}
