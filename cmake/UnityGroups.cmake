@@ -9,19 +9,20 @@ set(DOCTOR_UNITY_base_0
   Dispatch.cpp
   Files.cpp
   IcuSupport.cpp
-  JsonDepth.cpp
+  InsertionOrderedMap.cpp
 )
 set(DOCTOR_UNITY_base_1
   DateFormatter.cpp
+  JsonDepth.cpp
   KeyValue.cpp
   KeyedArchiver.cpp
   LinkDetector.cpp
   Locale.cpp
   LocalizedStrings.cpp
   Log.cpp
-  NotificationCenter.cpp
 )
 set(DOCTOR_UNITY_base_2
+  NotificationCenter.cpp
   NumberFormatter.cpp
   PasswordHash.cpp
   Paths.cpp
@@ -29,9 +30,9 @@ set(DOCTOR_UNITY_base_2
   PropertyListBinary.cpp
   PropertyListXml.cpp
   Reachability.cpp
-  Rsa.cpp
 )
 set(DOCTOR_UNITY_base_3
+  Rsa.cpp
   RunLoop.cpp
   SecureStore.cpp
   Settings.cpp
