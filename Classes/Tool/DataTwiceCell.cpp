@@ -20,7 +20,6 @@ constexpr double kRowHeight = 44;
 
 constexpr const char* kNameColor = "#333333";
 constexpr const char* kPanelColor = "#f4f4f4";
-constexpr const char* kPanelLineColor = "#cdcdcd";
 constexpr double kMargin = 15;
 constexpr double kArrowWidth = 8;
 constexpr double kArrowHeight = 13;
@@ -115,16 +114,13 @@ void DataTwiceCell::show(const std::string& name, bool chosen) {
     imgArrow_->setImage(ui::Image::named(kArrowImage));
     return;
   }
-  const double width = contentView()->bounds().width();
-  chosenPanel_ = ui::View::create({0, 0, width, kRowHeight});
+  chosenPanel_ = ui::View::create({0, 0, contentView()->bounds().width(), kRowHeight});
   chosenPanel_->setBackgroundColor(ui::Color::whiteColor());
-  auto line = ui::View::create({0, 0, width, 0.5});
-  line->setBackgroundColor(hexColor(kPanelLineColor));
-  chosenPanel_->addSubview(line);
-  contentView()->addSubview(chosenPanel_);
-  contentView()->bringSubviewToFront(chosenPanel_);
-  contentView()->bringSubviewToFront(lbName_);
+  // Right over the background panel, so the name, the arrow and the row's separator lines
+  // (the list's top line edging the panel) stay in front of it.
+  const auto subviews = contentView()->subviews();
+  const auto background = std::find(subviews.begin(), subviews.end(), bgView_);
+  contentView()->insertSubview(chosenPanel_, static_cast<std::size_t>(background - subviews.begin()) + 1);
   lbName_->setTextColor(hexColor(kChosenTextColor));
   imgArrow_->setImage(ui::Image::named(kChosenArrowImage));
-  contentView()->bringSubviewToFront(imgArrow_);
 }

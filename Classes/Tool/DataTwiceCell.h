@@ -1,7 +1,8 @@
 #pragma once
 // The row of the left-hand (first-level) list of the two-column pickers: the entry's name
 // and an arrow on a background panel; the chosen entry is drawn on a white panel with the
-// accent colour and the selected arrow.
+// accent colour and the selected arrow. The list's separator lines edge the rows, the
+// chosen one too.
 
 #include <memory>
 #include <string>

@@ -69,6 +69,12 @@ bool insideBar(const View& view) {
   return false;
 }
 
+// A control whose own touches are off is a plain view for the finger: the touch goes to
+// what holds it.
+bool takesTouchesAsControl(const View& view) {
+  return dynamic_cast<const Control*>(&view) != nullptr && view.isUserInteractionEnabled();
+}
+
 bool isDisabledControl(const View& view) {
   auto control = dynamic_cast<const Control*>(&view);
   return control && !control->isEnabled();
@@ -143,11 +149,11 @@ Outcome checkTappable(const std::shared_ptr<View>& view, Point* center) {
   window->layoutIfNeeded();
   *center = view->convertPointTo(view->bounds().center(), nullptr);
   auto hit = window->hitTest(*center);
-  // A control must take the touch itself; a view that takes none (a label in a cell) passes
-  // it to the superview under the finger.
+  // A control must take the touch itself; a view that takes none (a label in a cell, a
+  // control whose own touches are off) passes it to the superview under the finger.
   // A view that takes no touch at all (a label over its bubble's picture) lets the finger
   // through to what lies behind it.
-  const bool control = dynamic_cast<const Control*>(view.get()) != nullptr;
+  const bool control = takesTouchesAsControl(*view);
   bool reaches = hit && (hit->isDescendantOf(*view) || (!control && view->isDescendantOf(*hit)) ||
                          (!control && !view->isUserInteractionEnabled() && liesBehind(*hit, *view)));
   if (!reaches)
@@ -289,7 +295,7 @@ std::shared_ptr<View> findByPicture(const std::string& name) {
 
 bool reactsToTouch(const View& view) {
   for (auto v = const_cast<View&>(view).shared_from_this(); v; v = v->superview()) {
-    if (dynamic_cast<const Control*>(v.get()) || v->textInput() || dynamic_cast<const TableViewCell*>(v.get()) ||
+    if (takesTouchesAsControl(*v) || v->textInput() || dynamic_cast<const TableViewCell*>(v.get()) ||
         dynamic_cast<const CollectionViewCell*>(v.get()))
       return true;
     // A table's or collection's own tap selects cells, which the walk has already passed.

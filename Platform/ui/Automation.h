@@ -43,9 +43,9 @@ std::shared_ptr<View> findByClass(const std::string& className);
 // The frontmost one showing the resource picture of that name (its image or background):
 // the way to a button that has a picture and no title.
 std::shared_ptr<View> findByPicture(const std::string& name);
-// Whether a finger on the view reaches something that acts on a touch: a control, a text
-// input, a table or collection cell, or a view with a tap or long-press recogniser; the
-// view itself or one it lies in. A plain label on a bar does not.
+// Whether a finger on the view reaches something that acts on a touch: a control (not one
+// whose touches are off), a text input, a table or collection cell, or a view with a tap or
+// long-press recogniser; the view itself or one it lies in. A plain label on a bar does not.
 bool reactsToTouch(const View& view);
 // What a finger aims at for "TEXT", "#TAG", "@Class" or "~picture". For a text or a
 // picture, the frontmost visible, enabled view showing it that reacts to a touch, so a

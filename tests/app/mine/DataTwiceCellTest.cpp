@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Tool/TwoColumnTables.h"
 #include "Tool/UIColorExtension.h"
 #include "support/AppHarness.h"
 #include "support/Sandbox.h"
@@ -27,12 +30,15 @@ struct DataTwiceCellTest : ::testing::Test {
   testing_support::AppHarness app;
   ~DataTwiceCellTest() override { ui::Device::current().reset(); }
 
+  static std::ptrdiff_t layer(const DataTwiceCell& cell, const std::shared_ptr<ui::View>& view) {
+    auto subviews = cell.contentView()->subviews();
+    return std::find(subviews.begin(), subviews.end(), view) - subviews.begin();
+  }
   static bool looksChosen(const DataTwiceCell& cell) {
     auto panel = cell.chosenPanel();
-    auto subviews = cell.contentView()->subviews();
-    // The panel lies under the name and the arrow, and over everything else.
-    bool layered = panel && subviews.size() >= 3 && subviews[subviews.size() - 3] == panel &&
-                   subviews[subviews.size() - 2] == cell.lbName() && subviews.back() == cell.imgArrow();
+    // The panel lies right over the background panel, under the name and the arrow.
+    bool layered = panel && layer(cell, panel) == layer(cell, cell.bgView()) + 1 &&
+                   layer(cell, cell.lbName()) > layer(cell, panel) && layer(cell, cell.imgArrow()) > layer(cell, panel);
     return layered && cell.lbName()->textColor() == kAccent &&
            cell.imgArrow()->image() == ui::Image::named("more_arrow_selected");
   }
@@ -62,10 +68,7 @@ TEST_F(DataTwiceCellTest, AChosenItemIsDrawnOnAWhitePanelWithTheAccentAndTheSele
         EXPECT_EQ(panel->backgroundColor(), ui::Color::whiteColor());
         EXPECT_EQ(panel->frame().height(), 44);
         EXPECT_EQ(panel->frame().width(), cell->contentView()->bounds().width());
-        ASSERT_EQ(panel->subviews().size(), 1u);
-        auto line = panel->subviews().front();
-        EXPECT_EQ(line->frame(), (ui::Rect{0, 0, panel->frame().width(), 0.5}));
-        EXPECT_EQ(line->backgroundColor(), UIColorExtension::colorWithHexString("#cdcdcd"));
+        EXPECT_TRUE(panel->subviews().empty()) << "the list's own lines edge the panel";
       }
     }
   }
@@ -118,6 +121,54 @@ struct ProvinceList : ui::TableViewDataSource {
     return cell;
   }
 };
+
+// The left list of a two-column picker as the pickers build it, with its separator lines.
+struct PickerLeftList : ProvinceList {
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
+    auto cell = TwoColumnTables::leftCell(table, path.row, static_cast<int>(items.size()), true);
+    cell->setProvinceModel(items[static_cast<std::size_t>(path.row)]);
+    return cell;
+  }
+};
+
+TEST_F(DataTwiceCellTest, AChosenRowHoldsOneTopLineAndItsLinesInFrontOfThePanel) {
+  auto screen = ui::ViewController::create();
+  app.host(screen);
+  auto list = std::make_shared<PickerLeftList>();
+  list->items = {{0, "北京市", false}, {0, "天津市", false}, {0, "河北省", false}};
+  auto table = ui::TableView::create({0, 0, 150, 440});
+  table->setDataSource(list);
+  screen->view()->addSubview(table);
+  for (int chosen : {0, 1, 2, 1}) {
+    SCOPED_TRACE(chosen);
+    for (std::size_t i = 0; i < list->items.size(); ++i) list->items[i].isChoose = static_cast<int>(i) == chosen;
+    table->reloadData();
+    table->layoutIfNeeded();
+    for (int row = 0; row < 3; ++row) {
+      auto cell = std::static_pointer_cast<DataTwiceCell>(table->cellForRowAtIndexPath({0, row}));
+      ASSERT_TRUE(cell);
+      EXPECT_EQ(cell->chosenPanel() != nullptr, row == chosen);
+      // The lines drawn in the row, wherever they lie in its tree, by their height in the row.
+      int topLines = 0, bottomLines = 0;
+      std::function<void(const std::shared_ptr<ui::View>&)> walk = [&](const std::shared_ptr<ui::View>& view) {
+        for (const auto& subview : view->subviews()) {
+          const ui::Rect frame = subview->convertRectTo(subview->bounds(), cell->contentView().get());
+          if (frame.height() == 0.5) {
+            topLines += frame.minY() == 0;
+            bottomLines += frame.minY() == 43.5;
+            if (cell->chosenPanel() && view == cell->contentView()) {
+              EXPECT_GT(layer(*cell, subview), layer(*cell, cell->chosenPanel())) << "a line hidden by the panel";
+            }
+          }
+          walk(subview);
+        }
+      };
+      walk(cell->contentView());
+      EXPECT_EQ(topLines, 1) << "row " << row;
+      EXPECT_EQ(bottomLines, row == 2 ? 1 : 0) << "row " << row;
+    }
+  }
+}
 
 TEST_F(DataTwiceCellTest, ATableHandsItsRowsOutAgainUnderTheRowIdentifier) {
   auto screen = ui::ViewController::create();

@@ -14,8 +14,11 @@
 #include "Patients/MedicalRecordTableViewCell.h"
 #include "Patients/MedicalRecordViewController.h"
 #include "Patients/UpdateDiagnosisViewController.h"
+#include "Patients/FirstMedicalRecordInfoTableViewCell.h"
 #include "PatientsFixture.h"
 #include "base/Text.h"
+#include "ui/Automation.h"
+#include "ui/Inspector.h"
 
 namespace patients_test {
 namespace {
@@ -33,8 +36,9 @@ Value recordList(Value data, std::optional<int> iscreate = 0, const char* sickin
 Value entry(const char* id, const char* content, Value imgs = Value::array()) {
   return {{"id", id}, {"content", content}, {"addtime", "2025-03-10 09:00"}, {"imgs", std::move(imgs)}};
 }
-Value detail(const char* did, Value entries) {
-  return accepted({{"did", did}, {"sickname", "原发性高血压2级"}, {"sickinfo", "高血压病史5年"}, {"list", std::move(entries)}});
+Value detail(const char* did, Value entries, const char* sickname = "原发性高血压2级",
+             const char* sickinfo = "高血压病史5年") {
+  return accepted({{"did", did}, {"sickname", sickname}, {"sickinfo", sickinfo}, {"list", std::move(entries)}});
 }
 
 class MedicalRecordsTest : public PatientsTest {
@@ -193,6 +197,39 @@ TEST_F(MedicalRecordsTest, TheWriterMayAddEntriesAndEditTheDiagnosisOthersOnlyRe
   ASSERT_TRUE(add);
   EXPECT_EQ(add->medicalRecordId(), "9001");
   EXPECT_GE(sent("treatmentList").size(), 4u) << "on load and on every appearance";
+}
+
+TEST_F(MedicalRecordsTest, AnEmptyDiagnosisOrConditionLeavesNoNamelessControl) {
+  const struct {
+    const char* what;
+    const char* did;
+    const char* sickname;
+    const char* sickinfo;
+    bool writer;
+  } cases[] = {
+      {"another doctor's record without a condition", "10090", "原发性高血压2级", "", false},
+      {"the writer's record without a condition", kPid, "原发性高血压2级", "", true},
+      {"another doctor's record without a diagnosis", "10090", "", "高血压病史5年", false},
+      {"the writer's record without a diagnosis", kPid, "", "高血压病史5年", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reply("treatmentList", detail(c.did, Value::array(), c.sickname, c.sickinfo));
+    auto screen = openRecord();
+    for (const auto& button : ui::automation::unlabelledButtons())
+      ADD_FAILURE() << "nameless " << ui::Inspector::className(*button) << " at " << button->frame().minY();
+    // A touch on the empty condition is the row's own and opens nothing.
+    auto cells = allIn<FirstMedicalRecordInfoTableViewCell>(table());
+    ASSERT_EQ(cells.size(), 2u);
+    ASSERT_TRUE(harness.tap(cells.back())) << harness.lastError();
+    harness.advance(0.5);
+    EXPECT_EQ(top(), screen);
+    // The writer's diagnosis, empty or not, still opens its edit.
+    ASSERT_TRUE(harness.tap(allIn<ui::Button>(cells.front()).front())) << harness.lastError();
+    harness.advance(0.5);
+    EXPECT_EQ(topAs<UpdateDiagnosisViewController>() != nullptr, c.writer);
+    navigation->popToRootViewControllerAnimated(false);
+  }
 }
 
 TEST_F(MedicalRecordsTest, CourseEntriesAre57Or78PointsHighAndTheSectionTheirSum) {

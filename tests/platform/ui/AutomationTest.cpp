@@ -302,6 +302,34 @@ TEST_F(AutomationTest, ATapInARowReachesTheButtonOfThatRowOnly) {
   EXPECT_EQ(rows->pressed, (std::vector<int>{0, 1, 2}));
 }
 
+// A row's text drawn as a button whose touches are off, as where the text opens nothing.
+TEST_F(AutomationTest, AButtonWhoseTouchesAreOffPassesTheTapToItsRow) {
+  app.host(screen);
+  auto rows = std::make_shared<RowsWithButtons>();
+  auto table = ui::TableView::create({0, 0, 320, 400});
+  table->setDataSource(rows);
+  content()->addSubview(table);
+  table->reloadData();
+  app.window()->layoutIfNeeded();
+  auto button = table->cellForRowAtIndexPath({0, 1})->viewWithTag(7);
+  ASSERT_TRUE(button);
+  button->setUserInteractionEnabled(false);
+
+  EXPECT_TRUE(automation::reactsToTouch(*button)) << "its row does";
+  const auto tapped = automation::tap("赞 in a1");
+  ASSERT_TRUE(tapped) << tapped.error;
+  EXPECT_EQ(rows->pressed, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(table->indexPathForSelectedRow(), (ui::IndexPath{0, 1}));
+
+  int pressed = 0;
+  auto loose = addButton("关", {0, 450, 100, 44}, &pressed);
+  loose->setUserInteractionEnabled(false);
+  EXPECT_FALSE(automation::reactsToTouch(*loose)) << "on a plain view nothing takes the touch";
+  EXPECT_FALSE(app.tap("关"));
+  EXPECT_EQ(app.lastError(), "nothing tappable shows \"关\"");
+  EXPECT_EQ(pressed, 0);
+}
+
 TEST_F(AutomationTest, AWholeTextWithInInItIsTappedAsItStands) {
   app.host(screen);
   int pressed = 0;
