@@ -71,7 +71,7 @@ BlobDownloader::BlobDownloader(std::string url, std::filesystem::path directory)
 
 BlobDownloader::~BlobDownloader() { stopTimer(); }
 
-std::filesystem::path BlobDownloader::downloadFolder() { return base::paths::cacheFolder(kFolder); }
+std::filesystem::path BlobDownloader::downloadFolder() { return base::paths::caches() / kFolder; }
 
 std::optional<std::string> BlobDownloader::fileNameOf(const std::string& url) {
   const auto parts = partsOf(url);

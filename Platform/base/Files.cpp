@@ -337,7 +337,7 @@ bool makeFolder(const fs::path& path, bool moveLinksAside) {
 
 PendingFile::PendingFile(const fs::path& path, fs::perms permissions) : path_(path) {
   bool missing = false;
-  folder_ = openHolder(path, true, missing);
+  folder_ = openHolder(path, false, missing);
   if (folder_ < 0) {
     logError() << "cannot write " << path.string();
     return;
@@ -376,6 +376,7 @@ bool PendingFile::commit() {
 }
 
 bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions) {
+  if (path.has_parent_path()) createDirectories(path.parent_path());
   PendingFile pending(path, permissions);
   if (!pending.file()) return false;
   if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), pending.file());

@@ -34,7 +34,7 @@ std::optional<std::string> read(const fs::path& path);
 std::optional<std::string> read(const fs::path& path, std::size_t maxBytes);
 
 // A file written whole before it takes its name, as writeAtomically writes: made with
-// `permissions` beside `path` in its folder (missing folders made), renamed over the name by
+// `permissions` beside `path` in its folder, which must be there, renamed over the name by
 // commit(), removed when dropped uncommitted.
 class PendingFile {
  public:
