@@ -256,7 +256,7 @@ int openFolderInHome(const fs::path& folder, bool make, bool moveLinksAside, boo
     if (moveLinksAside && (leadsOut || dangling) && ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISLNK(st.st_mode)) {
       if (const auto aside = moveAsideAt(dir, name, kLinkAside)) {
-        logWarning() << (asked / "").string() << ": the link at " << step.string() << " was moved aside to " << *aside;
+        logWarning() << "in " << folder.string() << ": the link at " << step.string() << " was moved aside to " << *aside;
         leadsOut = dangling = false;
         failure = ENOENT;
       }
