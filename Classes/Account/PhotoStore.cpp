@@ -1,8 +1,7 @@
 #include "Account/PhotoStore.h"
 
-#include <system_error>
-
 #include "Account/DoctorInfo.h"
+#include "base/Files.h"
 #include "base/Log.h"
 
 namespace PhotoStore {
@@ -24,8 +23,7 @@ bool save(const base::Archivable& record, std::string_view suffix) {
 
 bool remove(std::string_view suffix) {
   auto path = file(suffix);
-  std::error_code error;
-  return path && std::filesystem::remove(*path, error);
+  return path && base::files::exists(*path) && base::files::remove(*path);
 }
 
 base::Value pictureList(const std::vector<base::Bytes>& pictures) {

@@ -1,15 +1,12 @@
 #include "Account/UserInfoTool.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "Account/AccountKeys.h"
 #include "Account/RecordArchive.h"
+#include "base/Files.h"
 
 bool UserInfoTool::deleteFilePath(const std::string& path) {
   if (!isExitFileName(path)) return false;
-  std::error_code error;
-  return std::filesystem::remove(path, error);
+  return base::files::exists(path) && base::files::remove(path);
 }
 
 bool UserInfoTool::isExitFileName(const std::string& path) {

@@ -56,7 +56,7 @@ class DownloadRecordStore {
   // records' absolute paths of the old place), else the stored path.
   static std::string fileOf(const std::string& stored);
 
-  // True once after a store's file was found damaged, moved aside and started anew.
+  // True once after a store's file was found damaged (moved aside and started anew, or left unused).
   static bool takeStartedAnew();
 
   // A record as the download lists read it.
@@ -87,9 +87,9 @@ class DownloadRecordStore {
   explicit DownloadRecordStore(const Statements& statements);
   // Opens (and so creates) a new file with its table, so later launches find it and change
   // nothing; the open connection, or null. A damaged file (no database, damaged pages, a file
-  // that was there without the table, even an empty one, or a table without the columns) is
-  // moved aside and a new one made; `startedAnew` tells, and so it does after the store set
-  // its file aside for a write it refused.
+  // that was there without the table, even an empty one, or a table without the columns, a
+  // link) is moved aside and a new one made; `startedAnew` tells, and so it does after the store
+  // set its file aside for a write it refused, or when the file could not be moved (then null).
   static std::shared_ptr<db::Database> createDownFieldDb(const Statements& statements, bool& startedAnew);
   // The signed-in doctor's finished (state 2) or unfinished (state 1) records, in the
   // table's order, each file path as fileOf finds it; none when the file cannot be opened.

@@ -11,6 +11,7 @@
 #include "Literature/LiteratureTexts.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/ScreenMessage.h"
+#include "base/Files.h"
 #include "base/RunLoop.h"
 
 namespace LiteratureScreens {
@@ -49,6 +50,8 @@ void tellIfStartedAnew() {
 }  // namespace
 
 void createDownloadRecords() {
+  // The download folder is the home's own: a link put where it should stand goes aside.
+  base::files::createHomeFolder(downloadFolder());
   RecordDownloader::createDownFieldDb();
   tellIfStartedAnew();
 }

@@ -86,8 +86,7 @@ std::optional<ZVProgressView::Arc> ZVProgressView::progressArc() const {
 void ZVProgressView::loadingAction() {
   const std::filesystem::path temporary =
       base::paths::tmp() / ("progress-download-" + std::to_string(downloads_.size() + 1) + ".tmp");
-  std::error_code ignored;
-  std::filesystem::remove(temporary, ignored);
+  base::files::remove(temporary);
   auto weak = weakSelf<ZVProgressView>();
   auto holder = std::make_shared<std::weak_ptr<net::Download>>();
   net::Download::Callbacks callbacks;
@@ -101,8 +100,7 @@ void ZVProgressView::loadingAction() {
     auto download = holder->lock();
     if (!self || !download) return;
     if (!error) self->finished(download);
-    std::error_code gone;
-    std::filesystem::remove(download->file(), gone);
+    base::files::remove(download->file());
   };
   auto download = net::Download::create(url(), temporary, std::move(callbacks));
   *holder = download;

@@ -1,8 +1,5 @@
 #include "Messaging/EMVoiceConverter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -10,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/Files.h"
 #include "base/Log.h"
 #include "media/AmrDecoder.h"
 #include "media/AmrEncoder.h"
@@ -31,44 +29,7 @@ constexpr std::size_t kWavHeaderSize = 48;
 
 // The file a conversion writes: made beside the target, renamed over it only once the
 // whole file is written, removed otherwise.
-class PendingFile {
- public:
-  explicit PendingFile(const char* target) : target_(target), temp_(target_ + ".partXXXXXX") {
-    const int fd = ::mkstemp(temp_.data());
-    if (fd < 0) {
-      temp_.clear();
-      return;
-    }
-    file_ = ::fdopen(fd, "w+b");
-    if (!file_) {
-      ::close(fd);
-      ::unlink(temp_.c_str());
-      temp_.clear();
-    }
-  }
-  ~PendingFile() {
-    if (file_) std::fclose(file_);
-    if (!temp_.empty()) ::unlink(temp_.c_str());
-  }
-  PendingFile(const PendingFile&) = delete;
-  PendingFile& operator=(const PendingFile&) = delete;
-
-  std::FILE* get() const { return file_; }
-
-  bool commit() {
-    bool ok = std::fflush(file_) == 0 && !std::ferror(file_) && ::fsync(::fileno(file_)) == 0;
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-    if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
-    if (ok) temp_.clear();
-    return ok;
-  }
-
- private:
-  std::string target_;
-  std::string temp_;
-  std::FILE* file_ = nullptr;
-};
+using base::files::PendingFile;
 
 struct ReadFile {
   explicit ReadFile(const char* path) : file(path ? std::fopen(path, "rb") : nullptr) {}
@@ -170,8 +131,8 @@ int amrFileToWavFile(const char* amrPath, const char* wavPath) {
       std::string_view(magic.data(), magic.size()) != kAmrMagic)
     return 0;
   PendingFile out(wavPath);
-  if (!out.get()) return 0;
-  writeWavHeader(out.get(), 0);
+  if (!out.file()) return 0;
+  writeWavHeader(out.file(), 0);
 
   media::AmrDecoder decoder;
   std::array<std::uint8_t, media::AmrEncoder::kMaxFrameBytes> frame{};
@@ -188,15 +149,15 @@ int amrFileToWavFile(const char* amrPath, const char* wavPath) {
     const auto samples = decoder.decode(std::span<const std::uint8_t>(frame.data(), length));
     if (!samples) return 0;
     for (int i = 0; i < kFrameSamples; ++i) put16(pcm.data() + 2 * i, static_cast<std::uint16_t>((*samples)[i]));
-    if (std::fwrite(pcm.data(), 1, pcm.size(), out.get()) != pcm.size()) return 0;
+    if (std::fwrite(pcm.data(), 1, pcm.size(), out.file()) != pcm.size()) return 0;
     if (++frames > kMaxVoiceFrames) {
       base::logWarning() << "voice: " << amrPath << " is longer than a voice message can be";
       return 0;
     }
   }
   if (std::ferror(in.file) || frames == 0) return 0;
-  if (std::fseek(out.get(), 0, SEEK_SET) != 0) return 0;
-  writeWavHeader(out.get(), static_cast<int>(frames));
+  if (std::fseek(out.file(), 0, SEEK_SET) != 0) return 0;
+  writeWavHeader(out.file(), static_cast<int>(frames));
   return out.commit() ? static_cast<int>(frames) : 0;
 }
 
@@ -207,8 +168,8 @@ int wavFileToAmrFile(const char* wavPath, const char* amrPath, int channels, int
   const auto dataSize = skipWavHeader(in.file, channels, bitsPerSample);
   if (!dataSize) return 0;
   PendingFile out(amrPath);
-  if (!out.get()) return 0;
-  if (std::fwrite(kAmrMagic.data(), 1, kAmrMagic.size(), out.get()) != kAmrMagic.size()) return 0;
+  if (!out.file()) return 0;
+  if (std::fwrite(kAmrMagic.data(), 1, kAmrMagic.size(), out.file()) != kAmrMagic.size()) return 0;
 
   media::AmrEncoder encoder;
   const std::size_t bytesPerFrame = static_cast<std::size_t>(channels) * (bitsPerSample / 8) * kFrameSamples;
@@ -233,7 +194,7 @@ int wavFileToAmrFile(const char* wavPath, const char* amrPath, int channels, int
       }
     }
     const int n = encoder.encode(speech, coded);
-    if (n <= 0 || std::fwrite(coded.data(), 1, static_cast<std::size_t>(n), out.get()) != static_cast<std::size_t>(n))
+    if (n <= 0 || std::fwrite(coded.data(), 1, static_cast<std::size_t>(n), out.file()) != static_cast<std::size_t>(n))
       return 0;
     ++frames;
   }

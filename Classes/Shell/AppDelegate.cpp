@@ -1,7 +1,5 @@
 #include "Shell/AppDelegate.h"
 
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "Account/AccountKeys.h"
@@ -15,6 +13,7 @@
 #include "Shell/ShellApi.h"
 #include "Shell/ZVTabBarController.h"
 #include "Tool/ZVNavigationController.h"
+#include "base/Files.h"
 #include "base/LocalizedStrings.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
@@ -158,8 +157,7 @@ void AppDelegate::applicationDidReceiveMemoryWarning(ui::Application&) {
   auto images = net::ImageLoader::shared();
   images->cancelAll();
   images->clearMemory();
-  std::error_code ignored;
-  std::filesystem::remove_all(images->diskFolder(), ignored);
+  base::files::remove(images->diskFolder());
 }
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(ui::Application&, const std::string& token) {

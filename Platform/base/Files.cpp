@@ -1,5 +1,6 @@
 #include "base/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,53 +10,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/ReadLimits.h"
 
 namespace base::files {
-
-namespace {
-std::atomic<unsigned> tempCounter{0};
-}
-
-bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions) {
-  if (path.has_parent_path()) createDirectories(path.parent_path());
-  fs::path temp = path;
-  temp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(tempCounter++);
-
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(permissions));
-  if (fd < 0) {
-    logError() << "cannot write " << path.string() << ": " << std::strerror(errno);
-    return false;
-  }
-  ::fchmod(fd, static_cast<mode_t>(permissions));  // the umask must not widen or narrow what was asked
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) {
-    logError() << "cannot write " << path.string() << ": " << std::strerror(errno);
-    ::unlink(temp.c_str());
-  }
-  return ok;
-}
 
 namespace {
 
@@ -174,87 +136,78 @@ std::uint64_t folderSize(const fs::path& path) {
   return total;
 }
 
-bool remove(const fs::path& path) {
-  std::error_code ec;
-  fs::remove_all(path, ec);
-  return !fs::exists(path, ec);
-}
-
 namespace {
+
+std::atomic<unsigned> tempCounter{0};
 
 bool isPlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
          name.find('\0') == std::string::npos;
 }
 
-// The open folder holding `file`, when that folder, resolved, lies inside `folder`, resolved,
-// and `file` is a regular file there (a link is not); -1 otherwise. The change that follows goes
-// through the open folder too, so a link swapped in after the check cannot lead it elsewhere.
-int openHoldingFolder(const fs::path& folder, const fs::path& file) {
-  const std::string name = file.filename().string();
-  if (!isPlainName(name)) return -1;
+// A name that stands for a file of its folder, not the folder or its parent.
+bool isFileName(const fs::path& path) {
+  const fs::path name = path.filename();
+  return !name.empty() && name != "." && name != "..";
+}
+
+// Where an open descriptor really stands.
+fs::path placeOf(int fd) {
   std::error_code ec;
-  const fs::path realFolder = fs::canonical(folder, ec);
-  if (ec) return -1;
-  const fs::path parent = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return -1;
-  const fs::path opened = fs::read_symlink("/proc/self/fd/" + std::to_string(dir), ec);
-  if (ec || !inside(opened, realFolder)) {
-    ::close(dir);
-    logWarning() << "not changing " << file.string() << ": it leads out of " << folder.string();
-    return -1;
-  }
-  struct stat st {};
-  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    ::close(dir);
-    return -1;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(dir);
-    logWarning() << "not changing " << file.string() << ": not a regular file";
-    return -1;
-  }
-  return dir;
+  return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
 }
 
-}  // namespace
-
-bool removeRegularFileInside(const fs::path& folder, const fs::path& file) {
-  const int dir = openHoldingFolder(folder, file);
-  if (dir < 0) return false;
-  const bool removed = ::unlinkat(dir, file.filename().c_str(), 0) == 0;
-  ::close(dir);
-  return removed;
-}
-
-bool renameRegularFileInside(const fs::path& folder, const fs::path& file, const std::string& name) {
-  if (!isPlainName(name)) return false;
-  const int dir = openHoldingFolder(folder, file);
-  if (dir < 0) return false;
-  const bool renamed = ::renameat(dir, file.filename().c_str(), dir, name.c_str()) == 0;
-  ::close(dir);
-  return renamed;
-}
-
-bool copy(const fs::path& from, const fs::path& to) {
+fs::path homeAsAsked() {
   std::error_code ec;
-  if (fs::is_directory(from, ec)) {
-    if (to.has_parent_path()) createDirectories(to.parent_path());
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-    return !ec;
-  }
-  auto bytes = read(from);
-  auto perms = fs::status(from, ec).permissions() & kPrivateFile;
-  return bytes && !ec && writeAtomically(to, *bytes, perms);
+  return fs::absolute(paths::homeLocation(), ec).lexically_normal();
 }
 
-bool createDirectories(const fs::path& path) {
+bool liesInHome(const fs::path& path) {
+  std::error_code ec;
+  const fs::path asked = fs::absolute(path, ec).lexically_normal();
+  return !ec && inside(asked, homeAsAsked());
+}
+
+// However many asides a name has had, the next one takes a name of its own; past this many the
+// folder is taken for one that something keeps filling, and nothing more is moved.
+constexpr unsigned kAsideNames = 1000;
+
+// Renames the entry `name` of the open folder to the first free one of "<name><suffix>",
+// "<name><suffix>-2", …, never over what stands there. The name taken, or nothing.
+std::optional<std::string> moveAsideAt(int dir, const std::string& name, const std::string& suffix) {
+  for (unsigned n = 1; n <= kAsideNames; ++n) {
+    const std::string aside = name + suffix + (n == 1 ? std::string() : "-" + std::to_string(n));
+    if (::renameat2(dir, name.c_str(), dir, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    int failure = errno;
+    if (failure == EINVAL || failure == ENOSYS) {
+      // A file system that cannot rename without replacing: a second name is made only where
+      // none is, and then the first one goes.
+      if (::linkat(dir, name.c_str(), dir, aside.c_str(), 0) == 0) {
+        if (::unlinkat(dir, name.c_str(), 0) == 0) return aside;
+        failure = errno;
+        ::unlinkat(dir, aside.c_str(), 0);
+      } else {
+        failure = errno;
+      }
+    }
+    if (failure != EEXIST) {
+      logWarning() << "cannot move " << name << " aside: " << std::strerror(failure);
+      return std::nullopt;
+    }
+  }
+  logWarning() << "cannot move " << name << " aside: every name for it is taken";
+  return std::nullopt;
+}
+
+// What a link standing where the home keeps a folder is renamed to.
+constexpr const char* kLinkAside = ".link";
+
+bool createDirectoriesAsNamed(const fs::path& path) {
   std::error_code ec;
   if (path.empty()) return false;
   if (fs::is_directory(path, ec)) return true;
   const fs::path parent = path.parent_path();
-  if (!parent.empty() && parent != path && !createDirectories(parent)) return false;
+  if (!parent.empty() && parent != path && !createDirectoriesAsNamed(parent)) return false;
   if (::mkdir(path.c_str(), static_cast<mode_t>(kPrivateFolder)) == 0) {
     ::chmod(path.c_str(), static_cast<mode_t>(kPrivateFolder));  // the umask may have taken rights away
   } else if (errno != EEXIST) {
@@ -264,14 +217,251 @@ bool createDirectories(const fs::path& path) {
   return fs::is_directory(path, ec);
 }
 
+// The folder, open, reached from the home one name at a time: each step (a link followed)
+// must still lie inside the home as resolved, so a link placed on the way cannot lead out.
+// With `make` the missing folders are made private; with `moveLinksAside` too, a link on the
+// way that leads out of the home or nowhere is moved aside and a folder made in its place.
+// -1 when refused, or when something on the way is missing (`missing` tells which).
+int openFolderInHome(const fs::path& folder, bool make, bool moveLinksAside, bool& missing) {
+  missing = false;
+  std::error_code ec;
+  const fs::path home = homeAsAsked();
+  const fs::path asked = fs::absolute(folder, ec).lexically_normal();
+  if (ec || !inside(asked, home)) {
+    logWarning() << "not writing in " << folder.string() << ": it lies outside the home";
+    return -1;
+  }
+  // The home is made as named: where it lies is the user's choice, links and all.
+  if (make) createDirectoriesAsNamed(home);
+  const fs::path realHome = fs::canonical(home, ec);
+  int dir = ec ? -1 : ::open(realHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) {
+    missing = true;
+    return -1;
+  }
+  for (const auto& step : asked.lexically_relative(home)) {
+    if (step.empty() || step == ".") continue;
+    const char* name = step.c_str();
+    int next = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int failure = errno;
+    bool leadsOut = next >= 0 && !inside(placeOf(next), realHome);
+    if (leadsOut) {
+      ::close(next);
+      next = -1;
+    }
+    struct stat st {};
+    // Standing there but not to be opened: a link that leads nowhere.
+    bool dangling = !leadsOut && next < 0 && failure == ENOENT &&
+                    ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (moveLinksAside && (leadsOut || dangling) && ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(st.st_mode)) {
+      if (const auto aside = moveAsideAt(dir, name, kLinkAside)) {
+        logWarning() << "in " << folder.string() << ": the link at " << step.string() << " was moved aside to " << *aside;
+        leadsOut = dangling = false;
+        failure = ENOENT;
+      }
+    }
+    if (next < 0 && !leadsOut && !dangling && failure == ENOENT && make) {
+      if (::mkdirat(dir, name, static_cast<mode_t>(kPrivateFolder)) == 0)
+        next = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      failure = errno;
+      if (next >= 0) ::fchmod(next, static_cast<mode_t>(kPrivateFolder));  // the umask may have taken rights away
+    }
+    ::close(dir);
+    if (next < 0) {
+      missing = failure == ENOENT && !dangling && !leadsOut;
+      if (!missing)
+        logWarning() << "not writing in " << folder.string() << ": "
+                     << (leadsOut   ? std::string("it leads out of the home")
+                         : dangling ? std::string("a link leads nowhere")
+                                    : std::string(std::strerror(failure)));
+      return -1;
+    }
+    dir = next;
+  }
+  return dir;
+}
+
+// The open folder `folder`: inside the home as the write rule reaches it, elsewhere as named.
+int openFolder(const fs::path& folder, bool make, bool& missing) {
+  if (liesInHome(folder)) return openFolderInHome(folder, make, false, missing);
+  missing = false;
+  if (make && !folder.empty() && !createDirectories(folder)) return -1;
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  missing = dir < 0 && errno == ENOENT;
+  return dir;
+}
+
+// The open folder holding the file at `path`, as openFolder gives it; -1 for a path that names no file.
+int openHolder(const fs::path& path, bool make, bool& missing) {
+  missing = false;
+  return isFileName(path) ? openFolder(path.parent_path(), make, missing) : -1;
+}
+
+// Removes the entry `name` of the open folder: a folder with all it holds (each opened without
+// following a link, so only what lies in it goes), anything else by its own name.
+bool removeEntryAt(int dir, const std::string& name) {
+  struct stat st {};
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (S_ISDIR(st.st_mode)) {
+    const int sub = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* listing = sub < 0 ? nullptr : ::fdopendir(sub);
+    if (!listing) {
+      if (sub >= 0) ::close(sub);
+      return false;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing)) {
+      const std::string entryName = entry->d_name;
+      if (entryName != "." && entryName != "..") names.push_back(entryName);
+    }
+    bool emptied = true;
+    for (const auto& entryName : names) emptied = removeEntryAt(::dirfd(listing), entryName) && emptied;
+    ::closedir(listing);
+    return emptied && (::unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT);
+  }
+  return ::unlinkat(dir, name.c_str(), 0) == 0 || errno == ENOENT;
+}
+
+bool makeFolder(const fs::path& path, bool moveLinksAside) {
+  if (path.empty()) return false;
+  if (!liesInHome(path)) return createDirectoriesAsNamed(path);
+  bool missing = false;
+  const int dir = openFolderInHome(path, true, moveLinksAside, missing);
+  if (dir < 0) return false;
+  ::close(dir);
+  return true;
+}
+
+}  // namespace
+
+PendingFile::PendingFile(const fs::path& path, fs::perms permissions) : path_(path) {
+  bool missing = false;
+  folder_ = openHolder(path, false, missing);
+  if (folder_ < 0) {
+    logError() << "cannot write " << path.string();
+    return;
+  }
+  temp_ = path.filename().string() + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(tempCounter++);
+  const int fd = ::openat(folder_, temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          static_cast<mode_t>(permissions));
+  if (fd < 0) {
+    logError() << "cannot write " << path.string() << ": " << std::strerror(errno);
+    temp_.clear();
+    return;
+  }
+  ::fchmod(fd, static_cast<mode_t>(permissions));  // the umask must not widen or narrow what was asked
+  file_ = ::fdopen(fd, "w+b");
+  if (!file_) ::close(fd);
+}
+
+PendingFile::~PendingFile() {
+  if (file_) std::fclose(file_);
+  if (!temp_.empty()) ::unlinkat(folder_, temp_.c_str(), 0);
+  if (folder_ >= 0) ::close(folder_);
+}
+
+bool PendingFile::commit() {
+  if (!file_) return false;
+  bool ok = std::fflush(file_) == 0 && !std::ferror(file_) && ::fsync(::fileno(file_)) == 0;
+  ok = std::fclose(file_) == 0 && ok;
+  file_ = nullptr;
+  // Renamed over the name: a link standing there is replaced, never followed.
+  if (ok && ::renameat(folder_, temp_.c_str(), folder_, path_.filename().c_str()) == 0) {
+    temp_.clear();
+    return true;
+  }
+  logError() << "cannot write " << path_.string() << ": " << std::strerror(errno);
+  return false;
+}
+
+bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions) {
+  if (path.has_parent_path()) createDirectories(path.parent_path());
+  PendingFile pending(path, permissions);
+  if (!pending.file()) return false;
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), pending.file());
+  return pending.commit();
+}
+
+bool remove(const fs::path& path) {
+  // A folder named with a trailing slash is the folder.
+  const fs::path target = path.has_filename() ? path : path.parent_path();
+  bool missing = false;
+  const int dir = openHolder(target, false, missing);
+  if (dir < 0) return missing;
+  const bool removed = removeEntryAt(dir, target.filename().string());
+  ::close(dir);
+  return removed;
+}
+
+bool removeRegularFileInside(const fs::path& folder, const fs::path& file) {
+  const std::string name = file.filename().string();
+  if (!isPlainName(name)) return false;
+  std::error_code ec;
+  const fs::path realFolder = fs::canonical(folder, ec);
+  if (ec) return false;
+  const fs::path parent = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  // The removal goes through the open folder, so a link swapped in after the check cannot lead it elsewhere.
+  struct stat st {};
+  bool removed = false;
+  if (!inside(placeOf(dir), realFolder))
+    logWarning() << "not changing " << file.string() << ": it leads out of " << folder.string();
+  else if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
+    logWarning() << "not changing " << file.string() << ": not a regular file";
+  else
+    removed = ::unlinkat(dir, name.c_str(), 0) == 0;
+  ::close(dir);
+  return removed;
+}
+
+bool copy(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (fs::is_directory(from, ec)) {
+    if (!createDirectories(to)) return false;
+    for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec))
+      if (!files::copy(it->path(), to / it->path().filename())) return false;
+    return !ec;
+  }
+  auto bytes = read(from);
+  auto perms = fs::status(from, ec).permissions() & kPrivateFile;
+  return bytes && !ec && writeAtomically(to, *bytes, perms);
+}
+
+bool createDirectories(const fs::path& path) { return makeFolder(path, false); }
+
+bool createHomeFolder(const fs::path& path) { return makeFolder(path, true); }
+
 bool createPrivateFile(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(kPrivateFile));
+  bool missing = false;
+  const int dir = openHolder(path, false, missing);
+  if (dir < 0) return false;
+  const std::string name = path.filename().string();
+  bool made = false;
+  const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          static_cast<mode_t>(kPrivateFile));
+  struct stat st {};
   if (fd >= 0) {
     ::fchmod(fd, static_cast<mode_t>(kPrivateFile));
-    return ::close(fd) == 0;
+    made = ::close(fd) == 0;
+  } else if (errno == EEXIST && ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    made = S_ISREG(st.st_mode) && st.st_nlink == 1;
+    if (!made)
+      logWarning() << "not writing " << path.string() << ": "
+                   << (S_ISLNK(st.st_mode) ? "it is a link" : S_ISREG(st.st_mode) ? "it has other names" : "not a regular file");
   }
-  std::error_code ec;
-  return errno == EEXIST && fs::is_regular_file(path, ec);
+  ::close(dir);
+  return made;
+}
+
+std::optional<fs::path> resolvedPath(const fs::path& path) {
+  bool missing = false;
+  const int dir = openHolder(path, false, missing);
+  if (dir < 0) return std::nullopt;
+  fs::path resolved = placeOf(dir) / path.filename();
+  ::close(dir);
+  return resolved;
 }
 
 std::uint64_t freeSpace(const fs::path& path) {
@@ -282,78 +472,21 @@ std::uint64_t freeSpace(const fs::path& path) {
 
 namespace {
 
-// Where an open descriptor really stands.
-fs::path placeOf(int fd) {
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
-}
-
-// A name that stands for a file of its folder, not the folder or its parent.
-bool isFileName(const fs::path& path) {
-  const fs::path name = path.filename();
-  return !name.empty() && name != "." && name != "..";
-}
-
-// The folder, open, reached from the home one name at a time: each step (a link followed)
-// must still lie inside the home as resolved, so a link placed on the way cannot lead out.
-// With `make` the missing folders are made private. -1 when refused, or when something on
-// the way is missing (`missing` tells which).
-int openFolderInHome(const fs::path& folder, bool make, bool& missing) {
+// The open folder in the home holding the file at `path`; -1 when refused or missing.
+int openHolderInHome(const fs::path& path, bool make, bool& missing) {
   missing = false;
-  std::error_code ec;
-  const fs::path home = fs::absolute(make ? paths::home() : paths::homeLocation(), ec).lexically_normal();
-  const fs::path asked = fs::absolute(folder, ec).lexically_normal();
-  if (ec || !inside(asked, home)) {
-    logWarning() << "not writing in " << folder.string() << ": it lies outside the home";
-    return -1;
-  }
-  const fs::path realHome = fs::canonical(home, ec);
-  int dir = ec ? -1 : ::open(realHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) {
-    missing = true;
-    return -1;
-  }
-  for (const auto& name : asked.lexically_relative(home)) {
-    if (name.empty() || name == ".") continue;
-    int next = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int failure = errno;
-    bool dangling = false;
-    if (next < 0 && failure == ENOENT) {
-      struct stat st {};
-      dangling = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-      if (!dangling && make) {
-        if (::mkdirat(dir, name.c_str(), static_cast<mode_t>(kPrivateFolder)) == 0)
-          next = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        failure = errno;
-        if (next >= 0) ::fchmod(next, static_cast<mode_t>(kPrivateFolder));  // the umask may have taken rights away
-      }
-    }
-    ::close(dir);
-    if (next < 0) {
-      missing = failure == ENOENT && !dangling;
-      if (!missing)
-        logWarning() << "not writing in " << folder.string() << ": "
-                     << (dangling ? std::string("a link leads nowhere") : std::strerror(failure));
-      return -1;
-    }
-    if (!inside(placeOf(next), realHome)) {
-      ::close(next);
-      logWarning() << "not writing in " << folder.string() << ": it leads out of the home";
-      return -1;
-    }
-    dir = next;
-  }
-  return dir;
+  return isFileName(path) ? openFolderInHome(path.parent_path(), make, false, missing) : -1;
 }
 
 }  // namespace
 
 int openInHome(const fs::path& path, bool append) {
   bool missing = false;
-  const int dir = isFileName(path) ? openFolderInHome(path.parent_path(), true, missing) : -1;
+  const int dir = openHolderInHome(path, true, missing);
   if (dir < 0) return -1;
   // A FIFO must not hold the open until a reader comes: O_NONBLOCK, then it is refused below.
-  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  // Emptied only once it is known to be the home's own file.
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0);
   const int fd = ::openat(dir, path.filename().c_str(), flags, static_cast<mode_t>(kPrivateFile));
   const int failure = errno;
   ::close(dir);
@@ -363,9 +496,11 @@ int openInHome(const fs::path& path, bool append) {
     return -1;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!regular || st.st_nlink != 1 || (!append && ::ftruncate(fd, 0) != 0)) {
     ::close(fd);
-    logWarning() << "not writing " << path.string() << ": not a regular file";
+    logWarning() << "not writing " << path.string() << ": "
+                 << (!regular ? "not a regular file" : st.st_nlink != 1 ? "it has other names" : std::strerror(errno));
     return -1;
   }
   ::fchmod(fd, static_cast<mode_t>(kPrivateFile));
@@ -375,15 +510,16 @@ int openInHome(const fs::path& path, bool append) {
 
 std::optional<std::uint64_t> sizeInHome(const fs::path& path) {
   bool missing = false;
-  const int dir = isFileName(path) ? openFolderInHome(path.parent_path(), false, missing) : -1;
+  const int dir = openHolderInHome(path, false, missing);
   if (dir < 0) return missing ? std::optional<std::uint64_t>(0) : std::nullopt;
   struct stat st {};
   const bool found = ::fstatat(dir, path.filename().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   const int failure = errno;
   ::close(dir);
   if (!found) return failure == ENOENT ? std::optional<std::uint64_t>(0) : std::nullopt;
-  if (!S_ISREG(st.st_mode)) {
-    logWarning() << "not writing " << path.string() << ": not a regular file";
+  if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    logWarning() << "not writing " << path.string() << ": "
+                 << (S_ISREG(st.st_mode) ? "it has other names" : "not a regular file");
     return std::nullopt;
   }
   return static_cast<std::uint64_t>(st.st_size);
@@ -391,13 +527,45 @@ std::optional<std::uint64_t> sizeInHome(const fs::path& path) {
 
 bool removeFileInHome(const fs::path& path) {
   bool missing = false;
-  const int dir = isFileName(path) ? openFolderInHome(path.parent_path(), false, missing) : -1;
+  const int dir = openHolderInHome(path, false, missing);
   if (dir < 0) return missing;
   // Without AT_REMOVEDIR a folder stays (EISDIR); a link goes, what it leads to stays.
   const bool removed = ::unlinkat(dir, path.filename().c_str(), 0) == 0 || errno == ENOENT;
   if (!removed) logWarning() << "not removing " << path.string() << ": " << std::strerror(errno);
   ::close(dir);
   return removed;
+}
+
+bool removeHardLinkedInHome(const fs::path& path) {
+  bool missing = false;
+  const int dir = openHolderInHome(path, false, missing);
+  if (dir < 0) return false;
+  struct stat st {};
+  const std::string name = path.filename().string();
+  const bool shared =
+      ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
+  const bool removed = shared && ::unlinkat(dir, name.c_str(), 0) == 0;
+  if (removed) logWarning() << path.string() << " had other names: that name is removed, the file they keep stays";
+  ::close(dir);
+  return removed;
+}
+
+std::optional<std::string> moveAsideInHome(const fs::path& path, const std::string& suffix) {
+  bool missing = false;
+  const std::string name = path.filename().string();
+  if (!isPlainName(name + suffix)) return std::nullopt;
+  const int dir = openHolderInHome(path, false, missing);
+  if (dir < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> aside;
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    logWarning() << "cannot move " << path.string() << " aside: " << std::strerror(errno);
+  else if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+    logWarning() << "not moving " << path.string() << " aside: neither a file nor a link";
+  else
+    aside = moveAsideAt(dir, name, suffix);
+  ::close(dir);
+  return aside;
 }
 
 }  // namespace base::files

@@ -2,9 +2,19 @@
 // File helpers. Every write is atomic: a temporary file in the same folder is
 // written, flushed and renamed over the target, so a reader sees the old file or
 // the new one, never half of either.
+//
+// The write rule. What lies in the home may have been put there by others, so whatever these
+// make, write, move or remove in the home is reached one name at a time from the home, each
+// folder on the way resolved and checked to lie inside the home as resolved (a link from one
+// folder of the home to another is followed, and the home itself may be reached through a
+// link), and the file's own name is never followed: a link there is replaced or removed, never
+// written through. A regular file with other names (hard links) is never written into, since
+// one of them may lie outside. Refusals are logged. Paths outside the home (a test's own files)
+// are written as named.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,41 +33,68 @@ std::optional<std::string> read(const fs::path& path);
 // At most the first `maxBytes` bytes: what a header reader needs of a large file.
 std::optional<std::string> read(const fs::path& path, std::size_t maxBytes);
 
+// A file written whole before it takes its name, as writeAtomically writes: made with
+// `permissions` beside `path` in its folder, which must be there, renamed over the name by
+// commit(), removed when dropped uncommitted.
+class PendingFile {
+ public:
+  explicit PendingFile(const fs::path& path, fs::perms permissions = kPrivateFile);
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  // The file open for reading and writing; null when it could not be made.
+  std::FILE* file() const { return file_; }
+  // Flushes it to the disk and gives it its name; false (and the file gone) on failure.
+  bool commit();
+
+ private:
+  fs::path path_;
+  int folder_ = -1;
+  std::string temp_;
+  std::FILE* file_ = nullptr;
+};
+
 bool exists(const fs::path& path);
 bool isDirectory(const fs::path& path);
 // Size of a file in bytes; 0 when missing.
 std::uint64_t size(const fs::path& path);
 // Total size of the regular files under a folder.
 std::uint64_t folderSize(const fs::path& path);
-// Removes a file or a whole folder; true when nothing is left there.
+// Removes a file, a link (never what it leads to) or a whole folder (never what a link in it
+// leads to); true when nothing is left there.
 bool remove(const fs::path& path);
 // Removes `file` only when it is a regular file (never a link, never a folder) that lies, with
 // every link on its way resolved, inside `folder`, resolved likewise; true when it was removed.
 // So a link put in the way cannot lead the removal to a file elsewhere.
 bool removeRegularFileInside(const fs::path& folder, const fs::path& file);
-// Renames `file` to `name` in its own folder on the same terms; true when it was renamed.
-bool renameRegularFileInside(const fs::path& folder, const fs::path& file, const std::string& name);
 // Copies a file (atomically) or a folder; false when the source is missing or the copy fails.
 // A copied file is private, and no more open than its source.
 bool copy(const fs::path& from, const fs::path& to);
 // Makes a folder and its missing parents private; folders already there stay as they are.
 bool createDirectories(const fs::path& path);
+// The same for a folder the home itself keeps (its Documents, Library, caches): a link that
+// stands where one of its folders should be and leads out of the home, or nowhere, is moved
+// aside as moveAsideInHome does (what it leads to is left as it is) and a real folder made.
+bool createHomeFolder(const fs::path& path);
 // Makes an empty private file where none is, for a library that creates its files with
 // wider rights (SQLite gives its journals the rights of their database); false when the
-// path cannot hold a file (its folder missing among others).
+// path cannot hold a file (its folder missing, a link or anything but a regular file with one
+// name at it).
 bool createPrivateFile(const fs::path& path);
+// Where `path` stands once its folder is resolved as the write rule reaches it, its own name
+// kept: for a library that opens by name and refuses every link on the way (SQLite's
+// NOFOLLOW), so the home and the links between its folders still lead it. Nothing when refused.
+std::optional<fs::path> resolvedPath(const fs::path& path);
 // Bytes free on the file system holding `path`.
 std::uint64_t freeSpace(const fs::path& path);
 
-// Writing where others may have put links. What lies in the home may have been put there by
-// others, so these never write or remove through a link out of it: the folder is reached one
-// name at a time from the home, each step resolved and checked to lie inside the home as
-// resolved (a link from one folder of the home to another is followed), and the file's own
-// name is never followed. A path outside the home is refused. Refusals are logged.
+// The functions below take only paths in the home; a path outside it is refused.
 
 // The open descriptor of the regular file at `path` for writing, made private (and its missing
 // folders made private) when absent: appended to, or emptied unless `append`. -1 when refused
-// (a link at the file, a folder out of the home, anything but a regular file) or on failure.
+// (a link at the file, a file with other names, a folder out of the home, anything but a
+// regular file) or on failure.
 int openInHome(const fs::path& path, bool append);
 // The size of the regular file at `path` as openInHome would take it: 0 when it or its folder
 // is missing; nothing when it would be refused.
@@ -65,5 +102,12 @@ std::optional<std::uint64_t> sizeInHome(const fs::path& path);
 // Removes the one entry at `path`, a file or a link (never what a link leads to, never a
 // folder), when its folder lies inside the home as resolved; true when nothing is left there.
 bool removeFileInHome(const fs::path& path);
+// Removes the regular file at `path` when it has other names (hard links), so what is written
+// there next starts a file of its own; what the other names hold stays. Whether it was removed.
+bool removeHardLinkedInHome(const fs::path& path);
+// Moves the file or link at `path` (never what a link leads to, never a folder) aside in its
+// folder to the first free one of "<name><suffix>", "<name><suffix>-2", "<name><suffix>-3", …:
+// never over anything that stands there already. The name taken; nothing when nothing was moved.
+std::optional<std::string> moveAsideInHome(const fs::path& path, const std::string& suffix);
 
 }  // namespace base::files

@@ -64,7 +64,9 @@ fs::path ensure(const fs::path& p) {
     std::lock_guard lock(homeMutex);
     if (ensuredFolders().contains(p.native())) return p;
   }
-  if (!files::createDirectories(p)) {
+  // A link standing where the home keeps a folder, put there by others, is moved aside for a
+  // folder of the home's own.
+  if (!files::createHomeFolder(p)) {
     logOnce(LogLevel::Error, "mkdir:" + p.string(), "cannot create " + p.string());
     return p;
   }
@@ -84,6 +86,7 @@ fs::path library() { return ensure(home() / "Library"); }
 fs::path preferences() { return ensure(home() / "Library" / "Preferences"); }
 fs::path caches() { return ensure(home() / "Library" / "Caches"); }
 fs::path tmp() { return ensure(home() / "tmp"); }
+fs::path cacheFolder(const std::string& name) { return ensure(caches() / name); }
 
 void setHome(const fs::path& h) {
   std::lock_guard lock(homeMutex);

@@ -12,7 +12,7 @@ namespace base {
 namespace paths {
 namespace fs = std::filesystem;
 
-// The sandbox home; its folders are created on first use.
+// The sandbox home; its folders are created on first use (base/Files.h, createHomeFolder).
 fs::path home();
 // Where the home is, without creating it (for checks that must not change the disk).
 fs::path homeLocation();
@@ -21,6 +21,8 @@ fs::path library();
 fs::path preferences();  // Library/Preferences
 fs::path caches();       // Library/Caches
 fs::path tmp();
+// A folder of its own under Library/Caches, by name.
+fs::path cacheFolder(const std::string& name);
 // Points the sandbox at another folder (tests); an empty path goes back to the environment's.
 void setHome(const fs::path& home);
 }  // namespace paths

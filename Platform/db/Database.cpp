@@ -80,28 +80,44 @@ std::shared_ptr<Database> Database::open(const std::string& name) {
   return openAtPath(base::paths::documents() / name);
 }
 
-std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path) {
-  // SQLite would make the file with the umask's rights, and its journals take the file's.
-  if (!base::files::createPrivateFile(path)) {
-    base::logError() << "db: cannot create " << path.string();
+namespace {
+
+// A connection to the store at `path`, or null (logged). SQLite opens the store by the place
+// its folder resolves to, told to follow no link: a store that is a link, or a link swapped
+// onto the way after the folder was resolved, is no store of ours.
+std::unique_ptr<SQLite::Database> connect(const std::filesystem::path& path, int flags) {
+  const auto resolved = base::files::resolvedPath(path);
+  if (!resolved) {
+    base::logError() << "db: cannot reach " << path.string();
     return nullptr;
   }
   try {
-    // One thread at a time uses a connection (its owner serializes it), so SQLite's own lock
-    // around every call, each column read included, is left out.
-    auto connection = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
-                                                                   SQLite::OPEN_NOMUTEX);
+    auto connection = std::make_unique<SQLite::Database>(*resolved, flags | SQLITE_OPEN_NOFOLLOW);
     // Opening is lazy: reading the schema is what finds a file that is not a database.
     int status = connection->tryExec("SELECT count(*) FROM sqlite_master");
     if (status != SQLITE_OK) {
       base::logError() << "db: " << path.string() << " is not a usable database: " << connection->getErrorMsg();
       return nullptr;
     }
-    return std::shared_ptr<Database>(new Database(path, std::move(connection)));
+    return connection;
   } catch (const std::exception& e) {
     base::logError() << "db: cannot open " << path.string() << ": " << e.what();
     return nullptr;
   }
+}
+
+}  // namespace
+
+std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path) {
+  // SQLite would make the file with the umask's rights, and its journals take the file's.
+  if (!base::files::createPrivateFile(path)) {
+    base::logError() << "db: cannot create " << path.string();
+    return nullptr;
+  }
+  // One thread at a time uses a connection (its owner serializes it), so SQLite's own lock
+  // around every call, each column read included, is left out.
+  auto connection = connect(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
+  return connection ? std::shared_ptr<Database>(new Database(path, std::move(connection))) : nullptr;
 }
 
 std::shared_ptr<Database> Database::openReadOnly(const std::string& name) {
@@ -110,18 +126,8 @@ std::shared_ptr<Database> Database::openReadOnly(const std::string& name) {
     return nullptr;
   }
   const std::filesystem::path path = base::paths::documents() / name;
-  try {
-    auto connection = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
-    int status = connection->tryExec("SELECT count(*) FROM sqlite_master");
-    if (status != SQLITE_OK) {
-      base::logError() << "db: " << path.string() << " is not a usable database: " << connection->getErrorMsg();
-      return nullptr;
-    }
-    return std::shared_ptr<Database>(new Database(path, std::move(connection)));
-  } catch (const std::exception& e) {
-    base::logError() << "db: cannot open " << path.string() << ": " << e.what();
-    return nullptr;
-  }
+  auto connection = connect(path, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
+  return connection ? std::shared_ptr<Database>(new Database(path, std::move(connection))) : nullptr;
 }
 
 Database::Database(std::filesystem::path path, std::unique_ptr<SQLite::Database> connection)

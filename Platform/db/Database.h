@@ -26,7 +26,9 @@ class Database : public std::enable_shared_from_this<Database> {
   using Params = std::vector<base::Value>;
 
   // Opens or creates `name`, a plain file name, in Documents. Null when the name is
-  // not a plain file name or the file cannot be opened or is not a database.
+  // not a plain file name or the file cannot be opened or is not a database. A store is
+  // opened only as a file of its own, reached by the home's write rule (base/Files.h): one
+  // that is a link, or a file with other names, is not opened.
   static std::shared_ptr<Database> open(const std::string& name);
   static std::shared_ptr<Database> openAtPath(const std::filesystem::path& path);
   // Opens `name` in Documents for reading only: a missing file is not made, and nothing

@@ -25,6 +25,9 @@ Download::Download(std::string url, std::filesystem::path file, Callbacks callba
 void Download::start() {
   if (state_ != State::ready) return;
   state_ = State::running;
+  // A file that shares its data with another name (a hard link, perhaps from outside the home)
+  // is none of this download's to resume: that name goes and the download starts anew.
+  base::files::removeHardLinkedInHome(file_);
   const auto kept = file_.has_filename() ? base::files::sizeInHome(file_) : std::nullopt;
   if (!kept) {
     auto error = Error::download(Error::fileFailed, "Will not write " + file_.string() +

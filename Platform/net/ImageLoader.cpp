@@ -21,7 +21,7 @@ ImageLoader::Decoder& installedDecoder() {
 
 std::shared_ptr<ImageLoader> ImageLoader::shared() {
   static base::SandboxScoped<ImageLoader> loaders;
-  return loaders.get([] { return std::shared_ptr<ImageLoader>(new ImageLoader(base::paths::caches() / "ImageCache")); });
+  return loaders.get([] { return std::shared_ptr<ImageLoader>(new ImageLoader(base::paths::cacheFolder("ImageCache"))); });
 }
 
 void ImageLoader::setDecoder(Decoder decoder) { installedDecoder() = std::move(decoder); }

@@ -54,7 +54,7 @@ std::optional<Response> decodeEntry(const std::string& bytes) {
 
 std::shared_ptr<UrlCache> UrlCache::create(std::size_t memoryCapacity, std::size_t diskCapacity,
                                            const std::string& folderName) {
-  return std::shared_ptr<UrlCache>(new UrlCache(memoryCapacity, diskCapacity, base::paths::caches() / folderName));
+  return std::shared_ptr<UrlCache>(new UrlCache(memoryCapacity, diskCapacity, base::paths::cacheFolder(folderName)));
 }
 
 UrlCache::UrlCache(std::size_t memoryCapacity, std::size_t diskCapacity, std::filesystem::path folder)

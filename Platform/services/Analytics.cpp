@@ -1,6 +1,5 @@
 #include "services/Analytics.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "base/Files.h"
@@ -16,7 +15,7 @@ constexpr const char* kLogName = "analytics.jsonl";
 
 // One line in one write to a file opened for appending, so lines never interleave.
 bool appendLine(const std::filesystem::path& path, const std::string& line) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, static_cast<mode_t>(base::files::kPrivateFile));
+  int fd = base::files::openInHome(path, true);
   if (fd < 0) return false;
   std::string text = line + "\n";
   bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());

@@ -223,6 +223,8 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   bool autoLogin_ = false;
   bool autoFetchBuddies_ = false;
   std::shared_ptr<Store> store_;
+  // The store of the session was found damaged and could not be moved aside, so none is kept.
+  bool unusableStoreDamaged_ = false;
   std::map<std::string, ConversationPtr> conversations_;
   std::vector<Buddy> buddies_;
   std::vector<Group> groups_;

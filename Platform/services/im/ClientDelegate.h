@@ -52,7 +52,8 @@ class ClientDelegate {
 
   // Session and devices.
   virtual void didLoginFromOtherDevice() {}
-  // The message store was damaged: it was moved aside, and the conversations start empty.
+  // The message store was damaged: it was moved aside, and the conversations start empty; or,
+  // when it could not be moved, no conversation is kept this session.
   virtual void didStartNewMessageStore() {}
   virtual void didInterruptRecord() {}
 };

@@ -94,7 +94,7 @@ void Client::openSession(const std::string& username) {
   buddies_.clear();
   groups_.clear();
   username_ = username;
-  store_ = Store::open(username);
+  store_ = Store::open(username, &unusableStoreDamaged_);
   if (!store_) {
     base::logError() << "im: no message store for " << username;
     return;
@@ -123,7 +123,7 @@ void Client::tellIfStoreStartedAnew() {
   bool anew;
   {
     std::lock_guard lock(mutex_);
-    anew = store_ && store_->takeStartedAnew();
+    anew = store_ ? store_->takeStartedAnew() : std::exchange(unusableStoreDamaged_, false);
   }
   if (anew) notify([](ClientDelegate& d) { d.didStartNewMessageStore(); });
 }

@@ -156,7 +156,7 @@ std::filesystem::path Store::folderFor(const std::string& username) {
   return base::paths::library() / "IM" / safeFileName(username);
 }
 
-std::shared_ptr<Store> Store::open(const std::string& username) {
+std::shared_ptr<Store> Store::open(const std::string& username, bool* damaged) {
   if (username.empty()) return nullptr;
   auto folder = folderFor(username);
   if (!base::files::createDirectories(folder / "attachments")) {
@@ -166,6 +166,7 @@ std::shared_ptr<Store> Store::open(const std::string& username) {
   bool startedAnew = false;
   // An unreadable store must not lock the user out of chatting.
   auto database = db::openOrStartAnew(folder / kDatabaseName, prepare, startedAnew);
+  if (damaged) *damaged = !database && startedAnew;
   if (!database) return nullptr;
   // Reads map the file rather than copy its pages: a conversation list touches a page per row.
   database->execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 268435456;");

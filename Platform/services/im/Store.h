@@ -51,8 +51,9 @@ class Store {
 
   // Opens (or makes) the store of `username`. A file that is not a usable database is
   // moved aside, logged, and a new one made. Null for an empty user name or when no
-  // database can be made at all.
-  static std::shared_ptr<Store> open(const std::string& username);
+  // database can be made at all; `damaged` then tells whether a damaged file that could not
+  // be moved aside is the cause.
+  static std::shared_ptr<Store> open(const std::string& username, bool* damaged = nullptr);
   // True once after open() found the database damaged, moved it aside and started anew.
   bool takeStartedAnew() { return std::exchange(startedAnew_, false); }
   // The folder of a user's store; user names become safe file names.

@@ -388,6 +388,73 @@ TEST_F(MyDownloadsTest, ADamagedStoreStartsAnewTellsOnceAndListsTheGuidesTheFold
   EXPECT_TRUE(harness->alerts().empty()) << "a sound store tells nothing";
 }
 
+// A store that is a link (to a database outside the home, soft or hard) is a damaged one: at
+// launch it goes aside, the doctor is told, and the downloads are recorded in a store of the
+// home's own; the database outside gains no row. One that cannot be moved aside (a folder holds
+// its name) is not used, and the doctor is told all the same.
+TEST_F(MyDownloadsTest, AStoreThatIsALinkOrCannotBeMovedAsideIsToldAndNothingIsWrittenOutside) {
+  namespace fs = std::filesystem;
+  const fs::path outside = sandbox.home().parent_path() / (sandbox.home().filename().string() + "-outside");
+  const fs::path theirs = outside / "downloadfile.sqlite";
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> place;
+    bool used;
+  };
+  const std::vector<Case> cases = {
+      {"a link to a database outside", [&](const fs::path& store) { fs::create_symlink(theirs, store); }, true},
+      {"a hard link to a database outside", [&](const fs::path& store) { fs::create_hard_link(theirs, store); }, true},
+      {"a folder", [](const fs::path& store) { fs::create_directories(store / "inner"); }, false},
+  };
+  push(ui::ViewController::create());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(outside);
+    {
+      auto database = db::Database::openAtPath(theirs);
+      ASSERT_TRUE(database);
+      ASSERT_TRUE(database->execute(
+          "CREATE TABLE downloadFile (fileUrl text, filePath text, progree real, title text, userid text, state int)"));
+    }
+    const auto before = base::files::read(theirs);
+    const fs::path store = guides()->getPath();
+    fs::remove(store);
+    c.place(store);
+    // The launch's steps.
+    LiteratureScreens::createDownloadRecords();
+    LiteratureScreens::createArticleStores();
+    settle();
+    EXPECT_EQ(alert(), "提示|下载记录已损坏,已重新开始保存");
+    ASSERT_TRUE(harness->pressAlertButton("确定"));
+    settle();
+    LiteratureScreens::recordDownload("http://h/g1.pdf", fileNamed("g1.pdf"), 1, 2, "指南一", "10086");
+    EXPECT_EQ(base::files::read(theirs), before) << "the database outside gains no row";
+    EXPECT_EQ(guides()->isExistUrl("指南一", "10086") || guides()->isExistUrl("http://h/g1.pdf", "10086"), c.used);
+    EXPECT_EQ(fs::is_directory(store), !c.used);
+    fs::remove_all(store);
+    fs::remove_all(outside);
+  }
+}
+
+// The download folder linked out of the home: the launch moves the link aside (what it leads to
+// stays as it was) and makes a folder of the home's own, where the downloads then land.
+TEST_F(MyDownloadsTest, ADownloadFolderLinkedOutOfTheHomeGoesAsideAtLaunch) {
+  namespace fs = std::filesystem;
+  const fs::path outside = sandbox.home().parent_path() / (sandbox.home().filename().string() + "-outside");
+  const fs::path folder = LiteratureScreens::downloadFolder();
+  ASSERT_TRUE(base::files::writeAtomically(outside / "theirs.pdf", "theirs"));
+  fs::remove_all(folder);
+  fs::create_directory_symlink(outside, folder);
+  LiteratureScreens::createDownloadRecords();
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder)));
+  EXPECT_EQ(fs::read_symlink(folder.string() + ".link"), outside);
+  fileNamed("g1.pdf");
+  EXPECT_TRUE(fs::is_regular_file(folder / "g1.pdf"));
+  EXPECT_EQ(base::files::read(outside / "theirs.pdf"), "theirs");
+  EXPECT_FALSE(fs::exists(outside / "g1.pdf"));
+  fs::remove_all(outside);
+}
+
 TEST_F(MyDownloadsTest, AFailingDeleteKeepsTheRowAndBackPops) {
   guides()->updateOrInsertUrl("http://h/g1.pdf", fileNamed("g1.pdf"), 1, 2, "指南一", "10086");
   auto lists = openLists(false);

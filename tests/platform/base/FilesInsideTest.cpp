@@ -1,4 +1,4 @@
-// Removing and renaming a file only inside a folder as resolved: what lies in the home may have
+// Removing a file only inside a folder as resolved: what lies in the home may have
 // been put there by others, so a link on the way (the file's folder, the file itself, a "..")
 // never leads the change to a file elsewhere, and a folder is never taken for a file.
 
@@ -33,7 +33,7 @@ struct FilesInsideTest : ::testing::Test {
   }
 };
 
-TEST_F(FilesInsideTest, OnlyARegularFileThatLiesInsideAsResolvedIsRemovedOrRenamed) {
+TEST_F(FilesInsideTest, OnlyARegularFileThatLiesInsideAsResolvedIsRemoved) {
   struct Case {
     const char* name;
     std::function<fs::path()> arrange;  // the path asked for; what it leads to is written
@@ -73,25 +73,16 @@ TEST_F(FilesInsideTest, OnlyARegularFileThatLiesInsideAsResolvedIsRemovedOrRenam
        false},
       {"a file outside named directly", [&] { return outside / "doc.pdf"; }, outside / "doc.pdf", false},
   };
-  const std::vector<std::pair<const char*, std::function<bool(const fs::path&)>>> changes = {
-      {"remove", [&](const fs::path& path) { return files::removeRegularFileInside(home, path); }},
-      {"rename", [&](const fs::path& path) { return files::renameRegularFileInside(home, path, "doc.pdf.aside"); }},
-  };
-  for (const auto& [change, apply] : changes) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(change) + ": " + c.name);
-      const fs::path asked = c.arrange();
-      ASSERT_TRUE(files::writeAtomically(c.target, "%PDF-1.4"));
-      EXPECT_EQ(apply(asked), c.changed);
-      EXPECT_EQ(fs::exists(c.target), !c.changed);
-      if (std::string(change) == "rename") {
-        EXPECT_EQ(fs::exists(c.target.parent_path() / "doc.pdf.aside"), c.changed);
-      }
-      EXPECT_TRUE(fs::exists(fs::symlink_status(asked)) || c.changed) << "a link stays where it was";
-      for (const auto& dir : {folder, outside, home / "Documents"}) {
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove(entry.path(), ec);
-      }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path asked = c.arrange();
+    ASSERT_TRUE(files::writeAtomically(c.target, "%PDF-1.4"));
+    EXPECT_EQ(files::removeRegularFileInside(home, asked), c.changed);
+    EXPECT_EQ(fs::exists(c.target), !c.changed);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(asked)) || c.changed) << "a link stays where it was";
+    for (const auto& dir : {folder, outside, home / "Documents"}) {
+      std::error_code ec;
+      for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove(entry.path(), ec);
     }
   }
 }
@@ -99,15 +90,9 @@ TEST_F(FilesInsideTest, OnlyARegularFileThatLiesInsideAsResolvedIsRemovedOrRenam
 TEST_F(FilesInsideTest, AFolderOrAMissingFileIsNeverChanged) {
   ASSERT_TRUE(files::writeAtomically(folder / "tree" / "inner.pdf", "%PDF-1.4"));
   EXPECT_FALSE(files::removeRegularFileInside(home, folder / "tree"));
-  EXPECT_FALSE(files::renameRegularFileInside(home, folder / "tree", "aside"));
   EXPECT_TRUE(fs::exists(folder / "tree" / "inner.pdf"));
   EXPECT_FALSE(files::removeRegularFileInside(home, folder / "missing.pdf"));
-  EXPECT_FALSE(files::renameRegularFileInside(home, folder / "missing.pdf", "aside"));
-  for (const char* bad : {"", ".", "..", "a/b"}) {
-    ASSERT_TRUE(files::writeAtomically(folder / "doc.pdf", "%PDF-1.4"));
-    EXPECT_FALSE(files::renameRegularFileInside(home, folder / "doc.pdf", bad)) << "a new name \"" << bad << "\"";
-    EXPECT_TRUE(fs::exists(folder / "doc.pdf"));
-  }
+  ASSERT_TRUE(files::writeAtomically(folder / "doc.pdf", "%PDF-1.4"));
   EXPECT_FALSE(files::removeRegularFileInside(home / "missing-folder", folder / "doc.pdf"));
   EXPECT_TRUE(fs::exists(folder / "doc.pdf"));
 }

@@ -334,6 +334,7 @@ TEST_F(PathsTest, WritingAndRemovingInTheHomeNeverGoThroughALinkOut) {
   fs::create_symlink(outside, home / "outFolder");
   fs::create_symlink(root / "folder", home / "inFolder");
   fs::create_symlink(outside / "gone", home / "goneFolder");
+  fs::create_hard_link(outside / "victim.pdf", root / "shared.pdf");
   struct Case {
     const char* name;
     fs::path path;
@@ -348,6 +349,7 @@ TEST_F(PathsTest, WritingAndRemovingInTheHomeNeverGoThroughALinkOut) {
            {"a dangling link out of the home", root / "dangling.pdf", std::nullopt, false, true},
            {"a link within the home", root / "inside.pdf", std::nullopt, false, true},
            {"a FIFO", root / "fifo.pdf", std::nullopt, false, true},
+           {"a file with another name outside the home", root / "shared.pdf", std::nullopt, false, true},
            {"a folder", root / "folder", std::nullopt, false, false},
            {"through a folder link out of the home", home / "outFolder" / "victim.pdf", std::nullopt, false, false},
            {"through a dangling folder link", home / "goneFolder" / "new.pdf", std::nullopt, false, false},
@@ -390,6 +392,141 @@ TEST_F(PathsTest, WritingAndRemovingInTheHomeNeverGoThroughALinkOut) {
   ::close(again);
   EXPECT_EQ(files::sizeInHome(root / "kept-new.pdf"), 0u) << "written afresh unless appended to";
   fs::remove_all(outside);
+}
+
+// Every writer of the home takes the same rule: a link or a hard link at the file's name is
+// replaced or removed, never written through, and nothing goes through a folder that leads out
+// of the home. The file outside stays as it was, whichever writer met it.
+TEST_F(PathsTest, NoWriterOfTheHomeWritesThroughALink) {
+  const fs::path home = sandbox.home();
+  const fs::path root = home / "Documents";
+  const fs::path outside = home.parent_path() / (home.filename().string() + "-outside");
+  const fs::path victim = outside / "victim.arch";
+  fs::create_directories(root);
+  ASSERT_TRUE(files::writeAtomically(home / "source.arch", "ours"));
+  struct Name {
+    const char* name;
+    std::function<fs::path()> arrange;  // the path written
+    bool reached;                       // whether its folder lies inside the home
+  };
+  const std::vector<Name> namings = {
+      {"a link out of the home", [&] { fs::create_symlink(victim, root / "userInfo.arch"); return root / "userInfo.arch"; }, true},
+      {"a hard link to a file outside", [&] { fs::create_hard_link(victim, root / "userInfo.arch"); return root / "userInfo.arch"; }, true},
+      {"a folder that is a link out of the home",
+       [&] { fs::create_directory_symlink(outside, root / "away"); return root / "away" / "victim.arch"; }, false},
+  };
+  struct Writer {
+    const char* name;
+    std::function<bool(const fs::path&)> write;
+    bool written;  // when the folder is reached: the name then holds a file of the home's own
+  };
+  const std::vector<Writer> writers = {
+      {"writeAtomically", [](const fs::path& p) { return files::writeAtomically(p, "ours"); }, true},
+      {"copy", [&](const fs::path& p) { return files::copy(home / "source.arch", p); }, true},
+      {"remove", [](const fs::path& p) { return files::remove(p); }, false},
+      {"createPrivateFile", [](const fs::path& p) { return files::createPrivateFile(p); }, false},
+      {"createDirectories", [](const fs::path& p) { return files::createDirectories(p / "sub"); }, false},
+  };
+  for (const auto& writer : writers) {
+    for (const auto& name : namings) {
+      SCOPED_TRACE(std::string(writer.name) + " at " + name.name);
+      fs::create_directories(outside);
+      ASSERT_TRUE(files::writeAtomically(victim, "not the doctor's", fs::perms(0644)));
+      const fs::path path = name.arrange();
+      const bool done = writer.write(path);
+      EXPECT_EQ(files::read(victim), "not the doctor's");
+      EXPECT_EQ(mode(victim), 0644u);
+      EXPECT_EQ(names(outside), std::vector<std::string>{"victim.arch"}) << "nothing made or removed outside";
+      if (name.reached && writer.written) {
+        EXPECT_TRUE(done);
+        EXPECT_EQ(files::read(path), "ours");
+        EXPECT_EQ(fs::hard_link_count(path), 1u);
+      }
+      if (!name.reached) {
+        EXPECT_FALSE(done);
+      }
+      fs::remove_all(root);
+      fs::create_directories(root);
+      fs::remove_all(outside);
+    }
+  }
+}
+
+// A folder removed whole takes the links it holds, never what they lead to.
+TEST_F(PathsTest, RemovingAFolderLeavesWhatItsLinksLeadTo) {
+  const fs::path home = sandbox.home();
+  const fs::path outside = home.parent_path() / (home.filename().string() + "-outside");
+  ASSERT_TRUE(files::writeAtomically(outside / "kept" / "theirs.arch", "theirs"));
+  ASSERT_TRUE(files::writeAtomically(home / "gone" / "ours.arch", "ours"));
+  fs::create_directory_symlink(outside / "kept", home / "gone" / "folderLink");
+  fs::create_symlink(outside / "kept" / "theirs.arch", home / "gone" / "fileLink");
+  EXPECT_TRUE(files::remove(home / "gone"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(home / "gone")));
+  EXPECT_EQ(files::read(outside / "kept" / "theirs.arch"), "theirs");
+  fs::remove_all(outside);
+}
+
+// A link standing where the home keeps one of its folders, leading out of the home or nowhere,
+// is moved aside (what it leads to stays as it was) and a real private folder made, so the
+// records, stores and caches are written in the home.
+TEST_F(PathsTest, AHomeFolderThatIsALinkOutIsMovedAsideForARealOne) {
+  const fs::path outside = sandbox.home().parent_path() / (sandbox.home().filename().string() + "-outside");
+  struct Case {
+    const char* relative;
+    std::function<fs::path()> folder;
+    bool dangling;
+  };
+  const std::vector<Case> cases = {
+      {"Documents", paths::documents, false},
+      {"Library", paths::library, false},
+      {"Library/Caches", paths::caches, false},
+      {"Library/Preferences", paths::preferences, false},
+      {"Library/Caches/WebViewCache", [] { return paths::cacheFolder("WebViewCache"); }, false},
+      {"Documents", paths::documents, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.relative) + (c.dangling ? " (leading nowhere)" : ""));
+    const fs::path home = sandbox.home() / ("home-" + std::to_string(++n));
+    const fs::path at = home / c.relative;
+    const fs::path target = c.dangling ? outside / "gone" : outside;
+    fs::create_directories(at.parent_path());
+    ASSERT_TRUE(files::writeAtomically(outside / "theirs.arch", "theirs", fs::perms(0644)));
+    fs::create_directory_symlink(target, at);
+    paths::setHome(home);
+    const fs::path folder = c.folder();
+    EXPECT_EQ(folder, at);
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(at)));
+    EXPECT_EQ(mode(at), 0700u);
+    fs::path aside = at;
+    aside += ".link";
+    EXPECT_TRUE(fs::is_symlink(aside));
+    EXPECT_EQ(fs::read_symlink(aside), target) << "the link is kept aside as it was";
+    EXPECT_TRUE(files::writeAtomically(folder / "userInfo.arch", "ours"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at / "userInfo.arch")));
+    EXPECT_EQ(names(outside), std::vector<std::string>{"theirs.arch"});
+    EXPECT_EQ(files::read(outside / "theirs.arch"), "theirs");
+    EXPECT_EQ(mode(outside / "theirs.arch"), 0644u);
+  }
+  fs::remove_all(outside);
+}
+
+// Links that stay inside the home are followed, and the home itself may be reached through one.
+TEST_F(PathsTest, LinksThatStayInsideTheHomeAreFollowed) {
+  const fs::path real = sandbox.home() / "real";
+  fs::create_directories(real / "elsewhere");
+  fs::create_directory_symlink(real / "elsewhere", real / "Documents");
+  const fs::path linked = sandbox.home() / "linked";
+  fs::create_directory_symlink(real, linked);
+  paths::setHome(linked);
+  EXPECT_EQ(paths::documents(), linked / "Documents");
+  EXPECT_TRUE(fs::is_symlink(real / "Documents")) << "a link inside the home stays";
+  EXPECT_TRUE(files::writeAtomically(paths::documents() / "userInfo.arch", "ours"));
+  EXPECT_EQ(files::read(real / "elsewhere" / "userInfo.arch"), "ours");
+  EXPECT_TRUE(files::createPrivateFile(paths::caches() / "store.sqlite"));
+  EXPECT_EQ(files::resolvedPath(linked / "Documents" / "x.sqlite"), fs::canonical(real / "elsewhere") / "x.sqlite");
+  EXPECT_TRUE(files::remove(paths::documents() / "userInfo.arch"));
+  EXPECT_FALSE(fs::exists(real / "elsewhere" / "userInfo.arch"));
 }
 
 TEST_F(PathsTest, CopyFilesAndFolders) {

@@ -1,6 +1,7 @@
-// A damaged store is moved aside and started anew, but only a regular file inside the home as
-// resolved: a link put in the way (the store's folder, the store, a journal) never leads the
-// move or the removal of a journal to a file elsewhere.
+// A damaged store is moved aside and started anew, reached by the home's write rule: a link put
+// in the way (the store's folder, a journal) never leads the move or the removal of a journal to
+// a file elsewhere, and a store that is a link is a damaged one, moved aside as a link. The
+// name it goes to never replaces an earlier one.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "base/Paths.h"
 #include "db/Database.h"
 #include "db/StartAnew.h"
+#include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 
 namespace fs = std::filesystem;
@@ -59,42 +61,87 @@ TEST_F(StartAnewTest, ADamagedFileOfTheHomeGoesAsideWithoutItsJournals) {
   EXPECT_TRUE(database->hasTable("record"));
 }
 
-TEST_F(StartAnewTest, NothingIsMovedOrRemovedThroughALinkOutOfTheHome) {
+TEST_F(StartAnewTest, NothingIsMovedOrRemovedThroughAFolderLinkOutOfTheHome) {
+  fs::remove_all(documents);
+  fs::create_directory_symlink(outside, documents);
+  ASSERT_TRUE(base::files::writeAtomically(outside / "records.sqlite", kDamaged));
+  bool damaged = true;
+  EXPECT_FALSE(db::openOrStartAnew(store, prepare, damaged));
+  EXPECT_FALSE(damaged) << "a store that cannot be reached is nobody's to judge";
+  EXPECT_EQ(base::files::read(outside / "records.sqlite", std::size_t{100}), kDamaged);
+  EXPECT_FALSE(db::setAside(store)) << "nor does a late damage move it";
+  EXPECT_TRUE(asides(outside).empty());
+}
+
+// SQLite opens no link: a store that is one, to a database outside (hard or soft) or inside,
+// goes aside as a link and a store of its own is made; what it led to is left as it was.
+TEST_F(StartAnewTest, AStoreThatIsALinkGoesAsideAndItsTargetStaysAsItWas) {
   struct Case {
     const char* name;
-    std::function<void()> arrange;
-    fs::path kept;  // the outside file that must stay as it was
+    fs::path target;
+    bool hard;
   };
-  const Case cases[] = {
-      {"the store's folder is a link out of the home",
-       [&] {
-         fs::remove_all(documents);
-         fs::create_directory_symlink(outside, documents);
-         ASSERT_TRUE(base::files::writeAtomically(outside / "records.sqlite", kDamaged));
-       },
-       outside / "records.sqlite"},
-      {"the store is a link to a file outside",
-       [&] {
-         ASSERT_TRUE(base::files::writeAtomically(outside / "records.sqlite", kDamaged));
-         fs::create_symlink(outside / "records.sqlite", store);
-       },
-       outside / "records.sqlite"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : std::vector<Case>{
+           {"a link to a database outside", outside / "records.sqlite", false},
+           {"a hard link to a database outside", outside / "records.sqlite", true},
+           {"a link to a database elsewhere in the home", documents / "other.sqlite", false},
+       }) {
     SCOPED_TRACE(c.name);
-    c.arrange();
-    bool startedAnew = true;
-    EXPECT_FALSE(db::openOrStartAnew(store, prepare, startedAnew));
-    EXPECT_FALSE(startedAnew);
-    EXPECT_EQ(base::files::read(c.kept, std::size_t{100}), kDamaged) << "the file elsewhere stays as it was";
-    EXPECT_TRUE(asides(outside).empty());
-    EXPECT_FALSE(db::setAside(store)) << "nor does a late damage move it";
-    EXPECT_TRUE(asides(outside).empty());
-    if (fs::is_symlink(documents)) fs::remove(documents);
-    fs::remove(store);
-    fs::create_directories(documents);
-    fs::remove(outside / "records.sqlite");
+    {
+      auto target = db::Database::openAtPath(c.target);
+      ASSERT_TRUE(target);
+      ASSERT_TRUE(target->execute("CREATE TABLE record (title TEXT); INSERT INTO record VALUES ('theirs')"));
+    }
+    if (c.hard)
+      fs::create_hard_link(c.target, store);
+    else
+      fs::create_symlink(c.target, store);
+    const auto before = base::files::read(c.target);
+    bool damaged = false;
+    auto database = db::openOrStartAnew(store, prepare, damaged);
+    ASSERT_TRUE(database);
+    EXPECT_TRUE(damaged);
+    EXPECT_TRUE(database->execute("INSERT INTO record VALUES ('ours')"));
+    EXPECT_FALSE(fs::is_symlink(store));
+    EXPECT_EQ(fs::hard_link_count(store), 1u);
+    EXPECT_EQ(base::files::read(c.target), before) << "the database it led to is untouched";
+    const auto aside = asides(documents);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::is_symlink(documents / aside[0]), !c.hard) << "the link itself went aside";
+    database.reset();
+    for (const auto& entry : fs::directory_iterator(documents)) fs::remove(entry.path());
+    fs::remove(c.target);
   }
+}
+
+// The aside name carries the clock's milliseconds, which a fixed clock (or two damages in one
+// millisecond) gives again: an earlier aside file, or a folder, at that name is never replaced.
+TEST_F(StartAnewTest, TwoDamagesAtOneMomentLeaveTwoAsideFiles) {
+  testing_support::ManualClockScope clock;
+  const std::string first = "records.sqlite.corrupt-1500000000000";
+  fs::create_directories(documents / (first + "-2") / "kept");
+  for (const char* damage : {"first damage", "second damage"}) {
+    ASSERT_TRUE(base::files::writeAtomically(store, damage));
+    bool damaged = false;
+    ASSERT_TRUE(db::openOrStartAnew(store, prepare, damaged));
+    EXPECT_TRUE(damaged);
+  }
+  EXPECT_EQ(base::files::read(documents / first), "first damage");
+  EXPECT_TRUE(fs::is_directory(documents / (first + "-2") / "kept")) << "a folder at the next name stays";
+  EXPECT_EQ(base::files::read(documents / (first + "-3")), "second damage");
+  ASSERT_TRUE(base::files::writeAtomically(store, "a late damage"));
+  EXPECT_TRUE(db::setAside(store));
+  EXPECT_EQ(base::files::read(documents / (first + "-4")), "a late damage");
+}
+
+// A damaged store that cannot be moved aside (a folder holds its name) is not used, and its
+// owner hears it was damaged, to tell the doctor.
+TEST_F(StartAnewTest, AStoreThatCannotBeMovedAsideIsNotUsedAndTold) {
+  fs::create_directories(store / "inner");
+  bool damaged = false;
+  EXPECT_FALSE(db::openOrStartAnew(store, prepare, damaged));
+  EXPECT_TRUE(damaged);
+  EXPECT_TRUE(fs::is_directory(store / "inner"));
 }
 
 TEST_F(StartAnewTest, AJournalThatIsALinkLeavesItsTargetAlone) {

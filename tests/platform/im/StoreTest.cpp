@@ -80,6 +80,19 @@ TEST_F(StoreTest, ACorruptStoreIsMovedAsideAndANewOneMade) {
   EXPECT_EQ(user.delegate->count("storeStartedAnew"), 1) << "a sound store says nothing";
 }
 
+// A damaged store that cannot be moved aside (a folder holds its name) is not used, and the user
+// is told all the same.
+TEST_F(StoreTest, AStoreThatCannotBeMovedAsideIsNotUsedAndTheUserIsTold) {
+  const auto folder = Store::folderFor("did_1");
+  std::filesystem::create_directories(folder / "im.sqlite" / "inner");
+  ASSERT_FALSE(hub->createAccount("did_1", "pw-did_1").has_value());
+  User user = makeClient("did_1");
+  ASSERT_FALSE(login(user, "pw-did_1").has_value());
+  pump();
+  EXPECT_EQ(user.delegate->count("storeStartedAnew"), 1) << "the user is told, once";
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "im.sqlite" / "inner"));
+}
+
 TEST_F(StoreTest, UserNamesNeverLeaveTheStoreFolder) {
   auto root = base::paths::library() / "IM";
   for (const char* name : {"../../etc", "..", ".", "a/b", "did_1\\..", "/abs"}) {

@@ -493,6 +493,34 @@ TEST_F(DownloadTest, ADownloadNeverWritesThroughALinkOutOfTheHome) {
   fs::remove_all(outside);
 }
 
+// A file at the download's name that has another name (a hard link, from outside the home) is
+// neither resumed nor written afresh in place: the name goes, the download starts anew into a
+// file of its own, and the file outside keeps its bytes and its rights, shorter or longer.
+TEST_F(DownloadTest, AHardLinkedFileIsLeftToItsOtherNameAndTheDownloadStartsAnew) {
+  namespace fs = std::filesystem;
+  const fs::path outside = sandbox.home().parent_path() / (sandbox.home().filename().string() + "-outside");
+  server.on("guide.pdf", FakeReply::fromFile(source));
+  for (const std::string& theirs : {std::string(24, 'x'), std::string(300000, 'y')}) {
+    SCOPED_TRACE(theirs.size());
+    base::files::remove(target);
+    ASSERT_TRUE(base::files::writeAtomically(outside / "theirs.pdf", theirs, fs::perms(0644)));
+    base::files::createDirectories(target.parent_path());
+    fs::create_hard_link(outside / "theirs.pdf", target);
+    auto [download, outcome] = make("guide.pdf");
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    EXPECT_FALSE(outcome->error);
+    EXPECT_EQ(server.requests().back().header("Range"), "") << "nothing of theirs is resumed";
+    EXPECT_EQ(fileBytes(), document);
+    EXPECT_EQ(fs::hard_link_count(target), 1u);
+    EXPECT_EQ(base::files::read(outside / "theirs.pdf"), theirs);
+    struct stat st {};
+    ASSERT_EQ(::stat((outside / "theirs.pdf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+  }
+  fs::remove_all(outside);
+}
+
 // Downloads may follow a redirect to another host (a document may be served from a file host):
 // a second live server on another port answers, fresh or resumed, and the bytes land in the
 // file. A redirect to a host that does not answer fails and leaves the file as it was.

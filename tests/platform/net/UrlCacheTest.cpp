@@ -124,4 +124,38 @@ TEST_F(UrlCacheTest, RemoveAllEmptiesBothTiers) {
   EXPECT_FALSE(UrlCache::create(1 << 20, 1 << 20)->storedResponse(post("http://api/x.php", "a=1")));
 }
 
+// The cache's folder linked out of the home, before the cache starts or while it runs: no entry
+// of the cache is written or evicted there, so a file outside with an entry's name stays.
+TEST_F(UrlCacheTest, AFolderLinkedOutOfTheHomeLosesNothingToEviction) {
+  namespace fs = std::filesystem;
+  const fs::path outside = sandbox.home().parent_path() / (sandbox.home().filename().string() + "-outside");
+  const std::string theirs(3000, 'o');
+  const std::string name(64, 'a');  // a name the cache would take for one of its entries
+  for (const bool whileRunning : {false, true}) {
+    SCOPED_TRACE(whileRunning ? "linked while it runs" : "linked before it starts");
+    const fs::path home = sandbox.home() / (whileRunning ? "second" : "first");
+    const fs::path folder = home / "Library" / "Caches" / "WebViewCache";
+    base::paths::setHome(home);
+    fs::create_directories(outside);
+    ASSERT_TRUE(base::files::writeAtomically(outside / name, theirs));
+    if (!whileRunning) {
+      fs::create_directories(folder.parent_path());
+      fs::create_directory_symlink(outside, folder);
+    }
+    auto cache = UrlCache::create(2300, 3500, "WebViewCache");
+    if (whileRunning) {
+      cache->store(post("http://api/x.php", "n=0"), reply(std::string(1000, 'x')));
+      fs::rename(folder, home / "moved");
+      fs::create_directory_symlink(outside, folder);
+    }
+    for (int i = 1; i < 5; ++i) cache->store(post("http://api/x.php", "n=" + std::to_string(i)), reply(std::string(1000, 'x')));
+    cache->removeAll();
+    EXPECT_EQ(base::files::read(outside / name), theirs);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(outside)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{name}) << "nothing written outside";
+    fs::remove_all(outside);
+  }
+}
+
 }  // namespace
