@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "db/Database.h"
+#include "db/StartAnew.h"
 
 DataBase::DataBase() = default;
 
@@ -27,7 +28,12 @@ void DataBase::close() { dataBase_.reset(); }
 
 void DataBase::createDataBase() {
   path_ = getPath();
-  if (open())
+  // A file that is no database of its own (damaged, or a link) goes aside for a new one, so the
+  // history is kept again and nothing is written where the link leads (the move is logged).
+  bool damaged = false;
+  dataBase_ = db::openOrStartAnew(
+      path_, [](db::Database& store) { return store.query("select count(*) from sqlite_master").next(); }, damaged);
+  if (dataBase_)
     base::logInfo() << "数据库打开成功";
   else
     base::logError() << "数据库打开失败";

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include <string>
 #include <vector>
 
 #include "Literature/DataBase.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "db/Database.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -82,6 +86,45 @@ TEST_F(SearchHistoryTest, WithoutTheTableNothingIsStoredAndNothingFails) {
   unmade->insertArticleWithArticle("b");
   EXPECT_TRUE(unmade->selectAllArticle().empty());
   EXPECT_FALSE(unmade->isExistUrl("b"));
+}
+
+TEST_F(SearchHistoryTest, AStoreThatIsALinkOrNoDatabaseGoesAsideAndTheHistoryStartsAnew) {
+  namespace fs = std::filesystem;
+  const fs::path outside = sandbox.home().parent_path() / (sandbox.home().filename().string() + "-outside");
+  fs::create_directories(outside);
+  const fs::path theirs = outside / "theirs.sqlite";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"a link to a database outside", [&](const fs::path& store) { fs::create_symlink(theirs, store); }},
+      {"a second name of a database outside", [&](const fs::path& store) { fs::create_hard_link(theirs, store); }},
+      {"a file that is no database", [&](const fs::path& store) { base::files::writeAtomically(store, "not a database"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      auto seed = db::Database::openAtPath(theirs);
+      ASSERT_TRUE(seed);
+      seed->execute("CREATE TABLE IF NOT EXISTS Article(ArticleHistory text)");
+    }
+    const std::string before = *base::files::read(theirs);
+    const fs::path store = history->getPath();
+    fs::remove(store);
+    c.make(store);
+
+    auto afterRestart = DataBase::create();
+    afterRestart->createDataBase();
+    afterRestart->createTable();
+    afterRestart->insertArticleWithArticle("哮喘");
+
+    EXPECT_EQ(afterRestart->selectAllArticle(), HistoryTerms{"哮喘"});
+    EXPECT_FALSE(fs::is_symlink(store));
+    EXPECT_EQ(fs::hard_link_count(store), 1u);
+    EXPECT_EQ(*base::files::read(theirs), before);
+    fs::remove(theirs);
+  }
+  fs::remove_all(outside);
 }
 
 }  // namespace
