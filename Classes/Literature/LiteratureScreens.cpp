@@ -46,10 +46,17 @@ void tellIfStartedAnew() {
   });
 }
 
+// What the store says runs but no downloader of this run does reads as paused.
+void pauseStopped(DownloadRecordStore& store) {
+  auto manager = downloadManager();
+  store.pauseStopped([&](const std::string& url) { return manager->isDownloading(url); });
+}
+
 }  // namespace
 
 void createDownloadRecords() {
   RecordDownloader::createDownFieldDb();
+  pauseStopped(*ClinicGuideDownloadShareContent::sharedContext()->recordDb());
   tellIfStartedAnew();
 }
 
@@ -58,6 +65,7 @@ void createArticleStores() {
   history->createDataBase();
   history->createTable();
   ArticleDataBase::createDownFieldDb();
+  pauseStopped(*ClinicGuideDownloadShareContent::sharedContext()->artDataBase());
   tellIfStartedAnew();
 }
 

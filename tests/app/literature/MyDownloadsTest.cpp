@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <numbers>
 
@@ -288,6 +289,48 @@ TEST_F(MyDownloadsTest, AHomeMovedElsewhereFindsTheRecordsFilesByName) {
     navigation->popViewControllerAnimated(false);
     settle();
   }
+}
+
+// A home copied while the original stays: the records keep the original's absolute paths, and
+// a file lies there too. The copy opens and removes only its own file of that name, never the
+// original's, whether or not the copy holds its own.
+TEST_F(MyDownloadsTest, AHomeCopiedOpensAndRemovesOnlyItsOwnFiles) {
+  const auto original = sandbox.home().parent_path() / (sandbox.home().filename().string() + "-original");
+  const auto theirs = original / "Library" / "Caches" / "BreakpointContinuingly" / "doc.pdf";
+  const auto ours = LiteratureScreens::downloadFolder() / "doc.pdf";
+  for (bool article : {false, true})
+    for (bool copied : {true, false}) {
+      SCOPED_TRACE(std::string(article ? "literature" : "guide") + (copied ? "" : ", the copy without the file"));
+      std::filesystem::create_directories(theirs.parent_path());
+      std::ofstream(theirs, std::ios::binary) << "%PDF-1.4 the original's";
+      std::filesystem::remove(ours);
+      if (copied) fileNamed("doc.pdf");
+      std::shared_ptr<DownloadRecordStore> store;
+      if (article) store = articles(); else store = guides();
+      store->updateOrInsertUrl("http://h/doc.pdf", theirs.string(), 1, 2, "文档", "10086");
+      if (article) {
+        EXPECT_EQ(articles()->finishedFileOf("文档"), copied ? ours.string() : "") << "the record page opens the copy's";
+      }
+      auto lists = openLists(article);
+      auto table = tableTagged(LoadedViewController::kLoadedTableTag);
+      ASSERT_EQ(table->numberOfRowsInSection(0), 1);
+      lists->didSelectRowAtIndexPath(*table, ui::IndexPath{0, 0});
+      settle();
+      auto viewer = std::dynamic_pointer_cast<OpenPdfViewController>(top());
+      ASSERT_TRUE(viewer);
+      EXPECT_EQ(viewer->pdfUrl(), ours.string());
+      navigation->popViewControllerAnimated(false);
+      settle();
+      lists->commitEditingStyle(*table, ui::TableViewCell::EditingStyle::Delete, ui::IndexPath{0, 0});
+      settle();
+      EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+      EXPECT_FALSE(store->isExistUrl(article ? "文档" : "http://h/doc.pdf", "10086")) << "the record went";
+      EXPECT_FALSE(base::files::exists(ours)) << "the copy's file goes with its record";
+      EXPECT_EQ(base::files::read(theirs), "%PDF-1.4 the original's") << "the original's stays";
+      navigation->popViewControllerAnimated(false);
+      settle();
+    }
+  std::filesystem::remove_all(original);
 }
 
 // A store that opens and passes the launch's checks may still refuse every new row: the write
