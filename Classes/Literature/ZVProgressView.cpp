@@ -11,6 +11,7 @@
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "net/Download.h"
+#include "net/ResumeRecord.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -103,6 +104,7 @@ void ZVProgressView::loadingAction() {
     if (!error) self->finished(download);
     std::error_code gone;
     std::filesystem::remove(download->file(), gone);
+    net::ResumeRecord::remove(download->file());
   };
   auto download = net::Download::create(url(), temporary, std::move(callbacks));
   *holder = download;

@@ -338,6 +338,8 @@ TEST_F(BlobDownloaderTest, ACancelReportsNothingAndKeepsTheFileUnlessItIsRemoved
     EXPECT_FALSE(recorder->success) << "a cancel sends no report";
     EXPECT_EQ(manager->downloadCount(), 0u);
     const auto kept = base::files::read(fileOf("id=123&userid=45.pdf"));
+    const bool resumable = net::ResumeRecord::read(fileOf("id=123&userid=45.pdf")).has_value();
+    EXPECT_EQ(resumable, !remove) << "what resumes the file stays with it, and goes with it";
     if (remove) {
       EXPECT_FALSE(kept);
     } else {
