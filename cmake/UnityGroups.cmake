@@ -76,6 +76,7 @@ set(DOCTOR_UNITY_net_2
   Request.cpp
   RequestSerializer.cpp
   Response.cpp
+  ResumeRecord.cpp
   SessionManager.cpp
   SuggestedFilename.cpp
   UrlCache.cpp

@@ -1,7 +1,9 @@
-// Arbitrary bytes as the Content-Range of a 206 or 416 answer to a resumed download. A range
-// read from it must be one a file can hold (first byte not after the last, the last before the
-// total), and written back in its plain form it must read the same; what a resume appends or
-// counts as done follows from these figures alone.
+// Arbitrary bytes as the Content-Range of a 206 or 416 answer to a resumed download, and as the
+// record a partial file keeps beside it of the answer that began it. A range read from them must
+// be one a file can hold (first byte not after the last, the last before the total), and written
+// back in its plain form it must read the same; what a resume appends or counts as done follows
+// from these figures alone. A record read from them must hold a validator that goes back in a
+// header as one line, and written back it must read the same.
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "net/ContentRange.h"
+#include "net/ResumeRecord.h"
 
 namespace {
 
@@ -26,7 +29,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzz::with
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::quiet();
-  const auto range = net::ContentRange::parse(fuzz::text(data, size));
+  const std::string_view text = fuzz::text(data, size);
+  if (const auto record = net::ResumeRecord::parse(text)) {
+    if (record->validator.find_first_of("\r\n") != std::string::npos) std::abort();
+    if (net::ResumeRecord::parse(record->text()) != record) std::abort();
+  }
+  const auto range = net::ContentRange::parse(text);
   if (!range) return 0;
   if (range->first.has_value() != range->last.has_value()) std::abort();
   if (!range->first && !range->total) std::abort();  // "bytes */*" says nothing

@@ -83,6 +83,11 @@ bool BlobDownloadManager::setDefaultDownloadPath(const std::filesystem::path& pa
   return true;
 }
 
+bool BlobDownloadManager::isDownloading(const std::string& url) const {
+  return std::any_of(downloaders_.begin(), downloaders_.end(),
+                     [&](const auto& downloader) { return downloader->downloadURL() == url; });
+}
+
 std::size_t BlobDownloadManager::currentDownloadsCount() const {
   return static_cast<std::size_t>(std::count_if(downloaders_.begin(), downloaders_.end(), [](const auto& downloader) {
     return downloader->state() == BlobDownloader::Downloading;

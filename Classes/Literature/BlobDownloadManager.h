@@ -43,6 +43,8 @@ class BlobDownloadManager : public std::enable_shared_from_this<BlobDownloadMana
   std::size_t downloadCount() const { return downloaders_.size(); }
   // Downloaders running now.
   std::size_t currentDownloadsCount() const;
+  // Whether a downloader of `url` waits or runs.
+  bool isDownloading(const std::string& url) const;
 
  private:
   BlobDownloadManager();

@@ -8,6 +8,7 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
+#include "net/ResumeRecord.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ void BlobDownloader::onResponse(const net::Response& response) {
   if (expected_ != -1 && freeDiskSpace() < static_cast<std::uint64_t>(expected_)) {
     download_->cancel();
     // An answer that started the file afresh leaves nothing worth resuming in it.
-    if (response.status != 206) base::files::removeFileInHome(pathToFile());
+    if (response.status != 206) removeFile();
     finish(Failed, net::Error{kErrorDomain, NotEnoughFreeDiskSpace, "Not enough free disk space", 0}, pathToFile());
     return;
   }
@@ -219,7 +220,7 @@ void BlobDownloader::onCompletion(const std::optional<net::Error>& failure) {
   std::optional<net::Error> error = failure;
   if (!error && !isWholePdf(pathToFile())) {
     // Nothing to resume in it: the next start fetches the whole document again.
-    base::files::removeFileInHome(pathToFile());
+    removeFile();
     ended_ = Failed;
     error = net::Error{kErrorDomain, NotWholeDocument, "The download left no whole PDF", 0};
   }
@@ -271,7 +272,7 @@ void BlobDownloader::cancelDownloadAndRemoveFile(bool remove) {
   if (download_) download_->cancel();
   if (remove) {
     const std::string file = pathToFile();
-    if (!file.empty() && !base::files::removeFileInHome(file)) {
+    if (!file.empty() && !removeFile()) {
       finish(Failed, net::Error::download(net::Error::fileFailed, "Cannot remove " + file), {});
       return;
     }
@@ -279,6 +280,11 @@ void BlobDownloader::cancelDownloadAndRemoveFile(bool remove) {
   ended_ = Cancelled;
   stopTimer();
   if (auto ended = std::move(onEnded_)) ended();
+}
+
+bool BlobDownloader::removeFile() const {
+  net::ResumeRecord::remove(pathToFile());
+  return base::files::removeFileInHome(pathToFile());
 }
 
 void BlobDownloader::updateTransferRate() {

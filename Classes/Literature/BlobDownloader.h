@@ -114,6 +114,8 @@ class BlobDownloader : public std::enable_shared_from_this<BlobDownloader> {
   void onCompletion(const std::optional<net::Error>& error);
   void reportProgress();
   void finish(State state, const std::optional<net::Error>& error, const std::string& path);
+  // Removes the file and what is kept beside it to resume it; whether the file is gone.
+  bool removeFile() const;
   void updateTransferRate();
   void stopTimer();
 

@@ -141,14 +141,48 @@ bool DownloadRecordStore::startAnew() {
   return true;
 }
 
+namespace {
+
+// Whether an absolute path lies, as written, inside the current home.
+bool isInHome(const std::filesystem::path& path) {
+  std::error_code error;
+  auto home = std::filesystem::absolute(base::paths::homeLocation(), error).lexically_normal();
+  if (error || !path.is_absolute()) return false;
+  if (!home.has_filename()) home = home.parent_path();
+  const auto normal = path.lexically_normal();
+  auto at = normal.begin();
+  for (const auto& part : home) {
+    if (at == normal.end() || *at != part) return false;
+    ++at;
+  }
+  return at != normal.end();
+}
+
+}  // namespace
+
 std::string DownloadRecordStore::fileOf(const std::string& stored) {
   std::error_code error;
   const std::filesystem::path path(stored);
-  if (stored.empty() || std::filesystem::exists(std::filesystem::symlink_status(path, error))) return stored;
+  const bool inHome = isInHome(path);
+  if (stored.empty() || (inHome && std::filesystem::exists(std::filesystem::symlink_status(path, error))))
+    return stored;
+  // A file of another home (this one moved or copied) is never this home's to open or remove.
   const auto name = path.filename();
-  if (name.empty() || name == "." || name == "..") return stored;
+  if (name.empty() || name == "." || name == "..") return inHome ? stored : std::string();
   const auto moved = BlobDownloader::downloadFolder() / name;
-  return std::filesystem::exists(std::filesystem::symlink_status(moved, error)) ? moved.string() : stored;
+  return inHome && !std::filesystem::exists(std::filesystem::symlink_status(moved, error)) ? stored : moved.string();
+}
+
+void DownloadRecordStore::pauseStopped(const std::function<bool(const std::string& url)>& runs) {
+  auto database = db();
+  if (!database) return;
+  const std::string table(statements_.table);
+  std::set<std::string> stopped;
+  auto running = database->query("select fileUrl from " + table + " where state = 1");
+  while (running.next())
+    if (std::string url = running.text("fileUrl"); !runs(url)) stopped.insert(std::move(url));
+  for (const auto& url : stopped)
+    database->execute("update " + table + " set state = 0 where state = 1 AND fileUrl = ?", url);
 }
 
 std::vector<DownloadRecordStore::Row> DownloadRecordStore::rows(bool finished) {

@@ -5,6 +5,7 @@
 // their statements and the key of their existence test.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,12 +52,23 @@ class DownloadRecordStore {
   // the statements ran.
   bool deleteRecord(const std::string& key, bool byAddress, const std::string& userid);
 
-  // The local file a record names: the stored path where something lies there, else the file
-  // of that name in the download folder where one does (a home moved elsewhere keeps its
-  // records' absolute paths of the old place), else the stored path.
+  // The local file a record names: the stored path where it lies inside this home and something
+  // lies there, else the file of that name in the download folder where one does, else the
+  // stored path inside this home. A stored path out of this home (a home moved or copied keeps
+  // its records' absolute paths of the old place) is only ever the file of its name in the
+  // download folder, there or not, never the other home's file.
   static std::string fileOf(const std::string& stored);
 
+<<<<<<< HEAD
   // True once after a store's file was found damaged (moved aside and started anew, or left unused).
+=======
+  // Marks paused (state 0) every record that says its download runs (state 1) where `runs`
+  // says no download of its address does: a download the application was stopped in the middle
+  // of reads as paused, as after a pause, and its next start resumes the kept bytes.
+  void pauseStopped(const std::function<bool(const std::string& url)>& runs);
+
+  // True once after a store's file was found damaged, moved aside and started anew.
+>>>>>>> i91b
   static bool takeStartedAnew();
 
   // A record as the download lists read it.

@@ -47,12 +47,19 @@ void tellIfStartedAnew() {
   });
 }
 
+// What the store says runs but no downloader of this run does reads as paused.
+void pauseStopped(DownloadRecordStore& store) {
+  auto manager = downloadManager();
+  store.pauseStopped([&](const std::string& url) { return manager->isDownloading(url); });
+}
+
 }  // namespace
 
 void createDownloadRecords() {
   // The download folder is the home's own: a link put where it should stand goes aside.
   base::files::createHomeFolder(downloadFolder());
   RecordDownloader::createDownFieldDb();
+  pauseStopped(*ClinicGuideDownloadShareContent::sharedContext()->recordDb());
   tellIfStartedAnew();
 }
 
@@ -61,6 +68,7 @@ void createArticleStores() {
   history->createDataBase();
   history->createTable();
   ArticleDataBase::createDownFieldDb();
+  pauseStopped(*ClinicGuideDownloadShareContent::sharedContext()->artDataBase());
   tellIfStartedAnew();
 }
 

@@ -32,10 +32,12 @@ std::shared_ptr<ui::ViewController> pdfViewer(const std::string& path);
 
 // The store of the downloads' records, created at launch. A damaged store is moved aside and
 // started anew, listing again the guides' PDFs the download folder holds; the doctor is told
-// once the first screen shows. A store that refuses a record later takes the same road.
+// once the first screen shows. A store that refuses a record later takes the same road. A
+// record of a download that no longer runs (the application was stopped in its middle) reads
+// as paused from then on.
 void createDownloadRecords();
 // The reading history and the articles' store, created at launch (a damaged articles' store
-// likewise).
+// likewise, and a download left running as paused).
 void createArticleStores();
 // The record of the download of `url` by the doctor `pid` (its "progree" and "state"), or
 // nothing when that download was never recorded.

@@ -11,6 +11,7 @@
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "net/Download.h"
+#include "net/ResumeRecord.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -101,6 +102,7 @@ void ZVProgressView::loadingAction() {
     if (!self || !download) return;
     if (!error) self->finished(download);
     base::files::remove(download->file());
+    net::ResumeRecord::remove(download->file());
   };
   auto download = net::Download::create(url(), temporary, std::move(callbacks));
   *holder = download;

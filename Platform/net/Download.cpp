@@ -37,7 +37,10 @@ void Download::start() {
     });
     return;
   }
-  send(static_cast<std::int64_t>(*kept));
+  // Kept bytes are resumed only on the word of the answer that began them.
+  const auto record = *kept > 0 ? ResumeRecord::read(file_) : std::nullopt;
+  if (record && record->vouches()) resume_ = *record;
+  send(resume_.vouches() ? static_cast<std::int64_t>(*kept) : 0);
 }
 
 void Download::send(std::int64_t offset) {
@@ -52,7 +55,16 @@ void Download::send(std::int64_t offset) {
   request.downloadRefusesPages = true;
   request.followsRedirectsAcrossHosts = true;
   offset_ = offset;
-  if (offset_ > 0) request.setHeader("Range", "bytes=" + std::to_string(offset_) + "-");
+  if (offset_ > 0) {
+    request.setHeader("Range", "bytes=" + std::to_string(offset_) + "-");
+    // A server whose file changed answers the whole new file instead.
+    if (!resume_.validator.empty()) request.setHeader("If-Range", resume_.validator);
+    request.downloadResumesTotal = resume_.total;
+  } else {
+    // Whatever the file keeps is replaced by the answer, which leaves its own record.
+    ResumeRecord::remove(file_);
+    resume_ = {};
+  }
 
   std::weak_ptr<Download> weak = weak_from_this();
   HttpClient::Callbacks callbacks;
@@ -72,6 +84,7 @@ void Download::send(std::int64_t offset) {
 void Download::onResponse(const Response& response) {
   if (response.status >= 400) return;
   base_ = response.status == 206 ? offset_ : 0;
+  if (response.status != 206 && state_ == State::running) ResumeRecord::of(response).write(file_);
   received_ = base_;
   expected_ = response.expectedLength >= 0 ? base_ + response.expectedLength : -1;
   suggestedFilename_ = net::suggestedFilename(response);
@@ -85,6 +98,15 @@ void Download::onProgress(std::int64_t received, std::int64_t) {
 
 void Download::onCompletion(const Response& response, const std::optional<Error>& error) {
   if (state_ != State::running) return;
+  if (error && response.status == 206 && !restarted_ && resume_.total) {
+    // The server's file is no longer the one whose beginning is kept: fetch the new one whole.
+    auto range = ContentRange::parse(response.header("Content-Range"));
+    if (range && range->total != resume_.total) {
+      restarted_ = true;
+      send(0);
+      return;
+    }
+  }
   if (error) {
     // Bytes past the cap or past what the answer announced spoil the whole file.
     if (response.status < 300 && error->is(Error::kTransportDomain, Error::replyTooLarge))
@@ -94,14 +116,16 @@ void Download::onCompletion(const Response& response, const std::optional<Error>
   }
   if (response.status == 416) {
     auto range = ContentRange::parse(response.header("Content-Range"));
-    if (range && range->total && *range->total == static_cast<std::uint64_t>(offset_)) {
+    const bool firstStated = range && range->total && (!resume_.total || range->total == resume_.total);
+    if (firstStated && *range->total == static_cast<std::uint64_t>(offset_)) {
       received_ = expected_ = offset_;
       end(State::finished, std::nullopt);
       return;
     }
-    // The file kept is longer than the server's: no range of it can be asked for, so the
-    // whole file comes again (once), in place of what was kept.
-    if (range && range->total && *range->total < static_cast<std::uint64_t>(offset_) && !restarted_) {
+    // The file kept is longer than the server's, or the server's is another: no range of it
+    // can be asked for, so the whole file comes again (once), in place of what was kept.
+    if (range && range->total && (!firstStated || *range->total < static_cast<std::uint64_t>(offset_)) &&
+        !restarted_) {
       restarted_ = true;
       send(0);
       return;
@@ -119,6 +143,8 @@ void Download::end(State state, const std::optional<Error>& error) {
   // An empty file (the write failed at once, as on a full disk) holds nothing to resume.
   if (state == State::failed && base::files::sizeInHome(file_) == std::optional<std::uint64_t>(0))
     base::files::removeFileInHome(file_);
+  // A whole file is never resumed, and a removed one has nothing left to resume.
+  if (state == State::finished || !base::files::exists(file_)) ResumeRecord::remove(file_);
   task_.reset();
   if (callbacks_.completion) callbacks_.completion(error);
   if (auto ended = std::move(ended_)) ended();

@@ -1,16 +1,19 @@
 #pragma once
-// One resumable download of an address into a file. With part of the file already
-// there it asks only for the rest ("Range: bytes=N-") and appends only to a 206
-// answer; a 200 starts the file afresh; a 416 for a file that already holds the whole
-// total counts as done, and one whose total is below what the file holds fetches the whole
-// file again, once; any other status from 400 up fails and leaves the file as it
-// was, and so does an answer that is a web page (text/html) or a range that does not
-// continue the file. A file may grow to its cap (a document's by default) and to no more than
-// its answer announced: an answer past either fails and its file is removed, and so is a file
-// left empty by a failure; an answer that ends short of what it announced fails and keeps what
-// came. The file is written only inside the home and never through a link (base/Files.h,
-// openInHome): one that would be fails before anything is asked. Reports come on the main run
-// loop; a cancelled download reports nothing.
+// One resumable download of an address into a file. The answer that begins the file leaves
+// beside it what it said of the server's file, its validator and its total (net/ResumeRecord.h),
+// until the file is whole. With part of the file there and that record kept, it asks only for
+// the rest ("Range: bytes=N-", the validator as "If-Range") and appends only a 206 of the total
+// first stated; part of a file kept without a record is fetched whole from its start, since
+// nothing says its bytes are the server's. A 200 starts the file afresh; a 206 of another
+// total, or a 416 stating another total or one below what the file holds, fetches the whole
+// file again, once; a 416 stating the total the file already holds counts as done; any other
+// status from 400 up fails and leaves the file as it was, and so does an answer that is a web
+// page (text/html) or a range that does not continue the file. A file may grow to its cap (a
+// document's by default) and to no more than its answer announced: an answer past either fails
+// and its file is removed, and so is a file left empty by a failure; an answer that ends short
+// of what it announced fails and keeps what came. The file is written only inside the home and
+// never through a link (base/Files.h, openInHome): one that would be fails before anything is
+// asked. Reports come on the main run loop; a cancelled download reports nothing.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +26,7 @@
 #include "net/Error.h"
 #include "net/HttpTask.h"
 #include "net/Response.h"
+#include "net/ResumeRecord.h"
 
 namespace net {
 
@@ -80,8 +84,10 @@ class Download : public std::enable_shared_from_this<Download> {
   // Bytes already in the file when the request went out, and what of them the answer keeps.
   std::int64_t offset_ = 0;
   std::int64_t base_ = 0;
-  // The whole file was asked for again after a 416 below what was kept.
+  // The whole file was asked for again after an answer that could not continue what was kept.
   bool restarted_ = false;
+  // What the answer that began the kept bytes said of its file; empty while they are not resumed.
+  ResumeRecord resume_;
   std::int64_t received_ = 0;
   std::int64_t expected_ = -1;
   std::string suggestedFilename_;

@@ -417,6 +417,11 @@ struct HttpClient::Driver {
                                          "The server sent a range that does not continue " + path.filename().string());
         return false;
       }
+      if (t.request.downloadResumesTotal && range->total != t.request.downloadResumesTotal) {
+        t.abortReason = Error::transport(Error::transportFailed,
+                                         "The server sent a range of another file than " + path.filename().string());
+        return false;
+      }
       t.kept = *range->first;
       const auto rangeLength = static_cast<std::int64_t>(range->length());
       t.announced = t.announced >= 0 ? std::min(t.announced, rangeLength) : rangeLength;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,10 @@ struct Request {
   // With `downloadFile`: a 2xx answer that is a web page (text/html) fails before the file is
   // touched, as the error or sign-in page a server sends in place of a document.
   bool downloadRefusesPages = false;
+  // With `downloadFile` and a range asked for: the total of the file whose beginning the file
+  // holds. A 206 stating another total, or none, fails before the file is touched: the server's
+  // file is no longer the one begun.
+  std::optional<std::uint64_t> downloadResumesTotal;
   // A redirect is followed to the same host only (http and https), so a form never goes to a
   // host it was not written for. Pictures and pages set this to follow one to any host; a
   // request with a body still never does.

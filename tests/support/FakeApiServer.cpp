@@ -163,6 +163,16 @@ struct FakeApiServer::Impl {
     return std::nullopt;
   }
 
+  // An "If-Range" asks for the range only while the file is the one it names: by the reply's
+  // strong ETag, or its Last-Modified.
+  static bool ifRangeHolds(const FakeReply& reply, const httplib::Request& req) {
+    const std::string asked = req.get_header_value("If-Range");
+    if (asked.empty()) return true;
+    const std::string tag = net::headerValue(reply.headers, "ETag");
+    const std::string modified = net::headerValue(reply.headers, "Last-Modified");
+    return (!tag.empty() && !tag.starts_with("W/") && asked == tag) || (!modified.empty() && asked == modified);
+  }
+
   void serve(const FakeReply& reply, const httplib::Request& req, httplib::Response& res) {
     if (reply.delay > 0 && !loopback.pause(reply.delay)) return;
     std::string body = reply.body;
@@ -171,6 +181,7 @@ struct FakeApiServer::Impl {
     for (const auto& [name, value] : reply.headers) res.set_header(name, value);
 
     bool ranged = !reply.file.empty() && !req.ranges.empty();
+    const bool honoursRange = ranged && !reply.ignoreRange && ifRangeHolds(reply, req);
     if (reply.chunked || reply.endless) {
       auto shared = std::make_shared<std::string>(std::move(body));
       res.set_chunked_content_provider(reply.contentType, [shared, endless = reply.endless](std::size_t offset,
@@ -184,7 +195,7 @@ struct FakeApiServer::Impl {
       });
       return;
     }
-    if (ranged && !reply.ignoreRange) {
+    if (honoursRange) {
       auto first = req.ranges.front().first;
       if (first >= 0 && static_cast<std::size_t>(first) >= body.size()) {
         res.status = 416;
@@ -197,7 +208,7 @@ struct FakeApiServer::Impl {
       return;
     }
     auto shared = std::make_shared<std::string>(std::move(body));
-    if (reply.dripInterval > 0 || (ranged && reply.ignoreRange)) {
+    if (reply.dripInterval > 0 || (ranged && !honoursRange)) {
       // Chunked: httplib applies no range to a body of unknown length.
       double interval = reply.dripInterval;
       res.set_chunked_content_provider(reply.contentType, [this, shared, interval](std::size_t offset,

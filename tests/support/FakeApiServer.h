@@ -22,7 +22,9 @@ struct FakeReply {
   int status = 200;
   std::string contentType = "application/json";
   std::string body;
-  // Served instead of `body`, honouring "Range: bytes=N-" (206, or 416 from the end on).
+  // Served instead of `body`, honouring "Range: bytes=N-" (206, or 416 from the end on) unless
+  // an "If-Range" names neither the ETag nor the Last-Modified among `headers`: then the whole
+  // body comes with 200, as from a server whose file changed.
   std::filesystem::path file;
   net::Headers headers;
   // Seconds the server holds the connection before it answers.

@@ -14,6 +14,7 @@
 #include "base/RunLoop.h"
 #include "base/Settings.h"
 #include "net/HttpClient.h"
+#include "net/ResumeRecord.h"
 #include "support/FakeApiServer.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
@@ -82,6 +83,13 @@ struct BlobDownloaderTest : ::testing::Test {
     return read && *read == bytes;
   }
 
+  // Leaves `bytes` in the download's file as the beginning an answer for the document made.
+  void keep(const std::string& bytes) const {
+    base::files::createDirectories(BlobDownloader::downloadFolder());
+    base::files::writeAtomically(fileOf("id=123&userid=45.pdf"), bytes);
+    net::ResumeRecord{{}, document.size()}.write(fileOf("id=123&userid=45.pdf"));
+  }
+
   std::pair<std::shared_ptr<BlobDownloader>, std::shared_ptr<Recorder>> make(const std::string& url) {
     auto recorder = std::make_shared<Recorder>();
     return {BlobDownloader::initWithURL(url, BlobDownloader::downloadFolder(), recorder), recorder};
@@ -89,13 +97,13 @@ struct BlobDownloaderTest : ::testing::Test {
   static bool ended(const std::shared_ptr<Recorder>& recorder) {
     return RunLoop::main().runUntil([&] { return recorder->success.has_value(); }, testing_support::hangGuard());
   }
-  // A download of address() run to its end against `reply`, its file holding `before` first
-  // (no file when empty).
+  // A download of address() run to its end against `reply`, its file holding `before` first as
+  // keep() leaves it (no file when empty).
   std::pair<std::shared_ptr<BlobDownloader>, std::shared_ptr<Recorder>> runAgainst(const FakeReply& reply,
                                                                                  const std::string& before) {
     base::files::createDirectories(BlobDownloader::downloadFolder());
     base::files::remove(fileOf("id=123&userid=45.pdf"));
-    if (!before.empty()) base::files::writeAtomically(fileOf("id=123&userid=45.pdf"), before);
+    if (!before.empty()) keep(before);
     server.on(kRoute, reply);
     auto made = make(address());
     BlobDownloadManager::create()->startDownload(made.first);
@@ -154,8 +162,7 @@ TEST_F(BlobDownloaderTest, AFreshDownloadReportsInOrderAndEndsAtExactlyOne) {
 
 TEST_F(BlobDownloaderTest, APartialFileIsResumedWithARangeAndProgressCountsItsBytes) {
   const std::size_t n = 100000;
-  base::files::createDirectories(BlobDownloader::downloadFolder());
-  base::files::writeAtomically(fileOf("id=123&userid=45.pdf"), document.substr(0, n));
+  keep(document.substr(0, n));
   server.on(kRoute, FakeReply::fromFile(source));
   auto [loader, recorder] = make(address());
   BlobDownloadManager::create()->startDownload(loader);
@@ -185,8 +192,7 @@ TEST_F(BlobDownloaderTest, HowTheServerAnswersDecidesTheEnd) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    base::files::createDirectories(BlobDownloader::downloadFolder());
-    base::files::writeAtomically(fileOf("id=123&userid=45.pdf"), c.partial);
+    keep(c.partial);
     server.on(kRoute, c.reply);
     auto [loader, recorder] = make(address());
     BlobDownloadManager::create()->startDownload(loader);
@@ -332,6 +338,8 @@ TEST_F(BlobDownloaderTest, ACancelReportsNothingAndKeepsTheFileUnlessItIsRemoved
     EXPECT_FALSE(recorder->success) << "a cancel sends no report";
     EXPECT_EQ(manager->downloadCount(), 0u);
     const auto kept = base::files::read(fileOf("id=123&userid=45.pdf"));
+    const bool resumable = net::ResumeRecord::read(fileOf("id=123&userid=45.pdf")).has_value();
+    EXPECT_EQ(resumable, !remove) << "what resumes the file stays with it, and goes with it";
     if (remove) {
       EXPECT_FALSE(kept);
     } else {

@@ -9,6 +9,7 @@
 #include "Literature/ArticleDataBase.h"
 #include "Literature/articleDetailMode.h"
 #include "Literature/DataBase.h"
+#include "Literature/LiteratureScreens.h"
 #include "Literature/RecordDownloader.h"
 #include "References/ClinicGuideModel.h"
 #include "base/Files.h"
@@ -316,7 +317,10 @@ TEST_F(DownloadRecordTablesTest, TheListsHoldTheSignedInDoctorsFinishedAndUnfini
   launch();
   auto guides = RecordDownloader::create();
   auto articles = ArticleDataBase::create();
-  // States 0 (idle) and 3 (failed) are in neither list; another doctor's rows never show.
+  // States 0 (idle) and 3 (failed) are in neither list; another doctor's rows never show. The
+  // files lie in this home's download folder, so the lists name them as stored.
+  const auto folder = LiteratureScreens::downloadFolder();
+  const auto in = [&](const char* name) { return (folder / name).string(); };
   struct Row {
     const char* url;
     const char* path;
@@ -324,19 +328,19 @@ TEST_F(DownloadRecordTablesTest, TheListsHoldTheSignedInDoctorsFinishedAndUnfini
     int state;
     const char* title;
     const char* pid;
-  } rows[] = {{"http://g/1", "/d/g1.pdf", 1, 2, "指南一", "7"},   {"http://g/2", "/d/g2.pdf", 0.3, 1, "指南二", "7"},
-              {"http://g/3", "/d/g3.pdf", 0, 0, "指南三", "7"},   {"http://g/4", "/d/g4.pdf", 0.4, 3, "指南四", "7"},
-              {"http://g/5", "/d/g5.pdf", 1, 2, "指南五", "8"},   {"http://g/6", "/d/g6.pdf", 0.5, 1, "指南六", "7"}};
+  } rows[] = {{"http://g/1", "g1.pdf", 1, 2, "指南一", "7"},   {"http://g/2", "g2.pdf", 0.3, 1, "指南二", "7"},
+              {"http://g/3", "g3.pdf", 0, 0, "指南三", "7"},   {"http://g/4", "g4.pdf", 0.4, 3, "指南四", "7"},
+              {"http://g/5", "g5.pdf", 1, 2, "指南五", "8"},   {"http://g/6", "g6.pdf", 0.5, 1, "指南六", "7"}};
   for (const auto& row : rows) {
-    guides->updateOrInsertUrl(row.url, row.path, row.progress, row.state, row.title, row.pid);
-    articles->updateOrInsertUrl(row.url, row.path, row.progress, row.state, row.title, row.pid);
+    guides->updateOrInsertUrl(row.url, in(row.path), row.progress, row.state, row.title, row.pid);
+    articles->updateOrInsertUrl(row.url, in(row.path), row.progress, row.state, row.title, row.pid);
   }
   signIn("7");
 
   const auto guidesDone = guides->downloadedPdf();
   ASSERT_EQ(guidesDone.size(), 1u);
   EXPECT_EQ(guidesDone[0]->title, "指南一");
-  EXPECT_EQ(guidesDone[0]->fileUrl, "/d/g1.pdf");
+  EXPECT_EQ(guidesDone[0]->fileUrl, in("g1.pdf"));
   const auto guidesRunning = guides->downloadingPdf();
   ASSERT_EQ(guidesRunning.size(), 2u);
   EXPECT_EQ(guidesRunning[0]->title, "指南二");
@@ -349,14 +353,14 @@ TEST_F(DownloadRecordTablesTest, TheListsHoldTheSignedInDoctorsFinishedAndUnfini
   const auto articlesDone = articles->downloadedPdf();
   ASSERT_EQ(articlesDone.size(), 1u);
   EXPECT_EQ(articlesDone[0]->Title, "指南一");
-  EXPECT_EQ(articlesDone[0]->fileUrl, "/d/g1.pdf");
+  EXPECT_EQ(articlesDone[0]->fileUrl, in("g1.pdf"));
   const auto articlesRunning = articles->downloadingPdf();
   ASSERT_EQ(articlesRunning.size(), 2u);
   // An unfinished full text carries its local file and no progress.
   EXPECT_EQ(articlesRunning[0]->Title, "指南二");
-  EXPECT_EQ(articlesRunning[0]->fileUrl, "/d/g2.pdf");
+  EXPECT_EQ(articlesRunning[0]->fileUrl, in("g2.pdf"));
   EXPECT_EQ(articlesRunning[0]->progress(), 0);
-  EXPECT_EQ(articlesRunning[1]->fileUrl, "/d/g6.pdf");
+  EXPECT_EQ(articlesRunning[1]->fileUrl, in("g6.pdf"));
 
   signIn("8");
   ASSERT_EQ(guides->downloadedPdf().size(), 1u);

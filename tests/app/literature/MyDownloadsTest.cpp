@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <numbers>
 
@@ -256,38 +257,57 @@ TEST_F(MyDownloadsTest, ASwipeRemovesOnlyARegularFileInsideTheHome) {
   std::filesystem::remove_all(outside);
 }
 
-// Records keep the absolute paths of the home they were written in: in a home moved elsewhere
-// a path that leads nowhere is found again by its file name in the download folder, so a row
-// opens its file and a swipe removes it.
-TEST_F(MyDownloadsTest, AHomeMovedElsewhereFindsTheRecordsFilesByName) {
-  const std::string old = "/elsewhere/old-home/Library/Caches/BreakpointContinuingly/";
-  for (bool article : {false, true}) {
-    SCOPED_TRACE(article ? "literature" : "guide");
-    const std::string file = fileNamed("doc.pdf");
-    std::shared_ptr<DownloadRecordStore> store;
-    if (article) store = articles(); else store = guides();
-    store->updateOrInsertUrl("http://h/doc.pdf", old + "doc.pdf", 1, 2, "文档", "10086");
-    if (article) {
-      EXPECT_EQ(articles()->finishedFileOf("文档"), file) << "the record page opens it";
+// Records keep the absolute paths of the home they were written in. In a home moved elsewhere
+// that path leads nowhere; in a home copied while the original stays it leads to the original's
+// file. Either way the record's file is the one of its name in this home's download folder: a
+// row opens it and a swipe removes it, and the original's file is never opened or removed.
+TEST_F(MyDownloadsTest, AHomeMovedOrCopiedOpensAndRemovesOnlyItsOwnFileOfTheRecordsName) {
+  const auto original = sandbox.home().parent_path() / (sandbox.home().filename().string() + "-original");
+  const auto theirs = original / "Library" / "Caches" / "BreakpointContinuingly" / "doc.pdf";
+  const auto ours = LiteratureScreens::downloadFolder() / "doc.pdf";
+  struct Case {
+    const char* name;
+    bool originalStays;
+    bool ownFile;
+  } cases[] = {{"moved", false, true}, {"copied", true, true}, {"copied without its file", true, false}};
+  for (const auto& c : cases)
+    for (bool article : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (article ? ", literature" : ", guide"));
+      std::filesystem::remove_all(original);
+      if (c.originalStays) {
+        std::filesystem::create_directories(theirs.parent_path());
+        std::ofstream(theirs, std::ios::binary) << "%PDF-1.4 the original's";
+      }
+      std::filesystem::remove(ours);
+      if (c.ownFile) fileNamed("doc.pdf");
+      std::shared_ptr<DownloadRecordStore> store;
+      if (article) store = articles(); else store = guides();
+      store->updateOrInsertUrl("http://h/doc.pdf", theirs.string(), 1, 2, "文档", "10086");
+      if (article) {
+        EXPECT_EQ(articles()->finishedFileOf("文档"), c.ownFile ? ours.string() : "") << "the record page opens it";
+      }
+      auto lists = openLists(article);
+      auto table = tableTagged(LoadedViewController::kLoadedTableTag);
+      ASSERT_EQ(table->numberOfRowsInSection(0), 1);
+      lists->didSelectRowAtIndexPath(*table, ui::IndexPath{0, 0});
+      settle();
+      auto viewer = std::dynamic_pointer_cast<OpenPdfViewController>(top());
+      ASSERT_TRUE(viewer);
+      EXPECT_EQ(viewer->pdfUrl(), ours.string());
+      navigation->popViewControllerAnimated(false);
+      settle();
+      lists->commitEditingStyle(*table, ui::TableViewCell::EditingStyle::Delete, ui::IndexPath{0, 0});
+      settle();
+      EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+      EXPECT_FALSE(store->isExistUrl(article ? "文档" : "http://h/doc.pdf", "10086")) << "the record went";
+      EXPECT_FALSE(base::files::exists(ours)) << "this home's file goes with its record";
+      if (c.originalStays) {
+        EXPECT_EQ(base::files::read(theirs), "%PDF-1.4 the original's") << "the original's stays";
+      }
+      navigation->popViewControllerAnimated(false);
+      settle();
     }
-    auto lists = openLists(article);
-    auto table = tableTagged(LoadedViewController::kLoadedTableTag);
-    ASSERT_EQ(table->numberOfRowsInSection(0), 1);
-    lists->didSelectRowAtIndexPath(*table, ui::IndexPath{0, 0});
-    settle();
-    auto viewer = std::dynamic_pointer_cast<OpenPdfViewController>(top());
-    ASSERT_TRUE(viewer);
-    EXPECT_EQ(viewer->pdfUrl(), file);
-    navigation->popViewControllerAnimated(false);
-    settle();
-    lists->commitEditingStyle(*table, ui::TableViewCell::EditingStyle::Delete, ui::IndexPath{0, 0});
-    settle();
-    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
-    EXPECT_FALSE(store->isExistUrl(article ? "文档" : "http://h/doc.pdf", "10086")) << "the record went";
-    EXPECT_FALSE(base::files::exists(file)) << "the file goes with its record";
-    navigation->popViewControllerAnimated(false);
-    settle();
-  }
+  std::filesystem::remove_all(original);
 }
 
 // A store that opens and passes the launch's checks may still refuse every new row: the write

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "Literature/OpenPdfViewController.h"
 #include "References/ClinicGuideInfoViewController.h"
@@ -14,6 +16,8 @@
 #include "References/ReplyClinicGuideViewController.h"
 #include "ReferencesFixture.h"
 #include "Tool/ApiSign.h"
+#include "base/Files.h"
+#include "net/ResumeRecord.h"
 #include "services/Share.h"
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
@@ -100,7 +104,9 @@ TEST_F(GuidePageTest, ADownloadUnderWayResumesFromItsPartialFile) {
   const std::string whole = "%PDF-1.4\n" + std::string(4000, ' ') + (kDocument + 9);
   const std::filesystem::path source = sandbox.home() / "whole.pdf";
   std::ofstream(source, std::ios::binary) << whole;
-  std::ofstream(std::filesystem::path(model->pathToFile) / model->taskName, std::ios::binary) << whole.substr(0, 100);
+  const auto partial = std::filesystem::path(model->pathToFile) / model->taskName;
+  std::ofstream(partial, std::ios::binary) << whole.substr(0, 100);
+  ASSERT_TRUE((net::ResumeRecord{{}, whole.size()}.write(partial)));
   FakeReply reply = FakeReply::fromFile(source);
   reply.delay = 0.3;
   server.on(kDownloadRoute, reply);
@@ -110,6 +116,77 @@ TEST_F(GuidePageTest, ADownloadUnderWayResumesFromItsPartialFile) {
   EXPECT_TRUE(harness->runUntil([&] { return guide->state() == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
   settle();
   EXPECT_EQ(buttonTitle(), "打开");
+}
+
+// A kept beginning is resumed only while the answer that began it vouches for it; otherwise the
+// whole guide comes again. Whatever was kept, the page offers "打开" only on the server's file
+// whole. Each resume is tapped on a new page of a new task, as at a later start.
+TEST_F(GuidePageTest, AResumeEndsWithTheServersFileWholeBeforeItOffersOpen) {
+  const auto whole = [](char filler, std::size_t size) {
+    return "%PDF-1.4\n" + std::string(size, filler) + "\n%%EOF\n";
+  };
+  const std::string served = whole('s', 20000), earlier = whole('e', 20000), shorter = whole('e', 15000);
+  const auto serve = [&](const std::string& name, const std::string& bytes) {
+    const auto path = sandbox.home() / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return FakeReply::fromFile(path);
+  };
+  const auto tagged = [](FakeReply reply, const std::string& tag) {
+    reply.headers.emplace_back("ETag", tag);
+    return reply;
+  };
+  // The guide's first download, cut after 5000 bytes of `first`.
+  const auto cut = [&](FakeReply first) {
+    first.dropAfter = 5000;
+    server.on(kDownloadRoute, first);
+    open(makeGuide());
+    tapDownload();
+    ASSERT_TRUE(harness->runUntil([&] { return guide->state() == ClinicGuideModel::Failed; },
+                                  testing_support::kHangGuardSeconds));
+    dismissAlert();
+    ASSERT_EQ(base::files::size(file()), 5000u);
+  };
+  // A beginning of another PDF left where the guide's goes, with what its answer said.
+  const auto foreign = [&](std::optional<net::ResumeRecord> said) {
+    const auto model = makeGuide();
+    const auto path = std::filesystem::path(model->pathToFile) / model->taskName;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << earlier.substr(0, 1171);
+    if (said) {
+      ASSERT_TRUE(said->write(path));
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> begin;
+    FakeReply now;
+  };
+  const std::vector<Case> cases = {
+      {"a kept beginning nothing vouches for", [&] { foreign(std::nullopt); }, serve("served.pdf", served)},
+      {"a kept beginning whose validator no longer matches",
+       [&] { foreign(net::ResumeRecord{"\"earlier\"", served.size()}); },
+       tagged(serve("served.pdf", served), "\"served\"")},
+      {"a file changed on the server", [&] { cut(tagged(serve("earlier.pdf", earlier), "\"earlier\"")); },
+       tagged(serve("served.pdf", served), "\"served\"")},
+      {"no validator and the same total", [&] { cut(serve("served.pdf", served)); }, serve("served.pdf", served)},
+      {"no validator and another total", [&] { cut(serve("shorter.pdf", shorter)); }, serve("served.pdf", served)},
+      {"a matching validator", [&] { cut(tagged(serve("served.pdf", served), "\"served\"")); },
+       tagged(serve("served.pdf", served), "\"served\"")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(LiteratureScreens::downloadFolder());
+    c.begin();
+    server.on(kDownloadRoute, c.now);
+    open(makeGuide());
+    EXPECT_EQ(buttonTitle(), "下载");
+    tapDownload();
+    ASSERT_TRUE(harness->runUntil([&] { return guide->state() != ClinicGuideModel::Downloading; },
+                                  testing_support::kHangGuardSeconds));
+    settle();
+    EXPECT_TRUE(base::files::read(file()) == served) << "the file holds " << base::files::size(file()) << " bytes";
+    EXPECT_EQ(buttonTitle(), "打开");
+  }
 }
 
 TEST_F(GuidePageTest, OpeningInStateOneShowsTheProgress) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "Literature/BlobDownloadManager.h"
 #include "Literature/ClinicGuideDownloadShareContent.h"
 #include "News/SearchController.h"
@@ -13,6 +16,7 @@
 #include "References/ReferencesApi.h"
 #include "ReferencesFixture.h"
 #include "Tool/ApiSign.h"
+#include "base/Files.h"
 #include "net/HttpClient.h"
 #include "ui/Button.h"
 #include "ui/RefreshFooter.h"
@@ -317,6 +321,61 @@ TEST_F(GuideListTest, AGuideDownloadedOnTheListReadsDoneInTheFreshRowsOfLaterPul
   }
   tapButton(0);
   EXPECT_EQ(server.requestsTo(kDownloadRoute).size(), 1u) << "a done guide's button fetches nothing";
+}
+
+// The application may be stopped (killed) in the middle of a download: nothing records its end,
+// so its record still says it runs. At the next start nothing runs: the row reads as paused,
+// as after a tap on "点击暂定", and a tap resumes from the bytes kept.
+TEST_F(GuideListTest, ADownloadTheApplicationWasStoppedInReadsPausedAtTheNextStartAndATapResumesIt) {
+  const std::string document = "%PDF-1.4\n" + std::string(30000, 'x') + "\n%%EOF\n";
+  const auto source = sandbox.home() / "guide.pdf";
+  base::files::writeAtomically(source, document);
+  FakeReply slow = FakeReply::text(document, "application/pdf");
+  slow.dripInterval = 0.001;
+  slow.headers.emplace_back("ETag", "\"g1\"");
+  server.on(kDownloadRoute, slow);
+  open(page(guides(1, 1), 1));
+  tapButton(0);
+  auto running = screen->rows()[0];
+  const std::string address = running->downloadurl;
+  const auto file = std::filesystem::path(running->pathToFile) / running->taskName;
+  auto loader = running->bdLoader();
+  ASSERT_TRUE(harness->runUntil([&] { return loader->receivedDataLength() > 1000; }));
+  ASSERT_EQ(buttonTitle(0), "点击暂定");
+
+  // The process ends: its download stops and nothing records it. Then the next start.
+  loader->cancelDownloadAndRemoveFile(false);
+  loader.reset();
+  running.reset();
+  screen.reset();
+  navigation.reset();
+  net::HttpClient::shared().cancelAll();
+  harness.reset();
+  harness.emplace();
+  LiteratureScreens::createDownloadRecords();
+  auto record = LiteratureScreens::downloadRecord(address, "10086");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(base::intValue(base::member(*record, "state")), ClinicGuideModel::Idle);
+  const auto kept = base::files::size(file);
+  ASSERT_GT(kept, 0u);
+
+  FakeReply whole = FakeReply::fromFile(source);
+  whole.headers.emplace_back("ETag", "\"g1\"");
+  server.on(kDownloadRoute, whole);
+  open(page(guides(1, 1), 1));
+  EXPECT_EQ(screen->rows()[0]->state(), ClinicGuideModel::Idle);
+  EXPECT_EQ(buttonTitle(0), "点击下载");
+  const std::size_t before = server.requestsTo(kDownloadRoute).size();
+  tapButton(0);
+  ASSERT_TRUE(harness->runUntil([&] { return screen->rows()[0]->state() == ClinicGuideModel::Done; },
+                                testing_support::kHangGuardSeconds));
+  settle();
+  const auto asked = server.requestsTo(kDownloadRoute);
+  ASSERT_EQ(asked.size(), before + 1);
+  EXPECT_EQ(asked.back().header("Range"), "bytes=" + std::to_string(kept) + "-");
+  EXPECT_EQ(asked.back().header("If-Range"), "\"g1\"");
+  EXPECT_TRUE(base::files::read(file) == document);
+  EXPECT_EQ(buttonTitle(0), "下载完成");
 }
 
 TEST_F(GuideListTest, TheRowsShowTheirTasksWhenTheListAppearsAgain) {

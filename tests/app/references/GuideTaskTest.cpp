@@ -19,6 +19,7 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "db/Database.h"
+#include "net/ResumeRecord.h"
 
 namespace references_test {
 namespace {
@@ -272,6 +273,7 @@ TEST_F(GuideTaskTest, AGuideEndsDoneOnlyWithAWholePdfWrittenInsideTheHome) {
     }
     if (!c.kept.empty()) {
       ASSERT_TRUE(base::files::writeAtomically(file, c.kept));
+      ASSERT_TRUE((net::ResumeRecord{{}, document.size()}.write(file))) << "begun by an answer for the document";
     }
     server.on(kDownloadRoute, c.reply);
     model->start(*BlobDownloadManager::create());

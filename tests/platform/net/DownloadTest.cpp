@@ -11,6 +11,7 @@
 #include "base/Files.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
+#include "net/ResumeRecord.h"
 #include "support/FakeApiServer.h"
 #include "support/Sandbox.h"
 
@@ -66,6 +67,12 @@ struct DownloadTest : ::testing::Test {
   }
 
   std::string fileBytes() const { return base::files::read(target).value_or("<missing>"); }
+  // Leaves `bytes` in the file as the beginning an earlier answer made, with what that answer
+  // said of its file (by default: no validator, the document's total).
+  void keep(const std::string& bytes, net::ResumeRecord said = {{}, 200000}) {
+    base::files::writeAtomically(target, bytes);
+    said.write(target);
+  }
 };
 
 TEST_F(DownloadTest, FreshDownloadWritesTheWholeFileAndReportsProgressToTheTotal) {
@@ -124,8 +131,82 @@ TEST_F(DownloadTest, InterruptedDownloadResumesWithRangeAndAppendsThe206Answer) 
   EXPECT_EQ(resumed->progress.back(), std::make_pair(std::int64_t(200000), std::int64_t(200000)));
 }
 
+// Kept bytes are resumed only while the answer that began them vouches for them: its validator,
+// sent as If-Range, still names the server's file, or, with none, the server states the total
+// it first stated. Otherwise the whole file comes from its first byte. Each resume is a new
+// download, as at a later start, and ends with exactly the server's file, its record gone.
+TEST_F(DownloadTest, AResumeAppendsOnlyToTheFileItsFirstAnswerBegan) {
+  const auto served = [&](const std::string& name, const std::string& bytes) {
+    base::files::writeAtomically(source.parent_path() / name, bytes);
+    return source.parent_path() / name;
+  };
+  std::string changed = document;
+  for (char& c : changed) c = static_cast<char>(c - 'A' + 'a');
+  const auto changedFile = served("changed.pdf", changed);
+  const auto shorterFile = served("shorter.pdf", changed.substr(0, 150000));
+  const auto with = [](FakeReply reply, const std::string& header, const std::string& value) {
+    reply.headers.emplace_back(header, value);
+    return reply;
+  };
+  const std::string date = "Tue, 15 Nov 1994 12:45:26 GMT";
+  // A first download cut after 70000 bytes of `first`.
+  const auto cut = [&](FakeReply first) {
+    first.dropAfter = 70000;
+    server.on("guide.pdf", first);
+    auto [download, outcome] = make("guide.pdf");
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    ASSERT_TRUE(outcome->error);
+    ASSERT_EQ(base::files::size(target), 70000u);
+  };
+  const std::string foreign(1000, 'z');
+  struct Case {
+    const char* name;
+    std::function<void()> begin;      // leaves the kept beginning
+    FakeReply now;                    // the server's answer to the resume
+    std::vector<std::string> ranges;  // the resume asks, in order
+    std::string ifRange;              // of its first request
+    std::vector<int> responses;       // answers it accepted
+  };
+  const std::vector<Case> cases = {
+      {"a kept beginning nothing vouches for", [&] { base::files::writeAtomically(target, foreign); },
+       FakeReply::fromFile(source), {""}, "", {200}},
+      {"a kept beginning whose validator no longer matches", [&] { keep(foreign, {"\"old\"", 200000}); },
+       with(FakeReply::fromFile(source), "ETag", "\"v2\""), {"bytes=1000-"}, "\"old\"", {200}},
+      {"a file changed on the server", [&] { cut(with(FakeReply::fromFile(changedFile), "ETag", "\"v1\"")); },
+       with(FakeReply::fromFile(source), "ETag", "\"v2\""), {"bytes=70000-"}, "\"v1\"", {200}},
+      {"no validator and the same total", [&] { cut(FakeReply::fromFile(source)); }, FakeReply::fromFile(source),
+       {"bytes=70000-"}, "", {206}},
+      {"no validator and another total", [&] { cut(FakeReply::fromFile(shorterFile)); }, FakeReply::fromFile(source),
+       {"bytes=70000-", ""}, "", {200}},
+      {"a matching ETag", [&] { cut(with(FakeReply::fromFile(source), "ETag", "\"v1\"")); },
+       with(FakeReply::fromFile(source), "ETag", "\"v1\""), {"bytes=70000-"}, "\"v1\"", {206}},
+      {"a matching Last-Modified", [&] { cut(with(FakeReply::fromFile(source), "Last-Modified", date)); },
+       with(FakeReply::fromFile(source), "Last-Modified", date), {"bytes=70000-"}, date, {206}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(target);
+    net::ResumeRecord::remove(target);
+    c.begin();
+    server.on("guide.pdf", c.now);
+    const std::size_t before = server.requestCount();
+    auto [download, outcome] = make("guide.pdf");
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    EXPECT_FALSE(outcome->error) << outcome->error->text;
+    EXPECT_TRUE(fileBytes() == document) << "the file holds " << fileBytes().size() << " bytes";
+    std::vector<std::string> ranges;
+    for (std::size_t i = before; i < server.requestCount(); ++i) ranges.push_back(server.requests()[i].header("Range"));
+    EXPECT_EQ(ranges, c.ranges);
+    EXPECT_EQ(server.requests().at(before).header("If-Range"), c.ifRange);
+    EXPECT_EQ(outcome->responses, c.responses);
+    EXPECT_FALSE(base::files::exists(net::ResumeRecord::pathOf(target))) << "a whole file is never resumed";
+  }
+}
+
 TEST_F(DownloadTest, ServerIgnoringTheRangeStartsTheFileAgain) {
-  base::files::writeAtomically(target, "stale partial bytes");
+  keep("stale partial bytes");
   FakeReply whole = FakeReply::fromFile(source);
   whole.ignoreRange = true;
   server.on("guide.pdf", whole);
@@ -139,7 +220,7 @@ TEST_F(DownloadTest, ServerIgnoringTheRangeStartsTheFileAgain) {
 }
 
 TEST_F(DownloadTest, ARangeThatDoesNotContinueTheFileFailsAndLeavesTheFileAlone) {
-  base::files::writeAtomically(target, document.substr(0, 1000));
+  keep(document.substr(0, 1000));
   for (const std::string contentRange : {"bytes 0-199999/200000", "bytes 999-199999/200000", "junk",
                                          "bytes 1000-999/200000", "bytes 1000-200000/200000", "bytes 1000-199999/x"}) {
     SCOPED_TRACE(contentRange);
@@ -156,7 +237,7 @@ TEST_F(DownloadTest, ARangeThatDoesNotContinueTheFileFailsAndLeavesTheFileAlone)
 }
 
 TEST_F(DownloadTest, APageInPlaceOfTheDocumentFailsAndLeavesTheFileAlone) {
-  base::files::writeAtomically(target, "partial");
+  keep("partial");
   server.on("guide.pdf", FakeReply::text("<html>请先登录</html>", "text/html; charset=utf-8"));
   auto [download, outcome] = make("guide.pdf");
   download->start();
@@ -195,7 +276,7 @@ TEST_F(DownloadTest, AnAnswerPastItsAnnouncedLengthOrTheCapFailsAndRemovesTheFil
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(target);
-    if (!c.kept.empty()) base::files::writeAtomically(target, c.kept);
+    if (!c.kept.empty()) keep(c.kept);
     server.on("guide.pdf", c.reply);
     auto [download, outcome] = make("guide.pdf", 5, kCap);
     download->start();
@@ -219,9 +300,11 @@ TEST_F(DownloadTest, AFailureThatLeavesTheFileEmptyRemovesIt) {
   EXPECT_FALSE(std::filesystem::exists(target)) << "an empty file is no partial download";
 }
 
-// A 416 states the server's total: a file of exactly that total is done; one longer than it
-// (the server's file was replaced by a shorter one) can never be resumed, so the whole file
-// comes again from its first byte, once; any other 416 fails and leaves the file as it was.
+// A 416 states the server's total: a file of exactly that total, the one first stated, is done;
+// one longer than it (the server's file was replaced by a shorter one), or one of another total
+// than was first stated (replaced by another of the kept size), can never be resumed, so the
+// whole file comes again from its first byte, once; any other 416 fails and leaves the file as
+// it was.
 TEST_F(DownloadTest, RangeNotSatisfiableEndsByTheTotalItStates) {
   auto above = FakeReply::text("", "text/plain", 416);
   above.headers.emplace_back("Content-Range", "bytes */999999");
@@ -232,21 +315,24 @@ TEST_F(DownloadTest, RangeNotSatisfiableEndsByTheTotalItStates) {
     const char* name;
     FakeReply reply;
     std::string kept;
+    std::uint64_t firstStated;  // the total the answer that began the file stated
     bool finished;
     std::vector<std::string> ranges;  // asked, in order
     std::string after;
   };
   const std::string longer = document + "trailing junk";
   const std::vector<Case> cases = {
-      {"the whole total kept", FakeReply::fromFile(source), document, true, {"bytes=200000-"}, document},
-      {"more kept than the total", FakeReply::fromFile(source), longer, true, {"bytes=200013-", ""}, document},
-      {"a total above what is kept", above, longer, false, {"bytes=200013-"}, longer},
-      {"416 to every request", always, longer, false, {"bytes=200013-", ""}, longer},
-      {"416 stating no total", bare, longer, false, {"bytes=200013-"}, longer},
+      {"the whole total kept", FakeReply::fromFile(source), document, 200000, true, {"bytes=200000-"}, document},
+      {"more kept than the total", FakeReply::fromFile(source), longer, 200000, true, {"bytes=200013-", ""}, document},
+      {"the kept size, not the total first stated", FakeReply::fromFile(source), longer.substr(1, 200000), 250000,
+       true, {"bytes=200000-", ""}, document},
+      {"a total above what is kept", above, longer, 999999, false, {"bytes=200013-"}, longer},
+      {"416 to every request", always, longer, 200000, false, {"bytes=200013-", ""}, longer},
+      {"416 stating no total", bare, longer, 200000, false, {"bytes=200013-"}, longer},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    base::files::writeAtomically(target, c.kept);
+    keep(c.kept, {{}, c.firstStated});
     server.on("guide.pdf", c.reply);
     const std::size_t before = server.requestCount();
     auto [download, outcome] = make("guide.pdf");
@@ -270,7 +356,7 @@ TEST_F(DownloadTest, RangeNotSatisfiableEndsByTheTotalItStates) {
 }
 
 TEST_F(DownloadTest, ErrorStatusFailsAndLeavesThePartialFileAlone) {
-  base::files::writeAtomically(target, "partial");
+  keep("partial");
   server.on("missing.pdf", FakeReply::text("<html>Not here</html>", "text/html", 404));
   auto [download, outcome] = make("missing.pdf");
   download->start();
@@ -402,7 +488,7 @@ TEST_F(DownloadTest, AnAnswerEndingShortOfItsAnnouncedLengthFailsAndKeepsWhatCam
                                           document.substr(0, 1000)}}) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(target);
-    if (!c.kept.empty()) base::files::writeAtomically(target, c.kept);
+    if (!c.kept.empty()) keep(c.kept);
     server.on("guide.pdf", c.reply);
     auto [download, outcome] = make("guide.pdf");
     download->start();
@@ -542,7 +628,7 @@ TEST_F(DownloadTest, ARedirectToAnotherHostIsFollowedThereFreshOrResumed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(target);
-    if (!c.kept.empty()) base::files::writeAtomically(target, c.kept);
+    if (!c.kept.empty()) keep(c.kept);
     auto moved = FakeReply::text("", "text/plain", 302);
     moved.headers.emplace_back("Location", c.location);
     server.on("guide.pdf", moved);

@@ -1,0 +1,74 @@
+#include "net/ResumeRecord.h"
+
+#include <algorithm>
+
+#include "base/Files.h"
+#include "base/Value.h"
+
+namespace net {
+
+namespace {
+
+constexpr std::size_t kMaxValidator = 1024;
+// A record is a few dozen bytes; a file much larger is none.
+constexpr std::size_t kMaxRecord = 4096;
+
+bool fitsAHeader(std::string_view value) {
+  return value.size() <= kMaxValidator && std::none_of(value.begin(), value.end(), [](char c) {
+           const auto byte = static_cast<unsigned char>(c);
+           return (byte < 0x20 && c != '\t') || byte == 0x7f;
+         });
+}
+
+}  // namespace
+
+ResumeRecord ResumeRecord::of(const Response& response) {
+  ResumeRecord record;
+  record.validator = response.header("ETag");
+  if (record.validator.empty()) record.validator = response.header("Last-Modified");
+  if (!fitsAHeader(record.validator)) record.validator.clear();
+  if (response.expectedLength >= 0) record.total = static_cast<std::uint64_t>(response.expectedLength);
+  return record;
+}
+
+std::string ResumeRecord::text() const {
+  base::Value value = base::Value::object();
+  if (!validator.empty()) value["validator"] = validator;
+  if (total) value["total"] = *total;
+  return value.dump();
+}
+
+std::optional<ResumeRecord> ResumeRecord::parse(std::string_view text) {
+  const base::Value value = base::parseJson(text);
+  if (!value.is_object()) return std::nullopt;
+  ResumeRecord record;
+  if (value.contains("validator")) {
+    const auto& validator = value["validator"];
+    if (!validator.is_string() || !fitsAHeader(validator.get_ref<const std::string&>())) return std::nullopt;
+    record.validator = validator.get<std::string>();
+  }
+  if (value.contains("total")) {
+    const auto& total = value["total"];
+    if (!total.is_number_unsigned()) return std::nullopt;
+    record.total = total.get<std::uint64_t>();
+  }
+  return record;
+}
+
+std::filesystem::path ResumeRecord::pathOf(const std::filesystem::path& file) {
+  return file.parent_path() / ("." + file.filename().string() + ".resume");
+}
+
+std::optional<ResumeRecord> ResumeRecord::read(const std::filesystem::path& file) {
+  const auto bytes = base::files::read(pathOf(file), kMaxRecord + 1);
+  if (!bytes || bytes->size() > kMaxRecord) return std::nullopt;
+  return parse(*bytes);
+}
+
+bool ResumeRecord::write(const std::filesystem::path& file) const {
+  return base::files::writeAtomically(pathOf(file), text());
+}
+
+bool ResumeRecord::remove(const std::filesystem::path& file) { return base::files::removeFileInHome(pathOf(file)); }
+
+}  // namespace net
