@@ -59,16 +59,12 @@ class DownloadRecordStore {
   // download folder, there or not, never the other home's file.
   static std::string fileOf(const std::string& stored);
 
-<<<<<<< HEAD
-  // True once after a store's file was found damaged (moved aside and started anew, or left unused).
-=======
   // Marks paused (state 0) every record that says its download runs (state 1) where `runs`
   // says no download of its address does: a download the application was stopped in the middle
   // of reads as paused, as after a pause, and its next start resumes the kept bytes.
   void pauseStopped(const std::function<bool(const std::string& url)>& runs);
 
-  // True once after a store's file was found damaged, moved aside and started anew.
->>>>>>> i91b
+  // True once after a store's file was found damaged (moved aside and started anew, or left unused).
   static bool takeStartedAnew();
 
   // A record as the download lists read it.
