@@ -2,8 +2,8 @@
 // The members of a Value object: kept in the order they were added (request parameters go
 // out in that order, files and transcripts list keys so), and found by key in constant
 // time, so that reading an object of n keys costs n steps, not n²/2 comparisons. A small
-// object is searched member by member; from kLinearLimit members on, a table of positions
-// by key hash finds them. The hash is keyed with a secret drawn once per process, so keys
+// object is searched member by member; past kLinearLimit members, a table of positions by
+// key hash finds them. The hash is keyed with a secret drawn once per process, so keys
 // a server chose cannot be made to collide. The interface is what nlohmann::basic_json asks
 // of its object type, as nlohmann::ordered_map offers it.
 
@@ -124,6 +124,7 @@ class InsertionOrderedMap {
   }
 
   void reserve(size_type count) {
+    if (count > max_size()) throw std::length_error("object too large");
     if (count > capacity_) moveTo(count);
     if (count > kLinearLimit && tableSizeFor(count) > tableSize()) rehash(tableSizeFor(count));
   }
