@@ -9,8 +9,15 @@
 // The figures are CPU times: other work on a shared machine disturbs them less than real
 // times, and the ratio between sizes needs steady figures. Sizes can be picked with
 // --benchmark_filter (e.g. '/(10000|100000)$').
+//
+// The last rows read a reply of as many small and empty objects instead
+// ({"code":0,"msg":"","data":[{},{"id":1,"name":"n1","age":1},...]}, half of them empty),
+// against the bare parse of the same text: an object costs what its members need, an empty
+// one nothing beside the block its value points to. The memory the read reply holds for each
+// object is printed beside the bare parse's.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -48,10 +55,34 @@ std::string replyText(int keys) {
   return text + "}}";
 }
 
+// Every other object empty, the others of three members.
+std::string smallObjectsText(int objects) {
+  std::string text = R"({"code":0,"msg":"","data":[)";
+  for (int i = 0; i < objects; ++i) {
+    if (i) text += ',';
+    const std::string n = std::to_string(i);
+    text += i % 2 ? R"({"id":)" + n + R"(,"name":"n)" + n + R"(","age":)" + std::to_string(i % 90) + "}" : "{}";
+  }
+  return text + "]}";
+}
+
+// The bytes the heap holds for each object while `parse` keeps what it read of `text`.
+template <class Parse>
+double heldBytesPerObject(const std::string& text, int objects, Parse parse) {
+  const std::size_t before = ::mallinfo2().uordblks;
+  const auto read = parse(text);
+  const std::size_t after = ::mallinfo2().uordblks;
+  benchmark::DoNotOptimize(read);
+  return static_cast<double>(after - before) / objects;
+}
+
 std::string asText(const base::Bytes& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
 struct Form {
   const char* name;
+  // The form its figures are set against, and what its size counts.
+  const char* baseline;
+  const char* unit;
   // The input of `keys` keys, made once per size.
   std::function<std::string(int keys)> make;
   // One reading of it; false when it did not read.
@@ -62,29 +93,33 @@ std::filesystem::path defaultsFile() { return base::paths::preferences() / "wide
 
 const std::vector<Form>& forms() {
   static const std::vector<Form> all = {
-      {"bare", replyText,
+      {"bare", "bare", "keys", replyText,
        [](const std::string& input) { return nlohmann::json::parse(input)["data"].size() > 0; }},
-      {"reply", replyText, [](const std::string& input) { return base::parseJson(input)["data"].size() > 0; }},
-      {"binaryPlist", [](int keys) { return *base::binaryPropertyList(wideObject(keys)); },
+      {"reply", "bare", "keys", replyText, [](const std::string& input) { return base::parseJson(input)["data"].size() > 0; }},
+      {"binaryPlist", "bare", "keys", [](int keys) { return *base::binaryPropertyList(wideObject(keys)); },
        [](const std::string& input) { return base::propertyListFromBytes(input).has_value(); }},
-      {"xmlPlist",
+      {"xmlPlist", "bare", "keys",
        [](int keys) {
          const auto file = base::paths::documents() / "wide.plist";
          base::writePropertyList(wideObject(keys), file);
          return *base::files::read(file, base::files::SizeCap::Record);
        },
        [](const std::string& input) { return base::propertyListFromBytes(input).has_value(); }},
-      {"archive", [](int keys) { return asText(*base::KeyedArchiver::archivedDataWithRootObject(wideObject(keys))); },
+      {"archive", "bare", "keys", [](int keys) { return asText(*base::KeyedArchiver::archivedDataWithRootObject(wideObject(keys))); },
        [](const std::string& input) {
          const auto* first = reinterpret_cast<const std::uint8_t*>(input.data());
          return base::KeyedArchiver::unarchiveValueWithData(base::Bytes(first, first + input.size())).has_value();
        }},
-      {"defaults",
+      {"defaults", "bare", "keys",
        [](int keys) {
          base::files::writeAtomically(defaultsFile(), *base::binaryPropertyList(wideObject(keys)));
          return std::string();
        },
        [](const std::string&) { return base::UserDefaults(defaultsFile()).integerForKey("key1") == 1; }},
+      {"bareSmall", "bareSmall", "objects", smallObjectsText,
+       [](const std::string& input) { return nlohmann::json::parse(input)["data"].size() > 0; }},
+      {"smallObjects", "bareSmall", "objects", smallObjectsText,
+       [](const std::string& input) { return base::parseJson(input)["data"].size() > 0; }},
   };
   return all;
 }
@@ -121,17 +156,24 @@ int main(int argc, char** argv) {
   for (const auto& form : forms()) {
     for (int keys : kSizes) {
       const double time = (*times)[nameOf(form, keys)];
-      const double bare = (*times)["bare/" + std::to_string(keys)];
+      const double bare = (*times)[std::string(form.baseline) + "/" + std::to_string(keys)];
       if (time <= 0) continue;
-      std::printf("%-12s %9d keys: %9.2f ms", form.name, keys, time);
+      std::printf("%-12s %9d %-7s: %9.2f ms", form.name, keys, form.unit, time);
       if (bare > 0) std::printf(", %5.2fx the bare parse", time / bare);
       std::printf("\n");
     }
     const double hundredThousand = (*times)[nameOf(form, 100'000)];
     const double million = (*times)[nameOf(form, 1'000'000)];
     if (hundredThousand > 0 && million > 0)
-      std::printf("%-12s 1,000,000 keys cost %.1fx 100,000 (goal at most 15x)\n", form.name,
+      std::printf("%-12s 1,000,000 %s cost %.1fx 100,000 (goal at most 15x)\n", form.name, form.unit,
                   million / hundredThousand);
+  }
+  if ((*times)["smallObjects/100000"] > 0) {
+    const std::string text = smallObjectsText(100'000);
+    std::printf("smallObjects held %.0f bytes an object, the bare parse %.0f\n",
+                heldBytesPerObject(text, 100'000, [](const std::string& input) { return base::parseJson(input); }),
+                heldBytesPerObject(text, 100'000,
+                                   [](const std::string& input) { return nlohmann::json::parse(input); }));
   }
   return 0;
 }

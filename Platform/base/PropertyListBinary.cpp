@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
@@ -307,7 +308,9 @@ class BinaryReader {
       case kArray: {
         Refs refs;
         if (!refsOf(index, refs)) return std::nullopt;
+        // The counts are within the file (refsOf), so room is made for them at once.
         Value array = Value::array();
+        array.get_ref<Value::array_t&>().reserve(refs.count);
         for (std::uint64_t i = 0; i < refs.count; ++i) {
           auto item = object(refAt(refs.start, i));
           if (!item) return std::nullopt;
@@ -320,6 +323,7 @@ class BinaryReader {
         if (!refsOf(index, refs)) return std::nullopt;
         Value dictionary = Value::object();
         const std::uint64_t n = refs.count / 2;
+        dictionary.get_ref<Value::object_t&>().reserve(n);
         for (std::uint64_t i = 0; i < n; ++i) {
           auto key = object(refAt(refs.start, i));
           auto item = object(refAt(refs.start, n + i));
@@ -352,14 +356,14 @@ class BinaryWriter {
     // Large data is copied once, into a string of the whole size.
     std::size_t size = out.size();
     for (const auto& object : objects_)
-      size += encoding(object).size() + object.data.size() + object.refs.size() * refSize;
+      size += encoding(object).size() + dataOf(object).size() + object.refs.size() * refSize;
     out.reserve(size + objects_.size() * 8 + 32);
     std::vector<std::uint64_t> offsets;
     offsets.reserve(objects_.size());
     for (const auto& object : objects_) {
       offsets.push_back(out.size());
       out += encoding(object);
-      out += object.data;
+      out += dataOf(object);
       for (std::uint64_t ref : object.refs) appendBigEndian(out, ref, refSize);
     }
     const std::uint64_t table = out.size();
@@ -383,8 +387,12 @@ class BinaryWriter {
     const std::string* scalar = nullptr;
     // A data object's bytes where the tree holds them, written after its marker: pictures
     // of several megabytes go into the output once, not through copies of their own.
-    std::string_view data;
+    const Value::binary_t* data = nullptr;
   };
+  static std::string_view dataOf(const Object& object) {
+    if (!object.data) return {};
+    return {reinterpret_cast<const char*>(object.data->data()), object.data->size()};
+  }
   static const std::string& encoding(const Object& object) { return object.scalar ? *object.scalar : object.bytes; }
 
   static void appendMarker(std::string& out, unsigned type, std::uint64_t count) {
@@ -477,7 +485,7 @@ class BinaryWriter {
     if (added) {
       Object object;
       appendMarker(object.bytes, kData, bytes.size());
-      object.data = view;
+      object.data = &bytes;
       objects_.push_back(std::move(object));
     }
     return it->second;
@@ -490,6 +498,7 @@ class BinaryWriter {
     objects_.emplace_back();
     Object container;
     appendMarker(container.bytes, value.is_object() ? kDictionary : kArray, value.size());
+    container.refs.reserve(value.is_object() ? 2 * value.size() : value.size());
     if (value.is_object()) {
       for (const auto& [key, item] : value.items()) container.refs.push_back(addScalar(scalar(Value(key))));
       for (const auto& [key, item] : value.items()) container.refs.push_back(add(item));
@@ -500,7 +509,9 @@ class BinaryWriter {
     return index;
   }
 
-  std::vector<Object> objects_;
+  // Grown a block at a time: a vector grown by doubling would for a moment hold its old and
+  // its new array, for a tree of millions of small objects the most memory writing takes.
+  std::deque<Object> objects_;
   std::unordered_map<std::string, std::uint64_t> scalars_;
   // Views into the tree being written, which outlives the writer.
   std::unordered_map<std::string_view, std::uint64_t> data_;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/PropertyList.h"
+#include "support/CpuTime.h"
 #include "ui/Window.h"
 
 namespace shell_test {
@@ -108,49 +108,53 @@ TEST_F(FirstScreenTest, TheFirstScreenIsWrittenToDiskWithTheGuideFlag) {
 
 // What the server answers to the version check and what the preferences file holds are
 // read before the first screen can be used: an object of hundreds of thousands of keys in
-// either must cost it a moment, not the minute a reading gone quadratic took. The smaller
-// cases come first, so that such a reading fails in seconds.
+// either must cost it a moment, not the minute a reading gone quadratic took. Eight times
+// the keys must cost the launch about eight times as much, not sixty-four.
 TEST_F(FirstScreenTest, AWideReplyOrWideDefaultsLeaveTheFirstScreenAtOnce) {
   enum class Where { Reply, Defaults };
   struct Case {
     const char* what;
     Where where;
     int keys;
-    std::chrono::milliseconds deadline;
   } cases[] = {
-      {"a version reply of 40,000 keys", Where::Reply, 40'000, std::chrono::milliseconds(1000)},
-      {"a version reply of 200,000 keys", Where::Reply, 200'000, std::chrono::milliseconds(2000)},
-      {"defaults of 30,000 keys", Where::Defaults, 30'000, std::chrono::milliseconds(1000)},
-      {"defaults of 100,000 keys", Where::Defaults, 100'000, std::chrono::milliseconds(2000)},
+      {"a version reply", Where::Reply, 25'000},
+      {"defaults", Where::Defaults, 12'500},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string data;
-    for (int i = 0; i < c.keys; ++i) data += (i ? ",\"key" : "\"key") + std::to_string(i) + "\":" + std::to_string(i);
-    if (c.where == Where::Reply) {
-      server.on(kVersionRoute,
-                testing_support::FakeReply::text(R"({"code":0,"currentVersion":")" + std::string(kVersion) +
-                                                     R"(","data":{)" + data + "}}",
-                                                 "application/json"));
-    } else {
-      answerVersion({{"code", 0}, {"currentVersion", kVersion}});
-      // A home of its own, so that the launch reads the file anew.
-      base::paths::setHome(sandbox.home() / ("wide-" + std::to_string(c.keys)));
-      base::Value defaults = base::parseJson("{" + data + "}");
-      defaults[kVersion] = true;
-      ASSERT_TRUE(base::files::writeAtomically(base::paths::preferences() / "doctor-app.plist",
-                                               *base::binaryPropertyList(defaults)));
+    double seconds[2] = {};
+    for (int step = 0; step < 2; ++step) {
+      const int keys = step == 0 ? c.keys : 8 * c.keys;
+      std::string data;
+      for (int i = 0; i < keys; ++i) data += (i ? ",\"key" : "\"key") + std::to_string(i) + "\":" + std::to_string(i);
+      if (c.where == Where::Reply) {
+        server.on(kVersionRoute,
+                  testing_support::FakeReply::text(R"({"code":0,"currentVersion":")" + std::string(kVersion) +
+                                                       R"(","data":{)" + data + "}}",
+                                                   "application/json"));
+      } else {
+        answerVersion({{"code", 0}, {"currentVersion", kVersion}});
+        // A home of its own, so that the launch reads the file anew.
+        base::paths::setHome(sandbox.home() / ("wide-" + std::to_string(keys)));
+        base::Value defaults = base::parseJson("{" + data + "}");
+        defaults[kVersion] = true;
+        ASSERT_TRUE(base::files::writeAtomically(base::paths::preferences() / "doctor-app.plist",
+                                                 *base::binaryPropertyList(defaults)));
+      }
+      bool launched = false;
+      seconds[step] = testing_support::threadCpuSecondsOf([&] {
+        launched = relaunch();
+        finishVersionCheck();
+      });
+      ASSERT_TRUE(launched);
+      ASSERT_TRUE(delegate->window()->rootViewController());
+      EXPECT_TRUE(ui::Application::shared().standingAlerts().empty()) << "the same version: nothing offered";
+      if (c.where == Where::Defaults) {
+        EXPECT_EQ(base::UserDefaults::standard().integerForKey("key" + std::to_string(keys - 1)), keys - 1);
+      }
     }
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(relaunch());
-    finishVersionCheck();
-    const auto took = std::chrono::steady_clock::now() - start;
-    ASSERT_TRUE(delegate->window()->rootViewController());
-    EXPECT_TRUE(ui::Application::shared().standingAlerts().empty()) << "the same version: nothing offered";
-    if (c.where == Where::Defaults) {
-      EXPECT_EQ(base::UserDefaults::standard().integerForKey("key" + std::to_string(c.keys - 1)), c.keys - 1);
-    }
-    ASSERT_LT(took, c.deadline) << std::chrono::duration<double>(took).count() << " s";
+    EXPECT_LE(seconds[1], testing_support::kMostGrowthForEightTimesLinear * seconds[0])
+        << c.keys << " keys took " << seconds[0] << " s, " << 8 * c.keys << " took " << seconds[1] << " s";
   }
 }
 

@@ -1,16 +1,64 @@
 #include "base/InsertionOrderedMap.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <iterator>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/PropertyList.h"
 #include "base/Value.h"
 
 using base::Value;
+
+namespace {
+
+// What this thread allocates while a MemoryTally stands, as the replaced operator new
+// below counts it: blocks and bytes still held, and the most bytes held at once.
+struct MemoryTally {
+  std::ptrdiff_t blocks = 0;
+  std::ptrdiff_t bytes = 0;
+  std::ptrdiff_t peakBytes = 0;
+
+  MemoryTally() : outer_(std::exchange(current, this)) {}
+  ~MemoryTally() { current = outer_; }
+  MemoryTally(const MemoryTally&) = delete;
+  MemoryTally& operator=(const MemoryTally&) = delete;
+
+  static void count(void* block, int sign) {
+    if (!current || !block) return;
+    current->blocks += sign;
+    current->bytes += sign * static_cast<std::ptrdiff_t>(::malloc_usable_size(block));
+    current->peakBytes = std::max(current->peakBytes, current->bytes);
+  }
+
+  static thread_local MemoryTally* current;
+
+ private:
+  MemoryTally* outer_;
+};
+thread_local MemoryTally* MemoryTally::current = nullptr;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (!block) throw std::bad_alloc();
+  MemoryTally::count(block, 1);
+  return block;
+}
+void operator delete(void* block) noexcept {
+  MemoryTally::count(block, -1);
+  std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
 
 namespace {
 
@@ -115,6 +163,74 @@ TEST(InsertionOrderedMapTest, AKeyGivenTwiceKeepsItsFirstPlaceAndItsLastValue) {
     EXPECT_EQ(fromJson, expected);
     EXPECT_EQ(base::propertyListFromBytes(xml), expected);
   }
+}
+
+// A reply, a preferences file or a course file may hold millions of objects, most of them
+// small or empty: an empty one holds nothing beside the block its value points to, so
+// that [{},{},...] of millions costs tens of bytes an object, not hundreds.
+TEST(ObjectMemoryTest, AnEmptyObjectHoldsNoMemoryOfItsOwn) {
+  {
+    MemoryTally tally;
+    const base::InsertionOrderedMap<std::string, Value> members;
+    EXPECT_EQ(tally.blocks, 0);
+    EXPECT_EQ(tally.peakBytes, 0);
+  }
+  // Objects against numbers in the same list: the difference is what the objects hold.
+  constexpr int kCount = 1000;
+  Value empties = Value::array();
+  Value zeros = Value::array();
+  for (int i = 0; i < kCount; ++i) {
+    empties.push_back(Value::object());
+    zeros.push_back(0);
+  }
+  struct Form {
+    const char* name;
+    std::function<Value(const Value& list)> read;
+  } forms[] = {
+      {"a JSON reply", [](const Value& list) { return base::parseJson(list.dump()); }},
+      {"a binary property list",
+       [](const Value& list) { return *base::propertyListFromBytes(*base::binaryPropertyList(list)); }},
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.name);
+    std::ptrdiff_t blocks[2];
+    std::ptrdiff_t bytes[2];
+    for (int i = 0; i < 2; ++i) {
+      const Value& list = i == 0 ? empties : zeros;
+      Value read;
+      MemoryTally tally;
+      read = form.read(list);
+      ASSERT_EQ(read, list);
+      blocks[i] = tally.blocks;
+      bytes[i] = tally.bytes;
+    }
+    EXPECT_EQ(blocks[0] - blocks[1], kCount) << "one block an object: the one its value points to";
+    EXPECT_LE((bytes[0] - bytes[1]) / kCount, static_cast<std::ptrdiff_t>(4 * sizeof(void*)));
+  }
+}
+
+// A small object holds a block of its members and little more.
+TEST(ObjectMemoryTest, ASmallObjectHoldsLittleMoreThanItsMembers) {
+  using Map = base::InsertionOrderedMap<std::string, Value>;
+  Value read;
+  MemoryTally tally;
+  read = base::parseJson(R"({"id":1,"name":2,"age":3})");
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_LE(tally.blocks, 2) << "the object and its members";
+  EXPECT_LE(tally.bytes, static_cast<std::ptrdiff_t>(sizeof(Map) + 2 * 3 * sizeof(Map::value_type) + 32));
+}
+
+// Writing a property list lays every object out before any is written: for the preferences
+// of millions of small dictionaries, that list is most of what writing holds at once, and it
+// must not be held twice while it grows.
+TEST(ObjectMemoryTest, WritingManySmallObjectsHoldsTheirListOnce) {
+  constexpr int kCount = 100'000;
+  Value empties = Value::array();
+  for (int i = 0; i < kCount; ++i) empties.push_back(Value::object());
+  MemoryTally tally;
+  const auto written = base::binaryPropertyList(empties);
+  ASSERT_TRUE(written);
+  EXPECT_LE(tally.peakBytes / kCount, 128) << "bytes held at most for each dictionary";
 }
 
 // The reference vectors of SipHash-2-4: key 00 01 .. 0f, messages 00 01 .. of each length.

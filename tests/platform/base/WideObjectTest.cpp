@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "base/PropertyList.h"
 #include "base/UserDefaults.h"
 #include "base/Value.h"
+#include "support/CpuTime.h"
 #include "support/Sandbox.h"
 
 using base::Value;
@@ -41,8 +42,8 @@ struct Form {
 
 // A server, a file or a peer can hand over an object of any width: replies, property
 // lists, archives and user defaults must read one in time that grows with its keys, not
-// with their square (200,000 keys once took a minute). A smaller object comes first, so
-// that a reading gone quadratic fails in seconds, not minutes.
+// with their square (200,000 keys once took a minute). Eight times the keys must cost
+// about eight times as much, not sixty-four.
 TEST_F(WideObjectTest, EveryFormReadsAWideObjectInTimeLinearInItsKeys) {
   const auto defaults = base::paths::preferences() / "doctor-app.plist";
   const Form forms[] = {
@@ -78,20 +79,24 @@ TEST_F(WideObjectTest, EveryFormReadsAWideObjectInTimeLinearInItsKeys) {
          return all;
        }},
   };
-  // A budget of 10 microseconds a key: about fifty times what a reading takes.
-  for (int keys : {40'000, 200'000}) {
-    const auto budget = std::chrono::microseconds(10) * keys;
-    for (const auto& form : forms) {
-      SCOPED_TRACE(std::string(form.name) + " of " + std::to_string(keys) + " keys");
+  constexpr int kKeys = 25'000;
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.name);
+    double seconds[2] = {};
+    for (int step = 0; step < 2; ++step) {
+      const int keys = step == 0 ? kKeys : 8 * kKeys;
       const std::string input = form.make(keys);
-      const auto start = std::chrono::steady_clock::now();
-      const Value read = form.read(input);
-      const auto took = std::chrono::steady_clock::now() - start;
+      // The better of two readings: the first may pay for memory the process takes anew.
+      Value read;
+      seconds[step] = testing_support::threadCpuSecondsOf([&] { read = form.read(input); });
+      read = Value();
+      seconds[step] = std::min(seconds[step], testing_support::threadCpuSecondsOf([&] { read = form.read(input); }));
       ASSERT_TRUE(read.is_object());
       EXPECT_EQ(read.size(), static_cast<std::size_t>(keys));
       EXPECT_EQ(read.back(), keys - 1) << "the last key read last";
-      ASSERT_LT(took, budget) << std::chrono::duration<double>(took).count() << " s";
     }
+    EXPECT_LE(seconds[1], testing_support::kMostGrowthForEightTimesLinear * seconds[0])
+        << kKeys << " keys took " << seconds[0] << " s, " << 8 * kKeys << " took " << seconds[1] << " s";
   }
 }
 

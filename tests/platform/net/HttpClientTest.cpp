@@ -117,7 +117,7 @@ TEST_F(HttpClientTest, ShortTimeOutFiresWhileAStalledServerHoldsTheConnection) {
   EXPECT_TRUE(outcome->error->is(Error::kTransportDomain, Error::timedOut)) << outcome->error->text;
   EXPECT_EQ(outcome->error->text, "The request timed out.");
   EXPECT_GE(took, 0.29);
-  EXPECT_LT(took, 2.0);
+  EXPECT_LT(took, stalled.delay / 2) << "the time-out, well before the stalled reply";
   EXPECT_GE(ticks, 5) << "the run loop kept running while the request waited";
 }
 
@@ -172,23 +172,25 @@ TEST_F(HttpClientTest, ATricklingServerEndsAtTheDeadlineOfTheWholeExchange) {
   EXPECT_FALSE(outcome->error);
 }
 
+// Requests run side by side: all ten reach the server while it holds the first reply.
 TEST_F(HttpClientTest, TenRequestsInParallelAllComplete) {
   for (int i = 0; i < 10; ++i) {
     FakeReply reply = FakeReply::text("reply " + std::to_string(i), "text/plain");
-    reply.delay = 0.1;
+    reply.delay = 1;
     server.on("item.php?command=n" + std::to_string(i), reply);
   }
   std::vector<std::shared_ptr<Exchange>> outcomes;
-  auto started = std::chrono::steady_clock::now();
   for (int i = 0; i < 10; ++i) outcomes.push_back(send(get("item.php?command=n" + std::to_string(i))));
+  auto anyDone = [&] { return std::any_of(outcomes.begin(), outcomes.end(), [](auto& o) { return o->done; }); };
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 10 || anyDone(); },
+                                       testing_support::hangGuard()));
+  EXPECT_EQ(server.requestCount(), 10u) << "every request reached the server before the first reply came";
   ASSERT_TRUE(RunLoop::main().runUntil(
       [&] { return std::all_of(outcomes.begin(), outcomes.end(), [](auto& o) { return o->done; }); }, testing_support::hangGuard()));
-  auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   for (int i = 0; i < 10; ++i) {
     EXPECT_FALSE(outcomes[i]->error);
     EXPECT_EQ(outcomes[i]->response.body, "reply " + std::to_string(i));
   }
-  EXPECT_LT(took, 0.9) << "ten 0.1 s replies ran side by side, not one after another";
   EXPECT_EQ(client.runningCount(), 0u);
 }
 

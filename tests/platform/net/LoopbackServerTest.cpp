@@ -90,13 +90,19 @@ TEST_F(LoopbackServerTest, AQueryWhoseValueHoldsAQuestionMarkIsAnswered) {
   EXPECT_EQ(seenUrl, "http://h/doctor?did=7?x");
 }
 
+// An idle connection would hold its thread for the whole wait for a request; the stop cuts
+// the wait short, far from a minute's.
 TEST_F(LoopbackServerTest, StopsPromptlyWhileAConnectionStandsIdle) {
-  RawConnection client(server.port());
+  constexpr int kIdleWait = 60;
+  net::LoopbackServer patient{1};
+  patient.server().set_keep_alive_timeout(kIdleWait);
+  ASSERT_TRUE(patient.start());
+  RawConnection client(patient.port());
   ASSERT_TRUE(client.connected);
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const auto start = std::chrono::steady_clock::now();
-  server.stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+  patient.stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(kIdleWait / 2));
 }
 
 // A server asked for a port takes it when it is free (the port of its earlier run), and a

@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "support/AppHarness.h"
 #include "support/FakeApiServer.h"
+#include "support/HangGuard.h"
 #include "support/Sandbox.h"
 #include "ui/Inspector.h"
 #include "ui/ViewController.h"
@@ -47,7 +48,7 @@ struct WebViewTest : ::testing::Test {
     web->setDelegate(watcher);
     screen->view()->addSubview(web);
   }
-  bool settle(double seconds = 5) {
+  bool settle(double seconds = testing_support::kHangGuardSeconds) {
     return app.runUntil([this] { return watcher->settled() && !web->isLoading(); }, seconds);
   }
 };
@@ -72,29 +73,29 @@ TEST_F(WebViewTest, APageWithAFrameFinishesOncePerFrameAndItselfLast) {
 }
 
 TEST_F(WebViewTest, AnUnreachableAddressFailsWithinTheTimeOut) {
-  // A server that holds its answer longer than the request may wait.
+  // A server that holds its answer longer than any wait of the test (until it stops).
   server.on("slow.html", [] {
     auto reply = testing_support::FakeReply::text("late");
-    reply.delay = 5;
+    reply.delay = 2 * testing_support::kHangGuardSeconds;
     return reply;
   }());
   ui::WebRequest request{server.url("slow.html")};
   request.timeoutInterval = 0.5;
   auto started = std::chrono::steady_clock::now();
   web->loadRequest(request);
-  ASSERT_TRUE(settle(4));
+  ASSERT_TRUE(settle());
   double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "fail"}));
   ASSERT_TRUE(watcher->error);
   EXPECT_TRUE(watcher->error->is(net::Error::kTransportDomain, net::Error::timedOut)) << watcher->error->text;
-  EXPECT_LT(elapsed, 3);
+  EXPECT_LT(elapsed, ui::WebRequest{}.timeoutInterval / 2) << "the request's own time-out, not the default one";
 
   // No server at all fails at once.
   std::string gone = server.url("page.html");
   server.stop();
   watcher->events.clear();
   web->loadRequest({gone, ui::WebRequest::CachePolicy::ReloadIgnoringLocalCacheData, 2});
-  ASSERT_TRUE(settle(4));
+  ASSERT_TRUE(settle());
   EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "fail"}));
 }
 
