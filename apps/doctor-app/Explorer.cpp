@@ -113,7 +113,8 @@ std::string sampleFor(const automation::InputTraits& input) {
   if (input.keyboard == Keyboard::EmailAddress || asks("邮箱")) return "doctor@example.com";
   if (input.keyboard == Keyboard::URL) return "http://example.com";
   if (asks("姓名") || asks("名字")) return "张伟";
-  return "测试内容";
+  // A word the demo's records hold, so that a search finds something.
+  return "糖尿病";
 }
 
 // A return key that sends what was typed, rather than only ending the line.
