@@ -766,6 +766,9 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   } popPlace{places_};
   std::vector<Candidate> candidates;
   std::set<std::string> unreachable;
+  // What the last tap that changed the screen brought (a segment's list): walked before the
+  // rest, which may take it away again (the next segment).
+  std::set<std::string> newest;
   int rescans = 0;
   bool rescan = true;
   for (;;) {
@@ -787,10 +790,11 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     // is kept for the typing, which comes last since sending mostly ends the screen.
     const bool typing = !typedKinds_.count(kind) && !automation::textInputs().empty();
     auto next = candidates.end();
-    for (const bool gesture : {false, true})
+    for (const int pass : {0, 1, 2})
       if (next == candidates.end())
         next = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
-          return c.gesture == gesture && !unreachable.count(c.key) && due(c, screen.get()) &&
+          if (pass == 0 && !newest.count(c.key)) return false;
+          return c.gesture == (pass == 2) && !unreachable.count(c.key) && due(c, screen.get()) &&
                  !(typing && sends(c));
         });
     if (next == candidates.end()) {
@@ -824,11 +828,14 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     // A tap that changed what the screen shows (another segment, a list reloaded) earns the
     // screen a fresh look, list and all. A row that only shows another count (a like) is the
     // same row: it takes no look of the few a screen is given.
-    const bool changed = std::any_of(after.candidates.begin(), after.candidates.end(), [&](const Candidate& c) {
-      return std::none_of(candidates.begin(), candidates.end(), [&](const Candidate& k) {
-        return c.rowClass.empty() ? k.key == c.key : withoutFigures(k.key) == withoutFigures(c.key);
-      });
-    });
+    std::set<std::string> news;
+    for (const auto& c : after.candidates)
+      if (std::none_of(candidates.begin(), candidates.end(), [&](const Candidate& k) {
+            return c.rowClass.empty() ? k.key == c.key : withoutFigures(k.key) == withoutFigures(c.key);
+          }))
+        news.insert(c.key);
+    const bool changed = !news.empty();
+    if (changed) newest = std::move(news);
     if (changed && rescans < kMaxRescans) {
       ++rescans;
       rescan = true;
