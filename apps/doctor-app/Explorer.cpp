@@ -769,6 +769,10 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   // What the last tap that changed the screen brought (a segment's list): walked before the
   // rest, which may take it away again (the next segment).
   std::set<std::string> newest;
+  // What holds the controls whose tap changed the screen (a segmented bar), and the controls
+  // tapped again to bring back what another took out of reach.
+  std::set<const ui::View*> changers;
+  std::set<std::string> retapped;
   int rescans = 0;
   bool rescan = true;
   for (;;) {
@@ -797,6 +801,24 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
           return c.gesture == (pass == 2) && !unreachable.count(c.key) && due(c, screen.get()) &&
                  !(typing && sends(c));
         });
+    if (next == candidates.end() && !unreachable.empty()) {
+      // What a later tap took out of reach (the first segment's list, once the second shows)
+      // comes back by a control beside one that changed the screen (the first segment's
+      // button): each is tapped again once.
+      const Look now = look(kind);
+      auto changer = std::find_if(now.candidates.begin(), now.candidates.end(), [&](const Candidate& c) {
+        auto view = c.view.lock();
+        auto group = view ? view->superview() : nullptr;
+        return group && changers.count(group.get()) && !c.gesture && c.rowClass.empty() &&
+               !skipped(c.label, screen.get()) && retapped.insert(c.key).second;
+      });
+      if (changer != now.candidates.end()) {
+        if (!tapAndLook(changer->command)) return stop_ ? Exit::Stop : Exit::Stayed;
+        if (auto exit = afterAction(screen, {changer->command}, depth); exit != Exit::Stayed) return exit;
+        unreachable.clear();
+        continue;
+      }
+    }
     if (next == candidates.end()) {
       if (!typing) return Exit::Stayed;
       // Typed and sent: what it shows on the screen (results in place) is walked as the rest.
@@ -835,7 +857,12 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
           }))
         news.insert(c.key);
     const bool changed = !news.empty();
-    if (changed) newest = std::move(news);
+    if (changed) {
+      newest = std::move(news);
+      auto view = candidate.view.lock();
+      if (auto group = view ? view->superview() : nullptr; group && candidate.rowClass.empty() && !candidate.gesture)
+        changers.insert(group.get());
+    }
     if (changed && rescans < kMaxRescans) {
       ++rescans;
       rescan = true;
