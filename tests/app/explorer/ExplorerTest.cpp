@@ -428,4 +428,33 @@ TEST_F(ExplorerTest, PullsTheListSwipesARowOfEachKindAndHoldsWhatAnswers) {
   EXPECT_EQ(held, 1);
 }
 
+// Two segments whose buttons share a bar: the screen opens on the first, whose content the
+// second's button takes away; the first's button, tapped already, brings it back.
+TEST_F(ExplorerTest, WhatTheNextSegmentTookAwayIsBroughtBackByTheButtonBesideIt) {
+  auto home = make<HomeScreen>("分段");
+  host(home);
+  auto bar = ui::View::create({0, 64, 375, 40});
+  home->view()->addSubview(bar);
+  std::vector<std::string> tapped;
+  auto first = add(home, "甲的内容", [&] { tapped.emplace_back("甲的内容"); });
+  auto second = add(home, "乙的内容", [&] { tapped.emplace_back("乙的内容"); });
+  second->setHidden(true);
+  const std::pair<const char*, bool> segments[] = {{"甲段", true}, {"乙段", false}};
+  double left = 0;
+  for (const auto& [title, showsFirst] : segments) {
+    auto button = ui::Button::create(ui::Button::Type::Custom, {left, 0, 100, 40});
+    left += 100;
+    button->setTitle(title);
+    button->addAction([first, second, showsFirst = showsFirst](ui::Control&) {
+      first->setHidden(!showsFirst);
+      second->setHidden(showsFirst);
+    }, ui::Control::TouchUpInside);
+    bar->addSubview(button);
+  }
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(tapped, (std::vector<std::string>{"乙的内容", "甲的内容"}));
+}
+
 }  // namespace
