@@ -63,6 +63,8 @@ const std::set<std::string> kSendsOut = {"微信中邀请", "QQ邀请", "邀请"
 // A friend request goes out with its greeting already written.
 constexpr const char* kFriendRequestTitle = "验证消息";
 constexpr const char* kSend = "发送";
+// A number typed here is invited by text message: nothing is typed, the empty form is sent.
+constexpr const char* kInviteByPhoneTitle = "手机号码添加患者";
 
 // How deep a walk goes from a tab's first screen; deeper screens are not entered.
 constexpr int kMaxDepth = 14;
@@ -1128,8 +1130,10 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
   const std::string kind = kindOf(*screen);
   if (!typedKinds_.insert(kind).second || automation::textInputs().empty()) return Exit::Stayed;
   const Look first = look(kind);
-  // Nothing is typed where it would go to someone outside (a friend request's greeting).
-  if (std::any_of(first.candidates.begin(), first.candidates.end(),
+  // Nothing is typed where it would go to someone outside (a friend request's greeting, a
+  // number invited by text message).
+  if (screen->title() == kInviteByPhoneTitle ||
+      std::any_of(first.candidates.begin(), first.candidates.end(),
                   [&](const Candidate& c) { return skipped(c.label, screen.get()); }))
     return Exit::Stayed;
   auto submitOf = [&](const Look& now) -> const Candidate* {

@@ -203,10 +203,19 @@ TEST_F(ExplorerTest, WhatEndsTheWalkOrSendsAMessageOutIsLeftAlone) {
 
   auto request = make<DetailScreen>("验证消息");
   add(request, "发送", [&tapped] { tapped.emplace_back("验证消息 发送"); });
+  auto greeting = ui::TextField::create({20, 300, 300, 40});
+  request->view()->addSubview(greeting);
   add(home, "加好友", [&] { home->navigationController()->pushViewController(request, false); });
+  // A number typed on the invitation by phone would be sent a text message.
+  auto invite = make<FormScreen>("手机号码添加患者");
+  auto phone = ui::TextField::create({20, 300, 300, 40});
+  invite->view()->addSubview(phone);
+  add(invite, "发送", [&tapped, phone] { tapped.emplace_back("邀请 " + phone->text()); });
+  add(home, "手机号码添加患者", [&] { home->navigationController()->pushViewController(invite, false); });
 
   const auto explorer = explore();
-  EXPECT_EQ(tapped, std::vector<std::string>{"刷新"});
+  EXPECT_EQ(tapped, (std::vector<std::string>{"刷新", "邀请 "}));
+  EXPECT_EQ(greeting->text(), "") << "nothing typed into a friend request";
 }
 
 TEST_F(ExplorerTest, AWarningIsAFaultOfTheTapThatBroughtIt) {
