@@ -229,7 +229,7 @@ void gatherRowTexts(ui::View& view, std::vector<std::string>& texts) {
 }
 
 // What kind of row a row is: its class and the controls it holds, each by its class and its
-// picture, or its text where that holds no figure (a count differs from row to row).
+// picture, or its title where that holds no figure (a count differs from row to row).
 std::string rowKind(ui::View& row) {
   std::set<std::string> controls;
   std::function<void(ui::View&)> walk = [&](ui::View& view) {
@@ -237,11 +237,15 @@ std::string rowKind(ui::View& row) {
     if (&view != &row && takesTaps(view)) {
       std::vector<std::string> texts, pictures;
       gatherShown(view, true, texts, pictures);
+      // A control's own title ("加好友", "已添加") tells a kind; a name or a message it holds
+      // does not.
+      ui::InspectorLine line;
+      view.inspect(line);
       std::string name = ui::Inspector::className(view);
       if (!pictures.empty())
         name += "~" + pictures.front();
-      else if (!texts.empty() && texts.front().find_first_of("0123456789") == std::string::npos)
-        name += ":" + texts.front();
+      else if (line.hasText() && line.textValue().find_first_of("0123456789") == std::string::npos)
+        name += ":" + line.textValue();
       controls.insert(name);
     }
     const auto children = view.subviews();
