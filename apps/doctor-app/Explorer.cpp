@@ -69,7 +69,7 @@ constexpr const char* kInviteByPhoneTitle = "手机号码添加患者";
 // How deep a walk goes from a tab's first screen; deeper screens are not entered.
 constexpr int kMaxDepth = 14;
 // Rows of one kind in a row that led where earlier rows led, before the rest are left.
-constexpr int kRowRepeats = 2;
+constexpr int kRowRepeats = 3;
 // Records on which a control led only where it had led on others, before it is left.
 constexpr int kControlRepeats = 1;
 // Text inputs of one screen typed into.
