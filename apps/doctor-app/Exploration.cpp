@@ -143,7 +143,7 @@ bool meetsAgain(const Plan& plan, const fs::path& script, const std::string& wha
 
 std::vector<std::string> users() {
   return {"visitor", DemoAccounts::kPhone, DemoAccounts::kClosedClinicPhone, DemoAccounts::kUncertifiedPhone,
-          DemoAccounts::kExpertPhone};
+          DemoAccounts::kExpertPhone, DemoAccounts::kRefusedStudentPhone, DemoAccounts::kCertifiedStudentPhone};
 }
 
 int exploreAs(const std::string& user, const std::string& folder, int seconds) {

@@ -18,6 +18,8 @@ namespace {
 constexpr const char* kImPasswordPrefix = "demo-im-";
 constexpr int kFirstNewPid = 20001;
 constexpr const char* kStudentIden = "1";
+constexpr const char* kStudentSchool = "示例医科大学";
+constexpr const char* kTrainingHospital = "示例市第一人民医院";
 
 std::string parameter(const net::form::Pairs& parameters, std::string_view name) {
   const std::string* value = net::form::find(parameters, name);
@@ -132,6 +134,60 @@ base::Value expertDoctor() {
   return doctor;
 }
 
+// A medical student of the demo doctors' school: the identity `isdoctor` and the review state
+// `approveid` are what the server gives that student's certification.
+struct DemoStudent {
+  const char* phone;
+  const char* pid;
+  int isdoctor;
+  const char* approveid;
+  const char* name;
+  const char* major;
+  const char* sex;  // "0" a man
+  const char* birthday;
+  const char* synopsis;
+  const char* username;
+};
+
+constexpr DemoStudent kStudents[] = {
+    // Refused: "专业认证" reads "认证失败" and leads to the form again.
+    {DemoAccounts::kRefusedStudentPhone, DemoAccounts::kRefusedStudentPid, 13, "1", "孙小雨", "临床医学", "1",
+     "2002-09-03", "临床医学五年级，志在心内科。", "demo_student"},
+    // Certified: "专业认证" leads on to the doctor's certification.
+    {DemoAccounts::kCertifiedStudentPhone, DemoAccounts::kCertifiedStudentPid, 14, "20240005", "林晓峰", "儿科学", "0",
+     "2001-04-21", "儿科学专业，实习将满一年。", "demo_student_2"},
+};
+
+base::Value studentDoctor(const DemoStudent& student) {
+  base::Value doctor = newDoctor(student.pid, student.phone, kStudentIden);
+  doctor.update({{"isdoctor", student.isdoctor},
+                 {"approveid", student.approveid},
+                 {"realname", student.name},
+                 {"profession", student.major},
+                 {"school", kStudentSchool},
+                 {"synopsis", student.synopsis},
+                 {"username", student.username}});
+  return doctor;
+}
+
+// School, major and training hospital stand where a doctor's record has a title, a department
+// and a hospital.
+base::Value studentPersonal(const DemoStudent& student) {
+  return {{"realname", student.name},
+          {"photo", ""},
+          {"sex", student.sex},
+          {"birth_day", student.birthday},
+          {"school", kStudentSchool},
+          {"profession", student.major},
+          {"training_hospital", kTrainingHospital},
+          {"province", "11"},
+          {"provinceName", "示例省"},
+          {"city", "1101"},
+          {"cityName", "示例市"},
+          {"phone", student.phone},
+          {"synopsis", student.synopsis}};
+}
+
 // A personal record like the first doctor's, with another doctor's own fields.
 base::Value personalLike(base::Value personal, const base::Value& fields) {
   if (!personal.is_object()) personal = base::Value::object();
@@ -187,6 +243,8 @@ void DemoAccounts::load(base::Value demoPersonal) {
                                    false};
     byPhone_[kExpertPhone] = {std::nullopt, expertDoctor(),
                               {{"realname", DemoRoster::nameOf(DemoRoster::kExpert)}, {"phone", kExpertPhone}}, false};
+    for (const DemoStudent& student : kStudents)
+      byPhone_[student.phone] = {std::nullopt, studentDoctor(student), studentPersonal(student), false};
   }
   // What earlier runs kept replaces the demo doctors' first state and adds the new accounts.
   const base::Value saved = store_ ? store_->section(kStoreSection) : base::Value();

@@ -1,7 +1,7 @@
 #pragma once
-// The accounts of the embedded demo server: three demo doctors and whoever registers.
-// Answers the account commands as the API server does (passwords decrypted with the
-// demo's private key; the one SMS code it sends is "123456") and opens each doctor's
+// The accounts of the embedded demo server: four demo doctors, two medical students and
+// whoever registers. Answers the account commands as the API server does (passwords decrypted
+// with the demo's private key; the one SMS code it sends is "123456") and opens each doctor's
 // account on the in-process IM hub under "did_" and the doctor's id when the doctor
 // registers or logs in, as the application signs in to IM only after that. Accounts, personal
 // records and certification states are kept in the demo's store, so a doctor registered
@@ -36,6 +36,12 @@ class DemoAccounts {
   static constexpr const char* kUncertifiedPhone = "13800000002";
   // A certified expert: "我的" → "我的钱包" shows his balance.
   static constexpr const char* kExpertPhone = "13800000003";
+  // A medical student whose certification was refused: "专业认证" reads "认证失败".
+  static constexpr const char* kRefusedStudentPhone = "13800000004";
+  static constexpr const char* kRefusedStudentPid = "10093";
+  // A certified medical student: "专业认证" leads on to the doctor's certification.
+  static constexpr const char* kCertifiedStudentPhone = "13800000005";
+  static constexpr const char* kCertifiedStudentPid = "10094";
   static constexpr const char* kPassword = "demo1234";
   static constexpr const char* kSmsCode = "123456";
   static constexpr const char* kRefusalText = "手机号或密码错误";

@@ -74,6 +74,44 @@ TEST_F(DemoAccountsTest, TheThreeDemoDoctorsLogInWithTheirOwnStates) {
   EXPECT_EQ(accounts->infoReply({{"status", "get"}, {"userid", "10088"}})["data"]["realname"], "陈明");
 }
 
+// The two students hold the certification states no registration reaches: refused (isdoctor
+// 13 with approveid 1) and certified (isdoctor 14), with a school and a major for "我的".
+TEST_F(DemoAccountsTest, TheDemoStudentsLogInRefusedAndCertified) {
+  struct Case {
+    const char* phone;
+    const char* pid;
+    int isdoctor;
+    const char* approveid;
+    const char* name;
+    const char* major;
+  } cases[] = {
+      {DemoAccounts::kRefusedStudentPhone, DemoAccounts::kRefusedStudentPid, 13, "1", "孙小雨", "临床医学"},
+      {DemoAccounts::kCertifiedStudentPhone, DemoAccounts::kCertifiedStudentPid, 14, "20240005", "林晓峰", "儿科学"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.phone);
+    auto reply = login(c.phone, DemoAccounts::kPassword);
+    ASSERT_EQ(reply["code"], 0) << reply.dump();
+    const Value& student = reply["data"];
+    EXPECT_EQ(student["pid"], c.pid);
+    EXPECT_EQ(student["isdoctor"], c.isdoctor);
+    EXPECT_EQ(student["approveid"], c.approveid);
+    EXPECT_EQ(student["isjob"], "0");
+    EXPECT_TRUE(hub->hasAccount(std::string("did_") + c.pid)) << "no demo peer holds the student's IM name";
+    const Value personal = accounts->infoReply({{"status", "get"}, {"userid", c.pid}})["data"];
+    EXPECT_EQ(personal["realname"], c.name);
+    EXPECT_EQ(personal["school"], "示例医科大学");
+    EXPECT_EQ(personal["profession"], c.major);
+    EXPECT_EQ(personal["training_hospital"], "示例市第一人民医院");
+  }
+  // The refused student certifies again and is then under review, in the next run too.
+  ASSERT_EQ(accounts->certifyReply({{"userid", DemoAccounts::kRefusedStudentPid}}, true)["code"], 0);
+  accounts = start();
+  const Value again = login(DemoAccounts::kRefusedStudentPhone, DemoAccounts::kPassword)["data"];
+  EXPECT_EQ(again["isdoctor"], 13);
+  EXPECT_EQ(again["approveid"], "0");
+}
+
 TEST_F(DemoAccountsTest, ARegisteredDoctorLogsInAgainInTheNextRun) {
   const std::string pid = registered("13912345678", "abc12345");
   EXPECT_EQ(pid, "20001");
