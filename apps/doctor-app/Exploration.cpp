@@ -1,6 +1,7 @@
 #include "Exploration.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -86,6 +87,14 @@ pid_t start(std::vector<std::string> args, const fs::path& output) {
   const int failed = posix_spawn(&pid, args.front().c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   return failed ? -1 : pid;
+}
+
+// The cores this process may run on (taskset and the like narrow them), at least one.
+int coresAllowed() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // The name of a start's files in the folder: USER for the first, USER-again for the second.
@@ -180,12 +189,29 @@ std::vector<std::string> notices() { return {"t=1", "t=2", "t=3", "t=4"}; }
 
 const std::map<std::string, std::string>& outOfReach() {
   static const std::map<std::string, std::string> table = {
+      {"CertifyFailViewController",
+       "the certification of a refused student: the demo refuses no one (approveid 1 with isdoctor 13)"},
+      {"GuideViewController",
+       "the first screen of a fresh home, which the walks page through (\"page 3\") to the log-in screen they "
+       "start from"},
+      {"NoPictureViewController", "shown when the camera or the photo album is refused: the application's phone "
+                                  "grants both"},
+      {"StudentCertifyDoctorViewController",
+       "the certification of a certified student: the demo holds no certified student (isdoctor 14)"},
   };
   return table;
 }
 
 std::vector<Unreached> unreached(std::span<const ScreenClass> classes, const std::set<std::string>& entered,
                                  const std::map<std::string, std::string>& outOfReach) {
+  auto isScreen = [&](const std::string& name) {
+    return std::any_of(classes.begin(), classes.end(), [&](const ScreenClass& screen) { return screen.name == name; });
+  };
+  auto list = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+  };
   std::vector<Unreached> out;
   for (const auto& screen : classes) {
     const std::string name(screen.name);
@@ -194,21 +220,24 @@ std::vector<Unreached> unreached(std::span<const ScreenClass> classes, const std
     if (auto known = outOfReach.find(name); known != outOfReach.end()) {
       why = known->second;
     } else {
-      std::vector<std::string> in, elsewhere;
+      // Its makers: screens entered, screens not entered, and other sources (a subsystem's
+      // face, a row, a view), which the walks know only by the screens that call them.
+      std::vector<std::string> in, notIn, other;
       std::istringstream makers{std::string(screen.makers)};
-      for (std::string maker; makers >> maker;) (entered.count(maker) ? in : elsewhere).push_back(maker);
-      auto list = [](const std::vector<std::string>& names) {
-        std::string text;
-        for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
-        return text;
-      };
-      if (in.empty() && elsewhere.empty())
+      for (std::string maker; makers >> maker;)
+        (entered.count(maker) ? in : isScreen(maker) ? notIn : other).push_back(maker);
+      std::vector<std::string> rest = notIn;
+      rest.insert(rest.end(), other.begin(), other.end());
+      if (in.empty() && rest.empty())
         why = "no source of the application makes one";
-      else if (in.empty())
-        why = "made only by " + list(elsewhere) + ", which no walk entered either";
-      else
+      else if (!in.empty())
         why = "made by " + list(in) + ", entered, on a way the walks did not take" +
-              (elsewhere.empty() ? std::string() : " (and by " + list(elsewhere) + ", not entered)");
+              (rest.empty() ? std::string() : " (and by " + list(rest) + ")");
+      else if (!notIn.empty())
+        why = "made only by " + list(notIn) + ", which no walk entered either" +
+              (other.empty() ? std::string() : " (and in " + list(other) + ")");
+      else
+        why = "made only in " + list(other) + ", on no way the walks took";
     }
     out.push_back({name, std::string(screen.folder), why});
   }
@@ -286,7 +315,7 @@ int exploreAll(const Plan& plan) {
   }
   fs::create_directories(folder);
   const auto all = plan.only.empty() ? users() : plan.only;
-  const int jobs = plan.jobs > 0 ? plan.jobs : std::max(1u, std::thread::hardware_concurrency());
+  const int jobs = plan.jobs > 0 ? plan.jobs : coresAllowed();
 
   auto finished = [&](const Walk& walk) {
     return fs::exists(folder / (stem(walk) + ".json")) && !walk.killed && WIFEXITED(walk.status) &&

@@ -34,7 +34,7 @@ struct Plan {
   int seconds = 600;           // the time each start's walk may take
   std::string folder;          // where homes, walks and reports go; a fresh one when empty
   std::vector<std::string> only;  // the users to walk; all when empty
-  int jobs = 0;                // walks at once; the number of cores when 0
+  int jobs = 0;                // walks at once; the cores it may run on when 0
 };
 
 // Walks every user and reports; the process's exit status.

@@ -87,10 +87,11 @@ TEST(ExplorationTest, EachClassNeverEnteredIsNamedWithTheReasonItsMakersTell) {
   const std::vector<exploration::ScreenClass> classes = {
       {"Home", "Shell", ""},
       {"Detail", "News", "Home"},
-      {"Deeper", "News", "Detail Home"},
+      {"Deeper", "News", "Detail Home NewsScreens"},
       {"Orphan", "Mine", ""},
       {"Pushed", "Questions", "QuestionsScreens"},
-      {"Behind", "Clinic", "Deeper"},
+      {"Behind", "Clinic", "Deeper PictureCell"},
+      {"Faced", "Mine", "MineScreens PictureCell"},
   };
   const std::set<std::string> entered = {"Home", "Detail"};
   const std::map<std::string, std::string> outOfReach = {{"Pushed", "opened only by a push notice"}};
@@ -98,10 +99,12 @@ TEST(ExplorationTest, EachClassNeverEnteredIsNamedWithTheReasonItsMakersTell) {
   std::vector<std::string> told;
   for (const auto& screen : missed) told.push_back(screen.name + " (" + screen.folder + "): " + screen.why);
   EXPECT_EQ(told, (std::vector<std::string>{
-                      "Deeper (News): made by Detail, Home, entered, on a way the walks did not take",
+                      "Deeper (News): made by Detail, Home, entered, on a way the walks did not take (and by "
+                      "NewsScreens)",
                       "Orphan (Mine): no source of the application makes one",
                       "Pushed (Questions): opened only by a push notice",
-                      "Behind (Clinic): made only by Deeper, which no walk entered either",
+                      "Behind (Clinic): made only by Deeper, which no walk entered either (and in PictureCell)",
+                      "Faced (Mine): made only in MineScreens, PictureCell, on no way the walks took",
                   }));
 }
 
@@ -170,10 +173,10 @@ TEST_F(ExplorationRunTest, AWalkCutShortByItsBudgetIsAFault) {
     fs::remove_all(folder);
     standIn("case $1 in\n"
             "--explore-as) printf 'tab 0\\ntap 详情\\n' > \"$4/$2.history\"; cp \"$4/$2.history\" \"$4/$2.walk\"\n"
-            "  echo '" + reportOf("\"GuideViewController\"", "[]", c.firstCut) + "' > \"$4/$2.json\" ;;\n"
+            "  echo '" + reportOf("\"MineViewController\"", "[]", c.firstCut) + "' > \"$4/$2.json\" ;;\n"
             "--explore-again) printf 'network offline\\ntab 0\\n' > \"$4/$2-again.history\"\n"
             "  printf 'tab 0\\n# relaunch\\nnetwork offline\\ntab 0\\n' > \"$4/$2-again.walk\"\n"
-            "  echo '" + reportOf("\"GuideViewController\"", "[]", c.againCut) + "' > \"$4/$2-again.json\" ;;\n"
+            "  echo '" + reportOf("\"MineViewController\"", "[]", c.againCut) + "' > \"$4/$2-again.json\" ;;\n"
             "esac\n");
     std::string report;
     EXPECT_EQ(run(report), c.status) << report;
@@ -197,7 +200,7 @@ TEST_F(ExplorationRunTest, EachUserStartsAgainOnItsHomeAndAFaultThereReplaysBoth
       "\"walk\":[\"page 3\",\"tab 0\",\"# relaunch\",\"network offline\",\"tab 0\"]}]";
   standIn("case $1 in\n"
           "--explore-as) touch \"$6/kept\"; printf 'page 3\\ntab 0\\n' > \"$4/$2.history\"\n"
-          "  echo '" + reportOf("\"GuideViewController\"", "[]", "") + "' > \"$4/$2.json\" ;;\n"
+          "  echo '" + reportOf("\"MineViewController\"", "[]", "") + "' > \"$4/$2.json\" ;;\n"
           "--explore-again) test -f \"$6/kept\" || exit 3; printf 'network offline\\ntab 0\\n' > \"$4/$2-again.history\"\n"
           "  echo '" + reportOf("\"ConsultController\"", fault, "") + "' > \"$4/$2-again.json\" ;;\n"
           "--script) if grep -q 'network offline' \"$2\"; then test -f \"$4/kept\" && echo 'ui: kept twice' >&2;\n"
