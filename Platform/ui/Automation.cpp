@@ -37,7 +37,9 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TapGestureRecognizer.h"
+#include "ui/TextField.h"
 #include "ui/TextInput.h"
+#include "ui/TextView.h"
 #include "ui/View.h"
 #include "ui/WebView.h"
 #include "ui/Window.h"
@@ -549,6 +551,29 @@ Outcome fillField(int index, const std::string& text) {
   if (!view->textInput()->replaceText(text))
     return Outcome::failure("text input " + std::to_string(index) + " refused \"" + text + "\"");
   return {};
+}
+
+Outcome touchField(int index) {
+  auto inputs = textInputs();
+  if (index < 0 || index >= static_cast<int>(inputs.size()))
+    return Outcome::failure("the screen has " + std::to_string(inputs.size()) + " text inputs, no input " +
+                            std::to_string(index));
+  return tap(inputs[static_cast<std::size_t>(index)]);
+}
+
+InputTraits inputTraits(const View& input) {
+  InputTraits traits;
+  if (auto field = dynamic_cast<const TextField*>(&input)) {
+    traits.placeholder = field->placeholder();
+    traits.keyboard = field->keyboardType();
+    traits.returnKey = field->returnKeyType();
+    traits.secure = field->isSecureTextEntry();
+  } else if (auto text = dynamic_cast<const TextView*>(&input)) {
+    traits.keyboard = text->keyboardType();
+    traits.returnKey = text->returnKeyType();
+    traits.multiline = true;
+  }
+  return traits;
 }
 
 namespace {

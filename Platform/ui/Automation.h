@@ -12,6 +12,7 @@
 #include "base/Value.h"
 #include "ui/Geometry.h"
 #include "ui/SwipeGestureRecognizer.h"
+#include "ui/TextInputTraits.h"
 
 namespace ui {
 
@@ -107,6 +108,19 @@ Outcome pressReturn();
 std::vector<std::shared_ptr<View>> textInputs();
 // Focuses the index-th text input and replaces its text as typing would.
 Outcome fillField(int index, const std::string& text);
+// A finger's tap on the index-th text input: it takes the focus, or its delegate does what
+// it does instead (a search bar that opens a search screen of its own).
+Outcome touchField(int index);
+// What a text input tells the keyboard and shows while empty: what a user reads to know what
+// it takes.
+struct InputTraits {
+  std::string placeholder;
+  KeyboardType keyboard = KeyboardType::Default;
+  ReturnKeyType returnKey = ReturnKeyType::Default;
+  bool secure = false;
+  bool multiline = false;
+};
+InputTraits inputTraits(const View& input);
 Outcome pressAlertButton(const std::string& title);
 // Spins the index-th visible date picker of the top screen (in view-tree order) to the day
 // `day` ("YYYY-MM-DD"), keeping its time of day, as a user would: value-changed is sent.

@@ -116,10 +116,13 @@ Console::Result Console::execute(const std::string& raw) {
     auto gap = rest.find(' ');
     auto index = parseInt(rest.substr(0, gap));
     if (!index) {
-      fail("field wants an input number and a text: field N TEXT");
+      fail("field wants an input number, and a text to type: field N [TEXT]");
       return Result::Failed;
     }
-    outcome = automation::fillField(*index, gap == std::string::npos ? "" : rest.substr(gap + 1));
+    // Without a text, a finger's touch on the input: a field that opens a screen of its own
+    // when touched shows it.
+    outcome = gap == std::string::npos ? automation::touchField(*index)
+                                       : automation::fillField(*index, rest.substr(gap + 1));
   } else if ((command == "date" || command == "pick") && !rest.empty()) {
     auto gap = rest.find(' ');
     auto index = parseInt(rest.substr(0, gap));

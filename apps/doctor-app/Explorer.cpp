@@ -25,6 +25,7 @@
 #include "ui/Control.h"
 #include "ui/Inspector.h"
 #include "ui/InspectorLine.h"
+#include "ui/LongPressGestureRecognizer.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -36,6 +37,9 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TapGestureRecognizer.h"
+#include "ui/PullRefresh.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
 #include "ui/TextInput.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
@@ -62,8 +66,12 @@ constexpr const char* kSend = "发送";
 
 // How deep a walk goes from a tab's first screen; deeper screens are not entered.
 constexpr int kMaxDepth = 14;
-// Rows of one kind in one list that led where earlier rows led, before the rest are left.
+// Rows of one kind that led where earlier rows led, before the rest are left.
 constexpr int kRowRepeats = 2;
+// Records on which a control led only where it had led on others, before it is left.
+constexpr int kControlRepeats = 1;
+// Text inputs of one screen typed into.
+constexpr int kMaxInputs = 8;
 // Drags down a list (each three quarters of it) before its end is taken as reached.
 constexpr int kMaxDrags = 40;
 // Fresh looks at a screen whose content changed under a tap, in one visit.
@@ -87,6 +95,64 @@ constexpr int kMaxAlertDepth = 6;
 // The visitor's entry leaves a log-in screen for the tab shell.
 const std::vector<std::string> kCloseTexts = {"关闭", "取消", "返回", "完成", "知道了", "确定", kVisitorEntry};
 const std::vector<std::string> kClosePictures = {"close", "back", "cancel", "guanbi", "fanhui", "return"};
+
+// What sends what was typed, where the keyboard's return key does not.
+const std::vector<std::string> kSubmitTexts = {"发送", "发布", "提交", "保存", "搜索", "回复", "评论",
+                                               "添加", "确定", "确认", "完成", "登录", "下一步"};
+
+// What a user types where an input asks for it, read from what it shows while empty and the
+// keyboard it brings. A secret is never a demo account's own, so typing one changes nothing.
+std::string sampleFor(const automation::InputTraits& input) {
+  auto asks = [&](const char* word) { return input.placeholder.find(word) != std::string::npos; };
+  using Keyboard = ui::KeyboardType;
+  if (input.secure) return "Abc12345";
+  if (input.keyboard == Keyboard::PhonePad || asks("手机") || asks("电话")) return "13800000001";
+  if (asks("验证码") || asks("邀请码")) return "123456";
+  if (input.keyboard == Keyboard::NumberPad || input.keyboard == Keyboard::DecimalPad ||
+      input.keyboard == Keyboard::NumbersAndPunctuation || asks("年龄") || asks("金额") || asks("价格"))
+    return "30";
+  if (input.keyboard == Keyboard::EmailAddress || asks("邮箱")) return "doctor@example.com";
+  if (input.keyboard == Keyboard::URL) return "http://example.com";
+  if (asks("姓名") || asks("名字")) return "张伟";
+  return "测试内容";
+}
+
+// A return key that sends what was typed, rather than only ending the line.
+bool returnSends(ui::ReturnKeyType key) {
+  using Key = ui::ReturnKeyType;
+  return key == Key::Search || key == Key::Send || key == Key::Go || key == Key::Join || key == Key::Google ||
+         key == Key::Yahoo || key == Key::Route;
+}
+
+bool holdsLongPress(const ui::View& view) {
+  for (const auto& recognizer : view.gestureRecognizers())
+    if (recognizer->isEnabled() && dynamic_cast<const ui::LongPressGestureRecognizer*>(recognizer.get())) return true;
+  return false;
+}
+
+// Whether a swipe left on the row shows a delete button.
+bool offersDelete(const ui::View& row) {
+  std::shared_ptr<ui::TableView> table;
+  for (auto up = row.superview(); up && !table; up = up->superview()) table = std::dynamic_pointer_cast<ui::TableView>(up);
+  auto cell = dynamic_cast<const ui::TableViewCell*>(&row);
+  if (!table || !cell) return false;
+  auto path = table->indexPathForCell(*cell);
+  auto source = table->dataSource();
+  if (!path || !source || table->isEditing() || !source->canEditRowAtIndexPath(*table, *path)) return false;
+  auto delegate = table->tableDelegate();
+  return !delegate || delegate->editingStyleForRowAtIndexPath(*table, *path) == ui::TableViewCell::EditingStyle::Delete;
+}
+
+// The refresh header of the list a finger reaches, if it has one.
+bool pullable() {
+  for (auto& view : automation::frontToBack()) {
+    auto refresh = view->pullRefresh();
+    if (!refresh || refresh->pullEdge() != ui::PullRefresh::Edge::Top) continue;
+    if (auto list = view->superview(); list && !automation::withinReach(*list)) continue;
+    return true;
+  }
+  return false;
+}
 
 std::string kindOf(const ui::ViewController& screen) { return ui::Inspector::className(screen); }
 
@@ -123,6 +189,18 @@ std::shared_ptr<ui::View> enclosingRow(const ui::View& view) {
   return nullptr;
 }
 
+std::shared_ptr<ui::View> enclosingRowOrSelf(const std::shared_ptr<ui::View>& view) {
+  return view && isRow(*view) ? view : view ? enclosingRow(*view) : nullptr;
+}
+
+// What answers a long press where a finger holding `view` lands: the nearest view holding it
+// that has a long press recogniser.
+std::shared_ptr<ui::View> holder(std::shared_ptr<ui::View> view) {
+  for (; view; view = view->superview())
+    if (holdsLongPress(*view)) return view;
+  return nullptr;
+}
+
 // Texts and pictures a view shows, and those of the views it holds that take no taps of
 // their own, in the order of the tree.
 void gatherShown(ui::View& view, bool top, std::vector<std::string>& texts, std::vector<std::string>& pictures) {
@@ -145,6 +223,31 @@ void gatherRowTexts(ui::View& view, std::vector<std::string>& texts) {
   if (line.hasText() && !line.textValue().empty()) texts.push_back(line.textValue());
   const auto children = view.subviews();
   for (const auto& child : children) gatherRowTexts(*child, texts);
+}
+
+// What kind of row a row is: its class and the controls it holds, each by its class and its
+// picture, or its text where that holds no figure (a count differs from row to row).
+std::string rowKind(ui::View& row) {
+  std::set<std::string> controls;
+  std::function<void(ui::View&)> walk = [&](ui::View& view) {
+    if (view.isHidden() || view.alpha() < 0.01) return;
+    if (&view != &row && takesTaps(view)) {
+      std::vector<std::string> texts, pictures;
+      gatherShown(view, true, texts, pictures);
+      std::string name = ui::Inspector::className(view);
+      if (!pictures.empty())
+        name += "~" + pictures.front();
+      else if (!texts.empty() && texts.front().find_first_of("0123456789") == std::string::npos)
+        name += ":" + texts.front();
+      controls.insert(name);
+    }
+    const auto children = view.subviews();
+    for (const auto& child : children) walk(*child);
+  };
+  walk(row);
+  std::string out = ui::Inspector::className(row);
+  for (const auto& control : controls) out += "+" + control;
+  return out;
 }
 
 // Whether a touch at the view's centre lands on something outside its branch.
@@ -213,6 +316,7 @@ struct Explorer::Candidate {
   std::string rowClass;  // for a row: the screen's kind and the row's class, else ""
   std::string label;     // what it says
   std::vector<std::string> via;  // commands that bring it up first (the button that opens its panel)
+  bool gesture = false;          // a hold or a swipe, tried after the taps of its screen
   std::pair<double, double> at;  // where it stands in the window: top, then left
   std::weak_ptr<ui::View> view;  // what a finger reaches through it
 };
@@ -350,7 +454,7 @@ void Explorer::run() {
     // The visitor walks the log-in screen and what it leads to, then looks around.
     auto login = automation::topViewController();
     root_ = windowRoot();
-    tappedKeys_.insert(kindOf(*login) + "|" + kVisitorEntry);
+    keptBack_.insert(kindOf(*login) + "|" + kVisitorEntry);
     if (exploreScreen(login, 0) != Exit::Stayed) return;
     walk_ = kThroughGuide;
     if (!run(std::string("tap ") + kVisitorEntry)) return;
@@ -393,7 +497,7 @@ Explorer::Look Explorer::look(const std::string& kind) {
       for (const auto& item : top->navigationItem()->leftBarButtonItems()) wayBack.push_back(item->view());
   }
   std::set<std::string> known;
-  std::vector<Candidate> controls, inRows, rows;
+  std::vector<Candidate> controls, inRows, rows, gestures;
   for (auto& view : automation::frontToBack()) {
     if (!takesTaps(*view) || insideTabBar(*view)) continue;
     if (std::any_of(wayBack.begin(), wayBack.end(),
@@ -450,8 +554,18 @@ Explorer::Look Explorer::look(const std::string& kind) {
     if (isRow(*view)) {
       std::vector<std::string> shown;
       gatherRowTexts(*view, shown);
-      candidate.rowClass = kind + "|" + ui::Inspector::className(*view);
+      candidate.rowClass = kind + "|" + rowKind(*view);
       candidate.key = candidate.rowClass + "|row|" + joined(shown, " | ");
+      // A row that offers actions to a swipe: once per kind of row, its buttons answered.
+      if (offersDelete(*view) && automation::findTarget(label, nullptr) &&
+          enclosingRowOrSelf(automation::findTarget(label, nullptr)) == view) {
+        Candidate swipe = candidate;
+        swipe.command = "swipe " + label;
+        swipe.key = candidate.rowClass + "|swipe";
+        swipe.rowClass.clear();
+        swipe.gesture = true;
+        gestures.push_back(std::move(swipe));
+      }
     } else if (row) {
       candidate.key = kind + "|" + ui::Inspector::className(*row) + "|" + label;
     } else {
@@ -460,13 +574,42 @@ Explorer::Look Explorer::look(const std::string& kind) {
     if (!known.insert(candidate.key).second) continue;
     (isRow(*view) ? rows : row ? inRows : controls).push_back(std::move(candidate));
   }
+  holds(kind, gestures);
   // In reading order, as a user's eye goes: down the screen, left to right.
-  for (auto* group : {&controls, &inRows, &rows}) {
+  for (auto* group : {&controls, &inRows, &rows, &gestures}) {
     std::stable_sort(group->begin(), group->end(),
                      [](const Candidate& a, const Candidate& b) { return a.at < b.at; });
     for (auto& candidate : *group) out.candidates.push_back(std::move(candidate));
   }
   return out;
+}
+
+void Explorer::holds(const std::string& kind, std::vector<Candidate>& out) {
+  for (auto& view : automation::frontToBack()) {
+    if (!holdsLongPress(*view) || insideTabBar(*view) || !automation::withinReach(*view)) continue;
+    std::vector<std::string> texts, pictures;
+    gatherShown(*view, true, texts, pictures);
+    std::vector<std::string> targets;
+    for (const auto& text : texts)
+      if (base::text::trimmingWhitespace(text) == text) targets.push_back(text);
+    for (const auto& picture : pictures) targets.push_back("~" + picture);
+    for (const auto& target : targets) {
+      auto found = automation::findTarget(target, nullptr);
+      if (!found || holder(found) != view || !automation::withinReach(*found) || !automation::tappable(found)) continue;
+      auto row = enclosingRowOrSelf(view);
+      Candidate candidate;
+      candidate.command = "hold " + target;
+      candidate.label = target;
+      candidate.key = kind + "|" + (row ? ui::Inspector::className(*row) : "") + "|hold|" + ui::Inspector::className(*view);
+      const ui::Rect frame = view->convertRectTo(view->bounds(), nullptr);
+      candidate.at = {frame.minY(), frame.minX()};
+      candidate.view = view;
+      candidate.gesture = true;
+      if (std::none_of(out.begin(), out.end(), [&](const Candidate& c) { return c.key == candidate.key; }))
+        out.push_back(std::move(candidate));
+      break;
+    }
+  }
 }
 
 void Explorer::collect(const std::string& kind, std::vector<Candidate>& candidates) {
@@ -530,6 +673,8 @@ int Explorer::dragStep(const ui::ScrollView& list) {
 }
 
 void Explorer::scrollThrough(const std::string& kind, std::vector<Candidate>& candidates) {
+  // A list is pulled once per kind of screen: its first page asked for again.
+  if (pullable() && pulledKinds_.insert(kind).second) run("pull");
   rows_.clear();
   noteRows();
   collect(kind, candidates);
@@ -600,6 +745,13 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   const std::string kind = kindOf(*screen);
   ++screens_;
   kinds_.insert(kind);
+  // The record a screen shows is told by its title and the tap that opened it (the row of a
+  // patient, a post, an order).
+  records_.push_back(kind + "|" + screen->title() + "|" + (walk_.empty() ? "" : walk_.back()));
+  struct Record {
+    std::vector<std::string>& records;
+    ~Record() { records.pop_back(); }
+  } record{records_};
   std::vector<Candidate> candidates;
   std::set<std::string> unreachable;
   int rescans = 0;
@@ -619,11 +771,23 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
       collect(kind, candidates);
     }
     if (stop_) return Exit::Stop;
-    auto next = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
-      if (tappedKeys_.count(c.key) || unreachable.count(c.key) || skipped(c.label, screen.get())) return false;
-      return c.rowClass.empty() || rowRepeats_[c.rowClass] < kRowRepeats;
-    });
-    if (next == candidates.end()) return Exit::Stayed;
+    // Taps first, then the holds and swipes, which may take rows away; what sends typed text
+    // is kept for the typing, which comes last since sending mostly ends the screen.
+    const bool typing = !typedKinds_.count(kind) && !automation::textInputs().empty();
+    auto next = candidates.end();
+    for (const bool gesture : {false, true})
+      if (next == candidates.end())
+        next = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+          return c.gesture == gesture && !unreachable.count(c.key) && due(c, screen.get()) &&
+                 !(typing && sends(c));
+        });
+    if (next == candidates.end()) {
+      if (!typing) return Exit::Stayed;
+      // Typed and sent: what it shows on the screen (results in place) is walked as the rest.
+      if (auto exit = typeIn(screen, depth); exit != Exit::Stayed) return exit;
+      rescan = true;
+      continue;
+    }
     const Candidate candidate = *next;
     Look before;
     bool reached = false;
@@ -635,7 +799,10 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     if (exit != Exit::Stayed) return exit;
     if (!reached || automation::topViewController() != screen) continue;
     Look after = look(kind);
-    if (covers(before, after)) {
+    // A hold or a swipe shows its buttons (a menu, a row's delete) without covering the screen.
+    const bool brought = candidate.gesture && std::any_of(after.candidates.begin(), after.candidates.end(),
+                                                          [&](const Candidate& c) { return !before.has(c.key); });
+    if (covers(before, after) || brought) {
       // The tap brought something up over the screen (a drawer, a panel): its buttons first,
       // then it is put away.
       exit = explorePanel(screen, candidate, before, after, depth);
@@ -670,8 +837,7 @@ Explorer::Exit Explorer::explorePanel(const std::shared_ptr<ui::ViewController>&
   for (int round = 0; round < kMaxPanelRounds && !stop_; ++round) {
     if (automation::topViewController() != screen) return alive(*screen) ? Exit::Stayed : Exit::Left;
     auto next = std::find_if(items.begin(), items.end(), [&](const Candidate& c) {
-      return !done.count(c.key) && !tappedKeys_.count(c.key) && !skipped(c.label, screen.get()) &&
-             (c.rowClass.empty() || rowRepeats_[c.rowClass] < kRowRepeats);
+      return !done.count(c.key) && due(c, screen.get());
     });
     if (next == items.end()) break;
     Candidate item = *next;
@@ -722,7 +888,8 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
     return stop_ ? Exit::Stop : Exit::Stayed;
   }
   *reached = true;
-  tappedKeys_.insert(candidate.key);
+  tappedKeys_.insert(triedKey(candidate));
+  const auto kindsBefore = kinds_.size();
   *before = look(kind);
   // The drags that brought it within reach belong to the way to it.
   std::vector<std::string> steps(history_.begin() + static_cast<std::ptrdiff_t>(historyMark), history_.end());
@@ -731,10 +898,19 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   steps.push_back(candidate.command);
   std::string outcome;
   const auto exit = afterAction(screen, steps, depth, &outcome);
+  if (outcome.empty() && exit != Exit::Stayed) outcome = "left";
   walk_.resize(mark);
+  // Rows that lead where rows of their kind have led before, and a control that does on
+  // another record what it did on an earlier one, are samples enough; what led to a kind of
+  // screen not met before is no repeat.
+  const bool fresh = kinds_.size() > kindsBefore;
   if (!candidate.rowClass.empty()) {
-    // Rows that lead where rows of their kind have led before are samples enough.
-    if (!rowOutcomes_[candidate.rowClass].insert(outcome).second) ++rowRepeats_[candidate.rowClass];
+    if (!rowOutcomes_[candidate.rowClass].insert(outcome).second && !fresh) ++rowRepeats_[candidate.rowClass];
+  } else if (!fresh && outcome.empty()) {
+    // What stayed on its screen does the same on every record.
+    controlRepeats_[candidate.key] = kControlRepeats;
+  } else if (!controlOutcomes_[candidate.key].insert(outcome).second && !fresh) {
+    ++controlRepeats_[candidate.key];
   }
   return exit;
 }
@@ -865,6 +1041,95 @@ Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& 
     if (!alertStands()) return afterAction(screen, {again}, depth);
   }
   return Exit::Stayed;
+}
+
+bool Explorer::sends(const Candidate& candidate) {
+  return candidate.rowClass.empty() && !candidate.gesture &&
+         std::find(kSubmitTexts.begin(), kSubmitTexts.end(), candidate.label) != kSubmitTexts.end();
+}
+
+std::string Explorer::triedKey(const Candidate& candidate) const {
+  // A row is a record of its own, told by what it shows.
+  if (!candidate.rowClass.empty()) return candidate.key;
+  return candidate.key + "#" + (records_.empty() ? std::string() : records_.back());
+}
+
+bool Explorer::due(const Candidate& candidate, const ui::ViewController* screen) const {
+  if (keptBack_.count(candidate.key) || tappedKeys_.count(triedKey(candidate)) || skipped(candidate.label, screen))
+    return false;
+  if (!candidate.rowClass.empty()) {
+    auto repeats = rowRepeats_.find(candidate.rowClass);
+    return repeats == rowRepeats_.end() || repeats->second < kRowRepeats;
+  }
+  auto repeats = controlRepeats_.find(candidate.key);
+  return repeats == controlRepeats_.end() || repeats->second < kControlRepeats;
+}
+
+Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth) {
+  const std::string kind = kindOf(*screen);
+  if (!typedKinds_.insert(kind).second || automation::textInputs().empty()) return Exit::Stayed;
+  const Look first = look(kind);
+  // Nothing is typed where it would go to someone outside (a friend request's greeting).
+  if (std::any_of(first.candidates.begin(), first.candidates.end(),
+                  [&](const Candidate& c) { return skipped(c.label, screen.get()); }))
+    return Exit::Stayed;
+  auto submitOf = [&](const Look& now) -> const Candidate* {
+    for (const auto& text : kSubmitTexts)
+      for (const auto& candidate : now.candidates)
+        if (candidate.label == text && sends(candidate)) return &candidate;
+    return nullptr;
+  };
+  // Stays on the screen after a step, or walks where the step led and comes back.
+  auto step = [&](const std::string& command) {
+    if (!tapAndLook(command)) return stop_ ? Exit::Stop : Exit::Stayed;
+    return afterAction(screen, {command}, depth);
+  };
+  auto away = [&] { return automation::topViewController() != screen || alertStands() || windowRoot() != root_; };
+  // First sent as it stands, before anything is typed: the refusal a user meets.
+  bool refused = false;
+  if (const Candidate* submit = submitOf(first)) {
+    refused = true;
+    if (auto exit = step(submit->command); exit != Exit::Stayed) return exit;
+  }
+  int typed = 0;
+  auto sendKey = ui::ReturnKeyType::Default;
+  for (int index = 0; index < kMaxInputs && !stop_; ++index) {
+    if (automation::topViewController() != screen) return alive(*screen) ? Exit::Stayed : Exit::Left;
+    const auto inputs = automation::textInputs();
+    if (index >= static_cast<int>(inputs.size())) break;
+    const auto input = inputs[static_cast<std::size_t>(index)];
+    // An input under something else, or disabled, is out of a finger's reach.
+    if (!automation::tappable(input)) continue;
+    const auto traits = automation::inputTraits(*input);
+    // A finger on the input first: a field that opens a screen of its own shows it.
+    const std::string touch = "field " + std::to_string(index);
+    if (!tapAndLook(touch)) continue;
+    if (away()) {
+      if (auto exit = afterAction(screen, {touch}, depth); exit != Exit::Stayed) return exit;
+      continue;
+    }
+    if (!input->isFirstResponder()) continue;
+    if (!refused) {
+      // A search that goes by the return key: first with nothing typed.
+      refused = true;
+      if (auto exit = step("return"); exit != Exit::Stayed) return exit;
+      if (automation::topViewController() != screen) continue;
+    }
+    const std::string fill = "field " + std::to_string(index) + " " + sampleFor(traits);
+    if (!run(fill)) continue;
+    ++typed;
+    sendKey = traits.returnKey;
+    if (away()) {
+      if (auto exit = afterAction(screen, {fill}, depth); exit != Exit::Stayed) return exit;
+    }
+  }
+  if (!typed || stop_ || automation::topViewController() != screen || alertStands()) return Exit::Stayed;
+  const Look now = look(kind);
+  const Candidate* submit = submitOf(now);
+  if (!submit || returnSends(sendKey)) return step("return");
+  Look before;
+  bool reached = false;
+  return tapCandidate(screen, *submit, depth, &before, &reached);
 }
 
 std::string Explorer::closeCommand(const Look& now) const {

@@ -2,9 +2,12 @@
 // The explorer: one user (a visitor, or a demo doctor who logs in) walks by itself every
 // screen reachable from the first screen of a fresh home, through the console's own
 // commands, so that every step it takes is a line of a walk anyone can replay. On each
-// screen it drags the list to its end and back, taps every enabled, labelled control it has
-// not yet tapped on a screen of that kind (rows included), answers alerts and sheets with
-// each of their buttons, and leaves each screen it entered by the screen's own way out.
+// screen it types into the text inputs and sends what it typed (once per kind of screen, and
+// once with nothing typed), pulls the list once and drags it to its end and back, taps every
+// enabled, labelled control on each record the lists offer until it leads nowhere new (rows
+// until each kind of row has been tried), swipes rows that offer actions and holds what
+// answers a long press, answers alerts and sheets with each of their buttons, and leaves each
+// screen it entered by the screen's own way out.
 // It leaves alone only what would end the walk (logging out) and what would send a message
 // to someone outside (sharing to other applications, invitations by text message).
 //
@@ -107,11 +110,21 @@ class Explorer {
   Exit answerAlert(const std::shared_ptr<ui::ViewController>& screen, const std::vector<std::string>& trigger,
                    int depth, bool leaving = false);
   Exit leave(const std::shared_ptr<ui::ViewController>& screen, int depth);
+  // Types a sample into each text input within reach and sends it the way the screen offers,
+  // after sending it once empty; once per kind of screen.
+  Exit typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth);
+  // Whether the candidate is still to be tried on the record the screen shows.
+  bool due(const Candidate& candidate, const ui::ViewController* screen) const;
+  std::string triedKey(const Candidate& candidate) const;
+  // Whether the candidate sends what was typed (a screen's send, save or search button).
+  static bool sends(const Candidate& candidate);
   std::vector<std::string> waysOut(const std::shared_ptr<ui::ViewController>& screen);
   std::string closeCommand(const Look& now) const;
 
   Look look(const std::string& kind);
   void collect(const std::string& kind, std::vector<Candidate>& candidates);
+  // What answers a long press on screen, once per kind of view that does.
+  void holds(const std::string& kind, std::vector<Candidate>& out);
   static bool covers(const Look& before, const Look& after);
   static int dragStep(const ui::ScrollView& list);
   void scrollThrough(const std::string& kind, std::vector<Candidate>& candidates);
@@ -132,7 +145,16 @@ class Explorer {
   std::vector<std::string> history_;
   std::vector<std::string> drags_;  // the drags run since the last other command
 
+  // What was tried, by control and the record it was tried on; what the control led to on
+  // each record, and how many records it led only where it had led before.
   std::set<std::string> tappedKeys_;
+  std::set<std::string> keptBack_;
+  std::map<std::string, std::set<std::string>> controlOutcomes_;
+  std::map<std::string, int> controlRepeats_;
+  // The record behind each screen being walked, the top one last.
+  std::vector<std::string> records_;
+  std::set<std::string> typedKinds_;
+  std::set<std::string> pulledKinds_;
   std::map<std::string, std::set<std::string>> rowOutcomes_;
   std::map<std::string, int> rowRepeats_;
   std::map<std::string, std::set<std::string>> pressedButtons_;
