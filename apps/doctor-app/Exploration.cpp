@@ -252,33 +252,32 @@ std::vector<Unreached> unreached(std::span<const ScreenClass> classes, const std
 
 namespace {
 
-struct Started {
-  Console console;
-  Explorer explorer;
-  Started(std::ostringstream& sink, const std::string& user, const std::string& folder, const std::string& stem,
-          int seconds)
-      : console(sink, true), explorer(console, options(user, folder, stem, seconds)) {
-    if (auto started = ui::automation::settle(); !started)
-      std::cerr << "explore: the first screen: " << started.error << "\n";
-  }
-  static Explorer::Options options(const std::string& user, const std::string& folder, const std::string& stem,
-                                   int seconds) {
-    Explorer::Options options;
+// A start of the application that the explorer drives: its console, and what each explorer of
+// it is told.
+struct Start {
+  std::ostringstream sink;
+  Console console{sink, true};
+  Explorer::Options options;
+  std::string folder, stem;
+
+  Start(const std::string& user, const std::string& folder, const std::string& stem, int seconds)
+      : folder(folder), stem(stem) {
     options.user = user;
     if (user != "visitor") options.password = DemoAccounts::kPassword;
     options.walkFile = (fs::path(folder) / (stem + ".walk")).string();
     options.historyFile = (fs::path(folder) / (stem + ".history")).string();
     options.budget = std::chrono::seconds(seconds);
-    return options;
+    if (auto started = ui::automation::settle(); !started)
+      std::cerr << "explore: the first screen: " << started.error << "\n";
   }
   // The report, written whole or not at all: a walk that died wrote none.
-  int finish(const std::string& folder, const std::string& stem) {
-    const fs::path report = fs::path(folder) / (stem + ".json");
+  int finish(const std::string& report) const {
+    const fs::path path = fs::path(folder) / (stem + ".json");
     {
-      std::ofstream file(report.string() + ".part");
-      file << explorer.report() << "\n";
+      std::ofstream file(path.string() + ".part");
+      file << report << "\n";
     }
-    fs::rename(report.string() + ".part", report);
+    fs::rename(path.string() + ".part", path);
     return 0;
   }
 };
@@ -286,26 +285,51 @@ struct Started {
 }  // namespace
 
 int exploreAs(const std::string& user, const std::string& folder, int seconds) {
-  std::ostringstream sink;
-  Started started(sink, user, folder, user, seconds);
-  started.explorer.run();
-  for (const auto& notice : notices()) started.explorer.exploreNotice(notice);
-  return started.finish(folder, user);
+  Start start(user, folder, user, seconds);
+  Explorer explorer(start.console, start.options);
+  explorer.run();
+  for (const auto& notice : notices()) explorer.exploreNotice(notice);
+  return start.finish(explorer.report());
 }
 
 int exploreAgain(const std::string& user, const std::string& folder, int seconds) {
-  std::ostringstream sink;
-  Started started(sink, user, folder, user + "-again", seconds);
+  Start start(user, folder, user + "-again", seconds);
+  const auto began = std::chrono::steady_clock::now();
   // The first start as a short walk: the way in, then each tab it visited, which keeps the
   // tabs' first pages.
-  std::vector<std::string> before = started.explorer.wayIn();
+  std::vector<std::string> before = Explorer(start.console, start.options).wayIn();
   for (const auto& line : lines(readFile(fs::path(folder) / (user + ".history"))))
     if (line.rfind("tab ", 0) == 0 && std::find(before.begin(), before.end(), line) == before.end())
       before.push_back(line);
   before.push_back(kRelaunch);
-  started.explorer.revisitTabs(before, false);
-  started.explorer.revisitTabs(before, true);
-  return started.finish(folder, user + "-again");
+  // Offline, then online: an explorer for each, so that each tries what the other tried; one
+  // report for both, the second's faults counted after the first's commands.
+  base::Value report = base::parseJson("{\"screens\":0,\"tapped\":0,\"commands\":0,\"kinds\":[],\"faults\":[]}");
+  report["user"] = user;
+  std::set<std::string> kinds;
+  std::string cut;
+  for (const bool online : {false, true}) {
+    const auto spent = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
+    start.options.budget = std::max(std::chrono::seconds(1), std::chrono::seconds(seconds) - spent);
+    Explorer explorer(start.console, start.options);
+    explorer.revisitTabs(before, online);
+    const int done = base::intValue(report["commands"]);
+    for (const auto& found : explorer.faults()) {
+      base::Value entry = base::Value::object();
+      entry["what"] = found.what;
+      entry["commands"] = done + found.commands;
+      entry["walk"] = found.walk;
+      report["faults"].push_back(std::move(entry));
+    }
+    report["screens"] = base::intValue(report["screens"]) + explorer.screens();
+    report["tapped"] = base::intValue(report["tapped"]) + explorer.tapped();
+    report["commands"] = done + explorer.commands();
+    kinds.insert(explorer.kinds().begin(), explorer.kinds().end());
+    if (cut.empty()) cut = explorer.cutShort();
+  }
+  for (const auto& kind : kinds) report["kinds"].push_back(kind);
+  report["cutShort"] = cut;
+  return start.finish(report.dump(1, ' ', false, base::Value::error_handler_t::replace));
 }
 
 int exploreAll(const Plan& plan) {

@@ -1268,21 +1268,6 @@ void Explorer::exploreNotice(const std::string& payload) {
   walk_.clear();
 }
 
-namespace {
-
-// Whether a list within reach has a header that a pull refreshes.
-bool pullable() {
-  for (auto& view : automation::frontToBack()) {
-    auto refresh = view->pullRefresh();
-    auto list = view->superview();
-    if (refresh && refresh->pullEdge() == ui::PullRefresh::Edge::Top && list && automation::withinReach(*list))
-      return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 void Explorer::revisitTabs(const std::vector<std::string>& before, bool online) {
   if (start_ == std::chrono::steady_clock::time_point{}) start_ = std::chrono::steady_clock::now();
   walk_ = before;
@@ -1306,11 +1291,6 @@ void Explorer::revisitTabs(const std::vector<std::string>& before, bool online) 
     fault("no tab shell after a relaunch");
     return;
   }
-  // Each pass taps afresh what the one before tapped: offline and online, a tap may lead elsewhere.
-  tappedKeys_.clear();
-  rowOutcomes_.clear();
-  rowRepeats_.clear();
-  pressedButtons_.clear();
   const auto base = walk_;
   const int count = static_cast<int>(tabs->viewControllers().size());
   for (int tab = 0; tab < count && !stop_; ++tab) {
@@ -1320,12 +1300,8 @@ void Explorer::revisitTabs(const std::vector<std::string>& before, bool online) 
     walk_.push_back(select);
     auto screen = automation::topViewController();
     if (!screen) continue;
-    if (online && pullable()) {
-      if (!run("pull")) continue;
-      walk_.push_back("pull");
-    }
-    // The first screen and the lists its controls open, where the kept copies are: walked one
-    // step deep, the screens those lists lead to entered and left.
+    // The first screen, the lists its controls open (where the kept copies are) and what their
+    // rows open, walked; what lies further entered and left.
     const auto exit = exploreScreen(screen, kMaxDepth - 2);
     if (exit == Exit::Replaced) root_ = windowRoot();
   }

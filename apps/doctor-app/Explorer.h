@@ -76,10 +76,10 @@ class Explorer {
   // leaves it; the notice follows the way in in the walks of its faults.
   void exploreNotice(const std::string& payload);
   // After a relaunch on the home of a walk, offline or online (the network set by a command of
-  // the walk): each tab's first screen, pulled first when online, and the screens its controls
-  // open, walked as run() walks them (lists dragged through and checked for rows twice), the
-  // screens those lead to entered and left. `before` leads to the relaunch and heads the walks
-  // of its faults.
+  // the walk): each tab's first screen and the screens its controls open, walked as run()
+  // walks them (lists pulled, dragged through and checked for rows twice), the screens those
+  // lead to entered and left. `before` leads to the relaunch and heads the walks of its
+  // faults. Once per explorer: each pass tries afresh what another tried.
   void revisitTabs(const std::vector<std::string>& before, bool online);
 
  private:

@@ -315,24 +315,28 @@ TEST_F(RelaunchTest, EachTabsFirstScreenIsWalkedOfflineThenOnlineAfterTheWayToTh
 
   Explorer::Options options;
   options.historyFile = (sandbox.home() / "again.history").string();
-  Explorer explorer(console, options);
   const std::vector<std::string> before = {"page 3", "tab 0", "tab 1", exploration::kRelaunch};
-  explorer.revisitTabs(before, false);
-  explorer.revisitTabs(before, true);
+  Explorer offline(console, options);
+  offline.revisitTabs(before, false);
+  Explorer online(console, options);
+  online.revisitTabs(before, true);
 
-  EXPECT_EQ(explorer.kinds(), (std::set<std::string>{"FirstScreen", "OtherFirstScreen"}));
-  EXPECT_EQ(explorer.screens(), 4);
-  EXPECT_EQ(explorer.cutShort(), "");
+  for (const auto* pass : {&offline, &online}) {
+    EXPECT_EQ(pass->kinds(), (std::set<std::string>{"FirstScreen", "OtherFirstScreen"}));
+    EXPECT_EQ(pass->cutShort(), "");
+  }
   const auto history = linesOf(read(sandbox.home() / "again.history"));
   ASSERT_GE(history.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(history.begin(), history.begin() + 3),
             (std::vector<std::string>{"network offline", "tab 0", "tab 1"}));
-  EXPECT_NE(std::find(history.begin(), history.end(), "network wifi"), history.end());
-  // Pulled online only: the first tab has no list.
-  EXPECT_EQ(std::count(history.begin(), history.end(), "pull"), 1);
+  const auto wifi = std::find(history.begin(), history.end(), "network wifi");
+  ASSERT_NE(wifi, history.end());
+  EXPECT_EQ(std::vector<std::string>(wifi + 1, wifi + 3), (std::vector<std::string>{"tab 0", "tab 1"}));
   EXPECT_GE(pulls, 1);
-  ASSERT_EQ(explorer.faults().size(), 1u);
-  const auto& found = explorer.faults()[0];
+  // The page that repeats the kept row came offline; online the list is one load.
+  ASSERT_EQ(offline.faults().size(), 1u);
+  EXPECT_EQ(online.faults().size(), 0u);
+  const auto& found = offline.faults()[0];
   EXPECT_EQ(found.what, "a list shows the same row twice on OtherFirstScreen: \"第20行\" (rows 19 and 20)");
   ASSERT_GE(found.walk.size(), 6u);
   EXPECT_EQ(std::vector<std::string>(found.walk.begin(), found.walk.begin() + 6),
