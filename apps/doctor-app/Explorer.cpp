@@ -114,7 +114,8 @@ std::string sampleFor(const automation::InputTraits& input) {
   if (input.keyboard == Keyboard::EmailAddress || asks("邮箱")) return "doctor@example.com";
   if (input.keyboard == Keyboard::URL) return "http://example.com";
   if (asks("姓名") || asks("名字")) return "张伟";
-  return "测试内容";
+  // A word the demo's records hold, so that a search finds something.
+  return "糖尿病";
 }
 
 // A return key that sends what was typed, rather than only ending the line.
@@ -564,7 +565,7 @@ Explorer::Look Explorer::look(const std::string& kind) {
         swipe.key = candidate.rowClass + "|swipe";
         swipe.rowClass.clear();
         swipe.gesture = true;
-        gestures.push_back(std::move(swipe));
+        if (known.insert(swipe.key).second) gestures.push_back(std::move(swipe));
       }
     } else if (row) {
       candidate.key = kind + "|" + ui::Inspector::className(*row) + "|" + label;
@@ -746,12 +747,18 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   ++screens_;
   kinds_.insert(kind);
   // The record a screen shows is told by its title and the tap that opened it (the row of a
-  // patient, a post, an order).
-  records_.push_back(kind + "|" + screen->title() + "|" + (walk_.empty() ? "" : walk_.back()));
-  struct Record {
-    std::vector<std::string>& records;
-    ~Record() { records.pop_back(); }
-  } record{records_};
+  // patient, a post, an order); the screen it was opened from is the way it came, which
+  // tells records apart more than any one of them (a patient of the doctor's own list, a new
+  // patient not yet served).
+  Place place;
+  place.way = (places_.empty() ? std::string("tab") : kindOf(*places_.back().screen)) + ">" + kind;
+  place.record = screen->title() + "|" + (walk_.empty() ? "" : walk_.back());
+  place.screen = screen.get();
+  places_.push_back(std::move(place));
+  struct Leave {
+    std::vector<Place>& places;
+    ~Leave() { places.pop_back(); }
+  } popPlace{places_};
   std::vector<Candidate> candidates;
   std::set<std::string> unreachable;
   int rescans = 0;
@@ -842,10 +849,13 @@ Explorer::Exit Explorer::explorePanel(const std::shared_ptr<ui::ViewController>&
     if (next == items.end()) break;
     Candidate item = *next;
     done.insert(item.key);
-    // The panel closed behind the last of its buttons: its button opens it again.
-    if (!covers(before, look(kind))) {
-      if (!look(kind).has(trigger.key)) break;
-      item.via = {trigger.command};
+    // The panel closed behind the last of its buttons: its button opens it again, where it
+    // stands now (a swipe on the first row of its kind).
+    if (const Look now = look(kind); !covers(before, now)) {
+      auto again = std::find_if(now.candidates.begin(), now.candidates.end(),
+                                [&](const Candidate& c) { return c.key == trigger.key; });
+      if (again == now.candidates.end()) break;
+      item.via = {again->command};
     }
     Look under;
     bool reached = false;
@@ -908,9 +918,9 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
     if (!rowOutcomes_[candidate.rowClass].insert(outcome).second && !fresh) ++rowRepeats_[candidate.rowClass];
   } else if (!fresh && outcome.empty()) {
     // What stayed on its screen does the same on every record.
-    controlRepeats_[candidate.key] = kControlRepeats;
-  } else if (!controlOutcomes_[candidate.key].insert(outcome).second && !fresh) {
-    ++controlRepeats_[candidate.key];
+    controlRepeats_[wayKey(candidate)] = kControlRepeats;
+  } else if (!controlOutcomes_[wayKey(candidate)].insert(outcome).second && !fresh) {
+    ++controlRepeats_[wayKey(candidate)];
   }
   return exit;
 }
@@ -1051,7 +1061,11 @@ bool Explorer::sends(const Candidate& candidate) {
 std::string Explorer::triedKey(const Candidate& candidate) const {
   // A row is a record of its own, told by what it shows.
   if (!candidate.rowClass.empty()) return candidate.key;
-  return candidate.key + "#" + (records_.empty() ? std::string() : records_.back());
+  return wayKey(candidate) + "#" + (places_.empty() ? std::string() : places_.back().record);
+}
+
+std::string Explorer::wayKey(const Candidate& candidate) const {
+  return candidate.key + "#" + (places_.empty() ? std::string() : places_.back().way);
 }
 
 bool Explorer::due(const Candidate& candidate, const ui::ViewController* screen) const {
@@ -1061,7 +1075,7 @@ bool Explorer::due(const Candidate& candidate, const ui::ViewController* screen)
     auto repeats = rowRepeats_.find(candidate.rowClass);
     return repeats == rowRepeats_.end() || repeats->second < kRowRepeats;
   }
-  auto repeats = controlRepeats_.find(candidate.key);
+  auto repeats = controlRepeats_.find(wayKey(candidate));
   return repeats == controlRepeats_.end() || repeats->second < kControlRepeats;
 }
 

@@ -116,6 +116,7 @@ class Explorer {
   // Whether the candidate is still to be tried on the record the screen shows.
   bool due(const Candidate& candidate, const ui::ViewController* screen) const;
   std::string triedKey(const Candidate& candidate) const;
+  std::string wayKey(const Candidate& candidate) const;
   // Whether the candidate sends what was typed (a screen's send, save or search button).
   static bool sends(const Candidate& candidate);
   std::vector<std::string> waysOut(const std::shared_ptr<ui::ViewController>& screen);
@@ -145,14 +146,20 @@ class Explorer {
   std::vector<std::string> history_;
   std::vector<std::string> drags_;  // the drags run since the last other command
 
-  // What was tried, by control and the record it was tried on; what the control led to on
-  // each record, and how many records it led only where it had led before.
+  // What was tried, by control, the way to its screen and the record it was tried on; what
+  // the control led to on each record that way, and how many records it led only where it
+  // had led before.
   std::set<std::string> tappedKeys_;
   std::set<std::string> keptBack_;
   std::map<std::string, std::set<std::string>> controlOutcomes_;
   std::map<std::string, int> controlRepeats_;
-  // The record behind each screen being walked, the top one last.
-  std::vector<std::string> records_;
+  // Each screen being walked, the top one last: the way it came (the kind it was opened from
+  // and its own) and the record it shows.
+  struct Place {
+    std::string way, record;
+    const ui::ViewController* screen = nullptr;
+  };
+  std::vector<Place> places_;
   std::set<std::string> typedKinds_;
   std::set<std::string> pulledKinds_;
   std::map<std::string, std::set<std::string>> rowOutcomes_;
