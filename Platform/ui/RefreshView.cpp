@@ -60,6 +60,7 @@ void RefreshView::start() {
   auto scroll = scrollView();
   if (!scroll) return;
   setState(State::Refreshing);
+  ++starts_;
   if (!holding_) {
     holding_ = true;
     holdInView(*scroll, true);
@@ -110,9 +111,10 @@ bool RefreshView::pull() {
   auto scroll = scrollView();
   if (isHidden() || !scroll || !window() || state_ == State::Refreshing || state_ == State::NoMoreData) return false;
   auto keep = shared_from_this();
+  const int before = starts_;
   double distance = height_ - pulledDistance(*scroll) + 10;
   scroll->drag(dragFor(distance), false);
-  return state_ == State::Refreshing;
+  return starts_ != before;
 }
 
 void RefreshView::inspect(InspectorLine& line) const {

@@ -83,6 +83,9 @@ class RefreshView : public View, public PullRefresh {
   std::weak_ptr<ScrollView> scrollView_;
   bool pendingBegin_ = false;
   bool holding_ = false;
+  // Refreshes started so far: a pull that started one succeeded even when its action ended
+  // it at once (a list read from memory).
+  int starts_ = 0;
 };
 
 }  // namespace ui

@@ -850,8 +850,9 @@ Explorer::Exit Explorer::explorePanel(const std::shared_ptr<ui::ViewController>&
     Candidate item = *next;
     done.insert(item.key);
     // The panel closed behind the last of its buttons: its button opens it again, where it
-    // stands now (a swipe on the first row of its kind).
-    if (const Look now = look(kind); !covers(before, now)) {
+    // stands now (a swipe on the first row of its kind). What shows without covering the
+    // screen (a row's delete) is tapped as it stands.
+    if (const Look now = look(kind); !covers(before, now) && !now.has(item.key)) {
       auto again = std::find_if(now.candidates.begin(), now.candidates.end(),
                                 [&](const Candidate& c) { return c.key == trigger.key; });
       if (again == now.candidates.end()) break;
@@ -916,9 +917,6 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   const bool fresh = kinds_.size() > kindsBefore;
   if (!candidate.rowClass.empty()) {
     if (!rowOutcomes_[candidate.rowClass].insert(outcome).second && !fresh) ++rowRepeats_[candidate.rowClass];
-  } else if (!fresh && outcome.empty()) {
-    // What stayed on its screen does the same on every record.
-    controlRepeats_[wayKey(candidate)] = kControlRepeats;
   } else if (!controlOutcomes_[wayKey(candidate)].insert(outcome).second && !fresh) {
     ++controlRepeats_[wayKey(candidate)];
   }

@@ -22,12 +22,17 @@
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/LongPressGestureRecognizer.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/RefreshFooter.h"
+#include "ui/RefreshHeader.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
+#include "ui/TextField.h"
+#include "ui/TextFieldDelegate.h"
 #include "ui/ViewController.h"
 
 namespace {
@@ -38,6 +43,9 @@ struct DetailScreen : ui::ViewController {};
 struct SheetScreen : ui::ViewController {};
 struct TrapScreen : ui::ViewController {};
 struct ListScreen : ui::ViewController {};
+struct FormScreen : ui::ViewController {};
+struct PatientScreen : ui::ViewController {};
+struct RecordsScreen : ui::ViewController {};
 
 // A list of one section whose footer brings the next page.
 class PagedRows : public ui::TableViewDataSource {
@@ -50,6 +58,24 @@ class PagedRows : public ui::TableViewDataSource {
     if (!cell) cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "row");
     cell->textLabel()->setText(rows[static_cast<std::size_t>(path.row)]);
     return cell;
+  }
+};
+
+// Rows that a swipe offers to delete, and that a tap picks.
+class EditableRows : public PagedRows, public ui::TableViewDelegate {
+ public:
+  std::vector<std::string> deleted, picked;
+  std::function<void(const std::string&)> onPick;
+  bool editable = true;
+  bool canEditRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return editable; }
+  void commitEditingStyle(ui::TableView& table, ui::TableViewCell::EditingStyle, const ui::IndexPath& path) override {
+    deleted.push_back(rows[static_cast<std::size_t>(path.row)]);
+    rows.erase(rows.begin() + path.row);
+    table.reloadData();
+  }
+  void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override {
+    picked.push_back(rows[static_cast<std::size_t>(path.row)]);
+    if (onPick) onPick(rows[static_cast<std::size_t>(path.row)]);
   }
 };
 
@@ -266,6 +292,140 @@ TEST_F(ExplorerTest, APanelBroughtUpByATapIsWalkedAndPutAway) {
   EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
   EXPECT_EQ(tapped, (std::vector<std::string>{"甲项", "乙项", "底下"}));
   EXPECT_TRUE(panel->isHidden()) << "the panel was put away";
+}
+
+// A form with a phone field: sent first as it stands (the refusal), then with a phone number,
+// since the placeholder asks for one. A second form of the same kind is not typed into.
+TEST_F(ExplorerTest, TypesIntoEachKindOfFormOnceAndSendsItEmptyFirst) {
+  auto home = make<HomeScreen>("首页");
+  auto navigation = host(home);
+  std::vector<std::string> saved;
+  auto open = [&] {
+    auto form = make<FormScreen>("资料");
+    auto phone = ui::TextField::create({20, 300, 300, 40});
+    phone->setPlaceholder("请输入手机号");
+    form->view()->addSubview(phone);
+    std::weak_ptr<ui::TextField> weak = phone;
+    add(form, "保存", [&saved, weak] {
+      if (auto field = weak.lock()) saved.push_back(field->text());
+    });
+    navigation->pushViewController(form, false);
+  };
+  add(home, "新建", open);
+  add(home, "再建", open);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  // The second form's button is tried as it stands, as any control on another record.
+  EXPECT_EQ(saved, (std::vector<std::string>{"", "13800000001", ""}));
+}
+
+// A field that opens a screen of its own when touched (a search bar) is tapped, not typed
+// into; a search that goes by its return key is first sent with nothing typed.
+TEST_F(ExplorerTest, AFieldThatOpensAScreenIsTouchedAndASearchGoesByItsReturnKey) {
+  auto home = make<HomeScreen>("首页");
+  auto navigation = host(home);
+  struct Opener : ui::TextFieldDelegate {
+    std::function<void()> open;
+    bool textFieldShouldBeginEditing(ui::TextField&) override {
+      open();
+      return false;
+    }
+  };
+  struct Search : ui::TextFieldDelegate {
+    std::vector<std::string> searched;
+    bool textFieldShouldReturn(ui::TextField& field) override {
+      searched.push_back(field.text());
+      return false;
+    }
+  };
+  auto search = std::make_shared<Search>();
+  auto opener = std::make_shared<Opener>();
+  opener->open = [&] {
+    auto form = make<FormScreen>("搜索");
+    auto field = ui::TextField::create({20, 100, 300, 40});
+    field->setReturnKeyType(ui::ReturnKeyType::Search);
+    field->setDelegate(search);
+    form->view()->addSubview(field);
+    navigation->pushViewController(form, false);
+  };
+  auto bar = ui::TextField::create({20, 100, 300, 40});
+  bar->setPlaceholder("搜索文献");
+  bar->setDelegate(opener);
+  home->view()->addSubview(bar);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_TRUE(explorer->kinds().count("FormScreen"));
+  EXPECT_EQ(bar->text(), "") << "nothing typed into a field that opens a screen";
+  EXPECT_EQ(search->searched, (std::vector<std::string>{"", "糖尿病"}));
+}
+
+// Two patients of one list: the records button shows a refusal on the first, and leads to
+// the records on the second; it is tried on both.
+TEST_F(ExplorerTest, AControlIsTriedAgainOnAnotherRecordWhereItLeadsElsewhere) {
+  auto home = make<ListScreen>("患者");
+  auto navigation = host(home);
+  auto rows = std::make_shared<EditableRows>();
+  rows->rows = {"甲", "乙"};
+  rows->editable = false;
+  int refused = 0;
+  rows->onPick = [&](const std::string& name) {
+    auto patient = make<PatientScreen>(name);
+    add(patient, "TA的记录", [&, name] {
+      if (name == "甲") {
+        ++refused;
+        return;
+      }
+      navigation->pushViewController(make<RecordsScreen>("记录"), false);
+    });
+    navigation->pushViewController(patient, false);
+  };
+  auto table = ui::TableView::create({0, 64, 375, 600});
+  table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+  table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
+  home->view()->addSubview(table);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(rows->picked, (std::vector<std::string>{"甲", "乙"}));
+  EXPECT_EQ(refused, 1);
+  EXPECT_TRUE(explorer->kinds().count("RecordsScreen"));
+}
+
+// A list is pulled once; a row that offers a delete to a swipe is swiped and its delete
+// answered, once for its kind of row; what answers a long press is held.
+TEST_F(ExplorerTest, PullsTheListSwipesARowOfEachKindAndHoldsWhatAnswers) {
+  auto home = make<ListScreen>("列表");
+  host(home);
+  auto rows = std::make_shared<EditableRows>();
+  rows->rows = {"第1行", "第2行", "第3行"};
+  auto table = ui::TableView::create({0, 200, 375, 400});
+  table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+  table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
+  int pulls = 0;
+  std::weak_ptr<ui::TableView> weak = table;
+  table->setRefreshHeader(ui::RefreshHeader::create([&pulls, weak] {
+    ++pulls;
+    if (auto list = weak.lock()) list->refreshHeader()->endRefreshing();
+  }));
+  home->view()->addSubview(table);
+  int held = 0;
+  auto bubble = ui::Label::create({20, 80, 200, 40});
+  bubble->setText("按住我");
+  bubble->setUserInteractionEnabled(true);
+  auto press = ui::LongPressGestureRecognizer::create();
+  press->addAction([&held](ui::GestureRecognizer& recognizer) {
+    if (recognizer.state() == ui::GestureRecognizer::State::Began) ++held;
+  });
+  bubble->addGestureRecognizer(press);
+  home->view()->addSubview(bubble);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(pulls, 1);
+  EXPECT_EQ(rows->deleted.size(), 1u) << "one swipe for the one kind of row, its delete answered";
+  EXPECT_EQ(held, 1);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "ui/TapGestureRecognizer.h"
 #include "ui/TextField.h"
 #include "ui/TextFieldDelegate.h"
+#include "ui/TextView.h"
 #include "ui/ViewController.h"
 #include "ui/WebView.h"
 #include "ui/WebViewDelegate.h"
@@ -330,6 +331,49 @@ TEST_F(AutomationTest, TheReturnKeyGoesToTheFocusedInputsDelegate) {
   ASSERT_TRUE(automation::pressReturn());
   EXPECT_EQ(delegate->returns, 1);
   EXPECT_EQ(field->text(), "高血压") << "the return key types no line break into a field";
+}
+
+// A touch on an input is a finger's: a field takes the focus, or its delegate does what it
+// does instead and keeps it; what each input asks for is read from its placeholder and keyboard.
+TEST_F(AutomationTest, ATouchOnAnInputFocusesItOrDoesWhatItsDelegateDoesInstead) {
+  app.host(screen);
+  struct Opener : ui::TextFieldDelegate {
+    int opened = 0;
+    bool textFieldShouldBeginEditing(ui::TextField&) override {
+      ++opened;
+      return false;
+    }
+  };
+  auto bar = ui::TextField::create({20, 100, 300, 44});
+  bar->setPlaceholder("搜索文献");
+  auto opener = std::make_shared<Opener>();
+  bar->setDelegate(opener);
+  content()->addSubview(bar);
+  auto phone = ui::TextField::create({20, 160, 300, 44});
+  phone->setKeyboardType(ui::KeyboardType::PhonePad);
+  phone->setReturnKeyType(ui::ReturnKeyType::Done);
+  content()->addSubview(phone);
+  auto secret = ui::TextField::create({20, 220, 300, 44});
+  secret->setSecureTextEntry(true);
+  content()->addSubview(secret);
+  auto note = ui::TextView::create({20, 280, 300, 100});
+  content()->addSubview(note);
+
+  ASSERT_TRUE(automation::touchField(0));
+  EXPECT_EQ(opener->opened, 1);
+  EXPECT_FALSE(bar->isFirstResponder());
+  ASSERT_TRUE(automation::touchField(1));
+  EXPECT_TRUE(phone->isFirstResponder());
+  EXPECT_EQ(automation::touchField(4).error, "the screen has 4 text inputs, no input 4");
+
+  const auto traits = [](const std::shared_ptr<ui::View>& input) { return automation::inputTraits(*input); };
+  EXPECT_EQ(traits(bar).placeholder, "搜索文献");
+  EXPECT_EQ(traits(phone).keyboard, ui::KeyboardType::PhonePad);
+  EXPECT_EQ(traits(phone).returnKey, ui::ReturnKeyType::Done);
+  EXPECT_FALSE(traits(phone).secure);
+  EXPECT_TRUE(traits(secret).secure);
+  EXPECT_TRUE(traits(note).multiline);
+  EXPECT_FALSE(traits(bar).multiline);
 }
 
 // A confirmation card laid over the whole stack (on the navigation controller's view) holds

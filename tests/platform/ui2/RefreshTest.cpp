@@ -69,6 +69,22 @@ TEST_F(RefreshTest, AHeaderCallsBackOncePerPullAndStaysInViewUntilEnded) {
   EXPECT_EQ(screen->refreshes, 2);
 }
 
+// A list that refreshes from memory ends the refresh inside its own call: the pull that
+// started it is no failure, and the header stands idle for the next.
+TEST_F(RefreshTest, APullWhoseRefreshEndsAtOnceSucceeds) {
+  auto header = screen->table->refreshHeader();
+  std::weak_ptr<ui::RefreshHeader> weak = header;
+  int refreshes = 0;
+  header->setRefreshingAction([weak, &refreshes] {
+    ++refreshes;
+    if (auto self = weak.lock()) self->endRefreshing();
+  });
+  ASSERT_TRUE(ui::automation::pull());
+  EXPECT_FALSE(header->isRefreshing());
+  ASSERT_TRUE(ui::automation::pull());
+  EXPECT_EQ(refreshes, 2);
+}
+
 TEST_F(RefreshTest, BeginRefreshingFromCodeCallsBackOnceAndWaitsForAWindow) {
   auto header = screen->table->refreshHeader();
   header->beginRefreshing();
