@@ -1,7 +1,8 @@
-# Writes OUT, a header naming every screen class of the application, from the headers under
+# Writes OUT, a header naming every screen class of the application, from the sources under
 # CLASSES: the classes derived from ui::ViewController (directly or through classes of their
-# own), less those that other screen classes derive from (the bases every screen builds on)
-# and the navigation and tab controllers, which hold screens rather than being one. The
+# own), less those that other screen classes derive from and no source makes as they are (the
+# bases every screen builds on) and the navigation and tab controllers, which hold screens
+# rather than being one. The
 # explorer names what it never entered from this list, so it follows the sources by itself.
 #
 #   cmake -DCLASSES=DIR -DOUT=FILE -P ScreenClasses.cmake
@@ -60,9 +61,10 @@ set(bases)
 foreach(name ${controllers})
   list(APPEND bases ${parents_${name}})
 endforeach()
-set(screens)
+# The candidates: every controller of the application but the containers.
+set(candidates)
 foreach(name ${known})
-  if(NOT name IN_LIST controllers OR name IN_LIST bases)
+  if(NOT name IN_LIST controllers)
     continue()
   endif()
   set(contained FALSE)
@@ -72,16 +74,17 @@ foreach(name ${known})
     endif()
   endforeach()
   if(NOT contained)
-    list(APPEND screens ${name})
+    list(APPEND candidates ${name})
   endif()
 endforeach()
-list(REMOVE_DUPLICATES screens)
-list(SORT screens)
+list(REMOVE_DUPLICATES candidates)
 
-# Where each screen is made: the sources that make one (create<T>, make<T>, make_shared<T>, any
-# function given it as a template argument but a cast) or call a static function of its class
+# Where each is made: the sources that make one (create<T>, make<T>, make_shared<T>, any
+# function given it as a template argument but a cast or a
+# pointer's or container's type) or call a static function of its class
 # (a maker such as withAddress()), named by their file. A screen's own source bears its name; a
-# subsystem's face, FolderScreens, makes them for other subsystems.
+# subsystem's face, FolderScreens, makes them for other subsystems. Of a base, whose subclasses
+# call its functions as their own, only the first kind counts.
 file(GLOB_RECURSE sources ${CLASSES}/*.cpp)
 list(SORT sources)
 foreach(source ${sources})
@@ -89,19 +92,33 @@ foreach(source ${sources})
   string(REGEX MATCHALL "[a-z][A-Za-z_0-9]*<[A-Za-z_0-9, ]+>|[A-Za-z_0-9]+::[a-z][A-Za-z_0-9]*[ \t]*\\(" made "${text}")
   get_filename_component(maker ${source} NAME_WE)
   foreach(one ${made})
-    if(one MATCHES "^[a-z_]*(cast|As|Self)<")
+    if(one MATCHES "^[a-z_]*(cast|As|Self|_ptr)<|^(function|vector|optional|set|map|pair)<")
       continue()
+    endif()
+    set(called FALSE)
+    if(one MATCHES "::")
+      set(called TRUE)
     endif()
     string(REGEX REPLACE "^.*<|>$|::.*$" "" one "${one}")
     string(REPLACE "," ";" one "${one}")
     foreach(name ${one})
       string(STRIP "${name}" name)
-      if(name IN_LIST screens AND NOT name STREQUAL maker)
-        list(APPEND makers_${name} ${maker})
+      if(NOT name IN_LIST candidates OR name STREQUAL maker OR (called AND name IN_LIST bases))
+        continue()
       endif()
+      list(APPEND makers_${name} ${maker})
     endforeach()
   endforeach()
 endforeach()
+
+# The screens: the candidates that no other derives from, and the bases that are made as they are.
+set(screens)
+foreach(name ${candidates})
+  if(NOT name IN_LIST bases OR DEFINED makers_${name})
+    list(APPEND screens ${name})
+  endif()
+endforeach()
+list(SORT screens)
 
 set(lines)
 foreach(name ${screens})

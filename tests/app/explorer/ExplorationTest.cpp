@@ -58,8 +58,10 @@ bool has(std::string_view name) {
 }
 
 TEST(ScreenClassesTest, AreTheClassesDerivedFromAViewControllerLessTheBasesAndContainers) {
-  // Directly, through a base of the application's, through a template base.
-  for (const char* screen : {"GuideViewController", "ArticleViewController", "MajorViewController"})
+  // Directly, through a base of the application's, through a template base; a base that is
+  // also made as it is.
+  for (const char* screen :
+       {"GuideViewController", "ArticleViewController", "MajorViewController", "SelectTimeViewController"})
     EXPECT_TRUE(has(screen)) << screen;
   // The bases screens build on, template or not, and what holds screens.
   for (const char* base : {"AllocDeallocViewController", "BasicViewController", "WebPageViewController",
