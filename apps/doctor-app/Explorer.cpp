@@ -1,6 +1,7 @@
 #include "Explorer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -66,7 +67,7 @@ constexpr const char* kSend = "发送";
 
 // How deep a walk goes from a tab's first screen; deeper screens are not entered.
 constexpr int kMaxDepth = 14;
-// Rows of one kind that led where earlier rows led, before the rest are left.
+// Rows of one kind in a row that led where earlier rows led, before the rest are left.
 constexpr int kRowRepeats = 2;
 // Records on which a control led only where it had led on others, before it is left.
 constexpr int kControlRepeats = 1;
@@ -97,7 +98,7 @@ const std::vector<std::string> kCloseTexts = {"关闭", "取消", "返回", "完
 const std::vector<std::string> kClosePictures = {"close", "back", "cancel", "guanbi", "fanhui", "return"};
 
 // What sends what was typed, where the keyboard's return key does not.
-const std::vector<std::string> kSubmitTexts = {"发送", "发布", "提交", "保存", "搜索", "回复", "评论",
+const std::vector<std::string> kSubmitTexts = {"发送", "发布", "发表", "提交", "保存", "搜索", "回复", "评论",
                                                "添加", "确定", "确认", "完成", "登录", "下一步"};
 
 // What a user types where an input asks for it, read from what it shows while empty and the
@@ -249,6 +250,11 @@ std::string rowKind(ui::View& row) {
   std::string out = ui::Inspector::className(row);
   for (const auto& control : controls) out += "+" + control;
   return out;
+}
+
+std::string withoutFigures(std::string text) {
+  text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }), text.end());
+  return text;
 }
 
 // Whether a touch at the view's centre lands on something outside its branch.
@@ -761,6 +767,9 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   } popPlace{places_};
   std::vector<Candidate> candidates;
   std::set<std::string> unreachable;
+  // What the last tap that changed the screen brought (a segment's list): walked before the
+  // rest, which may take it away again (the next segment).
+  std::set<std::string> newest;
   int rescans = 0;
   bool rescan = true;
   for (;;) {
@@ -782,10 +791,11 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     // is kept for the typing, which comes last since sending mostly ends the screen.
     const bool typing = !typedKinds_.count(kind) && !automation::textInputs().empty();
     auto next = candidates.end();
-    for (const bool gesture : {false, true})
+    for (const int pass : {0, 1, 2})
       if (next == candidates.end())
         next = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
-          return c.gesture == gesture && !unreachable.count(c.key) && due(c, screen.get()) &&
+          if (pass == 0 && !newest.count(c.key)) return false;
+          return c.gesture == (pass == 2) && !unreachable.count(c.key) && due(c, screen.get()) &&
                  !(typing && sends(c));
         });
     if (next == candidates.end()) {
@@ -817,10 +827,16 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
       after = look(kind);
     }
     // A tap that changed what the screen shows (another segment, a list reloaded) earns the
-    // screen a fresh look, list and all.
-    const bool changed = std::any_of(after.candidates.begin(), after.candidates.end(), [&](const Candidate& c) {
-      return std::none_of(candidates.begin(), candidates.end(), [&](const Candidate& k) { return k.key == c.key; });
-    });
+    // screen a fresh look, list and all. A row that only shows another count (a like) is the
+    // same row: it takes no look of the few a screen is given.
+    std::set<std::string> news;
+    for (const auto& c : after.candidates)
+      if (std::none_of(candidates.begin(), candidates.end(), [&](const Candidate& k) {
+            return c.rowClass.empty() ? k.key == c.key : withoutFigures(k.key) == withoutFigures(c.key);
+          }))
+        news.insert(c.key);
+    const bool changed = !news.empty();
+    if (changed) newest = std::move(news);
     if (changed && rescans < kMaxRescans) {
       ++rescans;
       rescan = true;
@@ -916,7 +932,12 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   // screen not met before is no repeat.
   const bool fresh = kinds_.size() > kindsBefore;
   if (!candidate.rowClass.empty()) {
-    if (!rowOutcomes_[candidate.rowClass].insert(outcome).second && !fresh) ++rowRepeats_[candidate.rowClass];
+    // A row that led somewhere new starts the count again: a list of settings leads each row
+    // elsewhere, a list of posts each to a post.
+    if (!rowOutcomes_[candidate.rowClass].insert(outcome).second && !fresh)
+      ++rowRepeats_[candidate.rowClass];
+    else
+      rowRepeats_[candidate.rowClass] = 0;
   } else if (!controlOutcomes_[wayKey(candidate)].insert(outcome).second && !fresh) {
     ++controlRepeats_[wayKey(candidate)];
   }
