@@ -1285,6 +1285,8 @@ std::vector<std::string> Explorer::wayIn() const {
 
 void Explorer::exploreNotice(const std::string& payload) {
   if (stop_) return;
+  // Sent without a walk before it, the notice starts the clock of the budget.
+  if (start_ == std::chrono::steady_clock::time_point{}) start_ = std::chrono::steady_clock::now();
   takeLogLines({});
   root_ = windowRoot();
   const auto before = automation::topViewController();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Console.h"
+#include "base/Log.h"
 #include "base/Reachability.h"
 #include "base/RunLoop.h"
 #include "Explorer.h"
@@ -24,6 +25,8 @@
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 #include "ui/Automation.h"
+#include "ui/ApplicationDelegate.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/RefreshFooter.h"
@@ -343,6 +346,48 @@ TEST_F(RelaunchTest, EachTabsFirstScreenIsWalkedOfflineThenOnlineAfterTheWayToTh
   ASSERT_GE(found.walk.size(), 6u);
   EXPECT_EQ(std::vector<std::string>(found.walk.begin(), found.walk.begin() + 6),
             (std::vector<std::string>{"page 3", "tab 0", "tab 1", "# relaunch", "network offline", "tab 1"}));
+}
+
+// A touched push notice opens its screen, walked as a tap's would be and left; the walks of its
+// faults begin with the way in and the notice.
+struct NoticedScreen : ui::ViewController {};
+
+class NoticeDelegate : public ui::ApplicationDelegate {
+ public:
+  std::weak_ptr<ui::NavigationController> navigation;
+  std::vector<std::string> notices;
+  void didReceiveRemoteNotification(ui::Application&, const base::Value& payload) override {
+    notices.push_back(base::stringMember(payload, "t"));
+    auto screen = std::make_shared<NoticedScreen>();
+    screen->view()->setBackgroundColor(ui::Color::whiteColor());
+    auto button = ui::Button::create(ui::Button::Type::Custom, {20, 80, 200, 40});
+    button->setTitle("查看");
+    button->addAction([](ui::Control&) { base::logWarning() << "image: no picture named \"notice\" in the bundle"; },
+                      ui::Control::TouchUpInside);
+    screen->view()->addSubview(button);
+    if (auto shown = navigation.lock()) shown->pushViewController(screen, false);
+  }
+};
+
+TEST_F(RelaunchTest, ANoticeOpensAScreenThatIsWalkedAndLeftAfterTheWayIn) {
+  auto delegate = std::make_shared<NoticeDelegate>();
+  ASSERT_TRUE(app.launch(delegate));
+  auto home = std::make_shared<FirstScreen>();
+  home->view()->setBackgroundColor(ui::Color::whiteColor());
+  auto navigation = ui::NavigationController::create(home);
+  delegate->navigation = navigation;
+  app.host(navigation);
+
+  Explorer explorer(console, Explorer::Options{});
+  explorer.exploreNotice("t=2");
+
+  EXPECT_EQ(delegate->notices, std::vector<std::string>{"2"});
+  EXPECT_EQ(explorer.kinds(), std::set<std::string>{"NoticedScreen"});
+  EXPECT_EQ(ui::automation::topViewController(), home) << "the notice's screen was left";
+  ASSERT_EQ(explorer.faults().size(), 1u);
+  EXPECT_EQ(explorer.faults()[0].what, "warning: image: no picture named \"notice\" in the bundle");
+  EXPECT_EQ(explorer.faults()[0].walk,
+            (std::vector<std::string>{"page 3", "tap 进入Calyra >>", "tap 随便看看", "notice t=2", "tap 查看"}));
 }
 
 }  // namespace
