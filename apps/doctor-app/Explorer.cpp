@@ -64,6 +64,8 @@ const std::set<std::string> kSendsOut = {"微信中邀请", "QQ邀请", "邀请"
 // A friend request goes out with its greeting already written.
 constexpr const char* kFriendRequestTitle = "验证消息";
 constexpr const char* kSend = "发送";
+// A number typed here is invited by text message: nothing is typed, the empty form is sent.
+constexpr const char* kInviteByPhoneTitle = "手机号码添加患者";
 
 // How deep a walk goes from a tab's first screen; deeper screens are not entered.
 constexpr int kMaxDepth = 14;
@@ -770,6 +772,10 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   // What the last tap that changed the screen brought (a segment's list): walked before the
   // rest, which may take it away again (the next segment).
   std::set<std::string> newest;
+  // What holds the controls whose tap changed the screen (a segmented bar), and the controls
+  // tapped again to bring back what another took out of reach.
+  std::set<const ui::View*> changers;
+  std::set<std::string> retapped;
   int rescans = 0;
   bool rescan = true;
   for (;;) {
@@ -798,6 +804,24 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
           return c.gesture == (pass == 2) && !unreachable.count(c.key) && due(c, screen.get()) &&
                  !(typing && sends(c));
         });
+    if (next == candidates.end() && !unreachable.empty()) {
+      // What a later tap took out of reach (the first segment's list, once the second shows)
+      // comes back by a control beside one that changed the screen (the first segment's
+      // button): each is tapped again once.
+      const Look now = look(kind);
+      auto changer = std::find_if(now.candidates.begin(), now.candidates.end(), [&](const Candidate& c) {
+        auto view = c.view.lock();
+        auto group = view ? view->superview() : nullptr;
+        return group && changers.count(group.get()) && !c.gesture && c.rowClass.empty() &&
+               !skipped(c.label, screen.get()) && retapped.insert(c.key).second;
+      });
+      if (changer != now.candidates.end()) {
+        if (!tapAndLook(changer->command)) return stop_ ? Exit::Stop : Exit::Stayed;
+        if (auto exit = afterAction(screen, {changer->command}, depth); exit != Exit::Stayed) return exit;
+        unreachable.clear();
+        continue;
+      }
+    }
     if (next == candidates.end()) {
       if (!typing) return Exit::Stayed;
       // Typed and sent: what it shows on the screen (results in place) is walked as the rest.
@@ -836,7 +860,12 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
           }))
         news.insert(c.key);
     const bool changed = !news.empty();
-    if (changed) newest = std::move(news);
+    if (changed) {
+      newest = std::move(news);
+      auto view = candidate.view.lock();
+      if (auto group = view ? view->superview() : nullptr; group && candidate.rowClass.empty() && !candidate.gesture)
+        changers.insert(group.get());
+    }
     if (changed && rescans < kMaxRescans) {
       ++rescans;
       rescan = true;
@@ -1102,8 +1131,10 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
   const std::string kind = kindOf(*screen);
   if (!typedKinds_.insert(kind).second || automation::textInputs().empty()) return Exit::Stayed;
   const Look first = look(kind);
-  // Nothing is typed where it would go to someone outside (a friend request's greeting).
-  if (std::any_of(first.candidates.begin(), first.candidates.end(),
+  // Nothing is typed where it would go to someone outside (a friend request's greeting, a
+  // number invited by text message).
+  if (screen->title() == kInviteByPhoneTitle ||
+      std::any_of(first.candidates.begin(), first.candidates.end(),
                   [&](const Candidate& c) { return skipped(c.label, screen.get()); }))
     return Exit::Stayed;
   auto submitOf = [&](const Look& now) -> const Candidate* {

@@ -203,10 +203,19 @@ TEST_F(ExplorerTest, WhatEndsTheWalkOrSendsAMessageOutIsLeftAlone) {
 
   auto request = make<DetailScreen>("验证消息");
   add(request, "发送", [&tapped] { tapped.emplace_back("验证消息 发送"); });
+  auto greeting = ui::TextField::create({20, 300, 300, 40});
+  request->view()->addSubview(greeting);
   add(home, "加好友", [&] { home->navigationController()->pushViewController(request, false); });
+  // A number typed on the invitation by phone would be sent a text message.
+  auto invite = make<FormScreen>("手机号码添加患者");
+  auto phone = ui::TextField::create({20, 300, 300, 40});
+  invite->view()->addSubview(phone);
+  add(invite, "发送", [&tapped, phone] { tapped.emplace_back("邀请 " + phone->text()); });
+  add(home, "手机号码添加患者", [&] { home->navigationController()->pushViewController(invite, false); });
 
   const auto explorer = explore();
-  EXPECT_EQ(tapped, std::vector<std::string>{"刷新"});
+  EXPECT_EQ(tapped, (std::vector<std::string>{"刷新", "邀请 "}));
+  EXPECT_EQ(greeting->text(), "") << "nothing typed into a friend request";
 }
 
 TEST_F(ExplorerTest, AWarningIsAFaultOfTheTapThatBroughtIt) {
@@ -426,6 +435,35 @@ TEST_F(ExplorerTest, PullsTheListSwipesARowOfEachKindAndHoldsWhatAnswers) {
   EXPECT_EQ(pulls, 1);
   EXPECT_EQ(rows->deleted.size(), 1u) << "one swipe for the one kind of row, its delete answered";
   EXPECT_EQ(held, 1);
+}
+
+// Two segments whose buttons share a bar: the screen opens on the first, whose content the
+// second's button takes away; the first's button, tapped already, brings it back.
+TEST_F(ExplorerTest, WhatTheNextSegmentTookAwayIsBroughtBackByTheButtonBesideIt) {
+  auto home = make<HomeScreen>("分段");
+  host(home);
+  auto bar = ui::View::create({0, 64, 375, 40});
+  home->view()->addSubview(bar);
+  std::vector<std::string> tapped;
+  auto first = add(home, "甲的内容", [&] { tapped.emplace_back("甲的内容"); });
+  auto second = add(home, "乙的内容", [&] { tapped.emplace_back("乙的内容"); });
+  second->setHidden(true);
+  const std::pair<const char*, bool> segments[] = {{"甲段", true}, {"乙段", false}};
+  double left = 0;
+  for (const auto& [title, showsFirst] : segments) {
+    auto button = ui::Button::create(ui::Button::Type::Custom, {left, 0, 100, 40});
+    left += 100;
+    button->setTitle(title);
+    button->addAction([first, second, showsFirst = showsFirst](ui::Control&) {
+      first->setHidden(!showsFirst);
+      second->setHidden(showsFirst);
+    }, ui::Control::TouchUpInside);
+    bar->addSubview(button);
+  }
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(tapped, (std::vector<std::string>{"乙的内容", "甲的内容"}));
 }
 
 }  // namespace
