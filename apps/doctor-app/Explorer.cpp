@@ -31,7 +31,6 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/ProgressHUD.h"
-#include "ui/PullRefresh.h"
 #include "ui/ScrollView.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarController.h"
