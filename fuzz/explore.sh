@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds doctor-app the way the fuzz targets are built (clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, in the same build folder as fuzz/build.sh) and runs the explorer
-# on it: every reachable screen of the demo, as the visitor and as each demo doctor, under the
-# sanitizers. A sanitizer's report ends that user's walk and counts as a fault, told with the
-# walk that led to it; the last line counts screens, controls and faults, and the script fails
-# when there is a fault.
+# on it: every reachable screen of the demo, as the visitor and as each demo doctor, the screens
+# their push notices open, and each tab's first screen again after a relaunch on the same home,
+# under the sanitizers. A sanitizer's report ends that start's walk and counts as a fault, told
+# with the walk that led to it; so does a walk cut short by its time. The report names the
+# screen classes no walk entered; its last line counts screens, controls and faults, and the
+# script fails on a fault or on fewer kinds of screen than the test doctor_app_explore asks for.
 #
 #   fuzz/explore.sh [build-folder] [seconds]      (defaults: build-fuzz, 1800 a user)
 #
@@ -26,4 +28,6 @@ rm -rf "$out/explore"
 # The walks see the world the console's walks see, so that each replays as it was found.
 export TZ=Asia/Shanghai DOCTOR_APP_NOW="2025-03-14 09:30" DOCTOR_APP_NETWORK=wifi
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-"$out/apps/doctor-app/doctor-app" --explore "$seconds" --explore-out "$out/explore"
+# The same check as the test doctor_app_explore: no fault, and as many kinds of screen.
+cmake -DPROGRAM="$out/apps/doctor-app/doctor-app" -DFOLDER="$out/explore" -DSECONDS="$seconds" -DKEEP=ON \
+  -P "$root/apps/doctor-app/tests/RunExplorer.cmake"

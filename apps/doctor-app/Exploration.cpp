@@ -1,6 +1,7 @@
 #include "Exploration.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -56,6 +57,7 @@ std::vector<std::string> lines(const std::string& text) {
 
 struct Walk {
   std::string user;
+  bool again = false;  // the second start, on the home the first left
   pid_t pid = -1;
   std::chrono::steady_clock::time_point started;
   bool killed = false;
@@ -87,12 +89,23 @@ pid_t start(std::vector<std::string> args, const fs::path& output) {
   return failed ? -1 : pid;
 }
 
+// The cores this process may run on (taskset and the like narrow them), at least one.
+int coresAllowed() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The name of a start's files in the folder: USER for the first, USER-again for the second.
+std::string stem(const Walk& walk) { return walk.again ? walk.user + "-again" : walk.user; }
+
 bool spawn(const Plan& plan, const fs::path& folder, int seconds, Walk& walk) {
   const fs::path home = folder / (walk.user + "-home");
   fs::create_directories(home);
-  walk.pid = start({plan.program, "--explore-as", walk.user, "--explore-out", folder.string(), "--home", home.string(),
-                    "--explore", std::to_string(seconds)},
-                   folder / (walk.user + ".log"));
+  walk.pid = start({plan.program, walk.again ? "--explore-again" : "--explore-as", walk.user, "--explore-out",
+                    folder.string(), "--home", home.string(), "--explore", std::to_string(seconds)},
+                   folder / (stem(walk) + ".log"));
   walk.started = std::chrono::steady_clock::now();
   return walk.pid > 0;
 }
@@ -102,37 +115,62 @@ void writeScript(const fs::path& path, const std::string& user, const std::strin
                  const std::vector<std::string>& walk) {
   std::ofstream file(path);
   file << "# Found by the explorer as " << user << ": " << what << "\n";
-  file << "# Replay on a fresh home: TZ=Asia/Shanghai DOCTOR_APP_NOW='2025-03-14 09:30' DOCTOR_APP_NETWORK=wifi \\\n"
-       << "#   doctor-app --script " << path.filename().string() << " --home \"$(mktemp -d)\"\n";
+  const std::string world = "TZ=Asia/Shanghai DOCTOR_APP_NOW='2025-03-14 09:30' DOCTOR_APP_NETWORK=wifi";
+  const std::string name = path.filename().string();
+  if (std::find(walk.begin(), walk.end(), kRelaunch) == walk.end()) {
+    file << "# Replay on a fresh home: " << world << " \\\n"
+         << "#   doctor-app --script " << name << " --home \"$(mktemp -d)\"\n";
+  } else {
+    // The console has no command that starts the application again: each part is a start.
+    file << "# Two starts on one home: the part before \"" << kRelaunch << "\", then the part after it. Replay:\n"
+         << "#   export " << world << "; h=$(mktemp -d)\n"
+         << "#   sed '/^" << kRelaunch << "$/,$d' " << name << " > first.script; sed '1,/^" << kRelaunch << "$/d' "
+         << name << " > second.script\n"
+         << "#   doctor-app --script first.script --home \"$h\" && doctor-app --script second.script --home \"$h\"\n";
+  }
   for (const auto& line : walk) file << line << "\n";
 }
 
-// Runs the walk as a script on a fresh home and tells whether it meets the fault again: a
-// crash (the process dies of a signal or a sanitizer's report), a hang (it does not end), a
-// console error (the script stops on it) or a warning (it stands on standard error). Faults
-// the explorer judges by itself (a row twice, a screen that cannot be left) are taken as met.
+// Runs the walk as a script on a fresh home, each of its starts in turn, and tells whether it
+// meets the fault again: a crash (the process dies of a signal or a sanitizer's report), a hang
+// (it does not end), a console error (the script stops on it) or a warning (it stands on
+// standard error). Faults the explorer judges by itself (a row twice, a screen that cannot be
+// left, a walk cut short) are taken as met.
 bool meetsAgain(const Plan& plan, const fs::path& script, const std::string& what) {
   const bool crash = what.rfind("crash:", 0) == 0, hang = what.rfind("hang:", 0) == 0;
   const bool error = what.rfind("error: ", 0) == 0, warning = what.rfind("warning: ", 0) == 0;
   if (!crash && !hang && !error && !warning) return true;
+  std::vector<std::string> parts(1);
+  for (const auto& line : lines(readFile(script))) {
+    if (line == kRelaunch)
+      parts.emplace_back();
+    else
+      parts.back() += line + "\n";
+  }
   const fs::path home = script.string() + "-home";
   const fs::path output = script.string() + ".out";
   fs::create_directories(home);
-  const pid_t pid = start({plan.program, "--script", script.string(), "--home", home.string()}, output);
-  if (pid < 0) return false;
-  const auto started = std::chrono::steady_clock::now();
+  std::string said;
   int status = 0;
-  bool ended = false;
-  while (!(ended = ::waitpid(pid, &status, WNOHANG) == pid)) {
-    if (std::chrono::steady_clock::now() - started > std::chrono::seconds(kGraceSeconds)) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      break;
+  bool ended = true;
+  for (std::size_t part = 0; part < parts.size() && ended && status == 0; ++part) {
+    const fs::path piece = script.string() + "." + std::to_string(part + 1);
+    std::ofstream(piece) << parts[part];
+    const pid_t pid = start({plan.program, "--script", piece.string(), "--home", home.string()}, output);
+    if (pid < 0) return false;
+    const auto started = std::chrono::steady_clock::now();
+    while (!(ended = ::waitpid(pid, &status, WNOHANG) == pid)) {
+      if (std::chrono::steady_clock::now() - started > std::chrono::seconds(kGraceSeconds)) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    said += readFile(output);
+    fs::remove(piece);
   }
   if (hang) return !ended;
-  const std::string said = readFile(output);
   fs::remove_all(home);
   if (crash) return ended && (WIFSIGNALED(status) || said.find("Sanitizer") != std::string::npos);
   const std::string first = what.substr(0, what.find('\n'));
@@ -146,25 +184,152 @@ std::vector<std::string> users() {
           DemoAccounts::kExpertPhone, DemoAccounts::kRefusedStudentPhone, DemoAccounts::kCertifiedStudentPhone};
 }
 
-int exploreAs(const std::string& user, const std::string& folder, int seconds) {
-  std::ostringstream sink;
-  Console console(sink, true);
-  Explorer::Options options;
-  options.user = user;
-  if (user != "visitor") options.password = DemoAccounts::kPassword;
-  options.walkFile = (fs::path(folder) / (user + ".walk")).string();
-  options.historyFile = (fs::path(folder) / (user + ".history")).string();
-  options.budget = std::chrono::seconds(seconds);
-  Explorer explorer(console, options);
-  if (auto started = ui::automation::settle(); !started) std::cerr << "explore: the first screen: " << started.error << "\n";
-  explorer.run();
-  const fs::path report = fs::path(folder) / (user + ".json");
-  {
-    std::ofstream file(report.string() + ".part");
-    file << explorer.report() << "\n";
+// The application opens a screen for a touched notice of type 1 to 4 (AppDelegate).
+std::vector<std::string> notices() { return {"t=1", "t=2", "t=3", "t=4"}; }
+
+const std::map<std::string, std::string>& outOfReach() {
+  static const std::map<std::string, std::string> table = {
+      {"CertifyFailViewController",
+       "the certification of a refused student: the demo refuses no one (approveid 1 with isdoctor 13)"},
+      {"GuideViewController",
+       "the first screen of a fresh home, which the walks page through (\"page 3\") to the log-in screen they "
+       "start from"},
+      {"QRCodeResultHtmlViewController",
+       "the page of a scanned address: a code comes only before the camera (the console's `scan`), and the walks "
+       "hold none up"},
+      {"QRCodeResultTextViewController",
+       "the text of a scanned code: a code comes only before the camera (the console's `scan`), and the walks hold "
+       "none up"},
+      {"NoPictureViewController", "shown when the camera or the photo album is refused: the application's phone "
+                                  "grants both"},
+      {"StudentCertifyDoctorViewController",
+       "the certification of a certified student: the demo holds no certified student (isdoctor 14)"},
+  };
+  return table;
+}
+
+std::vector<Unreached> unreached(std::span<const ScreenClass> classes, const std::set<std::string>& entered,
+                                 const std::map<std::string, std::string>& outOfReach) {
+  auto isScreen = [&](const std::string& name) {
+    return std::any_of(classes.begin(), classes.end(), [&](const ScreenClass& screen) { return screen.name == name; });
+  };
+  auto list = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+  };
+  std::vector<Unreached> out;
+  for (const auto& screen : classes) {
+    const std::string name(screen.name);
+    if (entered.count(name)) continue;
+    std::string why;
+    if (auto known = outOfReach.find(name); known != outOfReach.end()) {
+      why = known->second;
+    } else {
+      // Its makers: screens entered, screens not entered, and other sources (a subsystem's
+      // face, a row, a view), which the walks know only by the screens that call them.
+      std::vector<std::string> in, notIn, other;
+      std::istringstream makers{std::string(screen.makers)};
+      for (std::string maker; makers >> maker;)
+        (entered.count(maker) ? in : isScreen(maker) ? notIn : other).push_back(maker);
+      std::vector<std::string> rest = notIn;
+      rest.insert(rest.end(), other.begin(), other.end());
+      if (in.empty() && rest.empty())
+        why = "no source of the application makes one";
+      else if (!in.empty())
+        why = "made by " + list(in) + ", entered, on a way the walks did not take" +
+              (rest.empty() ? std::string() : " (and by " + list(rest) + ")");
+      else if (!notIn.empty())
+        why = "made only by " + list(notIn) + ", which no walk entered either" +
+              (other.empty() ? std::string() : " (and in " + list(other) + ")");
+      else
+        why = "made only in " + list(other) + ", on no way the walks took";
+    }
+    out.push_back({name, std::string(screen.folder), why});
   }
-  fs::rename(report.string() + ".part", report);
-  return 0;
+  return out;
+}
+
+namespace {
+
+// A start of the application that the explorer drives: its console, and what each explorer of
+// it is told.
+struct Start {
+  std::ostringstream sink;
+  Console console{sink, true};
+  Explorer::Options options;
+  std::string folder, stem;
+
+  Start(const std::string& user, const std::string& folder, const std::string& stem, int seconds)
+      : folder(folder), stem(stem) {
+    options.user = user;
+    if (user != "visitor") options.password = DemoAccounts::kPassword;
+    options.walkFile = (fs::path(folder) / (stem + ".walk")).string();
+    options.historyFile = (fs::path(folder) / (stem + ".history")).string();
+    options.budget = std::chrono::seconds(seconds);
+    if (auto started = ui::automation::settle(); !started)
+      std::cerr << "explore: the first screen: " << started.error << "\n";
+  }
+  // The report, written whole or not at all: a walk that died wrote none.
+  int finish(const std::string& report) const {
+    const fs::path path = fs::path(folder) / (stem + ".json");
+    {
+      std::ofstream file(path.string() + ".part");
+      file << report << "\n";
+    }
+    fs::rename(path.string() + ".part", path);
+    return 0;
+  }
+};
+
+}  // namespace
+
+int exploreAs(const std::string& user, const std::string& folder, int seconds) {
+  Start start(user, folder, user, seconds);
+  Explorer explorer(start.console, start.options);
+  explorer.run();
+  for (const auto& notice : notices()) explorer.exploreNotice(notice);
+  return start.finish(explorer.report());
+}
+
+int exploreAgain(const std::string& user, const std::string& folder, int seconds) {
+  Start start(user, folder, user + "-again", seconds);
+  const auto began = std::chrono::steady_clock::now();
+  // The first start as a short walk: the way in, then each tab it visited, which keeps the
+  // tabs' first pages.
+  std::vector<std::string> before = Explorer(start.console, start.options).wayIn();
+  for (const auto& line : lines(readFile(fs::path(folder) / (user + ".history"))))
+    if (line.rfind("tab ", 0) == 0 && std::find(before.begin(), before.end(), line) == before.end())
+      before.push_back(line);
+  before.push_back(kRelaunch);
+  // Offline, then online: an explorer for each, so that each tries what the other tried; one
+  // report for both, the second's faults counted after the first's commands.
+  base::Value report = base::parseJson("{\"screens\":0,\"tapped\":0,\"commands\":0,\"kinds\":[],\"faults\":[]}");
+  report["user"] = user;
+  std::set<std::string> kinds;
+  std::string cut;
+  for (const bool online : {false, true}) {
+    const auto spent = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
+    start.options.budget = std::max(std::chrono::seconds(1), std::chrono::seconds(seconds) - spent);
+    Explorer explorer(start.console, start.options);
+    explorer.revisitTabs(before, online);
+    const int done = base::intValue(report["commands"]);
+    for (const auto& found : explorer.faults()) {
+      base::Value entry = base::Value::object();
+      entry["what"] = found.what;
+      entry["commands"] = done + found.commands;
+      entry["walk"] = found.walk;
+      report["faults"].push_back(std::move(entry));
+    }
+    report["screens"] = base::intValue(report["screens"]) + explorer.screens();
+    report["tapped"] = base::intValue(report["tapped"]) + explorer.tapped();
+    report["commands"] = done + explorer.commands();
+    kinds.insert(explorer.kinds().begin(), explorer.kinds().end());
+    if (cut.empty()) cut = explorer.cutShort();
+  }
+  for (const auto& kind : kinds) report["kinds"].push_back(kind);
+  report["cutShort"] = cut;
+  return start.finish(report.dump(1, ' ', false, base::Value::error_handler_t::replace));
 }
 
 int exploreAll(const Plan& plan) {
@@ -180,8 +345,12 @@ int exploreAll(const Plan& plan) {
   }
   fs::create_directories(folder);
   const auto all = plan.only.empty() ? users() : plan.only;
-  const int jobs = plan.jobs > 0 ? plan.jobs : std::max(1u, std::thread::hardware_concurrency());
+  const int jobs = plan.jobs > 0 ? plan.jobs : coresAllowed();
 
+  auto finished = [&](const Walk& walk) {
+    return fs::exists(folder / (stem(walk) + ".json")) && !walk.killed && WIFEXITED(walk.status) &&
+           WEXITSTATUS(walk.status) == 0;
+  };
   std::vector<Walk> waiting, running, done;
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     Walk walk;
@@ -204,6 +373,13 @@ int exploreAll(const Plan& plan) {
       if (::waitpid(it->pid, &status, WNOHANG) == it->pid) {
         it->status = status;
         done.push_back(*it);
+        // A first start that ended well is followed by the second, on its home, next.
+        if (!it->again && finished(*it)) {
+          Walk again;
+          again.user = it->user;
+          again.again = true;
+          waiting.push_back(again);
+        }
         it = running.erase(it);
         continue;
       }
@@ -220,48 +396,73 @@ int exploreAll(const Plan& plan) {
   std::set<std::string> kinds;
   std::ostringstream report;
   for (const auto& user : all) {
-    const auto walk = std::find_if(done.begin(), done.end(), [&](const Walk& w) { return w.user == user; });
-    const fs::path json = folder / (user + ".json");
     struct Found {
       std::string what;
       std::vector<std::string> walk;
-      std::size_t commands = 0;  // of the whole exploration, up to the fault
+      std::vector<std::string> history;  // every command of the exploration up to the fault
     };
     std::vector<Found> found;
-    const auto history = lines(readFile(folder / (user + ".history")));
-    std::string summary;
-    if (fs::exists(json) && !walk->killed && WIFEXITED(walk->status) && WEXITSTATUS(walk->status) == 0) {
-      const base::Value result = base::parseJson(readFile(json));
-      screens += base::intValue(base::member(result, "screens"));
-      tapped += base::intValue(base::member(result, "tapped"));
-      int userKinds = 0;
-      for (const auto& kind : base::member(result, "kinds")) {
-        kinds.insert(kind.get<std::string>());
-        ++userKinds;
+    std::vector<std::string> summaries;
+    const auto first = lines(readFile(folder / (user + ".history")));
+    for (const bool again : {false, true}) {
+      const auto walk = std::find_if(done.begin(), done.end(),
+                                     [&](const Walk& w) { return w.user == user && w.again == again; });
+      if (walk == done.end()) continue;
+      const std::string name = stem(*walk);
+      // Up to the fault: the second start's commands follow all of the first's.
+      auto history = [&](std::size_t commands) {
+        auto own = again ? lines(readFile(folder / (name + ".history"))) : first;
+        own.resize(std::min(commands, own.size()));
+        if (!again) return own;
+        auto both = first;
+        both.push_back(kRelaunch);
+        both.insert(both.end(), own.begin(), own.end());
+        return both;
+      };
+      std::string summary;
+      if (finished(*walk)) {
+        const base::Value result = base::parseJson(readFile(folder / (name + ".json")));
+        screens += base::intValue(base::member(result, "screens"));
+        tapped += base::intValue(base::member(result, "tapped"));
+        int userKinds = 0;
+        for (const auto& kind : base::member(result, "kinds")) {
+          kinds.insert(kind.get<std::string>());
+          ++userKinds;
+        }
+        for (const auto& entry : base::member(result, "faults")) {
+          std::vector<std::string> steps;
+          for (const auto& line : base::member(entry, "walk")) steps.push_back(line.get<std::string>());
+          found.push_back({base::stringMember(entry, "what"), steps,
+                           history(static_cast<std::size_t>(base::intValue(base::member(entry, "commands"))))});
+        }
+        const int commands = base::intValue(base::member(result, "commands"));
+        summary = std::to_string(base::intValue(base::member(result, "screens"))) + " screens (" +
+                  std::to_string(userKinds) + " kinds), tapped " +
+                  std::to_string(base::intValue(base::member(result, "tapped"))) + " controls in " +
+                  std::to_string(commands) + " commands";
+        // Cut short, the walk left the rest of its screens unwalked: they may hold any fault.
+        if (const auto cut = base::stringMember(result, "cutShort"); !cut.empty()) {
+          summary += "; cut short: " + cut;
+          found.push_back({"cut short: " + cut + "; what was left went unwalked",
+                           lines(readFile(folder / (name + ".walk"))), history(static_cast<std::size_t>(commands))});
+        }
+      } else {
+        // The process died or hung: what it was doing is in its walk file, and the sanitizer's
+        // or the crash's words at the end of its log.
+        const auto own = lines(readFile(folder / (name + ".history")));
+        found.push_back({describeEnd(*walk), lines(readFile(folder / (name + ".walk"))), history(own.size())});
+        summary = "did not finish";
+        auto log = lines(readFile(folder / (name + ".log")));
+        if (log.size() > 30) log.erase(log.begin(), log.end() - 30);
+        for (const auto& line : log) found.back().what += "\n    | " + line;
       }
-      for (const auto& entry : base::member(result, "faults")) {
-        std::vector<std::string> steps;
-        for (const auto& line : base::member(entry, "walk")) steps.push_back(line.get<std::string>());
-        found.push_back({base::stringMember(entry, "what"), steps,
-                         static_cast<std::size_t>(base::intValue(base::member(entry, "commands")))});
-      }
-      summary = std::to_string(base::intValue(base::member(result, "screens"))) + " screens (" +
-                std::to_string(userKinds) + " kinds), tapped " +
-                std::to_string(base::intValue(base::member(result, "tapped"))) + " controls in " +
-                std::to_string(base::intValue(base::member(result, "commands"))) + " commands";
-      if (const auto cut = base::stringMember(result, "cutShort"); !cut.empty()) summary += "; cut short: " + cut;
-    } else {
-      // The process died or hung: what it was doing is in its walk file, and the sanitizer's
-      // or the crash's words at the end of its log.
-      found.push_back({describeEnd(*walk), lines(readFile(folder / (user + ".walk"))), history.size()});
-      summary = "did not finish";
-      auto log = lines(readFile(folder / (user + ".log")));
-      if (log.size() > 30) log.erase(log.begin(), log.end() - 30);
-      for (const auto& line : log) found.back().what += "\n    | " + line;
+      summaries.push_back((again ? "relaunched, " : "") + summary);
     }
-    report << "as " << user << ": " << summary << ", " << found.size() << " faults\n";
+    report << "as " << user << ": ";
+    for (const auto& summary : summaries) report << summary << "; ";
+    report << found.size() << " faults\n";
     int number = 0;
-    for (const auto& [what, steps, commands] : found) {
+    for (const auto& [what, steps, history] : found) {
       ++faults;
       const fs::path script = folder / (user + "-fault-" + std::to_string(++number) + ".script");
       const std::string headline = what.substr(0, what.find('\n'));
@@ -272,12 +473,26 @@ int exploreAll(const Plan& plan) {
         for (const auto& step : steps) report << "    " << step << "\n";
       } else {
         // The short way did not meet it again: what came before played its part.
-        writeScript(script, user, headline,
-                    {history.begin(), history.begin() + static_cast<std::ptrdiff_t>(std::min(commands, history.size()))});
+        writeScript(script, user, headline, history);
         report << "  walk: every command of the exploration up to it, in " << script.string() << "\n";
       }
     }
   }
+
+  // What no walk entered, each with its reason; a screen said to be out of reach that a walk
+  // entered makes that reason a fault.
+  for (const auto& [name, why] : outOfReach())
+    if (kinds.count(name)) {
+      ++faults;
+      report << "fault: " << name << " was entered, though the explorer holds it out of reach: " << why << "\n";
+    }
+  const auto missed = unreached(kScreenClasses, kinds, outOfReach());
+  std::ostringstream list;
+  for (const auto& screen : missed) list << screen.name << " (" << screen.folder << "): " << screen.why << "\n";
+  std::ofstream(folder / "unreached.txt") << list.str();
+  report << "never entered, " << missed.size() << " of " << kScreenClasses.size() << " screen classes:\n";
+  for (const auto& screen : missed) report << "  " << screen.name << " (" << screen.folder << "): " << screen.why << "\n";
+
   std::cout << report.str();
   std::cout << "explored " << screens << " screens (" << kinds.size() << " kinds), tapped " << tapped << " controls, "
             << faults << " faults" << std::endl;

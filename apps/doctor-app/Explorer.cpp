@@ -1306,3 +1306,73 @@ std::string Explorer::report() const {
   out["cutShort"] = cutShort_;
   return out.dump(1, ' ', false, base::Value::error_handler_t::replace);
 }
+
+std::vector<std::string> Explorer::wayIn() const {
+  std::vector<std::string> way = kThroughGuide;
+  if (options_.user == "visitor") {
+    way.push_back(std::string("tap ") + kVisitorEntry);
+  } else {
+    way.insert(way.end(), {"field 0 " + options_.user, "field 1 " + options_.password, std::string("tap ") + kLogIn});
+  }
+  return way;
+}
+
+void Explorer::exploreNotice(const std::string& payload) {
+  if (stop_) return;
+  // Sent without a walk before it, the notice starts the clock of the budget.
+  if (start_ == std::chrono::steady_clock::time_point{}) start_ = std::chrono::steady_clock::now();
+  takeLogLines({});
+  root_ = windowRoot();
+  const auto before = automation::topViewController();
+  const std::string command = "notice " + payload;
+  walk_ = wayIn();
+  if (!run(command) || !before) return;
+  walk_.push_back(command);
+  // The notice switches to its tab and pushes its screen there: walked as a tap's would be.
+  if (alertStands()) {
+    answerAlert(before, {}, 0);
+  } else if (auto top = automation::topViewController(); top && top != before) {
+    if (exploreScreen(top, 1) == Exit::Stayed) leave(top, 1);
+  }
+  walk_.clear();
+}
+
+void Explorer::revisitTabs(const std::vector<std::string>& before, bool online) {
+  if (start_ == std::chrono::steady_clock::time_point{}) start_ = std::chrono::steady_clock::now();
+  walk_ = before;
+  // What the start itself warned of belongs to the relaunch.
+  takeLogLines({});
+  const std::string network = online ? "network wifi" : "network offline";
+  if (!run(network)) return;
+  walk_.push_back(network);
+  if (!automation::topTabBarController()) {
+    // The visitor starts again on the log-in screen, and looks around from there again.
+    const std::string entry = std::string("tap ") + kVisitorEntry;
+    if (options_.user != "visitor" || !run(entry)) {
+      if (!stop_) fault("no tab shell after a relaunch");
+      return;
+    }
+    walk_.push_back(entry);
+  }
+  root_ = windowRoot();
+  auto tabs = automation::topTabBarController();
+  if (!tabs) {
+    fault("no tab shell after a relaunch");
+    return;
+  }
+  const auto base = walk_;
+  const int count = static_cast<int>(tabs->viewControllers().size());
+  for (int tab = 0; tab < count && !stop_; ++tab) {
+    walk_ = base;
+    const std::string select = "tab " + std::to_string(tab);
+    if (!run(select)) continue;
+    walk_.push_back(select);
+    auto screen = automation::topViewController();
+    if (!screen) continue;
+    // The first screen, the lists its controls open (where the kept copies are) and what their
+    // rows open, walked; what lies further entered and left.
+    const auto exit = exploreScreen(screen, kMaxDepth - 2);
+    if (exit == Exit::Replaced) root_ = windowRoot();
+  }
+  walk_.clear();
+}

@@ -69,6 +69,19 @@ class Explorer {
   // All of the above as one JSON object.
   std::string report() const;
 
+  // The driver's further walks, each after run() or a relaunch, counted with the above.
+  // The commands of the way in on a fresh home: through the guide, in as the user.
+  std::vector<std::string> wayIn() const;
+  // Sends a push notice ("t=N") as a touch on it does and walks the screen it opens, then
+  // leaves it; the notice follows the way in in the walks of its faults.
+  void exploreNotice(const std::string& payload);
+  // After a relaunch on the home of a walk, offline or online (the network set by a command of
+  // the walk): each tab's first screen and the screens its controls open, walked as run()
+  // walks them (lists pulled, dragged through and checked for rows twice), the screens those
+  // lead to entered and left. `before` leads to the relaunch and heads the walks of its
+  // faults. Once per explorer: each pass tries afresh what another tried.
+  void revisitTabs(const std::vector<std::string>& before, bool online);
+
  private:
   struct Candidate;
   struct Look;

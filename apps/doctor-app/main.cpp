@@ -32,7 +32,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string script, home, apiBase, explore, exploreAs, exploreOut;
+  std::string script, home, apiBase, explore, exploreAs, exploreAgain, exploreOut;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     bool takesValue = arg == "--script" || arg == "--home" || arg == "--api-base" || arg == "--explore" ||
-                      arg == "--explore-as" || arg == "--explore-out";
+                      arg == "--explore-as" || arg == "--explore-again" || arg == "--explore-out";
     if (!takesValue || i + 1 >= argc) {
       std::cerr << kUsage;
       return 2;
@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
     if (arg == "--api-base") apiBase = value;
     if (arg == "--explore") explore = value;
     if (arg == "--explore-as") exploreAs = value;
+    // The same user's second start, on the home the first left.
+    if (arg == "--explore-again") exploreAgain = exploreAs = value;
     if (arg == "--explore-out") exploreOut = value;
   }
   int exploreSeconds = 0;
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
   // The fingerprint sensor as the settings describe it.
   media::AuthenticationContext::readSettings();
   ui::Application::shared().launch(std::make_shared<AppDelegate>());
+  if (!exploreAgain.empty()) return exploration::exploreAgain(exploreAgain, exploreOut, exploreSeconds);
   if (!exploreAs.empty()) return exploration::exploreAs(exploreAs, exploreOut, exploreSeconds);
   Console console(std::cout);
   return script.empty() ? console.runInteractive(std::cin) : console.runScript(file);

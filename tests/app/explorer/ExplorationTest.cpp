@@ -1,0 +1,393 @@
+// The driver of the explorer's walks: the screen classes it names when no walk entered them,
+// the second start on the first one's home, and what it counts as a fault, each on small
+// walks of its own (a stand-in program for the walks of the demo).
+
+#include "Exploration.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Console.h"
+#include "base/Log.h"
+#include "base/Reachability.h"
+#include "base/RunLoop.h"
+#include "Explorer.h"
+#include "support/AppHarness.h"
+#include "support/ManualClockScope.h"
+#include "support/Sandbox.h"
+#include "ui/Automation.h"
+#include "ui/ApplicationDelegate.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/RefreshFooter.h"
+#include "ui/RefreshHeader.h"
+#include "ui/TabBarController.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/ViewController.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read(const fs::path& path) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+bool has(std::string_view name) {
+  return std::any_of(exploration::kScreenClasses.begin(), exploration::kScreenClasses.end(),
+                     [&](const exploration::ScreenClass& screen) { return screen.name == name; });
+}
+
+TEST(ScreenClassesTest, AreTheClassesDerivedFromAViewControllerLessTheBasesAndContainers) {
+  // Directly, through a base of the application's, through a template base; a base that is
+  // also made as it is.
+  for (const char* screen :
+       {"GuideViewController", "ArticleViewController", "MajorViewController", "SelectTimeViewController"})
+    EXPECT_TRUE(has(screen)) << screen;
+  // The bases screens build on, template or not, and what holds screens.
+  for (const char* base : {"AllocDeallocViewController", "BasicViewController", "WebPageViewController",
+                           "TwoColumnPicker", "ZVNavigationController", "ZVTabBarController", "ViewController"})
+    EXPECT_FALSE(has(base)) << base;
+  // Where each is made: by the screen that opens it, or by no source at all.
+  for (const auto& screen : exploration::kScreenClasses) {
+    if (screen.name == "ArticleViewController") {
+      EXPECT_EQ(screen.makers, "LiteratureViewController");
+    }
+    if (screen.name == "ContactsViewController") {
+      EXPECT_EQ(screen.makers, "");
+    }
+  }
+}
+
+TEST(ScreenClassesTest, EachScreenHeldOutOfReachIsAScreenClass) {
+  for (const auto& [name, why] : exploration::outOfReach()) {
+    EXPECT_TRUE(has(name)) << name;
+    EXPECT_FALSE(why.empty()) << name;
+  }
+}
+
+TEST(ExplorationTest, EachClassNeverEnteredIsNamedWithTheReasonItsMakersTell) {
+  const std::vector<exploration::ScreenClass> classes = {
+      {"Home", "Shell", ""},
+      {"Detail", "News", "Home"},
+      {"Deeper", "News", "Detail Home NewsScreens"},
+      {"Orphan", "Mine", ""},
+      {"Pushed", "Questions", "QuestionsScreens"},
+      {"Behind", "Clinic", "Deeper PictureCell"},
+      {"Faced", "Mine", "MineScreens PictureCell"},
+  };
+  const std::set<std::string> entered = {"Home", "Detail"};
+  const std::map<std::string, std::string> outOfReach = {{"Pushed", "opened only by a push notice"}};
+  const auto missed = exploration::unreached(classes, entered, outOfReach);
+  std::vector<std::string> told;
+  for (const auto& screen : missed) told.push_back(screen.name + " (" + screen.folder + "): " + screen.why);
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "Deeper (News): made by Detail, Home, entered, on a way the walks did not take (and by "
+                      "NewsScreens)",
+                      "Orphan (Mine): no source of the application makes one",
+                      "Pushed (Questions): opened only by a push notice",
+                      "Behind (Clinic): made only by Deeper, which no walk entered either (and in PictureCell)",
+                      "Faced (Mine): made only in MineScreens, PictureCell, on no way the walks took",
+                  }));
+}
+
+// The driver on a stand-in for doctor-app: a shell script that plays each start of a walk (and
+// each replay of a fault's script) as a test case writes it.
+class ExplorationRunTest : public ::testing::Test {
+ protected:
+  testing_support::Sandbox sandbox;
+  fs::path folder = sandbox.home() / "explore";
+  fs::path program = sandbox.home() / "stand-in.sh";
+  std::vector<std::pair<std::string, std::string>> saved;
+
+  ExplorationRunTest() {
+    // The driver sets the world of the walks for its children; this process keeps its own.
+    for (const char* name : {"TZ", "DOCTOR_APP_NOW", "DOCTOR_APP_NETWORK"})
+      if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+  }
+  ~ExplorationRunTest() override {
+    for (const char* name : {"TZ", "DOCTOR_APP_NOW", "DOCTOR_APP_NETWORK"}) ::unsetenv(name);
+    for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
+  }
+
+  // The stand-in runs `body` with $1 the mode (--explore-as, --explore-again, --script), $2 the
+  // user or the script, $4 the folder and $6 the home of a walk ($4 the home of a replay);
+  // every call is logged to calls.txt in the sandbox.
+  void standIn(const std::string& body) {
+    std::ofstream(program) << "#!/bin/sh\necho \"$*\" >> '" << (sandbox.home() / "calls.txt").string() << "'\n"
+                           << body;
+    fs::permissions(program, fs::perms::owner_all);
+  }
+  int run(std::string& report) {
+    exploration::Plan plan;
+    plan.program = program.string();
+    plan.seconds = 60;
+    plan.folder = folder.string();
+    plan.only = {"visitor"};
+    plan.jobs = 1;
+    ::testing::internal::CaptureStdout();
+    const int status = exploration::exploreAll(plan);
+    report = ::testing::internal::GetCapturedStdout();
+    return status;
+  }
+  std::vector<std::string> calls() { return linesOf(read(sandbox.home() / "calls.txt")); }
+};
+
+// A start's report: `faults` a JSON array, `cut` why the walk was cut short.
+std::string reportOf(const std::string& kinds, const std::string& faults, const std::string& cut) {
+  return "{\"screens\":2,\"tapped\":3,\"commands\":4,\"kinds\":[" + kinds + "],\"faults\":" + faults +
+         ",\"cutShort\":\"" + cut + "\"}";
+}
+
+TEST_F(ExplorationRunTest, AWalkCutShortByItsBudgetIsAFault) {
+  struct Case {
+    const char* name;
+    const char* firstCut;
+    const char* againCut;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"both starts walked whole", "", "", 0},
+      {"the first start cut short", "the time budget was spent", "", 1},
+      {"the second start cut short", "", "the time budget was spent", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    standIn("case $1 in\n"
+            "--explore-as) printf 'tab 0\\ntap 详情\\n' > \"$4/$2.history\"; cp \"$4/$2.history\" \"$4/$2.walk\"\n"
+            "  echo '" + reportOf("\"MineViewController\"", "[]", c.firstCut) + "' > \"$4/$2.json\" ;;\n"
+            "--explore-again) printf 'network offline\\ntab 0\\n' > \"$4/$2-again.history\"\n"
+            "  printf 'tab 0\\n# relaunch\\nnetwork offline\\ntab 0\\n' > \"$4/$2-again.walk\"\n"
+            "  echo '" + reportOf("\"MineViewController\"", "[]", c.againCut) + "' > \"$4/$2-again.json\" ;;\n"
+            "esac\n");
+    std::string report;
+    EXPECT_EQ(run(report), c.status) << report;
+    const std::string last = linesOf(report).back();
+    EXPECT_EQ(last, "explored 4 screens (1 kinds), tapped 6 controls, " + std::to_string(c.status) + " faults");
+    if (c.status == 0) continue;
+    EXPECT_NE(report.find("fault as visitor: cut short: the time budget was spent; what was left went unwalked"),
+              std::string::npos)
+        << report;
+    // Where it stood when its time was spent, a script to walk there again.
+    const auto script = linesOf(read(folder / "visitor-fault-1.script"));
+    EXPECT_EQ(script.back(), *c.againCut ? "tab 0" : "tap 详情");
+  }
+}
+
+TEST_F(ExplorationRunTest, EachUserStartsAgainOnItsHomeAndAFaultThereReplaysBothStarts) {
+  // The second start warns only on the home the first start left: its fault's script holds
+  // both starts, each replayed on one home.
+  const std::string fault =
+      "[{\"what\":\"warning: ui: kept twice\",\"commands\":2,"
+      "\"walk\":[\"page 3\",\"tab 0\",\"# relaunch\",\"network offline\",\"tab 0\"]}]";
+  standIn("case $1 in\n"
+          "--explore-as) touch \"$6/kept\"; printf 'page 3\\ntab 0\\n' > \"$4/$2.history\"\n"
+          "  echo '" + reportOf("\"MineViewController\"", "[]", "") + "' > \"$4/$2.json\" ;;\n"
+          "--explore-again) test -f \"$6/kept\" || exit 3; printf 'network offline\\ntab 0\\n' > \"$4/$2-again.history\"\n"
+          "  echo '" + reportOf("\"ConsultController\"", fault, "") + "' > \"$4/$2-again.json\" ;;\n"
+          "--script) if grep -q 'network offline' \"$2\"; then test -f \"$4/kept\" && echo 'ui: kept twice' >&2;\n"
+          "  else touch \"$4/kept\"; fi ;;\n"
+          "esac\n");
+  std::string report;
+  EXPECT_EQ(run(report), 1) << report;
+  const auto made = calls();
+  ASSERT_GE(made.size(), 4u) << read(sandbox.home() / "calls.txt");
+  const std::string home = (folder / "visitor-home").string();
+  EXPECT_EQ(made[0], "--explore-as visitor --explore-out " + folder.string() + " --home " + home + " --explore 60");
+  EXPECT_EQ(made[1], "--explore-again visitor --explore-out " + folder.string() + " --home " + home + " --explore 60");
+  // The replay: the first start, then the second on the same home.
+  const fs::path script = folder / "visitor-fault-1.script";
+  EXPECT_EQ(made[2].substr(0, made[2].find(" --home")), "--script " + script.string() + ".1");
+  EXPECT_EQ(made[3].substr(0, made[3].find(" --home")), "--script " + script.string() + ".2");
+  EXPECT_EQ(made[2].substr(made[2].find(" --home")), made[3].substr(made[3].find(" --home")));
+  // Met again: the short walk is the script.
+  EXPECT_NE(report.find("as visitor: 2 screens (1 kinds), tapped 3 controls in 4 commands; relaunched, 2 screens (1 "
+                        "kinds), tapped 3 controls in 4 commands; 1 faults"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("  walk (" + script.string() + "):\n    page 3\n    tab 0\n    # relaunch\n"), std::string::npos)
+      << report;
+  const auto lines = linesOf(read(script));
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()),
+            (std::vector<std::string>{"page 3", "tab 0", "# relaunch", "network offline", "tab 0"}));
+  EXPECT_NE(read(script).find("# Two starts on one home"), std::string::npos);
+  // Both starts' kinds count.
+  EXPECT_EQ(linesOf(report).back(), "explored 4 screens (2 kinds), tapped 6 controls, 1 faults");
+}
+
+TEST_F(ExplorationRunTest, AScreenHeldOutOfReachThatAWalkEntersIsAFault) {
+  const auto& table = exploration::outOfReach();
+  if (table.empty()) GTEST_SKIP() << "no screen is held out of reach";
+  const std::string held = table.begin()->first;
+  standIn("case $1 in\n"
+          "--explore-as) echo '" + reportOf("\"" + held + "\"", "[]", "") + "' > \"$4/$2.json\" ;;\n"
+          "--explore-again) echo '" + reportOf("\"" + held + "\"", "[]", "") + "' > \"$4/$2-again.json\" ;;\n"
+          "esac\n");
+  std::string report;
+  EXPECT_EQ(run(report), 1) << report;
+  EXPECT_NE(report.find("fault: " + held + " was entered, though the explorer holds it out of reach"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(read(folder / "unreached.txt").find(held + " ("), std::string::npos);
+}
+
+// The second start in one process: each tab's first screen from what it keeps, offline, then
+// online with its list pulled; the walks of its faults begin with the way to the relaunch.
+struct FirstScreen : ui::ViewController {};
+struct OtherFirstScreen : ui::ViewController {};
+
+class KeptRows : public ui::TableViewDataSource {
+ public:
+  std::vector<std::string> rows;
+  int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(rows.size()); }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
+    auto cell = table.dequeueReusableCell("row");
+    if (!cell) cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "row");
+    cell->textLabel()->setText(rows[static_cast<std::size_t>(path.row)]);
+    return cell;
+  }
+};
+
+class RelaunchTest : public ::testing::Test {
+ protected:
+  testing_support::Sandbox sandbox;
+  testing_support::ManualClockScope clock;
+  testing_support::AppHarness app;
+  std::ostringstream sink;
+  Console console{sink, true};
+
+  RelaunchTest() { ui::automation::setScriptTime(true); }
+  ~RelaunchTest() override {
+    ui::automation::setScriptTime(false);
+    base::Reachability::shared().setOverride(std::nullopt);
+  }
+};
+
+TEST_F(RelaunchTest, EachTabsFirstScreenIsWalkedOfflineThenOnlineAfterTheWayToTheRelaunch) {
+  auto first = std::make_shared<FirstScreen>();
+  auto other = std::make_shared<OtherFirstScreen>();
+  for (auto* screen : {static_cast<ui::ViewController*>(first.get()), static_cast<ui::ViewController*>(other.get())})
+    screen->view()->setBackgroundColor(ui::Color::whiteColor());
+  // The second tab's list shows its kept copy; the page its footer brings repeats its last row.
+  auto rows = std::make_shared<KeptRows>();
+  for (int i = 1; i <= 20; ++i) rows->rows.push_back("第" + std::to_string(i) + "行");
+  auto table = ui::TableView::create(other->view()->bounds());
+  table->setDataSource(rows);
+  std::weak_ptr<ui::TableView> weak = table;
+  table->setRefreshFooter(ui::RefreshFooter::create([weak, rows] {
+    auto list = weak.lock();
+    if (!list) return;
+    if (rows->rows.size() == 20) rows->rows.insert(rows->rows.end(), {"第20行", "第21行"});
+    list->reloadData();
+    list->refreshFooter()->endRefreshingWithNoMoreData();
+  }));
+  int pulls = 0;
+  // A refresh ends once its reply has come, after the pull.
+  table->setRefreshHeader(ui::RefreshHeader::create([weak, &pulls] {
+    ++pulls;
+    base::RunLoop::main().post([weak] {
+      if (auto list = weak.lock()) list->refreshHeader()->endRefreshing();
+    });
+  }));
+  other->view()->addSubview(table);
+  auto tabs = ui::TabBarController::create();
+  tabs->setViewControllers({ui::NavigationController::create(first), ui::NavigationController::create(other)});
+  app.host(tabs);
+
+  Explorer::Options options;
+  options.historyFile = (sandbox.home() / "again.history").string();
+  const std::vector<std::string> before = {"page 3", "tab 0", "tab 1", exploration::kRelaunch};
+  Explorer offline(console, options);
+  offline.revisitTabs(before, false);
+  Explorer online(console, options);
+  online.revisitTabs(before, true);
+
+  for (const auto* pass : {&offline, &online}) {
+    EXPECT_EQ(pass->kinds(), (std::set<std::string>{"FirstScreen", "OtherFirstScreen"}));
+    EXPECT_EQ(pass->cutShort(), "");
+  }
+  const auto history = linesOf(read(sandbox.home() / "again.history"));
+  ASSERT_GE(history.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(history.begin(), history.begin() + 3),
+            (std::vector<std::string>{"network offline", "tab 0", "tab 1"}));
+  const auto wifi = std::find(history.begin(), history.end(), "network wifi");
+  ASSERT_NE(wifi, history.end());
+  EXPECT_EQ(std::vector<std::string>(wifi + 1, wifi + 3), (std::vector<std::string>{"tab 0", "tab 1"}));
+  EXPECT_GE(pulls, 1);
+  // The page that repeats the kept row came offline; online the list is one load.
+  ASSERT_EQ(offline.faults().size(), 1u);
+  EXPECT_EQ(online.faults().size(), 0u);
+  const auto& found = offline.faults()[0];
+  EXPECT_EQ(found.what, "a list shows the same row twice on OtherFirstScreen: \"第20行\" (rows 19 and 20)");
+  ASSERT_GE(found.walk.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(found.walk.begin(), found.walk.begin() + 6),
+            (std::vector<std::string>{"page 3", "tab 0", "tab 1", "# relaunch", "network offline", "tab 1"}));
+}
+
+// A touched push notice opens its screen, walked as a tap's would be and left; the walks of its
+// faults begin with the way in and the notice.
+struct NoticedScreen : ui::ViewController {};
+
+class NoticeDelegate : public ui::ApplicationDelegate {
+ public:
+  std::weak_ptr<ui::NavigationController> navigation;
+  std::vector<std::string> notices;
+  void didReceiveRemoteNotification(ui::Application&, const base::Value& payload) override {
+    notices.push_back(base::stringMember(payload, "t"));
+    auto screen = std::make_shared<NoticedScreen>();
+    screen->view()->setBackgroundColor(ui::Color::whiteColor());
+    auto button = ui::Button::create(ui::Button::Type::Custom, {20, 80, 200, 40});
+    button->setTitle("查看");
+    button->addAction([](ui::Control&) { base::logWarning() << "image: no picture named \"notice\" in the bundle"; },
+                      ui::Control::TouchUpInside);
+    screen->view()->addSubview(button);
+    if (auto shown = navigation.lock()) shown->pushViewController(screen, false);
+  }
+};
+
+TEST_F(RelaunchTest, ANoticeOpensAScreenThatIsWalkedAndLeftAfterTheWayIn) {
+  auto delegate = std::make_shared<NoticeDelegate>();
+  ASSERT_TRUE(app.launch(delegate));
+  auto home = std::make_shared<FirstScreen>();
+  home->view()->setBackgroundColor(ui::Color::whiteColor());
+  auto navigation = ui::NavigationController::create(home);
+  delegate->navigation = navigation;
+  app.host(navigation);
+
+  Explorer explorer(console, Explorer::Options{});
+  explorer.exploreNotice("t=2");
+
+  EXPECT_EQ(delegate->notices, std::vector<std::string>{"2"});
+  EXPECT_EQ(explorer.kinds(), std::set<std::string>{"NoticedScreen"});
+  EXPECT_EQ(ui::automation::topViewController(), home) << "the notice's screen was left";
+  ASSERT_EQ(explorer.faults().size(), 1u);
+  EXPECT_EQ(explorer.faults()[0].what, "warning: image: no picture named \"notice\" in the bundle");
+  EXPECT_EQ(explorer.faults()[0].walk,
+            (std::vector<std::string>{"page 3", "tap 进入Calyra >>", "tap 随便看看", "notice t=2", "tap 查看"}));
+}
+
+}  // namespace
