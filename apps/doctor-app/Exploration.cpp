@@ -189,8 +189,6 @@ std::vector<std::string> notices() { return {"t=1", "t=2", "t=3", "t=4"}; }
 
 const std::map<std::string, std::string>& outOfReach() {
   static const std::map<std::string, std::string> table = {
-      {"CertifyFailViewController",
-       "the certification of a refused student: the demo refuses no one (approveid 1 with isdoctor 13)"},
       {"GuideViewController",
        "the first screen of a fresh home, which the walks page through (\"page 3\") to the log-in screen they "
        "start from"},
@@ -202,8 +200,6 @@ const std::map<std::string, std::string>& outOfReach() {
        "none up"},
       {"NoPictureViewController", "shown when the camera or the photo album is refused: the application's phone "
                                   "grants both"},
-      {"StudentCertifyDoctorViewController",
-       "the certification of a certified student: the demo holds no certified student (isdoctor 14)"},
   };
   return table;
 }

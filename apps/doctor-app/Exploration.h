@@ -1,6 +1,6 @@
 #pragma once
 // `doctor-app --explore SECONDS`: the explorer walks the demo as each of its users (the
-// visitor and every demo doctor), each in a process of its own on a fresh home, so that a
+// visitor, every demo doctor and the demo students), each in a process of its own on a fresh home, so that a
 // crash or a hang of one walk is caught and told with the walk that led to it. After the
 // walk, the same user touches each push notice the application opens a screen for, and walks
 // that screen; then the application starts again on the same home, and a second process
@@ -23,7 +23,7 @@
 
 namespace exploration {
 
-// The users walked: the visitor first, then the demo doctors.
+// The users walked: the visitor first, then the demo doctors and students.
 std::vector<std::string> users();
 
 // The push notices a touch on which opens a screen, as the console's `notice` takes them.
