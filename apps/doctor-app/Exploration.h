@@ -1,7 +1,7 @@
 #pragma once
 // `doctor-app --explore SECONDS`: the explorer walks the demo as each of its users (the
-// visitor, every demo doctor and the demo students), each in a process of its own on a fresh home, so that a
-// crash or a hang of one walk is caught and told with the walk that led to it. After the
+// visitor, every demo doctor and the demo students), each in a process of its own on a fresh
+// home, so that a crash or a hang of one walk is caught and told with the walk that led to it. After the
 // walk, the same user touches each push notice the application opens a screen for, and walks
 // that screen; then the application starts again on the same home, and a second process
 // walks each tab's first screen from the copies the first start kept, offline, then online.
