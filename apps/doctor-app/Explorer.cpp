@@ -910,8 +910,16 @@ Explorer::Exit Explorer::explorePanel(const std::shared_ptr<ui::ViewController>&
     bool reached = false;
     const auto exit = tapCandidate(screen, item, depth, &under, &reached);
     if (exit != Exit::Stayed) return exit;
-    if (reached && automation::topViewController() == screen && !covers(before, look(kind)))
+    if (!reached || automation::topViewController() != screen) continue;
+    const Look now = look(kind);
+    if (covers(under, now)) {
+      // The button laid a panel of its own over this one (a picture shown full screen over
+      // the whole window, its own button too): put away before this panel's next button,
+      // which it covers.
+      if (auto inner = explorePanel(screen, item, under, now, depth); inner != Exit::Stayed) return inner;
+    } else if (!covers(before, now)) {
       panelClosers_.insert(item.key);
+    }
   }
   // Put away: its own button again, one that closes it, or one of its own that put such a
   // panel away before (a picture that closes its browser).

@@ -34,6 +34,7 @@
 #include "ui/TextField.h"
 #include "ui/TextFieldDelegate.h"
 #include "ui/ViewController.h"
+#include "ui/Window.h"
 
 namespace {
 
@@ -301,6 +302,72 @@ TEST_F(ExplorerTest, APanelBroughtUpByATapIsWalkedAndPutAway) {
   EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
   EXPECT_EQ(tapped, (std::vector<std::string>{"甲项", "乙项", "底下"}));
   EXPECT_TRUE(panel->isHidden()) << "the panel was put away";
+}
+
+// Two panels, each brought up by a bar button (the rightmost second) over the screen's own
+// button, each with a button that lays a picture over the whole window, which a tap on the
+// picture puts away (a chat's picture browser). Each time the picture goes before the panel's
+// next button, though the second time its picture was tapped before; then the panel goes,
+// and the screen is left by its back button.
+TEST_F(ExplorerTest, APictureThatAPanelsButtonShowsIsPutAwayBeforeThePanel) {
+  auto home = make<HomeScreen>("首页");
+  auto navigation = host(home);
+  std::vector<std::string> tapped;
+  std::vector<std::shared_ptr<ui::View>> panels;
+  auto showPicture = [&] {
+    auto picture = ui::View::create(app.window()->bounds());
+    picture->setBackgroundColor(ui::Color::blackColor());
+    auto photo = ui::Button::create(ui::Button::Type::Custom, {0, 146, 375, 375});
+    photo->setTitle("大图");
+    photo->addAction(
+        [&tapped, weak = std::weak_ptr<ui::View>(picture)](ui::Control&) {
+          tapped.emplace_back("大图");
+          if (auto shown = weak.lock()) shown->removeFromSuperview();
+        },
+        ui::Control::TouchUpInside);
+    picture->addSubview(photo);
+    app.window()->addSubview(picture);
+  };
+  add(home, "详情", [&] {
+    auto detail = make<DetailScreen>("详情页");
+    add(detail, "底下", [&] { tapped.emplace_back("底下"); });
+    std::vector<std::shared_ptr<ui::BarButtonItem>> toggles;
+    for (const auto& [toggle, items] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"更多", {"再看图", "乙项"}}, {"菜单", {"看图", "甲项"}}}) {
+      auto panel = ui::View::create(detail->view()->bounds());
+      panel->setBackgroundColor(ui::Color::whiteColor());
+      panel->setHidden(true);
+      for (const auto& title : items) {
+        auto item = ui::Button::create(ui::Button::Type::Custom, {20, 80 + 50.0 * panel->subviews().size(), 200, 40});
+        item->setTitle(title);
+        item->addAction(
+            [&tapped, &showPicture, title](ui::Control&) {
+              tapped.push_back(title);
+              if (title.ends_with("看图")) showPicture();
+            },
+            ui::Control::TouchUpInside);
+        panel->addSubview(item);
+      }
+      detail->view()->addSubview(panel);
+      panels.push_back(panel);
+      toggles.push_back(ui::BarButtonItem::create(toggle));
+      // A panel comes up over whatever else stands.
+      toggles.back()->addAction([weak = std::weak_ptr<ui::View>(panel)](ui::BarButtonItem&) {
+        auto shown = weak.lock();
+        if (!shown) return;
+        shown->setHidden(!shown->isHidden());
+        shown->superview()->bringSubviewToFront(shown);
+      });
+    }
+    detail->navigationItem()->setRightBarButtonItems(toggles);
+    navigation->pushViewController(detail, false);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(tapped, (std::vector<std::string>{"看图", "大图", "甲项", "再看图", "大图", "乙项", "底下"}));
+  for (const auto& panel : panels) EXPECT_TRUE(panel->isHidden()) << "each panel was put away";
+  EXPECT_EQ(ui::automation::topViewController(), home);
 }
 
 // A form with a phone field: sent first as it stands (the refusal), then with a phone number,
