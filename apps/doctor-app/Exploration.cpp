@@ -191,15 +191,6 @@ const std::map<std::string, std::string>& outOfReach() {
   static const std::map<std::string, std::string> table = {
       {"CertifyFailViewController",
        "the certification of a refused student: the demo refuses no one (approveid 1 with isdoctor 13)"},
-      {"GuideViewController",
-       "the first screen of a fresh home, which the walks page through (\"page 3\") to the log-in screen they "
-       "start from"},
-      {"QRCodeResultHtmlViewController",
-       "the page of a scanned address: a code comes only before the camera (the console's `scan`), and the walks "
-       "hold none up"},
-      {"QRCodeResultTextViewController",
-       "the text of a scanned code: a code comes only before the camera (the console's `scan`), and the walks hold "
-       "none up"},
       {"NoPictureViewController", "shown when the camera or the photo album is refused: the application's phone "
                                   "grants both"},
       {"StudentCertifyDoctorViewController",

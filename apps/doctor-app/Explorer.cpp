@@ -13,6 +13,7 @@
 #include "base/RunLoop.h"
 #include "base/Text.h"
 #include "base/Value.h"
+#include "media/CodeScanner.h"
 #include "services/Share.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
@@ -92,6 +93,10 @@ constexpr int kMaxWaysOut = 8;
 constexpr double kDragPart = 0.75;
 // Alerts raised from the answer to an alert, one inside the other.
 constexpr int kMaxAlertDepth = 6;
+
+// What is held up to a running code scanner, once per kind of screen: a code of text and the
+// address of a page (which names no colleague, so it asks nobody to be a friend).
+const std::vector<std::string> kHeldUpCodes = {"您好，医生", "http://127.0.0.1/"};
 
 // The texts of a way out, tried when a screen has no back on its stack.
 // The visitor's entry leaves a log-in screen for the tab shell.
@@ -456,6 +461,11 @@ void Explorer::run() {
   start_ = std::chrono::steady_clock::now();
   takeLogLines({});
   const bool visitor = options_.user == "visitor";
+  // The first screen of a fresh home (the guide) is entered as it is paged through.
+  if (auto first = automation::topViewController()) {
+    ++screens_;
+    kinds_.insert(kindOf(*first));
+  }
   if (!runAll(kThroughGuide)) return;
   walk_ = kThroughGuide;
   if (visitor) {
@@ -821,6 +831,10 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
         continue;
       }
     }
+    if (next == candidates.end() && media::CodeScanner::anyRunning() && scannedKinds_.insert(kind).second) {
+      if (auto exit = holdUpCodes(screen, depth); exit != Exit::Stayed) return exit;
+      continue;
+    }
     if (next == candidates.end()) {
       if (!typing) return Exit::Stayed;
       // Typed and sent: what it shows on the screen (results in place) is walked as the rest.
@@ -1124,6 +1138,17 @@ bool Explorer::due(const Candidate& candidate, const ui::ViewController* screen)
   }
   auto repeats = controlRepeats_.find(wayKey(candidate));
   return repeats == controlRepeats_.end() || repeats->second < kControlRepeats;
+}
+
+Explorer::Exit Explorer::holdUpCodes(const std::shared_ptr<ui::ViewController>& screen, int depth) {
+  for (const auto& code : kHeldUpCodes) {
+    // The scanner stops at the code it read; back on its screen it looks again.
+    if (stop_ || automation::topViewController() != screen || !media::CodeScanner::anyRunning()) break;
+    const std::string command = "scan " + code;
+    if (!tapAndLook(command)) return stop_ ? Exit::Stop : Exit::Stayed;
+    if (auto exit = afterAction(screen, {command}, depth); exit != Exit::Stayed) return exit;
+  }
+  return Exit::Stayed;
 }
 
 Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth) {

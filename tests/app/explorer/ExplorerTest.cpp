@@ -14,6 +14,9 @@
 
 #include "Console.h"
 #include "base/Log.h"
+#include "media/Camera.h"
+#include "media/CodeScanner.h"
+#include "media/CodeScannerDelegate.h"
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
@@ -46,6 +49,40 @@ struct ListScreen : ui::ViewController {};
 struct FormScreen : ui::ViewController {};
 struct PatientScreen : ui::ViewController {};
 struct RecordsScreen : ui::ViewController {};
+
+// A camera screen that reads codes while on top and shows what it read on a screen of its own.
+class ScannerScreen : public ui::ViewController {
+ public:
+  std::vector<std::string> read;
+  void viewWillAppear(bool) override {
+    if (!scanner_) {
+      scanner_ = media::CodeScanner::create();
+      scanner_->setDelegate(delegate_);
+      scanner_->setTypes({media::Symbology::QRCode});
+    }
+    scanner_->startRunning();
+  }
+  void viewWillDisappear(bool) override { scanner_->stopRunning(); }
+  void scannerDidOutputCodes(media::CodeScanner& scanner, const std::vector<media::Symbol>& codes) {
+    scanner.stopRunning();
+    read.push_back(codes.front().text);
+    auto result = std::make_shared<DetailScreen>();
+    result->setTitle(codes.front().text);
+    navigationController()->pushViewController(result, false);
+  }
+
+ private:
+  std::shared_ptr<media::CodeScanner> scanner_;
+  // The scanner holds its delegate weakly: the screen answers through a handle it owns.
+  struct Forward : media::CodeScannerDelegate {
+    ScannerScreen* screen;
+    explicit Forward(ScannerScreen* s) : screen(s) {}
+    void scannerDidOutputCodes(media::CodeScanner& scanner, const std::vector<media::Symbol>& codes) override {
+      screen->scannerDidOutputCodes(scanner, codes);
+    }
+  };
+  std::shared_ptr<Forward> delegate_ = std::make_shared<Forward>(this);
+};
 
 // A list of one section whose footer brings the next page.
 class PagedRows : public ui::TableViewDataSource {
@@ -464,6 +501,40 @@ TEST_F(ExplorerTest, WhatTheNextSegmentTookAwayIsBroughtBackByTheButtonBesideIt)
   const auto explorer = explore();
   EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
   EXPECT_EQ(tapped, (std::vector<std::string>{"乙的内容", "甲的内容"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A running code scanner is shown a code of text and an address, each read as from the camera
+// and walked where it leads; a second scanner of the same kind is shown nothing.
+TEST_F(ExplorerTest, HoldsACodeOfTextAndAnAddressUpToEachKindOfScannerOnce) {
+  media::Camera::setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+  auto home = make<HomeScreen>("首页");
+  auto navigation = host(home);
+  std::vector<std::shared_ptr<ScannerScreen>> scanners;
+  for (const char* label : {"扫一扫", "再扫"})
+    add(home, label, [&] {
+      scanners.push_back(make<ScannerScreen>("扫描"));
+      navigation->pushViewController(scanners.back(), false);
+    });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  ASSERT_EQ(scanners.size(), 2u);
+  EXPECT_EQ(scanners[0]->read, (std::vector<std::string>{"您好，医生", "http://127.0.0.1/"}));
+  EXPECT_EQ(scanners[1]->read, std::vector<std::string>{});
+  EXPECT_TRUE(explorer->kinds().count("DetailScreen"));
+  EXPECT_FALSE(media::CodeScanner::anyRunning());
+}
+
+// The first screen, which the way in pages through, counts as entered.
+TEST_F(ExplorerTest, TheFirstScreenOfTheWayInCountsAsEntered) {
+  host(make<HomeScreen>("引导"));
+  Explorer explorer(console, Explorer::Options{});
+  explorer.run();
+  EXPECT_TRUE(explorer.kinds().count("HomeScreen"));
 }
 
 }  // namespace
