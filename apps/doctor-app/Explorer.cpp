@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "Console.h"
 #include "base/Clock.h"
@@ -771,6 +772,7 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   place.way = (places_.empty() ? std::string("tab") : kindOf(*places_.back().screen)) + ">" + kind;
   place.record = screen->title() + "|" + (walk_.empty() ? "" : walk_.back());
   place.screen = screen.get();
+  place.opening = std::exchange(opening_, {});
   places_.push_back(std::move(place));
   struct Leave {
     std::vector<Place>& places;
@@ -1015,6 +1017,7 @@ Explorer::Exit Explorer::afterAction(const std::shared_ptr<ui::ViewController>& 
     if (outcome && outcome->empty()) *outcome = kindOf(*top);
     const auto mark = walk_.size();
     walk_.insert(walk_.end(), trigger.begin(), trigger.end());
+    opening_ = trigger;
     Exit exit = depth < kMaxDepth ? exploreScreen(top, depth + 1) : Exit::Stayed;
     if (exit == Exit::Stayed) exit = leave(top, depth + 1);
     walk_.resize(mark);
@@ -1141,14 +1144,33 @@ bool Explorer::due(const Candidate& candidate, const ui::ViewController* screen)
 }
 
 Explorer::Exit Explorer::holdUpCodes(const std::shared_ptr<ui::ViewController>& screen, int depth) {
+  const std::string kind = kindOf(*screen);
+  const std::vector<std::string> opening = places_.back().opening;
+  const ui::ViewController* opener = places_.size() > 1 ? places_[places_.size() - 2].screen : nullptr;
+  auto scanner = screen;
   for (const auto& code : kHeldUpCodes) {
-    // The scanner stops at the code it read; back on its screen it looks again.
-    if (stop_ || automation::topViewController() != screen || !media::CodeScanner::anyRunning()) break;
+    if (stop_) return Exit::Stop;
+    if (automation::topViewController() != scanner || !media::CodeScanner::anyRunning()) {
+      // A scanner reads one code and stops, and what it read may close it: it is opened again
+      // the way it came for the next, which is then a walk of its own from a fresh home.
+      if (!opener || opening.empty()) break;
+      if (automation::topViewController() == scanner)
+        if (auto exit = leave(scanner, depth); exit == Exit::Stop || exit == Exit::Replaced) return exit;
+      if (automation::topViewController().get() != opener) break;
+      toTop();
+      if (!runAll(opening)) return stop_ ? Exit::Stop : Exit::Left;
+      scanner = automation::topViewController();
+      if (!scanner || scanner.get() == opener || kindOf(*scanner) != kind || !media::CodeScanner::anyRunning()) break;
+    }
     const std::string command = "scan " + code;
-    if (!tapAndLook(command)) return stop_ ? Exit::Stop : Exit::Stayed;
-    if (auto exit = afterAction(screen, {command}, depth); exit != Exit::Stayed) return exit;
+    if (!tapAndLook(command)) break;
+    if (auto exit = afterAction(scanner, {command}, depth); exit == Exit::Stop || exit == Exit::Replaced) return exit;
   }
-  return Exit::Stayed;
+  if (stop_) return Exit::Stop;
+  // Back where the scanner first walked stands, or below it: a scanner opened again is left.
+  if (auto top = automation::topViewController(); top != screen && top && top.get() != opener)
+    if (auto exit = leave(top, depth); exit == Exit::Stop || exit == Exit::Replaced) return exit;
+  return automation::topViewController() == screen ? Exit::Stayed : Exit::Left;
 }
 
 Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth) {

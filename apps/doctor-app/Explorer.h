@@ -114,7 +114,8 @@ class Explorer {
   // after sending it once empty; once per kind of screen.
   Exit typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth);
   // Holds each sample code up to the running code scanner, as from the camera, and walks what
-  // each opens; once per kind of screen.
+  // each opens, opening the scanner again the way it came when it stopped at the last code;
+  // once per kind of screen.
   Exit holdUpCodes(const std::shared_ptr<ui::ViewController>& screen, int depth);
   // Whether the candidate is still to be tried on the record the screen shows.
   bool due(const Candidate& candidate, const ui::ViewController* screen) const;
@@ -161,7 +162,9 @@ class Explorer {
   struct Place {
     std::string way, record;
     const ui::ViewController* screen = nullptr;
+    std::vector<std::string> opening;  // the steps from the screen below that opened it
   };
+  std::vector<std::string> opening_;  // the steps that opened the screen about to be walked
   std::vector<Place> places_;
   std::set<std::string> typedKinds_;
   std::set<std::string> scannedKinds_;

@@ -50,16 +50,14 @@ struct FormScreen : ui::ViewController {};
 struct PatientScreen : ui::ViewController {};
 struct RecordsScreen : ui::ViewController {};
 
-// A camera screen that reads codes while on top and shows what it read on a screen of its own.
+// A camera screen that reads one code, shows it on a screen of its own and reads no more.
 class ScannerScreen : public ui::ViewController {
  public:
   std::vector<std::string> read;
-  void viewWillAppear(bool) override {
-    if (!scanner_) {
-      scanner_ = media::CodeScanner::create();
-      scanner_->setDelegate(delegate_);
-      scanner_->setTypes({media::Symbology::QRCode});
-    }
+  void viewDidLoad() override {
+    scanner_ = media::CodeScanner::create();
+    scanner_->setDelegate(delegate_);
+    scanner_->setTypes({media::Symbology::QRCode});
     scanner_->startRunning();
   }
   void viewWillDisappear(bool) override { scanner_->stopRunning(); }
@@ -508,7 +506,8 @@ TEST_F(ExplorerTest, WhatTheNextSegmentTookAwayIsBroughtBackByTheButtonBesideIt)
 namespace {
 
 // A running code scanner is shown a code of text and an address, each read as from the camera
-// and walked where it leads; a second scanner of the same kind is shown nothing.
+// and walked where it leads, the scanner opened again for the second; a scanner of the same
+// kind opened by another control is shown nothing.
 TEST_F(ExplorerTest, HoldsACodeOfTextAndAnAddressUpToEachKindOfScannerOnce) {
   media::Camera::setAuthorizationStatus(media::AuthorizationStatus::Authorized);
   auto home = make<HomeScreen>("首页");
@@ -522,9 +521,11 @@ TEST_F(ExplorerTest, HoldsACodeOfTextAndAnAddressUpToEachKindOfScannerOnce) {
 
   const auto explorer = explore();
   EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
-  ASSERT_EQ(scanners.size(), 2u);
-  EXPECT_EQ(scanners[0]->read, (std::vector<std::string>{"您好，医生", "http://127.0.0.1/"}));
-  EXPECT_EQ(scanners[1]->read, std::vector<std::string>{});
+  ASSERT_EQ(scanners.size(), 3u);
+  EXPECT_EQ(scanners[0]->read, std::vector<std::string>{"您好，医生"});
+  EXPECT_EQ(scanners[1]->read, std::vector<std::string>{"http://127.0.0.1/"});
+  EXPECT_EQ(scanners[2]->read, std::vector<std::string>{});
+  EXPECT_EQ(navigation->viewControllers().size(), 1u);
   EXPECT_TRUE(explorer->kinds().count("DetailScreen"));
   EXPECT_FALSE(media::CodeScanner::anyRunning());
 }
