@@ -977,10 +977,11 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   const bool fresh = kinds_.size() > kindsBefore;
   if (!candidate.rowClass.empty()) {
     // A row that led somewhere new starts the count again: a list of settings leads each row
-    // elsewhere, a list of posts each to a post.
-    if (!rowOutcomes_[candidate.rowClass].insert(outcome).second && !fresh)
+    // elsewhere, a list of posts each to a post. One that left the screen as it stood (a
+    // refusal shown in place, a panel) tells nothing of where the others lead.
+    if (!outcome.empty() && !rowOutcomes_[candidate.rowClass].insert(outcome).second && !fresh)
       ++rowRepeats_[candidate.rowClass];
-    else
+    else if (!outcome.empty())
       rowRepeats_[candidate.rowClass] = 0;
   } else if (!controlOutcomes_[wayKey(candidate)].insert(outcome).second && !fresh) {
     ++controlRepeats_[wayKey(candidate)];

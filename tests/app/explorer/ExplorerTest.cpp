@@ -538,4 +538,26 @@ TEST_F(ExplorerTest, TheFirstScreenOfTheWayInCountsAsEntered) {
   EXPECT_TRUE(explorer.kinds().count("HomeScreen"));
 }
 
+// Rows of a form that refuse in place (a field locked for a certified doctor) tell nothing of
+// where the others lead: the row after them, which opens a screen of its own, is still tapped.
+TEST_F(ExplorerTest, RowsThatStayOnTheScreenCountNoRepeat) {
+  auto home = make<ListScreen>("资料");
+  auto navigation = host(home);
+  auto rows = std::make_shared<EditableRows>();
+  rows->editable = false;
+  rows->rows = {"姓名", "职称", "医院", "个人简介"};
+  rows->onPick = [&](const std::string& row) {
+    if (row == "个人简介") navigation->pushViewController(make<DetailScreen>(row), false);
+  };
+  auto table = ui::TableView::create({0, 64, 375, 600});
+  table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+  table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
+  home->view()->addSubview(table);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(rows->picked, rows->rows);
+  EXPECT_TRUE(explorer->kinds().count("DetailScreen"));
+}
+
 }  // namespace
