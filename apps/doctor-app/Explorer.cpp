@@ -72,6 +72,9 @@ constexpr const char* kInviteByPhoneTitle = "手机号码添加患者";
 constexpr int kMaxDepth = 14;
 // Rows of one kind in a row that led where earlier rows led, before the rest are left.
 constexpr int kRowRepeats = 2;
+// Rows a list holds at most to be a menu, each row of which is tapped: one entry leads
+// elsewhere than the others of its kind (the last of the collections, to the literature's).
+constexpr int kMenuRows = 8;
 // Records on which a control led only where it had led on others, before it is left.
 constexpr int kControlRepeats = 1;
 // Text inputs of one screen typed into.
@@ -1123,6 +1126,18 @@ bool Explorer::sends(const Candidate& candidate) {
          std::find(kSubmitTexts.begin(), kSubmitTexts.end(), candidate.label) != kSubmitTexts.end();
 }
 
+bool Explorer::inMenu(const Candidate& candidate) {
+  for (auto view = candidate.view.lock(); view; view = view->superview())
+    if (auto table = std::dynamic_pointer_cast<ui::TableView>(view)) {
+      if (table->refreshFooter()) return false;
+      int rows = 0;
+      for (int section = 0; section < table->numberOfSections(); ++section)
+        rows += table->numberOfRowsInSection(section);
+      return rows <= kMenuRows;
+    }
+  return false;
+}
+
 std::string Explorer::triedKey(const Candidate& candidate) const {
   // A row is a record of its own, told by what it shows.
   if (!candidate.rowClass.empty()) return candidate.key;
@@ -1138,7 +1153,7 @@ bool Explorer::due(const Candidate& candidate, const ui::ViewController* screen)
     return false;
   if (!candidate.rowClass.empty()) {
     auto repeats = rowRepeats_.find(candidate.rowClass);
-    return repeats == rowRepeats_.end() || repeats->second < kRowRepeats;
+    return repeats == rowRepeats_.end() || repeats->second < kRowRepeats || inMenu(candidate);
   }
   auto repeats = controlRepeats_.find(wayKey(candidate));
   return repeats == controlRepeats_.end() || repeats->second < kControlRepeats;

@@ -119,6 +119,8 @@ class Explorer {
   Exit holdUpCodes(const std::shared_ptr<ui::ViewController>& screen, int depth);
   // Whether the candidate is still to be tried on the record the screen shows.
   bool due(const Candidate& candidate, const ui::ViewController* screen) const;
+  // Whether the candidate is a row of a menu: a short list with no further pages.
+  static bool inMenu(const Candidate& candidate);
   std::string triedKey(const Candidate& candidate) const;
   std::string wayKey(const Candidate& candidate) const;
   // Whether the candidate sends what was typed (a screen's send, save or search button).

@@ -560,4 +560,35 @@ TEST_F(ExplorerTest, RowsThatStayOnTheScreenCountNoRepeat) {
   EXPECT_TRUE(explorer->kinds().count("DetailScreen"));
 }
 
+// A short list with no further pages is a menu: each row is tapped, though the first rows all
+// lead to screens of one kind and only the last elsewhere. A long list is sampled.
+TEST_F(ExplorerTest, EachRowOfAMenuIsTappedWhereALongListIsSampled) {
+  for (const int count : {5, 12}) {
+    auto home = make<ListScreen>("收藏");
+    auto navigation = host(home);
+    auto rows = std::make_shared<EditableRows>();
+    rows->editable = false;
+    for (int row = 1; row <= count; ++row) rows->rows.push_back("第" + std::to_string(row) + "项");
+    rows->onPick = [&, last = rows->rows.back()](const std::string& row) {
+      if (row == last)
+        navigation->pushViewController(make<SheetScreen>(row), false);
+      else
+        navigation->pushViewController(make<DetailScreen>(row), false);
+    };
+    auto table = ui::TableView::create({0, 64, 375, 600});
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
+    home->view()->addSubview(table);
+
+    const auto explorer = explore();
+    EXPECT_EQ(whats(*explorer), std::vector<std::string>{}) << count;
+    if (count == 5) {
+      EXPECT_EQ(rows->picked, rows->rows);
+      EXPECT_TRUE(explorer->kinds().count("SheetScreen"));
+    } else {
+      EXPECT_EQ(rows->picked.size(), 3u) << "a row that led somewhere new, then two that did not";
+    }
+  }
+}
+
 }  // namespace
