@@ -74,6 +74,8 @@ bool CodeScanner::present(Symbology type, const std::string& text) {
   return !running.empty();
 }
 
+bool CodeScanner::anyRunning() { return !runningScanners().empty(); }
+
 void CodeScanner::present(const GrayImage& picture) {
   // Each scanner reads the picture for its own kinds: the one symbol may count as Code 39
   // for one scanner and as Code 39 mod 43 for another.

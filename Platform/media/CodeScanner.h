@@ -48,6 +48,8 @@ class CodeScanner : public std::enable_shared_from_this<CodeScanner> {
   static bool present(Symbology type, const std::string& text);
   static void present(const GrayImage& picture);
   static void present(const ui::Image& picture);
+  // Whether a scanner of the sandbox runs to see what is held up.
+  static bool anyRunning();
 
  private:
   CodeScanner() = default;

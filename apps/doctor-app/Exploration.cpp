@@ -189,15 +189,6 @@ std::vector<std::string> notices() { return {"t=1", "t=2", "t=3", "t=4"}; }
 
 const std::map<std::string, std::string>& outOfReach() {
   static const std::map<std::string, std::string> table = {
-      {"GuideViewController",
-       "the first screen of a fresh home, which the walks page through (\"page 3\") to the log-in screen they "
-       "start from"},
-      {"QRCodeResultHtmlViewController",
-       "the page of a scanned address: a code comes only before the camera (the console's `scan`), and the walks "
-       "hold none up"},
-      {"QRCodeResultTextViewController",
-       "the text of a scanned code: a code comes only before the camera (the console's `scan`), and the walks hold "
-       "none up"},
       {"NoPictureViewController", "shown when the camera or the photo album is refused: the application's phone "
                                   "grants both"},
   };

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "Console.h"
 #include "base/Clock.h"
@@ -13,6 +14,7 @@
 #include "base/RunLoop.h"
 #include "base/Text.h"
 #include "base/Value.h"
+#include "media/CodeScanner.h"
 #include "services/Share.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
@@ -70,6 +72,9 @@ constexpr const char* kInviteByPhoneTitle = "手机号码添加患者";
 constexpr int kMaxDepth = 14;
 // Rows of one kind in a row that led where earlier rows led, before the rest are left.
 constexpr int kRowRepeats = 3;
+// Rows a list holds at most to be a menu, each row of which is tapped: one entry leads
+// elsewhere than the others of its kind (the last of the collections, to the literature's).
+constexpr int kMenuRows = 8;
 // Records on which a control led only where it had led on others, before it is left.
 constexpr int kControlRepeats = 1;
 // Text inputs of one screen typed into.
@@ -92,6 +97,10 @@ constexpr int kMaxWaysOut = 8;
 constexpr double kDragPart = 0.75;
 // Alerts raised from the answer to an alert, one inside the other.
 constexpr int kMaxAlertDepth = 6;
+
+// What is held up to a running code scanner, once per kind of screen: a code of text and the
+// address of a page (which names no colleague, so it asks nobody to be a friend).
+const std::vector<std::string> kHeldUpCodes = {"您好，医生", "http://127.0.0.1/"};
 
 // The texts of a way out, tried when a screen has no back on its stack.
 // The visitor's entry leaves a log-in screen for the tab shell.
@@ -460,6 +469,11 @@ void Explorer::run() {
   start_ = std::chrono::steady_clock::now();
   takeLogLines({});
   const bool visitor = options_.user == "visitor";
+  // The first screen of a fresh home (the guide) is entered as it is paged through.
+  if (auto first = automation::topViewController()) {
+    ++screens_;
+    kinds_.insert(kindOf(*first));
+  }
   if (!runAll(kThroughGuide)) return;
   walk_ = kThroughGuide;
   if (visitor) {
@@ -765,6 +779,7 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   place.way = (places_.empty() ? std::string("tab") : kindOf(*places_.back().screen)) + ">" + kind;
   place.record = screen->title() + "|" + (walk_.empty() ? "" : walk_.back());
   place.screen = screen.get();
+  place.opening = std::exchange(opening_, {});
   places_.push_back(std::move(place));
   struct Leave {
     std::vector<Place>& places;
@@ -824,6 +839,10 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
         unreachable.clear();
         continue;
       }
+    }
+    if (next == candidates.end() && media::CodeScanner::anyRunning() && scannedKinds_.insert(kind).second) {
+      if (auto exit = holdUpCodes(screen, depth); exit != Exit::Stayed) return exit;
+      continue;
     }
     if (next == candidates.end()) {
       if (!typing) return Exit::Stayed;
@@ -973,10 +992,11 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   const bool fresh = kinds_.size() > kindsBefore;
   if (!candidate.rowClass.empty()) {
     // A row that led somewhere new starts the count again: a list of settings leads each row
-    // elsewhere, a list of posts each to a post.
-    if (!rowOutcomes_[candidate.rowClass].insert(outcome).second && !fresh)
+    // elsewhere, a list of posts each to a post. One that left the screen as it stood (a
+    // refusal shown in place, a panel) tells nothing of where the others lead.
+    if (!outcome.empty() && !rowOutcomes_[candidate.rowClass].insert(outcome).second && !fresh)
       ++rowRepeats_[candidate.rowClass];
-    else
+    else if (!outcome.empty())
       rowRepeats_[candidate.rowClass] = 0;
   } else if (!controlOutcomes_[wayKey(candidate)].insert(outcome).second && !fresh) {
     ++controlRepeats_[wayKey(candidate)];
@@ -1013,6 +1033,7 @@ Explorer::Exit Explorer::afterAction(const std::shared_ptr<ui::ViewController>& 
     if (outcome && outcome->empty()) *outcome = kindOf(*top);
     const auto mark = walk_.size();
     walk_.insert(walk_.end(), trigger.begin(), trigger.end());
+    opening_ = trigger;
     Exit exit = depth < kMaxDepth ? exploreScreen(top, depth + 1) : Exit::Stayed;
     if (exit == Exit::Stayed) exit = leave(top, depth + 1);
     walk_.resize(mark);
@@ -1117,6 +1138,18 @@ bool Explorer::sends(const Candidate& candidate) {
          std::find(kSubmitTexts.begin(), kSubmitTexts.end(), candidate.label) != kSubmitTexts.end();
 }
 
+bool Explorer::inMenu(const Candidate& candidate) {
+  for (auto view = candidate.view.lock(); view; view = view->superview())
+    if (auto table = std::dynamic_pointer_cast<ui::TableView>(view)) {
+      if (table->refreshFooter()) return false;
+      int rows = 0;
+      for (int section = 0; section < table->numberOfSections(); ++section)
+        rows += table->numberOfRowsInSection(section);
+      return rows <= kMenuRows;
+    }
+  return false;
+}
+
 std::string Explorer::triedKey(const Candidate& candidate) const {
   // A row is a record of its own, told by what it shows.
   if (!candidate.rowClass.empty()) return candidate.key;
@@ -1132,10 +1165,40 @@ bool Explorer::due(const Candidate& candidate, const ui::ViewController* screen)
     return false;
   if (!candidate.rowClass.empty()) {
     auto repeats = rowRepeats_.find(candidate.rowClass);
-    return repeats == rowRepeats_.end() || repeats->second < kRowRepeats;
+    return repeats == rowRepeats_.end() || repeats->second < kRowRepeats || inMenu(candidate);
   }
   auto repeats = controlRepeats_.find(wayKey(candidate));
   return repeats == controlRepeats_.end() || repeats->second < kControlRepeats;
+}
+
+Explorer::Exit Explorer::holdUpCodes(const std::shared_ptr<ui::ViewController>& screen, int depth) {
+  const std::string kind = kindOf(*screen);
+  const std::vector<std::string> opening = places_.back().opening;
+  const ui::ViewController* opener = places_.size() > 1 ? places_[places_.size() - 2].screen : nullptr;
+  auto scanner = screen;
+  for (const auto& code : kHeldUpCodes) {
+    if (stop_) return Exit::Stop;
+    if (automation::topViewController() != scanner || !media::CodeScanner::anyRunning()) {
+      // A scanner reads one code and stops, and what it read may close it: it is opened again
+      // the way it came for the next, which is then a walk of its own from a fresh home.
+      if (!opener || opening.empty()) break;
+      if (automation::topViewController() == scanner)
+        if (auto exit = leave(scanner, depth); exit == Exit::Stop || exit == Exit::Replaced) return exit;
+      if (automation::topViewController().get() != opener) break;
+      toTop();
+      if (!runAll(opening)) return stop_ ? Exit::Stop : Exit::Left;
+      scanner = automation::topViewController();
+      if (!scanner || scanner.get() == opener || kindOf(*scanner) != kind || !media::CodeScanner::anyRunning()) break;
+    }
+    const std::string command = "scan " + code;
+    if (!tapAndLook(command)) break;
+    if (auto exit = afterAction(scanner, {command}, depth); exit == Exit::Stop || exit == Exit::Replaced) return exit;
+  }
+  if (stop_) return Exit::Stop;
+  // Back where the scanner first walked stands, or below it: a scanner opened again is left.
+  if (auto top = automation::topViewController(); top != screen && top && top.get() != opener)
+    if (auto exit = leave(top, depth); exit == Exit::Stop || exit == Exit::Replaced) return exit;
+  return automation::topViewController() == screen ? Exit::Stayed : Exit::Left;
 }
 
 Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth) {

@@ -6,8 +6,8 @@
 // once with nothing typed), pulls the list once and drags it to its end and back, taps every
 // enabled, labelled control on each record the lists offer until it leads nowhere new (rows
 // until each kind of row has been tried), swipes rows that offer actions and holds what
-// answers a long press, answers alerts and sheets with each of their buttons, and leaves each
-// screen it entered by the screen's own way out.
+// answers a long press, holds a code up to a running code scanner, answers alerts and sheets
+// with each of their buttons, and leaves each screen it entered by the screen's own way out.
 // It leaves alone only what would end the walk (logging out) and what would send a message
 // to someone outside (sharing to other applications, invitations by text message).
 //
@@ -113,8 +113,14 @@ class Explorer {
   // Types a sample into each text input within reach and sends it the way the screen offers,
   // after sending it once empty; once per kind of screen.
   Exit typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth);
+  // Holds each sample code up to the running code scanner, as from the camera, and walks what
+  // each opens, opening the scanner again the way it came when it stopped at the last code;
+  // once per kind of screen.
+  Exit holdUpCodes(const std::shared_ptr<ui::ViewController>& screen, int depth);
   // Whether the candidate is still to be tried on the record the screen shows.
   bool due(const Candidate& candidate, const ui::ViewController* screen) const;
+  // Whether the candidate is a row of a menu: a short list with no further pages.
+  static bool inMenu(const Candidate& candidate);
   std::string triedKey(const Candidate& candidate) const;
   std::string wayKey(const Candidate& candidate) const;
   // Whether the candidate sends what was typed (a screen's send, save or search button).
@@ -158,9 +164,12 @@ class Explorer {
   struct Place {
     std::string way, record;
     const ui::ViewController* screen = nullptr;
+    std::vector<std::string> opening;  // the steps from the screen below that opened it
   };
+  std::vector<std::string> opening_;  // the steps that opened the screen about to be walked
   std::vector<Place> places_;
   std::set<std::string> typedKinds_;
+  std::set<std::string> scannedKinds_;
   std::set<std::string> pulledKinds_;
   std::map<std::string, std::set<std::string>> rowOutcomes_;
   std::map<std::string, int> rowRepeats_;

@@ -14,6 +14,9 @@
 
 #include "Console.h"
 #include "base/Log.h"
+#include "media/Camera.h"
+#include "media/CodeScanner.h"
+#include "media/CodeScannerDelegate.h"
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
@@ -47,6 +50,38 @@ struct ListScreen : ui::ViewController {};
 struct FormScreen : ui::ViewController {};
 struct PatientScreen : ui::ViewController {};
 struct RecordsScreen : ui::ViewController {};
+
+// A camera screen that reads one code, shows it on a screen of its own and reads no more.
+class ScannerScreen : public ui::ViewController {
+ public:
+  std::vector<std::string> read;
+  void viewDidLoad() override {
+    scanner_ = media::CodeScanner::create();
+    scanner_->setDelegate(delegate_);
+    scanner_->setTypes({media::Symbology::QRCode});
+    scanner_->startRunning();
+  }
+  void viewWillDisappear(bool) override { scanner_->stopRunning(); }
+  void scannerDidOutputCodes(media::CodeScanner& scanner, const std::vector<media::Symbol>& codes) {
+    scanner.stopRunning();
+    read.push_back(codes.front().text);
+    auto result = std::make_shared<DetailScreen>();
+    result->setTitle(codes.front().text);
+    navigationController()->pushViewController(result, false);
+  }
+
+ private:
+  std::shared_ptr<media::CodeScanner> scanner_;
+  // The scanner holds its delegate weakly: the screen answers through a handle it owns.
+  struct Forward : media::CodeScannerDelegate {
+    ScannerScreen* screen;
+    explicit Forward(ScannerScreen* s) : screen(s) {}
+    void scannerDidOutputCodes(media::CodeScanner& scanner, const std::vector<media::Symbol>& codes) override {
+      screen->scannerDidOutputCodes(scanner, codes);
+    }
+  };
+  std::shared_ptr<Forward> delegate_ = std::make_shared<Forward>(this);
+};
 
 // A list of one section whose footer brings the next page.
 class PagedRows : public ui::TableViewDataSource {
@@ -531,6 +566,96 @@ TEST_F(ExplorerTest, WhatTheNextSegmentTookAwayIsBroughtBackByTheButtonBesideIt)
   const auto explorer = explore();
   EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
   EXPECT_EQ(tapped, (std::vector<std::string>{"乙的内容", "甲的内容"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A running code scanner is shown a code of text and an address, each read as from the camera
+// and walked where it leads, the scanner opened again for the second; a scanner of the same
+// kind opened by another control is shown nothing.
+TEST_F(ExplorerTest, HoldsACodeOfTextAndAnAddressUpToEachKindOfScannerOnce) {
+  media::Camera::setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+  auto home = make<HomeScreen>("首页");
+  auto navigation = host(home);
+  std::vector<std::shared_ptr<ScannerScreen>> scanners;
+  for (const char* label : {"扫一扫", "再扫"})
+    add(home, label, [&] {
+      scanners.push_back(make<ScannerScreen>("扫描"));
+      navigation->pushViewController(scanners.back(), false);
+    });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  ASSERT_EQ(scanners.size(), 3u);
+  EXPECT_EQ(scanners[0]->read, std::vector<std::string>{"您好，医生"});
+  EXPECT_EQ(scanners[1]->read, std::vector<std::string>{"http://127.0.0.1/"});
+  EXPECT_EQ(scanners[2]->read, std::vector<std::string>{});
+  EXPECT_EQ(navigation->viewControllers().size(), 1u);
+  EXPECT_TRUE(explorer->kinds().count("DetailScreen"));
+  EXPECT_FALSE(media::CodeScanner::anyRunning());
+}
+
+// The first screen, which the way in pages through, counts as entered.
+TEST_F(ExplorerTest, TheFirstScreenOfTheWayInCountsAsEntered) {
+  host(make<HomeScreen>("引导"));
+  Explorer explorer(console, Explorer::Options{});
+  explorer.run();
+  EXPECT_TRUE(explorer.kinds().count("HomeScreen"));
+}
+
+// Rows of a form that refuse in place (a field locked for a certified doctor) tell nothing of
+// where the others lead: the row after them, which opens a screen of its own, is still tapped.
+TEST_F(ExplorerTest, RowsThatStayOnTheScreenCountNoRepeat) {
+  auto home = make<ListScreen>("资料");
+  auto navigation = host(home);
+  auto rows = std::make_shared<EditableRows>();
+  rows->editable = false;
+  rows->rows = {"姓名", "职称", "医院", "个人简介"};
+  rows->onPick = [&](const std::string& row) {
+    if (row == "个人简介") navigation->pushViewController(make<DetailScreen>(row), false);
+  };
+  auto table = ui::TableView::create({0, 64, 375, 600});
+  table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+  table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
+  home->view()->addSubview(table);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(rows->picked, rows->rows);
+  EXPECT_TRUE(explorer->kinds().count("DetailScreen"));
+}
+
+// A short list with no further pages is a menu: each row is tapped, though the first rows all
+// lead to screens of one kind and only the last elsewhere. A long list is sampled.
+TEST_F(ExplorerTest, EachRowOfAMenuIsTappedWhereALongListIsSampled) {
+  for (const int count : {5, 12}) {
+    auto home = make<ListScreen>("收藏");
+    auto navigation = host(home);
+    auto rows = std::make_shared<EditableRows>();
+    rows->editable = false;
+    for (int row = 1; row <= count; ++row) rows->rows.push_back("第" + std::to_string(row) + "项");
+    rows->onPick = [&, last = rows->rows.back()](const std::string& row) {
+      if (row == last)
+        navigation->pushViewController(make<SheetScreen>(row), false);
+      else
+        navigation->pushViewController(make<DetailScreen>(row), false);
+    };
+    auto table = ui::TableView::create({0, 64, 375, 600});
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
+    home->view()->addSubview(table);
+
+    const auto explorer = explore();
+    EXPECT_EQ(whats(*explorer), std::vector<std::string>{}) << count;
+    if (count == 5) {
+      EXPECT_EQ(rows->picked, rows->rows);
+      EXPECT_TRUE(explorer->kinds().count("SheetScreen"));
+    } else {
+      EXPECT_EQ(rows->picked.size(), 3u) << "a row that led somewhere new, then two that did not";
+    }
+  }
 }
 
 }  // namespace

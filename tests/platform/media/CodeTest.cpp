@@ -210,7 +210,9 @@ TEST_F(CodeTest, RunningScannerReportsFedCodesOfItsKindsOnTheMainQueue) {
   scanner->setDelegate(seen);
   scanner->setTypes({Symbology::QRCode, Symbology::EAN13});
   EXPECT_FALSE(CodeScanner::present(Symbology::QRCode, "before start")) << "no scanner runs to see it";
+  EXPECT_FALSE(CodeScanner::anyRunning());
   scanner->startRunning();
+  EXPECT_TRUE(CodeScanner::anyRunning());
   EXPECT_TRUE(CodeScanner::present(Symbology::QRCode, "http://example.test/card"));
   CodeScanner::present(Symbology::Code128, "not asked for");
   CodeScanner::present(QRCodeEncoder::encode("from a picture", 4));
@@ -222,6 +224,7 @@ TEST_F(CodeTest, RunningScannerReportsFedCodesOfItsKindsOnTheMainQueue) {
                                               {Symbology::QRCode, "from a picture"},
                                               {Symbology::QRCode, "from a ui picture"}}));
   scanner->stopRunning();
+  EXPECT_FALSE(CodeScanner::anyRunning());
   CodeScanner::present(Symbology::QRCode, "after stop");
   base::RunLoop::main().runPending();
   EXPECT_EQ(seen->codes.size(), 3u);
