@@ -653,7 +653,7 @@ TEST_F(ExplorerTest, EachRowOfAMenuIsTappedWhereALongListIsSampled) {
       EXPECT_EQ(rows->picked, rows->rows);
       EXPECT_TRUE(explorer->kinds().count("SheetScreen"));
     } else {
-      EXPECT_EQ(rows->picked.size(), 3u) << "a row that led somewhere new, then two that did not";
+      EXPECT_EQ(rows->picked.size(), 4u) << "a row that led somewhere new, then three that did not";
     }
   }
 }
