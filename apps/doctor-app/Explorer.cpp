@@ -57,6 +57,12 @@ const std::vector<std::string> kThroughGuide = {"page 3", "tap 进入Calyra >>"}
 constexpr const char* kVisitorEntry = "随便看看";
 constexpr const char* kLogIn = "登录";
 
+// Whether a console line can name the text: a line loses the white space around its words and
+// ends at a line break, so a text with either cannot be named.
+bool nameable(const std::string& text) {
+  return base::text::trimmingWhitespace(text) == text && text.find_first_of("\r\n") == std::string::npos;
+}
+
 // What would end the walk: logging out.
 const std::set<std::string> kEndsTheWalk = {"退出登录"};
 // What sends a message to someone outside: invitations through other applications or by
@@ -543,11 +549,9 @@ Explorer::Look Explorer::look(const std::string& kind) {
       continue;
     }
     out.reachable.insert(loose);
-    // A console line loses the white space around its words: a text with some at its ends
-    // cannot be named.
     std::vector<std::string> targets;
     for (const auto& text : texts)
-      if (base::text::trimmingWhitespace(text) == text) targets.push_back(text);
+      if (nameable(text)) targets.push_back(text);
     for (const auto& picture : pictures) targets.push_back("~" + picture);
     std::string command, label;
     for (const auto& target : targets)
@@ -561,7 +565,7 @@ Explorer::Look Explorer::look(const std::string& kind) {
       gatherShown(*row, true, rowTexts, rowPictures);
       for (const auto& target : targets) {
         for (const auto& rowText : rowTexts)
-          if (rowText != target && base::text::trimmingWhitespace(rowText) == rowText &&
+          if (rowText != target && nameable(rowText) &&
               reachesInRow(target, rowText, view)) {
             command = "tap " + target + " in " + rowText;
             label = target;
@@ -617,7 +621,7 @@ void Explorer::holds(const std::string& kind, std::vector<Candidate>& out) {
     gatherShown(*view, true, texts, pictures);
     std::vector<std::string> targets;
     for (const auto& text : texts)
-      if (base::text::trimmingWhitespace(text) == text) targets.push_back(text);
+      if (nameable(text)) targets.push_back(text);
     for (const auto& picture : pictures) targets.push_back("~" + picture);
     for (const auto& target : targets) {
       auto found = automation::findTarget(target, nullptr);

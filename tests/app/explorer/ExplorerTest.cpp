@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -656,6 +657,37 @@ TEST_F(ExplorerTest, EachRowOfAMenuIsTappedWhereALongListIsSampled) {
       EXPECT_EQ(rows->picked.size(), 4u) << "a row that led somewhere new, then three that did not";
     }
   }
+}
+
+// Each step is written as one line of the walk: a text a console line cannot name (it breaks
+// across lines, or has white space at its ends) is never what a tap is called by.
+TEST_F(ExplorerTest, EveryStepOfTheWalkIsOneLineTheConsoleReads) {
+  auto home = make<HomeScreen>("首页");
+  host(home);
+  int named = 0, unnamed = 0;
+  add(home, "详情", [&] { ++named; });
+  add(home, "1. 第一条\n2. 第二条", [&] { ++unnamed; });
+  add(home, " 留白 ", [&] { ++unnamed; });
+
+  const auto history = sandbox.home() / "walk.history";
+  Explorer::Options options;
+  options.historyFile = history.string();
+  Explorer explorer(console, options);
+  explorer.exploreTop();
+
+  EXPECT_EQ(whats(explorer), std::vector<std::string>{});
+  EXPECT_EQ(named, 1);
+  EXPECT_EQ(unnamed, 0);
+  std::ifstream file(history);
+  std::string line;
+  int lines = 0;
+  while (std::getline(file, line)) {
+    ++lines;
+    EXPECT_TRUE(line.rfind("tap ", 0) == 0 || line.rfind("scroll", 0) == 0 || line.rfind("pull", 0) == 0 ||
+                line.rfind("back", 0) == 0)
+        << line;
+  }
+  EXPECT_GT(lines, 0);
 }
 
 }  // namespace
