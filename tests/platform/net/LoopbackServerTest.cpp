@@ -91,18 +91,18 @@ TEST_F(LoopbackServerTest, AQueryWhoseValueHoldsAQuestionMarkIsAnswered) {
 }
 
 // An idle connection would hold its thread for the whole wait for a request; the stop cuts
-// the wait short, far from a minute's.
+// the wait short. The wait is far longer than the suite's own time limit, so a stop that
+// waited it out never returns and the suite stops the test.
 TEST_F(LoopbackServerTest, StopsPromptlyWhileAConnectionStandsIdle) {
-  constexpr int kIdleWait = 60;
+  constexpr int kIdleWait = 24 * 60 * 60;
   net::LoopbackServer patient{1};
   patient.server().set_keep_alive_timeout(kIdleWait);
   ASSERT_TRUE(patient.start());
   RawConnection client(patient.port());
   ASSERT_TRUE(client.connected);
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  const auto start = std::chrono::steady_clock::now();
   patient.stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(kIdleWait / 2));
+  EXPECT_EQ(client.readAll(), "") << "the idle connection is closed by the stop, unanswered";
 }
 
 // A server asked for a port takes it when it is free (the port of its earlier run), and a

@@ -3,9 +3,11 @@
 #include <chrono>
 
 #include "base/Files.h"
+#include "base/RunLoop.h"
 #include "support/AppHarness.h"
 #include "support/FakeApiServer.h"
 #include "support/HangGuard.h"
+#include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 #include "ui/Inspector.h"
 #include "ui/ViewController.h"
@@ -73,6 +75,9 @@ TEST_F(WebViewTest, APageWithAFrameFinishesOncePerFrameAndItselfLast) {
 }
 
 TEST_F(WebViewTest, AnUnreachableAddressFailsWithinTheTimeOut) {
+  // The time-out runs on the run loop's clock, here a manual one: the request's own time-out
+  // ends the load, long before the default one would.
+  testing_support::ManualClockScope clock;
   // A server that holds its answer longer than any wait of the test (until it stops).
   server.on("slow.html", [] {
     auto reply = testing_support::FakeReply::text("late");
@@ -81,14 +86,17 @@ TEST_F(WebViewTest, AnUnreachableAddressFailsWithinTheTimeOut) {
   }());
   ui::WebRequest request{server.url("slow.html")};
   request.timeoutInterval = 0.5;
-  auto started = std::chrono::steady_clock::now();
   web->loadRequest(request);
+  ASSERT_TRUE(app.runUntil([&] { return server.requestsTo("slow.html").size() == 1; },
+                           testing_support::kHangGuardSeconds));
+  clock.advance(0.4);
+  base::RunLoop::main().runPending();
+  EXPECT_EQ(watcher->events, (std::vector<std::string>{"start"})) << "still within its time-out";
+  clock.advance(0.1);
   ASSERT_TRUE(settle());
-  double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "fail"}));
   ASSERT_TRUE(watcher->error);
   EXPECT_TRUE(watcher->error->is(net::Error::kTransportDomain, net::Error::timedOut)) << watcher->error->text;
-  EXPECT_LT(elapsed, ui::WebRequest{}.timeoutInterval / 2) << "the request's own time-out, not the default one";
 
   // No server at all fails at once.
   std::string gone = server.url("page.html");
