@@ -911,6 +911,7 @@ Explorer::Exit Explorer::explorePanel(const std::shared_ptr<ui::ViewController>&
                                    [&](const Candidate& c) { return view && c.view.lock() == view; });
     if (!there && candidate.key != trigger.key) items.push_back(candidate);
   }
+  enterLaidOver(screen, items);
   std::set<std::string> done;
   for (int round = 0; round < kMaxPanelRounds && !stop_; ++round) {
     if (automation::topViewController() != screen) return alive(*screen) ? Exit::Stayed : Exit::Left;
@@ -960,6 +961,26 @@ Explorer::Exit Explorer::explorePanel(const std::shared_ptr<ui::ViewController>&
     if (auto exit = afterAction(screen, {closer}, depth); exit != Exit::Stayed) return exit;
   }
   return stop_ ? Exit::Stop : Exit::Stayed;
+}
+
+void Explorer::enterLaidOver(const std::shared_ptr<ui::ViewController>& screen, const std::vector<Candidate>& items) {
+  // The panel's controls are those of the view it came in; the screen that view is part of is
+  // the nearest controller holding it. One that neither is the screen walked, nor holds it,
+  // nor stands inside it laid its own view over the window (a picture browser): a screen of
+  // its kind entered.
+  const auto screenView = screen->isViewLoaded() ? screen->view() : nullptr;
+  for (const auto& item : items)
+    for (auto view = item.view.lock(); view; view = view->superview()) {
+      auto laidOver = view->viewController();
+      if (!laidOver) continue;
+      if (laidOver != screen && screenView && !screenView->isDescendantOf(*view) &&
+          !view->isDescendantOf(*screenView)) {
+        ++screens_;
+        kinds_.insert(kindOf(*laidOver));
+        return;
+      }
+      break;
+    }
 }
 
 Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>& screen, Candidate candidate,

@@ -101,6 +101,9 @@ class Explorer {
   Exit exploreScreen(const std::shared_ptr<ui::ViewController>& screen, int depth);
   Exit explorePanel(const std::shared_ptr<ui::ViewController>& screen, const Candidate& trigger, const Look& before,
                     const Look& after, int depth);
+  // Counts the screen of its own whose view a panel's controls lie in, where that view lies
+  // over the window rather than in the screen walked.
+  void enterLaidOver(const std::shared_ptr<ui::ViewController>& screen, const std::vector<Candidate>& items);
   Exit tapCandidate(const std::shared_ptr<ui::ViewController>& screen, Candidate candidate, int depth,
                     Look* before, bool* reached);
   Exit afterAction(const std::shared_ptr<ui::ViewController>& screen, const std::vector<std::string>& trigger,

@@ -31,6 +31,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/RefreshFooter.h"
 #include "ui/RefreshHeader.h"
+#include "ui/TabBarController.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TableViewDataSource.h"
@@ -404,6 +405,56 @@ TEST_F(ExplorerTest, APictureThatAPanelsButtonShowsIsPutAwayBeforeThePanel) {
   EXPECT_EQ(tapped, (std::vector<std::string>{"看图", "大图", "甲项", "再看图", "大图", "乙项", "底下"}));
   for (const auto& panel : panels) EXPECT_TRUE(panel->isHidden()) << "each panel was put away";
   EXPECT_EQ(ui::automation::topViewController(), home);
+}
+
+// A picture browser is a screen of its own that lays its view over the whole window, a child
+// of the window's root (a tab shell) rather than pushed: opened, it counts as entered, walked
+// as a panel and put away by a tap on its picture. A panel of the screen's own views is no
+// screen.
+TEST_F(ExplorerTest, APictureLaidOverTheWindowByAScreenOfItsOwnCountsAsEntered) {
+  auto home = make<HomeScreen>("首页");
+  auto tabs = ui::TabBarController::create();
+  tabs->setViewControllers({ui::NavigationController::create(home)});
+  app.host(tabs);
+  std::vector<std::string> tapped;
+  auto panel = ui::View::create(home->view()->bounds());
+  panel->setBackgroundColor(ui::Color::whiteColor());
+  panel->setHidden(true);
+  auto item = ui::Button::create(ui::Button::Type::Custom, {20, 80, 200, 40});
+  item->setTitle("甲项");
+  item->addAction([&](ui::Control&) { tapped.emplace_back("甲项"); }, ui::Control::TouchUpInside);
+  panel->addSubview(item);
+  auto menu = ui::BarButtonItem::create("菜单");
+  menu->addAction([weak = std::weak_ptr<ui::View>(panel)](ui::BarButtonItem&) {
+    if (auto shown = weak.lock()) shown->setHidden(!shown->isHidden());
+  });
+  home->navigationItem()->setRightBarButtonItem(menu);
+  add(home, "看图", [&] {
+    auto browser = std::make_shared<DetailScreen>();
+    auto photo = ui::Button::create(ui::Button::Type::Custom, {0, 146, 375, 375});
+    photo->setTitle("大图");
+    photo->addAction(
+        [&tapped, weak = std::weak_ptr<DetailScreen>(browser)](ui::Control&) {
+          tapped.emplace_back("大图");
+          if (auto shown = weak.lock()) {
+            shown->view()->removeFromSuperview();
+            shown->removeFromParentViewController();
+          }
+        },
+        ui::Control::TouchUpInside);
+    browser->view()->setFrame(app.window()->bounds());
+    browser->view()->addSubview(photo);
+    app.window()->addSubview(browser->view());
+    tabs->addChildViewController(browser);
+  });
+  home->view()->addSubview(panel);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(tapped, (std::vector<std::string>{"甲项", "大图"}));
+  EXPECT_EQ(explorer->kinds(), (std::set<std::string>{"HomeScreen", "DetailScreen"}));
+  EXPECT_EQ(explorer->screens(), 2);
+  EXPECT_EQ(tabs->childViewControllers().size(), 1u) << "the picture was put away";
 }
 
 // A form with a phone field: sent first as it stands (the refusal), then with a phone number,
