@@ -45,6 +45,7 @@
 #include "ui/TextInput.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
+#include "ui/WebView.h"
 #include "ui/Window.h"
 
 namespace automation = ui::automation;
@@ -604,6 +605,7 @@ Explorer::Look Explorer::look(const std::string& kind) {
     if (!known.insert(candidate.key).second) continue;
     (isRow(*view) ? rows : row ? inRows : controls).push_back(std::move(candidate));
   }
+  links(kind, known, rows);
   holds(kind, gestures);
   // In reading order, as a user's eye goes: down the screen, left to right.
   for (auto* group : {&controls, &inRows, &rows, &gestures}) {
@@ -612,6 +614,28 @@ Explorer::Look Explorer::look(const std::string& kind) {
     for (auto& candidate : *group) out.candidates.push_back(std::move(candidate));
   }
   return out;
+}
+
+void Explorer::links(const std::string& kind, std::set<std::string>& known, std::vector<Candidate>& out) {
+  // The links of a page are its records (the employer named on a job's page, the jobs on an
+  // employer's): each tapped as a row is, the sample ending where they lead where others led.
+  for (auto& view : automation::frontToBack()) {
+    auto web = std::dynamic_pointer_cast<ui::WebView>(view);
+    if (!web || !web->isVisibleInWindow() || !automation::withinReach(*web) || !automation::tappable(web)) continue;
+    const ui::Rect frame = web->convertRectTo(web->bounds(), nullptr);
+    for (const auto& link : web->links()) {
+      if (link.text.empty() || !nameable(link.text)) continue;
+      Candidate candidate;
+      candidate.command = "link " + link.text;
+      candidate.label = link.text;
+      candidate.rowClass = kind + "|link";
+      candidate.key = candidate.rowClass + "|" + link.text;
+      candidate.at = {frame.minY(), frame.minX()};
+      candidate.view = web;
+      // The console follows the first link that shows the text, on the frontmost page.
+      if (known.insert(candidate.key).second) out.push_back(std::move(candidate));
+    }
+  }
 }
 
 void Explorer::holds(const std::string& kind, std::vector<Candidate>& out) {

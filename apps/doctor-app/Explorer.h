@@ -5,9 +5,10 @@
 // screen it types into the text inputs and sends what it typed (once per kind of screen, and
 // once with nothing typed), pulls the list once and drags it to its end and back, taps every
 // enabled, labelled control on each record the lists offer until it leads nowhere new (rows
-// until each kind of row has been tried), swipes rows that offer actions and holds what
-// answers a long press, holds a code up to a running code scanner, answers alerts and sheets
-// with each of their buttons, and leaves each screen it entered by the screen's own way out.
+// until each kind of row has been tried, a page's links as rows), swipes rows that offer
+// actions and holds what answers a long press, holds a code up to a running code scanner,
+// answers alerts and sheets with each of their buttons, and leaves each screen it entered by
+// the screen's own way out.
 // It leaves alone only what would end the walk (logging out) and what would send a message
 // to someone outside (sharing to other applications, invitations by text message).
 //
@@ -133,6 +134,8 @@ class Explorer {
 
   Look look(const std::string& kind);
   void collect(const std::string& kind, std::vector<Candidate>& candidates);
+  // The links of the pages on screen, each as a row; `known` holds the keys already offered.
+  void links(const std::string& kind, std::set<std::string>& known, std::vector<Candidate>& out);
   // What answers a long press on screen, once per kind of view that does.
   void holds(const std::string& kind, std::vector<Candidate>& out);
   static bool covers(const Look& before, const Look& after);

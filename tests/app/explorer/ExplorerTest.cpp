@@ -39,6 +39,8 @@
 #include "ui/TextField.h"
 #include "ui/TextFieldDelegate.h"
 #include "ui/ViewController.h"
+#include "ui/WebView.h"
+#include "ui/WebViewDelegate.h"
 #include "ui/Window.h"
 
 namespace {
@@ -455,6 +457,40 @@ TEST_F(ExplorerTest, APictureLaidOverTheWindowByAScreenOfItsOwnCountsAsEntered) 
   EXPECT_EQ(explorer->kinds(), (std::set<std::string>{"HomeScreen", "DetailScreen"}));
   EXPECT_EQ(explorer->screens(), 2);
   EXPECT_EQ(tabs->childViewControllers().size(), 1u) << "the picture was put away";
+}
+
+// A page whose links name records (an employer on a job's page): each link is followed as a
+// row is, where the page's screen takes it, until links have led three times where others
+// had.
+TEST_F(ExplorerTest, ThePagesLinksAreFollowedAsRows) {
+  struct Page : ui::WebViewDelegate {
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::vector<std::string> followed;
+    bool shouldStartLoadWithRequest(ui::WebView&, const ui::WebRequest& request, NavigationType type) override {
+      if (type != NavigationType::LinkClicked) return true;
+      followed.push_back(request.url);
+      navigation->pushViewController(make<DetailScreen>(request.url), false);
+      return false;
+    }
+  };
+  auto home = make<HomeScreen>("首页");
+  auto page = std::make_shared<Page>();
+  page->navigation = host(home);
+  auto web = ui::WebView::create(home->view()->bounds());
+  web->setDelegate(page);
+  home->view()->addSubview(web);
+  std::string html = "<p>招聘单位：";
+  for (int i = 1; i <= 5; ++i)
+    html += "<a href=\"http://127.0.0.1/company-" + std::to_string(i) + ".html\">单位" + std::to_string(i) + "</a>";
+  web->loadHTMLString(html + "</p>", "http://127.0.0.1/job.html");
+  ASSERT_TRUE(app.runUntil([&] { return !web->isLoading() && web->links().size() == 5; }));
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(page->followed, (std::vector<std::string>{"http://127.0.0.1/company-1.html", "http://127.0.0.1/company-2.html",
+                                                      "http://127.0.0.1/company-3.html", "http://127.0.0.1/company-4.html"}));
+  EXPECT_EQ(explorer->kinds(), (std::set<std::string>{"HomeScreen", "DetailScreen"}));
+  EXPECT_EQ(ui::automation::topViewController(), home);
 }
 
 // A form with a phone field: sent first as it stands (the refusal), then with a phone number,
