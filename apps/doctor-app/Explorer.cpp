@@ -117,6 +117,8 @@ const std::vector<std::string> kClosePictures = {"close", "back", "cancel", "gua
 // What sends what was typed, where the keyboard's return key does not.
 const std::vector<std::string> kSubmitTexts = {"发送", "发布", "发表", "提交", "保存", "搜索", "回复", "评论",
                                                "添加", "确定", "确认", "完成", "登录", "下一步"};
+// How the picture of such a button is named.
+const std::vector<std::string> kSubmitPictures = {"save", "submit", "send"};
 
 // What a user types where an input asks for it, read from what it shows while empty and the
 // keyboard it brings. A secret is never a demo account's own, so typing one changes nothing.
@@ -839,16 +841,18 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
       collect(kind, candidates);
     }
     if (stop_) return Exit::Stop;
-    // Taps first, then the holds and swipes, which may take rows away; what sends typed text
-    // is kept for the typing, which comes last since sending mostly ends the screen.
+    // Taps first, then the holds and swipes, which may take rows away; what sends or saves
+    // what the screen holds comes after them, as a user chooses and fills in before saving,
+    // and what sends typed text is kept for the typing, which comes last since sending mostly
+    // ends the screen.
     const bool typing = !typedKinds_.count(kind) && !automation::textInputs().empty();
     auto next = candidates.end();
-    for (const int pass : {0, 1, 2})
+    for (const int pass : {0, 1, 2, 3})
       if (next == candidates.end())
         next = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
           if (pass == 0 && !newest.count(c.key)) return false;
-          return c.gesture == (pass == 2) && !unreachable.count(c.key) && due(c, screen.get()) &&
-                 !(typing && sends(c));
+          return c.gesture == (pass == 2) && sends(c) == (pass == 3) && !unreachable.count(c.key) &&
+                 due(c, screen.get()) && !(typing && sends(c));
         });
     if (next == candidates.end() && !unreachable.empty()) {
       // What a later tap took out of reach (the first segment's list, once the second shows)
@@ -1183,8 +1187,13 @@ Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& 
 }
 
 bool Explorer::sends(const Candidate& candidate) {
-  return candidate.rowClass.empty() && !candidate.gesture &&
-         std::find(kSubmitTexts.begin(), kSubmitTexts.end(), candidate.label) != kSubmitTexts.end();
+  if (!candidate.rowClass.empty() || candidate.gesture) return false;
+  if (std::find(kSubmitTexts.begin(), kSubmitTexts.end(), candidate.label) != kSubmitTexts.end()) return true;
+  if (candidate.label.rfind('~', 0) != 0) return false;
+  std::string picture = candidate.label.substr(1);
+  std::transform(picture.begin(), picture.end(), picture.begin(), [](unsigned char c) { return std::tolower(c); });
+  return std::any_of(kSubmitPictures.begin(), kSubmitPictures.end(),
+                     [&](const std::string& word) { return picture.rfind(word, 0) == 0; });
 }
 
 bool Explorer::inMenu(const Candidate& candidate) {
@@ -1264,6 +1273,8 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
     for (const auto& text : kSubmitTexts)
       for (const auto& candidate : now.candidates)
         if (candidate.label == text && sends(candidate)) return &candidate;
+    for (const auto& candidate : now.candidates)
+      if (sends(candidate)) return &candidate;
     return nullptr;
   };
   // Stays on the screen after a step, or walks where the step led and comes back.

@@ -25,6 +25,7 @@
 #include "ui/Automation.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/NavigationController.h"
@@ -491,6 +492,47 @@ TEST_F(ExplorerTest, ThePagesLinksAreFollowedAsRows) {
                                                       "http://127.0.0.1/company-3.html", "http://127.0.0.1/company-4.html"}));
   EXPECT_EQ(explorer->kinds(), (std::set<std::string>{"HomeScreen", "DetailScreen"}));
   EXPECT_EQ(ui::automation::topViewController(), home);
+}
+
+// A picker whose save, by its title or its picture, takes the choice back and closes it: its
+// rows are chosen first, the one with a list of its own walked there, and the save comes
+// last, as a user chooses before saving.
+TEST_F(ExplorerTest, APickersRowsAreChosenBeforeItsSave) {
+  const std::vector<std::pair<std::string, std::function<std::shared_ptr<ui::BarButtonItem>()>>> saves = {
+      {"by its title", [] { return ui::BarButtonItem::create("保存"); }},
+      {"by its picture", [] { return ui::BarButtonItem::create(ui::Image::named("save_btn")); }},
+  };
+  for (const auto& [how, save] : saves) {
+    SCOPED_TRACE(how);
+    auto home = make<HomeScreen>("高级搜索");
+    auto navigation = host(home);
+    auto rows = std::make_shared<EditableRows>();
+    rows->rows = {"医生", "护士", "药师"};
+    rows->onPick = [&](const std::string& row) {
+      if (row == "医生") navigation->pushViewController(make<DetailScreen>("医生"), false);
+    };
+    int saved = 0;
+    add(home, "职位类别", [&] {
+      auto picker = make<ListScreen>("职位类别");
+      auto table = ui::TableView::create({0, 64, 375, 400});
+      table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+      table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
+      picker->view()->addSubview(table);
+      auto item = save();
+      item->addAction([&](ui::BarButtonItem&) {
+        ++saved;
+        navigation->popViewControllerAnimated(false);
+      });
+      picker->navigationItem()->setRightBarButtonItem(item);
+      navigation->pushViewController(picker, false);
+    });
+
+    const auto explorer = explore();
+    EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+    EXPECT_EQ(rows->picked, (std::vector<std::string>{"医生", "护士", "药师"}));
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(explorer->kinds(), (std::set<std::string>{"HomeScreen", "ListScreen", "DetailScreen"}));
+  }
 }
 
 // A form with a phone field: sent first as it stands (the refusal), then with a phone number,
