@@ -7,7 +7,9 @@
 // enabled, labelled control on each record the lists offer until it leads nowhere new (rows
 // until each kind of row has been tried), swipes rows that offer actions and holds what
 // answers a long press, holds a code up to a running code scanner, answers alerts and sheets
-// with each of their buttons, and leaves each screen it entered by the screen's own way out.
+// with each of their buttons (as each control raises them), taps a control refused with a
+// brief message again once the screen has changed, and leaves each screen it entered by the
+// screen's own way out.
 // It leaves alone only what would end the walk (logging out) and what would send a message
 // to someone outside (sharing to other applications, invitations by text message).
 //
