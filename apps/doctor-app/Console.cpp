@@ -62,9 +62,11 @@ std::optional<base::Value> parsePayload(const std::string& text) {
 }  // namespace
 
 void Console::printScreen() {
+  auto& app = ui::Application::shared();
+  briefMessagesShown_ += static_cast<int>(app.briefMessages().size());
   if (quiet_) {
     // What the screen showed briefly is not kept for a dump that never comes.
-    ui::Application::shared().takeBriefMessages();
+    app.takeBriefMessages();
   } else {
     out_ << ui::Inspector::dump() << "---" << std::endl;
   }

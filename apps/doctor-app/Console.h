@@ -25,6 +25,9 @@ class Console {
   Result execute(const std::string& line);
   // Why the last command failed, as its error line says it; "" after one that did not.
   const std::string& lastError() const { return lastError_; }
+  // How many brief messages (a hint, a result) the screens have shown since the console began,
+  // printed or not.
+  int briefMessagesShown() const { return briefMessagesShown_; }
 
  private:
   void printScreen();
@@ -33,4 +36,5 @@ class Console {
   std::ostream& out_;
   bool quiet_ = false;
   std::string lastError_;
+  int briefMessagesShown_ = 0;
 };

@@ -181,7 +181,8 @@ bool meetsAgain(const Plan& plan, const fs::path& script, const std::string& wha
 
 std::vector<std::string> users() {
   return {"visitor", DemoAccounts::kPhone, DemoAccounts::kClosedClinicPhone, DemoAccounts::kUncertifiedPhone,
-          DemoAccounts::kExpertPhone, DemoAccounts::kRefusedStudentPhone, DemoAccounts::kCertifiedStudentPhone};
+          DemoAccounts::kExpertPhone, DemoAccounts::kRefusedStudentPhone, DemoAccounts::kCertifiedStudentPhone,
+          DemoAccounts::kUnverifiedExpertPhone};
 }
 
 // The application opens a screen for a touched notice of type 1 to 4 (AppDelegate).

@@ -361,6 +361,12 @@ struct Explorer::Look {
   }
 };
 
+struct Explorer::Refusals {
+  // By key: the control, and what the screen offered from its top once it had refused.
+  std::map<std::string, std::pair<Candidate, std::set<std::string>>> waiting;
+  std::set<std::string> retried;
+};
+
 Explorer::Explorer(Console& console, Options options) : console_(console), options_(std::move(options)) {
   base::setLogObserver([this](base::LogLevel level, std::string_view line) {
     if (level < base::LogLevel::Warning) return;
@@ -824,6 +830,7 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   // tapped again to bring back what another took out of reach.
   std::set<const ui::View*> changers;
   std::set<std::string> retapped;
+  Refusals refusals;
   int rescans = 0;
   bool rescan = true;
   for (;;) {
@@ -872,6 +879,11 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
         continue;
       }
     }
+    if (next == candidates.end()) {
+      bool tried = false;
+      if (auto exit = retryRefusal(refusals, screen, depth, &tried); exit != Exit::Stayed) return exit;
+      if (tried) continue;
+    }
     if (next == candidates.end() && media::CodeScanner::anyRunning() && scannedKinds_.insert(kind).second) {
       if (auto exit = holdUpCodes(screen, depth); exit != Exit::Stayed) return exit;
       continue;
@@ -893,6 +905,7 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     if (exit == Exit::Left) exits_[kind].insert(candidate.label);
     if (exit != Exit::Stayed) return exit;
     if (!reached || automation::topViewController() != screen) continue;
+    noteRefusal(refusals, candidate, before, screen);
     Look after = look(kind);
     // A hold or a swipe shows its buttons (a menu, a row's delete) without covering the screen.
     const bool brought = candidate.gesture && std::any_of(after.candidates.begin(), after.candidates.end(),
@@ -925,6 +938,52 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
       rescan = true;
     }
   }
+}
+
+std::set<std::string> Explorer::offeredFromTop(const std::string& kind) {
+  toTop();
+  std::set<std::string> keys;
+  for (const auto& candidate : look(kind).candidates) keys.insert(candidate.key);
+  return keys;
+}
+
+void Explorer::noteRefusal(Refusals& refusals, const Candidate& candidate, const Look& before,
+                           const std::shared_ptr<ui::ViewController>& screen) {
+  const auto view = candidate.view.lock();
+  if (!candidate.rowClass.empty() || candidate.gesture || !view || enclosingRow(*view) ||
+      refusals.retried.count(candidate.key))
+    return;
+  // The message goes first, as a finger waits for it to.
+  letBriefMessagesPass();
+  if (console_.briefMessagesShown() == briefMessagesBeforeTap_ || alertStands() ||
+      automation::topViewController() != screen)
+    return;
+  const std::string kind = kindOf(*screen);
+  std::set<std::string> was, is;
+  for (const auto& c : before.candidates) was.insert(c.key);
+  for (const auto& c : look(kind).candidates) is.insert(c.key);
+  if (was == is) refusals.waiting[candidate.key] = {candidate, offeredFromTop(kind)};
+}
+
+Explorer::Exit Explorer::retryRefusal(Refusals& refusals, const std::shared_ptr<ui::ViewController>& screen, int depth,
+                                      bool* tried) {
+  *tried = false;
+  if (refusals.waiting.empty()) return Exit::Stayed;
+  const std::set<std::string> now = offeredFromTop(kindOf(*screen));
+  auto again = std::find_if(refusals.waiting.begin(), refusals.waiting.end(),
+                            [&](const auto& entry) { return entry.second.second != now; });
+  if (again == refusals.waiting.end()) {
+    refusals.waiting.clear();
+    return Exit::Stayed;
+  }
+  const Candidate candidate = again->second.first;
+  refusals.waiting.erase(again);
+  refusals.retried.insert(candidate.key);
+  tappedKeys_.erase(triedKey(candidate));
+  *tried = true;
+  Look before;
+  bool reached = false;
+  return tapCandidate(screen, candidate, depth, &before, &reached);
 }
 
 Explorer::Exit Explorer::explorePanel(const std::shared_ptr<ui::ViewController>& screen, const Candidate& trigger,
@@ -1032,6 +1091,7 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   *before = look(kind);
   // The drags that brought it within reach belong to the way to it.
   std::vector<std::string> steps(history_.begin() + static_cast<std::ptrdiff_t>(historyMark), history_.end());
+  briefMessagesBeforeTap_ = console_.briefMessagesShown();
   if (!tapAndLook(candidate.command)) return stop_ ? Exit::Stop : Exit::Stayed;
   ++tapped_;
   steps.push_back(candidate.command);
@@ -1136,7 +1196,10 @@ Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& 
       stop("an alert could not be answered");
       return Exit::Stop;
     }
-    const std::string key = kindOf(*screen) + "|" + title + "|" + joined(buttons, "|");
+    // The same question from another control is another question: the same sheet of picture
+    // sources fills the group of the button that raised it.
+    const std::string raisedBy = trigger.empty() ? std::string() : trigger.back();
+    const std::string key = kindOf(*screen) + "|" + raisedBy + "|" + title + "|" + joined(buttons, "|");
     auto& pressed = pressedButtons_[key];
     std::string button;
     for (const auto& b : buttons)

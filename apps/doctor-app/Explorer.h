@@ -7,8 +7,9 @@
 // enabled, labelled control on each record the lists offer until it leads nowhere new (rows
 // until each kind of row has been tried, a page's links as rows), swipes rows that offer
 // actions and holds what answers a long press, holds a code up to a running code scanner,
-// answers alerts and sheets with each of their buttons, and leaves each screen it entered by
-// the screen's own way out.
+// answers alerts and sheets with each of their buttons (as each control raises them), taps a
+// control refused with a brief message again once the screen has changed, and leaves each
+// screen it entered by the screen's own way out.
 // It leaves alone only what would end the walk (logging out) and what would send a message
 // to someone outside (sharing to other applications, invitations by text message).
 //
@@ -109,8 +110,19 @@ class Explorer {
                     Look* before, bool* reached);
   Exit afterAction(const std::shared_ptr<ui::ViewController>& screen, const std::vector<std::string>& trigger,
                    int depth, std::string* outcome = nullptr);
-  // Answers the standing alert or sheet with a button not pressed before on one like it, and
-  // raises it again by `trigger` for the next; `leaving`, raised on the way out.
+  // A control that answered its tap with a brief message alone (a save refused for want of a
+  // choice) is tapped again once, after the rest of the screen, if what the screen offers has
+  // changed since: a user told to choose first chooses, then saves again. Kept per visit.
+  struct Refusals;
+  void noteRefusal(Refusals& refusals, const Candidate& candidate, const Look& before,
+                   const std::shared_ptr<ui::ViewController>& screen);
+  // Taps the first refused control whose screen has changed since; `tried` says whether there was one.
+  Exit retryRefusal(Refusals& refusals, const std::shared_ptr<ui::ViewController>& screen, int depth, bool* tried);
+  // What a finger can tap on the screen, taken from the top of its list.
+  std::set<std::string> offeredFromTop(const std::string& kind);
+  // Answers the standing alert or sheet with a button not pressed before on one like it raised
+  // by the same step, and raises it again by `trigger` for the next; `leaving`, raised on the
+  // way out.
   Exit answerAlert(const std::shared_ptr<ui::ViewController>& screen, const std::vector<std::string>& trigger,
                    int depth, bool leaving = false);
   Exit leave(const std::shared_ptr<ui::ViewController>& screen, int depth);
@@ -200,6 +212,7 @@ class Explorer {
   int tapped_ = 0;
   int commands_ = 0;
   int alertDepth_ = 0;
+  int briefMessagesBeforeTap_ = 0;  // shown by the console before the last candidate's tap
   bool stop_ = false;
   std::set<std::string> kinds_;
   std::vector<Fault> faults_;

@@ -20,6 +20,7 @@ constexpr int kFirstNewPid = 20001;
 constexpr const char* kStudentIden = "1";
 constexpr const char* kStudentSchool = "示例医科大学";
 constexpr const char* kTrainingHospital = "示例市第一人民医院";
+constexpr const char* kUnverifiedExpertName = "钱立群";
 
 std::string parameter(const net::form::Pairs& parameters, std::string_view name) {
   const std::string* value = net::form::find(parameters, name);
@@ -134,6 +135,21 @@ base::Value expertDoctor() {
   return doctor;
 }
 
+// An expert whose verification is still to be sent: the clinic's `dati` -1 says so.
+base::Value unverifiedExpert() {
+  base::Value doctor = newDoctor(DemoAccounts::kUnverifiedExpertPid, DemoAccounts::kUnverifiedExpertPhone, "");
+  base::Value clinic = xiaozhan(0);
+  clinic["dati"] = -1;
+  doctor.update({{"hospital", "示例市第二人民医院"},
+                 {"isjob", "2"},
+                 {"job", "主任医师"},
+                 {"realname", kUnverifiedExpertName},
+                 {"subjectName", "神经内科"},
+                 {"username", "demo_expert_2"},
+                 {"xiaozhan", std::move(clinic)}});
+  return doctor;
+}
+
 // A medical student of the demo doctors' school: the identity `isdoctor` and the review state
 // `approveid` are what the server gives that student's certification.
 struct DemoStudent {
@@ -243,6 +259,8 @@ void DemoAccounts::load(base::Value demoPersonal) {
                                    false};
     byPhone_[kExpertPhone] = {std::nullopt, expertDoctor(),
                               {{"realname", DemoRoster::nameOf(DemoRoster::kExpert)}, {"phone", kExpertPhone}}, false};
+    byPhone_[kUnverifiedExpertPhone] = {
+        std::nullopt, unverifiedExpert(), {{"realname", kUnverifiedExpertName}, {"phone", kUnverifiedExpertPhone}}, false};
     for (const DemoStudent& student : kStudents)
       byPhone_[student.phone] = {std::nullopt, studentDoctor(student), studentPersonal(student), false};
   }

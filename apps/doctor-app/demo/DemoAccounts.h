@@ -1,5 +1,5 @@
 #pragma once
-// The accounts of the embedded demo server: four demo doctors, two medical students and
+// The accounts of the embedded demo server: five demo doctors, two medical students and
 // whoever registers. Answers the account commands as the API server does (passwords decrypted
 // with the demo's private key; the one SMS code it sends is "123456") and opens each doctor's
 // account on the in-process IM hub under "did_" and the doctor's id when the doctor
@@ -42,6 +42,9 @@ class DemoAccounts {
   // A certified medical student: "专业认证" leads on to the doctor's certification.
   static constexpr const char* kCertifiedStudentPhone = "13800000005";
   static constexpr const char* kCertifiedStudentPid = "10094";
+  // An expert not yet verified: "专业认证" asks for the numbers the verification calls.
+  static constexpr const char* kUnverifiedExpertPhone = "13800000006";
+  static constexpr const char* kUnverifiedExpertPid = "10095";
   static constexpr const char* kPassword = "demo1234";
   static constexpr const char* kSmsCode = "123456";
   static constexpr const char* kRefusalText = "手机号或密码错误";

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "Account/DoctorIdenTool.h"
+#include "Account/DoctorInfo.h"
 #include "Tool/RSAEncryptor.h"
 #include "base/Files.h"
 #include "base/Paths.h"
@@ -110,6 +112,34 @@ TEST_F(DemoAccountsTest, TheDemoStudentsLogInRefusedAndCertified) {
   const Value again = login(DemoAccounts::kRefusedStudentPhone, DemoAccounts::kPassword)["data"];
   EXPECT_EQ(again["isdoctor"], 13);
   EXPECT_EQ(again["approveid"], "0");
+}
+
+// The expert not yet verified logs in with the clinic flag `dati` -1, which the application
+// reads as a verification still to send; the certified expert's flag says he is verified.
+TEST_F(DemoAccountsTest, TheUnverifiedExpertLogsInWithItsVerificationToSend) {
+  struct Case {
+    const char* phone;
+    const char* pid;
+    int dati;
+    int iden;
+  } cases[] = {
+      {DemoAccounts::kUnverifiedExpertPhone, DemoAccounts::kUnverifiedExpertPid, -1, DoctorIdenTool::kExpertNotVerified},
+      {DemoAccounts::kExpertPhone, "19999", 0, DoctorIdenTool::kExpertCertified},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.phone);
+    auto reply = login(c.phone, DemoAccounts::kPassword);
+    ASSERT_EQ(reply["code"], 0) << reply.dump();
+    const Value& expert = reply["data"];
+    EXPECT_EQ(expert["pid"], c.pid);
+    EXPECT_EQ(expert["isjob"], "2");
+    EXPECT_EQ(expert["xiaozhan"]["dati"], c.dati);
+    EXPECT_TRUE(hub->hasAccount(std::string("did_") + c.pid));
+    ASSERT_TRUE(DoctorInfo::doctorInfo().saveDoctorInfoWithDict(expert));
+    EXPECT_EQ(DoctorIdenTool::backIden(), c.iden);
+  }
+  EXPECT_EQ(accounts->infoReply({{"status", "get"}, {"userid", DemoAccounts::kUnverifiedExpertPid}})["data"]["realname"],
+            "钱立群");
 }
 
 TEST_F(DemoAccountsTest, ARegisteredDoctorLogsInAgainInTheNextRun) {

@@ -21,6 +21,8 @@
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
+#include "ui/ActionSheet.h"
+#include "ui/ActionSheetDelegate.h"
 #include "ui/AlertView.h"
 #include "ui/Automation.h"
 #include "ui/BarButtonItem.h"
@@ -30,6 +32,7 @@
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/ProgressHUD.h"
 #include "ui/RefreshFooter.h"
 #include "ui/RefreshHeader.h"
 #include "ui/TabBarController.h"
@@ -119,6 +122,21 @@ class EditableRows : public PagedRows, public ui::TableViewDelegate {
     if (onPick) onPick(rows[static_cast<std::size_t>(path.row)]);
   }
 };
+
+// Answers an action sheet through a function.
+struct SheetAnswers : ui::ActionSheetDelegate {
+  std::function<void(const std::string&)> onButton;
+  void clickedButtonAtIndex(ui::ActionSheet& sheet, int index) override { onButton(sheet.buttonTitleAtIndex(index)); }
+};
+
+// A message over the view that goes by itself, as a refusal or a result is shown.
+void showBriefly(const std::shared_ptr<ui::View>& view, const std::string& text) {
+  auto hud = ui::ProgressHUD::showHUDAddedTo(view, false);
+  hud->setMode(ui::ProgressHUD::Mode::Text);
+  hud->setLabelText(text);
+  hud->setRemoveFromSuperViewOnHide(true);
+  hud->hide(false, 1.0);
+}
 
 class ExplorerTest : public ::testing::Test {
  protected:
@@ -233,6 +251,71 @@ TEST_F(ExplorerTest, EachButtonOfAnAlertHasItsTurn) {
   EXPECT_EQ(pressed, (std::vector<int>{0, 1}));
   // The button and the alert's two buttons; raising the alert again is no new tap.
   EXPECT_EQ(explorer->tapped(), 3);
+}
+
+// A form whose two picture groups each raise the same sheet of picture sources: the sheet of
+// the second group is answered with each of its buttons too, so both groups are filled and
+// "下一步" leads on.
+TEST_F(ExplorerTest, TheSameSheetRaisedByAnotherButtonIsAnsweredAnew) {
+  auto form = make<FormScreen>("专业认证");
+  auto navigation = host(form);
+  std::set<std::string> filled;
+  auto answers = std::make_shared<SheetAnswers>();
+  std::string group;
+  answers->onButton = [&](const std::string& button) {
+    if (button == "相册") filled.insert(group);
+  };
+  for (const std::string title : {"添加执业证书", "添加身份证"})
+    add(form, title, [&, title] {
+      group = title;
+      ui::ActionSheet::create("", answers, "取消", "", {"拍照", "相册"})->showInView(form->view());
+    });
+  add(form, "下一步", [&] {
+    if (filled.size() == 2) navigation->pushViewController(make<DetailScreen>("填写资料"), false);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(filled, (std::set<std::string>{"添加执业证书", "添加身份证"}));
+  EXPECT_TRUE(explorer->kinds().count("DetailScreen"));
+}
+
+// A picker's save, above its rows, is tapped first and refused with a brief message: once the
+// rows have been chosen it is tapped again and saves. A button whose message came on a screen
+// that changed nothing since ("收藏" on the saved page) is tapped once.
+TEST_F(ExplorerTest, ASaveRefusedForWantOfAChoiceIsTappedAgainAfterTheChoice) {
+  auto picker = make<ListScreen>("科室");
+  auto navigation = host(picker);
+  auto rows = std::make_shared<EditableRows>();
+  rows->editable = false;
+  rows->rows = {"内科", "外科"};
+  auto table = ui::TableView::create({0, 200, 375, 400});
+  std::string chosen;
+  int saves = 0, favourites = 0;
+  rows->onPick = [&](const std::string& row) {
+    chosen = row;
+    for (auto& text : rows->rows) text = text.substr(0, text.find('*')) + (text == row ? "*" : "");
+    table->reloadData();
+  };
+  table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+  table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
+  add(picker, "保存", [&] {
+    ++saves;
+    if (chosen.empty()) return showBriefly(picker->view(), "请选择科室");
+    auto saved = make<DetailScreen>(chosen);
+    add(saved, "收藏", [&, view = saved->view()] {
+      ++favourites;
+      showBriefly(view, "收藏成功");
+    });
+    navigation->pushViewController(saved, false);
+  });
+  picker->view()->addSubview(table);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(saves, 2);
+  EXPECT_TRUE(explorer->kinds().count("DetailScreen"));
+  EXPECT_EQ(favourites, 1);
 }
 
 TEST_F(ExplorerTest, WhatEndsTheWalkOrSendsAMessageOutIsLeftAlone) {
