@@ -283,7 +283,7 @@ TEST_F(ExplorerTest, TheSameSheetRaisedByAnotherButtonIsAnsweredAnew) {
 // A picker's save, above its rows, is tapped first and refused with a brief message: once the
 // rows have been chosen it is tapped again and saves. A button whose message came on a screen
 // that changed nothing since ("收藏" on the saved page) is tapped once.
-TEST_F(ExplorerTest, ASaveRefusedForWantOfAChoiceIsTappedAgainAfterTheChoice) {
+TEST_F(ExplorerTest, AControlRefusedForWantOfAChoiceIsTappedAgainAfterTheChoice) {
   auto picker = make<ListScreen>("科室");
   auto navigation = host(picker);
   auto rows = std::make_shared<EditableRows>();
@@ -291,7 +291,7 @@ TEST_F(ExplorerTest, ASaveRefusedForWantOfAChoiceIsTappedAgainAfterTheChoice) {
   rows->rows = {"内科", "外科"};
   auto table = ui::TableView::create({0, 200, 375, 400});
   std::string chosen;
-  int saves = 0, favourites = 0;
+  int opens = 0, favourites = 0;
   rows->onPick = [&](const std::string& row) {
     chosen = row;
     for (auto& text : rows->rows) text = text.substr(0, text.find('*')) + (text == row ? "*" : "");
@@ -299,8 +299,9 @@ TEST_F(ExplorerTest, ASaveRefusedForWantOfAChoiceIsTappedAgainAfterTheChoice) {
   };
   table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
   table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
-  add(picker, "保存", [&] {
-    ++saves;
+  // Not a save button, so nothing holds it back until the rows are chosen.
+  add(picker, "擅长疾病", [&] {
+    ++opens;
     if (chosen.empty()) return showBriefly(picker->view(), "请选择科室");
     auto saved = make<DetailScreen>(chosen);
     add(saved, "收藏", [&, view = saved->view()] {
@@ -313,7 +314,7 @@ TEST_F(ExplorerTest, ASaveRefusedForWantOfAChoiceIsTappedAgainAfterTheChoice) {
 
   const auto explorer = explore();
   EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
-  EXPECT_EQ(saves, 2);
+  EXPECT_EQ(opens, 2);
   EXPECT_TRUE(explorer->kinds().count("DetailScreen"));
   EXPECT_EQ(favourites, 1);
 }
