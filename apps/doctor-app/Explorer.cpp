@@ -1021,8 +1021,13 @@ Explorer::Exit Explorer::afterAction(const std::shared_ptr<ui::ViewController>& 
       return Exit::Stop;
     }
     if (alertStands()) {
-      if (outcome && outcome->empty()) *outcome = "alert";
-      return answerAlert(screen, trigger, depth);
+      // Where an alert's answer leads is told by the button pressed: one not pressed before
+      // is somewhere new, so what raises the alert is tried again on the next record where
+      // the answer left no way to raise it again here.
+      std::string pressed;
+      const Exit exit = answerAlert(screen, trigger, depth, false, &pressed);
+      if (outcome && outcome->empty()) *outcome = "alert " + pressed;
+      return exit;
     }
     auto top = automation::topViewController();
     if (top == screen) return Exit::Stayed;
@@ -1050,7 +1055,8 @@ Explorer::Exit Explorer::afterAction(const std::shared_ptr<ui::ViewController>& 
 }
 
 Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& screen,
-                                     const std::vector<std::string>& trigger, int depth, bool leaving) {
+                                     const std::vector<std::string>& trigger, int depth, bool leaving,
+                                     std::string* firstPressed) {
   if (alertDepth_ >= kMaxAlertDepth) {
     fault("alerts keep coming on " + kindOf(*screen), trigger);
     stop("alerts kept coming");
@@ -1105,6 +1111,7 @@ Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& 
       if (button.empty()) button = buttons.front();
     }
     pressed.insert(button);
+    if (firstPressed && firstPressed->empty()) *firstPressed = button;
     const auto mark = walk_.size();
     walk_.insert(walk_.end(), trigger.begin(), trigger.end());
     const std::string command = "alert " + button;

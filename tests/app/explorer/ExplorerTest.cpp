@@ -21,6 +21,8 @@
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
+#include "ui/ActionSheet.h"
+#include "ui/ActionSheetDelegate.h"
 #include "ui/AlertView.h"
 #include "ui/Automation.h"
 #include "ui/BarButtonItem.h"
@@ -505,6 +507,47 @@ TEST_F(ExplorerTest, AControlIsTriedAgainOnAnotherRecordWhereItLeadsElsewhere) {
   EXPECT_TRUE(explorer->kinds().count("RecordsScreen"));
 }
 
+
+// A report sheet whose reasons each send the report and close the patient: the sheet cannot
+// be raised again there, so each further reason waits for the next patient, and the last
+// ("其他理由", a form of its own) is reached on the third.
+TEST_F(ExplorerTest, ASheetWhoseAnswersCloseTheScreenHasItsNextAnswerOnTheNextRecord) {
+  auto home = make<ListScreen>("患者");
+  auto navigation = host(home);
+  auto rows = std::make_shared<EditableRows>();
+  rows->rows = {"甲", "乙", "丙", "丁", "戊"};
+  rows->editable = false;
+  struct Reasons : ui::ActionSheetDelegate {
+    std::function<void(const std::string&)> onReason;
+    void clickedButtonAtIndex(ui::ActionSheet& sheet, int index) override {
+      if (index != sheet.cancelButtonIndex()) onReason(sheet.buttonTitleAtIndex(index));
+    }
+  };
+  auto reasons = std::make_shared<Reasons>();
+  std::vector<std::string> reported;
+  reasons->onReason = [&](const std::string& reason) {
+    if (reason == "其他理由") return navigation->pushViewController(make<FormScreen>("举报理由"), false);
+    reported.push_back(reason);
+    navigation->popViewControllerAnimated(false);
+  };
+  rows->onPick = [&](const std::string& name) {
+    auto patient = make<PatientScreen>(name);
+    add(patient, "举报", [&, weak = std::weak_ptr<PatientScreen>(patient)] {
+      auto sheet = ui::ActionSheet::create("", reasons, "取消", "", {"广告内容", "重复提问", "其他理由"});
+      if (auto shown = weak.lock()) sheet->showInView(shown->view());
+    });
+    navigation->pushViewController(patient, false);
+  };
+  auto table = ui::TableView::create({0, 64, 375, 600});
+  table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+  table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
+  home->view()->addSubview(table);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(reported, (std::vector<std::string>{"广告内容", "重复提问"}));
+  EXPECT_TRUE(explorer->kinds().count("FormScreen"));
+}
 // A list is pulled once; a row that offers a delete to a swipe is swiped and its delete
 // answered, once for its kind of row; what answers a long press is held.
 TEST_F(ExplorerTest, PullsTheListSwipesARowOfEachKindAndHoldsWhatAnswers) {
