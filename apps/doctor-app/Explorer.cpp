@@ -605,8 +605,10 @@ Explorer::Look Explorer::look(const std::string& kind) {
     (isRow(*view) ? rows : row ? inRows : controls).push_back(std::move(candidate));
   }
   holds(kind, gestures);
-  // In reading order, as a user's eye goes: down the screen, left to right.
-  for (auto* group : {&controls, &inRows, &rows, &gestures}) {
+  // In reading order, as a user's eye goes: down the screen, left to right. A record is
+  // opened before what its row offers to do with it (accept a request, delete it), which may
+  // take the row away.
+  for (auto* group : {&controls, &rows, &inRows, &gestures}) {
     std::stable_sort(group->begin(), group->end(),
                      [](const Candidate& a, const Candidate& b) { return a.at < b.at; });
     for (auto& candidate : *group) out.candidates.push_back(std::move(candidate));
