@@ -1319,6 +1319,11 @@ std::vector<std::string> Explorer::waysOut(const std::shared_ptr<ui::ViewControl
   if (auto known = exits_.find(kindOf(*screen)); known != exits_.end())
     for (const auto& candidate : now.candidates)
       if (known->second.count(candidate.label)) add(candidate.command);
+  // A screen that offers none of these and was not walked (a picture shown full screen, met
+  // deeper than the walks go) is left as a user would try: by touching what it shows.
+  if (ways.empty())
+    for (const auto& candidate : now.candidates)
+      if (!candidate.gesture && !skipped(candidate.label, screen.get())) add(candidate.command);
   return ways;
 }
 
