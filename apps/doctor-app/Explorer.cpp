@@ -615,8 +615,10 @@ Explorer::Look Explorer::look(const std::string& kind) {
   }
   links(kind, known, rows);
   holds(kind, gestures);
-  // In reading order, as a user's eye goes: down the screen, left to right.
-  for (auto* group : {&controls, &inRows, &rows, &gestures}) {
+  // In reading order, as a user's eye goes: down the screen, left to right. A record is
+  // opened before what its row offers to do with it (accept a request, delete it), which may
+  // take the row away.
+  for (auto* group : {&controls, &rows, &inRows, &gestures}) {
     std::stable_sort(group->begin(), group->end(),
                      [](const Candidate& a, const Candidate& b) { return a.at < b.at; });
     for (auto& candidate : *group) out.candidates.push_back(std::move(candidate));
@@ -1130,8 +1132,13 @@ Explorer::Exit Explorer::afterAction(const std::shared_ptr<ui::ViewController>& 
       return Exit::Stop;
     }
     if (alertStands()) {
-      if (outcome && outcome->empty()) *outcome = "alert";
-      return answerAlert(screen, trigger, depth);
+      // Where an alert's answer leads is told by the button pressed: one not pressed before
+      // is somewhere new, so what raises the alert is tried again on the next record where
+      // the answer left no way to raise it again here.
+      std::string pressed;
+      const Exit exit = answerAlert(screen, trigger, depth, false, &pressed);
+      if (outcome && outcome->empty()) *outcome = "alert " + pressed;
+      return exit;
     }
     auto top = automation::topViewController();
     if (top == screen) return Exit::Stayed;
@@ -1159,7 +1166,8 @@ Explorer::Exit Explorer::afterAction(const std::shared_ptr<ui::ViewController>& 
 }
 
 Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& screen,
-                                     const std::vector<std::string>& trigger, int depth, bool leaving) {
+                                     const std::vector<std::string>& trigger, int depth, bool leaving,
+                                     std::string* firstPressed) {
   if (alertDepth_ >= kMaxAlertDepth) {
     fault("alerts keep coming on " + kindOf(*screen), trigger);
     stop("alerts kept coming");
@@ -1217,6 +1225,7 @@ Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& 
       if (button.empty()) button = buttons.front();
     }
     pressed.insert(button);
+    if (firstPressed && firstPressed->empty()) *firstPressed = button;
     const auto mark = walk_.size();
     walk_.insert(walk_.end(), trigger.begin(), trigger.end());
     const std::string command = "alert " + button;
@@ -1429,6 +1438,11 @@ std::vector<std::string> Explorer::waysOut(const std::shared_ptr<ui::ViewControl
   if (auto known = exits_.find(kindOf(*screen)); known != exits_.end())
     for (const auto& candidate : now.candidates)
       if (known->second.count(candidate.label)) add(candidate.command);
+  // A screen that offers none of these and was not walked (a picture shown full screen, met
+  // deeper than the walks go) is left as a user would try: by touching what it shows.
+  if (ways.empty())
+    for (const auto& candidate : now.candidates)
+      if (!candidate.gesture && !skipped(candidate.label, screen.get())) add(candidate.command);
   return ways;
 }
 

@@ -122,9 +122,9 @@ class Explorer {
   std::set<std::string> offeredFromTop(const std::string& kind);
   // Answers the standing alert or sheet with a button not pressed before on one like it raised
   // by the same step, and raises it again by `trigger` for the next; `leaving`, raised on the
-  // way out.
+  // way out. The first button it pressed goes into `firstPressed`.
   Exit answerAlert(const std::shared_ptr<ui::ViewController>& screen, const std::vector<std::string>& trigger,
-                   int depth, bool leaving = false);
+                   int depth, bool leaving = false, std::string* firstPressed = nullptr);
   Exit leave(const std::shared_ptr<ui::ViewController>& screen, int depth);
   // Types a sample into each text input within reach and sends it the way the screen offers,
   // after sending it once empty; once per kind of screen.

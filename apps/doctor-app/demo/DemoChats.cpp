@@ -24,6 +24,10 @@ constexpr const char* kColleaguePids[] = {"10088", "10089", "10090", "10091", "1
 constexpr const char* kDoctorName = "王示例";
 // The page 李医生 shared, served from the demo's folder.
 constexpr const char* kSharedPage = "pages/hypertension.html";
+// The news article 李医生 shared before it, as the article list gives it (zixun/articles.json).
+constexpr const char* kSharedArticleId = "1001";
+constexpr const char* kSharedArticleTitle = "2型糖尿病血糖管理专家共识发布";
+constexpr const char* kSharedArticlePage = "static/news-article.html?id=1001";
 // What 张三 writes back to every text of the doctor's, a second after it.
 constexpr const char* kAnswer = "好的，谢谢医生！";
 constexpr double kAnswerDelay = 1;
@@ -45,6 +49,17 @@ base::Value namesFrom(const std::string& sender) {
   return {{"fromRealName", sender}, {"fromAvatar", ""}, {"toRealName", kDoctorName}, {"toAvatar", ""}};
 }
 
+// A link shared with the doctor as the application writes it: the names, "newMsgType" and
+// the card ("posts_id" names the news article it opens, empty for a plain page).
+base::Value shareFrom(const std::string& sender, const std::string& title, const std::string& address,
+                      const std::string& postsId) {
+  base::Value share = namesFrom(sender);
+  share["newMsgType"] = "share";
+  share["msgBody"] = {
+      {"commentTxt", ""}, {"imageUrl", ""}, {"title", title}, {"shareUrl", address}, {"posts_id", postsId}};
+  return share;
+}
+
 DemoChats::Seed seed(std::string id, const std::string& from, const std::string& sender, double at,
                      services::im::MessageBody body, bool read, base::Value ext = {}) {
   services::im::MessageRecord message;
@@ -62,13 +77,6 @@ DemoChats::Seed seed(std::string id, const std::string& from, const std::string&
 std::vector<DemoChats::Seed> DemoChats::seeds(double now, const std::filesystem::path& folder,
                                               const std::string& rootURL) {
   using services::im::MessageBody;
-  base::Value share = namesFrom("李医生");
-  share["newMsgType"] = "share";
-  share["msgBody"] = {{"commentTxt", ""},
-                      {"imageUrl", ""},
-                      {"title", "高血压患者的家庭血压监测"},
-                      {"shareUrl", rootURL + kSharedPage},
-                      {"posts_id", ""}};
   const auto photos = folder / "photos";
   return {
       seed("demo-3001-1", kPatient, "张三", now - 3 * kDay, MessageBody::makeText("医生您好，我最近总是头晕，血压也偏高"), true),
@@ -84,8 +92,10 @@ std::vector<DemoChats::Seed> DemoChats::seeds(double now, const std::filesystem:
       seed("demo-3001-4", kPatient, "张三", now - 20 * kMinute, MessageBody::makeText("这是我昨天的血压记录"), false),
       seed("demo-10087-1", kColleague, "李医生", now - 2 * kDay, MessageBody::makeText("王医生，周五的病例讨论您参加吗？"),
            true),
+      seed("demo-10087-3", kColleague, "李医生", now - kDay - 3 * kHour, MessageBody::makeText("分享了一个链接"), true,
+           shareFrom("李医生", kSharedArticleTitle, rootURL + kSharedArticlePage, kSharedArticleId)),
       seed("demo-10087-2", kColleague, "李医生", now - kDay - 2 * kHour, MessageBody::makeText("分享了一个链接"), false,
-           std::move(share)),
+           shareFrom("李医生", "高血压患者的家庭血压监测", rootURL + kSharedPage, "")),
       seed("demo-501-1", kQuestionArea, "王女士", now - 2 * kDay - kHour,
            MessageBody::makeText("医生您好，孩子发烧三天了，需要去医院吗？"), false),
   };

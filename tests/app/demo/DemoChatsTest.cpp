@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "DemoFixture.h"
+#include "Messaging/MessageExtension.h"
+#include "Messaging/MessagingTexts.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "demo/DemoAccounts.h"
+#include "demo/DemoNews.h"
 #include "demo/DemoStore.h"
 #include "services/im/Client.h"
 #include "services/im/Conversation.h"
@@ -101,6 +104,37 @@ TEST_F(DemoChatsTest, TheMessagesHaveFixedIdsAndTimesBackFromTheStart) {
   }
 }
 
+// What 李医生 shared reads as the application writes a share to a colleague: the link text, the
+// names, "newMsgType" and the card, key for key; the first a news article of the demo's list,
+// which the card opens, the second a plain page.
+TEST_F(DemoChatsTest, TheColleagueSharedANewsArticleAndAPageAsTheApplicationWritesThem) {
+  const DemoNews news{folder, kRoot};
+  const base::Value article = news.listReply({{"c", "article"}, {"a", "list"}, {"page", "1"}, {"pagesize", "20"},
+                                              {"id", "0"}, {"type", "2"}, {"sign", "x"}, {"userid", "0"}})["list"][0];
+  std::vector<MessageExtension::SharePayload> shared;
+  for (const auto& seed : DemoChats::seeds(kNow, folder, kRoot)) {
+    const base::Value& ext = seed.message.ext;
+    if (!MessageExtension::isShare(ext)) continue;
+    SCOPED_TRACE(seed.message.messageId);
+    EXPECT_EQ(seed.message.from, "did_10087");
+    ASSERT_EQ(seed.message.bodies.size(), 1u);
+    EXPECT_EQ(seed.message.bodies[0].text, MessagingTexts::Share::kLinkText);
+    const MessageExtension::Names names{MessageExtension::text(ext, MessageExtension::kFromRealName),
+                                        MessageExtension::text(ext, MessageExtension::kFromAvatar),
+                                        MessageExtension::text(ext, MessageExtension::kToRealName),
+                                        MessageExtension::text(ext, MessageExtension::kToAvatar)};
+    shared.push_back(MessageExtension::sharePayload(ext));
+    EXPECT_EQ(ext.dump(), MessageExtension::makeShare(names, shared.back()).dump());
+  }
+  ASSERT_EQ(shared.size(), 2u);
+  EXPECT_EQ(shared[0].posts_id, base::stringValue(article["id"]));
+  EXPECT_EQ(shared[0].title, base::stringValue(article["title"]));
+  EXPECT_EQ(shared[0].shareUrl, base::stringValue(article["url"]));
+  EXPECT_EQ(shared[0].imageUrl, base::stringValue(article["image"]));
+  EXPECT_EQ(shared[1].posts_id, "");
+  EXPECT_EQ(shared[1].shareUrl, demo_test::at("pages/hypertension.html"));
+}
+
 // The demo's patient answers the doctor's texts, a second later, on later runs too; a picture
 // gets no answer.
 struct DemoPatientTest : DemoChatsTest {
@@ -176,7 +210,8 @@ TEST_F(DemoChatsTest, ThePatientsHistoryHoldsAVoiceALocationAndTwoPictures) {
   EXPECT_EQ(kinds, (std::vector<std::string>{"text", "voice", "text", "location 示例市第一人民医院", "picture", "picture",
                                              "text"}));
   for (const auto& seed : seeds)
-    if (seed.message.from == "did_10087" && seed.message.ext.contains("msgBody")) {
+    if (seed.message.from == "did_10087" && seed.message.ext.contains("msgBody") &&
+        base::stringMember(seed.message.ext["msgBody"], "posts_id").empty()) {
       EXPECT_EQ(base::stringMember(seed.message.ext["msgBody"], "shareUrl"),
                 std::string(kRoot) + "pages/hypertension.html");
     }

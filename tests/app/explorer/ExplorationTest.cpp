@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -346,6 +348,57 @@ TEST_F(RelaunchTest, EachTabsFirstScreenIsWalkedOfflineThenOnlineAfterTheWayToTh
   ASSERT_GE(found.walk.size(), 6u);
   EXPECT_EQ(std::vector<std::string>(found.walk.begin(), found.walk.begin() + 6),
             (std::vector<std::string>{"page 3", "tab 0", "tab 1", "# relaunch", "network offline", "tab 1"}));
+}
+
+// The second start enters the screens beyond the lists its first screens open without walking
+// them: one that offers no back and no close (a picture shown full screen, which a tap on the
+// picture puts away) is left by touching what it shows.
+struct PostsScreen : ui::ViewController {};
+struct PostScreen : ui::ViewController {};
+struct PictureScreen : ui::ViewController {};
+
+TEST_F(RelaunchTest, AScreenBeyondTheWalksWithNoWayBackIsLeftByWhatItShows) {
+  // A screen with one button, which does `action`.
+  auto withButton = [](const std::shared_ptr<ui::ViewController>& screen, const std::string& title,
+                       std::function<void()> action) {
+    screen->view()->setBackgroundColor(ui::Color::whiteColor());
+    auto button = ui::Button::create(ui::Button::Type::Custom, {20, 100, 200, 40});
+    button->setAccessibilityLabel(title);
+    button->addAction([action = std::move(action)](ui::Control&) { action(); }, ui::Control::TouchUpInside);
+    screen->view()->addSubview(button);
+  };
+  auto first = std::make_shared<FirstScreen>();
+  auto navigation = ui::NavigationController::create(first);
+  int closed = 0;
+  withButton(first, "医圈", [&] {
+    auto posts = std::make_shared<PostsScreen>();
+    withButton(posts, "帖子", [&] {
+      auto post = std::make_shared<PostScreen>();
+      withButton(post, "小图", [&, weak = std::weak_ptr<PostScreen>(post)] {
+        auto picture = std::make_shared<PictureScreen>();
+        withButton(picture, "大图", [&, shown = std::weak_ptr<PictureScreen>(picture)] {
+          ++closed;
+          if (auto self = shown.lock()) self->dismissViewControllerAnimated(false);
+        });
+        if (auto self = weak.lock()) self->presentViewController(picture, false);
+      });
+      navigation->pushViewController(post, false);
+    });
+    navigation->pushViewController(posts, false);
+  });
+  auto tabs = ui::TabBarController::create();
+  tabs->setViewControllers({navigation});
+  app.host(tabs);
+
+  Explorer online(console, Explorer::Options{});
+  online.revisitTabs({"page 3", "tab 0", exploration::kRelaunch}, true);
+
+  EXPECT_EQ(online.faults().size(), 0u) << (online.faults().empty() ? "" : online.faults()[0].what);
+  EXPECT_EQ(online.cutShort(), "");
+  EXPECT_EQ(online.kinds(), (std::set<std::string>{"FirstScreen", "PostsScreen", "PostScreen"}))
+      << "the picture is entered, not walked";
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(ui::automation::topViewController(), first);
 }
 
 // A touched push notice opens its screen, walked as a tap's would be and left; the walks of its

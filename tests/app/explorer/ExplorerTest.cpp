@@ -718,6 +718,87 @@ TEST_F(ExplorerTest, AControlIsTriedAgainOnAnotherRecordWhereItLeadsElsewhere) {
   EXPECT_TRUE(explorer->kinds().count("RecordsScreen"));
 }
 
+
+// A report sheet whose reasons each send the report and close the patient: the sheet cannot
+// be raised again there, so each further reason waits for the next patient, and the last
+// ("其他理由", a form of its own) is reached on the third.
+TEST_F(ExplorerTest, ASheetWhoseAnswersCloseTheScreenHasItsNextAnswerOnTheNextRecord) {
+  auto home = make<ListScreen>("患者");
+  auto navigation = host(home);
+  auto rows = std::make_shared<EditableRows>();
+  rows->rows = {"甲", "乙", "丙", "丁", "戊"};
+  rows->editable = false;
+  struct Reasons : ui::ActionSheetDelegate {
+    std::function<void(const std::string&)> onReason;
+    void clickedButtonAtIndex(ui::ActionSheet& sheet, int index) override {
+      if (index != sheet.cancelButtonIndex()) onReason(sheet.buttonTitleAtIndex(index));
+    }
+  };
+  auto reasons = std::make_shared<Reasons>();
+  std::vector<std::string> reported;
+  reasons->onReason = [&](const std::string& reason) {
+    if (reason == "其他理由") return navigation->pushViewController(make<FormScreen>("举报理由"), false);
+    reported.push_back(reason);
+    navigation->popViewControllerAnimated(false);
+  };
+  rows->onPick = [&](const std::string& name) {
+    auto patient = make<PatientScreen>(name);
+    add(patient, "举报", [&, weak = std::weak_ptr<PatientScreen>(patient)] {
+      auto sheet = ui::ActionSheet::create("", reasons, "取消", "", {"广告内容", "重复提问", "其他理由"});
+      if (auto shown = weak.lock()) sheet->showInView(shown->view());
+    });
+    navigation->pushViewController(patient, false);
+  };
+  auto table = ui::TableView::create({0, 64, 375, 600});
+  table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+  table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
+  home->view()->addSubview(table);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(reported, (std::vector<std::string>{"广告内容", "重复提问"}));
+  EXPECT_TRUE(explorer->kinds().count("FormScreen"));
+}
+// A colleague's request to be friends, the one row of its list: its accept button answers it
+// and takes the row away, so the row is opened first, to read the request.
+TEST_F(ExplorerTest, ARecordIsOpenedBeforeTheControlsOfItsRow) {
+  auto home = make<ListScreen>("新朋友");
+  auto navigation = host(home);
+  struct Requests : EditableRows {
+    std::function<void()> onAccept;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
+      auto cell = table.dequeueReusableCell("request");
+      if (!cell) {
+        cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "request");
+        auto accept = ui::Button::create(ui::Button::Type::Custom, {300, 5, 60, 30});
+        accept->setTitle("接受");
+        accept->addAction([this](ui::Control&) { onAccept(); }, ui::Control::TouchUpInside);
+        cell->contentView()->addSubview(accept);
+      }
+      cell->textLabel()->setText(rows[static_cast<std::size_t>(path.row)]);
+      return cell;
+    }
+  };
+  auto rows = std::make_shared<Requests>();
+  rows->rows = {"张伟"};
+  rows->editable = false;
+  auto table = ui::TableView::create({0, 64, 375, 600});
+  rows->onAccept = [&] {
+    rows->rows.clear();
+    table->reloadData();
+  };
+  rows->onPick = [&](const std::string& name) { navigation->pushViewController(make<DetailScreen>(name), false); };
+  table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+  table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
+  home->view()->addSubview(table);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(rows->picked, std::vector<std::string>{"张伟"});
+  EXPECT_TRUE(explorer->kinds().count("DetailScreen"));
+  EXPECT_EQ(rows->rows, std::vector<std::string>{}) << "then accepted";
+}
+
 // A list is pulled once; a row that offers a delete to a swipe is swiped and its delete
 // answered, once for its kind of row; what answers a long press is held.
 TEST_F(ExplorerTest, PullsTheListSwipesARowOfEachKindAndHoldsWhatAnswers) {
