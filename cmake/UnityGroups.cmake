@@ -198,19 +198,20 @@ set(DOCTOR_UNITY_media_0
   AudioPlayer.cpp
   AudioRecorder.cpp
   AudioSession.cpp
-  BarcodeReader.cpp
+  AuthorizationStatus.cpp
 )
 set(DOCTOR_UNITY_media_1
   AuthenticationContext.cpp
+  BarcodeReader.cpp
   Camera.cpp
   CameraPickerController.cpp
   CodeScanner.cpp
   Coordinate.cpp
   Geocoder.cpp
   GrayImage.cpp
-  ImagePickerController.cpp
 )
 set(DOCTOR_UNITY_media_2
+  ImagePickerController.cpp
   LocationManager.cpp
   LocationServices.cpp
   MapView.cpp
@@ -218,9 +219,9 @@ set(DOCTOR_UNITY_media_2
   MoviePlayerViewController.cpp
   Person.cpp
   PhotoLibrary.cpp
-  PickerPhotoPage.cpp
 )
 set(DOCTOR_UNITY_media_3
+  PickerPhotoPage.cpp
   ProximitySensor.cpp
   QRCodeEncoder.cpp
   Symbology.cpp

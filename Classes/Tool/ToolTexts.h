@@ -24,6 +24,7 @@ inline constexpr const char* kNoDataText = "暂无数据";
 // NoPictureViewController
 namespace NoPicture {
 inline constexpr const char* kTitle = "无权限";
+inline const std::string kAlbumRefused = Brand::text("请在iPhone的'设置-隐私-照片'选项中,允许", Brand::kApp, "访问你的照片");
 }  // namespace NoPicture
 
 // PhotoBrowser

@@ -38,4 +38,11 @@ void Camera::setAvailable(bool available) { state()->available = available; }
 void Camera::setAuthorizationStatus(AuthorizationStatus status) { state()->status = status; }
 void Camera::setAccessAnswer(bool granted) { state()->answerGrants = granted; }
 
+void Camera::readSettings() {
+  if (const auto access = accessSetting("CameraAccess")) {
+    setAuthorizationStatus(access->status);
+    setAccessAnswer(access->answerGrants);
+  }
+}
+
 }  // namespace media

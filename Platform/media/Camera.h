@@ -19,6 +19,8 @@ class Camera {
   static void setAuthorizationStatus(AuthorizationStatus status);
   // What the user answers when asked (yes by default).
   static void setAccessAnswer(bool granted);
+  // Takes the permission from the setting "CameraAccess" where it names one (see accessSetting).
+  static void readSettings();
 };
 
 }  // namespace media

@@ -64,6 +64,13 @@ void PhotoLibrary::requestAuthorization(std::function<void(AuthorizationStatus)>
   });
 }
 
+void PhotoLibrary::readSettings() {
+  if (const auto access = accessSetting("PhotoAlbumAccess")) {
+    status_ = access->status;
+    answerGrants_ = access->answerGrants;
+  }
+}
+
 std::vector<PhotoLibrary::Picture> PhotoLibrary::pictures() const {
   std::vector<Picture> out;
   auto addFiles = [&](const fs::path& folder) {

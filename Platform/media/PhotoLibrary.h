@@ -67,6 +67,8 @@ class PhotoLibrary : public std::enable_shared_from_this<PhotoLibrary> {
   void setAuthorizationAnswer(bool granted) { answerGrants_ = granted; }
   void setPictures(std::vector<std::shared_ptr<const ui::Image>> pictures) { supplied_ = std::move(pictures); }
   void setSaveFails(bool fails) { saveFails_ = fails; }
+  // Takes the permission from the setting "PhotoAlbumAccess" where it names one (see accessSetting).
+  void readSettings();
 
  private:
   PhotoLibrary() = default;

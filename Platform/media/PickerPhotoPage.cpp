@@ -4,10 +4,30 @@
 #include "media/PhotoLibrary.h"
 #include "media/PickerPhotoPageDelegate.h"
 #include "ui/ActionSheet.h"
+#include "ui/Application.h"
 #include "ui/Image.h"
 #include "ui/LongPressGestureRecognizer.h"
+#include "ui/ProgressHUD.h"
+#include "ui/Window.h"
 
 namespace media {
+
+namespace {
+
+constexpr double kToldSeconds = 1.5;
+
+// A text over the key window for a moment.
+void tellBriefly(const std::string& text) {
+  auto window = ui::Application::shared().keyWindow();
+  if (!window) return;
+  auto hud = ui::ProgressHUD::showHUDAddedTo(window, true);
+  hud->setMode(ui::ProgressHUD::Mode::Text);
+  hud->setLabelText(text);
+  hud->setRemoveFromSuperViewOnHide(true);
+  hud->hide(true, kToldSeconds);
+}
+
+}  // namespace
 
 std::shared_ptr<PickerPhotoPage> PickerPhotoPage::create(ui::Rect frame) {
   return std::make_shared<PickerPhotoPage>(frame);
@@ -85,7 +105,10 @@ void PickerPhotoPage::clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonInd
   auto picture = image();
   if (!picture || picture->isEmpty()) return;
   PhotoLibrary::shared()->saveImage(picture, [](std::optional<Error> error) {
-    if (error) base::logError() << "Saving a picture to the album failed: " << error->description;
+    // A refusal is the user's own choice, told with where to undo it; a failed write is a fault.
+    const bool refused = error && error->code == PhotoLibrary::kErrorAccessDenied;
+    if (error && !refused) base::logError() << "Saving a picture to the album failed: " << error->description;
+    tellBriefly(!error ? kSavedText : refused ? kSaveRefusedText : kSaveFailedText);
   });
 }
 

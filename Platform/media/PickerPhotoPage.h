@@ -2,7 +2,7 @@
 // The photo picker's zoomable page: shows one picker photo (its picture, or its thumbnail
 // while the address loads), zooms by pinch and double tap, reports a single tap to its tap
 // handler when one is set, else to its delegate, and on a long press offers to save the
-// picture into the photo album.
+// picture into the photo album, telling the user briefly how that went.
 
 #include <functional>
 #include <memory>
@@ -25,6 +25,10 @@ class PickerPhotoPage : public ui::ZoomingImagePage, public ui::ActionSheetDeleg
   static constexpr const char* kSheetTitle = "提示";
   static constexpr const char* kSaveTitle = "保存到相册";
   static constexpr const char* kCancelTitle = "取消";
+  // What became of a picture the user saved, told briefly.
+  static constexpr const char* kSavedText = "保存成功";
+  static constexpr const char* kSaveRefusedText = "保存失败，请在设置中允许访问照片";
+  static constexpr const char* kSaveFailedText = "保存失败";
 
   static std::shared_ptr<PickerPhotoPage> create(ui::Rect frame = {});
   explicit PickerPhotoPage(ui::Rect frame = {});

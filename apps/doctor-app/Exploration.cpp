@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "Console.h"
@@ -72,19 +73,42 @@ std::string describeEnd(const Walk& walk) {
   return "crash: ended with status " + std::to_string(WEXITSTATUS(walk.status)) + " before its report";
 }
 
+// The settings file of each second start in `folder`: as if the user had withdrawn the photo
+// album's access in the phone's settings between the two starts, so that the picture controls
+// its walk reaches meet the refusal. The camera stays granted: pictures a screen needs before it
+// leads further (a certificate's) still come from it.
+fs::path secondStartSettings(const fs::path& folder) { return fs::absolute(folder / "second-start-settings.json"); }
+
+// Writes it: the settings every walk has (DOCTOR_APP_SETTINGS's file, if any), the album refused.
+void writeSecondStartSettings(const fs::path& folder) {
+  base::Value settings = base::Value::object();
+  if (const char* own = std::getenv("DOCTOR_APP_SETTINGS"))
+    if (base::Value read = base::parseJson(readFile(own)); read.is_object()) settings = std::move(read);
+  settings["PhotoAlbumAccess"] = "refused";
+  std::ofstream(secondStartSettings(folder)) << settings.dump(1, ' ', false, base::Value::error_handler_t::replace);
+}
+
 // Starts the program with these arguments, reading nothing and writing both its outputs to
-// `output`; -1 when it cannot start.
-pid_t start(std::vector<std::string> args, const fs::path& output) {
+// `output`, with the settings file `settings` when one is given; -1 when it cannot start.
+pid_t start(std::vector<std::string> args, const fs::path& output, const fs::path& settings = {}) {
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable; ++variable)
+    if (settings.empty() || std::string_view(*variable).rfind("DOCTOR_APP_SETTINGS=", 0) != 0)
+      variables.emplace_back(*variable);
+  if (!settings.empty()) variables.push_back("DOCTOR_APP_SETTINGS=" + settings.string());
+  std::vector<char*> envp;
+  for (auto& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   pid_t pid = -1;
-  const int failed = posix_spawn(&pid, args.front().c_str(), &actions, nullptr, argv.data(), environ);
+  const int failed = posix_spawn(&pid, args.front().c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   return failed ? -1 : pid;
 }
@@ -105,7 +129,7 @@ bool spawn(const Plan& plan, const fs::path& folder, int seconds, Walk& walk) {
   fs::create_directories(home);
   walk.pid = start({plan.program, walk.again ? "--explore-again" : "--explore-as", walk.user, "--explore-out",
                     folder.string(), "--home", home.string(), "--explore", std::to_string(seconds)},
-                   folder / (stem(walk) + ".log"));
+                   folder / (stem(walk) + ".log"), walk.again ? secondStartSettings(folder) : fs::path());
   walk.started = std::chrono::steady_clock::now();
   return walk.pid > 0;
 }
@@ -122,11 +146,13 @@ void writeScript(const fs::path& path, const std::string& user, const std::strin
          << "#   doctor-app --script " << name << " --home \"$(mktemp -d)\"\n";
   } else {
     // The console has no command that starts the application again: each part is a start.
-    file << "# Two starts on one home: the part before \"" << kRelaunch << "\", then the part after it. Replay:\n"
+    file << "# Two starts on one home: the part before \"" << kRelaunch << "\", then the part after it, with the\n"
+         << "# photo album's access withdrawn. Replay:\n"
          << "#   export " << world << "; h=$(mktemp -d)\n"
          << "#   sed '/^" << kRelaunch << "$/,$d' " << name << " > first.script; sed '1,/^" << kRelaunch << "$/d' "
          << name << " > second.script\n"
-         << "#   doctor-app --script first.script --home \"$h\" && doctor-app --script second.script --home \"$h\"\n";
+         << "#   doctor-app --script first.script --home \"$h\" && DOCTOR_APP_SETTINGS="
+         << secondStartSettings(path.parent_path()).string() << " doctor-app --script second.script --home \"$h\"\n";
   }
   for (const auto& line : walk) file << line << "\n";
 }
@@ -156,7 +182,8 @@ bool meetsAgain(const Plan& plan, const fs::path& script, const std::string& wha
   for (std::size_t part = 0; part < parts.size() && ended && status == 0; ++part) {
     const fs::path piece = script.string() + "." + std::to_string(part + 1);
     std::ofstream(piece) << parts[part];
-    const pid_t pid = start({plan.program, "--script", piece.string(), "--home", home.string()}, output);
+    const pid_t pid = start({plan.program, "--script", piece.string(), "--home", home.string()}, output,
+                            part > 0 ? secondStartSettings(script.parent_path()) : fs::path());
     if (pid < 0) return false;
     const auto started = std::chrono::steady_clock::now();
     while (!(ended = ::waitpid(pid, &status, WNOHANG) == pid)) {
@@ -189,10 +216,7 @@ std::vector<std::string> users() {
 std::vector<std::string> notices() { return {"t=1", "t=2", "t=3", "t=4"}; }
 
 const std::map<std::string, std::string>& outOfReach() {
-  static const std::map<std::string, std::string> table = {
-      {"NoPictureViewController", "shown when the camera or the photo album is refused: the application's phone "
-                                  "grants both"},
-  };
+  static const std::map<std::string, std::string> table = {};
   return table;
 }
 
@@ -332,6 +356,7 @@ int exploreAll(const Plan& plan) {
     folder = pattern;
   }
   fs::create_directories(folder);
+  writeSecondStartSettings(folder);
   const auto all = plan.only.empty() ? users() : plan.only;
   const int jobs = plan.jobs > 0 ? plan.jobs : coresAllowed();
 
@@ -469,12 +494,12 @@ int exploreAll(const Plan& plan) {
 
   // What no walk entered, each with its reason; a screen said to be out of reach that a walk
   // entered makes that reason a fault.
-  for (const auto& [name, why] : outOfReach())
+  for (const auto& [name, why] : plan.heldOutOfReach)
     if (kinds.count(name)) {
       ++faults;
       report << "fault: " << name << " was entered, though the explorer holds it out of reach: " << why << "\n";
     }
-  const auto missed = unreached(kScreenClasses, kinds, outOfReach());
+  const auto missed = unreached(kScreenClasses, kinds, plan.heldOutOfReach);
   std::ostringstream list;
   for (const auto& screen : missed) list << screen.name << " (" << screen.folder << "): " << screen.why << "\n";
   std::ofstream(folder / "unreached.txt") << list.str();

@@ -3,8 +3,10 @@
 // visitor, every demo doctor and the demo students), each in a process of its own on a fresh
 // home, so that a crash or a hang of one walk is caught and told with the walk that led to it. After the
 // walk, the same user touches each push notice the application opens a screen for, and walks
-// that screen; then the application starts again on the same home, and a second process
-// walks each tab's first screen from the copies the first start kept, offline, then online.
+// that screen; then the application starts again on the same home, as if the user had
+// withdrawn the photo album's access in the phone's settings meanwhile (the settings file
+// FOLDER/second-start-settings.json), and a second process walks each tab's first screen
+// from the copies the first start kept, offline, then online.
 // It prints each fault with its walk, writes each walk as a script beside the others, lists
 // the screen classes of the application no walk entered with the reason it can tell, and
 // ends with
@@ -29,12 +31,18 @@ std::vector<std::string> users();
 // The push notices a touch on which opens a screen, as the console's `notice` takes them.
 std::vector<std::string> notices();
 
+// The screens no walk of the demo can enter however it goes, by class, with the reason: a
+// state the demo never holds, a way in that the walks leave alone. A run that enters one of
+// them counts a fault, so each stays true.
+const std::map<std::string, std::string>& outOfReach();
+
 struct Plan {
   std::string program;         // this executable, started twice per user
   int seconds = 600;           // the time each start's walk may take
   std::string folder;          // where homes, walks and reports go; a fresh one when empty
   std::vector<std::string> only;  // the users to walk; all when empty
   int jobs = 0;                // walks at once; the cores it may run on when 0
+  std::map<std::string, std::string> heldOutOfReach = outOfReach();  // by class, the reason
 };
 
 // Walks every user and reports; the process's exit status.
@@ -45,7 +53,8 @@ int exploreAll(const Plan& plan);
 // the current command, rewritten as it goes) and FOLDER/USER.history (every command).
 int exploreAs(const std::string& user, const std::string& folder, int seconds);
 
-// The same user's second start, in this process, on the home its walk left: writes
+// The same user's second start, in this process, on the home its walk left (started by
+// exploreAll with the photo album refused): writes
 // FOLDER/USER-again.json, .walk and .history. Its walks begin with the first start's way in
 // and its visits to the tabs, then a line "# relaunch" where the application starts again.
 int exploreAgain(const std::string& user, const std::string& folder, int seconds);
@@ -64,10 +73,5 @@ struct Unreached {
 // to it the walks did not take.
 std::vector<Unreached> unreached(std::span<const ScreenClass> classes, const std::set<std::string>& entered,
                                  const std::map<std::string, std::string>& outOfReach);
-
-// The screens no walk of the demo can enter however it goes, by class, with the reason: a
-// state the demo never holds, a way in that the walks leave alone. A run that enters one of
-// them counts a fault, so each stays true.
-const std::map<std::string, std::string>& outOfReach();
 
 }  // namespace exploration

@@ -15,6 +15,8 @@
 #include "base/Value.h"
 #include "base/Settings.h"
 #include "media/AuthenticationContext.h"
+#include "media/Camera.h"
+#include "media/PhotoLibrary.h"
 #include "net/DemoServer.h"
 #include "services/im/Client.h"
 #include "services/im/LoopbackHub.h"
@@ -137,8 +139,10 @@ int main(int argc, char** argv) {
   }
 
 
-  // The fingerprint sensor as the settings describe it.
+  // The fingerprint sensor, and the camera's and the album's permissions, as the settings describe them.
   media::AuthenticationContext::readSettings();
+  media::Camera::readSettings();
+  media::PhotoLibrary::shared()->readSettings();
   ui::Application::shared().launch(std::make_shared<AppDelegate>());
   if (!exploreAgain.empty()) return exploration::exploreAgain(exploreAgain, exploreOut, exploreSeconds);
   if (!exploreAs.empty()) return exploration::exploreAs(exploreAs, exploreOut, exploreSeconds);

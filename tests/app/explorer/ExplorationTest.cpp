@@ -20,6 +20,7 @@
 
 #include "Console.h"
 #include "base/Log.h"
+#include "base/Value.h"
 #include "base/Reachability.h"
 #include "base/RunLoop.h"
 #include "Explorer.h"
@@ -142,13 +143,14 @@ class ExplorationRunTest : public ::testing::Test {
                            << body;
     fs::permissions(program, fs::perms::owner_all);
   }
-  int run(std::string& report) {
+  int run(std::string& report, std::map<std::string, std::string> heldOutOfReach = exploration::outOfReach()) {
     exploration::Plan plan;
     plan.program = program.string();
     plan.seconds = 60;
     plan.folder = folder.string();
     plan.only = {"visitor"};
     plan.jobs = 1;
+    plan.heldOutOfReach = std::move(heldOutOfReach);
     ::testing::internal::CaptureStdout();
     const int status = exploration::exploreAll(plan);
     report = ::testing::internal::GetCapturedStdout();
@@ -241,16 +243,53 @@ TEST_F(ExplorationRunTest, EachUserStartsAgainOnItsHomeAndAFaultThereReplaysBoth
   EXPECT_EQ(linesOf(report).back(), "explored 4 screens (2 kinds), tapped 6 controls, 1 faults");
 }
 
+// Between the two starts the user withdraws the photo album's access in the phone's settings:
+// the second start, and the second part of a replay of its fault, have it refused over the
+// settings every walk has; the first start keeps its own, and the camera stays as they say.
+TEST_F(ExplorationRunTest, TheSecondStartAndItsReplayHaveThePhotoAlbumRefused) {
+  sandbox.setSettings({{"DemoFailingRoutes", {"club/news"}}});
+  const std::string fault =
+      "[{\"what\":\"warning: ui: refused\",\"commands\":2,"
+      "\"walk\":[\"page 3\",\"# relaunch\",\"network offline\"]}]";
+  const fs::path replays = sandbox.home() / "replays.txt";
+  standIn("case $1 in\n"
+          "--explore-as) cp \"$DOCTOR_APP_SETTINGS\" \"$4/first-settings\"; printf 'page 3\\n' > \"$4/$2.history\"\n"
+          "  echo '" + reportOf("\"MineViewController\"", "[]", "") + "' > \"$4/$2.json\" ;;\n"
+          "--explore-again) cp \"$DOCTOR_APP_SETTINGS\" \"$4/again-settings\"\n"
+          "  printf 'network offline\\n' > \"$4/$2-again.history\"\n"
+          "  echo '" + reportOf("\"ConsultController\"", fault, "") + "' > \"$4/$2-again.json\" ;;\n"
+          "--script) echo \"$DOCTOR_APP_SETTINGS\" >> '" + replays.string() + "'\n"
+          "  if grep -q 'PhotoAlbumAccess' \"$DOCTOR_APP_SETTINGS\"; then echo 'ui: refused' >&2; fi ;;\n"
+          "esac\n");
+  std::string report;
+  EXPECT_EQ(run(report), 1) << report;
+
+  const base::Value first = base::parseJson(read(folder / "first-settings"));
+  EXPECT_EQ(first, base::parseJson(read(sandbox.settingsPath()))) << "the first start has the walks' settings";
+  const base::Value again = base::parseJson(read(folder / "again-settings"));
+  ASSERT_TRUE(again.is_object()) << read(folder / "again-settings");
+  EXPECT_EQ(again.value("PhotoAlbumAccess", ""), "refused");
+  EXPECT_FALSE(again.contains("CameraAccess"));
+  EXPECT_EQ(again.value("DemoFailingRoutes", base::Value()), base::Value({"club/news"}));
+
+  // The replay meets the fault again only with the second part's settings.
+  const std::string secondSettings = (fs::absolute(folder) / "second-start-settings.json").string();
+  EXPECT_EQ(linesOf(read(replays)), (std::vector<std::string>{sandbox.settingsPath().string(), secondSettings}));
+  const fs::path script = folder / "visitor-fault-1.script";
+  EXPECT_NE(report.find("  walk (" + script.string() + "):\n"), std::string::npos) << report;
+  EXPECT_NE(read(script).find("DOCTOR_APP_SETTINGS=" + secondSettings + " doctor-app --script second.script"),
+            std::string::npos)
+      << read(script);
+}
+
 TEST_F(ExplorationRunTest, AScreenHeldOutOfReachThatAWalkEntersIsAFault) {
-  const auto& table = exploration::outOfReach();
-  if (table.empty()) GTEST_SKIP() << "no screen is held out of reach";
-  const std::string held = table.begin()->first;
+  const std::string held = "MineViewController";
   standIn("case $1 in\n"
           "--explore-as) echo '" + reportOf("\"" + held + "\"", "[]", "") + "' > \"$4/$2.json\" ;;\n"
           "--explore-again) echo '" + reportOf("\"" + held + "\"", "[]", "") + "' > \"$4/$2-again.json\" ;;\n"
           "esac\n");
   std::string report;
-  EXPECT_EQ(run(report), 1) << report;
+  EXPECT_EQ(run(report, {{held, "a state the demo never holds"}}), 1) << report;
   EXPECT_NE(report.find("fault: " + held + " was entered, though the explorer holds it out of reach"),
             std::string::npos)
       << report;

@@ -11,6 +11,8 @@
 #include "base/Paths.h"
 #include "base/PropertyList.h"
 #include "base/Reachability.h"
+#include "media/Camera.h"
+#include "media/PhotoLibrary.h"
 #include "services/Analytics.h"
 #include "ui/AlertView.h"
 #include "ui/BarButtonItem.h"
@@ -309,6 +311,40 @@ TEST_F(BasicViewControllerTest, NoPictureScreenHasItsTitleNoBackArrowAndCancelCl
   ASSERT_TRUE(harness.tap("取消")) << harness.lastError();
   harness.advance(1);
   EXPECT_FALSE(root->presentedViewController());
+}
+
+// The page says what the phone refuses the application and where the user allows it again.
+TEST_F(BasicViewControllerTest, NoPictureScreenSaysWhatIsRefusedAndWhereToAllowIt) {
+  const std::string album = "请在iPhone的'设置-隐私-照片'选项中,允许Calyra访问你的照片";
+  const std::string camera = "请在iPhone的'设置-隐私-相机'选项中,允许Calyra访问你的相机";
+  struct Case {
+    media::AuthorizationStatus album, camera;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {media::AuthorizationStatus::Denied, media::AuthorizationStatus::Authorized, album},
+      {media::AuthorizationStatus::Restricted, media::AuthorizationStatus::NotDetermined, album},
+      {media::AuthorizationStatus::Authorized, media::AuthorizationStatus::Denied, camera},
+      {media::AuthorizationStatus::Denied, media::AuthorizationStatus::Denied, album + "\n" + camera},
+  };
+  auto root = BasicViewController::create<SampleListViewController>();
+  harness.host(root);
+  for (const auto& c : cases) {
+    media::PhotoLibrary::shared()->setAuthorizationStatus(c.album);
+    media::Camera::setAuthorizationStatus(c.camera);
+    auto noPicture = BasicViewController::create<NoPictureViewController>();
+    root->presentViewController(ui::NavigationController::create(noPicture), true);
+    harness.advance(1);
+    std::vector<std::string> texts;
+    for (const auto& view : noPicture->view()->subviews())
+      if (auto label = std::dynamic_pointer_cast<ui::Label>(view)) {
+        texts.push_back(label->text());
+        EXPECT_GE(label->frame().height(), label->sizeThatFits({label->frame().width(), 1e6}).height) << c.shown;
+      }
+    EXPECT_EQ(texts, std::vector<std::string>{c.shown});
+    ASSERT_TRUE(harness.tap("取消")) << harness.lastError();
+    harness.advance(1);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 #include "ui/ActionSheet.h"
+#include "ui/Application.h"
 #include "ui/Image.h"
 #include "ui/ViewController.h"
 
@@ -103,6 +104,38 @@ TEST_F(PickerPhotoPageTest, ALongPressOffersToSaveThePictureIntoTheAlbum) {
   std::size_t saved = 0;
   for (const auto& entry : std::filesystem::directory_iterator(library->albumFolder())) saved += entry.is_regular_file();
   EXPECT_EQ(saved, 1u);
+}
+
+// Whatever became of the picture, the user is told: saved, refused by the album with where
+// to allow it (the user's own choice, no fault to log), or not written.
+TEST_F(PickerPhotoPageTest, ASaveTellsTheUserWhatBecameOfThePicture) {
+  struct Case {
+    media::AuthorizationStatus status;
+    bool fails;
+    std::string told;
+    bool logged;
+  };
+  const Case cases[] = {
+      {media::AuthorizationStatus::Authorized, false, media::PickerPhotoPage::kSavedText, false},
+      {media::AuthorizationStatus::Denied, false, media::PickerPhotoPage::kSaveRefusedText, false},
+      {media::AuthorizationStatus::Authorized, true, media::PickerPhotoPage::kSaveFailedText, true},
+  };
+  testing_support::ManualClockScope clock;
+  page->setPhoto(inHand(picture(100, 100)));
+  for (const auto& c : cases) {
+    auto library = media::PhotoLibrary::shared();
+    library->setAuthorizationStatus(c.status);
+    library->setSaveFails(c.fails);
+    ui::Application::shared().takeBriefMessages();
+    ASSERT_TRUE(app.longPress(page, 1)) << app.lastError();
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(app.pressAlertButton(media::PickerPhotoPage::kSaveTitle)) << app.lastError();
+    app.advance(0.1);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(app.briefMessages(), std::vector<std::string>{c.told});
+    EXPECT_EQ(!log.empty(), c.logged) << c.told << ": " << log;
+    app.advance(3);
+  }
 }
 
 }  // namespace

@@ -229,6 +229,66 @@ TEST_F(PictureTest, MultiPickerWithoutPermissionOffersNothing) {
   EXPECT_FALSE(picker->toggle(0));
 }
 
+// The camera's and the album's permissions as the settings describe them at start: the
+// status they stand at, and the one the user's answer at the prompt leaves.
+TEST_F(PictureTest, SettingsDescribeTheCameraAndTheAlbumAtStart) {
+  struct Case {
+    const char* setting;
+    AuthorizationStatus read, afterAsking;
+  };
+  const Case cases[] = {
+      {"granted", AuthorizationStatus::Authorized, AuthorizationStatus::Authorized},
+      {"refused", AuthorizationStatus::Denied, AuthorizationStatus::Denied},
+      {"ask-yes", AuthorizationStatus::NotDetermined, AuthorizationStatus::Authorized},
+      {"ask-no", AuthorizationStatus::NotDetermined, AuthorizationStatus::Denied},
+  };
+  for (const auto& c : cases) {
+    testing_support::Sandbox fresh;
+    fresh.setSettings({{"CameraAccess", c.setting}, {"PhotoAlbumAccess", c.setting}});
+    media::Camera::readSettings();
+    auto album = PhotoLibrary::shared();
+    album->readSettings();
+    EXPECT_EQ(media::Camera::authorizationStatus(), c.read) << c.setting;
+    EXPECT_EQ(album->authorizationStatus(), c.read) << c.setting;
+    media::Camera::requestAccess({});
+    album->requestAuthorization({});
+    base::RunLoop::main().runPending();
+    EXPECT_EQ(media::Camera::authorizationStatus(), c.afterAsking) << c.setting;
+    EXPECT_EQ(album->authorizationStatus(), c.afterAsking) << c.setting;
+  }
+}
+
+// A setting that names no permission leaves the device as it was, with an error that names
+// the setting; no setting leaves it without a word.
+TEST_F(PictureTest, AccessSettingsThatNameNoPermissionLeaveTheDeviceAsItWas) {
+  for (const base::Value& bad : {base::Value("denied"), base::Value(true), base::Value(3), base::Value("")}) {
+    testing_support::Sandbox fresh;
+    media::Camera::setAuthorizationStatus(AuthorizationStatus::Denied);
+    PhotoLibrary::shared()->setAuthorizationAnswer(false);
+    fresh.setSettings({{"CameraAccess", bad}, {"PhotoAlbumAccess", bad}});
+    ::testing::internal::CaptureStderr();
+    media::Camera::readSettings();
+    PhotoLibrary::shared()->readSettings();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("CameraAccess"), std::string::npos) << bad.dump() << ": " << log;
+    EXPECT_NE(log.find("PhotoAlbumAccess"), std::string::npos) << bad.dump() << ": " << log;
+    EXPECT_EQ(media::Camera::authorizationStatus(), AuthorizationStatus::Denied) << bad.dump();
+    PhotoLibrary::shared()->requestAuthorization({});
+    base::RunLoop::main().runPending();
+    EXPECT_EQ(PhotoLibrary::shared()->authorizationStatus(), AuthorizationStatus::Denied) << bad.dump();
+  }
+
+  testing_support::Sandbox fresh;
+  ::testing::internal::CaptureStderr();
+  media::Camera::readSettings();
+  PhotoLibrary::shared()->readSettings();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(media::Camera::authorizationStatus(), AuthorizationStatus::NotDetermined);
+  media::Camera::requestAccess({});
+  base::RunLoop::main().runPending();
+  EXPECT_EQ(media::Camera::authorizationStatus(), AuthorizationStatus::Authorized) << "the prompt answers yes";
+}
+
 // An album of files: listing it reads headers only; the lists show each picture's square
 // once it is decoded off the main thread at the rows' size, and a pick hears of its
 // picture once that is decoded at full size, off the main thread too.
