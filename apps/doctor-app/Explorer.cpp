@@ -248,6 +248,18 @@ void gatherRowTexts(ui::View& view, std::vector<std::string>& texts) {
 
 // What kind of row a row is: its class and the controls it holds, each by its class and its
 // picture, or its title where that holds no figure (a count differs from row to row).
+// Where a table's row stands in it ("section.row"), or "" for a row of another kind.
+std::string placeInTable(ui::View& row) {
+  auto cell = dynamic_cast<ui::TableViewCell*>(&row);
+  if (!cell) return {};
+  for (auto view = row.superview(); view; view = view->superview())
+    if (auto table = std::dynamic_pointer_cast<ui::TableView>(view)) {
+      const auto path = table->indexPathForCell(*cell);
+      return path ? std::to_string(path->section) + "." + std::to_string(path->row) : std::string();
+    }
+  return {};
+}
+
 std::string rowKind(ui::View& row) {
   std::set<std::string> controls;
   std::function<void(ui::View&)> walk = [&](ui::View& view) {
@@ -344,6 +356,7 @@ struct Explorer::Candidate {
   std::string command;   // "tap ..."
   std::string key;       // what was tapped, on a screen of which kind
   std::string rowClass;  // for a row: the screen's kind and the row's class, else ""
+  std::string rowPlace;  // for a row of a table: its class and where it stands in the table
   std::string label;     // what it says
   std::vector<std::string> via;  // commands that bring it up first (the button that opens its panel)
   bool gesture = false;          // a hold or a swipe, tried after the taps of its screen
@@ -595,6 +608,8 @@ Explorer::Look Explorer::look(const std::string& kind) {
       gatherRowTexts(*view, shown);
       candidate.rowClass = kind + "|" + rowKind(*view);
       candidate.key = candidate.rowClass + "|row|" + joined(shown, " | ");
+      candidate.rowPlace = placeInTable(*view);
+      if (!candidate.rowPlace.empty()) candidate.rowPlace = candidate.rowClass + "|" + candidate.rowPlace;
       // A row that offers actions to a swipe: once per kind of row, its buttons answered.
       if (offersDelete(*view) && automation::findTarget(label, nullptr) &&
           enclosingRowOrSelf(automation::findTarget(label, nullptr)) == view) {
@@ -1106,13 +1121,18 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   // screen not met before is no repeat.
   const bool fresh = kinds_.size() > kindsBefore;
   if (!candidate.rowClass.empty()) {
+    // A row tapped again where it stood, since what it shows changed (a form's row showing
+    // what was chosen on the page it opened), is the same row once more, not another sample.
+    const bool sameRowAgain = !candidate.rowPlace.empty() && rowPlaceTaps_[candidate.rowPlace]++ == 1;
     // A row that led somewhere new starts the count again: a list of settings leads each row
     // elsewhere, a list of posts each to a post. One that left the screen as it stood (a
     // refusal shown in place, a panel) tells nothing of where the others lead.
-    if (!outcome.empty() && !rowOutcomes_[candidate.rowClass].insert(outcome).second && !fresh)
-      ++rowRepeats_[candidate.rowClass];
-    else if (!outcome.empty())
-      rowRepeats_[candidate.rowClass] = 0;
+    if (!sameRowAgain && !outcome.empty()) {
+      if (!rowOutcomes_[candidate.rowClass].insert(outcome).second && !fresh)
+        ++rowRepeats_[candidate.rowClass];
+      else
+        rowRepeats_[candidate.rowClass] = 0;
+    }
   } else if (!controlOutcomes_[wayKey(candidate)].insert(outcome).second && !fresh) {
     ++controlRepeats_[wayKey(candidate)];
   }

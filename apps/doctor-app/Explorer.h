@@ -191,6 +191,7 @@ class Explorer {
   std::set<std::string> pulledKinds_;
   std::map<std::string, std::set<std::string>> rowOutcomes_;
   std::map<std::string, int> rowRepeats_;
+  std::map<std::string, int> rowPlaceTaps_;  // by a row's place (Candidate::rowPlace)
   std::map<std::string, std::set<std::string>> pressedButtons_;
   std::map<std::string, std::set<std::string>> exits_;
   std::map<std::string, std::string> leavingButtons_;

@@ -953,6 +953,33 @@ TEST_F(ExplorerTest, EachRowOfAMenuIsTappedWhereALongListIsSampled) {
   }
 }
 
+// A form's row shows what was chosen on the page it opened: tapped again, it is the same row
+// once more, not another sample of its kind, so the rows below it are still reached.
+TEST_F(ExplorerTest, ARowShowingWhatWasChosenIsNoFurtherSampleOfItsKind) {
+  auto form = make<FormScreen>("个人信息");
+  auto navigation = host(form);
+  auto rows = std::make_shared<EditableRows>();
+  rows->editable = false;
+  for (const char* title : {"执业类型", "职称", "医院", "科室", "个人简介", "擅长疾病", "荣誉", "学历", "专业", "个人风采"})
+    rows->rows.push_back(title);
+  auto table = ui::TableView::create({0, 64, 375, 600});
+  rows->onPick = [&](const std::string& row) {
+    if (row == "医院") return navigation->pushViewController(make<SheetScreen>(row), false);
+    // The first two open a picker whose choice the row then shows.
+    for (auto& text : rows->rows)
+      if (text == row && text.find(' ') == std::string::npos) text += " 已选";
+    table->reloadData();
+    navigation->pushViewController(make<DetailScreen>(row), false);
+  };
+  table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+  table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
+  form->view()->addSubview(table);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_TRUE(explorer->kinds().count("SheetScreen")) << "picked: " << rows->picked.size();
+}
+
 // Each step is written as one line of the walk: a text a console line cannot name (it breaks
 // across lines, or has white space at its ends) is never what a tap is called by.
 TEST_F(ExplorerTest, EveryStepOfTheWalkIsOneLineTheConsoleReads) {
