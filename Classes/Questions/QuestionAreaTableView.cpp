@@ -125,12 +125,14 @@ void QuestionAreaTableView::received(Load load, const ListPaging::Request& reque
   const QuestionsApi::Page& page = answer.value();
   paging_.takeById(request, questionListArray_, page,
                    [](const QuestionListOneModel& question) { return question.questionId; });
+  // The rows are reloaded first: a header or footer that goes moves the list, which then shows
+  // rows, and only the questions just taken are there to show.
+  reloadData();
   if (footer) {
     paging_.showFooter(footer.get());
     if (load == Load::More) footer->endRefreshing();
   }
   if (load == Load::Refresh && header) header->endRefreshing();
-  reloadData();
   if (load != Load::More && place_ != Place::ExpertReplies) applyNoDataRule();
   if (load == Load::Refresh && place_ == Place::Home) postCount(std::to_string(questionListArray_.size()));
   if (load == Load::Refresh && place_ == Place::MyReplies) setContentOffset({0, 0});

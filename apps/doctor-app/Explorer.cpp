@@ -848,6 +848,11 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   std::set<const ui::View*> changers;
   std::set<std::string> retapped;
   Refusals refusals;
+  // The control last tapped again and what was out of reach then: once one of those led to
+  // a screen, that control may bring back the rest (a panel of items that open screens, which
+  // closes behind each; a choice made in place is sample enough).
+  std::string retapping;
+  std::set<std::string> awaited;
   int rescans = 0;
   bool rescan = true;
   for (;;) {
@@ -881,7 +886,8 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     if (next == candidates.end() && !unreachable.empty()) {
       // What a later tap took out of reach (the first segment's list, once the second shows)
       // comes back by a control beside one that changed the screen (the first segment's
-      // button): each is tapped again once.
+      // button): each is tapped again once, and once more each time what it brought back
+      // led to a screen.
       const Look now = look(kind);
       auto changer = std::find_if(now.candidates.begin(), now.candidates.end(), [&](const Candidate& c) {
         auto view = c.view.lock();
@@ -892,7 +898,8 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
       if (changer != now.candidates.end()) {
         if (!tapAndLook(changer->command)) return stop_ ? Exit::Stop : Exit::Stayed;
         if (auto exit = afterAction(screen, {changer->command}, depth); exit != Exit::Stayed) return exit;
-        unreachable.clear();
+        retapping = changer->key;
+        awaited = std::exchange(unreachable, {});
         continue;
       }
     }
@@ -915,11 +922,20 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     const Candidate candidate = *next;
     Look before;
     bool reached = false;
+    const int screensBefore = screens_;
     auto exit = tapCandidate(screen, candidate, depth, &before, &reached);
     if (!reached) unreachable.insert(candidate.key);
+    else if (awaited.count(candidate.key) && screens_ > screensBefore) retapped.erase(retapping);
     // A control that closed the screen is a way out of screens of its kind (a picture
-    // browser closes on a tap on the picture).
-    if (exit == Exit::Left) exits_[kind].insert(candidate.label);
+    // browser closes on a tap on the picture). Closed before the rest was tried (the save
+    // button above a grid or a form), the screen is opened again for it, as a user who
+    // saved too soon comes back.
+    if (exit == Exit::Left) {
+      exits_[kind].insert(candidate.label);
+      reopen_ = typing || std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+                  return !unreachable.count(c.key) && due(c, screen.get());
+                });
+    }
     if (exit != Exit::Stayed) return exit;
     if (!reached || automation::topViewController() != screen) continue;
     noteRefusal(refusals, candidate, before, screen);
@@ -1103,6 +1119,8 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
     return stop_ ? Exit::Stop : Exit::Stayed;
   }
   *reached = true;
+  // Tapped again to open once more the screen it opened: where it led is counted once.
+  const bool again = reopened_.count(triedKey(candidate)) > 0;
   tappedKeys_.insert(triedKey(candidate));
   const auto kindsBefore = kinds_.size();
   *before = look(kind);
@@ -1113,9 +1131,15 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   ++tapped_;
   steps.push_back(candidate.command);
   std::string outcome;
+  reopen_ = false;
   const auto exit = afterAction(screen, steps, depth, &outcome);
   if (outcome.empty() && exit != Exit::Stayed) outcome = "left";
   walk_.resize(mark);
+  // The screen it opened was closed by one of its own controls before the rest was tried:
+  // the candidate is due once more, to open it again.
+  if (std::exchange(reopen_, false) && exit == Exit::Stayed && reopened_.insert(triedKey(candidate)).second)
+    tappedKeys_.erase(triedKey(candidate));
+  if (again) return exit;
   // Rows that lead where rows of their kind have led before, and a control that does on
   // another record what it did on an earlier one, are samples enough; what led to a kind of
   // screen not met before is no repeat.

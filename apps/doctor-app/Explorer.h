@@ -195,6 +195,10 @@ class Explorer {
   std::map<std::string, std::set<std::string>> pressedButtons_;
   std::map<std::string, std::set<std::string>> exits_;
   std::map<std::string, std::string> leavingButtons_;
+  // Set by a screen closed by one of its own controls while others were still to be tried;
+  // what opened it is then tried once more (by its tried key, once).
+  bool reopen_ = false;
+  std::set<std::string> reopened_;
   std::set<std::string> panelClosers_;  // controls of a panel that put it away  // by alert, the button that let its screen go  // by kind, labels that closed such a screen
   // What each list on screen showed in one look down it: by row, its texts and the load
   // that brought it (a page appended is a load of its own).

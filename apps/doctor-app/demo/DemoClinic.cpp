@@ -5,6 +5,7 @@
 
 #include "base/Date.h"
 #include "base/Files.h"
+#include "demo/DemoRoster.h"
 #include "demo/DemoStore.h"
 #include "net/DemoServer.h"
 
@@ -113,6 +114,8 @@ DemoClinic::DemoClinic() {
   byDoctor_[kOpenClinicPid] = {1, 2, 2, 1};
   // Its family-doctor application was refused.
   byDoctor_[kClosedClinicPid] = {0, 0, 0, 2};
+  // The expert has applied for the phone doctor and waits for the review.
+  byDoctor_[DemoRoster::kExpert] = {0, 0, 1, 5};
   auto& orders = ordersByDoctor_[kOpenClinicPid];
   int number = kFirstOrderNumber;
   for (const auto& order : kOrders)

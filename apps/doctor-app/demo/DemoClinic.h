@@ -3,7 +3,8 @@
 // reply file with the demo server's own addresses filled in (DemoStore::kRootMark), and the
 // state of each demo doctor's clinic services ("zhensuo"), kept for the run of the
 // application. The first demo doctor has every service open; the second has none open yet
-// and was refused the family doctor; a doctor the demo does not know has none open yet.
+// and was refused the family doctor; the expert's phone doctor is under review and nothing
+// else is open; a doctor the demo does not know has none open yet.
 // The appointment-slot orders ("ordermenu", "orderlist") are kept for the run too: the
 // first doctor has twelve waiting, two accepted (one confirmed by the patient), one visited
 // and one no-show; the others have none. A doctor's decision on an order ("ordersub") moves

@@ -27,6 +27,7 @@ TEST(DemoClinicTest, EachDemoDoctorHasTheClinicStateTheDemoPromises) {
   } cases[] = {
       {"10086", {{"dati", 1}, {"yuyue", 2}, {"phone", 2}, {"family", 1}, {"iszj", 0}}},
       {"10088", {{"dati", 0}, {"yuyue", 0}, {"phone", 0}, {"family", 2}, {"iszj", 0}}},
+      {"19999", {{"dati", 0}, {"yuyue", 0}, {"phone", 1}, {"family", 5}, {"iszj", 0}}},
       {"20001", {{"dati", 0}, {"yuyue", 0}, {"phone", 0}, {"family", 5}, {"iszj", 0}}},
   };
   for (const auto& c : cases) {

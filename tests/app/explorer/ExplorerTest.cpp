@@ -863,6 +863,68 @@ TEST_F(ExplorerTest, WhatTheNextSegmentTookAwayIsBroughtBackByTheButtonBesideIt)
   EXPECT_EQ(tapped, (std::vector<std::string>{"乙的内容", "甲的内容"}));
 }
 
+// A bar of the screen's own ("更多") shows a panel below it whose items each open a screen
+// and close the panel behind them (a chat's more panel): the bar's button brings the panel
+// back for each item in turn.
+TEST_F(ExplorerTest, APanelThatClosesBehindEachItemIsBroughtBackForEach) {
+  auto home = make<HomeScreen>("聊天");
+  auto navigation = host(home);
+  auto bar = ui::View::create({0, 400, 375, 40});
+  home->view()->addSubview(bar);
+  auto panel = ui::View::create({0, 440, 375, 200});
+  panel->setHidden(true);
+  home->view()->addSubview(panel);
+  std::vector<std::string> opened;
+  for (const char* title : {"图片", "快捷回复", "加号"}) {
+    auto item = ui::Button::create(ui::Button::Type::Custom, {100.0 * panel->subviews().size(), 0, 100, 100});
+    item->setTitle(title);
+    item->addAction([&, title, weak = std::weak_ptr<ui::View>(panel)](ui::Control&) {
+      opened.emplace_back(title);
+      if (auto shown = weak.lock()) shown->setHidden(true);
+      navigation->pushViewController(make<DetailScreen>(title), false);
+    }, ui::Control::TouchUpInside);
+    panel->addSubview(item);
+  }
+  auto more = ui::Button::create(ui::Button::Type::Custom, {300, 0, 75, 40});
+  more->setTitle("更多");
+  more->addAction([weak = std::weak_ptr<ui::View>(panel)](ui::Control&) {
+    if (auto shown = weak.lock()) shown->setHidden(!shown->isHidden());
+  }, ui::Control::TouchUpInside);
+  bar->addSubview(more);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(opened, (std::vector<std::string>{"图片", "快捷回复", "加号"}));
+}
+
+// A grid whose button above it in the bar closes the grid at once, a title the explorer does
+// not know for a save: the grid is opened again for what it holds, and that button is not
+// tapped a second time.
+TEST_F(ExplorerTest, AScreenClosedByItsSaveBeforeTheRestWasTriedIsOpenedAgain) {
+  auto home = make<HomeScreen>("申请");
+  auto navigation = host(home);
+  int opened = 0, saved = 0;
+  add(home, "服务时间", [&] {
+    ++opened;
+    auto grid = make<FormScreen>("服务时间");
+    add(grid, "星期一上午", [&] { navigation->pushViewController(make<DetailScreen>("选择时间"), false); });
+    auto save = ui::BarButtonItem::create("选好了");
+    save->addAction([&](ui::BarButtonItem&) {
+      ++saved;
+      navigation->popViewControllerAnimated(false);
+    });
+    grid->navigationItem()->setRightBarButtonItem(save);
+    navigation->pushViewController(grid, false);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_TRUE(explorer->kinds().count("DetailScreen"));
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(ui::automation::topViewController(), home);
+}
+
 }  // namespace
 
 namespace {

@@ -13,7 +13,10 @@
 #include "QuestionsFixture.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/NoDataView.h"
+#include "base/Log.h"
+#include "ui/Label.h"
 #include "ui/RefreshFooter.h"
+#include "ui/RefreshHeader.h"
 
 namespace questions_test {
 namespace {
@@ -231,6 +234,34 @@ TEST_F(QuestionListTest, AHomeRefreshTellsTheHomeItsCountAndAnEmptyOneShowsTheNo
   mine->beginRefresh();
   landed();
   EXPECT_EQ(counts.posts.size(), 2u) << "the doctor's replies tell the home nothing";
+}
+
+// A pull that brings fewer questions than the list showed (one was answered meanwhile): the
+// header goes back up over the new rows, never over rows that are gone.
+TEST_F(QuestionListTest, APullThatBringsFewerQuestionsShowsOnlyThem) {
+  std::vector<std::string> errors;
+  base::setLogObserver([&](base::LogLevel level, std::string_view line) {
+    if (level >= base::LogLevel::Error) errors.emplace_back(line);
+  });
+  auto list = QuestionAreaTableView::create({0, 64, 375, 557}, Place::Home, "all");
+  screen->view()->addSubview(list);
+  server.on(kListRoute, FakeReply::json(page(rows(9))));
+  list->getHomeColumnAllData();
+  landed();
+  ASSERT_EQ(list->visibleCells().size(), 9u);
+
+  server.on(kListRoute, FakeReply::json(page(rows(8, 2))));
+  list->refreshHeader()->beginRefreshing();
+  landed();
+  base::setLogObserver({});
+  EXPECT_EQ(errors, std::vector<std::string>{});
+  EXPECT_EQ(list->contentOffset().y, 0);
+  std::vector<std::string> shown;
+  for (const auto& cell : list->visibleCells())
+    shown.push_back(firstIn<ui::Label>(cell->selfAs<ui::View>())->text());
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, titles(*list));
+  EXPECT_EQ(shown.size(), 8u);
 }
 
 TEST_F(QuestionListTest, ARowOpensItsQuestionAsTheListsPlaceAndTheSelectedColumnSay) {
