@@ -9,7 +9,7 @@
 #   cmake -DPROGRAM=doctor-app -DFOLDER=DIR -DSECONDS=S [-DKINDS=K] [-DKEEP=ON] -P RunExplorer.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT DEFINED KINDS)
-  set(KINDS 172)
+  set(KINDS 190)
 endif()
 file(REMOVE_RECURSE ${FOLDER})
 execute_process(
