@@ -123,6 +123,16 @@ class EditableRows : public PagedRows, public ui::TableViewDelegate {
   }
 };
 
+// A table of `rows` on the screen, which are its data source and delegate.
+std::shared_ptr<ui::TableView> showRows(ui::ViewController& screen, const std::shared_ptr<EditableRows>& rows,
+                                        ui::Rect frame) {
+  auto table = ui::TableView::create(frame);
+  table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+  table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
+  screen.view()->addSubview(table);
+  return table;
+}
+
 // Answers an action sheet through a function.
 struct SheetAnswers : ui::ActionSheetDelegate {
   std::function<void(const std::string&)> onButton;
@@ -280,8 +290,8 @@ TEST_F(ExplorerTest, TheSameSheetRaisedByAnotherButtonIsAnsweredAnew) {
   EXPECT_TRUE(explorer->kinds().count("DetailScreen"));
 }
 
-// A picker's save, above its rows, is tapped first and refused with a brief message: once the
-// rows have been chosen it is tapped again and saves. A button whose message came on a screen
+// A control above a picker's rows is tapped first and refused with a brief message: once the
+// rows have been chosen it is tapped again and leads on. A button whose message came on a screen
 // that changed nothing since ("收藏" on the saved page) is tapped once.
 TEST_F(ExplorerTest, AControlRefusedForWantOfAChoiceIsTappedAgainAfterTheChoice) {
   auto picker = make<ListScreen>("科室");
@@ -598,10 +608,7 @@ TEST_F(ExplorerTest, APickersRowsAreChosenBeforeItsSave) {
     int saved = 0;
     add(home, "职位类别", [&] {
       auto picker = make<ListScreen>("职位类别");
-      auto table = ui::TableView::create({0, 64, 375, 400});
-      table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
-      table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
-      picker->view()->addSubview(table);
+      showRows(*picker, rows, {0, 64, 375, 400});
       auto item = save();
       item->addAction([&](ui::BarButtonItem&) {
         ++saved;
@@ -706,10 +713,7 @@ TEST_F(ExplorerTest, AControlIsTriedAgainOnAnotherRecordWhereItLeadsElsewhere) {
     });
     navigation->pushViewController(patient, false);
   };
-  auto table = ui::TableView::create({0, 64, 375, 600});
-  table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
-  table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
-  home->view()->addSubview(table);
+  showRows(*home, rows, {0, 64, 375, 600});
 
   const auto explorer = explore();
   EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
@@ -749,16 +753,14 @@ TEST_F(ExplorerTest, ASheetWhoseAnswersCloseTheScreenHasItsNextAnswerOnTheNextRe
     });
     navigation->pushViewController(patient, false);
   };
-  auto table = ui::TableView::create({0, 64, 375, 600});
-  table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
-  table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
-  home->view()->addSubview(table);
+  showRows(*home, rows, {0, 64, 375, 600});
 
   const auto explorer = explore();
   EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
   EXPECT_EQ(reported, (std::vector<std::string>{"广告内容", "重复提问"}));
   EXPECT_TRUE(explorer->kinds().count("FormScreen"));
 }
+
 // A colleague's request to be friends, the one row of its list: its accept button answers it
 // and takes the row away, so the row is opened first, to read the request.
 TEST_F(ExplorerTest, ARecordIsOpenedBeforeTheControlsOfItsRow) {
@@ -973,10 +975,7 @@ TEST_F(ExplorerTest, RowsThatStayOnTheScreenCountNoRepeat) {
   rows->onPick = [&](const std::string& row) {
     if (row == "个人简介") navigation->pushViewController(make<DetailScreen>(row), false);
   };
-  auto table = ui::TableView::create({0, 64, 375, 600});
-  table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
-  table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
-  home->view()->addSubview(table);
+  showRows(*home, rows, {0, 64, 375, 600});
 
   const auto explorer = explore();
   EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
@@ -999,10 +998,7 @@ TEST_F(ExplorerTest, EachRowOfAMenuIsTappedWhereALongListIsSampled) {
       else
         navigation->pushViewController(make<DetailScreen>(row), false);
     };
-    auto table = ui::TableView::create({0, 64, 375, 600});
-    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
-    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(rows));
-    home->view()->addSubview(table);
+    showRows(*home, rows, {0, 64, 375, 600});
 
     const auto explorer = explore();
     EXPECT_EQ(whats(*explorer), std::vector<std::string>{}) << count;
