@@ -246,20 +246,21 @@ void gatherRowTexts(ui::View& view, std::vector<std::string>& texts) {
   for (const auto& child : children) gatherRowTexts(*child, texts);
 }
 
-// What kind of row a row is: its class and the controls it holds, each by its class and its
-// picture, or its title where that holds no figure (a count differs from row to row).
-// Where a table's row stands in it ("section.row"), or "" for a row of another kind.
-std::string placeInTable(ui::View& row) {
+// Where a table's row stands in it: the row's kind, then "section.row"; "" for a row of
+// another kind.
+std::string placeInTable(ui::View& row, const std::string& rowClass) {
   auto cell = dynamic_cast<ui::TableViewCell*>(&row);
   if (!cell) return {};
   for (auto view = row.superview(); view; view = view->superview())
     if (auto table = std::dynamic_pointer_cast<ui::TableView>(view)) {
       const auto path = table->indexPathForCell(*cell);
-      return path ? std::to_string(path->section) + "." + std::to_string(path->row) : std::string();
+      return path ? rowClass + "|" + std::to_string(path->section) + "." + std::to_string(path->row) : std::string();
     }
   return {};
 }
 
+// What kind of row a row is: its class and the controls it holds, each by its class and its
+// picture, or its title where that holds no figure (a count differs from row to row).
 std::string rowKind(ui::View& row) {
   std::set<std::string> controls;
   std::function<void(ui::View&)> walk = [&](ui::View& view) {
@@ -608,8 +609,7 @@ Explorer::Look Explorer::look(const std::string& kind) {
       gatherRowTexts(*view, shown);
       candidate.rowClass = kind + "|" + rowKind(*view);
       candidate.key = candidate.rowClass + "|row|" + joined(shown, " | ");
-      candidate.rowPlace = placeInTable(*view);
-      if (!candidate.rowPlace.empty()) candidate.rowPlace = candidate.rowClass + "|" + candidate.rowPlace;
+      candidate.rowPlace = placeInTable(*view, candidate.rowClass);
       // A row that offers actions to a swipe: once per kind of row, its buttons answered.
       if (offersDelete(*view) && automation::findTarget(label, nullptr) &&
           enclosingRowOrSelf(automation::findTarget(label, nullptr)) == view) {

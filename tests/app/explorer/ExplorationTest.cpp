@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Console.h"
+#include "WalkTest.h"
 #include "base/Log.h"
 #include "base/Value.h"
 #include "base/Reachability.h"
@@ -301,31 +302,9 @@ TEST_F(ExplorationRunTest, AScreenHeldOutOfReachThatAWalkEntersIsAFault) {
 struct FirstScreen : ui::ViewController {};
 struct OtherFirstScreen : ui::ViewController {};
 
-class KeptRows : public ui::TableViewDataSource {
- public:
-  std::vector<std::string> rows;
-  int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(rows.size()); }
-  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
-    auto cell = table.dequeueReusableCell("row");
-    if (!cell) cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "row");
-    cell->textLabel()->setText(rows[static_cast<std::size_t>(path.row)]);
-    return cell;
-  }
-};
-
-class RelaunchTest : public ::testing::Test {
+class RelaunchTest : public explorer_test::WalkTest {
  protected:
-  testing_support::Sandbox sandbox;
-  testing_support::ManualClockScope clock;
-  testing_support::AppHarness app;
-  std::ostringstream sink;
-  Console console{sink, true};
-
-  RelaunchTest() { ui::automation::setScriptTime(true); }
-  ~RelaunchTest() override {
-    ui::automation::setScriptTime(false);
-    base::Reachability::shared().setOverride(std::nullopt);
-  }
+  ~RelaunchTest() override { base::Reachability::shared().setOverride(std::nullopt); }
 };
 
 TEST_F(RelaunchTest, EachTabsFirstScreenIsWalkedOfflineThenOnlineAfterTheWayToTheRelaunch) {
@@ -334,7 +313,7 @@ TEST_F(RelaunchTest, EachTabsFirstScreenIsWalkedOfflineThenOnlineAfterTheWayToTh
   for (auto* screen : {static_cast<ui::ViewController*>(first.get()), static_cast<ui::ViewController*>(other.get())})
     screen->view()->setBackgroundColor(ui::Color::whiteColor());
   // The second tab's list shows its kept copy; the page its footer brings repeats its last row.
-  auto rows = std::make_shared<KeptRows>();
+  auto rows = std::make_shared<explorer_test::TextRows>();
   for (int i = 1; i <= 20; ++i) rows->rows.push_back("第" + std::to_string(i) + "行");
   auto table = ui::TableView::create(other->view()->bounds());
   table->setDataSource(rows);

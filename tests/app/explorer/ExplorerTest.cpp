@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Console.h"
+#include "WalkTest.h"
 #include "base/Log.h"
 #include "media/Camera.h"
 #include "media/CodeScanner.h"
@@ -91,22 +92,8 @@ class ScannerScreen : public ui::ViewController {
   std::shared_ptr<Forward> delegate_ = std::make_shared<Forward>(this);
 };
 
-// A list of one section whose footer brings the next page.
-class PagedRows : public ui::TableViewDataSource {
- public:
-  std::vector<std::string> rows;
-  std::vector<std::vector<std::string>> pages;  // what each pull of the footer appends
-  int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(rows.size()); }
-  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
-    auto cell = table.dequeueReusableCell("row");
-    if (!cell) cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "row");
-    cell->textLabel()->setText(rows[static_cast<std::size_t>(path.row)]);
-    return cell;
-  }
-};
-
 // Rows that a swipe offers to delete, and that a tap picks.
-class EditableRows : public PagedRows, public ui::TableViewDelegate {
+class EditableRows : public explorer_test::TextRows, public ui::TableViewDelegate {
  public:
   std::vector<std::string> deleted, picked;
   std::function<void(const std::string&)> onPick;
@@ -148,17 +135,8 @@ void showBriefly(const std::shared_ptr<ui::View>& view, const std::string& text)
   hud->hide(false, 1.0);
 }
 
-class ExplorerTest : public ::testing::Test {
+class ExplorerTest : public explorer_test::WalkTest {
  protected:
-  testing_support::Sandbox sandbox;
-  testing_support::ManualClockScope clock;
-  testing_support::AppHarness app;
-  std::ostringstream sink;
-  Console console{sink, true};
-
-  ExplorerTest() { ui::automation::setScriptTime(true); }
-  ~ExplorerTest() override { ui::automation::setScriptTime(false); }
-
   template <typename Screen>
   static std::shared_ptr<Screen> make(const std::string& title) {
     auto screen = std::make_shared<Screen>();
@@ -386,7 +364,7 @@ TEST_F(ExplorerTest, ARowThatALaterPageBringsAgainIsAFault) {
     SCOPED_TRACE(c.name);
     auto screen = make<ListScreen>("列表");
     host(screen);
-    auto rows = std::make_shared<PagedRows>();
+    auto rows = std::make_shared<explorer_test::TextRows>();
     for (int i = 1; i <= 20; ++i) rows->rows.push_back("第" + std::to_string(i) + "行");
     rows->rows[3] = rows->rows[2];  // alike in the first reply
     auto table = ui::TableView::create(screen->view()->bounds());
