@@ -49,6 +49,30 @@ std::function<void(const ApiAnswer<T>&)> reporting(std::function<void(Outcome)> 
   };
 }
 
+// A form of the application, by what it sends.
+struct Form {
+  const char* name;
+  Command command;
+};
+
+// The forms both tests send.
+const Form kAnswer{"an answer", [](const std::string& text, auto done) {
+                     QuestionsApi::answer("3001", "asktome", text, reporting<std::monostate>(std::move(done)));
+                   }};
+const Form kQuickReply{"a quick reply", [](const std::string& text, auto done) {
+                         QuestionsApi::addTemplate(text, reporting<std::monostate>(std::move(done)));
+                       }};
+const Form kNewDiagnosis{"a new record's diagnosis", [](const std::string& text, auto done) {
+                           PatientsApi::treatmentSave("501", text, "复查血压。", "",
+                                                      reporting<std::monostate>(std::move(done)));
+                         }};
+const Form kGroupName{"a group name", [](const std::string& text, auto done) {
+                        PatientsApi::groupAdd(text, reporting<std::monostate>(std::move(done)));
+                      }};
+const Form kStopReason{"a stop-diagnosis reason", [](const std::string& text, auto done) {
+                         ClinicApi::addStop("2025-03-20", "2025-03-22", text, reporting<base::Value>(std::move(done)));
+                       }};
+
 std::string chinese(std::size_t characters) {
   std::string text;
   for (std::size_t i = 0; i < characters; ++i) text += i % 2 ? "病" : "糖";
@@ -93,28 +117,12 @@ struct DemoFormsTest : ::testing::Test {
 };
 
 TEST_F(DemoFormsTest, EveryFormsTextOfFiveThousandCharactersIsAnsweredAndAccepted) {
-  const struct {
-    const char* form;
-    Command command;
-  } forms[] = {
-      {"an answer",
-       [](const std::string& text, auto done) {
-         QuestionsApi::answer("3001", "asktome", text, reporting<std::monostate>(std::move(done)));
-       }},
-      {"a quick reply",
-       [](const std::string& text, auto done) {
-         QuestionsApi::addTemplate(text, reporting<std::monostate>(std::move(done)));
-       }},
-      {"a new record's diagnosis",
-       [](const std::string& text, auto done) {
-         PatientsApi::treatmentSave("501", text, "复查血压。", "", reporting<std::monostate>(std::move(done)));
-       }},
-      {"a group name",
-       [](const std::string& text, auto done) { PatientsApi::groupAdd(text, reporting<std::monostate>(std::move(done))); }},
-      {"a stop-diagnosis reason",
-       [](const std::string& text, auto done) {
-         ClinicApi::addStop("2025-03-20", "2025-03-22", text, reporting<base::Value>(std::move(done)));
-       }},
+  const Form forms[] = {
+      kAnswer,
+      kQuickReply,
+      kNewDiagnosis,
+      kGroupName,
+      kStopReason,
       {"the literature search",
        [](const std::string& text, auto done) {
          LiteratureApi::SearchQuery query;
@@ -128,7 +136,7 @@ TEST_F(DemoFormsTest, EveryFormsTextOfFiveThousandCharactersIsAnsweredAndAccepte
   };
   const std::string text = chinese(5000);
   for (const auto& form : forms) {
-    SCOPED_TRACE(form.form);
+    SCOPED_TRACE(form.name);
     const Outcome outcome = send(form.command, text);
     EXPECT_FALSE(outcome.failed) << "a network failure";
     EXPECT_TRUE(outcome.accepted) << outcome.message;
@@ -143,14 +151,8 @@ TEST_F(DemoFormsTest, EveryStoredTextIsRefusedWhenBlank) {
       NewsApi::comment(board, text, "0", "10086", "0", themeid, 0, reporting<std::string>(std::move(done)));
     };
   };
-  const struct {
-    const char* form;
-    Command command;
-  } forms[] = {
-      {"an answer",
-       [](const std::string& text, auto done) {
-         QuestionsApi::answer("3001", "asktome", text, reporting<std::monostate>(std::move(done)));
-       }},
+  const Form forms[] = {
+      kAnswer,
       {"an answer to a follow-up",
        [](const std::string& text, auto done) {
          QuestionsApi::answerFollowUp("3101", "9101", text, reporting<std::monostate>(std::move(done)));
@@ -159,20 +161,13 @@ TEST_F(DemoFormsTest, EveryStoredTextIsRefusedWhenBlank) {
        [](const std::string& text, auto done) {
          QuestionsApi::report("2001", text, reporting<std::monostate>(std::move(done)));
        }},
-      {"a quick reply",
-       [](const std::string& text, auto done) {
-         QuestionsApi::addTemplate(text, reporting<std::monostate>(std::move(done)));
-       }},
+      kQuickReply,
       {"a patient phrase",
        [](const std::string& text, auto done) {
          QuestionsApi::addPatientPhrase(text, reporting<std::monostate>(std::move(done)));
        }},
-      {"a group name",
-       [](const std::string& text, auto done) { PatientsApi::groupAdd(text, reporting<std::monostate>(std::move(done))); }},
-      {"a new record's diagnosis",
-       [](const std::string& text, auto done) {
-         PatientsApi::treatmentSave("501", text, "复查血压。", "", reporting<std::monostate>(std::move(done)));
-       }},
+      kGroupName,
+      kNewDiagnosis,
       {"a new record's text",
        [](const std::string& text, auto done) {
          PatientsApi::treatmentSave("501", "高血压", text, "", reporting<std::monostate>(std::move(done)));
@@ -185,10 +180,7 @@ TEST_F(DemoFormsTest, EveryStoredTextIsRefusedWhenBlank) {
        [](const std::string& text, auto done) {
          PatientsApi::treatDetailEdit("9001", text, "", reporting<std::monostate>(std::move(done)));
        }},
-      {"a stop-diagnosis reason",
-       [](const std::string& text, auto done) {
-         ClinicApi::addStop("2025-03-20", "2025-03-22", text, reporting<base::Value>(std::move(done)));
-       }},
+      kStopReason,
       {"a news comment", comment(CommentBoard::Articles, "1001")},
       {"a guide comment", comment(CommentBoard::Guides, "8")},
       {"a circle comment",
@@ -204,7 +196,7 @@ TEST_F(DemoFormsTest, EveryStoredTextIsRefusedWhenBlank) {
   };
   for (const std::string blank : {"", "\n", " \r\n\t", "\u3000"}) {
     for (const auto& form : forms) {
-      SCOPED_TRACE(std::string(form.form) + " \"" + blank + "\"");
+      SCOPED_TRACE(std::string(form.name) + " \"" + blank + "\"");
       const Outcome outcome = send(form.command, blank);
       EXPECT_FALSE(outcome.failed) << "a network failure";
       EXPECT_FALSE(outcome.accepted) << "stored";
