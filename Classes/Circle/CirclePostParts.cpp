@@ -30,11 +30,21 @@ constexpr double kCardPictureHeight = 51;
 constexpr double kCardTextX = 75;
 constexpr double kCardTextInset = 120;
 constexpr double kCardTextHeight = 50;
+// The kinds of identity (DoctorIdenTool::doctorOrStudent) of a doctor and of an expert.
 constexpr int kDoctorKind = 1;
+constexpr int kFirstExpertKind = 3;
+constexpr int kLastExpertKind = 5;
 constexpr const char* kGrey = "#999999";
 constexpr const char* kTextColour = "#333333";
 constexpr const char* kCardColour = "#f2f2f2";
 const ui::Color kSwitchColour = ui::Color::rgb255(8, 223, 220);
+
+// Whether the signed-in account's profile holds a doctor's fields: a doctor's, and an
+// expert's (certified, not yet verified or under review), whose fields are a doctor's too.
+bool asksDoctorsFields() {
+  const int kind = DoctorIdenTool::doctorOrStudent();
+  return kind == kDoctorKind || (kind >= kFirstExpertKind && kind <= kLastExpertKind);
+}
 }  // namespace
 
 ui::AttributedString nameLine(const std::string& line, const std::string& nickname) {
@@ -103,9 +113,13 @@ std::shared_ptr<ui::ViewController> linkCardPage(const shareMode& share) {
 }
 
 const char* profileNeeded(bool praise) {
-  const bool doctor = DoctorIdenTool::doctorOrStudent() == kDoctorKind;
+  const bool doctor = asksDoctorsFields();
   if (praise) return doctor ? circleTexts::kDoctorPraiseProfileNeeded : circleTexts::kStudentPraiseProfileNeeded;
   return doctor ? circleTexts::kDoctorCommentProfileNeeded : circleTexts::kStudentCommentProfileNeeded;
+}
+
+const char* profileNeededToPost() {
+  return asksDoctorsFields() ? circleTexts::kDoctorProfileNeeded : circleTexts::kStudentProfileNeeded;
 }
 
 }  // namespace CirclePost

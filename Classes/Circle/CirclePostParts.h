@@ -43,7 +43,10 @@ void showFoldState(ui::Button& button, bool unfolded);
 std::shared_ptr<ui::View> makeLinkCard(const shareMode& share, double y, ImageViewLoader& loader);
 // The page a link card opens; nothing for an address that is not http or https.
 std::shared_ptr<ui::ViewController> linkCardPage(const shareMode& share);
-// What the profile alert says, for praise or for a comment, by the doctor's identity kind.
+// What the profile alert says, for praise or for a comment, and before a real-name post: a
+// doctor and an expert are asked for a doctor's fields (title, hospital, department), anybody
+// else for a student's (school, major).
 const char* profileNeeded(bool praise);
+const char* profileNeededToPost();
 
 }  // namespace CirclePost

@@ -10,6 +10,7 @@
 #include "Circle/BoolEstance.h"
 #include "Circle/CircleApi.h"
 #include "Circle/CircleFeedParts.h"
+#include "Circle/CirclePostParts.h"
 #include "Circle/CircleKeys.h"
 #include "Circle/CirclePostShare.h"
 #include "Circle/CircleTexts.h"
@@ -68,9 +69,8 @@ constexpr double kDotTop = 12.7;
 constexpr double kRealNameDotX = 66.3;
 constexpr double kAnonymousDotX = 141.3;
 constexpr double kUserIconSide = 30;
-// What doctorOrStudent answers for nobody signed in, and for a doctor.
+// What doctorOrStudent answers for nobody signed in.
 constexpr int kNobodySignedIn = 0;
-constexpr int kDoctor = 1;
 constexpr int kCompleteButtonIndex = 1;
 
 ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::grayColor()); }
@@ -565,9 +565,8 @@ void DoctorGroupViewController::buttonClick(ui::Button& button) {
 }
 
 void DoctorGroupViewController::showProfileAlert() {
-  const bool doctor = DoctorIdenTool::doctorOrStudent() == kDoctor;
   auto alert =
-      ui::AlertView::create("", doctor ? circleTexts::kDoctorProfileNeeded : circleTexts::kStudentProfileNeeded,
+      ui::AlertView::create("", CirclePost::profileNeededToPost(),
                             std::weak_ptr<ui::AlertViewDelegate>(selfAs<DoctorGroupViewController>()),
                             circleTexts::kCancel, {circleTexts::kCompleteProfile});
   alert->setTag(circleKeys::kProfileAlertTag);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
 #include "Account/PersonalInfo.h"
 #include "Circle/BoolEstance.h"
 #include "Circle/CircleApi.h"
 #include "Circle/CircleKeys.h"
+#include "Circle/CirclePostParts.h"
 #include "Circle/CircleTexts.h"
 #include "Circle/PublishDrafts.h"
 #include "Contacts/ContactsScreens.h"
@@ -76,7 +76,6 @@ constexpr int kColumns = 3;
 // Older systems neither cut an over-long text nor show the brief notice: they alert.
 constexpr double kCuttingSystem = 8.0;
 constexpr int kConfirmIndex = 1;
-constexpr int kDoctor = 1;
 
 ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::grayColor()); }
 
@@ -487,9 +486,8 @@ void PublishInforMationViewController::sendMessageButton() {
 }
 
 void PublishInforMationViewController::showProfileAlert() {
-  const bool doctor = DoctorIdenTool::doctorOrStudent() == kDoctor;
   auto alert =
-      ui::AlertView::create("", doctor ? circleTexts::kDoctorProfileNeeded : circleTexts::kStudentProfileNeeded,
+      ui::AlertView::create("", CirclePost::profileNeededToPost(),
                             std::weak_ptr<ui::AlertViewDelegate>(selfAs<PublishInforMationViewController>()),
                             circleTexts::kCancel, {circleTexts::kCompleteProfile});
   alert->setTag(kProfileTag);

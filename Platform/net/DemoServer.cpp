@@ -86,7 +86,8 @@ std::shared_ptr<DemoServer> DemoServer::create(std::filesystem::path folder) {
 
 DemoServer::DemoServer(std::filesystem::path folder)
     : folder_(std::move(folder)), server_(std::make_unique<LoopbackServer>(kThreads)) {
-  auto answer = [this](const httplib::Request& req, httplib::Response& res) {
+  auto answer = [this](const httplib::Request& req, httplib::Response& res, const form::Pairs& fields,
+                       const std::vector<Upload>& uploads) {
     form::Pairs query;
     if (auto mark = req.target.find('?'); mark != std::string::npos)
       query = form::decode(std::string_view(req.target).substr(mark + 1));
@@ -95,19 +96,6 @@ DemoServer::DemoServer(std::filesystem::path folder)
         serveFile(req, res, *file, *contentTypeOf(*file));
         return;
       }
-    }
-    form::Pairs fields;
-    std::vector<Upload> uploads;
-    if (req.is_multipart_form_data()) {
-      for (const auto& [name, part] : req.files) {
-        if (part.filename.empty()) {
-          fields.emplace_back(name, part.content);
-        } else {
-          uploads.push_back({name, part.filename, part.content_type, part.content});
-        }
-      }
-    } else {
-      fields = form::decode(req.body);
     }
     auto route = ApiRoute::of(req.path, query, fields);
     if (const double delay = delayOf(route.key()); delay > 0 && !server_->pause(delay)) {
@@ -157,8 +145,53 @@ DemoServer::DemoServer(std::filesystem::path folder)
     }
     res.set_content(*body, "application/json; charset=utf-8");
   };
-  server_->server().Get(R"(/.*)", answer);
-  server_->server().Post(R"(/.*)", answer);
+  server_->server().Get(R"(/.*)",
+                        [answer](const httplib::Request& req, httplib::Response& res) { answer(req, res, {}, {}); });
+  // The body is read here: httplib alone refuses a form body over 8 KiB.
+  server_->server().Post(R"(/.*)", [answer](const httplib::Request& req, httplib::Response& res,
+                                            const httplib::ContentReader& reader) {
+    form::Pairs fields;
+    std::vector<Upload> uploads;
+    if (req.is_multipart_form_data()) {
+      std::vector<Upload> parts;
+      const bool complete = reader(
+          [&parts](const httplib::MultipartFormData& part) {
+            parts.push_back({part.name, part.filename, part.content_type, {}});
+            return true;
+          },
+          [&parts](const char* data, std::size_t length) {
+            parts.back().bytes.append(data, length);
+            return true;
+          });
+      if (!complete) {
+        res.status = 400;
+        return;
+      }
+      for (auto& part : parts) {
+        if (part.filename.empty()) {
+          fields.emplace_back(std::move(part.name), std::move(part.bytes));
+        } else {
+          uploads.push_back(std::move(part));
+        }
+      }
+    } else {
+      // Past the longest form, the rest is read unkept, so the client reads the refusal.
+      std::string body;
+      bool tooLong = false;
+      reader([&](const char* data, std::size_t length) {
+        tooLong = tooLong || body.size() + length > kLongestForm;
+        if (!tooLong) body.append(data, length);
+        return true;
+      });
+      if (tooLong) {
+        res.status = 413;
+        res.set_content("a form longer than " + std::to_string(kLongestForm) + " bytes\n", "text/plain");
+        return;
+      }
+      fields = form::decode(body);
+    }
+    answer(req, res, fields, uploads);
+  });
 }
 
 DemoServer::~DemoServer() { stop(); }

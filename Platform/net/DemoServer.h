@@ -8,6 +8,7 @@
 // A route may also answer with a file. Files are served with byte ranges: "Range: bytes=N-"
 // (or N-M) gets 206 with Content-Range, a start at or past the end 416 "bytes */SIZE".
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -27,6 +28,11 @@ class LoopbackServer;
 
 class DemoServer {
  public:
+  // The longest form body taken (the fields of a plain POST; a multipart one's parts are not
+  // counted); a longer one is answered with 413. The room of a request line
+  // (LoopbackServer::kLongestRequestLine), for the texts a form sends in its body.
+  static constexpr std::size_t kLongestForm = 256 * 1024;
+
   // Replies come from `folder`; by default the bundle's "demo" folder.
   static std::shared_ptr<DemoServer> create(std::filesystem::path folder = {});
   ~DemoServer();

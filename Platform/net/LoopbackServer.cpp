@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <chrono>
 #include <string_view>
+#include <vector>
+
+#include "net/FormEncoding.h"
 
 namespace net {
 
@@ -86,11 +89,31 @@ class PrefixedStream : public httplib::Stream {
   int writeTimeout_;
 };
 
-// A request target whose query holds "?" in a value ("url=http://host/doctor?did=7") is
-// valid, and clients send it so; httplib (before 0.14.2) refuses any target with a second
-// "?" as a bad request. The server handles each connection itself: it reads the request
-// line, hands httplib the line with every "?" after the first escaped (which decodes to the
-// same parameters), and gives the handlers back the target as it was sent.
+// Answers a request whose line is longer than LoopbackServer::kLongestRequestLine with 414.
+// The client may still be sending its head: what it sends is read and dropped (up to
+// kLongestDrop bytes, each wait at most `readTimeout`), so that closing the connection does
+// not reset it before the client has read the answer.
+void refuseLongLine(int socket, int readTimeout) {
+  static constexpr std::string_view kAnswer =
+      "HTTP/1.1 414 URI Too Long\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+  static constexpr std::size_t kLongestDrop = 16 * LoopbackServer::kLongestRequestLine;
+  if (::send(socket, kAnswer.data(), kAnswer.size(), MSG_NOSIGNAL) < 0) return;
+  ::shutdown(socket, SHUT_WR);
+  char buffer[16384];
+  for (std::size_t dropped = 0; dropped < kLongestDrop && waitFor(socket, POLLIN, readTimeout);) {
+    const ssize_t count = ::recv(socket, buffer, sizeof buffer, 0);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return;
+    dropped += static_cast<std::size_t>(count);
+  }
+}
+
+// The server handles each connection itself and reads the request line first: httplib
+// refuses a line longer than 8 KiB (its limit is built into the system's library, so no
+// define of ours reaches it), and (before 0.14.2) a query holding a second "?", which is
+// valid and which clients send ("url=http://host/doctor?did=7"). So httplib gets the line
+// without its query, and the handlers get the target as it was sent and the query's pairs
+// as the parameters; a line longer than kLongestRequestLine is answered with 414.
 class Server : public httplib::Server {
  private:
   bool process_and_close_socket(socket_t socket) override {
@@ -108,41 +131,39 @@ class Server : public httplib::Server {
     }
     const int readTimeout = millisecondsOf(read_timeout_sec_, read_timeout_usec_);
     std::string head;
-    char buffer[4096];
+    std::vector<char> buffer(16384);
     std::size_t lineEnd;
     while ((lineEnd = head.find("\r\n")) == std::string::npos) {
-      // httplib refuses longer request lines itself; more is not needed to decide.
-      if (head.size() > CPPHTTPLIB_REQUEST_URI_MAX_LENGTH + 64 || !waitFor(socket, POLLIN, readTimeout)) break;
-      const ssize_t count = ::recv(socket, buffer, sizeof buffer, 0);
+      // A line of the longest length may stand here with its "\r" but not yet its "\n".
+      if (head.size() > LoopbackServer::kLongestRequestLine + 1) return refuseLongLine(socket, readTimeout);
+      if (!waitFor(socket, POLLIN, readTimeout)) break;
+      const ssize_t count = ::recv(socket, buffer.data(), buffer.size(), 0);
       if (count < 0 && errno == EINTR) continue;
       if (count <= 0) break;
-      head.append(buffer, static_cast<std::size_t>(count));
+      head.append(buffer.data(), static_cast<std::size_t>(count));
     }
+    if (lineEnd != std::string::npos && lineEnd > LoopbackServer::kLongestRequestLine)
+      return refuseLongLine(socket, readTimeout);
     std::string target;
     if (lineEnd != std::string::npos) {
       const std::string_view line(head.data(), lineEnd);
       const auto first = line.find(' ');
       const auto second = first == std::string_view::npos ? first : line.find(' ', first + 1);
-      if (second != std::string_view::npos) {
+      const auto mark = second == std::string_view::npos ? second : line.substr(0, second).find('?', first);
+      if (mark != std::string_view::npos) {
         target = std::string(line.substr(first + 1, second - first - 1));
-        std::string escaped;
-        bool inQuery = false;
-        for (char c : target) {
-          if (c == '?' && inQuery) {
-            escaped += "%3F";
-            continue;
-          }
-          inQuery = inQuery || c == '?';
-          escaped += c;
-        }
-        head.replace(first + 1, target.size(), escaped);
+        head.erase(mark, second - mark);
       }
     }
     PrefixedStream stream(socket, std::move(head), readTimeout,
                           millisecondsOf(write_timeout_sec_, write_timeout_usec_));
     bool closed = false;
     process_request(stream, true, closed, [&target](httplib::Request& request) {
-      if (!target.empty()) request.target = target;
+      if (target.empty()) return;
+      request.target = target;
+      request.params.clear();
+      for (auto& [name, value] : form::decode(std::string_view(target).substr(target.find('?') + 1)))
+        request.params.emplace(std::move(name), std::move(value));
     });
   }
 };

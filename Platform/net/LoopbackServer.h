@@ -3,7 +3,8 @@
 // the base of the demo API server and of the tests' fake server. Routes are added to
 // server() before start(); stop() returns promptly even while a reply is held back,
 // as long as the handler waits through pause(). A "?" inside a query value is taken as
-// sent (httplib alone refuses it).
+// sent (httplib alone refuses it), and so is a request line of up to kLongestRequestLine
+// bytes (httplib alone refuses one over 8 KiB).
 
 #include <condition_variable>
 #include <cstddef>
@@ -24,6 +25,13 @@ class LoopbackServer {
   // many; one that answers at once needs few.
   static constexpr std::size_t kManyThreads = 32;
   explicit LoopbackServer(std::size_t threads = kManyThreads);
+
+  // The longest request line taken; a longer one is answered with 414. Most forms of the
+  // application check no length, so a text is as long as a doctor types or pastes: the line
+  // holds one of 20,000 Chinese characters (ten times the longest a form checks, a real-name
+  // post's 2,000), each 9 bytes in a query (three UTF-8 bytes escaped as "%XX"), beside the
+  // request's other parameters.
+  static constexpr std::size_t kLongestRequestLine = 256 * 1024;
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;

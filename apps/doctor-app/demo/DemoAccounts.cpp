@@ -21,6 +21,9 @@ constexpr const char* kStudentIden = "1";
 constexpr const char* kStudentSchool = "示例医科大学";
 constexpr const char* kTrainingHospital = "示例市第一人民医院";
 constexpr const char* kUnverifiedExpertName = "钱立群";
+constexpr const char* kUnverifiedExpertJob = "主任医师";
+constexpr const char* kUnverifiedExpertHospital = "示例市第二人民医院";
+constexpr const char* kUnverifiedExpertSubject = "神经内科";
 
 std::string parameter(const net::form::Pairs& parameters, std::string_view name) {
   const std::string* value = net::form::find(parameters, name);
@@ -140,11 +143,11 @@ base::Value unverifiedExpert() {
   base::Value doctor = newDoctor(DemoAccounts::kUnverifiedExpertPid, DemoAccounts::kUnverifiedExpertPhone, "");
   base::Value clinic = xiaozhan(0);
   clinic["dati"] = -1;
-  doctor.update({{"hospital", "示例市第二人民医院"},
+  doctor.update({{"hospital", kUnverifiedExpertHospital},
                  {"isjob", "2"},
-                 {"job", "主任医师"},
+                 {"job", kUnverifiedExpertJob},
                  {"realname", kUnverifiedExpertName},
-                 {"subjectName", "神经内科"},
+                 {"subjectName", kUnverifiedExpertSubject},
                  {"username", "demo_expert_2"},
                  {"xiaozhan", std::move(clinic)}});
   return doctor;
@@ -257,10 +260,33 @@ void DemoAccounts::load(base::Value demoPersonal) {
                                    {{"realname", DemoRoster::nameOf(DemoRoster::kUncertifiedDoctor)},
                                     {"phone", kUncertifiedPhone}},
                                    false};
+    // The experts' records hold what their log-in records say, a title, a hospital and a
+    // department, as a certified doctor's do (the ids those of the application's lists).
+    const DemoPerson& expert = *DemoRoster::person(DemoRoster::kExpert);
     byPhone_[kExpertPhone] = {std::nullopt, expertDoctor(),
-                              {{"realname", DemoRoster::nameOf(DemoRoster::kExpert)}, {"phone", kExpertPhone}}, false};
-    byPhone_[kUnverifiedExpertPhone] = {
-        std::nullopt, unverifiedExpert(), {{"realname", kUnverifiedExpertName}, {"phone", kUnverifiedExpertPhone}}, false};
+                              personalLike(demoPersonal, {{"realname", expert.name},
+                                                          {"job", expert.job},
+                                                          {"job_id", "101"},
+                                                          {"hospital", expert.hospital},
+                                                          {"subject_id", "272"},
+                                                          {"subject2", expert.subject},
+                                                          {"subject2_id", "27201"},
+                                                          {"phone", kExpertPhone},
+                                                          {"special", "冠心病、心力衰竭"},
+                                                          {"synopsis", expert.synopsis}}),
+                              false};
+    byPhone_[kUnverifiedExpertPhone] = {std::nullopt, unverifiedExpert(),
+                                        personalLike(demoPersonal, {{"realname", kUnverifiedExpertName},
+                                                                    {"job", kUnverifiedExpertJob},
+                                                                    {"job_id", "101"},
+                                                                    {"hospital", kUnverifiedExpertHospital},
+                                                                    {"subject_id", "272"},
+                                                                    {"subject2", kUnverifiedExpertSubject},
+                                                                    {"subject2_id", "27204"},
+                                                                    {"phone", kUnverifiedExpertPhone},
+                                                                    {"special", "脑血管病"},
+                                                                    {"synopsis", ""}}),
+                                        false};
     for (const DemoStudent& student : kStudents)
       byPhone_[student.phone] = {std::nullopt, studentDoctor(student), studentPersonal(student), false};
   }

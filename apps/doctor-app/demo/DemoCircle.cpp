@@ -5,19 +5,21 @@
 
 #include "base/Files.h"
 #include "base/Log.h"
-#include "base/Text.h"
 #include "ui/Image.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoContacts.h"
+#include "demo/DemoRoster.h"
 #include "demo/DemoStore.h"
+#include "demo/DemoText.h"
 #include "net/DemoServer.h"
 
 namespace {
 
 constexpr const char* kVisitor = "0";
-// The identity states of a student's account.
-constexpr int kFirstStudentState = 10;
-constexpr int kLastStudentState = 13;
+// The identities (`isdoctor`) of a student's account, as the application reads them: 12 not yet
+// certified, 13 under review or refused, 14 certified.
+constexpr int kFirstStudentState = 12;
+constexpr int kLastStudentState = 14;
 // The longest post id a request may name.
 constexpr std::size_t kLongestId = 18;
 // New comments are numbered from here on, past every seeded one.
@@ -56,9 +58,7 @@ std::string value(const net::form::Pairs& parameters, const char* name) {
   return found ? *found : std::string();
 }
 
-bool filled(const base::Value& record, const char* key) {
-  return !base::text::trimmingWhitespaceAndNewlines(base::stringMember(record, key)).empty();
-}
+bool filled(const base::Value& record, const char* key) { return !DemoText::isBlank(base::stringMember(record, key)); }
 
 }  // namespace
 
@@ -248,16 +248,10 @@ base::Value DemoCircle::author(const std::string& userid) const {
           {"photo", ""}};
 }
 
-std::string DemoCircle::anonymousName(const std::string& userid) {
-  constexpr std::size_t kShownDigits = 3;
-  std::string digits = userid.size() > kShownDigits ? userid.substr(userid.size() - kShownDigits) : userid;
-  return "匿名医生" + digits;
-}
-
 base::Value DemoCircle::commentEntry(const base::Value& comment, const std::string& viewer, bool anonymous) const {
   const auto person = [&](const std::string& userid) {
     base::Value user = author(userid);
-    if (anonymous) user = {{"userid", userid}, {"nickname", anonymousName(userid)}, {"photo", ""}};
+    if (anonymous) user = {{"userid", userid}, {"nickname", DemoRoster::anonymousNameOf(userid)}, {"photo", ""}};
     return user;
   };
   const std::string touserid = base::stringMember(comment, "touserid");
@@ -457,7 +451,7 @@ base::Value DemoCircle::commentReply(const net::form::Pairs& parameters) {
   const std::string who = value(parameters, "userid");
   const std::string content = value(parameters, "content");
   if (who.empty() || who == kVisitor) return answer(-1, kRefusal);
-  if (base::text::trimmingWhitespaceAndNewlines(content).empty()) return answer(1, kBlankComment);
+  if (DemoText::isBlank(content)) return answer(1, kBlankComment);
   std::lock_guard lock(mutex_);
   bool realName = true;
   base::Value* post = postWithId(value(parameters, "dynamicid"), &realName);
@@ -537,9 +531,9 @@ base::Value DemoCircle::detailReply(const net::form::Pairs& parameters) {
   base::Value reply = answer(0, "获取成功");
   if (!realName) {
     const std::string author = base::stringMember(post, "userid");
-    data["nickname"] = anonymousName(author);
+    data["nickname"] = DemoRoster::anonymousNameOf(author);
     data["userphoto"] = "";
-    reply["user"] = {{"userid", viewer}, {"nickname", anonymousName(viewer)}, {"photo", ""}};
+    reply["user"] = {{"userid", viewer}, {"nickname", DemoRoster::anonymousNameOf(viewer)}, {"photo", ""}};
   }
   reply["data"] = std::move(data);
   return reply;
@@ -632,7 +626,7 @@ void DemoCircle::takeNotices(const base::Value& notices) {
 base::Value DemoCircle::noticeItem(const base::Value& notice, bool realName) {
   const std::string userid = base::stringMember(notice, "userid");
   const std::string dynamicid = base::stringMember(notice, "dynamicid");
-  base::Value user = {{"userid", userid}, {"nickname", anonymousName(userid)}, {"userphoto", ""}};
+  base::Value user = {{"userid", userid}, {"nickname", DemoRoster::anonymousNameOf(userid)}, {"userphoto", ""}};
   if (realName) {
     const base::Value profile = author(userid);
     user = {{"userid", userid},
@@ -711,7 +705,7 @@ base::Value DemoCircle::addReply(const net::form::Pairs& parameters,
   if (!records) return answer(-1, kRefusal);
   const bool share = value(parameters, "source") == kShareSource;
   const std::string content = value(parameters, "content");
-  if (!share && base::text::trimmingWhitespaceAndNewlines(content).empty()) return answer(1, kBlankPost);
+  if (!share && DemoText::isBlank(content)) return answer(1, kBlankPost);
   const bool realName = value(parameters, "type") != "2";
   if (realName && !isCompleteProfile(records->doctor, records->personal)) return answer(1, kProfileIncomplete);
 

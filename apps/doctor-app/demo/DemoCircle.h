@@ -98,8 +98,6 @@ class DemoCircle {
   // A post's page: the post with its first comments, oldest first; and later comment pages.
   base::Value detailReply(const net::form::Pairs& parameters);
   base::Value commentPageReply(const net::form::Pairs& parameters);
-  // The name under which `userid` shows in the anonymous feed's pages.
-  static std::string anonymousName(const std::string& userid);
 
   // Whether the records of an account make a profile complete enough for a real-name post.
   static bool isCompleteProfile(const base::Value& doctor, const base::Value& personal);

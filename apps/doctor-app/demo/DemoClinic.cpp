@@ -7,6 +7,7 @@
 #include "base/Files.h"
 #include "demo/DemoRoster.h"
 #include "demo/DemoStore.h"
+#include "demo/DemoText.h"
 #include "net/DemoServer.h"
 
 namespace {
@@ -282,7 +283,7 @@ base::Value DemoClinic::addStopReply(const net::form::Pairs& parameters) {
   const std::string start = parameter(parameters, "starttime");
   const std::string end = parameter(parameters, "endtime");
   const std::string reason = parameter(parameters, "reason");
-  if (userid.empty() || start.empty() || end.empty() || reason.empty()) return refusal("请完善信息");
+  if (userid.empty() || start.empty() || end.empty() || DemoText::isBlank(reason)) return refusal("请完善信息");
   if (end < start) return refusal("结束时间应该大于开始时间");
   std::lock_guard lock(mutex_);
   auto& stops = stopsByDoctor_[userid];

@@ -1,5 +1,8 @@
 #include "demo/DemoComments.h"
 
+#include "demo/DemoRoster.h"
+#include "demo/DemoText.h"
+
 namespace DemoComments {
 
 namespace {
@@ -14,10 +17,19 @@ std::string text(const net::form::Pairs& parameters, std::string_view name) {
 
 base::Value answer(int code, const char* msg) { return {{"code", code}, {"msg", msg}}; }
 
+// The `level` of an entry whose writer hides his name.
+constexpr const char* kAnonymousLevel = "2";
+
 base::Value person(const base::Value& people, const std::string& id) {
   const base::Value& known = base::member(people, id);
   if (known.is_object()) return known;
   return base::Value{{"name", "医生" + id}, {"photo", ""}, {"id", id}};
+}
+
+// The writer as the entry shows him: under an anonymous name when he hides his own.
+base::Value writer(const base::Value& people, const std::string& id, const std::string& level) {
+  if (level == kAnonymousLevel) return base::Value{{"name", DemoRoster::anonymousNameOf(id)}, {"photo", ""}, {"id", id}};
+  return person(people, id);
 }
 
 }  // namespace
@@ -37,14 +49,14 @@ base::Value add(base::Value& thread, const net::form::Pairs& parameters, const b
   const std::string theme = text(parameters, "themeid");
   const std::string content = text(parameters, "content");
   if (doctor.empty() || doctor == "0" || theme.empty()) return answer(2, "请先登录");
-  if (content.find_first_not_of(" \t\r\n") == std::string::npos) return answer(3, "评论内容不能为空");
+  if (DemoText::isBlank(content)) return answer(3, "评论内容不能为空");
   const std::string pid = text(parameters, "pid");
   const std::string to = text(parameters, "toUserid");
   const std::string level = text(parameters, "level");
   if (!thread.is_array()) thread = base::Value::array();
   if (pid.empty() || pid == "0") {
     base::Value comment = {{"userid", doctor},        {"createtime", kDate},
-                           {"themeid", theme},        {"doc", person(people, doctor)},
+                           {"themeid", theme},        {"doc", writer(people, doctor, level)},
                            {"nomaldate", kDate},      {"content", content},
                            {"list", base::Value::array()}, {"commentNum", 0},
                            {"praiseNum", 0},          {"pid", 0},
@@ -59,9 +71,11 @@ base::Value add(base::Value& thread, const net::form::Pairs& parameters, const b
     base::Value reply = {{"id", std::to_string(id)}, {"createtime", kDate},   {"praiseNum", "0"},
                          {"channel", channel},        {"userid", doctor},     {"userip", "127.0.0.1"},
                          {"nomaldate", kDate},        {"themeid", theme},     {"level", level},
-                         {"doc", person(people, doctor)}, {"toUserid", to},   {"pid", pid},
+                         {"doc", writer(people, doctor, level)}, {"toUserid", to}, {"pid", pid},
                          {"content", content}};
-    if (!to.empty() && to != "0") reply["todoc"] = person(people, to);
+    // The comment's writer is answered under the name his comment shows.
+    const bool toCommenter = to == base::stringMember(comment, "userid") && base::member(comment, "doc").is_object();
+    if (!to.empty() && to != "0") reply["todoc"] = toCommenter ? base::member(comment, "doc") : person(people, to);
     if (!comment["list"].is_array()) comment["list"] = base::Value::array();
     comment["list"].push_back(std::move(reply));
     comment["commentNum"] = comment["list"].size();

@@ -2,8 +2,10 @@
 // The comment threads of the demo server (a news article's, a clinical guide's), in the
 // shape of zixun/comments.json: newest first, each comment with its writer's `doc` and its
 // replies in its `list`, each reply with its writer's `doc`, the comment it belongs to as
-// `pid` and its addressee's `todoc`. The people are those of the file, others "医生<id>".
-// The callers keep the threads and their locks.
+// `pid` and its addressee's `todoc`. The people are those of the file, others "医生<id>";
+// a writer who sent `level` 2 (anonymously) is "匿名医生" and his id's last three digits,
+// as in the circle's anonymous feed, and so is he as the addressee of a reply to that
+// comment. The callers keep the threads and their locks.
 
 #include <string>
 

@@ -7,6 +7,7 @@
 
 #include "base/Files.h"
 #include "demo/DemoComments.h"
+#include "demo/DemoReferences.h"
 #include "demo/DemoStore.h"
 #include "net/DemoServer.h"
 
@@ -51,7 +52,7 @@ bool isDoctor(const std::string& userid) { return !userid.empty() && userid != "
 
 DemoNews::DemoNews(const std::filesystem::path& folder, std::string rootURL, std::shared_ptr<DemoStore> store)
     : file_(folder / kArticlesFile),
-      handbookFile_(folder / kHandbookFile),
+      folder_(folder),
       rootURL_(std::move(rootURL)),
       store_(std::move(store)),
       collectedFile_(folder / kCollectedFile) {
@@ -185,10 +186,8 @@ base::Value DemoNews::searchReply(const net::form::Pairs& parameters) const {
 }
 
 base::Value DemoNews::handbookSearchReply(const net::form::Pairs& parameters) const {
-  const base::Value all = readJson(handbookFile_);
-  const base::Value& records = base::member(all, std::to_string(number(parameters, "channel", 0)));
-  std::vector<base::Value> rows;
-  if (records.is_array()) rows.assign(records.begin(), records.end());
+  const std::vector<base::Value> rows =
+      DemoReferences::searchableItems(folder_, std::to_string(number(parameters, "channel", 0)));
   const base::Value list = found(rows, text(parameters, "title"), number(parameters, "page", 1), kSearchPage);
   return {{"code", 0}, {"msg", "获取成功"}, {"list", DemoStore::resolved(list, rootURL_)}};
 }

@@ -9,8 +9,8 @@
 //   its `total` in the file), the collection toggle and removal and the praise, kept per
 //   doctor in the demo's store;
 // - the news search: the articles of every list whose titles hold the query, 20 a page;
-// - the handbook search: the drugs (channel 0), examinations (2) and guides (3) of
-//   shouce/records.json whose titles hold the query;
+// - the handbook search: the drugs (channel 0), examinations (2) and guides (3) that the
+//   handbooks list (DemoReferences::searchableItems) whose titles hold the query;
 // - the comments of each article, kept in memory from zixun/comments.json (newest first):
 //   the list, 10 a page; a comment (`pid` "0") or a reply added to the `list` of the
 //   comment `pid`, its writer (and a reply's addressee) from the file's people, a blank
@@ -52,7 +52,6 @@ class DemoNews {
   static constexpr int kCommentPage = 10;
   static constexpr int kArticlePraise = 1;
   static constexpr int kCommentPraise = 2;
-  static constexpr const char* kHandbookFile = "shouce/records.json";
   // The store's section: by doctor, the ids of the articles collected and praised.
   static constexpr const char* kSection = "news";
   static constexpr int kColumnType = 2;
@@ -91,7 +90,7 @@ class DemoNews {
   bool mark(const std::string& doctor, const char* kind, const std::string& article, bool on);
 
   std::filesystem::path file_;
-  std::filesystem::path handbookFile_;
+  std::filesystem::path folder_;
   std::string rootURL_;
   std::shared_ptr<DemoStore> store_;
   // Over each read-and-change of the store's section and of the comments.

@@ -6,6 +6,7 @@
 
 #include "base/Date.h"
 #include "base/DateFormatter.h"
+#include "demo/DemoText.h"
 #include "net/DemoServer.h"
 
 namespace {
@@ -117,7 +118,7 @@ Value DemoPatients::reply(const std::string& m, const net::form::Pairs& paramete
   }
   if (m == "groupAdd") {
     const std::string name = parameter(parameters, "name");
-    if (name.empty()) return refused("请输入分组名称");
+    if (DemoText::isBlank(name)) return refused("请输入分组名称");
     book.groups.push_back({std::to_string(book.nextGroupId++), name});
     return done("添加成功");
   }
@@ -184,7 +185,7 @@ std::optional<Value> DemoPatients::recordReply(const std::string& m, Book& book,
     if (findId(book.patients, uid) == book.patients.end()) return refused("没有这个患者");
     const std::string sickname = parameter(parameters, "sickname");
     const std::string content = parameter(parameters, "content");
-    if (sickname.empty() || content.empty()) return refused("请填写完整");
+    if (DemoText::isBlank(sickname) || DemoText::isBlank(content)) return refused("请填写完整");
     // The patient's basic condition stays what the earlier records say.
     std::string condition;
     for (const auto& [owner, other] : books_)
@@ -208,13 +209,13 @@ std::optional<Value> DemoPatients::recordReply(const std::string& m, Book& book,
     if (record->did != did) return refused("只有记录的医生可以修改");
     if (m == "treatmentEdit") {
       const std::string sickname = parameter(parameters, "sickname");
-      if (sickname.empty()) return refused("请填写诊断");
+      if (DemoText::isBlank(sickname)) return refused("请填写诊断");
       record->sickname = sickname;
       return done("修改成功");
     }
     Value imgs = addressesOf(parameter(parameters, "imgs"));
     const std::string content = parameter(parameters, "content");
-    if (content.empty() && imgs.empty()) return refused("请填写病程记录");
+    if (DemoText::isBlank(content) && imgs.empty()) return refused("请填写病程记录");
     record->entries.push_back(
         {{"id", std::to_string(nextEntryId_++)}, {"content", content}, {"addtime", entryTime()}, {"imgs", std::move(imgs)}});
     return done("添加成功");

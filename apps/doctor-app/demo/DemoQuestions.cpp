@@ -8,6 +8,7 @@
 #include "base/PropertyList.h"
 #include "base/Settings.h"
 #include "demo/DemoSign.h"
+#include "demo/DemoText.h"
 #include "net/DemoServer.h"
 
 namespace {
@@ -358,7 +359,7 @@ base::Value DemoQuestions::replySaveReply(const net::form::Pairs& parameters) {
   if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), id, tag}); !refused.is_null())
     return refused;
   const std::string text = parameter(parameters, "suggest");
-  if (text.empty()) return refusal("回复内容不能为空");
+  if (DemoText::isBlank(text)) return refusal("回复内容不能为空");
   std::lock_guard lock(mutex_);
   Question* q = find(id);
   if (!q) return refusal("问题不存在");
@@ -380,7 +381,7 @@ base::Value DemoQuestions::replyZhuiwenReply(const net::form::Pairs& parameters)
   if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), id, rid}); !refused.is_null())
     return refused;
   const std::string text = parameter(parameters, "content");
-  if (text.empty()) return refusal("回复内容不能为空");
+  if (DemoText::isBlank(text)) return refusal("回复内容不能为空");
   std::lock_guard lock(mutex_);
   Question* q = find(id);
   if (!q || q->rid.empty() || q->rid != rid) return refusal("回复不存在");
@@ -430,7 +431,7 @@ base::Value DemoQuestions::skipReply(const net::form::Pairs& parameters) {
 base::Value DemoQuestions::reportReply(const net::form::Pairs& parameters) {
   const std::string id = parameter(parameters, "id");
   if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), id}); !refused.is_null()) return refused;
-  if (parameter(parameters, "reason").empty()) return refusal("请填写举报理由");
+  if (DemoText::isBlank(parameter(parameters, "reason"))) return refusal("请填写举报理由");
   return takeOutOfColumns(id, "投诉成功");
 }
 
@@ -466,7 +467,7 @@ base::Value DemoQuestions::quickReplyList(std::vector<QuickReply>& replies, cons
 }
 
 base::Value DemoQuestions::addQuickReply(std::vector<QuickReply>& replies, const std::string& text) {
-  if (text.empty()) return refusal("内容不能为空");
+  if (DemoText::isBlank(text)) return refusal("内容不能为空");
   replies.push_back({std::to_string(nextQuickReplyId_++), text});
   return success("添加成功");
 }

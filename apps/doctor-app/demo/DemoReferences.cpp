@@ -175,47 +175,68 @@ void DemoReferences::seedCollections(const std::string& doctor) const {
   store_->mark(kSection, doctor, "seeded", "collections", true);
 }
 
-std::map<std::string, base::Value> DemoReferences::collectableItems(const std::string& channel) const {
-  std::map<std::string, base::Value> items;
-  // The first record of an id stands.
-  const auto keep = [&items](const base::Value& record, base::Value row) {
-    items.try_emplace(base::stringMember(record, "id"), std::move(row));
+std::vector<base::Value> DemoReferences::listedItems(const std::filesystem::path& folder, Handbook handbook) {
+  std::vector<base::Value> items;
+  std::set<std::string> seen;
+  // An item listed under several categories is one item.
+  const auto add = [&](const base::Value& item) {
+    if (item.is_object() && seen.insert(base::stringMember(item, "id")).second) items.push_back(item);
   };
-  if (channel == "3") {
-    const base::Value all = readJson(folder_ / kGuidesFile);
-    const base::Value& guides = base::member(all, "guides");
+  if (handbook == Handbook::Guides) {
+    const base::Value guides = base::member(readJson(folder / kGuidesFile), "guides");
     if (guides.is_array())
-      for (const auto& guide : guides)
-        keep(guide, {{"id", base::stringMember(guide, "id")},
-                     {"title", base::stringMember(guide, "title")},
-                     {"author", base::stringMember(guide, "author")},
-                     {"filesize", base::stringMember(guide, "filesize")},
-                     {"url", base::stringMember(guide, "url")},
-                     {"ispraise", 0},
-                     {"iscollection", 1},
-                     {"source", base::stringMember(guide, "source")},
-                     {"createtime", base::stringMember(guide, "createtime")}});
+      for (const auto& guide : guides) add(guide);
     return items;
   }
-  // The drugs and examinations the handbook search holds, under its own channel numbers,
-  // then those only the handbook's category lists hold.
-  const char* searchChannel = channel == "2" ? "0" : channel == "1" ? "2" : nullptr;
-  if (!searchChannel) return items;
-  const auto keepItem = [&keep](const base::Value& record) {
-    keep(record, {{"id", base::stringMember(record, "id")},
-                  {"title", base::stringMember(record, "title")},
-                  {"url", base::stringMember(record, "url")}});
-  };
-  const base::Value all = readJson(folder_ / kRecordsFile);
-  const base::Value& records = base::member(all, searchChannel);
-  if (records.is_array())
-    for (const auto& record : records) keepItem(record);
-  const base::Value handbook = readJson(folder_ / (channel == "2" ? kCodexFile : kCheckFile));
-  const base::Value& lists = base::member(handbook, channel == "2" ? "drugs" : "items");
+  const bool drugs = handbook == Handbook::Drugs;
+  const base::Value lists = base::member(readJson(folder / (drugs ? kCodexFile : kCheckFile)), drugs ? "drugs" : "items");
   if (lists.is_object())
     for (const auto& [category, rows] : lists.items())
       if (rows.is_array())
-        for (const auto& record : rows) keepItem(record);
+        for (const auto& item : rows) add(item);
+  return items;
+}
+
+std::vector<base::Value> DemoReferences::searchableItems(const std::filesystem::path& folder,
+                                                         const std::string& channel) {
+  std::vector<base::Value> items;
+  if (channel == "3") {
+    for (base::Value guide : listedItems(folder, Handbook::Guides)) {
+      guide.erase("office");
+      guide["ispraise"] = 0;
+      guide["iscollection"] = 0;
+      items.push_back(std::move(guide));
+    }
+  } else if (channel == "0" || channel == "2") {
+    for (const auto& item : listedItems(folder, channel == "0" ? Handbook::Drugs : Handbook::Examinations))
+      items.push_back({{"id", base::stringMember(item, "id")},
+                       {"title", base::stringMember(item, "title")},
+                       {"url", base::stringMember(item, "url")}});
+  }
+  return items;
+}
+
+std::map<std::string, base::Value> DemoReferences::collectableItems(const std::string& channel) const {
+  std::map<std::string, base::Value> items;
+  if (channel == "3") {
+    for (const auto& guide : listedItems(folder_, Handbook::Guides))
+      items.emplace(base::stringMember(guide, "id"), base::Value{{"id", base::stringMember(guide, "id")},
+                                                                 {"title", base::stringMember(guide, "title")},
+                                                                 {"author", base::stringMember(guide, "author")},
+                                                                 {"filesize", base::stringMember(guide, "filesize")},
+                                                                 {"url", base::stringMember(guide, "url")},
+                                                                 {"ispraise", 0},
+                                                                 {"iscollection", 1},
+                                                                 {"source", base::stringMember(guide, "source")},
+                                                                 {"createtime", base::stringMember(guide, "createtime")}});
+    return items;
+  }
+  // A collection numbers the drugs 2 and the examinations 1.
+  if (channel != "2" && channel != "1") return items;
+  for (const auto& item : listedItems(folder_, channel == "2" ? Handbook::Drugs : Handbook::Examinations))
+    items.emplace(base::stringMember(item, "id"), base::Value{{"id", base::stringMember(item, "id")},
+                                                              {"title", base::stringMember(item, "title")},
+                                                              {"url", base::stringMember(item, "url")}});
   return items;
 }
 

@@ -24,7 +24,8 @@
 //   and channel;
 // - the collected items of a channel (`c=collection&a=list`), newest first, `pagesize` (20)
 //   a page of `page`: a guide with its keys from shouce/guides.json, a drug (channel 2) or
-//   an examination item (channel 1) with `id`, `title` and `url` from shouce/records.json;
+//   an examination item (channel 1) with `id`, `title` and `url` from the lists of
+//   shouce/codex.json and shouce/check.json;
 // - the removal (`c=collection&a=delete`) of the ids `collecid` joined with ",";
 // - the demo doctor starts with the collections of shouce/collected.json, put in place the
 //   first time a request reads or changes that doctor's state here.
@@ -35,6 +36,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Value.h"
 #include "net/FormEncoding.h"
@@ -73,14 +75,24 @@ class DemoReferences {
   static constexpr const char* kStatusRoute = "shouce/index.interface.php?c=status&a=status";
   static constexpr const char* kCollectionListRoute = "shouce/index.interface.php?c=collection&a=list";
   static constexpr const char* kCollectionDeleteRoute = "shouce/index.interface.php?c=collection&a=delete";
-  static constexpr const char* kRecordsFile = "shouce/records.json";
   static constexpr const char* kCollectedFile = "shouce/collected.json";
   static constexpr int kCollectionPageSize = 20;
   base::Value statusReply(const net::form::Pairs& parameters) const;
   base::Value collectionListReply(const net::form::Pairs& parameters) const;
   base::Value collectionDeleteReply(const net::form::Pairs& parameters) const;
 
+  // What the handbook search finds among, for its `channel`: the drugs ("0") and the
+  // examinations ("2") that the drug reference and the examination handbook list, with `id`,
+  // `title` and `url`, and the guides ("3") as the guide list gives them (neither praised nor
+  // collected); each once, in the order listed, none for another channel.
+  static std::vector<base::Value> searchableItems(const std::filesystem::path& folder, const std::string& channel);
+
  private:
+  enum class Handbook { Drugs, Examinations, Guides };
+  // The items `handbook`'s lists show, each once, in the order listed: the drugs of
+  // shouce/codex.json, the examinations of shouce/check.json, the guides of shouce/guides.json.
+  static std::vector<base::Value> listedItems(const std::filesystem::path& folder, Handbook handbook);
+
   bool holds(const std::string& doctor, const char* kind, const std::string& guide) const;
 
   std::filesystem::path folder_;

@@ -319,6 +319,8 @@ TEST_F(CircleActionsTest, AnIncompleteProfileIsAskedToCompleteByKindAndAction) {
       {doctor(), 1002, "需要完善姓名、职称、医院、科室等信息，才能评论实名动态"},
       {student(), 1001, "需要完善姓名、学校、专业等信息，才能为实名动态点赞"},
       {student(), 1002, "需要完善姓名、学校、专业等信息，才能评论实名动态"},
+      {expert(), 1001, "需要完善姓名、职称、医院、科室等信息，才能为实名动态点赞"},
+      {unverifiedExpert(), 1002, "需要完善姓名、职称、医院、科室等信息，才能评论实名动态"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

@@ -65,9 +65,14 @@ struct CircleSandbox : testing_support::Sandbox {
   ~CircleSandbox() { resetCircleFlags(); }
 };
 
-// The records of a doctor (identity kind 1), a student (2) and a visitor (0).
+// The records of a doctor (identity kind 1), a student (2), a certified expert (3), an expert
+// not yet verified (4) and a visitor (0).
 inline base::Value doctor() { return {{"pid", kPid}, {"isdoctor", 1}, {"isjob", "1"}}; }
 inline base::Value student() { return {{"pid", "20001"}, {"isdoctor", 12}}; }
+inline base::Value expert() { return {{"pid", kPid}, {"isdoctor", 1}, {"isjob", "2"}}; }
+inline base::Value unverifiedExpert() {
+  return {{"pid", kPid}, {"isdoctor", 1}, {"isjob", "2"}, {"xiaozhan", {{"dati", -1}}}};
+}
 inline base::Value visitor() { return {{"pid", ""}}; }
 
 inline base::Value unread(const base::Value& message) {

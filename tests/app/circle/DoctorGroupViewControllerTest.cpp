@@ -415,6 +415,8 @@ TEST_F(CircleScreenTest, ARealNamePostNeedsACompleteProfile) {
       {"doctor, 0", doctor(), "0", "需要完善姓名、职称、医院、科室等信息，才能发表实名动态"},
       {"doctor, missing", doctor(), nullptr, "需要完善姓名、职称、医院、科室等信息，才能发表实名动态"},
       {"student, 0", student(), "0", "需要完善姓名、学校、专业等信息，才能发表实名动态"},
+      {"expert, 0", expert(), "0", "需要完善姓名、职称、医院、科室等信息，才能发表实名动态"},
+      {"expert not yet verified, 0", unverifiedExpert(), "0", "需要完善姓名、职称、医院、科室等信息，才能发表实名动态"},
       {"doctor, complete", doctor(), "1", nullptr},
   };
   for (const auto& c : cases) {

@@ -460,6 +460,9 @@ TEST_F(RelaNameDetailViewControllerTest, TheProfileAlertSaysWhatToCompleteByKind
       {"doctor sends", doctor(), 10001, "需要完善姓名、职称、医院、科室等信息，才能评论实名动态"},
       {"student praises", student(), 1001, "需要完善姓名、学校、专业等信息，才能为实名动态点赞"},
       {"student comments", student(), 1002, "需要完善姓名、学校、专业等信息，才能评论实名动态"},
+      {"expert praises", expert(), 1001, "需要完善姓名、职称、医院、科室等信息，才能为实名动态点赞"},
+      {"expert sends", expert(), 10001, "需要完善姓名、职称、医院、科室等信息，才能评论实名动态"},
+      {"expert not yet verified comments", unverifiedExpert(), 1002, "需要完善姓名、职称、医院、科室等信息，才能评论实名动态"},
   };
   base::Value incomplete = detailPost();
   incomplete["is_doctor"] = "0";

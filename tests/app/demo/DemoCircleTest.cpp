@@ -541,6 +541,26 @@ TEST_F(DemoPublishTest, BlankPostsIncompleteProfilesAndStrangersAreRefused) {
   EXPECT_EQ(firstPost("1")["share"]["share_link"], "http://example.org/a") << "the share went on top";
 }
 
+// Every certified demo account, the experts' too, has a profile complete enough for the
+// real-name feed: it posts there, and a post's page lets it comment. Only the uncertified
+// doctor, who has his name alone, is held back.
+TEST_F(DemoPublishTest, EveryCertifiedDemoAccountPostsAndCommentsUnderItsName) {
+  const struct {
+    const char* account;
+    const char* isDoctor;
+    int code;
+  } cases[] = {
+      {"10086", "1", 0}, {"10088", "1", 0}, {"10089", "0", 1}, {"19999", "1", 0},
+      {"10093", "1", 0}, {"10094", "1", 0}, {"10095", "1", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.account);
+    EXPECT_EQ(ask(c.account)["message"]["is_doctor"], c.isDoctor);
+    EXPECT_EQ(circle.detailReply({{"userid", c.account}, {"dynamicid", "123"}})["data"]["is_doctor"], c.isDoctor);
+    EXPECT_EQ(publish(c.account, "1", "今天的门诊很忙。")["code"], c.code);
+  }
+}
+
 TEST_F(DemoPublishTest, TheCardsOfTheDemoAccountsCarryTheirProfileFlag) {
   contacts->answerAccounts(accounts);
   struct Case {

@@ -153,15 +153,23 @@ TEST_F(DemoNewsStateTest, TheNewsSearchFindsTitlesHoldingTheQueryTwentyAPage) {
   EXPECT_EQ(rows[0]["url"].get<std::string>().rfind(demo_test::kRoot, 0), 0u);
 }
 
-TEST_F(DemoNewsStateTest, TheHandbookSearchFindsTheRecordsOfItsChannel) {
+// The handbook search finds what the handbooks list: the drugs of the drug reference, the
+// examinations of the handbook and the guides of the guide list, each once, in their order.
+TEST_F(DemoNewsStateTest, TheHandbookSearchFindsWhatTheHandbooksListInItsChannel) {
   const struct {
     const char* channel;
     const char* query;
     std::vector<std::string> titles;
   } cases[] = {
-      {"0", "片", {"二甲双胍片", "阿司匹林肠溶片", "硝苯地平控释片", "阿托伐他汀钙片"}},
-      {"2", "血", {"空腹血糖", "糖化血红蛋白", "血常规"}},
+      {"0", "阿莫西林", {"阿莫西林胶囊", "阿莫西林克拉维酸钾片"}},
+      {"0", "片",
+       {"青霉素V钾片", "阿莫西林克拉维酸钾片", "头孢呋辛酯片", "硝苯地平控释片", "苯磺酸氨氯地平片", "二甲双胍片",
+        "阿托伐他汀钙片", "阿司匹林肠溶片"}},
+      {"0", "板蓝根", {"板蓝根颗粒"}},
+      {"2", "血", {"血小板计数", "血常规", "空腹血糖", "糖化血红蛋白"}},
+      {"2", "心电图", {"常规心电图"}},
       {"3", "糖尿病", {"中国2型糖尿病防治指南"}},
+      {"3", "高血压", {"中国高血压防治指南", "妊娠期高血压疾病诊治指南"}},
       {"3", "片", {}},
       {"1", "片", {}},
   };
@@ -188,7 +196,7 @@ TEST_F(DemoNewsStateTest, CommentsRepliesAndTheirPraise) {
   using Outcome = std::pair<int, std::string>;
   auto sent = [](const std::string& content, const std::string& to, const std::string& pid) {
     return net::form::Pairs{{"c", "comment"},  {"a", "comment"},     {"content", content}, {"toUserid", to},
-                            {"userid", "10086"}, {"pid", pid},       {"themeid", "1001"},  {"level", "2"}};
+                            {"userid", "10086"}, {"pid", pid},       {"themeid", "1001"},  {"level", "0"}};
   };
   EXPECT_EQ(outcome(news.commentReply(sent(" \n", "0", "0"))).first, 3) << "a blank text";
   EXPECT_EQ(outcome(news.commentReply(sent("共识很实用", "0", "0"))).first, 0);
@@ -196,7 +204,7 @@ TEST_F(DemoNewsStateTest, CommentsRepliesAndTheirPraise) {
   EXPECT_EQ(stateOf(news, "10086", "1001")["commNum"], "4");
   const Value now = news.commentListReply({{"themeid", "1001"}, {"page", "1"}})["list"];
   EXPECT_EQ(now[0]["doc"]["name"], "王示例");
-  EXPECT_EQ(now[0]["level"], "2");
+  EXPECT_EQ(now[0]["level"], "0");
   const Value& reply = now[2]["list"][2];
   EXPECT_EQ(reply["doc"]["name"], "王示例");
   EXPECT_EQ(reply["todoc"]["name"], "李明");
@@ -207,6 +215,45 @@ TEST_F(DemoNewsStateTest, CommentsRepliesAndTheirPraise) {
   EXPECT_EQ(outcome(news.praiseReply(praise("10086"))), (Outcome{0, "点赞成功"}));
   EXPECT_EQ(outcome(news.praiseReply(praise("10086"))), (Outcome{-1, "您已经赞过了"}));
   EXPECT_EQ(news.commentListReply({{"themeid", "1001"}})["list"][2]["praiseNum"], 6);
+}
+
+// A comment sent anonymously ("匿名发表", `level` 2) is listed under an anonymous name, as the
+// circle's anonymous posts are, however often the list is read; so is its writer when a reply
+// answers him. A real-name comment (`level` 0, or none) names its writer.
+TEST_F(DemoNewsStateTest, ACommentSentAnonymouslyIsListedUnderAnAnonymousName) {
+  const struct {
+    const char* doctor;
+    const char* level;  // nullptr: none sent
+    const char* shown;
+  } cases[] = {
+      {"10086", "2", "匿名医生086"}, {"10088", "2", "匿名医生088"}, {"10086", "0", "王示例"},
+      {"10088", "0", "医生10088"},   {"10086", nullptr, "王示例"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.doctor) + " level " + (c.level ? c.level : "none"));
+    net::form::Pairs sent{{"c", "comment"}, {"a", "comment"}, {"content", "共识很实用"}, {"toUserid", "0"},
+                          {"userid", c.doctor}, {"pid", "0"}, {"themeid", "1001"}};
+    if (c.level) sent.emplace_back("level", c.level);
+    ASSERT_EQ(news.commentReply(sent)["code"], 0);
+    for (int reading = 0; reading < 2; ++reading) {
+      const Value written = news.commentListReply({{"themeid", "1001"}, {"page", "1"}})["list"][0];
+      EXPECT_EQ(written["doc"]["name"], c.shown);
+      EXPECT_EQ(written["doc"]["id"], c.doctor) << "a reply to it is addressed to its writer";
+      if (std::string_view(c.level ? c.level : "") == "2") {
+        EXPECT_EQ(written["doc"]["photo"], "");
+      }
+    }
+  }
+
+  // 李明 answers the anonymous comment: the answered writer keeps his anonymous name.
+  const Value comments = news.commentListReply({{"themeid", "1001"}, {"page", "1"}})["list"];
+  const std::string anonymous = std::to_string(comments[4]["id"].get<int>());
+  ASSERT_EQ(news.commentReply({{"content", "谢谢"}, {"toUserid", "10086"}, {"userid", "20001"}, {"pid", anonymous},
+                               {"themeid", "1001"}})["code"],
+            0);
+  const Value answered = news.commentListReply({{"themeid", "1001"}, {"page", "1"}})["list"][4]["list"][0];
+  EXPECT_EQ(answered["doc"]["name"], "李明");
+  EXPECT_EQ(answered["todoc"]["name"], "匿名医生086");
 }
 
 // ---- My collections ----

@@ -278,20 +278,28 @@ TEST_F(DemoReferencesTest, TheDrugsAndExaminationsOfACategoryCarryTheirPages) {
   EXPECT_EQ(first("474"), "血常规化验单");
 }
 
-TEST_F(DemoReferencesTest, TheSearchedDrugsAndExaminationsBelongToCategories) {
-  const Value records = readJson(folder / "shouce/records.json");
-  std::map<std::string, std::string> listed;
-  const Value codex = readJson(folder / DemoReferences::kCodexFile);
-  for (const auto& [category, drugs] : codex["drugs"].items())
-    for (const auto& drug : drugs) listed[drug["id"].get<std::string>()] = drug["title"].get<std::string>();
-  const Value check = readJson(folder / DemoReferences::kCheckFile);
-  for (const auto& [category, items] : check["items"].items())
-    for (const auto& item : items) listed[item["id"].get<std::string>()] = item["title"].get<std::string>();
-  for (const char* channel : {"0", "2"})
-    for (const auto& record : records[channel]) {
-      SCOPED_TRACE(record.dump());
-      EXPECT_EQ(listed[record["id"].get<std::string>()], record["title"]);
+// The handbook search finds among what the lists show: every drug and examination of a
+// category, once, with its page.
+TEST_F(DemoReferencesTest, TheSearchableDrugsAndExaminationsAreThoseOfTheCategories) {
+  const struct {
+    const char* channel;
+    const char* file;
+    const char* lists;
+  } handbooks[] = {{"0", DemoReferences::kCodexFile, "drugs"}, {"2", DemoReferences::kCheckFile, "items"}};
+  for (const auto& handbook : handbooks) {
+    SCOPED_TRACE(handbook.file);
+    std::map<std::string, std::string> listed;
+    const Value lists = readJson(folder / handbook.file)[handbook.lists];
+    for (const auto& [category, items] : lists.items())
+      for (const auto& item : items) listed[item["id"].get<std::string>()] = item["title"].get<std::string>();
+    std::map<std::string, std::string> searchable;
+    for (const auto& item : DemoReferences::searchableItems(folder, handbook.channel)) {
+      EXPECT_TRUE(searchable.emplace(item["id"].get<std::string>(), item["title"].get<std::string>()).second)
+          << "once: " << item.dump();
+      EXPECT_EQ(item["url"].get<std::string>().rfind("demo-server:/static/handbook-item.html", 0), 0u);
     }
+    EXPECT_EQ(searchable, listed);
+  }
 }
 
 TEST_F(DemoReferencesTest, TheStateFollowsTheCollectionOfTheItemsChannel) {
@@ -374,6 +382,19 @@ TEST_F(DemoReferencesTest, AGuidesCommentsAndRepliesAreKeptInTheCommentsShape) {
   const Value page2 = comments(again, "8", "2");
   ASSERT_EQ(page2["list"].size(), 2u);
   EXPECT_EQ(page2["list"][1]["content"], "这份指南很实用");
+}
+
+// A guide comment sent anonymously (`level` 2) keeps its anonymous name in the store: the
+// next run lists it so.
+TEST_F(DemoReferencesTest, AnAnonymousGuideCommentStaysAnonymousAfterARestart) {
+  net::form::Pairs sent = written("10086", "8", "这份指南很实用");
+  sent.emplace_back("level", "2");
+  ASSERT_EQ(references.commentReply(sent)["code"], 0);
+  const DemoReferences again{folder, demo_test::kRoot,
+                             std::make_shared<DemoStore>(sandbox.home() / DemoStore::kFileName, demo_test::kRoot)};
+  const Value listed = again.commentListReply({{"themeid", "8"}, {"page", "1"}})["list"][0];
+  EXPECT_EQ(listed["doc"]["name"], "匿名医生086");
+  EXPECT_EQ(listed["level"], "2");
 }
 
 TEST_F(DemoReferencesTest, APraisedGuideCommentCountsOncePerDoctor) {

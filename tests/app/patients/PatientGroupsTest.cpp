@@ -129,8 +129,9 @@ TEST_F(PatientGroupsTest, ANewGroupIsRefusedBlankOrWithAnEmojiAndSentAsTypedOnce
   EXPECT_EQ(sent("groupAdd").front().param("name"), " 高危 ");
   EXPECT_TRUE(topAs<PatientsGroupSetViewController>()) << "saved: back to the groups";
 
-  // A name of 10,000 characters makes an address longer than the server takes: the request
-  // fails as any other would.
+  // A name of 10,000 characters makes an address longer than a server may take, which it
+  // refuses (414): the request fails as any other would.
+  server.on(route("groupAdd"), testing_support::FakeReply::text("", "text/plain", 414));
   push(screen = AllocDeallocViewController::create<AddPatientGroupViewController>());
   allIn<PlaceholderTextView>(screen->view()).front()->setText(std::string(10000, 'a'));
   ASSERT_TRUE(harness.tap(harness.findPicture("save_btn")));

@@ -355,6 +355,45 @@ TEST_F(DemoServerTest, AnUploadRouteGetsTheFilePartsBesideTheFields) {
   EXPECT_EQ(received[1].bytes, "JPEG 2");
 }
 
+// A text goes in a GET's query or a POST's form, escaped: a Chinese character takes 9 bytes.
+// Either is answered by the route's function up to the longest the server takes (httplib
+// alone refuses 8 KiB), and a longer one is refused as too long: 414 for the query, 413 for
+// the form.
+TEST_F(DemoServerTest, ALongQueryOrFormIsAnsweredUpToTheLongestAndALongerOneRefused) {
+  server->answer("club/doctorApp.interface.php?command=templateAdd", [](const net::form::Pairs& parameters) {
+    const std::string* content = net::form::find(parameters, "content");
+    return Value{{"code", 0}, {"length", content ? content->size() : 0}};
+  });
+  const std::string character = "糖";
+  const auto text = [&](std::size_t count) {
+    std::string made;
+    for (std::size_t i = 0; i < count; ++i) made += character;
+    return made;
+  };
+  const std::size_t fitting = 20000;
+  const std::size_t tooMany = net::DemoServer::kLongestForm / 9 + 1;
+  const struct {
+    const char* method;
+    std::size_t characters;
+    int status;  // 0: answered
+  } cases[] = {
+      {"GET", 1000, 0}, {"POST", 1000, 0}, {"GET", fitting, 0}, {"POST", fitting, 0},
+      {"GET", tooMany, 414}, {"POST", tooMany, 413},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.characters));
+    const auto answer =
+        send(c.method, "club/doctorApp.interface.php", {{"command", "templateAdd"}, {"content", text(c.characters)}});
+    if (c.status == 0) {
+      ASSERT_FALSE(answer.error) << answer.error->text;
+      EXPECT_EQ(answer.object["length"], c.characters * character.size());
+    } else {
+      ASSERT_TRUE(answer.error);
+      EXPECT_EQ(answer.error->status, c.status) << answer.error->text;
+    }
+  }
+}
+
 TEST_F(DemoServerTest, StopsPromptlyAndThenRefusesConnections) {
   server->stop();
   EXPECT_FALSE(server->isRunning());

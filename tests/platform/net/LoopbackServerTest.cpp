@@ -90,6 +90,37 @@ TEST_F(LoopbackServerTest, AQueryWhoseValueHoldsAQuestionMarkIsAnswered) {
   EXPECT_EQ(seenUrl, "http://h/doctor?did=7?x");
 }
 
+// httplib alone refuses a request line over 8 KiB; the server takes one up to the longest,
+// its handlers seeing the target and the query's parameters as sent, and answers a longer
+// one with 414 (the client, still sending, reads the answer).
+TEST_F(LoopbackServerTest, ARequestLineUpToTheLongestIsAnsweredAndALongerOneRefusedWith414) {
+  const std::string frame = "GET /scan?url= HTTP/1.1";
+  const struct {
+    std::size_t lineLength;
+    const char* status;
+  } cases[] = {
+      {8 * 1024 + 1, "HTTP/1.1 200"},
+      {net::LoopbackServer::kLongestRequestLine, "HTTP/1.1 200"},
+      {net::LoopbackServer::kLongestRequestLine + 1, "HTTP/1.1 414"},
+      {4 * net::LoopbackServer::kLongestRequestLine, "HTTP/1.1 414"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lineLength);
+    const std::string url(c.lineLength - frame.size(), 'a');
+    const std::string target = "/scan?url=" + url;
+    RawConnection client(server.port());
+    ASSERT_TRUE(client.connected);
+    client.send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const std::string reply = client.readAll();
+    EXPECT_TRUE(reply.starts_with(c.status)) << reply.substr(0, 40);
+    if (std::string_view(c.status).ends_with("200")) {
+      std::lock_guard lock(seenMutex);
+      EXPECT_EQ(seenTarget, target);
+      EXPECT_EQ(seenUrl, url);
+    }
+  }
+}
+
 // An idle connection would hold its thread for the whole wait for a request; the stop cuts
 // the wait short. The wait is far longer than the suite's own time limit, so a stop that
 // waited it out never returns and the suite stops the test.

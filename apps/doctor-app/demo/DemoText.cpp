@@ -1,0 +1,11 @@
+#include "demo/DemoText.h"
+
+#include "base/Text.h"
+
+namespace DemoText {
+
+bool isBlank(std::string_view text) {
+  return base::text::trimmingWhitespaceAndNewlines(text).empty();
+}
+
+}  // namespace DemoText
