@@ -134,6 +134,12 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
 Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& screen, int depth, Fill fill,
                                      std::set<int>& opening) {
   const std::string kind = kindOf(*screen);
+  // What is typed is part of the way to what the send brings: the walks of its faults hold it.
+  struct Typed {
+    std::vector<std::string>& walk;
+    std::size_t mark;
+    ~Typed() { walk.resize(mark); }
+  } typedSoFar{walk_, walk_.size()};
   auto submitOf = [&](const Look& now) -> const Candidate* {
     for (const auto& text : kSubmitTexts)
       for (const auto& candidate : now.candidates)
@@ -194,10 +200,12 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
       if (auto exit = afterAction(screen, {command}, depth); exit != Exit::Stayed) return exit;
       continue;
     }
+    walk_.push_back(command);
     // The line break after the spaces, where the input takes one (a line's return key sends).
     if (words && fill == Fill::Blank && traits.multiline && !returnSends(traits.returnKey)) {
       if (auto exit = step("return"); exit != Exit::Stayed) return exit;
       if (away()) return Exit::Stayed;
+      walk_.push_back("return");
     }
   }
   if (!typed || stop_ || automation::topViewController() != screen || alertStands()) return Exit::Stayed;

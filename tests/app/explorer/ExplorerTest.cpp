@@ -780,7 +780,8 @@ TEST_F(ExplorerTest, ABlankTextStoredAsARowIsAFault) {
     }
     ASSERT_EQ(whats(*explorer),
               std::vector<std::string>{"a row shows a text of blanks alone: TableViewCell \"  \\n\" on ListScreen"});
-    EXPECT_EQ(explorer->faults()[0].walk, (std::vector<std::string>{"tap 新增", "tap 保存"}));
+    // What was typed is part of the way: the walk replays it.
+    EXPECT_EQ(explorer->faults()[0].walk, (std::vector<std::string>{"tap 新增", "field 0 \"  \"", "return", "tap 保存"}));
   }
 }
 
