@@ -9,6 +9,7 @@
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
+#include "ui/Control.h"
 #include "ui/InspectorLine.h"
 #include "ui/TextInput.h"
 #include "ui/View.h"
@@ -38,6 +39,18 @@ void dumpTree(View& view, int depth, std::string& out) {
   for (auto& child : children) dumpTree(*child, depth + 1, out);
 }
 
+// A control or text input whose touches are off, or inside a view whose touches are: it looks
+// as live as any, yet a finger's touch passes it by. A label or a picture takes no touches of
+// its own by default, so only what a finger would reach for is marked, on itself, where the
+// reader of its one line learns it.
+bool takesNoTouches(const View& view) {
+  if (!dynamic_cast<const Control*>(&view) && !const_cast<View&>(view).textInput()) return false;
+  if (!view.isUserInteractionEnabled()) return true;
+  for (auto up = view.superview(); up; up = up->superview())
+    if (!up->isUserInteractionEnabled()) return true;
+  return false;
+}
+
 std::string buttonList(int count, const std::function<std::string(int)>& title) {
   std::string out = "[";
   for (int i = 0; i < count; ++i) {
@@ -64,6 +77,7 @@ std::string Inspector::describe(const View& view) {
     if (auto input = const_cast<View&>(view).textInput()) line.text(input->inputText());
   }
   if (view.isFirstResponder()) line.state("first-responder");
+  if (takesNoTouches(view)) line.value("touches", "off");
   if (!view.accessibilityLabel().empty()) line.quotedValue("a11y", view.accessibilityLabel());
   return out + line.format();
 }

@@ -27,7 +27,9 @@
 //               offset=0,120 and zoom=2 (a scroll view away from its origin or scale 1),
 //               accessory=disclosure (a table cell's standard accessory), index=[{search}|A|B]
 //               (a table's section index), placeholder="..." (a text field), selected=[a|b]
-//               (a picker's selected rows), url="..." (a web view's page)
+//               (a picker's selected rows), url="..." (a web view's page), touches=off (a
+//               control or text input whose touches are off, or those of a view holding it:
+//               a finger's touch never reaches it, whatever it shows)
 //
 // Hidden views and views with an alpha below 0.01 are left out with their subviews.
 // After the tree, each standing alert and then each standing sheet, oldest first:

@@ -38,6 +38,28 @@ std::string InspectorLine::quote(const std::string& text) {
   return out + "\"";
 }
 
+std::optional<std::string> InspectorLine::unquote(std::string_view quoted) {
+  if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return std::nullopt;
+  std::string out;
+  for (std::size_t at = 1; at + 1 < quoted.size(); ++at) {
+    const char c = quoted[at];
+    if (c == '"') return std::nullopt;
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (at + 2 >= quoted.size()) return std::nullopt;
+    switch (quoted[++at]) {
+      case '"': out += '"'; break;
+      case '\\': out += '\\'; break;
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      default: return std::nullopt;
+    }
+  }
+  return out;
+}
+
 std::string InspectorLine::format() const {
   std::string out;
   if (hasText_) out += " " + quote(text_);

@@ -3,7 +3,9 @@
 // inspector writes them in that order, whatever order a view adds them in.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,8 @@ class InspectorLine {
   // " \"text\" image=name state key=value", or "" when nothing was added.
   std::string format() const;
   static std::string quote(const std::string& text);
+  // The text that quote() wrote: nothing when `quoted` is not one whole quoted text.
+  static std::optional<std::string> unquote(std::string_view quoted);
 
  private:
   bool hasText_ = false;

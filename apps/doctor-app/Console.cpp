@@ -17,6 +17,7 @@
 #include "ui/Application.h"
 #include "ui/AutomationScroll.h"
 #include "ui/Inspector.h"
+#include "ui/InspectorLine.h"
 #include "ui/LayoutWarnings.h"
 #include "ui/View.h"
 
@@ -59,11 +60,20 @@ std::optional<base::Value> parsePayload(const std::string& text) {
   return payload;
 }
 
+// What a command types: TEXT as it stands, or a TEXT in double quotes read with the escapes
+// the screen's lines write (\" \\ \n \t), so that white space at its ends and line breaks
+// can be typed too.
+std::string typedText(const std::string& text) {
+  if (auto unquoted = ui::InspectorLine::unquote(text)) return *unquoted;
+  return text;
+}
+
 }  // namespace
 
 void Console::printScreen() {
   auto& app = ui::Application::shared();
   briefMessagesShown_ += static_cast<int>(app.briefMessages().size());
+  for (const auto& message : app.briefMessages()) lastBriefMessages_.push_back(message.text);
   if (quiet_) {
     // What the screen showed briefly is not kept for a dump that never comes.
     app.takeBriefMessages();
@@ -97,6 +107,7 @@ void Console::fail(const std::string& why) {
 
 Console::Result Console::execute(const std::string& raw) {
   lastError_.clear();
+  lastBriefMessages_.clear();
   std::string line = base::text::trimmingWhitespace(raw);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.empty() || line[0] == '#') return Result::Done;
@@ -124,7 +135,7 @@ Console::Result Console::execute(const std::string& raw) {
     // Without a text, a finger's touch on the input: a field that opens a screen of its own
     // when touched shows it.
     outcome = gap == std::string::npos ? automation::touchField(*index)
-                                       : automation::fillField(*index, rest.substr(gap + 1));
+                                       : automation::fillField(*index, typedText(rest.substr(gap + 1)));
   } else if ((command == "date" || command == "pick") && !rest.empty()) {
     auto gap = rest.find(' ');
     auto index = parseInt(rest.substr(0, gap));
@@ -136,7 +147,7 @@ Console::Result Console::execute(const std::string& raw) {
     const std::string value = rest.substr(gap + 1);
     outcome = command == "date" ? automation::spinDatePicker(*index, value) : automation::spinPickerView(*index, value);
   } else if (command == "type" && !rest.empty()) {
-    outcome = automation::type(rest);
+    outcome = automation::type(typedText(rest));
   } else if (command == "return" && rest.empty()) {
     outcome = automation::pressReturn();
   } else if (command == "alert" && !rest.empty()) {

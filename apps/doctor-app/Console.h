@@ -7,6 +7,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 class Console {
  public:
@@ -28,6 +29,8 @@ class Console {
   // How many brief messages (a hint, a result) the screens have shown since the console began,
   // printed or not.
   int briefMessagesShown() const { return briefMessagesShown_; }
+  // The texts of the brief messages the last command's screen showed, printed or not.
+  const std::vector<std::string>& lastBriefMessages() const { return lastBriefMessages_; }
 
  private:
   void printScreen();
@@ -37,4 +40,5 @@ class Console {
   bool quiet_ = false;
   std::string lastError_;
   int briefMessagesShown_ = 0;
+  std::vector<std::string> lastBriefMessages_;
 };

@@ -72,8 +72,6 @@ const std::set<std::string> kSendsOut = {"微信中邀请", "QQ邀请", "邀请"
 // A friend request goes out with its greeting already written.
 constexpr const char* kFriendRequestTitle = "验证消息";
 constexpr const char* kSend = "发送";
-// A number typed here is invited by text message: nothing is typed, the empty form is sent.
-constexpr const char* kInviteByPhoneTitle = "手机号码添加患者";
 
 // How deep a walk goes from a tab's first screen; deeper screens are not entered.
 constexpr int kMaxDepth = 14;
@@ -84,8 +82,6 @@ constexpr int kRowRepeats = 3;
 constexpr int kMenuRows = 8;
 // Records on which a control led only where it had led on others, before it is left.
 constexpr int kControlRepeats = 1;
-// Text inputs of one screen typed into.
-constexpr int kMaxInputs = 8;
 // Drags down a list (each three quarters of it) before its end is taken as reached.
 constexpr int kMaxDrags = 40;
 // Fresh looks at a screen whose content changed under a tap, in one visit.
@@ -107,43 +103,13 @@ constexpr int kMaxAlertDepth = 6;
 
 // What is held up to a running code scanner, once per kind of screen: a code of text and the
 // address of a page (which names no colleague, so it asks nobody to be a friend).
-const std::vector<std::string> kHeldUpCodes = {"您好，医生", "http://127.0.0.1/"};
+constexpr const char* kAddressCode = "http://127.0.0.1/";
+const std::vector<std::string> kHeldUpCodes = {"您好，医生", kAddressCode};
 
 // The texts of a way out, tried when a screen has no back on its stack.
 // The visitor's entry leaves a log-in screen for the tab shell.
 const std::vector<std::string> kCloseTexts = {"关闭", "取消", "返回", "完成", "知道了", "确定", kVisitorEntry};
 const std::vector<std::string> kClosePictures = {"close", "back", "cancel", "guanbi", "fanhui", "return"};
-
-// What sends what was typed, where the keyboard's return key does not.
-const std::vector<std::string> kSubmitTexts = {"发送", "发布", "发表", "提交", "保存", "搜索", "回复", "评论",
-                                               "添加", "确定", "确认", "完成", "登录", "下一步"};
-// How the picture of such a button is named.
-const std::vector<std::string> kSubmitPictures = {"save", "submit", "send"};
-
-// What a user types where an input asks for it, read from what it shows while empty and the
-// keyboard it brings. A secret is never a demo account's own, so typing one changes nothing.
-std::string sampleFor(const automation::InputTraits& input) {
-  auto asks = [&](const char* word) { return input.placeholder.find(word) != std::string::npos; };
-  using Keyboard = ui::KeyboardType;
-  if (input.secure) return "Abc12345";
-  if (input.keyboard == Keyboard::PhonePad || asks("手机") || asks("电话")) return "13800000001";
-  if (asks("验证码") || asks("邀请码")) return "123456";
-  if (input.keyboard == Keyboard::NumberPad || input.keyboard == Keyboard::DecimalPad ||
-      input.keyboard == Keyboard::NumbersAndPunctuation || asks("年龄") || asks("金额") || asks("价格"))
-    return "30";
-  if (input.keyboard == Keyboard::EmailAddress || asks("邮箱")) return "doctor@example.com";
-  if (input.keyboard == Keyboard::URL) return "http://example.com";
-  if (asks("姓名") || asks("名字")) return "张伟";
-  // A word the demo's records hold, so that a search finds something.
-  return "糖尿病";
-}
-
-// A return key that sends what was typed, rather than only ending the line.
-bool returnSends(ui::ReturnKeyType key) {
-  using Key = ui::ReturnKeyType;
-  return key == Key::Search || key == Key::Send || key == Key::Go || key == Key::Join || key == Key::Google ||
-         key == Key::Yahoo || key == Key::Route;
-}
 
 bool holdsLongPress(const ui::View& view) {
   for (const auto& recognizer : view.gestureRecognizers())
@@ -175,7 +141,6 @@ bool pullable() {
   return false;
 }
 
-std::string kindOf(const ui::ViewController& screen) { return ui::Inspector::className(screen); }
 
 bool isRow(const ui::View& view) {
   return dynamic_cast<const ui::TableViewCell*>(&view) || dynamic_cast<const ui::CollectionViewCell*>(&view);
@@ -317,22 +282,6 @@ void gatherControllers(const std::shared_ptr<ui::ViewController>& controller, st
   gatherControllers(controller->presentedViewController(), out);
 }
 
-std::shared_ptr<ui::ViewController> windowRoot() {
-  auto window = ui::Application::shared().keyWindow();
-  return window ? window->rootViewController() : nullptr;
-}
-
-bool alive(const ui::ViewController& screen) {
-  std::set<const ui::ViewController*> all;
-  gatherControllers(windowRoot(), all);
-  return all.count(&screen) > 0;
-}
-
-bool alertStands() {
-  auto& app = ui::Application::shared();
-  return !app.standingAlerts().empty() || !app.standingSheets().empty();
-}
-
 int selectedTab() {
   auto tabs = automation::topTabBarController();
   return tabs ? tabs->selectedIndex() : -1;
@@ -353,27 +302,27 @@ bool reachesInRow(const std::string& target, const std::string& row, const std::
 
 }  // namespace
 
-struct Explorer::Candidate {
-  std::string command;   // "tap ..."
-  std::string key;       // what was tapped, on a screen of which kind
-  std::string rowClass;  // for a row: the screen's kind and the row's class, else ""
-  std::string rowPlace;  // for a row of a table: its class and where it stands in the table
-  std::string label;     // what it says
-  std::vector<std::string> via;  // commands that bring it up first (the button that opens its panel)
-  bool gesture = false;          // a hold or a swipe, tried after the taps of its screen
-  std::pair<double, double> at;  // where it stands in the window: top, then left
-  std::weak_ptr<ui::View> view;  // what a finger reaches through it
-};
+std::string Explorer::kindOf(const ui::ViewController& screen) { return ui::Inspector::className(screen); }
 
-struct Explorer::Look {
-  std::vector<Candidate> candidates;  // what a finger can tap now, frontmost first
-  // What the labelled controls on screen are, reachable or not: a control shown but out of
-  // reach when it was reachable a tap before lies under something that tap brought up.
-  std::set<std::string> reachable, blocked;
-  bool has(const std::string& key) const {
-    return std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.key == key; });
-  }
-};
+std::shared_ptr<ui::ViewController> Explorer::windowRoot() {
+  auto window = ui::Application::shared().keyWindow();
+  return window ? window->rootViewController() : nullptr;
+}
+
+bool Explorer::alive(const ui::ViewController& screen) {
+  std::set<const ui::ViewController*> all;
+  gatherControllers(windowRoot(), all);
+  return all.count(&screen) > 0;
+}
+
+bool Explorer::alertStands() {
+  auto& app = ui::Application::shared();
+  return !app.standingAlerts().empty() || !app.standingSheets().empty();
+}
+
+bool Explorer::Look::has(const std::string& key) const {
+  return std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.key == key; });
+}
 
 struct Explorer::Refusals {
   // By key: the control, and what the screen offered from its top once it had refused.
@@ -407,6 +356,13 @@ void Explorer::fault(const std::string& what, const std::vector<std::string>& ex
   faults_.push_back(std::move(found));
 }
 
+void Explorer::checkShown(const std::vector<std::string>& way) {
+  const auto top = automation::topViewController();
+  const std::string kind = top ? kindOf(*top) : std::string("no screen");
+  const auto shown = exploration::faultsShown(console_.lastBriefMessages(), networkUp_, toldOffline_);
+  for (const auto& what : shown) fault(what + " on " + kind, way);
+}
+
 void Explorer::stop(const std::string& why) {
   stop_ = true;
   if (cutShort_.empty()) cutShort_ = why;
@@ -438,8 +394,9 @@ bool Explorer::run(const std::string& command) {
   const auto result = console_.execute(command);
   ++commands_;
   if (drag) drags_.push_back(command);
-  // A warning belongs to the command that brought it.
+  // A warning belongs to the command that brought it, and so does what the screen shows.
   takeLogLines(way);
+  checkShown(way);
   if (result == Console::Result::Failed) {
     fault("error: " + console_.lastError(), way);
     return false;
@@ -517,8 +474,11 @@ void Explorer::run() {
   } else {
     const std::vector<std::string> logIn = {"field 0 " + options_.user, "field 1 " + options_.password,
                                             std::string("tap ") + kLogIn};
-    if (!runAll(logIn)) return;
-    walk_.insert(walk_.end(), logIn.begin(), logIn.end());
+    // Each step joins the way as it is taken: a fault of the log-in has the fields before it.
+    for (const auto& step : logIn) {
+      if (!run(step)) return;
+      walk_.push_back(step);
+    }
   }
   root_ = windowRoot();
   auto tabs = automation::topTabBarController();
@@ -874,7 +834,7 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     // what the screen holds comes after them, as a user chooses and fills in before saving,
     // and what sends typed text is kept for the typing, which comes last since sending mostly
     // ends the screen.
-    const bool typing = !typedKinds_.count(kind) && !automation::textInputs().empty();
+    const bool typing = formDue(kind) && !automation::textInputs().empty();
     auto next = candidates.end();
     for (const int pass : {0, 1, 2, 3})
       if (next == candidates.end())
@@ -1132,13 +1092,19 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   steps.push_back(candidate.command);
   std::string outcome;
   reopen_ = false;
+  formLeft_ = false;
   const auto exit = afterAction(screen, steps, depth, &outcome);
   if (outcome.empty() && exit != Exit::Stayed) outcome = "left";
   walk_.resize(mark);
-  // The screen it opened was closed by one of its own controls before the rest was tried:
-  // the candidate is due once more, to open it again.
-  if (std::exchange(reopen_, false) && exit == Exit::Stayed && reopened_.insert(triedKey(candidate)).second)
+  // The screen it opened was closed by one of its own controls before the rest was tried
+  // (once), or by a fill sent while others were due (until none is): the candidate is due once
+  // more, to open it again.
+  const bool formAgain = std::exchange(formLeft_, false) && exit == Exit::Stayed;
+  if ((std::exchange(reopen_, false) && exit == Exit::Stayed && reopened_.insert(triedKey(candidate)).second) ||
+      formAgain) {
+    reopened_.insert(triedKey(candidate));
     tappedKeys_.erase(triedKey(candidate));
+  }
   if (again) return exit;
   // Rows that lead where rows of their kind have led before, and a control that does on
   // another record what it did on an earlier one, are samples enough; what led to a kind of
@@ -1302,16 +1268,6 @@ Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& 
   return Exit::Stayed;
 }
 
-bool Explorer::sends(const Candidate& candidate) {
-  if (!candidate.rowClass.empty() || candidate.gesture) return false;
-  if (std::find(kSubmitTexts.begin(), kSubmitTexts.end(), candidate.label) != kSubmitTexts.end()) return true;
-  if (candidate.label.rfind('~', 0) != 0) return false;
-  std::string picture = candidate.label.substr(1);
-  std::transform(picture.begin(), picture.end(), picture.begin(), [](unsigned char c) { return std::tolower(c); });
-  return std::any_of(kSubmitPictures.begin(), kSubmitPictures.end(),
-                     [&](const std::string& word) { return picture.rfind(word, 0) == 0; });
-}
-
 bool Explorer::inMenu(const Candidate& candidate) {
   for (auto view = candidate.view.lock(); view; view = view->superview())
     if (auto table = std::dynamic_pointer_cast<ui::TableView>(view)) {
@@ -1365,85 +1321,20 @@ Explorer::Exit Explorer::holdUpCodes(const std::shared_ptr<ui::ViewController>& 
       if (!scanner || scanner.get() == opener || kindOf(*scanner) != kind || !media::CodeScanner::anyRunning()) break;
     }
     const std::string command = "scan " + code;
-    if (!tapAndLook(command)) break;
-    if (auto exit = afterAction(scanner, {command}, depth); exit == Exit::Stop || exit == Exit::Replaced) return exit;
+    // Nothing answers at the address (the demo's own port changes from run to run): the page it
+    // opens cannot load, and says so in the words of a network failure, its due answer there.
+    const bool networkUp = std::exchange(networkUp_, networkUp_ && code != kAddressCode);
+    const bool scanned = tapAndLook(command);
+    const Exit exit = scanned ? afterAction(scanner, {command}, depth) : Exit::Stayed;
+    networkUp_ = networkUp;
+    if (!scanned) break;
+    if (exit == Exit::Stop || exit == Exit::Replaced) return exit;
   }
   if (stop_) return Exit::Stop;
   // Back where the scanner first walked stands, or below it: a scanner opened again is left.
   if (auto top = automation::topViewController(); top != screen && top && top.get() != opener)
     if (auto exit = leave(top, depth); exit == Exit::Stop || exit == Exit::Replaced) return exit;
   return automation::topViewController() == screen ? Exit::Stayed : Exit::Left;
-}
-
-Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth) {
-  const std::string kind = kindOf(*screen);
-  if (!typedKinds_.insert(kind).second || automation::textInputs().empty()) return Exit::Stayed;
-  const Look first = look(kind);
-  // Nothing is typed where it would go to someone outside (a friend request's greeting, a
-  // number invited by text message).
-  if (screen->title() == kInviteByPhoneTitle ||
-      std::any_of(first.candidates.begin(), first.candidates.end(),
-                  [&](const Candidate& c) { return skipped(c.label, screen.get()); }))
-    return Exit::Stayed;
-  auto submitOf = [&](const Look& now) -> const Candidate* {
-    for (const auto& text : kSubmitTexts)
-      for (const auto& candidate : now.candidates)
-        if (candidate.label == text && sends(candidate)) return &candidate;
-    for (const auto& candidate : now.candidates)
-      if (sends(candidate)) return &candidate;
-    return nullptr;
-  };
-  // Stays on the screen after a step, or walks where the step led and comes back.
-  auto step = [&](const std::string& command) {
-    if (!tapAndLook(command)) return stop_ ? Exit::Stop : Exit::Stayed;
-    return afterAction(screen, {command}, depth);
-  };
-  auto away = [&] { return automation::topViewController() != screen || alertStands() || windowRoot() != root_; };
-  // First sent as it stands, before anything is typed: the refusal a user meets.
-  bool refused = false;
-  if (const Candidate* submit = submitOf(first)) {
-    refused = true;
-    if (auto exit = step(submit->command); exit != Exit::Stayed) return exit;
-  }
-  int typed = 0;
-  auto sendKey = ui::ReturnKeyType::Default;
-  for (int index = 0; index < kMaxInputs && !stop_; ++index) {
-    if (automation::topViewController() != screen) return alive(*screen) ? Exit::Stayed : Exit::Left;
-    const auto inputs = automation::textInputs();
-    if (index >= static_cast<int>(inputs.size())) break;
-    const auto input = inputs[static_cast<std::size_t>(index)];
-    // An input under something else, or disabled, is out of a finger's reach.
-    if (!automation::tappable(input)) continue;
-    const auto traits = automation::inputTraits(*input);
-    // A finger on the input first: a field that opens a screen of its own shows it.
-    const std::string touch = "field " + std::to_string(index);
-    if (!tapAndLook(touch)) continue;
-    if (away()) {
-      if (auto exit = afterAction(screen, {touch}, depth); exit != Exit::Stayed) return exit;
-      continue;
-    }
-    if (!input->isFirstResponder()) continue;
-    if (!refused) {
-      // A search that goes by the return key: first with nothing typed.
-      refused = true;
-      if (auto exit = step("return"); exit != Exit::Stayed) return exit;
-      if (automation::topViewController() != screen) continue;
-    }
-    const std::string fill = "field " + std::to_string(index) + " " + sampleFor(traits);
-    if (!run(fill)) continue;
-    ++typed;
-    sendKey = traits.returnKey;
-    if (away()) {
-      if (auto exit = afterAction(screen, {fill}, depth); exit != Exit::Stayed) return exit;
-    }
-  }
-  if (!typed || stop_ || automation::topViewController() != screen || alertStands()) return Exit::Stayed;
-  const Look now = look(kind);
-  const Candidate* submit = submitOf(now);
-  if (!submit || returnSends(sendKey)) return step("return");
-  Look before;
-  bool reached = false;
-  return tapCandidate(screen, *submit, depth, &before, &reached);
 }
 
 std::string Explorer::closeCommand(const Look& now) const {
@@ -1595,6 +1486,9 @@ void Explorer::revisitTabs(const std::vector<std::string>& before, bool online) 
   // What the start itself warned of belongs to the relaunch.
   takeLogLines({});
   const std::string network = online ? "network wifi" : "network offline";
+  // What a walk offline left on the screens (a list's placeholder) stands until they load again.
+  if (online) toldOffline_ = exploration::networkFailuresStanding();
+  networkUp_ = online;
   if (!run(network)) return;
   walk_.push_back(network);
   if (!automation::topTabBarController()) {

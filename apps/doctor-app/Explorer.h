@@ -2,9 +2,10 @@
 // The explorer: one user (a visitor, or a demo doctor who logs in) walks by itself every
 // screen reachable from the first screen of a fresh home, through the console's own
 // commands, so that every step it takes is a line of a walk anyone can replay. On each
-// screen it types into the text inputs and sends what it typed (once per kind of screen, and
-// once with nothing typed), pulls the list once and drags it to its end and back, taps every
-// enabled, labelled control on each record the lists offer until it leads nowhere new (rows
+// screen it sends each kind of form as it stands, with blanks, with a long text and with
+// samples typed into its inputs (ExplorerForms.cpp), pulls the list once and drags it to its
+// end and back, taps every enabled, labelled control on each record the lists offer until it
+// leads nowhere new (rows
 // until each kind of row has been tried, a page's links as rows), swipes rows that offer
 // actions and holds what answers a long press, holds a code up to a running code scanner,
 // answers alerts and sheets with each of their buttons (as each control raises them), taps a
@@ -14,8 +15,9 @@
 // to someone outside (sharing to other applications, invitations by text message).
 //
 // A fault is kept with the commands that led to it: a console error, a warning of the log
-// (a layout fault, a missing picture), a list showing the same row twice, or a screen that
-// cannot be left, which also ends the walk.
+// (a layout fault, a missing picture), a list showing the same row twice, a network failure
+// told while the network is up or a row of blanks (ScreenFaults.h), or a screen that cannot be
+// left, which also ends the walk.
 
 #include <chrono>
 #include <map>
@@ -24,7 +26,10 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "ScreenFaults.h"
 
 class Console;
 
@@ -85,8 +90,24 @@ class Explorer {
   void revisitTabs(const std::vector<std::string>& before, bool online);
 
  private:
-  struct Candidate;
-  struct Look;
+  struct Candidate {
+    std::string command;   // "tap ..."
+    std::string key;       // what was tapped, on a screen of which kind
+    std::string rowClass;  // for a row: the screen's kind and the row's class, else ""
+    std::string rowPlace;  // for a row of a table: its class and where it stands in the table
+    std::string label;     // what it says
+    std::vector<std::string> via;  // commands that bring it up first (the button that opens its panel)
+    bool gesture = false;          // a hold or a swipe, tried after the taps of its screen
+    std::pair<double, double> at;  // where it stands in the window: top, then left
+    std::weak_ptr<ui::View> view;  // what a finger reaches through it
+  };
+  struct Look {
+    std::vector<Candidate> candidates;  // what a finger can tap now, frontmost first
+    // What the labelled controls on screen are, reachable or not: a control shown but out of
+    // reach when it was reachable a tap before lies under something that tap brought up.
+    std::set<std::string> reachable, blocked;
+    bool has(const std::string& key) const;
+  };
   // How a step ended: still on the screen, the screen gone, a new tab shell in the window,
   // or the walk over.
   enum class Exit { Stayed, Left, Replaced, Stop };
@@ -126,9 +147,20 @@ class Explorer {
   Exit answerAlert(const std::shared_ptr<ui::ViewController>& screen, const std::vector<std::string>& trigger,
                    int depth, bool leaving = false, std::string* firstPressed = nullptr);
   Exit leave(const std::shared_ptr<ui::ViewController>& screen, int depth);
-  // Types a sample into each text input within reach and sends it the way the screen offers,
-  // after sending it once empty; once per kind of screen.
+  // What goes into a form's text inputs, in the order each is sent: nothing (the refusal a user
+  // meets first), blanks (spaces and a line break), a text of 5,000 characters, then the sample
+  // that leads on. The blanks and the long text go where words go; the other inputs keep their
+  // samples, so that the form is otherwise one that goes.
+  enum class Fill { Empty, Blank, Long, Sample };
+  static constexpr int kFills = 4;
+  // Sends the fills still due on this kind of form, each typed into the text inputs within
+  // reach and sent the way the screen offers; once per kind of form. A form that one of them
+  // closed is opened again for the rest, by what opened it.
   Exit typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth);
+  // One fill typed and sent; `opening` holds the inputs whose touch opened a screen of its own.
+  Exit fillAndSend(const std::shared_ptr<ui::ViewController>& screen, int depth, Fill fill, std::set<int>& opening);
+  // Whether the kind of form has fills still to send.
+  bool formDue(const std::string& kind) const;
   // Holds each sample code up to the running code scanner, as from the camera, and walks what
   // each opens, opening the scanner again the way it came when it stopped at the last code;
   // once per kind of screen.
@@ -161,6 +193,15 @@ class Explorer {
   void checkRows(const std::string& kind, const std::vector<std::string>& scrolls);
   // What the walk leaves alone: what would end it, what sends a message to someone outside.
   bool skipped(const std::string& label, const ui::ViewController* screen = nullptr) const;
+  // What the screen shows after a command that is a fault whatever led to it: a network failure
+  // told while the network is up, a row showing a blank text.
+  void checkShown(const std::vector<std::string>& way);
+
+  static std::string kindOf(const ui::ViewController& screen);
+  static std::shared_ptr<ui::ViewController> windowRoot();
+  // Whether the screen is still held under the window's root.
+  static bool alive(const ui::ViewController& screen);
+  static bool alertStands();
 
   Console& console_;
   Options options_;
@@ -186,7 +227,14 @@ class Explorer {
   };
   std::vector<std::string> opening_;  // the steps that opened the screen about to be walked
   std::vector<Place> places_;
-  std::set<std::string> typedKinds_;
+  std::map<std::string, int> formFills_;  // by kind of form, the fills sent
+  // Set by a form closed by a fill while others were still due: what opened it is tried again.
+  bool formLeft_ = false;
+  // Off while the walk goes offline (the second start's first pass): a network failure told
+  // then is the application's due answer.
+  bool networkUp_ = true;
+  // What told of a network failure when the network came back, and may still.
+  exploration::Told toldOffline_;
   std::set<std::string> scannedKinds_;
   std::set<std::string> pulledKinds_;
   std::map<std::string, std::set<std::string>> rowOutcomes_;

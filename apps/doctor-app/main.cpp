@@ -28,6 +28,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: doctor-app [--script FILE] [--home DIR] [--api-base URL]\n"
     "       doctor-app --explore SECONDS [--explore-out DIR]\n"
+    "       doctor-app --explore SECONDS --explore-as USER --explore-out DIR --home DIR\n"
     "Commands: screen, tap TEXT|#TAG|@Class|~PICTURE, hold TARGET, swipe TARGET, field N [TEXT], type TEXT,\n"
     "return, alert BUTTON, back, tab N, page N, pull, more, wait S, notice t=N, scan TEXT, quit\n";
 

@@ -7,7 +7,60 @@
 # passes, unless KEEP is set.
 #
 #   cmake -DPROGRAM=doctor-app -DFOLDER=DIR -DSECONDS=S [-DKINDS=K] [-DKEEP=ON] -P RunExplorer.cmake
+#
+# With USER, it runs that user's walk alone, as the explorer's driver starts each
+# (--explore-as, on a fresh home in FOLDER), with the settings file SETTINGS (a demo reply
+# broken on purpose), and passes when the walk's report holds a fault whose words hold FAULT,
+# printed with its walk.
+#
+#   cmake -DPROGRAM=doctor-app -DFOLDER=DIR -DSECONDS=S -DUSER=U -DSETTINGS=FILE -DFAULT=TEXT -P RunExplorer.cmake
 cmake_minimum_required(VERSION 3.25)
+if(DEFINED USER)
+  file(REMOVE_RECURSE ${FOLDER})
+  file(MAKE_DIRECTORY ${FOLDER}/home)
+  set(ENV{DOCTOR_APP_SETTINGS} ${SETTINGS})
+  set(ENV{TZ} Asia/Shanghai)
+  set(ENV{DOCTOR_APP_NOW} "2025-03-14 09:30")
+  set(ENV{DOCTOR_APP_NETWORK} wifi)
+  execute_process(
+    COMMAND ${PROGRAM} --explore-as ${USER} --explore-out ${FOLDER} --home ${FOLDER}/home --explore ${SECONDS}
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT EXISTS ${FOLDER}/${USER}.json)
+    message(FATAL_ERROR "the walk ended with status ${status} and no report:\n${output}")
+  endif()
+  file(READ ${FOLDER}/${USER}.json report)
+  string(JSON count LENGTH "${report}" faults)
+  set(found FALSE)
+  if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(index RANGE ${last})
+      string(JSON what GET "${report}" faults ${index} what)
+      string(JSON steps LENGTH "${report}" faults ${index} walk)
+      set(walk "")
+      if(steps GREATER 0)
+        math(EXPR last_step "${steps} - 1")
+        foreach(step RANGE ${last_step})
+          string(JSON line GET "${report}" faults ${index} walk ${step})
+          string(APPEND walk "\n    ${line}")
+        endforeach()
+      endif()
+      message("fault as ${USER}: ${what}\n  walk:${walk}")
+      string(FIND "${what}" "${FAULT}" at)
+      if(NOT at EQUAL -1)
+        set(found TRUE)
+      endif()
+    endforeach()
+  endif()
+  if(NOT found)
+    message(FATAL_ERROR "no fault holding \"${FAULT}\" in the walk's report:\n${report}")
+  endif()
+  if(NOT KEEP)
+    file(REMOVE_RECURSE ${FOLDER})
+  endif()
+  return()
+endif()
 if(NOT DEFINED KINDS)
   set(KINDS 190)
 endif()

@@ -368,6 +368,43 @@ TEST_F(RelaunchTest, EachTabsFirstScreenIsWalkedOfflineThenOnlineAfterTheWayToTh
             (std::vector<std::string>{"page 3", "tab 0", "tab 1", "# relaunch", "network offline", "tab 1"}));
 }
 
+// A list whose reload fails shows the network's failure in a placeholder: offline, that is the
+// application's due answer, and the placeholder the offline pass left stands when the network
+// comes back; a reload that fails online is a fault.
+TEST_F(RelaunchTest, ANetworkFailureIsAFaultOnlyWhenTheNetworkIsUp) {
+  auto first = std::make_shared<FirstScreen>();
+  first->view()->setBackgroundColor(ui::Color::whiteColor());
+  std::shared_ptr<ui::Label> placeholder;
+  auto reload = ui::Button::create(ui::Button::Type::Custom, {20, 100, 200, 40});
+  reload->setTitle("刷新");
+  reload->addAction(
+      [&](ui::Control&) {
+        if (placeholder) placeholder->removeFromSuperview();
+        placeholder = ui::Label::create({0, 200, 375, 44});
+        placeholder->setText("网络出错，请重新加载! (C-1009)");
+        first->view()->addSubview(placeholder);
+      },
+      ui::Control::TouchUpInside);
+  first->view()->addSubview(reload);
+  auto tabs = ui::TabBarController::create();
+  tabs->setViewControllers({ui::NavigationController::create(first)});
+  app.host(tabs);
+
+  const std::vector<std::string> before = {"page 3", "tab 0", exploration::kRelaunch};
+  Explorer offline(console, Explorer::Options{});
+  offline.revisitTabs(before, false);
+  ASSERT_TRUE(placeholder) << "the offline pass reloaded the list";
+  Explorer online(console, Explorer::Options{});
+  online.revisitTabs(before, true);
+
+  EXPECT_EQ(offline.faults().size(), 0u) << offline.faults().front().what;
+  ASSERT_EQ(online.faults().size(), 1u);
+  EXPECT_EQ(online.faults()[0].what,
+            "a network failure with the network up: \"网络出错，请重新加载! (C-1009)\" (Label) on FirstScreen");
+  EXPECT_EQ(online.faults()[0].walk,
+            (std::vector<std::string>{"page 3", "tab 0", "# relaunch", "network wifi", "tab 0", "tap 刷新"}));
+}
+
 // The second start enters the screens beyond the lists its first screens open without walking
 // them: one that offers no back and no close (a picture shown full screen, which a tap on the
 // picture puts away) is left by touching what it shows.

@@ -8,13 +8,16 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Console.h"
+#include "NetworkTexts.h"
 #include "WalkTest.h"
+#include "base/Text.h"
 #include "base/Log.h"
 #include "media/Camera.h"
 #include "media/CodeScanner.h"
@@ -29,6 +32,7 @@
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/InspectorLine.h"
 #include "ui/Label.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/NavigationController.h"
@@ -43,6 +47,7 @@
 #include "ui/TableViewDelegate.h"
 #include "ui/TextField.h"
 #include "ui/TextFieldDelegate.h"
+#include "ui/TextView.h"
 #include "ui/ViewController.h"
 #include "ui/WebView.h"
 #include "ui/WebViewDelegate.h"
@@ -64,6 +69,7 @@ struct RecordsScreen : ui::ViewController {};
 class ScannerScreen : public ui::ViewController {
  public:
   std::vector<std::string> read;
+  std::map<std::string, std::string> resultShows;  // by code, what the screen of the code read shows
   void viewDidLoad() override {
     scanner_ = media::CodeScanner::create();
     scanner_->setDelegate(delegate_);
@@ -76,6 +82,11 @@ class ScannerScreen : public ui::ViewController {
     read.push_back(codes.front().text);
     auto result = std::make_shared<DetailScreen>();
     result->setTitle(codes.front().text);
+    if (auto shows = resultShows.find(codes.front().text); shows != resultShows.end()) {
+      auto shown = ui::Label::create({0, 200, 375, 44});
+      shown->setText(shows->second);
+      result->view()->addSubview(shown);
+    }
     navigationController()->pushViewController(result, false);
   }
 
@@ -630,8 +641,153 @@ TEST_F(ExplorerTest, TypesIntoEachKindOfFormOnceAndSendsItEmptyFirst) {
   EXPECT_EQ(saved, (std::vector<std::string>{"", "13800000001", ""}));
 }
 
+// A form of a text to write and a phone number, sent as it stands, with blanks, with 5,000
+// characters and with its samples; the blanks and the long text go where words go, the phone
+// keeps its sample. A form that its save closes is opened again for each fill still due; a
+// second form of the kind is only tried as it stands.
+TEST_F(ExplorerTest, EachKindOfFormIsSentEmptyBlankLongAndWithItsSample) {
+  struct Case {
+    const char* name;
+    bool multiline;     // a text view, where the return key types a line break after the spaces
+    bool saveCloses;
+    std::string blank;  // what the form holds when its blanks are sent
+    int opened;         // how often the form was opened
+  };
+  const std::vector<Case> cases = {
+      {"a line that stays", false, false, "  ", 2},
+      {"a text view that closes", true, true, "  \n", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto home = make<HomeScreen>("首页");
+    auto navigation = host(home);
+    std::vector<std::pair<std::string, std::string>> saved;
+    int opened = 0;
+    auto open = [&] {
+      ++opened;
+      auto form = make<FormScreen>("资料");
+      std::function<std::string()> text;
+      if (c.multiline) {
+        auto words = ui::TextView::create({20, 250, 300, 40});
+        form->view()->addSubview(words);
+        text = [weak = std::weak_ptr<ui::TextView>(words)] { return weak.lock()->text(); };
+      } else {
+        auto words = ui::TextField::create({20, 250, 300, 40});
+        words->setPlaceholder("请输入病情描述");
+        form->view()->addSubview(words);
+        text = [weak = std::weak_ptr<ui::TextField>(words)] { return weak.lock()->text(); };
+      }
+      auto phone = ui::TextField::create({20, 300, 300, 40});
+      phone->setPlaceholder("请输入手机号");
+      form->view()->addSubview(phone);
+      add(form, "保存", [&, text, weak = std::weak_ptr<ui::TextField>(phone)] {
+        saved.emplace_back(text(), weak.lock()->text());
+        if (c.saveCloses) navigation->popViewControllerAnimated(false);
+      });
+      navigation->pushViewController(form, false);
+    };
+    add(home, "新建", open);
+    add(home, "再建", open);
+
+    const auto explorer = explore();
+    EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+    ASSERT_GE(saved.size(), 4u);
+    EXPECT_EQ(saved[0], (std::pair<std::string, std::string>{"", ""}));
+    EXPECT_EQ(saved[1], (std::pair<std::string, std::string>{c.blank, "13800000001"}));
+    EXPECT_EQ(base::text::utf16Length(saved[2].first), 5000u);
+    EXPECT_EQ(saved[2].first.find_first_of(" \n0123456789abcdefghijklmnopqrstuvwxyz"), std::string::npos)
+        << "Chinese, as a doctor writes";
+    EXPECT_EQ(saved[2].second, "13800000001");
+    EXPECT_EQ(saved[3], (std::pair<std::string, std::string>{"糖尿病", "13800000001"}));
+    // The second form of its kind, as it stands.
+    ASSERT_EQ(saved.size(), 5u);
+    EXPECT_EQ(saved[4], (std::pair<std::string, std::string>{"", ""}));
+    EXPECT_EQ(opened, c.opened);
+  }
+}
+
+// What tells of a network failure in the application's own words, on a screen walked with the
+// network up: each text, in a list's placeholder, an alert and a brief message, is a fault of
+// the tap that showed it.
+TEST_F(ExplorerTest, EachNetworkFailureTextShownWithTheNetworkUpIsAFault) {
+  enum class Where { Placeholder, Alert, Brief };
+  const std::vector<std::pair<Where, std::string>> ways = {
+      {Where::Placeholder, "Label"}, {Where::Alert, "ALERT"}, {Where::Brief, "HINT"}};
+  ASSERT_GE(exploration::kNetworkTexts.size(), 20u);
+  for (const std::string_view known : {"网络连接异常", "网络出错，请重新加载! (C-1009)", "网络连接失败",
+                                       "您暂处于无网状态，请开启WIFI/4G/3G网络", "网络不给力，图片下载失败",
+                                       "对不起，网络原因，上传失败！", "网络异常，请检查网络连接"})
+    EXPECT_NE(std::find(exploration::kNetworkTexts.begin(), exploration::kNetworkTexts.end(), known),
+              exploration::kNetworkTexts.end())
+        << known;
+  for (const std::string_view text : exploration::kNetworkTexts) {
+    for (const auto& [where, named] : ways) {
+      SCOPED_TRACE(std::string(text) + " as " + named);
+      auto home = make<HomeScreen>("首页");
+      host(home);
+      add(home, "刷新", [&, where = where, text = std::string(text)] {
+        switch (where) {
+          case Where::Placeholder: {
+            auto placeholder = ui::Label::create({0, 400, 375, 44});
+            placeholder->setText(text);
+            home->view()->addSubview(placeholder);
+            break;
+          }
+          case Where::Alert: ui::AlertView::create("提示", text, {}, "确定", {})->show(); break;
+          case Where::Brief: showBriefly(home->view(), text); break;
+        }
+      });
+
+      const auto explorer = explore();
+      ASSERT_EQ(explorer->faults().size(), 1u);
+      EXPECT_EQ(explorer->faults()[0].what, "a network failure with the network up: " +
+                                                ui::InspectorLine::quote(std::string(text)) + " (" + named +
+                                                ") on HomeScreen");
+      EXPECT_EQ(explorer->faults()[0].walk, std::vector<std::string>{"tap 刷新"});
+    }
+  }
+}
+
+// A note whose text stores what was typed and lists it: a note of blanks stored as a row is a
+// fault; one that the save refuses (it trims first) lists nothing blank.
+TEST_F(ExplorerTest, ABlankTextStoredAsARowIsAFault) {
+  for (const bool trims : {false, true}) {
+    SCOPED_TRACE(trims ? "refused" : "stored");
+    auto notes = make<ListScreen>("快捷回复");
+    auto navigation = host(notes);
+    auto rows = std::make_shared<EditableRows>();
+    rows->editable = false;
+    rows->rows = {"请按时复查"};
+    auto table = showRows(*notes, rows, {0, 64, 375, 300});
+    add(notes, "新增", [&] {
+      auto form = make<FormScreen>("新增回复");
+      auto words = ui::TextView::create({20, 250, 300, 80});
+      form->view()->addSubview(words);
+      add(form, "保存", [&, trims, weak = std::weak_ptr<ui::TextView>(words)] {
+        const std::string text = weak.lock()->text();
+        if (text.empty() || (trims && base::text::trimmingWhitespaceAndNewlines(text).empty())) return;
+        rows->rows.push_back(text);
+        table->reloadData();
+        navigation->popViewControllerAnimated(false);
+      });
+      navigation->pushViewController(form, false);
+    });
+
+    const auto explorer = explore();
+    if (trims) {
+      EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+      continue;
+    }
+    ASSERT_EQ(whats(*explorer),
+              std::vector<std::string>{"a row shows a text of blanks alone: TableViewCell \"  \\n\" on ListScreen"});
+    // What was typed is part of the way: the walk replays it.
+    EXPECT_EQ(explorer->faults()[0].walk, (std::vector<std::string>{"tap 新增", "field 0 \"  \"", "return", "tap 保存"}));
+  }
+}
+
 // A field that opens a screen of its own when touched (a search bar) is tapped, not typed
-// into; a search that goes by its return key is first sent with nothing typed.
+// into; a search that goes by its return key is first sent with nothing typed, then with blanks
+// and a long text, then with a word.
 TEST_F(ExplorerTest, AFieldThatOpensAScreenIsTouchedAndASearchGoesByItsReturnKey) {
   auto home = make<HomeScreen>("首页");
   auto navigation = host(home);
@@ -668,7 +824,12 @@ TEST_F(ExplorerTest, AFieldThatOpensAScreenIsTouchedAndASearchGoesByItsReturnKey
   EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
   EXPECT_TRUE(explorer->kinds().count("FormScreen"));
   EXPECT_EQ(bar->text(), "") << "nothing typed into a field that opens a screen";
-  EXPECT_EQ(search->searched, (std::vector<std::string>{"", "糖尿病"}));
+  // Nothing, blanks (the return key sends, so no line break goes in), 5,000 characters, a word.
+  ASSERT_EQ(search->searched.size(), 4u);
+  EXPECT_EQ(search->searched[0], "");
+  EXPECT_EQ(search->searched[1], "  ");
+  EXPECT_EQ(base::text::utf16Length(search->searched[2]), 5000u);
+  EXPECT_EQ(search->searched[3], "糖尿病");
 }
 
 // Two patients of one list: the records button shows a refusal on the first, and leads to
@@ -932,6 +1093,25 @@ TEST_F(ExplorerTest, HoldsACodeOfTextAndAnAddressUpToEachKindOfScannerOnce) {
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
   EXPECT_TRUE(explorer->kinds().count("DetailScreen"));
   EXPECT_FALSE(media::CodeScanner::anyRunning());
+}
+
+// The address held up to a scanner names no page that answers: the page it opens says so in
+// the words of a network failure, its due answer; the same words after the code of text are a
+// fault.
+TEST_F(ExplorerTest, OnlyThePageOfTheAddressHeldUpMayFailToLoad) {
+  media::Camera::setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+  auto home = make<HomeScreen>("首页");
+  auto navigation = host(home);
+  add(home, "扫一扫", [&] {
+    auto scanner = make<ScannerScreen>("扫描");
+    scanner->resultShows = {{"您好，医生", "网络出错，请重新加载! (C-1009)"}, {"http://127.0.0.1/", "网络连接异常"}};
+    navigation->pushViewController(scanner, false);
+  });
+
+  const auto explorer = explore();
+  ASSERT_EQ(whats(*explorer), std::vector<std::string>{"a network failure with the network up: "
+                                                       "\"网络出错，请重新加载! (C-1009)\" (Label) on DetailScreen"});
+  EXPECT_EQ(explorer->faults()[0].walk, (std::vector<std::string>{"tap 扫一扫", "scan 您好，医生"}));
 }
 
 // The first screen, which the way in pages through, counts as entered.

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
@@ -11,6 +17,7 @@
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/InspectorLine.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -21,6 +28,7 @@
 #include "ui/Switch.h"
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
+#include "ui/TextField.h"
 #include "ui/Window.h"
 
 namespace {
@@ -148,6 +156,82 @@ TEST_F(InspectorTest, BriefMessagesFollowTheAlertsOnceEvenAfterTheyHaveClosed) {
                              "HINT \"已认证\" image=success\n"))
       << dump;
   EXPECT_EQ(ui::Inspector::dump().find("HINT"), std::string::npos) << "each shows in one dump only";
+}
+
+// A control or input whose touches are off (its own, or a holder's) looks as live as any: its
+// line says so, as it says a control is disabled. A label or a picture, which take no touches
+// of their own by default, and their holder, are not marked.
+TEST_F(InspectorTest, AControlThatTouchesNeverReachSaysSoInItsLine) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<ui::View>(ui::View& screen)> make;  // the view whose line is read
+    std::string line;
+  };
+  auto button = [](ui::Rect frame) {
+    auto made = ui::Button::create(ui::Button::Type::Custom, frame);
+    made->setTitle("病情");
+    return made;
+  };
+  const std::vector<Case> cases = {
+      {"a button", [&](ui::View& screen) {
+         auto made = button({10, 4, 355, 56});
+         screen.addSubview(made);
+         return made;
+       }, "Button (10,4,355,56) \"病情\""},
+      {"a button whose touches are off", [&](ui::View& screen) {
+         auto made = button({10, 4, 355, 56});
+         made->setUserInteractionEnabled(false);
+         screen.addSubview(made);
+         return made;
+       }, "Button (10,4,355,56) \"病情\" touches=off"},
+      {"a disabled button, touches on", [&](ui::View& screen) {
+         auto made = button({10, 4, 355, 56});
+         made->setEnabled(false);
+         screen.addSubview(made);
+         return made;
+       }, "Button (10,4,355,56) \"病情\" disabled"},
+      {"a button in a view whose touches are off", [&](ui::View& screen) {
+         auto holder = ui::View::create({0, 100, 375, 64});
+         holder->setUserInteractionEnabled(false);
+         screen.addSubview(holder);
+         auto made = button({10, 4, 355, 56});
+         holder->addSubview(made);
+         return made;
+       }, "Button (10,4,355,56) \"病情\" touches=off"},
+      {"that view", [&](ui::View& screen) {
+         auto holder = ui::View::create({0, 100, 375, 64});
+         holder->setUserInteractionEnabled(false);
+         screen.addSubview(holder);
+         holder->addSubview(button({10, 4, 355, 56}));
+         return holder;
+       }, "View (0,100,375,64)"},
+      {"a field whose touches are off", [&](ui::View& screen) {
+         auto field = ui::TextField::create({10, 4, 355, 40});
+         field->setPlaceholder("手机");
+         field->setUserInteractionEnabled(false);
+         screen.addSubview(field);
+         return field;
+       }, "TextField (10,4,355,40) \"\" placeholder=\"手机\" touches=off"},
+      {"a label", [&](ui::View& screen) {
+         auto label = ui::Label::create({10, 4, 355, 20});
+         label->setText("病情");
+         screen.addSubview(label);
+         return label;
+       }, "Label (10,4,355,20) \"病情\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = ui::ViewController::create();
+    app.host(screen);
+    EXPECT_EQ(ui::Inspector::describe(*c.make(*screen->view())), c.line);
+  }
+}
+
+TEST(InspectorLineTest, UnquoteReadsWhatQuoteWroteAndNothingElse) {
+  for (const std::string text : {"", "  ", "  \n", "a\"b\\c\n\td", "糖尿病 病情"})
+    EXPECT_EQ(ui::InspectorLine::unquote(ui::InspectorLine::quote(text)), text) << text;
+  for (const std::string quoted : {"abc", "\"abc", "abc\"", "\"", "\"a\"b\"", "\"a\\x\"", "\"a\\\"", " \"a\""})
+    EXPECT_EQ(ui::InspectorLine::unquote(quoted), std::nullopt) << quoted;
 }
 
 }  // namespace
