@@ -89,7 +89,8 @@ TEST_F(StoreTest, AStoreThatCannotBeMovedAsideIsNotUsedAndTheUserIsTold) {
   User user = makeClient("did_1");
   ASSERT_FALSE(login(user, "pw-did_1").has_value());
   pump();
-  EXPECT_EQ(user.delegate->count("storeStartedAnew"), 1) << "the user is told, once";
+  EXPECT_EQ(user.delegate->count("storeDamagedKept"), 1) << "the user is told, once";
+  EXPECT_EQ(user.delegate->count("storeStartedAnew"), 0) << "nothing starts anew";
   EXPECT_TRUE(std::filesystem::is_directory(folder / "im.sqlite" / "inner"));
 }
 
