@@ -34,7 +34,7 @@ void DataBase::createDataBase() {
   // opened now stays for the next launch. The doctor is told either way.
   auto opened = db::openOrStartAnew(
       path_, [](db::Database& store) { return store.query("select count(*) from sqlite_master").next(); });
-  StoreNotice::note(StoreNotice::Kind::SearchHistory, path_.filename().string(), opened.opening);
+  StoreNotice::note(StoreNotice::Kind::SearchHistory, path_.string(), opened.opening);
   dataBase_ = std::move(opened.database);
   if (dataBase_)
     base::logInfo() << "数据库打开成功";

@@ -32,7 +32,8 @@ std::set<std::string, std::less<>>& setAsideFiles() {
   return files;
 }
 
-// The store files their launch step could not ready, or that lost a write since.
+// The stores (by path: each home has its own) their launch step could not ready, or that lost
+// a write since.
 std::set<std::string, std::less<>>& unreadyFiles() {
   static std::set<std::string, std::less<>> files;
   return files;
@@ -64,11 +65,14 @@ db::OpenedStore DownloadRecordStore::createDownFieldDb(const Statements& stateme
     setAsideFiles().erase(aside);
     if (opened.opening == db::Opening::Opened) opened.opening = db::Opening::StartedAnew;
   }
-  if (opened.opening == db::Opening::StartedAnew) ++generationOf(statements.file);
-  if (auto unready = unreadyFiles().find(statements.file); opened.database && unready != unreadyFiles().end())
-    unreadyFiles().erase(unready);
-  if (!opened.database) unreadyFiles().emplace(statements.file);
-  StoreNotice::note(StoreNotice::Kind::Downloads, statements.file, opened.opening);
+  // A kept connection is let go unless the file stood as it was.
+  if (opened.opening != db::Opening::Opened) ++generationOf(statements.file);
+  const std::string store = pathOf(statements.file).string();
+  if (opened.database)
+    unreadyFiles().erase(store);
+  else
+    unreadyFiles().insert(store);
+  StoreNotice::note(StoreNotice::Kind::Downloads, store, opened.opening);
   return opened;
 }
 
@@ -88,19 +92,20 @@ std::map<std::string, std::vector<DownloadRecordStore::Record>, std::less<>>& Do
 
 bool DownloadRecordStore::ready() {
   static bool readying = false;
-  if (unreadyFiles().contains(statements_.file) && !readying) {
+  const std::string store = getPath().string();
+  if (unreadyFiles().contains(store) && !readying) {
     readying = true;
     LiteratureScreens::createDownloadRecords();
     LiteratureScreens::createArticleStores();
     readying = false;
   }
-  if (unreadyFiles().contains(statements_.file)) return false;
-  auto kept = unwritten().find(statements_.file);
+  if (unreadyFiles().contains(store)) return false;
+  auto kept = unwritten().find(store);
   if (kept == unwritten().end()) return true;
   auto records = std::move(kept->second);
   unwritten().erase(kept);
   for (const auto& record : records) keep(record);
-  return !unreadyFiles().contains(statements_.file);
+  return !unreadyFiles().contains(store);
 }
 
 bool DownloadRecordStore::isExistUrl(const std::string& key, const std::string& userid) {
@@ -131,7 +136,7 @@ int DownloadRecordStore::updateOrInsertUrl(const std::string& fileUrl, const std
   if (ready())
     keep(record);
   else
-    unwritten()[std::string(statements_.file)].push_back(record);
+    unwritten()[getPath().string()].push_back(record);
   return 0;
 }
 
@@ -140,9 +145,10 @@ void DownloadRecordStore::keep(const Record& record) {
   if (written == Written::RefusedByTheFile && startAnew()) written = write(record);
   if (written == Written::Yes) return;
   // The record waits for the store to work again, and the doctor hears why it is not kept now.
-  unwritten()[std::string(statements_.file)].push_back(record);
-  unreadyFiles().emplace(statements_.file);
-  StoreNotice::note(StoreNotice::Kind::Downloads, statements_.file,
+  const std::string store = getPath().string();
+  unwritten()[store].push_back(record);
+  unreadyFiles().insert(store);
+  StoreNotice::note(StoreNotice::Kind::Downloads, store,
                     written == Written::Full ? db::Opening::Full : db::Opening::NotNow);
   StoreNotice::tellSoon();
 }

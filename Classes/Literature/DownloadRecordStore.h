@@ -118,7 +118,7 @@ class DownloadRecordStore {
     std::string userid;
   };
   static std::filesystem::path pathOf(std::string_view file);
-  // The records that could not be written, by store file, in the order they came.
+  // The records that could not be written, by store (its path), in the order they came.
   static std::map<std::string, std::vector<Record>, std::less<>>& unwritten();
   // Whether the store is readied, after readying it again where it was not.
   bool ready();

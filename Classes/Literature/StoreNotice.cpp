@@ -32,7 +32,7 @@ const char* lineOf(StoreNotice::Kind kind, db::Opening found) {
 
 struct Notices {
   std::vector<std::string> untold;
-  // By store file: what was told of it while it does not work.
+  // By store path: what was told of it while it does not work.
   std::map<std::string, std::set<std::string>, std::less<>> told;
 };
 
@@ -43,10 +43,10 @@ Notices& notices() {
 
 }  // namespace
 
-void StoreNotice::note(Kind kind, std::string_view file, db::Opening found) {
+void StoreNotice::note(Kind kind, std::string_view path, db::Opening found) {
   auto& all = notices();
-  auto told = all.told.find(file);
-  if (told == all.told.end()) told = all.told.emplace(std::string(file), std::set<std::string>{}).first;
+  auto told = all.told.find(path);
+  if (told == all.told.end()) told = all.told.emplace(std::string(path), std::set<std::string>{}).first;
   // A store started anew works again, and its damage is news each time.
   if (found == db::Opening::Opened || found == db::Opening::StartedAnew) told->second.clear();
   if (found == db::Opening::Opened) return;

@@ -12,9 +12,9 @@ class StoreNotice {
  public:
   enum class Kind { Downloads, SearchHistory };
 
-  // What an open (or a write: Full or NotNow) of the store in `file` found; Opened says the
+  // What an open (or a write: Full or NotNow) of the store at `path` found; Opened says the
   // store works again.
-  static void note(Kind kind, std::string_view file, db::Opening found);
+  static void note(Kind kind, std::string_view path, db::Opening found);
   // Once the run loop turns (the launch's first screen standing): one alert "提示" with the
   // lines noted and not yet told, when there are any.
   static void tellSoon();
