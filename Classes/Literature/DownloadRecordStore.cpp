@@ -104,8 +104,15 @@ bool DownloadRecordStore::ready() {
   if (kept == unwritten().end()) return true;
   auto records = std::move(kept->second);
   unwritten().erase(kept);
-  for (const auto& record : records) keep(record);
-  return !unreadyFiles().contains(store);
+  for (auto record = records.begin(); record != records.end(); ++record) {
+    keep(*record);
+    if (!unreadyFiles().contains(store)) continue;
+    // The store failed again: the rest wait behind the record it refused, in their order.
+    auto& waiting = unwritten()[store];
+    waiting.insert(waiting.end(), std::next(record), records.end());
+    return false;
+  }
+  return true;
 }
 
 bool DownloadRecordStore::isExistUrl(const std::string& key, const std::string& userid) {
@@ -149,7 +156,9 @@ void DownloadRecordStore::keep(const Record& record) {
   unwritten()[store].push_back(record);
   unreadyFiles().insert(store);
   StoreNotice::note(StoreNotice::Kind::Downloads, store,
-                    written == Written::Full ? db::Opening::Full : db::Opening::NotNow);
+                    written == Written::Full               ? db::Opening::Full
+                    : written == Written::RefusedByTheFile ? db::Opening::DamagedKept
+                                                           : db::Opening::NotNow);
   StoreNotice::tellSoon();
 }
 
