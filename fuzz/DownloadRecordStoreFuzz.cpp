@@ -13,6 +13,7 @@
 #include "Literature/ArticleDataBase.h"
 #include "Literature/DownloadRecordStore.h"
 #include "Literature/RecordDownloader.h"
+#include "Literature/StoreNotice.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   base::files::createDirectories(base::paths::documents());
   checkStore<RecordDownloader>("downloadfile.sqlite", fuzz::text(data, size));
   checkStore<ArticleDataBase>("articledownloadfile.sqlite", fuzz::text(data, size));
-  DownloadRecordStore::takeStartedAnew();
+  StoreNotice::take();
   // A store started anew for a write it refused posts its word to the doctor: it finds nothing
   // left to tell.
   base::RunLoop::main().runPending();

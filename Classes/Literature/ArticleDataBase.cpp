@@ -14,8 +14,7 @@ std::shared_ptr<ArticleDataBase> ArticleDataBase::create() {
 std::shared_ptr<db::Database> ArticleDataBase::createDownFieldDb() {
   // A full text's file name does not say which record it is, so a store started anew
   // stays empty.
-  bool startedAnew = false;
-  return DownloadRecordStore::createDownFieldDb(statements(), startedAnew);
+  return DownloadRecordStore::createDownFieldDb(statements()).database;
 }
 
 const DownloadRecordStore::Statements& ArticleDataBase::statements() {

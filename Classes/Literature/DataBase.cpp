@@ -1,5 +1,6 @@
 #include "Literature/DataBase.h"
 
+#include "Literature/StoreNotice.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "db/Database.h"
@@ -29,10 +30,12 @@ void DataBase::close() { dataBase_.reset(); }
 void DataBase::createDataBase() {
   path_ = getPath();
   // A file that is no database of its own (damaged, or a link) goes aside for a new one, so the
-  // history is kept again and nothing is written where the link leads (the move is logged).
-  bool damaged = false;
-  dataBase_ = db::openOrStartAnew(
-      path_, [](db::Database& store) { return store.query("select count(*) from sqlite_master").next(); }, damaged);
+  // history is kept again and nothing is written where the link leads; one that cannot be
+  // opened now stays for the next launch. The doctor is told either way.
+  auto opened = db::openOrStartAnew(
+      path_, [](db::Database& store) { return store.query("select count(*) from sqlite_master").next(); });
+  StoreNotice::note(StoreNotice::Kind::SearchHistory, path_.string(), opened.opening);
+  dataBase_ = std::move(opened.database);
   if (dataBase_)
     base::logInfo() << "数据库打开成功";
   else

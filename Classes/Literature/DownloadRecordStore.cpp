@@ -8,6 +8,7 @@
 #include "Account/DoctorInfo.h"
 #include "Literature/BlobDownloader.h"
 #include "Literature/LiteratureScreens.h"
+#include "Literature/StoreNotice.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "db/Database.h"
@@ -25,13 +26,15 @@ std::filesystem::path DownloadRecordStore::getPath() const { return pathOf(state
 
 namespace {
 
-bool& startedAnewFlag() {
-  static bool startedAnew = false;
-  return startedAnew;
-}
-
 // The store files set aside for a write they refused, until their launch step starts them anew.
 std::set<std::string, std::less<>>& setAsideFiles() {
+  static std::set<std::string, std::less<>> files;
+  return files;
+}
+
+// The stores (by path: each home has its own) their launch step could not ready, or that lost
+// a write since.
+std::set<std::string, std::less<>>& unreadyFiles() {
   static std::set<std::string, std::less<>> files;
   return files;
 }
@@ -46,8 +49,7 @@ unsigned& generationOf(std::string_view file) {
 
 }  // namespace
 
-std::shared_ptr<db::Database> DownloadRecordStore::createDownFieldDb(const Statements& statements,
-                                                                     bool& startedAnew) {
+db::OpenedStore DownloadRecordStore::createDownFieldDb(const Statements& statements) {
   const std::string table(statements.table);
   auto prepare = [&](db::Database& database, bool isNew) {
     // A file that was there already is a store: without its table (even empty) it is damaged.
@@ -58,19 +60,21 @@ std::shared_ptr<db::Database> DownloadRecordStore::createDownFieldDb(const State
     if (!check.next() || check.text(0) != "ok") return false;
     return database.query("select fileUrl, filePath, progree, title, userid, state from " + table + " limit 0").ok();
   };
-  auto database = db::openOrStartAnew(pathOf(statements.file), prepare, startedAnew);
+  auto opened = db::openOrStartAnew(pathOf(statements.file), prepare);
   if (auto aside = setAsideFiles().find(statements.file); aside != setAsideFiles().end()) {
     setAsideFiles().erase(aside);
-    startedAnew = true;
+    if (opened.opening == db::Opening::Opened) opened.opening = db::Opening::StartedAnew;
   }
-  if (startedAnew) {
-    startedAnewFlag() = true;
-    ++generationOf(statements.file);
-  }
-  return database;
+  // A kept connection is let go unless the file stood as it was.
+  if (opened.opening != db::Opening::Opened) ++generationOf(statements.file);
+  const std::string store = pathOf(statements.file).string();
+  if (opened.database)
+    unreadyFiles().erase(store);
+  else
+    unreadyFiles().insert(store);
+  StoreNotice::note(StoreNotice::Kind::Downloads, store, opened.opening);
+  return opened;
 }
-
-bool DownloadRecordStore::takeStartedAnew() { return std::exchange(startedAnewFlag(), false); }
 
 std::shared_ptr<db::Database> DownloadRecordStore::db() {
   const unsigned generation = generationOf(statements_.file);
@@ -81,13 +85,45 @@ std::shared_ptr<db::Database> DownloadRecordStore::db() {
   return db_;
 }
 
+std::map<std::string, std::vector<DownloadRecordStore::Record>, std::less<>>& DownloadRecordStore::unwritten() {
+  static std::map<std::string, std::vector<Record>, std::less<>> records;
+  return records;
+}
+
+bool DownloadRecordStore::ready() {
+  static bool readying = false;
+  const std::string store = getPath().string();
+  if (unreadyFiles().contains(store) && !readying) {
+    readying = true;
+    LiteratureScreens::createDownloadRecords();
+    LiteratureScreens::createArticleStores();
+    readying = false;
+  }
+  if (unreadyFiles().contains(store)) return false;
+  auto kept = unwritten().find(store);
+  if (kept == unwritten().end()) return true;
+  auto records = std::move(kept->second);
+  unwritten().erase(kept);
+  for (auto record = records.begin(); record != records.end(); ++record) {
+    keep(*record);
+    if (!unreadyFiles().contains(store)) continue;
+    // The store failed again: the rest wait behind the record it refused, in their order.
+    auto& waiting = unwritten()[store];
+    waiting.insert(waiting.end(), std::next(record), records.end());
+    return false;
+  }
+  return true;
+}
+
 bool DownloadRecordStore::isExistUrl(const std::string& key, const std::string& userid) {
+  ready();
   auto database = db();
   if (!database) return false;
   return database->query(std::string(statements_.exists), key, userid).next();
 }
 
 std::optional<base::Value> DownloadRecordStore::getInfoForUrl(const std::string& fileUrl, const std::string& userid) {
+  ready();
   auto database = db();
   if (!database) return std::nullopt;
   auto rows = database->query(std::string(statements_.info), fileUrl, userid);
@@ -103,31 +139,61 @@ std::optional<base::Value> DownloadRecordStore::getInfoForUrl(const std::string&
 int DownloadRecordStore::updateOrInsertUrl(const std::string& fileUrl, const std::string& filePath, double progree,
                                            int state, const std::string& title, const std::string& userid) {
   // Progress is kept at single precision: 0.3 reads back as 0.30000001192...
-  const double stored = static_cast<double>(static_cast<float>(progree));
-  if (write(fileUrl, filePath, stored, state, title, userid) == Written::RefusedByTheFile && startAnew())
-    write(fileUrl, filePath, stored, state, title, userid);
+  const Record record{fileUrl, filePath, static_cast<double>(static_cast<float>(progree)), state, title, userid};
+  if (ready())
+    keep(record);
+  else
+    unwritten()[getPath().string()].push_back(record);
   return 0;
 }
 
-DownloadRecordStore::Written DownloadRecordStore::write(const std::string& fileUrl, const std::string& filePath,
-                                                        double stored, int state, const std::string& title,
-                                                        const std::string& userid) {
+void DownloadRecordStore::keep(const Record& record) {
+  auto written = write(record);
+  if (written == Written::RefusedByTheFile && startAnew()) written = write(record);
+  if (written == Written::Yes) return;
+  // The record waits for the store to work again, and the doctor hears why it is not kept now.
+  const std::string store = getPath().string();
+  unwritten()[store].push_back(record);
+  unreadyFiles().insert(store);
+  StoreNotice::note(StoreNotice::Kind::Downloads, store,
+                    written == Written::Full               ? db::Opening::Full
+                    : written == Written::RefusedByTheFile ? db::Opening::DamagedKept
+                                                           : db::Opening::NotNow);
+  StoreNotice::tellSoon();
+}
+
+DownloadRecordStore::Written DownloadRecordStore::write(const Record& r) {
   auto outcome = [](db::Database& database, bool ran) {
     if (ran) return Written::Yes;
-    return database.lastErrorIsInTheFile() ? Written::RefusedByTheFile : Written::No;
+    switch (database.lastFailure()) {
+      case db::Failure::InTheFile:
+        return Written::RefusedByTheFile;
+      case db::Failure::Full:
+        return Written::Full;
+      default:
+        return Written::NotNow;
+    }
   };
-  if (isExistUrl(statements_.existsByTitle ? title : fileUrl, userid)) {
-    auto database = db();
-    if (!database) return Written::No;
-    if (statements_.existsByTitle)
-      return outcome(*database,
-                     database->execute(std::string(statements_.update), fileUrl, filePath, stored, state, title, userid));
-    return outcome(*database, database->execute(std::string(statements_.update), stored, state, fileUrl, userid));
+  auto database = db();
+  if (!database) return Written::NotNow;
+  bool exists = false;
+  {
+    auto found = database->query(std::string(statements_.exists), statements_.existsByTitle ? r.title : r.fileUrl,
+                                 r.userid);
+    exists = found.next();
+    if (!found.ok()) return outcome(*database, false);
   }
-  auto database = db::Database::openAtPath(getPath());
-  if (!database) return Written::No;
-  return outcome(*database,
-                 database->execute(std::string(statements_.insert), fileUrl, filePath, stored, state, title, userid));
+  if (exists) {
+    if (statements_.existsByTitle)
+      return outcome(*database, database->execute(std::string(statements_.update), r.fileUrl, r.filePath, r.stored,
+                                                  r.state, r.title, r.userid));
+    return outcome(*database,
+                   database->execute(std::string(statements_.update), r.stored, r.state, r.fileUrl, r.userid));
+  }
+  database = db::Database::openAtPath(getPath());
+  if (!database) return Written::NotNow;
+  return outcome(*database, database->execute(std::string(statements_.insert), r.fileUrl, r.filePath, r.stored,
+                                              r.state, r.title, r.userid));
 }
 
 bool DownloadRecordStore::startAnew() {
@@ -187,6 +253,7 @@ void DownloadRecordStore::pauseStopped(const std::function<bool(const std::strin
 
 std::vector<DownloadRecordStore::Row> DownloadRecordStore::rows(bool finished) {
   std::vector<Row> found;
+  ready();
   auto database = db::Database::openAtPath(getPath());
   if (!database) return found;
   const std::string pid = DoctorInfo::doctorInfo().pid;
@@ -198,6 +265,7 @@ std::vector<DownloadRecordStore::Row> DownloadRecordStore::rows(bool finished) {
 }
 
 bool DownloadRecordStore::deleteRecord(const std::string& key, bool byAddress, const std::string& userid) {
+  ready();
   auto database = db::Database::openAtPath(getPath());
   if (!database) return false;
   const std::string table(statements_.table);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,10 +14,7 @@
 #include <vector>
 
 #include "base/Value.h"
-
-namespace db {
-class Database;
-}
+#include "db/StartAnew.h"
 
 class DownloadRecordStore {
  public:
@@ -30,6 +28,11 @@ class DownloadRecordStore {
   // opened.
   std::shared_ptr<db::Database> db();
 
+  // Each operation below first readies a store that its launch step could not open (full
+  // storage, locked, an I/O error, damage it could not move aside) or that lost a write since:
+  // it runs the launch's steps again, which list again the whole guide PDFs the folder holds
+  // and tell the doctor, and then writes the records it could not write before.
+
   // Whether the doctor has a record under the key (the address or the title, by store).
   bool isExistUrl(const std::string& key, const std::string& userid);
   // "filePath", "progree", "state", "title" and "userid" of the doctor's record of the
@@ -42,7 +45,8 @@ class DownloadRecordStore {
   // and passed its checks but refuses the write for what it holds (a damaged schema) is damage
   // found late, handled as the launch handles damage: the file goes aside, the launch's steps
   // start the stores anew (listing the guide PDFs again, telling the doctor once), and the
-  // record goes into the new store. Always 0.
+  // record goes into the new store. A record that cannot be written now (full storage, locked)
+  // is told to the doctor and kept, and written when the store is next used and works. Always 0.
   int updateOrInsertUrl(const std::string& fileUrl, const std::string& filePath, double progree, int state,
                         const std::string& title, const std::string& userid);
 
@@ -63,9 +67,6 @@ class DownloadRecordStore {
   // says no download of its address does: a download the application was stopped in the middle
   // of reads as paused, as after a pause, and its next start resumes the kept bytes.
   void pauseStopped(const std::function<bool(const std::string& url)>& runs);
-
-  // True once after a store's file was found damaged (moved aside and started anew, or left unused).
-  static bool takeStartedAnew();
 
   // A record as the download lists read it.
   struct Row {
@@ -96,18 +97,35 @@ class DownloadRecordStore {
   // Opens (and so creates) a new file with its table, so later launches find it and change
   // nothing; the open connection, or null. A damaged file (no database, damaged pages, a file
   // that was there without the table, even an empty one, or a table without the columns, a
-  // link) is moved aside and a new one made; `startedAnew` tells, and so it does after the store
-  // set its file aside for a write it refused, or when the file could not be moved (then null).
-  static std::shared_ptr<db::Database> createDownFieldDb(const Statements& statements, bool& startedAnew);
+  // link) is moved aside with its journals and a new one made; one that cannot be opened now
+  // is kept as it is, and readied again at its next use. What the open found is noted for the
+  // doctor (StoreNotice); a store that set its file aside for a write it refused is found
+  // started anew.
+  static db::OpenedStore createDownFieldDb(const Statements& statements);
   // The signed-in doctor's finished (state 2) or unfinished (state 1) records, in the
   // table's order, each file path as fileOf finds it; none when the file cannot be opened.
   std::vector<Row> rows(bool finished);
 
  private:
-  enum class Written { Yes, No, RefusedByTheFile };
+  enum class Written { Yes, Full, NotNow, RefusedByTheFile };
+  // A record as updateOrInsertUrl writes it.
+  struct Record {
+    std::string fileUrl;
+    std::string filePath;
+    double stored;
+    int state;
+    std::string title;
+    std::string userid;
+  };
   static std::filesystem::path pathOf(std::string_view file);
-  Written write(const std::string& fileUrl, const std::string& filePath, double stored, int state,
-                const std::string& title, const std::string& userid);
+  // The records that could not be written, by store (its path), in the order they came.
+  static std::map<std::string, std::vector<Record>, std::less<>>& unwritten();
+  // Whether the store is readied, after readying it again where it was not.
+  bool ready();
+  Written write(const Record& record);
+  // Writes the record, starting the store anew where its file refuses it; one not written is
+  // kept for later and told.
+  void keep(const Record& record);
   bool startAnew();
   void removeUnrecordedFile(db::Database& database, const std::string& file);
 

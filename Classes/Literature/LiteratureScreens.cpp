@@ -8,11 +8,9 @@
 #include "Literature/MyLoadController.h"
 #include "Literature/OpenPdfViewController.h"
 #include "Literature/RecordDownloader.h"
-#include "Literature/LiteratureTexts.h"
+#include "Literature/StoreNotice.h"
 #include "Tool/AllocDeallocViewController.h"
-#include "Tool/ScreenMessage.h"
 #include "base/Files.h"
-#include "base/RunLoop.h"
 
 namespace LiteratureScreens {
 
@@ -40,13 +38,6 @@ std::shared_ptr<ui::ViewController> pdfViewer(const std::string& path) {
 
 namespace {
 
-// Once the launch has shown its first screen, and once for both stores.
-void tellIfStartedAnew() {
-  base::RunLoop::main().post([] {
-    if (DownloadRecordStore::takeStartedAnew()) ScreenMessage::showMessage(LiteratureTexts::Downloads::kStartedAnew);
-  });
-}
-
 // What the store says runs but no downloader of this run does reads as paused.
 void pauseStopped(DownloadRecordStore& store) {
   auto manager = downloadManager();
@@ -60,7 +51,8 @@ void createDownloadRecords() {
   base::files::createHomeFolder(downloadFolder());
   RecordDownloader::createDownFieldDb();
   pauseStopped(*ClinicGuideDownloadShareContent::sharedContext()->recordDb());
-  tellIfStartedAnew();
+  // Once the launch has shown its first screen, one alert for all the stores.
+  StoreNotice::tellSoon();
 }
 
 void createArticleStores() {
@@ -69,7 +61,8 @@ void createArticleStores() {
   history->createTable();
   ArticleDataBase::createDownFieldDb();
   pauseStopped(*ClinicGuideDownloadShareContent::sharedContext()->artDataBase());
-  tellIfStartedAnew();
+  // Once the launch has shown its first screen, one alert for all the stores.
+  StoreNotice::tellSoon();
 }
 
 std::optional<base::Value> downloadRecord(const std::string& url, const std::string& pid) {

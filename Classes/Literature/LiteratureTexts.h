@@ -135,10 +135,27 @@ inline constexpr const char* kDownloaded = "已下载";
 inline constexpr const char* kDownloading = "下载中";
 // The stored fraction, not a percentage.
 inline constexpr const char* kProgressFormat = "%.2f";
-// A download store was damaged and started anew.
-inline constexpr const char* kStartedAnew = "下载记录已损坏,已重新开始保存";
 
 }  // namespace LiteratureTexts::Downloads
+
+// What the download records and the search history found at an open or a write: one line each
+// in the one alert that tells them.
+namespace LiteratureTexts::Stores {
+
+// A download store was damaged and started anew.
+inline constexpr const char* kStartedAnew = "下载记录已损坏,已重新开始保存";
+// A download store was damaged and could not be moved aside: nothing starts anew.
+inline constexpr const char* kDamagedKept = "下载记录已损坏,暂时无法保存";
+// The phone's storage is full: the records are kept, a new one waits.
+inline constexpr const char* kFull = "手机存储空间已满,下载记录暂时无法保存";
+// Busy, locked or an I/O error: the records are kept and opened again at their next use.
+inline constexpr const char* kNotNow = "下载记录暂时无法读取或保存,稍后将重试";
+inline constexpr const char* kHistoryStartedAnew = "搜索记录已损坏,已重新开始保存";
+inline constexpr const char* kHistoryDamagedKept = "搜索记录已损坏,暂时无法保存";
+inline constexpr const char* kHistoryFull = "手机存储空间已满,搜索记录暂时无法保存";
+inline constexpr const char* kHistoryNotNow = "搜索记录暂时无法读取或保存,稍后将重试";
+
+}  // namespace LiteratureTexts::Stores
 
 // The collected literature.
 namespace LiteratureTexts::CollectedLiterature {

@@ -17,9 +17,8 @@ std::shared_ptr<RecordDownloader> RecordDownloader::create() {
 }
 
 std::shared_ptr<db::Database> RecordDownloader::createDownFieldDb() {
-  bool startedAnew = false;
-  auto database = DownloadRecordStore::createDownFieldDb(statements(), startedAnew);
-  if (database && startedAnew) relistFolder(*database);
+  auto database = DownloadRecordStore::createDownFieldDb(statements()).database;
+  if (database) relistFolder(*database);
   return database;
 }
 
@@ -39,8 +38,11 @@ void RecordDownloader::relistFolder(db::Database& database) {
     guide.id = std::string(middle.substr(0, at));
     const std::string pid(middle.substr(at + kDoctor.size()));
     ReferencesScreens::setUpGuideTask(guide, pid);
-    // Only a name that the guide's own address gives back is that guide's.
-    if (guide.taskName != name || !BlobDownloader::isWholePdf(entry.path())) continue;
+    // Only a name that the guide's own address gives back is that guide's; a guide recorded
+    // already keeps its record.
+    if (guide.taskName != name || database.query(std::string(statements().exists), guide.downloadurl, pid).next() ||
+        !BlobDownloader::isWholePdf(entry.path()))
+      continue;
     database.execute(std::string(statements().insert), guide.downloadurl, entry.path().string(), 1.0,
                      static_cast<int>(ClinicGuideModel::Done), name, pid);
   }

@@ -13,8 +13,9 @@ class RecordDownloader : public DownloadRecordStore {
  public:
   static std::shared_ptr<RecordDownloader> create();
   // Run once per launch: opens or creates the file and its table. A damaged file is moved
-  // aside, and the new store lists again the whole guide PDFs the download folder holds
-  // (their names say the guide and the doctor; their title is the file's name).
+  // aside. The store lists again the whole guide PDFs the download folder holds that it has no
+  // record of (one started anew, or one that could not write a download's record): their names
+  // say the guide and the doctor; their title is the file's name.
   static std::shared_ptr<db::Database> createDownFieldDb();
 
   // The signed-in doctor's finished downloads: title and local file (`fileUrl`).

@@ -205,8 +205,25 @@ void UnreadCounter::didAcceptBuddySucceed(const std::string&) {
   tell([](Observer& observer) { observer.friendsChanged(); });
 }
 
-// The old conversations are gone from the lists: the doctor is told why, once.
-void UnreadCounter::didStartNewMessageStore() { ScreenMessage::showMessage(noticeTexts::kStoreStartedAnewText); }
+// The conversations are gone from the lists, for good or for now: the doctor is told why, once.
+void UnreadCounter::didFindMessageStore(db::Opening found) {
+  switch (found) {
+    case db::Opening::Opened:
+      return;
+    case db::Opening::StartedAnew:
+      ScreenMessage::showMessage(noticeTexts::kStoreStartedAnewText);
+      return;
+    case db::Opening::DamagedKept:
+      ScreenMessage::showMessage(noticeTexts::kStoreDamagedKeptText);
+      return;
+    case db::Opening::Full:
+      ScreenMessage::showMessage(noticeTexts::kStoreFullText);
+      return;
+    case db::Opening::NotNow:
+      ScreenMessage::showMessage(noticeTexts::kStoreNotNowText);
+      return;
+  }
+}
 
 void UnreadCounter::didLoginFromOtherDevice() {
   tell([](Observer& observer) { observer.loggedInElsewhere(); });

@@ -57,7 +57,7 @@ class UnreadCounter : public services::im::ClientDelegate, public std::enable_sh
   void didAcceptedByBuddy(const std::string& username) override;
   void didAcceptBuddySucceed(const std::string& username) override;
   void didLoginFromOtherDevice() override;
-  void didStartNewMessageStore() override;
+  void didFindMessageStore(db::Opening found) override;
 
  private:
   UnreadCounter() = default;

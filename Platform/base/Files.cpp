@@ -172,28 +172,61 @@ bool liesInHome(const fs::path& path) {
 // folder is taken for one that something keeps filling, and nothing more is moved.
 constexpr unsigned kAsideNames = 1000;
 
+// Renames `from` of the open folder to `to`, never over what stands there; 0, or the error.
+int renameNoReplace(int dir, const std::string& from, const std::string& to) {
+  if (::renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  int failure = errno;
+  if (failure == EINVAL || failure == ENOSYS) {
+    // A file system that cannot rename without replacing: a second name is made only where
+    // none is, and then the first one goes.
+    if (::linkat(dir, from.c_str(), dir, to.c_str(), 0) == 0) {
+      if (::unlinkat(dir, from.c_str(), 0) == 0) return 0;
+      failure = errno;
+      ::unlinkat(dir, to.c_str(), 0);
+    } else {
+      failure = errno;
+    }
+  }
+  return failure;
+}
+
+// Whether the open folder holds an entry of that name (a link counts, whatever it leads to).
+bool standsAt(int dir, const std::string& name) {
+  struct stat st {};
+  return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 // Renames the entry `name` of the open folder to the first free one of "<name><suffix>",
-// "<name><suffix>-2", …, never over what stands there. The name taken, or nothing.
-std::optional<std::string> moveAsideAt(int dir, const std::string& name, const std::string& suffix) {
+// "<name><suffix>-2", …, never over what stands there, and each of its companions that stands
+// ("<name><companion>") to the name taken plus the same companion: a number is taken only where
+// all of its names are free, and when a companion cannot follow, what moved goes back. The name
+// taken, or nothing.
+std::optional<std::string> moveAsideAt(int dir, const std::string& name, const std::string& suffix,
+                                       const std::vector<std::string>& companions = {}) {
+  std::vector<std::string> standing;
+  for (const auto& companion : companions)
+    if (standsAt(dir, name + companion)) standing.push_back(companion);
   for (unsigned n = 1; n <= kAsideNames; ++n) {
     const std::string aside = name + suffix + (n == 1 ? std::string() : "-" + std::to_string(n));
-    if (::renameat2(dir, name.c_str(), dir, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
-    int failure = errno;
-    if (failure == EINVAL || failure == ENOSYS) {
-      // A file system that cannot rename without replacing: a second name is made only where
-      // none is, and then the first one goes.
-      if (::linkat(dir, name.c_str(), dir, aside.c_str(), 0) == 0) {
-        if (::unlinkat(dir, name.c_str(), 0) == 0) return aside;
-        failure = errno;
-        ::unlinkat(dir, aside.c_str(), 0);
-      } else {
-        failure = errno;
-      }
-    }
-    if (failure != EEXIST) {
+    if (std::any_of(standing.begin(), standing.end(),
+                    [&](const std::string& companion) { return standsAt(dir, aside + companion); }))
+      continue;
+    const int failure = renameNoReplace(dir, name, aside);
+    if (failure == EEXIST) continue;
+    if (failure != 0) {
       logWarning() << "cannot move " << name << " aside: " << std::strerror(failure);
       return std::nullopt;
     }
+    for (auto moved = standing.begin(); moved != standing.end(); ++moved) {
+      if (const int lost = renameNoReplace(dir, name + *moved, aside + *moved); lost != 0) {
+        logWarning() << "cannot move " << name << *moved << " aside with " << name << ": " << std::strerror(lost)
+                     << "; nothing is moved";
+        for (auto back = standing.begin(); back != moved; ++back) renameNoReplace(dir, aside + *back, name + *back);
+        renameNoReplace(dir, aside, name);
+        return std::nullopt;
+      }
+    }
+    return aside;
   }
   logWarning() << "cannot move " << name << " aside: every name for it is taken";
   return std::nullopt;
@@ -550,20 +583,31 @@ bool removeHardLinkedInHome(const fs::path& path) {
   return removed;
 }
 
-std::optional<std::string> moveAsideInHome(const fs::path& path, const std::string& suffix) {
+std::optional<std::string> moveAsideInHome(const fs::path& path, const std::string& suffix,
+                                           const std::vector<std::string>& companions) {
   bool missing = false;
   const std::string name = path.filename().string();
   if (!isPlainName(name + suffix)) return std::nullopt;
+  for (const auto& companion : companions)
+    if (!isPlainName(name + suffix + companion)) return std::nullopt;
   const int dir = openHolderInHome(path, false, missing);
   if (dir < 0) return std::nullopt;
+  const auto movable = [&](const std::string& entry) {
+    struct stat st {};
+    return ::fstatat(dir, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(st.st_mode) ||
+           S_ISLNK(st.st_mode);
+  };
   struct stat st {};
   std::optional<std::string> aside;
   if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
     logWarning() << "cannot move " << path.string() << " aside: " << std::strerror(errno);
   else if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
     logWarning() << "not moving " << path.string() << " aside: neither a file nor a link";
+  else if (!std::all_of(companions.begin(), companions.end(),
+                        [&](const std::string& companion) { return movable(name + companion); }))
+    logWarning() << "not moving " << path.string() << " aside: one of its companions is neither a file nor a link";
   else
-    aside = moveAsideAt(dir, name, suffix);
+    aside = moveAsideAt(dir, name, suffix, companions);
   ::close(dir);
   return aside;
 }

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace base::files {
 namespace fs = std::filesystem;
@@ -108,6 +109,10 @@ bool removeHardLinkedInHome(const fs::path& path);
 // Moves the file or link at `path` (never what a link leads to, never a folder) aside in its
 // folder to the first free one of "<name><suffix>", "<name><suffix>-2", "<name><suffix>-3", …:
 // never over anything that stands there already. The name taken; nothing when nothing was moved.
-std::optional<std::string> moveAsideInHome(const fs::path& path, const std::string& suffix);
+// Each of `companions` that stands beside it ("<name><companion>", a file or a link: a journal)
+// moves with it to the name taken plus that companion: a number is taken only where all of its
+// names are free, and nothing moves unless all of them do.
+std::optional<std::string> moveAsideInHome(const fs::path& path, const std::string& suffix,
+                                           const std::vector<std::string>& companions = {});
 
 }  // namespace base::files

@@ -5,6 +5,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <exception>
 #include <limits>
 #include <utility>
@@ -82,10 +83,41 @@ std::shared_ptr<Database> Database::open(const std::string& name) {
 
 namespace {
 
+// How long a statement waits for another connection's lock before it counts as busy: long
+// enough for another program's short write, short enough that a start is not held up.
+constexpr int kBusyTimeoutMilliseconds = 1000;
+
+// What SQLite's result code, and the system's error behind an I/O error, say of the store.
+Failure failureOf(int code, int systemError) {
+  switch (code & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return Failure::None;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_ERROR:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+      return Failure::InTheFile;
+    case SQLITE_FULL:
+      return Failure::Full;
+    case SQLITE_IOERR:
+      // A journal or its index that cannot grow on a full device is an I/O error to SQLite.
+      return systemError == ENOSPC || systemError == EDQUOT ? Failure::Full : Failure::NotNow;
+    case SQLITE_RANGE:
+    case SQLITE_TOOBIG:
+      return Failure::OfTheCall;
+    default:
+      return Failure::NotNow;
+  }
+}
+
 // A connection to the store at `path`, or null (logged). SQLite opens the store by the place
 // its folder resolves to, told to follow no link: a store that is a link, or a link swapped
 // onto the way after the folder was resolved, is no store of ours.
-std::unique_ptr<SQLite::Database> connect(const std::filesystem::path& path, int flags) {
+std::unique_ptr<SQLite::Database> connect(const std::filesystem::path& path, int flags, Failure& why) {
+  why = Failure::NotNow;
   const auto resolved = base::files::resolvedPath(path);
   if (!resolved) {
     base::logError() << "db: cannot reach " << path.string();
@@ -93,13 +125,21 @@ std::unique_ptr<SQLite::Database> connect(const std::filesystem::path& path, int
   }
   try {
     auto connection = std::make_unique<SQLite::Database>(*resolved, flags | SQLITE_OPEN_NOFOLLOW);
+    connection->setBusyTimeout(kBusyTimeoutMilliseconds);
     // Opening is lazy: reading the schema is what finds a file that is not a database.
     int status = connection->tryExec("SELECT count(*) FROM sqlite_master");
     if (status != SQLITE_OK) {
-      base::logError() << "db: " << path.string() << " is not a usable database: " << connection->getErrorMsg();
+      why = failureOf(status, sqlite3_system_errno(connection->getHandle()));
+      base::logError() << "db: " << path.string() << " is not usable"
+                       << (why == Failure::InTheFile ? "" : " now") << ": " << connection->getErrorMsg();
       return nullptr;
     }
+    why = Failure::None;
     return connection;
+  } catch (const SQLite::Exception& e) {
+    why = failureOf(e.getErrorCode(), 0);
+    base::logError() << "db: cannot open " << path.string() << ": " << e.what();
+    return nullptr;
   } catch (const std::exception& e) {
     base::logError() << "db: cannot open " << path.string() << ": " << e.what();
     return nullptr;
@@ -109,14 +149,20 @@ std::unique_ptr<SQLite::Database> connect(const std::filesystem::path& path, int
 }  // namespace
 
 std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path) {
+  Failure why;
+  return openAtPath(path, why);
+}
+
+std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path, Failure& why) {
   // SQLite would make the file with the umask's rights, and its journals take the file's.
   if (!base::files::createPrivateFile(path)) {
     base::logError() << "db: cannot create " << path.string();
+    why = Failure::NotNow;
     return nullptr;
   }
   // One thread at a time uses a connection (its owner serializes it), so SQLite's own lock
   // around every call, each column read included, is left out.
-  auto connection = connect(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
+  auto connection = connect(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX, why);
   return connection ? std::shared_ptr<Database>(new Database(path, std::move(connection))) : nullptr;
 }
 
@@ -126,7 +172,8 @@ std::shared_ptr<Database> Database::openReadOnly(const std::string& name) {
     return nullptr;
   }
   const std::filesystem::path path = base::paths::documents() / name;
-  auto connection = connect(path, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
+  Failure why;
+  auto connection = connect(path, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, why);
   return connection ? std::shared_ptr<Database>(new Database(path, std::move(connection))) : nullptr;
 }
 
@@ -136,15 +183,23 @@ Database::Database(std::filesystem::path path, std::unique_ptr<SQLite::Database>
 Database::~Database() = default;
 
 void Database::fail(const std::string& sql, const std::string& error, int code) {
-  lastError_ = error;
-  lastErrorCode_ = code & 0xff;
+  failedStep(error, code);
   // The statement text holds no values (they are bound), so it is safe to log.
   base::logError() << "db: " << path_.filename().string() << ": " << error << " in: " << sql;
 }
 
-bool Database::execute(const std::string& sql, const Params& params) {
+void Database::failedStep(const std::string& error, int code) {
+  lastError_ = error;
+  lastFailure_ = code == 0 ? Failure::OfTheCall : failureOf(code, sqlite3_system_errno(connection_->getHandle()));
+}
+
+void Database::succeeded() {
   lastError_.clear();
-  lastErrorCode_ = 0;
+  lastFailure_ = Failure::None;
+}
+
+bool Database::execute(const std::string& sql, const Params& params) {
+  succeeded();
   if (params.empty()) {
     if (const int status = connection_->tryExec(sql); status != SQLITE_OK) {
       fail(sql, connection_->getErrorMsg(), status);
@@ -170,26 +225,12 @@ bool Database::execute(const std::string& sql, const Params& params) {
   }
 }
 
-bool Database::lastErrorIsInTheFile() const {
-  switch (lastErrorCode_) {
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-    case SQLITE_ERROR:
-    case SQLITE_CONSTRAINT:
-    case SQLITE_MISMATCH:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool Database::hasTable(const std::string& name) {
   return query("select 1 from sqlite_master where type = 'table' and name = ? collate nocase", name).next();
 }
 
 Rows Database::query(const std::string& sql, const Params& params) {
-  lastError_.clear();
-  lastErrorCode_ = 0;
+  succeeded();
   try {
     auto statement = std::make_unique<SQLite::Statement>(*connection_, sql);
     if (std::string error = bindAll(*statement, params); !error.empty()) {

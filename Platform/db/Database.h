@@ -19,6 +19,12 @@ class Database;
 
 namespace db {
 
+// What a failure says of a store: nothing failed; damage in the file itself (damaged pages or
+// schema, a table that cannot run the statement or refuses its row); the storage is full; a state
+// of the device or the connection that may pass (busy, locked, an I/O error, a file that cannot be
+// opened now, read-only, out of memory); or the caller's own parameters that do not fit.
+enum class Failure { None, InTheFile, Full, NotNow, OfTheCall };
+
 class Database : public std::enable_shared_from_this<Database> {
  public:
   // Parameters bound by position to the "?" placeholders: null, booleans (as 0/1),
@@ -31,6 +37,9 @@ class Database : public std::enable_shared_from_this<Database> {
   // that is a link, or a file with other names, is not opened.
   static std::shared_ptr<Database> open(const std::string& name);
   static std::shared_ptr<Database> openAtPath(const std::filesystem::path& path);
+  // The same, telling why it failed: what the file holds, or a state that may pass (a file
+  // that cannot be made or opened now counts as such).
+  static std::shared_ptr<Database> openAtPath(const std::filesystem::path& path, Failure& why);
   // Opens `name` in Documents for reading only: a missing file is not made, and nothing
   // written through the connection reaches the file. Null as open() gives it.
   static std::shared_ptr<Database> openReadOnly(const std::string& name);
@@ -61,23 +70,31 @@ class Database : public std::enable_shared_from_this<Database> {
   int changes() const;
   // The error of the last execute() or query() that failed; empty after one that succeeded.
   const std::string& lastError() const { return lastError_; }
+  // What the last failure of execute(), query() or a step through its rows says; None after
+  // one that succeeded.
+  Failure lastFailure() const { return lastFailure_; }
   // Whether the last failure came from what the file holds: damaged pages or schema, a table
   // that cannot run the statement (no such table or column) or refuses its row (a constraint).
   // Not so for a failure of the device or the connection (disk full, read-only, locked, out of
   // memory), which may pass, nor for parameters that do not fit the statement.
-  bool lastErrorIsInTheFile() const;
+  bool lastErrorIsInTheFile() const { return lastFailure_ == Failure::InTheFile; }
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  friend class Rows;
   friend class Transaction;
   Database(std::filesystem::path path, std::unique_ptr<SQLite::Database> connection);
   bool inTransaction() const;
+  // Keeps the failure (SQLite's result code, 0 for the caller's own) and logs it.
   void fail(const std::string& sql, const std::string& error, int code = 0);
+  // Keeps the failure of a step through rows, which logs its own.
+  void failedStep(const std::string& error, int code);
+  void succeeded();
 
   std::filesystem::path path_;
   std::unique_ptr<SQLite::Database> connection_;
   std::string lastError_;
-  int lastErrorCode_ = 0;  // SQLite's primary result code of the last failure; 0 for the caller's own
+  Failure lastFailure_ = Failure::None;
 };
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #include "db/Rows.h"
 
 #include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 
 #include <exception>
@@ -29,8 +30,13 @@ bool Rows::next() {
     if (hasRow_ && cells_.empty()) {
       for (int i = 0; i < statement_->getColumnCount(); ++i) cells_.push_back(statement_->getColumn(i));
     }
+  } catch (const SQLite::Exception& e) {
+    error_ = e.what();
+    database_->failedStep(error_, e.getErrorCode());
+    base::logError() << "db: " << error_ << " in: " << statement_->getQuery();
   } catch (const std::exception& e) {
     error_ = e.what();
+    database_->failedStep(error_, 0);
     base::logError() << "db: " << error_ << " in: " << statement_->getQuery();
   }
   return hasRow_;

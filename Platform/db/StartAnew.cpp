@@ -9,43 +9,99 @@
 
 namespace db {
 
-bool setAside(const std::filesystem::path& path) {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A journal holds committed or half-written pages of its store: it goes where its store goes.
+const std::vector<std::string> kJournals = {"-wal", "-journal"};
+constexpr const char* kIndex = "-shm";
+// What a link at a journal's name is renamed to.
+constexpr const char* kLinkAside = ".link";
+
+fs::path beside(const fs::path& path, const char* suffix) {
+  auto companion = path;
+  companion += suffix;
+  return companion;
+}
+
+// Whether the entry at `path` is a link, or a regular file with other names: never the store's own.
+bool isLinkOrShared(const fs::path& path) {
+  std::error_code error;
+  const auto status = fs::symlink_status(path, error);
+  if (error) return false;
+  if (fs::is_symlink(status)) return true;
+  return fs::is_regular_file(status) && fs::hard_link_count(path, error) > 1 && !error;
+}
+
+// Whether the store's own entry, and its journals, are its own: a store that is a link, a file
+// with other names or anything but a file is damaged, and so is one whose journal has other
+// names (what it holds is the store's, what is written there may reach elsewhere). A link at a
+// journal's name, and an index with other names, only stop or lead its writes: they go aside.
+bool ownsItsFiles(const fs::path& path) {
+  std::error_code error;
+  const auto status = fs::symlink_status(path, error);
+  if (fs::exists(status) && (!fs::is_regular_file(status) || isLinkOrShared(path))) return false;
+  for (const char* suffix : {"-wal", "-journal", kIndex}) {
+    const auto companion = beside(path, suffix);
+    const auto found = fs::symlink_status(companion, error);
+    if (!fs::exists(found)) continue;
+    if (fs::is_symlink(found) || (suffix == std::string(kIndex) && isLinkOrShared(companion))) {
+      const auto aside = base::files::moveAsideInHome(companion, kLinkAside);
+      if (!aside) return false;
+      base::logWarning() << "db: the link at " << companion.string() << " was moved aside to " << *aside;
+    } else if (!fs::is_regular_file(found) || isLinkOrShared(companion)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool setAside(const fs::path& path) {
   const auto stamp = std::to_string(static_cast<long long>(base::Clock::current().wallNow() * 1000));
-  const auto aside = base::files::moveAsideInHome(path, ".corrupt-" + stamp);
+  const auto aside = base::files::moveAsideInHome(path, ".corrupt-" + stamp, kJournals);
   if (!aside) {
     base::logError() << "db: " << path.string() << " is damaged and cannot be moved aside; it is not used";
     return false;
   }
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-    auto extra = path;
-    extra += suffix;
-    base::files::removeFileInHome(extra);
-  }
-  base::logError() << "db: " << path.string() << " is damaged; moved aside to " << *aside << " and started anew";
+  base::files::removeFileInHome(beside(path, kIndex));
+  base::logError() << "db: " << path.string() << " is damaged; moved aside with its journals to " << *aside
+                   << " and started anew";
   return true;
 }
 
-std::shared_ptr<Database> openOrStartAnew(const std::filesystem::path& path,
-                                          const std::function<bool(Database&, bool isNew)>& prepare,
-                                          bool& damaged) {
-  damaged = false;
-  std::error_code error;
-  const bool isNew = !std::filesystem::exists(std::filesystem::symlink_status(path, error));
+OpenedStore openOrStartAnew(const fs::path& path, const std::function<bool(Database&, bool isNew)>& prepare) {
+  // A store whose folder cannot be reached (a link out of the home on the way) is nobody's to
+  // judge: it stays as it is.
+  if (!base::files::resolvedPath(path)) return {nullptr, Opening::NotNow};
+  if (ownsItsFiles(path)) {
+    std::error_code error;
+    const bool isNew = !fs::exists(fs::symlink_status(path, error));
+    Failure why = Failure::None;
+    auto database = Database::openAtPath(path, why);
+    if (database) {
+      if (prepare(*database, isNew)) return {std::move(database), Opening::Opened};
+      why = database->lastFailure();
+      database.reset();
+    }
+    if (why == Failure::Full || why == Failure::NotNow) {
+      // The file made for a new store, still empty, goes: the next open finds none, as this one did.
+      if (isNew && base::files::size(path) == 0) base::files::removeFileInHome(path);
+      base::logError() << "db: " << path.string() << " cannot be opened now"
+                       << (why == Failure::Full ? ": the storage is full" : "") << "; it is kept as it is";
+      return {nullptr, why == Failure::Full ? Opening::Full : Opening::NotNow};
+    }
+  }
+  if (!setAside(path)) return {nullptr, Opening::DamagedKept};
   auto database = Database::openAtPath(path);
-  if (database && prepare(*database, isNew)) return database;
-  database.reset();
-  // A store whose folder cannot be reached (a link out of the home on the way) is nobody's to judge.
-  if (!base::files::resolvedPath(path)) return nullptr;
-  damaged = true;
-  if (!setAside(path)) return nullptr;
-  database = Database::openAtPath(path);
-  if (database && prepare(*database, true)) return database;
-  return nullptr;
+  if (database && prepare(*database, true)) return {std::move(database), Opening::StartedAnew};
+  return {nullptr, Opening::DamagedKept};
 }
 
-std::shared_ptr<Database> openOrStartAnew(const std::filesystem::path& path,
-                                          const std::function<bool(Database&)>& prepare, bool& damaged) {
-  return openOrStartAnew(path, [&prepare](Database& database, bool) { return prepare(database); }, damaged);
+OpenedStore openOrStartAnew(const fs::path& path, const std::function<bool(Database&)>& prepare) {
+  return openOrStartAnew(path, [&prepare](Database& database, bool) { return prepare(database); });
 }
 
 }  // namespace db

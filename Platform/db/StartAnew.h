@@ -1,12 +1,25 @@
 #pragma once
-// Opening a store that must not lock its owner out when its file is damaged: a file that is no
-// usable database, or that its owner cannot ready (its schema), or a link (a store is opened
-// only as a file of its own: SQLite is told to follow no link), is moved aside (kept as
-// "<name>.corrupt-<milliseconds>" for inspection, or the first of "-2", "-3", … after it that is
-// free: an earlier one is never replaced), its journals removed, logged, and a new one is made
-// and readied in its place. What is moved or removed is reached by the home's write rule
-// (base/Files.h): a link is moved, never what it leads to, a folder is not moved, and nothing
-// is changed through a folder that leads out of the home.
+// Opening a store that must neither lock its owner out when its file is damaged nor lose it when
+// it only cannot be opened now.
+//
+// Damaged is a store that opens and is no database, or fails its owner's check (its schema,
+// its pages), or that is a link or a file with other names (a store is opened only as a file of
+// its own: SQLite is told to follow no link), or whose journal (`-wal`, `-journal`) has other
+// names. It is moved aside: kept as "<name>.corrupt-<milliseconds>" for inspection, or the first
+// of "-2", "-3", … after it whose names are all free (an earlier one is never replaced), its
+// `-wal` and `-journal` with it under that name plus their suffix, so nothing they hold is lost;
+// its `-shm` (an index SQLite rebuilds) is removed; it is logged, and a new one is made and
+// readied in its place.
+//
+// Not damaged is a store that cannot be opened now: the storage full, busy or locked by another
+// connection (after a short wait), an I/O error, a file that cannot be made or opened now. It is
+// left as it is, journals and all, for a later open. A link at its `-wal`, `-journal` or `-shm`
+// (which would stop every write, or lead it elsewhere) is moved aside as "<journal>.link", and so
+// is an `-shm` with other names; the store itself stays.
+//
+// What is moved or removed is reached by the home's write rule (base/Files.h): a link is moved,
+// never what it leads to, a folder is not moved, and nothing is changed through a folder that
+// leads out of the home.
 
 #include <filesystem>
 #include <functional>
@@ -16,20 +29,29 @@
 
 namespace db {
 
-// The readied database at `path`; `damaged` tells whether the old file was found damaged, so
-// its owner tells the doctor: then it was moved aside and started anew, or, when it could not
-// be moved, null comes back and it is not used. Null too when not even a new file can be made
-// and readied, or the store's folder cannot be reached.
-std::shared_ptr<Database> openOrStartAnew(const std::filesystem::path& path,
-                                          const std::function<bool(Database&)>& prepare, bool& damaged);
+// What opening a store found, for its owner to tell the user.
+enum class Opening {
+  Opened,       // as it was, or made new where none was
+  StartedAnew,  // damaged: moved aside, and a new one made
+  DamagedKept,  // damaged, but it could not be moved aside (or no new one made): not used
+  Full,         // the storage is full: kept as it is, not used now
+  NotNow,       // busy, locked, an I/O error, not to be opened now: kept as it is, not used now
+};
+
+struct OpenedStore {
+  std::shared_ptr<Database> database;  // null unless Opened or StartedAnew
+  Opening opening = Opening::Opened;
+};
+
+// The readied database at `path`, and what its open found.
+OpenedStore openOrStartAnew(const std::filesystem::path& path, const std::function<bool(Database&)>& prepare);
 // The same for an owner that readies a file it finds otherwise than one made here: `prepare`
 // hears whether the file is new (none was there, or the old one went aside).
-std::shared_ptr<Database> openOrStartAnew(const std::filesystem::path& path,
-                                          const std::function<bool(Database&, bool isNew)>& prepare,
-                                          bool& damaged);
+OpenedStore openOrStartAnew(const std::filesystem::path& path,
+                            const std::function<bool(Database&, bool isNew)>& prepare);
 
-// Moves the damaged file at `path` aside and removes its journals, as above, for an owner that
-// finds the damage later (a write its file refuses); whether it was moved.
+// Moves the damaged file at `path` aside with its journals, as above, for an owner that finds
+// the damage later (a write its file refuses); whether it was moved.
 bool setAside(const std::filesystem::path& path);
 
 }  // namespace db

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/Value.h"
+#include "db/StartAnew.h"
 #include "services/im/Buddy.h"
 #include "services/im/CallSession.h"
 #include "services/im/Error.h"
@@ -175,8 +176,10 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   template <typename Row, typename Make>
   auto listedRows(std::vector<Row> rows, Make make) const;
   void openSession(const std::string& username);
-  // Tells the delegates once when the store just opened had to start anew.
-  void tellIfStoreStartedAnew();
+  // Opens the session's store again where it could not be opened before; whether one is open.
+  bool reopenStoreLocked();
+  // Tells the delegates once what the last open of the store found, when it was not found whole.
+  void tellStoreOpening();
   void closeSession();
   void didLogin(const std::string& username, const std::string& password);
   void rememberAccount(const std::string& username, const std::string& password);
@@ -223,8 +226,10 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   bool autoLogin_ = false;
   bool autoFetchBuddies_ = false;
   std::shared_ptr<Store> store_;
-  // The store of the session was found damaged and could not be moved aside, so none is kept.
-  bool unusableStoreDamaged_ = false;
+  // What the last open of the store found, until the delegates are told; and what they were
+  // told last, which a store that still cannot be opened does not tell again.
+  db::Opening storeOpening_ = db::Opening::Opened;
+  db::Opening toldOpening_ = db::Opening::Opened;
   std::map<std::string, ConversationPtr> conversations_;
   std::vector<Buddy> buddies_;
   std::vector<Group> groups_;

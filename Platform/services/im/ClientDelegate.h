@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/StartAnew.h"
 #include "services/im/Buddy.h"
 #include "services/im/Error.h"
 #include "services/im/Group.h"
@@ -52,9 +53,11 @@ class ClientDelegate {
 
   // Session and devices.
   virtual void didLoginFromOtherDevice() {}
-  // The message store was damaged: it was moved aside, and the conversations start empty; or,
-  // when it could not be moved, no conversation is kept this session.
-  virtual void didStartNewMessageStore() {}
+  // The message store was not found whole and usable (never told for db::Opening::Opened): it
+  // was damaged and moved aside, and the conversations start empty; or it was damaged and could
+  // not be moved, or cannot be opened now (full storage, locked, an I/O error), so no
+  // conversation is kept until it opens again, at a later log-in, message or start.
+  virtual void didFindMessageStore(db::Opening /*found*/) {}
   virtual void didInterruptRecord() {}
 };
 

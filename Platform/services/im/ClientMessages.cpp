@@ -192,17 +192,23 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
   std::string username;
   std::shared_ptr<Store> store;
   std::int64_t sentAt = nowMilliseconds();
+  bool loggedIn;
   {
     std::lock_guard lock(mutex_);
-    if (loggedIn_) {
+    loggedIn = loggedIn_;
+    if (loggedIn_ && reopenStoreLocked()) {
       username = username_;
       store = store_;
       sentAt = std::max(sentAt, lastSentTimestamp_ + 1);
       lastSentTimestamp_ = sentAt;
     }
   }
+  tellStoreOpening();
   if (!store) {
-    failMessage(message, makeError(Error::Code::NotLoggedIn, "log in before sending"), std::move(completion));
+    failMessage(message,
+                loggedIn ? makeError(Error::Code::StoreFailure, "the message store cannot be opened now")
+                         : makeError(Error::Code::NotLoggedIn, "log in before sending"),
+                std::move(completion));
     return message;
   }
   if (auto error = checkOutgoing(message->record())) {
@@ -413,10 +419,12 @@ void Client::receiveMessage(const MessageRecord& wire) {
   std::shared_ptr<Store> store;
   {
     std::lock_guard lock(mutex_);
-    if (!store_) return;
+    reopenStoreLocked();
     offline = inOfflineBatch_;
     store = store_;
   }
+  tellStoreOpening();
+  if (!store) return;
   // A message arrives once: the same id again is a duplicate, or a sender's claim on
   // a message of somebody else's.
   if (store->message(record.messageId)) {

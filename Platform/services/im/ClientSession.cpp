@@ -94,20 +94,29 @@ void Client::openSession(const std::string& username) {
   buddies_.clear();
   groups_.clear();
   username_ = username;
-  store_ = Store::open(username, &unusableStoreDamaged_);
+  reopenStoreLocked();
+}
+
+bool Client::reopenStoreLocked() {
+  if (store_) return true;
+  if (username_.empty()) return false;
+  store_ = Store::open(username_, &storeOpening_);
+  if (store_) toldOpening_ = db::Opening::Opened;
   if (!store_) {
-    base::logError() << "im: no message store for " << username;
-    return;
+    base::logError() << "im: no message store for " << username_;
+    return false;
   }
   for (const auto& row : store_->conversations()) {
     conversations_[row.chatter] = std::shared_ptr<Conversation>(
         new Conversation(row.chatter, row.isGroup, store_, weak_from_this()));
   }
+  return true;
 }
 
 void Client::closeSession() {
   std::lock_guard lock(mutex_);
   store_.reset();
+  storeOpening_ = toldOpening_ = db::Opening::Opened;
   conversations_.clear();
   buddies_.clear();
   groups_.clear();
@@ -119,18 +128,20 @@ void Client::closeSession() {
   ++sessionGeneration_;
 }
 
-void Client::tellIfStoreStartedAnew() {
-  bool anew;
+void Client::tellStoreOpening() {
+  db::Opening found;
   {
     std::lock_guard lock(mutex_);
-    anew = store_ ? store_->takeStartedAnew() : std::exchange(unusableStoreDamaged_, false);
+    found = std::exchange(storeOpening_, db::Opening::Opened);
+    if (found == toldOpening_) return;
+    if (found != db::Opening::Opened) toldOpening_ = found;
   }
-  if (anew) notify([](ClientDelegate& d) { d.didStartNewMessageStore(); });
+  if (found != db::Opening::Opened) notify([found](ClientDelegate& d) { d.didFindMessageStore(found); });
 }
 
 void Client::didLogin(const std::string& username, const std::string& password) {
   openSession(username);
-  tellIfStoreStartedAnew();
+  tellStoreOpening();
   bool remember;
   {
     std::lock_guard lock(mutex_);
@@ -161,7 +172,7 @@ void Client::autoLogin() {
   if (!username || !password || username->empty()) return;
   // The remembered account's conversations show at once, before the service answers.
   openSession(*username);
-  tellIfStoreStartedAnew();
+  tellStoreOpening();
   std::uint64_t generation;
   {
     std::lock_guard lock(mutex_);

@@ -156,23 +156,23 @@ std::filesystem::path Store::folderFor(const std::string& username) {
   return base::paths::library() / "IM" / safeFileName(username);
 }
 
-std::shared_ptr<Store> Store::open(const std::string& username, bool* damaged) {
+std::shared_ptr<Store> Store::open(const std::string& username, db::Opening* opening) {
+  if (opening) *opening = db::Opening::Opened;
   if (username.empty()) return nullptr;
   auto folder = folderFor(username);
   if (!base::files::createDirectories(folder / "attachments")) {
     base::logError() << "im: cannot make the store folder " << folder.string();
+    if (opening) *opening = db::Opening::NotNow;
     return nullptr;
   }
-  bool startedAnew = false;
-  // An unreadable store must not lock the user out of chatting.
-  auto database = db::openOrStartAnew(folder / kDatabaseName, prepare, startedAnew);
-  if (damaged) *damaged = !database && startedAnew;
-  if (!database) return nullptr;
+  // A damaged store must not lock the user out of chatting; one that cannot be opened now is
+  // kept whole, its WAL included, for a later open.
+  auto opened = db::openOrStartAnew(folder / kDatabaseName, prepare);
+  if (opening) *opening = opened.opening;
+  if (!opened.database) return nullptr;
   // Reads map the file rather than copy its pages: a conversation list touches a page per row.
-  database->execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 268435456;");
-  auto store = std::shared_ptr<Store>(new Store(username, std::move(folder), std::move(database)));
-  store->startedAnew_ = startedAnew;
-  return store;
+  opened.database->execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 268435456;");
+  return std::shared_ptr<Store>(new Store(username, std::move(folder), std::move(opened.database)));
 }
 
 Store::Store(std::string username, std::filesystem::path folder, std::shared_ptr<db::Database> database)

@@ -18,6 +18,7 @@
 
 namespace db {
 class Database;
+enum class Opening;
 }
 
 namespace services::im {
@@ -49,13 +50,11 @@ class Store {
   using StoredConversationSummary = Summary<StoredMessage>;
   using ConversationListingRow = Summary<ListedMessage>;
 
-  // Opens (or makes) the store of `username`. A file that is not a usable database is
-  // moved aside, logged, and a new one made. Null for an empty user name or when no
-  // database can be made at all; `damaged` then tells whether a damaged file that could not
-  // be moved aside is the cause.
-  static std::shared_ptr<Store> open(const std::string& username, bool* damaged = nullptr);
-  // True once after open() found the database damaged, moved it aside and started anew.
-  bool takeStartedAnew() { return std::exchange(startedAnew_, false); }
+  // Opens (or makes) the store of `username`. A damaged file is moved aside with its WAL,
+  // logged, and a new one made; a file that cannot be opened now (full storage, locked, an I/O
+  // error) is kept as it is. Null for an empty user name or when no store can be used now;
+  // `opening` tells what the open found (db/StartAnew.h).
+  static std::shared_ptr<Store> open(const std::string& username, db::Opening* opening = nullptr);
   // The folder of a user's store; user names become safe file names.
   static std::filesystem::path folderFor(const std::string& username);
 
@@ -111,7 +110,6 @@ class Store {
   std::filesystem::path folder_;
   std::shared_ptr<db::Database> db_;
   std::size_t listedBefore_ = 0;  // rows of the last summary: room made at once for the next
-  bool startedAnew_ = false;
 };
 
 }  // namespace services::im

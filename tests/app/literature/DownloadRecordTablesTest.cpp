@@ -10,7 +10,9 @@
 #include "Literature/articleDetailMode.h"
 #include "Literature/DataBase.h"
 #include "Literature/LiteratureScreens.h"
+#include "Literature/LiteratureTexts.h"
 #include "Literature/RecordDownloader.h"
+#include "Literature/StoreNotice.h"
 #include "References/ClinicGuideModel.h"
 #include "base/Files.h"
 #include "base/Log.h"
@@ -253,11 +255,11 @@ TEST_F(DownloadRecordTablesTest, AStoreThatRefusesARowIsStartedAnewAndTakesTheRe
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     launch();
-    DownloadRecordStore::takeStartedAnew();
+    StoreNotice::take();
     c.store->updateOrInsertUrl("http://guides/1.pdf", "/d/1.pdf", 1, 2, "高血压研究", "7");
     damageRowCounter(base::paths::documents() / c.file);
     launch();
-    ASSERT_FALSE(DownloadRecordStore::takeStartedAnew()) << "the damage passes the launch's checks";
+    ASSERT_EQ(StoreNotice::take(), "") << "the damage passes the launch's checks";
     ASSERT_EQ(filesSetAside(c.file), 0);
 
     c.store->updateOrInsertUrl("http://guides/2.pdf", "/d/2.pdf", 0.5, 1, "糖尿病研究", "7");
@@ -267,11 +269,11 @@ TEST_F(DownloadRecordTablesTest, AStoreThatRefusesARowIsStartedAnewAndTakesTheRe
     EXPECT_EQ((*info)["filePath"], "/d/2.pdf");
     EXPECT_EQ((*info)["state"], 1);
     EXPECT_EQ(filesSetAside(c.file), 1) << "the damaged file is kept aside";
-    EXPECT_TRUE(DownloadRecordStore::takeStartedAnew()) << "the doctor is told";
+    EXPECT_EQ(StoreNotice::take(), LiteratureTexts::Stores::kStartedAnew) << "the doctor is told";
     // The new store takes rows again, through any of its connections.
     c.store->updateOrInsertUrl("http://guides/3.pdf", "/d/3.pdf", 1, 2, "第三篇", "7");
     EXPECT_TRUE(c.store->getInfoForUrl("http://guides/3.pdf", "7"));
-    EXPECT_FALSE(DownloadRecordStore::takeStartedAnew());
+    EXPECT_EQ(StoreNotice::take(), "");
     EXPECT_EQ(filesSetAside(c.file), 1);
   }
 }
@@ -294,10 +296,10 @@ TEST_F(DownloadRecordTablesTest, AnEmptyFileOrOneWithoutItsTableIsDamageToo) {
       SCOPED_TRACE(std::string(c.name) + " as " + file);
       for (const auto& entry : std::filesystem::directory_iterator(base::paths::documents()))
         std::filesystem::remove(entry.path());
-      DownloadRecordStore::takeStartedAnew();
+      StoreNotice::take();
       c.make(base::paths::documents() / file);
       launch();
-      EXPECT_TRUE(DownloadRecordStore::takeStartedAnew()) << "the doctor is told";
+      EXPECT_EQ(StoreNotice::take(), LiteratureTexts::Stores::kStartedAnew) << "the doctor is told";
       EXPECT_EQ(filesSetAside(file), 1);
       auto database = db::Database::open(file);
       ASSERT_TRUE(database);
@@ -306,7 +308,7 @@ TEST_F(DownloadRecordTablesTest, AnEmptyFileOrOneWithoutItsTableIsDamageToo) {
     }
   }
   launch();
-  EXPECT_FALSE(DownloadRecordStore::takeStartedAnew()) << "the new stores stand";
+  EXPECT_EQ(StoreNotice::take(), "") << "the new stores stand";
 }
 
 // ---- The download lists ----

@@ -3,6 +3,7 @@
 // guide, by file for the others) and its file with it, and the progress download button.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "Literature/MyLoadController.h"
 #include "Literature/OpenPdfViewController.h"
 #include "Literature/RecordDownloader.h"
+#include "Literature/DataBase.h"
 #include "Literature/ZVProgressView.h"
 #include "Literature/articleDetailMode.h"
 #include "References/ReferencesScreens.h"
@@ -24,6 +26,7 @@
 #include "base/Paths.h"
 #include "db/Database.h"
 #include "net/Download.h"
+#include "support/FailingStorage.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
@@ -426,6 +429,10 @@ TEST_F(MyDownloadsTest, AStoreThatIsALinkOrCannotBeMovedAsideIsToldAndNothingIsW
       {"a hard link to a database outside", [&](const fs::path& store) { fs::create_hard_link(theirs, store); }, true},
       {"a folder", [](const fs::path& store) { fs::create_directories(store / "inner"); }, false},
   };
+  // A store that could not be moved aside starts nothing anew, and says so.
+  const auto told = [](bool used) {
+    return std::string("提示|") + (used ? "下载记录已损坏,已重新开始保存" : "下载记录已损坏,暂时无法保存");
+  };
   push(ui::ViewController::create());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -444,16 +451,152 @@ TEST_F(MyDownloadsTest, AStoreThatIsALinkOrCannotBeMovedAsideIsToldAndNothingIsW
     LiteratureScreens::createDownloadRecords();
     LiteratureScreens::createArticleStores();
     settle();
-    EXPECT_EQ(alert(), "提示|下载记录已损坏,已重新开始保存");
+    EXPECT_EQ(alert(), told(c.used));
     ASSERT_TRUE(harness->pressAlertButton("确定"));
     settle();
     LiteratureScreens::recordDownload("http://h/g1.pdf", fileNamed("g1.pdf"), 1, 2, "指南一", "10086");
+    if (!c.used) {
+      settle();
+      EXPECT_EQ(alert(), "") << "what could not be moved aside was told already";
+    }
     EXPECT_EQ(base::files::read(theirs), before) << "the database outside gains no row";
     EXPECT_EQ(guides()->isExistUrl("指南一", "10086") || guides()->isExistUrl("http://h/g1.pdf", "10086"), c.used);
     EXPECT_EQ(fs::is_directory(store), !c.used);
     fs::remove_all(store);
     fs::remove_all(outside);
   }
+}
+
+// A store that only cannot be opened at launch (another program holds it locked, an I/O error)
+// is kept as it is: the doctor is told it cannot be read now, not that it was damaged, and once
+// it opens again its records are listed, nothing told twice.
+TEST_F(MyDownloadsTest, AStoreThatCannotBeOpenedAtLaunchIsKeptToldAndListedLater) {
+  using testing_support::FailingStorage;
+  struct Case {
+    const char* name;
+    std::function<std::function<void()>()> trouble;  // sets it up; gives what ends it
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {"locked by another program",
+       [] {
+         auto other = std::make_shared<sqlite3*>(nullptr);
+         sqlite3_open(guides()->getPath().c_str(), other.get());
+         EXPECT_EQ(sqlite3_exec(*other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+         return [other] { sqlite3_close(*other); };
+       },
+       "提示|下载记录暂时无法读取或保存,稍后将重试"},
+      {"an I/O error",
+       [] {
+         auto storage = std::make_shared<FailingStorage>();
+         storage->set(FailingStorage::Fault::IoError);
+         return [storage]() mutable { storage.reset(); };
+       },
+       "提示|下载记录暂时无法读取或保存,稍后将重试\n搜索记录暂时无法读取或保存,稍后将重试"},
+  };
+  guides()->updateOrInsertUrl("http://h/g1.pdf", fileNamed("g1.pdf"), 1, 2, "指南一", "10086");
+  push(ui::ViewController::create());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      auto end = c.trouble();
+      // The launch's steps.
+      LiteratureScreens::createDownloadRecords();
+      LiteratureScreens::createArticleStores();
+      settle();
+      EXPECT_EQ(harness->alerts().size(), 1u) << "one alert for all the stores";
+      EXPECT_EQ(alert(), c.told);
+      ASSERT_TRUE(harness->pressAlertButton("确定"));
+      settle();
+      end();
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(base::paths::documents()))
+      EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
+    auto lists = openLists(false);
+    EXPECT_EQ(titles(lists->loadedArr()), std::vector<std::string>{"指南一"}) << "the records were kept";
+    EXPECT_TRUE(harness->alerts().empty()) << "a store that works again tells nothing";
+    navigation->popViewControllerAnimated(false);
+    settle();
+  }
+}
+
+// A download's record that cannot be written (the phone's storage full) is told to the doctor,
+// and the download is listed once the store works again; a whole guide PDF that lost its record
+// in an earlier run is listed at the next launch.
+TEST_F(MyDownloadsTest, ARecordThatCannotBeWrittenIsToldAndTheDownloadListedLater) {
+  using testing_support::FailingStorage;
+  const std::string whole = "%PDF-1.4\n" + std::string(3000, 'x') + "\n%%EOF\n";
+  ClinicGuideModel first;
+  first.id = "8";
+  ReferencesScreens::setUpGuideTask(first, "10086");
+  ClinicGuideModel second;
+  second.id = "9";
+  ReferencesScreens::setUpGuideTask(second, "10086");
+  const auto folder = LiteratureScreens::downloadFolder();
+  base::files::createDirectories(folder);
+  base::files::writeAtomically(folder / first.taskName, whole);
+  push(ui::ViewController::create());
+  {
+    FailingStorage storage;
+    storage.set(FailingStorage::Fault::Full);
+    // As a guide's task records its end.
+    LiteratureScreens::recordDownload(first.downloadurl, (folder / first.taskName).string(), 1, 2, "高血压指南",
+                                      "10086");
+    settle();
+    EXPECT_EQ(alert(), "提示|手机存储空间已满,下载记录暂时无法保存");
+    ASSERT_TRUE(harness->pressAlertButton("确定"));
+    settle();
+  }
+  auto lists = openLists(false);
+  EXPECT_EQ(titles(lists->loadedArr()), std::vector<std::string>{"高血压指南"}) << "written once the store works";
+  EXPECT_TRUE(harness->alerts().empty());
+  navigation->popViewControllerAnimated(false);
+  settle();
+
+  // The second guide's record was lost with the run that downloaded it.
+  base::files::writeAtomically(folder / second.taskName, whole);
+  LiteratureScreens::createDownloadRecords();
+  LiteratureScreens::createArticleStores();
+  settle();
+  EXPECT_TRUE(harness->alerts().empty());
+  lists = openLists(false);
+  EXPECT_EQ(titles(lists->loadedArr()), (std::vector<std::string>{"高血压指南", second.taskName}));
+}
+
+// A link at the store's journal name (dangling, or leading out of the home) would stop every
+// write: at launch it goes aside, and the next download is recorded and listed.
+TEST_F(MyDownloadsTest, ALinkAtTheStoresJournalGoesAsideAndTheDownloadIsListed) {
+  namespace fs = std::filesystem;
+  const fs::path journal = guides()->getPath().string() + "-journal";
+  fs::create_symlink(sandbox.home() / "nowhere", journal);
+  push(ui::ViewController::create());
+  LiteratureScreens::createDownloadRecords();
+  LiteratureScreens::createArticleStores();
+  settle();
+  EXPECT_TRUE(harness->alerts().empty()) << "nothing of the store's own was lost";
+  LiteratureScreens::recordDownload("http://h/g2.pdf", fileNamed("g2.pdf"), 1, 2, "指南二", "10086");
+  settle();
+  EXPECT_TRUE(harness->alerts().empty());
+  auto lists = openLists(false);
+  EXPECT_EQ(titles(lists->loadedArr()), std::vector<std::string>{"指南二"});
+  EXPECT_TRUE(fs::is_symlink(journal.string() + ".link")) << "the link itself went aside";
+  EXPECT_FALSE(fs::exists(sandbox.home() / "nowhere"));
+}
+
+// The download stores and the search history damaged at one launch: one alert names each.
+TEST_F(MyDownloadsTest, StoresDamagedAtOneLaunchAreToldInOneAlertNamingEach) {
+  for (const char* store : {"downloadfile.sqlite", "articledownloadfile.sqlite", "Article.sqlite"})
+    base::files::writeAtomically(base::paths::documents() / store, "这不是数据库");
+  push(ui::ViewController::create());
+  LiteratureScreens::createDownloadRecords();
+  LiteratureScreens::createArticleStores();
+  settle();
+  EXPECT_EQ(harness->alerts().size(), 1u);
+  EXPECT_EQ(alert(), "提示|下载记录已损坏,已重新开始保存\n搜索记录已损坏,已重新开始保存");
+  ASSERT_TRUE(harness->pressAlertButton("确定"));
+  settle();
+  DataBase::sharedDemoDB()->insertArticleWithArticle("高血压");
+  EXPECT_EQ(DataBase::sharedDemoDB()->selectAllArticle(), std::vector<std::string>{"高血压"});
 }
 
 // The download folder linked out of the home: the launch moves the link aside (what it leads to

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,8 @@
 #include "ImFixture.h"
 #include "base/Calendar.h"
 #include "services/im/Conversation.h"
+#include "support/FailingStorage.h"
+#include "ui/ViewController.h"
 
 namespace messaging_test {
 namespace {
@@ -237,6 +241,34 @@ TEST_F(UnreadCounterTest, AFriendRequestPlaysAndNotifiesInTheBackground) {
   EXPECT_EQ(notices().front().alertBody, "did_8 请求加你为好友");
   EXPECT_EQ(notices().front().alertAction, "查看");
   EXPECT_TRUE(notices().front().soundName.empty()) << "a friend request's notice is silent";
+}
+
+// --- the message store ---
+
+// The phone's storage full at a log-in: the chat history is kept, not started anew; the doctor
+// reads why it does not show; and the next message, once there is room, finds every message.
+TEST_F(UnreadCounterTest, AFullPhoneAtALogInKeepsTheChatHistoryAndSaysSo) {
+  harness->host(ui::ViewController::create());
+  for (int i = 1; i <= 13; ++i) receiveText("第" + std::to_string(i) + "条");
+  bool loggedOff = false;
+  client->asyncLogoff(false, [&](std::optional<services::im::Error>) { loggedOff = true; });
+  ASSERT_TRUE(harness->runUntil([&] { return loggedOff; }));
+  {
+    testing_support::FailingStorage storage;
+    storage.set(testing_support::FailingStorage::Fault::Full);
+    login(client, kDoctorIm);
+    base::RunLoop::main().runPending();
+    const auto alerts = harness->alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts.back()->message(), "手机存储空间已满,聊天记录暂时无法读取和保存");
+    EXPECT_TRUE(client->conversations().empty()) << "nothing shows while the store cannot open";
+  }
+  ASSERT_TRUE(harness->pressAlertButton("确定"));
+  receiveText("第14条");
+  auto conversation = client->conversationForChatter(kColleagueIm, false);
+  ASSERT_TRUE(conversation);
+  EXPECT_EQ(conversation->loadNumbersOfMessages(100, std::numeric_limits<std::int64_t>::max()).size(), 14u);
+  EXPECT_TRUE(harness->alerts().empty()) << "nothing else is told";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -43,31 +44,46 @@ struct StartAnewTest : ::testing::Test {
     for (const auto& entry : fs::directory_iterator(folder))
       if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
         found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
     return found;
   }
 };
 
-TEST_F(StartAnewTest, ADamagedFileOfTheHomeGoesAsideWithoutItsJournals) {
+// The journals go with their store, under its aside name plus their suffix; the index SQLite
+// rebuilds goes. (At the open SQLite itself consumes what journals a file that is no database
+// has: it finds no transaction in them.)
+TEST_F(StartAnewTest, ADamagedFileOfTheHomeGoesAsideWithItsJournals) {
+  testing_support::ManualClockScope clock;
+  const std::string aside = "records.sqlite.corrupt-1500000000000";
   ASSERT_TRUE(base::files::writeAtomically(store, kDamaged));
+  ASSERT_TRUE(base::files::writeAtomically(documents / "records.sqlite-shm", "index"));
+  auto opened = db::openOrStartAnew(store, prepare);
+  ASSERT_TRUE(opened.database);
+  EXPECT_EQ(opened.opening, db::Opening::StartedAnew);
+  EXPECT_EQ(asides(documents), std::vector<std::string>{aside});
+  EXPECT_EQ(base::files::read(documents / aside), kDamaged);
+  EXPECT_FALSE(fs::exists(documents / "records.sqlite-shm")) << "the index SQLite rebuilds is not kept";
+  EXPECT_TRUE(opened.database->hasTable("record"));
+  opened.database.reset();
+
+  ASSERT_TRUE(base::files::writeAtomically(store, "a late damage"));
+  ASSERT_TRUE(base::files::writeAtomically(documents / "records.sqlite-wal", "wal"));
   ASSERT_TRUE(base::files::writeAtomically(documents / "records.sqlite-journal", "journal"));
-  bool startedAnew = false;
-  auto database = db::openOrStartAnew(store, prepare, startedAnew);
-  ASSERT_TRUE(database);
-  EXPECT_TRUE(startedAnew);
-  const auto aside = asides(documents);
-  ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(base::files::read(documents / aside[0]), kDamaged);
+  EXPECT_TRUE(db::setAside(store));
+  EXPECT_EQ(base::files::read(documents / (aside + "-2")), "a late damage");
+  EXPECT_EQ(base::files::read(documents / (aside + "-2-wal")), "wal");
+  EXPECT_EQ(base::files::read(documents / (aside + "-2-journal")), "journal");
+  EXPECT_FALSE(fs::exists(documents / "records.sqlite-wal"));
   EXPECT_FALSE(fs::exists(documents / "records.sqlite-journal"));
-  EXPECT_TRUE(database->hasTable("record"));
 }
 
 TEST_F(StartAnewTest, NothingIsMovedOrRemovedThroughAFolderLinkOutOfTheHome) {
   fs::remove_all(documents);
   fs::create_directory_symlink(outside, documents);
   ASSERT_TRUE(base::files::writeAtomically(outside / "records.sqlite", kDamaged));
-  bool damaged = true;
-  EXPECT_FALSE(db::openOrStartAnew(store, prepare, damaged));
-  EXPECT_FALSE(damaged) << "a store that cannot be reached is nobody's to judge";
+  const auto opened = db::openOrStartAnew(store, prepare);
+  EXPECT_FALSE(opened.database);
+  EXPECT_EQ(opened.opening, db::Opening::NotNow) << "a store that cannot be reached is nobody's to judge";
   EXPECT_EQ(base::files::read(outside / "records.sqlite", std::size_t{100}), kDamaged);
   EXPECT_FALSE(db::setAside(store)) << "nor does a late damage move it";
   EXPECT_TRUE(asides(outside).empty());
@@ -97,10 +113,10 @@ TEST_F(StartAnewTest, AStoreThatIsALinkGoesAsideAndItsTargetStaysAsItWas) {
     else
       fs::create_symlink(c.target, store);
     const auto before = base::files::read(c.target);
-    bool damaged = false;
-    auto database = db::openOrStartAnew(store, prepare, damaged);
+    auto opened = db::openOrStartAnew(store, prepare);
+    auto database = opened.database;
     ASSERT_TRUE(database);
-    EXPECT_TRUE(damaged);
+    EXPECT_EQ(opened.opening, db::Opening::StartedAnew);
     EXPECT_TRUE(database->execute("INSERT INTO record VALUES ('ours')"));
     EXPECT_FALSE(fs::is_symlink(store));
     EXPECT_EQ(fs::hard_link_count(store), 1u);
@@ -122,9 +138,9 @@ TEST_F(StartAnewTest, TwoDamagesAtOneMomentLeaveTwoAsideFiles) {
   fs::create_directories(documents / (first + "-2") / "kept");
   for (const char* damage : {"first damage", "second damage"}) {
     ASSERT_TRUE(base::files::writeAtomically(store, damage));
-    bool damaged = false;
-    ASSERT_TRUE(db::openOrStartAnew(store, prepare, damaged));
-    EXPECT_TRUE(damaged);
+    const auto opened = db::openOrStartAnew(store, prepare);
+    ASSERT_TRUE(opened.database);
+    EXPECT_EQ(opened.opening, db::Opening::StartedAnew);
   }
   EXPECT_EQ(base::files::read(documents / first), "first damage");
   EXPECT_TRUE(fs::is_directory(documents / (first + "-2") / "kept")) << "a folder at the next name stays";
@@ -134,14 +150,27 @@ TEST_F(StartAnewTest, TwoDamagesAtOneMomentLeaveTwoAsideFiles) {
   EXPECT_EQ(base::files::read(documents / (first + "-4")), "a late damage");
 }
 
-// A damaged store that cannot be moved aside (a folder holds its name) is not used, and its
-// owner hears it was damaged, to tell the doctor.
+// A damaged store that cannot be moved aside (a folder holds its name, or every aside name is
+// taken) is not used, and its owner hears it was damaged and kept, to tell the doctor so: nothing
+// starts anew.
 TEST_F(StartAnewTest, AStoreThatCannotBeMovedAsideIsNotUsedAndTold) {
   fs::create_directories(store / "inner");
-  bool damaged = false;
-  EXPECT_FALSE(db::openOrStartAnew(store, prepare, damaged));
-  EXPECT_TRUE(damaged);
+  auto opened = db::openOrStartAnew(store, prepare);
+  EXPECT_FALSE(opened.database);
+  EXPECT_EQ(opened.opening, db::Opening::DamagedKept);
   EXPECT_TRUE(fs::is_directory(store / "inner"));
+  fs::remove_all(store);
+
+  testing_support::ManualClockScope clock;
+  ASSERT_TRUE(base::files::writeAtomically(store, kDamaged));
+  const std::string aside = "records.sqlite.corrupt-1500000000000";
+  ASSERT_TRUE(base::files::writeAtomically(documents / aside, "taken"));
+  for (int n = 2; n <= 1000; ++n)
+    ASSERT_TRUE(base::files::writeAtomically(documents / (aside + "-" + std::to_string(n)), "taken"));
+  opened = db::openOrStartAnew(store, prepare);
+  EXPECT_FALSE(opened.database);
+  EXPECT_EQ(opened.opening, db::Opening::DamagedKept);
+  EXPECT_EQ(base::files::read(store), kDamaged);
 }
 
 TEST_F(StartAnewTest, AJournalThatIsALinkLeavesItsTargetAlone) {

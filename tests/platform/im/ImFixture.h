@@ -107,7 +107,25 @@ class RecordingDelegate : public ClientDelegate {
     leftGroup = group;
   }
   void didLoginFromOtherDevice() override { events.push_back("otherDevice"); }
-  void didStartNewMessageStore() override { events.push_back("storeStartedAnew"); }
+  void didFindMessageStore(db::Opening found) override {
+    switch (found) {
+      case db::Opening::Opened:
+        events.push_back("storeOpened");
+        break;
+      case db::Opening::StartedAnew:
+        events.push_back("storeStartedAnew");
+        break;
+      case db::Opening::DamagedKept:
+        events.push_back("storeDamagedKept");
+        break;
+      case db::Opening::Full:
+        events.push_back("storeFull");
+        break;
+      case db::Opening::NotNow:
+        events.push_back("storeNotNow");
+        break;
+    }
+  }
   void didInterruptRecord() override { events.push_back("recordInterrupted"); }
 };
 

@@ -1,9 +1,18 @@
+#include <sqlite3.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "ImFixture.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "services/im/Store.h"
+#include "support/FailingStorage.h"
 
 namespace im_test {
 namespace {
@@ -89,7 +98,8 @@ TEST_F(StoreTest, AStoreThatCannotBeMovedAsideIsNotUsedAndTheUserIsTold) {
   User user = makeClient("did_1");
   ASSERT_FALSE(login(user, "pw-did_1").has_value());
   pump();
-  EXPECT_EQ(user.delegate->count("storeStartedAnew"), 1) << "the user is told, once";
+  EXPECT_EQ(user.delegate->count("storeDamagedKept"), 1) << "the user is told, once";
+  EXPECT_EQ(user.delegate->count("storeStartedAnew"), 0) << "nothing starts anew";
   EXPECT_TRUE(std::filesystem::is_directory(folder / "im.sqlite" / "inner"));
 }
 
@@ -169,6 +179,111 @@ TEST_F(StoreTest, ARecordNeverRewritesAnotherConversationsMessage) {
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->bodies.at(0).text, c.rewrites ? claim.bodies[0].text : "original");
     EXPECT_EQ(kept->conversationChatter, "uid_a");
+  }
+}
+
+namespace store_kept {
+
+namespace fs = std::filesystem;
+using testing_support::FailingStorage;
+
+constexpr int kMessages = 13;
+constexpr int kInTheWal = 2;
+
+// A connection of another program to the store, through SQLite's own interface.
+struct OtherProgram {
+  sqlite3* handle = nullptr;
+  explicit OtherProgram(const fs::path& path) { sqlite3_open(path.c_str(), &handle); }
+  ~OtherProgram() { sqlite3_close(handle); }
+  bool run(const std::string& sql) { return sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+};
+
+}  // namespace store_kept
+
+// A store that cannot be opened at a start (another program holds it locked, the storage is
+// full, an I/O error) is neither set aside nor started anew: its WAL, holding the newest
+// messages, stays with it, the user is told in words that fit, and the next start shows every
+// message.
+TEST_F(StoreTest, AStoreThatCannotBeOpenedAtAStartIsKeptWithItsWal) {
+  using namespace store_kept;
+  struct Case {
+    const char* user;
+    const char* name;
+    // Sets the trouble up while the other program has the store open; gives what ends it.
+    std::function<std::function<void()>(OtherProgram&)> trouble;
+    const char* told;  // the event the delegate hears, or none when the store opens all the same
+  };
+  const std::vector<Case> cases = {
+      // A WAL store lets readers in while another program writes: it opens.
+      {"did_3", "written by another program",
+       [](OtherProgram& other) {
+         EXPECT_TRUE(other.run("BEGIN EXCLUSIVE"));
+         return [&other] { EXPECT_TRUE(other.run("COMMIT")); };
+       },
+       nullptr},
+      {"did_6", "locked by another program",
+       [](OtherProgram& other) {
+         EXPECT_TRUE(other.run("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE"));
+         return [&other] {
+           EXPECT_TRUE(other.run("COMMIT; PRAGMA locking_mode = NORMAL; SELECT count(*) FROM sqlite_master"));
+         };
+       },
+       "storeNotNow"},
+      {"did_4", "the storage full",
+       [](OtherProgram&) {
+         auto storage = std::make_shared<FailingStorage>();
+         storage->set(FailingStorage::Fault::Full);
+         return [storage]() mutable { storage.reset(); };
+       },
+       "storeFull"},
+      {"did_5", "an I/O error",
+       [](OtherProgram&) {
+         auto storage = std::make_shared<FailingStorage>();
+         storage->set(FailingStorage::Fault::IoError);
+         return [storage]() mutable { storage.reset(); };
+       },
+       "storeNotNow"},
+  };
+  User peer = loggedIn("did_2");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto folder = Store::folderFor(c.user);
+    const auto store = folder / "im.sqlite";
+    std::unique_ptr<OtherProgram> other;
+    {
+      User doctor = loggedIn(c.user);
+      other = std::make_unique<OtherProgram>(store);
+      for (int i = 1; i <= kMessages; ++i) {
+        ASSERT_FALSE(send(doctor, text("did_2", "第" + std::to_string(i) + "条")).has_value());
+        if (i == kMessages - kInTheWal) {
+          ASSERT_TRUE(other->run("PRAGMA wal_checkpoint"));
+        }
+      }
+      ASSERT_FALSE(wait([&](auto done) { doctor.client->asyncLogoff(false, done); }).has_value());
+    }
+    ASSERT_GT(fs::file_size(folder / "im.sqlite-wal"), 0u) << "the newest messages are in the WAL";
+    {
+      auto end = c.trouble(*other);
+      User started = makeClient(c.user);
+      ASSERT_FALSE(login(started, "pw-" + std::string(c.user)).has_value());
+      pump();
+      EXPECT_EQ(started.delegate->count("storeStartedAnew"), 0);
+      if (c.told) {
+        EXPECT_EQ(started.delegate->count(c.told), 1) << "the user is told, once";
+      }
+      ASSERT_FALSE(wait([&](auto done) { started.client->asyncLogoff(false, done); }).has_value());
+      end();
+    }
+    other.reset();
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_FALSE(entry.path().filename().string().starts_with("im.sqlite.corrupt-")) << entry.path();
+    User later = makeClient(c.user);
+    ASSERT_FALSE(login(later, "pw-" + std::string(c.user)).has_value());
+    pump();
+    auto conversation = later.client->conversationForChatter("did_2", false);
+    ASSERT_TRUE(conversation);
+    EXPECT_EQ(conversation->loadNumbersOfMessages(100, std::numeric_limits<std::int64_t>::max()).size(),
+              static_cast<std::size_t>(kMessages));
   }
 }
 
