@@ -27,9 +27,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline constexpr std::uint8_t kDateSubtype = 0xDA;
 
-// A data value and a date value inside a Value. A Date counts from 1970 and a date value
-// from 2001, each in a double: between the two a date keeps what the nearer double holds
-// (0.1 s after 1970 becomes 0.10000002384185791, the nearest a file can hold).
+// A data value and a date value inside a Value. A Date counts seconds from 1970 and a date
+// value from 2001, each in a double, so a Date made a date value keeps what a file can hold
+// of it (0.1 s after 1970 becomes 0.10000002384185791), and a date value read from a file
+// keeps every bit of it.
 Value dataValue(Bytes bytes);
 Value dateValue(Date date);
 bool isData(const Value& value);

@@ -62,8 +62,8 @@ unsigned daysInMonth(std::int64_t year, unsigned month) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-// Whole seconds toward the past, so every date of a second spells that second: the format
-// keeps no fraction.
+// Whole seconds toward the past, as property-list writers spell an XML date, so every date
+// of a second spells that second.
 std::string dateText(const Value& value) {
   const auto seconds = static_cast<std::int64_t>(wholeSecondsSince1970(value));
   const std::int64_t days = (seconds >= 0 ? seconds : seconds - (kSecondsPerDay - 1)) / kSecondsPerDay;

@@ -366,9 +366,10 @@ std::string sharedChildren(int levels, int fanOut, bool dictionaries) {
 }
 
 // Readers copy a shared object at each use: a file whose containers share their children
-// would take gigabytes from a few hundred bytes, and so would one whose offset table names
-// one long text as hundreds of objects. What a file may expand to is bound by its own size;
-// files as writers make them, keys and values repeated in every record, still read.
+// would take gigabytes from a few hundred bytes, and one whose offset table makes one long
+// text hundreds of objects far more than its size. What a file may expand to is bound by its
+// own size; files as writers make them, keys, values, texts and data named in every record,
+// still read.
 TEST_F(PropertyListTest, FilesExpandingFarBeyondTheirSizeReadAsNothing) {
   const std::string longText = std::string("\x5F\x11\x27\x10") + std::string(10000, 'x');
   std::vector<std::size_t> oneTextAsManyObjects(201, 1);
