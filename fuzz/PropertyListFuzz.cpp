@@ -1,13 +1,16 @@
 // Arbitrary bytes as a property list, XML or binary (resource pickers, cached first pages,
 // user defaults): the reader must refuse or read them, never crash, and a tree it read must
-// write out in binary and read back the same.
+// write out in binary and read back the same, written again to the same bytes; its XML must
+// read back and write again to the same text.
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "FuzzSupport.h"
 #include "base/PropertyList.h"
+#include "base/PropertyListFormats.h"
 #include "base/Value.h"
 
 namespace {
@@ -35,5 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto back = base::propertyListFromBytes(*binary);
   if (!back) std::abort();
   if (!holdsNaN(*tree) && *back != *tree) std::abort();
+  if (base::binaryPropertyList(*back) != binary) std::abort();
+  // XML keeps dates to whole seconds: its own text, not the tree, comes back whole.
+  const std::string xml = base::detail::xmlPropertyListText(*tree);
+  auto fromXml = base::propertyListFromBytes(xml);
+  if (!fromXml || base::detail::xmlPropertyListText(*fromXml) != xml) std::abort();
   return 0;
 }

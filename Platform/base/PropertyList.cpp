@@ -13,9 +13,9 @@ namespace base {
 
 namespace {
 
-bool dateHasForm(double secondsSince1970) {
-  if (!std::isfinite(secondsSince1970)) return false;
-  double whole = std::floor(secondsSince1970);
+bool dateHasForm(const Value& date) {
+  if (!std::isfinite(detail::secondsSince2001(date))) return false;
+  const double whole = detail::wholeSecondsSince1970(date);
   return whole >= static_cast<double>(detail::kFirstXmlDate) && whole <= static_cast<double>(detail::kLastXmlDate);
 }
 
@@ -26,10 +26,7 @@ bool scalarIsPropertyList(const Value& value) {
     case Value::value_t::number_unsigned:
     case Value::value_t::number_float: return true;
     case Value::value_t::string: return text::isUtf8(value.get_ref<const std::string&>());
-    case Value::value_t::binary: {
-      auto date = dateFromValue(value);
-      return !isDate(value) || (date && dateHasForm(date->timeIntervalSince1970()));
-    }
+    case Value::value_t::binary: return !isDate(value) || dateHasForm(value);
     default: return false;
   }
 }
@@ -75,10 +72,8 @@ std::optional<Value> readFile(const std::filesystem::path& path, Root kind) {
 Value dataValue(Bytes bytes) { return Value::binary(std::move(bytes)); }
 
 Value dateValue(Date date) {
-  auto bits = std::bit_cast<std::uint64_t>(date.timeIntervalSince1970());
-  Bytes bytes(8);
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-  return Value::binary(std::move(bytes), kDateSubtype);
+  return detail::dateValueSince2001(date.timeIntervalSince1970() -
+                                    static_cast<double>(detail::kSecondsFrom1970To2001));
 }
 
 bool isDate(const Value& value) {
@@ -90,10 +85,7 @@ bool isData(const Value& value) { return value.is_binary() && !isDate(value); }
 
 std::optional<Date> dateFromValue(const Value& value) {
   if (!isDate(value)) return std::nullopt;
-  const auto& bytes = value.get_binary();
-  std::uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
-  return Date(std::bit_cast<double>(bits));
+  return Date(detail::secondsSince2001(value) + static_cast<double>(detail::kSecondsFrom1970To2001));
 }
 
 bool isPropertyList(const Value& value) { return treeIsPropertyList(value, 0); }
@@ -123,5 +115,29 @@ std::optional<Value> propertyListFromBytes(std::string_view bytes) {
   if (bytes.starts_with("bplist")) return detail::parseBinaryPropertyList(bytes);
   return detail::parseXmlPropertyList(bytes);
 }
+
+namespace detail {
+
+Value dateValueSince2001(double seconds) {
+  const auto bits = std::bit_cast<std::uint64_t>(seconds);
+  Bytes bytes(8);
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  return Value::binary(std::move(bytes), kDateSubtype);
+}
+
+double secondsSince2001(const Value& date) {
+  const auto& bytes = date.get_binary();
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+  return std::bit_cast<double>(bits);
+}
+
+// Whole seconds from 2001 and the whole seconds between the origins add up exactly, far
+// beyond the years 1 to 9999; a date beyond them is out of range however it rounds.
+double wholeSecondsSince1970(const Value& date) {
+  return std::floor(secondsSince2001(date)) + static_cast<double>(kSecondsFrom1970To2001);
+}
+
+}  // namespace detail
 
 }  // namespace base

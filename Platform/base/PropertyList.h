@@ -5,8 +5,9 @@
 // A property list maps onto a Value as: dictionary -> object, array -> array,
 // string -> string (NULs and all), integer -> integer (signed 64-bit, unsigned where
 // it does not fit), real -> float, boolean -> boolean, data -> binary without subtype
-// (see dataValue), date -> binary with subtype kDateSubtype holding the seconds since
-// 1970 as a little-endian double (see dateValue). Replies parsed from JSON never hold
+// (see dataValue), date -> binary with subtype kDateSubtype holding the formats' own count,
+// the seconds since 2001-01-01 00:00:00 UTC, as a little-endian double (see dateValue), so
+// that a date read is written again to the same bits. Replies parsed from JSON never hold
 // binary values, so neither can be mistaken for a reply's value. Null has no
 // property-list form: a tree holding one is refused, as the phone did.
 
@@ -26,7 +27,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline constexpr std::uint8_t kDateSubtype = 0xDA;
 
-// A data value and a date value inside a Value.
+// A data value and a date value inside a Value. A Date counts seconds from 1970 and a date
+// value from 2001, each in a double, so a Date made a date value keeps what a file can hold
+// of it (0.1 s after 1970 becomes 0.10000002384185791), and a date value read from a file
+// keeps every bit of it.
 Value dataValue(Bytes bytes);
 Value dateValue(Date date);
 bool isData(const Value& value);

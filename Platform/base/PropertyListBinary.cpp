@@ -29,12 +29,15 @@ constexpr std::size_t kHeader = 8;
 constexpr std::size_t kTrailer = 32;
 // Shared objects are copied at each use, so a few hundred bytes whose containers share
 // their children could spell millions of values. Writers share texts, numbers and data,
-// never containers: a file expands to one value per reference it holds (plus the top),
-// and to texts and data of a few times its own bytes where it repeats keys. A file that
-// expands to more values than its objects and references together, or to more bytes of
-// texts and data than kMaxBytesPerFileByte for each of its own, is taken as hostile; so is
-// one that expands to more bytes of them than a record file may hold at all (kMaxBytes):
-// the relative bound alone lets a file of 30 MB that names one long text 63 times cost 2 GB.
+// never containers: a file expands to one value per reference it holds (plus the top). A
+// file that expands to more values than its objects and references together is taken as
+// hostile.
+// A writer stores each text and data once and names it at every use, so a list of a
+// thousand records naming one picture expands to far more bytes than the file holds: that
+// is bound only by what a record file may hold at all (kMaxBytes), counted at each use. Its
+// objects themselves, each counted once, lie apart in the file; objects whose offsets make
+// one text of them many, as no writer lays them, are held to kMaxBytesPerFileByte for each
+// of the file's own bytes.
 constexpr std::uint64_t kMaxBytesPerFileByte = 64;
 constexpr auto kMaxBytes = static_cast<std::uint64_t>(files::SizeCap::Record);
 
@@ -157,30 +160,33 @@ class BinaryReader {
   }
 
   // What an object expands to: its values (a dictionary's keys counted) and the bytes
-  // of the texts and data among them.
+  // of the texts and data among them, each counted at every use.
   struct Expansion {
     std::uint64_t values = 0;
     std::uint64_t bytes = 0;
   };
 
   // Walks the object graph without recursion before any of it is built, and refuses one
-  // that refers to itself, nests deeper than kMaxPropertyListDepth or expands beyond what
-  // the file's own size allows.
+  // that refers to itself, holds a value under more than kMaxPropertyListDepth containers
+  // (through a shared container too) or expands beyond what the file's size allows.
   bool shapeIsSafe() const {
     enum : std::uint8_t { New, Open, Done };
     std::vector<std::uint8_t> state(count_, New);
-    std::vector<std::uint16_t> depth(count_, 0);
+    // The objects on the longest way down from each object done, itself among them.
+    std::vector<std::uint16_t> height(count_, 0);
     std::vector<Expansion> expansion(count_);
     // Within these while walking; the references are only known in full at the end.
     const std::uint64_t mostReferences = (table_ - kHeader) / refSize_;
     const std::uint64_t mostValues = count_ + mostReferences;
-    const std::uint64_t mostBytes = std::min(kMaxBytesPerFileByte * size_, kMaxBytes);
+    const std::uint64_t mostObjectBytes = kMaxBytesPerFileByte * size_;
+    constexpr auto mostOnAWayDown = static_cast<std::size_t>(kMaxPropertyListDepth) + 1;
     std::uint64_t references = 0;
+    std::uint64_t objectBytes = 0;
     struct Frame {
       std::uint64_t object;
       Refs refs;
       std::uint64_t next = 0;
-      std::uint16_t depth = 0;
+      std::uint16_t height = 0;
       Expansion expansion{1, 0};
     };
     std::vector<Frame> stack;
@@ -192,15 +198,17 @@ class BinaryReader {
       references += refs.count;
       Frame frame{object, refs};
       // A count beyond the file is refused when the object is read; here it must only not overflow.
-      if (header.type == kData || header.type == kAscii) frame.expansion.bytes = std::min(header.count, mostBytes + 1);
-      if (header.type == kUtf16) frame.expansion.bytes = 2 * std::min(header.count, mostBytes);
+      if (header.type == kData || header.type == kAscii) frame.expansion.bytes = std::min(header.count, kMaxBytes + 1);
+      if (header.type == kUtf16) frame.expansion.bytes = 2 * std::min(header.count, kMaxBytes);
+      objectBytes += frame.expansion.bytes;
       stack.push_back(frame);
-      return stack.size() <= static_cast<std::size_t>(kMaxPropertyListDepth) + 1;
+      return objectBytes <= mostObjectBytes && stack.size() <= mostOnAWayDown;
     };
-    auto add = [&](Frame& parent, const Expansion& child) {
-      parent.expansion.values += child.values;
-      parent.expansion.bytes += child.bytes;
-      return parent.expansion.values <= mostValues && parent.expansion.bytes <= mostBytes;
+    auto add = [&](Frame& parent, std::uint64_t child) {
+      parent.height = std::max(parent.height, height[child]);
+      parent.expansion.values += expansion[child].values;
+      parent.expansion.bytes += expansion[child].bytes;
+      return parent.expansion.values <= mostValues && parent.expansion.bytes <= kMaxBytes;
     };
     if (!open(top_)) return false;
     while (!stack.empty()) {
@@ -210,23 +218,21 @@ class BinaryReader {
         ++frame.next;
         if (child >= count_ || state[child] == Open) return false;
         if (state[child] == Done) {
-          frame.depth = std::max(frame.depth, depth[child]);
-          if (!add(frame, expansion[child])) return false;
+          // A container met again lies here as deep as below its first place.
+          if (stack.size() + height[child] > mostOnAWayDown || !add(frame, child)) return false;
           continue;
         }
         if (!open(child)) return false;
         continue;
       }
-      Frame done = frame;
+      const std::uint64_t done = frame.object;
+      state[done] = Done;
+      height[done] = static_cast<std::uint16_t>(frame.height + 1);
+      expansion[done] = frame.expansion;
       stack.pop_back();
-      state[done.object] = Done;
-      depth[done.object] = static_cast<std::uint16_t>(done.depth + 1);
-      expansion[done.object] = done.expansion;
       if (!stack.empty()) {
-        Frame& parent = stack.back();
-        parent.depth = std::max(parent.depth, depth[done.object]);
-        if (!add(parent, done.expansion)) return false;
-      } else if (done.expansion.values > count_ + references || done.expansion.bytes > mostBytes) {
+        if (!add(stack.back(), done)) return false;
+      } else if (expansion[done].values > count_ + references || expansion[done].bytes > kMaxBytes) {
         return false;
       }
     }
@@ -263,7 +269,7 @@ class BinaryReader {
     if (header.low != 3 || !fits(header.start, 8)) return std::nullopt;
     double since2001 = std::bit_cast<double>(bigEndian(data_ + header.start, 8));
     if (!std::isfinite(since2001)) return std::nullopt;
-    return dateValue(Date(since2001 + kSecondsFrom1970To2001));
+    return dateValueSince2001(since2001);
   }
 
   // Big-endian UTF-16 units; a lone surrogate reads as U+FFFD.
@@ -462,9 +468,9 @@ class BinaryWriter {
       case Value::value_t::string: appendText(out, value.get_ref<const std::string&>()); break;
       case Value::value_t::binary:
         // Only dates: data is laid out by addData.
-        if (auto date = dateFromValue(value)) {
+        if (isDate(value)) {
           out += static_cast<char>(kDate << 4 | 3);
-          appendBigEndian(out, std::bit_cast<std::uint64_t>(date->timeIntervalSince1970() - kSecondsFrom1970To2001), 8);
+          appendBigEndian(out, std::bit_cast<std::uint64_t>(secondsSince2001(value)), 8);
         }
         break;
       default: break;  // the tree was checked: nothing else occurs
@@ -492,7 +498,7 @@ class BinaryWriter {
   }
 
   std::uint64_t add(const Value& value) {
-    if (value.is_binary() && !dateFromValue(value)) return addData(value.get_binary());
+    if (isData(value)) return addData(value.get_binary());
     if (!value.is_object() && !value.is_array()) return addScalar(scalar(value));
     const std::uint64_t index = objects_.size();
     objects_.emplace_back();

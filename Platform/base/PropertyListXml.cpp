@@ -5,6 +5,7 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -61,9 +62,10 @@ unsigned daysInMonth(std::int64_t year, unsigned month) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-// Whole seconds toward the past, so every date of a second spells that second.
-std::string dateText(double secondsSince1970) {
-  const auto seconds = static_cast<std::int64_t>(std::floor(secondsSince1970));
+// Whole seconds toward the past, as property-list writers spell an XML date, so every date
+// of a second spells that second.
+std::string dateText(const Value& value) {
+  const auto seconds = static_cast<std::int64_t>(wholeSecondsSince1970(value));
   const std::int64_t days = (seconds >= 0 ? seconds : seconds - (kSecondsPerDay - 1)) / kSecondsPerDay;
   const std::int64_t ofDay = seconds - days * kSecondsPerDay;
   const Civil date = civilFromDays(days);
@@ -72,7 +74,8 @@ std::string dateText(double secondsSince1970) {
                       static_cast<long long>(ofDay % 60));
 }
 
-// "YYYY-MM-DDTHH:MM:SSZ", with a fraction of the second where a writer kept one.
+// "YYYY-MM-DDTHH:MM:SSZ", with a fraction of the second where a writer kept one, as the
+// formats' seconds since 2001: the whole seconds are exact, and the fraction is added once.
 std::optional<double> parseDate(std::string_view text) {
   text = trimmed(text);
   auto number = [&](std::size_t at, std::size_t digits) -> std::optional<unsigned> {
@@ -104,7 +107,9 @@ std::optional<double> parseDate(std::string_view text) {
   }
   if (rest != "Z") return std::nullopt;
   const std::int64_t days = daysFromCivil(*year, *month, *day);
-  return static_cast<double>(days * kSecondsPerDay + *hour * 3600 + *minute * 60 + *second) + fraction;
+  return static_cast<double>(days * kSecondsPerDay + *hour * 3600 + *minute * 60 + *second -
+                             kSecondsFrom1970To2001) +
+         fraction;
 }
 
 // Decimal with an optional sign, or "0x" hexadecimal, over the signed and unsigned 64-bit range.
@@ -126,13 +131,50 @@ std::optional<Value> parseInteger(std::string_view text) {
   return Value(static_cast<std::int64_t>(0 - magnitude));
 }
 
+// A decimal beyond the range of a double, as other readers take it: infinity beyond its
+// largest magnitude, zero below its least, with its sign. Which of the two it is tells where
+// its first significant digit stands (1 for units, 0 for tenths, -1 for hundredths) moved by
+// its exponent.
+double beyondRange(std::string_view decimal) {
+  const bool negative = decimal.starts_with('-');
+  if (negative) decimal.remove_prefix(1);
+  std::int64_t place = 0;
+  bool significant = false;
+  bool fraction = false;
+  std::size_t at = 0;
+  for (; at < decimal.size() && decimal[at] != 'e' && decimal[at] != 'E'; ++at) {
+    const char c = decimal[at];
+    if (c == '.') {
+      fraction = true;
+    } else if (significant || c != '0') {
+      significant = true;
+      if (!fraction) ++place;
+    } else if (fraction) {
+      --place;
+    }
+  }
+  std::int64_t exponent = 0;
+  if (at < decimal.size()) {
+    std::string_view digits = decimal.substr(at + 1);
+    const bool negativeExponent = digits.starts_with('-');
+    if (negativeExponent || digits.starts_with('+')) digits.remove_prefix(1);
+    // The digits may run on: far past the range of any double they tell no more.
+    constexpr std::int64_t kFarBeyond = std::int64_t{1} << 40;
+    for (char c : digits) exponent = std::min(exponent * 10 + (c - '0'), kFarBeyond);
+    if (negativeExponent) exponent = -exponent;
+  }
+  const double magnitude = place + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  return negative ? -magnitude : magnitude;
+}
+
 std::optional<double> parseReal(std::string_view text) {
   text = trimmed(text);
   if (text.starts_with('+')) text.remove_prefix(1);
   double number = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || text.starts_with('+') || error != std::errc() || end != text.data() + text.size())
-    return std::nullopt;
+  if (text.empty() || text.starts_with('+') || end != text.data() + text.size()) return std::nullopt;
+  if (error == std::errc::result_out_of_range) return beyondRange(text);
+  if (error != std::errc()) return std::nullopt;
   return number;
 }
 
@@ -152,6 +194,18 @@ std::optional<Bytes> parseData(std::string_view text) {
   auto decoded = text::base64Decode(digits);
   if (!decoded) return std::nullopt;
   return Bytes(decoded->begin(), decoded->end());
+}
+
+// Raw text as XML reads it: a carriage return, alone or before a line feed, is one line
+// feed, wherever it lies.
+void appendWithLineFeeds(std::string& out, std::string_view raw) {
+  for (;;) {
+    const auto carriageReturn = raw.find('\r');
+    out.append(raw.substr(0, carriageReturn));
+    if (carriageReturn == std::string_view::npos) return;
+    out += '\n';
+    raw.remove_prefix(carriageReturn + (raw.substr(carriageReturn + 1).starts_with('\n') ? 2 : 1));
+  }
 }
 
 // Markup characters as entities; a carriage return and the control characters as character
@@ -214,8 +268,8 @@ void appendValue(std::string& out, const Value& value, int indent) {
     case Value::value_t::number_unsigned: element("integer", std::to_string(value.get<std::uint64_t>())); return;
     case Value::value_t::number_float: element("real", realText(value.get<double>())); return;
     case Value::value_t::binary:
-      if (auto date = dateFromValue(value)) {
-        element("date", dateText(date->timeIntervalSince1970()));
+      if (isDate(value)) {
+        element("date", dateText(value));
       } else {
         const auto& bytes = value.get_binary();
         element("data", text::base64Encode({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
@@ -243,7 +297,7 @@ class XmlReader {
       if (root->empty || !skipMisc()) return std::nullopt;
       auto inner = tag();
       if (!inner || inner->closing) return std::nullopt;
-      value = element(*inner, 1);
+      value = element(*inner, 0);
       if (!value || !skipMisc()) return std::nullopt;
       auto end = tag();
       if (!end || !end->closing || end->name != "plist") return std::nullopt;
@@ -388,20 +442,21 @@ class XmlReader {
   }
 
   // The text of an element up to its end tag, references resolved, CDATA taken as it is
-  // and comments left out; bytes that are no UTF-8 read as U+FFFD.
+  // and comments left out; line ends as line feeds, but for a character reference's own;
+  // bytes that are no UTF-8 read as U+FFFD.
   std::optional<std::string> content(std::string_view name) {
     std::string out;
     for (;;) {
       auto next = text_.find_first_of("<&", at_);
       if (next == std::string_view::npos) return std::nullopt;
-      out.append(text_.substr(at_, next - at_));
+      appendWithLineFeeds(out, text_.substr(at_, next - at_));
       at_ = next;
       if (text_[at_] == '&') {
         if (!reference(out)) return std::nullopt;
       } else if (rest().starts_with("<![CDATA[")) {
         auto end = text_.find("]]>", at_);
         if (end == std::string_view::npos) return std::nullopt;
-        out.append(text_.substr(at_ + 9, end - at_ - 9));
+        appendWithLineFeeds(out, text_.substr(at_ + 9, end - at_ - 9));
         at_ = end + 3;
       } else if (rest().starts_with("<!--")) {
         if (!skipPast("-->")) return std::nullopt;
@@ -480,7 +535,7 @@ class XmlReader {
     if (name == "date") {
       auto seconds = parseDate(*text);
       if (!seconds) return std::nullopt;
-      return dateValue(Date(*seconds));
+      return dateValueSince2001(*seconds);
     }
     if (name == "data") {
       auto bytes = parseData(*text);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -244,24 +245,35 @@ TEST_F(PropertyListTest, HostileNestingReadsAsNothing) {
   EXPECT_EQ(base::propertyListFromBytes(*base::binaryPropertyList(shallow)), shallow);
 }
 
-// A binary list of `objects` (each its marker and contents, references one byte wide),
-// the first on top.
-std::string binaryOf(const std::vector<std::string>& objects) {
+// A binary list of `objects` (each its marker and contents, references `refWidth` bytes
+// wide), the first on top. Entry i of the offset table points at object `entries[i]`, or at
+// object i where no entries are given.
+std::string binaryOf(const std::vector<std::string>& objects, std::size_t refWidth = 1,
+                     std::vector<std::size_t> entries = {}) {
   std::string bytes = "bplist00";
   std::vector<std::uint32_t> offsets;
   for (const auto& object : objects) {
     offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
     bytes += object;
   }
+  if (entries.empty())
+    for (std::size_t i = 0; i < objects.size(); ++i) entries.push_back(i);
   const std::size_t table = bytes.size();
-  for (auto offset : offsets)
-    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((offset >> shift) & 0xFF);
+  for (auto entry : entries)
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((offsets[entry] >> shift) & 0xFF);
   bytes += std::string(6, '\0');
   bytes += static_cast<char>(4);  // offset width
-  bytes += static_cast<char>(1);  // reference width
-  for (std::uint64_t field : {std::uint64_t{objects.size()}, std::uint64_t{0}, std::uint64_t{table}})
+  bytes += static_cast<char>(refWidth);
+  for (std::uint64_t field : {std::uint64_t{entries.size()}, std::uint64_t{0}, std::uint64_t{table}})
     for (int shift = 56; shift >= 0; shift -= 8) bytes += static_cast<char>((field >> shift) & 0xFF);
   return bytes;
+}
+
+// A reference to object `index`, `width` bytes wide.
+std::string refTo(std::size_t index, std::size_t width) {
+  std::string out;
+  for (std::size_t i = width; i-- > 0;) out += static_cast<char>((index >> (8 * i)) & 0xFF);
+  return out;
 }
 
 // An array or dictionary marker with its count (a following integer from 15 on).
@@ -271,6 +283,69 @@ std::string marker(unsigned type, std::size_t count) {
   out += static_cast<char>(count >> 8);
   out += static_cast<char>(count & 0xFF);
   return out;
+}
+
+// `levels` arrays, each holding the next, the innermost holding `leaf`.
+Value nestedArrays(int levels, Value leaf) {
+  for (int i = 0; i < levels; ++i) leaf = Value::array({std::move(leaf)});
+  return leaf;
+}
+
+// The same as a hand-made file of either format, the leaf the integer 7.
+std::string xmlOfNestedArrays(int levels) {
+  std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0">)";
+  for (int i = 0; i < levels; ++i) xml += "<array>";
+  xml += "<integer>7</integer>";
+  for (int i = 0; i < levels; ++i) xml += "</array>";
+  return xml + "</plist>";
+}
+
+std::string binaryOfNestedArrays(int levels) {
+  std::vector<std::string> objects;
+  for (int i = 0; i < levels; ++i) objects.push_back(marker(0xA, 1) + refTo(static_cast<std::size_t>(i) + 1, 2));
+  objects.emplace_back("\x10\x07");
+  return binaryOf(objects, 2);
+}
+
+// A binary list whose top array holds a chain of `first` arrays around the integer 7, then a
+// chain of `second` arrays whose innermost holds the first chain again: the integer lies
+// first + second + 1 arrays deep, though no chain is deeper than its own length.
+std::string binaryOfSharedChains(int first, int second) {
+  const auto a = static_cast<std::size_t>(first);
+  const auto b = static_cast<std::size_t>(second);
+  std::vector<std::string> objects{marker(0xA, 2) + refTo(1, 2) + refTo(a + 1, 2)};
+  for (std::size_t i = 1; i <= a; ++i) objects.push_back(marker(0xA, 1) + refTo(i == a ? a + b + 1 : i + 1, 2));
+  for (std::size_t i = 1; i <= b; ++i) objects.push_back(marker(0xA, 1) + refTo(i == b ? 1 : a + i + 1, 2));
+  objects.emplace_back("\x10\x07");
+  return binaryOf(objects, 2);
+}
+
+// A value may lie 512 containers deep and no deeper, in every reader and writer alike: what
+// one writes the others read, and what one refuses the others refuse.
+TEST_F(PropertyListTest, EveryReaderAndWriterTakesTheSameDepth) {
+  for (int levels : {512, 513}) {
+    SCOPED_TRACE(std::to_string(levels) + " arrays around an integer");
+    const Value tree = nestedArrays(levels, 7);
+    const bool within = levels <= 512;
+    // Read as the tree, or refused: trees this deep are not printed.
+    auto readsAs = [&](const std::optional<Value>& read, const Value& expected) {
+      return within ? read == expected : !read.has_value();
+    };
+    EXPECT_EQ(base::isPropertyList(tree), within);
+    EXPECT_EQ(base::writePropertyList(tree, file), within);
+    EXPECT_EQ(base::binaryPropertyList(tree).has_value(), within);
+    if (within) {
+      EXPECT_TRUE(readsAs(base::readPropertyList(file), tree)) << "the XML written";
+      EXPECT_TRUE(readsAs(base::propertyListFromBytes(*base::binaryPropertyList(tree)), tree)) << "the binary written";
+    }
+    EXPECT_TRUE(readsAs(base::propertyListFromBytes(xmlOfNestedArrays(levels)), tree)) << "XML";
+    EXPECT_TRUE(readsAs(base::propertyListFromBytes(binaryOfNestedArrays(levels)), tree)) << "binary";
+    const int first = 300;
+    const int second = levels - first - 1;
+    const Value shared = Value::array({nestedArrays(first, 7), nestedArrays(second, nestedArrays(first, 7))});
+    EXPECT_TRUE(readsAs(base::propertyListFromBytes(binaryOfSharedChains(first, second)), shared))
+        << "binary reaching its depth through a shared chain";
+  }
 }
 
 // `levels` containers, each holding the next `fanOut` times (a dictionary under as many
@@ -290,17 +365,23 @@ std::string sharedChildren(int levels, int fanOut, bool dictionaries) {
   return binaryOf(objects);
 }
 
-// Readers copy a shared object at each use: a file whose containers share their children,
-// or that repeats one long text thousands of times, would take gigabytes from a few
-// hundred bytes. What a file may expand to is bound by its own size; files as writers
-// make them, keys and values repeated in every record, still read.
+// Readers copy a shared object at each use: a file whose containers share their children
+// would take gigabytes from a few hundred bytes, and one whose offset table makes one long
+// text hundreds of objects far more than its size. What a file may expand to is bound by its
+// own size; files as writers make them, keys, values, texts and data named in every record,
+// still read.
 TEST_F(PropertyListTest, FilesExpandingFarBeyondTheirSizeReadAsNothing) {
   const std::string longText = std::string("\x5F\x11\x27\x10") + std::string(10000, 'x');
+  std::vector<std::size_t> oneTextAsManyObjects(201, 1);
+  oneTextAsManyObjects[0] = 0;
+  std::string namesOfEveryObject = marker(0xA, 200);
+  for (std::size_t i = 1; i <= 200; ++i) namesOfEveryObject += refTo(i, 1);
   const std::pair<const char*, std::string> hostile[] = {
       {"arrays holding the next twice, 16 deep", sharedChildren(16, 2, false)},
       {"arrays holding the next 14 times, 5 deep", sharedChildren(5, 14, false)},
       {"dictionaries holding the next under 3 keys, 10 deep", sharedChildren(10, 3, true)},
-      {"an array holding one 10,000-byte text 1,000 times", binaryOf({marker(0xA, 1000) + std::string(1000, '\x01'), longText})},
+      {"an array of 200 objects that all lie at one 10,000-byte text",
+       binaryOf({namesOfEveryObject, longText}, 1, oneTextAsManyObjects)},
   };
   for (const auto& [name, bytes] : hostile) {
     SCOPED_TRACE(name);
@@ -312,6 +393,10 @@ TEST_F(PropertyListTest, FilesExpandingFarBeyondTheirSizeReadAsNothing) {
             Value::array({Value::array({7, 7}), Value::array({7, 7})}));
   EXPECT_EQ(base::propertyListFromBytes(binaryOf({marker(0xA, 3) + "\x01\x01\x01", longText})),
             Value::array({std::string(10000, 'x'), std::string(10000, 'x'), std::string(10000, 'x')}));
+  // One text named 200 times is what a writer makes of 200 copies of it.
+  const auto named = base::propertyListFromBytes(binaryOf({marker(0xA, 200) + std::string(200, '\x01'), longText}));
+  ASSERT_TRUE(named);
+  EXPECT_EQ(*named, Value(std::vector<Value>(200, std::string(10000, 'x'))));
 
   // 3,000 records of 30 long keys, their flags alike: every key and flag is stored once.
   Value records = Value::array();
@@ -323,6 +408,34 @@ TEST_F(PropertyListTest, FilesExpandingFarBeyondTheirSizeReadAsNothing) {
   const auto written = base::binaryPropertyList(records);
   ASSERT_TRUE(written);
   EXPECT_EQ(base::propertyListFromBytes(*written), records);
+}
+
+// A writer stores a text or data once however often a tree holds it: a file naming one long
+// text or picture in every record of a list reads back, whatever its copies come to beside
+// the file's own size, up to what a record file may hold at all.
+TEST_F(PropertyListTest, TextsAndDataSharedByManyRecordsReadBack) {
+  const std::string text(130, 't');
+  const Value picture = base::dataValue(Bytes(10000, 0x5A));
+  Value copies = Value::array();
+  for (int i = 0; i < 173; ++i) copies.push_back(text);
+  Value records = Value::array();
+  for (int i = 0; i < 100; ++i) records.push_back(Value::object({{"picture", picture}, {"number", i}}));
+  Value longCopies = Value::array();
+  for (int i = 0; i < 1000; ++i) longCopies.push_back(std::string(10000, 'x'));
+  const std::pair<const char*, Value> cases[] = {
+      {"173 copies of one 130-byte text", copies},
+      {"100 records sharing one 10,000-byte data", records},
+      {"1,000 copies of one 10,000-byte text", longCopies},
+  };
+  for (const auto& [name, tree] : cases) {
+    SCOPED_TRACE(name);
+    const auto bytes = base::binaryPropertyList(tree);
+    ASSERT_TRUE(bytes);
+    const auto back = base::propertyListFromBytes(*bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, tree);
+  }
+  EXPECT_EQ(base::binaryPropertyList(copies)->size(), 351u) << "the text is stored once";
 }
 
 // Within 64 times its size, a file of 30 MB could still name one 30 MB text 63 times and
@@ -542,6 +655,110 @@ TEST_F(PropertyListTest, MalformedOrTruncatedNodesReadAsAbsentAndAreLoggedOnce) 
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find(bad.string()), std::string::npos) << "logged: " << log;
     EXPECT_EQ(log.find(bad.string()), log.rfind(bad.string())) << "logged once: " << log;
+  }
+}
+
+// The big-endian bytes of a double.
+std::string bigEndianOf(double number) {
+  const auto bits = std::bit_cast<std::uint64_t>(number);
+  std::string out;
+  for (int shift = 56; shift >= 0; shift -= 8) out += static_cast<char>((bits >> shift) & 0xFF);
+  return out;
+}
+
+// A binary date is the formats' own seconds since 2001 in a double. Read and written again it
+// is the same 8 bytes, whoever wrote it; a date of ours reads back as the value written.
+TEST_F(PropertyListTest, BinaryDatesKeepTheFormatsOwnSeconds) {
+  const std::pair<const char*, double> written[] = {
+      {"2106-03-04T18:17:53.182244Z", std::bit_cast<double>(std::uint64_t{0x41E8BA3A6A25D4F1})},
+      {"a millionth of a second before 2001", -1e-6},
+      {"the least time after 2001", std::numeric_limits<double>::denorm_min()},
+      {"the last instant before 10000", std::nextafter(252423993600.0, 0.0)},
+      {"1900-01-01T00:00:00.000001Z", -3187296000.0 + 1e-6},
+  };
+  for (const auto& [name, since2001] : written) {
+    SCOPED_TRACE(name);
+    const std::string bytes = binaryHolding("\x33" + bigEndianOf(since2001));
+    const auto read = base::propertyListFromBytes(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(base::binaryPropertyList(*read), bytes);
+  }
+  for (double since1970 : {0.1, 4297169873.182244, 1700000000.1234567, -2208988799.9999999}) {
+    SCOPED_TRACE(base::text::format("%.17g s after 1970", since1970));
+    const Value tree = Value::array({date(since1970)});
+    const auto bytes = base::binaryPropertyList(tree);
+    ASSERT_TRUE(bytes);
+    const auto read = base::propertyListFromBytes(*bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, tree);
+    EXPECT_EQ(base::binaryPropertyList(*read), bytes);
+  }
+}
+
+// XML reads a carriage return, alone or before a line feed, as one line feed wherever it lies
+// in an element's text, CDATA included; only a character reference spells one.
+TEST_F(PropertyListTest, XmlLineEndsReadAsLineFeeds) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a\r\nb", "a\nb"},
+      {"a\rb", "a\nb"},
+      {"a\r\r\nb", "a\n\nb"},
+      {"a\n\rb", "a\n\nb"},
+      {"\r\n", "\n"},
+      {"<![CDATA[a\r\nb\r]]>", "a\nb\n"},
+      {"a\r&amp;b", "a\n&b"},
+      {"a\r<!-- a comment -->\nb", "a\n\nb"},
+      {"a&#13;\nb", "a\r\nb"},
+      {"a&#13;&#10;b", "a\r\nb"},
+  };
+  for (const auto& [xml, text] : cases) {
+    SCOPED_TRACE(Value(xml).dump());
+    EXPECT_EQ(base::propertyListFromBytes(xmlHolding(std::string("<string>") + xml + "</string>")),
+              Value::object({{"v", text}}));
+    EXPECT_EQ(base::propertyListFromBytes(std::string("<plist><dict><key>") + xml + "</key><true/></dict></plist>"),
+              Value::object({{text, true}}))
+        << "a key";
+  }
+}
+
+// A real beyond the range of a double reads as other readers take it: infinity beyond its
+// largest, zero below its least, each with its sign; the writer's spellings of the
+// infinities and of NaN read back.
+TEST_F(PropertyListTest, XmlRealsBeyondADoubleReadAsItsLimits) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::pair<const char*, double> cases[] = {
+      {"1e400", infinity},
+      {"-1e400", -infinity},
+      {"1.7976931348623159e308", infinity},
+      {"0.00001e400", infinity},
+      {"1e99999999999999999999999", infinity},
+      {"1e-400", 0.0},
+      {"-1e-400", -0.0},
+      {"100e-330", 0.0},
+      {"1e-99999999999999999999999", 0.0},
+      {"4e-320", 4e-320},
+      {"+infinity", infinity},
+      {"-infinity", -infinity},
+      {"inf", infinity},
+      {"-inf", -infinity},
+      {"nan", nan},
+  };
+  auto same = [](double a, double b) {
+    return std::isnan(a) ? std::isnan(b) : std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    const auto read = base::propertyListFromBytes(xmlHolding(std::string("<real>") + text + "</real>"));
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->at("v").is_number_float());
+    EXPECT_TRUE(same(read->at("v").get<double>(), expected)) << read->at("v").get<double>();
+  }
+  for (double number : {infinity, -infinity, nan}) {
+    SCOPED_TRACE(number);
+    ASSERT_TRUE(base::writePropertyList(Value::array({number}), file));
+    const auto read = base::readPropertyListArray(file);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(same(read->at(0).get<double>(), number));
   }
 }
 
