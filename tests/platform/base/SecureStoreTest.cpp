@@ -217,6 +217,8 @@ TEST_F(SecureStoreTest, AKeyOrFolderNotTheHomesOwnIsNeverUsedNorChanged) {
     const char* name;
     // Tampers with the store of the home, placing what it needs in `elsewhere`.
     std::function<void(const fs::path& elsewhere)> tamper;
+    // The link the first write moves aside, beside the store's folder.
+    const char* aside = nullptr;
   };
   // The home's own key, moved out and linked back: used, it would open the store.
   auto keyLinkedFrom = [](const fs::path& elsewhere, bool hard) {
@@ -234,7 +236,8 @@ TEST_F(SecureStoreTest, AKeyOrFolderNotTheHomesOwnIsNeverUsedNorChanged) {
          fs::rename(folder(), elsewhere / "SecureStore");
          fs::permissions(elsewhere / "SecureStore", fs::perms(0755));
          fs::create_directory_symlink(elsewhere / "SecureStore", folder());
-       }},
+       },
+       "SecureStore.link"},
       {"the key a link out", [&](const fs::path& elsewhere) { keyLinkedFrom(elsewhere, false); }},
       {"the key a hard link", [&](const fs::path& elsewhere) { keyLinkedFrom(elsewhere, true); }},
       {"the key of the wrong size", [](const fs::path&) { base::files::writeAtomically(keyFile(), std::string(16, 'k')); }},
@@ -265,6 +268,9 @@ TEST_F(SecureStoreTest, AKeyOrFolderNotTheHomesOwnIsNeverUsedNorChanged) {
     EXPECT_TRUE(reader.set("password", "after-tampering"));
     EXPECT_FALSE(reader.secretsLost());
     EXPECT_EQ(outside.snapshot(elsewhere), before) << "changed outside the home by a write";
+    if (c.aside) {
+      EXPECT_EQ(fs::read_symlink(folder().parent_path() / c.aside), elsewhere / "SecureStore") << "moved aside";
+    }
     struct stat st {};
     ASSERT_EQ(::lstat(folder().c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
