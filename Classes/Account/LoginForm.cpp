@@ -99,6 +99,7 @@ void LoginForm::fillFromRememberedLogin() const {
   const LogoutInfo remembered = LogoutInfo::logoutInfo();
   phone->setText(remembered.phone);
   password->setText(remembered.password);
+  if (remembered.passwordLost) ScreenMessage::showMessage(AccountTexts::kRememberedLoginUnreadableText);
   avatar->setImage(ui::Image::named(kDefaultAvatar));
   if (!remembered.iconData.empty())
     avatar->setImageData(kRememberedAvatarLabel,

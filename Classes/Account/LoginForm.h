@@ -34,7 +34,8 @@ class LoginForm {
   // Builds the form into `root`, its top edge `top` points down.
   static LoginForm build(ui::View& root, double top);
   // The remembered log-in's phone, password and avatar: "icon_default" until its bytes are
-  // decoded, and for good without them or when they are no picture.
+  // decoded, and for good without them or when they are no picture. A remembered password
+  // that can no longer be read is told in the message alert.
   void fillFromRememberedLogin() const;
 
   // Logs the phone and password typed on `screen`, which shows the form, in: its keyboard

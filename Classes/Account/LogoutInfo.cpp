@@ -37,7 +37,10 @@ LogoutInfo LogoutInfo::logoutInfo() {
     info.phone = DoctorInfo::doctorInfo().phone;
     if (info.phone.empty()) return {};
   }
-  info.password = base::SecureStore::shared().get(kPasswordSecret).value_or("");
+  auto& secrets = base::SecureStore::shared();
+  const auto password = secrets.get(kPasswordSecret);
+  info.password = password.value_or("");
+  info.passwordLost = !password && secrets.secretsLost();
   return info;
 }
 

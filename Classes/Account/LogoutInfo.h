@@ -18,6 +18,8 @@ struct LogoutInfo : base::Archivable {
   base::Bytes iconData;
   std::string phone;
   std::string password;
+  // A password was kept but can no longer be read back (see base::SecureStore::secretsLost).
+  bool passwordLost = false;
 
   // The reply's texts; iconData is taken from a data value by hand (see saveLogoutInfoWithDict).
   static auto fields() {

@@ -2,7 +2,6 @@
 
 #include "Literature/LiteratureTexts.h"
 #include "ui/Label.h"
-#include "ui/RemoteImage.h"
 #include "ui/WebView.h"
 
 void OpenPdfViewController::viewDidLoad() {
@@ -23,7 +22,7 @@ void OpenPdfViewController::viewDidLoad() {
   root->addSubview(label);
   errorLabel_ = label;
 
-  web->loadRequest({ui::RemoteImage::fileURL(pdfUrl_)});
+  web->loadRequest(ui::WebRequest::fileRequest(pdfUrl_));
 }
 
 void OpenPdfViewController::webViewDidStartLoad(ui::WebView&) {

@@ -32,7 +32,6 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Pasteboard.h"
-#include "ui/RemoteImage.h"
 #include "ui/TableView.h"
 
 namespace {
@@ -119,7 +118,7 @@ void ChatViewController::showPictureFile(const std::string& path) {
   // The browser stands over the window without the chat disappearing, so the chat keeps
   // its place without clearing isScrollToBottom_ (which would hold over to a later return).
   if (!messageReadManager_) messageReadManager_ = MessageReadManager::defaultManager();
-  messageReadManager_->showBrowserWithImages({ui::RemoteImage::fileURL(path)});
+  messageReadManager_->showBrowserWithImages({std::filesystem::path(path)});
 }
 
 void ChatViewController::chatLocationCellBubblePressed(const std::shared_ptr<MessageModel>& model) {
@@ -155,7 +154,7 @@ void ChatViewController::chatVideoCellPressed(const std::shared_ptr<MessageModel
 
 void ChatViewController::playVideoWithVideoPath(const std::string& path) {
   isScrollToBottom_ = false;
-  auto player = media::MoviePlayerViewController::create(ui::RemoteImage::fileURL(path));
+  auto player = media::MoviePlayerViewController::create(path);
   player->setSourceType(media::MoviePlayerViewController::SourceType::File);
   // A file that is no movie is told by the player itself when it starts.
   player->prepareToPlay();

@@ -43,7 +43,7 @@ void MessageReadManager::showBrowserWithImages(const std::vector<Picture>& image
       if (const auto* image = std::get_if<std::shared_ptr<const ui::Image>>(&picture))
         item->image = *image;
       else
-        item->url = std::get<std::string>(picture);
+        item->file = std::get<std::filesystem::path>(picture);
       photos.push_back(std::move(item));
     }
     photos_ = std::move(photos);

@@ -4,9 +4,9 @@
 // whole window. It also marks which voice message is playing, for the played flag that
 // message extensions carry.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
-#include <string>
 #include <variant>
 #include <vector>
 
@@ -21,8 +21,8 @@ struct BrowserPhotoItem;
 
 class MessageReadManager : public PhotoBrowserDelegate, public std::enable_shared_from_this<MessageReadManager> {
  public:
-  // A picture at hand, or the address of one (a file:// address for a file on the device).
-  using Picture = std::variant<std::shared_ptr<const ui::Image>, std::string>;
+  // A picture at hand, or a file on the device that holds one.
+  using Picture = std::variant<std::shared_ptr<const ui::Image>, std::filesystem::path>;
   // The previously playing model and the now playing one (either may be null).
   using UpdateView = std::function<void(std::shared_ptr<MessageModel> previous, std::shared_ptr<MessageModel> now)>;
 

@@ -26,8 +26,9 @@ void SilentRelogin::updateData() {
   phoneNum_ = remembered.phone;
   password_ = remembered.password;
   if (!NSStringZV::empty(phoneNum_) && !NSStringZV::empty(password_)) return autoLogin();
-  // Nothing to log in with (the remembered log-in or its key was lost): the log-in screen,
-  // with no alert about fields the doctor never typed, once the shell's set-up is done.
+  // Nothing to log in with (the remembered log-in or its key was lost): the log-in screen, once
+  // the shell's set-up is done, with no alert about fields the doctor never typed; the screen
+  // itself tells a remembered password that could not be read.
   std::weak_ptr<SilentRelogin> weak = weak_from_this();
   base::dispatch::async(base::dispatch::mainQueue(), [weak] {
     if (!weak.expired()) AppDelegate::showLogin();

@@ -20,7 +20,7 @@ namespace {
 
 namespace photoBrowserViewTexts = ToolTexts::PhotoBrowserView;
 
-bool endsWithGif(const std::string& url) { return url.size() >= 3 && url.compare(url.size() - 3, 3, "gif") == 0; }
+bool endsWithGif(const std::string& name) { return name.size() >= 3 && name.compare(name.size() - 3, 3, "gif") == 0; }
 
 }  // namespace
 
@@ -77,7 +77,7 @@ void PhotoBrowserView::setPhoto(std::shared_ptr<BrowserPhotoItem> photo) {
   imageView_->setImage(photo_->placeholder());
   if (auto thumbnail = photo_->srcImageView()) thumbnail->setImage(nullptr);
   // A moving picture would stall the opening; it loads once the page has grown.
-  if (!endsWithGif(photo_->url)) load(photo_->placeholder());
+  if (!endsWithGif(photo_->file.empty() ? photo_->url : photo_->file.string())) load(photo_->placeholder());
   adjustFrame();
 }
 
@@ -88,12 +88,15 @@ void PhotoBrowserView::load(std::shared_ptr<const ui::Image> placeholder) {
   auto handle = std::make_shared<ui::RemoteImage::Handle>(0);
   auto item = photo_;
   // Decoded for the page's width: a camera photo need not be decoded whole for it.
-  *handle = ui::RemoteImage::load(photo_->url, {bounds().width(), 0}, [weak, handle, item](std::shared_ptr<const ui::Image> image) {
+  auto loaded = [weak, handle, item](std::shared_ptr<const ui::Image> image) {
     auto self = weak.lock();
     if (!self || self->photo_ != item || self->handle_ != *handle) return;
     self->handle_ = 0;
     self->photoDidFinishLoadWithImage(std::move(image));
-  });
+  };
+  const ui::Size shownAt{bounds().width(), 0};
+  *handle = photo_->file.empty() ? ui::RemoteImage::load(photo_->url, shownAt, std::move(loaded))
+                                 : ui::RemoteImage::loadFile(photo_->file, shownAt, std::move(loaded));
   // Answered at once from a cache: the completion has already run.
   handle_ = *handle;
   if (*handle == 0) handle_ = 0;

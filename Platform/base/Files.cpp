@@ -466,6 +466,18 @@ bool createDirectories(const fs::path& path) { return makeFolder(path, false); }
 
 bool createHomeFolder(const fs::path& path) { return makeFolder(path, true); }
 
+bool createPrivateHomeFolder(const fs::path& path) {
+  if (!liesInHome(path))
+    return createDirectoriesAsNamed(path) && ::chmod(path.c_str(), static_cast<mode_t>(kPrivateFolder)) == 0;
+  bool missing = false;
+  const int dir = openFolderInHome(path, true, true, missing);
+  if (dir < 0) return false;
+  // Through the open folder: the one reached as the write rule reaches it, never another.
+  const bool made = ::fchmod(dir, static_cast<mode_t>(kPrivateFolder)) == 0;
+  ::close(dir);
+  return made;
+}
+
 bool createPrivateFile(const fs::path& path) {
   bool missing = false;
   const int dir = openHolder(path, false, missing);
@@ -556,6 +568,50 @@ std::optional<std::uint64_t> sizeInHome(const fs::path& path) {
     return std::nullopt;
   }
   return static_cast<std::uint64_t>(st.st_size);
+}
+
+OwnFile readOwnFileInHome(const fs::path& path, std::size_t maxBytes) {
+  using State = OwnFile::State;
+  OwnFile own;
+  bool missing = false;
+  const int dir = openHolderInHome(path, false, missing);
+  if (dir < 0) {
+    own.state = missing ? State::Missing : State::Refused;
+    return own;
+  }
+  // A FIFO must not hold the open until a writer comes: O_NONBLOCK, then it is refused below.
+  const int fd = ::openat(dir, path.filename().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int failure = errno;
+  ::close(dir);
+  if (fd < 0) {
+    own.state = failure == ENOENT ? State::Missing : failure == ELOOP ? State::Refused : State::Unreadable;
+    if (own.state != State::Missing)
+      logWarning() << "not reading " << path.string() << ": "
+                   << (failure == ELOOP ? std::string("it is a link") : std::strerror(failure));
+    return own;
+  }
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!regular || st.st_nlink != 1) {
+    ::close(fd);
+    own.state = State::Refused;
+    logWarning() << "not reading " << path.string() << ": " << (!regular ? "not a regular file" : "it has other names");
+    return own;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  auto bytes = static_cast<std::uint64_t>(st.st_size) > maxBytes ? std::nullopt : readUpTo(fd, maxBytes + 1);
+  if (!bytes || bytes->size() > maxBytes) {
+    ::close(fd);
+    own.state = State::Unreadable;
+    logWarning() << "not reading " << path.string() << ": " << (bytes ? "larger than expected" : "it cannot be read");
+    return own;
+  }
+  constexpr mode_t kOthers = S_IRWXG | S_IRWXO;
+  if ((st.st_mode & kOthers) != 0) own.closedToOthers = ::fchmod(fd, st.st_mode & 07777 & ~kOthers) == 0;
+  ::close(fd);
+  own.state = State::Read;
+  own.bytes = std::move(*bytes);
+  return own;
 }
 
 bool removeFileInHome(const fs::path& path) {

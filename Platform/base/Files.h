@@ -78,6 +78,8 @@ bool createDirectories(const fs::path& path);
 // stands where one of its folders should be and leads out of the home, or nowhere, is moved
 // aside as moveAsideInHome does (what it leads to is left as it is) and a real folder made.
 bool createHomeFolder(const fs::path& path);
+// The same for a folder of secrets: made private even when it stood already.
+bool createPrivateHomeFolder(const fs::path& path);
 // Makes an empty private file where none is, for a library that creates its files with
 // wider rights (SQLite gives its journals the rights of their database); false when the
 // path cannot hold a file (its folder missing, a link or anything but a regular file with one
@@ -91,6 +93,21 @@ std::optional<fs::path> resolvedPath(const fs::path& path);
 std::uint64_t freeSpace(const fs::path& path);
 
 // The functions below take only paths in the home; a path outside it is refused.
+
+// A file of the home read by readOwnFileInHome.
+struct OwnFile {
+  enum class State { Read, Missing, Refused, Unreadable };
+  State state = State::Missing;
+  std::string bytes;            // Read: what it holds
+  bool closedToOthers = false;  // Read: its group's and others' rights were taken away
+};
+// The regular file at `path`, read only when it is the home's own: reached as the write rule
+// reaches it (its folder inside the home, its own name never followed), with no other name, and
+// no larger than `maxBytes` (else Unreadable). Its group's and others' rights are taken away
+// through the open file, so never from another one. Refused, and left as it is: a link at the
+// file or on the way out of the home or to nowhere, a file with other names, anything but a
+// regular file.
+OwnFile readOwnFileInHome(const fs::path& path, std::size_t maxBytes);
 
 // The open descriptor of the regular file at `path` for writing, made private (and its missing
 // folders made private) when absent: appended to, or emptied unless `append`. -1 when refused

@@ -122,21 +122,27 @@ std::optional<std::string> open(const std::string& key, const std::string& nonce
   return plain;
 }
 
-// The per-install key, or "" when missing or not a key. A key file found open to
-// others is closed to them; what its owner may do with it (read-only, say) stays.
-std::string readKey(const fs::path& path) {
-  auto bytes = files::read(path, files::SizeCap::Record);
-  if (!bytes) return {};
+// The per-install key, or "" when there is none to use. Only the home's own file is read: a
+// link or a file with other names is refused and left as it is, so the next write puts a key
+// in its place. A key file found open to others is closed to them; what its owner may do with
+// it (read-only, say) stays. `lost`: something stands there but gives no key.
+std::string readKey(const fs::path& path, bool& lost) {
+  using State = files::OwnFile::State;
+  auto own = files::readOwnFileInHome(path, kKeyBytes + 1);
   std::string key;
-  if (bytes->size() == kKeyBytes) key.assign(bytes->data(), bytes->size());
-  cleanse(*bytes);
-  std::error_code ec;
-  constexpr fs::perms kOthers = fs::perms::group_all | fs::perms::others_all;
-  if (!key.empty() && (fs::status(path, ec).permissions() & kOthers) != fs::perms::none) {
+  std::string why;
+  if (own.state == State::Refused) why = "is not this home's own file; it is not used";
+  if (own.state == State::Unreadable) why = "cannot be read";
+  if (own.state == State::Read && own.bytes.size() != kKeyBytes) why = "is no key";
+  if (own.state == State::Read && why.empty()) key = own.bytes;
+  cleanse(own.bytes);
+  if (own.closedToOthers)
     logOnce(LogLevel::Warning, "securestore-perms:" + path.string(),
             "secure store: " + path.string() + " was open to others; made owner-only");
-    fs::permissions(path, kOthers, fs::perm_options::remove, ec);
-  }
+  lost = !why.empty();
+  if (lost)
+    logOnce(LogLevel::Warning, "securestore-key:" + path.string(),
+            "secure store: " + path.string() + " " + why + "; the next write puts a new key in its place");
   return key;
 }
 
@@ -161,13 +167,16 @@ void SecureStore::load() {
   wipe();
   folder_ = folder;
 
-  key_ = readKey(keyPath(folder));
+  bool keyLost = false;
+  key_ = readKey(keyPath(folder), keyLost);
+  lost_ = keyLost;
   auto bytes = files::read(storePath(folder), files::SizeCap::Record);
   if (!bytes) return;
   const std::string where = storePath(folder).string();
   if (key_.empty()) {
+    lost_ = true;
     logOnce(LogLevel::Warning, "securestore-key:" + where,
-            "secure store: the key of " + where + " is missing; its secrets cannot be read and will be replaced");
+            "secure store: " + where + " has no key to open it; its secrets cannot be read and will be replaced");
     return;
   }
   Value doc = parseJson(*bytes);
@@ -188,6 +197,7 @@ void SecureStore::load() {
     }
   }
   if (!intact) {
+    lost_ = true;
     for (auto& [name, secret] : secrets_) cleanse(secret);
     secrets_.clear();
     logOnce(LogLevel::Warning, "securestore-damaged:" + where,
@@ -196,9 +206,12 @@ void SecureStore::load() {
 }
 
 bool SecureStore::save() {
-  std::error_code ec;
-  files::createDirectories(folder_);
-  fs::permissions(folder_, fs::perms::owner_all, ec);
+  // The folder is one of the home's own: a link out in its place goes aside, never followed.
+  if (!files::createPrivateHomeFolder(folder_)) {
+    logError() << "secure store: cannot make " << folder_.string();
+    return false;
+  }
+  // A key that could not be used is replaced by its name, never written through.
   if (key_.empty()) {
     std::string key;
     if (!randomBytes(key, kKeyBytes) || !files::writeAtomically(keyPath(folder_), key, kOwnerOnly)) {
@@ -219,7 +232,9 @@ bool SecureStore::save() {
     entries[name] = Value{{"nonce", hex(nonce)}, {"sealed", hex(*sealed)}};
   }
   Value doc{{"version", kFormatVersion}, {"entries", std::move(entries)}};
-  return files::writeAtomically(storePath(folder_), doc.dump(), kOwnerOnly);
+  if (!files::writeAtomically(storePath(folder_), doc.dump(), kOwnerOnly)) return false;
+  lost_ = false;
+  return true;
 }
 
 bool SecureStore::set(const std::string& key, std::string_view secret) {
@@ -247,6 +262,12 @@ std::optional<std::string> SecureStore::get(const std::string& key) {
   auto it = secrets_.find(key);
   if (it == secrets_.end()) return std::nullopt;
   return it->second;
+}
+
+bool SecureStore::secretsLost() {
+  std::lock_guard lock(mutex_);
+  load();
+  return lost_;
 }
 
 bool SecureStore::remove(const std::string& key) {

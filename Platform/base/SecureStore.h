@@ -1,7 +1,9 @@
 #pragma once
 // Secrets by key (remembered passwords), encrypted at rest with AES-256-GCM under a
-// per-install key. The key and the store are owner-only files in Library/SecureStore/;
-// no secret is ever written in clear text.
+// per-install key. The key and the store are owner-only files in Library/SecureStore/, a
+// folder of the home's own, written under the home's write rule; no secret is ever written
+// in clear text. A key that is not the home's own (a link, a file with other names, anything
+// but a regular file) is never used nor changed: the next write puts a new one in its place.
 
 #include <filesystem>
 #include <map>
@@ -27,6 +29,10 @@ class SecureStore {
   std::optional<std::string> get(const std::string& key);
   // True when the key is gone from the store on disk.
   bool remove(const std::string& key);
+  // Whether secrets kept before in this home could not be read back: their key missing,
+  // damaged, unreadable or not the home's own, or the store not opening with it. So until a
+  // write replaces them.
+  bool secretsLost();
 
  private:
   // Reads the store of the current sandbox home, once per home.
@@ -38,6 +44,7 @@ class SecureStore {
   std::filesystem::path folder_;
   std::map<std::string, std::string> secrets_;
   std::string key_;  // 32 bytes once read or made
+  bool lost_ = false;
 };
 
 }  // namespace base

@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 #include <unistd.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,10 +32,6 @@ std::string noProxyList() {
     if (const char* value = std::getenv(name); value && *value) return std::string(value) + "," + list;
   }
   return list;
-}
-
-bool hasHttpScheme(const std::string& url) {
-  return ::strncasecmp(url.c_str(), "http://", 7) == 0 || ::strncasecmp(url.c_str(), "https://", 8) == 0;
 }
 
 std::string trimmed(std::string_view text) {
@@ -566,7 +561,7 @@ HttpClient::~HttpClient() { driver_.reset(); }
 std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks) {
   auto task = HttpTask::create(request.method, request.url, [this](HttpTask& t) { cancel(t.identifier()); });
   auto id = task->identifier();
-  if (!hasHttpScheme(request.url)) {
+  if (!isWebAddress(request.url)) {
     auto error = Error::transport(Error::badURL, "Bad URL \"" + request.url + "\": only http and https are served.");
     pending_.emplace(id, Pending{task, std::move(callbacks), nullptr, base::activity::begin()});
     base::RunLoop::main().post([this, id, error] { deliverCompletion(id, Response{}, error); });

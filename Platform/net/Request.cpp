@@ -20,4 +20,8 @@ void setHeader(Headers& headers, const std::string& name, std::string value) {
   headers.emplace_back(name, std::move(value));
 }
 
+bool isWebAddress(const std::string& url) {
+  return ::strncasecmp(url.c_str(), "http://", 7) == 0 || ::strncasecmp(url.c_str(), "https://", 8) == 0;
+}
+
 }  // namespace net

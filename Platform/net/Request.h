@@ -18,6 +18,9 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 std::string headerValue(const Headers& headers, const std::string& name);
 // Replaces the value of a header (case-insensitive match), or adds it.
 void setHeader(Headers& headers, const std::string& name, std::string value);
+// Whether `url` is an http or https address (the scheme in any letter case): the only ones a
+// request goes to, and the only ones an address from outside (a reply, a page) may be.
+bool isWebAddress(const std::string& url);
 
 struct Request {
   // Replies held in memory are cut off here; larger bodies belong in a download.

@@ -1,10 +1,9 @@
 #include "ui/RemoteImage.h"
 
-#include <filesystem>
-#include <string_view>
 #include <unordered_map>
 
 #include "net/ImageLoader.h"
+#include "net/Request.h"
 #include "ui/Image.h"
 #include "ui/ImagePipeline.h"
 
@@ -24,31 +23,26 @@ std::unordered_map<RemoteImage::Handle, Load>& loads() {
   return map;
 }
 
+RemoteImage::Handle nextHandle() {
+  static RemoteImage::Handle next = 1;
+  return next++;
+}
+
 RemoteImage::Handle loadAt(const std::string& url, Size shownAt, RemoteImage::Completion completion) {
   if (url.empty()) {
     if (completion) completion(nullptr);
     return 0;
   }
-  if (auto image = ImagePipeline::shared()->cached(url, shownAt)) {
-    if (completion) completion(std::move(image));
-    return 0;
-  }
-  static RemoteImage::Handle next = 1;
-  const RemoteImage::Handle handle = next++;
-  loads()[handle] = {};
-  // A file on the device is read and decoded off the main thread, never fetched.
-  if (url.rfind(RemoteImage::kFileScheme, 0) == 0) {
-    const std::filesystem::path file = url.substr(std::string_view(RemoteImage::kFileScheme).size());
-    auto ticket = ImagePipeline::shared()->decodeFile(file, shownAt, [handle, completion](auto image) {
-      if (!loads().erase(handle)) return;
+  // The decoded cache also holds files and pictures kept in records, under keys an address
+  // could spell: only an address that can be fetched is looked up there.
+  if (net::isWebAddress(url)) {
+    if (auto image = ImagePipeline::shared()->cached(url, shownAt)) {
       if (completion) completion(std::move(image));
-    });
-    if (auto it = loads().find(handle); it != loads().end()) {
-      if (!ticket) loads().erase(it);
-      else it->second.decode = ticket;
+      return 0;
     }
-    return ticket ? handle : 0;
   }
+  const RemoteImage::Handle handle = nextHandle();
+  loads()[handle] = {};
   auto decode = [handle, url, shownAt, completion](const net::Picture& picture, const std::optional<net::Error>& error) {
     if (!loads().count(handle)) return;
     if (error || picture.bytes.empty()) {
@@ -64,6 +58,7 @@ RemoteImage::Handle loadAt(const std::string& url, Size shownAt, RemoteImage::Co
     });
     if (auto it = loads().find(handle); ticket && it != loads().end()) it->second.decode = ticket;
   };
+  // The loader's client fetches http and https only: any other address fails there, unread.
   auto fetch = net::ImageLoader::shared()->load(url, std::move(decode));
   auto it = loads().find(handle);
   if (it == loads().end()) return 0;
@@ -81,6 +76,24 @@ RemoteImage::Handle RemoteImage::load(const std::string& url, Size shownAt, Comp
   return loadAt(url, shownAt, std::move(completion));
 }
 
+RemoteImage::Handle RemoteImage::loadFile(const std::filesystem::path& file, Size shownAt, Completion completion) {
+  if (file.empty()) {
+    if (completion) completion(nullptr);
+    return 0;
+  }
+  const Handle handle = nextHandle();
+  loads()[handle] = {};
+  auto ticket = ImagePipeline::shared()->decodeFile(file, shownAt, [handle, completion](auto image) {
+    if (!loads().erase(handle)) return;
+    if (completion) completion(std::move(image));
+  });
+  if (auto it = loads().find(handle); it != loads().end()) {
+    if (!ticket) loads().erase(it);
+    else it->second.decode = ticket;
+  }
+  return ticket ? handle : 0;
+}
+
 void RemoteImage::cancel(Handle handle) {
   auto it = loads().find(handle);
   if (it == loads().end()) return;
@@ -91,7 +104,7 @@ void RemoteImage::cancel(Handle handle) {
 }
 
 std::shared_ptr<const Image> RemoteImage::cachedImage(const std::string& url, Size shownAt) {
-  if (url.empty()) return nullptr;
+  if (!net::isWebAddress(url)) return nullptr;
   return ImagePipeline::shared()->cached(url, shownAt);
 }
 

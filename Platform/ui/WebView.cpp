@@ -11,6 +11,7 @@
 #include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
+#include "net/Request.h"
 #include "net/UrlCache.h"
 #include "ui/InspectorLine.h"
 #include "ui/ScrollView.h"
@@ -343,6 +344,10 @@ void WebView::start(const WebRequest& request) {
   loading_ = 1;
   if (auto d = delegate()) d->webViewDidStartLoad(*this);
   if (load->over) return;
+  if (!request.file.empty()) {
+    readFile(load);
+    return;
+  }
   fetch(load, request.url, true);
 }
 
@@ -405,44 +410,13 @@ void WebView::fetch(const std::shared_ptr<Load>& load, const std::string& url, b
       if (self && !load->over) step(*self);
     });
   };
-  std::string kind = scheme(url);
   if (url == "about:blank") {
     later([load, url, mainFrame](WebView& self) { self.documentArrived(load, url, "", mainFrame); });
     return;
   }
-  if (kind == "file") {
-    std::filesystem::path path = url.substr(url.rfind("file://", 0) == 0 ? 7 : 5);
-    later([load, url, path, mainFrame](WebView& self) {
-      if (!base::files::exists(path) || base::files::isDirectory(path)) {
-        self.frameFinished(load, webError(fileDoesNotExist, "The file " + path.string() + " does not exist."),
-                           mainFrame);
-        return;
-      }
-      // A file over the cap of its kind is refused, not read whole.
-      auto read = base::files::read(path);
-      if (!read) {
-        self.frameFinished(load, webError(unreadableDocument, "The file " + path.string() + " cannot be read."),
-                           mainFrame);
-        return;
-      }
-      std::string body = std::move(*read);
-      std::string extension = path.extension().string();
-      for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      bool pdf = extension == ".pdf" || body.rfind("%PDF-", 0) == 0;
-      if (pdf) {
-        if (body.rfind("%PDF-", 0) != 0 || body.find("%%EOF") == std::string::npos) {
-          self.frameFinished(load, webError(unreadableDocument, path.filename().string() + " is not a readable PDF."),
-                             mainFrame);
-          return;
-        }
-        self.documentArrived(load, url, "", mainFrame);
-        return;
-      }
-      self.documentArrived(load, url, body, mainFrame);
-    });
-    return;
-  }
-  if (kind != "http" && kind != "https") {
+  // An address is the outside's, whatever made it: a file: one (or a relative one resolved
+  // against a file's) reads nothing.
+  if (!net::isWebAddress(url)) {
     later([load, url, mainFrame](WebView& self) {
       self.frameFinished(load, webError(unsupportedURL, "unsupported URL: " + url), mainFrame);
     });
@@ -480,6 +454,40 @@ void WebView::fetch(const std::shared_ptr<Load>& load, const std::string& url, b
     self->documentArrived(load, url, response.body, mainFrame);
   };
   load->tasks.push_back(net::HttpClient::shared().start(request, std::move(callbacks)));
+}
+
+void WebView::readFile(const std::shared_ptr<Load>& load) {
+  std::weak_ptr<View> weak = weak_from_this();
+  base::RunLoop::main().post([weak, load] {
+    auto self = std::static_pointer_cast<WebView>(weak.lock());
+    if (!self || load->over) return;
+    const std::filesystem::path& path = load->request.file;
+    const std::string& url = load->request.url;
+    if (!base::files::exists(path) || base::files::isDirectory(path)) {
+      self->frameFinished(load, webError(fileDoesNotExist, "The file " + path.string() + " does not exist."), true);
+      return;
+    }
+    // A file over the cap of its kind is refused, not read whole.
+    auto read = base::files::read(path);
+    if (!read) {
+      self->frameFinished(load, webError(unreadableDocument, "The file " + path.string() + " cannot be read."), true);
+      return;
+    }
+    std::string body = std::move(*read);
+    std::string extension = path.extension().string();
+    for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool pdf = extension == ".pdf" || body.rfind("%PDF-", 0) == 0;
+    if (pdf) {
+      if (body.rfind("%PDF-", 0) != 0 || body.find("%%EOF") == std::string::npos) {
+        self->frameFinished(load, webError(unreadableDocument, path.filename().string() + " is not a readable PDF."),
+                            true);
+        return;
+      }
+      self->documentArrived(load, url, "", true);
+      return;
+    }
+    self->documentArrived(load, url, body, true);
+  });
 }
 
 void WebView::documentArrived(const std::shared_ptr<Load>& load, const std::string& url, const std::string& body,

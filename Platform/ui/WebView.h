@@ -1,13 +1,15 @@
 #pragma once
 // Shows web pages, without drawing them: it fetches the page through the HTTP client (or
-// reads a file:// address: an HTML or text file, or a PDF that starts as one), then the
-// frames the page names, and tells its delegate what a browser would: a start, a finish
-// (one per frame, the page's last) or a failure. A server that cannot be reached fails
-// within the request's time-out; an HTTP error page still finishes, as it shows. Link taps,
-// back, forward and reload go through shouldStartLoadWithRequest first. Stopping a load, or
-// starting another over it, fails it with the cancelled error. A loaded page's title and
-// links (the anchors with an address) are known, as a user sees them. The inspector shows
-// the address, the title and whether it is loading.
+// reads the file of a request the application made for one, WebRequest::fileRequest: an HTML
+// or text file, or a PDF that starts as one), then the frames the page names, and tells its
+// delegate what a browser would: a start, a finish (one per frame, the page's last) or a
+// failure. A server that cannot be reached fails within the request's time-out; an HTTP
+// error page still finishes, as it shows. Link taps, back, forward and reload go through
+// shouldStartLoadWithRequest first. Stopping a load, or starting another over it, fails it
+// with the cancelled error. A loaded page's title and links (the anchors with an address)
+// are known, as a user sees them. The inspector shows the address, the title and whether it
+// is loading. An address (a request's, a link's, a frame's) loads only when it is http or
+// https, or about:blank: any other, file: included, fails as unsupported, nothing read.
 
 #include <memory>
 #include <optional>
@@ -93,6 +95,7 @@ class WebView : public View {
   bool navigate(const WebRequest& request, WebViewDelegate::NavigationType type, bool record);
   void start(const WebRequest& request);
   void fetch(const std::shared_ptr<Load>& load, const std::string& url, bool mainFrame);
+  void readFile(const std::shared_ptr<Load>& load);
   void documentArrived(const std::shared_ptr<Load>& load, const std::string& url, const std::string& body,
                        bool mainFrame);
   void frameFinished(const std::shared_ptr<Load>& load, const std::optional<net::Error>& error, bool mainFrame);

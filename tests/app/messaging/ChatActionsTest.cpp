@@ -139,7 +139,7 @@ TEST_F(ChatActionsTest, AReceivedPictureFetchesItsThumbnailFirstThenTheFullPictu
   ASSERT_TRUE(harness->runUntil([&] { return browserOnScreen() != nullptr; }));
   const std::string local = state().localPath;
   ASSERT_FALSE(local.empty());
-  EXPECT_EQ(browserOnScreen()->photos().at(0)->url, "file://" + local);
+  EXPECT_EQ(browserOnScreen()->photos().at(0)->file, local) << "the application's own file, read in place";
   EXPECT_EQ(MessageReadManager::defaultManager()->numberOfPhotosInPhotoBrowser(), 1u);
 }
 
@@ -155,7 +155,7 @@ TEST_F(ChatActionsTest, AVideoIsFetchedUnderAnOverlayThenPlayed) {
   ASSERT_TRUE(harness->runUntil([&] { return player() != nullptr; }));
   EXPECT_FALSE(harness->shows("正在下载视频..."));
   auto shown = player();
-  EXPECT_EQ(shown->contentURL(), "file://" + conversation()->loadMessage("video")->bodies().at(0).localPath);
+  EXPECT_EQ(shown->contentURL(), conversation()->loadMessage("video")->bodies().at(0).localPath);
   EXPECT_EQ(shown->sourceType(), media::MoviePlayerViewController::SourceType::File);
   EXPECT_TRUE(shown->isPreparedToPlay());
   EXPECT_EQ(shown->duration(), 3);

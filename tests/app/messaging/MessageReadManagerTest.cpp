@@ -5,7 +5,6 @@
 #include "ChatFixture.h"
 #include "Tool/BrowserPhotoItem.h"
 #include "Tool/PhotoBrowser.h"
-#include "ui/RemoteImage.h"
 
 namespace messaging_test {
 namespace {
@@ -19,14 +18,14 @@ class MessageReadManagerTest : public ChatFixture {
   static std::shared_ptr<const ui::Image> picture(int width, int height) {
     return ui::Image::withPixels(width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 0x40));
   }
-  // What the browser on screen shows: each page's address, or the size of the picture at hand.
+  // What the browser on screen shows: each page's file, or the size of the picture at hand.
   std::vector<std::string> shownPhotos() const {
     std::vector<std::string> out;
     auto browser = manager->photoBrowser();
     // Shown: over the whole window.
     if (!browser->isViewLoaded() || browser->view()->window() != harness->window()) return out;
     for (const auto& photo : browser->photos())
-      out.push_back(!photo->url.empty() || !photo->image ? photo->url
+      out.push_back(!photo->file.empty() || !photo->image ? photo->file.string()
                                                          : std::to_string(photo->image->pixelWidth()) + "x" +
                                                                std::to_string(photo->image->pixelHeight()));
     return out;
@@ -49,9 +48,9 @@ TEST_F(MessageReadManagerTest, EachCallShowsItsOwnPicturesAndAnEmptyOneThoseBefo
   EXPECT_EQ(manager->photoBrowser()->flag(), PhotoBrowser::kNoRemove) << "message pictures are only shown";
 
   const std::string file = pictureFile("second.png", 50, 40);
-  manager->showBrowserWithImages({ui::RemoteImage::fileURL(file)});
+  manager->showBrowserWithImages({std::filesystem::path(file)});
   settle();
-  EXPECT_EQ(shownPhotos(), (std::vector<std::string>{"file://" + file}));
+  EXPECT_EQ(shownPhotos(), (std::vector<std::string>{file}));
   EXPECT_EQ(manager->numberOfPhotosInPhotoBrowser(), 1u);
   ASSERT_TRUE(manager->photoAtIndex(0));
   EXPECT_FALSE(manager->photoAtIndex(1)) << "nothing past the end";
@@ -64,7 +63,7 @@ TEST_F(MessageReadManagerTest, EachCallShowsItsOwnPicturesAndAnEmptyOneThoseBefo
 
   manager->showBrowserWithImages({});
   settle();
-  EXPECT_EQ(shownPhotos(), (std::vector<std::string>{"file://" + file})) << "the pictures of the call before";
+  EXPECT_EQ(shownPhotos(), (std::vector<std::string>{file})) << "the pictures of the call before";
 }
 
 TEST_F(MessageReadManagerTest, MarkingAVoiceTwicePlaysThenStopsIt) {

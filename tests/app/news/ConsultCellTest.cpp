@@ -2,14 +2,20 @@
 // screens.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "News/ConsultCell.h"
 #include "NewsFixture.h"
+#include "base/Files.h"
 #include "base/KeyValue.h"
+#include "base/Paths.h"
+#include "support/FileOpens.h"
+#include "support/OutsideFolder.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/RemoteImage.h"
 #include "ui/Screen.h"
 
 namespace news_test {
@@ -83,6 +89,35 @@ TEST_F(ConsultCellTest, ThePlaceholderStaysUnlessARealPictureComes) {
       EXPECT_EQ(pictureName(cell), "placeholder");
     else
       EXPECT_NE(pictureName(cell), "placeholder");
+  }
+}
+
+// A row's picture address is the server's: one that names a picture on the device (the doctor's
+// album, a certification photo), in any spelling, keeps the placeholder, even once the
+// application has shown that picture itself; the file is never opened.
+TEST_F(ConsultCellTest, ALocalPictureAddressKeepsThePlaceholderAndReadsNothing) {
+  const testing_support::OutsideFolder outside(sandbox);
+  const std::string png = ui::Image::withPixels(2, 2, std::vector<std::uint8_t>(16, 90))->pngData();
+  const std::filesystem::path album = base::paths::documents() / "album.png";
+  const std::filesystem::path foreign = outside.path / "pic.png";
+  ASSERT_TRUE(base::files::writeAtomically(album, png));
+  ASSERT_TRUE(base::files::writeAtomically(foreign, png));
+  bool shown = false;
+  ui::RemoteImage::loadFile(album, icon(cellFor(article(1)))->bounds().size, [&](auto image) { shown = image != nullptr; });
+  ASSERT_TRUE(harness.runUntil([&] { return shown; }));
+  testing_support::FileOpens opens({album, foreign});
+  ASSERT_TRUE(opens.watching());
+  for (const std::filesystem::path& file : {album, foreign}) {
+    for (const std::string& address : std::vector<std::string>{"file://" + file.string(), "FILE://" + file.string(),
+                                                               "file:" + file.string(), file.string()}) {
+      SCOPED_TRACE(address);
+      Value row = article(1);
+      row["image"] = address;
+      auto cell = cellFor(row);
+      landPictures();
+      EXPECT_EQ(pictureName(cell), "placeholder");
+      EXPECT_EQ(opens.take(), 0) << "the file was opened";
+    }
   }
 }
 

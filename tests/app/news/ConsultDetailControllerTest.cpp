@@ -3,6 +3,7 @@
 // the button, praising, a visitor's log-in, failed pages, several finishes and late
 // replies, the share service's own sheet and the application's sheet, the side menu.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +16,17 @@
 #include "News/ShareView.h"
 #include "Tool/BadgeValueButton.h"
 #include "services/Analytics.h"
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "services/Share.h"
+#include "support/FileOpens.h"
+#include "support/OutsideFolder.h"
 #include "ui/ActionSheet.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Image.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
+#include "ui/WebView.h"
 #include "ui/Window.h"
 
 namespace news_test {
@@ -408,6 +414,35 @@ TEST_F(ArticlePageTest, APageThatCannotLoadShowsTheNetworkErrorAndAsksNoState) {
     EXPECT_FALSE(icon()->isEnabled());
     EXPECT_EQ(requests(kStateRoute).size(), asked);
     EXPECT_TRUE(harness.shows("收藏"));
+  }
+}
+
+// An article's address is the server's: one that names a file on the device, in any spelling,
+// shows the network error, not the file's page or title; the file is never opened.
+TEST_F(ArticlePageTest, ALocalAddressShowsTheNetworkErrorAndReadsNothing) {
+  const testing_support::OutsideFolder outside(sandbox);
+  const std::filesystem::path page = base::paths::documents() / "page.html";
+  const std::filesystem::path foreign = outside.path / "page.html";
+  ASSERT_TRUE(base::files::writeAtomically(page, "<title>本机页面</title>病历"));
+  ASSERT_TRUE(base::files::writeAtomically(foreign, "<title>本机页面</title>PATH=/usr/bin"));
+  signIn();
+  testing_support::FileOpens opens({page, foreign});
+  ASSERT_TRUE(opens.watching());
+  for (const std::filesystem::path& file : {page, foreign}) {
+    for (const std::string& url : std::vector<std::string>{"file://" + file.string(), "FILE://" + file.string(),
+                                                           "file:" + file.string(), "file://localhost" + file.string()}) {
+      SCOPED_TRACE(url);
+      const std::size_t asked = requests(kStateRoute).size();
+      ArticleModel model = article();
+      model.url = url;
+      open(stateReply(state(true, true, "50")), model);
+      idle();
+      EXPECT_TRUE(harness.shows("网络出错，请重新加载! (C-1009)"));
+      EXPECT_EQ(harness.find<ui::WebView>()->pageTitle(), "");
+      EXPECT_FALSE(icon()->isEnabled());
+      EXPECT_EQ(requests(kStateRoute).size(), asked);
+      EXPECT_EQ(opens.take(), 0) << "the file was opened";
+    }
   }
 }
 

@@ -17,8 +17,11 @@
 #include "ReferencesFixture.h"
 #include "Tool/ApiSign.h"
 #include "base/Files.h"
+#include "base/Paths.h"
 #include "net/ResumeRecord.h"
 #include "services/Share.h"
+#include "support/FileOpens.h"
+#include "support/OutsideFolder.h"
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -484,6 +487,46 @@ TEST_F(GuidePageTest, AnUnusablePageShowsTheNetworkPlaceholderAndHidesTheBar) {
     open(model);
     EXPECT_TRUE(harness->findTag(BasicViewController::kNetworkErrorTag));
     EXPECT_TRUE(screen->bottomView()->isHidden());
+  }
+}
+
+// A guide's address is the server's: one that names a file on the device, in any spelling, or a
+// link on the guide's page that does, shows the page's network placeholder; the file is never opened.
+TEST_F(GuidePageTest, ALocalAddressOrLinkShowsTheNetworkPlaceholderAndReadsNothing) {
+  const testing_support::OutsideFolder outside(sandbox);
+  const std::filesystem::path page = base::paths::documents() / "page.html";
+  const std::filesystem::path environ = outside.path / "environ";
+  ASSERT_TRUE(base::files::writeAtomically(page, "<title>本机页面</title>病历"));
+  ASSERT_TRUE(base::files::writeAtomically(environ, "<title>环境</title>PATH=/usr/bin"));
+  const std::vector<std::string> addresses = {"file://" + page.string(),    "FILE://" + page.string(),
+                                              "file:" + environ.string(),   "file://localhost" + environ.string(),
+                                              "Documents/page.html",        "data:text/html,<title>x</title>"};
+  std::string links;
+  for (const auto& address : addresses) links += "<a href='" + address + "'>" + address + "</a>";
+  server.on("static/links.html", FakeReply::text("<title>链接</title>" + links));
+  testing_support::FileOpens opens({page, environ});
+  ASSERT_TRUE(opens.watching());
+  for (const auto& address : addresses) {
+    for (const bool asLink : {false, true}) {
+      // On the server's page a relative address is one of the server's.
+      if (asLink && address.find(':') == std::string::npos) continue;
+      SCOPED_TRACE(address + (asLink ? " as a link" : " as the guide's address"));
+      auto model = makeGuide();
+      model->url = asLink ? server.url("static/links.html") : address;
+      open(model);
+      auto web = harness->find<ui::WebView>();
+      ASSERT_TRUE(web);
+      if (asLink) {
+        ASSERT_FALSE(harness->findTag(BasicViewController::kNetworkErrorTag)) << "the guide's own page shows";
+        ASSERT_EQ(web->pageTitle(), "链接");
+        ASSERT_TRUE(web->tapLink(address));
+        settle();
+      }
+      EXPECT_TRUE(harness->findTag(BasicViewController::kNetworkErrorTag));
+      EXPECT_TRUE(screen->bottomView()->isHidden());
+      EXPECT_EQ(web->pageTitle(), "");
+      EXPECT_EQ(opens.take(), 0) << "the file was opened";
+    }
   }
 }
 

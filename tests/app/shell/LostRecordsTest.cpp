@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "net/HttpClient.h"
 #include "support/DemoKey.h"
 #include "support/FakeApiServer.h"
+#include "support/OutsideFolder.h"
 #include "ui/AlertView.h"
 #include "ui/Window.h"
 
@@ -162,6 +164,82 @@ TEST_F(LostRecordsTest, ADamagedRememberedLogInLeavesTheDoctorSignedIn) {
     EXPECT_EQ(testing_support::decryptWithDemoKey(sent.back().param("password")), "demo1234");
   }
   std::filesystem::remove(outside);
+}
+
+// Another program tampers with the secure store between two runs: its folder or key is not the
+// home's own, or its key gives none. The remembered password cannot be read, so the next run
+// lands on the log-in screen, which says why, and sends nothing; nothing outside the home
+// changes, and the doctor logs in again as before.
+TEST_F(LostRecordsTest, SecretsThatCannotBeReadAreToldOnTheLogInScreen) {
+  namespace fs = std::filesystem;
+  answerLogin(doctor("10086", "13800000000"));
+  startAgain();
+  ASSERT_NO_FATAL_FAILURE(logIn("13800000000"));
+  ASSERT_TRUE(shellIsRoot());
+  // As the run leaves it at its end.
+  base::UserDefaults::standard().synchronize();
+  const fs::path installed = sandbox.home();
+  const testing_support::OutsideFolder outside(sandbox);
+  // The home's own key moved out and linked back: used, it would open the store.
+  auto linkKey = [](const fs::path& store, const fs::path& elsewhere, bool hard) {
+    fs::copy_file(store / "key", elsewhere / "key");
+    fs::permissions(elsewhere / "key", fs::perms(0644));
+    fs::remove(store / "key");
+    if (hard)
+      fs::create_hard_link(elsewhere / "key", store / "key");
+    else
+      fs::create_symlink(elsewhere / "key", store / "key");
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& store, const fs::path& elsewhere)> tamper;
+  } cases[] = {
+      {"the folder a link out",
+       [](const fs::path& store, const fs::path& elsewhere) {
+         fs::rename(store, elsewhere / "SecureStore");
+         fs::permissions(elsewhere / "SecureStore", fs::perms(0755));
+         fs::create_directory_symlink(elsewhere / "SecureStore", store);
+       }},
+      {"the key a link out", [&](const fs::path& store, const fs::path& elsewhere) { linkKey(store, elsewhere, false); }},
+      {"the key a hard link", [&](const fs::path& store, const fs::path& elsewhere) { linkKey(store, elsewhere, true); }},
+      {"the key of the wrong size",
+       [](const fs::path& store, const fs::path&) {
+         ASSERT_TRUE(base::files::writeAtomically(store / "key", std::string(16, 'k')));
+       }},
+      {"a key that cannot be read",
+       [](const fs::path& store, const fs::path&) {
+         fs::remove(store / "key");
+         ASSERT_EQ(::mkfifo((store / "key").c_str(), 0600), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The installed home as another program left it, started as the application starts.
+    const fs::path home = outside.path / c.what / "home";
+    const fs::path elsewhere = outside.path / c.what / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::copy(installed, home, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    ASSERT_NO_FATAL_FAILURE(c.tamper(home / "Library" / "SecureStore", elsewhere));
+    const auto before = outside.snapshot(elsewhere);
+    base::paths::setHome(home);
+    const std::size_t sent = server.requestsTo(kLoginRoute).size();
+    startAgain();
+
+    ASSERT_TRUE(harness->runUntil([&] { return harness->shows("登录") && !harness->alerts().empty(); }));
+    base::RunLoop::main().runPending();
+    ASSERT_EQ(harness->alerts().size(), 1u);
+    EXPECT_EQ(harness->alerts()[0]->title(), "提示");
+    EXPECT_EQ(harness->alerts()[0]->message(), "登录信息无法读取,请重新输入密码登录");
+    EXPECT_FALSE(shellIsRoot());
+    EXPECT_EQ(server.requestsTo(kLoginRoute).size(), sent) << "nothing to log in with";
+    EXPECT_EQ(outside.snapshot(elsewhere), before) << "changed outside the home";
+
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000000"));
+    EXPECT_TRUE(shellIsRoot());
+    EXPECT_TRUE(client->isLoggedIn()) << "the IM password was kept and read back";
+    EXPECT_EQ(outside.snapshot(elsewhere), before) << "changed outside the home";
+  }
+  base::paths::setHome(installed);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/Value.h"
+#include "support/OutsideFolder.h"
 #include "support/Sandbox.h"
 
 using base::SecureStore;
@@ -192,15 +193,94 @@ TEST_F(SecureStoreTest, DamagedStoreReadsAsEmptyAndTheNextWriteReplacesIt) {
     SecureStore reader;
     EXPECT_FALSE(reader.get("password"));
     EXPECT_FALSE(reader.get("im.password"));
+    EXPECT_TRUE(reader.secretsLost());
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find(storeFile().string()), std::string::npos) << "logged: " << log;
     EXPECT_EQ(log.find(storeFile().string()), log.rfind(storeFile().string())) << "logged once: " << log;
 
     EXPECT_TRUE(reader.set("password", "after-damage"));
+    EXPECT_FALSE(reader.secretsLost()) << "replaced";
     SecureStore later;
     EXPECT_EQ(later.get("password"), "after-damage");
     EXPECT_FALSE(later.get("im.password"));
     EXPECT_EQ(mode(keyFile()), 0600u);
+  }
+  base::paths::setHome(sandbox.home());
+}
+
+// The store's folder or key is not the home's own: the key is never used and nothing outside
+// the home changes, neither in mode nor in content, by reading or by writing; the next write
+// makes the home's own folder and key, and the secrets kept before are told as lost until then.
+TEST_F(SecureStoreTest, AKeyOrFolderNotTheHomesOwnIsNeverUsedNorChanged) {
+  const testing_support::OutsideFolder outside(sandbox);
+  struct Case {
+    const char* name;
+    // Tampers with the store of the home, placing what it needs in `elsewhere`.
+    std::function<void(const fs::path& elsewhere)> tamper;
+    // The link the first write moves aside, beside the store's folder.
+    const char* aside = nullptr;
+  };
+  // The home's own key, moved out and linked back: used, it would open the store.
+  auto keyLinkedFrom = [](const fs::path& elsewhere, bool hard) {
+    fs::copy_file(keyFile(), elsewhere / "key");
+    fs::permissions(elsewhere / "key", fs::perms(0644));
+    fs::remove(keyFile());
+    if (hard)
+      fs::create_hard_link(elsewhere / "key", keyFile());
+    else
+      fs::create_symlink(elsewhere / "key", keyFile());
+  };
+  const std::vector<Case> cases = {
+      {"the folder a link out",
+       [](const fs::path& elsewhere) {
+         fs::rename(folder(), elsewhere / "SecureStore");
+         fs::permissions(elsewhere / "SecureStore", fs::perms(0755));
+         fs::create_directory_symlink(elsewhere / "SecureStore", folder());
+       },
+       "SecureStore.link"},
+      {"the key a link out", [&](const fs::path& elsewhere) { keyLinkedFrom(elsewhere, false); }},
+      {"the key a hard link", [&](const fs::path& elsewhere) { keyLinkedFrom(elsewhere, true); }},
+      {"the key of the wrong size", [](const fs::path&) { base::files::writeAtomically(keyFile(), std::string(16, 'k')); }},
+      {"a key that cannot be read",
+       [](const fs::path&) {
+         fs::remove(keyFile());
+         ASSERT_EQ(::mkfifo(keyFile().c_str(), 0600), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path elsewhere = outside.path / c.name;
+    fs::create_directories(elsewhere);
+    base::paths::setHome(sandbox.home() / c.name);
+    {
+      SecureStore writer;
+      ASSERT_TRUE(writer.set("password", "before-tampering"));
+      ASSERT_FALSE(writer.secretsLost());
+    }
+    c.tamper(elsewhere);
+    const auto before = outside.snapshot(elsewhere);
+
+    SecureStore reader;
+    EXPECT_FALSE(reader.get("password")) << "the key was used";
+    EXPECT_TRUE(reader.secretsLost());
+    EXPECT_EQ(outside.snapshot(elsewhere), before) << "changed outside the home by a read";
+
+    EXPECT_TRUE(reader.set("password", "after-tampering"));
+    EXPECT_FALSE(reader.secretsLost());
+    EXPECT_EQ(outside.snapshot(elsewhere), before) << "changed outside the home by a write";
+    if (c.aside) {
+      EXPECT_EQ(fs::read_symlink(folder().parent_path() / c.aside), elsewhere / "SecureStore") << "moved aside";
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(folder().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    ASSERT_EQ(::lstat(keyFile().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1u) << "the home's own key";
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    SecureStore later;
+    EXPECT_EQ(later.get("password"), "after-tampering");
+    EXPECT_FALSE(later.secretsLost());
   }
   base::paths::setHome(sandbox.home());
 }

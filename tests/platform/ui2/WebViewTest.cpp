@@ -7,7 +7,9 @@
 #include "support/AppHarness.h"
 #include "support/FakeApiServer.h"
 #include "support/HangGuard.h"
+#include "support/FileOpens.h"
 #include "support/ManualClockScope.h"
+#include "support/OutsideFolder.h"
 #include "support/Sandbox.h"
 #include "ui/Inspector.h"
 #include "ui/ViewController.h"
@@ -16,6 +18,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using Nav = ui::WebViewDelegate::NavigationType;
 
 struct Watcher : ui::WebViewDelegate {
@@ -178,7 +181,7 @@ TEST_F(WebViewTest, CachePoliciesAnswerFromStoredPages) {
   EXPECT_EQ(web->documentText(), "top v1");
 }
 
-TEST_F(WebViewTest, LocalFilesLoadWhenReadableAndPdfsOnlyWhenTheyAreOnes) {
+TEST_F(WebViewTest, TheApplicationsOwnFilesLoadWhenReadableAndPdfsOnlyWhenTheyAreOnes) {
   auto folder = sandbox.home() / "Documents";
   std::filesystem::create_directories(folder);
   ASSERT_TRUE(base::files::writeAtomically(folder / "guide.pdf", "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n%%EOF\n"));
@@ -192,12 +195,96 @@ TEST_F(WebViewTest, LocalFilesLoadWhenReadableAndPdfsOnlyWhenTheyAreOnes) {
                         Case{"absent.pdf", "fail", ui::WebView::fileDoesNotExist}}) {
     watcher->events.clear();
     watcher->error.reset();
-    web->loadRequest({"file://" + (folder / c.file).string()});
+    web->loadRequest(ui::WebRequest::fileRequest(folder / c.file));
     ASSERT_TRUE(settle()) << c.file;
     EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", c.outcome})) << c.file;
+    EXPECT_EQ(web->request()->url, "file://" + (folder / c.file).string());
     if (c.code) {
       EXPECT_EQ(watcher->error->code, c.code) << c.file;
     }
+  }
+}
+
+// An address comes from outside (a reply, a page): whatever its spelling, one that names a file
+// on the device fails as unsupported, by every road, with the file never opened. Only a request
+// the application made for its own file reads one.
+TEST_F(WebViewTest, NoAddressReadsAFileOnTheDeviceByAnyRoad) {
+  const fs::path documents = sandbox.home() / "Documents";
+  const testing_support::OutsideFolder outside(sandbox);
+  fs::create_directories(documents);
+  const fs::path doctors = documents / "page.html";
+  const fs::path foreign = outside.path / "secret.html";
+  ASSERT_TRUE(base::files::writeAtomically(doctors, "<title>本机页面</title>病历"));
+  ASSERT_TRUE(base::files::writeAtomically(foreign, "<title>本机文件</title>PATH=/usr/bin"));
+  ASSERT_TRUE(base::files::writeAtomically(documents / "own.html",
+                                           "<title>自己的页面</title><a href='page.html'>相对</a>"
+                                           "<a href='" + foreign.string() + "'>路径</a>"));
+  server.on("remote.html", testing_support::FakeReply::text("<title>远程</title>"));
+
+  enum class Road { Load, LinkOnARemotePage, FrameOfARemotePage, LinkOnTheApplicationsOwnPage };
+  struct Case {
+    std::string address;
+    Road road;
+  };
+  std::vector<Case> cases;
+  for (const fs::path& file : {doctors, foreign}) {
+    for (const std::string& address : std::vector<std::string>{
+             "file://" + file.string(), "FILE://" + file.string(), "File:" + file.string(),
+             "file://localhost" + file.string(), file.string(), "data:text/html,<title>x</title>",
+             "javascript:location='file://" + file.string() + "'"})
+      for (Road road : {Road::Load, Road::LinkOnARemotePage, Road::FrameOfARemotePage}) cases.push_back({address, road});
+  }
+  // Relative addresses on a page of the application's own resolve to file: ones.
+  cases.push_back({"page.html", Road::LinkOnTheApplicationsOwnPage});
+  cases.push_back({foreign.string(), Road::LinkOnTheApplicationsOwnPage});
+
+  testing_support::FileOpens opens({doctors, foreign});
+  ASSERT_TRUE(opens.watching());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address + " by road " + std::to_string(static_cast<int>(c.road)));
+    // A bare path on a remote page is a path on that page's server.
+    const bool onTheServer = c.address.front() == '/' && c.road != Road::Load && c.road != Road::LinkOnTheApplicationsOwnPage;
+    const std::size_t asked = onTheServer ? server.requestsTo(c.address.substr(1)).size() : 0;
+    watcher->events.clear();
+    watcher->error.reset();
+    switch (c.road) {
+      case Road::Load:
+        web->loadRequest({c.address});
+        break;
+      case Road::LinkOnARemotePage:
+        web->loadRequest({server.url("remote.html")});
+        ASSERT_TRUE(settle());
+        watcher->events.clear();
+        ASSERT_TRUE(web->tapLink(c.address));
+        break;
+      case Road::FrameOfARemotePage:
+        server.on("framed.html", testing_support::FakeReply::text("<title>远程</title><iframe src=\"" + c.address + "\">"));
+        web->loadRequest({server.url("framed.html")});
+        break;
+      case Road::LinkOnTheApplicationsOwnPage:
+        web->loadRequest(ui::WebRequest::fileRequest(documents / "own.html"));
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(web->pageTitle(), "自己的页面") << "the application's own page shows";
+        watcher->events.clear();
+        ASSERT_TRUE(web->tapLink(c.address));
+        break;
+    }
+    ASSERT_TRUE(settle());
+    if (onTheServer) {
+      EXPECT_EQ(server.requestsTo(c.address.substr(1)).size(), asked + 1);
+    } else {
+      ASSERT_TRUE(watcher->error);
+      EXPECT_EQ(watcher->error->code, ui::WebView::unsupportedURL) << watcher->error->text;
+      if (c.road == Road::FrameOfARemotePage) {
+        EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "start", "fail", "finish"}));
+        EXPECT_EQ(web->pageTitle(), "远程");
+      } else {
+        EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "fail"}));
+        EXPECT_EQ(web->pageTitle(), "");
+        EXPECT_EQ(web->documentText(), "");
+      }
+    }
+    EXPECT_EQ(opens.take(), 0) << "the file was opened";
   }
 }
 
