@@ -129,14 +129,15 @@ TEST_F(PatientGroupsTest, ANewGroupIsRefusedBlankOrWithAnEmojiAndSentAsTypedOnce
   EXPECT_EQ(sent("groupAdd").front().param("name"), " 高危 ");
   EXPECT_TRUE(topAs<PatientsGroupSetViewController>()) << "saved: back to the groups";
 
-  // A name of 10,000 characters makes an address longer than the server takes: the request
-  // fails as any other would.
+  // A name of 10,000 characters makes an address longer than the server takes: the server
+  // refuses it as too long, and the doctor is told so, not that the network failed.
   push(screen = AllocDeallocViewController::create<AddPatientGroupViewController>());
   allIn<PlaceholderTextView>(screen->view()).front()->setText(std::string(10000, 'a'));
   ASSERT_TRUE(harness.tap(harness.findPicture("save_btn")));
   settle();
-  EXPECT_EQ(alerts(), std::vector<std::string>{"提示 | 网络连接异常"});
+  EXPECT_EQ(alerts(), std::vector<std::string>{"提示 | 内容过长，请删减后再试"});
   EXPECT_EQ(top(), screen) << "refused: the screen stays";
+  EXPECT_EQ(allIn<PlaceholderTextView>(screen->view()).front()->text(), std::string(10000, 'a'));
 }
 
 TEST_F(PatientGroupsTest, ThePickerTicksTheGroupReadAsAnIntegerAndHandsTheTouchedOneBack) {
