@@ -61,16 +61,7 @@ class FormsFixture {
     navigation->pushViewController(screen, false);
     settle();
   }
-  // Until nothing is asked of the server any more and the screen stands still.
-  void settle() {
-    auto busy = [] { return ui::Application::shared().isBusy(); };
-    base::RunLoop::main().runPending();
-    for (int step = 0; step < 100 && busy(); ++step) {
-      if (harness.runUntil([&] { return !busy(); }, 0.05)) break;
-      harness.advance(0.1);
-    }
-    base::RunLoop::main().runPending();
-  }
+  void settle() { harness.settle(); }
   void fill(const std::string& text) { ASSERT_TRUE(harness.fillField(0, text)) << harness.lastError(); }
   void tap(const std::string& target) {
     ASSERT_TRUE(harness.tap(target)) << harness.lastError();

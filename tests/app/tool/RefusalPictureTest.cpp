@@ -58,13 +58,7 @@ void PrintTo(const Reached& reached, std::ostream* out) { *out << reached.name; 
 PersonalInfo profileRecord() {
   PersonalInfo info;
   info.realname = "李医生";
-  info.profess_job = "临床";
-  info.profess_job_id = "1";
-  info.job = "主治医师";
   info.hospital = "北京协和医院";
-  info.subject = "内科";
-  info.subject2 = "心血管内科";
-  info.subject_id = "3";
   info.synopsis = "从事心血管内科临床工作十余年";
   return info;
 }

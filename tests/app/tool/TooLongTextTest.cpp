@@ -80,6 +80,22 @@ std::string errorHint(const char* text) { return std::string("HINT \"") + text +
 
 Value accepted(Value data) { return {{"code", 0}, {"msg", "成功"}, {"data", std::move(data)}}; }
 
+// The alerts of the forms that tell refusals and failures in the alert "提示".
+const std::string kTooLongAlert = alertLine(kTooLong);
+const std::string kNetworkAlert = alertLine("网络连接异常");
+
+// A form that is a screen of its own, opened by the signed-in doctor.
+template <typename Screen>
+void openSignedIn(FormsFixture& f) {
+  f.signIn();
+  f.push(AllocDeallocViewController::create<Screen>());
+}
+
+void fillAndSave(FormsFixture& f, const std::string& text) {
+  f.fill(text);
+  f.tapSave();
+}
+
 const std::vector<Form>& forms() {
   static const std::vector<Form> all = {
       {.name = "answer",
@@ -91,12 +107,7 @@ const std::vector<Form>& forms() {
                          FakeReply::json(accepted({{"rid", "88"},
                                                    {"id", "77"},
                                                    {"intime", kNow - 600},
-                                                   {"detail_1", "每天两杯咖啡。"},
-                                                   {"box_num", "0"},
-                                                   {"isEdit", "1"},
-                                                   {"isQuick", "1"},
-                                                   {"isTou", "1"},
-                                                   {"allowSkip", "1"},
+                                                   {"title", "高血压患者能喝咖啡吗？"},
                                                    {"picture", Value::array()},
                                                    {"zhuiwen", Value::array()}})));
              auto detail = AllocDeallocViewController::create<QuestionAreaInfoViewController>();
@@ -112,23 +123,15 @@ const std::vector<Form>& forms() {
              f.tap("发送");
            },
        .held = textViewText,
-       .tooLong = alertLine(kTooLong),
-       .networkFailure = alertLine("网络连接异常")},
+       .tooLong = kTooLongAlert,
+       .networkFailure = kNetworkAlert},
       {.name = "quick_reply",
        .route = "club/doctorApp.interface.php?command=templateAdd",
-       .open =
-           [](FormsFixture& f) {
-             f.signIn();
-             f.push(AllocDeallocViewController::create<AddQuickReplyViewController>());
-           },
-       .send =
-           [](FormsFixture& f, const std::string& text) {
-             f.fill(text);
-             f.tapSave();
-           },
+       .open = openSignedIn<AddQuickReplyViewController>,
+       .send = fillAndSave,
        .held = textViewText,
-       .tooLong = alertLine(kTooLong),
-       .networkFailure = alertLine("网络连接异常")},
+       .tooLong = kTooLongAlert,
+       .networkFailure = kNetworkAlert},
       {.name = "diagnosis",
        .route = "index.interface.php?a=chat&m=treatmentEdit",
        .open =
@@ -138,29 +141,17 @@ const std::vector<Form>& forms() {
              screen->setMedicalRecordId("9001");
              f.push(screen);
            },
-       .send =
-           [](FormsFixture& f, const std::string& text) {
-             f.fill(text);
-             f.tapSave();
-           },
+       .send = fillAndSave,
        .held = textViewText,
-       .tooLong = alertLine(kTooLong),
-       .networkFailure = alertLine("网络连接异常")},
+       .tooLong = kTooLongAlert,
+       .networkFailure = kNetworkAlert},
       {.name = "group_name",
        .route = "index.interface.php?a=chat&m=groupAdd",
-       .open =
-           [](FormsFixture& f) {
-             f.signIn();
-             f.push(AllocDeallocViewController::create<AddPatientGroupViewController>());
-           },
-       .send =
-           [](FormsFixture& f, const std::string& text) {
-             f.fill(text);
-             f.tapSave();
-           },
+       .open = openSignedIn<AddPatientGroupViewController>,
+       .send = fillAndSave,
        .held = textViewText,
-       .tooLong = alertLine(kTooLong),
-       .networkFailure = alertLine("网络连接异常")},
+       .tooLong = kTooLongAlert,
+       .networkFailure = kNetworkAlert},
       {.name = "literature_search",
        .route = "index.interface.php?a=literature&m=zpSearch",
        .open =
@@ -204,7 +195,7 @@ const std::vector<Form>& forms() {
              auto bar = f.firstOnTop<ui::SearchBar>();
              return bar ? bar->text() : std::string("<none>");
            },
-       .tooLong = alertLine(kTooLong),
+       .tooLong = kTooLongAlert,
        // A failed search says nothing here.
        .networkFailure = ""},
       {.name = "name_editor",
@@ -219,11 +210,7 @@ const std::vector<Form>& forms() {
              editor->setName("李医生");
              f.push(editor);
            },
-       .send =
-           [](FormsFixture& f, const std::string& text) {
-             f.fill(text);
-             f.tapSave();
-           },
+       .send = fillAndSave,
        .held =
            [](const FormsFixture& f) {
              auto field = f.firstOnTop<ui::TextField>();
