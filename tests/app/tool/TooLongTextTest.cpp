@@ -28,6 +28,7 @@
 #include "Questions/QuestionAreaInfoViewController.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/PlaceholderTextView.h"
+#include "ui/Application.h"
 #include "ui/SearchBar.h"
 #include "ui/TextField.h"
 
