@@ -286,23 +286,22 @@ const std::vector<Reached>& successes() {
   return all;
 }
 
-// The brief messages shown with these words.
-std::vector<Brief> shownWith(const std::vector<Brief>& shown, const std::string& words) {
+// The brief messages shown in the case's words once the user has done what it says.
+std::vector<Brief> reach(FormsFixture& f, const Reached& reached) {
+  reached.open(f);
+  ui::Application::shared().takeBriefMessages();
+  reached.act(f);
   std::vector<Brief> found;
-  for (const auto& message : shown)
-    if (message.text == words) found.push_back(message);
+  for (const auto& message : ui::Application::shared().takeBriefMessages())
+    if (message.text == reached.words) found.push_back(message);
   return found;
 }
 
 class RefusalPictureTest : public FormsFixture, public ::testing::TestWithParam<Reached> {};
 
 TEST_P(RefusalPictureTest, TheRefusalShowsTheFailurePictureInItsOwnWords) {
-  const Reached& refusal = GetParam();
-  refusal.open(*this);
-  ui::Application::shared().takeBriefMessages();
-  refusal.act(*this);
-  const auto shown = shownWith(ui::Application::shared().takeBriefMessages(), refusal.words);
-  ASSERT_FALSE(shown.empty()) << refusal.words;
+  const auto shown = reach(*this, GetParam());
+  ASSERT_FALSE(shown.empty()) << GetParam().words;
   for (const auto& message : shown) EXPECT_EQ(message.picture, "error.png");
 }
 
@@ -312,12 +311,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, RefusalPictureTest, ::testing::ValuesIn(refusa
 class SuccessPictureTest : public FormsFixture, public ::testing::TestWithParam<Reached> {};
 
 TEST_P(SuccessPictureTest, ASuccessKeepsTheSuccessPicture) {
-  const Reached& success = GetParam();
-  success.open(*this);
-  ui::Application::shared().takeBriefMessages();
-  success.act(*this);
-  const auto shown = shownWith(ui::Application::shared().takeBriefMessages(), success.words);
-  ASSERT_FALSE(shown.empty()) << success.words;
+  const auto shown = reach(*this, GetParam());
+  ASSERT_FALSE(shown.empty()) << GetParam().words;
   for (const auto& message : shown) EXPECT_EQ(message.picture, "success.png");
 }
 
