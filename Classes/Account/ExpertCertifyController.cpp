@@ -101,8 +101,8 @@ void ExpertCertifyController::submitAction() {
                              if (!answer.isAccepted()) {
                                if (auto self = weak.lock()) {
                                  self->submitButton_->setEnabled(true);
-                                 self->showError(answer.isRefused() ? expertCertifyTexts::kRefusedText
-                                                                    : expertCertifyTexts::kFailedText);
+                                 self->showError(
+                                     answer.textOr(expertCertifyTexts::kRefusedText, expertCertifyTexts::kFailedText));
                                }
                                return;
                              }

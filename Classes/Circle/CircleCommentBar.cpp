@@ -120,12 +120,12 @@ void CircleCommentBar::reset() const {
 CircleCommentBar::Check CircleCommentBar::check(double longMessageSeconds) const {
   const std::string text = input_->text();
   if (text.empty() || NSStringZV::empty(text)) {
-    HudHelper::showSuccess(circleTexts::kEmptyComment);
+    HudHelper::showError(circleTexts::kEmptyComment);
     base::dispatch::after(kEmptyMessageSeconds, [] { HudHelper::hideHUD(); });
     return text.empty() ? Check::Empty : Check::Blank;
   }
   if (chineseTextLength(text) > kLongestComment) {
-    HudHelper::showSuccess(circleTexts::kCommentTooLong);
+    HudHelper::showError(circleTexts::kCommentTooLong);
     base::dispatch::after(longMessageSeconds, [] { HudHelper::hideHUD(); });
     const auto longest = static_cast<std::size_t>(kLongestComment);
     if (base::text::utf16Length(text) > longest) input_->setText(base::text::truncatedToUtf16Length(text, longest));

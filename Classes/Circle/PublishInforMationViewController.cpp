@@ -79,9 +79,13 @@ constexpr int kConfirmIndex = 1;
 
 ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(text).value_or(ui::Color::grayColor()); }
 
-// A brief result text, hidden half a second later.
-void showBriefly(const std::string& text) {
-  HudHelper::showSuccess(text);
+// A brief result text, hidden half a second later: a refusal or failure with the failure
+// picture, a share that went out with the success picture.
+void showBriefly(const std::string& text, bool success = false) {
+  if (success)
+    HudHelper::showSuccess(text);
+  else
+    HudHelper::showError(text);
   base::dispatch::after(PublishInforMationViewController::kMessageSeconds, [] { HudHelper::hideHUD(); });
 }
 
@@ -478,7 +482,7 @@ void PublishInforMationViewController::sendMessageButton() {
     else
       flags->setIsNISend(true);
     flags->setIsPUb(true);
-    if (share) showBriefly(kShared);
+    if (share) showBriefly(kShared, true);
     if (!self) return;
     self->removeToFile();
     self->close();

@@ -7,6 +7,7 @@
 #include "Contacts/ContactsTexts.h"
 #include "Contacts/FindColleaguesMenu.h"
 #include "Contacts/FriendListTableViewCell.h"
+#include "Tool/ScreenMessage.h"
 #include "base/Dispatch.h"
 #include "services/Analytics.h"
 #include "ui/Label.h"
@@ -125,6 +126,9 @@ void FriendSearchMenuViewController::searchBarSearchButtonClicked(ui::SearchBar&
   ContactsApi::searchFriend(keyword, [weak, search, keyword](const ApiAnswer<std::vector<SearchFriendModel>>& answer) {
     auto self = weak.lock();
     if (!self || !self->isCurrent(search, keyword) || answer.isFailed()) return;
+    // Other refusals say nothing here; a keyword too long for the server is told, and the
+    // results stay as they were, as after a failure.
+    if (answer.isTooLong()) return (void)ScreenMessage::showMessage(answer.text());
     self->fiterData_ = answer.isAccepted() ? answer.value() : std::vector<SearchFriendModel>{};
     self->searchDisplayController_->searchResultsTableView()->reloadData();
     if (self->kind_.followsTheBar) self->markEmptyResults();

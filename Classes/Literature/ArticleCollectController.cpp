@@ -225,7 +225,7 @@ void ArticleCollectController::removeMarked() {
   arrRemove_.clear();
   for (const auto& row : dataArray_)
     if (row->needCancel) arrRemove_.push_back(row);
-  if (arrRemove_.empty()) return briefly(Message::Success, collectionsTexts::kChooseFirst, kMessageSeconds);
+  if (arrRemove_.empty()) return briefly(Message::Error, collectionsTexts::kChooseFirst, kMessageSeconds);
   std::vector<std::string> lids;
   for (const auto& row : arrRemove_) lids.push_back(row->lid);
   auto weak = weakSelf<ArticleCollectController>();
@@ -258,7 +258,7 @@ void ArticleCollectController::removeOne(const std::string& lid) {
     auto self = weak.lock();
     if (!self) return;
     if (answer.isFailed()) return briefly(Message::Error, collectionsTexts::kRemoveFailed, kMessageSeconds);
-    if (answer.isRefused()) return briefly(Message::Success, collectionsTexts::kRemoveRefused, kMessageSeconds);
+    if (answer.isRefused()) return briefly(Message::Error, collectionsTexts::kRemoveRefused, kMessageSeconds);
     // The list may have been reloaded since the swipe: the record's row goes, if it is there.
     std::vector<ui::IndexPath> paths;
     for (int row : self->dropRows({lid})) paths.push_back({0, row});

@@ -234,7 +234,7 @@ void CollectedController::removeMarked() {
   arrRemove_.clear();
   for (const auto& item : arrCollected_)
     if (isMarked(item)) arrRemove_.push_back(item);
-  if (arrRemove_.empty()) return briefly(Message::Success, collectionsTexts::kChooseFirst, kMessageSeconds);
+  if (arrRemove_.empty()) return briefly(Message::Error, collectionsTexts::kChooseFirst, kMessageSeconds);
   std::vector<std::string> ids;
   for (const auto& item : arrRemove_) ids.push_back(idOf(item));
   auto weak = weakSelf<CollectedController>();
@@ -278,7 +278,7 @@ void CollectedController::removeOne(const CollectedItem& item) {
     auto self = weak.lock();
     if (!self) return;
     if (answer.isFailed()) return briefly(Message::Error, collectionsTexts::kRemoveFailed, kMessageSeconds);
-    if (answer.isRefused()) return briefly(Message::Success, collectionsTexts::kRemoveRefused, kMessageSeconds);
+    if (answer.isRefused()) return briefly(Message::Error, collectionsTexts::kRemoveRefused, kMessageSeconds);
     // The rows may have changed since the swipe: the item's row goes, if it is still there.
     const std::optional<std::size_t> index = self->indexOf(item);
     if (!index) return;

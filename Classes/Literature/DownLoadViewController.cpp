@@ -343,10 +343,12 @@ void DownLoadViewController::requestDeatil_BOUND_Connection() {
                                              auto self = weak.lock();
                                              if (!self) return;
                                              if (!answer.isAccepted()) {
-                                               HudHelper::showError(fullTextTexts::kBindRefused);
+                                               HudHelper::showError(
+                                                   answer.textOr(fullTextTexts::kBindRefused, fullTextTexts::kBindRefused));
                                                base::dispatch::after(base::seconds(kHideSeconds), [] { HudHelper::hideHUD(); });
-                                               // A refusal closes the form; a failed request leaves it to try again.
-                                               if (answer.isRefused()) self->showImage();
+                                               // A refusal closes the form; a failed request, or a name too long
+                                               // for the server, leaves it to try again.
+                                               if (answer.isRefused() && !answer.isTooLong()) self->showImage();
                                                return;
                                              }
                                              self->view()->endEditing(true);

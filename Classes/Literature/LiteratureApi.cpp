@@ -287,6 +287,6 @@ void LiteratureCollectionsApi::zpDelshoucang(const std::vector<std::string>& lid
          if (!done) return;
          const bool unreadable = error.domain == net::Error::kReplyDomain &&
                                  (error.code == net::Error::invalidJson || error.code == net::Error::unacceptableContentType);
-         done(unreadable ? ApiAnswer<int>::refused(std::string()) : ApiAnswer<int>::failed());
+         done(unreadable ? ApiAnswer<int>::refused(std::string()) : ApiReply::failure<int>(error));
        });
 }

@@ -464,7 +464,7 @@ void MineViewController::push(const std::shared_ptr<ui::ViewController>& screen)
 }
 
 void MineViewController::fillInfoAction() {
-  if (identifyState_ == kVisitorCode) return showBriefly(mineTexts::kLoginFirstText, true);
+  if (identifyState_ == kVisitorCode) return showBriefly(mineTexts::kLoginFirstText, false);
   event("personalziliao");
   auto profile = AllocDeallocViewController::create<ProfileViewController>();
   profile->setIcon(userIcon_->image());
@@ -519,7 +519,7 @@ std::optional<double> MineViewController::heightForFooterInSection(ui::TableView
 
 void MineViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
   table.deselectRowAtIndexPath(path, true);
-  if (identifyState_ == kVisitorCode) return showBriefly(mineTexts::kLoginFirstText, true);
+  if (identifyState_ == kVisitorCode) return showBriefly(mineTexts::kLoginFirstText, false);
   if (DoctorIdenTool::backIden() == DoctorIdenTool::kDoctorCertified &&
       static_cast<std::size_t>(path.section) == kInvitationSection) {
     auto invitation = AllocDeallocViewController::create<SendMoneyController>();

@@ -30,7 +30,7 @@ void showBriefly(const std::string& text, bool asProgress) {
   if (asProgress)
     HudHelper::showMessage(text);
   else
-    HudHelper::showSuccess(text);
+    HudHelper::showError(text);
   base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
 }
 
@@ -86,8 +86,7 @@ void ModifyNameController::saveAction() {
         self->removeLoading();
         self->saveButton_->setEnabled(true);
         if (!answer.isAccepted())
-          return showBriefly(answer.isRefused() ? modifyNameTexts::kRefusedText : modifyNameTexts::kNetworkFailureText,
-                             true);
+          return showBriefly(answer.textOr(modifyNameTexts::kRefusedText, modifyNameTexts::kNetworkFailureText), true);
         self->name_ = text;
         if (!self->resumeBlock_) return;
         self->resumeBlock_(text);

@@ -30,7 +30,7 @@ constexpr double kMessageSeconds = 0.5;
 constexpr double kRowHeight = 44;
 
 void showBriefly(const char* text) {
-  HudHelper::showSuccess(text);
+  HudHelper::showError(text);
   base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
 }
 

@@ -66,11 +66,8 @@ std::string PersonalProfileController::reduceBoldMarks(const std::string& text) 
   return text.substr(start, close - start);
 }
 
-void PersonalProfileController::showRefusal(const std::string& text, bool asError) {
-  if (asError)
-    HudHelper::showError(text);
-  else
-    HudHelper::showSuccess(text);
+void PersonalProfileController::showRefusal(const std::string& text) {
+  HudHelper::showError(text);
   hideLater();
   saveButton_->setEnabled(true);
 }
@@ -84,14 +81,14 @@ void PersonalProfileController::saveAction() {
   saveButton_->setEnabled(false);
   std::string text = tvProfile_->text();
   if (flag_ == kHonourFlag) {
-    if (NSStringZV::empty(text)) return showRefusal(personalProfileTexts::kEmptyHonourText, true);
-    if (chineseTextLength(text) > kMaximumLength) return showRefusal(personalProfileTexts::kLongHonourText, true);
+    if (NSStringZV::empty(text)) return showRefusal(personalProfileTexts::kEmptyHonourText);
+    if (chineseTextLength(text) > kMaximumLength) return showRefusal(personalProfileTexts::kLongHonourText);
     if (resumeBlock_) return finish(text);
     saveButton_->setEnabled(true);
     return;
   }
 
-  if (NSStringZV::empty(text)) return showRefusal(personalProfileTexts::kEmptyProfileText, true);
+  if (NSStringZV::empty(text)) return showRefusal(personalProfileTexts::kEmptyProfileText);
   const std::string reduced = reduceBoldMarks(text);
   if (reduced != text) {
     text = reduced;
@@ -99,7 +96,7 @@ void PersonalProfileController::saveAction() {
   }
   const double length = chineseTextLength(text);
   if (length > kMaximumLength || length < kMinimumProfileLength)
-    return showRefusal(personalProfileTexts::kProfileLengthText, false);
+    return showRefusal(personalProfileTexts::kProfileLengthText);
   if (flag_ == kCertifyProfileFlag) {
     if (resumeBlock_) return finish(text);
     saveButton_->setEnabled(true);
@@ -118,8 +115,8 @@ void PersonalProfileController::saveAction() {
         self->removeLoading();
         self->saveButton_->setEnabled(true);
         if (answer.isAccepted()) return self->finish(text);
-        HudHelper::showMessage(answer.isRefused() ? personalProfileTexts::kRefusedText
-                                                  : personalProfileTexts::kNetworkFailureText);
+        HudHelper::showMessage(
+            answer.textOr(personalProfileTexts::kRefusedText, personalProfileTexts::kNetworkFailureText));
         hideLater();
       });
 }

@@ -35,7 +35,7 @@ class PersonalProfileController : public BasicViewController {
 
  private:
   void saveAction();
-  void showRefusal(const std::string& text, bool asError);
+  void showRefusal(const std::string& text);
   void finish(const std::string& text);
 
   std::string profile_;

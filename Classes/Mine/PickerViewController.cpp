@@ -41,7 +41,7 @@ void PickerViewController::refuse(const std::string& prompt) {
 }
 
 void PickerViewController::showPrompt(const std::string& prompt) {
-  HudHelper::showSuccess(prompt);
+  HudHelper::showError(prompt);
   hideMessageAfter(kPromptSeconds);
 }
 

@@ -253,7 +253,7 @@ std::optional<double> ProfileViewController::heightForHeaderInSection(ui::TableV
 std::optional<double> ProfileViewController::heightForFooterInSection(ui::TableView&, int) { return kFooterHeight; }
 
 void ProfileViewController::showMessage(const std::string& text) {
-  HudHelper::showSuccess(text);
+  HudHelper::showError(text);
   base::dispatch::after(kMessageSeconds, [] { HudHelper::hideHUD(); });
 }
 

@@ -306,8 +306,7 @@ void CommentController::nameCommentAction(ui::Button& sender) {
                      auto& composer = *screen->nonameView_;
                      if (!answer.isAccepted()) {
                        composer.setSendEnabled(true);
-                       return showFor(true,
-                                      answer.isFailed() ? commentsTexts::kSendFailed : commentsTexts::kSendRefused);
+                       return showFor(true, answer.textOr(commentsTexts::kSendRefused, commentsTexts::kSendFailed));
                      }
                      composer.tvComment()->setText("");
                      composer.showCount(0);

@@ -24,7 +24,7 @@ void hideLater(double seconds) {
   base::dispatch::after(seconds, [] { HudHelper::hideHUD(); });
 }
 
-void showError(const char* text, double seconds) {
+void showError(const std::string& text, double seconds) {
   HudHelper::showError(text);
   hideLater(seconds);
 }
@@ -77,7 +77,7 @@ void CommentListController::placeBar(const ui::Rect& frame) {
   sendButton_->setFrame({width - 65, 7, 55, height - 14});
 }
 
-bool CommentListController::refuse(const char* text) {
+bool CommentListController::refuse(const std::string& text) {
   showError(text, kMessageSeconds);
   return false;
 }
@@ -218,7 +218,7 @@ void CommentListController::sent(const ApiAnswer<std::string>& answer) {
   sendButton_->setEnabled(true);
   if (kind_.loadingWhileSending) removeLoading();
   if (!answer.isAccepted()) {
-    refuse(answer.isFailed() ? kind_.sendFailed : kind_.sendRefused);
+    refuse(answer.textOr(kind_.sendRefused, kind_.sendFailed));
     return;
   }
   tfComment_->setText("");

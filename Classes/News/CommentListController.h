@@ -92,7 +92,7 @@ class CommentListController : public BasicViewController,
   virtual void lowerBar() = 0;
 
   // Shows `text` as an error for half a second, and refuses.
-  static bool refuse(const char* text);
+  static bool refuse(const std::string& text);
   // The cover over the list, hidden until the keyboard comes.
   void addCover();
   // Loads the first page and puts the pull-down and the pull-up on the table.

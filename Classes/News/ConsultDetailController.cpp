@@ -622,7 +622,7 @@ void ConsultDetailController::commentTypeAction(ui::Button& sender) {
                      if (!self) return;
                      self->nonameView_->setSendEnabled(true);
                      if (!answer.isAccepted()) {
-                       HudHelper::showError(answer.isFailed() ? comments::kSendFailed : comments::kSendRefused);
+                       HudHelper::showError(answer.textOr(comments::kSendRefused, comments::kSendFailed));
                        return hideLater();
                      }
                      self->tapsAction();

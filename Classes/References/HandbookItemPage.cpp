@@ -110,7 +110,7 @@ void HandbookItemPageBase::collectAction(ui::Button& sender) {
         if (tapped) tapped->setEnabled(true);
         const int code = answer.isAccepted() ? answer.value().code : -1;
         if (code != 0 && code != 2) {
-          HudHelper::showSuccess(itemPageTexts::kRequestFailed);
+          HudHelper::showError(itemPageTexts::kRequestFailed);
           return hideLater();
         }
         if (code == 0) services::Analytics::shared()->event(event);

@@ -48,11 +48,20 @@ class ApiReply {
       if (done) done(hasCode(reply) ? ApiAnswer<int>::accepted(code(reply)) : ApiAnswer<int>::failed());
     };
   }
-  // The failure block of a client call: the answer Failed.
+  // What a request that brought no usable reply comes to, for every screen: a request the
+  // server refused for its length (net::Error::isRequestTooLong) is refused with
+  // ToolTexts::ApiReply::kTooLongText, so the user shortens the text instead of looking at
+  // the network; anything else failed.
+  template <typename T>
+  static ApiAnswer<T> failure(const net::Error& error) {
+    if (error.isRequestTooLong()) return ApiAnswer<T>::refusedAsTooLong(ToolTexts::ApiReply::kTooLongText);
+    return ApiAnswer<T>::failed();
+  }
+  // The failure block of a client call: the answer failure() makes of the error.
   template <typename T>
   static net::HttpManager::Failure failing(ApiDone<T> done) {
-    return [done = std::move(done)](const std::shared_ptr<net::HttpTask>&, const net::Error&) {
-      if (done) done(ApiAnswer<T>::failed());
+    return [done = std::move(done)](const std::shared_ptr<net::HttpTask>&, const net::Error& error) {
+      if (done) done(failure<T>(error));
     };
   }
 };

@@ -11,6 +11,8 @@ namespace ToolTexts {
 // ApiReply
 namespace ApiReply {
 inline constexpr const char* kBadReplyText = "服务器返回数据异常，请稍后重试";
+// The server would not take a request for its length (HTTP 413 or 414).
+inline constexpr const char* kTooLongText = "内容过长，请删减后再试";
 }  // namespace ApiReply
 
 // BasicViewController

@@ -44,6 +44,9 @@ struct Error {
   static Error cancelledError();
 
   bool is(const char* errorDomain, int errorCode) const { return domain == errorDomain && code == errorCode; }
+  // Whether the server refused the request for its size: a body too large (413) or an
+  // address too long (414). The request reached the server; the network is not at fault.
+  bool isRequestTooLong() const { return code == badStatus && (status == 413 || status == 414); }
 };
 
 // The standard reason phrase of an HTTP status ("Not Found"), or "" when unknown.

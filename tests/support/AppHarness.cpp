@@ -138,4 +138,17 @@ bool AppHarness::waitForPictures(double timeoutSeconds) {
 
 void AppHarness::advance(double seconds) { base::RunLoop::main().advance(base::seconds(seconds)); }
 
+bool AppHarness::settle() {
+  auto busy = [] { return ui::Application::shared().isBusy(); };
+  // What was posted first (the appearance calls of a screen just shown) may ask the server.
+  base::RunLoop::main().runPending();
+  for (int step = 0; step < 100 && busy(); ++step) {
+    if (runUntil([&] { return !busy(); }, 0.05)) break;
+    advance(0.1);
+  }
+  const bool still = !busy();
+  base::RunLoop::main().runPending();
+  return still;
+}
+
 }  // namespace testing_support

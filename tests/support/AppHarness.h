@@ -91,6 +91,11 @@ class AppHarness {
   // Runs the main loop until no picture is being decoded: what a screen shows once its
   // pictures have arrived.
   bool waitForPictures(double timeoutSeconds = kHangGuardSeconds);
+  // Runs until nothing is asked of the server any more and the interface is still: the
+  // manual clock moves on (a tenth of a second at a time, so the minute of every time text
+  // stays) only while an answer has come and a transition waits for it. Whether it came to
+  // rest.
+  bool settle();
   // Moves the manual clock (installed by a ManualClockScope) and fires what falls due.
   void advance(double seconds);
 

@@ -85,16 +85,7 @@ class ContactsScreenTest : public ::testing::Test {
     settle();
   }
 
-  // Runs until nothing is asked of the server any more and the interface is still.
-  void settle() {
-    auto busy = [] { return ui::Application::shared().isBusy(); };
-    base::RunLoop::main().runPending();
-    for (int step = 0; step < 100 && busy(); ++step) {
-      if (harness->runUntil([&] { return !busy(); }, 0.05)) break;
-      harness->advance(0.1);
-    }
-    base::RunLoop::main().runPending();
-  }
+  void settle() { harness->settle(); }
 
   std::shared_ptr<ui::ViewController> top() const { return navigation->topViewController(); }
 

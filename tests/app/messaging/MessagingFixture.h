@@ -127,20 +127,7 @@ class MessagingFixture : public ImFixture {
     ASSERT_FALSE(client->conversationForChatter(peer, false)->insertMessage(services::im::Message::create(record)));
   }
 
-  // Runs until nothing is asked of the server any more and the interface is still: the
-  // manual clock moves on (by a tenth of a second at a time, so the minute of every time
-  // text stays) only while an answer has come and a transition waits for it.
-  void settle() {
-    auto busy = [] { return ui::Application::shared().isBusy(); };
-    // What was posted first (the appearance calls of a screen just shown) may ask the server.
-    base::RunLoop::main().runPending();
-    for (int step = 0; step < 100 && busy(); ++step) {
-      if (harness->runUntil([&] { return !busy(); }, 0.05)) break;
-      harness->advance(0.1);
-    }
-    ASSERT_FALSE(busy());
-    base::RunLoop::main().runPending();
-  }
+  void settle() { ASSERT_TRUE(harness->settle()); }
 
   std::shared_ptr<MessageViewController> openTab() {
     auto tab = AllocDeallocViewController::create<MessageViewController>();

@@ -130,14 +130,15 @@ TEST_F(PatientGroupsTest, ANewGroupIsRefusedBlankOrWithAnEmojiAndSentAsTypedOnce
   EXPECT_TRUE(topAs<PatientsGroupSetViewController>()) << "saved: back to the groups";
 
   // A name of 10,000 characters makes an address longer than a server may take, which it
-  // refuses (414): the request fails as any other would.
+  // refuses (414): the doctor is told the text is too long, not that the network failed.
   server.on(route("groupAdd"), testing_support::FakeReply::text("", "text/plain", 414));
   push(screen = AllocDeallocViewController::create<AddPatientGroupViewController>());
   allIn<PlaceholderTextView>(screen->view()).front()->setText(std::string(10000, 'a'));
   ASSERT_TRUE(harness.tap(harness.findPicture("save_btn")));
   settle();
-  EXPECT_EQ(alerts(), std::vector<std::string>{"提示 | 网络连接异常"});
+  EXPECT_EQ(alerts(), std::vector<std::string>{"提示 | 内容过长，请删减后再试"});
   EXPECT_EQ(top(), screen) << "refused: the screen stays";
+  EXPECT_EQ(allIn<PlaceholderTextView>(screen->view()).front()->text(), std::string(10000, 'a'));
 }
 
 TEST_F(PatientGroupsTest, ThePickerTicksTheGroupReadAsAnIntegerAndHandsTheTouchedOneBack) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "Account/DoctorInfo.h"
 #include "Tool/ApiReply.h"
@@ -426,6 +428,48 @@ TEST_F(ApiClientTest, TheOperationClientsPlainRequestsHandOverTheReplyOrTheError
   ApiOperationManager::postWithUrl("zixun/index.interface.php", {{"c", "article"}}, {},
                                    [&](const net::Error& e) { error = e; });
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return error.has_value(); }, testing_support::hangGuard()));
+}
+
+TEST_F(ApiClientTest, ARequestTheServerRefusesForItsLengthIsARefusalThatSaysSoEveryOtherFailureFails) {
+  struct Case {
+    const char* name;
+    int status;  // 0: no server answers
+    ApiAnswerKind kind;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"body too large", 413, ApiAnswerKind::Refused, "内容过长，请删减后再试"},
+      {"address too long", 414, ApiAnswerKind::Refused, "内容过长，请删减后再试"},
+      {"missing", 404, ApiAnswerKind::Failed, ""},
+      {"server fault", 500, ApiAnswerKind::Failed, ""},
+      {"bad gateway", 502, ApiAnswerKind::Failed, ""},
+      {"no server", 0, ApiAnswerKind::Failed, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.status == 0)
+      server.stop();
+    else
+      server.on("club/doctorApp.interface.php", FakeReply::text("<html>no</html>", "text/html", c.status));
+    std::optional<ApiAnswer<std::string>> answer;
+    ApiDone<std::string> done = [&](const ApiAnswer<std::string>& a) { answer = a; };
+    ApiSessionManager::manager()->GET(
+        "club/doctorApp.interface.php", {{"command", "replySave"}},
+        ApiReply::answering<std::string>(done, [](const Value&) { return ApiAnswer<std::string>::accepted("done"); }),
+        ApiReply::failing(done));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return answer.has_value(); }, testing_support::hangGuard()));
+    EXPECT_EQ(answer->kind(), c.kind);
+    EXPECT_EQ(answer->text(), c.text);
+    EXPECT_EQ(answer->isTooLong(), c.kind == ApiAnswerKind::Refused);
+    EXPECT_FALSE(answer->isBadReply());
+    // Handed on as another kind of answer, it stays what it was.
+    EXPECT_EQ(answer->as<int>().isTooLong(), answer->isTooLong());
+    EXPECT_EQ(answer->as<int>().text(), c.text);
+    // A screen with words of its own tells the length; its words stand for everything else.
+    EXPECT_EQ(answer->textOr("发送失败", "网络原因发送失败"),
+              c.kind == ApiAnswerKind::Refused ? c.text : std::string("网络原因发送失败"));
+  }
+  EXPECT_EQ(ApiAnswer<int>::refused("参数错误").textOr("发送失败", "网络原因发送失败"), "发送失败");
 }
 
 }  // namespace

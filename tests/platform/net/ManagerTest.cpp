@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "base/Reachability.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
@@ -276,6 +280,48 @@ TEST_F(ManagerTest, JsonParserSendsBadRepliesToTheFailureBlockWithAClearError) {
     EXPECT_TRUE(reply->error->text.starts_with(c.text)) << reply->error->text;
     EXPECT_EQ(reply->task->response().status, c.reply.status);
   }
+}
+
+TEST_F(ManagerTest, ARequestRefusedForItsSizeIsToldApartFromOtherFailures) {
+  // The fake server, like most, refuses a request line longer than 8 KB itself, with 414.
+  const std::string longText(9000, 'x');
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<Reply>(net::HttpManager&)> send;
+    int status;
+    bool tooLong;
+  };
+  std::vector<Case> cases = {
+      {"a body too large", [&](net::HttpManager& manager) { return post(manager, "body.php", {{"text", "长"}}); },
+       413, true},
+      {"an address too long, scripted",
+       [&](net::HttpManager& manager) { return get(manager, "line.php", {{"text", "长"}}); }, 414, true},
+      {"an address too long, as the server reads it",
+       [&](net::HttpManager& manager) { return get(manager, "any.php", {{"text", longText}}); }, 414, true},
+      {"a missing page", [&](net::HttpManager& manager) { return get(manager, "missing.php", Value::object()); },
+       404, false},
+      {"a server fault", [&](net::HttpManager& manager) { return post(manager, "crash.php", {{"text", "长"}}); },
+       500, false},
+  };
+  server.on("body.php", FakeReply::text("too large", "text/html", 413));
+  server.on("line.php", FakeReply::text("too long", "text/html", 414));
+  server.on("crash.php", FakeReply::text("fault", "text/html", 500));
+  auto manager = net::OperationManager::create(server.baseURL());
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto reply = c.send(*manager);
+    ASSERT_TRUE(wait(reply));
+    ASSERT_FALSE(reply->succeeded);
+    EXPECT_EQ(reply->error->status, c.status);
+    EXPECT_EQ(reply->error->isRequestTooLong(), c.tooLong);
+  }
+  EXPECT_EQ(Error::httpStatus(414).text, "HTTP status 414 (URI Too Long)");
+
+  server.stop();
+  auto unreachable = get(*manager, "line.php", Value::object());
+  ASSERT_TRUE(wait(unreachable));
+  ASSERT_TRUE(unreachable->error.has_value());
+  EXPECT_FALSE(unreachable->error->isRequestTooLong()) << "no server answered";
 }
 
 TEST_F(ManagerTest, JsonParserAcceptsItsContentTypesAndEmptyBodies) {
