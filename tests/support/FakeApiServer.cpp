@@ -44,6 +44,18 @@ void appendLittleEndian(std::string& out, std::uint32_t value, int bytes) {
 
 }  // namespace
 
+FakeReply FakeReply::with(std::string name, std::string value) const {
+  FakeReply reply = *this;
+  reply.headers.emplace_back(std::move(name), std::move(value));
+  return reply;
+}
+
+FakeReply FakeReply::lenient() const {
+  FakeReply reply = *this;
+  reply.ignoreIfRange = true;
+  return reply;
+}
+
 FakeReply FakeReply::gzipped(std::string_view body, std::string contentType) {
   // A gzip member of stored (uncompressed) deflate blocks: any inflater reads it.
   std::string encoded("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);

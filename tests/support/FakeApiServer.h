@@ -49,6 +49,10 @@ struct FakeReply {
   static FakeReply fromFile(std::filesystem::path file, std::string contentType = "application/pdf");
   // `body` gzip-encoded ("Content-Encoding: gzip"), whatever encodings the request accepts.
   static FakeReply gzipped(std::string_view body, std::string contentType = "application/pdf");
+  // This reply with one more header.
+  FakeReply with(std::string name, std::string value) const;
+  // This reply, answering ranges as a lenient server does (ignoreIfRange).
+  FakeReply lenient() const;
 };
 
 // Answers no download of `document` may take, each named: more than it announced, a 206 whose

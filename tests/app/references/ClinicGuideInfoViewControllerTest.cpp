@@ -78,6 +78,27 @@ class GuidePageTest : public ReferencesTest {
     }
     settle();
   }
+  // A PDF: its head, `size` bytes of `filler`, its end marker.
+  static std::string pdfOf(char filler, std::size_t size) {
+    return "%PDF-1.4\n" + std::string(size, filler) + "\n%%EOF\n";
+  }
+  // An answer with `bytes`, served from a file `name` of the sandbox.
+  FakeReply serve(const std::string& name, const std::string& bytes) const {
+    const auto path = sandbox.home() / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return FakeReply::fromFile(path);
+  }
+  // The guide's first download, on a page of its own, cut after 5000 bytes of `first`.
+  void cutFirstDownload(FakeReply first) {
+    first.dropAfter = 5000;
+    server.on(kDownloadRoute, first);
+    open(makeGuide());
+    tapDownload();
+    ASSERT_TRUE(harness->runUntil([&] { return guide->state() == ClinicGuideModel::Failed; },
+                                  testing_support::kHangGuardSeconds));
+    dismissAlert();
+    ASSERT_EQ(base::files::size(file()), 5000u);
+  }
 };
 
 TEST_F(GuidePageTest, OpensWithTheGuideAndTheButtonByTaskState) {
@@ -125,30 +146,7 @@ TEST_F(GuidePageTest, ADownloadUnderWayResumesFromItsPartialFile) {
 // whole guide comes again. Whatever was kept, the page offers "打开" only on the server's file
 // whole. Each resume is tapped on a new page of a new task, as at a later start.
 TEST_F(GuidePageTest, AResumeEndsWithTheServersFileWholeBeforeItOffersOpen) {
-  const auto whole = [](char filler, std::size_t size) {
-    return "%PDF-1.4\n" + std::string(size, filler) + "\n%%EOF\n";
-  };
-  const std::string served = whole('s', 20000), earlier = whole('e', 20000), shorter = whole('e', 15000);
-  const auto serve = [&](const std::string& name, const std::string& bytes) {
-    const auto path = sandbox.home() / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return FakeReply::fromFile(path);
-  };
-  const auto tagged = [](FakeReply reply, const std::string& tag) {
-    reply.headers.emplace_back("ETag", tag);
-    return reply;
-  };
-  // The guide's first download, cut after 5000 bytes of `first`.
-  const auto cut = [&](FakeReply first) {
-    first.dropAfter = 5000;
-    server.on(kDownloadRoute, first);
-    open(makeGuide());
-    tapDownload();
-    ASSERT_TRUE(harness->runUntil([&] { return guide->state() == ClinicGuideModel::Failed; },
-                                  testing_support::kHangGuardSeconds));
-    dismissAlert();
-    ASSERT_EQ(base::files::size(file()), 5000u);
-  };
+  const std::string served = pdfOf('s', 20000), earlier = pdfOf('e', 20000), shorter = pdfOf('e', 15000);
   // A beginning of another PDF left where the guide's goes, with what its answer said.
   const auto foreign = [&](std::optional<net::ResumeRecord> said) {
     const auto model = makeGuide();
@@ -170,13 +168,16 @@ TEST_F(GuidePageTest, AResumeEndsWithTheServersFileWholeBeforeItOffersOpen) {
        [&] {
          foreign(net::ResumeRecord{"\"earlier\"", served.size(), 1171, net::sha256Hex(earlier.substr(0, 1171))});
        },
-       tagged(serve("served.pdf", served), "\"served\"")},
-      {"a file changed on the server", [&] { cut(tagged(serve("earlier.pdf", earlier), "\"earlier\"")); },
-       tagged(serve("served.pdf", served), "\"served\"")},
-      {"no validator and the same total", [&] { cut(serve("served.pdf", served)); }, serve("served.pdf", served)},
-      {"no validator and another total", [&] { cut(serve("shorter.pdf", shorter)); }, serve("served.pdf", served)},
-      {"a matching validator", [&] { cut(tagged(serve("served.pdf", served), "\"served\"")); },
-       tagged(serve("served.pdf", served), "\"served\"")},
+       serve("served.pdf", served).with("ETag", "\"served\"")},
+      {"a file changed on the server",
+       [&] { cutFirstDownload(serve("earlier.pdf", earlier).with("ETag", "\"earlier\"")); },
+       serve("served.pdf", served).with("ETag", "\"served\"")},
+      {"no validator and the same total", [&] { cutFirstDownload(serve("served.pdf", served)); },
+       serve("served.pdf", served)},
+      {"no validator and another total", [&] { cutFirstDownload(serve("shorter.pdf", shorter)); },
+       serve("served.pdf", served)},
+      {"a matching validator", [&] { cutFirstDownload(serve("served.pdf", served).with("ETag", "\"served\"")); },
+       serve("served.pdf", served).with("ETag", "\"served\"")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,30 +201,14 @@ TEST_F(GuidePageTest, AResumeEndsWithTheServersFileWholeBeforeItOffersOpen) {
 // "打开" only on the server's file whole; a 206 that leaves the file short is no file: it goes,
 // and the page says so and offers "下载" again.
 TEST_F(GuidePageTest, WhatAResumeLeavesOnDiskAndOnThePage) {
-  const auto whole = [](char filler, std::size_t size) {
-    return "%PDF-1.4\n" + std::string(size, filler) + "\n%%EOF\n";
-  };
-  const std::string served = whole('s', 20000), earlier = whole('e', 20000);
-  const auto serve = [&](const std::string& name, const std::string& bytes) {
-    const auto path = sandbox.home() / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return FakeReply::fromFile(path);
-  };
-  const auto with = [](FakeReply reply, const std::string& header, const std::string& value) {
-    reply.headers.emplace_back(header, value);
-    return reply;
-  };
-  const auto lenient = [](FakeReply reply) {
-    reply.ignoreIfRange = true;
-    return reply;
-  };
+  const std::string served = pdfOf('s', 20000), earlier = pdfOf('e', 20000);
   const std::string size = std::to_string(served.size());
   // The rest of the guide from byte 5000 less its first 100 bytes, stating its own length and the
   // whole range (sent chunked, so as given).
-  auto shortRange = with(FakeReply::text(served.substr(5100), "application/pdf", 206), "Content-Range",
-                         "bytes 5000-" + std::to_string(served.size() - 1) + "/" + size);
-  shortRange.headers.emplace_back("Content-Length", std::to_string(served.size() - 5100));
-  shortRange.headers.emplace_back("ETag", "\"served\"");
+  auto shortRange = FakeReply::text(served.substr(5100), "application/pdf", 206)
+                        .with("Content-Range", "bytes 5000-" + std::to_string(served.size() - 1) + "/" + size)
+                        .with("Content-Length", std::to_string(served.size() - 5100))
+                        .with("ETag", "\"served\"");
   shortRange.chunked = true;
   const std::string date = "Tue, 15 Nov 1994 12:45:26 GMT";
   struct Case {
@@ -234,33 +219,26 @@ TEST_F(GuidePageTest, WhatAResumeLeavesOnDiskAndOnThePage) {
     bool opens;
   };
   const std::vector<Case> cases = {
-      {"a 206 shorter than its Content-Range", with(serve("served.pdf", served), "ETag", "\"served\""), {},
+      {"a 206 shorter than its Content-Range", serve("served.pdf", served).with("ETag", "\"served\""), {},
        shortRange, false},
-      {"a weak ETag, to a lenient server whose file changed", with(serve("earlier.pdf", earlier), "ETag", "W/\"x\""),
-       {}, lenient(with(serve("served.pdf", served), "ETag", "W/\"x\"")), true},
+      {"a weak ETag, to a lenient server whose file changed", serve("earlier.pdf", earlier).with("ETag", "W/\"x\""),
+       {}, serve("served.pdf", served).with("ETag", "W/\"x\"").lenient(), true},
       {"no validator, the file changed to one of the same length", serve("earlier.pdf", earlier), {},
        serve("served.pdf", served), true},
-      {"Last-Modified only", with(serve("served.pdf", served), "Last-Modified", date), {},
-       with(serve("served.pdf", served), "Last-Modified", date), true},
-      {"a kept beginning changed on disk", with(serve("served.pdf", served), "ETag", "\"served\""),
+      {"Last-Modified only", serve("served.pdf", served).with("Last-Modified", date), {},
+       serve("served.pdf", served).with("Last-Modified", date), true},
+      {"a kept beginning changed on disk", serve("served.pdf", served).with("ETag", "\"served\""),
        [&] {
          std::fstream kept(file(), std::ios::binary | std::ios::in | std::ios::out);
          kept << earlier.substr(0, 5000);
        },
-       with(serve("served.pdf", served), "ETag", "\"served\""), true},
+       serve("served.pdf", served).with("ETag", "\"served\""), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(LiteratureScreens::downloadFolder());
-    FakeReply first = c.first;
-    first.dropAfter = 5000;
-    server.on(kDownloadRoute, first);
-    open(makeGuide());
-    tapDownload();
-    ASSERT_TRUE(harness->runUntil([&] { return guide->state() == ClinicGuideModel::Failed; },
-                                  testing_support::kHangGuardSeconds));
-    dismissAlert();
-    ASSERT_EQ(base::files::size(file()), 5000u);
+    cutFirstDownload(c.first);
+    if (HasFatalFailure()) return;
     if (c.meanwhile) c.meanwhile();
 
     server.on(kDownloadRoute, c.now);
@@ -289,9 +267,7 @@ TEST_F(GuidePageTest, ADownloadOnAFullPhoneSaysTheStorageIsFullAndKeepsNothing) 
   const std::string document = "%PDF-1.4\n" + std::string(200000, 'x') + "\n%%EOF\n";
   const std::filesystem::path source = sandbox.home() / "whole.pdf";
   std::ofstream(source, std::ios::binary) << document;
-  auto tagged = FakeReply::fromFile(source);
-  tagged.headers.emplace_back("ETag", "\"g1\"");
-  server.on(kDownloadRoute, tagged);
+  server.on(kDownloadRoute, FakeReply::fromFile(source).with("ETag", "\"g1\""));
   struct Case {
     const char* name;
     bool measured;  // the free space is measured short; otherwise a write finds no room

@@ -82,6 +82,17 @@ struct DownloadTest : ::testing::Test {
     net::ResumeRecord{validator, total, bytes.size(), net::sha256Hex(bytes)}.write(target);
   }
 
+  // A first download of `first`, cut after 70000 bytes: its beginning is kept.
+  void cutFirst(FakeReply first) {
+    first.dropAfter = 70000;
+    server.on("guide.pdf", first);
+    auto [download, outcome] = make("guide.pdf");
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    ASSERT_TRUE(outcome->error);
+    ASSERT_EQ(base::files::size(target), 70000u);
+  }
+
   static constexpr const char* kTag = "\"v1\"";
 };
 
@@ -154,21 +165,7 @@ TEST_F(DownloadTest, AResumeAppendsOnlyToTheFileItsFirstAnswerBegan) {
   for (char& c : changed) c = static_cast<char>(c - 'A' + 'a');
   const auto changedFile = served("changed.pdf", changed);
   const auto shorterFile = served("shorter.pdf", changed.substr(0, 150000));
-  const auto with = [](FakeReply reply, const std::string& header, const std::string& value) {
-    reply.headers.emplace_back(header, value);
-    return reply;
-  };
   const std::string date = "Tue, 15 Nov 1994 12:45:26 GMT";
-  // A first download cut after 70000 bytes of `first`.
-  const auto cut = [&](FakeReply first) {
-    first.dropAfter = 70000;
-    server.on("guide.pdf", first);
-    auto [download, outcome] = make("guide.pdf");
-    download->start();
-    ASSERT_TRUE(wait(outcome));
-    ASSERT_TRUE(outcome->error);
-    ASSERT_EQ(base::files::size(target), 70000u);
-  };
   const std::string foreign(1000, 'z');
   struct Case {
     const char* name;
@@ -182,17 +179,17 @@ TEST_F(DownloadTest, AResumeAppendsOnlyToTheFileItsFirstAnswerBegan) {
       {"a kept beginning nothing vouches for", [&] { base::files::writeAtomically(target, foreign); },
        FakeReply::fromFile(source), {""}, "", {200}},
       {"a kept beginning whose validator no longer matches", [&] { keep(foreign, "\"old\""); },
-       with(FakeReply::fromFile(source), "ETag", "\"v2\""), {"bytes=1000-"}, "\"old\"", {200}},
-      {"a file changed on the server", [&] { cut(with(FakeReply::fromFile(changedFile), "ETag", "\"v1\"")); },
-       with(FakeReply::fromFile(source), "ETag", "\"v2\""), {"bytes=70000-"}, "\"v1\"", {200}},
-      {"no validator and the same total", [&] { cut(FakeReply::fromFile(source)); }, FakeReply::fromFile(source),
+       FakeReply::fromFile(source).with("ETag", "\"v2\""), {"bytes=1000-"}, "\"old\"", {200}},
+      {"a file changed on the server", [&] { cutFirst(FakeReply::fromFile(changedFile).with("ETag", "\"v1\"")); },
+       FakeReply::fromFile(source).with("ETag", "\"v2\""), {"bytes=70000-"}, "\"v1\"", {200}},
+      {"no validator and the same total", [&] { cutFirst(FakeReply::fromFile(source)); }, FakeReply::fromFile(source),
        {""}, "", {200}},
-      {"no validator and another total", [&] { cut(FakeReply::fromFile(shorterFile)); }, FakeReply::fromFile(source),
-       {""}, "", {200}},
-      {"a matching ETag", [&] { cut(with(FakeReply::fromFile(source), "ETag", "\"v1\"")); },
-       with(FakeReply::fromFile(source), "ETag", "\"v1\""), {"bytes=70000-"}, "\"v1\"", {206}},
-      {"a matching Last-Modified", [&] { cut(with(FakeReply::fromFile(source), "Last-Modified", date)); },
-       with(FakeReply::fromFile(source), "Last-Modified", date), {"bytes=70000-"}, date, {206}},
+      {"no validator and another total", [&] { cutFirst(FakeReply::fromFile(shorterFile)); },
+       FakeReply::fromFile(source), {""}, "", {200}},
+      {"a matching ETag", [&] { cutFirst(FakeReply::fromFile(source).with("ETag", "\"v1\"")); },
+       FakeReply::fromFile(source).with("ETag", "\"v1\""), {"bytes=70000-"}, "\"v1\"", {206}},
+      {"a matching Last-Modified", [&] { cutFirst(FakeReply::fromFile(source).with("Last-Modified", date)); },
+       FakeReply::fromFile(source).with("Last-Modified", date), {"bytes=70000-"}, date, {206}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,26 +222,18 @@ TEST_F(DownloadTest, AResumeAppendsOnlyWhatAStrongValidatorAndTheKeptBytesVouchF
   for (char& c : changed) c = static_cast<char>(c - 'A' + 'a');
   const auto changedFile = source.parent_path() / "changed.pdf";
   base::files::writeAtomically(changedFile, changed);
-  const auto with = [](FakeReply reply, const std::string& header, const std::string& value) {
-    reply.headers.emplace_back(header, value);
-    return reply;
-  };
-  const auto lenient = [](FakeReply reply) {
-    reply.ignoreIfRange = true;
-    return reply;
-  };
   // A 206 of the rest from byte 70000 whose body is `body`, stating `contentRange` and, unless
   // told otherwise, its body's own length. It is sent chunked, so the test server sends it as
   // given (the length then names what the body carries, as a plain answer's would).
   const auto partial = [&](const std::string& body, const std::string& contentRange, bool length = true) {
-    auto reply = with(FakeReply::text(body, "application/pdf", 206), "Content-Range", contentRange);
+    auto reply = FakeReply::text(body, "application/pdf", 206).with("Content-Range", contentRange);
     reply.headers.emplace_back("ETag", "\"v1\"");
     if (length) reply.headers.emplace_back("Content-Length", std::to_string(body.size()));
     reply.chunked = true;
     return reply;
   };
   const std::string date = "Tue, 15 Nov 1994 12:45:26 GMT", later = "Wed, 16 Nov 1994 08:00:00 GMT";
-  const auto tagged = with(FakeReply::fromFile(source), "ETag", "\"v1\"");
+  const auto tagged = served();
   struct Case {
     const char* name;
     FakeReply first;                  // cut after 70000 bytes
@@ -262,14 +251,14 @@ TEST_F(DownloadTest, AResumeAppendsOnlyWhatAStrongValidatorAndTheKeptBytesVouchF
        std::nullopt},
       {"a 206 that ends before the total it states", tagged, {},
        partial(document.substr(70000, 100000), "bytes 70000-169999/200000"), "bytes=70000-", "\"v1\"", std::nullopt},
-      {"a weak ETag, to a lenient server whose file changed", with(FakeReply::fromFile(source), "ETag", "W/\"x\""),
-       {}, lenient(with(FakeReply::fromFile(changedFile), "ETag", "W/\"x\"")), "", "", changed},
+      {"a weak ETag, to a lenient server whose file changed", FakeReply::fromFile(source).with("ETag", "W/\"x\""),
+       {}, FakeReply::fromFile(changedFile).with("ETag", "W/\"x\"").lenient(), "", "", changed},
       {"no validator, the file changed to one of the same length", FakeReply::fromFile(source), {},
        FakeReply::fromFile(changedFile), "", "", changed},
-      {"Last-Modified only, the file unchanged", with(FakeReply::fromFile(source), "Last-Modified", date), {},
-       with(FakeReply::fromFile(source), "Last-Modified", date), "bytes=70000-", date, document},
-      {"Last-Modified only, the file changed", with(FakeReply::fromFile(source), "Last-Modified", date), {},
-       with(FakeReply::fromFile(changedFile), "Last-Modified", later), "bytes=70000-", date, changed},
+      {"Last-Modified only, the file unchanged", FakeReply::fromFile(source).with("Last-Modified", date), {},
+       FakeReply::fromFile(source).with("Last-Modified", date), "bytes=70000-", date, document},
+      {"Last-Modified only, the file changed", FakeReply::fromFile(source).with("Last-Modified", date), {},
+       FakeReply::fromFile(changedFile).with("Last-Modified", later), "bytes=70000-", date, changed},
       {"a strong ETag, the kept bytes changed on disk", tagged,
        [&] {
          std::string kept = fileBytes();
@@ -286,14 +275,8 @@ TEST_F(DownloadTest, AResumeAppendsOnlyWhatAStrongValidatorAndTheKeptBytesVouchF
     SCOPED_TRACE(c.name);
     std::filesystem::remove(target);
     net::ResumeRecord::remove(target);
-    FakeReply first = c.first;
-    first.dropAfter = 70000;
-    server.on("guide.pdf", first);
-    auto [cut, broken] = make("guide.pdf");
-    cut->start();
-    ASSERT_TRUE(wait(broken));
-    ASSERT_TRUE(broken->error);
-    ASSERT_EQ(base::files::size(target), 70000u);
+    cutFirst(c.first);
+    if (HasFatalFailure()) return;
     if (c.meanwhile) c.meanwhile();
 
     server.on("guide.pdf", c.now);
@@ -467,25 +450,15 @@ TEST_F(DownloadTest, AnAnswerPastItsAnnouncedLengthOrTheCapFailsAndRemovesTheFil
 // a network failure, and keeps nothing half-written, neither the file nor what would resume it,
 // whether it began afresh or resumed a kept beginning.
 TEST_F(DownloadTest, AWriteThatFindsNoRoomFailsAsStorageFullAndKeepsNothing) {
-  const auto tagged = [&] {
-    auto reply = FakeReply::fromFile(source);
-    reply.headers.emplace_back("ETag", "\"v1\"");
-    return reply;
-  };
   for (const bool resumed : {false, true}) {
     SCOPED_TRACE(resumed ? "resumed" : "fresh");
     std::filesystem::remove(target);
     net::ResumeRecord::remove(target);
     if (resumed) {
-      auto first = tagged();
-      first.dropAfter = 70000;
-      server.on("guide.pdf", first);
-      auto [cut, broken] = make("guide.pdf");
-      cut->start();
-      ASSERT_TRUE(wait(broken));
-      ASSERT_EQ(base::files::size(target), 70000u);
+      cutFirst(served());
+      if (HasFatalFailure()) return;
     }
-    server.on("guide.pdf", tagged());
+    server.on("guide.pdf", served());
     auto [download, outcome] = make("guide.pdf");
     {
       testing_support::FileSizeLimit full(100000);
