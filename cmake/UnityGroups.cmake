@@ -78,8 +78,8 @@ set(DOCTOR_UNITY_net_2
   Response.cpp
   ResumeRecord.cpp
   SessionManager.cpp
+  Sha256.cpp
   SuggestedFilename.cpp
-  UrlCache.cpp
 )
 set(DOCTOR_UNITY_net_GROUPS 3)
 

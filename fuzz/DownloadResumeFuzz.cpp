@@ -3,7 +3,8 @@
 // be one a file can hold (first byte not after the last, the last before the total), and written
 // back in its plain form it must read the same; what a resume appends or counts as done follows
 // from these figures alone. A record read from them must hold a validator that goes back in a
-// header as one line, and written back it must read the same.
+// header as one line, know bytes of the file only with their digest, and written back it must
+// read the same.
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "FuzzSupport.h"
 #include "net/ContentRange.h"
+#include "net/Digest.h"
 #include "net/ResumeRecord.h"
 
 namespace {
@@ -32,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text = fuzz::text(data, size);
   if (const auto record = net::ResumeRecord::parse(text)) {
     if (record->validator.find_first_of("\r\n") != std::string::npos) std::abort();
+    if ((record->kept > 0) != net::isSha256Hex(record->digest)) std::abort();
     if (net::ResumeRecord::parse(record->text()) != record) std::abort();
   }
   const auto range = net::ContentRange::parse(text);

@@ -46,6 +46,11 @@ bool isOnLiteratureHost(const std::string& url) {
 
 bool isAddress(const std::string& url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
+net::Error notEnoughSpace() {
+  return net::Error{BlobDownloader::kErrorDomain, BlobDownloader::NotEnoughFreeDiskSpace, "Not enough free disk space",
+                    0};
+}
+
 }  // namespace
 
 std::shared_ptr<BlobDownloader> BlobDownloader::initWithURL(const std::string& url,
@@ -99,6 +104,8 @@ bool BlobDownloader::isWholePdf(const std::filesystem::path& file) {
   in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
   return in && tail.find("%%EOF") != std::string::npos;
 }
+
+bool BlobDownloader::isStorageFull(const net::Error& error) { return error.is(kErrorDomain, NotEnoughFreeDiskSpace); }
 
 std::uint64_t BlobDownloader::freeDiskSpace() {
   if (freeSpaceMeasure()) return freeSpaceMeasure()();
@@ -189,7 +196,7 @@ void BlobDownloader::onResponse(const net::Response& response) {
     download_->cancel();
     // An answer that started the file afresh leaves nothing worth resuming in it.
     if (response.status != 206) removeFile();
-    finish(Failed, net::Error{kErrorDomain, NotEnoughFreeDiskSpace, "Not enough free disk space", 0}, pathToFile());
+    finish(Failed, notEnoughSpace(), pathToFile());
     return;
   }
   if (!speedTimer_) {
@@ -240,6 +247,12 @@ void BlobDownloader::onCompletion(const std::optional<net::Error>& failure) {
     // nothing of it is left.
     received_ = 0;
     reportProgress();
+  }
+  if (error->is(net::Error::kTransportDomain, net::Error::storageFull)) {
+    // The file went with the write that found no room, as the check before the first byte would
+    // have told.
+    finish(Failed, notEnoughSpace(), pathToFile());
+    return;
   }
   if (error->domain == net::Error::kDownloadDomain && error->code == net::Error::badStatus) {
     std::string text = "Erroneous HTTP status code " + std::to_string(error->status);

@@ -5,7 +5,9 @@
 // failure keeps everything received. Reports come on the main run loop, to the delegate and
 // to the callbacks, in order: first response, progress, error, completion. A downloader runs
 // once: a retry, a resume or a restart takes a new one for the same address. A download ends
-// well only with a whole PDF; an answer that leaves anything else fails and its file goes.
+// well only with a whole PDF; an answer that leaves anything else fails and its file goes. A
+// download the phone has no room for fails with code 2, whether the free space was short of the
+// announced total or a write found none, and keeps nothing half-written.
 
 #include <cstdint>
 #include <filesystem>
@@ -32,7 +34,7 @@ class BlobDownloader : public std::enable_shared_from_this<BlobDownloader> {
     InvalidURL = 0,
     // The server answered 400 or above; the status is the error's `status`.
     HTTPStatus = 1,
-    // The file system holds less free space than the announced total.
+    // The file system holds less free space than the announced total, or a write found no room.
     NotEnoughFreeDiskSpace = 2,
     // The answer ended well but left no whole PDF (empty, cut short, encoded, another kind).
     NotWholeDocument = 3,
@@ -65,6 +67,8 @@ class BlobDownloader : public std::enable_shared_from_this<BlobDownloader> {
   // Whether the file is a whole PDF: its head, and its end marker in its last kilobyte (a
   // partial one waits there for its download to resume). Only such a file ends a download well.
   static bool isWholePdf(const std::filesystem::path& file);
+  // Whether a download failed for want of room on the phone's storage (code 2).
+  static bool isStorageFull(const net::Error& error);
   // Free bytes of the file system holding the home; tests replace the measure.
   static std::uint64_t freeDiskSpace();
   static void setFreeDiskSpaceMeasure(std::function<std::uint64_t()> measure);

@@ -445,8 +445,12 @@ void DownLoadViewController::startDownload() {
 
 void DownLoadViewController::upDownLoadTaskModel(articleDetailMode& task) {
   if (&task != model_.get() || !progressLabel_) return;
-  // The percentage stops where the download failed, under the screen's download failure text.
-  if (task.state() == articleDetailMode::Failed) HudHelper::showError(fullTextTexts::kDownFailed);
+  // The percentage stops where the download failed, under the screen's download failure text,
+  // or the phone's want of room.
+  if (task.failedForStorage())
+    HudHelper::showError(fullTextTexts::kStorageFull);
+  else if (task.state() == articleDetailMode::Failed)
+    HudHelper::showError(fullTextTexts::kDownFailed);
   if (task.progress() != 1.0) {
     setProgressText(base::NumberFormatter().stringFromNumber(static_cast<float>(task.progress())));
     return;

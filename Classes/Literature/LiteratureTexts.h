@@ -94,6 +94,7 @@ inline constexpr const char* kBindRefused = "对不起，您的身份验证失�
 inline constexpr const char* kCostFailed = "网络异常，请重新加载";
 inline constexpr const char* kOffline = "网络出错，请重新加载!";
 inline constexpr const char* kDownFailed = "网络异常，请返回重新下载";
+inline constexpr const char* kStorageFull = "手机存储空间不足，请清理后返回重新下载";
 inline constexpr const char* kTransactionFailed = "交易失败,请检查万方账户是否有余额";
 inline constexpr const char* kRechargeEvent = "lianjie";
 inline constexpr const char* kDownloadEvent = "download";

@@ -38,7 +38,9 @@ void articleDetailMode::download(BlobDownloader&, std::uint64_t, std::uint64_t, 
   tellObserver();
 }
 
-void articleDetailMode::download(BlobDownloader&, const net::Error&) {}
+void articleDetailMode::download(BlobDownloader&, const net::Error& error) {
+  stopped(BlobDownloader::isStorageFull(error));
+}
 
 void articleDetailMode::download(BlobDownloader&, bool success, const std::string&) {
   finished(success);

@@ -187,8 +187,12 @@ void ClinicGuideInfoViewController::showTaskState() {
 void ClinicGuideInfoViewController::upDownTaskModel(ClinicGuideModel& model) {
   if (!downloadButton_) return;
   if (model.state() == ClinicGuideModel::Failed) {
-    // A failed download is a failed request: the page's network alert, and "下载" to try again.
-    ScreenMessage::showNetworkFailure();
+    // A failed download is a failed request, the page's network alert, unless the phone had no
+    // room for it; "下载" to try again.
+    if (model.failedForStorage())
+      ScreenMessage::showFailure(ReferencesTexts::kStorageFull);
+    else
+      ScreenMessage::showNetworkFailure();
     return downloadButton_->setTitle(std::string(guidePageTexts::kDownload));
   }
   downloadButton_->setTitle(model.progress() == 1.0

@@ -54,7 +54,9 @@ void ClinicGuideModel::download(BlobDownloader&, std::uint64_t, std::uint64_t, f
   tellObserver();
 }
 
-void ClinicGuideModel::download(BlobDownloader&, const net::Error&) {}
+void ClinicGuideModel::download(BlobDownloader&, const net::Error& error) {
+  stopped(BlobDownloader::isStorageFull(error));
+}
 
 void ClinicGuideModel::download(BlobDownloader&, bool success, const std::string&) {
   finished(success);

@@ -188,7 +188,10 @@ void ClinicGuideViewController::searchBarTextDidBeginEditing(ui::SearchBar& sear
 
 void ClinicGuideViewController::upDownTaskModel(ClinicGuideModel& model) {
   // A download that failed says so, as on the guide's page; its row offers to try again.
-  if (model.state() == ClinicGuideModel::Failed) ScreenMessage::showNetworkFailure();
+  if (model.failedForStorage())
+    ScreenMessage::showFailure(ReferencesTexts::kStorageFull);
+  else if (model.state() == ClinicGuideModel::Failed)
+    ScreenMessage::showNetworkFailure();
   if (!clinicGuideTableView_) return;
   for (const auto& shown : clinicGuideTableView_->visibleCells()) {
     auto cell = std::dynamic_pointer_cast<ClinicGuideTableViewCell>(shown);

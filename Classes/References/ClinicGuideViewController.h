@@ -3,9 +3,9 @@
 // with pull-down refresh and pull-up loading. "科室分类" picks the department; the search
 // bar opens the guide search; a row opens the guide's page, and its button starts, pauses
 // or retries the download of the guide's PDF in place (a failed one shows the network failure
-// text, as the guide's page does); a new first page leaves running
-// downloads alone, and a guide's fresh row carries on its download. Leaving stops the
-// downloads this list holds only, keeping their partial files.
+// text, or that the phone's storage is full, as the guide's page does); a new first page
+// leaves running downloads alone, and a guide's fresh row carries on its download. Leaving
+// stops the downloads this list holds only, keeping their partial files.
 
 #include <memory>
 #include <optional>

@@ -4,6 +4,9 @@
 
 namespace ReferencesTexts {
 
+// A guide's download that found no room on the phone, on its list and on its page.
+inline constexpr const char* kStorageFull = "手机存储空间不足，请清理后重新下载";
+
 // ClinicGuideViewController
 namespace GuideList {
 inline constexpr const char* kTitle = "临床指南";

@@ -20,8 +20,10 @@ void ScreenMessage::showMessageIfAny(const std::string& text) {
   if (!text.empty()) showMessage(text);
 }
 
-bool ScreenMessage::showNetworkFailure() {
+bool ScreenMessage::showFailure(const std::string& text) {
   if (CommonTool::backAlertViewNumber() != 0) return false;
-  showMessage(screenMessageTexts::kNetworkFailureText);
+  showMessage(text);
   return true;
 }
+
+bool ScreenMessage::showNetworkFailure() { return showFailure(screenMessageTexts::kNetworkFailureText); }

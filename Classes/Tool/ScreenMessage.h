@@ -21,7 +21,10 @@ class ScreenMessage {
   static std::shared_ptr<ui::AlertView> showMessage(const std::string& text);
   // The same alert, but nothing for an empty text.
   static void showMessageIfAny(const std::string& text);
-  // "网络连接异常" when no alert stands (CommonTool::backAlertViewNumber() is 0); whether it showed.
+  // A failure's text when no alert stands (CommonTool::backAlertViewNumber() is 0); whether it
+  // showed.
+  static bool showFailure(const std::string& text);
+  // showFailure with "网络连接异常".
   static bool showNetworkFailure();
   // What an answer that was not accepted tells the user, the common way: a refusal's text,
   // or the network alert of a failure. False, and nothing shown, for an accepted answer.

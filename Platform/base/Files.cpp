@@ -538,6 +538,7 @@ int openInHome(const fs::path& path, bool append) {
   if (fd < 0) {
     logWarning() << "not writing " << path.string() << ": "
                  << (failure == ELOOP ? std::string("it is a link") : std::strerror(failure));
+    errno = failure;
     return -1;
   }
   struct stat st {};

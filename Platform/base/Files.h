@@ -112,7 +112,8 @@ OwnFile readOwnFileInHome(const fs::path& path, std::size_t maxBytes);
 // The open descriptor of the regular file at `path` for writing, made private (and its missing
 // folders made private) when absent: appended to, or emptied unless `append`. -1 when refused
 // (a link at the file, a file with other names, a folder out of the home, anything but a
-// regular file) or on failure.
+// regular file) or on failure; when the file itself could not be opened, errno says why (no room
+// for it, ENOSPC, perhaps).
 int openInHome(const fs::path& path, bool append);
 // The size of the regular file at `path` as openInHome would take it: 0 when it or its folder
 // is missing; nothing when it would be refused.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <memory>
 
 #include "base/Files.h"
 #include "base/Log.h"
@@ -55,7 +57,18 @@ bool isPlainSelector(std::string_view selector) {
   return true;
 }
 
-// Answers with the bytes of `file`, honouring a request for one byte range.
+// A strong tag of the file as it stands, as a file server makes one: its last change and its
+// size, so a file written again is another.
+std::string tagOf(const std::filesystem::path& file, std::size_t size) {
+  std::error_code failed;
+  const auto changed = std::filesystem::last_write_time(file, failed).time_since_epoch().count();
+  char tag[64];
+  std::snprintf(tag, sizeof tag, "\"%llx-%zx\"", static_cast<unsigned long long>(changed), size);
+  return tag;
+}
+
+// Answers with the bytes of `file` and its tag, honouring a request for one byte range while
+// an "If-Range" names that tag (or is absent).
 void serveFile(const httplib::Request& req, httplib::Response& res, const std::filesystem::path& file,
                const std::string& type) {
   auto bytes = base::files::read(file);
@@ -64,7 +77,11 @@ void serveFile(const httplib::Request& req, httplib::Response& res, const std::f
     res.set_content("no demo file " + req.path + "\n", "text/plain");
     return;
   }
-  if (req.ranges.size() == 1) {
+  const std::string tag = tagOf(file, bytes->size());
+  res.set_header("ETag", tag);
+  const std::string ifRange = req.get_header_value("If-Range");
+  const bool oneRange = req.ranges.size() == 1;
+  if (oneRange && (ifRange.empty() || ifRange == tag)) {
     const auto first = req.ranges.front().first;
     if (first >= 0 && static_cast<std::size_t>(first) >= bytes->size()) {
       res.status = 416;
@@ -73,6 +90,19 @@ void serveFile(const httplib::Request& req, httplib::Response& res, const std::f
     }
     // httplib cuts the body to the range and writes Content-Range.
     res.status = 206;
+  } else if (oneRange) {
+    // The file is no longer the one the range was of. httplib would cut any body to the range
+    // asked, so the whole file goes as a body of no stated length.
+    res.status = 200;
+    auto whole = std::make_shared<std::string>(std::move(*bytes));
+    res.set_chunked_content_provider(type, [whole](std::size_t offset, httplib::DataSink& sink) {
+      if (offset >= whole->size()) {
+        sink.done();
+        return true;
+      }
+      return sink.write(whole->data() + offset, whole->size() - offset);
+    });
+    return;
   }
   res.set_content(std::move(*bytes), type);
 }

@@ -1,5 +1,7 @@
 #include "net/Download.h"
 
+#include <unistd.h>
+
 #include "base/Files.h"
 #include "base/RunLoop.h"
 #include "net/ContentRange.h"
@@ -7,6 +9,13 @@
 #include "net/SuggestedFilename.h"
 
 namespace net {
+
+namespace {
+
+// Bytes the file grows by between two writes of its record.
+constexpr std::uint64_t kRecordStep = std::uint64_t{1} << 20;
+
+}  // namespace
 
 std::shared_ptr<Download> Download::create(std::string url, std::filesystem::path file, Callbacks callbacks,
                                            double timeout, std::uint64_t maxBytes) {
@@ -39,8 +48,41 @@ void Download::start() {
   }
   // Kept bytes are resumed only on the word of the answer that began them.
   const auto record = *kept > 0 ? ResumeRecord::read(file_) : std::nullopt;
-  if (record && record->vouches()) resume_ = *record;
-  send(resume_.vouches() ? static_cast<std::int64_t>(*kept) : 0);
+  const std::uint64_t from = record ? vouchedBytes(*record, *kept) : 0;
+  if (from > 0) resume_ = *record;
+  send(static_cast<std::int64_t>(from));
+}
+
+std::uint64_t Download::vouchedBytes(const ResumeRecord& record, std::uint64_t size) {
+  if (!record.vouches() || size < record.kept) return 0;
+  Sha256 known;
+  if (!known.addFile(file_, 0, record.kept) || known.hex() != record.digest) return 0;
+  // Bytes past those the record knows came after it was last written (the application was
+  // stopped on its way): nothing vouches for them, so they go and come again.
+  if (size > record.kept) {
+    const int fd = base::files::openInHome(file_, true);
+    const bool cut = fd >= 0 && ::ftruncate(fd, static_cast<off_t>(record.kept)) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!cut) return 0;
+  }
+  written_ = known;
+  return record.kept;
+}
+
+void Download::keepRecord() {
+  if (resume_.validator.empty()) return;
+  const auto size = base::files::sizeInHome(file_);
+  // A file shorter than what was read of it changed under the download: nothing of it is known.
+  if (!size || *size < written_.length() || !written_.addFile(file_, written_.length(), *size)) {
+    written_ = {};
+    resume_.kept = 0;
+    ResumeRecord::remove(file_);
+    return;
+  }
+  if (resume_.kept == written_.length()) return;
+  resume_.kept = written_.length();
+  resume_.digest = written_.hex();
+  resume_.write(file_);
 }
 
 void Download::send(std::int64_t offset) {
@@ -64,6 +106,7 @@ void Download::send(std::int64_t offset) {
     // Whatever the file keeps is replaced by the answer, which leaves its own record.
     ResumeRecord::remove(file_);
     resume_ = {};
+    written_ = {};
   }
 
   std::weak_ptr<Download> weak = weak_from_this();
@@ -84,7 +127,11 @@ void Download::send(std::int64_t offset) {
 void Download::onResponse(const Response& response) {
   if (response.status >= 400) return;
   base_ = response.status == 206 ? offset_ : 0;
-  if (response.status != 206 && state_ == State::running) ResumeRecord::of(response).write(file_);
+  if (response.status != 206) {
+    // The file starts afresh: whatever was read of it is gone.
+    resume_ = ResumeRecord::of(response);
+    written_ = {};
+  }
   received_ = base_;
   expected_ = response.expectedLength >= 0 ? base_ + response.expectedLength : -1;
   suggestedFilename_ = net::suggestedFilename(response);
@@ -93,6 +140,9 @@ void Download::onResponse(const Response& response) {
 
 void Download::onProgress(std::int64_t received, std::int64_t) {
   received_ = base_ + received;
+  // The record follows the file a step at a time, so a download stopped without an end (the
+  // application quit on its way) resumes from the last step.
+  if (static_cast<std::uint64_t>(received_) >= resume_.kept + kRecordStep) keepRecord();
   if (callbacks_.progress) callbacks_.progress(received_, expected_);
 }
 
@@ -108,9 +158,11 @@ void Download::onCompletion(const Response& response, const std::optional<Error>
     }
   }
   if (error) {
-    // Bytes past the cap or past what the answer announced spoil the whole file.
-    if (response.status < 300 && error->is(Error::kTransportDomain, Error::replyTooLarge))
-      base::files::removeFileInHome(file_);
+    // Bytes past the cap or past what the answer announced, or a range that ends short, spoil
+    // the whole file; and a file the storage had no room for keeps nothing half-written.
+    const bool spoilt = response.status < 300 && (error->is(Error::kTransportDomain, Error::replyTooLarge) ||
+                                                  error->is(Error::kTransportDomain, Error::replyTooShort));
+    if (spoilt || error->is(Error::kTransportDomain, Error::storageFull)) base::files::removeFileInHome(file_);
     end(State::failed, error);
     return;
   }
@@ -135,7 +187,20 @@ void Download::onCompletion(const Response& response, const std::optional<Error>
     end(State::failed, Error::httpStatus(response.status, Error::kDownloadDomain));
     return;
   }
+  if (response.status == 206 && !endsItsRange(response)) {
+    base::files::removeFileInHome(file_);
+    end(State::failed, Error::download(Error::replyTooShort, "The range " + response.header("Content-Range") +
+                                                                 " left " + file_.filename().string() +
+                                                                 " short of its end"));
+    return;
+  }
   end(State::finished, std::nullopt);
+}
+
+bool Download::endsItsRange(const Response& response) const {
+  const auto range = ContentRange::parse(response.header("Content-Range"));
+  const auto size = base::files::sizeInHome(file_);
+  return range && range->last && size && *size == *range->last + 1 && (!range->total || *range->total == *size);
 }
 
 void Download::end(State state, const std::optional<Error>& error) {
@@ -144,7 +209,10 @@ void Download::end(State state, const std::optional<Error>& error) {
   if (state == State::failed && base::files::sizeInHome(file_) == std::optional<std::uint64_t>(0))
     base::files::removeFileInHome(file_);
   // A whole file is never resumed, and a removed one has nothing left to resume.
-  if (state == State::finished || !base::files::exists(file_)) ResumeRecord::remove(file_);
+  if (state == State::finished || !base::files::exists(file_))
+    ResumeRecord::remove(file_);
+  else
+    keepRecord();
   task_.reset();
   if (callbacks_.completion) callbacks_.completion(error);
   if (auto ended = std::move(ended_)) ended();
@@ -152,9 +220,12 @@ void Download::end(State state, const std::optional<Error>& error) {
 
 void Download::cancel() {
   if (state_ != State::ready && state_ != State::running) return;
+  const bool started = state_ == State::running;
   state_ = State::cancelled;
   if (task_) task_->cancel();
   task_.reset();
+  // The file is closed now: the record takes what it holds.
+  if (started) keepRecord();
   if (auto ended = std::move(ended_)) ended();
 }
 

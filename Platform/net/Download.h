@@ -1,19 +1,23 @@
 #pragma once
-// One resumable download of an address into a file. The answer that begins the file leaves
-// beside it what it said of the server's file, its validator and its total (net/ResumeRecord.h),
-// until the file is whole. With part of the file there and that record kept, it asks only for
-// the rest ("Range: bytes=N-", the validator as "If-Range") and appends only a 206 of the total
-// first stated; part of a file kept without a record is fetched whole from its start, since
+// One resumable download of an address into a file. As the file grows it keeps beside it what
+// the answer that began it said of the server's file, its strong validator and its total, and
+// which of its bytes were written (net/ResumeRecord.h), until the file is whole. With part of the
+// file there and that record kept, it asks only for the rest ("Range: bytes=N-", the validator
+// as "If-Range") of the bytes the record knows (any written after it are cut off), and appends
+// only a 206 of the total first stated. Part of a file kept without a record, with no strong
+// validator, or whose known bytes changed on disk is fetched whole from its start, since
 // nothing says its bytes are the server's. A 200 starts the file afresh; a 206 of another
 // total, or a 416 stating another total or one below what the file holds, fetches the whole
 // file again, once; a 416 stating the total the file already holds counts as done; any other
 // status from 400 up fails and leaves the file as it was, and so does an answer that is a web
 // page (text/html) or a range that does not continue the file. A file may grow to its cap (a
 // document's by default) and to no more than its answer announced: an answer past either fails
-// and its file is removed, and so is a file left empty by a failure; an answer that ends short
-// of what it announced fails and keeps what came. The file is written only inside the home and
-// never through a link (base/Files.h, openInHome): one that would be fails before anything is
-// asked. Reports come on the main run loop; a cancelled download reports nothing.
+// and its file is removed, and so is a file left empty by a failure. An answer that ends short
+// of what it announced fails and keeps what came; a 206 must end the file at its range's last
+// byte and at the total it states, or it fails and its file is removed. A file the storage has
+// no room for fails as storage full and is removed. The file is written only inside the home
+// and never through a link (base/Files.h, openInHome): one that would be fails before anything
+// is asked. Reports come on the main run loop; a cancelled download reports nothing.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +31,7 @@
 #include "net/HttpTask.h"
 #include "net/Response.h"
 #include "net/ResumeRecord.h"
+#include "net/Sha256.h"
 
 namespace net {
 
@@ -72,7 +77,14 @@ class Download : public std::enable_shared_from_this<Download> {
   void onResponse(const Response& response);
   void onProgress(std::int64_t received, std::int64_t expected);
   void onCompletion(const Response& response, const std::optional<Error>& error);
+  // Whether a 206 left the file ending at its range's last byte and holding the total stated.
+  bool endsItsRange(const Response& response) const;
   void end(State state, const std::optional<Error>& error);
+  // The bytes the record may vouch for at the start: those it knows, when the file still begins
+  // with them (and is then cut to them); 0 otherwise.
+  std::uint64_t vouchedBytes(const ResumeRecord& record, std::uint64_t size);
+  // Brings the record beside the file up to the bytes the file holds now.
+  void keepRecord();
 
   std::string url_;
   std::filesystem::path file_;
@@ -86,8 +98,10 @@ class Download : public std::enable_shared_from_this<Download> {
   std::int64_t base_ = 0;
   // The whole file was asked for again after an answer that could not continue what was kept.
   bool restarted_ = false;
-  // What the answer that began the kept bytes said of its file; empty while they are not resumed.
+  // What the answer that began the file said of it, and the bytes of the file it vouches for;
+  // the digest of the file's first bytes, as far as they have been read back.
   ResumeRecord resume_;
+  Sha256 written_;
   std::int64_t received_ = 0;
   std::int64_t expected_ = -1;
   std::string suggestedFilename_;

@@ -28,6 +28,11 @@ struct Error {
     fileFailed,
     notAPicture,
     redirectRefused,
+    // A file could not take the bytes for want of room: the storage is full (ENOSPC), the
+    // owner's quota is spent (EDQUOT) or the file may grow no larger there (EFBIG).
+    storageFull,
+    // An answer ended, by its own framing, short of the bytes it said it carries.
+    replyTooShort,
   };
 
   std::string domain;
@@ -37,6 +42,9 @@ struct Error {
   int status = 0;
 
   static Error transport(Code code, std::string text);
+  // A file that could not be written, by the system's error number: storageFull when there is
+  // no room for it, fileFailed otherwise.
+  static Error writeFailed(int errnum, std::string text);
   // "HTTP status 404 (Not Found)" in the reply domain, or in `domain` when given.
   static Error httpStatus(int status, const char* domain = kReplyDomain);
   static Error reply(Code code, std::string text);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -289,14 +290,19 @@ struct HttpClient::Driver {
       t.response.url = effective;
     std::optional<Error> error = reason ? std::move(reason) : errorFor(t, code);
     if (t.file) {
-      bool closed = std::fclose(t.file) == 0;
+      if (std::fclose(t.file) != 0) {
+        // The last bytes could not be flushed; that there is no room says more than how the answer ended.
+        Error failed = writeFailed(t);
+        if (!error || failed.code == Error::storageFull) error = std::move(failed);
+      }
       t.file = nullptr;
-      if (!closed && !error) error = Error::transport(Error::fileFailed, "Could not write " + t.request.downloadFile.string());
       // A body that ended before the length it announced (chunked, so curl holds it whole) is
-      // cut short all the same: what came stays for a resume.
+      // cut short all the same: what came stays for a resume. A range is another matter: an
+      // answer that ends, by its own framing, short of the range it stated leaves no true file.
       if (!error && t.announced >= 0 && t.written < static_cast<std::uint64_t>(t.announced))
-        error = Error::transport(Error::connectionLost, "The server sent " + std::to_string(t.written) + " of the " +
-                                                            std::to_string(t.announced) + " bytes it announced.");
+        error = Error::transport(t.response.status == 206 ? Error::replyTooShort : Error::connectionLost,
+                                 "The server sent " + std::to_string(t.written) + " of the " +
+                                     std::to_string(t.announced) + " bytes it announced.");
     }
     release(t);
     auto id = t.identifier;
@@ -418,8 +424,8 @@ struct HttpClient::Driver {
         return false;
       }
       t.kept = *range->first;
-      const auto rangeLength = static_cast<std::int64_t>(range->length());
-      t.announced = t.announced >= 0 ? std::min(t.announced, rangeLength) : rangeLength;
+      // The range says what the file must hold; a shorter length only ends the answer sooner.
+      t.announced = static_cast<std::int64_t>(range->length());
     }
     if (t.announced >= 0 && t.kept + static_cast<std::uint64_t>(t.announced) > t.request.maxDownloadBytes) {
       t.abortReason = tooLargeFile(t);
@@ -429,11 +435,17 @@ struct HttpClient::Driver {
     const int fd = base::files::openInHome(path, status == 206);
     t.file = fd >= 0 ? ::fdopen(fd, status == 206 ? "ab" : "wb") : nullptr;
     if (!t.file) {
+      const int failure = errno;
       if (fd >= 0) ::close(fd);
-      t.abortReason = cannotOpen(path);
+      t.abortReason = Error::writeFailed(failure, "Could not open " + path.string());
       return false;
     }
     return true;
+  }
+
+  // The download's file would not take its bytes; errno says why.
+  static Error writeFailed(const Transfer& t) {
+    return Error::writeFailed(errno, "Could not write " + t.request.downloadFile.string());
   }
 
   static Error cannotOpen(const std::filesystem::path& path) {
@@ -500,7 +512,7 @@ struct HttpClient::Driver {
         return 0;
       }
       if (std::fwrite(data, 1, length, t.file) != length) {
-        t.abortReason = Error::transport(Error::fileFailed, "Could not write " + t.request.downloadFile.string());
+        t.abortReason = writeFailed(t);
         return 0;
       }
     } else {

@@ -4,6 +4,7 @@
 
 #include "base/Files.h"
 #include "base/Value.h"
+#include "net/Digest.h"
 
 namespace net {
 
@@ -25,6 +26,8 @@ bool fitsAHeader(std::string_view value) {
 ResumeRecord ResumeRecord::of(const Response& response) {
   ResumeRecord record;
   record.validator = response.header("ETag");
+  // A weak tag says two files are alike, not that their bytes are: no range may be asked on it.
+  if (record.validator.starts_with("W/")) record.validator.clear();
   if (record.validator.empty()) record.validator = response.header("Last-Modified");
   if (!fitsAHeader(record.validator)) record.validator.clear();
   if (response.expectedLength >= 0) record.total = static_cast<std::uint64_t>(response.expectedLength);
@@ -35,6 +38,10 @@ std::string ResumeRecord::text() const {
   base::Value value = base::Value::object();
   if (!validator.empty()) value["validator"] = validator;
   if (total) value["total"] = *total;
+  if (kept > 0) {
+    value["kept"] = kept;
+    value["digest"] = digest;
+  }
   return value.dump();
 }
 
@@ -51,6 +58,16 @@ std::optional<ResumeRecord> ResumeRecord::parse(std::string_view text) {
     const auto& total = value["total"];
     if (!total.is_number_unsigned()) return std::nullopt;
     record.total = total.get<std::uint64_t>();
+  }
+  if (value.contains("kept") || value.contains("digest")) {
+    if (!value.contains("kept") || !value.contains("digest")) return std::nullopt;
+    const auto& kept = value["kept"];
+    const auto& digest = value["digest"];
+    if (!kept.is_number_unsigned() || kept.get<std::uint64_t>() == 0 || !digest.is_string() ||
+        !isSha256Hex(digest.get_ref<const std::string&>()))
+      return std::nullopt;
+    record.kept = kept.get<std::uint64_t>();
+    record.digest = digest.get<std::string>();
   }
   return record;
 }

@@ -1,9 +1,12 @@
 #pragma once
-// What a partial download keeps, beside its file, of the answer that began the file: the
-// validator that answer gave (its ETag, else its Last-Modified) and the total it stated. A
-// resume sends the validator as If-Range and appends only a range of that same total, so the
-// bytes kept and the bytes added are of one file. It lies in a small hidden file next to the
-// partial one (".NAME.resume"), written atomically; what else is found there reads as nothing.
+// What a partial download keeps, beside its file, to be resumed: the strong validator the
+// answer that began the file gave (its ETag unless weak, else its Last-Modified; a weak tag may
+// not go back as If-Range), the total it stated, and the bytes of the file it vouches for, by
+// their count and SHA-256. A resume sends the validator as If-Range, appends only a range of
+// that same total, and only to the bytes the record knows, so the bytes kept and the bytes
+// added are of one file: a file whose bytes changed on disk is fetched again. It lies in a small
+// hidden file next to the partial one (".NAME.resume"), written atomically; what else is found
+// there reads as nothing.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,20 +19,26 @@
 namespace net {
 
 struct ResumeRecord {
-  // Sent back as If-Range; empty when the answer gave neither header.
+  // Sent back as If-Range; empty when the answer gave no strong validator.
   std::string validator;
   // The whole length the answer stated; none when it stated none.
   std::optional<std::uint64_t> total;
+  // The first `kept` bytes of the file, as the download wrote them, and their SHA-256 in hex;
+  // 0 and empty while none are vouched for.
+  std::uint64_t kept = 0;
+  std::string digest;
 
   // What an answer that began its file (a 2xx other than 206) says of it. A validator that
   // could not go back in a header (a control character, over a kilobyte) is none.
   static ResumeRecord of(const Response& response);
-  // Whether kept bytes may be resumed on its word: it names a validator or a total.
-  bool vouches() const { return !validator.empty() || total.has_value(); }
+  // Whether bytes may be resumed on its word: a validator names the server's file, and some of
+  // the file's bytes are known.
+  bool vouches() const { return !validator.empty() && kept > 0; }
 
   // The record as stored, and back; a text that is no such record (not a JSON object, a
-  // validator that is no text or could not go back in a header, a total that is no count)
-  // reads as nothing.
+  // validator that is no text or could not go back in a header, a total that is no count, a
+  // count of known bytes that is none or 0, a digest that is no SHA-256, or either of those
+  // without the other) reads as nothing.
   std::string text() const;
   static std::optional<ResumeRecord> parse(std::string_view text);
 

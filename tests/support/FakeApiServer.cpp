@@ -44,6 +44,18 @@ void appendLittleEndian(std::string& out, std::uint32_t value, int bytes) {
 
 }  // namespace
 
+FakeReply FakeReply::with(std::string name, std::string value) const {
+  FakeReply reply = *this;
+  reply.headers.emplace_back(std::move(name), std::move(value));
+  return reply;
+}
+
+FakeReply FakeReply::lenient() const {
+  FakeReply reply = *this;
+  reply.ignoreIfRange = true;
+  return reply;
+}
+
 FakeReply FakeReply::gzipped(std::string_view body, std::string contentType) {
   // A gzip member of stored (uncompressed) deflate blocks: any inflater reads it.
   std::string encoded("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
@@ -181,7 +193,7 @@ struct FakeApiServer::Impl {
     for (const auto& [name, value] : reply.headers) res.set_header(name, value);
 
     bool ranged = !reply.file.empty() && !req.ranges.empty();
-    const bool honoursRange = ranged && !reply.ignoreRange && ifRangeHolds(reply, req);
+    const bool honoursRange = ranged && !reply.ignoreRange && (reply.ignoreIfRange || ifRangeHolds(reply, req));
     if (reply.chunked || reply.endless) {
       auto shared = std::make_shared<std::string>(std::move(body));
       res.set_chunked_content_provider(reply.contentType, [shared, endless = reply.endless](std::size_t offset,
@@ -204,11 +216,13 @@ struct FakeApiServer::Impl {
       }
       // httplib cuts the body to the requested range and adds Content-Range.
       res.status = 206;
-      res.set_content(body, reply.contentType);
-      return;
+      if (!reply.dropAfter) {
+        res.set_content(body, reply.contentType);
+        return;
+      }
     }
     auto shared = std::make_shared<std::string>(std::move(body));
-    if (reply.dripInterval > 0 || (ranged && !honoursRange)) {
+    if (!honoursRange && (reply.dripInterval > 0 || ranged)) {
       // Chunked: httplib applies no range to a body of unknown length.
       double interval = reply.dripInterval;
       res.set_chunked_content_provider(reply.contentType, [this, shared, interval](std::size_t offset,

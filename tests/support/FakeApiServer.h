@@ -29,12 +29,16 @@ struct FakeReply {
   net::Headers headers;
   // Seconds the server holds the connection before it answers.
   double delay = 0;
-  // Closes the connection after this many bytes of a body announced in full.
+  // Closes the connection after this many bytes of a body (or, of a range, once the range has
+  // reached this byte of the body) announced in full.
   std::optional<std::size_t> dropAfter;
   // Sends the body a byte at a time, this many seconds apart.
   double dripInterval = 0;
   // Answers a ranged request with the whole body and status 200.
   bool ignoreRange = false;
+  // Answers a ranged request with the range whatever its "If-Range" names, as a lenient server
+  // does (one that compares weak tags, or none at all).
+  bool ignoreIfRange = false;
   // Sends the body chunked (so with no length of its own; a "Content-Length" among `headers`
   // still goes out), and with `endless` over and over until the client hangs up.
   bool chunked = false;
@@ -45,6 +49,10 @@ struct FakeReply {
   static FakeReply fromFile(std::filesystem::path file, std::string contentType = "application/pdf");
   // `body` gzip-encoded ("Content-Encoding: gzip"), whatever encodings the request accepts.
   static FakeReply gzipped(std::string_view body, std::string contentType = "application/pdf");
+  // This reply with one more header.
+  FakeReply with(std::string name, std::string value) const;
+  // This reply, answering ranges as a lenient server does (ignoreIfRange).
+  FakeReply lenient() const;
 };
 
 // Answers no download of `document` may take, each named: more than it announced, a 206 whose

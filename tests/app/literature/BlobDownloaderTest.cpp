@@ -13,6 +13,7 @@
 #include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "base/Settings.h"
+#include "net/Digest.h"
 #include "net/HttpClient.h"
 #include "net/ResumeRecord.h"
 #include "support/FakeApiServer.h"
@@ -83,12 +84,21 @@ struct BlobDownloaderTest : ::testing::Test {
     return read && *read == bytes;
   }
 
-  // Leaves `bytes` in the download's file as the beginning an answer for the document made.
+  // Leaves `bytes` in the download's file as the beginning an answer for the document made and
+  // wrote.
   void keep(const std::string& bytes) const {
     base::files::createDirectories(BlobDownloader::downloadFolder());
     base::files::writeAtomically(fileOf("id=123&userid=45.pdf"), bytes);
-    net::ResumeRecord{{}, document.size()}.write(fileOf("id=123&userid=45.pdf"));
+    net::ResumeRecord{kTag, document.size(), bytes.size(), net::sha256Hex(bytes)}.write(fileOf("id=123&userid=45.pdf"));
   }
+  // The document as served, with the tag keep() gives.
+  FakeReply served() const {
+    auto reply = FakeReply::fromFile(source);
+    reply.headers.emplace_back("ETag", kTag);
+    return reply;
+  }
+
+  static constexpr const char* kTag = "\"b1\"";
 
   std::pair<std::shared_ptr<BlobDownloader>, std::shared_ptr<Recorder>> make(const std::string& url) {
     auto recorder = std::make_shared<Recorder>();
@@ -163,7 +173,7 @@ TEST_F(BlobDownloaderTest, AFreshDownloadReportsInOrderAndEndsAtExactlyOne) {
 TEST_F(BlobDownloaderTest, APartialFileIsResumedWithARangeAndProgressCountsItsBytes) {
   const std::size_t n = 100000;
   keep(document.substr(0, n));
-  server.on(kRoute, FakeReply::fromFile(source));
+  server.on(kRoute, served());
   auto [loader, recorder] = make(address());
   BlobDownloadManager::create()->startDownload(loader);
   ASSERT_TRUE(ended(recorder));
@@ -187,7 +197,7 @@ TEST_F(BlobDownloaderTest, HowTheServerAnswersDecidesTheEnd) {
   whole.ignoreRange = true;
   Case cases[] = {
       {"200 to a range starts afresh", "stale bytes", whole, true, std::nullopt, document},
-      {"the whole file and 416", document, FakeReply::fromFile(source), true, std::nullopt, document},
+      {"the whole file and 416", document, served(), true, std::nullopt, document},
       {"404", "part", FakeReply::text("<html>no</html>", "text/html", 404), false, BlobDownloader::HTTPStatus, "part"},
   };
   for (auto& c : cases) {
@@ -325,7 +335,7 @@ TEST_F(BlobDownloaderTest, AnAddressWithoutAFileNameFailsWithCodeZeroWritingNoth
 TEST_F(BlobDownloaderTest, ACancelReportsNothingAndKeepsTheFileUnlessItIsRemoved) {
   for (bool remove : {false, true}) {
     SCOPED_TRACE(remove ? "remove" : "keep");
-    FakeReply slow = FakeReply::fromFile(source);
+    FakeReply slow = served();
     slow.dripInterval = 0.001;
     server.on(kRoute, slow);
     auto [loader, recorder] = make(address());

@@ -350,7 +350,9 @@ TEST_F(DownLoadViewControllerTest, ADoubleTapSendsOneRequestAndStartsOneDownload
 TEST_F(DownLoadViewControllerTest, AfterAFailureATapAsksAgainButStartsNothingUntilTheScreenIsOpenedAgain) {
   const auto served = base::paths::caches() / "served.pdf";
   ASSERT_TRUE(base::files::writeAtomically(served, kPdf));
-  auto cut = testing_support::FakeReply::fromFile(served);
+  auto tagged = testing_support::FakeReply::fromFile(served);
+  tagged.headers.emplace_back("ETag", "\"t1\"");
+  auto cut = tagged;
   cut.dropAfter = 1000;
   server.on(kFullTextRoute, cut);
   open();
@@ -360,7 +362,7 @@ TEST_F(DownLoadViewControllerTest, AfterAFailureATapAsksAgainButStartsNothingUnt
   auto failed = task->currentLoader();
   EXPECT_EQ(records(), 0);
   ASSERT_FALSE(harness->find("确认下载")) << "the last percentage stays";
-  server.on(kFullTextRoute, testing_support::FakeReply::fromFile(served));
+  server.on(kFullTextRoute, tagged);
   page->sureDownLoadAction();
   settle();
   EXPECT_EQ(downs(), 2u) << "the request goes again";
@@ -402,6 +404,23 @@ TEST_F(DownLoadViewControllerTest, AFailedDownloadShowsTheFailureTextAndNeverOpe
     navigation->popViewControllerAnimated(false);
     settle();
   }
+}
+
+// A full text the phone has no room for says so, not that the network failed: no record, no
+// file, never "打开".
+TEST_F(DownLoadViewControllerTest, ADownloadOnAFullPhoneSaysTheStorageIsFull) {
+  const auto file = LiteratureScreens::downloadFolder() / "id=qk-1&db=10086.pdf";
+  BlobDownloader::setFreeDiskSpaceMeasure([] { return std::uint64_t{1000}; });
+  open();
+  messages();
+  tap("确认下载");
+  ASSERT_TRUE(harness->runUntil([&] { return task->state() == articleDetailMode::Failed; }, testing_support::kHangGuardSeconds));
+  settle();
+  BlobDownloader::setFreeDiskSpaceMeasure(nullptr);
+  EXPECT_EQ(messages(), std::vector<std::string>{"手机存储空间不足，请清理后返回重新下载"});
+  EXPECT_FALSE(harness->shows("打开"));
+  EXPECT_EQ(records(), 0);
+  EXPECT_FALSE(base::files::exists(file));
 }
 
 TEST_F(DownLoadViewControllerTest, TheBalanceCheckStopsAFailedTransactionAndElseStarts) {

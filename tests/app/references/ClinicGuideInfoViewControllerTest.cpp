@@ -18,9 +18,11 @@
 #include "Tool/ApiSign.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "net/Digest.h"
 #include "net/ResumeRecord.h"
 #include "services/Share.h"
 #include "support/FileOpens.h"
+#include "support/FileSizeLimit.h"
 #include "support/OutsideFolder.h"
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
@@ -79,6 +81,27 @@ class GuidePageTest : public ReferencesTest {
     }
     settle();
   }
+  // A PDF: its head, `size` bytes of `filler`, its end marker.
+  static std::string pdfOf(char filler, std::size_t size) {
+    return "%PDF-1.4\n" + std::string(size, filler) + "\n%%EOF\n";
+  }
+  // An answer with `bytes`, served from a file `name` of the sandbox.
+  FakeReply serve(const std::string& name, const std::string& bytes) const {
+    const auto path = sandbox.home() / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return FakeReply::fromFile(path);
+  }
+  // The guide's first download, on a page of its own, cut after 5000 bytes of `first`.
+  void cutFirstDownload(FakeReply first) {
+    first.dropAfter = 5000;
+    server.on(kDownloadRoute, first);
+    open(makeGuide());
+    tapDownload();
+    ASSERT_TRUE(harness->runUntil([&] { return guide->state() == ClinicGuideModel::Failed; },
+                                  testing_support::kHangGuardSeconds));
+    dismissAlert();
+    ASSERT_EQ(base::files::size(file()), 5000u);
+  }
 };
 
 TEST_F(GuidePageTest, OpensWithTheGuideAndTheButtonByTaskState) {
@@ -109,8 +132,9 @@ TEST_F(GuidePageTest, ADownloadUnderWayResumesFromItsPartialFile) {
   std::ofstream(source, std::ios::binary) << whole;
   const auto partial = std::filesystem::path(model->pathToFile) / model->taskName;
   std::ofstream(partial, std::ios::binary) << whole.substr(0, 100);
-  ASSERT_TRUE((net::ResumeRecord{{}, whole.size()}.write(partial)));
+  ASSERT_TRUE((net::ResumeRecord{"\"g8\"", whole.size(), 100, net::sha256Hex(whole.substr(0, 100))}.write(partial)));
   FakeReply reply = FakeReply::fromFile(source);
+  reply.headers.emplace_back("ETag", "\"g8\"");
   reply.delay = 0.3;
   server.on(kDownloadRoute, reply);
   open(model);
@@ -125,30 +149,7 @@ TEST_F(GuidePageTest, ADownloadUnderWayResumesFromItsPartialFile) {
 // whole guide comes again. Whatever was kept, the page offers "打开" only on the server's file
 // whole. Each resume is tapped on a new page of a new task, as at a later start.
 TEST_F(GuidePageTest, AResumeEndsWithTheServersFileWholeBeforeItOffersOpen) {
-  const auto whole = [](char filler, std::size_t size) {
-    return "%PDF-1.4\n" + std::string(size, filler) + "\n%%EOF\n";
-  };
-  const std::string served = whole('s', 20000), earlier = whole('e', 20000), shorter = whole('e', 15000);
-  const auto serve = [&](const std::string& name, const std::string& bytes) {
-    const auto path = sandbox.home() / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return FakeReply::fromFile(path);
-  };
-  const auto tagged = [](FakeReply reply, const std::string& tag) {
-    reply.headers.emplace_back("ETag", tag);
-    return reply;
-  };
-  // The guide's first download, cut after 5000 bytes of `first`.
-  const auto cut = [&](FakeReply first) {
-    first.dropAfter = 5000;
-    server.on(kDownloadRoute, first);
-    open(makeGuide());
-    tapDownload();
-    ASSERT_TRUE(harness->runUntil([&] { return guide->state() == ClinicGuideModel::Failed; },
-                                  testing_support::kHangGuardSeconds));
-    dismissAlert();
-    ASSERT_EQ(base::files::size(file()), 5000u);
-  };
+  const std::string served = pdfOf('s', 20000), earlier = pdfOf('e', 20000), shorter = pdfOf('e', 15000);
   // A beginning of another PDF left where the guide's goes, with what its answer said.
   const auto foreign = [&](std::optional<net::ResumeRecord> said) {
     const auto model = makeGuide();
@@ -167,14 +168,19 @@ TEST_F(GuidePageTest, AResumeEndsWithTheServersFileWholeBeforeItOffersOpen) {
   const std::vector<Case> cases = {
       {"a kept beginning nothing vouches for", [&] { foreign(std::nullopt); }, serve("served.pdf", served)},
       {"a kept beginning whose validator no longer matches",
-       [&] { foreign(net::ResumeRecord{"\"earlier\"", served.size()}); },
-       tagged(serve("served.pdf", served), "\"served\"")},
-      {"a file changed on the server", [&] { cut(tagged(serve("earlier.pdf", earlier), "\"earlier\"")); },
-       tagged(serve("served.pdf", served), "\"served\"")},
-      {"no validator and the same total", [&] { cut(serve("served.pdf", served)); }, serve("served.pdf", served)},
-      {"no validator and another total", [&] { cut(serve("shorter.pdf", shorter)); }, serve("served.pdf", served)},
-      {"a matching validator", [&] { cut(tagged(serve("served.pdf", served), "\"served\"")); },
-       tagged(serve("served.pdf", served), "\"served\"")},
+       [&] {
+         foreign(net::ResumeRecord{"\"earlier\"", served.size(), 1171, net::sha256Hex(earlier.substr(0, 1171))});
+       },
+       serve("served.pdf", served).with("ETag", "\"served\"")},
+      {"a file changed on the server",
+       [&] { cutFirstDownload(serve("earlier.pdf", earlier).with("ETag", "\"earlier\"")); },
+       serve("served.pdf", served).with("ETag", "\"served\"")},
+      {"no validator and the same total", [&] { cutFirstDownload(serve("served.pdf", served)); },
+       serve("served.pdf", served)},
+      {"no validator and another total", [&] { cutFirstDownload(serve("shorter.pdf", shorter)); },
+       serve("served.pdf", served)},
+      {"a matching validator", [&] { cutFirstDownload(serve("served.pdf", served).with("ETag", "\"served\"")); },
+       serve("served.pdf", served).with("ETag", "\"served\"")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,6 +195,105 @@ TEST_F(GuidePageTest, AResumeEndsWithTheServersFileWholeBeforeItOffersOpen) {
     settle();
     EXPECT_TRUE(base::files::read(file()) == served) << "the file holds " << base::files::size(file()) << " bytes";
     EXPECT_EQ(buttonTitle(), "打开");
+  }
+}
+
+// What a resume leaves, on disk and on the page, by how the server answers it. The guide's first
+// download is cut after 5000 bytes; the next tap, on a new page of a new task as at a later
+// start, resumes only what a strong validator and the kept bytes vouch for. The page offers
+// "打开" only on the server's file whole; a 206 that leaves the file short is no file: it goes,
+// and the page says so and offers "下载" again.
+TEST_F(GuidePageTest, WhatAResumeLeavesOnDiskAndOnThePage) {
+  const std::string served = pdfOf('s', 20000), earlier = pdfOf('e', 20000);
+  const std::string size = std::to_string(served.size());
+  // The rest of the guide from byte 5000 less its first 100 bytes, stating its own length and the
+  // whole range (sent chunked, so as given).
+  auto shortRange = FakeReply::text(served.substr(5100), "application/pdf", 206)
+                        .with("Content-Range", "bytes 5000-" + std::to_string(served.size() - 1) + "/" + size)
+                        .with("Content-Length", std::to_string(served.size() - 5100))
+                        .with("ETag", "\"served\"");
+  shortRange.chunked = true;
+  const std::string date = "Tue, 15 Nov 1994 12:45:26 GMT";
+  struct Case {
+    const char* name;
+    FakeReply first;                  // cut after 5000 bytes
+    std::function<void()> meanwhile;  // what happens to the kept bytes before the resume
+    FakeReply now;                    // the answer to the resume
+    bool opens;
+  };
+  const std::vector<Case> cases = {
+      {"a 206 shorter than its Content-Range", serve("served.pdf", served).with("ETag", "\"served\""), {},
+       shortRange, false},
+      {"a weak ETag, to a lenient server whose file changed", serve("earlier.pdf", earlier).with("ETag", "W/\"x\""),
+       {}, serve("served.pdf", served).with("ETag", "W/\"x\"").lenient(), true},
+      {"no validator, the file changed to one of the same length", serve("earlier.pdf", earlier), {},
+       serve("served.pdf", served), true},
+      {"Last-Modified only", serve("served.pdf", served).with("Last-Modified", date), {},
+       serve("served.pdf", served).with("Last-Modified", date), true},
+      {"a kept beginning changed on disk", serve("served.pdf", served).with("ETag", "\"served\""),
+       [&] {
+         std::fstream kept(file(), std::ios::binary | std::ios::in | std::ios::out);
+         kept << earlier.substr(0, 5000);
+       },
+       serve("served.pdf", served).with("ETag", "\"served\""), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(LiteratureScreens::downloadFolder());
+    cutFirstDownload(c.first);
+    if (HasFatalFailure()) return;
+    if (c.meanwhile) c.meanwhile();
+
+    server.on(kDownloadRoute, c.now);
+    open(makeGuide());
+    tapDownload();
+    ASSERT_TRUE(harness->runUntil([&] { return guide->state() != ClinicGuideModel::Downloading; },
+                                  testing_support::kHangGuardSeconds));
+    settle();
+    if (c.opens) {
+      EXPECT_TRUE(base::files::read(file()) == served) << "the file holds " << base::files::size(file()) << " bytes";
+      EXPECT_EQ(buttonTitle(), "打开");
+      EXPECT_EQ(alert(), "");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(file())) << "the file holds " << base::files::size(file()) << " bytes";
+      EXPECT_EQ(alert(), "提示|网络连接异常");
+      EXPECT_EQ(buttonTitle(), "下载");
+      dismissAlert();
+    }
+  }
+}
+
+// A phone whose storage is full: whether the free space is short of the guide's size before the
+// first byte, or a write finds no room on the way, the page says the storage is full, not that
+// the network failed, offers "下载" again, and keeps nothing of the guide.
+TEST_F(GuidePageTest, ADownloadOnAFullPhoneSaysTheStorageIsFullAndKeepsNothing) {
+  const std::string document = "%PDF-1.4\n" + std::string(200000, 'x') + "\n%%EOF\n";
+  const std::filesystem::path source = sandbox.home() / "whole.pdf";
+  std::ofstream(source, std::ios::binary) << document;
+  server.on(kDownloadRoute, FakeReply::fromFile(source).with("ETag", "\"g1\""));
+  struct Case {
+    const char* name;
+    bool measured;  // the free space is measured short; otherwise a write finds no room
+  };
+  for (const auto& c : {Case{"the free space short of the total", true}, Case{"a write that finds no room", false}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(LiteratureScreens::downloadFolder());
+    if (c.measured) BlobDownloader::setFreeDiskSpaceMeasure([] { return std::uint64_t{1000}; });
+    open(makeGuide());
+    {
+      std::optional<testing_support::FileSizeLimit> full;
+      if (!c.measured) full.emplace(100000);
+      tapDownload();
+      ASSERT_TRUE(harness->runUntil([&] { return guide->state() == ClinicGuideModel::Failed; },
+                                    testing_support::kHangGuardSeconds));
+      settle();
+    }
+    BlobDownloader::setFreeDiskSpaceMeasure(nullptr);
+    EXPECT_EQ(alert(), "提示|手机存储空间不足，请清理后重新下载");
+    EXPECT_EQ(buttonTitle(), "下载");
+    EXPECT_FALSE(std::filesystem::exists(file())) << "the file holds " << base::files::size(file()) << " bytes";
+    EXPECT_FALSE(std::filesystem::exists(net::ResumeRecord::pathOf(file())));
+    dismissAlert();
   }
 }
 

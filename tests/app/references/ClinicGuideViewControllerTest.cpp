@@ -232,6 +232,24 @@ TEST_F(GuideListTest, AFailedDownloadShowsTheNetworkAlertAsOnTheGuidesPage) {
   }
 }
 
+// A download the phone has no room for says so on the list, as on the guide's page, not that
+// the network failed; its row offers to try again and nothing of it stays.
+TEST_F(GuideListTest, ADownloadOnAFullPhoneSaysTheStorageIsFull) {
+  const std::string document = std::string("%PDF-1.4\n") + std::string(4000, 'x') + "\n%%EOF\n";
+  server.on(kDownloadRoute, FakeReply::text(document, "application/pdf"));
+  BlobDownloader::setFreeDiskSpaceMeasure([] { return std::uint64_t{1000}; });
+  open(page(guides(1, 1), 1));
+  tapButton(0);
+  ASSERT_TRUE(harness->runUntil([&] { return screen->rows()[0]->state() == ClinicGuideModel::Failed; },
+                                testing_support::kHangGuardSeconds));
+  settle();
+  BlobDownloader::setFreeDiskSpaceMeasure(nullptr);
+  EXPECT_EQ(alert(), "提示|手机存储空间不足，请清理后重新下载");
+  EXPECT_EQ(buttonTitle(0), "点击重新下载");
+  const auto& guide = *screen->rows()[0];
+  EXPECT_FALSE(base::files::exists(std::filesystem::path(guide.pathToFile) / guide.taskName));
+}
+
 TEST_F(GuideListTest, LeavingStopsOnlyItsOwnRowsDownloads) {
   FakeReply slow = FakeReply::text(std::string(20000, 'x'), "application/pdf");
   slow.dripInterval = 0.002;

@@ -19,6 +19,7 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "db/Database.h"
+#include "net/Digest.h"
 #include "net/ResumeRecord.h"
 
 namespace references_test {
@@ -233,6 +234,9 @@ TEST_F(GuideTaskTest, AGuideEndsDoneOnlyWithAWholePdfWrittenInsideTheHome) {
   auto chunked = FakeReply::text(document.substr(0, 2500), "application/pdf");
   chunked.chunked = true;
   chunked.headers.emplace_back("Content-Length", std::to_string(document.size()));
+  const std::string kTag = "\"d1\"";
+  auto tagged = FakeReply::fromFile(served);
+  tagged.headers.emplace_back("ETag", kTag);
   struct Case {
     const char* name;
     FakeReply reply;
@@ -249,8 +253,8 @@ TEST_F(GuideTaskTest, AGuideEndsDoneOnlyWithAWholePdfWrittenInsideTheHome) {
       {"gzip-encoded unasked", FakeReply::gzipped(document), "", false, ClinicGuideModel::Failed, std::nullopt},
       {"a body of another kind", FakeReply::text(std::string(5000, 'g'), "application/pdf"), "", false,
        ClinicGuideModel::Failed, std::nullopt},
-      {"a kept file longer than the server's", FakeReply::fromFile(served), document + "stale tail", false,
-       ClinicGuideModel::Done, document},
+      {"a kept file longer than the server's", tagged, document + "stale tail", false, ClinicGuideModel::Done,
+       document},
       {"the download folder a link out of the home", FakeReply::fromFile(served), "", true, ClinicGuideModel::Failed,
        std::nullopt},
   };
@@ -273,7 +277,8 @@ TEST_F(GuideTaskTest, AGuideEndsDoneOnlyWithAWholePdfWrittenInsideTheHome) {
     }
     if (!c.kept.empty()) {
       ASSERT_TRUE(base::files::writeAtomically(file, c.kept));
-      ASSERT_TRUE((net::ResumeRecord{{}, document.size()}.write(file))) << "begun by an answer for the document";
+      ASSERT_TRUE((net::ResumeRecord{kTag, document.size(), c.kept.size(), net::sha256Hex(c.kept)}.write(file)))
+          << "begun and written by an answer for the document";
     }
     server.on(kDownloadRoute, c.reply);
     model->start(*BlobDownloadManager::create());

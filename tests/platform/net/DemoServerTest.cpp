@@ -182,17 +182,19 @@ struct Fetched {
   std::string type;
   std::string body;
   std::string contentRange;
+  std::string tag;
 };
 
-Fetched fetch(const std::string& url, const std::string& range = {}) {
+Fetched fetch(const std::string& url, const std::string& range = {}, const std::string& ifRange = {}) {
   auto fetched = std::make_shared<std::optional<Fetched>>();
   net::Request request;
   request.url = url;
   if (!range.empty()) request.setHeader("Range", range);
+  if (!ifRange.empty()) request.setHeader("If-Range", ifRange);
   net::HttpClient::Callbacks callbacks;
   callbacks.completion = [fetched](const net::Response& response, const std::optional<Error>&) {
     *fetched = Fetched{response.status, response.header("Content-Type"), response.body,
-                       response.header("Content-Range")};
+                       response.header("Content-Range"), response.header("ETag")};
   };
   net::HttpClient::shared().start(std::move(request), std::move(callbacks));
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return fetched->has_value(); }, testing_support::hangGuard()));
@@ -273,6 +275,37 @@ TEST_F(DemoServerTest, FilesAreServedWithByteRangesAndARouteMayAnswerWithOne) {
     EXPECT_EQ(fetched.type, "application/pdf");
     EXPECT_EQ(fetched.body, c.body);
   }
+}
+
+// A file goes out with a strong tag, so a download may resume it: a range asked "If-Range" that
+// tag is answered, one asked of any other (the file was written again since) is answered with
+// the whole file.
+TEST_F(DemoServerTest, AFileCarriesAStrongTagAndARangeIsAnsweredOnlyWhileItNamesIt) {
+  write("static/guide.pdf", "%PDF-0123456789");
+  std::string file = server->rootURL();
+  file += "static/guide.pdf";
+  const std::string tag = fetch(file).tag;
+  ASSERT_FALSE(tag.empty());
+  EXPECT_FALSE(tag.starts_with("W/"));
+  EXPECT_EQ(fetch(file, "bytes=5-").tag, tag) << "the same file has the same tag";
+  struct Case {
+    std::string ifRange;
+    int status;
+    std::string body, contentRange;
+  } cases[] = {
+      {tag, 206, "0123456789", "bytes 5-14/15"},
+      {"\"other\"", 200, "%PDF-0123456789", ""},
+      {"W/" + tag, 200, "%PDF-0123456789", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ifRange);
+    auto fetched = fetch(file, "bytes=5-", c.ifRange);
+    EXPECT_EQ(fetched.status, c.status);
+    EXPECT_EQ(fetched.body, c.body);
+    EXPECT_EQ(fetched.contentRange, c.contentRange);
+  }
+  write("static/guide.pdf", "%PDF-9876543210xx");
+  EXPECT_NE(fetch(file).tag, tag) << "a file written again has another tag";
 }
 
 TEST_F(DemoServerTest, ADelayedRouteIsAnsweredAfterItsSecondsAndOthersAtOnce) {

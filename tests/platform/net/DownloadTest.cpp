@@ -10,9 +10,11 @@
 
 #include "base/Files.h"
 #include "base/RunLoop.h"
+#include "net/Digest.h"
 #include "net/HttpClient.h"
 #include "net/ResumeRecord.h"
 #include "support/FakeApiServer.h"
+#include "support/FileSizeLimit.h"
 #include "support/Sandbox.h"
 
 using base::RunLoop;
@@ -67,12 +69,31 @@ struct DownloadTest : ::testing::Test {
   }
 
   std::string fileBytes() const { return base::files::read(target).value_or("<missing>"); }
-  // Leaves `bytes` in the file as the beginning an earlier answer made, with what that answer
-  // said of its file (by default: no validator, the document's total).
-  void keep(const std::string& bytes, net::ResumeRecord said = {{}, 200000}) {
-    base::files::writeAtomically(target, bytes);
-    said.write(target);
+  // The document as served, with a strong tag.
+  FakeReply served() const {
+    auto reply = FakeReply::fromFile(source);
+    reply.headers.emplace_back("ETag", kTag);
+    return reply;
   }
+  // Leaves `bytes` in the file as the beginning an earlier answer made and wrote, with what that
+  // answer said of its file (by default: the document's tag and total).
+  void keep(const std::string& bytes, const std::string& validator = kTag, std::uint64_t total = 200000) {
+    base::files::writeAtomically(target, bytes);
+    net::ResumeRecord{validator, total, bytes.size(), net::sha256Hex(bytes)}.write(target);
+  }
+
+  // A first download of `first`, cut after 70000 bytes: its beginning is kept.
+  void cutFirst(FakeReply first) {
+    first.dropAfter = 70000;
+    server.on("guide.pdf", first);
+    auto [download, outcome] = make("guide.pdf");
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    ASSERT_TRUE(outcome->error);
+    ASSERT_EQ(base::files::size(target), 70000u);
+  }
+
+  static constexpr const char* kTag = "\"v1\"";
 };
 
 TEST_F(DownloadTest, FreshDownloadWritesTheWholeFileAndReportsProgressToTheTotal) {
@@ -106,7 +127,7 @@ TEST_F(DownloadTest, TheFileAndItsFoldersAreTheOwnersOnlyUnderAnOpenUmask) {
 }
 
 TEST_F(DownloadTest, InterruptedDownloadResumesWithRangeAndAppendsThe206Answer) {
-  FakeReply cut = FakeReply::fromFile(source);
+  FakeReply cut = served();
   cut.dropAfter = 70000;
   server.on("guide.pdf", cut);
   auto [first, broken] = make("guide.pdf");
@@ -117,7 +138,7 @@ TEST_F(DownloadTest, InterruptedDownloadResumesWithRangeAndAppendsThe206Answer) 
   EXPECT_EQ(first->state(), Download::State::failed);
   EXPECT_EQ(fileBytes(), document.substr(0, 70000)) << "the partial file stays for the next attempt";
 
-  server.on("guide.pdf", FakeReply::fromFile(source));
+  server.on("guide.pdf", served());
   auto [second, resumed] = make("guide.pdf");
   second->start();
   ASSERT_TRUE(wait(resumed));
@@ -132,9 +153,9 @@ TEST_F(DownloadTest, InterruptedDownloadResumesWithRangeAndAppendsThe206Answer) 
 }
 
 // Kept bytes are resumed only while the answer that began them vouches for them: its validator,
-// sent as If-Range, still names the server's file, or, with none, the server states the total
-// it first stated. Otherwise the whole file comes from its first byte. Each resume is a new
-// download, as at a later start, and ends with exactly the server's file, its record gone.
+// sent as If-Range, still names the server's file. Without one, or when it names another, the
+// whole file comes from its first byte. Each resume is a new download, as at a later start, and
+// ends with exactly the server's file, its record gone.
 TEST_F(DownloadTest, AResumeAppendsOnlyToTheFileItsFirstAnswerBegan) {
   const auto served = [&](const std::string& name, const std::string& bytes) {
     base::files::writeAtomically(source.parent_path() / name, bytes);
@@ -144,21 +165,7 @@ TEST_F(DownloadTest, AResumeAppendsOnlyToTheFileItsFirstAnswerBegan) {
   for (char& c : changed) c = static_cast<char>(c - 'A' + 'a');
   const auto changedFile = served("changed.pdf", changed);
   const auto shorterFile = served("shorter.pdf", changed.substr(0, 150000));
-  const auto with = [](FakeReply reply, const std::string& header, const std::string& value) {
-    reply.headers.emplace_back(header, value);
-    return reply;
-  };
   const std::string date = "Tue, 15 Nov 1994 12:45:26 GMT";
-  // A first download cut after 70000 bytes of `first`.
-  const auto cut = [&](FakeReply first) {
-    first.dropAfter = 70000;
-    server.on("guide.pdf", first);
-    auto [download, outcome] = make("guide.pdf");
-    download->start();
-    ASSERT_TRUE(wait(outcome));
-    ASSERT_TRUE(outcome->error);
-    ASSERT_EQ(base::files::size(target), 70000u);
-  };
   const std::string foreign(1000, 'z');
   struct Case {
     const char* name;
@@ -171,18 +178,18 @@ TEST_F(DownloadTest, AResumeAppendsOnlyToTheFileItsFirstAnswerBegan) {
   const std::vector<Case> cases = {
       {"a kept beginning nothing vouches for", [&] { base::files::writeAtomically(target, foreign); },
        FakeReply::fromFile(source), {""}, "", {200}},
-      {"a kept beginning whose validator no longer matches", [&] { keep(foreign, {"\"old\"", 200000}); },
-       with(FakeReply::fromFile(source), "ETag", "\"v2\""), {"bytes=1000-"}, "\"old\"", {200}},
-      {"a file changed on the server", [&] { cut(with(FakeReply::fromFile(changedFile), "ETag", "\"v1\"")); },
-       with(FakeReply::fromFile(source), "ETag", "\"v2\""), {"bytes=70000-"}, "\"v1\"", {200}},
-      {"no validator and the same total", [&] { cut(FakeReply::fromFile(source)); }, FakeReply::fromFile(source),
-       {"bytes=70000-"}, "", {206}},
-      {"no validator and another total", [&] { cut(FakeReply::fromFile(shorterFile)); }, FakeReply::fromFile(source),
-       {"bytes=70000-", ""}, "", {200}},
-      {"a matching ETag", [&] { cut(with(FakeReply::fromFile(source), "ETag", "\"v1\"")); },
-       with(FakeReply::fromFile(source), "ETag", "\"v1\""), {"bytes=70000-"}, "\"v1\"", {206}},
-      {"a matching Last-Modified", [&] { cut(with(FakeReply::fromFile(source), "Last-Modified", date)); },
-       with(FakeReply::fromFile(source), "Last-Modified", date), {"bytes=70000-"}, date, {206}},
+      {"a kept beginning whose validator no longer matches", [&] { keep(foreign, "\"old\""); },
+       FakeReply::fromFile(source).with("ETag", "\"v2\""), {"bytes=1000-"}, "\"old\"", {200}},
+      {"a file changed on the server", [&] { cutFirst(FakeReply::fromFile(changedFile).with("ETag", "\"v1\"")); },
+       FakeReply::fromFile(source).with("ETag", "\"v2\""), {"bytes=70000-"}, "\"v1\"", {200}},
+      {"no validator and the same total", [&] { cutFirst(FakeReply::fromFile(source)); }, FakeReply::fromFile(source),
+       {""}, "", {200}},
+      {"no validator and another total", [&] { cutFirst(FakeReply::fromFile(shorterFile)); },
+       FakeReply::fromFile(source), {""}, "", {200}},
+      {"a matching ETag", [&] { cutFirst(FakeReply::fromFile(source).with("ETag", "\"v1\"")); },
+       FakeReply::fromFile(source).with("ETag", "\"v1\""), {"bytes=70000-"}, "\"v1\"", {206}},
+      {"a matching Last-Modified", [&] { cutFirst(FakeReply::fromFile(source).with("Last-Modified", date)); },
+       FakeReply::fromFile(source).with("Last-Modified", date), {"bytes=70000-"}, date, {206}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,6 +210,156 @@ TEST_F(DownloadTest, AResumeAppendsOnlyToTheFileItsFirstAnswerBegan) {
     EXPECT_EQ(outcome->responses, c.responses);
     EXPECT_FALSE(base::files::exists(net::ResumeRecord::pathOf(target))) << "a whole file is never resumed";
   }
+}
+
+// A resume appends only what it can vouch for: a strong validator (an ETag that is not weak,
+// else a Last-Modified) names the server's file, the kept bytes are still those the first
+// answer wrote, and a 206 ends the file at its range's last byte, the total it states. Without
+// all of that the file comes whole from its first byte; a 206 that leaves the file short of its
+// range or of its total is no file at all: it fails, and nothing of it stays.
+TEST_F(DownloadTest, AResumeAppendsOnlyWhatAStrongValidatorAndTheKeptBytesVouchFor) {
+  std::string changed = document;
+  for (char& c : changed) c = static_cast<char>(c - 'A' + 'a');
+  const auto changedFile = source.parent_path() / "changed.pdf";
+  base::files::writeAtomically(changedFile, changed);
+  // A 206 of the rest from byte 70000 whose body is `body`, stating `contentRange` and, unless
+  // told otherwise, its body's own length. It is sent chunked, so the test server sends it as
+  // given (the length then names what the body carries, as a plain answer's would).
+  const auto partial = [&](const std::string& body, const std::string& contentRange, bool length = true) {
+    auto reply = FakeReply::text(body, "application/pdf", 206).with("Content-Range", contentRange);
+    reply.headers.emplace_back("ETag", "\"v1\"");
+    if (length) reply.headers.emplace_back("Content-Length", std::to_string(body.size()));
+    reply.chunked = true;
+    return reply;
+  };
+  const std::string date = "Tue, 15 Nov 1994 12:45:26 GMT", later = "Wed, 16 Nov 1994 08:00:00 GMT";
+  const auto tagged = served();
+  struct Case {
+    const char* name;
+    FakeReply first;                  // cut after 70000 bytes
+    std::function<void()> meanwhile;  // what happens to the kept bytes before the resume
+    FakeReply now;                    // the server's answer to the resume
+    std::string range;                // the resume asks
+    std::string ifRange;
+    std::optional<std::string> after;  // the file at the end; none when it is gone
+  };
+  const std::vector<Case> cases = {
+      {"a 206 shorter than its Content-Range", tagged, {},
+       partial(document.substr(70100), "bytes 70000-199999/200000"), "bytes=70000-", "\"v1\"", std::nullopt},
+      {"a 206 without a length that ends short of its range", tagged, {},
+       partial(document.substr(70000, 30000), "bytes 70000-199999/200000", false), "bytes=70000-", "\"v1\"",
+       std::nullopt},
+      {"a 206 that ends before the total it states", tagged, {},
+       partial(document.substr(70000, 100000), "bytes 70000-169999/200000"), "bytes=70000-", "\"v1\"", std::nullopt},
+      {"a weak ETag, to a lenient server whose file changed", FakeReply::fromFile(source).with("ETag", "W/\"x\""),
+       {}, FakeReply::fromFile(changedFile).with("ETag", "W/\"x\"").lenient(), "", "", changed},
+      {"no validator, the file changed to one of the same length", FakeReply::fromFile(source), {},
+       FakeReply::fromFile(changedFile), "", "", changed},
+      {"Last-Modified only, the file unchanged", FakeReply::fromFile(source).with("Last-Modified", date), {},
+       FakeReply::fromFile(source).with("Last-Modified", date), "bytes=70000-", date, document},
+      {"Last-Modified only, the file changed", FakeReply::fromFile(source).with("Last-Modified", date), {},
+       FakeReply::fromFile(changedFile).with("Last-Modified", later), "bytes=70000-", date, changed},
+      {"a strong ETag, the kept bytes changed on disk", tagged,
+       [&] {
+         std::string kept = fileBytes();
+         kept.replace(0, 10, "0123456789");
+         std::FILE* file = std::fopen(target.c_str(), "r+b");
+         ASSERT_TRUE(file);
+         std::fwrite(kept.data(), 1, kept.size(), file);
+         std::fclose(file);
+       },
+       tagged, "", "", document},
+      {"a strong ETag, nothing changed", tagged, {}, tagged, "bytes=70000-", "\"v1\"", document},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(target);
+    net::ResumeRecord::remove(target);
+    cutFirst(c.first);
+    if (HasFatalFailure()) return;
+    if (c.meanwhile) c.meanwhile();
+
+    server.on("guide.pdf", c.now);
+    const std::size_t before = server.requestCount();
+    auto [download, outcome] = make("guide.pdf");
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    ASSERT_GT(server.requestCount(), before);
+    EXPECT_EQ(server.requests().at(before).header("Range"), c.range);
+    EXPECT_EQ(server.requests().at(before).header("If-Range"), c.ifRange);
+    if (c.after) {
+      EXPECT_FALSE(outcome->error) << outcome->error->text;
+      EXPECT_TRUE(fileBytes() == *c.after) << "the file holds " << fileBytes().size() << " bytes";
+    } else {
+      EXPECT_TRUE(outcome->error) << "the file holds " << fileBytes().size() << " bytes";
+      EXPECT_EQ(download->state(), Download::State::failed);
+      EXPECT_FALSE(std::filesystem::exists(target)) << "the file holds " << fileBytes().size() << " bytes";
+    }
+    EXPECT_FALSE(base::files::exists(net::ResumeRecord::pathOf(target)));
+  }
+}
+
+// The record knows the bytes the download wrote, by their digest, as far as its last step: a
+// download stopped with no end (the application quit on its way) leaves bytes past that step,
+// which are cut off and asked again; a file that no longer begins with the bytes the record
+// knows, or holds fewer, comes whole from its first byte.
+TEST_F(DownloadTest, AKeptFileIsResumedFromTheBytesItsRecordKnows) {
+  struct Case {
+    const char* name;
+    std::string file;   // what the file holds
+    std::size_t known;  // of its first bytes, what the record knows
+    std::string range;  // the resume asks
+  };
+  std::string altered = document.substr(0, 150000);
+  altered[50000] = '#';
+  const std::vector<Case> cases = {
+      {"bytes past the last step", document.substr(0, 150000), 100000, "bytes=100000-"},
+      {"exactly the bytes known", document.substr(0, 100000), 100000, "bytes=100000-"},
+      {"a byte changed among those known", altered, 100000, ""},
+      {"fewer bytes than known", document.substr(0, 90000), 100000, ""},
+  };
+  server.on("guide.pdf", served());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::files::writeAtomically(target, c.file);
+    net::ResumeRecord{kTag, 200000, c.known, net::sha256Hex(document.substr(0, c.known))}.write(target);
+    const std::size_t before = server.requestCount();
+    auto [download, outcome] = make("guide.pdf");
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    EXPECT_FALSE(outcome->error) << outcome->error->text;
+    EXPECT_EQ(server.requests().at(before).header("Range"), c.range);
+    EXPECT_TRUE(fileBytes() == document) << "the file holds " << fileBytes().size() << " bytes";
+  }
+}
+
+// The record follows the file as it grows, not only at its end, so a download stopped on its
+// way still has most of its bytes vouched for.
+TEST_F(DownloadTest, TheRecordFollowsTheFileAsItGrows) {
+  std::string large;
+  for (int i = 0; i < 3 << 20; ++i) large += static_cast<char>('a' + (i * 11) % 26);
+  base::files::writeAtomically(source, large);
+  server.on("guide.pdf", served());
+  std::uint64_t known = 0;
+  auto outcome = std::make_shared<Outcome>();
+  Download::Callbacks callbacks;
+  callbacks.progress = [&](std::int64_t, std::int64_t) {
+    const auto record = net::ResumeRecord::read(target);
+    if (!record || record->kept <= known) return;
+    known = record->kept;
+    EXPECT_EQ(record->digest, net::sha256Hex(large.substr(0, known)));
+    EXPECT_EQ(record->validator, kTag);
+  };
+  callbacks.completion = [&](const std::optional<Error>& error) {
+    outcome->done = true;
+    outcome->error = error;
+  };
+  auto download = Download::create(server.url("guide.pdf"), target, callbacks, 5);
+  download->start();
+  ASSERT_TRUE(wait(outcome));
+  EXPECT_FALSE(outcome->error);
+  EXPECT_GE(known, std::uint64_t{1} << 20) << "a record was written on the way";
+  EXPECT_FALSE(base::files::exists(net::ResumeRecord::pathOf(target))) << "and goes with the whole file";
 }
 
 TEST_F(DownloadTest, ServerIgnoringTheRangeStartsTheFileAgain) {
@@ -289,6 +446,34 @@ TEST_F(DownloadTest, AnAnswerPastItsAnnouncedLengthOrTheCapFailsAndRemovesTheFil
   }
 }
 
+// A phone whose storage is full takes no more bytes: the download fails as storage full, not as
+// a network failure, and keeps nothing half-written, neither the file nor what would resume it,
+// whether it began afresh or resumed a kept beginning.
+TEST_F(DownloadTest, AWriteThatFindsNoRoomFailsAsStorageFullAndKeepsNothing) {
+  for (const bool resumed : {false, true}) {
+    SCOPED_TRACE(resumed ? "resumed" : "fresh");
+    std::filesystem::remove(target);
+    net::ResumeRecord::remove(target);
+    if (resumed) {
+      cutFirst(served());
+      if (HasFatalFailure()) return;
+    }
+    server.on("guide.pdf", served());
+    auto [download, outcome] = make("guide.pdf");
+    {
+      testing_support::FileSizeLimit full(100000);
+      download->start();
+      ASSERT_TRUE(wait(outcome));
+    }
+    ASSERT_TRUE(outcome->error);
+    EXPECT_TRUE(outcome->error->is(Error::kTransportDomain, Error::storageFull)) << outcome->error->text;
+    EXPECT_EQ(download->state(), Download::State::failed);
+    EXPECT_EQ(server.requests().back().header("Range"), resumed ? "bytes=70000-" : "");
+    EXPECT_FALSE(std::filesystem::exists(target)) << "the file holds " << fileBytes().size() << " bytes";
+    EXPECT_FALSE(base::files::exists(net::ResumeRecord::pathOf(target)));
+  }
+}
+
 TEST_F(DownloadTest, AFailureThatLeavesTheFileEmptyRemovesIt) {
   FakeReply cut = FakeReply::fromFile(source);
   cut.dropAfter = 0;
@@ -322,9 +507,9 @@ TEST_F(DownloadTest, RangeNotSatisfiableEndsByTheTotalItStates) {
   };
   const std::string longer = document + "trailing junk";
   const std::vector<Case> cases = {
-      {"the whole total kept", FakeReply::fromFile(source), document, 200000, true, {"bytes=200000-"}, document},
-      {"more kept than the total", FakeReply::fromFile(source), longer, 200000, true, {"bytes=200013-", ""}, document},
-      {"the kept size, not the total first stated", FakeReply::fromFile(source), longer.substr(1, 200000), 250000,
+      {"the whole total kept", served(), document, 200000, true, {"bytes=200000-"}, document},
+      {"more kept than the total", served(), longer, 200000, true, {"bytes=200013-", ""}, document},
+      {"the kept size, not the total first stated", served(), longer.substr(1, 200000), 250000,
        true, {"bytes=200000-", ""}, document},
       {"a total above what is kept", above, longer, 999999, false, {"bytes=200013-"}, longer},
       {"416 to every request", always, longer, 200000, false, {"bytes=200013-", ""}, longer},
@@ -332,7 +517,7 @@ TEST_F(DownloadTest, RangeNotSatisfiableEndsByTheTotalItStates) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    keep(c.kept, {{}, c.firstStated});
+    keep(c.kept, kTag, c.firstStated);
     server.on("guide.pdf", c.reply);
     const std::size_t before = server.requestCount();
     auto [download, outcome] = make("guide.pdf");
@@ -466,26 +651,24 @@ TEST_F(DownloadTest, CancelAllStopsWaitingAndRunningDownloadsSilently) {
 }
 
 // An answer that ends before the length it announced is no whole file, however it ended: a
-// dropped connection, or a chunked body that names a longer length. It fails and keeps what
-// came, a true beginning for the next start to resume.
+// dropped connection, of a whole answer or of a range, or a chunked body that names a longer
+// length. It fails and keeps what came, a true beginning for the next start to resume.
 TEST_F(DownloadTest, AnAnswerEndingShortOfItsAnnouncedLengthFailsAndKeepsWhatCame) {
   auto dropped = FakeReply::fromFile(source);
   dropped.dropAfter = 100000;
+  auto droppedRange = served();
+  droppedRange.dropAfter = 100000;
   auto chunked = FakeReply::text(document.substr(0, 100000), "application/pdf");
   chunked.chunked = true;
   chunked.headers.emplace_back("Content-Length", "200000");
-  auto shortRange = FakeReply::text(document.substr(1000, 99000), "application/pdf", 206);
-  shortRange.chunked = true;
-  shortRange.headers.emplace_back("Content-Range", "bytes 1000-199999/200000");
   struct Case {
     const char* name;
     FakeReply reply;
     std::string kept;
   };
   for (const auto& c : std::vector<Case>{{"a dropped connection", dropped, ""},
-                                         {"a chunked body shorter than its Content-Length", chunked, ""},
-                                         {"a chunked 206 shorter than its Content-Range", shortRange,
-                                          document.substr(0, 1000)}}) {
+                                         {"a range whose connection drops", droppedRange, document.substr(0, 1000)},
+                                         {"a chunked body shorter than its Content-Length", chunked, ""}}) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(target);
     if (!c.kept.empty()) keep(c.kept);
@@ -612,7 +795,7 @@ TEST_F(DownloadTest, AHardLinkedFileIsLeftToItsOtherNameAndTheDownloadStartsAnew
 // file. A redirect to a host that does not answer fails and leaves the file as it was.
 TEST_F(DownloadTest, ARedirectToAnotherHostIsFollowedThereFreshOrResumed) {
   testing_support::FakeApiServer fileHost;
-  fileHost.on("guide.pdf", FakeReply::fromFile(source));
+  fileHost.on("guide.pdf", served());
   struct Case {
     const char* name;
     std::string location;
