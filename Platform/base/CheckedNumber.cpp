@@ -49,6 +49,33 @@ locale_t numberLocale() {
   return locale;
 }
 
+// A checked number text, read by strtod: no hex, inf or nan reaches it, and the C locale
+// keeps "." the decimal point whatever the process's locale.
+detail::TextNumber realNumber(std::string_view checked) {
+  detail::TextNumber number;
+  number.negative = checked.starts_with('-');
+  const std::string text(checked);
+  number.real = strtod_l(text.c_str(), nullptr, numberLocale());
+  return number;
+}
+
+// A sign and the digits from `first` to `end`: exact when they fit 64 bits.
+detail::TextNumber digitsNumber(std::string_view text, std::size_t first, std::size_t end) {
+  constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t magnitude = 0;
+  for (std::size_t i = first; i < end; ++i) {
+    const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+    if (magnitude > (kLargest - digit) / 10) return realNumber(text.substr(0, end));
+    magnitude = magnitude * 10 + digit;
+  }
+  detail::TextNumber number;
+  number.negative = text.starts_with('-');
+  number.magnitude = magnitude;
+  const auto real = static_cast<double>(magnitude);
+  number.real = number.negative ? -real : real;
+  return number;
+}
+
 }  // namespace
 
 std::string_view withoutLeadingSpaces(std::string_view text) {
@@ -63,6 +90,13 @@ std::string_view withoutLeadingSpaces(std::string_view text) {
 namespace detail {
 
 std::optional<TextNumber> scanNumber(std::string_view text, NumberReading reading, bool digitsOnly) {
+  if (reading == NumberReading::Integer) {
+    const std::size_t signEnd = text.starts_with('-') ? 1 : 0;
+    if (signEnd == text.size()) return std::nullopt;
+    for (std::size_t i = signEnd; i < text.size(); ++i)
+      if (!isDecimalDigit(text[i])) return std::nullopt;
+    return digitsNumber(text, signEnd, text.size());
+  }
   text = withoutLeadingSpaces(text);
   auto digitsFrom = [&](std::size_t at) {
     while (at < text.size() && isDecimalDigit(text[at])) ++at;
@@ -76,15 +110,15 @@ std::optional<TextNumber> scanNumber(std::string_view text, NumberReading readin
   at = integerEnd;
   bool integer = true;
   // A Leading text read into an integer stops at its first non-digit.
-  const bool wholeNumber = reading == NumberReading::Whole || !digitsOnly;
-  if (wholeNumber && at < text.size() && text[at] == '.') {
+  const bool readsFraction = reading == NumberReading::Whole || !digitsOnly;
+  if (readsFraction && at < text.size() && text[at] == '.') {
     const std::size_t fractionEnd = digitsFrom(at + 1);
     digits += fractionEnd - (at + 1);
     at = fractionEnd;
     integer = false;
   }
   if (digits == 0) return std::nullopt;
-  if (wholeNumber && at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+  if (readsFraction && at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
     std::size_t exponentAt = at + 1;
     if (exponentAt < text.size() && (text[exponentAt] == '+' || text[exponentAt] == '-')) ++exponentAt;
     const std::size_t exponentEnd = digitsFrom(exponentAt);
@@ -96,29 +130,8 @@ std::optional<TextNumber> scanNumber(std::string_view text, NumberReading readin
   }
   if (reading == NumberReading::Whole && !onlySpaces(text.substr(at))) return std::nullopt;
 
-  TextNumber number;
-  number.negative = text[0] == '-';
-  if (integer) {
-    constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
-    std::uint64_t magnitude = 0;
-    bool fits = true;
-    for (std::size_t i = signEnd; i < integerEnd && fits; ++i) {
-      const auto digit = static_cast<std::uint64_t>(text[i] - '0');
-      fits = magnitude <= (kLargest - digit) / 10;
-      magnitude = magnitude * 10 + digit;
-    }
-    if (fits) {
-      number.magnitude = magnitude;
-      const auto real = static_cast<double>(magnitude);
-      number.real = number.negative ? -real : real;
-      return number;
-    }
-  }
-  // Only the checked text reaches strtod, so no hex, inf or nan sneaks in; the C locale
-  // keeps "." the decimal point whatever the process's locale.
-  const std::string checked(text.substr(0, at));
-  number.real = strtod_l(checked.c_str(), nullptr, numberLocale());
-  return number;
+  if (integer) return digitsNumber(text.substr(0, at), signEnd, integerEnd);
+  return realNumber(text.substr(0, at));
 }
 
 }  // namespace detail

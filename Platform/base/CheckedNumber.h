@@ -6,16 +6,18 @@
 //
 // - A fraction is cut towards zero into an integer type (2.9 -> 2, -2.9 -> -2), as the
 //   phone's accessors cut it; the whole number left must fit.
-// - A text may have white space around it (ASCII white space and line ends, the no-break
-//   and ideographic spaces a pasted text may hold).
+// - A Whole or Leading text may have white space around it (ASCII white space and line
+//   ends, the no-break and ideographic spaces a pasted text may hold).
 // - Whole (the default) takes a text that is one number and nothing else: an optional
 //   sign, digits with an optional fraction, an optional exponent ("1.5e2" is 150);
 //   no hex, "inf" or "nan". Leading takes a text's leading number as NSString's
 //   accessors did and ignores what follows: into an integer type the digits up to the
 //   first non-digit ("12abc" and "12.9" are 12, "1.5e2" is 1), into a floating type the
 //   longest number ("1.5e2x" is 150). The lenient readers of base/Value.h and the
-//   key-value mapper read so, with 0 for none.
-// - An integer text is read exactly, whatever its length, so 2^53 + 1 stays itself.
+//   key-value mapper read so, with 0 for none. Integer takes a text that is an optional
+//   minus sign and decimal digits, nothing around them, as std::from_chars reads an
+//   integer: the strict reading of identifiers and ranks.
+// - An integer text is read exactly, not through a double, so 2^53 + 1 stays itself.
 // - Null, objects and arrays are none, and so are booleans, but for a Leading reading, which
 //   takes them as 1 and 0 as NSNumber did.
 
@@ -33,7 +35,7 @@
 
 namespace base {
 
-enum class NumberReading { Whole, Leading };
+enum class NumberReading { Whole, Leading, Integer };
 
 // The types a number from outside is kept in: integers, float and double; not bool or characters.
 template <typename T>
@@ -72,6 +74,7 @@ struct TextNumber {
   double real = 0;
 };
 // `digitsOnly` reads a Leading text as the integer accessors do: no fraction, no exponent.
+// An Integer text is read whole without either.
 std::optional<TextNumber> scanNumber(std::string_view text, NumberReading reading, bool digitsOnly);
 
 template <std::integral T>

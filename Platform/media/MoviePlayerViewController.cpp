@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
+#include "base/CheckedNumber.h"
 #include "base/Clock.h"
 #include "base/Dispatch.h"
 #include "base/NotificationCenter.h"
@@ -123,9 +125,10 @@ void MoviePlayerViewController::showState() {
     stateLabel_->setText(error_->description);
     return;
   }
-  const int seconds = static_cast<int>(duration() + 0.5);
-  char length[32];
-  std::snprintf(length, sizeof length, "%d:%02d", seconds / 60, seconds % 60);
+  // A length the file states beyond an int's seconds is no length.
+  const std::optional<int> seconds = base::checkedNumber<int>(duration() + 0.5);
+  char length[32] = "";
+  if (seconds) std::snprintf(length, sizeof length, "%d:%02d", *seconds / 60, *seconds % 60);
   const char* state = state_ == PlaybackState::Playing ? "▶ " : state_ == PlaybackState::Paused ? "❚❚ " : "";
   stateLabel_->setText(movie_ ? std::string(state) + length : std::string());
 }

@@ -35,6 +35,19 @@ struct TextCase {
   std::optional<double> asDouble;
 };
 
+template <std::size_t N>
+void expectTexts(const TextCase (&cases)[N], NumberReading reading) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE("text: \"" + c.text + "\"");
+    EXPECT_EQ(checkedNumber<int>(c.text, reading), c.asInt);
+    EXPECT_EQ(checkedNumber<std::int64_t>(c.text, reading), c.asInt64);
+    EXPECT_EQ(checkedNumber<std::uint64_t>(c.text, reading), c.asUint64);
+    EXPECT_EQ(checkedNumber<double>(c.text, reading), c.asDouble);
+    // The same text inside a Value reads the same.
+    EXPECT_EQ(checkedNumber<std::int64_t>(Value(c.text), reading), c.asInt64);
+  }
+}
+
 TEST(CheckedNumberTest, AWholeTextIsOneNumberInsideTheTypeOrNone) {
   const TextCase cases[] = {
       {"0", 0, 0, 0u, 0.0},
@@ -88,15 +101,7 @@ TEST(CheckedNumberTest, AWholeTextIsOneNumberInsideTheTypeOrNone) {
       {"NaN", kNoInt, kNoInt64, kNoUint64, kNoDouble},
       {"昨天", kNoInt, kNoInt64, kNoUint64, kNoDouble},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE("text: \"" + c.text + "\"");
-    EXPECT_EQ(checkedNumber<int>(c.text), c.asInt);
-    EXPECT_EQ(checkedNumber<std::int64_t>(c.text), c.asInt64);
-    EXPECT_EQ(checkedNumber<std::uint64_t>(c.text), c.asUint64);
-    EXPECT_EQ(checkedNumber<double>(c.text), c.asDouble);
-    // The same text inside a Value reads the same.
-    EXPECT_EQ(checkedNumber<std::int64_t>(Value(c.text)), c.asInt64);
-  }
+  expectTexts(cases, NumberReading::Whole);
 }
 
 TEST(CheckedNumberTest, ALeadingTextReadsAsNSStringsAccessorsButNotBeyondTheType) {
@@ -120,13 +125,28 @@ TEST(CheckedNumberTest, ALeadingTextReadsAsNSStringsAccessorsButNotBeyondTheType
       {"inf", kNoInt, kNoInt64, kNoUint64, kNoDouble},
       {"nan", kNoInt, kNoInt64, kNoUint64, kNoDouble},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE("text: \"" + c.text + "\"");
-    EXPECT_EQ(checkedNumber<int>(c.text, NumberReading::Leading), c.asInt);
-    EXPECT_EQ(checkedNumber<std::int64_t>(c.text, NumberReading::Leading), c.asInt64);
-    EXPECT_EQ(checkedNumber<std::uint64_t>(c.text, NumberReading::Leading), c.asUint64);
-    EXPECT_EQ(checkedNumber<double>(c.text, NumberReading::Leading), c.asDouble);
-  }
+  expectTexts(cases, NumberReading::Leading);
+}
+
+TEST(CheckedNumberTest, AnIntegerTextIsASignAndDigitsAlone) {
+  const TextCase cases[] = {
+      {"12", 12, 12, 12u, 12.0},
+      {"-12", -12, -12, kNoUint64, -12.0},
+      {"007", 7, 7, 7u, 7.0},
+      {"-0", 0, 0, 0u, -0.0},
+      {"2147483648", kNoInt, 2147483648, 2147483648u, 2147483648.0},
+      {"-9223372036854775808", kNoInt, kInt64Min, kNoUint64, -9223372036854775808.0},
+      {"17419104001741910400", kNoInt, kNoInt64, 17419104001741910400u, 17419104001741910400.0},
+      {"+12", kNoInt, kNoInt64, kNoUint64, kNoDouble},
+      {" 12", kNoInt, kNoInt64, kNoUint64, kNoDouble},
+      {"12 ", kNoInt, kNoInt64, kNoUint64, kNoDouble},
+      {"12.0", kNoInt, kNoInt64, kNoUint64, kNoDouble},
+      {"1e3", kNoInt, kNoInt64, kNoUint64, kNoDouble},
+      {"12abc", kNoInt, kNoInt64, kNoUint64, kNoDouble},
+      {"-", kNoInt, kNoInt64, kNoUint64, kNoDouble},
+      {"", kNoInt, kNoInt64, kNoUint64, kNoDouble},
+  };
+  expectTexts(cases, NumberReading::Integer);
 }
 
 struct DoubleCase {

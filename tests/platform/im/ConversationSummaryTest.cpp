@@ -209,6 +209,8 @@ TEST_F(ImTest, AListedLatestMessageReadsItsStoredBodiesAndExtensionWhenAsked) {
       {"picture", R"([{"type":2,"remotePath":"http://host/p.jpg","width":640,"height":480}])", "", 1},
       {"bodies that do not read", "not json", "[1,2]", 0},
       {"a body of no known kind", R"([{"type":99},{"type":1,"text":"留下"}])", "{}", 1},
+      // 4294967297 once wrapped into a kind of 1, a text.
+      {"a kind beyond an int", R"([{"type":4294967297,"text":"x"},{"type":1,"text":"留下"}])", "{}", 1},
   };
   User user = loggedIn("did_1");
   auto conversation = user.client->conversationForChatter("uid_a", false);
