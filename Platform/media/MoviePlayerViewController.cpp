@@ -19,6 +19,9 @@ namespace {
 
 constexpr const char* kFileScheme = "file://";
 constexpr double kBarHeight = 44;
+// A movie whose file claims more than a century (up to billions of years) ends only when
+// stopped: a longer wait would not fit the clock's count.
+constexpr double kLongestEnd = 100 * 365.25 * 24 * 3600;
 
 double clockSeconds() { return base::toSeconds(base::Clock::current().now().time_since_epoch()); }
 
@@ -66,9 +69,10 @@ void MoviePlayerViewController::play() {
   state_ = PlaybackState::Playing;
   runStartedAt_ = clockSeconds();
   std::weak_ptr<MoviePlayerViewController> weak = weakSelf<MoviePlayerViewController>();
-  endTimer_ = base::dispatch::after(std::max(0.0, duration() - played_), [weak] {
-    if (auto self = weak.lock()) self->finish(FinishReason::PlaybackEnded);
-  });
+  if (const double left = std::max(0.0, duration() - played_); left <= kLongestEnd)
+    endTimer_ = base::dispatch::after(left, [weak] {
+      if (auto self = weak.lock()) self->finish(FinishReason::PlaybackEnded);
+    });
   showState();
 }
 

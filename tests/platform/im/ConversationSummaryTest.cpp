@@ -217,9 +217,10 @@ TEST_F(ImTest, AListedLatestMessageReadsItsStoredBodiesAndExtensionWhenAsked) {
   auto database = db::Database::openAtPath(Store::folderFor("did_1") / "im.sqlite");
   ASSERT_TRUE(database);
   int n = 0;
+  std::string latest;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string id = "uid_a-" + std::to_string(++n);
+    const std::string id = latest = "uid_a-" + std::to_string(++n);
     ASSERT_TRUE(database->execute(
         "INSERT INTO messages (id, chatter, sender, receiver, timestamp, is_group, group_sender, is_read, "
         "is_played, delivery, bodies, ext) VALUES (?, 'uid_a', 'uid_a', 'did_1', ?, 0, '', 0, 0, 2, ?, ?)",
@@ -244,8 +245,8 @@ TEST_F(ImTest, AListedLatestMessageReadsItsStoredBodiesAndExtensionWhenAsked) {
   }
 
   // Flags and an extension set before the stored texts are read leave the bodies as stored.
-  ASSERT_TRUE(database->execute("UPDATE messages SET bodies = ?, ext = ? WHERE id = 'uid_a-4'",
-                                R"([{"type":1,"text":"再问"}])", R"({"fromRealName":"患者"})"));
+  ASSERT_TRUE(database->execute("UPDATE messages SET bodies = ?, ext = ? WHERE id = ?", R"([{"type":1,"text":"再问"}])",
+                                R"({"fromRealName":"患者"})", latest));
   auto summaries = user.client->conversationSummaries();
   ASSERT_EQ(summaries.size(), 1u);
   auto message = summaries[0].latestMessage;
