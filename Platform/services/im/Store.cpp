@@ -405,7 +405,8 @@ PushOptions Store::pushOptions() {
                                                             : PushDisplayStyle::Summary;
   auto status = rows.integer("no_disturb_status");
   options.noDisturbStatus = status >= 0 && status <= 2 ? static_cast<NoDisturbStatus>(status) : NoDisturbStatus::Off;
-  options.noDisturbStartHour = base::checkedNumber<int>(rows.integer("start_hour")).value_or(options.noDisturbStartHour);
+  options.noDisturbStartHour =
+      base::checkedNumber<int>(rows.integer("start_hour")).value_or(options.noDisturbStartHour);
   options.noDisturbEndHour = base::checkedNumber<int>(rows.integer("end_hour")).value_or(options.noDisturbEndHour);
   return options;
 }

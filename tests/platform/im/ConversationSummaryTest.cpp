@@ -245,8 +245,8 @@ TEST_F(ImTest, AListedLatestMessageReadsItsStoredBodiesAndExtensionWhenAsked) {
   }
 
   // Flags and an extension set before the stored texts are read leave the bodies as stored.
-  ASSERT_TRUE(database->execute("UPDATE messages SET bodies = ?, ext = ? WHERE id = ?", R"([{"type":1,"text":"再问"}])",
-                                R"({"fromRealName":"患者"})", latest));
+  ASSERT_TRUE(database->execute("UPDATE messages SET bodies = ?, ext = ? WHERE id = ?",
+                                R"([{"type":1,"text":"再问"}])", R"({"fromRealName":"患者"})", latest));
   auto summaries = user.client->conversationSummaries();
   ASSERT_EQ(summaries.size(), 1u);
   auto message = summaries[0].latestMessage;
