@@ -9,6 +9,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "base/CheckedNumber.h"
 #include "base/KeyValue.h"
 #include "base/KeyedArchiver.h"
 #include "base/Paths.h"
@@ -44,7 +45,8 @@ inline void decodeField(const base::Coder& coder, std::string_view key, std::str
   value = coder.decodeString(key);
 }
 inline void decodeField(const base::Coder& coder, std::string_view key, int& value) {
-  value = static_cast<int>(coder.decodeInteger(key));
+  // A number the archive holds beyond an int is none, which a missing key reads as.
+  value = base::checkedNumber<int>(coder.decodeInteger(key)).value_or(0);
 }
 inline void decodeField(const base::Coder& coder, std::string_view key, double& value) {
   value = coder.decodeDouble(key);

@@ -27,6 +27,7 @@
 #include "Tool/HudHelper.h"
 #include "Tool/UIColorExtension.h"
 #include "Tool/UIImageZV.h"
+#include "base/CheckedNumber.h"
 #include "base/Dispatch.h"
 #include "base/NotificationCenter.h"
 #include "base/Text.h"
@@ -79,8 +80,7 @@ ui::Color hex(const char* text) { return UIColorExtension::colorWithHexString(te
 long long countOf(const std::string& text) {
   const double value = base::doubleValue(text);
   if (!(value > 0)) return 0;
-  if (value >= static_cast<double>(std::numeric_limits<long long>::max())) return std::numeric_limits<long long>::max();
-  return static_cast<long long>(value);
+  return base::checkedNumber<long long>(value).value_or(std::numeric_limits<long long>::max());
 }
 
 }  // namespace

@@ -1,20 +1,10 @@
 #include "Clinic/ClinicServiceState.h"
 
-#include <cmath>
-#include <limits>
-
 #include "Clinic/ClinicTexts.h"
 
 namespace {
 
 namespace labels = ClinicTexts::State;
-
-constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
-
-std::int32_t inRange(std::int64_t value) {
-  return value < kLowest || value > kHighest ? 0 : static_cast<std::int32_t>(value);
-}
 
 // Values the question area, appointment slots and the phone doctor share.
 const char* commonLabel(std::int32_t value) {
@@ -24,30 +14,7 @@ const char* commonLabel(std::int32_t value) {
 
 }  // namespace
 
-std::int32_t ClinicServiceState::number(const base::Value& value) {
-  switch (value.type()) {
-    case base::Value::value_t::number_integer:
-      return inRange(value.get<std::int64_t>());
-    case base::Value::value_t::number_unsigned: {
-      const auto unsignedValue = value.get<std::uint64_t>();
-      return unsignedValue > static_cast<std::uint64_t>(kHighest) ? 0 : static_cast<std::int32_t>(unsignedValue);
-    }
-    case base::Value::value_t::number_float: {
-      const double truncated = std::trunc(value.get<double>());
-      if (!std::isfinite(truncated) || truncated < static_cast<double>(kLowest) ||
-          truncated > static_cast<double>(kHighest))
-        return 0;
-      return static_cast<std::int32_t>(truncated);
-    }
-    case base::Value::value_t::boolean:
-      return value.get<bool>() ? 1 : 0;
-    case base::Value::value_t::string:
-      // Read as 64 bits (which clamps), so that a longer number is seen to be out of range.
-      return inRange(base::integerValue(std::string_view(value.get_ref<const std::string&>())));
-    default:
-      return 0;
-  }
-}
+std::int32_t ClinicServiceState::number(const base::Value& value) { return base::intValue(value); }
 
 std::optional<ClinicServiceState> ClinicServiceState::from(const base::Value& data) {
   if (!data.is_object()) return std::nullopt;

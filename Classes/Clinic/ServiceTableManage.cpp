@@ -1,7 +1,6 @@
 #include "Clinic/ServiceTableManage.h"
 
-#include <charconv>
-
+#include "base/CheckedNumber.h"
 #include "base/Log.h"
 #include "db/Database.h"
 #include "db/Rows.h"
@@ -13,10 +12,7 @@ constexpr const char* kQuery = "SELECT * FROM ServiceTable";
 
 // A rank as a whole number; -1 for one that is not.
 long long rankOf(const std::string& text) {
-  long long value = -1;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return -1;
-  return value;
+  return base::checkedNumber<long long>(text, base::NumberReading::Integer).value_or(-1);
 }
 
 }  // namespace

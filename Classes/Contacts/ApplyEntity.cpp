@@ -1,5 +1,6 @@
 #include "Contacts/ApplyEntity.h"
 
+#include "base/CheckedNumber.h"
 #include "base/Value.h"
 
 namespace {
@@ -30,7 +31,7 @@ std::shared_ptr<ApplyEntity> ApplyEntity::initWithCoder(const base::Coder& coder
   entity->reason = coder.decodeString("reason");
   entity->receiverUsername = coder.decodeString("receiverUsername");
   entity->receiverNick = coder.decodeString("receiverNick");
-  entity->style = static_cast<int>(coder.decodeInteger("style"));
+  entity->style = base::checkedNumber<int>(coder.decodeInteger("style")).value_or(0);
   entity->groupId = coder.decodeString("groupId");
   entity->groupSubject = coder.decodeString("groupSubject");
   return entity;

@@ -3,24 +3,21 @@
 // it is a dictionary whose "id" is a whole number (or its decimal text) and whose "name" is
 // text; any other entry is left out, so a damaged list shows shorter, never wrong.
 
-#include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/CheckedNumber.h"
 #include "base/Value.h"
 
 namespace JobPickerLists {
 
 inline bool readId(const base::Value& id, int& out) {
-  if (id.is_number_integer()) {
-    out = id.get<int>();
-    return true;
-  }
-  if (!id.is_string()) return false;
-  const auto& text = id.get_ref<const std::string&>();
-  const char* last = text.data() + text.size();
-  auto [end, error] = std::from_chars(text.data(), last, out);
-  return error == std::errc() && end == last && !text.empty();
+  std::optional<int> read;
+  if (id.is_number_integer()) read = base::checkedNumber<int>(id);
+  if (id.is_string()) read = base::checkedNumber<int>(id, base::NumberReading::Integer);
+  if (read) out = *read;
+  return read.has_value();
 }
 
 // The items of `array`, none chosen.

@@ -11,6 +11,7 @@
 #include "Tool/ApiSign.h"
 #include "Tool/RSAEncryptor.h"
 #include "Tool/RemoteBytes.h"
+#include "base/CheckedNumber.h"
 
 namespace {
 
@@ -21,14 +22,11 @@ std::string searchPath() {
   return path;
 }
 
+// A number of 64 bits, else 0; a text is no total.
 std::int64_t totalOf(const base::Value& reply) {
   const base::Value& total = base::member(reply, "Total");
-  if (total.is_number_integer()) return std::max<std::int64_t>(0, total.get<std::int64_t>());
-  if (total.is_number_float()) {
-    const double value = total.get<double>();
-    return value > 0 && value < 9e18 ? static_cast<std::int64_t>(value) : 0;
-  }
-  return 0;
+  if (!total.is_number()) return 0;
+  return std::max<std::int64_t>(0, base::checkedNumber<std::int64_t>(total).value_or(0));
 }
 
 base::Value literatureCommand(const char* command) {

@@ -1,6 +1,5 @@
 #include "Literature/RecordDownloader.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -8,6 +7,7 @@
 #include "Literature/BlobDownloader.h"
 #include "Literature/LiteratureScreens.h"
 #include "References/ReferencesScreens.h"
+#include "base/CheckedNumber.h"
 #include "db/Database.h"
 
 RecordDownloader::RecordDownloader() : DownloadRecordStore(statements()) {}
@@ -81,7 +81,8 @@ std::vector<std::shared_ptr<ClinicGuideModel>> RecordDownloader::downloadingPdf(
   for (const auto& row : rows(false)) {
     auto model = std::make_shared<ClinicGuideModel>();
     model->title = row.title;
-    model->restore(std::strtof(row.progree.c_str(), nullptr), DownloadTask::Downloading);
+    model->restore(base::checkedNumber<float>(row.progree, base::NumberReading::Leading).value_or(0.0f),
+                   DownloadTask::Downloading);
     model->fileUrl = row.fileUrl;
     models.push_back(std::move(model));
   }

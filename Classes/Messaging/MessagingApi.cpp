@@ -1,8 +1,6 @@
 #include "Messaging/MessagingApi.h"
 
-#include <charconv>
 #include <optional>
-#include <string_view>
 #include <utility>
 
 #include "Account/DoctorInfo.h"
@@ -10,6 +8,7 @@
 #include "Tool/ApiReply.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
+#include "base/CheckedNumber.h"
 #include "base/Date.h"
 #include "base/Value.h"
 
@@ -32,24 +31,9 @@ base::Value command(const char* name, const std::string& pid) {
 }
 
 // A time stamp as the server may send it: a number, or a text that is a number and
-// nothing else. None for anything else (an empty text, which a null becomes, or words).
-std::optional<std::int64_t> timestampOf(const base::Value& value) {
-  if (value.is_number()) return base::integerValue(value);
-  if (!value.is_string()) return std::nullopt;
-  std::string_view text = value.get_ref<const std::string&>();
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  if (text.empty()) return std::nullopt;
-  std::int64_t whole = 0;
-  if (auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
-      error == std::errc() && end == text.data() + text.size())
-    return whole;
-  double number = 0;
-  if (auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-      error == std::errc() && end == text.data() + text.size())
-    return static_cast<std::int64_t>(number);
-  return std::nullopt;
-}
+// nothing else (base/CheckedNumber.h). None for anything else (an empty text, which a
+// null becomes, words, or a stamp beyond 64 bits).
+std::optional<std::int64_t> timestampOf(const base::Value& value) { return base::checkedNumber<std::int64_t>(value); }
 
 std::int64_t nowInMilliseconds() { return static_cast<std::int64_t>(base::Date::now().timeIntervalSince1970() * 1000); }
 std::int64_t nowInSeconds() { return static_cast<std::int64_t>(base::Date::now().timeIntervalSince1970()); }

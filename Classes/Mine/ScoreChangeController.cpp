@@ -1,7 +1,6 @@
 #include "Mine/ScoreChangeController.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "Mine/MineApi.h"
@@ -14,6 +13,7 @@
 #include "Tool/CellLineTool.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/UIColorExtension.h"
+#include "base/CheckedNumber.h"
 #include "services/Analytics.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
@@ -54,10 +54,8 @@ double ScoreChangeController::amountOf(const std::string& text) {
   std::string digits;
   for (char c : text)
     if (c != ',') digits += c;
-  double amount = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), amount);
-  if (error != std::errc() || end == digits.data() || !std::isfinite(amount) || amount < 0) return 0;
-  return amount;
+  const double amount = base::checkedNumber<double>(digits, base::NumberReading::Leading).value_or(0);
+  return amount < 0 ? 0 : amount;
 }
 
 std::string ScoreChangeController::priceOf(const ScoreListModel& pack) {

@@ -1,10 +1,11 @@
 #include "Mine/VersionTool.h"
 
 #include <algorithm>
-#include <charconv>
+#include <string_view>
 #include <vector>
 
 #include "Mine/MineApi.h"
+#include "base/CheckedNumber.h"
 #include "base/Settings.h"
 #include "ui/Application.h"
 
@@ -17,9 +18,8 @@ std::vector<unsigned long long> versionNumbers(const std::string& version) {
   while (at <= version.size()) {
     std::size_t end = version.find('.', at);
     if (end == std::string::npos) end = version.size();
-    unsigned long long number = 0;
-    if (std::from_chars(version.data() + at, version.data() + end, number).ec != std::errc()) number = 0;
-    numbers.push_back(number);
+    const std::string_view part = std::string_view(version).substr(at, end - at);
+    numbers.push_back(base::checkedNumber<unsigned long long>(part, base::NumberReading::Leading).value_or(0));
     at = end + 1;
   }
   return numbers;

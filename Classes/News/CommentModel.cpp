@@ -1,8 +1,9 @@
 #include "News/CommentModel.h"
 
-#include <charconv>
 #include <cmath>
-#include <limits>
+#include <string_view>
+
+#include "base/CheckedNumber.h"
 
 SubCommentModel SubCommentModel::from(const base::Value& person) {
   SubCommentModel model;
@@ -61,32 +62,13 @@ void countPraise(std::vector<CommentModel>& rows, const CommentModel& praised) {
 }
 
 std::optional<int> commentIdOf(const base::Value& value) {
-  if (value.is_number_unsigned()) {
-    const auto number = value.get<unsigned long long>();
-    if (number > static_cast<unsigned long long>(std::numeric_limits<int>::max())) return std::nullopt;
-    return static_cast<int>(number);
-  }
-  if (value.is_number_integer()) {
-    const auto number = value.get<long long>();
-    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(number);
-  }
-  if (value.is_number_float()) {
-    const double number = value.get<double>();
-    if (std::floor(number) != number || number < std::numeric_limits<int>::min() ||
-        number > std::numeric_limits<int>::max())
-      return std::nullopt;
-    return static_cast<int>(number);
-  }
+  // A whole number, or the digits of one; a fraction is no identifier.
+  if (value.is_number_float() && std::floor(value.get<double>()) != value.get<double>()) return std::nullopt;
+  if (value.is_number()) return base::checkedNumber<int>(value);
   if (!value.is_string()) return std::nullopt;
-  const std::string& text = value.get_ref<const std::string&>();
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (first != last && *first == '+') ++first;
-  int number = 0;
-  const auto [end, error] = std::from_chars(first, last, number);
-  if (error != std::errc() || end != last || first == last) return std::nullopt;
-  return number;
+  std::string_view text = value.get_ref<const std::string&>();
+  if (text.starts_with('+')) text.remove_prefix(1);
+  return base::checkedNumber<int>(text, base::NumberReading::Integer);
 }
 
 std::optional<CommentTarget> CommentTarget::toComment(const CommentModel& comment) {

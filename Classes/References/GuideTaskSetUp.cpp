@@ -1,7 +1,10 @@
 #include "References/GuideTaskSetUp.h"
 
+#include <optional>
+
 #include "References/ClinicGuideModel.h"
 #include "Tool/ApiPaths.h"
+#include "base/CheckedNumber.h"
 #include "base/Settings.h"
 
 namespace GuideTaskSetUp {
@@ -19,10 +22,10 @@ void prepare(ClinicGuideModel& guide, const std::string& pid) {
   guide.pathToFile = LiteratureScreens::downloadFolder().string();
   guide.taskName = LiteratureScreens::downloadFileName(guide.downloadurl).value_or(std::string());
   auto record = LiteratureScreens::downloadRecord(guide.downloadurl, pid);
-  if (record && base::member(*record, "progree").is_number()) {
-    guide.restore(static_cast<float>(base::doubleValue(base::member(*record, "progree"))),
-                  static_cast<int>(base::intValue(base::member(*record, "state"))));
-  }
+  if (!record || !base::member(*record, "progree").is_number()) return;
+  // A progress beyond a float is no number either.
+  if (const std::optional<float> progree = base::checkedNumber<float>(base::member(*record, "progree")))
+    guide.restore(*progree, base::intValue(base::member(*record, "state")));
 }
 
 }  // namespace GuideTaskSetUp

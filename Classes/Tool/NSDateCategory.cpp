@@ -7,6 +7,7 @@
 
 #include "Tool/NSDateCommon.h"
 #include "Tool/NSDateFormatterCategory.h"
+#include "base/CheckedNumber.h"
 #include "base/DateFormatter.h"
 #include "base/LocalizedStrings.h"
 #include "base/Locale.h"
@@ -34,11 +35,7 @@ std::string fill(std::string format, const std::string& argument) {
 }
 
 // Whole units of a quotient, toward zero; 0 for what no 64-bit count can hold.
-std::int64_t whole(double quotient) {
-  const double truncated = std::trunc(quotient);
-  if (!(std::fabs(truncated) < 9.2e18)) return 0;
-  return static_cast<std::int64_t>(truncated);
-}
+std::int64_t whole(double quotient) { return base::checkedNumber<std::int64_t>(quotient).value_or(0); }
 
 std::string written(base::Date date, const std::string& pattern) {
   return NSDateFormatterCategory::sharedDateFormatterWithFormat(pattern).stringFromDate(date);

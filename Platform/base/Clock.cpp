@@ -1,11 +1,12 @@
 #include "base/Clock.h"
 
 #include <atomic>
-#include <charconv>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 
+#include "base/CheckedNumber.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "base/TimeZone.h"
@@ -59,10 +60,9 @@ std::shared_ptr<RealClock> RealClock::fromEnvironment() {
 
 std::optional<double> RealClock::parseStartTime(std::string_view text) {
   if (!text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos) {
-    long long seconds = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return static_cast<double>(seconds);
+    const std::optional<long long> seconds = checkedNumber<long long>(text, NumberReading::Integer);
+    if (!seconds) return std::nullopt;
+    return static_cast<double>(*seconds);
   }
   // "YYYY-MM-DD HH:MM" with an optional ":SS"; a "T" may stand for the space.
   constexpr std::string_view kPattern = "dddd-dd-dd_dd:dd:dd";

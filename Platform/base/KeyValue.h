@@ -12,7 +12,8 @@
 //
 // Reading is lenient, as the phone's mapper was: a number under a text field becomes
 // its text ("%@"), a text under a number field its leading number (as NSString's
-// intValue/longLongValue/doubleValue/boolValue read it), booleans go both ways; a
+// intValue/longLongValue/doubleValue/boolValue read it; one beyond the field's type is
+// 0, base/CheckedNumber.h), booleans go both ways; a
 // missing key, a null or a value of the wrong kind (an object where a text is
 // expected) leaves the field as it was; keys without a field are ignored. A field
 // that is a model is filled from an object, a std::vector from an array (elements of
@@ -26,6 +27,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/CheckedNumber.h"
 #include "base/Value.h"
 
 namespace base::kv {
@@ -48,9 +50,9 @@ concept Model = requires {
   T::fields();
 };
 
-// Arithmetic field types other than bool.
+// Number field types: integers, float and double (base/CheckedNumber.h).
 template <typename T>
-concept Number = std::is_arithmetic_v<T> && !std::same_as<T, bool>;
+concept Number = CheckedTarget<T>;
 
 namespace detail {
 
@@ -79,18 +81,12 @@ Value write(const T& in);
 template <typename T>
 Value write(const std::vector<T>& in);
 
-// Integers up to int's size read as intValue does and wider ones as integerValue,
-// then narrow as a C assignment would.
+// A number reads as intValue, integerValue and doubleValue read one, into the field's own
+// type: one outside it (or NaN, or infinite) is 0, as a text that is no number.
 template <Number T>
 bool read(T& out, const Value& v) {
   if (!isScalar(v)) return false;
-  if constexpr (std::is_floating_point_v<T>) {
-    out = static_cast<T>(doubleValue(v));
-  } else if constexpr (sizeof(T) <= sizeof(int)) {
-    out = static_cast<T>(intValue(v));
-  } else {
-    out = static_cast<T>(integerValue(v));
-  }
+  out = checkedNumber<T>(v, NumberReading::Leading).value_or(T{});
   return true;
 }
 

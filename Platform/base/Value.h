@@ -19,7 +19,8 @@ using Value = nlohmann::basic_json<InsertionOrderedMap>;
 // Parses JSON text; nullopt-like: returns a discarded value (is_discarded()) on bad input.
 Value parseJson(std::string_view text);
 
-// Number of a number, a text or a boolean; 0 for anything else.
+// Number of a number, a text or a boolean through base/CheckedNumber.h; 0 for anything
+// else and for a number outside the type, NaN or infinite. A fraction is cut towards zero.
 // Texts read their leading number: "12abc" -> 12, " 7" -> 7, "abc" -> 0, "1.5e2" -> 150.
 int intValue(const Value& v);
 std::int64_t integerValue(const Value& v);
@@ -28,8 +29,8 @@ double doubleValue(const Value& v);
 bool boolValue(const Value& v);
 
 // Texts read as NSString does: after leading white space, an optional sign and
-// digits; intValue and integerValue stop at the first non-digit ("1.5e2" -> 1) and
-// clamp on overflow; doubleValue also takes a fraction and an exponent.
+// digits; intValue and integerValue stop at the first non-digit ("1.5e2" -> 1);
+// doubleValue also takes a fraction and an exponent. Beyond the type is 0.
 int intValue(std::string_view text);
 std::int64_t integerValue(std::string_view text);
 double doubleValue(std::string_view text);

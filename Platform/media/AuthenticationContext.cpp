@@ -2,8 +2,10 @@
 
 #include <deque>
 #include <mutex>
+#include <optional>
 
 #include "base/Activity.h"
+#include "base/CheckedNumber.h"
 #include "base/Dispatch.h"
 #include "base/SandboxScoped.h"
 #include "base/Settings.h"
@@ -108,7 +110,8 @@ void AuthenticationContext::readSettings() {
   if (const base::Value outcomes = settings.value("BiometricsOutcomes"); outcomes.is_array()) {
     std::vector<int> codes;
     for (const auto& code : outcomes)
-      if (code.is_number_integer()) codes.push_back(code.get<int>());
+      if (code.is_number_integer())
+        if (const std::optional<int> checked = base::checkedNumber<int>(code)) codes.push_back(*checked);
     scriptOutcomes(std::move(codes));
   }
 }

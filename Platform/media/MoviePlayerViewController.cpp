@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
+#include "base/CheckedNumber.h"
 #include "base/Clock.h"
 #include "base/Dispatch.h"
 #include "base/NotificationCenter.h"
@@ -17,6 +19,9 @@ namespace {
 
 constexpr const char* kFileScheme = "file://";
 constexpr double kBarHeight = 44;
+// A movie whose file claims more than a century (up to billions of years) ends only when
+// stopped: a longer wait would not fit the clock's count.
+constexpr double kLongestEnd = 100 * 365.25 * 24 * 3600;
 
 double clockSeconds() { return base::toSeconds(base::Clock::current().now().time_since_epoch()); }
 
@@ -64,9 +69,10 @@ void MoviePlayerViewController::play() {
   state_ = PlaybackState::Playing;
   runStartedAt_ = clockSeconds();
   std::weak_ptr<MoviePlayerViewController> weak = weakSelf<MoviePlayerViewController>();
-  endTimer_ = base::dispatch::after(std::max(0.0, duration() - played_), [weak] {
-    if (auto self = weak.lock()) self->finish(FinishReason::PlaybackEnded);
-  });
+  if (const double left = std::max(0.0, duration() - played_); left <= kLongestEnd)
+    endTimer_ = base::dispatch::after(left, [weak] {
+      if (auto self = weak.lock()) self->finish(FinishReason::PlaybackEnded);
+    });
   showState();
 }
 
@@ -123,9 +129,10 @@ void MoviePlayerViewController::showState() {
     stateLabel_->setText(error_->description);
     return;
   }
-  const int seconds = static_cast<int>(duration() + 0.5);
-  char length[32];
-  std::snprintf(length, sizeof length, "%d:%02d", seconds / 60, seconds % 60);
+  // A length the file states beyond an int's seconds is no length.
+  const std::optional<int> seconds = base::checkedNumber<int>(duration() + 0.5);
+  char length[32] = "";
+  if (seconds) std::snprintf(length, sizeof length, "%d:%02d", *seconds / 60, *seconds % 60);
   const char* state = state_ == PlaybackState::Playing ? "▶ " : state_ == PlaybackState::Paused ? "❚❚ " : "";
   stateLabel_->setText(movie_ ? std::string(state) + length : std::string());
 }

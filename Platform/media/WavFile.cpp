@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/CheckedNumber.h"
 #include "base/Files.h"
 
 namespace media {
@@ -53,7 +54,8 @@ std::optional<WavFile> WavFile::parse(std::string_view bytes, std::string* probl
       std::uint16_t tag = le16(bytes, body);
       WavFormat f;
       f.channels = le16(bytes, body + 2);
-      f.sampleRate = static_cast<int>(le32(bytes, body + 4));
+      // A rate beyond an int is none, which the range below refuses.
+      f.sampleRate = base::checkedNumber<int>(le32(bytes, body + 4)).value_or(0);
       f.bitsPerSample = le16(bytes, body + 14);
       if (tag != kFormatPcm && tag != kFormatExtensible) return fail(problem, "not linear PCM");
       if (f.channels < 1 || f.channels > 2) return fail(problem, "unsupported channel count");

@@ -1,8 +1,10 @@
 #include "net/UrlCache.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "base/CheckedNumber.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -35,11 +37,11 @@ std::optional<Response> decodeEntry(const std::string& bytes) {
   auto newline = bytes.find('\n');
   if (newline == std::string::npos) return std::nullopt;
   base::Value meta = base::parseJson(std::string_view(bytes).substr(0, newline));
-  if (!meta.is_object() || !meta["status"].is_number_integer() || !meta["url"].is_string() ||
-      !meta["headers"].is_array())
-    return std::nullopt;
+  const std::optional<int> status =
+      meta.is_object() && meta["status"].is_number_integer() ? base::checkedNumber<int>(meta["status"]) : std::nullopt;
+  if (!status || !meta["url"].is_string() || !meta["headers"].is_array()) return std::nullopt;
   Response response;
-  response.status = meta["status"].get<int>();
+  response.status = *status;
   response.url = meta["url"].get<std::string>();
   for (const auto& pair : meta["headers"]) {
     if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) return std::nullopt;

@@ -1,7 +1,10 @@
 #include "services/im/MessageBody.h"
 
 #include <filesystem>
+#include <optional>
 #include <utility>
+
+#include "base/CheckedNumber.h"
 
 namespace services::im {
 
@@ -21,9 +24,9 @@ bool knownType(int type) {
 }
 
 DownloadStatus statusOf(const base::Value& v) {
-  int status = base::intValue(v);
-  if (status < 0 || status > static_cast<int>(DownloadStatus::Pending)) return DownloadStatus::Pending;
-  return static_cast<DownloadStatus>(status);
+  const std::optional<int> status = base::checkedNumber<int>(v, base::NumberReading::Leading);
+  if (!status || *status < 0 || *status > static_cast<int>(DownloadStatus::Pending)) return DownloadStatus::Pending;
+  return static_cast<DownloadStatus>(*status);
 }
 
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
@@ -125,10 +128,10 @@ base::Value MessageBody::toValue() const {
 
 std::optional<MessageBody> MessageBody::fromValue(const base::Value& v) {
   if (!v.is_object() || !v.contains("type") || !v["type"].is_number_integer()) return std::nullopt;
-  int type = v["type"].get<int>();
-  if (!knownType(type)) return std::nullopt;
+  const std::optional<int> type = base::checkedNumber<int>(v["type"]);
+  if (!type || !knownType(*type)) return std::nullopt;
   MessageBody body;
-  body.type = static_cast<BodyType>(type);
+  body.type = static_cast<BodyType>(*type);
   body.text = base::stringMember(v, "text");
   body.action = base::stringMember(v, "action");
   body.displayName = base::stringMember(v, "displayName");

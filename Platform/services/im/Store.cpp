@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/CheckedNumber.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -404,8 +405,9 @@ PushOptions Store::pushOptions() {
                                                             : PushDisplayStyle::Summary;
   auto status = rows.integer("no_disturb_status");
   options.noDisturbStatus = status >= 0 && status <= 2 ? static_cast<NoDisturbStatus>(status) : NoDisturbStatus::Off;
-  options.noDisturbStartHour = static_cast<int>(rows.integer("start_hour"));
-  options.noDisturbEndHour = static_cast<int>(rows.integer("end_hour"));
+  options.noDisturbStartHour =
+      base::checkedNumber<int>(rows.integer("start_hour")).value_or(options.noDisturbStartHour);
+  options.noDisturbEndHour = base::checkedNumber<int>(rows.integer("end_hour")).value_or(options.noDisturbEndHour);
   return options;
 }
 

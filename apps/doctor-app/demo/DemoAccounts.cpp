@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/CheckedNumber.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Rsa.h"
@@ -293,7 +294,7 @@ void DemoAccounts::load(base::Value demoPersonal) {
   // What earlier runs kept replaces the demo doctors' first state and adds the new accounts.
   const base::Value saved = store_ ? store_->section(kStoreSection) : base::Value();
   if (const base::Value& next = base::member(saved, "nextPid"); next.is_number_integer())
-    nextPid_ = std::max(kFirstNewPid, next.get<int>());
+    nextPid_ = std::max(kFirstNewPid, base::checkedNumber<int>(next).value_or(kFirstNewPid));
   const base::Value& accounts = base::member(saved, "byPhone");
   if (!accounts.is_object()) return;
   for (const auto& [phone, kept] : accounts.items()) {

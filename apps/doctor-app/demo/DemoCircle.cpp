@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
+#include "base/CheckedNumber.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "ui/Image.h"
@@ -138,8 +140,11 @@ void DemoCircle::load() {
     for (const auto& [pid, counts] : unread.items()) {
       const base::Value& realName = base::member(counts, "sunread");
       const base::Value& anonymous = base::member(counts, "nunread");
-      if (!realName.is_number_integer() || !anonymous.is_number_integer()) continue;
-      unread_[pid] = {std::max(0LL, realName.get<long long>()), std::max(0LL, anonymous.get<long long>())};
+      const auto realNameCount = realName.is_number_integer() ? base::checkedNumber<long long>(realName) : std::nullopt;
+      const auto anonymousCount =
+          anonymous.is_number_integer() ? base::checkedNumber<long long>(anonymous) : std::nullopt;
+      if (!realNameCount || !anonymousCount) continue;
+      unread_[pid] = {std::max(0LL, *realNameCount), std::max(0LL, *anonymousCount)};
     }
   // The feeds as the last run left them, or else as the seed has them.
   if (base::member(section, "realName").is_array() && base::member(section, "anonymous").is_array()) {
@@ -193,7 +198,7 @@ long long DemoCircle::newerThan(const std::vector<long long>& ids, const std::st
   if (newest.empty() || newest.size() > kLongestId ||
       !std::all_of(newest.begin(), newest.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return 0;
-  const long long shown = std::stoll(newest);
+  const long long shown = base::checkedNumber<long long>(newest, base::NumberReading::Integer).value_or(0);
   if (shown == 0) return 0;
   // The feed stands newest first, and not every id is newer than those under it (a banner's
   // post keeps the banner's id): a post listed counts what stands above it.
@@ -306,6 +311,9 @@ base::Value DemoCircle::entry(const base::Value& post, const std::string& viewer
   base::Value share = base::member(post, "share");
   if (!share.is_object()) share = {{"share_title", ""}, {"share_link", ""}, {"share_img", ""}, {"share_url", ""}};
   const base::Value& praiseNum = base::member(post, "praiseNum");
+  const std::size_t praises =
+      praiseNum.is_null() ? praiselist.size()
+                          : base::checkedNumber<std::size_t>(praiseNum, base::NumberReading::Leading).value_or(0);
   base::Value made = {{"id", base::stringMember(post, "id")},
                       {"userid", userid},
                       {"nickname", base::stringMember(user, "nickname")},
@@ -314,8 +322,7 @@ base::Value DemoCircle::entry(const base::Value& post, const std::string& viewer
                       {"subject", base::stringMember(user, "subject")},
                       {"content", base::stringMember(post, "content")},
                       {"createtime", base::stringMember(post, "createtime")},
-                      {"praiseNum", std::to_string(praiseNum.is_null() ? praiselist.size()
-                                                                        : static_cast<std::size_t>(base::integerValue(praiseNum)))},
+                      {"praiseNum", std::to_string(praises)},
                       {"commentNum", std::to_string(count)},
                       {"is_praise", praised ? "1" : "0"},
                       {"relation", user["relation"]},

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/CheckedNumber.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Text.h"
@@ -51,7 +52,7 @@ base::Value doctorRow(const Colleague& one) {
 int wholeNumber(const std::string& text, int fallback) {
   if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return fallback;
-  const int number = std::stoi(text);
+  const int number = base::checkedNumber<int>(text, base::NumberReading::Integer).value_or(0);
   return number > 0 ? number : fallback;
 }
 

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 
+#include "base/CheckedNumber.h"
 #include "base/Files.h"
 #include "demo/DemoDay.h"
 #include "demo/DemoStore.h"
@@ -278,7 +279,7 @@ long DemoMine::balanceCents(const std::string& pid) const {
   std::lock_guard lock(mutex_);
   const base::Value whole = entry(pid);
   const base::Value& kept = base::member(whole, kBalanceKey);
-  if (kept.is_number_integer()) return kept.get<long>();
+  if (kept.is_number_integer()) return base::checkedNumber<long>(kept).value_or(0);
   return pid == kDemoPid ? kDemoBalanceCents : 0;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/CheckedNumber.h"
 #include "base/DateFormatter.h"
 #include "base/Paths.h"
 #include "base/PropertyList.h"
@@ -47,7 +48,7 @@ base::Value departmentList(const char* name) {
 base::Value uidValue(const std::string& uid) {
   if (!uid.empty() && std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
       uid.size() < 15)
-    return std::stoll(uid);
+    return base::checkedNumber<long long>(uid, base::NumberReading::Integer).value_or(0);
   return uid;
 }
 
@@ -246,7 +247,8 @@ base::Value DemoQuestions::rowOf(const Question& q, const char* idKey, const cha
 
 base::Value DemoQuestions::page(std::vector<const Question*> questions, const net::form::Pairs& parameters,
                                 const char* idKey, const char* timeKey) const {
-  const int number = std::max(1, std::atoi(parameter(parameters, "page").c_str()));
+  const int number =
+      std::max(1, base::checkedNumber<int>(parameter(parameters, "page"), base::NumberReading::Leading).value_or(0));
   const std::size_t from = static_cast<std::size_t>(number - 1) * kPageSize;
   base::Value rows = base::Value::array();
   for (std::size_t i = from; i < questions.size() && i < from + kPageSize; ++i)
@@ -402,7 +404,7 @@ base::Value DemoQuestions::phoneReply(const net::form::Pairs& parameters) {
     if (q.column != kPhone) continue;
     // Taken: it waits for this doctor's answer alone.
     q.column = "taken";
-    return {{"code", 0}, {"msg", "抢答成功"}, {"data", std::stoll(q.id)}};
+    return {{"code", 0}, {"msg", "抢答成功"}, {"data", uidValue(q.id)}};
   }
   return refusal(kNoPhoneQuestion);
 }

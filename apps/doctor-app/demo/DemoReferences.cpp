@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "base/CheckedNumber.h"
 #include "base/Files.h"
 #include "demo/DemoComments.h"
 #include "demo/DemoStore.h"
@@ -358,7 +359,7 @@ base::Value DemoReferences::commentReply(const net::form::Pairs& parameters) con
   base::Value section = store_->section(kCommentsSection);
   if (!section.is_object()) section = base::Value::object();
   const base::Value& next = base::member(section, "next");
-  const int id = next.is_number_integer() ? next.get<int>() : kFirstCommentId;
+  const int id = next.is_number_integer() ? base::checkedNumber<int>(next).value_or(kFirstCommentId) : kFirstCommentId;
   if (!section["threads"].is_object()) section["threads"] = base::Value::object();
   base::Value reply = DemoComments::add(section["threads"][guide], parameters, people, id, "3");
   if (base::intValue(base::member(reply, "code")) != 0) return reply;

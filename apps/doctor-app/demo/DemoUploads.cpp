@@ -1,9 +1,9 @@
 #include "demo/DemoUploads.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
+#include "base/CheckedNumber.h"
 #include "base/Files.h"
 #include "demo/DemoStore.h"
 
@@ -12,17 +12,15 @@ DemoUploads::DemoUploads(std::shared_ptr<DemoStore> store, std::filesystem::path
   if (!store_) return;
   const base::Value kept = store_->section(kStoreSection);
   if (const base::Value& count = base::member(kept, "count"); count.is_number_integer())
-    uploaded_ = std::max(0, count.get<int>());
+    uploaded_ = std::max(0, base::checkedNumber<int>(count).value_or(0));
 }
 
 base::Value DemoUploads::reply(const net::form::Pairs& parameters, const std::vector<net::DemoServer::Upload>& files,
                                bool records, bool temporary) {
   const std::string* given = net::form::find(parameters, "count");
   const std::string text = given ? *given : std::string();
-  int count = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-  if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > kMaximumCount)
-    return {{"code", 1}, {"msg", "上传失败"}};
+  const int count = base::checkedNumber<int>(text, base::NumberReading::Integer).value_or(0);
+  if (count < 1 || count > kMaximumCount) return {{"code", 1}, {"msg", "上传失败"}};
   std::lock_guard lock(mutex_);
   // Every upload gets addresses of its own, as the picture host gives them.
   base::Value data = base::Value::array();

@@ -364,7 +364,8 @@ TEST_F(FamilyDoctorTest, EvaluationRowsShowTheirStarsAndHowLongAgoTheyWereWritte
       {static_cast<long long>(kNow) - 5 * 3600, "5小时前"},
       {"x", "1970年01月01日"},
       {"", "1970年01月01日"},
-      {"99999999999", "刚刚"},
+      // Beyond an int: no time, as a missing one.
+      {"99999999999", "1970年01月01日"},
   };
   base::Value reply = evaluations(0);
   for (const auto& c : cases) reply["list"].push_back(evaluationRow("王", "3.5", c.date));

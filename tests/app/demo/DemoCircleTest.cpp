@@ -425,7 +425,8 @@ TEST_F(DemoCircleNoticesTest, EarlierNoticesComeTenAPageNewestFirst) {
   const Case cases[] = {{"1", "1", 10, "03-12 20:00"}, {"1", "2", 2, "03-07 16:10"}, {"1", "3", 0, ""},
                         {"2", "1", 10, "03-11 21:00"}, {"2", "2", 2, "03-06 17:50"}, {"1", "0", 10, "03-12 20:00"},
                         {"1", "abc", 10, "03-12 20:00"}, {"1", "-9223372036854775808", 10, "03-12 20:00"},
-                        {"1", "99999999999999999999", 0, ""}};
+                        // A page beyond 64 bits is no number, as "abc" is.
+                        {"1", "99999999999999999999", 10, "03-12 20:00"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " page " + c.page);
     const Value reply = earlier("10086", c.type, c.page);

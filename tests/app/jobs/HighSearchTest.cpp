@@ -563,8 +563,9 @@ TEST(JobListsTest, EveryListParsesWithUniqueIdsAndKnownKeys) {
 }
 
 TEST(JobListsTest, DamagedEntriesAreLeftOut) {
+  // An id beyond an int once wrapped: 4294967297 read as 1.
   const base::Value list = {{{"id", 1}, {"name", "甲"}}, {{"id", "12a"}, {"name", "乙"}}, {{"id", "3"}, {"name", 4}},
-                            "x", {{"id", "4"}, {"name", "丁"}}};
+                            "x", {{"id", 4294967297LL}, {"name", "戊"}}, {{"id", "4"}, {"name", "丁"}}};
   const auto items = JobPickerLists::items<MajorModel>(list);
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[1].id, 4);

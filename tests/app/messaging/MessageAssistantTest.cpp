@@ -151,6 +151,21 @@ TEST_F(MessageAssistantTest, EachTypeShowsItsPictureLatestNoticeTimeAndCount) {
   }
 }
 
+TEST_F(MessageAssistantTest, AStampBeyondSixtyFourBitsIsNoStamp) {
+  answerSummary(summary(2, base::Value::array({type(1, "问题广场", "17419104001741910400", 1),
+                                               type(2, "资讯", 1e300, 0), type(3, "医生一日", "1e300", 0),
+                                               type(4, "招聘中心", -1e300, 0)})));
+  openTypes();
+  // Now, as for a type without a stamp.
+  const std::vector<Shown> expected{
+      {"问题广场", "问题广场的通知", "09:30", "1"},
+      {"资讯", "资讯的通知", "09:30", ""},
+      {"医生一日", "医生一日的通知", "09:30", ""},
+      {"招聘中心", "招聘中心的通知", "09:30", ""},
+  };
+  EXPECT_EQ(rows(*firstTable(types->view())), expected);
+}
+
 TEST_F(MessageAssistantTest, TheTypesAreAskedOnLoadAndOnEveryAppearance) {
   openTypes();
   const auto requests = server.requestsTo(kMsgListRoute);

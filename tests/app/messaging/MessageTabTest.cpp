@@ -96,6 +96,12 @@ TEST_F(MessageTabTest, ASummaryOfAnyShapeStillHeadsTheList) {
        {"消息小助手", "无时间", "09:30", "dot"}},
       {"types no list", {{"detail", "x"}, {"msgTotal", 0}, {"createtime", kNow * 1000}, {"data", "none"}},
        {"消息小助手", "x", "09:30", ""}},
+      // A stamp beyond 64 bits is no stamp: now, as for a missing one.
+      {"a stamp past 64 bits", {{"detail", "x"}, {"msgTotal", 0}, {"createtime", "17419104001741910400"}},
+       {"消息小助手", "x", "09:30", ""}},
+      {"a stamp of 1e300", {{"detail", "x"}, {"msgTotal", 0}, {"createtime", 1e300}}, {"消息小助手", "x", "09:30", ""}},
+      {"a stamp of -1e300 as text", {{"detail", "x"}, {"msgTotal", 0}, {"createtime", "-1e300"}},
+       {"消息小助手", "x", "09:30", ""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -71,8 +71,10 @@ TEST_F(KeyValueTest, ScalarsConvertLenientlyBetweenTextsNumbersAndBooleans) {
       {"integer", 42, "42", 42, 42, 42.0, true},
       {"negative integer", -7, "-7", -7, -7, -7.0, true},
       {"zero", 0, "0", 0, 0, 0.0, false},
-      {"large integer", std::int64_t{1500000000123}, "1500000000123", static_cast<int>(1500000000123LL), 1500000000123,
-       1500000000123.0, true},
+      // Beyond an int field's type: none, which a number field reads as 0.
+      {"large integer", std::int64_t{1500000000123}, "1500000000123", 0, 1500000000123, 1500000000123.0, true},
+      {"double beyond 64 bits", 1e300, "1e+300", 0, 0, 1e300, true},
+      {"text beyond 64 bits", "17419104001741910400", "17419104001741910400", 0, 0, 17419104001741910400.0, true},
       {"whole double", 3.0, "3", 3, 3, 3.0, true},
       {"fraction", 0.1, "0.1", 0, 0, 0.1, true},
       {"fraction above one", 2.75, "2.75", 2, 2, 2.75, true},

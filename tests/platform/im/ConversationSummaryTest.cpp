@@ -209,15 +209,18 @@ TEST_F(ImTest, AListedLatestMessageReadsItsStoredBodiesAndExtensionWhenAsked) {
       {"picture", R"([{"type":2,"remotePath":"http://host/p.jpg","width":640,"height":480}])", "", 1},
       {"bodies that do not read", "not json", "[1,2]", 0},
       {"a body of no known kind", R"([{"type":99},{"type":1,"text":"留下"}])", "{}", 1},
+      // 4294967297 once wrapped into a kind of 1, a text.
+      {"a kind beyond an int", R"([{"type":4294967297,"text":"x"},{"type":1,"text":"留下"}])", "{}", 1},
   };
   User user = loggedIn("did_1");
   auto conversation = user.client->conversationForChatter("uid_a", false);
   auto database = db::Database::openAtPath(Store::folderFor("did_1") / "im.sqlite");
   ASSERT_TRUE(database);
   int n = 0;
+  std::string latest;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string id = "uid_a-" + std::to_string(++n);
+    const std::string id = latest = "uid_a-" + std::to_string(++n);
     ASSERT_TRUE(database->execute(
         "INSERT INTO messages (id, chatter, sender, receiver, timestamp, is_group, group_sender, is_read, "
         "is_played, delivery, bodies, ext) VALUES (?, 'uid_a', 'uid_a', 'did_1', ?, 0, '', 0, 0, 2, ?, ?)",
@@ -242,8 +245,8 @@ TEST_F(ImTest, AListedLatestMessageReadsItsStoredBodiesAndExtensionWhenAsked) {
   }
 
   // Flags and an extension set before the stored texts are read leave the bodies as stored.
-  ASSERT_TRUE(database->execute("UPDATE messages SET bodies = ?, ext = ? WHERE id = 'uid_a-4'",
-                                R"([{"type":1,"text":"再问"}])", R"({"fromRealName":"患者"})"));
+  ASSERT_TRUE(database->execute("UPDATE messages SET bodies = ?, ext = ? WHERE id = ?",
+                                R"([{"type":1,"text":"再问"}])", R"({"fromRealName":"患者"})", latest));
   auto summaries = user.client->conversationSummaries();
   ASSERT_EQ(summaries.size(), 1u);
   auto message = summaries[0].latestMessage;

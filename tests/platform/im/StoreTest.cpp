@@ -11,6 +11,7 @@
 #include "ImFixture.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "db/Database.h"
 #include "services/im/Store.h"
 #include "support/FailingStorage.h"
 
@@ -61,6 +62,20 @@ TEST_F(StoreTest, PushOptionsRefuseImpossibleHoursAndReadAllDayAsAWholeDay) {
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->code, Error::Code::InvalidArgument);
   EXPECT_EQ(user.client->pushOptions().noDisturbStatus, NoDisturbStatus::AllDay);
+}
+
+// 4294967319 once wrapped into the hour 23.
+TEST_F(StoreTest, StoredHoursBeyondAnIntReadAsTheWholeDay) {
+  PushOptions options;
+  options.noDisturbStatus = NoDisturbStatus::Period;
+  ASSERT_TRUE(Store::open("did_1")->savePushOptions(options, {}));
+  auto database = db::Database::openAtPath(Store::folderFor("did_1") / "im.sqlite");
+  ASSERT_TRUE(database);
+  ASSERT_TRUE(database->execute("UPDATE push_options SET start_hour = 4294967319, end_hour = -4294967289"));
+  const PushOptions read = Store::open("did_1")->pushOptions();
+  EXPECT_EQ(read.noDisturbStatus, NoDisturbStatus::Period);
+  EXPECT_EQ(read.noDisturbStartHour, 0);
+  EXPECT_EQ(read.noDisturbEndHour, 24);
 }
 
 TEST_F(StoreTest, ACorruptStoreIsMovedAsideAndANewOneMade) {

@@ -119,6 +119,28 @@ struct MoviePlayerTest : ::testing::Test {
   }
 };
 
+// A length beyond an int's seconds was cast into one, which is undefined, and one beyond the
+// clock's count into its wait, which ended the movie at once.
+TEST_F(MoviePlayerTest, ALengthBeyondAnIntsSecondsShowsNoLengthAndPlaysOn) {
+  const std::pair<std::uint64_t, const char*> cases[] = {
+      {2147483646, "▶ 35791394:06"},
+      {std::uint64_t{1} << 63, "▶ "},
+      {~std::uint64_t{0}, "▶ "},
+  };
+  for (const auto& [seconds, shown] : cases) {
+    SCOPED_TRACE(shown);
+    auto player = present(file("long.mp4", movie(1, seconds, 1)));
+    advance(60);
+    EXPECT_TRUE(app.shows(shown));
+    EXPECT_EQ(player->playbackState(), MoviePlayerViewController::PlaybackState::Playing);
+    EXPECT_TRUE(finished.empty());
+    player->stop();
+    screen->dismissViewControllerAnimated(false);
+    base::RunLoop::main().runPending();
+    finished.clear();
+  }
+}
+
 TEST_F(MoviePlayerTest, AMoviePlaysToItsEndThenClosesItself) {
   auto player = present(file("clip.mp4", movie(600, 1800)));
   EXPECT_TRUE(player->isPreparedToPlay());

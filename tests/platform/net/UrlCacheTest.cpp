@@ -31,6 +31,19 @@ Response reply(const std::string& body, int status = 200) {
 
 struct UrlCacheTest : ::testing::Test {
   testing_support::Sandbox sandbox;
+
+  // The file of the one reply a cache kept on disk.
+  static std::filesystem::path storedEntry() {
+    {
+      auto cache = UrlCache::create(1 << 20, 1 << 20);
+      cache->store(post("http://api/x.php", "a=1"), reply("{}"));
+    }
+    std::vector<std::filesystem::path> entries;
+    for (const auto& item : std::filesystem::directory_iterator(base::paths::caches() / "URLCache"))
+      entries.push_back(item.path());
+    EXPECT_EQ(entries.size(), 1u);
+    return entries.empty() ? std::filesystem::path() : entries[0];
+  }
 };
 
 TEST_F(UrlCacheTest, KeysByMethodAddressAndBody) {
@@ -97,21 +110,31 @@ TEST_F(UrlCacheTest, EachTierEvictsOldestFirstWithinItsLimit) {
 }
 
 TEST_F(UrlCacheTest, CorruptEntryReadsAsAbsentAndIsDropped) {
-  {
-    auto cache = UrlCache::create(1 << 20, 1 << 20);
-    cache->store(post("http://api/x.php", "a=1"), reply("{}"));
-  }
-  auto folder = base::paths::caches() / "URLCache";
-  std::vector<std::filesystem::path> entries;
-  for (const auto& item : std::filesystem::directory_iterator(folder)) entries.push_back(item.path());
-  ASSERT_EQ(entries.size(), 1u);
-  base::files::writeAtomically(entries[0], "not an entry");
+  const auto entry = storedEntry();
+  ASSERT_FALSE(entry.empty());
+  auto folder = entry.parent_path();
+  base::files::writeAtomically(entry, "not an entry");
   base::files::writeAtomically(folder / "stray-file", "ignored");
 
   auto cache = UrlCache::create(1 << 20, 1 << 20);
   EXPECT_FALSE(cache->storedResponse(post("http://api/x.php", "a=1")));
-  EXPECT_FALSE(base::files::exists(entries[0]));
+  EXPECT_FALSE(base::files::exists(entry));
   EXPECT_TRUE(base::files::exists(folder / "stray-file")) << "files the cache did not write are not its own";
+}
+
+// 4294967496 once wrapped into an int as 200, so a damaged entry read as a good reply.
+TEST_F(UrlCacheTest, AStoredStatusBeyondAnIntReadsAsAbsent) {
+  for (const char* status : {"4294967496", "-4294967096", "200.5", "\"200\""}) {
+    SCOPED_TRACE(status);
+    const auto entry = storedEntry();
+    ASSERT_FALSE(entry.empty());
+    base::files::writeAtomically(
+        entry, std::string("{\"status\":") + status + ",\"url\":\"http://api/app/1.1/x.php\",\"headers\":[]}\n{}");
+
+    auto cache = UrlCache::create(1 << 20, 1 << 20);
+    EXPECT_FALSE(cache->storedResponse(post("http://api/x.php", "a=1")));
+    EXPECT_FALSE(base::files::exists(entry));
+  }
 }
 
 TEST_F(UrlCacheTest, RemoveAllEmptiesBothTiers) {
