@@ -510,6 +510,15 @@ base::Value DemoCircle::dynamicDelReply(const net::form::Pairs& parameters) {
   auto& feed = realName ? realName_ : anonymous_;
   std::erase_if(feed, [&](const base::Value& one) { return base::stringMember(one, "id") == id; });
   (realName ? realNamePosts_ : anonymousPosts_) = idsOf(feed);
+  // The post's notices go with it: none leads to a post that is no more.
+  const auto aboutIt = [&](const base::Value& notice) { return base::stringMember(notice, "dynamicid") == id; };
+  for (auto& [pid, kinds] : notices_)
+    for (Notices* kind : {&kinds.first, &kinds.second}) {
+      const auto justRead = static_cast<std::ptrdiff_t>(std::min(kind->justRead, kind->read.size()));
+      kind->justRead -= static_cast<std::size_t>(std::count_if(kind->read.begin(), kind->read.begin() + justRead, aboutIt));
+      std::erase_if(kind->read, aboutIt);
+      std::erase_if(kind->fresh, aboutIt);
+    }
   save();
   return answer(0, "删除成功");
 }
@@ -711,8 +720,10 @@ base::Value DemoCircle::addReply(const net::form::Pairs& parameters,
       who.empty() || who == kVisitor || !accounts_ ? std::nullopt : accounts_->recordsOf(who);
   if (!records) return answer(-1, kRefusal);
   const bool share = value(parameters, "source") == kShareSource;
-  const std::string content = value(parameters, "content");
-  if (!share && DemoText::isBlank(content)) return answer(1, kBlankPost);
+  // A share may go without words; blank words are no words, never a row of spaces.
+  const std::string typed = value(parameters, "content");
+  if (!share && DemoText::isBlank(typed)) return answer(1, kBlankPost);
+  const std::string content = DemoText::isBlank(typed) ? std::string() : typed;
   const bool realName = value(parameters, "type") != "2";
   if (realName && !isCompleteProfile(records->doctor, records->personal)) return answer(1, kProfileIncomplete);
 

@@ -447,6 +447,25 @@ TEST_F(DemoCircleNoticesTest, NoticesJustReadJoinTheEarlierOnesExceptForTheListT
   EXPECT_EQ(earlier("10086", "1", "2", "1")["list"].size(), 2u);
 }
 
+TEST_F(DemoCircleNoticesTest, ADeletedPostsNoticesGoWithIt) {
+  // Of the demo doctor's real-name notices, two new and six earlier ones are about post 5501.
+  const auto shown = [&](const char* unread) {
+    std::vector<std::string> ids;
+    for (const char* page : {"1", "2"}) {
+      const Value reply = earlier("10086", "1", page, unread);
+      for (const Value& item : reply["list"]) ids.push_back(item["dynamicid"].get<std::string>());
+    }
+    return ids;
+  };
+  fresh("10086", "1");
+  ASSERT_EQ(circle.dynamicDelReply({{"userid", "10086"}, {"dynamicid", "5501"}})["code"], 0);
+
+  EXPECT_EQ(shown(nullptr), (std::vector<std::string>{"", "110", "110", "110", "110", "110", "110"}))
+      << "the profile visit just read, then the notices about post 110";
+  EXPECT_EQ(shown("1"), (std::vector<std::string>(6, "110"))) << "the list that showed them leaves out only the visit";
+  EXPECT_TRUE(fresh("10086", "1")["list"].empty());
+}
+
 TEST_F(DemoCircleNoticesTest, AVisitorAndOtherDoctorsHaveNoNotices) {
   for (const char* who : {"0", "", "10088", "424242"}) {
     SCOPED_TRACE(who);
