@@ -360,9 +360,8 @@ bool MineApi::addPoint(const std::string& money, const std::string& point, const
 }
 
 
-std::optional<std::string> MineApi::pointRulesURL() {
+std::string MineApi::pointRulesURL() {
   const std::string pid = DoctorInfo::doctorInfo().pid;
-  if (pid.empty()) return std::nullopt;
   std::string url = base::Settings::shared().apiBaseURL();
   url += kPointApp;
   url += "?command=pointShow&userid=";

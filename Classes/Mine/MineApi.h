@@ -96,9 +96,9 @@ class MineApi {
   // for the key.
   static bool addPoint(const std::string& money, const std::string& point, const std::string& password,
                        ApiDone<std::monostate> done);
-  // The points rules page: "pointShow" with the doctor's `userid` and `sign`; nothing when
-  // nobody is signed in.
-  static std::optional<std::string> pointRulesURL();
+  // The points rules page: "pointShow" with the doctor's `userid` and `sign`, both built from
+  // an empty identifier when nobody is signed in: the rules are the server's page either way.
+  static std::string pointRulesURL();
 
   // How the commands above read their replies, a reply without `code` a bad one throughout.
   // "info" edits and "addpoint": accepted on `code` 0 alone.

@@ -11,10 +11,7 @@ void ScoreRuleController::viewDidLoad() {
   web->setDelegate(selfAs<ScoreRuleController>());
   root->addSubview(web);
   webview_ = web;
-  if (auto address = MineApi::pointRulesURL())
-    web->loadRequest({*address});
-  else
-    addSubviewWithNoData(root, kNetworkErrorTag);
+  web->loadRequest({MineApi::pointRulesURL()});
 }
 
 void ScoreRuleController::didFailLoadWithError(ui::WebView&, const net::Error&) {

@@ -320,11 +320,10 @@ TEST_F(PointsTest, TheExpiringHeaderHasNoDateBeforeTheReply) {
 }
 
 TEST_F(PointsTest, TheRulesPageCarriesTheDetailRequestsUseridAndSign) {
-  const auto address = MineApi::pointRulesURL();
-  ASSERT_TRUE(address);
+  const std::string address = MineApi::pointRulesURL();
   std::string expected = server.baseURL() + "club/pointApp.interface.php?command=pointShow&userid=10086&sign=";
   expected += Md5::getMd5_32Bit_String(std::string(kPid) + ApiSign::apiKey());
-  EXPECT_EQ(*address, expected);
+  EXPECT_EQ(address, expected);
   sandbox.setSettings({{"APIBaseURL", "http://127.0.0.1:9/"}});
   auto screen = AllocDeallocViewController::create<ScoreRuleController>();
   push(screen);
