@@ -1,9 +1,10 @@
 #include "ui/Automation.h"
 
-
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <functional>
+#include <optional>
 
 #include "base/Activity.h"
 #include "base/Clock.h"
@@ -138,6 +139,43 @@ bool liesBehind(const View& hit, const View& view) {
   return false;
 }
 
+// Whether the view answers a tap itself: a control, or an enabled tap recogniser of its own.
+bool answersTapsItself(const View& view) {
+  if (takesTouchesAsControl(view)) return true;
+  for (const auto& recognizer : view.gestureRecognizers())
+    if (recognizer->isEnabled() && dynamic_cast<const TapGestureRecognizer*>(recognizer.get())) return true;
+  return false;
+}
+
+// A view that answers a tap itself (a backdrop that closes the card on it) may hold at its
+// centre something that answers taps of its own (the card). A finger then touches the view
+// where nothing inside takes the touch: the point of a grid over its bounds nearest the
+// centre where the view itself is hit. The centre when there is none.
+Point pointOfItsOwn(const View& view, Window& window, Point center) {
+  auto hit = window.hitTest(center);
+  if (!hit || hit.get() == &view || !answersTapsItself(view)) return center;
+  bool taken = false;
+  for (auto v = hit; v && v.get() != &view; v = v->superview()) taken = taken || answersTapsItself(*v);
+  if (!taken) return center;
+  constexpr int kSteps = 8;
+  const Rect bounds = view.bounds();
+  std::optional<Point> nearest;
+  double nearestDistance = 0;
+  for (int i = 0; i <= kSteps; ++i)
+    for (int j = 0; j <= kSteps; ++j) {
+      const Point local{bounds.minX() + 1 + (bounds.width() - 2) * i / kSteps,
+                        bounds.minY() + 1 + (bounds.height() - 2) * j / kSteps};
+      const Point at = view.convertPointTo(local, nullptr);
+      if (window.hitTest(at).get() != &view) continue;
+      const double distance = std::hypot(at.x - center.x, at.y - center.y);
+      if (!nearest || distance < nearestDistance) {
+        nearest = at;
+        nearestDistance = distance;
+      }
+    }
+  return nearest.value_or(center);
+}
+
 Outcome checkTappable(const std::shared_ptr<View>& view, Point* center) {
   if (!view) return Outcome::failure("nothing to tap");
   auto window = view->window();
@@ -161,6 +199,7 @@ Outcome checkTappable(const std::shared_ptr<View>& view, Point* center) {
   if (!reaches)
     return Outcome::failure(Inspector::className(*view) + " is covered" +
                             (hit ? " by " + Inspector::className(*hit) : std::string()));
+  *center = pointOfItsOwn(*view, *window, *center);
   return {};
 }
 

@@ -432,6 +432,40 @@ TEST_F(AutomationTest, ACardOverTheStackBringsTheInputsAFingerReaches) {
   EXPECT_EQ(automation::textInputs().front(), search);
 }
 
+// A backdrop that closes on a tap, with a card at its centre that keeps its own taps: the
+// finger touches the backdrop beside the card, nearest the centre. A view whose centre holds
+// only what takes no tap is touched at its centre.
+TEST_F(AutomationTest, ATapOnABackdropTouchesItBesideTheCardItHolds) {
+  app.host(screen);
+  const auto counted = [](int* count) {
+    auto recognizer = ui::TapGestureRecognizer::create();
+    recognizer->addAction([count](ui::GestureRecognizer&) { ++*count; });
+    return recognizer;
+  };
+  int closed = 0, kept = 0, plain = 0;
+  auto backdrop = ui::View::create({0, 0, 375, 600});
+  backdrop->addGestureRecognizer(counted(&closed));
+  auto card = ui::View::create({55, 150, 264, 296});
+  card->addGestureRecognizer(counted(&kept));
+  backdrop->addSubview(card);
+  content()->addSubview(backdrop);
+
+  ASSERT_TRUE(automation::tap(backdrop));
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(kept, 0) << "the card keeps only its own taps";
+  ASSERT_TRUE(automation::tap(card));
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(closed, 1);
+
+  card->removeFromSuperview();
+  auto tile = ui::View::create({0, 610, 375, 50});
+  tile->addGestureRecognizer(counted(&plain));
+  addLabel("title", {100, 10, 175, 30}, tile);
+  content()->addSubview(tile);
+  ASSERT_TRUE(automation::tap(tile));
+  EXPECT_EQ(plain, 1) << "a label takes no tap: the centre";
+}
+
 // Date pickers spin by number among the visible ones, to a day, keeping their time of day.
 TEST_F(AutomationTest, DateSpinsTheVisibleDatePickerOfThatNumberToTheDay) {
   app.host(ui::NavigationController::create(screen));
