@@ -1,7 +1,6 @@
 #include "Circle/CirclePostParts.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "Account/DoctorIdenTool.h"
 #include "Circle/CircleKeys.h"
@@ -10,6 +9,7 @@
 #include "Clinic/ClinicScreens.h"
 #include "Tool/ImageViewLoader.h"
 #include "base/Text.h"
+#include "net/Request.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -99,11 +99,8 @@ std::shared_ptr<ui::View> makeLinkCard(const shareMode& share, double y, ImageVi
 }
 
 std::shared_ptr<ui::ViewController> linkCardPage(const shareMode& share) {
-  std::string lower = share.share_link;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   // Only web pages open from a card.
-  if (!lower.starts_with("http://") && !lower.starts_with("https://")) return nullptr;
+  if (!net::isWebAddress(share.share_link)) return nullptr;
   TopImageModel page;
   page.title = share.share_title;
   page.bannerId = "";

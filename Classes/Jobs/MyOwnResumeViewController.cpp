@@ -1,6 +1,7 @@
 #include "Jobs/MyOwnResumeViewController.h"
 
 #include "Jobs/JobsTexts.h"
+#include "net/Request.h"
 #include "ui/WebView.h"
 
 void MyOwnResumeViewController::viewDidLoad() {
@@ -8,7 +9,7 @@ void MyOwnResumeViewController::viewDidLoad() {
   setTitle(JobsTexts::kCenterTitle);
   setEdgesForExtendedLayout(ui::RectEdgeNone);
   loadPage(url_);
-  if (!isWebAddress(url_)) webView()->setHidden(true);
+  if (!net::isWebAddress(url_)) webView()->setHidden(true);
 }
 
 void MyOwnResumeViewController::didFailLoadWithError(ui::WebView& webView, const net::Error& error) {

@@ -12,6 +12,7 @@
 #include "Tool/UIColorExtension.h"
 #include "Tool/UIViewControllerHUD.h"
 #include "base/Reachability.h"
+#include "net/Request.h"
 #include "services/Analytics.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -28,10 +29,6 @@ constexpr double kButtonInset = 8;
 bool endsWith(const std::string& text, std::string_view end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
-
-// Only the job service's web pages are shown: an address of any other kind (a local file
-// among them) is not loaded.
-bool isWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
 }  // namespace
 
@@ -63,7 +60,9 @@ void MyResumeViewController::viewDidLoad() {
 
   getPositionInfo();
   const std::string& url = modelData_.jobHtmlUrl;
-  if (!isWebAddress(url)) return addSubviewWithNoData(view(), kNetworkErrorTag);
+  // Only the job service's web pages are shown: an address of any other kind (a local file
+  // among them) is not loaded.
+  if (!net::isWebAddress(url)) return addSubviewWithNoData(view(), kNetworkErrorTag);
   // While the network is there the page is always fresh; without it a stored copy will do.
   const auto policy = base::Reachability::shared().isReachable()
                           ? ui::WebRequest::CachePolicy::ReloadIgnoringLocalCacheData

@@ -8,6 +8,7 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
+#include "net/Request.h"
 #include "net/ResumeRecord.h"
 
 namespace {
@@ -43,8 +44,6 @@ bool isOnLiteratureHost(const std::string& url) {
   const std::string host = base::Settings::shared().string("LiteratureHostURL");
   return !host.empty() && url.starts_with(host);
 }
-
-bool isAddress(const std::string& url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
 net::Error notEnoughSpace() {
   return net::Error{BlobDownloader::kErrorDomain, BlobDownloader::NotEnoughFreeDiskSpace, "Not enough free disk space",
@@ -117,7 +116,7 @@ void BlobDownloader::setFreeDiskSpaceMeasure(std::function<std::uint64_t()> meas
 }
 
 std::string BlobDownloader::pathToFile() const {
-  auto name = isAddress(url_) ? fileNameOf(url_) : std::nullopt;
+  auto name = net::isWebAddress(url_) ? fileNameOf(url_) : std::nullopt;
   return name ? (downloadFolder() / *name).string() : std::string();
 }
 

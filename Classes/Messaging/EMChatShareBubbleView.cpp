@@ -5,7 +5,7 @@
 #include "Messaging/MessageExtension.h"
 #include "News/NewsScreens.h"
 #include "Tool/CommonTool.h"
-#include "Tool/WebPageViewController.h"
+#include "net/Request.h"
 #include "ui/AttributedString.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -85,7 +85,7 @@ double EMChatShareBubbleView::heightForBubbleWithObject(const MessageModel& mode
 
 void EMChatShareBubbleView::onclickBtn() {
   const auto payload = payloadOf(model_.get());
-  if (!WebPageViewController::isWebAddress(payload.shareUrl)) return;
+  if (!net::isWebAddress(payload.shareUrl)) return;
   auto screen = CommonTool::findNearsetViewController(selfAs<ui::View>());
   auto navigation = screen ? screen->navigationController() : nullptr;
   if (!navigation) return;

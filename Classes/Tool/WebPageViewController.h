@@ -15,8 +15,6 @@ class WebView;
 
 class WebPageViewController : public BasicViewController, public ui::WebViewDelegate {
  public:
-  static bool isWebAddress(const std::string& url);
-
   std::shared_ptr<ui::WebView> webView() const { return webView_; }
   void didFailLoadWithError(ui::WebView& webView, const net::Error& error) override;
 
