@@ -48,6 +48,15 @@ class MyDownloadsTest : public references_test::ReferencesTest {
   static std::shared_ptr<ArticleDataBase> articles() {
     return ClinicGuideDownloadShareContent::sharedContext()->artDataBase();
   }
+  // A guide PDF as a finished download leaves it.
+  static inline const std::string kWholePdf = "%PDF-1.4\n" + std::string(3000, 'x') + "\n%%EOF\n";
+  // The download task of guide `id` for doctor `pid`: its address and file name.
+  static ClinicGuideModel guideTask(const std::string& id, const std::string& pid = "10086") {
+    ClinicGuideModel guide;
+    guide.id = id;
+    ReferencesScreens::setUpGuideTask(guide, pid);
+    return guide;
+  }
   // A file of the download folder, written.
   static std::string fileNamed(const std::string& name) {
     const auto path = LiteratureScreens::downloadFolder() / name;
@@ -316,13 +325,9 @@ TEST_F(MyDownloadsTest, AHomeMovedOrCopiedOpensAndRemovesOnlyItsOwnFileOfTheReco
 // A store that opens and passes the launch's checks may still refuse every new row: the write
 // it refuses is handled as damage found at launch.
 TEST_F(MyDownloadsTest, AStoreThatRefusesADownloadsRecordStartsAnewTellsOnceAndKeepsTheDownload) {
-  const std::string whole = "%PDF-1.4\n" + std::string(3000, 'x') + "\n%%EOF\n";
-  ClinicGuideModel kept;
-  kept.id = "8";
-  ReferencesScreens::setUpGuideTask(kept, "10086");
-  ClinicGuideModel fresh;
-  fresh.id = "9";
-  ReferencesScreens::setUpGuideTask(fresh, "10086");
+  const std::string& whole = kWholePdf;
+  const ClinicGuideModel kept = guideTask("8");
+  const ClinicGuideModel fresh = guideTask("9");
   const auto folder = LiteratureScreens::downloadFolder();
   base::files::createDirectories(folder);
   base::files::writeAtomically(folder / kept.taskName, whole);
@@ -352,16 +357,10 @@ TEST_F(MyDownloadsTest, AStoreThatRefusesADownloadsRecordStartsAnewTellsOnceAndK
 // A damaged store starts anew at launch: the doctor is told once, and the whole guide PDFs
 // whose names say the guide and the doctor are listed again under their file names.
 TEST_F(MyDownloadsTest, ADamagedStoreStartsAnewTellsOnceAndListsTheGuidesTheFolderHolds) {
-  const std::string whole = "%PDF-1.4\n" + std::string(3000, 'x') + "\n%%EOF\n";
-  auto guideFile = [](const std::string& id, const std::string& pid) {
-    ClinicGuideModel guide;
-    guide.id = id;
-    ReferencesScreens::setUpGuideTask(guide, pid);
-    return guide;
-  };
-  const auto mine = guideFile("8", "10086");
-  const auto partial = guideFile("9", "10086");
-  const auto others = guideFile("8", "20000");
+  const std::string& whole = kWholePdf;
+  const auto mine = guideTask("8");
+  const auto partial = guideTask("9");
+  const auto others = guideTask("8", "20000");
   const auto folder = LiteratureScreens::downloadFolder();
   base::files::createDirectories(folder);
   base::files::writeAtomically(folder / mine.taskName, whole);
@@ -525,13 +524,9 @@ TEST_F(MyDownloadsTest, AStoreThatCannotBeOpenedAtLaunchIsKeptToldAndListedLater
 // in an earlier run is listed at the next launch.
 TEST_F(MyDownloadsTest, ARecordThatCannotBeWrittenIsToldAndTheDownloadListedLater) {
   using testing_support::FailingStorage;
-  const std::string whole = "%PDF-1.4\n" + std::string(3000, 'x') + "\n%%EOF\n";
-  ClinicGuideModel first;
-  first.id = "8";
-  ReferencesScreens::setUpGuideTask(first, "10086");
-  ClinicGuideModel second;
-  second.id = "9";
-  ReferencesScreens::setUpGuideTask(second, "10086");
+  const std::string& whole = kWholePdf;
+  const ClinicGuideModel first = guideTask("8");
+  const ClinicGuideModel second = guideTask("9");
   const auto folder = LiteratureScreens::downloadFolder();
   base::files::createDirectories(folder);
   base::files::writeAtomically(folder / first.taskName, whole);

@@ -13,6 +13,7 @@
 #include "Patients/AddPatientsViewController.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
+#include "base/Clock.h"
 #include "ui/Button.h"
 #include "ui/SearchBar.h"
 #include "ui/Touch.h"
@@ -154,7 +155,13 @@ TEST_F(MessageDrawerTest, TheOtherItemsOpenTheirScreens) {
 TEST_F(MessageDrawerTest, ACertifiedDoctorWhosePatientManagementIsOpenAddsPatients) {
   open();
   const auto before = services::Analytics::shared()->events().size();
-  choose(600);
+  toggle();
+  // The test's clock moves on while a busy screen settles: the stamp is its second at the tap.
+  const auto tapped = static_cast<long long>(base::Clock::current().wallNow());
+  ASSERT_TRUE(harness->tap(item(600))) << harness->lastError();
+  settle();
+  harness->advance(1);
+  base::RunLoop::main().runPending();
   EXPECT_TRUE(onTop<AddPatientsViewController>());
   EXPECT_TRUE(harness->shows("添加患者"));
   EXPECT_EQ(eventsSince(before), (std::vector<std::string>{"Addpatient"}));
@@ -169,7 +176,7 @@ TEST_F(MessageDrawerTest, ACertifiedDoctorWhosePatientManagementIsOpenAddsPatien
                                   {"did", "10086"},
                                   {"cat", "0"}};
   EXPECT_EQ(request.query, expected);
-  EXPECT_EQ(timestamp, "1741915800");
+  EXPECT_EQ(timestamp, std::to_string(tapped)) << "whole seconds since 1970";
 }
 
 TEST_F(MessageDrawerTest, TheGateSaysWhyNoPatientCanBeAdded) {

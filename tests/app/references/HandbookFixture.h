@@ -82,8 +82,10 @@ class HandbookTest : public ReferencesTest {
     ASSERT_TRUE(base::writePropertyList(value, copyFile(name)));
   }
 
-  // Until every reply on its way has landed; the clock stands.
+  // Until every reply on its way has landed; the clock stands. What was posted first (a
+  // screen's appearance) may start a request.
   void land() {
+    base::RunLoop::main().runPending();
     EXPECT_TRUE(harness->runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
     base::RunLoop::main().runPending();
   }

@@ -28,6 +28,7 @@
 #include "Questions/QuestionAreaInfoViewController.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/PlaceholderTextView.h"
+#include "net/LoopbackServer.h"
 #include "ui/Application.h"
 #include "ui/SearchBar.h"
 #include "ui/TextField.h"
@@ -310,12 +311,13 @@ INSTANTIATE_TEST_SUITE_P(Forms, NetworkFailureTest, ::testing::Combine(::testing
 
 class LongAddressTest : public FormsFixture, public ::testing::TestWithParam<Form> {};
 
-// The fake server, like most, refuses a request line longer than 8 KB itself.
+// The fake server, like any, refuses a request line beyond its longest itself: a Chinese
+// character goes into the address as nine bytes.
 TEST_P(LongAddressTest, AnAddressTheServerRefusesAsTooLongIsToldSo) {
   const Form& form = GetParam();
   form.open(*this);
   ui::Application::shared().takeBriefMessages();
-  const std::string text = chinese(1000);
+  const std::string text = chinese(static_cast<int>(net::LoopbackServer::kLongestRequestLine / 9 + 1));
   form.send(*this, text);
   EXPECT_TRUE(server.requestsTo(form.route).empty()) << "refused before any handler";
 

@@ -11,6 +11,7 @@
 #include "base/Reachability.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
+#include "net/LoopbackServer.h"
 #include "net/RawDataReplyParser.h"
 #include "support/FakeApiServer.h"
 #include "support/Sandbox.h"
@@ -283,8 +284,8 @@ TEST_F(ManagerTest, JsonParserSendsBadRepliesToTheFailureBlockWithAClearError) {
 }
 
 TEST_F(ManagerTest, ARequestRefusedForItsSizeIsToldApartFromOtherFailures) {
-  // The fake server, like most, refuses a request line longer than 8 KB itself, with 414.
-  const std::string longText(9000, 'x');
+  // The fake server, like any, refuses a request line beyond its longest itself, with 414.
+  const std::string longText(net::LoopbackServer::kLongestRequestLine + 1, 'x');
   struct Case {
     const char* name;
     std::function<std::shared_ptr<Reply>(net::HttpManager&)> send;
