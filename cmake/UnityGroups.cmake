@@ -4,24 +4,25 @@
 set(DOCTOR_UNITY_base_0
   Activity.cpp
   Calendar.cpp
+  CheckedNumber.cpp
   Clock.cpp
   Date.cpp
   Dispatch.cpp
   Files.cpp
   IcuSupport.cpp
-  InsertionOrderedMap.cpp
 )
 set(DOCTOR_UNITY_base_1
   DateFormatter.cpp
+  InsertionOrderedMap.cpp
   JsonDepth.cpp
   KeyValue.cpp
   KeyedArchiver.cpp
   LinkDetector.cpp
   Locale.cpp
   LocalizedStrings.cpp
-  Log.cpp
 )
 set(DOCTOR_UNITY_base_2
+  Log.cpp
   NotificationCenter.cpp
   NumberFormatter.cpp
   PasswordHash.cpp
@@ -29,9 +30,9 @@ set(DOCTOR_UNITY_base_2
   PropertyList.cpp
   PropertyListBinary.cpp
   PropertyListXml.cpp
-  Reachability.cpp
 )
 set(DOCTOR_UNITY_base_3
+  Reachability.cpp
   Rsa.cpp
   RunLoop.cpp
   SecureStore.cpp
@@ -39,7 +40,6 @@ set(DOCTOR_UNITY_base_3
   Text.cpp
   TimeZone.cpp
   UserDefaults.cpp
-  Value.cpp
 )
 set(DOCTOR_UNITY_base_GROUPS 4)
 
@@ -561,62 +561,63 @@ set(DOCTOR_UNITY_app_30
   Literature/CollectedCell.cpp
   Literature/LoadMenuCell.cpp
   Literature/RecordDownloader.cpp
+  Literature/StoreNotice.cpp
   Literature/ZVProgressView.cpp
   Literature/articleDetailMode.cpp
   Messaging/CallSessionViewController.cpp
-  Messaging/ChatListCell.cpp
 )
 set(DOCTOR_UNITY_app_31
   Jobs/ResultEmployCell.cpp
   Literature/ComboBoxView.cpp
   Literature/LoadedViewTableViewCell.cpp
+  Messaging/ChatListCell.cpp
   Messaging/ChatListViewController.cpp
   Messaging/ChatRows.cpp
   Messaging/ChatSendHelper.cpp
   Messaging/ChatToolMoreCollectionViewCell.cpp
-  Messaging/ChatToolMoreView.cpp
 )
 set(DOCTOR_UNITY_app_32
   Literature/DownLoadViewController.cpp
+  Messaging/ChatToolMoreView.cpp
   Messaging/ChatViewController.cpp
   Messaging/ChatViewControllerActions.cpp
   Messaging/ChatViewControllerTools.cpp
   Messaging/ConvertToCommonEmoticonsHelper.cpp
   Messaging/DXChatBarMoreView.cpp
   Messaging/DXFaceView.cpp
-  Messaging/DXRecordView.cpp
 )
 set(DOCTOR_UNITY_app_33
   Literature/MedicineViewController.cpp
   Messaging/DXMessageToolBar.cpp
+  Messaging/DXRecordView.cpp
   Messaging/EMAudioPlayerUtil.cpp
   Messaging/EMAudioRecorderUtil.cpp
   Messaging/EMCDDeviceManager.cpp
   Messaging/EMChatAudioBubbleView.cpp
   Messaging/EMChatBaseBubbleView.cpp
-  Messaging/EMChatImageBubbleView.cpp
 )
 set(DOCTOR_UNITY_app_34
   Messaging/ChooseFriendViewController.cpp
+  Messaging/EMChatImageBubbleView.cpp
   Messaging/EMChatLocationBubbleView.cpp
   Messaging/EMChatShareBubbleView.cpp
   Messaging/EMChatTimeCell.cpp
   Messaging/EMChatVideoBubbleView.cpp
   Messaging/EMChatViewBaseCell.cpp
   Messaging/EMChatViewCell.cpp
-  Messaging/EMChooseViewController.cpp
 )
 set(DOCTOR_UNITY_app_35
   Messaging/EMChatTextBubbleView.cpp
+  Messaging/EMChooseViewController.cpp
   Messaging/EMNavigationController.cpp
   Messaging/EMTextView.cpp
   Messaging/EMVoiceConverter.cpp
   Messaging/EMVoiceError.cpp
   Messaging/Emoji.cpp
   Messaging/EmojiEmoticons.cpp
-  Messaging/FacialView.cpp
 )
 set(DOCTOR_UNITY_app_36
+  Messaging/FacialView.cpp
   Messaging/ImName.cpp
   Messaging/LastMessageText.cpp
   Messaging/ListTimeText.cpp
@@ -624,9 +625,9 @@ set(DOCTOR_UNITY_app_36
   Messaging/MessageAssistantInfoViewController.cpp
   Messaging/MessageAssitantInfoTableViewCell.cpp
   Messaging/MessageAssitantViewController.cpp
-  Messaging/MessageExtension.cpp
 )
 set(DOCTOR_UNITY_app_37
+  Messaging/MessageExtension.cpp
   Messaging/MessageModel.cpp
   Messaging/MessageModelManager.cpp
   Messaging/MessageReadManager.cpp
@@ -634,11 +635,10 @@ set(DOCTOR_UNITY_app_37
   Messaging/MessageViewController.cpp
   Messaging/MessagingApi.cpp
   Messaging/MessagingScreens.cpp
-  Messaging/NoMessageView.cpp
 )
 set(DOCTOR_UNITY_app_38
+  Messaging/NoMessageView.cpp
   Messaging/NotificationInfoTableViewCell.cpp
-  Messaging/RightSlideView.cpp
   Messaging/ShareAlertView.cpp
   Messaging/UnreadCounter.cpp
   Mine/AboutMeHtmlViewController.cpp
@@ -647,6 +647,7 @@ set(DOCTOR_UNITY_app_38
   Mine/ExpertWalletViewController.cpp
 )
 set(DOCTOR_UNITY_app_39
+  Messaging/RightSlideView.cpp
   Mine/AboutMeViewController.cpp
   Mine/HospitalController.cpp
   Mine/MajorViewController.cpp
@@ -654,37 +655,36 @@ set(DOCTOR_UNITY_app_39
   Mine/MineScreens.cpp
   Mine/MySourceController.cpp
   Mine/MyWalletTableViewCell.cpp
-  Mine/OfficeViewController.cpp
 )
 set(DOCTOR_UNITY_app_40
   Mine/BuyScoreCell.cpp
   Mine/MineViewController.cpp
+  Mine/OfficeViewController.cpp
   Mine/OtherStationCell.cpp
   Mine/PickerViewController.cpp
   Mine/PrivacyViewController.cpp
   Mine/SchoolCityController.cpp
   Mine/ScoreRuleController.cpp
-  Mine/SendMoneyCollectionCell.cpp
 )
 set(DOCTOR_UNITY_app_41
   Mine/IconCell.cpp
   Mine/MyWalletController.cpp
   Mine/PersonalStyleController.cpp
+  Mine/SendMoneyCollectionCell.cpp
   Mine/SendMoneyController.cpp
   Mine/SendMoneyFirstCell.cpp
   Mine/SendMoneyHeaderView.cpp
   Mine/VersionTool.cpp
-  Mine/WalletSections.cpp
 )
 set(DOCTOR_UNITY_app_42
   Mine/LogoutTableViewCell.cpp
   Mine/OtherStationController.cpp
   Mine/ScoreChangeController.cpp
   Mine/SendMoneyFourthCell.cpp
+  Mine/WalletSections.cpp
   News/CommentDraft.cpp
   News/CommentModel.cpp
   News/ConsultShareController.cpp
-  News/NewsApi.cpp
 )
 set(DOCTOR_UNITY_app_43
   Mine/ModifyNameController.cpp
@@ -692,105 +692,105 @@ set(DOCTOR_UNITY_app_43
   Mine/ScoreOverController.cpp
   Mine/SendMoneyFriendNumberCell.cpp
   News/CommentListController.cpp
+  News/NewsApi.cpp
   News/NewsScreens.cpp
   News/SearchCell.cpp
-  News/SearchController.cpp
 )
 set(DOCTOR_UNITY_app_44
   Mine/OutstandingController.cpp
   Mine/PointsHud.cpp
   Mine/SendMoneySecondCell.cpp
+  News/SearchController.cpp
   News/ShareButtom.cpp
   Patients/AddGroupTableViewCell.cpp
   Patients/CustomMedicalRecordInfoTableViewCell.cpp
   Patients/FirstMedicalRecordInfoTableViewCell.cpp
-  Patients/MedicalRecordInfoViewController.cpp
 )
 set(DOCTOR_UNITY_app_45
   Mine/PersonalProfileController.cpp
   Mine/ProvinceViewController.cpp
   Mine/SignView.cpp
+  Patients/MedicalRecordInfoViewController.cpp
   Patients/MedicalRecordViewController.cpp
   Patients/PatientsApi.cpp
   Patients/PatientsGroupSetViewController.cpp
   Patients/PatientsScreens.cpp
-  Patients/PhotoSelectCollectionViewCell.cpp
 )
 set(DOCTOR_UNITY_app_46
   Mine/ProfileViewController.cpp
   Mine/ScoreListCell.cpp
   Mine/StationCell.cpp
+  Patients/PhotoSelectCollectionViewCell.cpp
   Patients/RecordPictures.cpp
   Patients/ServicePatientViewController.cpp
   Patients/UpdateGroupViewController.cpp
   Questions/AboutPerformanceViewController.cpp
-  Questions/BadgeView.cpp
 )
 set(DOCTOR_UNITY_app_47
   Mine/SettingViewController.cpp
   Mine/SourceCell.cpp
+  Questions/BadgeView.cpp
   Questions/FisrtDepartmentTableViewCell.cpp
   Questions/MyReplyListViewController.cpp
   Questions/PhoneReplyView.cpp
   Questions/PromotionInfoModel.cpp
   Questions/PromotionView.cpp
-  Questions/QuestionActionPanel.cpp
 )
 set(DOCTOR_UNITY_app_48
   Mine/StationViewController.cpp
   Mine/TwoColumnPicker.cpp
   Patients/AddMedicalRecordDetailViewController.cpp
+  Questions/QuestionActionPanel.cpp
   Questions/QuestionAreaExpertsReplyViewController.cpp
   Questions/QuestionAreaFromReplyTableViewCell.cpp
   Questions/QuestionAreaImageTableViewCell.cpp
   Questions/QuestionAreaInfoViewController.cpp
-  Questions/QuestionAreaQuickReplyViewController.cpp
 )
 set(DOCTOR_UNITY_app_49
   Mine/TradeScoreController.cpp
   Patients/AddMedicalRecordViewController.cpp
   Questions/FindViewController.cpp
+  Questions/QuestionAreaQuickReplyViewController.cpp
   Questions/QuestionAreaReplyTableViewCell.cpp
   Questions/QuestionAreaTableView.cpp
   Questions/QuestionAreaTableViewCell.cpp
   Questions/QuestionAreaViewController.cpp
-  Questions/QuestionBubbleCell.cpp
 )
 set(DOCTOR_UNITY_app_50
   News/CommenView.cpp
   Patients/AddPatientGroupViewController.cpp
   Questions/QuestionAreaSecondViewController.cpp
+  Questions/QuestionBubbleCell.cpp
   Questions/QuestionColumnBar.cpp
   Questions/QuestionDetail.cpp
   Questions/QuestionDetailInfoTableViewCell.cpp
   Questions/QuestionDetailRows.cpp
-  Questions/QuestionDetailTable.cpp
 )
 set(DOCTOR_UNITY_app_51
   News/CommentCell.cpp
+  Questions/QuestionDetailTable.cpp
   Questions/QuestionInfoCollectionViewCell.cpp
   Questions/QuestionSelectDepartmentViewController.cpp
   Questions/QuestionStack.cpp
   Questions/QuestionTextLayout.cpp
   Questions/QuestionsApi.cpp
   Questions/QuestionsKeys.cpp
-  Questions/QuestionsScreens.cpp
 )
 set(DOCTOR_UNITY_app_52
   News/CommentComposer.cpp
   Patients/AddPatientsByPhoneViewController.cpp
+  Questions/QuestionsScreens.cpp
   Questions/QuickReplyModel.cpp
   Questions/QuickReplyStore.cpp
   Questions/TimeTableViewCell.cpp
   References/CheckBookController.cpp
   References/CheckCell.cpp
-  References/ClinicDepartSecondTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_53
   News/CommentController.cpp
   Patients/AddPatientsViewController.cpp
+  References/ClinicDepartSecondTableViewCell.cpp
   References/ClinicGuideModel.cpp
-  References/ClinicGuideSelectDepartTableViewCell.cpp
   References/ClinicGuideSelectDepartViewController.cpp
   References/ClinicGuideViewController.cpp
   References/GuideTaskSetUp.cpp
@@ -799,82 +799,82 @@ set(DOCTOR_UNITY_app_53
 set(DOCTOR_UNITY_app_54
   News/ConsultCell.cpp
   Patients/CourseRecordTableViewCell.cpp
+  References/ClinicGuideSelectDepartTableViewCell.cpp
   References/HandbookItemPage.cpp
   References/HandbookRows.cpp
   References/HandbookTabs.cpp
   References/HandbookTabsController.cpp
   References/PhaSecondaryController.cpp
-  References/PharmaCell.cpp
 )
 set(DOCTOR_UNITY_app_55
   News/ConsultController.cpp
   Patients/ManagePatientsTableViewCell.cpp
+  References/PharmaCell.cpp
   References/PharmaController.cpp
   References/ReferencesApi.cpp
   References/ReferencesScreens.cpp
   References/SecondCheckController.cpp
   References/SubListCell.cpp
-  Shell/AppDelegate.cpp
 )
 set(DOCTOR_UNITY_app_56
   News/ConsultDetailController.cpp
   Patients/ManagePatientsViewController.cpp
+  Shell/AppDelegate.cpp
   Shell/ChooseControllerTool.cpp
   Shell/GuideViewController.cpp
   Shell/ShellApi.cpp
   Shell/SilentRelogin.cpp
   Shell/ZVTabBar.cpp
-  Shell/ZVTabBarButton.cpp
 )
 set(DOCTOR_UNITY_app_57
   News/ShareView.cpp
   Patients/MedicalDeatailSecondInfoViewController.cpp
+  Shell/ZVTabBarButton.cpp
   Shell/ZVTabBarController.cpp
   Tool/ApiOperationManager.cpp
   Tool/ApiPaths.cpp
   Tool/ApiReply.cpp
   Tool/ApiSession.cpp
-  Tool/ApiSessionManager.cpp
 )
 set(DOCTOR_UNITY_app_58
   Patients/MedicalRecordTableViewCell.cpp
   References/ReplyClinicGuideViewController.cpp
+  Tool/ApiSessionManager.cpp
   Tool/ApiSign.cpp
   Tool/BadgeValueButton.cpp
   Tool/BaseTableViewCell.cpp
   Tool/BaseViewController.cpp
   Tool/BasicFunctions.cpp
-  Tool/BasicViewController.cpp
 )
 set(DOCTOR_UNITY_app_59
   Patients/NewPatientViewController.cpp
+  Tool/BasicViewController.cpp
   Tool/BrowserPhotoController.cpp
   Tool/CellLineTool.cpp
   Tool/ChineseToPinyin.cpp
   Tool/CommonTool.cpp
   Tool/EMSearchBar.cpp
   Tool/EMSearchDisplayController.cpp
-  Tool/HudHelper.cpp
 )
 set(DOCTOR_UNITY_app_60
   Patients/PatientInfoViewController.cpp
+  Tool/HudHelper.cpp
   Tool/ImageViewLoader.cpp
   Tool/JpegEncoding.cpp
   Tool/ListPaging.cpp
   Tool/Md5.cpp
   Tool/NSArrayLog.cpp
   Tool/NSDateCategory.cpp
-  Tool/NSDateCommon.cpp
 )
 set(DOCTOR_UNITY_app_61
   Patients/ServicePatientTableViewCell.cpp
+  Tool/NSDateCommon.cpp
   Tool/NSDateFormatterCategory.cpp
   Tool/NSDictionaryLog.cpp
   Tool/NSStringDateCommon.cpp
   Tool/NSStringExtension.cpp
   Tool/NSStringValid.cpp
   Tool/NSStringZV.cpp
-  Tool/NoDataView.cpp
 )
 set(DOCTOR_UNITY_app_62
   Patients/UpdateDiagnosisViewController.cpp
@@ -898,36 +898,37 @@ set(DOCTOR_UNITY_app_63
 )
 set(DOCTOR_UNITY_app_64
   Questions/ApplyForPromotionViewController.cpp
+  Tool/NoDataView.cpp
   Tool/ScreenMessage.cpp
   Tool/ScreenStack.cpp
   Tool/ServicePhones.cpp
   Tool/SideDrawer.cpp
   Tool/StateChangingRequests.cpp
   Tool/StoredPictures.cpp
-  Tool/StudentCertifyCollectionViewCell.cpp
 )
 set(DOCTOR_UNITY_app_65
   Questions/CustomReportViewController.cpp
+  Tool/StudentCertifyCollectionViewCell.cpp
   Tool/TabBarControls.cpp
   Tool/TimeText.cpp
   Tool/TwoColumnTables.cpp
   Tool/UIBarButtonItemZV.cpp
   Tool/UIColorExtension.cpp
   Tool/UIColorHelper.cpp
-  Tool/UIImageSmall.cpp
 )
 set(DOCTOR_UNITY_app_66
   Questions/FindOneTableViewCell.cpp
+  Tool/UIImageSmall.cpp
   Tool/UIImageZV.cpp
   Tool/UIResponderRouter.cpp
   Tool/UIViewControllerDismissKeyboard.cpp
   Tool/UIViewControllerHUD.cpp
   Tool/UIViewExtension.cpp
   Tool/WebPageViewController.cpp
-  Tool/YcKeyBoardView.cpp
 )
 set(DOCTOR_UNITY_app_67
   Questions/FindTwoTableViewCell.cpp
+  Tool/YcKeyBoardView.cpp
   Tool/ZVImageTool.cpp
   Tool/ZVNavigationController.cpp
 )
