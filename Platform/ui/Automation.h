@@ -80,7 +80,8 @@ Outcome tappable(const std::shared_ptr<View>& view);
 // to reach it: a page that a pager has scrolled out of sight is out of reach.
 bool withinReach(const View& view);
 
-// A tap (taps = 2: a double tap) at the view's centre.
+// A tap (taps = 2: a double tap) at the view's centre; on a view that answers taps itself and
+// holds at its centre something that keeps its own (a backdrop and its card), beside that.
 Outcome tap(const std::shared_ptr<View>& view, int taps = 1);
 // The view findTarget gives; a text that names a button of a standing alert or sheet
 // presses it. "TARGET in ROW" (when no view shows the whole text) taps the target inside
