@@ -1316,6 +1316,14 @@ Explorer::Exit Explorer::holdUpCodes(const std::shared_ptr<ui::ViewController>& 
         if (auto exit = leave(scanner, depth); exit == Exit::Stop || exit == Exit::Replaced) return exit;
       if (automation::topViewController().get() != opener) break;
       toTop();
+      // The way in may have been a panel's button tapped while the panel stood open, and the
+      // panel has closed since: the remaining codes wait for another way in.
+      // (A way that drags a list first reaches its button below the fold: it is not checked.)
+      const std::string& first = opening.front();
+      const Look there = look(kindOf(*automation::topViewController()));
+      if (first.rfind("scroll ", 0) != 0 && std::none_of(there.candidates.begin(), there.candidates.end(),
+                                                         [&](const Candidate& c) { return c.command == first; }))
+        break;
       if (!runAll(opening)) return stop_ ? Exit::Stop : Exit::Left;
       scanner = automation::topViewController();
       if (!scanner || scanner.get() == opener || kindOf(*scanner) != kind || !media::CodeScanner::anyRunning()) break;

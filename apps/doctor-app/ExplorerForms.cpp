@@ -1,7 +1,7 @@
 // The explorer's forms: what it types into a screen's text inputs and how it sends it. Each
 // kind of form is sent as it stands (the refusal a user meets first), with blanks, with a text
 // of 5,000 characters, and with a sample that leads on, each once, the form opened again by
-// what opened it when one of them closed it.
+// what opened it when one of them closed it. Offline, only the sample goes.
 
 #include <algorithm>
 #include <cctype>
@@ -108,6 +108,9 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
   const std::string kind = kindOf(*screen);
   if (!formDue(kind) || automation::textInputs().empty()) return Exit::Stayed;
   int& sent = formFills_[kind];
+  // Offline (the second start's first pass) every send fails alike: the sample alone, as the
+  // pass online after it sends each fill again.
+  if (!networkUp_) sent = std::max(sent, static_cast<int>(Fill::Sample));
   const Look first = look(kind);
   // Nothing is typed where it would go to someone outside (a friend request's greeting, a
   // number invited by text message).

@@ -39,6 +39,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TableViewDataSource.h"
+#include "ui/TextField.h"
 #include "ui/ViewController.h"
 
 namespace fs = std::filesystem;
@@ -403,6 +404,41 @@ TEST_F(RelaunchTest, ANetworkFailureIsAFaultOnlyWhenTheNetworkIsUp) {
             "a network failure with the network up: \"网络出错，请重新加载! (C-1009)\" (Label) on FirstScreen");
   EXPECT_EQ(online.faults()[0].walk,
             (std::vector<std::string>{"page 3", "tab 0", "# relaunch", "network wifi", "tab 0", "tap 刷新"}));
+}
+
+// Offline every send fails alike: the offline pass sends a form with its sample alone, and the
+// pass online after it sends it as it stands, blank, long and with its sample.
+TEST_F(RelaunchTest, OfflineAFormGoesWithItsSampleAlone) {
+  auto first = std::make_shared<FirstScreen>();
+  first->view()->setBackgroundColor(ui::Color::whiteColor());
+  auto words = ui::TextField::create({20, 250, 300, 40});
+  words->setPlaceholder("请输入病情描述");
+  first->view()->addSubview(words);
+  std::vector<std::string> saved;
+  auto save = ui::Button::create(ui::Button::Type::Custom, {20, 100, 200, 40});
+  save->setTitle("保存");
+  save->addAction([&](ui::Control&) { saved.push_back(words->text()); }, ui::Control::TouchUpInside);
+  first->view()->addSubview(save);
+  auto tabs = ui::TabBarController::create();
+  tabs->setViewControllers({ui::NavigationController::create(first)});
+  app.host(tabs);
+
+  const std::vector<std::string> before = {"page 3", "tab 0", exploration::kRelaunch};
+  Explorer offline(console, Explorer::Options{});
+  offline.revisitTabs(before, false);
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(saved.front(), "糖尿病");
+  EXPECT_EQ(std::count_if(saved.begin(), saved.end(), [](const std::string& text) { return text.size() > 100; }), 0)
+      << "no long text offline";
+  saved.clear();
+  words->setText("");  // as the start would leave it
+  Explorer online(console, Explorer::Options{});
+  online.revisitTabs(before, true);
+  ASSERT_GE(saved.size(), 4u);
+  EXPECT_EQ(saved[0], "");
+  EXPECT_EQ(saved[1], "  ");
+  EXPECT_EQ(saved[2].size(), 15000u) << "5,000 Chinese characters";
+  EXPECT_EQ(saved[3], "糖尿病");
 }
 
 // The second start enters the screens beyond the lists its first screens open without walking

@@ -1095,6 +1095,37 @@ TEST_F(ExplorerTest, HoldsACodeOfTextAndAnAddressUpToEachKindOfScannerOnce) {
   EXPECT_FALSE(media::CodeScanner::anyRunning());
 }
 
+// A scanner opened from a drawer's button: the drawer closes as the scanner opens, so the way
+// in is gone once the first code has been read; the remaining codes wait for another way in,
+// no failed tap told as a fault.
+TEST_F(ExplorerTest, AScannerWhoseDrawerHasClosedIsNotOpenedAgainByItsButtonAlone) {
+  media::Camera::setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+  auto home = make<HomeScreen>("消息");
+  auto navigation = host(home);
+  auto drawer = ui::View::create({200, 100, 175, 200});
+  drawer->setBackgroundColor(ui::Color::whiteColor());
+  drawer->setHidden(true);
+  home->view()->addSubview(drawer);
+  std::vector<std::shared_ptr<ScannerScreen>> scanners;
+  auto scan = ui::Button::create(ui::Button::Type::Custom, {0, 0, 175, 44});
+  scan->setTitle("扫一扫");
+  scan->addAction(
+      [&](ui::Control&) {
+        drawer->setHidden(true);
+        scanners.push_back(make<ScannerScreen>("扫描"));
+        navigation->pushViewController(scanners.back(), false);
+      },
+      ui::Control::TouchUpInside);
+  drawer->addSubview(scan);
+  add(home, "添加", [&] { drawer->setHidden(!drawer->isHidden()); });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  ASSERT_FALSE(scanners.empty());
+  EXPECT_EQ(scanners[0]->read, std::vector<std::string>{"您好，医生"});
+  EXPECT_FALSE(media::CodeScanner::anyRunning());
+}
+
 // The address held up to a scanner names no page that answers: the page it opens says so in
 // the words of a network failure, its due answer; the same words after the code of text are a
 // fault.
