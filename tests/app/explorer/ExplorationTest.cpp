@@ -306,6 +306,19 @@ struct OtherFirstScreen : ui::ViewController {};
 class RelaunchTest : public explorer_test::WalkTest {
  protected:
   ~RelaunchTest() override { base::Reachability::shared().setOverride(std::nullopt); }
+
+  // The way to the relaunch of the walks below.
+  const std::vector<std::string> wayToRelaunch = {"page 3", "tab 0", exploration::kRelaunch};
+
+  // A tab shell of one tab, whose first screen is returned to be filled.
+  std::shared_ptr<FirstScreen> hostOneTab() {
+    auto first = std::make_shared<FirstScreen>();
+    first->view()->setBackgroundColor(ui::Color::whiteColor());
+    auto tabs = ui::TabBarController::create();
+    tabs->setViewControllers({ui::NavigationController::create(first)});
+    app.host(tabs);
+    return first;
+  }
 };
 
 TEST_F(RelaunchTest, EachTabsFirstScreenIsWalkedOfflineThenOnlineAfterTheWayToTheRelaunch) {
@@ -373,8 +386,7 @@ TEST_F(RelaunchTest, EachTabsFirstScreenIsWalkedOfflineThenOnlineAfterTheWayToTh
 // application's due answer, and the placeholder the offline pass left stands when the network
 // comes back; a reload that fails online is a fault.
 TEST_F(RelaunchTest, ANetworkFailureIsAFaultOnlyWhenTheNetworkIsUp) {
-  auto first = std::make_shared<FirstScreen>();
-  first->view()->setBackgroundColor(ui::Color::whiteColor());
+  auto first = hostOneTab();
   std::shared_ptr<ui::Label> placeholder;
   auto reload = ui::Button::create(ui::Button::Type::Custom, {20, 100, 200, 40});
   reload->setTitle("刷新");
@@ -387,16 +399,12 @@ TEST_F(RelaunchTest, ANetworkFailureIsAFaultOnlyWhenTheNetworkIsUp) {
       },
       ui::Control::TouchUpInside);
   first->view()->addSubview(reload);
-  auto tabs = ui::TabBarController::create();
-  tabs->setViewControllers({ui::NavigationController::create(first)});
-  app.host(tabs);
 
-  const std::vector<std::string> before = {"page 3", "tab 0", exploration::kRelaunch};
   Explorer offline(console, Explorer::Options{});
-  offline.revisitTabs(before, false);
+  offline.revisitTabs(wayToRelaunch, false);
   ASSERT_TRUE(placeholder) << "the offline pass reloaded the list";
   Explorer online(console, Explorer::Options{});
-  online.revisitTabs(before, true);
+  online.revisitTabs(wayToRelaunch, true);
 
   EXPECT_EQ(offline.faults().size(), 0u) << offline.faults().front().what;
   ASSERT_EQ(online.faults().size(), 1u);
@@ -409,8 +417,7 @@ TEST_F(RelaunchTest, ANetworkFailureIsAFaultOnlyWhenTheNetworkIsUp) {
 // Offline every send fails alike: the offline pass sends a form with its sample alone, and the
 // pass online after it sends it as it stands, blank, long and with its sample.
 TEST_F(RelaunchTest, OfflineAFormGoesWithItsSampleAlone) {
-  auto first = std::make_shared<FirstScreen>();
-  first->view()->setBackgroundColor(ui::Color::whiteColor());
+  auto first = hostOneTab();
   auto words = ui::TextField::create({20, 250, 300, 40});
   words->setPlaceholder("请输入病情描述");
   first->view()->addSubview(words);
@@ -419,13 +426,9 @@ TEST_F(RelaunchTest, OfflineAFormGoesWithItsSampleAlone) {
   save->setTitle("保存");
   save->addAction([&](ui::Control&) { saved.push_back(words->text()); }, ui::Control::TouchUpInside);
   first->view()->addSubview(save);
-  auto tabs = ui::TabBarController::create();
-  tabs->setViewControllers({ui::NavigationController::create(first)});
-  app.host(tabs);
 
-  const std::vector<std::string> before = {"page 3", "tab 0", exploration::kRelaunch};
   Explorer offline(console, Explorer::Options{});
-  offline.revisitTabs(before, false);
+  offline.revisitTabs(wayToRelaunch, false);
   ASSERT_FALSE(saved.empty());
   EXPECT_EQ(saved.front(), "糖尿病");
   EXPECT_EQ(std::count_if(saved.begin(), saved.end(), [](const std::string& text) { return text.size() > 100; }), 0)
@@ -433,7 +436,7 @@ TEST_F(RelaunchTest, OfflineAFormGoesWithItsSampleAlone) {
   saved.clear();
   words->setText("");  // as the start would leave it
   Explorer online(console, Explorer::Options{});
-  online.revisitTabs(before, true);
+  online.revisitTabs(wayToRelaunch, true);
   ASSERT_GE(saved.size(), 4u);
   EXPECT_EQ(saved[0], "");
   EXPECT_EQ(saved[1], "  ");
