@@ -90,13 +90,33 @@ std::shared_ptr<Timer> RunLoop::addTimer(std::shared_ptr<Timer> timer, TimePoint
   return timer;
 }
 
+namespace {
+
+std::mutex thrownMutex;
+RunLoop::ThrownTask thrown;
+
+void countThrow(std::string what) {
+  std::lock_guard lock(thrownMutex);
+  ++thrown.count;
+  thrown.lastWhat = std::move(what);
+}
+
+}  // namespace
+
+RunLoop::ThrownTask RunLoop::thrownTasks() {
+  std::lock_guard lock(thrownMutex);
+  return thrown;
+}
+
 void RunLoop::runTask(const Task& task) {
   try {
     task();
   } catch (const std::exception& e) {
     logError() << "run loop: a task threw: " << e.what();
+    countThrow(e.what());
   } catch (...) {
     logError() << "run loop: a task threw an unknown exception";
+    countThrow("an unknown exception");
   }
 }
 

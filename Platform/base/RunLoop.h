@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <unordered_map>
 
@@ -100,6 +101,15 @@ class RunLoop {
   // thread only; 0 is never an id.
   WakeUpId scheduleWakeUp(Duration delay, std::function<void()> fn);
   void cancelWakeUp(WakeUpId id);
+
+  // A task or timer that throws is logged and the loop goes on; each such throw is
+  // counted, process-wide, with its words, so a walk or a test can take it for the
+  // fault it is.
+  struct ThrownTask {
+    std::uint64_t count = 0;
+    std::string lastWhat;
+  };
+  static ThrownTask thrownTasks();
 
  private:
   RunLoop();
