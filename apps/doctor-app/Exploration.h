@@ -4,8 +4,9 @@
 // home, so that a crash or a hang of one walk is caught and told with the walk that led to it. After the
 // walk, the same user touches each push notice the application opens a screen for, and walks
 // that screen; then the application starts again on the same home, as if the user had
-// withdrawn the photo album's access in the phone's settings meanwhile (the settings file
-// FOLDER/second-start-settings.json), and a second process walks each tab's first screen
+// withdrawn the photo album's access in the phone's settings meanwhile, and with the demo
+// server on another port (the settings file FOLDER/second-start-settings.json), and a second
+// process walks each tab's first screen
 // from the copies the first start kept, offline, then online.
 // It prints each fault with its walk, writes each walk as a script beside the others, lists
 // the screen classes of the application no walk entered with the reason it can tell, and

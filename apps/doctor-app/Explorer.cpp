@@ -64,6 +64,9 @@ bool nameable(const std::string& text) {
   return base::text::trimmingWhitespace(text) == text && text.find_first_of("\r\n") == std::string::npos;
 }
 
+// How the run loop logs a task that threw out to it.
+constexpr std::string_view kTaskThrew = "run loop: a task threw";
+
 // What would end the walk: logging out.
 const std::set<std::string> kEndsTheWalk = {"退出登录"};
 // What sends a message to someone outside: invitations through other applications or by
@@ -330,7 +333,8 @@ struct Explorer::Refusals {
   std::set<std::string> retried;
 };
 
-Explorer::Explorer(Console& console, Options options) : console_(console), options_(std::move(options)) {
+Explorer::Explorer(Console& console, Options options)
+    : console_(console), options_(std::move(options)), thrownSeen_(base::RunLoop::thrownTasks().count) {
   base::setLogObserver([this](base::LogLevel level, std::string_view line) {
     if (level < base::LogLevel::Warning) return;
     std::lock_guard lock(logMutex_);
@@ -346,7 +350,9 @@ void Explorer::takeLogLines(const std::vector<std::string>& extra) {
     std::lock_guard lock(logMutex_);
     lines.swap(logLines_);
   }
-  for (const auto& line : lines) fault("warning: " + line, extra);
+  for (const auto& line : lines)
+    // A task that threw is told by the run loop's count (run()), with its words.
+    if (line.rfind(kTaskThrew, 0) != 0) fault("warning: " + line, extra);
 }
 
 void Explorer::fault(const std::string& what, const std::vector<std::string>& extra) {
@@ -394,6 +400,11 @@ bool Explorer::run(const std::string& command) {
   const auto result = console_.execute(command);
   ++commands_;
   if (drag) drags_.push_back(command);
+  // Errors are values across the run loop: a task that threw out to it is a fault of the command.
+  if (const auto thrown = base::RunLoop::thrownTasks(); thrown.count > thrownSeen_) {
+    thrownSeen_ = thrown.count;
+    fault("a task threw out to the run loop: " + thrown.lastWhat, way);
+  }
   // A warning belongs to the command that brought it, and so does what the screen shows.
   takeLogLines(way);
   checkShown(way);
@@ -793,6 +804,11 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   place.record = screen->title() + "|" + (walk_.empty() ? "" : walk_.back());
   place.screen = screen.get();
   place.opening = std::exchange(opening_, {});
+  // Forms are told apart by the way they were reached as well: the drug search that shares the
+  // news search's screen, the anonymous post that shares the share composer's.
+  const std::string openedBy = std::exchange(openedBy_, {});
+  place.form = kind + "|" + (places_.empty() ? std::string("tab") : kindOf(*places_.back().screen)) + "|" +
+               withoutFigures(!openedBy.empty() ? openedBy : place.opening.empty() ? "" : place.opening.back());
   places_.push_back(std::move(place));
   struct Leave {
     std::vector<Place>& places;
@@ -834,7 +850,7 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     // what the screen holds comes after them, as a user chooses and fills in before saving,
     // and what sends typed text is kept for the typing, which comes last since sending mostly
     // ends the screen.
-    const bool typing = formDue(kind) && !automation::textInputs().empty();
+    const bool typing = formDue(form()) && !automation::textInputs().empty();
     auto next = candidates.end();
     for (const int pass : {0, 1, 2, 3})
       if (next == candidates.end())
@@ -1087,13 +1103,19 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   // The drags that brought it within reach belong to the way to it.
   std::vector<std::string> steps(history_.begin() + static_cast<std::ptrdiff_t>(historyMark), history_.end());
   briefMessagesBeforeTap_ = console_.briefMessagesShown();
+  if (auto before = std::exchange(beforeTap_, {})) before();
+  auto after = std::exchange(afterTap_, {});
   if (!tapAndLook(candidate.command)) return stop_ ? Exit::Stop : Exit::Stayed;
   ++tapped_;
+  if (after) after();
   steps.push_back(candidate.command);
   std::string outcome;
   reopen_ = false;
   formLeft_ = false;
+  // A row opens a form of its kind, whichever record it shows; a control, its own.
+  openedBy_ = candidate.rowClass.empty() ? candidate.label : candidate.rowClass;
   const auto exit = afterAction(screen, steps, depth, &outcome);
+  openedBy_.clear();
   if (outcome.empty() && exit != Exit::Stayed) outcome = "left";
   walk_.resize(mark);
   // The screen it opened was closed by one of its own controls before the rest was tried
@@ -1454,6 +1476,8 @@ std::string Explorer::report() const {
     for (const auto& line : found.walk) entry["walk"].push_back(line);
     out["faults"].push_back(std::move(entry));
   }
+  out["unsent"] = base::Value::array();
+  for (const auto& [form, walk] : unsent_) out["unsent"].push_back({{"form", form}, {"walk", walk}});
   out["cutShort"] = cutShort_;
   return out.dump(1, ' ', false, base::Value::error_handler_t::replace);
 }

@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
   Demo::Pieces demoPieces;
   if (apiBase.empty()) {
     demo = net::DemoServer::create();
-    if (!Demo::start(*demo, base::paths::home())) {
+    // A start may find its server at another address than the last (the explorer's relaunch).
+    if (!Demo::start(*demo, base::paths::home(), base::Settings::shared().value("DemoTakesAnotherPort") == true)) {
       std::cerr << "doctor-app: cannot start the demo server\n";
       return 1;
     }

@@ -30,10 +30,17 @@ constexpr const char* kPortKey = "port";
 constexpr int kHighestPort = 65535;
 }  // namespace
 
-bool start(net::DemoServer& server, const std::filesystem::path& home) {
+bool start(net::DemoServer& server, const std::filesystem::path& home, bool anotherPort) {
   const int port = base::intValue(
       base::member(DemoStore(home / DemoStore::kFileName, server.rootURL()).section(kServerSection), kPortKey));
-  if (!server.start(port > 0 && port <= kHighestPort ? port : 0)) return false;
+  const bool kept = port > 0 && port <= kHighestPort;
+  // Held by a server of its own meanwhile, the kept port is not the free one given.
+  std::shared_ptr<net::DemoServer> holder;
+  if (kept && anotherPort) {
+    holder = net::DemoServer::create(server.folder());
+    holder->start(port);
+  }
+  if (!server.start(kept && !anotherPort ? port : 0)) return false;
   if (server.port() != port)
     DemoStore(home / DemoStore::kFileName, server.rootURL()).save(kServerSection, {{kPortKey, server.port()}});
   return true;

@@ -86,4 +86,26 @@ TEST_F(DemoStoreTest, TheServerKeepsItsPortForAHomeUnlessAnotherHoldsIt) {
   EXPECT_EQ(next->port(), moved) << "the port last taken is kept";
 }
 
+// Asked for another port, as a real server's address may change between two starts, the server
+// takes a free one other than the port kept for the home, though that one is free, and keeps
+// the new one for the next start.
+TEST_F(DemoStoreTest, AStartAskedForAnotherPortTakesOneOtherThanTheKeptPort) {
+  int first = 0;
+  {
+    auto server = net::DemoServer::create();
+    ASSERT_TRUE(Demo::start(*server, sandbox.home()));
+    first = server->port();
+  }
+  int moved = 0;
+  {
+    auto again = net::DemoServer::create();
+    ASSERT_TRUE(Demo::start(*again, sandbox.home(), true));
+    moved = again->port();
+    EXPECT_NE(moved, first);
+  }
+  auto next = net::DemoServer::create();
+  ASSERT_TRUE(Demo::start(*next, sandbox.home()));
+  EXPECT_EQ(next->port(), moved) << "the new port is kept";
+}
+
 }  // namespace
