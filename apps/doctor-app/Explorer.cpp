@@ -599,6 +599,8 @@ Explorer::Look Explorer::look(const std::string& kind) {
     if (!known.insert(candidate.key).second) continue;
     (isRow(*view) ? rows : row ? inRows : controls).push_back(std::move(candidate));
   }
+  for (const auto& input : automation::textInputs())
+    if (automation::withinReach(*input) && automation::tappable(input)) out.inputs.insert(input.get());
   links(kind, known, rows);
   holds(kind, gestures);
   // In reading order, as a user's eye goes: down the screen, left to right. A record is
@@ -829,6 +831,7 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   // closes behind each; a choice made in place is sample enough).
   std::string retapping;
   std::set<std::string> awaited;
+  std::string raiser;
   int rescans = 0;
   bool rescan = true;
   for (;;) {
@@ -891,7 +894,7 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     if (next == candidates.end()) {
       if (!typing) return Exit::Stayed;
       // Typed and sent: what it shows on the screen (results in place) is walked as the rest.
-      if (auto exit = typeIn(screen, depth); exit != Exit::Stayed) return exit;
+      if (auto exit = typeIn(screen, depth, raiser); exit != Exit::Stayed) return exit;
       rescan = true;
       continue;
     }
@@ -916,6 +919,10 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     if (!reached || automation::topViewController() != screen) continue;
     noteRefusal(refusals, candidate, before, screen);
     Look after = look(kind);
+    // A tap that brought text inputs within reach (a comment box) brings them again for a fill
+    // that put them away.
+    if (std::any_of(after.inputs.begin(), after.inputs.end(), [&](const ui::View* input) { return !before.inputs.count(input); }))
+      raiser = candidate.command;
     // A hold or a swipe shows its buttons (a menu, a row's delete) without covering the screen.
     const bool brought = candidate.gesture && std::any_of(after.candidates.begin(), after.candidates.end(),
                                                           [&](const Candidate& c) { return !before.has(c.key); });
@@ -1008,6 +1015,15 @@ Explorer::Exit Explorer::explorePanel(const std::shared_ptr<ui::ViewController>&
     if (!there && candidate.key != trigger.key) items.push_back(candidate);
   }
   enterLaidOver(screen, items);
+  // A panel that brings up text inputs of its own (a comment box raised by "写评论") is a form
+  // of its own: its fills go first, the panel raised again by its trigger for each.
+  if (std::any_of(after.inputs.begin(), after.inputs.end(), [&](const ui::View* input) { return !before.inputs.count(input); })) {
+    auto& form = places_.back().form;
+    const std::string screenForm = std::exchange(form, form + "|" + withoutFigures(trigger.label));
+    const Exit exit = typeIn(screen, depth, trigger.command);
+    form = screenForm;
+    if (exit != Exit::Stayed) return exit;
+  }
   std::set<std::string> done;
   for (int round = 0; round < kMaxPanelRounds && !stop_; ++round) {
     if (automation::topViewController() != screen) return alive(*screen) ? Exit::Stayed : Exit::Left;

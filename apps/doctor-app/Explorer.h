@@ -114,6 +114,8 @@ class Explorer {
     // What the labelled controls on screen are, reachable or not: a control shown but out of
     // reach when it was reachable a tap before lies under something that tap brought up.
     std::set<std::string> reachable, blocked;
+    // The text inputs a finger reaches.
+    std::set<const ui::View*> inputs;
     bool has(const std::string& key) const;
   };
   // How a step ended: still on the screen, the screen gone, a new tab shell in the window,
@@ -170,7 +172,9 @@ class Explorer {
   // sent the way the screen offers; once per form. A form that one of them closed is opened
   // again for the rest, by what opened it. The sample goes out by each of the form's own send
   // controls in turn (a comment sent under the writer's name, then anonymously).
-  Exit typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth);
+  // `raise`, on a panel of text inputs (a comment box), is the command that brings it up again
+  // when a fill put it away.
+  Exit typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth, const std::string& raise = {});
   // One fill typed and sent; `opening` holds the inputs whose touch opened a screen of its own;
   // `by`, the label of the send control to send it by, the first the form offers when empty.
   Exit fillAndSend(const std::shared_ptr<ui::ViewController>& screen, int depth, Fill fill, std::set<int>& opening,

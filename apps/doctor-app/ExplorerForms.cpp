@@ -49,6 +49,10 @@ constexpr const char* kUnseen = "\u3000\u200B\uFEFF";
 // White space around a search's words, as a finger leaves it: spaces before, ideographic
 // spaces after.
 std::string padded(const std::string& words) { return "  " + words + "\u3000\u3000"; }
+// What puts a form away rather than sends it, beside its input (a search bar's cancel).
+const std::vector<std::string> kLeaveTexts = {"取消", "关闭", "返回"};
+// How far up from an input a button beside it is looked for.
+constexpr int kBesideLevels = 3;
 // What a search is asked for by: its input's return key, placeholder or send control.
 constexpr const char* kSearch = "搜索";
 // What names a send, or a way to a form, that leaves the writer unnamed.
@@ -157,7 +161,7 @@ void Explorer::checkSent(Fill fill, bool anonymous, const std::vector<std::strin
   }
 }
 
-Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth) {
+Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth, const std::string& raise) {
   const std::string kind = kindOf(*screen);
   const std::string form = this->form();
   if (!formDue(form) || automation::textInputs().empty()) return Exit::Stayed;
@@ -177,7 +181,18 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
   // Reached, and not sent until one of its fills goes out.
   if (!formsSent_.count(form)) unsent_.emplace(form, walk_);
   std::set<int> opening;
+  auto reached = [] {
+    const auto inputs = automation::textInputs();
+    return std::any_of(inputs.begin(), inputs.end(),
+                       [](const auto& input) { return automation::withinReach(*input) && automation::tappable(input); });
+  };
+  // A panel that a fill put away is raised again for the next.
+  auto raised = [&] {
+    return raise.empty() || reached() ||
+           (tapAndLook(raise) && automation::topViewController() == screen && !alertStands() && reached());
+  };
   while (sent < kFills && !stop_) {
+    if (!raised()) break;
     const auto fill = static_cast<Fill>(sent++);
     const Exit exit = fillAndSend(screen, depth, fill, opening);
     // Closed by what it sent while other fills are due: what opened it opens it again.
@@ -190,7 +205,7 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
   // The sample again by each further send control of the form's own (anonymously, after under
   // the writer's name).
   for (const auto& by : std::exchange(moreSends_, {})) {
-    if (stop_ || automation::topViewController() != screen || alertStands()) break;
+    if (stop_ || automation::topViewController() != screen || alertStands() || !raised()) break;
     if (auto exit = fillAndSend(screen, depth, Fill::Sample, opening, by); exit != Exit::Stayed) return exit;
   }
   return stop_ ? Exit::Stop : Exit::Stayed;
@@ -223,6 +238,27 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     ownSends.insert(candidate.label);
     return true;
   };
+  // A button beside an input: in the nearest view holding the input that holds buttons too (the
+  // comment box's "实名发表" and "匿名发表"), other than one that puts the form away.
+  auto beside = [&](const Candidate& candidate) {
+    auto view = candidate.view.lock();
+    if (!view || candidate.gesture || !candidate.rowClass.empty() || !std::dynamic_pointer_cast<ui::Control>(view) ||
+        std::find(kLeaveTexts.begin(), kLeaveTexts.end(), candidate.label) != kLeaveTexts.end())
+      return false;
+    for (const auto& input : automation::textInputs()) {
+      if (!automation::withinReach(*input) || !automation::tappable(input)) continue;
+      auto holder = input->superview();
+      for (int up = 0; up < kBesideLevels && holder; ++up, holder = holder->superview()) {
+        if (view->isDescendantOf(*holder)) return true;
+        const auto& children = holder->subviews();
+        const bool holdsControls = std::any_of(children.begin(), children.end(), [&](const auto& child) {
+          return child != input && std::dynamic_pointer_cast<ui::Control>(child) && !child->textInput();
+        });
+        if (holdsControls) break;
+      }
+    }
+    return false;
+  };
   // The form's send controls, its first first.
   auto submitsOf = [&](const Look& now) {
     std::vector<const Candidate*> out;
@@ -237,6 +273,8 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
       if (enabledByTyping(candidate)) add(candidate);
     for (const auto& candidate : now.candidates)
       if (sends(candidate)) add(candidate);
+    for (const auto& candidate : now.candidates)
+      if (beside(candidate)) add(candidate);
     return out;
   };
   // Stays on the screen after a step, or walks where the step led and comes back.
@@ -340,7 +378,7 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
   if (submit == submits.end()) return Exit::Stayed;
   if (fill == Fill::Sample && by.empty())
     for (auto other = std::next(submit); other != submits.end(); ++other)
-      if (enabledByTyping(**other)) moreSends_.push_back((*other)->label);
+      if (enabledByTyping(**other) || beside(**other)) moreSends_.push_back((*other)->label);
   if (fill != Fill::Sample || !by.empty()) return send((*submit)->command, (*submit)->label);
   // The sample leads on: its send is tried as a control of the screen, and walked where it leads.
   const bool anonymous = anonymousForm || (*submit)->label.find(kAnonymous) != std::string::npos;

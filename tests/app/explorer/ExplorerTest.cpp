@@ -1375,6 +1375,48 @@ TEST_F(ExplorerTest, AFormIsSentByTheControlItEnablesOnceTextStandsInIt) {
   EXPECT_EQ(report["unsent"][0]["form"], "FormScreen|HomeScreen|写信");
 }
 
+// A comment box that "写评论" lays over the screen, its send buttons beside its text view and
+// enabled all along: the box is a form of its own, each fill sent by the first button, the
+// sample by each; a send puts the box away, and "写评论" raises it again for the next fill.
+TEST_F(ExplorerTest, ACommentBoxThatAButtonRaisesIsSentByTheButtonsBesideItsInput) {
+  auto screen = make<CommentScreen>("资讯评论");
+  host(screen);
+  std::vector<std::pair<std::string, std::string>> sent;  // the button, the text
+  auto box = ui::View::create({0, 300, 375, 200});
+  box->setBackgroundColor(ui::Color::whiteColor());
+  box->setHidden(true);
+  auto frame = ui::View::create({10, 8, 355, 80});
+  auto words = ui::TextView::create({0, 5, 355, 70});
+  frame->addSubview(words);
+  box->addSubview(frame);
+  for (const char* word : {"实名发表", "匿名发表"}) {
+    auto button = ui::Button::create(ui::Button::Type::Custom, {word == std::string("实名发表") ? 200.0 : 290.0, 100, 70, 26});
+    button->setTitle(word);
+    button->addAction([&, word](ui::Control&) {
+      if (words->text().empty()) return;
+      sent.emplace_back(word, words->text());
+      words->setText("");
+      box->setHidden(true);
+    }, ui::Control::TouchUpInside);
+    box->addSubview(button);
+  }
+  screen->view()->addSubview(box);
+  add(screen, "写评论", [&] {
+    box->setHidden(false);
+    screen->view()->bringSubviewToFront(box);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  ASSERT_EQ(sent.size(), 5u);
+  EXPECT_EQ(sent[0], (std::pair<std::string, std::string>{"实名发表", "  \n"}));
+  EXPECT_EQ(sent[1], (std::pair<std::string, std::string>{"实名发表", "\u3000\u200B\uFEFF"}));
+  EXPECT_EQ(sent[2].first, "实名发表");
+  EXPECT_EQ(sent[3], (std::pair<std::string, std::string>{"实名发表", "糖尿病"}));
+  EXPECT_EQ(sent[4], (std::pair<std::string, std::string>{"匿名发表", "糖尿病"}));
+  EXPECT_TRUE(explorer->unsentForms().empty());
+}
+
 // A search whose results stand under it: searched with its sample padded by white space, it
 // must find what the bare sample finds; a search that matches the query as typed finds less, a
 // fault of the padded search's walk.
