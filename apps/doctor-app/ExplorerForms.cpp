@@ -188,8 +188,12 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
   };
   // A panel that a fill put away is raised again for the next.
   auto raised = [&] {
-    return raise.empty() || reached() ||
-           (tapAndLook(raise) && automation::topViewController() == screen && !alertStands() && reached());
+    if (raise.empty() || reached()) return true;
+    // Only where what raised it stands within reach now (a row's reply button that a reload took away).
+    const Look now = look(kind);
+    if (std::none_of(now.candidates.begin(), now.candidates.end(), [&](const Candidate& c) { return c.command == raise; }))
+      return false;
+    return tapAndLook(raise) && automation::topViewController() == screen && !alertStands() && reached();
   };
   while (sent < kFills && !stop_) {
     if (!raised()) break;
