@@ -308,9 +308,10 @@ struct Start {
 
 }  // namespace
 
-int exploreAs(const std::string& user, const std::string& folder, int seconds) {
+int exploreAs(const std::string& user, const std::string& folder, int seconds, const std::string& until) {
   if (!makeFolder(folder)) return 1;
   Start start(user, folder, user, seconds);
+  start.options.until = until;
   Explorer explorer(start.console, start.options);
   explorer.run();
   for (const auto& notice : notices()) explorer.exploreNotice(notice);

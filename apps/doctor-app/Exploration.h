@@ -51,8 +51,10 @@ int exploreAll(const Plan& plan);
 
 // One user's walk, in this process: the application has been launched on the demo with a
 // fresh home and script time. Writes FOLDER/USER.json (the report), FOLDER/USER.walk (the walk to
-// the current command, rewritten as it goes) and FOLDER/USER.history (every command).
-int exploreAs(const std::string& user, const std::string& folder, int seconds);
+// the current command, rewritten as it goes) and FOLDER/USER.history (every command), making
+// FOLDER when it is missing; 1 when the report cannot be written. With `until`, the walk ends at
+// the first fault whose words hold it.
+int exploreAs(const std::string& user, const std::string& folder, int seconds, const std::string& until = {});
 
 // The same user's second start, in this process, on the home its walk left (started by
 // exploreAll with the photo album refused): writes

@@ -360,6 +360,7 @@ void Explorer::fault(const std::string& what, const std::vector<std::string>& ex
   Fault found{what, walk_, static_cast<int>(history_.size())};
   found.walk.insert(found.walk.end(), extra.begin(), extra.end());
   faults_.push_back(std::move(found));
+  if (!options_.until.empty() && what.find(options_.until) != std::string::npos) stop("the fault asked for was met");
 }
 
 void Explorer::checkShown(const std::vector<std::string>& way) {

@@ -61,6 +61,9 @@ class Explorer {
     std::string historyFile;
     // Real time the walk may take; once it is spent the walk ends where it stands.
     std::chrono::seconds budget{600};
+    // When not empty, the walk ends at the first fault whose words hold it: a walk of a demo
+    // broken on purpose ends once it has met what is broken.
+    std::string until;
   };
 
   Explorer(Console& console, Options options);

@@ -28,14 +28,14 @@ namespace {
 constexpr const char* kUsage =
     "usage: doctor-app [--script FILE] [--home DIR] [--api-base URL]\n"
     "       doctor-app --explore SECONDS [--explore-out DIR]\n"
-    "       doctor-app --explore SECONDS --explore-as USER --explore-out DIR --home DIR\n"
+    "       doctor-app --explore SECONDS --explore-as USER --explore-out DIR --home DIR [--explore-until TEXT]\n"
     "Commands: screen, tap TEXT|#TAG|@Class|~PICTURE, hold TARGET, swipe TARGET, field N [TEXT], type TEXT,\n"
     "return, alert BUTTON, back, tab N, page N, pull, more, wait S, notice t=N, scan TEXT, quit\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string script, home, apiBase, explore, exploreAs, exploreAgain, exploreOut;
+  std::string script, home, apiBase, explore, exploreAs, exploreAgain, exploreOut, exploreUntil;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     bool takesValue = arg == "--script" || arg == "--home" || arg == "--api-base" || arg == "--explore" ||
-                      arg == "--explore-as" || arg == "--explore-again" || arg == "--explore-out";
+                      arg == "--explore-as" || arg == "--explore-again" || arg == "--explore-out" ||
+                      arg == "--explore-until";
     if (!takesValue || i + 1 >= argc) {
       std::cerr << kUsage;
       return 2;
@@ -57,13 +58,15 @@ int main(int argc, char** argv) {
     // The same user's second start, on the home the first left.
     if (arg == "--explore-again") exploreAgain = exploreAs = value;
     if (arg == "--explore-out") exploreOut = value;
+    // The walk ends at the first fault whose words hold this (a demo broken on purpose, met).
+    if (arg == "--explore-until") exploreUntil = value;
   }
   int exploreSeconds = 0;
   if (!explore.empty() || !exploreAs.empty()) {
     // The explorer walks the demo, each user on a fresh home of its own.
     const auto seconds = base::intValue(explore);
     if (seconds <= 0 || !script.empty() || !apiBase.empty() || (exploreAs.empty() && !home.empty()) ||
-        (!exploreAs.empty() && (home.empty() || exploreOut.empty()))) {
+        (!exploreAs.empty() && (home.empty() || exploreOut.empty())) || (!exploreUntil.empty() && exploreAs.empty())) {
       std::cerr << kUsage;
       return 2;
     }
@@ -147,7 +150,7 @@ int main(int argc, char** argv) {
   media::PhotoLibrary::shared()->readSettings();
   ui::Application::shared().launch(std::make_shared<AppDelegate>());
   if (!exploreAgain.empty()) return exploration::exploreAgain(exploreAgain, exploreOut, exploreSeconds);
-  if (!exploreAs.empty()) return exploration::exploreAs(exploreAs, exploreOut, exploreSeconds);
+  if (!exploreAs.empty()) return exploration::exploreAs(exploreAs, exploreOut, exploreSeconds, exploreUntil);
   Console console(std::cout);
   return script.empty() ? console.runInteractive(std::cin) : console.runScript(file);
 }

@@ -11,7 +11,7 @@
 # With USER, it runs that user's walk alone, as the explorer's driver starts each
 # (--explore-as, on a fresh home in FOLDER, its report in FOLDER/walks, which the walk makes),
 # with the settings file SETTINGS (a demo reply broken on purpose), and passes when the walk's
-# report holds a fault whose words hold FAULT, printed with its walk.
+# report holds a fault whose words hold FAULT, printed with its walk; the walk ends there.
 #
 #   cmake -DPROGRAM=doctor-app -DFOLDER=DIR -DSECONDS=S -DUSER=U -DSETTINGS=FILE -DFAULT=TEXT -P RunExplorer.cmake
 #
@@ -29,8 +29,13 @@ if(DEFINED USER)
   set(ENV{TZ} Asia/Shanghai)
   set(ENV{DOCTOR_APP_NOW} "2025-03-14 09:30")
   set(ENV{DOCTOR_APP_NETWORK} wifi)
+  set(until)
+  if(DEFINED FAULT)
+    set(until --explore-until "${FAULT}")
+  endif()
   execute_process(
     COMMAND ${PROGRAM} --explore-as ${USER} --explore-out ${walks} --home ${FOLDER}/home --explore ${SECONDS}
+            ${until}
     OUTPUT_VARIABLE output
     ERROR_VARIABLE output
     RESULT_VARIABLE status)
