@@ -905,6 +905,9 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     const int screensBefore = screens_;
     auto exit = tapCandidate(screen, candidate, depth, &before, &reached);
     if (!reached) unreachable.insert(candidate.key);
+    // A row not met again where it stood (a list that its sends grew and reloaded) counts as one
+    // more of its kind tried, so that a list that keeps changing is sampled, not chased.
+    if (!reached && !candidate.rowClass.empty()) ++rowRepeats_[candidate.rowClass];
     else if (awaited.count(candidate.key) && screens_ > screensBefore) retapped.erase(retapping);
     // A control that closed the screen is a way out of screens of its kind (a picture
     // browser closes on a tap on the picture). Closed before the rest was tried (the save
@@ -1016,15 +1019,10 @@ Explorer::Exit Explorer::explorePanel(const std::shared_ptr<ui::ViewController>&
     if (!there && candidate.key != trigger.key) items.push_back(candidate);
   }
   enterLaidOver(screen, items);
-  // A panel that brings up text inputs of its own (a comment box raised by "写评论") is a form
-  // of its own: its fills go first, the panel raised again by its trigger for each.
-  if (std::any_of(after.inputs.begin(), after.inputs.end(), [&](const ui::View* input) { return !before.inputs.count(input); })) {
-    auto& form = places_.back().form;
-    const std::string screenForm = std::exchange(form, form + "|" + withoutFigures(trigger.label));
-    const Exit exit = typeIn(screen, depth, trigger.command);
-    form = screenForm;
-    if (exit != Exit::Stayed) return exit;
-  }
+  // A panel that brings up text inputs (a comment box raised by "写评论") is the screen's form:
+  // its fills go first, the panel raised again by its trigger for each.
+  if (std::any_of(after.inputs.begin(), after.inputs.end(), [&](const ui::View* input) { return !before.inputs.count(input); }))
+    if (const Exit exit = typeIn(screen, depth, trigger.command); exit != Exit::Stayed) return exit;
   std::set<std::string> done;
   for (int round = 0; round < kMaxPanelRounds && !stop_; ++round) {
     if (automation::topViewController() != screen) return alive(*screen) ? Exit::Stayed : Exit::Left;
@@ -1249,6 +1247,12 @@ Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& 
       return Exit::Stayed;
     }
     if (buttons.empty()) {
+      // A notice without buttons that goes by itself after a moment (a password reset told done)
+      // is waited for, as a brief message is; then where its going led is walked.
+      for (int wait = 0; wait < kBriefMessageWaits && !stop_ && alertStands(); ++wait)
+        if (!run("wait 0.5")) break;
+      if (stop_) return Exit::Stop;
+      if (!alertStands()) return afterAction(screen, trigger, depth);
       fault("an alert without buttons on " + kindOf(*screen) + ": " + title, trigger);
       stop("an alert could not be answered");
       return Exit::Stop;
