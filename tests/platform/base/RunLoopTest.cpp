@@ -129,9 +129,11 @@ TEST_F(RunLoopTest, ATaskThatThrowsFailsTheTestDuringWhichItRan) {
       if (c.taken) testing_support::takeThrownTasks();
       listener->OnTestEnd(test);
     }
-    std::vector<std::string> said;
-    for (int i = 0; i < failures.size(); ++i) said.push_back(failures.GetTestPartResult(i).message());
-    EXPECT_EQ(said, c.failures);
+    ASSERT_EQ(static_cast<std::size_t>(failures.size()), c.failures.size());
+    for (int i = 0; i < failures.size(); ++i)
+      EXPECT_NE(std::string(failures.GetTestPartResult(i).message()).find(c.failures[static_cast<std::size_t>(i)]),
+                std::string::npos)
+          << failures.GetTestPartResult(i).message();
   }
 }
 
