@@ -5,7 +5,7 @@
 namespace DemoText {
 
 bool isBlank(std::string_view text) {
-  return base::text::trimmingWhitespaceAndNewlines(text).empty();
+  return base::text::isBlank(text);
 }
 
 }  // namespace DemoText

@@ -5,8 +5,9 @@
 
 namespace DemoText {
 
-// Whether `text` holds nothing but white space and line breaks (the empty text too): a text
-// the demo refuses to store, as a server refuses an empty one.
+// Whether `text` is blank as the application's forms judge it (base::text::isBlank): white
+// space, line breaks and zero-width characters only, or nothing. A text the demo refuses to
+// store, as a server refuses an empty one.
 bool isBlank(std::string_view text);
 
 }  // namespace DemoText
