@@ -102,7 +102,7 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
   const auto seed = [folder = server.folder()](const char* file) {
     return [path = folder / file] {
       const std::optional<std::string> text = base::files::read(path);
-      base::Value parsed = text ? base::Value::parse(*text, nullptr, false) : base::Value();
+      base::Value parsed = text ? base::parseJson(*text) : base::Value();
       return parsed.is_discarded() ? base::Value() : parsed;
     };
   };
