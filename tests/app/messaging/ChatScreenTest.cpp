@@ -11,12 +11,15 @@
 
 #include "ChatFixture.h"
 #include "Messaging/DXMessageToolBar.h"
+#include "Messaging/UnreadCounter.h"
 #include "Tool/PlaceholderTextView.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "db/Database.h"
 #include "media/ImagePickerController.h"
 #include "media/PhotoLibrary.h"
 #include "services/im/Store.h"
+#include "support/FailingStorage.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Automation.h"
 #include "ui/Button.h"
@@ -452,6 +455,58 @@ TEST_F(ChatScreenTest, InterleavedLoadsArrivalsAndDeliveriesKeepTheRowsInStepWit
   const auto shown = rowIds();
   EXPECT_GE(shown.size(), 20u);
   EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size()) << "no row twice";
+}
+
+// The phone's storage fills during a chat: 张三's next three answers still show in the chat and
+// the message tab, the doctor reads that the history cannot be saved now, and once there is
+// room again the answers are in the store, in their order, read as the doctor read them.
+TEST_F(ChatScreenTest, AStorageThatFillsDuringAChatKeepsTheNextAnswersAndWritesThemOnceThereIsRoom) {
+  testing_support::FailingStorage storage;
+  // The doctor's store opens again under the storage's layer.
+  bool loggedOff = false;
+  client->asyncLogoff(false, [&](std::optional<services::im::Error>) { loggedOff = true; });
+  ASSERT_TRUE(harness->runUntil([&] { return loggedOff; }));
+  login(client, kDoctorIm);
+  auto counter = UnreadCounter::create();
+  counter->start();
+  leaveText(kPatientIm, "张三", "医生您好", kNow - 10 * kMinute);
+  openChat();
+
+  storage.set(testing_support::FailingStorage::Fault::Full);
+  leaveText(kPatientIm, "张三", "答1", kNow - 3 * kMinute);
+  leaveText(kPatientIm, "张三", "答2", kNow - 2 * kMinute);
+  leaveText(kPatientIm, "张三", "答3", kNow - 1 * kMinute);
+  settle();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"time 09:20", "text 医生您好", "time 09:27", "text 答1", "text 答2",
+                                              "time 09:29", "text 答3"}));
+  const auto alerts = harness->alerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0]->message(), "手机存储空间已满,聊天记录暂时无法读取和保存");
+  ASSERT_TRUE(harness->pressAlertButton("确定"));
+
+  navigation->popViewControllerAnimated(false);
+  settle();
+  chat.reset();
+  auto tab = openTab();
+  EXPECT_EQ(MessagingFixture::rows(*list(tab)), (std::vector<Shown>{{"张三", "答3", "09:29", ""}})) << "read in the chat";
+
+  // Room is made; the next answer finds the three before it.
+  storage.set(testing_support::FailingStorage::Fault::None);
+  leaveText(kPatientIm, "张三", "答4", kNow);
+  settle();
+  EXPECT_EQ(MessagingFixture::rows(*list(tab)), (std::vector<Shown>{{"张三", "答4", "09:30", "1"}}));
+  auto database = db::Database::openAtPath(services::im::Store::folderFor(kDoctorIm) / "im.sqlite");
+  ASSERT_TRUE(database);
+  std::vector<std::string> stored;
+  auto found = database->query("SELECT bodies, is_read FROM messages WHERE chatter = ? ORDER BY timestamp, rowid",
+                               std::string(kPatientIm));
+  while (found.next()) {
+    auto bodies = services::im::MessageRecord::bodiesFromJson(found.text("bodies"));
+    stored.push_back((bodies.empty() ? "?" : bodies.front().text) + (found.integer("is_read") ? " read" : " unread"));
+  }
+  EXPECT_EQ(stored, (std::vector<std::string>{"医生您好 read", "答1 read", "答2 read", "答3 read", "答4 unread"}));
+  EXPECT_TRUE(harness->alerts().empty()) << "nothing else is told";
+  counter->stop();
 }
 
 }  // namespace
