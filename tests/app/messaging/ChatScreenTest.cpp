@@ -509,5 +509,65 @@ TEST_F(ChatScreenTest, AStorageThatFillsDuringAChatKeepsTheNextAnswersAndWritesT
   counter->stop();
 }
 
+// A stored text that is no UTF-8, as another writer may leave it, shows in the message tab and
+// in the chat with each bad byte as U+FFFD; the message is never left out.
+TEST_F(ChatScreenTest, AStoredTextThatIsNoUtf8ShowsWithItsBadBytesReplaced) {
+  const std::string bad = "\xEF\xBF\xBD";
+  const std::string named = R"({"fromRealName":"张三"})";
+  const struct {
+    const char* what;
+    std::string bodies;
+    std::string ext;
+    std::string name;
+    std::string text;
+  } cases[] = {
+      {"an overlong form", "[{\"type\":1,\"text\":\"你\xC0\xAF好\"}]", named, "张三", "你" + bad + bad + "好"},
+      {"a byte order mark of UTF-16", "[{\"type\":1,\"text\":\"\xFF\xFE你好\"}]", named, "张三", bad + bad + "你好"},
+      {"CESU-8", "[{\"type\":1,\"text\":\"笑\xED\xA0\xBD\xED\xB8\x80\"}]", named, "张三",
+       "笑" + bad + bad + bad + bad + bad + bad},
+      {"a NUL", std::string("[{\"type\":1,\"text\":\"a") + '\0' + "b\"}]", named, "张三", "a" + bad + "b"},
+      {"half a surrogate pair escaped", R"([{"type":1,"text":"a\ud800b\udc00"}])", named, "张三", "a" + bad + "b" + bad},
+      {"a whole pair escaped", R"([{"type":1,"text":"\ud83d\ude00"}])", named, "张三", "\xF0\x9F\x98\x80"},
+      {"a raw line break", "[{\"type\":1,\"text\":\"第一行\n第二行\"}]", named, "张三", "第一行\n第二行"},
+      {"a name that is no UTF-8", R"([{"type":1,"text":"你好"}])", "{\"fromRealName\":\"张\xFF三\"}", "张" + bad + "三",
+       "你好"},
+  };
+  auto database = db::Database::openAtPath(services::im::Store::folderFor(kDoctorIm) / "im.sqlite");
+  ASSERT_TRUE(database);
+  const std::string insert =
+      "INSERT INTO messages (id, chatter, sender, receiver, timestamp, is_group, group_sender, is_read, "
+      "is_played, delivery, bodies, ext) VALUES (?, ?, ?, ?, ?, 0, '', 0, 0, 2, ?, ?)";
+  const int n = static_cast<int>(std::size(cases));
+  for (int i = 0; i < n; ++i) {
+    // Each in a conversation of its own for the tab, and all of them, older, in the patient's chat.
+    const std::string peer = "uid_90" + std::to_string(i);
+    client->conversationForChatter(peer, false);
+    ASSERT_TRUE(database->execute(insert, peer + "-1", peer, peer, kDoctorIm,
+                                  static_cast<std::int64_t>((kNow - (i + 1) * kMinute) * 1000), cases[i].bodies,
+                                  cases[i].ext));
+    ASSERT_TRUE(database->execute(insert, "bad-" + std::to_string(i), kPatientIm, kPatientIm, kDoctorIm,
+                                  static_cast<std::int64_t>((kNow - (2 * n - i) * kMinute) * 1000), cases[i].bodies,
+                                  cases[i].ext));
+  }
+  conversation();
+
+  auto tab = openTab();
+  const auto listed = MessagingFixture::rows(*list(tab));
+  std::vector<std::string> texts;
+  openChat();
+  for (const auto& row : rows())
+    if (!row.starts_with("time ")) texts.push_back(row);
+  ASSERT_EQ(texts.size(), std::size(cases));
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const auto row = std::find_if(listed.begin(), listed.end(),
+                                  [&](const Shown& shown) { return shown.detail == cases[i].text; });
+    ASSERT_NE(row, listed.end()) << "the message tab lists it";
+    EXPECT_EQ(row->name, cases[i].name);
+    EXPECT_EQ(row->unread, "1");
+    EXPECT_EQ(texts[static_cast<std::size_t>(i)], "text " + cases[i].text);
+  }
+}
+
 }  // namespace
 }  // namespace messaging_test
