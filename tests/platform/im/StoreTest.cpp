@@ -497,5 +497,33 @@ TEST_F(StoreTest, TheOfflineMessagesOfALogInOnABusyOrFullStoreAreKept) {
   }
 }
 
+// Deleting a conversation, or one message of it, takes the kept messages with it: they are
+// neither listed nor written later.
+TEST_F(StoreTest, DeletingTakesKeptMessagesWithIt) {
+  using namespace unstored;
+  User peer = loggedIn("did_2");
+  User doctor = loggedIn("did_41");
+  ASSERT_FALSE(wait([&](auto done) { doctor.client->asyncLogoff(false, done); }).has_value());
+  FailingStorage storage;
+  ASSERT_FALSE(login(doctor, "pw-did_41").has_value());
+  storage.set(FailingStorage::Fault::Full);
+  for (const char* answer : {"答1", "答2", "答3"}) {
+    clock.advance(1);
+    ASSERT_FALSE(send(peer, text("did_41", answer)).has_value());
+  }
+  auto conversation = doctor.client->conversationForChatter("did_2", false);
+  ASSERT_TRUE(conversation->removeMessage(doctor.delegate->received.at(1)));
+  EXPECT_EQ(seenBy(*doctor.client, "did_2"), (Seen{{"答1", "答3"}, 2, "答3", 2}));
+  ASSERT_TRUE(doctor.client->removeConversationByChatter("did_2", true, true));
+  EXPECT_TRUE(doctor.client->conversationListing().empty());
+  EXPECT_EQ(doctor.client->totalUnreadMessagesCount(), 0u);
+
+  storage.set(FailingStorage::Fault::None);
+  clock.advance(1);
+  ASSERT_FALSE(send(peer, text("did_41", "答4")).has_value());
+  EXPECT_EQ(storedTexts("did_41", "did_2"), std::vector<std::string>{"答4"});
+  EXPECT_EQ(seenBy(*doctor.client, "did_2"), (Seen{{"答4"}, 1, "答4", 1}));
+}
+
 }  // namespace
 }  // namespace im_test
