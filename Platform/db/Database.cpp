@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <exception>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 #include "base/Files.h"
@@ -163,6 +164,14 @@ std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path
   // One thread at a time uses a connection (its owner serializes it), so SQLite's own lock
   // around every call, each column read included, is left out.
   auto connection = connect(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX, why);
+  return connection ? std::shared_ptr<Database>(new Database(path, std::move(connection))) : nullptr;
+}
+
+std::shared_ptr<Database> Database::openExistingAtPath(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return nullptr;
+  Failure why;
+  auto connection = connect(path, SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX, why);
   return connection ? std::shared_ptr<Database>(new Database(path, std::move(connection))) : nullptr;
 }
 
