@@ -91,6 +91,10 @@ void Client::forgetAccount() {
 void Client::openSession(const std::string& username) {
   std::lock_guard lock(mutex_);
   if (username_ != username) {
+    // The store open from an earlier session (an automatic log-in that failed, not for its
+    // password) is that account's history: another account never reads or writes it.
+    store_.reset();
+    storeOpening_ = toldOpening_ = db::Opening::Opened;
     conversations_.clear();
     unrecorded_.clear();
     buddies_.clear();
