@@ -359,8 +359,13 @@ void DemoServer::sendFile(const httplib::Request& req, httplib::Response& res, c
   const std::size_t first = resume && req.ranges.front().first > 0
                                 ? std::min(size, static_cast<std::size_t>(req.ranges.front().first))
                                 : 0;
-  // Where the bytes sent stop: halfway through what was asked.
-  const std::size_t stop = first + (size - first) / 2;
+  // Where the bytes sent stop: halfway through what was asked, or, where a document saved in
+  // revisions ends one within it, at that end: what was kept then looks whole.
+  std::size_t stop = first + (size - first) / 2;
+  constexpr std::string_view kEnd = "%%EOF\n";
+  if (answer == DocumentAnswer::CutShort)
+    if (const auto end = whole->find(kEnd, first); end != std::string::npos && end + kEnd.size() < size)
+      stop = end + kEnd.size();
   res.set_header("ETag", tagOf(file, size));
   switch (answer) {
     case DocumentAnswer::NotModified:

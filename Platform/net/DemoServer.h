@@ -89,7 +89,8 @@ class DemoServer {
   // Replies go as they are made again once it is empty.
   using ReplyBender = std::function<void(const std::string& route, std::string& body)>;
   void bendReplies(ReplyBender bender);
-  // How a document (a PDF) is sent: as asked; its bytes cut off halfway, the connection closed;
+  // How a document (a PDF) is sent: as asked; its bytes cut off halfway (or where a document
+  // saved in revisions ends its first), the connection closed;
   // a request for a byte range of it (a download's resume) answered 304 Not Modified; or such a
   // request answered 206 for the range whose bytes stop halfway through it.
   enum class DocumentAnswer { AsAsked, CutShort, NotModified, ShortRange };

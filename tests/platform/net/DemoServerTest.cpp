@@ -330,7 +330,7 @@ TEST_F(DemoServerTest, ADocumentIsAnsweredOtherwiseThanAskedWhileTheServerIsTold
     const auto fetched = fetch(file, c.range);
     EXPECT_EQ(fetched.failed, c.failed);
     if (c.failed) {
-      EXPECT_LT(fetched.body.size(), c.body.size() + 1) << "no more than half of what was asked";
+      EXPECT_EQ(fetched.body, c.body) << "half of what was asked, then no more";
       continue;
     }
     EXPECT_EQ(fetched.status, c.status);
@@ -339,6 +339,10 @@ TEST_F(DemoServerTest, ADocumentIsAnsweredOtherwiseThanAskedWhileTheServerIsTold
   }
   server->answerDocuments(Answer::CutShort);
   EXPECT_EQ(fetch(server->rootURL() + "photos/photo1.jpg").body, "JPEG bytes") << "a picture goes as it is";
+  write("static/revised.pdf", "%PDF-first\n%%EOF\nsecond, longer than the first\n%%EOF\n");
+  const auto revised = fetch(server->rootURL() + "static/revised.pdf");
+  EXPECT_TRUE(revised.failed);
+  EXPECT_EQ(revised.body, "%PDF-first\n%%EOF\n") << "a document saved in revisions stops after its first";
 }
 
 // A file goes out with a strong tag, so a download may resume it: a range asked "If-Range" that
