@@ -206,6 +206,14 @@ bool meetsAgain(const Plan& plan, const fs::path& script, const std::string& wha
 
 }  // namespace
 
+void takeTheWalksWorld() {
+  for (const auto& [name, value] : kWorld) ::setenv(name, value, 0);
+}
+
+int startProgram(std::vector<std::string> args, const fs::path& output, const fs::path& settings) {
+  return start(std::move(args), output, settings);
+}
+
 std::vector<std::string> users() {
   return {"visitor", DemoAccounts::kPhone, DemoAccounts::kClosedClinicPhone, DemoAccounts::kUncertifiedPhone,
           DemoAccounts::kExpertPhone, DemoAccounts::kRefusedStudentPhone, DemoAccounts::kCertifiedStudentPhone,
@@ -345,7 +353,7 @@ int exploreAgain(const std::string& user, const std::string& folder, int seconds
 }
 
 int exploreAll(const Plan& plan) {
-  for (const auto& [name, value] : kWorld) ::setenv(name, value, 0);
+  takeTheWalksWorld();
   fs::path folder = plan.folder;
   if (folder.empty()) {
     std::string pattern = (fs::temp_directory_path() / "doctor-explore.XXXXXX").string();
