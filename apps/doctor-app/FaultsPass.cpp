@@ -19,7 +19,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
-#include <tuple>
+#include <utility>
 
 #include "Console.h"
 #include "Exploration.h"
@@ -100,8 +100,11 @@ struct Guide {
 constexpr Guide kWholeGuide = {"8", "中国高血压防治指南"};
 constexpr Guide kHeldGuide = {"7", "中国2型糖尿病防治指南"};
 constexpr Guide kFullGuide = {"9", "慢性阻塞性肺疾病诊治指南"};
-constexpr Guide kNotModifiedGuide = {"10", "稳定性冠心病诊断与治疗指南"};
-constexpr Guide kShortRangeGuide = {"11", "心力衰竭诊断和治疗指南"};
+// A bent resume needs a guide not downloaded yet: the first of these whose page offers no "打开"
+// (the walk may have downloaded some).
+const std::vector<Guide> kResumedGuides = {
+    {"10", "稳定性冠心病诊断与治疗指南"}, {"11", "心力衰竭诊断和治疗指南"},   {"12", "心房颤动诊断和治疗指南"},
+    {"13", "支气管哮喘防治指南"},         {"14", "社区获得性肺炎诊断和治疗指南"}, {"15", "甲状腺功能亢进症诊疗指南"}};
 constexpr const char* kGuideList = "临床指南";
 constexpr const char* kOpen = "打开";
 // What the guide page's button says before a download, and after one that stopped.
@@ -713,11 +716,17 @@ int exploreFaultsFirst(const std::string& folder, int seconds, net::DemoServer& 
 
   // A download's resume bent: first the document cut short on its way, which keeps a part to
   // resume, then the resume answered otherwise than asked.
-  for (const auto& [kind, answer, guide] :
-       {std::tuple{kResumeNotModified, net::DemoServer::DocumentAnswer::NotModified, &kNotModifiedGuide},
-        std::tuple{kResumeShortRange, net::DemoServer::DocumentAnswer::ShortRange, &kShortRangeGuide}}) {
-    pass.backToTabs();
-    if (!openGuide(pass, *guide)) continue;
+  std::vector<Guide> resumed;
+  auto next = kResumedGuides.begin();
+  for (const auto& [kind, answer] : {std::pair{kResumeNotModified, net::DemoServer::DocumentAnswer::NotModified},
+                                     std::pair{kResumeShortRange, net::DemoServer::DocumentAnswer::ShortRange}}) {
+    const Guide* guide = nullptr;
+    for (; next != kResumedGuides.end() && !guide; ++next) {
+      pass.backToTabs();
+      if (openGuide(pass, *next) && !automation::findTarget(kOpen, nullptr)) guide = &*next;
+    }
+    if (!guide) break;
+    resumed.push_back(*guide);
     demo.answerDocuments(net::DemoServer::DocumentAnswer::CutShort);
     pass.began(nameOf(Bend::CutShort));
     download(pass);
@@ -735,6 +744,8 @@ int exploreFaultsFirst(const std::string& folder, int seconds, net::DemoServer& 
   report["look"] = toValue(pass.look());
   report["received"] = toValue(pass.heard());
   report["port"] = demo.port();
+  report["resumed"] = base::Value::array();
+  for (const auto& guide : resumed) report["resumed"].push_back({{"id", guide.id}, {"title", guide.title}});
   report["way"] = toValue(wayIn);
   pass.checkThrown(pass.way());
   // The faults the last look found.
@@ -766,9 +777,13 @@ int exploreFaultsAgain(const std::string& folder, int, net::DemoServer& demo) {
     pass.backToTabs();
     checkReceived(pass, text, "after the relaunch");
   }
-  for (const Guide* guide : {&kWholeGuide, &kNotModifiedGuide, &kShortRangeGuide}) {
+  std::vector<std::pair<std::string, std::string>> guides = {{kWholeGuide.id, kWholeGuide.title}};
+  for (const auto& entry : base::member(first, "resumed"))
+    guides.emplace_back(base::stringMember(entry, "id"), base::stringMember(entry, "title"));
+  for (const auto& [id, title] : guides) {
+    const Guide guide{id.c_str(), title.c_str()};
     pass.backToTabs();
-    if (openGuide(pass, *guide)) checkOffered(pass, *guide);
+    if (openGuide(pass, guide)) checkOffered(pass, guide);
   }
   pass.backToTabs();
   pass.checkThrown(pass.way());
@@ -778,23 +793,37 @@ int exploreFaultsAgain(const std::string& folder, int, net::DemoServer& demo) {
 namespace {
 
 // Holds the loopback port so that the next start's demo server must take another, as a real
-// start does: the first start kept its port in the home for the next.
-int holdPort(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0 || port <= 0) return fd;
-  // The first start's connections on it may still linger.
-  const int reuse = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0) {
-    ::close(fd);
-    return -1;
+// start does (the first start kept its port in the home for the next): whatever connects to it
+// is let go at once, as where nothing listens.
+class HeldPort {
+ public:
+  explicit HeldPort(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0 || port <= 0) return;
+    // The first start's connections on it may still linger.
+    const int reuse = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 8) != 0) return;
+    letGo_ = std::thread([fd = fd_] {
+      for (int client; (client = ::accept(fd, nullptr, nullptr)) >= 0;) ::close(client);
+    });
   }
-  return fd;
-}
+  ~HeldPort() {
+    if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+    if (letGo_.joinable()) letGo_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  HeldPort(const HeldPort&) = delete;
+  HeldPort& operator=(const HeldPort&) = delete;
+
+ private:
+  int fd_ = -1;
+  std::thread letGo_;
+};
 
 // Runs one start to its end, killing it past its time and a grace; its status, or -1 if it did
 // not end well.
@@ -863,9 +892,8 @@ int exploreFaults(const FaultsPlan& plan) {
   };
   const base::Value first = take(kFirstReport, "first.log", runStart(plan, folder, "--explore-faults-as", "first.log"));
   if (first.is_object()) {
-    const int held = holdPort(base::intValue(base::member(first, "port")));
+    const HeldPort held(base::intValue(base::member(first, "port")));
     take(kAgainReport, "again.log", runStart(plan, folder, "--explore-faults-again", "again.log"));
-    if (held >= 0) ::close(held);
   }
   report << "kinds of fault brought:\n";
   int kinds = 0;
