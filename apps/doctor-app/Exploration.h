@@ -60,6 +60,10 @@ int exploreAs(const std::string& user, const std::string& folder, int seconds);
 // and its visits to the tabs, then a line "# relaunch" where the application starts again.
 int exploreAgain(const std::string& user, const std::string& folder, int seconds);
 
+// A new folder of the system's temporary folder, its name beginning with `prefix`; empty (and
+// told) when none can be made.
+std::filesystem::path freshFolder(const std::string& prefix);
+
 // Sets what every walk sees, whatever the machine and the day (the time zone, the clock's start,
 // the network), where the caller has not set it.
 void takeTheWalksWorld();

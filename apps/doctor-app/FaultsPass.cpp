@@ -850,15 +850,8 @@ int runStart(const FaultsPlan& plan, const fs::path& folder, const char* flag, c
 
 int exploreFaults(const FaultsPlan& plan) {
   takeTheWalksWorld();
-  fs::path folder = plan.folder;
-  if (folder.empty()) {
-    std::string pattern = (fs::temp_directory_path() / "doctor-faults.XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-      std::cerr << "explore: cannot make a folder in " << fs::temp_directory_path() << "\n";
-      return 2;
-    }
-    folder = pattern;
-  }
+  const fs::path folder = plan.folder.empty() ? freshFolder("doctor-faults") : fs::path(plan.folder);
+  if (folder.empty()) return 2;
   fs::remove_all(folder / "home");
   fs::create_directories(folder / "home");
   int faults = 0;
