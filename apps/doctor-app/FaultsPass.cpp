@@ -452,8 +452,6 @@ class Pass {
     }
   }
 
-  int commands() const { return commands_; }
-  const std::string& cutShort() const { return cutShort_; }
   void setCutShort(const std::string& why) {
     if (cutShort_.empty()) cutShort_ = why;
   }
