@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::quiet();
   const std::string text(fuzz::text(data, size));
   ApplyViewController::applicantId(text);
-  const base::Value reply = base::parseJson(text);
+  const base::Value reply = fuzz::reply(text);
   if (reply.is_discarded()) return 0;
 
   if (!ContactsApi::doctorCardOf(reply).isAccepted()) std::abort();

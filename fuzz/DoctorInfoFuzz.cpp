@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzz::with
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::quiet();
-  const base::Value reply = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+  const base::Value reply = fuzz::reply(fuzz::text(data, size));
   if (reply.is_discarded()) return 0;
 
   DoctorInfo info = base::kv::from<DoctorInfo>(reply);

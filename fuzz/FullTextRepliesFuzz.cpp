@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::quiet();
   const std::string bytes(fuzz::text(data, size));
   if (LiteratureApi::isTransactionFailure(bytes) != (bytes == "交易失败")) std::abort();
-  const base::Value reply = base::parseJson(bytes);
+  const base::Value reply = fuzz::reply(bytes);
   if (reply.is_discarded()) return 0;
 
   const auto detail = LiteratureApi::detailFrom(reply);

@@ -14,6 +14,8 @@
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/Value.h"
+#include "net/JsonReplyParser.h"
+#include "net/Response.h"
 
 namespace fuzz {
 
@@ -74,6 +76,17 @@ inline std::size_t objectsIn(const base::Value& list) {
 
 inline std::string_view text(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
+}
+
+// The bytes as the body of a JSON answer, read by the reply parser the application's API
+// clients read every answer with; discarded where that parser fails the request.
+inline base::Value reply(std::string_view body) {
+  net::Response response;
+  response.status = 200;
+  response.headers = {{"Content-Type", "application/json; charset=utf-8"}};
+  response.body = std::string(body);
+  auto result = net::JsonReplyParser().parse(response);
+  return result.error ? base::Value(base::Value::value_t::discarded) : std::move(result.object);
 }
 
 }  // namespace fuzz

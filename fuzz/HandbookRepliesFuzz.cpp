@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzz::with
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::quiet();
-  const base::Value reply = base::parseJson(fuzz::text(data, size));
+  const base::Value reply = fuzz::reply(fuzz::text(data, size));
   if (reply.is_discarded()) return 0;
   const auto outcome = ReferencesApi::outcomeFrom(reply);
   if (outcome.isAccepted() != ApiReply::hasCode(reply)) std::abort();

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzz::with
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::quiet();
-  auto reply = base::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+  auto reply = fuzz::reply(fuzz::text(data, size));
   auto cleaned = CommonTool::nullDic(reply);
   if (!cleaned.is_object() || holdsNull(cleaned)) std::abort();
   if (reply.is_object()) {

@@ -1,6 +1,5 @@
 #include "Account/AccountSession.h"
 
-#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -18,7 +17,6 @@
 #include "Tool/RemoteBytes.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Log.h"
-#include "base/Paths.h"
 #include "base/SecureStore.h"
 #include "base/UserDefaults.h"
 #include "net/ImageLoader.h"
@@ -45,20 +43,12 @@ struct Road {
 };
 using RoadPtr = std::shared_ptr<const Road>;
 
-// A record that cannot be written leaves the doctor signed in for this run only: said once.
-void tellRecordNotKept() {
-  static std::filesystem::path toldFor;
-  if (toldFor == base::paths::home()) return;
-  toldFor = base::paths::home();
-  base::logError() << "log-in: the doctor's record could not be written; it is held for this run";
-  ScreenMessage::showMessage(AccountTexts::kRecordNotKeptText);
-}
-
 // The reply's doctor into the records, in this order: DoctorInfo, ClinicInfo from
 // `xiaozhan`, then the remembered log-in from the reply and the typed phone and password
 // (keeping the avatar bytes it had).
 void saveRecords(const base::Value& data, const Road& road) {
-  if (!DoctorInfo::doctorInfo().saveDoctorInfoWithDict(data)) tellRecordNotKept();
+  // A record not written is held for the run, and told, by the record itself.
+  DoctorInfo::doctorInfo().saveDoctorInfoWithDict(data);
   ClinicInfo::clinicInfo().saveClinicInfoWithDict(base::member(data, "xiaozhan"));
   auto remembered = LogoutInfo::logoutInfo();
   remembered.saveLogoutInfoWithDict(data);

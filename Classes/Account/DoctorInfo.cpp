@@ -2,12 +2,16 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "Account/AccountKeys.h"
+#include "Account/AccountTexts.h"
 #include "Account/RecordArchive.h"
 #include "Account/UserInfoTool.h"
 #include "Tool/ApiSession.h"
+#include "Tool/ScreenMessage.h"
 #include "base/FileVersion.h"
+#include "base/Log.h"
 #include "base/SandboxScoped.h"
 #include "base/SecureStore.h"
 #include "base/UserDefaults.h"
@@ -34,14 +38,24 @@ std::optional<DecodedRecord>& decodedRecord() {
 }
 
 // The record of this run when its file could not be written (a folder in its place, a
-// read-only Documents): the doctor stays signed in until the application ends.
+// read-only Documents): the doctor stays signed in until the application ends, and is told
+// so once, whichever save found it.
 struct HeldRecord {
   std::optional<DoctorInfo> record;
+  bool told = false;
 };
 
-std::optional<DoctorInfo>& heldRecord() {
+HeldRecord& held() {
   static base::SandboxScoped<HeldRecord> held;
-  return held.get([] { return std::make_shared<HeldRecord>(); })->record;
+  return *held.get([] { return std::make_shared<HeldRecord>(); });
+}
+
+std::optional<DoctorInfo>& heldRecord() { return held().record; }
+
+void tellNotKept() {
+  base::logError() << "doctor record: it could not be written; it is held for this run";
+  if (std::exchange(held().told, true)) return;
+  ScreenMessage::showMessage(AccountTexts::kRecordNotKeptText);
 }
 
 // The API clients read the signed-in doctor through Tool; this record is where he or she is
@@ -94,12 +108,22 @@ bool DoctorInfo::saveUserInfo(const DoctorInfo& info) const {
   decodedRecord().reset();
   if (!RecordArchive::save(info, recordPath())) {
     heldRecord() = info;
+    tellNotKept();
     return false;
   }
   heldRecord().reset();
   auto& secrets = base::SecureStore::shared();
-  return info.huanxin_password.empty() ? secrets.remove(kImPasswordSecret)
-                                       : secrets.set(kImPasswordSecret, info.huanxin_password);
+  if (info.huanxin_password.empty() ? secrets.remove(kImPasswordSecret)
+                                    : secrets.set(kImPasswordSecret, info.huanxin_password))
+    return true;
+  tellNotKept();
+  return false;
+}
+
+bool DoctorInfo::recordUnreadable() {
+  if (heldRecord()) return false;
+  const auto path = recordPath();
+  return base::files::version(path) && !base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(path);
 }
 
 void DoctorInfo::removeDoctorInfo() {

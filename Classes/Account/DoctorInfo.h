@@ -69,8 +69,13 @@ struct DoctorInfo : base::Archivable {
 
   // The stored record, or an empty one.
   static DoctorInfo doctorInfo();
+  // True when the record's file stands but cannot be read (cut short, damaged, or written by
+  // a program whose archive this reader refuses): the doctor it held reads as signed out,
+  // which the log-in screen says.
+  static bool recordUnreadable();
   // A new record from a reply's data (same-named keys; missing keys stay empty) replaces
-  // the stored one. Both saves use only their argument; false when nothing was written.
+  // the stored one. Both saves use only their argument; false when nothing was written, and
+  // then the record is held for this run and the doctor told, once, that it is not kept.
   bool saveDoctorInfoWithDict(const base::Value& dict) const;
   bool saveUserInfo(const DoctorInfo& info) const;
   // Log-out: forgets the typed password and phone and deletes the record file.

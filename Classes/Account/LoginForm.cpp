@@ -99,7 +99,10 @@ void LoginForm::fillFromRememberedLogin() const {
   const LogoutInfo remembered = LogoutInfo::logoutInfo();
   phone->setText(remembered.phone);
   password->setText(remembered.password);
-  if (remembered.passwordLost) ScreenMessage::showMessage(AccountTexts::kRememberedLoginUnreadableText);
+  // The remembered password, or the doctor's record, that could not be read signed the doctor
+  // out: said here, where the doctor logs in again.
+  if (remembered.passwordLost || DoctorInfo::recordUnreadable())
+    ScreenMessage::showMessage(AccountTexts::kRememberedLoginUnreadableText);
   avatar->setImage(ui::Image::named(kDefaultAvatar));
   if (!remembered.iconData.empty())
     avatar->setImageData(kRememberedAvatarLabel,

@@ -11,7 +11,9 @@
 #include "Shell/ChooseControllerTool.h"
 #include "Shell/GuideViewController.h"
 #include "Shell/ShellApi.h"
+#include "Shell/ShellTexts.h"
 #include "Shell/ZVTabBarController.h"
+#include "Tool/ScreenMessage.h"
 #include "Tool/ZVNavigationController.h"
 #include "base/Files.h"
 #include "base/LocalizedStrings.h"
@@ -117,6 +119,12 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const base
   window_ = ui::Window::create(ui::Screen::main().bounds());
 
   registerIMNotification();
+  // A setting that cannot be written holds for this run only: the doctor hears it once, when
+  // the settings stop being saved.
+  base::NotificationCenter::defaultCenter().addObserver(
+      weak_from_this(), base::UserDefaults::kDidFailToSaveNotification,
+      [](const base::Notification&) { ScreenMessage::showMessage(ShellTexts::App::kSettingsNotSavedText); },
+      &base::UserDefaults::standard());
 
   LiteratureScreens::createArticleStores();
 

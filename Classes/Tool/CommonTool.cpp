@@ -75,7 +75,7 @@ bool CommonTool::isBlankString(const base::Value& value) {
 }
 
 bool CommonTool::isBlankString(const std::string& text) {
-  return base::text::trimmingWhitespaceAndNewlines(text).empty();
+  return base::text::isBlank(text);
 }
 
 bool CommonTool::checkStrIsSpecial(std::string_view text) {

@@ -34,7 +34,7 @@ class CommonTool {
   // The alerts standing on the application's windows.
   static int backAlertViewNumber();
 
-  // Whether the value is null, or a text that is empty after trimming white space and line ends.
+  // Whether the value is null, or a blank text (base::text::isBlank).
   static bool isBlankString(const base::Value& value);
   static bool isBlankString(const std::string& text);
   static bool isBlankString(const char* text) { return isBlankString(std::string(text ? text : "")); }

@@ -25,7 +25,7 @@ bool isEmojiSequence(const icu::UnicodeString& units) {
 
 }  // namespace
 
-bool empty(std::string_view text) { return base::text::trimmingWhitespaceAndNewlines(text).empty(); }
+bool empty(std::string_view text) { return base::text::isBlank(text); }
 
 bool stringContainsEmoji(std::string_view text) {
   const std::size_t length = base::text::utf16Length(text);

@@ -10,7 +10,7 @@ class Image;
 
 namespace NSStringZV {
 
-// Whether the text is empty after trimming white space and line ends.
+// Whether the text is blank (base::text::isBlank): nothing in it that shows.
 bool empty(std::string_view text);
 // Whether a composed character of the text is an emoji: a code point from U+1D000 to
 // U+1F77F, a keycap (a character and U+20E3), or one of the symbols of the older emoji

@@ -17,12 +17,16 @@ bool jsonDepthWithin(std::string_view text, std::size_t limit) {
         escaped = true;
       else if (c == '"')
         inString = false;
+    } else if (c == ']' || c == '}') {
+      if (depth > 0) --depth;
+    } else if (depth > limit && c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+      // Beyond the limit only the end of an empty container may follow: anything else
+      // begins a value (or is malformed, which the parser refuses anyway).
+      return false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > limit) return false;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
+      ++depth;
     }
   }
   return true;
@@ -33,8 +37,8 @@ bool depthWithin(const Value& value, std::size_t limit) {
   while (!pending.empty()) {
     auto [next, depth] = pending.back();
     pending.pop_back();
+    if (depth > limit) return false;
     if (!next->is_structured()) continue;
-    if (depth + 1 > limit) return false;
     for (const auto& child : *next) pending.emplace_back(&child, depth + 1);
   }
   return true;

@@ -1,8 +1,10 @@
 #pragma once
-// How deep outside data may nest. Copying, printing and comparing a value walk it
-// recursively, so JSON nested deeper than any reply, settings file or message extension
-// needs is refused as malformed before it becomes a value (parseJson and the reply parser
-// do so), and a value built elsewhere is measured before it is copied.
+// How deep outside data may nest, one rule for every value (JSON, property lists, archives,
+// user defaults): a value lies under at most kMaxValueDepth arrays and objects, so an empty
+// one may lie at the limit and a scalar in it may not. Copying, printing and comparing a
+// value walk it recursively, so JSON nested deeper is refused as malformed before it becomes
+// a value (parseJson and the reply parser do so), and a value built elsewhere is measured
+// before it is copied.
 
 #include <cstddef>
 #include <string_view>
@@ -13,7 +15,7 @@ namespace base {
 
 inline constexpr std::size_t kMaxValueDepth = 512;
 
-// True when the arrays and objects of JSON text nest no deeper than `limit`: one pass, no recursion.
+// True when no value of JSON text lies under more than `limit` arrays and objects: one pass, no recursion.
 bool jsonDepthWithin(std::string_view text, std::size_t limit = kMaxValueDepth);
 // The same for a value already built (a peer's message extension), walked without recursion.
 bool depthWithin(const Value& value, std::size_t limit = kMaxValueDepth);

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "base/Files.h"
+#include "base/JsonDepth.h"
 #include "base/Log.h"
 #include "base/ReadLimits.h"
 
@@ -27,8 +28,9 @@ namespace {
 constexpr const char* kArchiverName = "base.KeyedArchiver";
 constexpr std::int64_t kVersion = 1;
 constexpr const char* kRootKey = "root";
-// Deeper trees than any record of ours are taken as hostile or cyclic.
-constexpr int kMaxDepth = 512;
+// Deeper trees than any record of ours are taken as hostile or cyclic: values as deep as
+// every value may lie, and objects in objects as deep.
+constexpr auto kMaxDepth = static_cast<int>(kMaxValueDepth);
 
 const Value* member(const Value* dictionary, std::string_view key) {
   if (!dictionary || !dictionary->is_object()) return nullptr;
@@ -262,7 +264,8 @@ std::optional<Bytes> KeyedArchiver::archive(const std::function<void(Coder&)>& e
   file["$top"] = std::move(top);
   auto bytes = state.failed ? std::nullopt : binaryPropertyList(file);
   if (!bytes) {
-    logWarning() << "archiving refused: a text is no UTF-8, a date is out of range, or objects nest without end";
+    logWarning() << "archiving refused: a text is no UTF-8, a date is no number, objects nest without end, or the "
+                    "archive comes to more than its reader takes";
     return std::nullopt;
   }
   const auto* first = reinterpret_cast<const std::uint8_t*>(bytes->data());

@@ -13,12 +13,6 @@ namespace base {
 
 namespace {
 
-bool dateHasForm(const Value& date) {
-  if (!std::isfinite(detail::secondsSince2001(date))) return false;
-  const double whole = detail::wholeSecondsSince1970(date);
-  return whole >= static_cast<double>(detail::kFirstXmlDate) && whole <= static_cast<double>(detail::kLastXmlDate);
-}
-
 bool scalarIsPropertyList(const Value& value) {
   switch (value.type()) {
     case Value::value_t::boolean:
@@ -26,13 +20,13 @@ bool scalarIsPropertyList(const Value& value) {
     case Value::value_t::number_unsigned:
     case Value::value_t::number_float: return true;
     case Value::value_t::string: return text::isUtf8(value.get_ref<const std::string&>());
-    case Value::value_t::binary: return !isDate(value) || dateHasForm(value);
+    case Value::value_t::binary: return !isDate(value) || std::isfinite(detail::secondsSince2001(value));
     default: return false;
   }
 }
 
-bool treeIsPropertyList(const Value& value, int depth) {
-  if (depth > detail::kMaxPropertyListDepth) return false;
+bool treeIsPropertyList(const Value& value, std::size_t depth) {
+  if (depth > kMaxValueDepth) return false;
   if (value.is_array()) {
     for (const auto& item : value)
       if (!treeIsPropertyList(item, depth + 1)) return false;
@@ -95,7 +89,13 @@ bool writePropertyList(const Value& value, const std::filesystem::path& path) {
     logWarning() << "refused to write " << path.string() << ": it holds a null or a value with no property-list form";
     return false;
   }
-  return files::writeAtomically(path, detail::xmlPropertyListText(value));
+  auto text = detail::xmlPropertyListText(value);
+  if (!text) {
+    logWarning() << "refused to write " << path.string()
+                 << ": it holds a date beyond the years of an XML date, or more than a property list may";
+    return false;
+  }
+  return files::writeAtomically(path, *text);
 }
 
 std::optional<Value> readPropertyList(const std::filesystem::path& path) { return readFile(path, Root::Any); }
@@ -108,7 +108,9 @@ std::optional<Value> readPropertyListArray(const std::filesystem::path& path) { 
 
 std::optional<std::string> binaryPropertyList(const Value& value) {
   if (!isPropertyList(value)) return std::nullopt;
-  return detail::binaryPropertyListBytes(value);
+  auto bytes = detail::binaryPropertyListBytes(value);
+  if (!bytes) logWarning() << "refused to write a binary property list: it holds more than its reader takes";
+  return bytes;
 }
 
 std::optional<Value> propertyListFromBytes(std::string_view bytes) {
@@ -117,6 +119,13 @@ std::optional<Value> propertyListFromBytes(std::string_view bytes) {
 }
 
 namespace detail {
+
+bool isPropertyListAt(const Value& value, std::size_t depth) { return treeIsPropertyList(value, depth); }
+
+bool xmlCanSpell(const Value& date) {
+  const double whole = wholeSecondsSince1970(date);
+  return whole >= static_cast<double>(kFirstXmlDate) && whole <= static_cast<double>(kLastXmlDate);
+}
 
 Value dateValueSince2001(double seconds) {
   const auto bits = std::bit_cast<std::uint64_t>(seconds);
@@ -133,7 +142,7 @@ double secondsSince2001(const Value& date) {
 }
 
 // Whole seconds from 2001 and the whole seconds between the origins add up exactly, far
-// beyond the years 1 to 9999; a date beyond them is out of range however it rounds.
+// beyond the years 0 to 9999; a date beyond them is out of an XML date's range however it rounds.
 double wholeSecondsSince1970(const Value& date) {
   return std::floor(secondsSince2001(date)) + static_cast<double>(kSecondsFrom1970To2001);
 }

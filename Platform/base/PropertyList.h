@@ -39,23 +39,26 @@ bool isDate(const Value& value);
 std::optional<Date> dateFromValue(const Value& value);
 
 // Whether every value in the tree has a property-list form: no null, texts and keys in
-// UTF-8, dates of the years 1 to 9999 (what an XML date can spell).
+// UTF-8, finite dates, no value under more than kMaxValueDepth containers.
 bool isPropertyList(const Value& value);
 
 // Writes the tree as an XML property list, atomically. Refused (false, the old file
-// left as it was) when the tree is not a property list. XML dates keep whole seconds,
-// cut toward the past.
+// left as it was) when the tree is not a property list, holds a date beyond the years
+// 0000 to 9999 that an XML date spells, or comes to more than the reader takes (texts and
+// data beyond 64 MiB counted at each use, a file beyond 64 MiB). XML dates keep whole
+// seconds, cut toward the past.
 bool writePropertyList(const Value& value, const std::filesystem::path& path);
 
 // Reads an XML or binary property list. Nothing for a missing, unreadable or corrupt
 // file (a malformed or truncated node, nesting or sharing beyond any file of ours),
-// or one whose root is not of the asked kind; logged once per file.
+// or one whose root is not of the asked kind; logged once per file. Whatever reads
+// writes back: in binary always, in XML but for a binary date beyond its years.
 std::optional<Value> readPropertyList(const std::filesystem::path& path);
 std::optional<Value> readPropertyListDictionary(const std::filesystem::path& path);
 std::optional<Value> readPropertyListArray(const std::filesystem::path& path);
 
-// The binary form in memory: nothing when the tree is not a property list, or when
-// the bytes are not one.
+// The binary form in memory: nothing when the tree is not a property list or comes to more
+// than the reader takes (as writePropertyList), or when the bytes are not one.
 std::optional<std::string> binaryPropertyList(const Value& value);
 std::optional<Value> propertyListFromBytes(std::string_view bytes);
 

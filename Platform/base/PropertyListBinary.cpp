@@ -17,7 +17,6 @@
 
 #include "base/PropertyList.h"
 #include "base/PropertyListFormats.h"
-#include "base/ReadLimits.h"
 #include "base/Text.h"
 
 namespace base::detail {
@@ -28,18 +27,18 @@ constexpr std::string_view kMagic = "bplist00";
 constexpr std::size_t kHeader = 8;
 constexpr std::size_t kTrailer = 32;
 // Shared objects are copied at each use, so a few hundred bytes whose containers share
-// their children could spell millions of values. Writers share texts, numbers and data,
-// never containers: a file expands to one value per reference it holds (plus the top). A
-// file that expands to more values than its objects and references together is taken as
-// hostile.
+// their children could spell billions of values. Writers share texts, numbers and data, and
+// some share a container a tree holds more than once: a file expands to one value per
+// reference it holds (plus the top), and sharing may take it to kMaxSharedValues, however
+// few bytes name them; beyond both it is taken as hostile.
 // A writer stores each text and data once and names it at every use, so a list of a
 // thousand records naming one picture expands to far more bytes than the file holds: that
-// is bound only by what a record file may hold at all (kMaxBytes), counted at each use. Its
-// objects themselves, each counted once, lie apart in the file; objects whose offsets make
-// one text of them many, as no writer lays them, are held to kMaxBytesPerFileByte for each
-// of the file's own bytes.
+// is bound only by what a record file may hold at all (kMaxTreeBytes), counted at each use.
+// Its objects themselves, each counted once, lie apart in the file; objects whose offsets
+// make one text of them many, as no writer lays them, are held to kMaxBytesPerFileByte for
+// each of the file's own bytes.
 constexpr std::uint64_t kMaxBytesPerFileByte = 64;
-constexpr auto kMaxBytes = static_cast<std::uint64_t>(files::SizeCap::Record);
+constexpr auto kMaxBytes = kMaxTreeBytes;
 
 enum Type : unsigned {
   kSimple = 0x0,  // false 0x08, true 0x09; null and fill have no Value form
@@ -167,7 +166,7 @@ class BinaryReader {
   };
 
   // Walks the object graph without recursion before any of it is built, and refuses one
-  // that refers to itself, holds a value under more than kMaxPropertyListDepth containers
+  // that refers to itself, holds a value under more than kMaxValueDepth containers
   // (through a shared container too) or expands beyond what the file's size allows.
   bool shapeIsSafe() const {
     enum : std::uint8_t { New, Open, Done };
@@ -177,9 +176,9 @@ class BinaryReader {
     std::vector<Expansion> expansion(count_);
     // Within these while walking; the references are only known in full at the end.
     const std::uint64_t mostReferences = (table_ - kHeader) / refSize_;
-    const std::uint64_t mostValues = count_ + mostReferences;
+    const std::uint64_t mostValues = std::max(count_ + mostReferences, kMaxSharedValues);
     const std::uint64_t mostObjectBytes = kMaxBytesPerFileByte * size_;
-    constexpr auto mostOnAWayDown = static_cast<std::size_t>(kMaxPropertyListDepth) + 1;
+    constexpr std::size_t mostOnAWayDown = kMaxValueDepth + 1;
     std::uint64_t references = 0;
     std::uint64_t objectBytes = 0;
     struct Frame {
@@ -232,7 +231,8 @@ class BinaryReader {
       stack.pop_back();
       if (!stack.empty()) {
         if (!add(stack.back(), done)) return false;
-      } else if (expansion[done].values > count_ + references || expansion[done].bytes > kMaxBytes) {
+      } else if (expansion[done].values > std::max(count_ + references, kMaxSharedValues) ||
+                 expansion[done].bytes > kMaxBytes) {
         return false;
       }
     }
@@ -355,15 +355,22 @@ class BinaryReader {
 // every record of a list), then writes them with the narrowest offsets and references.
 class BinaryWriter {
  public:
-  std::string write(const Value& tree) {
+  // Nothing for a tree the reader would refuse: its texts and data beyond kMaxTreeBytes
+  // counted at each use, or a file beyond kMaxFileBytes.
+  std::optional<std::string> write(const Value& tree) {
     add(tree);
+    if (treeBytes_ > kMaxTreeBytes) return std::nullopt;
     const std::size_t refSize = widthFor(objects_.size() - 1);
     std::string out(kMagic);
+    auto sizeOf = [&](const Object& object) {
+      return encoding(object).size() + dataOf(object).size() + object.refs.size() * refSize;
+    };
+    std::uint64_t size = out.size();
+    for (const auto& object : objects_) size += sizeOf(object);
+    const std::size_t offsetSize = widthFor(size - sizeOf(objects_.back()));
+    if (size + objects_.size() * offsetSize + kTrailer > kMaxFileBytes) return std::nullopt;
     // Large data is copied once, into a string of the whole size.
-    std::size_t size = out.size();
-    for (const auto& object : objects_)
-      size += encoding(object).size() + dataOf(object).size() + object.refs.size() * refSize;
-    out.reserve(size + objects_.size() * 8 + 32);
+    out.reserve(size + objects_.size() * offsetSize + kTrailer);
     std::vector<std::uint64_t> offsets;
     offsets.reserve(objects_.size());
     for (const auto& object : objects_) {
@@ -373,7 +380,6 @@ class BinaryWriter {
       for (std::uint64_t ref : object.refs) appendBigEndian(out, ref, refSize);
     }
     const std::uint64_t table = out.size();
-    const std::size_t offsetSize = widthFor(offsets.back());
     for (std::uint64_t offset : offsets) appendBigEndian(out, offset, offsetSize);
     out.append(6, '\0');
     out += static_cast<char>(offsetSize);
@@ -394,6 +400,8 @@ class BinaryWriter {
     // A data object's bytes where the tree holds them, written after its marker: pictures
     // of several megabytes go into the output once, not through copies of their own.
     const Value::binary_t* data = nullptr;
+    // The bytes of a text or data, as the reader counts them at each use.
+    std::uint64_t treeBytes = 0;
   };
   static std::string_view dataOf(const Object& object) {
     if (!object.data) return {};
@@ -478,9 +486,24 @@ class BinaryWriter {
     return out;
   }
 
+  // The bytes of a text's encoding that the reader counts: one a character in ASCII, two a
+  // UTF-16 unit; none for other scalars.
+  static std::uint64_t textBytes(const std::string& encoding) {
+    const auto marker = static_cast<unsigned char>(encoding[0]);
+    const unsigned type = marker >> 4;
+    if (type != kAscii && type != kUtf16) return 0;
+    std::uint64_t count = marker & 0x0Fu;
+    if (count == 0x0F) {
+      const auto width = std::size_t{1} << (static_cast<unsigned char>(encoding[1]) & 0x0Fu);
+      count = bigEndian(reinterpret_cast<const unsigned char*>(encoding.data()) + 2, width);
+    }
+    return type == kAscii ? count : 2 * count;
+  }
+
   std::uint64_t addScalar(std::string bytes) {
     auto [it, added] = scalars_.try_emplace(std::move(bytes), objects_.size());
-    if (added) objects_.push_back({{}, {}, &it->first, {}});
+    if (added) objects_.push_back({{}, {}, &it->first, {}, textBytes(it->first)});
+    treeBytes_ += objects_[it->second].treeBytes;
     return it->second;
   }
 
@@ -494,6 +517,7 @@ class BinaryWriter {
       object.data = &bytes;
       objects_.push_back(std::move(object));
     }
+    treeBytes_ += bytes.size();
     return it->second;
   }
 
@@ -521,11 +545,12 @@ class BinaryWriter {
   std::unordered_map<std::string, std::uint64_t> scalars_;
   // Views into the tree being written, which outlives the writer.
   std::unordered_map<std::string_view, std::uint64_t> data_;
+  std::uint64_t treeBytes_ = 0;
 };
 
 }  // namespace
 
-std::string binaryPropertyListBytes(const Value& tree) { return BinaryWriter().write(tree); }
+std::optional<std::string> binaryPropertyListBytes(const Value& tree) { return BinaryWriter().write(tree); }
 
 std::optional<Value> parseBinaryPropertyList(std::string_view bytes) {
   if (!bytes.starts_with(kMagic)) return std::nullopt;

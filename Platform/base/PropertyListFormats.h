@@ -1,7 +1,8 @@
 #pragma once
 // The two property-list formats, binary and XML, read and written by our own code so that
 // every value a format holds comes back exactly: dates as the format's seconds from 2001,
-// integers over the whole signed and unsigned 64-bit range, texts with their length.
+// integers over the whole signed and unsigned 64-bit range, texts with their length. Every
+// reader and writer takes a value under at most kMaxValueDepth containers, as every value.
 // Internal to base: PropertyList.h is the interface.
 
 #include <cstdint>
@@ -9,19 +10,28 @@
 #include <string>
 #include <string_view>
 
+#include "base/JsonDepth.h"
+#include "base/ReadLimits.h"
 #include "base/Value.h"
 
 namespace base::detail {
 
 // The formats count dates from 2001-01-01 00:00:00 UTC, and a date value holds that count.
 inline constexpr std::int64_t kSecondsFrom1970To2001 = 978307200;
-// Deeper trees than any file of ours are taken as hostile: every reader and writer takes a
-// value under at most this many containers, and none deeper.
-inline constexpr int kMaxPropertyListDepth = 512;
+// What a tree may come to, in every reader and writer alike: its texts and data, counted at
+// each use (a binary list names a shared one from many places), hold no more bytes than a
+// record file may, and neither form of it is larger than one (files::read takes no more).
+inline constexpr auto kMaxTreeBytes = static_cast<std::uint64_t>(files::SizeCap::Record);
+inline constexpr auto kMaxFileBytes = static_cast<std::uint64_t>(files::SizeCap::Record);
+// A binary list expands to one value per object and reference it holds, and to more where
+// producers share a container the tree holds twice: that may come to as many values as
+// fill a record file's size in memory, and no more, however few bytes name them.
+inline constexpr std::uint64_t kMaxSharedValues = kMaxTreeBytes / sizeof(Value);
 
-// The whole seconds since 1970 of the earliest and latest dates an XML date can spell
-// (0001-01-01T00:00:00Z and 9999-12-31T23:59:59Z).
-inline constexpr std::int64_t kFirstXmlDate = -62135596800;
+// The whole seconds since 1970 of the earliest and latest dates an XML date's four-digit
+// year can spell (0000-01-01T00:00:00Z and 9999-12-31T23:59:59Z). A binary date holds any
+// finite count, so only XML has a range.
+inline constexpr std::int64_t kFirstXmlDate = -62167219200;
 inline constexpr std::int64_t kLastXmlDate = 253402300799;
 
 // A date value of the formats' own seconds, and the seconds of a date value (isDate).
@@ -32,13 +42,21 @@ double secondsSince2001(const Value& date);
 // seconds since 2001 are, which seconds since 1970 in a double are not.
 double wholeSecondsSince1970(const Value& date);
 
-// The bytes of a tree that isPropertyList accepted.
-std::string binaryPropertyListBytes(const Value& tree);
-std::string xmlPropertyListText(const Value& tree);
+// Whether a value, lying under `depth` containers, has a property-list form (isPropertyList).
+bool isPropertyListAt(const Value& value, std::size_t depth);
+// Whether an XML date can spell the date value.
+bool xmlCanSpell(const Value& date);
+
+// The bytes of a tree that isPropertyList accepted, or nothing when its reader would refuse
+// them: texts and data beyond kMaxTreeBytes, a file beyond kMaxFileBytes, and (XML) a date
+// beyond its years.
+std::optional<std::string> binaryPropertyListBytes(const Value& tree);
+std::optional<std::string> xmlPropertyListText(const Value& tree);
 
 // The tree of the bytes, or nothing when they are malformed, truncated or hostile: nested
-// deeper than kMaxPropertyListDepth, referring to themselves, or (a binary list's shared
-// objects counted at each use) expanding to far more than its own size.
+// deeper than kMaxValueDepth, referring to themselves, or (a binary list's shared objects
+// counted at each use) expanding beyond kMaxTreeBytes or to more values than it names and
+// kMaxSharedValues.
 std::optional<Value> parseBinaryPropertyList(std::string_view bytes);
 std::optional<Value> parseXmlPropertyList(std::string_view text);
 

@@ -107,9 +107,12 @@ std::optional<double> parseDate(std::string_view text) {
   }
   if (rest != "Z") return std::nullopt;
   const std::int64_t days = daysFromCivil(*year, *month, *day);
-  return static_cast<double>(days * kSecondsPerDay + *hour * 3600 + *minute * 60 + *second -
-                             kSecondsFrom1970To2001) +
-         fraction;
+  const auto whole = static_cast<double>(days * kSecondsPerDay + *hour * 3600 + *minute * 60 + *second -
+                                         kSecondsFrom1970To2001);
+  // Far from 2001 a double has no room for seven decimals: the sum may round up to the next
+  // second (9999-12-31T23:59:59.9999999 to year 10000), which the date never spelled.
+  const double seconds = whole + fraction;
+  return seconds < whole + 1 ? seconds : std::nextafter(whole + 1, whole);
 }
 
 // Decimal with an optional sign, or "0x" hexadecimal, over the signed and unsigned 64-bit range.
@@ -226,7 +229,10 @@ void appendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-void appendValue(std::string& out, const Value& value, int indent) {
+// False, the text left unfinished, for a date no XML date spells or a text beyond what a
+// file may hold.
+bool appendValue(std::string& out, const Value& value, int indent) {
+  if (out.size() > kMaxFileBytes) return false;
   out.append(indent, '\t');
   auto element = [&](std::string_view name, std::string_view text) {
     out.append("<").append(name).append(">").append(text).append("</").append(name).append(">\n");
@@ -235,7 +241,7 @@ void appendValue(std::string& out, const Value& value, int indent) {
     case Value::value_t::object:
       if (value.empty()) {
         out += "<dict/>\n";
-        return;
+        return true;
       }
       out += "<dict>\n";
       for (const auto& [key, item] : value.items()) {
@@ -243,39 +249,41 @@ void appendValue(std::string& out, const Value& value, int indent) {
         out += "<key>";
         appendEscaped(out, key);
         out += "</key>\n";
-        appendValue(out, item, indent + 1);
+        if (!appendValue(out, item, indent + 1)) return false;
       }
       out.append(indent, '\t');
       out += "</dict>\n";
-      return;
+      return true;
     case Value::value_t::array:
       if (value.empty()) {
         out += "<array/>\n";
-        return;
+        return true;
       }
       out += "<array>\n";
-      for (const auto& item : value) appendValue(out, item, indent + 1);
+      for (const auto& item : value)
+        if (!appendValue(out, item, indent + 1)) return false;
       out.append(indent, '\t');
       out += "</array>\n";
-      return;
+      return true;
     case Value::value_t::string:
       out += "<string>";
       appendEscaped(out, value.get_ref<const std::string&>());
       out += "</string>\n";
-      return;
-    case Value::value_t::boolean: out += value.get<bool>() ? "<true/>\n" : "<false/>\n"; return;
-    case Value::value_t::number_integer: element("integer", std::to_string(value.get<std::int64_t>())); return;
-    case Value::value_t::number_unsigned: element("integer", std::to_string(value.get<std::uint64_t>())); return;
-    case Value::value_t::number_float: element("real", realText(value.get<double>())); return;
+      return true;
+    case Value::value_t::boolean: out += value.get<bool>() ? "<true/>\n" : "<false/>\n"; return true;
+    case Value::value_t::number_integer: element("integer", std::to_string(value.get<std::int64_t>())); return true;
+    case Value::value_t::number_unsigned: element("integer", std::to_string(value.get<std::uint64_t>())); return true;
+    case Value::value_t::number_float: element("real", realText(value.get<double>())); return true;
     case Value::value_t::binary:
       if (isDate(value)) {
+        if (!xmlCanSpell(value)) return false;
         element("date", dateText(value));
       } else {
         const auto& bytes = value.get_binary();
         element("data", text::base64Encode({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
       }
-      return;
-    default: return;  // the tree was checked: nothing else occurs
+      return true;
+    default: return true;  // the tree was checked: nothing else occurs
   }
 }
 
@@ -484,8 +492,8 @@ class XmlReader {
     }
   }
 
-  std::optional<Value> element(const Tag& open, int depth) {
-    if (depth > kMaxPropertyListDepth) return std::nullopt;
+  std::optional<Value> element(const Tag& open, std::size_t depth) {
+    if (depth > kMaxValueDepth) return std::nullopt;
     const std::string_view name = open.name;
     if (name == "dict") {
       Value dictionary = Value::object();
@@ -551,13 +559,14 @@ class XmlReader {
 
 }  // namespace
 
-std::string xmlPropertyListText(const Value& tree) {
+std::optional<std::string> xmlPropertyListText(const Value& tree) {
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
       "<plist version=\"1.0\">\n";
-  appendValue(out, tree, 0);
+  if (!appendValue(out, tree, 0)) return std::nullopt;
   out += "</plist>\n";
+  if (out.size() > kMaxFileBytes) return std::nullopt;
   return out;
 }
 

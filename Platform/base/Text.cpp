@@ -90,6 +90,9 @@ bool isWhitespaceOrNewline(UChar32 c) {
   return type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
 }
 
+// The zero-width spaces and joiners, the word joiner and the byte order mark.
+bool isZeroWidth(UChar32 c) { return (c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0xFEFF; }
+
 template <typename Predicate>
 std::string trimming(std::string_view text, Predicate isTrimmed) {
   std::size_t begin = text.size();
@@ -215,6 +218,14 @@ std::string truncatedToUtf16Length(std::string_view text, std::size_t maxUtf16Le
 std::string trimmingWhitespace(std::string_view text) { return trimming(text, isWhitespace); }
 
 std::string trimmingWhitespaceAndNewlines(std::string_view text) { return trimming(text, isWhitespaceOrNewline); }
+
+bool isBlank(std::string_view text) {
+  bool blank = true;
+  forEachCodePoint(text, [&](UChar32 c, std::size_t, std::size_t) {
+    blank = blank && (isWhitespaceOrNewline(c) || isZeroWidth(c));
+  });
+  return blank;
+}
 
 std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b) {
   const int8_t order = toUnicode(a).caseCompare(toUnicode(b), U_FOLD_CASE_DEFAULT);

@@ -51,6 +51,11 @@ std::string trimmingWhitespace(std::string_view text);
 // Removes white space and line ends (U+000A-U+000D, U+0085, U+2028, U+2029) from both ends.
 std::string trimmingWhitespaceAndNewlines(std::string_view text);
 
+// Whether a text shows nothing: empty, or only white space, line ends and the characters that
+// take no room (U+200B-U+200D, U+2060, U+FEFF), which pasted text often carries. The one test
+// of an empty text that a form refuses, in the application and the demo.
+bool isBlank(std::string_view text);
+
 // Compares by full Unicode case folding, in UTF-16 unit order.
 std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b);
 

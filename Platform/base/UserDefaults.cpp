@@ -5,7 +5,9 @@
 
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "base/Paths.h"
+#include "base/PropertyListFormats.h"
 #include "base/ReadLimits.h"
 
 namespace base {
@@ -46,6 +48,7 @@ void UserDefaults::useFile(const std::filesystem::path& file) {
   values_ = Value::object();
   loaded_ = false;
   dirty_ = false;
+  failing_ = false;
 }
 
 void UserDefaults::writeIfFolderExists() {
@@ -86,6 +89,7 @@ bool UserDefaults::write() {
   auto bytes = binaryPropertyList(values_);
   if (!bytes || !files::writeAtomically(file_, *bytes, kPermissions)) return false;
   dirty_ = false;
+  failing_ = false;
   return true;
 }
 
@@ -148,7 +152,7 @@ bool UserDefaults::setObject(const Value& value, std::string_view key) {
     removeObjectForKey(key);
     return true;
   }
-  if (key.find('\0') != std::string_view::npos || !isPropertyList(value)) {
+  if (key.find('\0') != std::string_view::npos || !detail::isPropertyListAt(value, 1)) {
     logWarning() << "user default " << key << " refused: it holds a null or a value with no property-list form";
     return false;
   }
@@ -184,8 +188,19 @@ void UserDefaults::removeObjectForKey(std::string_view key) {
 }
 
 bool UserDefaults::synchronize() {
-  std::lock_guard lock(mutex_);
-  return !dirty_ || write();
+  std::string failedFile;
+  {
+    std::lock_guard lock(mutex_);
+    if (!dirty_ || write()) return true;
+    if (failing_) return false;
+    failing_ = true;
+    failedFile = file_.string();
+  }
+  logError() << "user defaults could not be written to " << failedFile
+             << "; the changes are kept until a write succeeds";
+  // Told outside the lock: an observer may read the defaults.
+  NotificationCenter::defaultCenter().post(kDidFailToSaveNotification, this, Value{{"file", failedFile}});
+  return false;
 }
 
 }  // namespace base

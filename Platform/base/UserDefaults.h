@@ -18,6 +18,11 @@ namespace base {
 
 class UserDefaults {
  public:
+  // Posted (the defaults as sender, the file's path under "file") when synchronize() finds
+  // that its file cannot be written: once, until a write succeeds again. The changes stay
+  // in memory and go out with the next write that succeeds.
+  static constexpr const char* kDidFailToSaveNotification = "base.UserDefaultsDidFailToSave";
+
   // The defaults of the current sandbox home. When the home changes (a test's fresh
   // sandbox), the defaults of the new home are loaded; unsaved changes of the old one
   // go to the old home's file if its folder is still there, never to the new one.
@@ -43,7 +48,8 @@ class UserDefaults {
 
   // Stores any property-list value (texts, numbers, arrays, dictionaries, data, dates);
   // null removes the key. A tree holding a null or another value with no
-  // property-list form is refused: false, and the key keeps what it had.
+  // property-list form, or nested too deep to lie in the file's dictionary, is refused:
+  // false, and the key keeps what it had.
   bool setObject(const Value& value, std::string_view key);
   // Bytes would otherwise become an array of numbers: data goes through setData.
   bool setObject(const Bytes& value, std::string_view key) = delete;
@@ -54,7 +60,8 @@ class UserDefaults {
   void removeObjectForKey(std::string_view key);
 
   // Writes unsaved changes, atomically; true when the file holds what is set. A file
-  // that did not read (garbage) is replaced by the first write.
+  // that did not read (garbage) is replaced by the first write. A failure is posted as
+  // kDidFailToSaveNotification.
   bool synchronize();
 
   const std::filesystem::path& file() const { return file_; }
@@ -74,6 +81,8 @@ class UserDefaults {
   mutable Value values_ = Value::object();
   mutable bool loaded_ = false;
   mutable bool dirty_ = false;
+  // The last write failed: told once, until one succeeds.
+  bool failing_ = false;
 };
 
 }  // namespace base

@@ -3,16 +3,59 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "base/CheckedNumber.h"
 #include "base/JsonDepth.h"
 
 namespace base {
 
-// Text nested too deeply reads as malformed (base/JsonDepth.h).
-Value parseJson(std::string_view text) {
-  if (!jsonDepthWithin(text)) return Value(Value::value_t::discarded);
-  return Value::parse(text, nullptr, false);
+namespace {
+
+// Walks text already refused, to learn why: keeps nothing but the library's words on the
+// fault, which it hands over instead of throwing them.
+struct RefusalReader {
+  std::string why;
+
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(Value::number_integer_t) { return true; }
+  bool number_unsigned(Value::number_unsigned_t) { return true; }
+  bool number_float(Value::number_float_t, const Value::string_t&) { return true; }
+  bool string(Value::string_t&) { return true; }
+  bool binary(Value::binary_t&) { return true; }
+  bool start_object(std::size_t) { return true; }
+  bool key(Value::string_t&) { return true; }
+  bool end_object() { return true; }
+  bool start_array(std::size_t) { return true; }
+  bool end_array() { return true; }
+  bool parse_error(std::size_t, const std::string&, const Value::exception& error) {
+    // what() opens with the library's tag ("[json.exception.parse_error.101] "); the rest
+    // says where and why.
+    why = error.what();
+    if (auto tag = why.find("] "); tag != std::string::npos) why.erase(0, tag + 2);
+    return false;
+  }
+};
+
+}  // namespace
+
+// Text nested too deeply reads as malformed (base/JsonDepth.h). The library reports a number
+// beyond a double as out of range, not as a parse error; read without exceptions, both end
+// the same way, as text that is no value.
+Value parseJson(std::string_view text, std::string* why) {
+  if (!jsonDepthWithin(text)) {
+    if (why) *why = "nested deeper than " + std::to_string(kMaxValueDepth) + " levels";
+    return Value(Value::value_t::discarded);
+  }
+  Value value = Value::parse(text, nullptr, false);
+  if (why && value.is_discarded()) {
+    RefusalReader reader;
+    Value::sax_parse(text, &reader);
+    *why = std::move(reader.why);
+  }
+  return value;
 }
 
 int intValue(std::string_view text) { return checkedNumber<int>(text, NumberReading::Leading).value_or(0); }

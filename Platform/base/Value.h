@@ -16,8 +16,12 @@ namespace base {
 
 using Value = nlohmann::basic_json<InsertionOrderedMap>;
 
-// Parses JSON text; nullopt-like: returns a discarded value (is_discarded()) on bad input.
-Value parseJson(std::string_view text);
+// Parses JSON text: the one reading of JSON from outside (replies, message extensions, stores,
+// settings), which never throws. Bad input gives a discarded value (is_discarded()): text that
+// is no JSON, nests deeper than base/JsonDepth.h allows, or holds a number beyond a double
+// (1e309), which the library refuses mid-parse. `why`, when given, receives what was wrong
+// and where ("number overflow parsing '1e309'").
+Value parseJson(std::string_view text, std::string* why = nullptr);
 
 // Number of a number, a text or a boolean through base/CheckedNumber.h; 0 for anything
 // else and for a number outside the type, NaN or infinite. A fraction is cut towards zero.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/JsonDepth.h"
+#include "base/Value.h"
 
 namespace net {
 
@@ -22,17 +22,10 @@ ReplyParser::Result JsonReplyParser::parse(const Response& response) const {
     return result;
   }
   if (response.body.empty() || response.body == " ") return result;
-  if (!base::jsonDepthWithin(response.body)) {
-    result.error = Error::reply(Error::invalidJson, "Invalid JSON in reply: nested deeper than " +
-                                                        std::to_string(base::kMaxValueDepth) + " levels");
-    return result;
-  }
-  try {
-    result.object = base::Value::parse(response.body);
-  } catch (const base::Value::parse_error& error) {
-    // what() opens with the library's exception tag; the rest says where and why.
-    std::string why = error.what();
-    if (auto tag = why.find("] "); tag != std::string::npos) why.erase(0, tag + 2);
+  std::string why;
+  result.object = base::parseJson(response.body, &why);
+  if (result.object.is_discarded()) {
+    result.object = nullptr;
     result.error = Error::reply(Error::invalidJson, "Invalid JSON in reply: " + why);
   }
   return result;

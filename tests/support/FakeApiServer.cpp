@@ -21,6 +21,14 @@ FakeReply FakeReply::json(const base::Value& value, int status) {
   return reply;
 }
 
+FakeReply FakeReply::json(const base::Value& value, const std::string& marker, const std::string& literal) {
+  FakeReply reply = json(value);
+  const std::string written = base::Value(marker).dump();
+  for (auto at = reply.body.find(written); at != std::string::npos; at = reply.body.find(written, at + literal.size()))
+    reply.body.replace(at, written.size(), literal);
+  return reply;
+}
+
 FakeReply FakeReply::text(std::string body, std::string contentType, int status) {
   FakeReply reply;
   reply.status = status;

@@ -46,6 +46,9 @@ struct FakeReply {
 
   static FakeReply json(const base::Value& value, int status = 200);
   static FakeReply text(std::string body, std::string contentType = "text/html", int status = 200);
+  // `value` as JSON with every text `marker` in it written as `literal`, as it stands: for
+  // what no value holds, a number beyond a double (1e309) say.
+  static FakeReply json(const base::Value& value, const std::string& marker, const std::string& literal);
   static FakeReply fromFile(std::filesystem::path file, std::string contentType = "application/pdf");
   // `body` gzip-encoded ("Content-Encoding: gzip"), whatever encodings the request accepts.
   static FakeReply gzipped(std::string_view body, std::string contentType = "application/pdf");

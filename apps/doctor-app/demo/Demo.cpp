@@ -49,19 +49,20 @@ bool start(net::DemoServer& server, const std::filesystem::path& home) {
 Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::LoopbackHub>& hub,
                const std::shared_ptr<services::im::Client>& client, const std::filesystem::path& home) {
   auto store = std::make_shared<DemoStore>(home / DemoStore::kFileName, server.rootURL());
+  Pieces pieces;
+  // First, as the comment threads name their writers by their accounts.
+  pieces.accounts = DemoAccounts::install(server, hub, store);
   DemoUploads::install(server, store, home / kUploadsFolder);
   DemoHospitals::install(server);
   DemoQuestions::install(server);
   DemoClinic::install(server);
-  DemoNews::install(server, store);
+  DemoNews::install(server, store, pieces.accounts);
   DemoPatients::install(server);
   DemoLiterature::install(server);
   DemoJobs::install(server, store);
   auto mine = DemoMine::install(server, store);
   DemoMine::installQrCode(server, home / kUploadsFolder, DemoUploads::kServedPath);
-  DemoReferences::install(server, store);
-  Pieces pieces;
-  pieces.accounts = DemoAccounts::install(server, hub, store);
+  DemoReferences::install(server, store, pieces.accounts);
   if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder(),
                                                        server.rootURL());
   std::shared_ptr<DemoContacts> contacts;

@@ -10,9 +10,9 @@
 #include "ui/Image.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoContacts.h"
-#include "demo/DemoRoster.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoText.h"
+#include "demo/DemoWriters.h"
 #include "net/DemoServer.h"
 
 namespace {
@@ -69,6 +69,7 @@ DemoCircle::DemoCircle(std::shared_ptr<DemoStore> store, std::shared_ptr<DemoAcc
     : store_(std::move(store)),
       accounts_(std::move(accounts)),
       contacts_(std::move(contacts)),
+      writers_(std::make_shared<DemoWriters>(store_, accounts_)),
       rootURL_(std::move(rootURL)),
       postsSeed_([posts] { return posts; }) {}
 
@@ -77,6 +78,7 @@ DemoCircle::DemoCircle(std::shared_ptr<DemoStore> store, std::shared_ptr<DemoAcc
     : store_(std::move(store)),
       accounts_(std::move(accounts)),
       contacts_(std::move(contacts)),
+      writers_(std::make_shared<DemoWriters>(store_, accounts_)),
       rootURL_(std::move(rootURL)),
       postsSeed_(std::move(posts)),
       noticesSeed_(std::move(notices)) {}
@@ -100,7 +102,7 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
   const auto seed = [folder = server.folder()](const char* file) {
     return [path = folder / file] {
       const std::optional<std::string> text = base::files::read(path);
-      base::Value parsed = text ? base::Value::parse(*text, nullptr, false) : base::Value();
+      base::Value parsed = text ? base::parseJson(*text) : base::Value();
       return parsed.is_discarded() ? base::Value() : parsed;
     };
   };
@@ -253,11 +255,15 @@ base::Value DemoCircle::author(const std::string& userid) const {
           {"photo", ""}};
 }
 
-base::Value DemoCircle::commentEntry(const base::Value& comment, const std::string& viewer, bool anonymous) const {
+std::string DemoCircle::anonymousNameOf(const std::string& userid, const std::string& postId) const {
+  return writers_->anonymousNameOf(userid, "circle/" + postId);
+}
+
+base::Value DemoCircle::commentEntry(const base::Value& comment, const std::string& viewer, const std::string& postId,
+                                     bool anonymous) const {
   const auto person = [&](const std::string& userid) {
-    base::Value user = author(userid);
-    if (anonymous) user = {{"userid", userid}, {"nickname", DemoRoster::anonymousNameOf(userid)}, {"photo", ""}};
-    return user;
+    if (anonymous) return base::Value{{"userid", userid}, {"nickname", anonymousNameOf(userid, postId)}, {"photo", ""}};
+    return author(userid);
   };
   const std::string touserid = base::stringMember(comment, "touserid");
   base::Value touser = touserid.empty() ? base::Value{{"userid", ""}, {"nickname", ""}} : person(touserid);
@@ -307,7 +313,7 @@ base::Value DemoCircle::entry(const base::Value& post, const std::string& viewer
   const base::Value& comments = base::member(post, "comments");
   const std::size_t count = comments.is_array() ? comments.size() : 0;
   for (std::size_t i = count > kShownComments ? count - kShownComments : 0; i < count; ++i)
-    commlist.push_back(commentEntry(comments[i], viewer, false));
+    commlist.push_back(commentEntry(comments[i], viewer, base::stringMember(post, "id"), false));
   base::Value share = base::member(post, "share");
   if (!share.is_object()) share = {{"share_title", ""}, {"share_link", ""}, {"share_img", ""}, {"share_url", ""}};
   const base::Value& praiseNum = base::member(post, "praiseNum");
@@ -538,18 +544,19 @@ base::Value DemoCircle::detailReply(const net::form::Pairs& parameters) {
     post = *found;
   }
   base::Value data = entry(post, viewer);
+  const std::string postId = base::stringMember(post, "id");
   const base::Value& comments = base::member(post, "comments");
   base::Value commlist = base::Value::array();
   for (std::size_t i = 0; comments.is_array() && i < comments.size() && i < kPageSize; ++i)
-    commlist.push_back(commentEntry(comments[i], viewer, !realName));
+    commlist.push_back(commentEntry(comments[i], viewer, postId, !realName));
   data["commlist"] = std::move(commlist);
   data["is_doctor"] = base::member(base::member(unreadReply(parameters), "message"), "is_doctor");
   base::Value reply = answer(0, "获取成功");
   if (!realName) {
     const std::string author = base::stringMember(post, "userid");
-    data["nickname"] = DemoRoster::anonymousNameOf(author);
+    data["nickname"] = anonymousNameOf(author, postId);
     data["userphoto"] = "";
-    reply["user"] = {{"userid", viewer}, {"nickname", DemoRoster::anonymousNameOf(viewer)}, {"photo", ""}};
+    reply["user"] = {{"userid", viewer}, {"nickname", anonymousNameOf(viewer, postId)}, {"photo", ""}};
   }
   reply["data"] = std::move(data);
   return reply;
@@ -571,7 +578,7 @@ base::Value DemoCircle::commentPageReply(const net::form::Pairs& parameters) {
   const base::Value& comments = base::member(post, "comments");
   base::Value list = base::Value::array();
   for (std::size_t i = first; comments.is_array() && i < comments.size() && i < first + kPageSize; ++i)
-    list.push_back(commentEntry(comments[i], viewer, !realName));
+    list.push_back(commentEntry(comments[i], viewer, base::stringMember(post, "id"), !realName));
   base::Value reply = answer(0, "获取成功");
   reply["list"] = std::move(list);
   return reply;
@@ -642,12 +649,14 @@ void DemoCircle::takeNotices(const base::Value& notices) {
 base::Value DemoCircle::noticeItem(const base::Value& notice, bool realName) {
   const std::string userid = base::stringMember(notice, "userid");
   const std::string dynamicid = base::stringMember(notice, "dynamicid");
-  base::Value user = {{"userid", userid}, {"nickname", DemoRoster::anonymousNameOf(userid)}, {"userphoto", ""}};
+  base::Value user;
   if (realName) {
     const base::Value profile = author(userid);
     user = {{"userid", userid},
             {"nickname", base::stringMember(profile, "nickname")},
             {"userphoto", base::stringMember(profile, "photo")}};
+  } else {
+    user = {{"userid", userid}, {"nickname", anonymousNameOf(userid, dynamicid)}, {"userphoto", ""}};
   }
   const base::Value* post = dynamicid.empty() ? nullptr : postWithId(dynamicid);
   base::Value item = {{"nomalDate", base::stringMember(notice, "nomalDate")},

@@ -50,6 +50,7 @@ class DemoServer;
 class DemoAccounts;
 class DemoContacts;
 class DemoStore;
+class DemoWriters;
 
 class DemoCircle {
  public:
@@ -126,8 +127,12 @@ class DemoCircle {
   // One seeded post as the asker `viewer` sees it.
   base::Value entry(const base::Value& post, const std::string& viewer) const;
   base::Value author(const std::string& userid) const;
-  // One seeded comment as `viewer` sees it; under anonymous names in the anonymous feed.
-  base::Value commentEntry(const base::Value& comment, const std::string& viewer, bool anonymous) const;
+  // One seeded comment of the post `postId` as `viewer` sees it; under the post's anonymous
+  // names (DemoWriters) in the anonymous feed.
+  base::Value commentEntry(const base::Value& comment, const std::string& viewer, const std::string& postId,
+                           bool anonymous) const;
+  // The name `userid` shows under in the anonymous post `postId`.
+  std::string anonymousNameOf(const std::string& userid, const std::string& postId) const;
   base::Value page(const std::vector<base::Value>& posts, const net::form::Pairs& parameters,
                    const std::string& viewer) const;
   // How many posts of `ids` (newest first) are newer than `newest`.
@@ -145,6 +150,7 @@ class DemoCircle {
   std::shared_ptr<DemoStore> store_;
   std::shared_ptr<DemoAccounts> accounts_;
   std::shared_ptr<DemoContacts> contacts_;
+  std::shared_ptr<DemoWriters> writers_;
   std::string rootURL_;
   Seed postsSeed_;
   Seed noticesSeed_;

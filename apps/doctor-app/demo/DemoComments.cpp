@@ -1,6 +1,5 @@
 #include "demo/DemoComments.h"
 
-#include "demo/DemoRoster.h"
 #include "demo/DemoText.h"
 
 namespace DemoComments {
@@ -20,16 +19,57 @@ base::Value answer(int code, const char* msg) { return {{"code", code}, {"msg", 
 // The `level` of an entry whose writer hides his name.
 constexpr const char* kAnonymousLevel = "2";
 
-base::Value person(const base::Value& people, const std::string& id) {
+// The doctor by his real name: his account's, else the thread file's people's; "医生" and the
+// id only for an id the demo does not know.
+base::Value person(DemoWriters& writers, const base::Value& people, const std::string& id) {
   const base::Value& known = base::member(people, id);
-  if (known.is_object()) return known;
-  return base::Value{{"name", "医生" + id}, {"photo", ""}, {"id", id}};
+  base::Value shown = known.is_object() ? known : base::Value{{"name", ""}, {"photo", ""}, {"id", id}};
+  if (std::string name = writers.realNameOf(id); !name.empty()) shown["name"] = std::move(name);
+  if (base::stringMember(shown, "name").empty()) shown["name"] = "医生" + id;
+  return shown;
 }
 
-// The writer as the entry shows him: under an anonymous name when he hides his own.
-base::Value writer(const base::Value& people, const std::string& id, const std::string& level) {
-  if (level == kAnonymousLevel) return base::Value{{"name", DemoRoster::anonymousNameOf(id)}, {"photo", ""}, {"id", id}};
-  return person(people, id);
+// The writer as the entry shows him: under his thread's anonymous name when he hides his own.
+// The id stays, as the application answers a writer by it and refuses an answer to oneself.
+base::Value writer(DemoWriters& writers, const base::Value& people, const std::string& id, const std::string& level,
+                   const std::string& thread) {
+  if (level == kAnonymousLevel) return base::Value{{"name", writers.anonymousNameOf(id, thread)}, {"photo", ""}, {"id", id}};
+  return person(writers, people, id);
+}
+
+// The entry under `comment` (the comment itself, else the latest of its replies) that `to`
+// wrote, so an answer to him names him as that entry does; null when he wrote none.
+const base::Value* answeredEntry(const base::Value& comment, const std::string& to) {
+  const auto wrote = [&](const base::Value& entry) {
+    return base::stringMember(entry, "userid") == to && base::member(entry, "doc").is_object();
+  };
+  if (wrote(comment)) return &comment;
+  const base::Value& replies = base::member(comment, "list");
+  if (replies.is_array())
+    for (auto reply = replies.rbegin(); reply != replies.rend(); ++reply)
+      if (wrote(*reply)) return &*reply;
+  return nullptr;
+}
+
+// Kept with a reply that answers a writer who hid his name.
+constexpr const char* kAddresseeLevel = "tolevel";
+
+// An entry as listed: the id of a writer who hid his name stays only in his `doc`, where the
+// application needs it; the entry's `userid` leaves it out, and so do a reply's `toUserid`
+// and addressee when they name such a writer.
+base::Value listed(base::Value entry) {
+  if (base::stringMember(entry, "level") == kAnonymousLevel) entry["userid"] = "";
+  if (!entry.contains("list") || !entry["list"].is_array()) return entry;
+  for (base::Value& reply : entry["list"]) {
+    if (!reply.is_object()) continue;
+    if (base::stringMember(reply, "level") == kAnonymousLevel) reply["userid"] = "";
+    if (base::stringMember(reply, kAddresseeLevel) == kAnonymousLevel) {
+      reply["toUserid"] = "";
+      if (reply.contains("todoc") && reply["todoc"].is_object()) reply["todoc"]["id"] = "";
+    }
+    reply.erase(kAddresseeLevel);
+  }
+  return entry;
 }
 
 }  // namespace
@@ -39,12 +79,12 @@ base::Value page(const base::Value& thread, int page, int pageSize) {
   if (!thread.is_array() || page < 1 || pageSize < 1) return list;
   const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
   for (std::size_t i = first; i < thread.size() && i < first + static_cast<std::size_t>(pageSize); ++i)
-    list.push_back(thread[i]);
+    list.push_back(listed(thread[i]));
   return list;
 }
 
-base::Value add(base::Value& thread, const net::form::Pairs& parameters, const base::Value& people, int id,
-                const std::string& channel) {
+base::Value add(base::Value& thread, const net::form::Pairs& parameters, DemoWriters& writers,
+                const base::Value& people, int id, const std::string& channel) {
   const std::string doctor = text(parameters, "userid");
   const std::string theme = text(parameters, "themeid");
   const std::string content = text(parameters, "content");
@@ -54,9 +94,11 @@ base::Value add(base::Value& thread, const net::form::Pairs& parameters, const b
   const std::string to = text(parameters, "toUserid");
   const std::string level = text(parameters, "level");
   if (!thread.is_array()) thread = base::Value::array();
+  // A thread of anonymous names per article or guide.
+  const std::string named = "comments/" + channel + "/" + theme;
   if (pid.empty() || pid == "0") {
     base::Value comment = {{"userid", doctor},        {"createtime", kDate},
-                           {"themeid", theme},        {"doc", writer(people, doctor, level)},
+                           {"themeid", theme},        {"doc", writer(writers, people, doctor, level, named)},
                            {"nomaldate", kDate},      {"content", content},
                            {"list", base::Value::array()}, {"commentNum", 0},
                            {"praiseNum", 0},          {"pid", 0},
@@ -71,11 +113,13 @@ base::Value add(base::Value& thread, const net::form::Pairs& parameters, const b
     base::Value reply = {{"id", std::to_string(id)}, {"createtime", kDate},   {"praiseNum", "0"},
                          {"channel", channel},        {"userid", doctor},     {"userip", "127.0.0.1"},
                          {"nomaldate", kDate},        {"themeid", theme},     {"level", level},
-                         {"doc", writer(people, doctor, level)}, {"toUserid", to}, {"pid", pid},
+                         {"doc", writer(writers, people, doctor, level, named)}, {"toUserid", to}, {"pid", pid},
                          {"content", content}};
-    // The comment's writer is answered under the name his comment shows.
-    const bool toCommenter = to == base::stringMember(comment, "userid") && base::member(comment, "doc").is_object();
-    if (!to.empty() && to != "0") reply["todoc"] = toCommenter ? base::member(comment, "doc") : person(people, to);
+    if (!to.empty() && to != "0") {
+      const base::Value* answered = answeredEntry(comment, to);
+      reply["todoc"] = answered ? base::member(*answered, "doc") : person(writers, people, to);
+      if (answered && base::stringMember(*answered, "level") == kAnonymousLevel) reply[kAddresseeLevel] = kAnonymousLevel;
+    }
     if (!comment["list"].is_array()) comment["list"] = base::Value::array();
     comment["list"].push_back(std::move(reply));
     comment["commentNum"] = comment["list"].size();

@@ -2,14 +2,18 @@
 // The comment threads of the demo server (a news article's, a clinical guide's), in the
 // shape of zixun/comments.json: newest first, each comment with its writer's `doc` and its
 // replies in its `list`, each reply with its writer's `doc`, the comment it belongs to as
-// `pid` and its addressee's `todoc`. The people are those of the file, others "医生<id>";
-// a writer who sent `level` 2 (anonymously) is "匿名医生" and his id's last three digits,
-// as in the circle's anonymous feed, and so is he as the addressee of a reply to that
-// comment. The callers keep the threads and their locks.
+// `pid` and its addressee's `todoc`. A writer is named by his real name (DemoWriters), else as
+// the file's people name him, else "医生<id>"; one who sent `level` 2 (anonymously) by the
+// anonymous name of the thread (DemoWriters: one per doctor and article or guide), and so is
+// he as the addressee of an answer to that entry. As listed, such a writer's id stands only
+// in his `doc` (the application answers him by it and refuses an answer to oneself): the
+// entry's `userid`, and the `toUserid` and `todoc` id of an answer to him, are empty. The
+// callers keep the threads and their locks.
 
 #include <string>
 
 #include "base/Value.h"
+#include "demo/DemoWriters.h"
 #include "net/FormEncoding.h"
 
 namespace DemoComments {
@@ -22,7 +26,7 @@ base::Value page(const base::Value& thread, int page, int pageSize);
 // end of the `list` of the comment `pid`; the new entry's id is `id`, its `channel`
 // `channel`. Answers `code` 0 ("评论成功", "回复成功"); 2 "请先登录" for a visitor or no
 // `themeid`, 3 for a blank text, 4 "评论不存在" for an unknown `pid`, and adds nothing then.
-base::Value add(base::Value& thread, const net::form::Pairs& parameters, const base::Value& people, int id,
-                const std::string& channel);
+base::Value add(base::Value& thread, const net::form::Pairs& parameters, DemoWriters& writers,
+                const base::Value& people, int id, const std::string& channel);
 
 }  // namespace DemoComments

@@ -14,6 +14,7 @@
 #include "demo/DemoCircle.h"
 #include "demo/DemoRoster.h"
 #include "demo/DemoStore.h"
+#include "demo/DemoText.h"
 #include "net/DemoServer.h"
 #include "services/im/LoopbackHub.h"
 
@@ -339,7 +340,7 @@ base::Value DemoContacts::addDocUserReply(const net::form::Pairs& parameters) {
 }
 
 base::Value DemoContacts::searchFriendReply(const net::form::Pairs& parameters) {
-  const std::string keyword = base::text::trimmingWhitespaceAndNewlines(value(parameters, "keyword"));
+  const std::string keyword = DemoText::query(value(parameters, "keyword"));
   const std::string me = value(parameters, "id");
   base::Value data = base::Value::array();
   if (!keyword.empty()) {

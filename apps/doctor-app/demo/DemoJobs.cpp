@@ -9,6 +9,7 @@
 #include "demo/DemoDay.h"
 #include "demo/DemoSign.h"
 #include "demo/DemoStore.h"
+#include "demo/DemoText.h"
 #include "net/DemoServer.h"
 
 namespace {
@@ -24,12 +25,6 @@ std::string text(const net::form::Pairs& parameters, std::string_view name) {
 }
 
 base::Value answer(int code, const char* msg) { return {{"code", code}, {"msg", msg}}; }
-
-std::string trimmed(const std::string& words) {
-  const auto first = words.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return words.substr(first, words.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 }  // namespace
 
@@ -140,7 +135,7 @@ base::Value DemoJobs::searchReply(const net::form::Pairs& parameters) const {
   if (text(parameters, "sign") != DemoSign::md5(std::string("key") + apiKey_)) return answer(1, "签名错误");
   const int page = std::max(1, number(parameters, "page", 1));
   const int pageSize = std::clamp(number(parameters, "pagesize", 20), 1, kLargestPage);
-  std::string doctor = trimmed(text(parameters, "userid"));
+  std::string doctor = DemoText::query(text(parameters, "userid"));
   seed(doctor);
   base::Value data = base::Value::array();
   std::size_t matched = 0;
@@ -157,8 +152,9 @@ base::Value DemoJobs::searchReply(const net::form::Pairs& parameters) const {
 // ---- The advanced search's conditions ----
 
 bool DemoJobs::meets(const base::Value& offer, const net::form::Pairs& parameters) {
-  // A blank condition (" ") matches anything.
-  auto condition = [&](const char* name) { return trimmed(text(parameters, name)); };
+  // A blank condition (" ") matches anything; a condition's words count without the white
+  // space around them.
+  auto condition = [&](const char* name) { return DemoText::query(text(parameters, name)); };
   auto equal = [&](const char* name, const char* key) {
     const std::string wanted = condition(name);
     return wanted.empty() || base::stringMember(offer, key) == wanted;

@@ -13,6 +13,7 @@
 #include "base/Rsa.h"
 #include "demo/DemoMine.h"
 #include "demo/DemoStore.h"
+#include "demo/DemoText.h"
 #include "net/DemoServer.h"
 
 namespace {
@@ -39,18 +40,23 @@ std::string firstCreator(const base::Value& record) {
   return creators.substr(0, creators.find(';'));
 }
 
-// Whether the record matches the text the request sent under one of the field keys.
+// Whether the record matches the words the request sent under one of the field keys.
 bool matches(const base::Value& record, const net::form::Pairs& parameters) {
   for (const char* field : kOwnFields)
-    if (const std::string* query = net::form::find(parameters, field))
-      return !query->empty() && holds(record, field, *query);
-  if (const std::string* query = net::form::find(parameters, kFirstCreator))
-    return !query->empty() && firstCreator(record).find(*query) != std::string::npos;
-  if (const std::string* query = net::form::find(parameters, kAnyField)) {
-    if (query->empty()) return false;
-    if (holds(record, kConference, *query)) return true;
+    if (const std::string* sent = net::form::find(parameters, field)) {
+      const std::string query = DemoText::query(*sent);
+      return !query.empty() && holds(record, field, query);
+    }
+  if (const std::string* sent = net::form::find(parameters, kFirstCreator)) {
+    const std::string query = DemoText::query(*sent);
+    return !query.empty() && firstCreator(record).find(query) != std::string::npos;
+  }
+  if (const std::string* sent = net::form::find(parameters, kAnyField)) {
+    const std::string query = DemoText::query(*sent);
+    if (query.empty()) return false;
+    if (holds(record, kConference, query)) return true;
     return std::any_of(kOwnFields.begin(), kOwnFields.end(),
-                       [&](const char* field) { return holds(record, field, *query); });
+                       [&](const char* field) { return holds(record, field, query); });
   }
   return false;
 }

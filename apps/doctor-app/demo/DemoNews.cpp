@@ -9,6 +9,8 @@
 #include "demo/DemoComments.h"
 #include "demo/DemoReferences.h"
 #include "demo/DemoStore.h"
+#include "demo/DemoText.h"
+#include "demo/DemoWriters.h"
 #include "net/DemoServer.h"
 
 namespace {
@@ -31,9 +33,10 @@ base::Value readJson(const std::filesystem::path& file) {
 
 base::Value answer(int code, const char* msg) { return {{"code", code}, {"msg", msg}}; }
 
-// Page `page` (from 1) of the rows whose titles hold `query`.
-base::Value found(const std::vector<base::Value>& rows, const std::string& query, int page, int pageSize) {
+// Page `page` (from 1) of the rows whose titles hold the words of `typed`.
+base::Value found(const std::vector<base::Value>& rows, const std::string& typed, int page, int pageSize) {
   base::Value list = base::Value::array();
+  const std::string query = DemoText::query(typed);
   if (query.empty()) return list;
   std::size_t matched = 0;
   const std::size_t first = static_cast<std::size_t>(std::max(1, page) - 1) * static_cast<std::size_t>(pageSize);
@@ -50,19 +53,22 @@ bool isDoctor(const std::string& userid) { return !userid.empty() && userid != "
 
 }  // namespace
 
-DemoNews::DemoNews(const std::filesystem::path& folder, std::string rootURL, std::shared_ptr<DemoStore> store)
+DemoNews::DemoNews(const std::filesystem::path& folder, std::string rootURL, std::shared_ptr<DemoStore> store,
+                   std::shared_ptr<DemoAccounts> accounts)
     : file_(folder / kArticlesFile),
       folder_(folder),
       rootURL_(std::move(rootURL)),
       store_(std::move(store)),
+      writers_(std::make_shared<DemoWriters>(store_, std::move(accounts))),
       collectedFile_(folder / kCollectedFile) {
   const base::Value seeded = readJson(folder / kCommentsFile);
   if (base::member(seeded, "comments").is_object()) comments_ = base::member(seeded, "comments");
   if (base::member(seeded, "people").is_object()) people_ = base::member(seeded, "people");
 }
 
-void DemoNews::install(net::DemoServer& server, std::shared_ptr<DemoStore> store) {
-  auto news = std::make_shared<DemoNews>(server.folder(), server.rootURL(), std::move(store));
+void DemoNews::install(net::DemoServer& server, std::shared_ptr<DemoStore> store,
+                       std::shared_ptr<DemoAccounts> accounts) {
+  auto news = std::make_shared<DemoNews>(server.folder(), server.rootURL(), std::move(store), std::move(accounts));
   server.answer(kListRoute, [news](const net::form::Pairs& parameters) { return news->listReply(parameters); });
   server.answer(kStateRoute, [news](const net::form::Pairs& parameters) { return news->stateReply(parameters); });
   server.answer(kCollectRoute, [news](const net::form::Pairs& parameters) { return news->collectReply(parameters); });
@@ -208,7 +214,7 @@ base::Value DemoNews::commentReply(const net::form::Pairs& parameters) {
   // No thread is opened for a request that names no article; it is refused.
   base::Value none;
   base::Value& thread = article.empty() ? none : comments_[article];
-  const base::Value reply = DemoComments::add(thread, parameters, people_, nextId_, "1");
+  const base::Value reply = DemoComments::add(thread, parameters, *writers_, people_, nextId_, "1");
   if (base::intValue(base::member(reply, "code")) == 0) ++nextId_;
   return reply;
 }

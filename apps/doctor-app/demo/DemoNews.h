@@ -13,8 +13,8 @@
 //   handbooks list (DemoReferences::searchableItems) whose titles hold the query;
 // - the comments of each article, kept in memory from zixun/comments.json (newest first):
 //   the list, 10 a page; a comment (`pid` "0") or a reply added to the `list` of the
-//   comment `pid`, its writer (and a reply's addressee) from the file's people, a blank
-//   text refused; the state's `commNum` counts an article's comments; the praise of a
+//   comment `pid`, its writer (and a reply's addressee) named as demo/DemoComments.h says, a
+//   blank text refused; the state's `commNum` counts an article's comments; the praise of a
 //   comment (type 2) counts once per doctor;
 // - my collections: the doctor's collected articles (`c=collection&a=list`), newest first,
 //   `pagesize` (20) a page of `page`; a removal (`actionDel`) takes one id or several joined
@@ -34,7 +34,9 @@
 namespace net {
 class DemoServer;
 }
+class DemoAccounts;
 class DemoStore;
+class DemoWriters;
 
 class DemoNews {
  public:
@@ -61,10 +63,13 @@ class DemoNews {
 
   // The articles of the folder's files, their addresses on `rootURL` ("http://127.0.0.1:PORT/");
   // the doctors' states in `store` (none kept without one).
-  DemoNews(const std::filesystem::path& folder, std::string rootURL, std::shared_ptr<DemoStore> store = nullptr);
+  // `accounts` give the real names of the comments' writers (demo/DemoWriters.h).
+  DemoNews(const std::filesystem::path& folder, std::string rootURL, std::shared_ptr<DemoStore> store = nullptr,
+           std::shared_ptr<DemoAccounts> accounts = nullptr);
 
   // Answers the news and handbook routes of `server`.
-  static void install(net::DemoServer& server, std::shared_ptr<DemoStore> store);
+  static void install(net::DemoServer& server, std::shared_ptr<DemoStore> store,
+                      std::shared_ptr<DemoAccounts> accounts = nullptr);
 
   // The replies, one per route. They run on the server's threads.
   base::Value listReply(const net::form::Pairs& parameters) const;
@@ -93,6 +98,7 @@ class DemoNews {
   std::filesystem::path folder_;
   std::string rootURL_;
   std::shared_ptr<DemoStore> store_;
+  std::shared_ptr<DemoWriters> writers_;
   // Over each read-and-change of the store's section and of the comments.
   mutable std::mutex mutex_;
   // By article id, its comments, newest first; the people who write them, by id.

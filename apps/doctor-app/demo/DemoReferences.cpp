@@ -11,6 +11,7 @@
 #include "demo/Demo.h"
 #include "demo/DemoComments.h"
 #include "demo/DemoStore.h"
+#include "demo/DemoWriters.h"
 #include "net/DemoServer.h"
 
 namespace {
@@ -53,11 +54,16 @@ std::string collectedList(const std::string& channel) {
 }  // namespace
 
 DemoReferences::DemoReferences(const std::filesystem::path& folder, std::string rootURL,
-                               std::shared_ptr<DemoStore> store)
-    : folder_(folder), rootURL_(std::move(rootURL)), store_(std::move(store)) {}
+                               std::shared_ptr<DemoStore> store, std::shared_ptr<DemoAccounts> accounts)
+    : folder_(folder),
+      rootURL_(std::move(rootURL)),
+      store_(std::move(store)),
+      writers_(std::make_shared<DemoWriters>(store_, std::move(accounts))) {}
 
-void DemoReferences::install(net::DemoServer& server, std::shared_ptr<DemoStore> store) {
-  auto references = std::make_shared<DemoReferences>(server.folder(), server.rootURL(), std::move(store));
+void DemoReferences::install(net::DemoServer& server, std::shared_ptr<DemoStore> store,
+                             std::shared_ptr<DemoAccounts> accounts) {
+  auto references =
+      std::make_shared<DemoReferences>(server.folder(), server.rootURL(), std::move(store), std::move(accounts));
   server.answer(kOfficesRoute,
                 [references](const net::form::Pairs& parameters) { return references->officesReply(parameters); });
   server.answer(kListRoute,
@@ -376,7 +382,7 @@ base::Value DemoReferences::commentReply(const net::form::Pairs& parameters) con
   const base::Value& next = base::member(section, "next");
   const int id = next.is_number_integer() ? base::checkedNumber<int>(next).value_or(kFirstCommentId) : kFirstCommentId;
   if (!section["threads"].is_object()) section["threads"] = base::Value::object();
-  base::Value reply = DemoComments::add(section["threads"][guide], parameters, people, id, "3");
+  base::Value reply = DemoComments::add(section["threads"][guide], parameters, *writers_, people, id, "3");
   if (base::intValue(base::member(reply, "code")) != 0) return reply;
   section["next"] = id + 1;
   if (!store_->save(kCommentsSection, std::move(section))) return {{"code", 5}, {"msg", "评论失败"}};

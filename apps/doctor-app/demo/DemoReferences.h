@@ -44,7 +44,9 @@
 namespace net {
 class DemoServer;
 }
+class DemoAccounts;
 class DemoStore;
+class DemoWriters;
 
 class DemoReferences {
  public:
@@ -59,10 +61,13 @@ class DemoReferences {
   static constexpr int kPageSize = 15;
   static constexpr int kLargestPage = 100;
 
-  DemoReferences(const std::filesystem::path& folder, std::string rootURL, std::shared_ptr<DemoStore> store = nullptr);
+  // `accounts` give the real names of the comments' writers (demo/DemoWriters.h).
+  DemoReferences(const std::filesystem::path& folder, std::string rootURL, std::shared_ptr<DemoStore> store = nullptr,
+                 std::shared_ptr<DemoAccounts> accounts = nullptr);
 
   // Answers the guide routes of `server`.
-  static void install(net::DemoServer& server, std::shared_ptr<DemoStore> store);
+  static void install(net::DemoServer& server, std::shared_ptr<DemoStore> store,
+                      std::shared_ptr<DemoAccounts> accounts = nullptr);
 
   // The replies, one per route. They run on the server's threads.
   base::Value officesReply(const net::form::Pairs& parameters) const;
@@ -100,6 +105,7 @@ class DemoReferences {
   std::filesystem::path folder_;
   std::string rootURL_;
   std::shared_ptr<DemoStore> store_;
+  std::shared_ptr<DemoWriters> writers_;
 
   // ---- My collections ----
   // Puts the doctor's starting collections in place, once.

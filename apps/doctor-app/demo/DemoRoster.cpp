@@ -73,9 +73,4 @@ std::string nameOf(std::string_view id) {
   return one ? one->name : std::string();
 }
 
-std::string anonymousNameOf(std::string_view id) {
-  constexpr std::size_t kShownDigits = 3;
-  return "匿名医生" + std::string(id.size() > kShownDigits ? id.substr(id.size() - kShownDigits) : id);
-}
-
 }  // namespace DemoRoster

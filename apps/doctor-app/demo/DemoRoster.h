@@ -37,8 +37,5 @@ const DemoPerson* colleague(std::string_view id);
 const DemoPerson* person(std::string_view id);
 // The name of `id`, empty for nobody.
 std::string nameOf(std::string_view id);
-// The name under which `id` shows where its writer hides his own (the circle's anonymous
-// feed, a comment sent anonymously): "匿名医生" and the id's last three digits.
-std::string anonymousNameOf(std::string_view id);
 
 }  // namespace DemoRoster

@@ -44,8 +44,15 @@ base::Value DemoStore::section(const std::string& name) const {
 }
 
 bool DemoStore::save(const std::string& name, base::Value value) {
+  return update(name, [&](base::Value& section) {
+    section = std::move(value);
+    return true;
+  });
+}
+
+bool DemoStore::update(const std::string& name, const std::function<bool(base::Value&)>& change) {
   std::lock_guard lock(mutex_);
-  sections_[name] = std::move(value);
+  if (!change(sections_[name])) return true;
   const std::string text = rewritten(sections_, rootURL_, kRootMark).dump(2);
   namespace fs = std::filesystem;
   return base::files::writeAtomically(file_, text, fs::perms::owner_read | fs::perms::owner_write);

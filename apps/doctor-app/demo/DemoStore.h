@@ -7,6 +7,7 @@
 // Safe to use from the server's threads.
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -28,6 +29,10 @@ class DemoStore {
   base::Value section(const std::string& name) const;
   // Replaces the section and writes the file; false (logged) when it cannot be written.
   bool save(const std::string& name, base::Value value);
+  // Changes the section in place, with no other change between the reading and the writing,
+  // and writes the file when `change` answers that it changed something; `change` must not
+  // call the store. False when the file cannot be written.
+  bool update(const std::string& name, const std::function<bool(base::Value&)>& change);
 
   // A list of ids kept per owner in a section ({"OWNER": {"LIST": [ids]}}), as the pieces
   // keep what each doctor collected, praised or delivered.

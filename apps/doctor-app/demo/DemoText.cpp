@@ -5,7 +5,9 @@
 namespace DemoText {
 
 bool isBlank(std::string_view text) {
-  return base::text::trimmingWhitespaceAndNewlines(text).empty();
+  return base::text::isBlank(text);
 }
+
+std::string query(std::string_view text) { return base::text::trimmingWhitespaceAndNewlines(text); }
 
 }  // namespace DemoText

@@ -264,6 +264,36 @@ TEST_F(LoginTest, BadRepliesShowTheFailureTextAndLeaveTheScreenUsable) {
   }
 }
 
+// A number no double holds makes the reply unreadable: the failure text, never a completion
+// that does not run. One too small for a double is zero.
+TEST_F(LoginTest, ANumberBeyondADoubleInTheReplyShowsTheFailureText) {
+  const auto thrown = base::RunLoop::thrownTasks().count;
+  auto login = openLogin();
+  fill("13800000000", "demo1234");
+  for (const char* number : {"1e309", "-1e309"}) {
+    for (const char* key : {"points", "stat", "pid"}) {
+      SCOPED_TRACE(std::string(key) + " " + number);
+      Value data = doctorData();
+      data[key] = "@number";
+      server.on(kLoginRoute, FakeReply::json({{"code", 0}, {"msg", "登录成功"}, {"data", data}}, "@number", number));
+      ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
+      ASSERT_TRUE(waitForAlert());
+      EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "网络连接失败"}));
+      EXPECT_TRUE(loadingGone(login));
+      EXPECT_FALSE(shellIsRoot());
+      ASSERT_TRUE(harness->pressAlertButton("确定"));
+    }
+  }
+  EXPECT_EQ(base::RunLoop::thrownTasks().count, thrown) << base::RunLoop::thrownTasks().lastWhat;
+
+  Value data = doctorData();
+  data["points"] = "@number";
+  server.on(kLoginRoute, FakeReply::json({{"code", 0}, {"msg", "登录成功"}, {"data", data}}, "@number", "1e-400"));
+  ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
+  ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
+  EXPECT_EQ(DoctorInfo::doctorInfo().points, "0");
+}
+
 TEST_F(LoginTest, AServerThatNeverAnswersEndsInTheFailureTextAfterTheTimeOut) {
   testing_support::ManualClockScope clock;
   FakeReply held = FakeReply::json({{"code", 0}, {"data", doctorData()}});

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoCircle.h"
 #include "demo/DemoContacts.h"
+#include "demo/DemoRoster.h"
 #include "demo/DemoStore.h"
 #include "net/DemoServer.h"
 #include "services/im/LoopbackHub.h"
@@ -302,13 +305,55 @@ TEST_F(DemoCircleTest, TheNightShiftPostShowsItsCommentsUnderAnonymousNames) {
   const Value reply = circle.detailReply({{"userid", "10086"}, {"dynamicid", "212"}});
   ASSERT_EQ(reply["code"], 0);
   EXPECT_EQ(reply["data"]["content"], "夜班第三天，咖啡已经不管用了。");
-  EXPECT_EQ(reply["user"]["nickname"], "匿名医生086");
   const Value& comments = reply["data"]["commlist"];
   ASSERT_EQ(comments.size(), 2u);
   EXPECT_EQ(comments[0]["content"], "同感，今晚又是通宵。");
   EXPECT_EQ(comments[0]["praisecount"], "3");
   EXPECT_EQ(comments[0]["is_praise"], "0");
-  EXPECT_EQ(comments[0]["user"]["nickname"], "匿名医生002");
+  EXPECT_EQ(comments[0]["user"]["userid"], "10002");
+  EXPECT_EQ(comments[0]["user"]["photo"], "");
+}
+
+// In an anonymous post every doctor, its author, its commenters and the reader himself, has a
+// name of his own in that post alone, with no part of his id in it: the same on every page,
+// in an answer to him and after a restart, another in another post.
+TEST_F(DemoCircleTest, AnAnonymousPostNamesEachDoctorForItselfAlone) {
+  const auto namesIn = [](DemoCircle& demo, const char* post) {
+    const Value reply = demo.detailReply({{"userid", "10086"}, {"dynamicid", post}});
+    std::map<std::string, std::string> names = {{reply["data"]["userid"], reply["data"]["nickname"]},
+                                                {"10086", reply["user"]["nickname"]}};
+    for (const Value& comment : reply["data"]["commlist"]) names[comment["user"]["userid"]] = comment["user"]["nickname"];
+    return names;
+  };
+  const std::map<std::string, std::string> night = namesIn(circle, "212");
+  ASSERT_EQ(night.size(), 4u) << "its author 10001, 10002 and 10003, the reader 10086";
+  std::set<std::string> distinct;
+  for (const auto& [doctor, name] : night) {
+    SCOPED_TRACE(doctor);
+    EXPECT_TRUE(name.starts_with("匿名医生")) << name;
+    EXPECT_FALSE(demo_test::showsDigitsOf(name, doctor)) << name;
+    EXPECT_NE(name, DemoRoster::nameOf(doctor));
+    distinct.insert(name);
+  }
+  EXPECT_EQ(distinct.size(), night.size()) << "one name, one doctor";
+  EXPECT_EQ(namesIn(circle, "212"), night) << "read again";
+  const Value page = circle.commentPageReply({{"userid", "10086"}, {"dynamicid", "212"}, {"page", "1"}});
+  EXPECT_EQ(page["list"][1]["user"]["nickname"], night.at("10003"));
+
+  ASSERT_EQ(circle.commentReply({{"userid", "10086"}, {"dynamicid", "212"}, {"content", "同感"}, {"touserid", "10002"}})
+                ["code"],
+            0);
+  const Value answer = circle.detailReply({{"userid", "10001"}, {"dynamicid", "212"}})["data"]["commlist"][2];
+  EXPECT_EQ(answer["user"]["nickname"], night.at("10086"));
+  EXPECT_EQ(answer["touser"]["nickname"], night.at("10002"));
+
+  const std::map<std::string, std::string> other = namesIn(circle, "211");
+  EXPECT_NE(other.at("10002"), night.at("10002")) << "the author of 211 is not tied to a commenter of 212";
+  EXPECT_NE(other.at("10086"), night.at("10086"));
+
+  DemoCircle restarted{std::make_shared<DemoStore>(sandbox.home() / DemoStore::kFileName, demo_test::kRoot), accounts,
+                       contacts, Value(), demo_test::kRoot};
+  EXPECT_EQ(namesIn(restarted, "212"), night) << "kept across a restart";
 }
 
 TEST_F(DemoCircleTest, ALongPostsCommentsComeTenAPageOldestFirst) {
@@ -410,7 +455,11 @@ TEST_F(DemoCircleNoticesTest, TheNewNoticesComeOnceAndTheirKindsCountBecomesZero
 
   const Value anonymous = fresh("10086", "2");
   ASSERT_EQ(anonymous["list"].size(), 1u);
-  EXPECT_EQ(anonymous["list"][0]["userrow"]["nickname"], "匿名医生002") << "no name in the anonymous feed";
+  const std::string name = anonymous["list"][0]["userrow"]["nickname"];
+  EXPECT_TRUE(name.starts_with("匿名医生")) << "no name in the anonymous feed: " << name;
+  EXPECT_FALSE(demo_test::showsDigitsOf(name, "10002")) << name;
+  EXPECT_EQ(circle.detailReply({{"userid", "10002"}, {"dynamicid", "209"}})["user"]["nickname"], name)
+      << "the name the notice's post gives him";
   EXPECT_EQ(anonymous["list"][0]["dynamic"], "又一次被患者家属感谢，值了。");
   EXPECT_EQ(ask("10086")["message"]["nunread"], 0);
 }

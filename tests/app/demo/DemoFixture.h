@@ -17,4 +17,12 @@ inline std::string at(std::string_view path) {
   return address;
 }
 
+// Whether two digits in a row of `id` stand in `name`: an anonymous name that gives its
+// writer away.
+inline bool showsDigitsOf(std::string_view name, std::string_view id) {
+  for (std::size_t i = 0; i + 1 < id.size(); ++i)
+    if (name.find(id.substr(i, 2)) != std::string_view::npos) return true;
+  return false;
+}
+
 }  // namespace demo_test

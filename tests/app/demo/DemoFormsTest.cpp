@@ -194,7 +194,7 @@ TEST_F(DemoFormsTest, EveryStoredTextIsRefusedWhenBlank) {
                                reporting<bool>(std::move(done)));
        }},
   };
-  for (const std::string blank : {"", "\n", " \r\n\t", "\u3000"}) {
+  for (const std::string blank : {"", "\n", " \r\n\t", "\u3000", "\u200B\u200B", "\uFEFF", " \u2060\u200C\u3000"}) {
     for (const auto& form : forms) {
       SCOPED_TRACE(std::string(form.name) + " \"" + blank + "\"");
       const Outcome outcome = send(form.command, blank);

@@ -111,6 +111,11 @@ TEST_F(DemoJobsTest, TheSearchMatchesTheWordsAgainstTheTitles) {
   EXPECT_EQ(data[0]["title"], "心血管内科主治医师");
   EXPECT_EQ(data[1]["title"], "儿科主治医师");
   EXPECT_EQ(search({}, "2")["list"]["data"].size(), 3u);
+  // The words count without the white space around them, as typed.
+  for (const char* padded : {"主治\u3000\u3000", "  主治", "\u3000主治 "}) {
+    SCOPED_TRACE(padded);
+    EXPECT_EQ(titles(search({{"title", padded}})), titles(found));
+  }
 }
 
 TEST_F(DemoJobsTest, EveryJobPageLeadsToItsEmployerAndBackToItsJobs) {

@@ -65,6 +65,22 @@ TEST_F(DemoLiteratureTest, EachFieldLooksInItsOwnField) {
   EXPECT_GT(search("Source", "中华糖尿病杂志")["Total"].get<int>(), 0);
   EXPECT_GT(search("cn", "11-5791/R")["Total"].get<int>(), 0);
   EXPECT_EQ(search("search", "")["Total"], 0) << "an empty text finds nothing";
+  EXPECT_EQ(search("search", " \u3000")["Total"], 0) << "nor does a blank one";
+}
+
+// The words count without the white space around them, as the application sends them as typed.
+TEST_F(DemoLiteratureTest, APaddedQueryFindsWhatItsBareWordsFind) {
+  const struct {
+    const char* field;
+    const char* bare;
+    const char* padded;
+  } cases[] = {{"search", "糖尿病", "  糖尿病\u3000"}, {"Title", "胰岛素", "\u3000胰岛素"},
+               {"CreatorFirst", "李晓梅", "李晓梅  "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.padded);
+    EXPECT_GT(search(c.field, c.bare)["Total"].get<int>(), 0);
+    EXPECT_EQ(search(c.field, c.padded)["Total"], search(c.field, c.bare)["Total"]);
+  }
 }
 
 TEST_F(DemoLiteratureTest, CollectionYearsAndSortNarrowAndOrder) {

@@ -10,8 +10,12 @@
 
 #include "DemoFixture.h"
 #include "base/Paths.h"
+#include "base/Files.h"
+#include "demo/DemoAccounts.h"
 #include "demo/DemoNews.h"
+#include "demo/DemoRoster.h"
 #include "demo/DemoStore.h"
+#include "services/im/LoopbackHub.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -183,6 +187,33 @@ TEST_F(DemoNewsStateTest, TheHandbookSearchFindsWhatTheHandbooksListInItsChannel
   EXPECT_EQ(drug["url"].get<std::string>().rfind(demo_test::kRoot, 0), 0u) << "a page on the running server";
 }
 
+// A query is matched without the white space around it (U+3000 and line breaks too), as the
+// application sends it as typed: padded, it finds what the bare words find.
+TEST_F(DemoNewsStateTest, APaddedQueryFindsWhatItsBareWordsFind) {
+  const struct {
+    const char* channel;  // nullptr: the news search
+    const char* bare;
+    const char* padded;
+  } cases[] = {
+      {nullptr, "糖尿病", "  糖尿病  "},
+      {nullptr, "糖尿病", "\u3000糖尿病\n"},
+      {"0", "阿莫西林", "  阿莫西林"},
+      {"2", "心电图", "心电图\u3000\u3000"},
+      {"3", "高血压", "\t高血压 "},
+  };
+  const auto search = [&](const char* channel, const char* query) {
+    if (!channel) return found(news.searchReply({{"title", query}, {"page", "1"}}));
+    return found(news.handbookSearchReply({{"title", query}, {"page", "1"}, {"channel", channel}}));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.padded);
+    const std::vector<std::string> bare = search(c.channel, c.bare);
+    EXPECT_FALSE(bare.empty());
+    EXPECT_EQ(search(c.channel, c.padded), bare);
+  }
+  EXPECT_TRUE(search(nullptr, " \u3000 ").empty()) << "blank words find nothing";
+}
+
 TEST_F(DemoNewsStateTest, CommentsRepliesAndTheirPraise) {
   const Value first = news.commentListReply({{"themeid", "1001"}, {"page", "1"}, {"pagesize", "10"}});
   ASSERT_EQ(first["list"].size(), 3u);
@@ -217,43 +248,111 @@ TEST_F(DemoNewsStateTest, CommentsRepliesAndTheirPraise) {
   EXPECT_EQ(news.commentListReply({{"themeid", "1001"}})["list"][2]["praiseNum"], 6);
 }
 
-// A comment sent anonymously ("匿名发表", `level` 2) is listed under an anonymous name, as the
-// circle's anonymous posts are, however often the list is read; so is its writer when a reply
-// answers him. A real-name comment (`level` 0, or none) names its writer.
-TEST_F(DemoNewsStateTest, ACommentSentAnonymouslyIsListedUnderAnAnonymousName) {
+// What the news' comment routes are sent: a comment (`pid` "0") or an answer, named or anonymous.
+net::form::Pairs commentSent(const std::string& doctor, const std::string& article, const char* level,
+                             const std::string& to = "0", const std::string& pid = "0") {
+  net::form::Pairs sent{{"c", "comment"}, {"a", "comment"}, {"content", "共识很实用"}, {"toUserid", to},
+                        {"userid", doctor},   {"pid", pid},     {"themeid", article}};
+  if (level) sent.emplace_back("level", level);
+  return sent;
+}
+
+// A comment sent anonymously ("匿名发表", `level` 2) is listed under a name of its writer's in
+// that article alone: the same however often he writes there and across a restart, another in
+// another article and for another doctor, with no part of his id in it, and nothing that ties
+// it to his named comments. His id stays only in the `doc` the application answers him by.
+TEST_F(DemoNewsStateTest, AnAnonymousWriterHasANameOfHisOwnInEachArticleThatShowsNoPartOfHisId) {
+  const auto written = [&](DemoNews& server, const std::string& doctor, const std::string& article,
+                           const char* level) {
+    EXPECT_EQ(server.commentReply(commentSent(doctor, article, level))["code"], 0);
+    return server.commentListReply({{"themeid", article}, {"page", "1"}})["list"][0];
+  };
   const struct {
     const char* doctor;
-    const char* level;  // nullptr: none sent
-    const char* shown;
-  } cases[] = {
-      {"10086", "2", "匿名医生086"}, {"10088", "2", "匿名医生088"}, {"10086", "0", "王示例"},
-      {"10088", "0", "医生10088"},   {"10086", nullptr, "王示例"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.doctor) + " level " + (c.level ? c.level : "none"));
-    net::form::Pairs sent{{"c", "comment"}, {"a", "comment"}, {"content", "共识很实用"}, {"toUserid", "0"},
-                          {"userid", c.doctor}, {"pid", "0"}, {"themeid", "1001"}};
-    if (c.level) sent.emplace_back("level", c.level);
-    ASSERT_EQ(news.commentReply(sent)["code"], 0);
-    for (int reading = 0; reading < 2; ++reading) {
-      const Value written = news.commentListReply({{"themeid", "1001"}, {"page", "1"}})["list"][0];
-      EXPECT_EQ(written["doc"]["name"], c.shown);
-      EXPECT_EQ(written["doc"]["id"], c.doctor) << "a reply to it is addressed to its writer";
-      if (std::string_view(c.level ? c.level : "") == "2") {
-        EXPECT_EQ(written["doc"]["photo"], "");
-      }
-    }
+    const char* article;
+  } writers[] = {{"10086", "1001"}, {"10088", "1001"}, {"10086", "1002"}, {"10088", "1002"}};
+  std::set<std::string> names;
+  std::string firstName;
+  for (const auto& w : writers) {
+    SCOPED_TRACE(std::string(w.doctor) + " on " + w.article);
+    const Value first = written(news, w.doctor, w.article, "2");
+    const std::string name = first["doc"]["name"].get<std::string>();
+    EXPECT_TRUE(name.starts_with("匿名医生")) << name;
+    EXPECT_FALSE(demo_test::showsDigitsOf(name, w.doctor)) << name;
+    EXPECT_TRUE(names.insert(name).second) << name << " is another writer's or another article's";
+    if (firstName.empty()) firstName = name;
+    EXPECT_EQ(first["doc"]["photo"], "");
+    EXPECT_EQ(first["doc"]["id"], w.doctor) << "a reply to it is addressed to its writer";
+    EXPECT_EQ(first["userid"], "") << "nowhere else";
+    EXPECT_EQ(first["level"], "2");
+    EXPECT_EQ(written(news, w.doctor, w.article, "2")["doc"]["name"], name) << "the same writer, the same name";
+    const Value named = written(news, w.doctor, w.article, "0");
+    EXPECT_EQ(named["doc"]["name"], DemoRoster::nameOf(w.doctor));
+    EXPECT_EQ(named["userid"], w.doctor);
+    EXPECT_EQ(written(news, w.doctor, w.article, nullptr)["doc"]["name"], DemoRoster::nameOf(w.doctor));
   }
 
-  // 李明 answers the anonymous comment: the answered writer keeps his anonymous name.
-  const Value comments = news.commentListReply({{"themeid", "1001"}, {"page", "1"}})["list"];
-  const std::string anonymous = std::to_string(comments[4]["id"].get<int>());
-  ASSERT_EQ(news.commentReply({{"content", "谢谢"}, {"toUserid", "10086"}, {"userid", "20001"}, {"pid", anonymous},
-                               {"themeid", "1001"}})["code"],
-            0);
-  const Value answered = news.commentListReply({{"themeid", "1001"}, {"page", "1"}})["list"][4]["list"][0];
-  EXPECT_EQ(answered["doc"]["name"], "李明");
-  EXPECT_EQ(answered["todoc"]["name"], "匿名医生086");
+  DemoNews restarted{folder, demo_test::kRoot, std::make_shared<DemoStore>(storeFile, demo_test::kRoot)};
+  EXPECT_EQ(written(restarted, "10086", "1001", "2")["doc"]["name"], firstName) << "kept across a restart";
+}
+
+// An answer names the doctor it answers as the entry he is answered on does: under his
+// anonymous name when he wrote it anonymously (his id then left out of the answer), whether
+// the entry is a comment or a reply, and by his real name otherwise.
+TEST_F(DemoNewsStateTest, AnAnswerNamesItsAddresseeAsTheEntryItAnswersDoes) {
+  ASSERT_EQ(news.commentReply(commentSent("10086", "1001", "2"))["code"], 0);
+  const Value comment = news.commentListReply({{"themeid", "1001"}, {"page", "1"}})["list"][0];
+  const std::string pid = std::to_string(comment["id"].get<int>());
+  const std::string anonymous = comment["doc"]["name"];
+  // 李明 answers the anonymous comment; 陈明 answers it anonymously; 李明 answers 陈明's reply.
+  ASSERT_EQ(news.commentReply(commentSent("20001", "1001", "0", "10086", pid))["code"], 0);
+  ASSERT_EQ(news.commentReply(commentSent("10088", "1001", "2", "10086", pid))["code"], 0);
+  ASSERT_EQ(news.commentReply(commentSent("20001", "1001", "0", "10088", pid))["code"], 0);
+  // 王示例 answers 李明's comment 3002 under his name.
+  ASSERT_EQ(news.commentReply(commentSent("10086", "1001", "0", "20001", "3002"))["code"], 0);
+
+  const Value list = news.commentListReply({{"themeid", "1001"}, {"page", "1"}})["list"];
+  const Value& replies = list[0]["list"];
+  ASSERT_EQ(replies.size(), 3u);
+  EXPECT_EQ(replies[0]["doc"]["name"], "李明");
+  EXPECT_EQ(replies[0]["todoc"]["name"], anonymous);
+  EXPECT_EQ(replies[0]["todoc"]["id"], "");
+  EXPECT_EQ(replies[0]["toUserid"], "");
+  const std::string chen = replies[1]["doc"]["name"];
+  EXPECT_TRUE(chen.starts_with("匿名医生")) << chen;
+  EXPECT_NE(chen, anonymous);
+  EXPECT_EQ(replies[1]["doc"]["id"], "10088") << "his own reply is answered by it";
+  EXPECT_EQ(replies[1]["userid"], "");
+  EXPECT_EQ(replies[1]["todoc"]["name"], anonymous);
+  EXPECT_EQ(replies[2]["todoc"]["name"], chen) << "not 陈明";
+  EXPECT_EQ(replies[2]["toUserid"], "");
+  const Value& named = list[2]["list"].back();
+  EXPECT_EQ(named["doc"]["name"], "王示例");
+  EXPECT_EQ(named["todoc"]["name"], "李明");
+  EXPECT_EQ(named["todoc"]["id"], "20001");
+  EXPECT_EQ(named["toUserid"], "20001");
+}
+
+// A named comment names its writer by his account's real name, as the circle does; the
+// thread file's people name those the demo has no account for, and "医生" and the id stand
+// only for an id the demo does not know.
+TEST_F(DemoNewsStateTest, ANamedCommentNamesItsWriterByHisAccountsRealName) {
+  auto accounts = DemoAccounts::create(
+      store, base::files::read(folder / "demo-only-rsa-private.pem").value_or(""), {{"realname", "王示例"}},
+      services::im::LoopbackHub::create());
+  ASSERT_TRUE(accounts);
+  ASSERT_EQ(accounts->infoReply({{"status", "edit"}, {"userid", "10089"}, {"realname", "赵新名"}})["code"], 0);
+  DemoNews named{folder, demo_test::kRoot, store, accounts};
+  const struct {
+    const char* doctor;
+    const char* shown;
+  } cases[] = {{"10086", "王示例"}, {"10088", "陈明"}, {"10089", "赵新名"}, {"10001", "李明"},
+               {"20002", "王芳"},   {"30001", "医生30001"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.doctor);
+    ASSERT_EQ(named.commentReply(commentSent(c.doctor, "1002", "0"))["code"], 0);
+    EXPECT_EQ(named.commentListReply({{"themeid", "1002"}, {"page", "1"}})["list"][0]["doc"]["name"], c.shown);
+  }
 }
 
 // ---- My collections ----

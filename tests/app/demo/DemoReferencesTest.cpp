@@ -385,16 +385,32 @@ TEST_F(DemoReferencesTest, AGuidesCommentsAndRepliesAreKeptInTheCommentsShape) {
 }
 
 // A guide comment sent anonymously (`level` 2) keeps its anonymous name in the store: the
-// next run lists it so.
+// next run lists it so, and names the writer so when he writes there anonymously again;
+// another guide gives him another name. No part of his id shows in it.
 TEST_F(DemoReferencesTest, AnAnonymousGuideCommentStaysAnonymousAfterARestart) {
-  net::form::Pairs sent = written("10086", "8", "这份指南很实用");
-  sent.emplace_back("level", "2");
-  ASSERT_EQ(references.commentReply(sent)["code"], 0);
-  const DemoReferences again{folder, demo_test::kRoot,
-                             std::make_shared<DemoStore>(sandbox.home() / DemoStore::kFileName, demo_test::kRoot)};
+  const auto anonymously = [&](const std::string& guide) {
+    net::form::Pairs sent = written("10086", guide, "这份指南很实用");
+    sent.emplace_back("level", "2");
+    return sent;
+  };
+  const auto latest = [](const DemoReferences& demo, const std::string& guide) {
+    return demo.commentListReply({{"themeid", guide}, {"page", "1"}})["list"][0];
+  };
+  ASSERT_EQ(references.commentReply(anonymously("8"))["code"], 0);
+  const std::string name = latest(references, "8")["doc"]["name"];
+  EXPECT_TRUE(name.starts_with("匿名医生")) << name;
+  EXPECT_FALSE(demo_test::showsDigitsOf(name, "10086")) << name;
+  DemoReferences again{folder, demo_test::kRoot,
+                       std::make_shared<DemoStore>(sandbox.home() / DemoStore::kFileName, demo_test::kRoot)};
   const Value listed = again.commentListReply({{"themeid", "8"}, {"page", "1"}})["list"][0];
-  EXPECT_EQ(listed["doc"]["name"], "匿名医生086");
+  EXPECT_EQ(listed["doc"]["name"], name);
+  EXPECT_EQ(listed["doc"]["id"], "10086");
+  EXPECT_EQ(listed["userid"], "");
   EXPECT_EQ(listed["level"], "2");
+  ASSERT_EQ(again.commentReply(anonymously("8"))["code"], 0);
+  EXPECT_EQ(latest(again, "8")["doc"]["name"], name);
+  ASSERT_EQ(again.commentReply(anonymously("9"))["code"], 0);
+  EXPECT_NE(latest(again, "9")["doc"]["name"], name) << "another guide";
 }
 
 TEST_F(DemoReferencesTest, APraisedGuideCommentCountsOncePerDoctor) {

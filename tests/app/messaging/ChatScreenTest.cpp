@@ -246,13 +246,17 @@ TEST_F(ChatScreenTest, TextsAndPicturesGoOutAsOneToOneMessagesEvenFromAGroupFlag
 TEST_F(ChatScreenTest, TheReturnKeySendsTheTextOnceAndBlankTextIsRefused) {
   openChat();
   auto input = bar()->inputTextView();
-  // Typed, then the return key, as the keyboard sends them.
-  ASSERT_TRUE(harness->fillField(0, "   ")) << harness->lastError();
-  ASSERT_TRUE(ui::automation::pressReturn().ok);
-  ASSERT_EQ(harness->alerts().size(), 1u);
-  EXPECT_EQ(harness->alerts()[0]->message(), "不能发送空白消息");
-  EXPECT_TRUE(storedIds().empty()) << "nothing sent";
-  ASSERT_TRUE(harness->pressAlertButton("确定"));
+  // Typed, then the return key, as the keyboard sends them; a pasted run of zero-width
+  // characters is as blank as spaces.
+  for (const char* blank : {"   ", "\u200B\u200B", "\uFEFF \u2060"}) {
+    SCOPED_TRACE(blank);
+    ASSERT_TRUE(harness->fillField(0, blank)) << harness->lastError();
+    ASSERT_TRUE(ui::automation::pressReturn().ok);
+    ASSERT_EQ(harness->alerts().size(), 1u);
+    EXPECT_EQ(harness->alerts()[0]->message(), "不能发送空白消息");
+    EXPECT_TRUE(storedIds().empty()) << "nothing sent";
+    ASSERT_TRUE(harness->pressAlertButton("确定"));
+  }
   ASSERT_TRUE(harness->fillField(0, "请把今天的血压也发给我")) << harness->lastError();
   ASSERT_TRUE(ui::automation::pressReturn().ok);
   settle();

@@ -12,6 +12,7 @@
 #include "Tool/Md5.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/RunLoop.h"
 #include "db/Database.h"
 #include "services/im/Store.h"
 #include "ui/Button.h"
@@ -155,6 +156,38 @@ TEST_F(MessageTabTest, AFailedSummaryStillListsTheConversationsTheStoreHolds) {
   EXPECT_EQ(rows(*list(tab)),
             (std::vector<Shown>{assistant, {"李医生", "在吗", "09:29", "1"}, {"张三", "你好", "08:30", "1"}}));
   EXPECT_TRUE(harness->alerts().empty());
+}
+
+// A stamp no double holds makes the summary unreadable: a failure as any other, the
+// conversations alone and no word, and the next summary is asked and shown. One too small
+// for a double is zero, no stamp: now.
+TEST_F(MessageTabTest, AStampBeyondADoubleIsAFailedSummary) {
+  const auto thrown = base::RunLoop::thrownTasks().count;
+  leaveText("uid_3001", "张三", "你好", kNow - kHour);
+  base::Value inSummary = summary();
+  inSummary["data"]["createtime"] = "@number";
+  base::Value inType = summary(1, base::Value::array({{{"type", 1}, {"msgnum", 1}, {"title", "问题广场"},
+                                                       {"createtime", "@number"}}}));
+  for (const char* number : {"1e309", "-1e309"}) {
+    for (const auto& reply : {inSummary, inType}) {
+      SCOPED_TRACE(std::string(number) + " in " + reply.dump());
+      server.on(kMsgListRoute, testing_support::FakeReply::json(reply, "@number", number));
+      auto tab = openTab();
+      EXPECT_EQ(rows(*list(tab)), (std::vector<Shown>{{"张三", "你好", "08:30", "1"}}));
+      EXPECT_TRUE(harness->alerts().empty());
+
+      answerSummary(summary(0));
+      tab->refreshDataSource();
+      settle();
+      EXPECT_EQ(rows(*list(tab)), (std::vector<Shown>{{"消息小助手", "您有一个新的患者提问", "08:00", ""},
+                                                       {"张三", "你好", "08:30", "1"}}));
+    }
+  }
+  EXPECT_EQ(base::RunLoop::thrownTasks().count, thrown) << base::RunLoop::thrownTasks().lastWhat;
+
+  server.on(kMsgListRoute, testing_support::FakeReply::json(inSummary, "@number", "1e-400"));
+  auto tab = openTab();
+  EXPECT_EQ(rows(*list(tab)).front(), (Shown{"消息小助手", "您有一个新的患者提问", "09:30", "dot"}));
 }
 
 TEST_F(MessageTabTest, ConversationsWithoutMessagesComeLast) {

@@ -9,6 +9,8 @@
 
 #include "Mine/ModifyNameController.h"
 #include "ProfileFixture.h"
+#include "support/FileSizeLimit.h"
+#include "ui/AlertView.h"
 #include "ui/Image.h"
 #include "ui/TextField.h"
 
@@ -160,6 +162,29 @@ TEST_F(ModifyNameTest, FailuresKeepTheRecordsAndTheEditor) {
     harness.advance(1);
     EXPECT_EQ(hudText(), "");
     navigation->popViewControllerAnimated(false);
+    harness.advance(1);
+  }
+}
+
+// A name accepted while the doctor's record cannot be written (the storage full) is held for
+// the run, and the doctor is told, once, that the record is not kept.
+TEST_F(ModifyNameTest, ANameTheRecordCannotKeepIsHeldForTheRunAndToldOnce) {
+  server.on(kEditRoute, FakeReply::json({{"code", 0}}));
+  const auto told = [this] {
+    int count = 0;
+    for (const auto& alert : harness.alerts()) count += alert->message() == "登录信息无法保存,退出应用后需重新登录";
+    return count;
+  };
+  for (const char* name : {"李一鸣", "王五"}) {
+    SCOPED_TRACE(name);
+    open();
+    {
+      const testing_support::FileSizeLimit full(16);
+      save(name);
+      ASSERT_TRUE(settle([&] { return handedBack.has_value(); }));
+    }
+    EXPECT_EQ(DoctorInfo::doctorInfo().realname, name) << "held for the run";
+    EXPECT_EQ(told(), 1);
     harness.advance(1);
   }
 }

@@ -121,12 +121,15 @@ TEST_F(ArticleCommentBarTest, RefusedAndFailedSendsKeepTheText) {
     EXPECT_TRUE(composer()->btnRealName()->isEnabled());
     EXPECT_EQ(harness.topViewController(), page);
   }
-  // Blank text is refused before sending.
-  composer()->tvComment()->setText(" \n");
-  tap("实名发表");
-  idle();
-  EXPECT_EQ(messages(), (Messages{error("对不起，评论不能为空")}));
-  EXPECT_EQ(requests(kCommentRoute).size(), 3u);
+  // Blank text, pasted zero-width characters too, is refused before sending.
+  for (const char* blank : {" \n", "\u200B\u200B", "\uFEFF\u3000\u2060"}) {
+    SCOPED_TRACE(blank);
+    composer()->tvComment()->setText(blank);
+    tap("实名发表");
+    idle();
+    EXPECT_EQ(messages(), (Messages{error("对不起，评论不能为空")}));
+    EXPECT_EQ(requests(kCommentRoute).size(), 3u);
+  }
 }
 
 TEST_F(ArticleCommentBarTest, AVisitorsSendAsksForTheLogInAndKeepsTheText) {

@@ -109,7 +109,10 @@ TEST_F(PatientGroupsTest, ANewGroupIsRefusedBlankOrWithAnEmojiAndSentAsTypedOnce
   const struct {
     const char* name;
     const char* alert;
-  } refusals[] = {{"", "请输入分组名称"}, {"   \n ", "请输入分组名称"}, {"高危😀", "分组名称不能包含表情字符，请重新输入。"}};
+  } refusals[] = {{"", "请输入分组名称"},
+                  {"   \n ", "请输入分组名称"},
+                  {"\u200B\u200B", "请输入分组名称"},
+                  {"高危😀", "分组名称不能包含表情字符，请重新输入。"}};
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.name);
     text->setText(r.name);

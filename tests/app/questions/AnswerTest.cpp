@@ -74,8 +74,12 @@ class AnswerTest : public QuestionsTest {
 
 TEST_F(AnswerTest, ABlankAnswerIsRefusedAndNothingIsSent) {
   open("asktome");
-  answer(" \n  \n");
-  EXPECT_EQ(alertMessage(), "您的输入不能为空");
+  for (const char* blank : {" \n  \n", "\u200B\u200B", "\u3000\uFEFF"}) {
+    SCOPED_TRACE(blank);
+    answer(blank);
+    EXPECT_EQ(alertMessage(), "您的输入不能为空");
+    dismissAlert();
+  }
   EXPECT_TRUE(server.requestsTo(kReplySaveRoute).empty());
   finishAnimations();
   EXPECT_FALSE(isLoading(detail->view()));

@@ -17,6 +17,7 @@
 #include "ReferencesFixture.h"
 #include "Tool/ApiSign.h"
 #include "base/Files.h"
+#include "base/RunLoop.h"
 #include "net/HttpClient.h"
 #include "ui/Button.h"
 #include "ui/RefreshFooter.h"
@@ -451,6 +452,38 @@ TEST_F(GuideListTest, RefusalsAndFailuresShowTheirAlertAndKeepTheRows) {
     for (const auto& shown : harness->alerts()) shown->dismissWithClickedButtonIndex(0, false);
     settle();
   }
+}
+
+// A number no double holds makes the reply unreadable: the list's failure alert over the rows
+// it had, never a completion that does not run. One too small for a double is zero.
+TEST_F(GuideListTest, ANumberBeyondADoubleShowsTheFailureAlertAndKeepsTheRows) {
+  const auto thrown = base::RunLoop::thrownTasks().count;
+  open(page(guides(1, 2), 2));
+  for (const char* number : {"1e309", "-1e309"}) {
+    base::Value withId = page(guides(9, 1), 1);
+    withId["list"][0]["id"] = "@number";
+    base::Value withTotal = page(guides(9, 1), 1);
+    withTotal["total"] = "@number";
+    for (const auto& reply : {withId, withTotal}) {
+      SCOPED_TRACE(std::string(number) + " in " + reply.dump());
+      server.on(kListRoute, FakeReply::json(reply, "@number", number));
+      screen->refresh();
+      settle();
+      EXPECT_EQ(alert(), "提示|网络连接异常");
+      EXPECT_EQ(ids(), (std::vector<std::string>{"1", "2"}));
+      for (const auto& shown : harness->alerts()) shown->dismissWithClickedButtonIndex(0, false);
+      settle();
+    }
+  }
+  EXPECT_EQ(base::RunLoop::thrownTasks().count, thrown) << base::RunLoop::thrownTasks().lastWhat;
+
+  base::Value tiny = page(guides(9, 1), 1);
+  tiny["list"][0]["id"] = "@number";
+  server.on(kListRoute, FakeReply::json(tiny, "@number", "1e-400"));
+  screen->refresh();
+  settle();
+  EXPECT_EQ(alert(), "");
+  EXPECT_EQ(ids(), (std::vector<std::string>{"0"}));
 }
 
 TEST_F(GuideListTest, BadListsReadLeniently) {

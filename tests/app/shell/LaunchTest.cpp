@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "base/Files.h"
 #include "base/NotificationCenter.h"
 #include "base/Paths.h"
 #include "base/SecureStore.h"
@@ -18,6 +19,7 @@
 #include "services/Push.h"
 #include "services/Share.h"
 #include "services/im/Transport.h"
+#include "ui/AlertView.h"
 #include "ui/Device.h"
 #include "ui/Window.h"
 
@@ -228,6 +230,41 @@ TEST_F(LaunchTest, TheThreeDatabasesAndTheirTablesExistAfterLaunch) {
   ASSERT_TRUE(relaunch());
   EXPECT_TRUE(tablesOf("Article.sqlite").contains("Article"));
   EXPECT_NE(delegate->window()->rootViewController(), nullptr);
+}
+
+// Settings that cannot be written (a folder in the way of their file, as a read-only home
+// would) hold for the run: the doctor is told once, when they stop being saved, not at every
+// save, and again only after a save succeeded.
+TEST_F(LaunchTest, SettingsThatCannotBeSavedAreToldOnce) {
+  ASSERT_TRUE(launch());
+  auto& defaults = base::UserDefaults::standard();
+  const auto told = [this] {
+    int count = 0;
+    for (const auto& alert : harness->alerts()) count += alert->message() == "设置暂时无法保存,退出应用后可能丢失";
+    return count;
+  };
+  struct Step {
+    const char* what;
+    bool inTheWay;
+    int toldSoFar;
+  };
+  const Step steps[] = {{"the first save that fails", true, 1},
+                        {"the next one", true, 1},
+                        {"a save once the way is free", false, 1},
+                        {"a failure after it", true, 2}};
+  int round = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(base::files::remove(defaults.file()));
+    if (step.inTheWay) {
+      ASSERT_TRUE(base::files::createDirectories(defaults.file() / "in-the-way"));
+    }
+    defaults.setInteger(++round, "round");
+    EXPECT_EQ(defaults.synchronize(), !step.inTheWay);
+    base::RunLoop::main().runPending();
+    EXPECT_EQ(told(), step.toldSoFar);
+  }
+  ASSERT_TRUE(base::files::remove(defaults.file()));
 }
 
 }  // namespace

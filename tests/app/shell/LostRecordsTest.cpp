@@ -68,15 +68,43 @@ class LostRecordsTest : public ShellTest {
   }
 };
 
+// The doctor's record goes bad between two runs, or another program writes it in a form this
+// reader refuses: the next run lands on the log-in screen, which says why, as for a password
+// that cannot be read, and a doctor logs in again, whatever the IM client remembered from the
+// last run.
 TEST_F(LostRecordsTest, ADoctorLogsInAgainAfterHisRecordsWereLost) {
+  const std::filesystem::path record = base::paths::documents() / "userInfo.arch";
+  const auto notAnArchive = [&] { ASSERT_TRUE(base::files::writeAtomically(record, "not an archive")); };
   struct Case {
     const char* what;
-    const char* lostFile;
+    std::function<void()> damage;
     // Who logs in on the next run: the same doctor or another one on this phone.
     std::string pid, phone;
   } cases[] = {
-      {"the doctor's record is unreadable", "userInfo.arch", "10086", "13800000000"},
-      {"the record is unreadable and another doctor logs in", "userInfo.arch", "10010", "13900000000"},
+      {"not an archive", notAnArchive, "10086", "13800000000"},
+      {"not an archive, and another doctor logs in", notAnArchive, "10010", "13900000000"},
+      {"XML with a lone surrogate in the name",
+       [&] {
+         const auto tree = base::readPropertyList(record);
+         ASSERT_TRUE(tree);
+         ASSERT_TRUE(base::writePropertyList(*tree, record));
+         auto text = base::files::read(record);
+         ASSERT_TRUE(text);
+         const std::string name = "李医生";
+         const auto at = text->find(name);
+         ASSERT_NE(at, std::string::npos) << *text;
+         text->replace(at, name.size(), "李&#xD800;医生");
+         ASSERT_TRUE(base::files::writeAtomically(record, *text));
+       },
+       "10086", "13800000000"},
+      {"cut short",
+       [&] {
+         const auto bytes = base::files::read(record);
+         ASSERT_TRUE(bytes);
+         ASSERT_TRUE(base::files::writeAtomically(record, bytes->substr(0, bytes->size() / 2)));
+       },
+       "10086", "13800000000"},
+      {"empty", [&] { ASSERT_TRUE(base::files::writeAtomically(record, "")); }, "10086", "13800000000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -87,9 +115,16 @@ TEST_F(LostRecordsTest, ADoctorLogsInAgainAfterHisRecordsWereLost) {
     ASSERT_TRUE(shellIsRoot());
     ASSERT_TRUE(client->isLoggedIn());
 
-    ASSERT_TRUE(base::files::writeAtomically(base::paths::documents() / c.lostFile, "not an archive"));
+    ASSERT_NO_FATAL_FAILURE(c.damage());
     answerLogin(doctor(c.pid, c.phone));
     startAgain();
+    ASSERT_TRUE(harness->runUntil([&] { return harness->shows("登录") && !harness->alerts().empty(); }));
+    base::RunLoop::main().runPending();
+    ASSERT_EQ(harness->alerts().size(), 1u);
+    EXPECT_EQ(harness->alerts()[0]->title(), "提示");
+    EXPECT_EQ(harness->alerts()[0]->message(), "登录信息无法读取,请重新输入密码登录");
+    EXPECT_FALSE(shellIsRoot());
+
     ASSERT_NO_FATAL_FAILURE(logIn(c.phone));
     EXPECT_TRUE(harness->alerts().empty()) << harness->alerts().front()->message();
     EXPECT_TRUE(shellIsRoot());

@@ -8,6 +8,7 @@
 #include "Tool/BasicViewController.h"
 #include "Tool/CellLineTool.h"
 #include "Tool/CommonTool.h"
+#include "Tool/NSStringZV.h"
 #include "Tool/NSArrayLog.h"
 #include "Tool/NSDictionaryLog.h"
 #include "base/Paths.h"
@@ -53,6 +54,23 @@ TEST_F(CommonToolTest, BlankStrings) {
   EXPECT_FALSE(CommonTool::isBlankString(" a "));
   EXPECT_FALSE(CommonTool::isBlankString(base::Value("医生")));
   EXPECT_FALSE(CommonTool::isBlankString(base::Value(0)));
+}
+
+// The forms' two blank tests, the alerts' and the fields', take pasted zero-width characters
+// for nothing, so such a text is refused as an empty one; a joiner inside words is kept.
+TEST_F(CommonToolTest, TheFormsBlankTestsTakeZeroWidthCharactersForNothing) {
+  const struct {
+    const char* text;
+    bool blank;
+  } cases[] = {
+      {"\u200B\u200B", true},    {"\uFEFF", true},      {"\u2060\u200C", true},
+      {" \u200D\u3000\n", true}, {"\u200B医\u200B", false}, {"\U0001F468\u200D\U0001F469", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CommonTool::isBlankString(c.text), c.blank) << c.text;
+    EXPECT_EQ(CommonTool::isBlankString(base::Value(c.text)), c.blank) << c.text;
+    EXPECT_EQ(NSStringZV::empty(c.text), c.blank) << c.text;
+  }
 }
 
 TEST_F(CommonToolTest, EmojiRule) {

@@ -309,8 +309,9 @@ TEST_F(KeyedArchiverTest, ArchiveThatCannotBeWrittenWhollyIsRefusedAndOldFileSta
   loop->self.reset();
 
   EXPECT_FALSE(KeyedArchiver::archiveRootObject(*makeClinic("a\xFF" "b", 1), file)) << "a text that is no UTF-8";
-  EXPECT_FALSE(KeyedArchiver::archiveRootObject(Value::object({{"d", base::dateValue(base::Date(1e12))}}), file))
-      << "a date after 9999";
+  EXPECT_FALSE(KeyedArchiver::archiveRootObject(
+      Value::object({{"d", base::dateValue(base::Date(std::numeric_limits<double>::quiet_NaN()))}}), file))
+      << "a date that is no number";
   EXPECT_EQ(base::files::read(file), before);
 }
 
@@ -324,7 +325,9 @@ TEST_F(KeyedArchiverTest, TextsWithNulAndNumbersAndDatesOfTheWholeRangeRoundTrip
   const Value reply = Value::object({{"max", ~std::uint64_t{0}},
                                      {"min", std::numeric_limits<std::int64_t>::min()},
                                      {"born", base::dateValue(base::Date(-2208988800.0))},
-                                     {"last second of 2000", base::dateValue(base::Date(978307199.5))}});
+                                     {"last second of 2000", base::dateValue(base::Date(978307199.5))},
+                                     {"after 9999", base::dateValue(base::Date(1e12))},
+                                     {"1e20 s before 1970", base::dateValue(base::Date(-1e20))}});
   ASSERT_TRUE(KeyedArchiver::archiveRootObject(reply, file));
   auto back = KeyedArchiver::unarchiveValueWithFile(file);
   ASSERT_TRUE(back);
@@ -334,6 +337,8 @@ TEST_F(KeyedArchiverTest, TextsWithNulAndNumbersAndDatesOfTheWholeRangeRoundTrip
   EXPECT_EQ(back->at("min").get<std::int64_t>(), std::numeric_limits<std::int64_t>::min());
   EXPECT_EQ(base::dateFromValue(back->at("born")), base::Date(-2208988800.0));
   EXPECT_EQ(base::dateFromValue(back->at("last second of 2000")), base::Date(978307199.5));
+  EXPECT_EQ(back->at("after 9999"), reply.at("after 9999"));
+  EXPECT_EQ(back->at("1e20 s before 1970"), reply.at("1e20 s before 1970"));
 }
 
 }  // namespace

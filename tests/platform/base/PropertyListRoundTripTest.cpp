@@ -199,7 +199,7 @@ Value asXmlKeepsIt(const Value& value) {
 
 // The XML a file of the tree holds; written to files below, it would spend the test's time on
 // the disk.
-std::string xmlOf(const Value& tree) { return base::detail::xmlPropertyListText(tree); }
+std::string xmlOf(const Value& tree) { return base::detail::xmlPropertyListText(tree).value(); }
 
 TEST(PropertyListRoundTripTest, RandomTreesReadBackAsWrittenInBothFormats) {
   for (unsigned seed = 1; seed <= 200; ++seed) {

@@ -10,14 +10,17 @@
 #include <vector>
 
 #include "base/Files.h"
+#include "base/JsonDepth.h"
 #include "base/Paths.h"
 #include "base/ReadLimits.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
+#include "support/HexBytes.h"
 #include "support/Sandbox.h"
 
 using base::Bytes;
 using base::Value;
+using testing_support::fromHex;
 
 namespace {
 
@@ -131,9 +134,8 @@ TEST_F(PropertyListTest, TreeWithNoPropertyListFormIsRefusedAndOldFileStays) {
       {"null deep in arrays", Value::array({Value::array({Value::object({{"x", Value::array({nullptr})}})})})},
       {"text that is no UTF-8", Value::object({{"t", "a\xFF" "b"}})},
       {"key that is no UTF-8", Value::object({{"k\xC3", 1}})},
-      {"date after 9999", Value::object({{"d", date(253402300800.0)}})},
-      {"date before the year 1", Value::object({{"d", date(-62135596801.0)}})},
       {"date that is no number", Value::object({{"d", date(std::nan(""))}})},
+      {"date beyond any number", Value::object({{"d", date(std::numeric_limits<double>::infinity())}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -348,6 +350,40 @@ TEST_F(PropertyListTest, EveryReaderAndWriterTakesTheSameDepth) {
   }
 }
 
+// One depth for every value: 512 containers around an empty one are a tree that property
+// lists, JSON and the values' own measure all take; one more container, or a scalar in the
+// innermost, none takes.
+TEST_F(PropertyListTest, PropertyListsJsonAndValuesTakeOneDepth) {
+  struct Case {
+    const char* name;
+    Value tree;
+    bool within;
+  };
+  const Case cases[] = {
+      {"512 arrays around an empty one", nestedArrays(512, Value::array()), true},
+      {"512 arrays around an empty dictionary", nestedArrays(512, Value::object()), true},
+      {"511 arrays around a dictionary holding an empty one", nestedArrays(511, Value::object({{"k", Value::array()}})),
+       true},
+      {"513 arrays around an empty one", nestedArrays(513, Value::array()), false},
+      {"512 arrays around one holding 7", nestedArrays(512, Value::array({7})), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string json = c.tree.dump();
+    EXPECT_EQ(base::depthWithin(c.tree), c.within);
+    EXPECT_EQ(base::jsonDepthWithin(json), c.within);
+    EXPECT_EQ(!base::parseJson(json).is_discarded(), c.within);
+    EXPECT_EQ(base::isPropertyList(c.tree), c.within);
+    const auto bytes = base::binaryPropertyList(c.tree);
+    ASSERT_EQ(bytes.has_value(), c.within);
+    if (c.within) {
+      EXPECT_TRUE(base::propertyListFromBytes(*bytes) == c.tree);
+      ASSERT_TRUE(base::writePropertyList(c.tree, file));
+      EXPECT_TRUE(base::readPropertyList(file) == c.tree);
+    }
+  }
+}
+
 // `levels` containers, each holding the next `fanOut` times (a dictionary under as many
 // keys), the last holding a small integer: a few bytes that spell fanOut^levels values.
 std::string sharedChildren(int levels, int fanOut, bool dictionaries) {
@@ -367,9 +403,9 @@ std::string sharedChildren(int levels, int fanOut, bool dictionaries) {
 
 // Readers copy a shared object at each use: a file whose containers share their children
 // would take gigabytes from a few hundred bytes, and one whose offset table makes one long
-// text hundreds of objects far more than its size. What a file may expand to is bound by its
-// own size; files as writers make them, keys, values, texts and data named in every record,
-// still read.
+// text hundreds of objects far more than its size. What a file may expand to is bound by the
+// values it names and, sharing containers, by an absolute count; files as writers make them,
+// keys, values, texts and data named in every record, still read.
 TEST_F(PropertyListTest, FilesExpandingFarBeyondTheirSizeReadAsNothing) {
   const std::string longText = std::string("\x5F\x11\x27\x10") + std::string(10000, 'x');
   std::vector<std::size_t> oneTextAsManyObjects(201, 1);
@@ -377,9 +413,9 @@ TEST_F(PropertyListTest, FilesExpandingFarBeyondTheirSizeReadAsNothing) {
   std::string namesOfEveryObject = marker(0xA, 200);
   for (std::size_t i = 1; i <= 200; ++i) namesOfEveryObject += refTo(i, 1);
   const std::pair<const char*, std::string> hostile[] = {
-      {"arrays holding the next twice, 16 deep", sharedChildren(16, 2, false)},
-      {"arrays holding the next 14 times, 5 deep", sharedChildren(5, 14, false)},
-      {"dictionaries holding the next under 3 keys, 10 deep", sharedChildren(10, 3, true)},
+      {"arrays holding the next twice, 40 deep", sharedChildren(40, 2, false)},
+      {"arrays holding the next 14 times, 9 deep", sharedChildren(9, 14, false)},
+      {"dictionaries holding the next under 3 keys, 25 deep", sharedChildren(25, 3, true)},
       {"an array of 200 objects that all lie at one 10,000-byte text",
        binaryOf({namesOfEveryObject, longText}, 1, oneTextAsManyObjects)},
   };
@@ -408,6 +444,54 @@ TEST_F(PropertyListTest, FilesExpandingFarBeyondTheirSizeReadAsNothing) {
   const auto written = base::binaryPropertyList(records);
   ASSERT_TRUE(written);
   EXPECT_EQ(base::propertyListFromBytes(*written), records);
+}
+
+// Producers share a container a tree holds more than once: Python's plistlib writes
+// [d, d, d] of one dictionary d = {"a": 1} as 55 bytes naming d three times. Sharing may
+// take a file to as many values as fill a record file's size in memory, however few bytes
+// name them; what reads writes back, each copy on its own.
+TEST_F(PropertyListTest, ContainersSharedByAProducerReadUpToAnAbsoluteBound) {
+  const Value d = Value::object({{"a", 1}});
+  const std::string plistlib = fromHex(
+      "62706c6973743030a3010101d1020351611001080c0f11000000000000010100000000000000040000000000000000000000000000"
+      "0013");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t values;  // none when refused
+  };
+  const Case cases[] = {
+      {"plistlib's [d, d, d]", plistlib, 10},
+      {"arrays holding the next twice, 16 deep", sharedChildren(16, 2, false), (1u << 17) - 1},
+      {"dictionaries holding the next under 3 keys, 10 deep", sharedChildren(10, 3, true), 177'145},
+      {"arrays holding the next 4 times, 10 deep", sharedChildren(10, 4, false), 1'398'101},
+      {"arrays holding the next 4 times, 11 deep", sharedChildren(11, 4, false), 0},
+  };
+  // Values as the reader counts them: a dictionary's keys among them.
+  const auto count = [](const Value& tree) {
+    std::size_t values = 0;
+    std::vector<const Value*> pending{&tree};
+    while (!pending.empty()) {
+      const Value* next = pending.back();
+      pending.pop_back();
+      ++values;
+      if (next->is_object()) values += next->size();
+      if (next->is_structured())
+        for (const auto& child : *next) pending.push_back(&child);
+    }
+    return values;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto read = base::propertyListFromBytes(c.bytes);
+    ASSERT_EQ(read.has_value(), c.values != 0);
+    if (!read) continue;
+    EXPECT_EQ(count(*read), c.values);
+    const auto written = base::binaryPropertyList(*read);
+    ASSERT_TRUE(written) << "what reads writes back";
+    EXPECT_EQ(base::propertyListFromBytes(*written), *read);
+  }
+  EXPECT_EQ(base::propertyListFromBytes(plistlib), Value::array({d, d, d}));
 }
 
 // A writer stores a text or data once however often a tree holds it: a file naming one long
@@ -693,6 +777,85 @@ TEST_F(PropertyListTest, BinaryDatesKeepTheFormatsOwnSeconds) {
     EXPECT_EQ(*read, tree);
     EXPECT_EQ(base::binaryPropertyList(*read), bytes);
   }
+}
+
+// A binary date holds any finite count of seconds, and other programs write dates beyond the
+// years an XML date spells: plistlib writes 9999-12-31T23:59:59.999999 as the first instant
+// of 10000. Such a date reads, leaves its tree a property list and writes back in binary to
+// the same bytes; only an XML file, which cannot spell it, refuses the tree, its old file kept.
+TEST_F(PropertyListTest, DatesBeyondTheYearsOfXmlWriteBackInBinary) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"plistlib's [9999-12-31T23:59:59.999999]",
+       fromHex("62706c6973743030a10133424d62d23c800000080a000000000000010100000000000000020000000000000000000000000000"
+               "0013")},
+      {"1e20 s after 2001", binaryHolding("\x33" + bigEndianOf(1e20))},
+      {"1e20 s before 2001", binaryHolding("\x33" + bigEndianOf(-1e20))},
+      {"the last second before the year 0", binaryHolding("\x33" + bigEndianOf(-62167219201.0 - 978307200.0))},
+  };
+  const Value old = Value::object({{"kept", "old"}});
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    const auto read = base::propertyListFromBytes(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(base::isPropertyList(*read));
+    EXPECT_EQ(base::binaryPropertyList(*read), bytes);
+    ASSERT_TRUE(base::writePropertyList(old, file));
+    EXPECT_FALSE(base::writePropertyList(*read, file));
+    EXPECT_EQ(base::readPropertyList(file), old) << "the old file kept";
+  }
+}
+
+// An XML date reads within the second it spells, however far from 2001 a double has no room
+// for its fraction, and every date an XML date spells, from the year 0 to 9999, writes back.
+TEST_F(PropertyListTest, XmlDatesReadWithinTheirSecondAndWriteBack) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"9999-12-31T23:59:59.9999999Z", "9999-12-31T23:59:59Z"},
+      {"5000-06-30T12:00:59.99999999Z", "5000-06-30T12:00:59Z"},
+      {"9999-12-31T23:59:59Z", "9999-12-31T23:59:59Z"},
+      {"0000-01-01T00:00:00Z", "0000-01-01T00:00:00Z"},
+      {"0000-12-31T23:59:59.9999999Z", "0000-12-31T23:59:59Z"},
+  };
+  for (const auto& [spelled, written] : cases) {
+    SCOPED_TRACE(spelled);
+    const auto read = base::propertyListFromBytes(xmlHolding(std::string("<date>") + spelled + "</date>"));
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(base::writePropertyList(*read, file));
+    EXPECT_NE(base::files::read(file)->find(std::string("<date>") + written + "</date>"), std::string::npos);
+    const auto bytes = base::binaryPropertyList(*read);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(base::propertyListFromBytes(*bytes), read);
+  }
+}
+
+// A writer refuses what its reader would refuse, and the caller sees it: 6,711 copies of one
+// 10,000-byte text are 16,763 bytes of binary whose texts come to more than a record file
+// holds, and an XML file beyond 64 MiB is more than a file is read. One copy fewer writes.
+TEST_F(PropertyListTest, WritersRefuseWhatTheirReadersRefuse) {
+  const auto cap = static_cast<std::size_t>(base::files::SizeCap::Record);
+  const Value old = Value::object({{"kept", "old"}});
+  Value copies = Value::array();
+  for (int i = 0; i < 6710; ++i) copies.push_back(std::string(10000, 'x'));
+  const auto within = base::binaryPropertyList(copies);
+  ASSERT_TRUE(within);
+  EXPECT_EQ(base::propertyListFromBytes(*within), copies);
+
+  copies.push_back(std::string(10000, 'x'));
+  EXPECT_EQ(base::binaryPropertyList(copies), std::nullopt) << "16,763 bytes the reader refuses";
+  {
+    base::UserDefaults defaults(base::paths::preferences() / "defaults.plist");
+    ASSERT_TRUE(defaults.setObject(copies, "copies"));
+    EXPECT_FALSE(defaults.synchronize());
+    defaults.removeObjectForKey("copies");
+  }
+
+  // Data of 49 MiB: a binary file within the cap, Base64 beyond it.
+  const Value picture = Value::array({base::dataValue(Bytes(49u << 20, 0x5A))});
+  const auto binary = base::binaryPropertyList(picture);
+  ASSERT_TRUE(binary);
+  EXPECT_LT(binary->size(), cap);
+  ASSERT_TRUE(base::writePropertyList(old, file));
+  EXPECT_FALSE(base::writePropertyList(picture, file));
+  EXPECT_EQ(base::readPropertyList(file), old) << "the old file kept";
 }
 
 // XML reads a carriage return, alone or before a line feed, as one line feed wherever it lies

@@ -186,6 +186,34 @@ TEST_F(TextTest, TrimmingFollowsFoundationsCharacterSets) {
   }
 }
 
+// A text is blank when nothing in it shows: white space, line ends and the zero-width
+// characters that pasted text carries, alone or mixed; any other character, a joiner inside
+// an emoji or an unreadable byte among them, is something.
+TEST_F(TextTest, ABlankTextHoldsOnlyWhiteSpaceLineEndsAndZeroWidthCharacters) {
+  const struct {
+    const char* text;
+    bool blank;
+  } cases[] = {
+      {"", true},
+      {" \n\t\u3000", true},
+      {"\u200B\u200B", true},
+      {"\uFEFF", true},
+      {"\u2060", true},
+      {"\u200C\u200D", true},
+      {" \u200B\u3000\r\n\uFEFF ", true},
+      {"\u2028\u200B\u0085", true},
+      {"a", false},
+      {"\u200Ba\u200B", false},
+      {"a\u200D", false},
+      {"\U0001F468\u200D\U0001F469", false},  // a joined emoji
+      {"\u200B\U0001F600", false},
+      {"\u3000\u00AD", false},  // a soft hyphen is no zero-width space
+      {"\u200B\xFF", false},
+      {"\u200A", true},  // a hair space is white space
+  };
+  for (const auto& c : cases) EXPECT_EQ(text::isBlank(c.text), c.blank) << '"' << c.text << '"';
+}
+
 TEST_F(TextTest, CaseInsensitiveCompareFoldsCase) {
   EXPECT_EQ(text::caseInsensitiveCompare("abc", "ABC"), std::weak_ordering::equivalent);
   EXPECT_EQ(text::caseInsensitiveCompare("ÉCOLE", "école"), std::weak_ordering::equivalent);

@@ -4,15 +4,21 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/Files.h"
+#include "base/JsonDepth.h"
+#include "base/NotificationCenter.h"
 #include "base/Paths.h"
 #include "base/PropertyList.h"
+#include "support/HexBytes.h"
 #include "support/Sandbox.h"
 
 using base::Bytes;
 using base::UserDefaults;
 using base::Value;
+using testing_support::fromHex;
 
 namespace {
 
@@ -151,6 +157,86 @@ TEST_F(UserDefaultsTest, UnreadablePreferencesReadAsEmptyAndTheNextWriteReplaces
     ASSERT_TRUE(defaults.synchronize());
     EXPECT_EQ(base::readPropertyListDictionary(path), Value::object({{"launches", 2}}));
   }
+}
+
+// What reads is saved again: defaults of another program holding a date beyond the years of
+// an XML date (plistlib writes {"d": 9999-12-31T23:59:59.999999, "x": 1} as the first instant
+// of 10000) take later settings, and the date stays as it was.
+TEST_F(UserDefaultsTest, DefaultsHoldingADateBeyondAnXmlYearAreSavedAgain) {
+  const std::string written = fromHex(
+      "62706c6973743030d2010203045164517833424d62d23c8000001001080d0f111a0000000000000101000000000000000500000000"
+      "00000000000000000000001c");
+  ASSERT_TRUE(base::files::writeAtomically(file, written));
+  const Value date = base::propertyListFromBytes(written)->at("d");
+  {
+    UserDefaults defaults(file);
+    EXPECT_EQ(defaults.integerForKey("x"), 1);
+    defaults.setBool(true, "later");
+    EXPECT_TRUE(defaults.synchronize());
+  }
+  UserDefaults again(file);
+  EXPECT_TRUE(again.boolForKey("later"));
+  EXPECT_EQ(again.objectForKey("d"), date);
+}
+
+// The defaults' dictionary holds every value one container deeper than the value itself: a
+// value that only fits alone is refused when it is set, never left to fail every later save.
+TEST_F(UserDefaultsTest, AValueTooDeepForTheDefaultsDictionaryIsRefused) {
+  const auto nested = [](std::size_t levels) {
+    Value value = Value::array();
+    for (std::size_t i = 0; i < levels; ++i) value = Value::array({std::move(value)});
+    return value;
+  };
+  UserDefaults defaults(file);
+  ASSERT_TRUE(base::isPropertyList(nested(base::kMaxValueDepth)));
+  EXPECT_FALSE(defaults.setObject(nested(base::kMaxValueDepth), "deep"));
+  EXPECT_TRUE(defaults.objectForKey("deep").is_null());
+  EXPECT_TRUE(defaults.setObject(nested(base::kMaxValueDepth - 1), "deep"));
+  EXPECT_TRUE(defaults.synchronize());
+  EXPECT_TRUE(UserDefaults(file).objectForKey("deep") == nested(base::kMaxValueDepth - 1));
+}
+
+// A save that fails is posted once, when the settings stop being saved, and again only after
+// one succeeded; the changes wait in memory and go out with that one.
+TEST_F(UserDefaultsTest, AFailedSaveIsPostedOnceUntilOneSucceeds) {
+  UserDefaults defaults(file);
+  std::vector<std::string> posted;
+  auto& center = base::NotificationCenter::defaultCenter();
+  const auto token = center.addObserver(
+      UserDefaults::kDidFailToSaveNotification,
+      [&](const base::Notification& note) { posted.push_back(base::stringValue(base::member(note.userInfo, "file"))); },
+      &defaults);
+  const auto inTheWay = file / "in-the-way";
+  ASSERT_TRUE(base::files::createDirectories(inTheWay));
+  struct Step {
+    const char* what;
+    bool saves;
+    std::size_t postedSoFar;
+  };
+  const Step steps[] = {
+      {"the first save that fails", false, 1},
+      {"the next one", false, 1},
+      {"a save once the way is free", true, 1},
+      {"a failure after it", false, 2},
+  };
+  int round = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.saves) {
+      ASSERT_TRUE(base::files::remove(file));
+    } else if (!base::files::isDirectory(file)) {
+      ASSERT_TRUE(base::files::remove(file));
+      ASSERT_TRUE(base::files::createDirectories(inTheWay));
+    }
+    defaults.setInteger(++round, "round");
+    EXPECT_EQ(defaults.synchronize(), step.saves);
+    ASSERT_EQ(posted.size(), step.postedSoFar);
+    EXPECT_EQ(posted.back(), file.string());
+  }
+  center.removeObserver(token);
+  ASSERT_TRUE(base::files::remove(file));
+  ASSERT_TRUE(defaults.synchronize());
+  EXPECT_EQ(UserDefaults(file).integerForKey("round"), 4) << "the change that waited went out";
 }
 
 TEST_F(UserDefaultsTest, StandardDefaultsFollowTheSandboxHome) {

@@ -213,6 +213,36 @@ TEST_F(ValueTest, ParsingKeepsKeyOrderAndMarksBadTextAsDiscarded) {
   }
 }
 
+// A number beyond a double is refused by the library mid-parse, as out of range: it reads as
+// text that is no value, with the words of what was wrong, and nothing is thrown. One too
+// small for a double is zero.
+TEST_F(ValueTest, ANumberBeyondADoubleMakesTheTextNoValueAndSaysWhy) {
+  struct Case {
+    const char* text;
+    const char* why;  // empty: read
+  } cases[] = {
+      {R"({"points": 1e309})", "number overflow parsing '1e309'"},
+      {R"({"points": -1e309})", "number overflow parsing '-1e309'"},
+      {R"([1, 2, 1E400])", "number overflow parsing '1E400'"},
+      {R"({"points": 1e-400})", ""},
+      {R"({"points": 1.7976931348623157e308})", ""},
+      {"nonsense", "syntax error while parsing value - invalid literal; last read: 'n'"},
+      {"[[[[1]]]]", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string why = "untouched";
+    const Value parsed = base::parseJson(c.text, &why);
+    EXPECT_EQ(parsed.is_discarded(), *c.why != '\0');
+    EXPECT_EQ(base::parseJson(c.text).is_discarded(), parsed.is_discarded());
+    if (parsed.is_discarded()) EXPECT_TRUE(why.ends_with(c.why)) << why;
+  }
+  EXPECT_EQ(base::doubleValue(base::member(base::parseJson(R"({"points": 1e-400})"), "points")), 0.0);
+  std::string why;
+  EXPECT_TRUE(base::parseJson(std::string(base::kMaxValueDepth + 1, '['), &why).is_discarded());
+  EXPECT_EQ(why, "nested deeper than 512 levels");
+}
+
 // Outside JSON nested deeper than any reply needs is malformed: copying, printing or
 // comparing such a value would recurse once per level and run out of stack.
 TEST_F(ValueTest, JsonNestedTooDeeplyIsRefusedWithoutRecursion) {

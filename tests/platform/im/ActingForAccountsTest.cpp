@@ -116,7 +116,8 @@ TEST_F(ActingForAccountsTest, AnExtensionNestedTooDeeplyIsRefused) {
     std::size_t depth;
     bool delivered;
   };
-  for (const auto& c : {Case{"at the limit", base::kMaxValueDepth, true}, Case{"one past it", base::kMaxValueDepth + 1, false},
+  // `depth` containers, the innermost empty: it lies under one fewer.
+  for (const auto& c : {Case{"at the limit", base::kMaxValueDepth + 1, true}, Case{"one past it", base::kMaxValueDepth + 2, false},
                         Case{"48,000 deep", 48'000, false}}) {
     SCOPED_TRACE(c.what);
     doctor.delegate->received.clear();

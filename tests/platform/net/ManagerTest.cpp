@@ -267,7 +267,13 @@ TEST_F(ManagerTest, JsonParserSendsBadRepliesToTheFailureBlockWithAClearError) {
        Error::invalidJson, "Invalid JSON in reply: parse error"},
       {"picture.php", FakeReply::text("{\"code\":0}", "image/png"), Error::kReplyDomain,
        Error::unacceptableContentType, "Unacceptable content type: image/png"},
+      // The library refuses a number beyond a double as out of range, not as a parse error.
+      {"huge.php", FakeReply::text("{\"code\":0,\"data\":{\"points\":1e309}}", "application/json"),
+       Error::kReplyDomain, Error::invalidJson, "Invalid JSON in reply: number overflow parsing '1e309'"},
+      {"negative.php", FakeReply::text("[-1e309]", "text/html"), Error::kReplyDomain, Error::invalidJson,
+       "Invalid JSON in reply: number overflow parsing '-1e309'"},
   };
+  const auto thrown = base::RunLoop::thrownTasks().count;
   auto manager = net::OperationManager::create(server.baseURL());
   for (auto& c : cases) {
     SCOPED_TRACE(c.route);
@@ -281,6 +287,7 @@ TEST_F(ManagerTest, JsonParserSendsBadRepliesToTheFailureBlockWithAClearError) {
     EXPECT_TRUE(reply->error->text.starts_with(c.text)) << reply->error->text;
     EXPECT_EQ(reply->task->response().status, c.reply.status);
   }
+  EXPECT_EQ(base::RunLoop::thrownTasks().count, thrown) << base::RunLoop::thrownTasks().lastWhat;
 }
 
 TEST_F(ManagerTest, ARequestRefusedForItsSizeIsToldApartFromOtherFailures) {
