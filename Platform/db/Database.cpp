@@ -14,6 +14,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "db/StorageLayer.h"
 
 namespace db {
 
@@ -124,6 +125,8 @@ std::unique_ptr<SQLite::Database> connect(const std::filesystem::path& path, int
     base::logError() << "db: cannot reach " << path.string();
     return nullptr;
   }
+  // Through the layer that lets the storage fill (StorageLayer.h).
+  storage_layer::install();
   try {
     auto connection = std::make_unique<SQLite::Database>(*resolved, flags | SQLITE_OPEN_NOFOLLOW);
     connection->setBusyTimeout(kBusyTimeoutMilliseconds);

@@ -18,6 +18,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
+#include "base/Storage.h"
 #include "net/ContentRange.h"
 
 namespace net {
@@ -513,7 +514,8 @@ struct HttpClient::Driver {
         t.abortReason = tooLargeFile(t);
         return 0;
       }
-      if (std::fwrite(data, 1, length, t.file) != length) {
+      // A phone whose storage fills takes no more of the file.
+      if ((base::storage::isFull() && !base::storage::refuse()) || std::fwrite(data, 1, length, t.file) != length) {
         t.abortReason = writeFailed(t);
         return 0;
       }

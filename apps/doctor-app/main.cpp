@@ -8,6 +8,7 @@
 
 #include "Console.h"
 #include "Exploration.h"
+#include "FaultsPass.h"
 #include "Shell/AppDelegate.h"
 #include "demo/Demo.h"
 #include "base/Clock.h"
@@ -29,6 +30,7 @@ constexpr const char* kUsage =
     "usage: doctor-app [--script FILE] [--home DIR] [--api-base URL]\n"
     "       doctor-app --explore SECONDS [--explore-out DIR]\n"
     "       doctor-app --explore SECONDS --explore-as USER --explore-out DIR --home DIR\n"
+    "       doctor-app --explore-faults SECONDS [--explore-out DIR]\n"
     "Commands: screen, tap TEXT|#TAG|@Class|~PICTURE, hold TARGET, swipe TARGET, field N [TEXT], type TEXT,\n"
     "return, alert BUTTON, back, tab N, page N, pull, more, wait S, notice t=N, scan TEXT, quit\n";
 
@@ -36,6 +38,9 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   std::string script, home, apiBase, explore, exploreAs, exploreAgain, exploreOut;
+  // The faults pass: its driver, or one of its two starts on the home the driver made.
+  std::string exploreFaults, faultsStart;
+  int exploreSecondsForFaults = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -43,7 +48,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     bool takesValue = arg == "--script" || arg == "--home" || arg == "--api-base" || arg == "--explore" ||
-                      arg == "--explore-as" || arg == "--explore-again" || arg == "--explore-out";
+                      arg == "--explore-as" || arg == "--explore-again" || arg == "--explore-out" ||
+                      arg == "--explore-faults" || arg == "--explore-faults-as" || arg == "--explore-faults-again";
     if (!takesValue || i + 1 >= argc) {
       std::cerr << kUsage;
       return 2;
@@ -57,6 +63,24 @@ int main(int argc, char** argv) {
     // The same user's second start, on the home the first left.
     if (arg == "--explore-again") exploreAgain = exploreAs = value;
     if (arg == "--explore-out") exploreOut = value;
+    if (arg == "--explore-faults") exploreFaults = value;
+    if (arg == "--explore-faults-as" || arg == "--explore-faults-again") faultsStart = arg;
+  }
+  if (!exploreFaults.empty()) {
+    const auto seconds = base::intValue(exploreFaults);
+    if (seconds <= 0 || !script.empty() || !apiBase.empty() || !explore.empty() || !exploreAs.empty() ||
+        (faultsStart.empty() && !home.empty()) || (!faultsStart.empty() && (home.empty() || exploreOut.empty()))) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    if (faultsStart.empty()) {
+      exploration::FaultsPlan plan;
+      plan.program = std::filesystem::read_symlink("/proc/self/exe").string();
+      plan.seconds = seconds;
+      plan.folder = exploreOut;
+      return exploration::exploreFaults(plan);
+    }
+    exploreSecondsForFaults = seconds;
   }
   int exploreSeconds = 0;
   if (!explore.empty() || !exploreAs.empty()) {
@@ -77,7 +101,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (!script.empty() || !exploreAs.empty()) {
+  if (!script.empty() || !exploreAs.empty() || !faultsStart.empty()) {
     // A script runs on script time: a clock that only its commands' waits move, so what it
     // shows does not depend on the machine's speed. It starts where DOCTOR_APP_NOW says, or now.
     base::Clock::install(std::make_shared<base::ManualClock>(base::RealClock::fromEnvironment()->wallNow()));
@@ -145,6 +169,11 @@ int main(int argc, char** argv) {
   media::Camera::readSettings();
   media::PhotoLibrary::shared()->readSettings();
   ui::Application::shared().launch(std::make_shared<AppDelegate>());
+  if (faultsStart == "--explore-faults-as" && demo)
+    return exploration::exploreFaultsFirst(exploreOut, exploreSecondsForFaults, *demo,
+                                           *services::im::LoopbackHub::shared());
+  if (faultsStart == "--explore-faults-again" && demo)
+    return exploration::exploreFaultsAgain(exploreOut, exploreSecondsForFaults, *demo);
   if (!exploreAgain.empty()) return exploration::exploreAgain(exploreAgain, exploreOut, exploreSeconds);
   if (!exploreAs.empty()) return exploration::exploreAs(exploreAs, exploreOut, exploreSeconds);
   Console console(std::cout);
