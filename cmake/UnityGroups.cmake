@@ -37,16 +37,22 @@ set(DOCTOR_UNITY_base_3
   RunLoop.cpp
   SecureStore.cpp
   Settings.cpp
+  Storage.cpp
   Text.cpp
   TimeZone.cpp
-  UserDefaults.cpp
 )
-set(DOCTOR_UNITY_base_GROUPS 4)
+set(DOCTOR_UNITY_base_4
+  UserDefaults.cpp
+  Value.cpp
+)
+set(DOCTOR_UNITY_base_GROUPS 5)
 
 set(DOCTOR_UNITY_db_0
   Database.cpp
+  HeldStore.cpp
   Rows.cpp
   StartAnew.cpp
+  StorageLayer.cpp
   Transaction.cpp
 )
 set(DOCTOR_UNITY_db_GROUPS 1)

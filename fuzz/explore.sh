@@ -7,10 +7,14 @@
 # with the walk that led to it; so does a walk cut short by its time. The report names the
 # screen classes no walk entered; its last line counts screens, controls and faults, and the
 # script fails on a fault or on fewer kinds of screen than the test doctor_app_explore asks for.
+# Then it runs the faults pass on the same build (the demo doctor walked while the stores are
+# held, the storage is full, the replies are bent and the server moves), which must bring every
+# kind of fault and find none, as the test doctor_app_explore_faults asks.
 #
 #   fuzz/explore.sh [build-folder] [seconds]      (defaults: build-fuzz, 1800 a user)
 #
-# Walks, reports and each user's log stay in the build folder, under explore/.
+# Walks, reports and each user's log stay in the build folder, under explore/ and
+# explore-faults/.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,10 +28,12 @@ cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDOCTOR_FUZZ=ON -DDOCTOR_BUILD_TESTS=OFF -DDOCTOR_BUILD_BENCH=OFF >/dev/null
 cmake --build "$out" --target doctor-app -j "$jobs"
 
-rm -rf "$out/explore"
+rm -rf "$out/explore" "$out/explore-faults"
 # The walks see the world the console's walks see, so that each replays as it was found.
 export TZ=Asia/Shanghai DOCTOR_APP_NOW="2025-03-14 09:30" DOCTOR_APP_NETWORK=wifi
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 # The same check as the test doctor_app_explore: no fault, and as many kinds of screen.
 cmake -DPROGRAM="$out/apps/doctor-app/doctor-app" -DFOLDER="$out/explore" -DSECONDS="$seconds" -DKEEP=ON \
   -P "$root/apps/doctor-app/tests/RunExplorer.cmake"
+cmake -DPROGRAM="$out/apps/doctor-app/doctor-app" -DFOLDER="$out/explore-faults" -DSECONDS="$seconds" -DKEEP=ON \
+  -P "$root/apps/doctor-app/tests/RunFaults.cmake"

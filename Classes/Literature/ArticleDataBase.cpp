@@ -24,7 +24,6 @@ const DownloadRecordStore::Statements& ArticleDataBase::statements() {
       .create = "CREATE TABLE 'articledownloadfile' ('id' INTEGER PRIMARY KEY AUTOINCREMENT  NOT NULL ,fileUrl "
                 "text,filePath text,progree real,title text,userid text,state integer)",
       .exists = "select * from articledownloadfile where title = ? AND userid = ?",
-      .info = "select * from articledownloadfile where fileUrl = ? AND userid = ?",
       .update = "update articledownloadfile set fileUrl = ? , filePath = ? , progree = ? , state = ? where title = ? "
                 "AND userid = ?",
       .insert = "insert into articledownloadfile (fileUrl,filePath,progree,state,title,userid) values (?,?,?,?,?,?)",

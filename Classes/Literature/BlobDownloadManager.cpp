@@ -84,8 +84,10 @@ bool BlobDownloadManager::setDefaultDownloadPath(const std::filesystem::path& pa
 }
 
 bool BlobDownloadManager::isDownloading(const std::string& url) const {
-  return std::any_of(downloaders_.begin(), downloaders_.end(),
-                     [&](const auto& downloader) { return downloader->downloadURL() == url; });
+  const auto name = BlobDownloader::fileNameOf(url);
+  return std::any_of(downloaders_.begin(), downloaders_.end(), [&](const auto& downloader) {
+    return name ? BlobDownloader::fileNameOf(downloader->downloadURL()) == name : downloader->downloadURL() == url;
+  });
 }
 
 std::size_t BlobDownloadManager::currentDownloadsCount() const {

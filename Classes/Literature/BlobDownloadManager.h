@@ -43,7 +43,8 @@ class BlobDownloadManager : public std::enable_shared_from_this<BlobDownloadMana
   std::size_t downloadCount() const { return downloaders_.size(); }
   // Downloaders running now.
   std::size_t currentDownloadsCount() const;
-  // Whether a downloader of `url` waits or runs.
+  // Whether a downloader of the file `url` is fetched into (of `url` itself where it names no
+  // file) waits or runs, whatever host and port its own address holds.
   bool isDownloading(const std::string& url) const;
 
  private:

@@ -104,6 +104,14 @@ bool BlobDownloader::isWholePdf(const std::filesystem::path& file) {
   return in && tail.find("%%EOF") != std::string::npos;
 }
 
+bool BlobDownloader::waitsToResume(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(net::ResumeRecord::pathOf(file), error))) return false;
+  // A record that reads as nothing still says the file was left unfinished.
+  const auto record = net::ResumeRecord::read(file);
+  return !record || !record->total || *record->total != base::files::size(file);
+}
+
 bool BlobDownloader::isStorageFull(const net::Error& error) { return error.is(kErrorDomain, NotEnoughFreeDiskSpace); }
 
 std::uint64_t BlobDownloader::freeDiskSpace() {

@@ -47,7 +47,28 @@ unsigned& generationOf(std::string_view file) {
   return found->second;
 }
 
+// Whether a record names the file `name`: its stored path ends in it, or its address is
+// fetched into it (whatever host and port the address holds).
+bool namesFile(const std::string& fileUrl, const std::string& filePath, const std::string& name) {
+  return std::filesystem::path(filePath).filename() == name || BlobDownloader::fileNameOf(fileUrl) == name;
+}
+
 }  // namespace
+
+std::optional<std::vector<std::int64_t>> DownloadRecordStore::recordsOf(db::Database& database,
+                                                                        std::string_view table,
+                                                                        const std::string& url,
+                                                                        const std::string& userid) {
+  // An address that names no file has no file to find its record by: only its own does.
+  const auto name = BlobDownloader::fileNameOf(url);
+  std::vector<std::int64_t> found;
+  auto rows = database.query("select rowid as record, fileUrl, filePath from " + std::string(table) + " where userid = ?", userid);
+  while (rows.next())
+    if (name ? namesFile(rows.text("fileUrl"), rows.text("filePath"), *name) : rows.text("fileUrl") == url)
+      found.push_back(rows.integer("record"));
+  if (!rows.ok()) return std::nullopt;
+  return found;
+}
 
 db::OpenedStore DownloadRecordStore::createDownFieldDb(const Statements& statements) {
   const std::string table(statements.table);
@@ -79,7 +100,7 @@ db::OpenedStore DownloadRecordStore::createDownFieldDb(const Statements& stateme
 std::shared_ptr<db::Database> DownloadRecordStore::db() {
   const unsigned generation = generationOf(statements_.file);
   if (!db_ || generation_ != generation) {
-    db_ = db::Database::openAtPath(getPath());
+    db_ = db::Database::openExistingAtPath(getPath());
     generation_ = generation;
   }
   return db_;
@@ -119,14 +140,19 @@ bool DownloadRecordStore::isExistUrl(const std::string& key, const std::string& 
   ready();
   auto database = db();
   if (!database) return false;
-  return database->query(std::string(statements_.exists), key, userid).next();
+  if (statements_.existsByTitle) return database->query(std::string(statements_.exists), key, userid).next();
+  const auto records = recordsOf(*database, statements_.table, key, userid);
+  return records && !records->empty();
 }
 
 std::optional<base::Value> DownloadRecordStore::getInfoForUrl(const std::string& fileUrl, const std::string& userid) {
   ready();
   auto database = db();
   if (!database) return std::nullopt;
-  auto rows = database->query(std::string(statements_.info), fileUrl, userid);
+  // Two records of one file (left by earlier starts) are one download: the first tells it.
+  const auto records = recordsOf(*database, statements_.table, fileUrl, userid);
+  if (!records || records->empty()) return std::nullopt;
+  auto rows = database->query("select * from " + std::string(statements_.table) + " where rowid = ?", records->front());
   if (!rows.next()) return std::nullopt;
   return base::Value{{"filePath", rows.text("filePath")},
                      // A progress that is no number (a text the column kept) says nothing.
@@ -176,21 +202,23 @@ DownloadRecordStore::Written DownloadRecordStore::write(const Record& r) {
   };
   auto database = db();
   if (!database) return Written::NotNow;
-  bool exists = false;
-  {
-    auto found = database->query(std::string(statements_.exists), statements_.existsByTitle ? r.title : r.fileUrl,
-                                 r.userid);
-    exists = found.next();
+  if (statements_.existsByTitle) {
+    auto found = database->query(std::string(statements_.exists), r.title, r.userid);
+    const bool exists = found.next();
     if (!found.ok()) return outcome(*database, false);
-  }
-  if (exists) {
-    if (statements_.existsByTitle)
+    if (exists)
       return outcome(*database, database->execute(std::string(statements_.update), r.fileUrl, r.filePath, r.stored,
                                                   r.state, r.title, r.userid));
-    return outcome(*database,
-                   database->execute(std::string(statements_.update), r.stored, r.state, r.fileUrl, r.userid));
+  } else {
+    // Every record of the file moves, to the address it comes from now.
+    const auto records = recordsOf(*database, statements_.table, r.fileUrl, r.userid);
+    if (!records) return outcome(*database, false);
+    for (const std::int64_t record : *records)
+      if (!database->execute(std::string(statements_.update), r.fileUrl, r.stored, r.state, record))
+        return outcome(*database, false);
+    if (!records->empty()) return Written::Yes;
   }
-  database = db::Database::openAtPath(getPath());
+  database = db::Database::openExistingAtPath(getPath());
   if (!database) return Written::NotNow;
   return outcome(*database, database->execute(std::string(statements_.insert), r.fileUrl, r.filePath, r.stored,
                                               r.state, r.title, r.userid));
@@ -254,35 +282,52 @@ void DownloadRecordStore::pauseStopped(const std::function<bool(const std::strin
 std::vector<DownloadRecordStore::Row> DownloadRecordStore::rows(bool finished) {
   std::vector<Row> found;
   ready();
-  auto database = db::Database::openAtPath(getPath());
+  auto database = db::Database::openExistingAtPath(getPath());
   if (!database) return found;
   const std::string pid = DoctorInfo::doctorInfo().pid;
   auto result = database->query(std::string(finished ? statements_.finished : statements_.unfinished), pid);
-  while (result.next())
-    found.push_back(
-        {result.text("fileUrl"), fileOf(result.text("filePath")), result.text("title"), result.text("progree")});
+  // Where each file's row stands.
+  std::map<std::string, std::size_t, std::less<>> rowOfFile;
+  while (result.next()) {
+    Row row{result.text("fileUrl"), fileOf(result.text("filePath")), result.text("title"), result.text("progree")};
+    const std::string name = std::filesystem::path(row.filePath).filename().string();
+    const auto [at, first] = rowOfFile.emplace(row.filePath, found.size());
+    if (name.empty() || first) {
+      found.push_back(std::move(row));
+      continue;
+    }
+    // A second record of one file (an earlier start took it for a download it had no record of)
+    // is the same download, listed once, by the guide's title rather than by the file's name.
+    if (found[at->second].title == name && row.title != name) found[at->second] = std::move(row);
+  }
   return found;
 }
 
 bool DownloadRecordStore::deleteRecord(const std::string& key, bool byAddress, const std::string& userid) {
   ready();
-  auto database = db::Database::openAtPath(getPath());
+  auto database = db::Database::openExistingAtPath(getPath());
   if (!database) return false;
   const std::string table(statements_.table);
-  const std::string where = byAddress ? " where fileUrl = ? AND userid = ?" : " where filePath = ? AND userid = ?";
-  // A row of the lists names its file as fileOf found it; the record keeps it as stored.
+  // A row of the lists names its file as fileOf found it; the record keeps it as stored. An
+  // address leads to the file it is fetched into, whatever host and port it holds: every record
+  // of the doctor's of that file is the row's.
+  const auto name = byAddress ? BlobDownloader::fileNameOf(key) : std::nullopt;
+  std::set<std::int64_t> records;
   std::set<std::string> files;
-  auto rows = byAddress ? database->query("select filePath from " + table + where, key, userid)
-                        : database->query("select filePath from " + table + " where userid = ?", userid);
+  auto rows = database->query("select rowid as record, fileUrl, filePath from " + table + " where userid = ?", userid);
   while (rows.next()) {
     std::string file = rows.text("filePath");
-    if (byAddress || file == key || fileOf(file) == key) files.insert(std::move(file));
+    const std::string url = rows.text("fileUrl");
+    const bool ofTheRow = !byAddress ? file == key || fileOf(file) == key
+                          : name     ? namesFile(url, file, *name)
+                                     : url == key;
+    if (!ofTheRow) continue;
+    records.insert(rows.integer("record"));
+    files.insert(std::move(file));
   }
   if (!rows.ok()) return false;
-  if (byAddress && !database->execute("delete from " + table + where, key, userid)) return false;
-  if (!byAddress)
-    for (const auto& file : files)
-      if (!database->execute("delete from " + table + where, file, userid)) return false;
+  for (const std::int64_t record : records)
+    if (!database->execute("delete from " + table + " where rowid = ?", record)) return false;
   for (const auto& file : files) removeUnrecordedFile(*database, file);
   return true;
 }
@@ -293,10 +338,12 @@ void DownloadRecordStore::removeUnrecordedFile(db::Database& database, const std
   // never leads the removal out of it, and a folder is never taken for a file.
   const std::filesystem::path path(fileOf(file));
   if (path.parent_path() != BlobDownloader::downloadFolder()) return;
-  auto others = database.query("select filePath from " + std::string(statements_.table));
+  auto others = database.query("select fileUrl, filePath from " + std::string(statements_.table));
   while (others.next()) {
     const std::string other = others.text("filePath");
-    if (other == file || fileOf(other) == path.string()) return;
+    if (other == file || fileOf(other) == path.string() ||
+        namesFile(others.text("fileUrl"), other, path.filename().string()))
+      return;
   }
   if (!others.ok()) return;
   base::files::removeRegularFileInside(base::paths::homeLocation(), path);

@@ -2,8 +2,12 @@
 // The download records of one kind of PDF document, per doctor, in one SQLite file of the
 // documents folder: which address was fetched to which local file, how far and in which
 // state. The guide and the literature stores are twins that differ only in their file,
-// their statements and the key of their existence test.
+// their statements and the key of their existence test. A record is found by its file (the
+// name its stored path ends in, or the name its address is fetched into), never by the host
+// and port of an address: the server's base changes between starts. Two records of one file
+// (left by earlier starts) are one download.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -25,7 +29,8 @@ class DownloadRecordStore {
   std::filesystem::path getPath() const;
   // The kept connection, made on first use and opened again on any access where it is
   // not open or its file was started anew since; never closed. Null while the file cannot be
-  // opened.
+  // opened or is not there: only the launch's steps make a store, so a use while it could not
+  // be made (a full phone) leaves no empty file behind.
   std::shared_ptr<db::Database> db();
 
   // Each operation below first readies a store that its launch step could not open (full
@@ -33,13 +38,16 @@ class DownloadRecordStore {
   // it runs the launch's steps again, which list again the whole guide PDFs the folder holds
   // and tell the doctor, and then writes the records it could not write before.
 
-  // Whether the doctor has a record under the key (the address or the title, by store).
+  // Whether the doctor has a record under the key (the file of the address, or the title, by
+  // store).
   bool isExistUrl(const std::string& key, const std::string& userid);
-  // "filePath", "progree", "state", "title" and "userid" of the doctor's record of the
-  // address; nothing without one.
+  // "filePath", "progree", "state", "title" and "userid" of the doctor's first record of the
+  // file the address is fetched into (of the address itself where it names no file); nothing
+  // without one.
   std::optional<base::Value> getInfoForUrl(const std::string& fileUrl, const std::string& userid);
   // Moves the progress and state of an existing record, or inserts a new one. A guide
-  // record is found and updated by its address, its file path and title kept; a literature
+  // record is found by its file and updated with every other record of that file, its address
+  // moving to the new one, its file path and title kept; a literature
   // record is found and updated by its title, its address and file path moving to the new
   // ones (a full text fetched again from a new address stays one record). A file that opened
   // and passed its checks but refuses the write for what it holds (a damaged schema) is damage
@@ -50,10 +58,10 @@ class DownloadRecordStore {
   int updateOrInsertUrl(const std::string& fileUrl, const std::string& filePath, double progree, int state,
                         const std::string& title, const std::string& userid);
 
-  // Deletes the doctor's record of the local file `key` (as stored, or as fileOf finds it), or
-  // with `byAddress` the record of the download address `key`, on a connection of its own, and
-  // the record's file in the download folder unless another record still names it. Whether
-  // the statements ran.
+  // Deletes the doctor's records of the local file `key` (as stored, or as fileOf finds it), or
+  // with `byAddress` those of the file the download address `key` is fetched into, on a
+  // connection of its own, and their file in the download folder unless another record still
+  // names it. Whether the statements ran.
   bool deleteRecord(const std::string& key, bool byAddress, const std::string& userid);
 
   // The local file a record names: the stored path where it lies inside this home and something
@@ -82,29 +90,36 @@ class DownloadRecordStore {
     std::string_view file;
     std::string_view table;
     std::string_view create;
+    // By title and doctor; only where the records are found by title.
     std::string_view exists;
-    std::string_view info;
+    // By title and doctor: address, file path, progress, state. By file: address, progress,
+    // state of one record, by its rowid.
     std::string_view update;
     std::string_view insert;
     std::string_view finished;
     std::string_view unfinished;
-    // The upsert's existence test takes the title instead of the address, and its update
-    // (address, file path, progress, state; by title and doctor) moves the address and path.
+    // The records are found by title (the upsert's existence test and update), not by file;
+    // the update moves the address and path.
     bool existsByTitle;
   };
 
   explicit DownloadRecordStore(const Statements& statements);
   // Opens (and so creates) a new file with its table, so later launches find it and change
-  // nothing; the open connection, or null. A damaged file (no database, damaged pages, a file
-  // that was there without the table, even an empty one, or a table without the columns, a
-  // link) is moved aside with its journals and a new one made; one that cannot be opened now
+  // nothing; the open connection, or null. An empty file is no store: it is made anew in its
+  // place without a word. A damaged file (no database, damaged pages, a database that was there
+  // without the table, or a table without the columns, a link) is moved aside with its journals and a new one made; one that cannot be opened now
   // is kept as it is, and readied again at its next use. What the open found is noted for the
   // doctor (StoreNotice); a store that set its file aside for a write it refused is found
   // started anew.
   static db::OpenedStore createDownFieldDb(const Statements& statements);
   // The signed-in doctor's finished (state 2) or unfinished (state 1) records, in the
-  // table's order, each file path as fileOf finds it; none when the file cannot be opened.
+  // table's order, each file path as fileOf finds it and each file once (under a title other
+  // than its file's name where a record has one); none when the file cannot be opened.
   std::vector<Row> rows(bool finished);
+  // The rowids of the doctor's records of the file the address `url` is fetched into (of the
+  // address itself where it names no file), in the table's order; nothing when the query fails.
+  static std::optional<std::vector<std::int64_t>> recordsOf(db::Database& database, std::string_view table,
+                                                            const std::string& url, const std::string& userid);
 
  private:
   enum class Written { Yes, Full, NotNow, RefusedByTheFile };

@@ -39,12 +39,14 @@ void createDownloadRecords();
 // The reading history and the articles' store, created at launch (a damaged articles' store
 // likewise, and a download left running as paused).
 void createArticleStores();
-// The record of the download of `url` by the doctor `pid` (its "progree" and "state"), or
-// nothing when that download was never recorded.
+// The record of the doctor `pid`'s download of the file `url` is fetched into, from whatever
+// address it came (its "progree" and "state"), or nothing when that download was never
+// recorded.
 std::optional<base::Value> downloadRecord(const std::string& url, const std::string& pid);
 
 // Writes the record of the download of `url` by the doctor `pid`: the file, how far it
-// came, its state and the title.
+// came, its state and the title. A record of the same file from another address is this one,
+// and moves to `url`.
 void recordDownload(const std::string& url, const std::string& filePath, double progress, int state,
                     const std::string& title, const std::string& pid);
 

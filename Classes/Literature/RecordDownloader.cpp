@@ -39,9 +39,13 @@ void RecordDownloader::relistFolder(db::Database& database) {
     const std::string pid(middle.substr(at + kDoctor.size()));
     ReferencesScreens::setUpGuideTask(guide, pid);
     // Only a name that the guide's own address gives back is that guide's; a guide recorded
-    // already keeps its record.
-    if (guide.taskName != name || database.query(std::string(statements().exists), guide.downloadurl, pid).next() ||
-        !BlobDownloader::isWholePdf(entry.path()))
+    // already keeps its record, whatever address it was fetched from; a partial file that waits
+    // for its download to resume is no whole guide, whatever end marker an earlier revision of
+    // it left in its last kilobyte.
+    if (guide.taskName != name) continue;
+    const auto recorded = recordsOf(database, statements().table, guide.downloadurl, pid);
+    if (!recorded || !recorded->empty() || !BlobDownloader::isWholePdf(entry.path()) ||
+        BlobDownloader::waitsToResume(entry.path()))
       continue;
     database.execute(std::string(statements().insert), guide.downloadurl, entry.path().string(), 1.0,
                      static_cast<int>(ClinicGuideModel::Done), name, pid);
@@ -54,9 +58,8 @@ const DownloadRecordStore::Statements& RecordDownloader::statements() {
       .table = "downloadFile",
       .create = "CREATE TABLE 'downloadFile' ('id' INTEGER PRIMARY KEY AUTOINCREMENT  NOT NULL ,fileUrl text,filePath "
                 "text,progree real,title text,userid text,state integer)",
-      .exists = "select * from downloadFile where fileUrl = ? AND userid = ?",
-      .info = "select * from downloadFile where fileUrl = ? AND userid = ?",
-      .update = "update downloadFile set progree = ? , state = ? where fileUrl = ? AND userid = ?",
+      .exists = "",
+      .update = "update downloadFile set fileUrl = ? , progree = ? , state = ? where rowid = ?",
       .insert = "insert into downloadFile (fileUrl,filePath,progree,state,title,userid) values (?,?,?,?,?,?)",
       .finished = "select * from downloadFile where state = 2 AND userid = ?",
       .unfinished = "select * from downloadFile where state = 1 AND userid = ?",

@@ -1,6 +1,6 @@
 #pragma once
-// The download records of the clinical-guide PDFs ("downloadfile.sqlite"), keyed by the
-// download address.
+// The download records of the clinical-guide PDFs ("downloadfile.sqlite"), found by the
+// guide's file (named after the guide and the doctor), whatever address it came from.
 
 #include <memory>
 #include <vector>
@@ -15,7 +15,8 @@ class RecordDownloader : public DownloadRecordStore {
   // Run once per launch: opens or creates the file and its table. A damaged file is moved
   // aside. The store lists again the whole guide PDFs the download folder holds that it has no
   // record of (one started anew, or one that could not write a download's record): their names
-  // say the guide and the doctor; their title is the file's name.
+  // say the guide and the doctor; their title is the file's name. A file kept to be resumed
+  // (BlobDownloader::waitsToResume) is not whole.
   static std::shared_ptr<db::Database> createDownFieldDb();
 
   // The signed-in doctor's finished downloads: title and local file (`fileUrl`).

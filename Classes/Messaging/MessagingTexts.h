@@ -44,10 +44,12 @@ inline constexpr const char* kAction = "查看";
 inline constexpr const char* kStoreStartedAnewText = "聊天记录已损坏,已重新开始保存";
 // The message store was damaged and could not be moved aside: nothing starts anew.
 inline constexpr const char* kStoreDamagedKeptText = "聊天记录已损坏,暂时无法保存";
-// The phone's storage is full: the history is kept, and opened again later.
+// The phone's storage is full: the history is kept, and opened again later; what arrives
+// meanwhile is kept until it can be written.
 inline constexpr const char* kStoreFullText = "手机存储空间已满,聊天记录暂时无法读取和保存";
-// Busy, locked or an I/O error: the history is kept, and opened again later.
-inline constexpr const char* kStoreNotNowText = "聊天记录暂时无法读取,稍后将重试";
+// Busy, locked or an I/O error: the history is kept, and opened again later; what arrives
+// meanwhile is kept until it can be written.
+inline constexpr const char* kStoreNotNowText = "聊天记录暂时无法读取或保存,稍后将重试";
 }  // namespace Notice
 
 // ChatViewController and its panels.

@@ -205,7 +205,8 @@ void UnreadCounter::didAcceptBuddySucceed(const std::string&) {
   tell([](Observer& observer) { observer.friendsChanged(); });
 }
 
-// The conversations are gone from the lists, for good or for now: the doctor is told why, once.
+// The conversations are gone from the lists, for good or for now, or what arrives cannot be saved
+// now: the doctor is told why, once.
 void UnreadCounter::didFindMessageStore(db::Opening found) {
   switch (found) {
     case db::Opening::Opened:

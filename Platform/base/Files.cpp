@@ -16,6 +16,7 @@
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/ReadLimits.h"
+#include "base/Storage.h"
 
 namespace base::files {
 
@@ -396,15 +397,21 @@ PendingFile::~PendingFile() {
 
 bool PendingFile::commit() {
   if (!file_) return false;
-  bool ok = std::fflush(file_) == 0 && !std::ferror(file_) && ::fsync(::fileno(file_)) == 0;
-  ok = std::fclose(file_) == 0 && ok;
+  // On a full phone the file's bytes find no room: it never takes its name.
+  bool ok = (!storage::isFull() || storage::refuse()) && std::fflush(file_) == 0 && !std::ferror(file_) &&
+            ::fsync(::fileno(file_)) == 0;
+  int failure = errno;
+  if (std::fclose(file_) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
   file_ = nullptr;
   // Renamed over the name: a link standing there is replaced, never followed.
   if (ok && ::renameat(folder_, temp_.c_str(), folder_, path_.filename().c_str()) == 0) {
     temp_.clear();
     return true;
   }
-  logError() << "cannot write " << path_.string() << ": " << std::strerror(errno);
+  logError() << "cannot write " << path_.string() << ": " << std::strerror(ok ? errno : failure);
   return false;
 }
 
@@ -526,6 +533,13 @@ int openHolderInHome(const fs::path& path, bool make, bool& missing) {
 }  // namespace
 
 int openInHome(const fs::path& path, bool append) {
+  // What is opened here is written to: on a full phone there is no room for it.
+  if (storage::isFull()) {
+    storage::refuse();
+    logWarning() << "not writing " << path.string() << ": " << std::strerror(ENOSPC);
+    errno = ENOSPC;
+    return -1;
+  }
   bool missing = false;
   const int dir = openHolderInHome(path, true, missing);
   if (dir < 0) return -1;

@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <exception>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "db/StorageLayer.h"
 
 namespace db {
 
@@ -123,6 +125,8 @@ std::unique_ptr<SQLite::Database> connect(const std::filesystem::path& path, int
     base::logError() << "db: cannot reach " << path.string();
     return nullptr;
   }
+  // Through the layer that lets the storage fill (StorageLayer.h).
+  storage_layer::install();
   try {
     auto connection = std::make_unique<SQLite::Database>(*resolved, flags | SQLITE_OPEN_NOFOLLOW);
     connection->setBusyTimeout(kBusyTimeoutMilliseconds);
@@ -163,6 +167,14 @@ std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path
   // One thread at a time uses a connection (its owner serializes it), so SQLite's own lock
   // around every call, each column read included, is left out.
   auto connection = connect(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX, why);
+  return connection ? std::shared_ptr<Database>(new Database(path, std::move(connection))) : nullptr;
+}
+
+std::shared_ptr<Database> Database::openExistingAtPath(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return nullptr;
+  Failure why;
+  auto connection = connect(path, SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX, why);
   return connection ? std::shared_ptr<Database>(new Database(path, std::move(connection))) : nullptr;
 }
 

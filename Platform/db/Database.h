@@ -40,6 +40,10 @@ class Database : public std::enable_shared_from_this<Database> {
   // The same, telling why it failed: what the file holds, or a state that may pass (a file
   // that cannot be made or opened now counts as such).
   static std::shared_ptr<Database> openAtPath(const std::filesystem::path& path, Failure& why);
+  // The same for a store that is there already: a missing file is not made (nothing is
+  // logged), so a later use of a store whose making failed for want of room leaves no empty file
+  // that is no store.
+  static std::shared_ptr<Database> openExistingAtPath(const std::filesystem::path& path);
   // Opens `name` in Documents for reading only: a missing file is not made, and nothing
   // written through the connection reaches the file. Null as open() gives it.
   static std::shared_ptr<Database> openReadOnly(const std::string& name);

@@ -77,8 +77,12 @@ OpenedStore openOrStartAnew(const fs::path& path, const std::function<bool(Datab
   // judge: it stays as it is.
   if (!base::files::resolvedPath(path)) return {nullptr, Opening::NotNow};
   if (ownsItsFiles(path)) {
+    // An empty file is no store (SQLite reads it as an empty database): one left by a start that
+    // found no room is made anew in its place, as a missing one is, and is no damage. Pages its
+    // WAL holds are a store's all the same.
     std::error_code error;
-    const bool isNew = !fs::exists(fs::symlink_status(path, error));
+    const bool isNew = !fs::exists(fs::symlink_status(path, error)) ||
+                       (base::files::size(path) == 0 && base::files::size(beside(path, "-wal")) == 0);
     Failure why = Failure::None;
     auto database = Database::openAtPath(path, why);
     if (database) {

@@ -46,7 +46,8 @@ struct OpenedStore {
 // The readied database at `path`, and what its open found.
 OpenedStore openOrStartAnew(const std::filesystem::path& path, const std::function<bool(Database&)>& prepare);
 // The same for an owner that readies a file it finds otherwise than one made here: `prepare`
-// hears whether the file is new (none was there, or the old one went aside).
+// hears whether the file is new (none was there, an empty one, or the old one went aside). An
+// empty file is no store, so no damage: it is made anew in its place without a word.
 OpenedStore openOrStartAnew(const std::filesystem::path& path,
                             const std::function<bool(Database&, bool isNew)>& prepare);
 

@@ -123,7 +123,7 @@ DemoServer::DemoServer(std::filesystem::path folder)
       query = form::decode(std::string_view(req.target).substr(mark + 1));
     if (req.method == "GET") {
       if (auto file = staticFile(req.path.substr(1))) {
-        serveFile(req, res, *file, *contentTypeOf(*file));
+        sendFile(req, res, *file, *contentTypeOf(*file));
         return;
       }
     }
@@ -146,13 +146,13 @@ DemoServer::DemoServer(std::filesystem::path folder)
         res.set_content("no demo file for " + route.key() + "\n", "text/plain");
         return;
       }
-      serveFile(req, res, *file, contentTypeOf(*file).value_or("application/octet-stream"));
+      sendFile(req, res, *file, contentTypeOf(*file).value_or("application/octet-stream"));
       return;
     }
     if (auto handler = handlerFor(route.key())) {
       form::Pairs parameters = query;
       parameters.insert(parameters.end(), fields.begin(), fields.end());
-      res.set_content((*handler)(parameters, uploads).dump(), "application/json; charset=utf-8");
+      sendReply(route.key(), (*handler)(parameters, uploads).dump(), res);
       return;
     }
     // A route answered by a page rather than a reply: the selector's ".html" beside the replies.
@@ -173,7 +173,7 @@ DemoServer::DemoServer(std::filesystem::path folder)
       res.set_content("no demo reply for " + route.key() + "\n", "text/plain");
       return;
     }
-    res.set_content(*body, "application/json; charset=utf-8");
+    sendReply(route.key(), std::move(*body), res);
   };
   server_->server().Get(R"(/.*)",
                         [answer](const httplib::Request& req, httplib::Response& res) { answer(req, res, {}, {}); });
@@ -311,6 +311,89 @@ std::optional<std::filesystem::path> DemoServer::replyFile(const std::filesystem
   auto file = plainPathIn(folder, path);
   if (!file) return std::nullopt;
   return *file / ((selector.empty() ? std::string(kDefaultReply) : selector) + ".json");
+}
+
+void DemoServer::bendReplies(ReplyBender bender) {
+  std::lock_guard lock(handlersMutex_);
+  bender_ = std::move(bender);
+}
+
+void DemoServer::answerDocuments(DocumentAnswer answer) {
+  std::lock_guard lock(handlersMutex_);
+  documentAnswer_ = answer;
+}
+
+std::uint64_t DemoServer::bentReplies() const { return bent_.load(); }
+
+void DemoServer::sendReply(const std::string& route, std::string body, httplib::Response& res) {
+  ReplyBender bender;
+  {
+    std::lock_guard lock(handlersMutex_);
+    bender = bender_;
+  }
+  if (bender) {
+    const std::string made = body;
+    bender(route, body);
+    if (body != made) ++bent_;
+  }
+  res.set_content(std::move(body), "application/json; charset=utf-8");
+}
+
+void DemoServer::sendFile(const httplib::Request& req, httplib::Response& res, const std::filesystem::path& file,
+                          const std::string& type) {
+  DocumentAnswer answer;
+  {
+    std::lock_guard lock(handlersMutex_);
+    answer = documentAnswer_;
+  }
+  const bool document = type == "application/pdf";
+  const bool resume = req.ranges.size() == 1;
+  auto bytes = document ? base::files::read(file) : std::nullopt;
+  if (!bytes || answer == DocumentAnswer::AsAsked || (!resume && answer != DocumentAnswer::CutShort)) {
+    serveFile(req, res, file, type);
+    return;
+  }
+  ++bent_;
+  const auto size = bytes->size();
+  auto whole = std::make_shared<std::string>(std::move(*bytes));
+  const std::size_t first = resume && req.ranges.front().first > 0
+                                ? std::min(size, static_cast<std::size_t>(req.ranges.front().first))
+                                : 0;
+  // Where the bytes sent stop: halfway through what was asked, or, where a document saved in
+  // revisions ends one within it, at that end: what was kept then looks whole.
+  std::size_t stop = first + (size - first) / 2;
+  constexpr std::string_view kEnd = "%%EOF\n";
+  if (answer == DocumentAnswer::CutShort)
+    if (const auto end = whole->find(kEnd, first); end != std::string::npos && end + kEnd.size() < size)
+      stop = end + kEnd.size();
+  res.set_header("ETag", tagOf(file, size));
+  switch (answer) {
+    case DocumentAnswer::NotModified:
+      res.status = 304;
+      return;
+    case DocumentAnswer::ShortRange:
+      // The range it states is the rest of the file; the body ends halfway through it.
+      res.status = 206;
+      res.set_header("Content-Range",
+                     "bytes " + std::to_string(first) + "-" + std::to_string(size - 1) + "/" + std::to_string(size));
+      res.set_chunked_content_provider(type, [whole, first, stop](std::size_t offset, httplib::DataSink& sink) {
+        if (first + offset >= stop) {
+          sink.done();
+          return true;
+        }
+        return sink.write(whole->data() + first + offset, stop - first - offset);
+      });
+      return;
+    default:
+      // The length stated is what was asked; the connection closes halfway.
+      if (resume) res.status = 206;
+      res.set_content_provider(size, type, [whole, stop](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        if (offset >= stop) return false;
+        const std::size_t part = std::min(length, stop - offset);
+        return sink.write(whole->data() + offset, part) && offset + part < stop;
+      });
+      return;
+  }
 }
 
 bool DemoServer::start(int port) { return server_->start(port); }

@@ -8,7 +8,9 @@
 // A route may also answer with a file. Files are served with byte ranges: "Range: bytes=N-"
 // (or N-M) gets 206 with Content-Range, a start at or past the end 416 "bytes */SIZE".
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,6 +23,11 @@
 
 #include "base/Value.h"
 #include "net/FormEncoding.h"
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace net {
 
@@ -77,6 +84,20 @@ class DemoServer {
   // watch what the app shows while an answer or a download is on its way.
   void delayRoute(const std::string& route, double seconds);
 
+  // Bends the text of each JSON reply on its way out, as a broken server or something on the
+  // path would, to try the application on what it gets then; runs on the server's threads.
+  // Replies go as they are made again once it is empty.
+  using ReplyBender = std::function<void(const std::string& route, std::string& body)>;
+  void bendReplies(ReplyBender bender);
+  // How a document (a PDF) is sent: as asked; its bytes cut off halfway (or where a document
+  // saved in revisions ends its first), the connection closed;
+  // a request for a byte range of it (a download's resume) answered 304 Not Modified; or such a
+  // request answered 206 for the range whose bytes stop halfway through it.
+  enum class DocumentAnswer { AsAsked, CutShort, NotModified, ShortRange };
+  void answerDocuments(DocumentAnswer answer);
+  // The replies and documents sent otherwise than made since the server started.
+  std::uint64_t bentReplies() const;
+
   // Pages and pictures under the path `prefix` ("demo/uploads") come from `folder`
   // rather than from the demo folder.
   void serveFolder(const std::string& prefix, std::filesystem::path folder);
@@ -98,6 +119,11 @@ class DemoServer {
   double delayOf(const std::string& route) const;
   // The file a GET of `path` ("photos/photo1.jpg") names, when it names a page or a picture.
   std::optional<std::filesystem::path> staticFile(const std::string& path) const;
+  // Sends a JSON reply, bent when a bender is set.
+  void sendReply(const std::string& route, std::string body, httplib::Response& res);
+  // Sends a file, a document as answerDocuments() says.
+  void sendFile(const httplib::Request& req, httplib::Response& res, const std::filesystem::path& file,
+                const std::string& type);
 
   std::filesystem::path folder_;
   mutable std::mutex handlersMutex_;
@@ -106,6 +132,9 @@ class DemoServer {
   std::set<std::string> failingRoutes_;
   std::map<std::string, double> delayedRoutes_;
   std::map<std::string, std::filesystem::path> servedFolders_;
+  ReplyBender bender_;
+  DocumentAnswer documentAnswer_ = DocumentAnswer::AsAsked;
+  std::atomic<std::uint64_t> bent_{0};
   std::unique_ptr<LoopbackServer> server_;
 };
 

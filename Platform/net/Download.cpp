@@ -125,7 +125,8 @@ void Download::send(std::int64_t offset) {
 }
 
 void Download::onResponse(const Response& response) {
-  if (response.status >= 400) return;
+  // Only these answers bring bytes of the file; any other leaves it, and what it keeps, alone.
+  if (!bringsTheFile(response.status)) return;
   base_ = response.status == 206 ? offset_ : 0;
   if (response.status != 206) {
     // The file starts afresh: whatever was read of it is gone.
@@ -194,8 +195,17 @@ void Download::onCompletion(const Response& response, const std::optional<Error>
                                                                  " short of its end"));
     return;
   }
+  // A 304 or any other answer that brought no bytes of the file (a redirect that was not
+  // followed, a 2xx other than 200) says nothing of the part kept: it stays, with its record,
+  // for a later resume. A resume asks for no validation, so a 304 is never an answer to it.
+  if (!bringsTheFile(response.status)) {
+    end(State::failed, Error::httpStatus(response.status, Error::kDownloadDomain));
+    return;
+  }
   end(State::finished, std::nullopt);
 }
+
+bool Download::bringsTheFile(int status) { return status == 200 || status == 206; }
 
 bool Download::endsItsRange(const Response& response) const {
   const auto range = ContentRange::parse(response.header("Content-Range"));

@@ -9,8 +9,10 @@
 // nothing says its bytes are the server's. A 200 starts the file afresh; a 206 of another
 // total, or a 416 stating another total or one below what the file holds, fetches the whole
 // file again, once; a 416 stating the total the file already holds counts as done; any other
-// status from 400 up fails and leaves the file as it was, and so does an answer that is a web
-// page (text/html) or a range that does not continue the file. A file may grow to its cap (a
+// status (a 304, a redirect not followed, a 2xx other than 200 and 206, anything from 400 up)
+// fails and leaves the file and its record as they were, for a later resume, and so does an
+// answer that is a web page (text/html) or a range that does not continue the file. Only a 200
+// whose body is the whole file, or a 206 that ends it at the total stated, finishes it. A file may grow to its cap (a
 // document's by default) and to no more than its answer announced: an answer past either fails
 // and its file is removed, and so is a file left empty by a failure. An answer that ends short
 // of what it announced fails and keeps what came; a 206 must end the file at its range's last
@@ -77,6 +79,8 @@ class Download : public std::enable_shared_from_this<Download> {
   void onResponse(const Response& response);
   void onProgress(std::int64_t received, std::int64_t expected);
   void onCompletion(const Response& response, const std::optional<Error>& error);
+  // Whether an answer of this status writes the file: a 200 the whole file, a 206 its range.
+  static bool bringsTheFile(int status);
   // Whether a 206 left the file ending at its range's last byte and holding the total stated.
   bool endsItsRange(const Response& response) const;
   void end(State state, const std::optional<Error>& error);

@@ -18,6 +18,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
+#include "base/Storage.h"
 #include "net/ContentRange.h"
 
 namespace net {
@@ -370,7 +371,9 @@ struct HttpClient::Driver {
     curl_off_t length = -1;
     curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     t.response.expectedLength = length;
-    bool toFile = !t.request.downloadFile.empty() && status < 300;
+    // Only a 200 (the whole file) or a 206 (a range of it) is written to a download's file: any
+    // other answer leaves what the file keeps as it was.
+    bool toFile = !t.request.downloadFile.empty() && (status == 200 || status == 206);
     if (toFile && t.request.downloadRefusesPages && isPage(t.response.header("Content-Type"))) {
       t.abortReason = Error::reply(Error::unacceptableContentType,
                                    "The server sent a page in place of " + t.request.downloadFile.filename().string());
@@ -397,7 +400,7 @@ struct HttpClient::Driver {
   }
 
   // Checks a download's answer against its file and its cap, and opens the file: appended
-  // to on a 206 whose range starts where the file ends, written afresh on any other 2xx.
+  // to on a 206 whose range starts where the file ends, written afresh on a 200.
   // False stops the transfer with the file as it was.
   static bool startDownloadFile(Transfer& t, long status, curl_off_t length) {
     const auto& path = t.request.downloadFile;
@@ -431,7 +434,7 @@ struct HttpClient::Driver {
       t.abortReason = tooLargeFile(t);
       return false;
     }
-    // Appended to on a 206, written afresh otherwise; private, and never through a link.
+    // Appended to on a 206, written afresh on a 200; private, and never through a link.
     const int fd = base::files::openInHome(path, status == 206);
     t.file = fd >= 0 ? ::fdopen(fd, status == 206 ? "ab" : "wb") : nullptr;
     if (!t.file) {
@@ -511,7 +514,8 @@ struct HttpClient::Driver {
         t.abortReason = tooLargeFile(t);
         return 0;
       }
-      if (std::fwrite(data, 1, length, t.file) != length) {
+      // A phone whose storage fills takes no more of the file.
+      if ((base::storage::isFull() && !base::storage::refuse()) || std::fwrite(data, 1, length, t.file) != length) {
         t.abortReason = writeFailed(t);
         return 0;
       }

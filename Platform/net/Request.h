@@ -39,14 +39,15 @@ struct Request {
   // longer than the time-out it asked for. With neither set there is no limit.
   double resourceTimeout = 0;
   std::size_t maxReplyBytes = kDefaultMaxReplyBytes;
-  // When set, a 2xx body goes to this file instead of memory: appended on 206, written
-  // afresh on any other 2xx. Bodies of other statuses stay in memory (capped).
+  // When set, the body of a 200 or a 206 goes to this file instead of memory: appended on 206,
+  // written afresh on 200. Bodies of other statuses (a 204, a 304) stay in memory (capped) and
+  // leave the file as it was.
   std::filesystem::path downloadFile;
   // With `downloadFile`: the most the file may hold, bytes it kept from before included. An
   // answer announcing more fails before the file is touched; one that sends more than this,
   // or more than it announced, is stopped there.
   std::uint64_t maxDownloadBytes = UINT64_MAX;
-  // With `downloadFile`: a 2xx answer that is a web page (text/html) fails before the file is
+  // With `downloadFile`: a 200 or 206 answer that is a web page (text/html) fails before the file is
   // touched, as the error or sign-in page a server sends in place of a document.
   bool downloadRefusesPages = false;
   // With `downloadFile` and a range asked for: the total of the file whose beginning the file

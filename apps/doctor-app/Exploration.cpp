@@ -220,6 +220,23 @@ bool meetsAgain(const Plan& plan, const fs::path& script, const std::string& wha
 
 }  // namespace
 
+fs::path freshFolder(const std::string& prefix) {
+  std::string pattern = (fs::temp_directory_path() / (prefix + ".XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) {
+    std::cerr << "explore: cannot make a folder in " << fs::temp_directory_path() << "\n";
+    return {};
+  }
+  return pattern;
+}
+
+void takeTheWalksWorld() {
+  for (const auto& [name, value] : kWorld) ::setenv(name, value, 0);
+}
+
+int startProgram(std::vector<std::string> args, const fs::path& output, const fs::path& settings) {
+  return start(std::move(args), output, settings);
+}
+
 std::vector<std::string> users() {
   return {"visitor", DemoAccounts::kPhone, DemoAccounts::kClosedClinicPhone, DemoAccounts::kUncertifiedPhone,
           DemoAccounts::kExpertPhone, DemoAccounts::kRefusedStudentPhone, DemoAccounts::kCertifiedStudentPhone,
@@ -362,17 +379,9 @@ int exploreAgain(const std::string& user, const std::string& folder, int seconds
 }
 
 int exploreAll(const Plan& plan) {
-  for (const auto& [name, value] : kWorld) ::setenv(name, value, 0);
-  fs::path folder = plan.folder;
-  if (folder.empty()) {
-    std::string pattern = (fs::temp_directory_path() / "doctor-explore.XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-      std::cerr << "explore: cannot make a folder in " << fs::temp_directory_path() << "\n";
-      return 2;
-    }
-    folder = pattern;
-  }
-  if (!makeFolder(folder)) return 2;
+  takeTheWalksWorld();
+  fs::path folder = plan.folder.empty() ? freshFolder("doctor-explore") : fs::path(plan.folder);
+  if (folder.empty() || !makeFolder(folder)) return 2;
   writeSecondStartSettings(folder);
   const auto all = plan.only.empty() ? users() : plan.only;
   const int jobs = plan.jobs > 0 ? plan.jobs : coresAllowed();

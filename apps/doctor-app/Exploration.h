@@ -16,6 +16,7 @@
 //
 // exiting non-zero when F > 0. A walk cut short (its time spent) is a fault.
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <span>
@@ -61,6 +62,19 @@ int exploreAs(const std::string& user, const std::string& folder, int seconds, c
 // FOLDER/USER-again.json, .walk and .history. Its walks begin with the first start's way in
 // and its visits to the tabs, then a line "# relaunch" where the application starts again.
 int exploreAgain(const std::string& user, const std::string& folder, int seconds);
+
+// A new folder of the system's temporary folder, its name beginning with `prefix`; empty (and
+// told) when none can be made.
+std::filesystem::path freshFolder(const std::string& prefix);
+
+// Sets what every walk sees, whatever the machine and the day (the time zone, the clock's start,
+// the network), where the caller has not set it.
+void takeTheWalksWorld();
+
+// Starts `args` (the program first), reading nothing and writing both its outputs to `output`,
+// with the settings file `settings` when one is given; its process id, or -1.
+int startProgram(std::vector<std::string> args, const std::filesystem::path& output,
+                 const std::filesystem::path& settings = {});
 
 // The line of a script where one start of the application ends and the next begins on the
 // same home, as the console's walks in apps/doctor-app/tests/ mark it.

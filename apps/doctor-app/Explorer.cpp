@@ -366,8 +366,17 @@ void Explorer::fault(const std::string& what, const std::vector<std::string>& ex
 void Explorer::checkShown(const std::vector<std::string>& way) {
   const auto top = automation::topViewController();
   const std::string kind = top ? kindOf(*top) : std::string("no screen");
-  const auto shown = exploration::faultsShown(console_.lastBriefMessages(), networkUp_, toldOffline_);
+  const auto shown =
+      exploration::faultsShown(console_.lastBriefMessages(), networkUp_ && !failingOnPurpose_, toldOffline_);
   for (const auto& what : shown) fault(what + " on " + kind, way);
+}
+
+void Explorer::setFailingOnPurpose(bool failing) {
+  if (failingOnPurpose_ && !failing) {
+    const auto standing = exploration::networkFailuresStanding();
+    toldOffline_.insert(toldOffline_.end(), standing.begin(), standing.end());
+  }
+  failingOnPurpose_ = failing;
 }
 
 void Explorer::stop(const std::string& why) {
@@ -407,8 +416,15 @@ bool Explorer::run(const std::string& command) {
     fault("a task threw out to the run loop: " + thrown.lastWhat, way);
   }
   // A warning belongs to the command that brought it, and so does what the screen shows.
+  std::vector<std::string> warnings;
+  {
+    std::lock_guard lock(logMutex_);
+    warnings = logLines_;
+    if (failingOnPurpose_) logLines_.clear();
+  }
   takeLogLines(way);
   checkShown(way);
+  if (options_.afterCommand) options_.afterCommand(command, way, warnings);
   if (result == Console::Result::Failed) {
     fault("error: " + console_.lastError(), way);
     return false;

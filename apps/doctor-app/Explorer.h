@@ -64,6 +64,12 @@ class Explorer {
     // When not empty, the walk ends at the first fault whose words hold it: a walk of a demo
     // broken on purpose ends once it has met what is broken.
     std::string until;
+    // Hears each command of the walk once it has run, with the way to it on its screen and the
+    // warnings it logged (faults or not): what a pass that brings faults to the walk takes its
+    // turns by.
+    std::function<void(const std::string& command, const std::vector<std::string>& way,
+                       const std::vector<std::string>& warnings)>
+        afterCommand;
   };
 
   Explorer(Console& console, Options options);
@@ -86,6 +92,13 @@ class Explorer {
   const std::string& cutShort() const { return cutShort_; }
   // All of the above as one JSON object.
   std::string report() const;
+
+  // Keeps a fault with the walk to the screen being walked and `extra` after it, once per words.
+  void fault(const std::string& what, const std::vector<std::string>& extra = {});
+  // While the world fails on purpose (a store held, the storage full, replies bent), a warning
+  // of the log and a network failure told are the due answer, not faults; once it works again,
+  // so is what the screens still show of them (a list's placeholder) until they load again.
+  void setFailingOnPurpose(bool failing);
 
   // The driver's further walks, each after run() or a relaunch, counted with the above.
   // The commands of the way in on a fresh home: through the guide, in as the user.
@@ -130,7 +143,6 @@ class Explorer {
   // A tap (or an alert's button), then the moment after it when something is due in it.
   bool tapAndLook(const std::string& command);
   void letBriefMessagesPass();
-  void fault(const std::string& what, const std::vector<std::string>& extra = {});
   void takeLogLines(const std::vector<std::string>& extra);
   void stop(const std::string& why);
 
@@ -272,6 +284,7 @@ class Explorer {
   // Off while the walk goes offline (the second start's first pass): a network failure told
   // then is the application's due answer.
   bool networkUp_ = true;
+  bool failingOnPurpose_ = false;
   // What told of a network failure when the network came back, and may still.
   exploration::Told toldOffline_;
   std::set<std::string> scannedKinds_;

@@ -8,6 +8,7 @@
 
 #include "Console.h"
 #include "Exploration.h"
+#include "FaultsPass.h"
 #include "Shell/AppDelegate.h"
 #include "demo/Demo.h"
 #include "base/Clock.h"
@@ -29,6 +30,7 @@ constexpr const char* kUsage =
     "usage: doctor-app [--script FILE] [--home DIR] [--api-base URL]\n"
     "       doctor-app --explore SECONDS [--explore-out DIR]\n"
     "       doctor-app --explore SECONDS --explore-as USER --explore-out DIR --home DIR [--explore-until TEXT]\n"
+    "       doctor-app --explore-faults SECONDS [--explore-out DIR]\n"
     "Commands: screen, tap TEXT|#TAG|@Class|~PICTURE, hold TARGET, swipe TARGET, field N [TEXT], type TEXT,\n"
     "return, alert BUTTON, back, tab N, page N, pull, more, wait S, notice t=N, scan TEXT, quit\n";
 
@@ -36,6 +38,9 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   std::string script, home, apiBase, explore, exploreAs, exploreAgain, exploreOut, exploreUntil;
+  // The faults pass: its driver, or one of its two starts on the home the driver made.
+  std::string exploreFaults, faultsStart;
+  int exploreSecondsForFaults = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -44,7 +49,8 @@ int main(int argc, char** argv) {
     }
     bool takesValue = arg == "--script" || arg == "--home" || arg == "--api-base" || arg == "--explore" ||
                       arg == "--explore-as" || arg == "--explore-again" || arg == "--explore-out" ||
-                      arg == "--explore-until";
+                      arg == "--explore-until" || arg == "--explore-faults" || arg == "--explore-faults-as" ||
+                      arg == "--explore-faults-again";
     if (!takesValue || i + 1 >= argc) {
       std::cerr << kUsage;
       return 2;
@@ -60,6 +66,24 @@ int main(int argc, char** argv) {
     if (arg == "--explore-out") exploreOut = value;
     // The walk ends at the first fault whose words hold this (a demo broken on purpose, met).
     if (arg == "--explore-until") exploreUntil = value;
+    if (arg == "--explore-faults") exploreFaults = value;
+    if (arg == "--explore-faults-as" || arg == "--explore-faults-again") faultsStart = arg;
+  }
+  if (!exploreFaults.empty()) {
+    const auto seconds = base::intValue(exploreFaults);
+    if (seconds <= 0 || !script.empty() || !apiBase.empty() || !explore.empty() || !exploreAs.empty() ||
+        (faultsStart.empty() && !home.empty()) || (!faultsStart.empty() && (home.empty() || exploreOut.empty()))) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    if (faultsStart.empty()) {
+      exploration::FaultsPlan plan;
+      plan.program = std::filesystem::read_symlink("/proc/self/exe").string();
+      plan.seconds = seconds;
+      plan.folder = exploreOut;
+      return exploration::exploreFaults(plan);
+    }
+    exploreSecondsForFaults = seconds;
   }
   int exploreSeconds = 0;
   if (!explore.empty() || !exploreAs.empty()) {
@@ -80,7 +104,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (!script.empty() || !exploreAs.empty()) {
+  if (!script.empty() || !exploreAs.empty() || !faultsStart.empty()) {
     // A script runs on script time: a clock that only its commands' waits move, so what it
     // shows does not depend on the machine's speed. It starts where DOCTOR_APP_NOW says, or now.
     base::Clock::install(std::make_shared<base::ManualClock>(base::RealClock::fromEnvironment()->wallNow()));
@@ -149,6 +173,11 @@ int main(int argc, char** argv) {
   media::Camera::readSettings();
   media::PhotoLibrary::shared()->readSettings();
   ui::Application::shared().launch(std::make_shared<AppDelegate>());
+  if (faultsStart == "--explore-faults-as" && demo)
+    return exploration::exploreFaultsFirst(exploreOut, exploreSecondsForFaults, *demo,
+                                           *services::im::LoopbackHub::shared());
+  if (faultsStart == "--explore-faults-again" && demo)
+    return exploration::exploreFaultsAgain(exploreOut, exploreSecondsForFaults, *demo);
   if (!exploreAgain.empty()) return exploration::exploreAgain(exploreAgain, exploreOut, exploreSeconds);
   if (!exploreAs.empty()) return exploration::exploreAs(exploreAs, exploreOut, exploreSeconds, exploreUntil);
   Console console(std::cout);

@@ -1,13 +1,9 @@
 #pragma once
-// Makes every SQLite store of the process fail as a full or failing device would, for the life
-// of the scope: SQLite's default file layer is wrapped so that, while a failure is set, writes
-// (and the growth of a WAL's shared index) fail with "database or disk is full" and ENOSPC, or
-// reads and writes with a disk I/O error and EIO. Connections opened before the scope keep the
-// real layer.
-
-#include <memory>
-
-struct sqlite3_vfs;
+// Makes the SQLite stores opened in the scope fail as a full or failing device would, for the
+// life of the scope, through the stores' file layer (db/StorageLayer.h): while a failure is set,
+// writes (and the growth of a WAL's shared index) fail with "database or disk is full" and
+// ENOSPC, or reads and writes with a disk I/O error and EIO. Connections opened before the scope
+// go on as the device lets them.
 
 namespace testing_support {
 
@@ -21,10 +17,6 @@ class FailingStorage {
   FailingStorage& operator=(const FailingStorage&) = delete;
 
   void set(Fault fault);
-
- private:
-  sqlite3_vfs* real_ = nullptr;
-  std::unique_ptr<sqlite3_vfs> shim_;
 };
 
 }  // namespace testing_support

@@ -108,18 +108,27 @@ std::optional<Error> Client::registerSDK(const std::string& appKey, const std::s
 void Client::applicationDidFinishLaunching(const base::Value& /*launchOptions*/) { autoLogin(); }
 
 void Client::applicationWillResignActive() {
+  storeUnstored();
   if (auto store = currentStore()) store->checkpoint();
 }
 
 void Client::applicationDidEnterBackground() {
+  storeUnstored();
   if (auto store = currentStore()) store->checkpoint();
 }
 
-void Client::applicationWillEnterForeground() { autoLogin(); }
+void Client::applicationWillEnterForeground() {
+  storeUnstored();
+  autoLogin();
+}
 
-void Client::applicationDidBecomeActive() { autoLogin(); }
+void Client::applicationDidBecomeActive() {
+  storeUnstored();
+  autoLogin();
+}
 
 void Client::applicationWillTerminate() {
+  storeUnstored();
   if (auto store = currentStore()) store->checkpoint();
   closeSession();
 }
@@ -154,6 +163,7 @@ void Client::transportDidReceive(const ServerEvent& event) {
       {
         std::lock_guard lock(mutex_);
         inOfflineBatch_ = true;
+        storeFailedInBatch_ = false;
         offlineMessages_.clear();
       }
       notify([](ClientDelegate& d) { d.willReceiveOfflineMessages(); });
@@ -164,6 +174,7 @@ void Client::transportDidReceive(const ServerEvent& event) {
       {
         std::lock_guard lock(mutex_);
         inOfflineBatch_ = false;
+        storeFailedInBatch_ = false;
         messages.swap(offlineMessages_);
       }
       notify([messages](ClientDelegate& d) { d.didFinishedReceiveOfflineMessages(messages); });

@@ -5,11 +5,13 @@
 // and delegate events arrive on the main run loop.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,7 +103,13 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   void addDelegate(const std::weak_ptr<ClientDelegate>& delegate);
   void removeDelegate(const ClientDelegate* delegate);
 
-  // Conversations of the signed-in account, from its store.
+  // Conversations of the signed-in account, from its store. A message received while the
+  // store cannot take it (not open, full, locked) is kept here, in the order it came, and
+  // shown as a stored one is: in its conversation, which is listed even where the store
+  // could not record it, in the lists' latest messages and in the unread counts. It is
+  // written in that order at the store's next use that works (a message received or sent, a
+  // log-in, the application leaving or coming back to the foreground); until then the
+  // delegates hear once what the store found (didFindMessageStore).
   ConversationPtr conversationForChatter(const std::string& chatter, bool isGroup);
   std::vector<ConversationPtr> conversations();
   // The same conversations, in the same order, each with its unread count and latest
@@ -178,8 +186,25 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   void openSession(const std::string& username);
   // Opens the session's store again where it could not be opened before; whether one is open.
   bool reopenStoreLocked();
-  // Tells the delegates once what the last open of the store found, when it was not found whole.
+  // Tells the delegates once what the last open of the store, or its last failed write of a
+  // received message, found, when it was not found whole.
   void tellStoreOpening();
+  // Records the conversations and writes the received messages the store could not take
+  // before, in the order they came, up to the first it refuses; whether none waits now.
+  bool storeUnstoredLocked();
+  // The same at a moment of the application's life, opening the store again where it is not open.
+  void storeUnstored();
+  void noteStoreFailureLocked(db::Failure failure);
+  std::vector<MessagePtr> unstoredOf(const std::string& account, const std::string& chatter) const;
+  std::vector<MessagePtr> dropUnstored(const std::string& account, const std::string& chatter,
+                                       const std::string& messageId);
+  bool isKnownLocked(const std::string& messageId) const;
+  // Adds to list rows (by chatter) the unstored messages of their conversations: a row for
+  // a conversation that has only these, their unread count, and the latest of them where it
+  // is later than the row's. `timeOf(row)` is the time of a row's latest message, if any;
+  // `setLatest(row, message)` makes a message the row's latest.
+  template <typename Row, typename TimeOf, typename SetLatest>
+  std::vector<Row> withUnstored(std::vector<Row> rows, TimeOf timeOf, SetLatest setLatest) const;
   void closeSession();
   void didLogin(const std::string& username, const std::string& password);
   void rememberAccount(const std::string& username, const std::string& password);
@@ -231,6 +256,14 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   db::Opening storeOpening_ = db::Opening::Opened;
   db::Opening toldOpening_ = db::Opening::Opened;
   std::map<std::string, ConversationPtr> conversations_;
+  // Chatters of listed conversations the store has not recorded yet.
+  std::set<std::string> unrecorded_;
+  // Received messages the store could not take yet, by account, in the order they came. An
+  // account's are kept past its log-off, for its next session in this run.
+  std::map<std::string, std::deque<MessagePtr>> unstored_;
+  // The store failed within the running offline batch: the batch's further messages wait
+  // without trying it again, as each try of a locked store waits for it.
+  bool storeFailedInBatch_ = false;
   std::vector<Buddy> buddies_;
   std::vector<Group> groups_;
   bool inOfflineBatch_ = false;

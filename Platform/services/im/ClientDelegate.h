@@ -55,8 +55,10 @@ class ClientDelegate {
   virtual void didLoginFromOtherDevice() {}
   // The message store was not found whole and usable (never told for db::Opening::Opened): it
   // was damaged and moved aside, and the conversations start empty; or it was damaged and could
-  // not be moved, or cannot be opened now (full storage, locked, an I/O error), so no
-  // conversation is kept until it opens again, at a later log-in, message or start.
+  // not be moved, or cannot be opened or written now (full storage, locked, an I/O error), so
+  // the stored conversations do not show until it opens again, at a later log-in, message or
+  // start. What is received meanwhile is kept, shown and written once the store works (Client).
+  // Told once until the store works again.
   virtual void didFindMessageStore(db::Opening /*found*/) {}
   virtual void didInterruptRecord() {}
 };

@@ -60,12 +60,13 @@ std::shared_ptr<Store> Client::currentStore() const {
 
 Client::ConversationPtr Client::conversationLocked(const std::string& chatter, bool isGroup, bool* created) {
   *created = false;
-  if (!store_ || chatter.empty()) return nullptr;
+  if (username_.empty() || chatter.empty()) return nullptr;
   auto found = conversations_.find(chatter);
   if (found != conversations_.end()) return found->second;
-  if (!store_->addConversation(chatter, isGroup)) return nullptr;
+  // A store that cannot take the conversation now records it with the messages that wait.
+  if (!store_ || !store_->addConversation(chatter, isGroup)) unrecorded_.insert(chatter);
   auto conversation =
-      std::shared_ptr<Conversation>(new Conversation(chatter, isGroup, store_, weak_from_this()));
+      std::shared_ptr<Conversation>(new Conversation(chatter, isGroup, username_, store_, weak_from_this()));
   conversations_[chatter] = conversation;
   *created = true;
   return conversation;
@@ -116,30 +117,86 @@ auto Client::listedRows(std::vector<Row> rows, Make make) const {
   return out;
 }
 
+template <typename Row, typename TimeOf, typename SetLatest>
+std::vector<Row> Client::withUnstored(std::vector<Row> rows, TimeOf timeOf, SetLatest setLatest) const {
+  std::map<std::string, std::pair<ConversationPtr, std::vector<MessagePtr>>> waiting;
+  {
+    std::lock_guard lock(mutex_);
+    auto kept = unstored_.find(username_);
+    if (kept == unstored_.end()) return rows;
+    for (const auto& message : kept->second) {
+      auto conversation = conversations_.find(message->conversationChatter());
+      if (conversation == conversations_.end()) continue;
+      auto& entry = waiting[conversation->first];
+      entry.first = conversation->second;
+      entry.second.push_back(message);
+    }
+  }
+  auto row = rows.begin();
+  for (auto& [chatter, entry] : waiting) {
+    row = std::lower_bound(row, rows.end(), chatter,
+                           [](const Row& r, const std::string& c) { return r.conversation->chatter() < c; });
+    if (row == rows.end() || row->conversation->chatter() != chatter) row = rows.insert(row, Row{entry.first, 0, {}});
+    for (const auto& message : entry.second) {
+      if (!message->isRead()) ++row->unreadCount;
+      // Written later than every stored message, an unstored one is the latest of the same time.
+      const auto latest = timeOf(*row);
+      if (!latest || message->timestamp() >= *latest) setLatest(*row, message);
+    }
+  }
+  return rows;
+}
+
 std::vector<Client::ConversationSummary> Client::conversationSummaries() {
   auto store = currentStore();
-  if (!store) return {};
-  return listedRows(store->storedConversationSummaries(),
-                    [](const ConversationPtr& conversation, Store::StoredConversationSummary& row) {
-                      ConversationSummary summary{conversation, row.unreadCount, nullptr};
-                      if (row.latestMessage)
-                        summary.latestMessage = conversation->intern(std::move(*row.latestMessage));
-                      return summary;
-                    });
+  auto rows = store ? listedRows(store->storedConversationSummaries(),
+                                 [](const ConversationPtr& conversation, Store::StoredConversationSummary& row) {
+                                   ConversationSummary summary{conversation, row.unreadCount, nullptr};
+                                   if (row.latestMessage)
+                                     summary.latestMessage = conversation->intern(std::move(*row.latestMessage));
+                                   return summary;
+                                 })
+                    : std::vector<ConversationSummary>{};
+  return withUnstored(
+      std::move(rows),
+      [](const ConversationSummary& row) {
+        return row.latestMessage ? std::optional(row.latestMessage->timestamp()) : std::nullopt;
+      },
+      [](ConversationSummary& row, const MessagePtr& message) { row.latestMessage = message; });
 }
 
 std::vector<Client::ConversationListing> Client::conversationListing() {
   auto store = currentStore();
-  if (!store) return {};
-  return listedRows(store->conversationListing(),
-                    [](const ConversationPtr& conversation, Store::ConversationListingRow& row) {
-                      return ConversationListing{conversation, row.unreadCount, std::move(row.latestMessage)};
-                    });
+  auto rows = store ? listedRows(store->conversationListing(),
+                                 [](const ConversationPtr& conversation, Store::ConversationListingRow& row) {
+                                   return ConversationListing{conversation, row.unreadCount,
+                                                              std::move(row.latestMessage)};
+                                 })
+                    : std::vector<ConversationListing>{};
+  return withUnstored(
+      std::move(rows),
+      [](const ConversationListing& row) {
+        return row.latestMessage ? std::optional(row.latestMessage->timestamp) : std::nullopt;
+      },
+      [](ConversationListing& row, const MessagePtr& message) {
+        const auto record = message->record();
+        row.latestMessage = ListedMessage{record.from, record.timestamp, MessageRecord::bodiesJson(record.bodies),
+                                          MessageRecord::extJson(record.ext)};
+      });
 }
 
 std::size_t Client::totalUnreadMessagesCount() {
-  auto store = currentStore();
-  return store ? store->totalUnreadCount() : 0;
+  std::shared_ptr<Store> store;
+  std::size_t unstoredUnread = 0;
+  {
+    std::lock_guard lock(mutex_);
+    store = store_;
+    if (auto kept = unstored_.find(username_); kept != unstored_.end()) {
+      for (const auto& message : kept->second)
+        if (!message->isRead() && conversations_.contains(message->conversationChatter())) ++unstoredUnread;
+    }
+  }
+  return (store ? store->totalUnreadCount() : 0) + unstoredUnread;
 }
 
 bool Client::removeConversationByChatter(const std::string& chatter, bool deleteMessages,
@@ -149,28 +206,36 @@ bool Client::removeConversationByChatter(const std::string& chatter, bool delete
 
 bool Client::removeConversationsByChatters(const std::vector<std::string>& chatters, bool deleteMessages,
                                            bool notifyConversationList) {
-  bool removed = false;
-  bool unreadChanged = false;
+  std::vector<ConversationPtr> removed;
+  std::shared_ptr<Store> store;
   {
     std::lock_guard lock(mutex_);
-    if (!store_) return false;
+    store = store_;
     for (const auto& chatter : chatters) {
       auto found = conversations_.find(chatter);
       if (found == conversations_.end()) continue;
-      unreadChanged = unreadChanged || store_->unreadCount(chatter) > 0;
-      if (deleteMessages) {
-        found->second->removeAllMessages();
-      }
-      store_->removeConversation(chatter);
+      removed.push_back(found->second);
       conversations_.erase(found);
-      removed = true;
+      unrecorded_.erase(chatter);
     }
   }
-  if (unreadChanged && !deleteMessages) notify([](ClientDelegate& d) { d.didUnreadMessagesCountChanged(); });
-  if (removed && notifyConversationList) {
+  bool unreadChanged = false;
+  for (const auto& conversation : removed) {
+    // Without its messages the conversation only leaves the list: the unstored ones are written
+    // all the same, as the stored ones stay.
+    if (!deleteMessages) {
+      unreadChanged = unreadChanged || (store && store->unreadCount(conversation->chatter()) > 0) ||
+                      std::ranges::any_of(conversation->unstored(), [](const MessagePtr& m) { return !m->isRead(); });
+    } else {
+      conversation->removeAllMessages();
+    }
+    if (store) store->removeConversation(conversation->chatter());
+  }
+  if (unreadChanged) notify([](ClientDelegate& d) { d.didUnreadMessagesCountChanged(); });
+  if (!removed.empty() && notifyConversationList) {
     notify([list = conversationList()](ClientDelegate& d) { d.didUpdateConversationList(list); });
   }
-  return removed;
+  return !removed.empty();
 }
 
 // MARK: - Sending
@@ -197,6 +262,7 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
     std::lock_guard lock(mutex_);
     loggedIn = loggedIn_;
     if (loggedIn_ && reopenStoreLocked()) {
+      storeUnstoredLocked();
       username = username_;
       store = store_;
       sentAt = std::max(sentAt, lastSentTimestamp_ + 1);
@@ -409,6 +475,101 @@ void Client::fetch(const MessagePtr& message, bool thumbnail, Progress progress,
 
 // MARK: - Receiving
 
+std::vector<Client::MessagePtr> Client::unstoredOf(const std::string& account, const std::string& chatter) const {
+  std::vector<MessagePtr> out;
+  std::lock_guard lock(mutex_);
+  auto kept = unstored_.find(account);
+  if (kept == unstored_.end()) return out;
+  for (const auto& message : kept->second)
+    if (message->conversationChatter() == chatter) out.push_back(message);
+  return out;
+}
+
+std::vector<Client::MessagePtr> Client::dropUnstored(const std::string& account, const std::string& chatter,
+                                                     const std::string& messageId) {
+  std::vector<MessagePtr> dropped;
+  std::lock_guard lock(mutex_);
+  auto kept = unstored_.find(account);
+  if (kept == unstored_.end()) return dropped;
+  std::erase_if(kept->second, [&](const MessagePtr& message) {
+    if (message->conversationChatter() != chatter || (!messageId.empty() && message->messageId() != messageId))
+      return false;
+    dropped.push_back(message);
+    return true;
+  });
+  if (kept->second.empty()) unstored_.erase(kept);
+  return dropped;
+}
+
+bool Client::isKnownLocked(const std::string& messageId) const {
+  if (auto kept = unstored_.find(username_); kept != unstored_.end()) {
+    for (const auto& message : kept->second)
+      if (message->messageId() == messageId) return true;
+  }
+  // A store that failed within the offline batch is not asked: a copy it holds is found when
+  // the kept one is written.
+  return store_ && !(inOfflineBatch_ && storeFailedInBatch_) && store_->message(messageId).has_value();
+}
+
+void Client::noteStoreFailureLocked(db::Failure failure) {
+  switch (failure) {
+    case db::Failure::Full:
+      storeOpening_ = db::Opening::Full;
+      break;
+    case db::Failure::InTheFile:
+      storeOpening_ = db::Opening::DamagedKept;
+      break;
+    default:
+      storeOpening_ = db::Opening::NotNow;
+      break;
+  }
+  if (inOfflineBatch_) storeFailedInBatch_ = true;
+}
+
+bool Client::storeUnstoredLocked() {
+  auto kept = unstored_.find(username_);
+  if (unrecorded_.empty() && kept == unstored_.end()) return true;
+  if (!store_) return false;
+  db::Failure why = db::Failure::None;
+  for (auto chatter = unrecorded_.begin(); chatter != unrecorded_.end();) {
+    auto conversation = conversations_.find(*chatter);
+    const bool listed = conversation != conversations_.end();
+    if (listed && !store_->addConversation(*chatter, conversation->second->isGroup(), &why)) {
+      noteStoreFailureLocked(why);
+      return false;
+    }
+    chatter = unrecorded_.erase(chatter);
+  }
+  if (kept != unstored_.end()) {
+    auto& waiting = kept->second;
+    while (!waiting.empty()) {
+      const auto record = waiting.front()->record();
+      // The same id stored meanwhile (a message received again before its first copy was
+      // written) is that message; the store keeps the copy it holds.
+      if (store_->message(record.messageId)) {
+        base::logWarning() << "im: a received message with an id already stored was dropped";
+      } else if (!store_->saveMessage(record, &why)) {
+        noteStoreFailureLocked(why);
+        return false;
+      }
+      waiting.pop_front();
+    }
+    unstored_.erase(kept);
+  }
+  // Everything waiting is written: a later failure is told again.
+  toldOpening_ = db::Opening::Opened;
+  return true;
+}
+
+void Client::storeUnstored() {
+  {
+    std::lock_guard lock(mutex_);
+    if (unrecorded_.empty() && !unstored_.contains(username_)) return;
+    if (reopenStoreLocked()) storeUnstoredLocked();
+  }
+  tellStoreOpening();
+}
+
 void Client::receiveMessage(const MessageRecord& wire) {
   if (!base::depthWithin(wire.ext)) {
     base::logWarning() << "im: a received message whose extension is nested too deeply was dropped";
@@ -416,40 +577,51 @@ void Client::receiveMessage(const MessageRecord& wire) {
   }
   auto record = MessageRecord::received(wire);
   bool offline;
-  std::shared_ptr<Store> store;
+  bool known;
   {
     std::lock_guard lock(mutex_);
-    reopenStoreLocked();
+    // Within an offline batch a store that failed is not tried again for each message.
+    if (!(inOfflineBatch_ && storeFailedInBatch_) && !reopenStoreLocked() && inOfflineBatch_)
+      storeFailedInBatch_ = true;
     offline = inOfflineBatch_;
-    store = store_;
+    // A message arrives once: the same id again is a duplicate, or a sender's claim on
+    // a message of somebody else's.
+    known = isKnownLocked(record.messageId);
   }
-  tellStoreOpening();
-  if (!store) return;
-  // A message arrives once: the same id again is a duplicate, or a sender's claim on
-  // a message of somebody else's.
-  if (store->message(record.messageId)) {
+  if (known) {
+    tellStoreOpening();
     base::logWarning() << "im: a received message with an id already stored was dropped";
     return;
   }
   if (isCommand(record)) {
+    tellStoreOpening();
     // Commands steer the application; they are not part of any conversation.
     auto message = Message::create(record);
     notify([message](ClientDelegate& d) { d.didReceiveCmdMessage(message); });
     return;
   }
   auto conversation = conversationForChatter(record.conversationChatter, record.isGroup);
-  if (!conversation) return;
+  if (!conversation) {
+    tellStoreOpening();
+    base::logWarning() << "im: a received message with no conversation (no sender, or no session) was dropped";
+    return;
+  }
   auto message = conversation->intern(record);
   message->update([&](MessageRecord& r) { r = record; });
-  if (!conversation->save(message)) {
-    base::logError() << "im: a received message could not be stored";
-    return;
-  }
-  if (offline) {
+  {
     std::lock_guard lock(mutex_);
-    offlineMessages_.push_back(message);
-    return;
+    // The message waits behind those the store could not take before, or for the store to open.
+    db::Failure why = db::Failure::None;
+    const bool tried = store_ && !(inOfflineBatch_ && storeFailedInBatch_) && storeUnstoredLocked();
+    if (!tried || !store_->saveMessage(record, &why)) {
+      if (tried) noteStoreFailureLocked(why);
+      base::logError() << "im: a received message is kept until the store can take it";
+      unstored_[username_].push_back(message);
+    }
+    if (offline) offlineMessages_.push_back(message);
   }
+  tellStoreOpening();
+  if (offline) return;
   notify([message](ClientDelegate& d) { d.didReceiveMessage(message); });
   notify([](ClientDelegate& d) { d.didUnreadMessagesCountChanged(); });
 }

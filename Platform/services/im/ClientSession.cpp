@@ -8,6 +8,7 @@
 #include "services/im/ClientDelegate.h"
 #include "services/im/ClientInternal.h"
 #include "services/im/Conversation.h"
+#include "services/im/Message.h"
 #include "services/im/Store.h"
 #include "services/im/Transport.h"
 
@@ -89,12 +90,28 @@ void Client::forgetAccount() {
 
 void Client::openSession(const std::string& username) {
   std::lock_guard lock(mutex_);
-  if (store_ && username_ == username) return;
-  conversations_.clear();
-  buddies_.clear();
-  groups_.clear();
-  username_ = username;
-  reopenStoreLocked();
+  if (username_ != username) {
+    // The store open from an earlier session (an automatic log-in that failed, not for its
+    // password) is that account's history: another account never reads or writes it.
+    store_.reset();
+    storeOpening_ = toldOpening_ = db::Opening::Opened;
+    conversations_.clear();
+    unrecorded_.clear();
+    buddies_.clear();
+    groups_.clear();
+    username_ = username;
+    // What the account received and could not store in an earlier session of this run is listed again.
+    if (auto kept = unstored_.find(username_); kept != unstored_.end()) {
+      for (const auto& message : kept->second) {
+        const auto chatter = message->conversationChatter();
+        if (conversations_.contains(chatter)) continue;
+        conversations_[chatter] = std::shared_ptr<Conversation>(
+            new Conversation(chatter, message->isGroup(), username_, nullptr, weak_from_this()));
+        unrecorded_.insert(chatter);
+      }
+    }
+  }
+  if (reopenStoreLocked()) storeUnstoredLocked();
 }
 
 bool Client::reopenStoreLocked() {
@@ -106,9 +123,14 @@ bool Client::reopenStoreLocked() {
     base::logError() << "im: no message store for " << username_;
     return false;
   }
+  // Conversations made while the store could not be opened read it from now on; those it
+  // does not hold are recorded with the messages that wait.
+  for (const auto& [chatter, conversation] : conversations_) conversation->attach(store_);
   for (const auto& row : store_->conversations()) {
+    unrecorded_.erase(row.chatter);
+    if (conversations_.contains(row.chatter)) continue;
     conversations_[row.chatter] = std::shared_ptr<Conversation>(
-        new Conversation(row.chatter, row.isGroup, store_, weak_from_this()));
+        new Conversation(row.chatter, row.isGroup, username_, store_, weak_from_this()));
   }
   return true;
 }
@@ -118,12 +140,14 @@ void Client::closeSession() {
   store_.reset();
   storeOpening_ = toldOpening_ = db::Opening::Opened;
   conversations_.clear();
+  unrecorded_.clear();
   buddies_.clear();
   groups_.clear();
   username_.clear();
   password_.clear();
   loggedIn_ = false;
   inOfflineBatch_ = false;
+  storeFailedInBatch_ = false;
   offlineMessages_.clear();
   ++sessionGeneration_;
 }

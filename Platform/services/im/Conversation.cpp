@@ -11,9 +11,33 @@
 
 namespace services::im {
 
-Conversation::Conversation(std::string chatter, bool isGroup, std::shared_ptr<Store> store,
+Conversation::Conversation(std::string chatter, bool isGroup, std::string account, std::shared_ptr<Store> store,
                            std::weak_ptr<Client> client)
-    : chatter_(std::move(chatter)), isGroup_(isGroup), store_(std::move(store)), client_(std::move(client)) {}
+    : chatter_(std::move(chatter)),
+      isGroup_(isGroup),
+      account_(std::move(account)),
+      store_(std::move(store)),
+      client_(std::move(client)) {}
+
+std::shared_ptr<Store> Conversation::store() {
+  std::lock_guard lock(mutex_);
+  return store_;
+}
+
+void Conversation::attach(const std::shared_ptr<Store>& store) {
+  std::lock_guard lock(mutex_);
+  if (!store_) store_ = store;
+}
+
+std::vector<Conversation::MessagePtr> Conversation::unstored() const {
+  auto client = client_.lock();
+  return client ? client->unstoredOf(account_, chatter_) : std::vector<MessagePtr>{};
+}
+
+std::vector<Conversation::MessagePtr> Conversation::dropUnstored(const std::string& messageId) {
+  auto client = client_.lock();
+  return client ? client->dropUnstored(account_, chatter_, messageId) : std::vector<MessagePtr>{};
+}
 
 template <typename Make>
 Conversation::MessagePtr Conversation::intern(const std::string& messageId, Make make) {
@@ -46,7 +70,8 @@ bool Conversation::save(const MessagePtr& message) {
     if (r.messageId.empty()) r.messageId = MessageRecord::newMessageId();
   });
   auto record = message->record();
-  if (!store_->saveMessage(record)) return false;
+  auto store = this->store();
+  if (!store || !store->saveMessage(record)) return false;
   std::lock_guard lock(mutex_);
   live_[record.messageId] = message;
   return true;
@@ -61,15 +86,42 @@ void Conversation::unreadCountChanged() {
   if (auto client = client_.lock()) client->notify([](ClientDelegate& d) { d.didUnreadMessagesCountChanged(); });
 }
 
-Conversation::MessagePtr Conversation::latestMessage() {
-  auto record = store_->latestMessage(chatter_);
-  return record ? intern(*record) : nullptr;
+namespace {
+
+// The latest of messages kept in the order they came: of two at the same time, the later to come.
+Conversation::MessagePtr latestOf(const std::vector<Conversation::MessagePtr>& messages) {
+  Conversation::MessagePtr latest;
+  for (const auto& message : messages)
+    if (!latest || message->timestamp() >= latest->timestamp()) latest = message;
+  return latest;
 }
 
-std::size_t Conversation::unreadMessagesCount() { return store_->unreadCount(chatter_); }
+}  // namespace
+
+Conversation::MessagePtr Conversation::latestMessage() {
+  auto store = this->store();
+  auto stored = store ? store->latestMessage(chatter_) : std::nullopt;
+  // An unstored message came after every stored one, so it is the later at the same time.
+  auto unstoredLatest = latestOf(unstored());
+  if (unstoredLatest && (!stored || unstoredLatest->timestamp() >= stored->timestamp)) return unstoredLatest;
+  return stored ? intern(*stored) : nullptr;
+}
+
+std::size_t Conversation::unreadMessagesCount() {
+  auto store = this->store();
+  std::size_t count = store ? store->unreadCount(chatter_) : 0;
+  for (const auto& message : unstored()) count += message->isRead() ? 0 : 1;
+  return count;
+}
 
 bool Conversation::markAllMessagesAsRead(bool read) {
-  std::size_t changed = store_->markAllRead(chatter_, read);
+  auto store = this->store();
+  std::size_t changed = store ? store->markAllRead(chatter_, read) : 0;
+  for (const auto& message : unstored()) {
+    if (message->isRead() == read) continue;
+    message->setIsRead(read);
+    ++changed;
+  }
   {
     std::lock_guard lock(mutex_);
     for (auto& [id, weak] : live_) {
@@ -81,7 +133,18 @@ bool Conversation::markAllMessagesAsRead(bool read) {
 }
 
 bool Conversation::markMessageWithId(const std::string& messageId, bool read) {
-  bool changed = store_->markRead(messageId, read);
+  bool changed = false;
+  bool unstoredOne = false;
+  for (const auto& message : unstored()) {
+    if (message->messageId() != messageId) continue;
+    unstoredOne = true;
+    changed = message->isRead() != read;
+    message->setIsRead(read);
+  }
+  if (!unstoredOne) {
+    auto store = this->store();
+    changed = store && store->markRead(messageId, read);
+  }
   {
     std::lock_guard lock(mutex_);
     auto found = live_.find(messageId);
@@ -96,12 +159,29 @@ bool Conversation::markMessageWithId(const std::string& messageId, bool read) {
 std::vector<Conversation::MessagePtr> Conversation::loadNumbersOfMessages(std::size_t count,
                                                                           std::int64_t beforeTimestamp) {
   std::vector<MessagePtr> out;
-  for (const auto& record : store_->messages(chatter_, beforeTimestamp, count)) out.push_back(intern(record));
+  auto store = this->store();
+  if (store) {
+    for (const auto& record : store->messages(chatter_, beforeTimestamp, count)) out.push_back(intern(record));
+  }
+  // The unstored messages take their places by time, after the stored ones of the same time,
+  // as they will once written.
+  const std::size_t stored = out.size();
+  for (auto& message : unstored())
+    if (message->timestamp() < beforeTimestamp) out.push_back(std::move(message));
+  if (out.size() == stored) return out;
+  std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(stored), out.end(),
+                   [](const MessagePtr& a, const MessagePtr& b) { return a->timestamp() < b->timestamp(); });
+  std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(stored), out.end(),
+                     [](const MessagePtr& a, const MessagePtr& b) { return a->timestamp() < b->timestamp(); });
+  if (out.size() > count) out.erase(out.begin(), out.end() - static_cast<std::ptrdiff_t>(count));
   return out;
 }
 
 Conversation::MessagePtr Conversation::loadMessage(const std::string& messageId) {
-  auto record = store_->message(messageId);
+  for (auto& message : unstored())
+    if (message->messageId() == messageId) return message;
+  auto store = this->store();
+  auto record = store ? store->message(messageId) : std::nullopt;
   if (!record || record->conversationChatter != chatter_) return nullptr;
   return intern(*record);
 }
@@ -127,17 +207,33 @@ bool Conversation::removeMessage(const MessagePtr& message) {
 }
 
 bool Conversation::removeMessageWithId(const std::string& messageId) {
-  auto record = store_->message(messageId);
+  if (messageId.empty()) return false;
+  auto dropped = dropUnstored(messageId);
+  if (!dropped.empty()) {
+    forget(messageId);
+    if (!dropped.front()->isRead()) unreadCountChanged();
+    return true;
+  }
+  auto store = this->store();
+  auto record = store ? store->message(messageId) : std::nullopt;
   if (!record || record->conversationChatter != chatter_) return false;
-  if (!store_->removeMessage(messageId)) return false;
+  if (!store->removeMessage(messageId)) return false;
   forget(messageId);
   if (!record->isRead) unreadCountChanged();
   return true;
 }
 
 void Conversation::removeAllMessages() {
-  bool hadUnread = store_->unreadCount(chatter_) > 0;
-  if (!store_->removeMessages(chatter_)) return;
+  const auto dropped = dropUnstored({});
+  bool hadUnread = std::any_of(dropped.begin(), dropped.end(), [](const MessagePtr& m) { return !m->isRead(); });
+  auto store = this->store();
+  if (store) {
+    const bool storedUnread = store->unreadCount(chatter_) > 0;
+    if (store->removeMessages(chatter_))
+      hadUnread = hadUnread || storedUnread;
+    else if (dropped.empty())
+      return;
+  }
   {
     std::lock_guard lock(mutex_);
     live_.clear();
@@ -151,13 +247,26 @@ std::optional<Error> Conversation::updateMessageExt(const MessagePtr& message) {
   if (!ext.is_null() && !ext.is_object()) {
     return Error{Error::Code::InvalidExtension, "a message extension must be a dictionary"};
   }
-  auto stored = store_->message(message->messageId());
+  // An unstored message is written whole once the store takes it.
+  for (const auto& kept : unstored()) {
+    if (kept->messageId() != message->messageId()) continue;
+    if (kept != message) {
+      const bool played = message->isPlayed();
+      kept->update([&](MessageRecord& r) {
+        r.ext = ext;
+        r.isPlayed = played;
+      });
+    }
+    return std::nullopt;
+  }
+  auto store = this->store();
+  auto stored = store ? store->message(message->messageId()) : std::nullopt;
   if (!stored || stored->conversationChatter != chatter_) {
     return Error{Error::Code::InvalidArgument, "the message is not in this conversation"};
   }
   stored->ext = std::move(ext);
   stored->isPlayed = message->isPlayed();
-  if (!store_->saveMessage(*stored)) return Error{Error::Code::StoreFailure, "the extension could not be stored"};
+  if (!store->saveMessage(*stored)) return Error{Error::Code::StoreFailure, "the extension could not be stored"};
   return std::nullopt;
 }
 

@@ -2,7 +2,10 @@
 // The conversation with one peer (a user or a group) as the local store holds it: its
 // messages in time order, its unread count and its latest message. Made by the client on
 // demand; safe to use from any thread (screens load history on queues of their own). A
-// message loaded twice while a screen holds it is the same object.
+// message loaded twice while a screen holds it is the same object. Messages received while
+// the store could not take them are kept by the client until it can: they count, read, load
+// and go as the stored ones do, and a conversation made while the store could not be opened
+// reads the store once it opens.
 
 #include <cstdint>
 #include <map>
@@ -53,7 +56,16 @@ class Conversation {
 
  private:
   friend class Client;
-  Conversation(std::string chatter, bool isGroup, std::shared_ptr<Store> store, std::weak_ptr<Client> client);
+  Conversation(std::string chatter, bool isGroup, std::string account, std::shared_ptr<Store> store,
+               std::weak_ptr<Client> client);
+
+  // The account's store, null until it can be opened; attach gives it once it is.
+  std::shared_ptr<Store> store();
+  void attach(const std::shared_ptr<Store>& store);
+  // This conversation's received messages the store does not hold yet, in the order they came.
+  std::vector<MessagePtr> unstored() const;
+  // Drops those of them with the id (all of them for an empty id); answers what went.
+  std::vector<MessagePtr> dropUnstored(const std::string& messageId);
 
   // The live object for a stored record: the one a screen already holds, else a new one.
   MessagePtr intern(const MessageRecord& record);
@@ -68,7 +80,8 @@ class Conversation {
 
   const std::string chatter_;
   const bool isGroup_;
-  std::shared_ptr<Store> store_;
+  const std::string account_;
+  std::shared_ptr<Store> store_;  // under mutex_
   std::weak_ptr<Client> client_;
   std::mutex mutex_;
   std::map<std::string, std::weak_ptr<Message>> live_;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "base/Clock.h"
@@ -40,6 +42,65 @@ void keepAsUtf8(base::Value& ext) {
       for (auto& member : value) pending.push_back(&member);
     }
   }
+}
+
+// The four hex digits at `at` as a number; none where there are not four.
+std::optional<unsigned> hexUnit(std::string_view text, std::size_t at) {
+  if (at + 4 > text.size()) return std::nullopt;
+  unsigned unit = 0;
+  for (std::size_t i = at; i < at + 4; ++i) {
+    const char c = text[i];
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    if (digit < 0) return std::nullopt;
+    unit = unit * 16 + static_cast<unsigned>(digit);
+  }
+  return unit;
+}
+
+// A stored JSON text as JSON reads it, where another writer left in its texts what JSON
+// refuses: bytes that are no UTF-8 (overlong forms, FF FE, CESU-8 surrogates), a raw NUL and a
+// \u escape of half a surrogate pair become U+FFFD; other raw control characters are escaped.
+std::string readableJson(std::string_view json) {
+  const std::string text = base::text::sanitizedUtf8(json);
+  std::string out;
+  out.reserve(text.size() + 8);
+  bool inText = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (!inText || c == '"') {
+      inText = inText != (c == '"');
+      out += static_cast<char>(c);
+    } else if (c == '\\') {
+      const bool unitEscape = i + 1 < text.size() && text[i + 1] == 'u';
+      const auto unit = unitEscape ? hexUnit(text, i + 2) : std::nullopt;
+      if (unit && *unit >= 0xD800 && *unit <= 0xDFFF) {
+        const bool pairs = *unit <= 0xDBFF && i + 12 <= text.size() && text[i + 6] == '\\' && text[i + 7] == 'u' &&
+                           hexUnit(text, i + 8).value_or(0) >= 0xDC00 && hexUnit(text, i + 8).value_or(0) <= 0xDFFF;
+        out += pairs ? text.substr(i, 12) : std::string("\\ufffd");
+        i += pairs ? 11 : 5;
+      } else {
+        // Any other escape goes with the character it escapes.
+        out += static_cast<char>(c);
+        if (i + 1 < text.size()) out += text[++i];
+      }
+    } else if (c == 0) {
+      out += "\xEF\xBF\xBD";
+    } else if (c < 0x20) {
+      out += base::text::format("\\u%04x", c);
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// A stored JSON text read as it stands, or else as readableJson makes it.
+base::Value parseStored(std::string_view json) {
+  base::Value value = base::parseJson(json);
+  return value.is_discarded() ? base::parseJson(readableJson(json)) : value;
 }
 
 }  // namespace
@@ -104,7 +165,7 @@ std::string MessageRecord::bodiesJson(const std::vector<MessageBody>& bodies) {
 
 std::vector<MessageBody> MessageRecord::bodiesFromJson(std::string_view json) {
   std::vector<MessageBody> bodies;
-  base::Value list = base::parseJson(json);
+  base::Value list = parseStored(json);
   if (!list.is_array()) return bodies;
   for (const auto& value : list) {
     if (auto body = MessageBody::fromValue(value)) bodies.push_back(std::move(*body));
@@ -117,7 +178,7 @@ std::string MessageRecord::extJson(const base::Value& ext) {
 }
 
 base::Value MessageRecord::extFromJson(std::string_view json) {
-  base::Value ext = base::parseJson(json);
+  base::Value ext = parseStored(json);
   return ext.is_object() ? ext : base::Value();
 }
 

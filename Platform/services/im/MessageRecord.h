@@ -36,8 +36,10 @@ struct MessageRecord {
   // The record a receiver keeps of a message that came over the wire.
   static MessageRecord received(const MessageRecord& wire);
 
-  // The bodies and the extension as the store keeps them: JSON texts. A text that does not
-  // read gives no bodies (a body of no known kind is left out) or a null extension.
+  // The bodies and the extension as the store keeps them: JSON texts. What another writer
+  // left in their texts that JSON refuses (bytes that are no UTF-8, a raw NUL, half a surrogate
+  // pair escaped) reads as U+FFFD; a text that does not read even so gives no bodies (a body of
+  // no known kind is left out) or a null extension.
   static std::string bodiesJson(const std::vector<MessageBody>& bodies);
   static std::vector<MessageBody> bodiesFromJson(std::string_view json);
   static std::string extJson(const base::Value& ext);

@@ -258,9 +258,12 @@ std::vector<Store::ConversationSummaryRow> Store::conversationSummaries() {
   return out;
 }
 
-bool Store::addConversation(const std::string& chatter, bool isGroup) {
+bool Store::addConversation(const std::string& chatter, bool isGroup, db::Failure* why) {
   std::lock_guard lock(mutex_);
-  return db_->execute("INSERT OR IGNORE INTO conversations (chatter, is_group) VALUES (?, ?)", chatter, isGroup);
+  if (db_->execute("INSERT OR IGNORE INTO conversations (chatter, is_group) VALUES (?, ?)", chatter, isGroup))
+    return true;
+  if (why) *why = db_->lastFailure();
+  return false;
 }
 
 bool Store::removeConversation(const std::string& chatter) {
@@ -268,8 +271,14 @@ bool Store::removeConversation(const std::string& chatter) {
   return db_->execute("DELETE FROM conversations WHERE chatter = ?", chatter);
 }
 
-bool Store::saveMessages(const std::vector<MessageRecord>& records) {
+bool Store::saveMessages(const std::vector<MessageRecord>& records, db::Failure* why) {
   std::lock_guard lock(mutex_);
+  // A commit that fails is rolled back, which may succeed and so say nothing of the failure:
+  // a state that may pass.
+  auto failed = [&] {
+    if (why) *why = db_->lastFailure() == db::Failure::None ? db::Failure::NotNow : db_->lastFailure();
+    return false;
+  };
   db::Transaction transaction(*db_);
   const std::string sql = std::string("INSERT INTO messages (") + kMessageColumns +
                           ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO UPDATE SET "
@@ -286,9 +295,9 @@ bool Store::saveMessages(const std::vector<MessageRecord>& records) {
                                                      r.isGroup, r.groupSenderName, r.isRead, r.isPlayed,
                                                      static_cast<int>(r.deliveryState), MessageRecord::bodiesJson(r.bodies),
                                                      MessageRecord::extJson(r.ext)});
-    if (!ok) return false;
+    if (!ok) return failed();
   }
-  return transaction.commit();
+  return transaction.commit() || failed();
 }
 
 std::optional<MessageRecord> Store::message(const std::string& messageId) {

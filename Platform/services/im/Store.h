@@ -19,6 +19,7 @@
 namespace db {
 class Database;
 enum class Opening;
+enum class Failure;
 }
 
 namespace services::im {
@@ -70,12 +71,13 @@ class Store {
   std::vector<StoredConversationSummary> storedConversationSummaries();
   // The same, each latest message read only for its sender, time, bodies and extension.
   std::vector<ConversationListingRow> conversationListing();
-  bool addConversation(const std::string& chatter, bool isGroup);
+  // `why`, where given, hears what a failed write found.
+  bool addConversation(const std::string& chatter, bool isGroup, db::Failure* why = nullptr);
   bool removeConversation(const std::string& chatter);
 
-  // Inserts or rewrites messages (by id), all in one transaction.
-  bool saveMessages(const std::vector<MessageRecord>& records);
-  bool saveMessage(const MessageRecord& record) { return saveMessages({record}); }
+  // Inserts or rewrites messages (by id), all in one transaction; `why` as above.
+  bool saveMessages(const std::vector<MessageRecord>& records, db::Failure* why = nullptr);
+  bool saveMessage(const MessageRecord& record, db::Failure* why = nullptr) { return saveMessages({record}, why); }
   std::optional<MessageRecord> message(const std::string& messageId);
   // Up to `limit` messages of a conversation older than `beforeTimestamp` (ms), oldest first.
   std::vector<MessageRecord> messages(const std::string& chatter, std::int64_t beforeTimestamp, std::size_t limit);

@@ -1,5 +1,6 @@
 #include "demo/Demo.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "demo/DemoAccounts.h"
@@ -18,6 +19,7 @@
 #include "demo/DemoStore.h"
 #include "demo/DemoUploads.h"
 #include "media/AddressBook.h"
+#include "base/Settings.h"
 #include "base/Value.h"
 #include "net/DemoServer.h"
 
@@ -29,6 +31,11 @@ constexpr const char* kServerSection = "server";
 constexpr const char* kPortKey = "port";
 constexpr int kHighestPort = 65535;
 }  // namespace
+
+bool brokenOnPurpose(const std::string& how) {
+  const base::Value broken = base::Settings::shared().value("DemoBrokenOnPurpose");
+  return broken.is_array() && std::find(broken.begin(), broken.end(), base::Value(how)) != broken.end();
+}
 
 bool start(net::DemoServer& server, const std::filesystem::path& home, bool anotherPort) {
   const int port = base::intValue(

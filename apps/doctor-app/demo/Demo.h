@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 class DemoAccounts;
 class DemoChats;
@@ -28,6 +29,14 @@ struct Pieces {
   std::shared_ptr<DemoAccounts> accounts;
   std::shared_ptr<DemoChats> chats;
 };
+
+// Whether the demo is broken on purpose in the way `how` names, one of the words of the setting
+// "DemoBrokenOnPurpose": "throws" (张三's answer throws out to the run loop), "loses messages" (a
+// message 张三 writes is taken and never delivered), "lists twice" (each quick reply listed
+// twice), "forgets" (the quick replies listed once, then none), "spoils documents" (a guide's
+// download is another file than the demo's document). It shows that the faults pass finds
+// what such a server, or an application that did the like, would do.
+bool brokenOnPurpose(const std::string& how);
 
 // Starts `server` on the port it had in the last run on `home` when that port is free, else
 // on a free one: addresses the application stored (a guide's download record) keep naming

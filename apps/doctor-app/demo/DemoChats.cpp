@@ -1,12 +1,14 @@
 #include "demo/DemoChats.h"
 
 #include <random>
+#include <stdexcept>
 #include <utility>
 
 #include "base/Date.h"
 #include "base/Dispatch.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "demo/Demo.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoStore.h"
 #include "net/DemoServer.h"
@@ -147,11 +149,22 @@ void DemoChats::answerTexts(const std::shared_ptr<services::im::LoopbackHub>& hu
     base::dispatch::after(kAnswerDelay, [weakHub, answer]() mutable {
       auto hub = weakHub.lock();
       if (!hub) return;
+      if (Demo::brokenOnPurpose("throws")) throw std::runtime_error("demo: 张三's answer broken on purpose");
       answer.timestamp = static_cast<std::int64_t>(base::Date::now().timeIntervalSince1970() * 1000);
       if (auto error = hub->deliverMessage(answer))
         base::logError() << "demo: the answer " << answer.messageId << " was not left: " << error->description;
     });
   });
+}
+
+std::optional<std::string> DemoChats::patientWrites(services::im::LoopbackHub& hub, const std::string& text) {
+  const double now = base::Date::now().timeIntervalSince1970();
+  if (Demo::brokenOnPurpose("loses messages")) return std::nullopt;
+  auto message = seed(services::im::MessageRecord::newMessageId(), kPatient, "张三", now,
+                      services::im::MessageBody::makeText(text), false)
+                     .message;
+  if (auto error = hub.deliverMessage(std::move(message))) return error->description;
+  return std::nullopt;
 }
 
 void DemoChats::didReceiveMessage(const MessagePtr& message) { arrived(message); }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ class DemoChats : public services::im::ClientDelegate, public std::enable_shared
                                             const std::shared_ptr<services::im::Client>& client,
                                             const std::shared_ptr<DemoStore>& store, DemoAccounts& accounts,
                                             const std::filesystem::path& folder, const std::string& rootURL);
+
+  // 张三, the patient, writes `text` to the demo doctor now, as he may at any moment; the hub's
+  // error, if it would not take it.
+  static std::optional<std::string> patientWrites(services::im::LoopbackHub& hub, const std::string& text);
 
   void didReceiveMessage(const MessagePtr& message) override;
   void didFinishedReceiveOfflineMessages(const std::vector<MessagePtr>& messages) override;

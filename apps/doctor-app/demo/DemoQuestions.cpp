@@ -8,6 +8,7 @@
 #include "base/Paths.h"
 #include "base/PropertyList.h"
 #include "base/Settings.h"
+#include "demo/Demo.h"
 #include "demo/DemoSign.h"
 #include "demo/DemoText.h"
 #include "net/DemoServer.h"
@@ -464,7 +465,12 @@ std::vector<DemoQuestions::QuickReply>& DemoQuestions::quickReplies(QuickReplies
 
 base::Value DemoQuestions::quickReplyList(std::vector<QuickReply>& replies, const char* textKey) const {
   base::Value list = base::Value::array();
-  for (const auto& reply : replies) list.push_back({{"id", reply.id}, {textKey, reply.text}});
+  const bool forgotten = Demo::brokenOnPurpose("forgets") && listedOnce_.exchange(true);
+  for (const auto& reply : replies) {
+    if (forgotten) break;
+    list.push_back({{"id", reply.id}, {textKey, reply.text}});
+    if (Demo::brokenOnPurpose("lists twice")) list.push_back({{"id", reply.id}, {textKey, reply.text}});
+  }
   return {{"code", 0}, {"msg", "获取成功"}, {"data", list}};
 }
 

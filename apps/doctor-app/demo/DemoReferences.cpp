@@ -7,6 +7,8 @@
 
 #include "base/CheckedNumber.h"
 #include "base/Files.h"
+#include "base/Paths.h"
+#include "demo/Demo.h"
 #include "demo/DemoComments.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoWriters.h"
@@ -140,8 +142,21 @@ std::optional<std::filesystem::path> DemoReferences::download(const net::form::P
   const base::Value& guides = base::member(all, "guides");
   if (id.empty() || !guides.is_array()) return std::nullopt;
   for (const auto& guide : guides)
-    if (base::stringMember(guide, "id") == id) return folder_ / kDocumentFile;
+    if (base::stringMember(guide, "id") == id) {
+      if (Demo::brokenOnPurpose("spoils documents")) return spoiledDocument();
+      return folder_ / kDocumentFile;
+    }
   return std::nullopt;
+}
+
+std::optional<std::filesystem::path> DemoReferences::spoiledDocument() const {
+  // The document less a part from its middle: it still begins and ends as a PDF does.
+  const auto whole = base::files::read(folder_ / kDocumentFile);
+  const auto spoiled = base::paths::tmp() / "demo-spoiled-guide.pdf";
+  if (!whole || !base::files::writeAtomically(spoiled, whole->substr(0, whole->size() / 3) +
+                                                           whole->substr(whole->size() * 2 / 3)))
+    return std::nullopt;
+  return spoiled;
 }
 
 base::Value DemoReferences::praiseReply(const net::form::Pairs& parameters) const {

@@ -73,6 +73,8 @@ class DemoReferences {
   base::Value officesReply(const net::form::Pairs& parameters) const;
   base::Value listReply(const net::form::Pairs& parameters) const;
   std::optional<std::filesystem::path> download(const net::form::Pairs& parameters) const;
+  // What a demo broken to spoil documents serves instead of its document.
+  std::optional<std::filesystem::path> spoiledDocument() const;
   base::Value praiseReply(const net::form::Pairs& parameters) const;
   base::Value collectReply(const net::form::Pairs& parameters) const;
 

@@ -19,6 +19,7 @@
 #include "base/Paths.h"
 #include "db/Database.h"
 #include "db/Rows.h"
+#include "support/FailingStorage.h"
 #include "support/Sandbox.h"
 
 using base::Value;
@@ -278,18 +279,22 @@ TEST_F(DownloadRecordTablesTest, AStoreThatRefusesARowIsStartedAnewAndTakesTheRe
   }
 }
 
-TEST_F(DownloadRecordTablesTest, AnEmptyFileOrOneWithoutItsTableIsDamageToo) {
+// A database without the table is damage; an empty file is no store at all (a start that found
+// no room left it): it is made anew in its place, and the doctor hears nothing.
+TEST_F(DownloadRecordTablesTest, AnEmptyFileIsMadeAnewAndOneWithoutItsTableIsDamage) {
   struct Case {
     const char* name;
     std::function<void(const std::filesystem::path&)> make;
+    bool damaged;
   };
   const Case cases[] = {
-      {"an empty file", [](const std::filesystem::path& path) { base::files::writeAtomically(path, ""); }},
+      {"an empty file", [](const std::filesystem::path& path) { base::files::writeAtomically(path, ""); }, false},
       {"a database without the table",
        [](const std::filesystem::path& path) {
          auto database = db::Database::openAtPath(path);
          ASSERT_TRUE(database && database->execute("create table other (x text)"));
-       }},
+       },
+       true},
   };
   for (const auto& c : cases) {
     for (const char* file : {"downloadfile.sqlite", "articledownloadfile.sqlite"}) {
@@ -299,8 +304,8 @@ TEST_F(DownloadRecordTablesTest, AnEmptyFileOrOneWithoutItsTableIsDamageToo) {
       StoreNotice::take();
       c.make(base::paths::documents() / file);
       launch();
-      EXPECT_EQ(StoreNotice::take(), LiteratureTexts::Stores::kStartedAnew) << "the doctor is told";
-      EXPECT_EQ(filesSetAside(file), 1);
+      EXPECT_EQ(StoreNotice::take(), c.damaged ? LiteratureTexts::Stores::kStartedAnew : "") << "told of damage only";
+      EXPECT_EQ(filesSetAside(file), c.damaged ? 1 : 0);
       auto database = db::Database::open(file);
       ASSERT_TRUE(database);
       EXPECT_EQ(rowCount(*database, file == std::string("downloadfile.sqlite") ? "downloadFile" : "articledownloadfile"),
@@ -314,6 +319,47 @@ TEST_F(DownloadRecordTablesTest, AnEmptyFileOrOneWithoutItsTableIsDamageToo) {
 // ---- The download lists ----
 
 void signIn(const std::string& pid) { ASSERT_TRUE(DoctorInfo().saveDoctorInfoWithDict({{"pid", pid}})); }
+
+// A start on a full phone makes no store, and the stores' uses while it stays full (the lists,
+// the guide page's look-up, a delete, a record kept for later) open none: no empty file is left
+// to be taken for a damaged store at the next start, which makes both anew without a word and
+// writes the record kept.
+TEST_F(DownloadRecordTablesTest, AStartOnAFullPhoneLeavesNoEmptyStoreForTheNextToCallDamaged) {
+  signIn("7");
+  auto guides = RecordDownloader::create();
+  auto articles = ArticleDataBase::create();
+  const auto guideStore = base::paths::documents() / "downloadfile.sqlite";
+  const auto articleStore = base::paths::documents() / "articledownloadfile.sqlite";
+  {
+    testing_support::FailingStorage storage;
+    storage.set(testing_support::FailingStorage::Fault::Full);
+    LiteratureScreens::createDownloadRecords();
+    LiteratureScreens::createArticleStores();
+    EXPECT_EQ(StoreNotice::take().find(LiteratureTexts::Stores::kStartedAnew), std::string::npos);
+    for (DownloadRecordStore* store : {static_cast<DownloadRecordStore*>(guides.get()),
+                                       static_cast<DownloadRecordStore*>(articles.get())}) {
+      EXPECT_FALSE(store->isExistUrl("http://h/?c=download&id=8&userid=7", "7"));
+      EXPECT_FALSE(store->getInfoForUrl("http://h/?c=download&id=8&userid=7", "7"));
+      store->deleteRecord("/d/id=8=7.pdf", false, "7");
+      store->deleteRecord("http://h/?c=download&id=8&userid=7", true, "7");
+      store->pauseStopped([](const std::string&) { return false; });
+      EXPECT_FALSE(store->db());
+    }
+    EXPECT_TRUE(guides->downloadedPdf().empty());
+    EXPECT_TRUE(articles->downloadingPdf().empty());
+    guides->updateOrInsertUrl("http://h/?c=download&id=8&userid=7", "/d/id=8=7.pdf", 1, 2, "指南", "7");
+    EXPECT_FALSE(base::files::exists(guideStore)) << "no empty store is left";
+    EXPECT_FALSE(base::files::exists(articleStore)) << "no empty store is left";
+  }
+  StoreNotice::take();
+  launch();
+  EXPECT_EQ(StoreNotice::take(), "") << "nothing was damaged";
+  EXPECT_EQ(filesSetAside("downloadfile.sqlite"), 0);
+  EXPECT_EQ(filesSetAside("articledownloadfile.sqlite"), 0);
+  EXPECT_TRUE(guides->isExistUrl("http://h/?c=download&id=8&userid=7", "7")) << "the record kept is written";
+  ASSERT_EQ(guides->downloadedPdf().size(), 1u);
+  EXPECT_EQ(guides->downloadedPdf()[0]->title, "指南");
+}
 
 TEST_F(DownloadRecordTablesTest, TheListsHoldTheSignedInDoctorsFinishedAndUnfinishedRecords) {
   launch();

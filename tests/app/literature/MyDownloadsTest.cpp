@@ -25,7 +25,9 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "db/Database.h"
+#include "net/Digest.h"
 #include "net/Download.h"
+#include "net/ResumeRecord.h"
 #include "support/FailingStorage.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -408,6 +410,159 @@ TEST_F(MyDownloadsTest, ADamagedStoreStartsAnewTellsOnceAndListsTheGuidesTheFold
   LiteratureScreens::createArticleStores();
   settle();
   EXPECT_TRUE(harness->alerts().empty()) << "a sound store tells nothing";
+}
+
+// A guide's address holds the server's host and port, which change between starts (the demo
+// server takes a new port each time): its record is found by its file all the same. The guide is
+// listed once, its page finds it done, and its row's swipe removes every record of the doctor's
+// of it and, while no other record names it, its file. A home an earlier start left with a
+// second record of the file (titled by the file's name) lists it once, under the guide's title.
+TEST_F(MyDownloadsTest, AGuideFetchedUnderAnotherServerAddressIsListedOnceAndDeletedWhole) {
+  const auto folder = LiteratureScreens::downloadFolder();
+  base::files::createDirectories(folder);
+  struct Case {
+    const char* name;
+    bool strayRecord;
+    bool otherDoctorsRecord;
+    bool finished;
+  };
+  const Case cases[] = {
+      {"finished", false, false, true},
+      {"finished, a stray record of the file left", true, false, true},
+      {"finished, another doctor's record names the file", false, true, true},
+      {"unfinished", false, false, false},
+      {"unfinished, a stray record of the file left", true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sandbox.setSettings({{"APIBaseURL", server.baseURL()}});
+    const ClinicGuideModel then = guideTask("8");
+    const std::string file = (folder / then.taskName).string();
+    base::files::writeAtomically(file, c.finished ? kWholePdf : kWholePdf.substr(0, 2000));
+    const int state = c.finished ? 2 : 1;
+    const double progress = c.finished ? 1 : 0.5;
+    LiteratureScreens::recordDownload(then.downloadurl, file, progress, state, "中国高血压防治指南", "10086");
+    // As an earlier start under another base listed the file again, by its name.
+    std::string elsewhere = then.downloadurl;
+    elsewhere.replace(0, server.baseURL().size(), "https://api.example.org/");
+    const std::string insert =
+        "insert into downloadFile (fileUrl,filePath,progree,state,title,userid) values (?,?,?,?,?,?)";
+    if (c.strayRecord) {
+      ASSERT_TRUE(guides()->db()->execute(insert, elsewhere, file, progress, state, then.taskName, "10086"));
+    }
+    if (c.otherDoctorsRecord) {
+      ASSERT_TRUE(guides()->db()->execute(insert, then.downloadurl, file, 1.0, 2, "中国高血压防治指南", "20000"));
+    }
+
+    // The next start, its server on another port.
+    testing_support::FakeApiServer later;
+    sandbox.setSettings({{"APIBaseURL", later.baseURL()}});
+    LiteratureScreens::createDownloadRecords();
+    LiteratureScreens::createArticleStores();
+    const ClinicGuideModel now = guideTask("8");
+    ASSERT_NE(now.downloadurl, then.downloadurl);
+    ASSERT_EQ(now.taskName, then.taskName);
+    EXPECT_EQ(now.state(), c.finished ? DownloadTask::Done : DownloadTask::Idle) << "the guide's page finds its record";
+    // An unfinished one reads as paused at the start, and is listed once its download goes on.
+    if (!c.finished) LiteratureScreens::recordDownload(now.downloadurl, file, 0.5, 1, "中国高血压防治指南", "10086");
+
+    auto lists = openLists(false);
+    const int tag = c.finished ? LoadedViewController::kLoadedTableTag : LoadedViewController::kLoadingTableTag;
+    EXPECT_EQ(titles(c.finished ? lists->loadedArr() : lists->loadingArr()),
+              std::vector<std::string>{"中国高血压防治指南"});
+    EXPECT_TRUE((c.finished ? lists->loadingArr() : lists->loadedArr()).empty());
+    auto table = tableTagged(tag);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->numberOfRowsInSection(0), 1);
+    lists->commitEditingStyle(*table, ui::TableViewCell::EditingStyle::Delete, ui::IndexPath{0, 0});
+    settle();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(guides()->isExistUrl(now.downloadurl, "10086")) << "no record of the doctor's is left";
+    EXPECT_FALSE(guides()->isExistUrl(then.downloadurl, "10086"));
+    EXPECT_EQ(base::files::exists(file), c.otherDoctorsRecord) << "the file goes with the last record naming it";
+    navigation->popViewControllerAnimated(false);
+    settle();
+    lists = openLists(false);
+    EXPECT_TRUE(lists->loadedArr().empty());
+    EXPECT_TRUE(lists->loadingArr().empty());
+    navigation->popViewControllerAnimated(false);
+    settle();
+    guides()->deleteRecord(file, false, "20000");
+    EXPECT_FALSE(base::files::exists(file));
+  }
+}
+
+// A guide that goes on downloading after a start under another address moves its one record:
+// the record names the address it comes from now, and the list holds it once.
+TEST_F(MyDownloadsTest, AGuideRecordedAgainUnderAnotherAddressKeepsOneRecord) {
+  const ClinicGuideModel then = guideTask("8");
+  const std::string file = (LiteratureScreens::downloadFolder() / then.taskName).string();
+  LiteratureScreens::recordDownload(then.downloadurl, file, 0.25, 1, "中国高血压防治指南", "10086");
+  testing_support::FakeApiServer later;
+  sandbox.setSettings({{"APIBaseURL", later.baseURL()}});
+  const ClinicGuideModel now = guideTask("8");
+  EXPECT_NEAR(now.progress(), 0.25, 1e-6);
+  LiteratureScreens::recordDownload(now.downloadurl, file, 1, 2, "中国高血压防治指南", "10086");
+  auto rows = guides()->db()->query("select fileUrl, state from downloadFile");
+  ASSERT_TRUE(rows.next());
+  EXPECT_EQ(rows.text("fileUrl"), now.downloadurl);
+  EXPECT_EQ(rows.integer("state"), 2);
+  EXPECT_FALSE(rows.next()) << "one record of the file";
+}
+
+// The launch lists again only the guide files that are whole: an incrementally saved PDF holds
+// an end marker after each revision, so one cut after an earlier revision looks whole; the
+// record a download keeps beside its partial file says it is not, unless it states the total the
+// file holds.
+TEST_F(MyDownloadsTest, TheLaunchListsAgainNoFileThatWaitsForItsDownloadToResume) {
+  constexpr std::size_t kTotal = 817617;
+  constexpr std::size_t kCut = 553740;
+  // Two revisions, each ending in its end marker; the first ends at the cut.
+  std::string pdf = "%PDF-1.7\n";
+  pdf += std::string(kCut - pdf.size() - 7, 'a') + "\n%%EOF\n";
+  pdf += std::string(kTotal - pdf.size() - 7, 'b') + "\n%%EOF\n";
+  ASSERT_EQ(pdf.size(), kTotal);
+  const std::string cut = pdf.substr(0, kCut);
+  ASSERT_EQ(cut.substr(cut.size() - 6), "%%EOF\n");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<std::string> record;  // what lies beside the file, as stored
+    bool listed;
+  };
+  const auto recordOf = [](const std::string& kept, std::optional<std::uint64_t> total) {
+    return net::ResumeRecord{"\"v1\"", total, kept.size(), net::sha256Hex(kept)}.text();
+  };
+  const Case cases[] = {
+      {"cut after its first revision, its record beside it", cut, recordOf(cut, kTotal), false},
+      {"cut, its record stating no total", cut, recordOf(cut, std::nullopt), false},
+      {"cut, a record that reads as nothing", cut, std::string("junk"), false},
+      {"whole, its record stating its total", pdf, recordOf(cut, kTotal), true},
+      {"whole, no record", pdf, std::nullopt, true},
+      {"cut, no record", cut, std::nullopt, true},
+  };
+  const auto folder = LiteratureScreens::downloadFolder();
+  base::files::createDirectories(folder);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ClinicGuideModel guide = guideTask("12");
+    const auto file = folder / guide.taskName;
+    ASSERT_TRUE(base::files::writeAtomically(file, c.bytes));
+    if (c.record) {
+      ASSERT_TRUE(base::files::writeAtomically(net::ResumeRecord::pathOf(file), *c.record));
+    }
+    // The store lost its records: the launch lists again what the folder holds.
+    ASSERT_TRUE(guides()->db()->execute("delete from downloadFile"));
+    LiteratureScreens::createDownloadRecords();
+    auto lists = openLists(false);
+    EXPECT_EQ(lists->loadedArr().size(), c.listed ? 1u : 0u);
+    EXPECT_EQ(guideTask("12").state(), c.listed ? DownloadTask::Done : DownloadTask::Idle)
+        << "the guide's page offers to open only a whole file";
+    navigation->popViewControllerAnimated(false);
+    settle();
+    base::files::removeFileInHome(net::ResumeRecord::pathOf(file));
+    base::files::removeFileInHome(file);
+  }
 }
 
 // A store that is a link (to a database outside the home, soft or hard) is a damaged one: at

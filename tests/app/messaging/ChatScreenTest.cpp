@@ -11,12 +11,15 @@
 
 #include "ChatFixture.h"
 #include "Messaging/DXMessageToolBar.h"
+#include "Messaging/UnreadCounter.h"
 #include "Tool/PlaceholderTextView.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "db/Database.h"
 #include "media/ImagePickerController.h"
 #include "media/PhotoLibrary.h"
 #include "services/im/Store.h"
+#include "support/FailingStorage.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Automation.h"
 #include "ui/Button.h"
@@ -456,6 +459,118 @@ TEST_F(ChatScreenTest, InterleavedLoadsArrivalsAndDeliveriesKeepTheRowsInStepWit
   const auto shown = rowIds();
   EXPECT_GE(shown.size(), 20u);
   EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size()) << "no row twice";
+}
+
+// The phone's storage fills during a chat: 张三's next three answers still show in the chat and
+// the message tab, the doctor reads that the history cannot be saved now, and once there is
+// room again the answers are in the store, in their order, read as the doctor read them.
+TEST_F(ChatScreenTest, AStorageThatFillsDuringAChatKeepsTheNextAnswersAndWritesThemOnceThereIsRoom) {
+  testing_support::FailingStorage storage;
+  // The doctor's store opens again under the storage's layer.
+  bool loggedOff = false;
+  client->asyncLogoff(false, [&](std::optional<services::im::Error>) { loggedOff = true; });
+  ASSERT_TRUE(harness->runUntil([&] { return loggedOff; }));
+  login(client, kDoctorIm);
+  auto counter = UnreadCounter::create();
+  counter->start();
+  leaveText(kPatientIm, "张三", "医生您好", kNow - 10 * kMinute);
+  openChat();
+
+  storage.set(testing_support::FailingStorage::Fault::Full);
+  leaveText(kPatientIm, "张三", "答1", kNow - 3 * kMinute);
+  leaveText(kPatientIm, "张三", "答2", kNow - 2 * kMinute);
+  leaveText(kPatientIm, "张三", "答3", kNow - 1 * kMinute);
+  settle();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"time 09:20", "text 医生您好", "time 09:27", "text 答1", "text 答2",
+                                              "time 09:29", "text 答3"}));
+  const auto alerts = harness->alerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0]->message(), "手机存储空间已满,聊天记录暂时无法读取和保存");
+  ASSERT_TRUE(harness->pressAlertButton("确定"));
+
+  navigation->popViewControllerAnimated(false);
+  settle();
+  chat.reset();
+  auto tab = openTab();
+  EXPECT_EQ(MessagingFixture::rows(*list(tab)), (std::vector<Shown>{{"张三", "答3", "09:29", ""}})) << "read in the chat";
+
+  // Room is made; the next answer finds the three before it.
+  storage.set(testing_support::FailingStorage::Fault::None);
+  leaveText(kPatientIm, "张三", "答4", kNow);
+  settle();
+  EXPECT_EQ(MessagingFixture::rows(*list(tab)), (std::vector<Shown>{{"张三", "答4", "09:30", "1"}}));
+  auto database = db::Database::openAtPath(services::im::Store::folderFor(kDoctorIm) / "im.sqlite");
+  ASSERT_TRUE(database);
+  std::vector<std::string> stored;
+  auto found = database->query("SELECT bodies, is_read FROM messages WHERE chatter = ? ORDER BY timestamp, rowid",
+                               std::string(kPatientIm));
+  while (found.next()) {
+    auto bodies = services::im::MessageRecord::bodiesFromJson(found.text("bodies"));
+    stored.push_back((bodies.empty() ? "?" : bodies.front().text) + (found.integer("is_read") ? " read" : " unread"));
+  }
+  EXPECT_EQ(stored, (std::vector<std::string>{"医生您好 read", "答1 read", "答2 read", "答3 read", "答4 unread"}));
+  EXPECT_TRUE(harness->alerts().empty()) << "nothing else is told";
+  counter->stop();
+}
+
+// A stored text that is no UTF-8, as another writer may leave it, shows in the message tab and
+// in the chat with each bad byte as U+FFFD; the message is never left out.
+TEST_F(ChatScreenTest, AStoredTextThatIsNoUtf8ShowsWithItsBadBytesReplaced) {
+  const std::string bad = "\xEF\xBF\xBD";
+  const std::string named = R"({"fromRealName":"张三"})";
+  const struct {
+    const char* what;
+    std::string bodies;
+    std::string ext;
+    std::string name;
+    std::string text;
+  } cases[] = {
+      {"an overlong form", "[{\"type\":1,\"text\":\"你\xC0\xAF好\"}]", named, "张三", "你" + bad + bad + "好"},
+      {"a byte order mark of UTF-16", "[{\"type\":1,\"text\":\"\xFF\xFE你好\"}]", named, "张三", bad + bad + "你好"},
+      {"CESU-8", "[{\"type\":1,\"text\":\"笑\xED\xA0\xBD\xED\xB8\x80\"}]", named, "张三",
+       "笑" + bad + bad + bad + bad + bad + bad},
+      {"a NUL", std::string("[{\"type\":1,\"text\":\"a") + '\0' + "b\"}]", named, "张三", "a" + bad + "b"},
+      {"half a surrogate pair escaped", R"([{"type":1,"text":"a\ud800b\udc00"}])", named, "张三", "a" + bad + "b" + bad},
+      {"a whole pair escaped", R"([{"type":1,"text":"\ud83d\ude00"}])", named, "张三", "\xF0\x9F\x98\x80"},
+      {"a raw line break", "[{\"type\":1,\"text\":\"第一行\n第二行\"}]", named, "张三", "第一行\n第二行"},
+      {"a name that is no UTF-8", R"([{"type":1,"text":"你好"}])", "{\"fromRealName\":\"张\xFF三\"}", "张" + bad + "三",
+       "你好"},
+  };
+  auto database = db::Database::openAtPath(services::im::Store::folderFor(kDoctorIm) / "im.sqlite");
+  ASSERT_TRUE(database);
+  const std::string insert =
+      "INSERT INTO messages (id, chatter, sender, receiver, timestamp, is_group, group_sender, is_read, "
+      "is_played, delivery, bodies, ext) VALUES (?, ?, ?, ?, ?, 0, '', 0, 0, 2, ?, ?)";
+  const int n = static_cast<int>(std::size(cases));
+  for (int i = 0; i < n; ++i) {
+    // Each in a conversation of its own for the tab, and all of them, older, in the patient's chat.
+    const std::string peer = "uid_90" + std::to_string(i);
+    client->conversationForChatter(peer, false);
+    ASSERT_TRUE(database->execute(insert, peer + "-1", peer, peer, kDoctorIm,
+                                  static_cast<std::int64_t>((kNow - (i + 1) * kMinute) * 1000), cases[i].bodies,
+                                  cases[i].ext));
+    ASSERT_TRUE(database->execute(insert, "bad-" + std::to_string(i), kPatientIm, kPatientIm, kDoctorIm,
+                                  static_cast<std::int64_t>((kNow - (2 * n - i) * kMinute) * 1000), cases[i].bodies,
+                                  cases[i].ext));
+  }
+  conversation();
+
+  auto tab = openTab();
+  const auto listed = MessagingFixture::rows(*list(tab));
+  std::vector<std::string> texts;
+  openChat();
+  for (const auto& row : rows())
+    if (!row.starts_with("time ")) texts.push_back(row);
+  ASSERT_EQ(texts.size(), std::size(cases));
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const auto row = std::find_if(listed.begin(), listed.end(),
+                                  [&](const Shown& shown) { return shown.detail == cases[i].text; });
+    ASSERT_NE(row, listed.end()) << "the message tab lists it";
+    EXPECT_EQ(row->name, cases[i].name);
+    EXPECT_EQ(row->unread, "1");
+    EXPECT_EQ(texts[static_cast<std::size_t>(i)], "text " + cases[i].text);
+  }
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST_F(MessageTabTest, AFailedSummaryStillListsTheConversationsTheStoreHolds) {
 
 // A stamp no double holds makes the summary unreadable: a failure as any other, the
 // conversations alone and no word, and the next summary is asked and shown. One too small
-// for a double is zero, no stamp: now.
+// for a double is zero, the stamp 0 is.
 TEST_F(MessageTabTest, AStampBeyondADoubleIsAFailedSummary) {
   const auto thrown = base::RunLoop::thrownTasks().count;
   leaveText("uid_3001", "张三", "你好", kNow - kHour);
@@ -187,7 +187,7 @@ TEST_F(MessageTabTest, AStampBeyondADoubleIsAFailedSummary) {
 
   server.on(kMsgListRoute, testing_support::FakeReply::json(inSummary, "@number", "1e-400"));
   auto tab = openTab();
-  EXPECT_EQ(rows(*list(tab)).front(), (Shown{"消息小助手", "您有一个新的患者提问", "09:30", "dot"}));
+  EXPECT_EQ(rows(*list(tab)).front(), (Shown{"消息小助手", "您有一个新的患者提问", "1970-01-01 08:00", "dot"}));
 }
 
 TEST_F(MessageTabTest, ConversationsWithoutMessagesComeLast) {

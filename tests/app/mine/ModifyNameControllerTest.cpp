@@ -170,11 +170,7 @@ TEST_F(ModifyNameTest, FailuresKeepTheRecordsAndTheEditor) {
 // the run, and the doctor is told, once, that the record is not kept.
 TEST_F(ModifyNameTest, ANameTheRecordCannotKeepIsHeldForTheRunAndToldOnce) {
   server.on(kEditRoute, FakeReply::json({{"code", 0}}));
-  const auto told = [this] {
-    int count = 0;
-    for (const auto& alert : harness.alerts()) count += alert->message() == "登录信息无法保存,退出应用后需重新登录";
-    return count;
-  };
+  int told = 0;
   for (const char* name : {"李一鸣", "王五"}) {
     SCOPED_TRACE(name);
     open();
@@ -184,9 +180,13 @@ TEST_F(ModifyNameTest, ANameTheRecordCannotKeepIsHeldForTheRunAndToldOnce) {
       ASSERT_TRUE(settle([&] { return handedBack.has_value(); }));
     }
     EXPECT_EQ(DoctorInfo::doctorInfo().realname, name) << "held for the run";
-    EXPECT_EQ(told(), 1);
+    for (const auto& alert : harness.alerts()) {
+      told += alert->message() == "登录信息无法保存,退出应用后需重新登录";
+      alert->dismissWithClickedButtonIndex(0, false);
+    }
     harness.advance(1);
   }
+  EXPECT_EQ(told, 1);
 }
 
 TEST_F(ModifyNameTest, TheButtonWaitsForTheAnswerAndALateAnswerIsStillStored) {

@@ -60,6 +60,16 @@ class LostRecordsTest : public ShellTest {
     ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot() || !harness->alerts().empty(); }));
   }
 
+  // The run lands on the log-in screen, which says, alone, that the log-in could not be read.
+  void expectLoginSaysUnreadable() {
+    ASSERT_TRUE(harness->runUntil([&] { return harness->shows("登录") && !harness->alerts().empty(); }));
+    base::RunLoop::main().runPending();
+    ASSERT_EQ(harness->alerts().size(), 1u);
+    EXPECT_EQ(harness->alerts()[0]->title(), "提示");
+    EXPECT_EQ(harness->alerts()[0]->message(), "登录信息无法读取,请重新输入密码登录");
+    EXPECT_FALSE(shellIsRoot());
+  }
+
   // A new process: a new IM client on the same service, as the application makes it.
   void startAgain() {
     client = services::im::Client::create(hub->connect());
@@ -118,12 +128,7 @@ TEST_F(LostRecordsTest, ADoctorLogsInAgainAfterHisRecordsWereLost) {
     ASSERT_NO_FATAL_FAILURE(c.damage());
     answerLogin(doctor(c.pid, c.phone));
     startAgain();
-    ASSERT_TRUE(harness->runUntil([&] { return harness->shows("登录") && !harness->alerts().empty(); }));
-    base::RunLoop::main().runPending();
-    ASSERT_EQ(harness->alerts().size(), 1u);
-    EXPECT_EQ(harness->alerts()[0]->title(), "提示");
-    EXPECT_EQ(harness->alerts()[0]->message(), "登录信息无法读取,请重新输入密码登录");
-    EXPECT_FALSE(shellIsRoot());
+    ASSERT_NO_FATAL_FAILURE(expectLoginSaysUnreadable());
 
     ASSERT_NO_FATAL_FAILURE(logIn(c.phone));
     EXPECT_TRUE(harness->alerts().empty()) << harness->alerts().front()->message();
@@ -260,12 +265,7 @@ TEST_F(LostRecordsTest, SecretsThatCannotBeReadAreToldOnTheLogInScreen) {
     const std::size_t sent = server.requestsTo(kLoginRoute).size();
     startAgain();
 
-    ASSERT_TRUE(harness->runUntil([&] { return harness->shows("登录") && !harness->alerts().empty(); }));
-    base::RunLoop::main().runPending();
-    ASSERT_EQ(harness->alerts().size(), 1u);
-    EXPECT_EQ(harness->alerts()[0]->title(), "提示");
-    EXPECT_EQ(harness->alerts()[0]->message(), "登录信息无法读取,请重新输入密码登录");
-    EXPECT_FALSE(shellIsRoot());
+    ASSERT_NO_FATAL_FAILURE(expectLoginSaysUnreadable());
     EXPECT_EQ(server.requestsTo(kLoginRoute).size(), sent) << "nothing to log in with";
     EXPECT_EQ(outside.snapshot(elsewhere), before) << "changed outside the home";
 

@@ -226,7 +226,7 @@ TEST_F(ValueTest, ANumberBeyondADoubleMakesTheTextNoValueAndSaysWhy) {
       {R"([1, 2, 1E400])", "number overflow parsing '1E400'"},
       {R"({"points": 1e-400})", ""},
       {R"({"points": 1.7976931348623157e308})", ""},
-      {"nonsense", "syntax error while parsing value - invalid literal; last read: 'n'"},
+      {"nonsense", "syntax error while parsing value - invalid literal; last read: 'no'"},
       {"[[[[1]]]]", ""},
   };
   for (const auto& c : cases) {
@@ -235,7 +235,9 @@ TEST_F(ValueTest, ANumberBeyondADoubleMakesTheTextNoValueAndSaysWhy) {
     const Value parsed = base::parseJson(c.text, &why);
     EXPECT_EQ(parsed.is_discarded(), *c.why != '\0');
     EXPECT_EQ(base::parseJson(c.text).is_discarded(), parsed.is_discarded());
-    if (parsed.is_discarded()) EXPECT_TRUE(why.ends_with(c.why)) << why;
+    if (parsed.is_discarded()) {
+      EXPECT_TRUE(why.ends_with(c.why)) << why;
+    }
   }
   EXPECT_EQ(base::doubleValue(base::member(base::parseJson(R"({"points": 1e-400})"), "points")), 0.0);
   std::string why;

@@ -166,6 +166,50 @@ TEST_F(KeptStoreTest, ANewStoreThatCannotBeMadeNowLeavesNothing) {
   EXPECT_EQ(later.opening, db::Opening::Opened);
 }
 
+// An empty file is no store (as a start that found no room once left one): it is made anew in
+// its place as a missing one is, its owner hearing it is new, and nothing goes aside. On a full
+// storage it goes, as the file a new store would have begun does.
+TEST_F(KeptStoreTest, AnEmptyFileIsNoStoreAndIsMadeAnewInItsPlace) {
+  // An owner that readies only a store it makes: a store that was there without its table is
+  // damaged to it.
+  bool heardNew = false;
+  const auto ready = [&](db::Database& database, bool isNew) {
+    heardNew = isNew;
+    if (!isNew && !database.hasTable("record")) return false;
+    return database.execute("CREATE TABLE IF NOT EXISTS record (title TEXT)");
+  };
+  struct Case {
+    const char* name;
+    FailingStorage::Fault fault;
+    db::Opening found;
+    bool there;  // the store's file, after
+  };
+  const Case cases[] = {
+      {"storage with room", FailingStorage::Fault::None, db::Opening::Opened, true},
+      {"the storage full", FailingStorage::Fault::Full, db::Opening::Full, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& name : names()) fs::remove(documents / name);
+    ASSERT_TRUE(base::files::writeAtomically(store, ""));
+    heardNew = false;
+    {
+      FailingStorage storage;
+      storage.set(c.fault);
+      const auto opened = db::openOrStartAnew(store, ready);
+      EXPECT_EQ(opened.opening, c.found);
+      EXPECT_EQ(opened.database != nullptr, c.found == db::Opening::Opened);
+    }
+    EXPECT_TRUE(heardNew);
+    EXPECT_EQ(fs::exists(store), c.there);
+    for (const auto& name : names()) EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name;
+    const auto later = db::openOrStartAnew(store, ready);
+    ASSERT_TRUE(later.database);
+    EXPECT_EQ(later.opening, db::Opening::Opened);
+    EXPECT_TRUE(later.database->hasTable("record"));
+  }
+}
+
 // Another program's write that ends within the short wait is no trouble at all.
 TEST_F(KeptStoreTest, AStoreBusyForAMomentOpens) {
   makeStore(store, false);

@@ -1,11 +1,16 @@
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <utility>
 
 #include "ImFixture.h"
 #include "base/Files.h"
 #include "base/PasswordHash.h"
 #include "base/SecureStore.h"
+#include "services/im/LoopbackConnection.h"
+#include "services/im/Store.h"
 
 namespace im_test {
 namespace {
@@ -227,6 +232,68 @@ TEST_F(ClientSessionTest, AnUnreachableServiceKeepsTheRememberedAccount) {
   online->applicationWillEnterForeground();
   pump();
   EXPECT_TRUE(online->isLoggedIn());
+}
+
+// A line to the hub whose first log-in finds the service unreachable.
+class UnreachableAtFirstLogIn : public LoopbackConnection {
+ public:
+  using LoopbackConnection::LoopbackConnection;
+  void login(const std::string& appKey, const std::string& username, const std::string& password,
+             const std::string& deviceToken, Done done) override {
+    if (std::exchange(reached_, true)) {
+      return LoopbackConnection::login(appKey, username, password, deviceToken, std::move(done));
+    }
+    base::RunLoop::main().post([done = std::move(done)] { done(Error{Error::Code::ServiceUnavailable, "unreachable"}); });
+  }
+
+ private:
+  bool reached_ = false;
+};
+
+TEST_F(ClientSessionTest, AnotherAccountLoggingInAfterAFailedAutomaticLogInGetsItsOwnHistory) {
+  ASSERT_FALSE(hub->createAccount("did_7", "pw-did_7").has_value());
+  ASSERT_FALSE(hub->createAccount("did_8", "pw8").has_value());
+  User patient = loggedIn("did_9");
+  {
+    User first = makeClient("did_7");
+    first.client->setIsAutoLoginEnabled(true);
+    ASSERT_FALSE(login(first, "pw-did_7").has_value());
+    ASSERT_FALSE(send(patient, text("did_7", "for did_7 only")).has_value());
+    pump();
+    ASSERT_EQ(first.client->totalUnreadMessagesCount(), 1u);
+    first.client->applicationWillTerminate();
+  }
+
+  // The next launch: the automatic log-in of did_7 fails, and did_8 logs in by hand.
+  User second{"did_8", Client::create(std::make_shared<UnreachableAtFirstLogIn>(hub)),
+              std::make_shared<RecordingDelegate>()};
+  ASSERT_FALSE(second.client->registerSDK(kAppKey, "apns_doctors").has_value());
+  second.client->applicationDidFinishLaunching();
+  pump();
+  ASSERT_FALSE(second.client->isLoggedIn());
+  ASSERT_EQ(second.client->conversations().size(), 1u);
+  ASSERT_FALSE(login(second, "pw8").has_value());
+  EXPECT_EQ(second.client->loginUsername(), "did_8");
+  EXPECT_TRUE(second.client->conversations().empty());
+  EXPECT_EQ(second.client->totalUnreadMessagesCount(), 0u);
+  auto withPatient = second.client->conversationForChatter("did_9", false);
+  ASSERT_TRUE(withPatient);
+  EXPECT_TRUE(withPatient->loadNumbersOfMessages(10, std::numeric_limits<std::int64_t>::max()).empty());
+  ASSERT_FALSE(send(second, text("did_9", "from did_8")).has_value());
+  ASSERT_EQ(second.client->conversationSummaries().size(), 1u);
+  EXPECT_EQ(second.client->conversationSummaries()[0].unreadCount, 0u);
+  EXPECT_EQ(Store::open("did_8")->conversations().size(), 1u);
+  EXPECT_FALSE(wait([&](auto done) { second.client->asyncLogoff(false, done); }).has_value());
+
+  // did_7's history is still its own at its next log-in.
+  User again = loggedIn("did_7");
+  ASSERT_EQ(again.client->conversations().size(), 1u);
+  auto kept = again.client->conversations()[0];
+  EXPECT_EQ(kept->chatter(), "did_9");
+  EXPECT_EQ(kept->unreadMessagesCount(), 1u);
+  const auto history = kept->loadNumbersOfMessages(10, std::numeric_limits<std::int64_t>::max());
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0]->record().bodies[0].text, "for did_7 only");
 }
 
 TEST_F(ClientSessionTest, OpenAccountsSettingMakesUnknownAccountsAtFirstLogIn) {

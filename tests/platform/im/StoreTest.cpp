@@ -302,5 +302,228 @@ TEST_F(StoreTest, AStoreThatCannotBeOpenedAtAStartIsKeptWithItsWal) {
   }
 }
 
+namespace unstored {
+
+using store_kept::OtherProgram;
+using testing_support::FailingStorage;
+
+// The texts of a conversation as the account's store holds them, oldest first, read by a
+// connection of its own.
+std::vector<std::string> storedTexts(const std::string& user, const std::string& chatter) {
+  std::vector<std::string> out;
+  auto database = db::Database::openAtPath(Store::folderFor(user) / "im.sqlite");
+  if (!database) return {"(the store does not open)"};
+  auto rows = database->query("SELECT bodies FROM messages WHERE chatter = ? ORDER BY timestamp, rowid", chatter);
+  while (rows.next()) {
+    auto bodies = MessageRecord::bodiesFromJson(rows.text("bodies"));
+    out.push_back(bodies.empty() ? "(no body)" : bodies.front().text);
+  }
+  return out;
+}
+
+std::vector<std::string> textsOf(const std::vector<MessagePtr>& messages) {
+  std::vector<std::string> out;
+  for (const auto& message : messages) out.push_back(message->bodies().at(0).text);
+  return out;
+}
+
+// What the doctor sees of the conversation with `peer`: its texts, unread count and latest text.
+struct Seen {
+  std::vector<std::string> texts;
+  std::size_t unread = 0;
+  std::string latest;
+  std::size_t totalUnread = 0;
+  bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& seen) {
+  out << "{";
+  for (const auto& text : seen.texts) out << text << " ";
+  return out << "| unread " << seen.unread << " latest " << seen.latest << " total " << seen.totalUnread << "}";
+}
+
+Seen seenBy(Client& client, const std::string& peer) {
+  Seen seen;
+  auto conversation = client.conversationForChatter(peer, false);
+  if (!conversation) return seen;
+  seen.texts = textsOf(conversation->loadNumbersOfMessages(100, std::numeric_limits<std::int64_t>::max()));
+  for (const auto& row : client.conversationListing()) {
+    if (row.conversation->chatter() != peer) continue;
+    seen.unread = row.unreadCount;
+    const auto bodies = row.latestMessage ? row.latestMessage->bodies() : std::vector<MessageBody>{};
+    if (!bodies.empty()) seen.latest = bodies.front().text;
+  }
+  seen.totalUnread = client.totalUnreadMessagesCount();
+  return seen;
+}
+
+}  // namespace unstored
+
+// A message received while the store cannot take it (the store not open, the conversation not
+// recordable, the message's write refused) is kept: the doctor's client shows it in its chat and
+// list, with its unread count, tells once why the history cannot be saved, and writes every kept
+// message in the order it came at the store's next use that works.
+TEST_F(StoreTest, AMessageTheStoreCannotTakeIsKeptShownAndWrittenInOrderOnceItWorks) {
+  using namespace unstored;
+  enum class Trouble { StoreLocked, NoRoomForTheConversation, NoRoomForTheMessage };
+  enum class NextUse { AnotherMessage, AReply, LeavingTheForeground };
+  struct Case {
+    const char* name;
+    const char* user;
+    Trouble trouble;
+    NextUse nextUse;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"the store locked by another program at the log-in", "did_21", Trouble::StoreLocked,
+       NextUse::LeavingTheForeground, "storeNotNow"},
+      {"the storage full before the conversation is made", "did_22", Trouble::NoRoomForTheConversation,
+       NextUse::AnotherMessage, "storeFull"},
+      {"the storage full during the chat", "did_23", Trouble::NoRoomForTheMessage, NextUse::AReply, "storeFull"},
+  };
+  User peer = loggedIn("did_2");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string user = c.user;
+    User doctor = loggedIn(user);
+    std::vector<std::string> earlier;
+    if (c.trouble == Trouble::NoRoomForTheMessage) {
+      ASSERT_FALSE(send(peer, text(user, "您好")).has_value());
+      earlier.push_back("您好");
+    }
+    ASSERT_FALSE(wait([&](auto done) { doctor.client->asyncLogoff(false, done); }).has_value());
+    // The trouble starts; the store is opened at the log-in after it, where the storage's layer sees it.
+    std::unique_ptr<OtherProgram> other;
+    std::unique_ptr<FailingStorage> storage;
+    if (c.trouble == Trouble::StoreLocked) {
+      other = std::make_unique<OtherProgram>(Store::folderFor(user) / "im.sqlite");
+      ASSERT_TRUE(other->run("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE"));
+    } else {
+      storage = std::make_unique<FailingStorage>();
+    }
+    doctor.delegate->events.clear();
+    doctor.delegate->received.clear();
+    ASSERT_FALSE(login(doctor, "pw-" + user).has_value());
+    pump();
+    if (storage) storage->set(FailingStorage::Fault::Full);
+
+    for (const char* answer : {"答1", "答2", "答3"}) {
+      clock.advance(1);
+      ASSERT_FALSE(send(peer, text(user, answer)).has_value());
+    }
+    pump();
+    auto kept = earlier;
+    kept.insert(kept.end(), {"答1", "答2", "答3"});
+    EXPECT_EQ(seenBy(*doctor.client, "did_2"), (Seen{kept, kept.size(), "答3", kept.size()}));
+    EXPECT_EQ(textsOf(doctor.delegate->received), (std::vector<std::string>{"答1", "答2", "答3"}))
+        << "each is told as it comes";
+    EXPECT_EQ(doctor.delegate->count(c.told), 1) << "the doctor hears once why the history is not saved";
+
+    // The trouble ends; the store's next use writes what waits, in its order, before anything new.
+    other.reset();
+    if (storage) storage->set(FailingStorage::Fault::None);
+    switch (c.nextUse) {
+      case NextUse::AnotherMessage:
+        clock.advance(1);
+        ASSERT_FALSE(send(peer, text(user, "答4")).has_value());
+        kept.push_back("答4");
+        break;
+      case NextUse::AReply:
+        clock.advance(1);
+        ASSERT_FALSE(send(doctor, text("did_2", "收到")).has_value());
+        kept.push_back("收到");
+        break;
+      case NextUse::LeavingTheForeground:
+        doctor.client->applicationDidEnterBackground();
+        break;
+    }
+    pump();
+    EXPECT_EQ(storedTexts(user, "did_2"), kept);
+    const std::size_t unread = c.nextUse == NextUse::AReply ? kept.size() - 1 : kept.size();
+    EXPECT_EQ(seenBy(*doctor.client, "did_2"), (Seen{kept, unread, kept.back(), unread}));
+    storage.reset();
+    ASSERT_FALSE(wait([&](auto done) { doctor.client->asyncLogoff(false, done); }).has_value());
+  }
+}
+
+// The messages that waited for a log-in whose store is busy or full are kept as every received
+// message is: listed at once, and in the store once it works.
+TEST_F(StoreTest, TheOfflineMessagesOfALogInOnABusyOrFullStoreAreKept) {
+  using namespace unstored;
+  const struct {
+    const char* name;
+    const char* user;
+    bool locked;
+    const char* told;
+  } cases[] = {
+      {"locked by another program", "did_31", true, "storeNotNow"},
+      {"the storage full", "did_32", false, "storeFull"},
+  };
+  User peer = loggedIn("did_2");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string user = c.user;
+    User doctor = loggedIn(user);
+    ASSERT_FALSE(wait([&](auto done) { doctor.client->asyncLogoff(false, done); }).has_value());
+    for (const char* answer : {"答1", "答2", "答3"}) {
+      clock.advance(1);
+      ASSERT_FALSE(send(peer, text(user, answer)).has_value());
+    }
+    std::unique_ptr<OtherProgram> other;
+    std::unique_ptr<FailingStorage> storage;
+    if (c.locked) {
+      other = std::make_unique<OtherProgram>(Store::folderFor(user) / "im.sqlite");
+      ASSERT_TRUE(other->run("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE"));
+    } else {
+      storage = std::make_unique<FailingStorage>();
+      storage->set(FailingStorage::Fault::Full);
+    }
+    doctor.delegate->events.clear();
+    ASSERT_FALSE(login(doctor, "pw-" + user).has_value());
+    pump();
+    const std::vector<std::string> kept{"答1", "答2", "答3"};
+    EXPECT_EQ(textsOf(doctor.delegate->offline), kept);
+    EXPECT_EQ(seenBy(*doctor.client, "did_2"), (Seen{kept, 3, "答3", 3}));
+    EXPECT_EQ(doctor.delegate->count(c.told), 1);
+    EXPECT_EQ(doctor.delegate->count("storeStartedAnew"), 0);
+
+    other.reset();
+    storage.reset();
+    doctor.client->applicationDidBecomeActive();
+    pump();
+    EXPECT_EQ(storedTexts(user, "did_2"), kept);
+    EXPECT_EQ(seenBy(*doctor.client, "did_2"), (Seen{kept, 3, "答3", 3}));
+    ASSERT_FALSE(wait([&](auto done) { doctor.client->asyncLogoff(false, done); }).has_value());
+  }
+}
+
+// Deleting a conversation, or one message of it, takes the kept messages with it: they are
+// neither listed nor written later.
+TEST_F(StoreTest, DeletingTakesKeptMessagesWithIt) {
+  using namespace unstored;
+  User peer = loggedIn("did_2");
+  User doctor = loggedIn("did_41");
+  ASSERT_FALSE(wait([&](auto done) { doctor.client->asyncLogoff(false, done); }).has_value());
+  FailingStorage storage;
+  ASSERT_FALSE(login(doctor, "pw-did_41").has_value());
+  storage.set(FailingStorage::Fault::Full);
+  for (const char* answer : {"答1", "答2", "答3"}) {
+    clock.advance(1);
+    ASSERT_FALSE(send(peer, text("did_41", answer)).has_value());
+  }
+  auto conversation = doctor.client->conversationForChatter("did_2", false);
+  ASSERT_TRUE(conversation->removeMessage(doctor.delegate->received.at(1)));
+  EXPECT_EQ(seenBy(*doctor.client, "did_2"), (Seen{{"答1", "答3"}, 2, "答3", 2}));
+  ASSERT_TRUE(doctor.client->removeConversationByChatter("did_2", true, true));
+  EXPECT_TRUE(doctor.client->conversationListing().empty());
+  EXPECT_EQ(doctor.client->totalUnreadMessagesCount(), 0u);
+
+  storage.set(FailingStorage::Fault::None);
+  clock.advance(1);
+  ASSERT_FALSE(send(peer, text("did_41", "答4")).has_value());
+  EXPECT_EQ(storedTexts("did_41", "did_2"), std::vector<std::string>{"答4"});
+  EXPECT_EQ(seenBy(*doctor.client, "did_2"), (Seen{{"答4"}, 1, "答4", 1}));
+}
+
 }  // namespace
 }  // namespace im_test

@@ -183,6 +183,7 @@ struct Fetched {
   std::string body;
   std::string contentRange;
   std::string tag;
+  bool failed = false;  // the client gave up on it: cut short, or not what it stated
 };
 
 Fetched fetch(const std::string& url, const std::string& range = {}, const std::string& ifRange = {}) {
@@ -192,9 +193,9 @@ Fetched fetch(const std::string& url, const std::string& range = {}, const std::
   if (!range.empty()) request.setHeader("Range", range);
   if (!ifRange.empty()) request.setHeader("If-Range", ifRange);
   net::HttpClient::Callbacks callbacks;
-  callbacks.completion = [fetched](const net::Response& response, const std::optional<Error>&) {
+  callbacks.completion = [fetched](const net::Response& response, const std::optional<Error>& error) {
     *fetched = Fetched{response.status, response.header("Content-Type"), response.body,
-                       response.header("Content-Range"), response.header("ETag")};
+                       response.header("Content-Range"), response.header("ETag"), error.has_value()};
   };
   net::HttpClient::shared().start(std::move(request), std::move(callbacks));
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return fetched->has_value(); }, testing_support::hangGuard()));
@@ -275,6 +276,73 @@ TEST_F(DemoServerTest, FilesAreServedWithByteRangesAndARouteMayAnswerWithOne) {
     EXPECT_EQ(fetched.type, "application/pdf");
     EXPECT_EQ(fetched.body, c.body);
   }
+}
+
+// Replies go bent while a bender is set, as a broken server sends them, and as made again once
+// it is taken away; each bent one is counted.
+TEST_F(DemoServerTest, RepliesGoBentWhileABenderIsSetAndAsMadeOnceItIsNot) {
+  server->answer("club/doctorApp.interface.php?command=hello", [](const net::form::Pairs&) {
+    return Value{{"code", 0}, {"data", "made"}};
+  });
+  std::vector<std::string> routes;
+  server->bendReplies([&routes](const std::string& route, std::string& body) {
+    routes.push_back(route);
+    const auto at = body.find("made");
+    if (at != std::string::npos) body.replace(at, 4, "bent");
+  });
+  const auto before = server->bentReplies();
+  EXPECT_EQ(send("POST", "club/doctorApp.interface.php", {{"command", "hello"}}).object["data"], "bent");
+  EXPECT_EQ(send("POST", "club/doctorApp.interface.php", {{"command", "login"}}).object["data"]["pid"], "42")
+      << "a reply the bender leaves as it is";
+  EXPECT_EQ(server->bentReplies(), before + 1);
+  EXPECT_EQ(routes, (std::vector<std::string>{"club/doctorApp.interface.php?command=hello",
+                                              "club/doctorApp.interface.php?command=login"}));
+  server->bendReplies({});
+  EXPECT_EQ(send("POST", "club/doctorApp.interface.php", {{"command", "hello"}}).object["data"], "made");
+}
+
+// A document goes otherwise than asked while the server is told so: cut off halfway, or, to a
+// request for its rest (a download's resume), 304 or a 206 whose bytes stop halfway through the
+// range it states. Pictures and pages go as they are.
+TEST_F(DemoServerTest, ADocumentIsAnsweredOtherwiseThanAskedWhileTheServerIsToldSo) {
+  write("static/guide.pdf", "%PDF-0123456789abcdefghij");  // 25 bytes
+  write("photos/photo1.jpg", "JPEG bytes");
+  const std::string file = server->rootURL() + "static/guide.pdf";
+  using Answer = DemoServer::DocumentAnswer;
+  struct Case {
+    Answer answer;
+    std::string range;
+    int status;
+    std::string body, contentRange;
+    bool failed;
+  } cases[] = {
+      {Answer::CutShort, "", 200, "%PDF-0123456", "", true},
+      {Answer::CutShort, "bytes=5-", 206, "0123456789", "bytes 5-24/25", true},
+      {Answer::NotModified, "bytes=5-", 304, "", "", false},
+      {Answer::NotModified, "", 200, "%PDF-0123456789abcdefghij", "", false},
+      {Answer::ShortRange, "bytes=5-", 206, "0123456789", "bytes 5-24/25", false},
+      {Answer::ShortRange, "", 200, "%PDF-0123456789abcdefghij", "", false},
+      {Answer::AsAsked, "bytes=5-", 206, "0123456789abcdefghij", "bytes 5-24/25", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.range + " " + std::to_string(static_cast<int>(c.answer)));
+    server->answerDocuments(c.answer);
+    const auto fetched = fetch(file, c.range);
+    EXPECT_EQ(fetched.failed, c.failed);
+    if (c.failed) {
+      EXPECT_EQ(fetched.body, c.body) << "half of what was asked, then no more";
+      continue;
+    }
+    EXPECT_EQ(fetched.status, c.status);
+    EXPECT_EQ(fetched.body, c.body);
+    EXPECT_EQ(fetched.contentRange, c.contentRange);
+  }
+  server->answerDocuments(Answer::CutShort);
+  EXPECT_EQ(fetch(server->rootURL() + "photos/photo1.jpg").body, "JPEG bytes") << "a picture goes as it is";
+  write("static/revised.pdf", "%PDF-first\n%%EOF\nsecond, longer than the first\n%%EOF\n");
+  const auto revised = fetch(server->rootURL() + "static/revised.pdf");
+  EXPECT_TRUE(revised.failed);
+  EXPECT_EQ(revised.body, "%PDF-first\n%%EOF\n") << "a document saved in revisions stops after its first";
 }
 
 // A file goes out with a strong tag, so a download may resume it: a range asked "If-Range" that

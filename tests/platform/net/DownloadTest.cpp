@@ -553,6 +553,43 @@ TEST_F(DownloadTest, ErrorStatusFailsAndLeavesThePartialFileAlone) {
   EXPECT_EQ(fileBytes(), "partial");
 }
 
+// A resume is finished only by the 206 that ends the file at its total (or a 200 of the whole
+// file): an answer that brings none of its bytes (a 304, which a resume never asks for, a redirect
+// with nowhere to go, a 2xx without the file) fails, and the part kept stays with its record for
+// the next attempt, which ends it.
+TEST_F(DownloadTest, AnAnswerThatBringsNoBytesOfTheFileFailsAndKeepsThePartForALaterResume) {
+  // (Without a body: the test server would answer a range of one with 416.)
+  const int statuses[] = {304, 300, 301, 302, 303, 305, 307, 308, 201, 202, 203, 204, 205};
+  const std::string kept = document.substr(0, 70000);
+  for (const int status : statuses) {
+    SCOPED_TRACE(status);
+    keep(kept);
+    const auto record = net::ResumeRecord::read(target);
+    ASSERT_TRUE(record);
+    auto answer = FakeReply::text("", "text/plain", status).with("ETag", "\"other\"");
+    server.on("guide.pdf", answer);
+    auto [download, outcome] = make("guide.pdf");
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    EXPECT_EQ(server.requests().back().header("Range"), "bytes=70000-");
+    EXPECT_EQ(download->state(), Download::State::failed);
+    ASSERT_TRUE(outcome->error);
+    EXPECT_TRUE(outcome->error->is(Error::kDownloadDomain, Error::badStatus)) << outcome->error->text;
+    EXPECT_EQ(outcome->error->status, status);
+    EXPECT_TRUE(outcome->responses.empty()) << "no answer of the file was accepted";
+    EXPECT_EQ(fileBytes() == kept, true) << "the file holds " << fileBytes().size() << " bytes";
+    EXPECT_EQ(net::ResumeRecord::read(target), record) << "its record is kept as it was";
+
+    server.on("guide.pdf", served());
+    auto [again, resumed] = make("guide.pdf");
+    again->start();
+    ASSERT_TRUE(wait(resumed));
+    EXPECT_FALSE(resumed->error);
+    EXPECT_EQ(server.requests().back().header("Range"), "bytes=70000-");
+    EXPECT_EQ(fileBytes() == document, true) << "the next resume ends the file";
+  }
+}
+
 TEST_F(DownloadTest, StalledServerTimesOut) {
   FakeReply stalled = FakeReply::fromFile(source);
   stalled.delay = 30;

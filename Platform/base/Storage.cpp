@@ -1,0 +1,28 @@
+#include "base/Storage.h"
+
+#include <atomic>
+#include <cerrno>
+
+namespace base::storage {
+
+namespace {
+
+// Read from the stores' file layer on whatever thread writes; set from the main thread.
+std::atomic<bool> full{false};
+std::atomic<std::uint64_t> refused{0};
+
+}  // namespace
+
+bool isFull() { return full.load(); }
+
+void setFull(bool value) { full = value; }
+
+bool refuse() {
+  ++refused;
+  errno = ENOSPC;
+  return false;
+}
+
+std::uint64_t refusedWrites() { return refused.load(); }
+
+}  // namespace base::storage

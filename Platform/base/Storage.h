@@ -1,0 +1,22 @@
+#pragma once
+// The room the home's storage has, as the platform's writers see it. A phone's storage fills
+// up while the application runs, and every write that needs room then fails as the device's
+// would (ENOSPC) until room is made again. The home's write rule (Files.h), a download's bytes
+// and the stores' file layer (db/StorageLayer.h) ask here before they write, so a walk of the
+// whole application, or a test, can fill the phone and empty it again without filling a disk.
+
+#include <cstdint>
+
+namespace base::storage {
+
+// Whether a write finds no room now.
+bool isFull();
+// Fills the storage (true) or makes room again (false).
+void setFull(bool full);
+// Counts a write refused for want of room and sets errno to ENOSPC; always false, for the
+// writer to return.
+bool refuse();
+// The writes refused for want of room since the process started.
+std::uint64_t refusedWrites();
+
+}  // namespace base::storage

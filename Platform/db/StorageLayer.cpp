@@ -1,0 +1,189 @@
+#include "db/StorageLayer.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include "base/Storage.h"
+
+namespace db::storage_layer {
+
+namespace {
+
+std::atomic<Fault> testFault{Fault::None};
+std::atomic<int> testScopes{0};
+sqlite3_vfs* realVfs = nullptr;
+sqlite3_vfs layer;
+
+struct LayerFile {
+  sqlite3_file base;
+  sqlite3_file* real;  // the real layer's file, right after this one
+  bool underTest;      // opened while a test's scope stood
+};
+
+LayerFile* layerOf(sqlite3_file* file) { return reinterpret_cast<LayerFile*>(file); }
+sqlite3_file* realOf(sqlite3_file* file) { return layerOf(file)->real; }
+
+Fault faultOf(sqlite3_file* file) {
+  if (base::storage::isFull()) return Fault::Full;
+  return layerOf(file)->underTest ? testFault.load() : Fault::None;
+}
+
+// The failure a write meets now: `full` on a full device, `ioError` on a failing one.
+int writeFailure(sqlite3_file* file, int full, int ioError) {
+  switch (faultOf(file)) {
+    case Fault::Full:
+      if (base::storage::isFull()) base::storage::refuse();
+      return full;
+    case Fault::IoError:
+      return ioError;
+    default:
+      return SQLITE_OK;
+  }
+}
+
+int layerClose(sqlite3_file* file) { return realOf(file)->pMethods->xClose(realOf(file)); }
+int layerRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
+  if (faultOf(file) == Fault::IoError) return SQLITE_IOERR_READ;
+  return realOf(file)->pMethods->xRead(realOf(file), buffer, amount, offset);
+}
+int layerWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
+  if (const int failed = writeFailure(file, SQLITE_FULL, SQLITE_IOERR_WRITE)) return failed;
+  return realOf(file)->pMethods->xWrite(realOf(file), buffer, amount, offset);
+}
+int layerTruncate(sqlite3_file* file, sqlite3_int64 size) {
+  if (const int failed = writeFailure(file, SQLITE_FULL, SQLITE_IOERR_TRUNCATE)) return failed;
+  return realOf(file)->pMethods->xTruncate(realOf(file), size);
+}
+int layerSync(sqlite3_file* file, int flags) {
+  if (const int failed = writeFailure(file, SQLITE_FULL, SQLITE_IOERR_FSYNC)) return failed;
+  return realOf(file)->pMethods->xSync(realOf(file), flags);
+}
+int layerFileSize(sqlite3_file* file, sqlite3_int64* size) {
+  return realOf(file)->pMethods->xFileSize(realOf(file), size);
+}
+int layerLock(sqlite3_file* file, int level) { return realOf(file)->pMethods->xLock(realOf(file), level); }
+int layerUnlock(sqlite3_file* file, int level) { return realOf(file)->pMethods->xUnlock(realOf(file), level); }
+int layerCheckReservedLock(sqlite3_file* file, int* out) {
+  return realOf(file)->pMethods->xCheckReservedLock(realOf(file), out);
+}
+int layerFileControl(sqlite3_file* file, int op, void* arg) {
+  return realOf(file)->pMethods->xFileControl(realOf(file), op, arg);
+}
+int layerSectorSize(sqlite3_file* file) { return realOf(file)->pMethods->xSectorSize(realOf(file)); }
+int layerDeviceCharacteristics(sqlite3_file* file) {
+  return realOf(file)->pMethods->xDeviceCharacteristics(realOf(file));
+}
+// A WAL's shared index is a file grown on first use: on a full device that growth fails.
+int layerShmMap(sqlite3_file* file, int page, int pageSize, int extend, void volatile** out) {
+  if (const int failed = writeFailure(file, SQLITE_IOERR_SHMSIZE, SQLITE_IOERR_SHMMAP)) return failed;
+  return realOf(file)->pMethods->xShmMap(realOf(file), page, pageSize, extend, out);
+}
+int layerShmLock(sqlite3_file* file, int offset, int n, int flags) {
+  return realOf(file)->pMethods->xShmLock(realOf(file), offset, n, flags);
+}
+void layerShmBarrier(sqlite3_file* file) { realOf(file)->pMethods->xShmBarrier(realOf(file)); }
+int layerShmUnmap(sqlite3_file* file, int deleteFlag) {
+  return realOf(file)->pMethods->xShmUnmap(realOf(file), deleteFlag);
+}
+// Pages read by mapping bypass xRead: with a failure set, SQLite is told to read instead.
+int layerFetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** out) {
+  if (faultOf(file) != Fault::None) {
+    *out = nullptr;
+    return SQLITE_OK;
+  }
+  return realOf(file)->pMethods->xFetch(realOf(file), offset, amount, out);
+}
+int layerUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* page) {
+  return realOf(file)->pMethods->xUnfetch(realOf(file), offset, page);
+}
+
+const sqlite3_io_methods layerMethods = {
+    3,           layerClose,     layerRead,     layerWrite,     layerTruncate,   layerSync,
+    layerFileSize, layerLock,     layerUnlock,   layerCheckReservedLock, layerFileControl, layerSectorSize,
+    layerDeviceCharacteristics, layerShmMap, layerShmLock, layerShmBarrier, layerShmUnmap, layerFetch,
+    layerUnfetch,
+};
+
+int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+  auto* opened = layerOf(file);
+  opened->base.pMethods = nullptr;
+  opened->real = reinterpret_cast<sqlite3_file*>(opened + 1);
+  opened->underTest = testScopes.load() > 0;
+  const int status = realVfs->xOpen(realVfs, name, opened->real, flags, outFlags);
+  if (opened->real->pMethods) opened->base.pMethods = &layerMethods;
+  return status;
+}
+int layerDelete(sqlite3_vfs*, const char* name, int syncDir) { return realVfs->xDelete(realVfs, name, syncDir); }
+int layerAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+  return realVfs->xAccess(realVfs, name, flags, out);
+}
+int layerFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
+  return realVfs->xFullPathname(realVfs, name, size, out);
+}
+void* layerDlOpen(sqlite3_vfs*, const char* name) { return realVfs->xDlOpen(realVfs, name); }
+void layerDlError(sqlite3_vfs*, int size, char* out) { realVfs->xDlError(realVfs, size, out); }
+void (*layerDlSym(sqlite3_vfs*, void* handle, const char* symbol))(void) {
+  return realVfs->xDlSym(realVfs, handle, symbol);
+}
+void layerDlClose(sqlite3_vfs*, void* handle) { realVfs->xDlClose(realVfs, handle); }
+int layerRandomness(sqlite3_vfs*, int size, char* out) { return realVfs->xRandomness(realVfs, size, out); }
+int layerSleep(sqlite3_vfs*, int microseconds) { return realVfs->xSleep(realVfs, microseconds); }
+int layerCurrentTime(sqlite3_vfs*, double* out) { return realVfs->xCurrentTime(realVfs, out); }
+// What the failing device would say: the error number behind the last failure.
+int layerGetLastError(sqlite3_vfs*, int size, char* out) {
+  if (base::storage::isFull()) return ENOSPC;
+  switch (testScopes.load() > 0 ? testFault.load() : Fault::None) {
+    case Fault::Full:
+      return ENOSPC;
+    case Fault::IoError:
+      return EIO;
+    default:
+      return realVfs->xGetLastError(realVfs, size, out);
+  }
+}
+int layerCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return realVfs->xCurrentTimeInt64(realVfs, out); }
+
+}  // namespace
+
+void install() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    realVfs = sqlite3_vfs_find(nullptr);
+    std::memset(&layer, 0, sizeof layer);
+    layer.iVersion = 2;
+    layer.szOsFile = static_cast<int>(sizeof(LayerFile)) + realVfs->szOsFile;
+    layer.mxPathname = realVfs->mxPathname;
+    layer.zName = "doctor-storage";
+    layer.xOpen = layerOpen;
+    layer.xDelete = layerDelete;
+    layer.xAccess = layerAccess;
+    layer.xFullPathname = layerFullPathname;
+    layer.xDlOpen = layerDlOpen;
+    layer.xDlError = layerDlError;
+    layer.xDlSym = layerDlSym;
+    layer.xDlClose = layerDlClose;
+    layer.xRandomness = layerRandomness;
+    layer.xSleep = layerSleep;
+    layer.xCurrentTime = layerCurrentTime;
+    layer.xGetLastError = layerGetLastError;
+    layer.xCurrentTimeInt64 = layerCurrentTimeInt64;
+    sqlite3_vfs_register(&layer, 1);
+  });
+}
+
+void beginTestScope() {
+  install();
+  ++testScopes;
+}
+
+void endTestScope() {
+  if (--testScopes == 0) testFault = Fault::None;
+}
+
+void setTestFault(Fault fault) { testFault = fault; }
+
+}  // namespace db::storage_layer

@@ -1,0 +1,22 @@
+#pragma once
+// The stores' file layer: SQLite's own, wrapped so that a store fails as a full or failing
+// device would. While the home's storage is full (base/Storage.h) every store's writes (and the
+// growth of a WAL's shared index) fail with "database or disk is full" and ENOSPC; a test may
+// also make the stores opened during its scope fail that way, or with a disk I/O error (EIO) on
+// reads and writes. Installed as SQLite's default before the first store opens.
+
+namespace db::storage_layer {
+
+// Makes the layer SQLite's default; once per process, before any connection opens.
+void install();
+
+// What the stores opened while a test's scope stands meet.
+enum class Fault { None, Full, IoError };
+
+// A test's scope: the stores opened from now on, while it stands, meet the fault set() gives
+// (none at first); stores opened before go on as the device lets them.
+void beginTestScope();
+void endTestScope();
+void setTestFault(Fault fault);
+
+}  // namespace db::storage_layer

@@ -1,0 +1,903 @@
+#include "FaultsPass.h"
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <utility>
+
+#include "Console.h"
+#include "Exploration.h"
+#include "Explorer.h"
+#include "ReplyBends.h"
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "base/RunLoop.h"
+#include "base/Storage.h"
+#include "base/Text.h"
+#include "base/Value.h"
+#include "db/HeldStore.h"
+#include "demo/DemoAccounts.h"
+#include "demo/DemoChats.h"
+#include "demo/DemoReferences.h"
+#include "net/DemoServer.h"
+#include "services/im/LoopbackHub.h"
+#include "ui/AlertView.h"
+#include "ui/Application.h"
+#include "ui/Automation.h"
+#include "ui/CollectionViewCell.h"
+#include "ui/Inspector.h"
+#include "ui/InspectorLine.h"
+#include "ui/NavigationController.h"
+#include "ui/TableViewCell.h"
+#include "ui/View.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace fs = std::filesystem;
+namespace automation = ui::automation;
+
+namespace exploration {
+
+namespace {
+
+// The kinds of fault the pass brings, as its report names them: the replies' bends
+// (ReplyBends.h), then these.
+constexpr const char* kChatStoreHeld = "the chat store held by another connection";
+constexpr const char* kDownloadStoreHeld = "the download store held by another connection";
+constexpr const char* kStorageFull = "the storage full";
+constexpr const char* kResumeNotModified = "a download's resume answered 304";
+constexpr const char* kResumeShortRange = "a download's resume answered by a 206 that stops short";
+constexpr const char* kRelaunchElsewhere = "a relaunch with the demo server on another port";
+
+std::vector<std::string> allKinds() {
+  std::vector<std::string> kinds = {kChatStoreHeld, kDownloadStoreHeld, kStorageFull};
+  for (const Bend bend : bends()) kinds.push_back(nameOf(bend));
+  kinds.insert(kinds.end(), {kResumeNotModified, kResumeShortRange, kRelaunchElsewhere});
+  return kinds;
+}
+
+// The replies go bent for this many commands of the explorer's walk, then straight for the
+// next; each bend comes in its turn, and again once all have come, for this many rounds: the
+// rest of the walk goes straight, so that it ends within its time (a bent list may page on
+// and on, and the explorer drags it to its end).
+constexpr int kBentCommands = 30;
+constexpr int kStraightCommands = 10;
+constexpr int kBendRounds = 2;
+
+// The real time the pass's own steps may take, after the explorer's walk: they are a few hundred
+// commands, each a moment of script time, but a held store makes each write wait for it.
+constexpr std::chrono::seconds kOwnStepsTime{300};
+
+// Where the files of a run go.
+constexpr const char* kFirstReport = "first.json";
+constexpr const char* kAgainReport = "again.json";
+
+// The patient of the demo doctor's chats, and the guides the pass downloads, by their id in
+// the demo's guide list: one whole at first, one while its store is held, one while the
+// storage is full, and one for each bent resume.
+constexpr const char* kPatient = "张三";
+struct Guide {
+  const char* id;
+  const char* title;
+};
+constexpr Guide kWholeGuide = {"8", "中国高血压防治指南"};
+constexpr Guide kHeldGuide = {"7", "中国2型糖尿病防治指南"};
+constexpr Guide kFullGuide = {"9", "慢性阻塞性肺疾病诊治指南"};
+// A bent resume needs a guide not downloaded yet: the first of these whose page offers no "打开"
+// (the walk may have downloaded some).
+const std::vector<Guide> kResumedGuides = {
+    {"10", "稳定性冠心病诊断与治疗指南"}, {"11", "心力衰竭诊断和治疗指南"},   {"12", "心房颤动诊断和治疗指南"},
+    {"13", "支气管哮喘防治指南"},         {"14", "社区获得性肺炎诊断和治疗指南"}, {"15", "甲状腺功能亢进症诊疗指南"}};
+constexpr const char* kGuideList = "临床指南";
+constexpr const char* kOpen = "打开";
+// What the guide page's button says before a download, and after one that stopped.
+const std::vector<std::string> kDownloadButtons = {"下载", "继续下载", "重新下载"};
+
+// What a screen shows to say that something failed, besides an alert and a brief message.
+const std::vector<std::string> kFailureWords = {"失败", "无法", "不足", "异常", "稍后", "重试", "错误"};
+
+// A command of the explorer's walk that sends or saves what the screen holds.
+std::string lowercased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+bool sends(const std::string& command) {
+  if (command == "return") return true;
+  if (command.rfind("tap ", 0) != 0) return false;
+  const std::string label = command.substr(4);
+  for (const char* word : {"发送", "发布", "发表", "提交", "保存", "回复", "评论", "添加", "实名发表", "匿名发表"})
+    if (label == word) return true;
+  std::string picture = lowercased(label);
+  return picture.rfind("~", 0) == 0 && (picture.find("save") != std::string::npos ||
+                                        picture.find("submit") != std::string::npos ||
+                                        picture.find("send") != std::string::npos);
+}
+
+std::string topKind() {
+  const auto top = automation::topViewController();
+  return top ? ui::Inspector::className(*top) : std::string("no screen");
+}
+
+bool isRow(const ui::View& view) {
+  return dynamic_cast<const ui::TableViewCell*>(&view) || dynamic_cast<const ui::CollectionViewCell*>(&view);
+}
+
+void textsOf(ui::View& view, std::vector<std::string>& texts) {
+  if (view.isHidden() || view.alpha() < 0.01) return;
+  ui::InspectorLine line;
+  view.inspect(line);
+  if (line.hasText() && !line.textValue().empty()) texts.push_back(line.textValue());
+  const auto children = view.subviews();
+  for (const auto& child : children) textsOf(*child, texts);
+}
+
+void picturesOf(ui::View& view, std::vector<std::string>& pictures) {
+  if (view.isHidden() || view.alpha() < 0.01) return;
+  ui::InspectorLine line;
+  view.inspect(line);
+  for (const auto& picture : line.pictures()) pictures.push_back(picture);
+  const auto children = view.subviews();
+  for (const auto& child : children) picturesOf(*child, pictures);
+}
+
+// The rows the top screen shows, each as its texts.
+void rowsOf(ui::View& view, std::vector<std::vector<std::string>>& rows) {
+  if (view.isHidden() || view.alpha() < 0.01) return;
+  if (isRow(view)) {
+    std::vector<std::string> texts;
+    textsOf(view, texts);
+    if (!texts.empty()) rows.push_back(std::move(texts));
+    return;
+  }
+  const auto children = view.subviews();
+  for (const auto& child : children) rowsOf(*child, rows);
+}
+
+std::vector<std::vector<std::string>> rowsShown() {
+  std::vector<std::vector<std::string>> rows;
+  if (const auto top = automation::topViewController(); top && top->isViewLoaded()) rowsOf(*top->view(), rows);
+  return rows;
+}
+
+// Every text and picture of the window: what a glance at the screen takes in.
+std::string everythingShown() {
+  std::vector<std::string> texts;
+  if (auto window = ui::Application::shared().keyWindow()) {
+    textsOf(*window, texts);
+    picturesOf(*window, texts);
+  }
+  std::string out;
+  for (const auto& text : texts) out += text + "\n";
+  return out;
+}
+
+std::string withoutFigures(std::string text) {
+  text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }), text.end());
+  return text;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const auto& part : parts) out += (out.empty() ? "" : " | ") + part;
+  return out;
+}
+
+// What the doctor sees of what he keeps, by list: each row by what tells it from the others.
+// A conversation is told by its name and shows its last message; a downloaded guide or
+// document by its title; his records and quick replies by their words (a count or a time in
+// them changes as he goes).
+using Look = std::map<std::string, std::vector<std::string>>;
+constexpr const char* kConversations = "the conversations";
+constexpr const char* kLastMessages = "the conversations' last messages";
+constexpr const char* kGuidesDownloaded = "the guides listed as downloaded";
+constexpr const char* kDocumentsDownloaded = "the documents listed as downloaded";
+constexpr const char* kRecords = "the doctor's records";
+constexpr const char* kQuickReplies = "the quick replies";
+
+struct LookAt {
+  const char* list;
+  std::vector<std::string> way;  // from the tab shell
+};
+const std::vector<LookAt> kLooks = {
+    {kConversations, {"tab 1"}},
+    {kGuidesDownloaded, {"tab 3", "tap 我的下载", "tap 临床指南", "wait 1"}},
+    {kDocumentsDownloaded, {"tab 3", "tap 我的下载", "tap 医学文献", "wait 1"}},
+    {kRecords, {"tab 3"}},
+    {kQuickReplies, {"tab 1", "tap 张三", "tap ~chatBar_more", "tap 快捷回复"}},
+};
+
+// The texts of JSON, as the reports hold them.
+base::Value toValue(const std::vector<std::string>& texts) {
+  base::Value out = base::Value::array();
+  for (const auto& text : texts) out.push_back(text);
+  return out;
+}
+std::vector<std::string> fromValue(const base::Value& value) {
+  std::vector<std::string> out;
+  if (value.is_array())
+    for (const auto& text : value)
+      if (text.is_string()) out.push_back(text.get<std::string>());
+  return out;
+}
+base::Value toValue(const Look& look) {
+  base::Value out = base::Value::object();
+  for (const auto& [list, rows] : look) out[list] = toValue(rows);
+  return out;
+}
+Look lookFrom(const base::Value& value) {
+  Look out;
+  if (value.is_object())
+    for (const auto& [list, rows] : value.items()) out[list] = fromValue(rows);
+  return out;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// One start of the pass: its console, its own commands and oracles, and what it reports.
+class Pass {
+ public:
+  Pass(Console& console, net::DemoServer& demo, std::string folder, std::string stem)
+      : console_(console), demo_(demo), folder_(std::move(folder)), stem_(std::move(stem)),
+        thrown_(base::RunLoop::thrownTasks().count) {}
+  ~Pass() { base::setLogObserver({}); }
+
+  // Listens to the log for the commands of the pass's own (the explorer listens while it walks),
+  // which begin now.
+  void listen() {
+    started_ = std::chrono::steady_clock::now();
+    base::setLogObserver([this](base::LogLevel level, std::string_view line) {
+      if (level < base::LogLevel::Warning) return;
+      std::lock_guard lock(logMutex_);
+      warnings_.emplace_back(line);
+    });
+  }
+
+  // The commands that lead to where the pass's own steps begin.
+  void setWay(std::vector<std::string> way) { way_ = std::move(way); }
+  const std::vector<std::string>& way() const { return way_; }
+
+  // One command of the pass's own, kept in its way; false on a console error, which is a fault.
+  bool step(const std::string& command) {
+    if (std::chrono::steady_clock::now() - started_ > kOwnStepsTime) {
+      if (cutShort_.empty()) cutShort_ = "the time budget was spent";
+      return false;
+    }
+    ++commands_;
+    way_.push_back(command);
+    std::ofstream(fs::path(folder_) / (stem_ + ".history"), std::ios::app) << command << '\n';
+    const auto result = console_.execute(command);
+    checkThrown(way_);
+    if (result == Console::Result::Failed) {
+      fault("error: " + console_.lastError());
+      return false;
+    }
+    if (!failing_) {
+      for (const auto& warning : takeWarnings()) fault("warning: " + warning);
+    }
+    return true;
+  }
+  bool steps(const std::vector<std::string>& commands) {
+    for (const auto& command : commands)
+      if (!step(command)) return false;
+    return true;
+  }
+  std::vector<std::string> takeWarnings() {
+    std::lock_guard lock(logMutex_);
+    return std::exchange(warnings_, {});
+  }
+
+  void fault(const std::string& what, const std::vector<std::string>& walk) {
+    if (!faultKeys_.insert(what).second) return;
+    faults_.push_back({what, walk});
+  }
+  void fault(const std::string& what) { fault(what, way_); }
+
+  // A task thrown out to the run loop since the last look, in words: the fault it is, wherever
+  // it came.
+  std::optional<std::string> newlyThrown() {
+    const auto thrown = base::RunLoop::thrownTasks();
+    if (thrown.count == thrown_) return std::nullopt;
+    thrown_ = thrown.count;
+    return "a task threw out to the run loop: " + thrown.lastWhat;
+  }
+  void checkThrown(const std::vector<std::string>& walk) {
+    if (auto what = newlyThrown()) fault(*what, walk);
+  }
+
+  // A kind of fault begins, on the screen on top now, or ends.
+  void began(const std::string& kind) {
+    kind_ = kind;
+    beganOn_ = topKind();
+    failing_ = true;
+  }
+  void ended() {
+    if (kind_.empty()) return;
+    auto& brought = brought_[kind_];
+    brought.first += 1;
+    brought.second.push_back("began on " + beganOn_ + ", ended on " + topKind());
+    kind_.clear();
+    failing_ = false;
+    takeWarnings();
+  }
+  const std::string& kind() const { return kind_; }
+
+  // A send or save that failed (`failed`) must have left something on the screen that says so:
+  // the fault when nothing does.
+  std::optional<std::string> unsaid(bool failed, const std::string& what) const {
+    if (!failed || said()) return std::nullopt;
+    return "a send or save that failed said nothing (" + what + ") while " + (kind_.empty() ? "all worked" : kind_) +
+           ", on " + topKind();
+  }
+  void checkSaid(bool failed, const std::string& what) {
+    if (auto found = unsaid(failed, what)) fault(*found);
+  }
+  bool said() const { return failureShown(console_.lastBriefMessages()); }
+
+  // What the doctor sees of what he keeps, each list looked at from the tab shell and left again.
+  Look look() {
+    Look out;
+    for (const auto& at : kLooks) {
+      const std::size_t mark = way_.size();
+      if (!steps(at.way)) {
+        backToTabs();
+        way_.resize(mark);
+        continue;
+      }
+      for (const auto& row : rowsShown()) {
+        if (row.empty()) continue;
+        if (std::string(at.list) == kConversations) {
+          // A conversation's row: its time first, then its last message, its name and its count
+          // of unread messages; the name is the last text without a figure.
+          const auto name = std::find_if(row.rbegin(), row.rend(), [](const std::string& text) {
+            return std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+          });
+          if (name == row.rend()) continue;
+          std::vector<std::string> message;
+          for (std::size_t i = 1; i < row.size(); ++i)
+            if (row[i] != *name && withoutFigures(row[i]) != "") message.push_back(row[i]);
+          out[kConversations].push_back(*name);
+          out[kLastMessages].push_back(*name + " | " + joined(message));
+        } else if (std::string(at.list) == kGuidesDownloaded || std::string(at.list) == kDocumentsDownloaded) {
+          out[at.list].push_back(row.front());
+        } else {
+          out[at.list].push_back(withoutFigures(joined(row)));
+        }
+      }
+      backToTabs();
+      way_.resize(mark);
+    }
+    for (const auto& [list, rows] : out) {
+      if (list == kLastMessages) continue;
+      std::set<std::string> seen;
+      for (const auto& row : rows)
+        if (!seen.insert(row).second) fault("a row listed twice in " + list + ": " + row);
+    }
+    return out;
+  }
+
+  // What `before` showed that `after` does not, each a fault told with `when`. A conversation's
+  // last message may have given way to one the pass itself sent or had sent meanwhile.
+  void keptBetween(const Look& before, const Look& after, const std::string& when) {
+    for (const auto& [list, rows] : before) {
+      const auto found = after.find(list);
+      const std::vector<std::string> none;
+      const auto& now = found == after.end() ? none : found->second;
+      for (const auto& row : rows) {
+        if (std::find(now.begin(), now.end(), row) != now.end()) continue;
+        if (list == kLastMessages) {
+          const std::string name = row.substr(0, row.find(" | "));
+          const bool newer = std::any_of(now.begin(), now.end(), [&](const std::string& shown) {
+            if (shown.rfind(name + " | ", 0) != 0) return false;
+            return std::any_of(written_.begin(), written_.end(),
+                               [&](const std::string& text) { return shown.find(text) != std::string::npos; });
+          });
+          if (newer) continue;
+        }
+        fault("what the doctor saw is no longer shown " + when + ": " + list + ": " + row);
+      }
+    }
+  }
+
+  // The texts sent to the patient or by him in the pass: a conversation's last message may be one.
+  void wrote(const std::string& text) { written_.push_back(text); }
+  // The texts the patient sent, which the doctor must see.
+  void heard(const std::string& text) {
+    wrote(text);
+    heard_.push_back(text);
+  }
+  const std::vector<std::string>& heard() const { return heard_; }
+
+  // Answers each standing alert with its first button, as a doctor reads it and goes on.
+  void answerAlerts() {
+    for (int i = 0; i < 4 && !ui::Application::shared().standingAlerts().empty(); ++i) {
+      const auto alert = ui::Application::shared().standingAlerts().front();
+      const auto button = alert->buttonTitleAtIndex(0);
+      if (button.empty() || !step("alert " + button)) return;
+    }
+  }
+
+  // Back to the first screen of the tab on top, whatever stands over it.
+  void backToTabs() {
+    for (int i = 0; i < 8; ++i) {
+      answerAlerts();
+      const auto top = automation::topViewController();
+      const auto tabs = automation::topTabBarController();
+      if (!top || !tabs) return;
+      const auto stack = top->navigationController();
+      if (stack && stack->viewControllers().size() <= 1 && !top->presentingViewController()) return;
+      if (!step("back")) return;
+    }
+  }
+
+  void setCutShort(const std::string& why) {
+    if (cutShort_.empty()) cutShort_ = why;
+  }
+
+  base::Value report(int screens) const {
+    base::Value out = base::Value::object();
+    out["screens"] = screens;
+    out["commands"] = commands_;
+    out["kinds"] = base::Value::object();
+    for (const auto& [kind, brought] : brought_) {
+      out["kinds"][kind] = base::Value::object();
+      out["kinds"][kind]["count"] = brought.first;
+      out["kinds"][kind]["where"] = toValue(brought.second);
+    }
+    out["faults"] = base::Value::array();
+    for (const auto& [what, walk] : faults_) {
+      base::Value entry = base::Value::object();
+      entry["what"] = what;
+      entry["walk"] = toValue(walk);
+      out["faults"].push_back(std::move(entry));
+    }
+    out["cutShort"] = cutShort_;
+    return out;
+  }
+
+  bool write(const base::Value& report) const {
+    return base::files::writeAtomically(fs::path(folder_) / (stem_ + ".json"),
+                                        report.dump(1, ' ', false, base::Value::error_handler_t::replace) + "\n");
+  }
+
+  net::DemoServer& demo() { return demo_; }
+
+ private:
+  Console& console_;
+  net::DemoServer& demo_;
+  std::string folder_, stem_;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  std::uint64_t thrown_ = 0;
+  std::vector<std::string> way_;
+  int commands_ = 0;
+  bool failing_ = false;
+  std::string kind_, beganOn_;
+  std::map<std::string, std::pair<int, std::vector<std::string>>> brought_;
+  std::vector<std::pair<std::string, std::vector<std::string>>> faults_;
+  std::set<std::string> faultKeys_;
+  std::vector<std::string> written_, heard_;
+  std::string cutShort_;
+  std::mutex logMutex_;
+  std::vector<std::string> warnings_;
+};
+
+// The file a guide's download writes, and what the demo serves for it.
+fs::path guideFile(const Guide& guide) {
+  return base::paths::caches() / "BreakpointContinuingly" /
+         (std::string("id=") + guide.id + "&userid=" + DemoChats::kDoctorPid + ".pdf");
+}
+
+// Whether the guide's file is the server's whole: its length and its last bytes.
+std::optional<std::string> notWhole(const Guide& guide, net::DemoServer& demo) {
+  const auto served = base::files::read(demo.folder() / DemoReferences::kDocumentFile);
+  const auto kept = base::files::read(guideFile(guide));
+  if (!served) return std::nullopt;
+  if (!kept) return std::string("no file");
+  constexpr std::size_t kLastBytes = 64;
+  const auto tail = [&](const std::string& bytes) { return bytes.substr(bytes.size() - std::min(bytes.size(), kLastBytes)); };
+  if (kept->size() != served->size())
+    return std::to_string(kept->size()) + " of " + std::to_string(served->size()) + " bytes";
+  if (tail(*kept) != tail(*served)) return std::string("its last bytes differ");
+  return std::nullopt;
+}
+
+// On a guide's page: a document offered "打开" must be the server's file whole.
+void checkOffered(Pass& pass, const Guide& guide) {
+  if (!automation::findTarget(kOpen, nullptr)) return;
+  if (const auto why = notWhole(guide, pass.demo()))
+    pass.fault(std::string("a document offered \"") + kOpen + "\" is not the server's file whole: " + guide.title +
+               ", " + *why);
+}
+
+// Opens the guide's page from the guide list (the tab shell's first tab), and taps its download
+// button; whether it was there.
+bool openGuide(Pass& pass, const Guide& guide) {
+  return pass.steps({"tab 0", std::string("tap ") + kGuideList, "wait 1", std::string("tap ") + guide.title, "wait 1"});
+}
+bool download(Pass& pass) {
+  pass.answerAlerts();
+  for (const auto& button : kDownloadButtons)
+    if (automation::findTarget(button, nullptr)) return pass.steps({"tap " + button, "wait 2"});
+  return false;
+}
+
+// The patient's chat, where the doctor writes `text` and sends it with the return key; what
+// it left on the screen is checked when something failed on its way.
+void writeToPatient(Pass& pass, const std::string& text) {
+  if (!pass.steps({"tab 1", std::string("tap ") + kPatient})) return;
+  const auto refused = base::storage::refusedWrites();
+  pass.takeWarnings();
+  pass.wrote(text);
+  if (!pass.steps({"field 0 " + text, "return"})) return;
+  const bool failed = base::storage::refusedWrites() != refused || !pass.takeWarnings().empty();
+  pass.checkSaid(failed, "a text sent to " + std::string(kPatient));
+  pass.step("wait 1");
+}
+
+// A message from the patient while the store may not write; it must be shown once it works.
+void receiveFromPatient(Pass& pass, services::im::LoopbackHub& hub, const std::string& text) {
+  pass.heard(text);
+  if (auto error = DemoChats::patientWrites(hub, text)) pass.fault("the demo could not deliver a message: " + *error);
+  pass.step("wait 2");
+}
+
+// Whether the text is in the conversation list or the patient's chat.
+bool shownToDoctor(Pass& pass, const std::string& text) {
+  if (!pass.steps({"tab 1"})) return false;
+  if (everythingShown().find(text) != std::string::npos) return true;
+  if (!pass.steps({std::string("tap ") + kPatient, "wait 1"})) return false;
+  const bool shown = everythingShown().find(text) != std::string::npos;
+  pass.step("back");
+  return shown;
+}
+
+void checkReceived(Pass& pass, const std::string& text, const std::string& when) {
+  if (!shownToDoctor(pass, text))
+    pass.fault("a received message is in no list and no chat " + when + ": \"" + text + "\"");
+}
+
+// The stores another connection holds: the doctor's chat store, the guides' download records.
+std::vector<fs::path> chatStores() {
+  std::vector<fs::path> out;
+  std::error_code failed;
+  for (const auto& entry : fs::directory_iterator(base::paths::library() / "IM", failed))
+    if (fs::exists(entry.path() / "im.sqlite")) out.push_back(entry.path() / "im.sqlite");
+  return out;
+}
+
+}  // namespace
+
+bool failureShown(const std::vector<std::string>& briefMessages) {
+  if (!ui::Application::shared().standingAlerts().empty() || !briefMessages.empty()) return true;
+  const std::string shown = everythingShown();
+  if (lowercased(shown).find("fail") != std::string::npos) return true;
+  return std::any_of(kFailureWords.begin(), kFailureWords.end(),
+                     [&](const std::string& word) { return shown.find(word) != std::string::npos; });
+}
+
+int exploreFaultsFirst(const std::string& folder, int seconds, net::DemoServer& demo, services::im::LoopbackHub& hub) {
+  std::ostringstream sink;
+  Console console(sink, true);
+  if (auto started = automation::settle(); !started) std::cerr << "explore: the first screen: " << started.error << "\n";
+  Pass pass(console, demo, folder, "first");
+  Explorer::Options options;
+  options.user = DemoAccounts::kPhone;
+  options.password = DemoAccounts::kPassword;
+  options.walkFile = (fs::path(folder) / "first.walk").string();
+  options.historyFile = (fs::path(folder) / "first.history").string();
+  options.budget = std::chrono::seconds(seconds);
+
+  // The explorer walks every screen it reaches while the replies go bent in turns.
+  int screens = 0;
+  std::vector<std::string> wayIn;
+  {
+    std::unique_ptr<Explorer> walking;
+    int commands = 0;
+    std::size_t bend = 0;
+    std::uint64_t bentSoFar = demo.bentReplies();
+    options.afterCommand = [&](const std::string& command, const std::vector<std::string>& way,
+                               const std::vector<std::string>& warnings) {
+      // A send while a reply was cut short failed: something must say so.
+      const bool cut = pass.kind() == nameOf(Bend::CutShort) && demo.bentReplies() != bentSoFar;
+      if (sends(command) && !pass.kind().empty())
+        if (auto found = pass.unsaid(cut || !warnings.empty(), command)) walking->fault(*found, way);
+      bentSoFar = demo.bentReplies();
+      if (auto thrown = pass.newlyThrown()) walking->fault(*thrown, way);
+      ++commands;
+      const int turn = commands % (kBentCommands + kStraightCommands);
+      if (turn == 0 && bend < bends().size() * kBendRounds) {
+        const Bend next = bends()[bend++ % bends().size()];
+        pass.began(nameOf(next));
+        walking->setFailingOnPurpose(true);
+        demo.bendReplies([next](const std::string&, std::string& body) { body = exploration::bent(next, body); });
+      } else if (turn == kBentCommands && !pass.kind().empty()) {
+        demo.bendReplies({});
+        walking->setFailingOnPurpose(false);
+        pass.ended();
+      }
+    };
+    walking = std::make_unique<Explorer>(console, options);
+    walking->run();
+    demo.bendReplies({});
+    pass.ended();
+    wayIn = walking->wayIn();
+    screens = walking->screens();
+    for (const auto& found : walking->faults()) pass.fault(found.what, found.walk);
+    if (!walking->cutShort().empty()) pass.setCutShort("the explorer's walk: " + walking->cutShort());
+  }
+
+  pass.listen();
+  pass.setWay(wayIn);
+  pass.backToTabs();
+  // A guide downloaded whole, and a word from the patient, for the lists to show whatever the
+  // walk left of them.
+  if (openGuide(pass, kWholeGuide)) download(pass);
+  pass.backToTabs();
+  receiveFromPatient(pass, hub, "医生，我按时吃药了");
+  pass.backToTabs();
+
+  // The stores held and the storage full, each in its turn: the doctor writes to his patient,
+  // who writes back, and downloads a guide; once the store works again, he sees what he saw.
+  struct Trouble {
+    const char* kind;
+    std::function<std::function<void()>()> bring;  // brings it; gives what ends it
+    const Guide* guide;
+  };
+  const std::vector<Trouble> troubles = {
+      {kChatStoreHeld,
+       [] {
+         auto held = std::make_shared<std::vector<std::unique_ptr<db::HeldStore>>>();
+         for (const auto& store : chatStores()) held->push_back(std::make_unique<db::HeldStore>(store));
+         return [held] { held->clear(); };
+       },
+       nullptr},
+      {kDownloadStoreHeld,
+       [] {
+         auto held = std::make_shared<db::HeldStore>(base::paths::documents() / "downloadfile.sqlite");
+         return [held]() mutable { held.reset(); };
+       },
+       &kHeldGuide},
+      {kStorageFull,
+       [] {
+         base::storage::setFull(true);
+         return [] { base::storage::setFull(false); };
+       },
+       &kFullGuide},
+  };
+  int turn = 0;
+  for (const auto& trouble : troubles) {
+    ++turn;
+    const Look before = pass.look();
+    pass.began(trouble.kind);
+    const auto end = trouble.bring();
+    writeToPatient(pass, "复诊时请带上血压记录 " + std::to_string(turn));
+    const std::string received = "医生，我今天血压130/85 " + std::to_string(turn);
+    receiveFromPatient(pass, hub, received);
+    pass.backToTabs();
+    if (trouble.guide && openGuide(pass, *trouble.guide)) {
+      const auto refused = base::storage::refusedWrites();
+      pass.takeWarnings();
+      if (download(pass))
+        pass.checkSaid(base::storage::refusedWrites() != refused || !pass.takeWarnings().empty(),
+                       std::string("the download of ") + trouble.guide->title);
+    }
+    end();
+    pass.ended();
+    pass.step("wait 2");
+    pass.backToTabs();
+    checkReceived(pass, received, std::string("once ") + trouble.kind + " had ended");
+    pass.backToTabs();
+    pass.keptBetween(before, pass.look(), std::string("after ") + trouble.kind);
+  }
+
+  // A download's resume bent: first the document cut short on its way, which keeps a part to
+  // resume, then the resume answered otherwise than asked.
+  std::vector<Guide> resumed;
+  auto next = kResumedGuides.begin();
+  for (const auto& [kind, answer] : {std::pair{kResumeNotModified, net::DemoServer::DocumentAnswer::NotModified},
+                                     std::pair{kResumeShortRange, net::DemoServer::DocumentAnswer::ShortRange}}) {
+    const Guide* guide = nullptr;
+    for (; next != kResumedGuides.end() && !guide; ++next) {
+      pass.backToTabs();
+      if (openGuide(pass, *next) && !automation::findTarget(kOpen, nullptr)) guide = &*next;
+    }
+    if (!guide) break;
+    resumed.push_back(*guide);
+    demo.answerDocuments(net::DemoServer::DocumentAnswer::CutShort);
+    pass.began(nameOf(Bend::CutShort));
+    download(pass);
+    pass.ended();
+    pass.began(kind);
+    demo.answerDocuments(answer);
+    download(pass);
+    demo.answerDocuments(net::DemoServer::DocumentAnswer::AsAsked);
+    pass.ended();
+    checkOffered(pass, *guide);
+  }
+  pass.backToTabs();
+
+  base::Value report = pass.report(screens);
+  report["look"] = toValue(pass.look());
+  report["received"] = toValue(pass.heard());
+  report["port"] = demo.port();
+  report["resumed"] = base::Value::array();
+  for (const auto& guide : resumed) report["resumed"].push_back({{"id", guide.id}, {"title", guide.title}});
+  report["way"] = toValue(wayIn);
+  pass.checkThrown(pass.way());
+  // The faults the last look found.
+  report["faults"] = pass.report(screens)["faults"];
+  return pass.write(report) ? 0 : 1;
+}
+
+int exploreFaultsAgain(const std::string& folder, int, net::DemoServer& demo) {
+  std::ostringstream sink;
+  Console console(sink, true);
+  if (auto started = automation::settle(); !started) std::cerr << "explore: the first screen: " << started.error << "\n";
+  Pass pass(console, demo, folder, "again");
+  pass.listen();
+  const base::Value first = base::parseJson(readFile(fs::path(folder) / kFirstReport));
+  auto way = fromValue(base::member(first, "way"));
+  way.push_back(kRelaunch);
+  pass.setWay(way);
+  pass.began(kRelaunchElsewhere);
+  const int before = base::intValue(base::member(first, "port"));
+  pass.step("wait 1");
+  if (demo.port() == before) pass.fault("the relaunch found the demo server on the port of the first start");
+  if (!automation::topTabBarController()) pass.fault("no tab shell after the relaunch");
+  pass.ended();
+  // The demo keeps the quick replies for its run alone: a relaunch starts them afresh.
+  Look kept = lookFrom(base::member(first, "look"));
+  kept.erase(kQuickReplies);
+  pass.keptBetween(kept, pass.look(), "after the relaunch");
+  for (const auto& text : fromValue(base::member(first, "received"))) {
+    pass.backToTabs();
+    checkReceived(pass, text, "after the relaunch");
+  }
+  std::vector<std::pair<std::string, std::string>> guides = {{kWholeGuide.id, kWholeGuide.title}};
+  for (const auto& entry : base::member(first, "resumed"))
+    guides.emplace_back(base::stringMember(entry, "id"), base::stringMember(entry, "title"));
+  for (const auto& [id, title] : guides) {
+    const Guide guide{id.c_str(), title.c_str()};
+    pass.backToTabs();
+    if (openGuide(pass, guide)) checkOffered(pass, guide);
+  }
+  pass.backToTabs();
+  pass.checkThrown(pass.way());
+  return pass.write(pass.report(0)) ? 0 : 1;
+}
+
+namespace {
+
+// Holds the loopback port so that the next start's demo server must take another, as a real
+// start does (the first start kept its port in the home for the next): whatever connects to it
+// is let go at once, as where nothing listens.
+class HeldPort {
+ public:
+  explicit HeldPort(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0 || port <= 0) return;
+    // The first start's connections on it may still linger.
+    const int reuse = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 8) != 0) return;
+    letGo_ = std::thread([fd = fd_] {
+      for (int client; (client = ::accept(fd, nullptr, nullptr)) >= 0;) ::close(client);
+    });
+  }
+  ~HeldPort() {
+    if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+    if (letGo_.joinable()) letGo_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  HeldPort(const HeldPort&) = delete;
+  HeldPort& operator=(const HeldPort&) = delete;
+
+ private:
+  int fd_ = -1;
+  std::thread letGo_;
+};
+
+// Runs one start to its end, killing it past its time and a grace; its status, or -1 if it did
+// not end well.
+int runStart(const FaultsPlan& plan, const fs::path& folder, const char* flag, const std::string& log) {
+  constexpr int kGraceSeconds = 120;
+  const int pid = startProgram({plan.program, flag, DemoAccounts::kPhone, "--explore-out", folder.string(), "--home",
+                                (folder / "home").string(), "--explore-faults", std::to_string(plan.seconds)},
+                               folder / log);
+  if (pid < 0) return -1;
+  const auto started = std::chrono::steady_clock::now();
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() - started > std::chrono::seconds(plan.seconds + kGraceSeconds)) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int exploreFaults(const FaultsPlan& plan) {
+  takeTheWalksWorld();
+  const fs::path folder = plan.folder.empty() ? freshFolder("doctor-faults") : fs::path(plan.folder);
+  if (folder.empty()) return 2;
+  fs::remove_all(folder / "home");
+  fs::create_directories(folder / "home");
+  int faults = 0;
+  std::ostringstream report;
+  std::map<std::string, int> brought;
+  int screens = 0;
+  auto take = [&](const char* name, const std::string& log, int status) {
+    const base::Value result = base::parseJson(readFile(folder / name));
+    if (status != 0 || !result.is_object()) {
+      ++faults;
+      auto lines = readFile(folder / log);
+      if (lines.size() > 4000) lines = lines.substr(lines.size() - 4000);
+      report << "fault: the start " << name << " did not end well (status " << status << "):\n" << lines << "\n";
+      return result;
+    }
+    screens += base::intValue(base::member(result, "screens"));
+    for (const auto& [kind, entry] : base::member(result, "kinds").items()) {
+      brought[kind] += base::intValue(base::member(entry, "count"));
+      for (const auto& where : fromValue(base::member(entry, "where"))) report << "brought " << kind << ": " << where << "\n";
+    }
+    for (const auto& entry : base::member(result, "faults")) {
+      ++faults;
+      report << "fault: " << base::stringMember(entry, "what") << "\n  walk:\n";
+      for (const auto& line : fromValue(base::member(entry, "walk"))) report << "    " << line << "\n";
+    }
+    if (const auto cut = base::stringMember(result, "cutShort"); !cut.empty()) {
+      ++faults;
+      report << "fault: cut short: " << cut << "; what was left went unwalked\n";
+    }
+    return result;
+  };
+  const base::Value first = take(kFirstReport, "first.log", runStart(plan, folder, "--explore-faults-as", "first.log"));
+  if (first.is_object()) {
+    const HeldPort held(base::intValue(base::member(first, "port")));
+    take(kAgainReport, "again.log", runStart(plan, folder, "--explore-faults-again", "again.log"));
+  }
+  report << "kinds of fault brought:\n";
+  int kinds = 0;
+  for (const auto& kind : allKinds()) {
+    const int count = brought.count(kind) ? brought[kind] : 0;
+    if (count > 0) ++kinds;
+    report << "  " << kind << ": " << (count > 0 ? std::to_string(count) + " times" : std::string("never")) << "\n";
+  }
+  std::cout << report.str();
+  std::cout << "explored " << screens << " screens under " << kinds << " kinds of fault, " << faults << " faults"
+            << std::endl;
+  if (faults == 0 && plan.folder.empty()) fs::remove_all(folder);
+  return faults > 0 || kinds < static_cast<int>(allKinds().size()) ? 1 : 0;
+}
+
+}  // namespace exploration

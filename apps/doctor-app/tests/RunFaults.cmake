@@ -1,0 +1,44 @@
+# Runs the faults pass on the demo (the doctor 13800000000 on a fresh home in FOLDER, then again
+# after a relaunch on it) and passes when it ends without a fault, every kind of fault brought
+# and no walk cut short. Its report is printed either way: each kind brought with where it began
+# and ended, each fault with the walk that led to it, and the last line
+# "explored N screens under K kinds of fault, F faults". FOLDER is removed when it passes,
+# unless KEEP is set.
+#
+#   cmake -DPROGRAM=doctor-app -DFOLDER=DIR -DSECONDS=S [-DKEEP=ON] -P RunFaults.cmake
+#
+# With SETTINGS (a settings file that breaks the demo on purpose) and FAULT, it passes when the
+# report holds a fault whose words hold FAULT.
+#
+#   cmake -DPROGRAM=doctor-app -DFOLDER=DIR -DSECONDS=S -DSETTINGS=FILE -DFAULT=TEXT -P RunFaults.cmake
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${FOLDER})
+if(DEFINED SETTINGS)
+  set(ENV{DOCTOR_APP_SETTINGS} ${SETTINGS})
+endif()
+execute_process(
+  COMMAND ${PROGRAM} --explore-faults ${SECONDS} --explore-out ${FOLDER}
+  OUTPUT_VARIABLE report
+  ERROR_VARIABLE errors
+  RESULT_VARIABLE status)
+message("${report}${errors}")
+if(DEFINED FAULT)
+  string(FIND "${report}" "fault: " first)
+  string(FIND "${report}" "${FAULT}" at)
+  if(first EQUAL -1 OR at EQUAL -1)
+    message(FATAL_ERROR "no fault holding \"${FAULT}\" in the report")
+  endif()
+else()
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the faults pass ended with status ${status}")
+  endif()
+  if(NOT report MATCHES "explored [0-9]+ screens under ([0-9]+) kinds of fault, 0 faults\n$")
+    message(FATAL_ERROR "no last line of a pass without faults")
+  endif()
+  if(report MATCHES ": never\n")
+    message(FATAL_ERROR "a kind of fault was never brought")
+  endif()
+endif()
+if(NOT KEEP)
+  file(REMOVE_RECURSE ${FOLDER})
+endif()
