@@ -495,10 +495,15 @@ void Explorer::run() {
     auto login = automation::topViewController();
     root_ = windowRoot();
     keptBack_.insert(kindOf(*login) + "|" + kVisitorEntry);
-    if (exploreScreen(login, 0) != Exit::Stayed) return;
-    walk_ = kThroughGuide;
-    if (!run(std::string("tap ") + kVisitorEntry)) return;
-    walk_.push_back(std::string("tap ") + kVisitorEntry);
+    const Exit exit = exploreScreen(login, 0);
+    // Its fills may log in (with the password its reset form set): the walk goes on in the tab
+    // shell that put in the window.
+    if (exit != Exit::Replaced || !automation::topTabBarController()) {
+      if (exit != Exit::Stayed) return;
+      walk_ = kThroughGuide;
+      if (!run(std::string("tap ") + kVisitorEntry)) return;
+      walk_.push_back(std::string("tap ") + kVisitorEntry);
+    }
   } else {
     const std::vector<std::string> logIn = {"field 0 " + options_.user, "field 1 " + options_.password,
                                             std::string("tap ") + kLogIn};

@@ -198,9 +198,11 @@ class Explorer {
   bool formDue(const std::string& form) const;
   // The form on the screen being walked: its kind and the way it was reached.
   const std::string& form() const;
-  // After a send: a padded search that found less than the bare one, and, where the send was
-  // anonymous, a new row (not in `before`) that gives the doctor away.
-  void checkSent(Fill fill, bool anonymous, const std::vector<std::string>& before, const std::string& command);
+  // After a send of `typed`: a padded search that found less than the bare one, and, where the
+  // send was anonymous, a new row (not in `before`) holding what it sent that gives the doctor
+  // away, beyond the rows of that text he sent under his name.
+  void checkSent(Fill fill, bool anonymous, const std::vector<std::string>& before, const std::string& command,
+                 const std::string& typed);
   // Holds each sample code up to the running code scanner, as from the camera, and walks what
   // each opens, opening the scanner again the way it came when it stopped at the last code;
   // once per kind of screen.
@@ -275,6 +277,9 @@ class Explorer {
   // By form, the labels of the send controls it enabled once text stood in its inputs.
   std::map<std::string, std::set<std::string>> formSends_;
   std::map<std::string, std::vector<std::string>> unsent_;  // forms reached, none sent yet: the walk to each
+  // By what it begins with, each text of words sent under the doctor's name: its rows may show
+  // late, when an anonymous send of the same text brings its list.
+  std::map<std::string, int> namedSends_;
   // By form: the rows its search padded with white space found, and the walk to that send.
   std::map<std::string, std::pair<int, std::vector<std::string>>> paddedFinds_;
   // The tasks thrown out to the run loop, as counted when last looked at.

@@ -60,6 +60,8 @@ constexpr const char* kAnonymous = "匿名";
 // Words as a doctor writes them at length, and how many characters of them the long fill holds.
 constexpr const char* kLongWords = "患者空腹血糖偏高，近三月体重下降，建议调整口服降糖药剂量，控制饮食，每周复查血糖并记录。";
 constexpr std::size_t kLongLength = 5000;
+// The characters a row of a sent text is known by: a list cuts a long text after its first.
+constexpr std::size_t kMarkLength = 12;
 
 // What a user types where an input asks for it, read from what it shows while empty and the
 // keyboard it brings. A secret is never a demo account's own, so typing one changes nothing.
@@ -131,7 +133,7 @@ const std::string& Explorer::form() const {
 }
 
 void Explorer::checkSent(Fill fill, bool anonymous, const std::vector<std::string>& before,
-                         const std::string& command) {
+                         const std::string& command, const std::string& typed) {
   const std::string kind = kindOf(*places_.back().screen);
   if (fill == Fill::Padded) {
     auto way = walk_;
@@ -151,11 +153,33 @@ void Explorer::checkSent(Fill fill, bool anonymous, const std::vector<std::strin
         walk_ = own;
       }
     }
-  if (!anonymous) return;
+  // A row shows the first characters of a long text: it is known by them.
+  const std::string mark = base::text::truncatedToUtf16Length(typed, kMarkLength);
+  const bool words = fill == Fill::Sample || fill == Fill::Long;
+  if (!anonymous) {
+    if (words && !mark.empty()) ++namedSends_[mark];
+    return;
+  }
   const DoctorInfo doctor = DoctorInfo::doctorInfo();
-  for (const auto& row : exploration::rowsShown()) {
-    if (std::find(before.begin(), before.end(), row) != before.end()) continue;
-    if (const auto given = exploration::givesAway(row, doctor.realname, doctor.pid); !given.empty())
+  const auto rows = exploration::rowsShown();
+  auto holds = [&](const std::string& row) { return mark.empty() || row.find(mark) != std::string::npos; };
+  // What was typed is no part of the writer's name, even where his name is the same words (a
+  // walk that gave him the sample as his name).
+  auto givesAway = [&](std::string row) {
+    for (auto at = mark.empty() ? std::string::npos : row.find(mark); at != std::string::npos; at = row.find(mark, at))
+      row.erase(at, mark.size());
+    return exploration::givesAway(row, doctor.realname, doctor.pid);
+  };
+  // The rows of the text that name the doctor, each text once (a row may stand in two lists):
+  // as many as he sent under his name are his named sends', whenever they show.
+  std::set<std::string> named;
+  for (const auto& row : rows)
+    if (holds(row) && !givesAway(row).empty()) named.insert(row);
+  const auto sentNamed = namedSends_.find(mark);
+  if (!mark.empty() && sentNamed != namedSends_.end() && static_cast<int>(named.size()) <= sentNamed->second) return;
+  for (const auto& row : rows) {
+    if (!holds(row) || std::find(before.begin(), before.end(), row) != before.end()) continue;
+    if (const auto given = givesAway(row); !given.empty())
       fault("an anonymous send from " + kind + " shows " + given + " of its writer: " + ui::InspectorLine::quote(row),
             {command});
   }
@@ -302,6 +326,8 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
   // A send under no name: by a control that says so, or on a form reached by one.
   const bool anonymousForm = screen->title().find(kAnonymous) != std::string::npos ||
                              form.find(kAnonymous) != std::string::npos;
+  // The words typed, that the rows of the send hold.
+  std::string typedWords;
   // Sends by the command, what the screen showed before it weighed against what it shows after.
   auto send = [&](const std::string& command, const std::string& label) {
     formsSent_.insert(form);
@@ -309,7 +335,7 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     const bool anonymous = anonymousForm || label.find(kAnonymous) != std::string::npos;
     const auto before = anonymous ? exploration::rowsShown() : std::vector<std::string>{};
     if (!tapAndLook(command)) return stop_ ? Exit::Stop : Exit::Stayed;
-    checkSent(fill, anonymous, before, command);
+    checkSent(fill, anonymous, before, command, typedWords);
     return afterAction(screen, {command}, depth);
   };
   if (fill == Fill::Empty) {
@@ -354,6 +380,7 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     const std::string command = fillCommand(index, text);
     if (!run(command)) continue;
     ++typed;
+    if (wordsHere) typedWords = text;
     sendKey = traits.returnKey;
     multiline = traits.multiline;
     if (away()) {
@@ -393,7 +420,7 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     if (anonymous) rowsBefore = exploration::rowsShown();
   };
   const Candidate candidate = **submit;
-  afterTap_ = [&, anonymous] { checkSent(fill, anonymous, rowsBefore, candidate.command); };
+  afterTap_ = [&, anonymous] { checkSent(fill, anonymous, rowsBefore, candidate.command, typedWords); };
   Look before;
   bool reached = false;
   const Exit exit = tapCandidate(screen, candidate, depth, &before, &reached);

@@ -1523,4 +1523,61 @@ TEST_F(ExplorerTest, ARowThatGivesAwayTheWriterOfAnAnonymousSendIsAFault) {
   }
 }
 
+// A comment sent under the writer's name may show only once the list is brought again, by the
+// anonymous send of the same text after it: his named row is his named send's, and only a row
+// beyond those he sent under his name gives the anonymous one away.
+TEST_F(ExplorerTest, ANamedRowShownLateIsTheNamedSendsNotTheAnonymousOnes) {
+  DoctorInfo doctor;
+  doctor.realname = "陈明";
+  doctor.pid = "10088";
+  ASSERT_TRUE(doctor.saveUserInfo(doctor));
+  struct Case {
+    std::string anonymous;  // the row the anonymous send brings
+    std::string fault;  // the fault among those told, if any
+  };
+  const std::vector<Case> cases = {
+      {"匿名医生7：糖尿病", ""},
+      {"陈明（匿名）：糖尿病", "an anonymous send from CommentScreen shows the name 陈明 of its writer: \"陈明（匿名）：糖尿病\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.anonymous);
+    auto home = make<ListScreen>("文章");
+    auto navigation = host(home);
+    auto rows = std::make_shared<EditableRows>();
+    rows->editable = false;
+    rows->rows = {"赵示例：早上好"};
+    std::vector<std::string> waiting;  // sent, not listed until the list is brought again
+    auto enabler = std::make_shared<Enabler>();
+    add(home, "评论", [&] {
+      auto screen = make<CommentScreen>("评论");
+      auto box = ui::TextView::create({20, 400, 250, 40});
+      box->setDelegate(enabler);
+      screen->view()->addSubview(box);
+      auto table = showRows(*screen, rows, {0, 64, 375, 300});
+      enabler->buttons.clear();
+      for (const std::string word : {"实名发表", "匿名发表"}) {
+        auto button = add(screen, word, [&, word, table, weak = std::weak_ptr<ui::TextView>(box)] {
+          auto shown = weak.lock();
+          if (shown->text() != "糖尿病") return;
+          shown->setText("");
+          for (const auto& each : enabler->buttons) each.lock()->setEnabled(false);
+          if (word == "实名发表") return waiting.push_back("陈明：糖尿病");
+          waiting.push_back(c.anonymous);
+          rows->rows.insert(rows->rows.begin(), waiting.begin(), waiting.end());
+          waiting.clear();
+          table->reloadData();
+        });
+        button->setEnabled(false);
+        enabler->buttons.push_back(button);
+      }
+      navigation->pushViewController(screen, false);
+    });
+
+    const auto explorer = explore();
+    const auto told = whats(*explorer);
+    if (c.fault.empty()) EXPECT_EQ(told, std::vector<std::string>{});
+    else EXPECT_NE(std::find(told.begin(), told.end(), c.fault), told.end()) << ::testing::PrintToString(told);
+  }
+}
+
 }  // namespace
