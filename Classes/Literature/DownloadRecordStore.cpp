@@ -149,10 +149,20 @@ std::optional<base::Value> DownloadRecordStore::getInfoForUrl(const std::string&
   ready();
   auto database = db();
   if (!database) return std::nullopt;
-  // Two records of one file (left by earlier starts) are one download: the first tells it.
+  // Two records of one file (left by earlier starts) are one download: the one written under
+  // this very address tells it, else the first.
   const auto records = recordsOf(*database, statements_.table, fileUrl, userid);
   if (!records || records->empty()) return std::nullopt;
-  auto rows = database->query("select * from " + std::string(statements_.table) + " where rowid = ?", records->front());
+  const std::string select = "select * from " + std::string(statements_.table) + " where rowid = ?";
+  std::int64_t telling = records->front();
+  for (const auto record : *records) {
+    auto candidate = database->query(select, record);
+    if (candidate.next() && candidate.text("fileUrl") == fileUrl) {
+      telling = record;
+      break;
+    }
+  }
+  auto rows = database->query(select, telling);
   if (!rows.next()) return std::nullopt;
   return base::Value{{"filePath", rows.text("filePath")},
                      // A progress that is no number (a text the column kept) says nothing.

@@ -439,9 +439,11 @@ class Pass {
     }
   }
 
-  // Back to the first screen of the tab on top, whatever stands over it.
+  // Back to the first screen of the tab on top, whatever stands over it: as deep as a walk cut
+  // short left its stack, each back leading out of the screen on top (a back that ends a mode
+  // first is taken again).
   void backToTabs() {
-    for (int i = 0; i < 8; ++i) {
+    for (int stuck = 0; stuck < 2;) {
       answerAlerts();
       const auto top = automation::topViewController();
       const auto tabs = automation::topTabBarController();
@@ -449,6 +451,7 @@ class Pass {
       const auto stack = top->navigationController();
       if (stack && stack->viewControllers().size() <= 1 && !top->presentingViewController()) return;
       if (!step("back")) return;
+      stuck = automation::topViewController() == top ? stuck + 1 : 0;
     }
   }
 

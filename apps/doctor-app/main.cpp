@@ -173,13 +173,19 @@ int main(int argc, char** argv) {
   media::Camera::readSettings();
   media::PhotoLibrary::shared()->readSettings();
   ui::Application::shared().launch(std::make_shared<AppDelegate>());
-  if (faultsStart == "--explore-faults-as" && demo)
-    return exploration::exploreFaultsFirst(exploreOut, exploreSecondsForFaults, *demo,
-                                           *services::im::LoopbackHub::shared());
-  if (faultsStart == "--explore-faults-again" && demo)
-    return exploration::exploreFaultsAgain(exploreOut, exploreSecondsForFaults, *demo);
-  if (!exploreAgain.empty()) return exploration::exploreAgain(exploreAgain, exploreOut, exploreSeconds);
-  if (!exploreAs.empty()) return exploration::exploreAs(exploreAs, exploreOut, exploreSeconds, exploreUntil);
-  Console console(std::cout);
-  return script.empty() ? console.runInteractive(std::cin) : console.runScript(file);
+  const int status = [&] {
+    if (faultsStart == "--explore-faults-as" && demo)
+      return exploration::exploreFaultsFirst(exploreOut, exploreSecondsForFaults, *demo,
+                                             *services::im::LoopbackHub::shared());
+    if (faultsStart == "--explore-faults-again" && demo)
+      return exploration::exploreFaultsAgain(exploreOut, exploreSecondsForFaults, *demo);
+    if (!exploreAgain.empty()) return exploration::exploreAgain(exploreAgain, exploreOut, exploreSeconds);
+    if (!exploreAs.empty()) return exploration::exploreAs(exploreAs, exploreOut, exploreSeconds, exploreUntil);
+    Console console(std::cout);
+    return script.empty() ? console.runInteractive(std::cin) : console.runScript(file);
+  }();
+  // The app ends as a phone ends it, however it was driven: its quit path writes what still
+  // waits for a store that could not take it (a message received while the chat store was held).
+  ui::Application::shared().terminate();
+  return status;
 }

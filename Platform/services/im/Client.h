@@ -186,6 +186,8 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   void openSession(const std::string& username);
   // Opens the session's store again where it could not be opened before; whether one is open.
   bool reopenStoreLocked();
+  // Lets go of the store and everything read from it for the account of the session.
+  void dropAccountStateLocked();
   // Tells the delegates once what the last open of the store, or its last failed write of a
   // received message, found, when it was not found whole.
   void tellStoreOpening();

@@ -93,12 +93,7 @@ void Client::openSession(const std::string& username) {
   if (username_ != username) {
     // The store open from an earlier session (an automatic log-in that failed, not for its
     // password) is that account's history: another account never reads or writes it.
-    store_.reset();
-    storeOpening_ = toldOpening_ = db::Opening::Opened;
-    conversations_.clear();
-    unrecorded_.clear();
-    buddies_.clear();
-    groups_.clear();
+    dropAccountStateLocked();
     username_ = username;
     // What the account received and could not store in an earlier session of this run is listed again.
     if (auto kept = unstored_.find(username_); kept != unstored_.end()) {
@@ -112,6 +107,15 @@ void Client::openSession(const std::string& username) {
     }
   }
   if (reopenStoreLocked()) storeUnstoredLocked();
+}
+
+void Client::dropAccountStateLocked() {
+  store_.reset();
+  storeOpening_ = toldOpening_ = db::Opening::Opened;
+  conversations_.clear();
+  unrecorded_.clear();
+  buddies_.clear();
+  groups_.clear();
 }
 
 bool Client::reopenStoreLocked() {
@@ -137,12 +141,7 @@ bool Client::reopenStoreLocked() {
 
 void Client::closeSession() {
   std::lock_guard lock(mutex_);
-  store_.reset();
-  storeOpening_ = toldOpening_ = db::Opening::Opened;
-  conversations_.clear();
-  unrecorded_.clear();
-  buddies_.clear();
-  groups_.clear();
+  dropAccountStateLocked();
   username_.clear();
   password_.clear();
   loggedIn_ = false;

@@ -465,7 +465,7 @@ std::vector<DemoQuestions::QuickReply>& DemoQuestions::quickReplies(QuickReplies
 
 base::Value DemoQuestions::quickReplyList(std::vector<QuickReply>& replies, const char* textKey) const {
   base::Value list = base::Value::array();
-  const bool forgotten = Demo::brokenOnPurpose("forgets") && listedOnce_.exchange(true);
+  const bool forgotten = Demo::brokenOnPurpose("forgets") && !listedOnce_.insert(&replies).second;
   for (const auto& reply : replies) {
     if (forgotten) break;
     list.push_back({{"id", reply.id}, {textKey, reply.text}});

@@ -8,9 +8,9 @@
 // doctor who takes it. Every command checks its sign as the API server does, so a sign
 // made wrong shows as "签名错误". Times are relative to the moment the demo starts.
 
-#include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -166,8 +166,9 @@ class DemoQuestions {
   int nextRid_ = 9200;
   int answered_ = 0;
   int nextQuickReplyId_ = 101;
-  // Whether a quick reply list has been answered, for a demo broken to forget them after.
-  mutable std::atomic<bool> listedOnce_{false};
+  // The quick reply lists answered once, for a demo broken to forget each after (a list of the
+  // questions' answered is not the chat's).
+  mutable std::set<const std::vector<QuickReply>*> listedOnce_;
   // By the doctor's pid: the certificate photo of a promotion application, the push state.
   std::map<std::string, std::string> paperPhotos_;
   std::map<std::string, std::string> askPush_;
