@@ -495,10 +495,13 @@ void Explorer::run() {
     auto login = automation::topViewController();
     root_ = windowRoot();
     keptBack_.insert(kindOf(*login) + "|" + kVisitorEntry);
+    shellWay_.clear();
     const Exit exit = exploreScreen(login, 0);
     // Its fills may log in (with the password its reset form set): the walk goes on in the tab
-    // shell that put in the window.
-    if (exit != Exit::Replaced || !automation::topTabBarController()) {
+    // shell that put in the window, by the way that put it there.
+    if (exit == Exit::Replaced && automation::topTabBarController()) {
+      if (!shellWay_.empty()) walk_ = shellWay_;
+    } else {
       if (exit != Exit::Stayed) return;
       walk_ = kThroughGuide;
       if (!run(std::string("tap ") + kVisitorEntry)) return;
@@ -519,18 +522,20 @@ void Explorer::run() {
     fault("no tab shell after the way in");
     return;
   }
-  const auto base = walk_;
+  auto base = walk_;
   const int count = static_cast<int>(tabs->viewControllers().size());
   for (int tab = 0; tab < count && !stop_; ++tab) {
     for (int shell = 0; shell < kMaxNewShells && !stop_; ++shell) {
+      shellWay_.clear();
       walk_ = base;
       if (!run("tab " + std::to_string(tab))) break;
       walk_.push_back("tab " + std::to_string(tab));
       const auto exit = exploreScreen(automation::topViewController(), 0);
       if (exit != Exit::Replaced) break;
       // A way out put a new tab shell in the window (the visitor's entry from a log-in
-      // screen): the walk goes on in it, on the same tab.
+      // screen): the walk goes on in it, on the same tab, by the way that put it there.
       root_ = windowRoot();
+      if (!shellWay_.empty()) base = shellWay_;
     }
   }
 }
@@ -819,6 +824,7 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   const std::string kind = kindOf(*screen);
   ++screens_;
   kinds_.insert(kind);
+  sentOn_.erase(screen.get());
   // The record a screen shows is told by its title and the tap that opened it (the row of a
   // patient, a post, an order); the screen it was opened from is the way it came, which
   // tells records apart more than any one of them (a patient of the doctor's own list, a new
@@ -925,11 +931,16 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     bool reached = false;
     const int screensBefore = screens_;
     auto exit = tapCandidate(screen, candidate, depth, &before, &reached);
-    if (!reached) unreachable.insert(candidate.key);
-    // A row not met again where it stood (a list that its sends grew and reloaded) counts as one
-    // more of its kind tried, so that a list that keeps changing is sampled, not chased.
-    if (!reached && !candidate.rowClass.empty()) ++rowRepeats_[candidate.rowClass];
-    else if (awaited.count(candidate.key) && screens_ > screensBefore) retapped.erase(retapping);
+    if (!reached) {
+      unreachable.insert(candidate.key);
+      // A row not met again where it stood in a list that the screen's own sends grew and
+      // reloaded counts as one more of its kind tried, so that such a list is sampled, not
+      // chased. A row gone from a list for another reason (a record reported and hidden) is
+      // no sample: the rows after it are still due.
+      if (!candidate.rowClass.empty() && sentOn_.count(screen.get())) ++rowRepeats_[candidate.rowClass];
+    } else if (awaited.count(candidate.key) && screens_ > screensBefore) {
+      retapped.erase(retapping);
+    }
     // A control that closed the screen is a way out of screens of its kind (a picture
     // browser closes on a tap on the picture). Closed before the rest was tried (the save
     // button above a grid or a form), the screen is opened again for it, as a user who
@@ -1193,7 +1204,11 @@ Explorer::Exit Explorer::afterAction(const std::shared_ptr<ui::ViewController>& 
   for (int round = 0; round < 4; ++round) {
     if (stop_) return Exit::Stop;
     if (windowRoot() != root_) {
-      if (automation::topTabBarController()) return Exit::Replaced;
+      if (automation::topTabBarController()) {
+        shellWay_ = walk_;
+        shellWay_.insert(shellWay_.end(), trigger.begin(), trigger.end());
+        return Exit::Replaced;
+      }
       auto now = windowRoot();
       fault("the window's first screen was replaced by " + (now ? kindOf(*now) : std::string("nothing")), trigger);
       stop("the window's first screen was replaced");

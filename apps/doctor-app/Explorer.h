@@ -280,6 +280,10 @@ class Explorer {
   // By what it begins with, each text of words sent under the doctor's name: its rows may show
   // late, when an anonymous send of the same text brings its list.
   std::map<std::string, int> namedSends_;
+  // The screens being walked whose forms were sent: their lists may grow and reload.
+  std::set<const ui::ViewController*> sentOn_;
+  // The walk that put the newest tab shell in the window (a log-in from a screen on the way).
+  std::vector<std::string> shellWay_;
   // By form: the rows its search padded with white space found, and the walk to that send.
   std::map<std::string, std::pair<int, std::vector<std::string>>> paddedFinds_;
   // The tasks thrown out to the run loop, as counted when last looked at.

@@ -8,6 +8,7 @@
 // search must find what the bare one finds, and an anonymous send must give nobody away.
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 
 #include "Account/DoctorInfo.h"
@@ -63,12 +64,21 @@ constexpr std::size_t kLongLength = 5000;
 // The characters a row of a sent text is known by: a list cuts a long text after its first.
 constexpr std::size_t kMarkLength = 12;
 
+// The secret typed into `form`'s secure inputs: the same in all of them (a new password and its
+// confirmation), another in each form, so that what a reset form sets is never what a log-in
+// form types.
+std::string secretFor(const std::string& form) {
+  std::uint32_t hash = 2166136261u;
+  for (const unsigned char c : form) hash = (hash ^ c) * 16777619u;
+  return base::text::format("Abc%05u", static_cast<unsigned>(hash % 100000));
+}
+
 // What a user types where an input asks for it, read from what it shows while empty and the
-// keyboard it brings. A secret is never a demo account's own, so typing one changes nothing.
-std::string sampleFor(const automation::InputTraits& input) {
+// keyboard it brings. A secret is never a demo account's own, so typing one logs nobody in.
+std::string sampleFor(const automation::InputTraits& input, const std::string& form = {}) {
   auto asks = [&](const char* word) { return input.placeholder.find(word) != std::string::npos; };
   using Keyboard = ui::KeyboardType;
-  if (input.secure) return "Abc12345";
+  if (input.secure) return secretFor(form);
   if (input.keyboard == Keyboard::PhonePad || asks("手机") || asks("电话")) return "13800000001";
   if (asks("验证码") || asks("邀请码")) return "123456";
   if (input.keyboard == Keyboard::NumberPad || input.keyboard == Keyboard::DecimalPad ||
@@ -189,6 +199,7 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
   const std::string kind = kindOf(*screen);
   const std::string form = this->form();
   if (!formDue(form) || automation::textInputs().empty()) return Exit::Stayed;
+  sentOn_.insert(screen.get());
   int& sent = formFills_[form];
   // Offline (the second start's first pass) every send fails alike: the sample alone, as the
   // pass online after it sends each fill again.
@@ -371,7 +382,7 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
       return send("return", "");
     }
     const bool wordsHere = takesWords(traits);
-    const std::string sample = sampleFor(traits);
+    const std::string sample = sampleFor(traits, form);
     std::string text = sample;
     if (wordsHere && fill == Fill::Blank) text = kSpaces;
     if (wordsHere && fill == Fill::Unseen) text = kUnseen;
