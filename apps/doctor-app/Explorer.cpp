@@ -366,15 +366,50 @@ void Explorer::fault(const std::string& what, const std::vector<std::string>& ex
 void Explorer::checkShown(const std::vector<std::string>& way) {
   const auto top = automation::topViewController();
   const std::string kind = top ? kindOf(*top) : std::string("no screen");
-  const auto shown =
-      exploration::faultsShown(console_.lastBriefMessages(), networkUp_ && !failingOnPurpose_, toldOffline_);
+  const auto shown = exploration::faultsShown(console_.lastBriefMessages(),
+                                              networkUp_ && !failingOnPurpose_ && !openedFromBentData(), toldOffline_);
   for (const auto& what : shown) fault(what + " on " + kind, way);
+}
+
+bool Explorer::openedFromBentData() {
+  if (bentScreens_.empty()) return false;
+  const auto top = automation::topViewController();
+  std::shared_ptr<ui::ViewController> below;
+  if (auto navigation = automation::topNavigationController()) {
+    const auto& stack = navigation->viewControllers();
+    const auto at = std::find(stack.begin(), stack.end(), top);
+    if (at != stack.end() && at != stack.begin()) below = *std::prev(at);
+  }
+  const bool bent = std::any_of(bentScreens_.begin(), bentScreens_.end(), [&](const auto& weak) {
+    const auto screen = weak.lock();
+    return screen && (screen == top || screen == below);
+  });
+  // Once the walk has gone elsewhere, what it meets came straight.
+  if (!bent) bentScreens_.clear();
+  return bent;
 }
 
 void Explorer::setFailingOnPurpose(bool failing) {
   if (failingOnPurpose_ && !failing) {
     const auto standing = exploration::networkFailuresStanding();
     toldOffline_.insert(toldOffline_.end(), standing.begin(), standing.end());
+    // What the screens standing then show came while the replies were bent (a record's id, a row
+    // a bent answer left in place though the server did as asked): a record they open after may
+    // be refused for it, and that refusal told is due too.
+    bentScreens_.clear();
+    // Every screen standing: each stack's, the tabs' shown one, and those presented over them.
+    std::function<void(const std::shared_ptr<ui::ViewController>&)> keep =
+        [&](const std::shared_ptr<ui::ViewController>& screen) {
+          if (!screen) return;
+          bentScreens_.push_back(screen);
+          if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(screen))
+            keep(tabs->selectedViewController());
+          else if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(screen))
+            for (const auto& each : navigation->viewControllers()) keep(each);
+          keep(screen->presentedViewController());
+        };
+    auto window = ui::Application::shared().keyWindow();
+    keep(window ? window->rootViewController() : nullptr);
   }
   failingOnPurpose_ = failing;
 }

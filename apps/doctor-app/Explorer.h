@@ -235,6 +235,9 @@ class Explorer {
   void checkRows(const std::string& kind, const std::vector<std::string>& scrolls);
   // What the walk leaves alone: what would end it, what sends a message to someone outside.
   bool skipped(const std::string& label, const ui::ViewController* screen = nullptr) const;
+  // Whether the screen on top is one that stood when the failing on purpose ended, or one such
+  // a screen opened: what it shows came while the replies were bent.
+  bool openedFromBentData();
   // What the screen shows after a command that is a fault whatever led to it: a network failure
   // told while the network is up, a row showing a blank text.
   void checkShown(const std::vector<std::string>& way);
@@ -294,6 +297,8 @@ class Explorer {
   // then is the application's due answer.
   bool networkUp_ = true;
   bool failingOnPurpose_ = false;
+  // The screens that stood when the failing on purpose ended, until the walk leaves them.
+  std::vector<std::weak_ptr<ui::ViewController>> bentScreens_;
   // What told of a network failure when the network came back, and may still.
   exploration::Told toldOffline_;
   std::set<std::string> scannedKinds_;

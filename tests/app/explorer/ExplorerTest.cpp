@@ -765,6 +765,55 @@ TEST_F(ExplorerTest, EachNetworkFailureTextShownWithTheNetworkUpIsAFault) {
   }
 }
 
+// Once the world works again (a bend of the replies ended), what the screens standing then show
+// came bent: a record such a list opens may be refused for it (its id bent, a row a bent answer
+// to its deletion left in place), and that refusal told is due. A screen met after the walk went
+// elsewhere came straight, and its failure is a fault.
+TEST_F(ExplorerTest, ARefusalOfARecordThatCameWhileRepliesWereBentIsDue) {
+  struct Case {
+    const char* what;
+    const char* endsAfter;  // the command after which the failing on purpose ends
+    bool fault;
+  };
+  const std::vector<Case> cases = {
+      {"ended on the list", "tap 列表", false},
+      {"ended before the list stood", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto home = make<HomeScreen>("首页");
+    auto navigation = host(home);
+    add(home, "列表", [&] {
+      auto list = make<ListScreen>("列表");
+      add(list, "打开", [&] {
+        auto detail = make<DetailScreen>("详情");
+        auto refused = ui::Label::create({0, 400, 375, 44});
+        refused->setText("网络出错，请重新加载! (C-1009)");
+        detail->view()->addSubview(refused);
+        navigation->pushViewController(detail, false);
+      });
+      navigation->pushViewController(list, false);
+    });
+    Explorer::Options options;
+    Explorer* walking = nullptr;
+    const std::string endsAfter = c.endsAfter;
+    options.afterCommand = [&](const std::string& command, const std::vector<std::string>&,
+                               const std::vector<std::string>&) {
+      if (command == endsAfter) walking->setFailingOnPurpose(false);
+    };
+    auto explorer = std::make_unique<Explorer>(console, options);
+    walking = explorer.get();
+    if (!endsAfter.empty()) explorer->setFailingOnPurpose(true);
+    explorer->exploreTop();
+    const auto told = whats(*explorer);
+    if (c.fault)
+      EXPECT_EQ(told, std::vector<std::string>{
+                          "a network failure with the network up: \"网络出错，请重新加载! (C-1009)\" (Label) on DetailScreen"});
+    else
+      EXPECT_EQ(told, std::vector<std::string>{});
+  }
+}
+
 // A note whose text stores what was typed and lists it: a note of blanks stored as a row is a
 // fault, and so is one of blanks that show nothing (an ideographic space and zero-width
 // characters), which a save that trims only white space lets through; a save that refuses
