@@ -54,7 +54,7 @@ function(doctor_test name label)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARGN} test_support GTest::gtest GTest::gmock GTest::gtest_main doctor_warnings)
+  target_link_libraries(${name} PRIVATE ${ARGN} test_support test_main GTest::gtest GTest::gmock doctor_warnings)
   target_precompile_headers(${name} REUSE_FROM test_support_pch)
   # The suites are read from the binary once it is built (cmake/GTestSuites.cmake); until
   # then ctest lists one test that says so.

@@ -14,6 +14,7 @@
 #include "Tool/ScreenMessage.h"
 #include "Tool/ToolTexts.h"
 #include "base/Dispatch.h"
+#include "base/NotificationCenter.h"
 #include "base/Reachability.h"
 #include "base/Text.h"
 #include "ui/ActivityIndicatorView.h"
@@ -44,6 +45,19 @@ std::size_t merge(std::vector<RelaNameMode>& list, const std::vector<RelaNameMod
   if (firstPage) list.clear();
   ListPaging::appendNew(list, page, [](const RelaNameMode& post) { return post.id; });
   return page.size();
+}
+
+void tellDeleted(const std::string& id) {
+  base::NotificationCenter::defaultCenter().post(circleKeys::kPostDeletedNotification, nullptr,
+                                                 {{circleKeys::kPostDeletedIdKey, id}});
+}
+
+void whenDeleted(const std::weak_ptr<void>& owner, std::function<void(const std::string& id)> drop) {
+  base::NotificationCenter::defaultCenter().addObserver(
+      owner, circleKeys::kPostDeletedNotification,
+      [drop = std::move(drop)](const base::Notification& note) {
+        drop(base::stringMember(note.userInfo, circleKeys::kPostDeletedIdKey));
+      });
 }
 
 void LoadingOverlay::add(ui::View& view) {

@@ -34,6 +34,12 @@ inline constexpr double kMessageSeconds = 0.5;
 // where it is. Returns how many posts the page brought.
 std::size_t merge(std::vector<RelaNameMode>& list, const std::vector<RelaNameMode>& page, bool firstPage);
 
+// A post the server deleted leaves every list that shows it, not only the one it was
+// deleted from: a doctor who deletes it from his own posts finds it gone from the feed too.
+void tellDeleted(const std::string& id);
+// Calls `drop` with the id of each post deleted while `owner` lives.
+void whenDeleted(const std::weak_ptr<void>& owner, std::function<void(const std::string& id)> drop);
+
 // One spinner over a view that takes every touch; a second add keeps the first.
 class LoadingOverlay {
  public:

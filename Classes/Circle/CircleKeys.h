@@ -30,6 +30,9 @@ inline constexpr const char* kScrollEndNotification = "ScrollEnd";
 // Posted after a friend request went out; user info "pid": the doctor asked.
 inline constexpr const char* kAddFriendNotification = "addFriend";
 inline constexpr const char* kAddFriendPidKey = "pid";
+// Posted once the server took the deletion of a post; user info "id": the post's.
+inline constexpr const char* kPostDeletedNotification = "postDeleted";
+inline constexpr const char* kPostDeletedIdKey = "id";
 
 // The last list reply of each feed, in the documents folder; the settings' cache clearer
 // removes both.

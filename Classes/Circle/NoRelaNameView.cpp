@@ -53,6 +53,12 @@ void NoRelaNameView::build() {
         if (auto view = weak.lock()) view->moreNottificationAction();
       },
       ui::Control::TouchUpInside);
+  CircleFeed::whenDeleted(self, [weak](const std::string& id) {
+    auto view = weak.lock();
+    if (!view || std::erase_if(view->dataArrayList_, [&](const RelaNameMode& row) { return row.id == id; }) == 0)
+      return;
+    view->tableViewFalseRelaName_->reloadData();
+  });
   tableViewFalseRelaName_->setRefreshHeader(ui::RefreshHeader::create([weak] {
     if (auto view = weak.lock()) view->pullDown();
   }));
@@ -238,14 +244,10 @@ void NoRelaNameView::moreNottificationAction() {
 }
 
 void NoRelaNameView::deleteThisMessageViewControllerRelaNameMode(const RelaNameMode& post) {
-  auto weak = weakSelf<NoRelaNameView>();
   const std::string id = post.id;
-  CircleApi::dynamicDel(id, [weak, id](const ApiAnswer<bool>& answer) {
+  CircleApi::dynamicDel(id, [id](const ApiAnswer<bool>& answer) {
     if (!answer.isAccepted()) return CircleFeed::showDeleteFailed(answer);
-    auto view = weak.lock();
-    if (!view) return;
-    std::erase_if(view->dataArrayList_, [&](const RelaNameMode& row) { return row.id == id; });
-    view->tableViewFalseRelaName_->reloadData();
+    CircleFeed::tellDeleted(id);
   });
 }
 

@@ -86,6 +86,11 @@ void RelaNameView::build() {
         if (auto view = weak.lock()) view->moreNottificationAction();
       },
       ui::Control::TouchUpInside);
+  CircleFeed::whenDeleted(self, [weak = std::weak_ptr<RelaNameView>(self)](const std::string& id) {
+    auto view = weak.lock();
+    if (!view || std::erase_if(view->dataArray_, [&](const RelaNameMode& row) { return row.id == id; }) == 0) return;
+    view->YTableView_->reloadData();
+  });
   refresh();
 }
 
@@ -359,14 +364,10 @@ bool RelaNameView::isConnectionAvailable() {
 }
 
 void RelaNameView::deleteUserInforDynamicID(const std::string& dynamicId, const RelaNameMode& post) {
-  auto weak = weakSelf<RelaNameView>();
   const std::string id = post.id;
-  CircleApi::dynamicDel(dynamicId, [weak, id](const ApiAnswer<bool>& answer) {
+  CircleApi::dynamicDel(dynamicId, [id](const ApiAnswer<bool>& answer) {
     if (!answer.isAccepted()) return CircleFeed::showDeleteFailed(answer);
-    auto view = weak.lock();
-    if (!view) return;
-    std::erase_if(view->dataArray_, [&](const RelaNameMode& row) { return row.id == id; });
-    view->YTableView_->reloadData();
+    CircleFeed::tellDeleted(id);
   });
 }
 

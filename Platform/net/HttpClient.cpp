@@ -81,6 +81,7 @@ struct HttpClient::Driver {
     bool reportsResponse = false, reportsUpload = false, reportsDownload = false;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
+    curl_slist* connectToList = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Response response;
     bool headersDone = false;
@@ -232,6 +233,10 @@ struct HttpClient::Driver {
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
     curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
+    for (const auto& [address, toPort] : client->connectTo_)
+      t.connectToList = curl_slist_append(t.connectToList, (address.first + ":" + std::to_string(address.second) +
+                                                            "::" + std::to_string(toPort)).c_str());
+    if (t.connectToList) curl_easy_setopt(e, CURLOPT_CONNECT_TO, t.connectToList);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Driver::onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Driver::onBody);
@@ -277,8 +282,10 @@ struct HttpClient::Driver {
     curl_multi_remove_handle(multi, t.easy);
     curl_easy_cleanup(t.easy);
     curl_slist_free_all(t.headerList);
+    curl_slist_free_all(t.connectToList);
     t.easy = nullptr;
     t.headerList = nullptr;
+    t.connectToList = nullptr;
   }
 
   // Ends a transfer and posts its completion. `reason` overrides what curl reports.
@@ -573,6 +580,13 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() { driver_.reset(); }
+
+void HttpClient::connectTo(const std::string& host, int port, int toPort) {
+  if (toPort == port)
+    connectTo_.erase({host, port});
+  else
+    connectTo_[{host, port}] = toPort;
+}
 
 std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks) {
   auto task = HttpTask::create(request.method, request.url, [this](HttpTask& t) { cancel(t.identifier()); });

@@ -9,8 +9,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <unordered_map>
 
 #include "base/RunLoop.h"
@@ -41,6 +44,11 @@ class HttpClient {
   // Cancels every request still running; none of them reports anything more.
   void cancelAll();
   std::size_t runningCount() const { return pending_.size(); }
+  // Requests to `host`:`port` connect to port `toPort` of that host instead, as a server's
+  // name leads to it wherever it moved; the address asked for is the one the request names.
+  // A later call for the same address replaces the earlier one; `toPort` equal to `port`
+  // ends the lead.
+  void connectTo(const std::string& host, int port, int toPort);
 
  private:
   struct Driver;
@@ -63,6 +71,7 @@ class HttpClient {
   void deliverCompletion(std::uint64_t identifier, Response response, std::optional<Error> error);
 
   std::unordered_map<std::uint64_t, Pending> pending_;
+  std::map<std::pair<std::string, int>, int> connectTo_;
   std::unique_ptr<Driver> driver_;
 };
 

@@ -21,6 +21,7 @@
 
 #include "Console.h"
 #include "Explorer.h"
+#include "base/Files.h"
 #include "base/Value.h"
 #include "demo/DemoAccounts.h"
 #include "ui/Automation.h"
@@ -46,6 +47,15 @@ std::string readFile(const fs::path& path) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+// Makes the folder the walks write into, with its missing parents; false, told, when it cannot.
+bool makeFolder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (!error) return true;
+  std::cerr << "explore: cannot make the folder " << folder.string() << ": " << error.message() << "\n";
+  return false;
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -76,15 +86,19 @@ std::string describeEnd(const Walk& walk) {
 // The settings file of each second start in `folder`: as if the user had withdrawn the photo
 // album's access in the phone's settings between the two starts, so that the picture controls
 // its walk reaches meet the refusal. The camera stays granted: pictures a screen needs before it
-// leads further (a certificate's) still come from it.
+// leads further (a certificate's) still come from it. And the demo server takes another port
+// than the first start's, as every real start may find its server at another address: what the
+// first start kept that names the old address shows how it meets the change.
 fs::path secondStartSettings(const fs::path& folder) { return fs::absolute(folder / "second-start-settings.json"); }
 
-// Writes it: the settings every walk has (DOCTOR_APP_SETTINGS's file, if any), the album refused.
+// Writes it: the settings every walk has (DOCTOR_APP_SETTINGS's file, if any), the album refused,
+// the demo on another port.
 void writeSecondStartSettings(const fs::path& folder) {
   base::Value settings = base::Value::object();
   if (const char* own = std::getenv("DOCTOR_APP_SETTINGS"))
     if (base::Value read = base::parseJson(readFile(own)); read.is_object()) settings = std::move(read);
   settings["PhotoAlbumAccess"] = "refused";
+  settings["DemoTakesAnotherPort"] = true;
   std::ofstream(secondStartSettings(folder)) << settings.dump(1, ' ', false, base::Value::error_handler_t::replace);
 }
 
@@ -299,22 +313,22 @@ struct Start {
     if (auto started = ui::automation::settle(); !started)
       std::cerr << "explore: the first screen: " << started.error << "\n";
   }
-  // The report, written whole or not at all: a walk that died wrote none.
+  // The report, written whole or not at all: a walk that died wrote none. One that cannot be
+  // written is told, and the walk ends with status 1, as one whose report is missing.
   int finish(const std::string& report) const {
     const fs::path path = fs::path(folder) / (stem + ".json");
-    {
-      std::ofstream file(path.string() + ".part");
-      file << report << "\n";
-    }
-    fs::rename(path.string() + ".part", path);
-    return 0;
+    if (base::files::writeAtomically(path, report + "\n")) return 0;
+    std::cerr << "explore: cannot write the report " << path.string() << "\n";
+    return 1;
   }
 };
 
 }  // namespace
 
-int exploreAs(const std::string& user, const std::string& folder, int seconds) {
+int exploreAs(const std::string& user, const std::string& folder, int seconds, const std::string& until) {
+  if (!makeFolder(folder)) return 1;
   Start start(user, folder, user, seconds);
+  start.options.until = until;
   Explorer explorer(start.console, start.options);
   explorer.run();
   for (const auto& notice : notices()) explorer.exploreNotice(notice);
@@ -322,6 +336,7 @@ int exploreAs(const std::string& user, const std::string& folder, int seconds) {
 }
 
 int exploreAgain(const std::string& user, const std::string& folder, int seconds) {
+  if (!makeFolder(folder)) return 1;
   Start start(user, folder, user + "-again", seconds);
   const auto began = std::chrono::steady_clock::now();
   // The first start as a short walk: the way in, then each tab it visited, which keeps the
@@ -333,7 +348,8 @@ int exploreAgain(const std::string& user, const std::string& folder, int seconds
   before.push_back(kRelaunch);
   // Offline, then online: an explorer for each, so that each tries what the other tried; one
   // report for both, the second's faults counted after the first's commands.
-  base::Value report = base::parseJson("{\"screens\":0,\"tapped\":0,\"commands\":0,\"kinds\":[],\"faults\":[]}");
+  base::Value report =
+      base::parseJson("{\"screens\":0,\"tapped\":0,\"commands\":0,\"kinds\":[],\"faults\":[],\"unsent\":[]}");
   report["user"] = user;
   std::set<std::string> kinds;
   std::string cut;
@@ -350,6 +366,7 @@ int exploreAgain(const std::string& user, const std::string& folder, int seconds
       entry["walk"] = found.walk;
       report["faults"].push_back(std::move(entry));
     }
+    for (const auto& [form, walk] : explorer.unsentForms()) report["unsent"].push_back({{"form", form}, {"walk", walk}});
     report["screens"] = base::intValue(report["screens"]) + explorer.screens();
     report["tapped"] = base::intValue(report["tapped"]) + explorer.tapped();
     report["commands"] = done + explorer.commands();
@@ -364,8 +381,7 @@ int exploreAgain(const std::string& user, const std::string& folder, int seconds
 int exploreAll(const Plan& plan) {
   takeTheWalksWorld();
   fs::path folder = plan.folder.empty() ? freshFolder("doctor-explore") : fs::path(plan.folder);
-  if (folder.empty()) return 2;
-  fs::create_directories(folder);
+  if (folder.empty() || !makeFolder(folder)) return 2;
   writeSecondStartSettings(folder);
   const auto all = plan.only.empty() ? users() : plan.only;
   const int jobs = plan.jobs > 0 ? plan.jobs : coresAllowed();
@@ -417,6 +433,8 @@ int exploreAll(const Plan& plan) {
 
   int screens = 0, tapped = 0, faults = 0;
   std::set<std::string> kinds;
+  // By form, the users who reached it and sent none of its fills.
+  std::map<std::string, std::set<std::string>> unsent;
   std::ostringstream report;
   for (const auto& user : all) {
     struct Found {
@@ -452,6 +470,8 @@ int exploreAll(const Plan& plan) {
           kinds.insert(kind.get<std::string>());
           ++userKinds;
         }
+        for (const auto& entry : base::member(result, "unsent"))
+          unsent[base::stringMember(entry, "form")].insert(user + (again ? " relaunched" : ""));
         for (const auto& entry : base::member(result, "faults")) {
           std::vector<std::string> steps;
           for (const auto& line : base::member(entry, "walk")) steps.push_back(line.get<std::string>());
@@ -515,6 +535,14 @@ int exploreAll(const Plan& plan) {
   std::ofstream(folder / "unreached.txt") << list.str();
   report << "never entered, " << missed.size() << " of " << kScreenClasses.size() << " screen classes:\n";
   for (const auto& screen : missed) report << "  " << screen.name << " (" << screen.folder << "): " << screen.why << "\n";
+
+  // Forms reached that no fill of went out: their sends are out of the walks' reach.
+  report << "reached and never sent, " << unsent.size() << " forms:\n";
+  for (const auto& [form, users] : unsent) {
+    report << "  " << form << " (as";
+    for (const auto& user : users) report << " " << user;
+    report << ")\n";
+  }
 
   std::cout << report.str();
   std::cout << "explored " << screens << " screens (" << kinds.size() << " kinds), tapped " << tapped << " controls, "

@@ -4,8 +4,9 @@
 // home, so that a crash or a hang of one walk is caught and told with the walk that led to it. After the
 // walk, the same user touches each push notice the application opens a screen for, and walks
 // that screen; then the application starts again on the same home, as if the user had
-// withdrawn the photo album's access in the phone's settings meanwhile (the settings file
-// FOLDER/second-start-settings.json), and a second process walks each tab's first screen
+// withdrawn the photo album's access in the phone's settings meanwhile, and with the demo
+// server on another port (the settings file FOLDER/second-start-settings.json), and a second
+// process walks each tab's first screen
 // from the copies the first start kept, offline, then online.
 // It prints each fault with its walk, writes each walk as a script beside the others, lists
 // the screen classes of the application no walk entered with the reason it can tell, and
@@ -51,8 +52,10 @@ int exploreAll(const Plan& plan);
 
 // One user's walk, in this process: the application has been launched on the demo with a
 // fresh home and script time. Writes FOLDER/USER.json (the report), FOLDER/USER.walk (the walk to
-// the current command, rewritten as it goes) and FOLDER/USER.history (every command).
-int exploreAs(const std::string& user, const std::string& folder, int seconds);
+// the current command, rewritten as it goes) and FOLDER/USER.history (every command), making
+// FOLDER when it is missing; 1 when the report cannot be written. With `until`, the walk ends at
+// the first fault whose words hold it.
+int exploreAs(const std::string& user, const std::string& folder, int seconds, const std::string& until = {});
 
 // The same user's second start, in this process, on the home its walk left (started by
 // exploreAll with the photo album refused): writes

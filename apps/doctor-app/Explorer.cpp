@@ -64,6 +64,9 @@ bool nameable(const std::string& text) {
   return base::text::trimmingWhitespace(text) == text && text.find_first_of("\r\n") == std::string::npos;
 }
 
+// How the run loop logs a task that threw out to it.
+constexpr std::string_view kTaskThrew = "run loop: a task threw";
+
 // What would end the walk: logging out.
 const std::set<std::string> kEndsTheWalk = {"退出登录"};
 // What sends a message to someone outside: invitations through other applications or by
@@ -330,7 +333,8 @@ struct Explorer::Refusals {
   std::set<std::string> retried;
 };
 
-Explorer::Explorer(Console& console, Options options) : console_(console), options_(std::move(options)) {
+Explorer::Explorer(Console& console, Options options)
+    : console_(console), options_(std::move(options)), thrownSeen_(base::RunLoop::thrownTasks().count) {
   base::setLogObserver([this](base::LogLevel level, std::string_view line) {
     if (level < base::LogLevel::Warning) return;
     std::lock_guard lock(logMutex_);
@@ -346,7 +350,9 @@ void Explorer::takeLogLines(const std::vector<std::string>& extra) {
     std::lock_guard lock(logMutex_);
     lines.swap(logLines_);
   }
-  for (const auto& line : lines) fault("warning: " + line, extra);
+  for (const auto& line : lines)
+    // A task that threw is told by the run loop's count (run()), with its words.
+    if (line.rfind(kTaskThrew, 0) != 0) fault("warning: " + line, extra);
 }
 
 void Explorer::fault(const std::string& what, const std::vector<std::string>& extra) {
@@ -354,20 +360,56 @@ void Explorer::fault(const std::string& what, const std::vector<std::string>& ex
   Fault found{what, walk_, static_cast<int>(history_.size())};
   found.walk.insert(found.walk.end(), extra.begin(), extra.end());
   faults_.push_back(std::move(found));
+  if (!options_.until.empty() && what.find(options_.until) != std::string::npos) stop("the fault asked for was met");
 }
 
 void Explorer::checkShown(const std::vector<std::string>& way) {
   const auto top = automation::topViewController();
   const std::string kind = top ? kindOf(*top) : std::string("no screen");
-  const auto shown =
-      exploration::faultsShown(console_.lastBriefMessages(), networkUp_ && !failingOnPurpose_, toldOffline_);
+  const auto shown = exploration::faultsShown(console_.lastBriefMessages(),
+                                              networkUp_ && !failingOnPurpose_ && !openedFromBentData(), toldOffline_);
   for (const auto& what : shown) fault(what + " on " + kind, way);
+}
+
+bool Explorer::openedFromBentData() {
+  if (bentScreens_.empty()) return false;
+  const auto top = automation::topViewController();
+  std::shared_ptr<ui::ViewController> below;
+  if (auto navigation = automation::topNavigationController()) {
+    const auto& stack = navigation->viewControllers();
+    const auto at = std::find(stack.begin(), stack.end(), top);
+    if (at != stack.end() && at != stack.begin()) below = *std::prev(at);
+  }
+  const bool bent = std::any_of(bentScreens_.begin(), bentScreens_.end(), [&](const auto& weak) {
+    const auto screen = weak.lock();
+    return screen && (screen == top || screen == below);
+  });
+  // Once the walk has gone elsewhere, what it meets came straight.
+  if (!bent) bentScreens_.clear();
+  return bent;
 }
 
 void Explorer::setFailingOnPurpose(bool failing) {
   if (failingOnPurpose_ && !failing) {
     const auto standing = exploration::networkFailuresStanding();
     toldOffline_.insert(toldOffline_.end(), standing.begin(), standing.end());
+    // What the screens standing then show came while the replies were bent (a record's id, a row
+    // a bent answer left in place though the server did as asked): a record they open after may
+    // be refused for it, and that refusal told is due too.
+    bentScreens_.clear();
+    // Every screen standing: each stack's, the tabs' shown one, and those presented over them.
+    std::function<void(const std::shared_ptr<ui::ViewController>&)> keep =
+        [&](const std::shared_ptr<ui::ViewController>& screen) {
+          if (!screen) return;
+          bentScreens_.push_back(screen);
+          if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(screen))
+            keep(tabs->selectedViewController());
+          else if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(screen))
+            for (const auto& each : navigation->viewControllers()) keep(each);
+          keep(screen->presentedViewController());
+        };
+    auto window = ui::Application::shared().keyWindow();
+    keep(window ? window->rootViewController() : nullptr);
   }
   failingOnPurpose_ = failing;
 }
@@ -403,6 +445,11 @@ bool Explorer::run(const std::string& command) {
   const auto result = console_.execute(command);
   ++commands_;
   if (drag) drags_.push_back(command);
+  // Errors are values across the run loop: a task that threw out to it is a fault of the command.
+  if (const auto thrown = base::RunLoop::thrownTasks(); thrown.count > thrownSeen_) {
+    thrownSeen_ = thrown.count;
+    fault("a task threw out to the run loop: " + thrown.lastWhat, way);
+  }
   // A warning belongs to the command that brought it, and so does what the screen shows.
   std::vector<std::string> warnings;
   {
@@ -483,10 +530,18 @@ void Explorer::run() {
     auto login = automation::topViewController();
     root_ = windowRoot();
     keptBack_.insert(kindOf(*login) + "|" + kVisitorEntry);
-    if (exploreScreen(login, 0) != Exit::Stayed) return;
-    walk_ = kThroughGuide;
-    if (!run(std::string("tap ") + kVisitorEntry)) return;
-    walk_.push_back(std::string("tap ") + kVisitorEntry);
+    shellWay_.clear();
+    const Exit exit = exploreScreen(login, 0);
+    // Its fills may log in (with the password its reset form set): the walk goes on in the tab
+    // shell that put in the window, by the way that put it there.
+    if (exit == Exit::Replaced && automation::topTabBarController()) {
+      if (!shellWay_.empty()) walk_ = shellWay_;
+    } else {
+      if (exit != Exit::Stayed) return;
+      walk_ = kThroughGuide;
+      if (!run(std::string("tap ") + kVisitorEntry)) return;
+      walk_.push_back(std::string("tap ") + kVisitorEntry);
+    }
   } else {
     const std::vector<std::string> logIn = {"field 0 " + options_.user, "field 1 " + options_.password,
                                             std::string("tap ") + kLogIn};
@@ -502,18 +557,20 @@ void Explorer::run() {
     fault("no tab shell after the way in");
     return;
   }
-  const auto base = walk_;
+  auto base = walk_;
   const int count = static_cast<int>(tabs->viewControllers().size());
   for (int tab = 0; tab < count && !stop_; ++tab) {
     for (int shell = 0; shell < kMaxNewShells && !stop_; ++shell) {
+      shellWay_.clear();
       walk_ = base;
       if (!run("tab " + std::to_string(tab))) break;
       walk_.push_back("tab " + std::to_string(tab));
       const auto exit = exploreScreen(automation::topViewController(), 0);
       if (exit != Exit::Replaced) break;
       // A way out put a new tab shell in the window (the visitor's entry from a log-in
-      // screen): the walk goes on in it, on the same tab.
+      // screen): the walk goes on in it, on the same tab, by the way that put it there.
       root_ = windowRoot();
+      if (!shellWay_.empty()) base = shellWay_;
     }
   }
 }
@@ -604,6 +661,8 @@ Explorer::Look Explorer::look(const std::string& kind) {
     if (!known.insert(candidate.key).second) continue;
     (isRow(*view) ? rows : row ? inRows : controls).push_back(std::move(candidate));
   }
+  for (const auto& input : automation::textInputs())
+    if (automation::withinReach(*input) && automation::tappable(input)) out.inputs.insert(input.get());
   links(kind, known, rows);
   holds(kind, gestures);
   // In reading order, as a user's eye goes: down the screen, left to right. A record is
@@ -800,6 +859,7 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   const std::string kind = kindOf(*screen);
   ++screens_;
   kinds_.insert(kind);
+  sentOn_.erase(screen.get());
   // The record a screen shows is told by its title and the tap that opened it (the row of a
   // patient, a post, an order); the screen it was opened from is the way it came, which
   // tells records apart more than any one of them (a patient of the doctor's own list, a new
@@ -809,6 +869,11 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   place.record = screen->title() + "|" + (walk_.empty() ? "" : walk_.back());
   place.screen = screen.get();
   place.opening = std::exchange(opening_, {});
+  // Forms are told apart by the way they were reached as well: the drug search that shares the
+  // news search's screen, the anonymous post that shares the share composer's.
+  const std::string openedBy = std::exchange(openedBy_, {});
+  place.form = kind + "|" + (places_.empty() ? std::string("tab") : kindOf(*places_.back().screen)) + "|" +
+               withoutFigures(!openedBy.empty() ? openedBy : place.opening.empty() ? "" : place.opening.back());
   places_.push_back(std::move(place));
   struct Leave {
     std::vector<Place>& places;
@@ -829,6 +894,7 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   // closes behind each; a choice made in place is sample enough).
   std::string retapping;
   std::set<std::string> awaited;
+  std::string raiser;
   int rescans = 0;
   bool rescan = true;
   for (;;) {
@@ -850,7 +916,7 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     // what the screen holds comes after them, as a user chooses and fills in before saving,
     // and what sends typed text is kept for the typing, which comes last since sending mostly
     // ends the screen.
-    const bool typing = formDue(kind) && !automation::textInputs().empty();
+    const bool typing = formDue(form()) && !automation::textInputs().empty();
     auto next = candidates.end();
     for (const int pass : {0, 1, 2, 3})
       if (next == candidates.end())
@@ -891,7 +957,7 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     if (next == candidates.end()) {
       if (!typing) return Exit::Stayed;
       // Typed and sent: what it shows on the screen (results in place) is walked as the rest.
-      if (auto exit = typeIn(screen, depth); exit != Exit::Stayed) return exit;
+      if (auto exit = typeIn(screen, depth, raiser); exit != Exit::Stayed) return exit;
       rescan = true;
       continue;
     }
@@ -900,8 +966,16 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     bool reached = false;
     const int screensBefore = screens_;
     auto exit = tapCandidate(screen, candidate, depth, &before, &reached);
-    if (!reached) unreachable.insert(candidate.key);
-    else if (awaited.count(candidate.key) && screens_ > screensBefore) retapped.erase(retapping);
+    if (!reached) {
+      unreachable.insert(candidate.key);
+      // A row not met again where it stood in a list that the screen's own sends grew and
+      // reloaded counts as one more of its kind tried, so that such a list is sampled, not
+      // chased. A row gone from a list for another reason (a record reported and hidden) is
+      // no sample: the rows after it are still due.
+      if (!candidate.rowClass.empty() && sentOn_.count(screen.get())) ++rowRepeats_[candidate.rowClass];
+    } else if (awaited.count(candidate.key) && screens_ > screensBefore) {
+      retapped.erase(retapping);
+    }
     // A control that closed the screen is a way out of screens of its kind (a picture
     // browser closes on a tap on the picture). Closed before the rest was tried (the save
     // button above a grid or a form), the screen is opened again for it, as a user who
@@ -916,6 +990,10 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     if (!reached || automation::topViewController() != screen) continue;
     noteRefusal(refusals, candidate, before, screen);
     Look after = look(kind);
+    // A tap that brought text inputs within reach (a comment box) brings them again for a fill
+    // that put them away.
+    if (std::any_of(after.inputs.begin(), after.inputs.end(), [&](const ui::View* input) { return !before.inputs.count(input); }))
+      raiser = candidate.command;
     // A hold or a swipe shows its buttons (a menu, a row's delete) without covering the screen.
     const bool brought = candidate.gesture && std::any_of(after.candidates.begin(), after.candidates.end(),
                                                           [&](const Candidate& c) { return !before.has(c.key); });
@@ -1008,6 +1086,10 @@ Explorer::Exit Explorer::explorePanel(const std::shared_ptr<ui::ViewController>&
     if (!there && candidate.key != trigger.key) items.push_back(candidate);
   }
   enterLaidOver(screen, items);
+  // A panel that brings up text inputs (a comment box raised by "写评论") is the screen's form:
+  // its fills go first, the panel raised again by its trigger for each.
+  if (std::any_of(after.inputs.begin(), after.inputs.end(), [&](const ui::View* input) { return !before.inputs.count(input); }))
+    if (const Exit exit = typeIn(screen, depth, trigger.command); exit != Exit::Stayed) return exit;
   std::set<std::string> done;
   for (int round = 0; round < kMaxPanelRounds && !stop_; ++round) {
     if (automation::topViewController() != screen) return alive(*screen) ? Exit::Stayed : Exit::Left;
@@ -1103,13 +1185,19 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   // The drags that brought it within reach belong to the way to it.
   std::vector<std::string> steps(history_.begin() + static_cast<std::ptrdiff_t>(historyMark), history_.end());
   briefMessagesBeforeTap_ = console_.briefMessagesShown();
+  if (auto before = std::exchange(beforeTap_, {})) before();
+  auto after = std::exchange(afterTap_, {});
   if (!tapAndLook(candidate.command)) return stop_ ? Exit::Stop : Exit::Stayed;
   ++tapped_;
+  if (after) after();
   steps.push_back(candidate.command);
   std::string outcome;
   reopen_ = false;
   formLeft_ = false;
+  // A row opens a form of its kind, whichever record it shows; a control, its own.
+  openedBy_ = candidate.rowClass.empty() ? candidate.label : candidate.rowClass;
   const auto exit = afterAction(screen, steps, depth, &outcome);
+  openedBy_.clear();
   if (outcome.empty() && exit != Exit::Stayed) outcome = "left";
   walk_.resize(mark);
   // The screen it opened was closed by one of its own controls before the rest was tried
@@ -1151,7 +1239,11 @@ Explorer::Exit Explorer::afterAction(const std::shared_ptr<ui::ViewController>& 
   for (int round = 0; round < 4; ++round) {
     if (stop_) return Exit::Stop;
     if (windowRoot() != root_) {
-      if (automation::topTabBarController()) return Exit::Replaced;
+      if (automation::topTabBarController()) {
+        shellWay_ = walk_;
+        shellWay_.insert(shellWay_.end(), trigger.begin(), trigger.end());
+        return Exit::Replaced;
+      }
       auto now = windowRoot();
       fault("the window's first screen was replaced by " + (now ? kindOf(*now) : std::string("nothing")), trigger);
       stop("the window's first screen was replaced");
@@ -1226,6 +1318,12 @@ Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& 
       return Exit::Stayed;
     }
     if (buttons.empty()) {
+      // A notice without buttons that goes by itself after a moment (a password reset told done)
+      // is waited for, as a brief message is; then where its going led is walked.
+      for (int wait = 0; wait < kBriefMessageWaits && !stop_ && alertStands(); ++wait)
+        if (!run("wait 0.5")) break;
+      if (stop_) return Exit::Stop;
+      if (!alertStands()) return afterAction(screen, trigger, depth);
       fault("an alert without buttons on " + kindOf(*screen) + ": " + title, trigger);
       stop("an alert could not be answered");
       return Exit::Stop;
@@ -1470,6 +1568,8 @@ std::string Explorer::report() const {
     for (const auto& line : found.walk) entry["walk"].push_back(line);
     out["faults"].push_back(std::move(entry));
   }
+  out["unsent"] = base::Value::array();
+  for (const auto& [form, walk] : unsent_) out["unsent"].push_back({{"form", form}, {"walk", walk}});
   out["cutShort"] = cutShort_;
   return out.dump(1, ' ', false, base::Value::error_handler_t::replace);
 }

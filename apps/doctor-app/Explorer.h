@@ -2,8 +2,9 @@
 // The explorer: one user (a visitor, or a demo doctor who logs in) walks by itself every
 // screen reachable from the first screen of a fresh home, through the console's own
 // commands, so that every step it takes is a line of a walk anyone can replay. On each
-// screen it sends each kind of form as it stands, with blanks, with a long text and with
-// samples typed into its inputs (ExplorerForms.cpp), pulls the list once and drags it to its
+// screen it sends each form (a kind of screen, reached one way) as it stands, with blanks,
+// with a long text and with samples typed into its inputs, by its own send control
+// (ExplorerForms.cpp), pulls the list once and drags it to its
 // end and back, taps every enabled, labelled control on each record the lists offer until it
 // leads nowhere new (rows
 // until each kind of row has been tried, a page's links as rows), swipes rows that offer
@@ -14,12 +15,15 @@
 // It leaves alone only what would end the walk (logging out) and what would send a message
 // to someone outside (sharing to other applications, invitations by text message).
 //
-// A fault is kept with the commands that led to it: a console error, a warning of the log
-// (a layout fault, a missing picture), a list showing the same row twice, a network failure
-// told while the network is up or a row of blanks (ScreenFaults.h), or a screen that cannot be
-// left, which also ends the walk.
+// A fault is kept with the commands that led to it: a console error, a task that threw out to
+// the run loop, a warning of the log (a layout fault, a missing picture), a list showing the
+// same row twice, a network failure told while the network is up or a row of blanks
+// (ScreenFaults.h), a search padded with white space that finds less than the bare one, a row
+// that gives away the writer of an anonymous send, or a screen that cannot be left, which
+// also ends the walk. A form reached and never sent is reported beside the faults.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,6 +61,9 @@ class Explorer {
     std::string historyFile;
     // Real time the walk may take; once it is spent the walk ends where it stands.
     std::chrono::seconds budget{600};
+    // When not empty, the walk ends at the first fault whose words hold it: a walk of a demo
+    // broken on purpose ends once it has met what is broken.
+    std::string until;
     // Hears each command of the walk once it has run, with the way to it on its screen and the
     // warnings it logged (faults or not): what a pass that brings faults to the walk takes its
     // turns by.
@@ -78,6 +85,9 @@ class Explorer {
   int tapped() const { return tapped_; }
   int commands() const { return commands_; }
   const std::vector<Fault>& faults() const { return faults_; }
+  // The forms reached whose fills none went out (no send control, a send refused by the
+  // screen), each with the walk to it.
+  const std::map<std::string, std::vector<std::string>>& unsentForms() const { return unsent_; }
   // Why the walk ended before it had walked everything ("" when it did).
   const std::string& cutShort() const { return cutShort_; }
   // All of the above as one JSON object.
@@ -120,6 +130,8 @@ class Explorer {
     // What the labelled controls on screen are, reachable or not: a control shown but out of
     // reach when it was reachable a tap before lies under something that tap brought up.
     std::set<std::string> reachable, blocked;
+    // The text inputs a finger reaches.
+    std::set<const ui::View*> inputs;
     bool has(const std::string& key) const;
   };
   // How a step ended: still on the screen, the screen gone, a new tab shell in the window,
@@ -152,6 +164,9 @@ class Explorer {
                    const std::shared_ptr<ui::ViewController>& screen);
   // Taps the first refused control whose screen has changed since; `tried` says whether there was one.
   Exit retryRefusal(Refusals& refusals, const std::shared_ptr<ui::ViewController>& screen, int depth, bool* tried);
+  // Called by tapCandidate just before and just after its tap, once: a form's send weighs what
+  // the screen showed before it against what it shows after.
+  std::function<void()> beforeTap_, afterTap_;
   // What a finger can tap on the screen, taken from the top of its list.
   std::set<std::string> offeredFromTop(const std::string& kind);
   // Answers the standing alert or sheet with a button not pressed before on one like it raised
@@ -161,19 +176,33 @@ class Explorer {
                    int depth, bool leaving = false, std::string* firstPressed = nullptr);
   Exit leave(const std::shared_ptr<ui::ViewController>& screen, int depth);
   // What goes into a form's text inputs, in the order each is sent: nothing (the refusal a user
-  // meets first), blanks (spaces and a line break), a text of 5,000 characters, then the sample
-  // that leads on. The blanks and the long text go where words go; the other inputs keep their
+  // meets first), blanks (spaces and a line break), blanks that show nothing (an ideographic
+  // space and zero-width characters, as pasted text carries them), a text of 5,000 characters,
+  // on a search its sample with white space around it, then the sample that leads on. The
+  // blanks, the long text and the padding go where words go; the other inputs keep their
   // samples, so that the form is otherwise one that goes.
-  enum class Fill { Empty, Blank, Long, Sample };
-  static constexpr int kFills = 4;
-  // Sends the fills still due on this kind of form, each typed into the text inputs within
-  // reach and sent the way the screen offers; once per kind of form. A form that one of them
-  // closed is opened again for the rest, by what opened it.
-  Exit typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth);
-  // One fill typed and sent; `opening` holds the inputs whose touch opened a screen of its own.
-  Exit fillAndSend(const std::shared_ptr<ui::ViewController>& screen, int depth, Fill fill, std::set<int>& opening);
-  // Whether the kind of form has fills still to send.
-  bool formDue(const std::string& kind) const;
+  enum class Fill { Empty, Blank, Unseen, Long, Padded, Sample };
+  static constexpr int kFills = 6;
+  // Sends the fills still due on this form, each typed into the text inputs within reach and
+  // sent the way the screen offers; once per form. A form that one of them closed is opened
+  // again for the rest, by what opened it. The sample goes out by each of the form's own send
+  // controls in turn (a comment sent under the writer's name, then anonymously).
+  // `raise`, on a panel of text inputs (a comment box), is the command that brings it up again
+  // when a fill put it away.
+  Exit typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth, const std::string& raise = {});
+  // One fill typed and sent; `opening` holds the inputs whose touch opened a screen of its own;
+  // `by`, the label of the send control to send it by, the first the form offers when empty.
+  Exit fillAndSend(const std::shared_ptr<ui::ViewController>& screen, int depth, Fill fill, std::set<int>& opening,
+                   const std::string& by = {});
+  // Whether the form has fills still to send.
+  bool formDue(const std::string& form) const;
+  // The form on the screen being walked: its kind and the way it was reached.
+  const std::string& form() const;
+  // After a send of `typed`: a padded search that found less than the bare one, and, where the
+  // send was anonymous, a new row (not in `before`) holding what it sent that gives the doctor
+  // away, beyond the rows of that text he sent under his name.
+  void checkSent(Fill fill, bool anonymous, const std::vector<std::string>& before, const std::string& command,
+                 const std::string& typed);
   // Holds each sample code up to the running code scanner, as from the camera, and walks what
   // each opens, opening the scanner again the way it came when it stopped at the last code;
   // once per kind of screen.
@@ -206,6 +235,9 @@ class Explorer {
   void checkRows(const std::string& kind, const std::vector<std::string>& scrolls);
   // What the walk leaves alone: what would end it, what sends a message to someone outside.
   bool skipped(const std::string& label, const ui::ViewController* screen = nullptr) const;
+  // Whether the screen on top is one that stood when the failing on purpose ended, or one such
+  // a screen opened: what it shows came while the replies were bent.
+  bool openedFromBentData();
   // What the screen shows after a command that is a fault whatever led to it: a network failure
   // told while the network is up, a row showing a blank text.
   void checkShown(const std::vector<std::string>& way);
@@ -232,21 +264,41 @@ class Explorer {
   std::map<std::string, std::set<std::string>> controlOutcomes_;
   std::map<std::string, int> controlRepeats_;
   // Each screen being walked, the top one last: the way it came (the kind it was opened from
-  // and its own) and the record it shows.
+  // and its own), the record it shows and the form it is (its kind, the kind it was opened
+  // from and what opened it there: a control's label, a row's kind).
   struct Place {
-    std::string way, record;
+    std::string way, record, form;
     const ui::ViewController* screen = nullptr;
     std::vector<std::string> opening;  // the steps from the screen below that opened it
   };
   std::vector<std::string> opening_;  // the steps that opened the screen about to be walked
+  std::string openedBy_;  // what opened it, as the form names it; the last step when empty
   std::vector<Place> places_;
-  std::map<std::string, int> formFills_;  // by kind of form, the fills sent
+  std::map<std::string, int> formFills_;  // by form, the fills sent
+  std::set<std::string> formsSent_;       // forms one fill of which went out
+  std::vector<std::string> moreSends_;    // the form's further send controls, for its sample
+  // By form, the labels of the send controls it enabled once text stood in its inputs.
+  std::map<std::string, std::set<std::string>> formSends_;
+  std::map<std::string, std::vector<std::string>> unsent_;  // forms reached, none sent yet: the walk to each
+  // By what it begins with, each text of words sent under the doctor's name: its rows may show
+  // late, when an anonymous send of the same text brings its list.
+  std::map<std::string, int> namedSends_;
+  // The screens being walked whose forms were sent: their lists may grow and reload.
+  std::set<const ui::ViewController*> sentOn_;
+  // The walk that put the newest tab shell in the window (a log-in from a screen on the way).
+  std::vector<std::string> shellWay_;
+  // By form: the rows its search padded with white space found, and the walk to that send.
+  std::map<std::string, std::pair<int, std::vector<std::string>>> paddedFinds_;
+  // The tasks thrown out to the run loop, as counted when last looked at.
+  std::uint64_t thrownSeen_ = 0;
   // Set by a form closed by a fill while others were still due: what opened it is tried again.
   bool formLeft_ = false;
   // Off while the walk goes offline (the second start's first pass): a network failure told
   // then is the application's due answer.
   bool networkUp_ = true;
   bool failingOnPurpose_ = false;
+  // The screens that stood when the failing on purpose ended, until the walk leaves them.
+  std::vector<std::weak_ptr<ui::ViewController>> bentScreens_;
   // What told of a network failure when the network came back, and may still.
   exploration::Told toldOffline_;
   std::set<std::string> scannedKinds_;

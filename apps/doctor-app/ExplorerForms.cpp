@@ -1,14 +1,22 @@
 // The explorer's forms: what it types into a screen's text inputs and how it sends it. Each
-// kind of form is sent as it stands (the refusal a user meets first), with blanks, with a text
-// of 5,000 characters, and with a sample that leads on, each once, the form opened again by
-// what opened it when one of them closed it. Offline, only the sample goes.
+// form (a kind of screen reached one way) is sent as it stands (the refusal a user meets
+// first), with blanks, with blanks that show nothing, with a text of 5,000 characters, a
+// search with its sample padded by white space, and with a sample that leads on, each once,
+// the form opened again by what opened it when one of them closed it. It goes by the form's
+// own send control: a word of kSubmitTexts, or a button the screen enabled once text stood in
+// its inputs. Offline, only the sample goes. What a send shows is weighed (checkSent): a padded
+// search must find what the bare one finds, and an anonymous send must give nobody away.
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 
+#include "Account/DoctorInfo.h"
 #include "Explorer.h"
+#include "ScreenFaults.h"
 #include "base/Text.h"
 #include "ui/Automation.h"
+#include "ui/Control.h"
 #include "ui/InspectorLine.h"
 #include "ui/TextInput.h"
 #include "ui/View.h"
@@ -36,16 +44,41 @@ constexpr const char* kName = "张伟";
 // Blanks as a finger types them: spaces, then the return key, which puts a line break where the
 // input takes one.
 constexpr const char* kSpaces = "  ";
+// Blanks as pasted text carries them: an ideographic space, a zero-width space and a zero-width
+// no-break space (a byte-order mark), none of which shows.
+constexpr const char* kUnseen = "\u3000\u200B\uFEFF";
+// White space around a search's words, as a finger leaves it: spaces before, ideographic
+// spaces after.
+std::string padded(const std::string& words) { return "  " + words + "\u3000\u3000"; }
+// What puts a form away rather than sends it, beside its input (a search bar's cancel).
+const std::vector<std::string> kLeaveTexts = {"取消", "关闭", "返回"};
+// How far up from an input a button beside it is looked for.
+constexpr int kBesideLevels = 3;
+// What a search is asked for by: its input's return key, placeholder or send control.
+constexpr const char* kSearch = "搜索";
+// What names a send, or a way to a form, that leaves the writer unnamed.
+constexpr const char* kAnonymous = "匿名";
 // Words as a doctor writes them at length, and how many characters of them the long fill holds.
 constexpr const char* kLongWords = "患者空腹血糖偏高，近三月体重下降，建议调整口服降糖药剂量，控制饮食，每周复查血糖并记录。";
 constexpr std::size_t kLongLength = 5000;
+// The characters a row of a sent text is known by: a list cuts a long text after its first.
+constexpr std::size_t kMarkLength = 12;
+
+// The secret typed into `form`'s secure inputs: the same in all of them (a new password and its
+// confirmation), another in each form, so that what a reset form sets is never what a log-in
+// form types.
+std::string secretFor(const std::string& form) {
+  std::uint32_t hash = 2166136261u;
+  for (const unsigned char c : form) hash = (hash ^ c) * 16777619u;
+  return base::text::format("Abc%05u", static_cast<unsigned>(hash % 100000));
+}
 
 // What a user types where an input asks for it, read from what it shows while empty and the
-// keyboard it brings. A secret is never a demo account's own, so typing one changes nothing.
-std::string sampleFor(const automation::InputTraits& input) {
+// keyboard it brings. A secret is never a demo account's own, so typing one logs nobody in.
+std::string sampleFor(const automation::InputTraits& input, const std::string& form = {}) {
   auto asks = [&](const char* word) { return input.placeholder.find(word) != std::string::npos; };
   using Keyboard = ui::KeyboardType;
-  if (input.secure) return "Abc12345";
+  if (input.secure) return secretFor(form);
   if (input.keyboard == Keyboard::PhonePad || asks("手机") || asks("电话")) return "13800000001";
   if (asks("验证码") || asks("邀请码")) return "123456";
   if (input.keyboard == Keyboard::NumberPad || input.keyboard == Keyboard::DecimalPad ||
@@ -99,15 +132,75 @@ bool Explorer::sends(const Candidate& candidate) {
                      [&](const std::string& word) { return picture.rfind(word, 0) == 0; });
 }
 
-bool Explorer::formDue(const std::string& kind) const {
-  auto sent = formFills_.find(kind);
+bool Explorer::formDue(const std::string& form) const {
+  auto sent = formFills_.find(form);
   return sent == formFills_.end() || sent->second < kFills;
 }
 
-Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth) {
+const std::string& Explorer::form() const {
+  static const std::string none;
+  return places_.empty() ? none : places_.back().form;
+}
+
+void Explorer::checkSent(Fill fill, bool anonymous, const std::vector<std::string>& before,
+                         const std::string& command, const std::string& typed) {
+  const std::string kind = kindOf(*places_.back().screen);
+  if (fill == Fill::Padded) {
+    auto way = walk_;
+    way.push_back(command);
+    paddedFinds_[form()] = {exploration::rowsListed(), way};
+  }
+  if (fill == Fill::Sample)
+    if (auto padding = paddedFinds_.find(form()); padding != paddedFinds_.end()) {
+      const int bare = exploration::rowsListed();
+      const auto [found, walk] = padding->second;
+      paddedFinds_.erase(padding);
+      if (found < bare) {
+        // The walk is the padded search's, which finds less than the sample alone.
+        const auto own = std::exchange(walk_, walk);
+        fault("a search padded with white space finds less than the bare one on " + kind + ": " +
+              std::to_string(found) + " rows, " + std::to_string(bare) + " without the padding");
+        walk_ = own;
+      }
+    }
+  // A row shows the first characters of a long text: it is known by them.
+  const std::string mark = base::text::truncatedToUtf16Length(typed, kMarkLength);
+  const bool words = fill == Fill::Sample || fill == Fill::Long;
+  if (!anonymous) {
+    if (words && !mark.empty()) ++namedSends_[mark];
+    return;
+  }
+  const DoctorInfo doctor = DoctorInfo::doctorInfo();
+  const auto rows = exploration::rowsShown();
+  auto holds = [&](const std::string& row) { return mark.empty() || row.find(mark) != std::string::npos; };
+  // What was typed is no part of the writer's name, even where his name is the same words (a
+  // walk that gave him the sample as his name).
+  auto givesAway = [&](std::string row) {
+    for (auto at = mark.empty() ? std::string::npos : row.find(mark); at != std::string::npos; at = row.find(mark, at))
+      row.erase(at, mark.size());
+    return exploration::givesAway(row, doctor.realname, doctor.pid);
+  };
+  // The rows of the text that name the doctor, each text once (a row may stand in two lists):
+  // as many as he sent under his name are his named sends', whenever they show.
+  std::set<std::string> named;
+  for (const auto& row : rows)
+    if (holds(row) && !givesAway(row).empty()) named.insert(row);
+  const auto sentNamed = namedSends_.find(mark);
+  if (!mark.empty() && sentNamed != namedSends_.end() && static_cast<int>(named.size()) <= sentNamed->second) return;
+  for (const auto& row : rows) {
+    if (!holds(row) || std::find(before.begin(), before.end(), row) != before.end()) continue;
+    if (const auto given = givesAway(row); !given.empty())
+      fault("an anonymous send from " + kind + " shows " + given + " of its writer: " + ui::InspectorLine::quote(row),
+            {command});
+  }
+}
+
+Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth, const std::string& raise) {
   const std::string kind = kindOf(*screen);
-  if (!formDue(kind) || automation::textInputs().empty()) return Exit::Stayed;
-  int& sent = formFills_[kind];
+  const std::string form = this->form();
+  if (!formDue(form) || automation::textInputs().empty()) return Exit::Stayed;
+  sentOn_.insert(screen.get());
+  int& sent = formFills_[form];
   // Offline (the second start's first pass) every send fails alike: the sample alone, as the
   // pass online after it sends each fill again.
   if (!networkUp_) sent = std::max(sent, static_cast<int>(Fill::Sample));
@@ -120,8 +213,25 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
     sent = kFills;
     return Exit::Stayed;
   }
+  // Reached, and not sent until one of its fills goes out.
+  if (!formsSent_.count(form)) unsent_.emplace(form, walk_);
   std::set<int> opening;
+  auto reached = [] {
+    const auto inputs = automation::textInputs();
+    return std::any_of(inputs.begin(), inputs.end(),
+                       [](const auto& input) { return automation::withinReach(*input) && automation::tappable(input); });
+  };
+  // A panel that a fill put away is raised again for the next.
+  auto raised = [&] {
+    if (raise.empty() || reached()) return true;
+    // Only where what raised it stands within reach now (a row's reply button that a reload took away).
+    const Look now = look(kind);
+    if (std::none_of(now.candidates.begin(), now.candidates.end(), [&](const Candidate& c) { return c.command == raise; }))
+      return false;
+    return tapAndLook(raise) && automation::topViewController() == screen && !alertStands() && reached();
+  };
   while (sent < kFills && !stop_) {
+    if (!raised()) break;
     const auto fill = static_cast<Fill>(sent++);
     const Exit exit = fillAndSend(screen, depth, fill, opening);
     // Closed by what it sent while other fills are due: what opened it opens it again.
@@ -131,25 +241,80 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
     // answers it, then sends the next fill.
     if (automation::topViewController() != screen || alertStands()) return Exit::Stayed;
   }
+  // The sample again by each further send control of the form's own (anonymously, after under
+  // the writer's name).
+  for (const auto& by : std::exchange(moreSends_, {})) {
+    if (stop_ || automation::topViewController() != screen || alertStands() || !raised()) break;
+    if (auto exit = fillAndSend(screen, depth, Fill::Sample, opening, by); exit != Exit::Stayed) return exit;
+  }
   return stop_ ? Exit::Stop : Exit::Stayed;
 }
 
 Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& screen, int depth, Fill fill,
-                                     std::set<int>& opening) {
+                                     std::set<int>& opening, const std::string& by) {
   const std::string kind = kindOf(*screen);
+  const std::string form = this->form();
   // What is typed is part of the way to what the send brings: the walks of its faults hold it.
   struct Typed {
     std::vector<std::string>& walk;
     std::size_t mark;
     ~Typed() { walk.resize(mark); }
   } typedSoFar{walk_, walk_.size()};
-  auto submitOf = [&](const Look& now) -> const Candidate* {
+  // The controls the screen holds disabled while nothing is typed: one it enables once text
+  // stands in its inputs is the form's own send control, whatever its word.
+  std::vector<std::weak_ptr<ui::View>> disabled;
+  for (const auto& view : automation::frontToBack())
+    if (auto control = std::dynamic_pointer_cast<ui::Control>(view); control && !control->isEnabled())
+      disabled.push_back(control);
+  // Known once found: text the last fill left in the inputs may have enabled it already.
+  auto& ownSends = formSends_[form];
+  auto enabledByTyping = [&](const Candidate& candidate) {
+    auto view = candidate.view.lock();
+    if (!view || candidate.gesture || !candidate.rowClass.empty()) return false;
+    if (ownSends.count(candidate.label)) return true;
+    if (std::none_of(disabled.begin(), disabled.end(), [&](const auto& was) { return was.lock() == view; }))
+      return false;
+    ownSends.insert(candidate.label);
+    return true;
+  };
+  // A button beside an input: in the nearest view holding the input that holds buttons too (the
+  // comment box's "实名发表" and "匿名发表"), other than one that puts the form away.
+  auto beside = [&](const Candidate& candidate) {
+    auto view = candidate.view.lock();
+    if (!view || candidate.gesture || !candidate.rowClass.empty() || !std::dynamic_pointer_cast<ui::Control>(view) ||
+        std::find(kLeaveTexts.begin(), kLeaveTexts.end(), candidate.label) != kLeaveTexts.end())
+      return false;
+    for (const auto& input : automation::textInputs()) {
+      if (!automation::withinReach(*input) || !automation::tappable(input)) continue;
+      auto holder = input->superview();
+      for (int up = 0; up < kBesideLevels && holder; ++up, holder = holder->superview()) {
+        if (view->isDescendantOf(*holder)) return true;
+        const auto& children = holder->subviews();
+        const bool holdsControls = std::any_of(children.begin(), children.end(), [&](const auto& child) {
+          return child != input && std::dynamic_pointer_cast<ui::Control>(child) && !child->textInput();
+        });
+        if (holdsControls) break;
+      }
+    }
+    return false;
+  };
+  // The form's send controls, its first first.
+  auto submitsOf = [&](const Look& now) {
+    std::vector<const Candidate*> out;
+    auto add = [&](const Candidate& candidate) {
+      if (!skipped(candidate.label, screen.get()) && std::find(out.begin(), out.end(), &candidate) == out.end())
+        out.push_back(&candidate);
+    };
     for (const auto& text : kSubmitTexts)
       for (const auto& candidate : now.candidates)
-        if (candidate.label == text && sends(candidate)) return &candidate;
+        if (candidate.label == text && sends(candidate)) add(candidate);
     for (const auto& candidate : now.candidates)
-      if (sends(candidate)) return &candidate;
-    return nullptr;
+      if (enabledByTyping(candidate)) add(candidate);
+    for (const auto& candidate : now.candidates)
+      if (sends(candidate)) add(candidate);
+    for (const auto& candidate : now.candidates)
+      if (beside(candidate)) add(candidate);
+    return out;
   };
   // Stays on the screen after a step, or walks where the step led and comes back.
   auto step = [&](const std::string& command) {
@@ -157,22 +322,41 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     return afterAction(screen, {command}, depth);
   };
   auto away = [&] { return automation::topViewController() != screen || alertStands() || windowRoot() != root_; };
-  const bool atLength = fill == Fill::Blank || fill == Fill::Long;
-  if (atLength) {
-    // Blanks and the long text go only where words go: a form without such an input has no
-    // further fill than its sample.
-    const auto inputs = automation::textInputs();
-    if (std::none_of(inputs.begin(), inputs.end(),
-                     [](const auto& input) { return takesWords(automation::inputTraits(*input)); }))
-      return Exit::Stayed;
-  }
+  const auto inputs = automation::textInputs();
+  const bool words = std::any_of(inputs.begin(), inputs.end(), [](const auto& input) {
+    return takesWords(automation::inputTraits(*input));
+  });
+  const bool searching = std::any_of(inputs.begin(), inputs.end(), [](const auto& input) {
+    const auto traits = automation::inputTraits(*input);
+    return traits.returnKey == ui::ReturnKeyType::Search || traits.placeholder.find(kSearch) != std::string::npos;
+  });
+  // Blanks, the long text and the padding go only where words go (the padding on a search): a
+  // form without such an input has no further fill than its sample.
+  if ((fill == Fill::Blank || fill == Fill::Unseen || fill == Fill::Long) && !words) return Exit::Stayed;
+  if (fill == Fill::Padded && !(words && searching)) return Exit::Stayed;
+  // A send under no name: by a control that says so, or on a form reached by one.
+  const bool anonymousForm = screen->title().find(kAnonymous) != std::string::npos ||
+                             form.find(kAnonymous) != std::string::npos;
+  // The words typed, that the rows of the send hold.
+  std::string typedWords;
+  // Sends by the command, what the screen showed before it weighed against what it shows after.
+  auto send = [&](const std::string& command, const std::string& label) {
+    formsSent_.insert(form);
+    unsent_.erase(form);
+    const bool anonymous = anonymousForm || label.find(kAnonymous) != std::string::npos;
+    const auto before = anonymous ? exploration::rowsShown() : std::vector<std::string>{};
+    if (!tapAndLook(command)) return stop_ ? Exit::Stop : Exit::Stayed;
+    checkSent(fill, anonymous, before, command, typedWords);
+    return afterAction(screen, {command}, depth);
+  };
   if (fill == Fill::Empty) {
     // First sent as it stands, before anything is typed: the refusal a user meets.
     const Look now = look(kind);
-    if (const Candidate* submit = submitOf(now)) return step(submit->command);
+    if (const auto submits = submitsOf(now); !submits.empty()) return send(submits.front()->command, submits.front()->label);
   }
   int typed = 0;
   auto sendKey = ui::ReturnKeyType::Default;
+  bool multiline = false;
   for (int index = 0; index < kMaxInputs && !stop_; ++index) {
     if (automation::topViewController() != screen) return alive(*screen) ? Exit::Stayed : Exit::Left;
     const auto inputs = automation::textInputs();
@@ -191,21 +375,32 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
       continue;
     }
     if (!input->isFirstResponder()) continue;
-    // A search that goes by the return key: first with nothing typed.
-    if (fill == Fill::Empty) return step("return");
-    const bool words = atLength && takesWords(traits);
-    const std::string text = !words ? sampleFor(traits) : fill == Fill::Blank ? kSpaces : longText();
+    // A search that goes by the return key: first with nothing typed. A line of text may send
+    // by it too; in a text view it only breaks the line.
+    if (fill == Fill::Empty) {
+      if (traits.multiline && !returnSends(traits.returnKey)) continue;
+      return send("return", "");
+    }
+    const bool wordsHere = takesWords(traits);
+    const std::string sample = sampleFor(traits, form);
+    std::string text = sample;
+    if (wordsHere && fill == Fill::Blank) text = kSpaces;
+    if (wordsHere && fill == Fill::Unseen) text = kUnseen;
+    if (wordsHere && fill == Fill::Long) text = longText();
+    if (wordsHere && fill == Fill::Padded) text = padded(sample);
     const std::string command = fillCommand(index, text);
     if (!run(command)) continue;
     ++typed;
+    if (wordsHere) typedWords = text;
     sendKey = traits.returnKey;
+    multiline = traits.multiline;
     if (away()) {
       if (auto exit = afterAction(screen, {command}, depth); exit != Exit::Stayed) return exit;
       continue;
     }
     walk_.push_back(command);
     // The line break after the spaces, where the input takes one (a line's return key sends).
-    if (words && fill == Fill::Blank && traits.multiline && !returnSends(traits.returnKey)) {
+    if (wordsHere && fill == Fill::Blank && traits.multiline && !returnSends(traits.returnKey)) {
       if (auto exit = step("return"); exit != Exit::Stayed) return exit;
       if (away()) return Exit::Stayed;
       walk_.push_back("return");
@@ -213,10 +408,34 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
   }
   if (!typed || stop_ || automation::topViewController() != screen || alertStands()) return Exit::Stayed;
   const Look now = look(kind);
-  const Candidate* submit = submitOf(now);
-  if (!submit || returnSends(sendKey)) return step("return");
-  if (fill != Fill::Sample) return step(submit->command);
+  const auto submits = submitsOf(now);
+  auto submit = submits.empty() ? submits.end() : submits.begin();
+  if (!by.empty())
+    submit = std::find_if(submits.begin(), submits.end(), [&](const Candidate* c) { return c->label == by; });
+  if (returnSends(sendKey) || (submit == submits.end() && by.empty())) {
+    // No control of its own: a line sends by its return key, a text view has no way to send.
+    if (!returnSends(sendKey) && multiline) return Exit::Stayed;
+    return send("return", "");
+  }
+  if (submit == submits.end()) return Exit::Stayed;
+  if (fill == Fill::Sample && by.empty())
+    for (auto other = std::next(submit); other != submits.end(); ++other)
+      if (enabledByTyping(**other) || beside(**other)) moreSends_.push_back((*other)->label);
+  if (fill != Fill::Sample || !by.empty()) return send((*submit)->command, (*submit)->label);
+  // The sample leads on: its send is tried as a control of the screen, and walked where it leads.
+  const bool anonymous = anonymousForm || (*submit)->label.find(kAnonymous) != std::string::npos;
+  std::vector<std::string> rowsBefore;
+  formsSent_.insert(form);
+  unsent_.erase(form);
+  beforeTap_ = [&] {
+    if (anonymous) rowsBefore = exploration::rowsShown();
+  };
+  const Candidate candidate = **submit;
+  afterTap_ = [&, anonymous] { checkSent(fill, anonymous, rowsBefore, candidate.command, typedWords); };
   Look before;
   bool reached = false;
-  return tapCandidate(screen, *submit, depth, &before, &reached);
+  const Exit exit = tapCandidate(screen, candidate, depth, &before, &reached);
+  beforeTap_ = {};
+  afterTap_ = {};
+  return exit;
 }

@@ -1,15 +1,19 @@
 #include "ScreenFaults.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <functional>
 
 #include "NetworkTexts.h"
-#include "base/Text.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
+#include "ui/Automation.h"
+#include "ui/CollectionView.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/Inspector.h"
 #include "ui/InspectorLine.h"
+#include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
@@ -44,6 +48,28 @@ void eachText(const std::shared_ptr<ui::View>& view, const ui::View* row,
 
 std::string networkFailure(const std::string& text, const std::string& where) {
   return "a network failure with the network up: " + ui::InspectorLine::quote(text) + " (" + where + ")";
+}
+
+// The code point that starts at `at`, which it moves past; a broken sequence reads as one byte
+// that shows something.
+std::uint32_t nextCodePoint(std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at++]);
+  const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  if (more == 0 || at + static_cast<std::size_t>(more) > text.size()) return lead < 0x80 ? lead : 0xFFFD;
+  std::uint32_t point = lead & (0x3F >> more);
+  for (int i = 0; i < more; ++i) point = (point << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
+  return point;
+}
+
+bool isUnseen(std::uint32_t point) {
+  // White space (the space separators) and line breaks.
+  if (point == ' ' || (point >= 0x09 && point <= 0x0D) || point == 0x85 || point == 0xA0 || point == 0x1680 ||
+      (point >= 0x2000 && point <= 0x200A) || point == 0x2028 || point == 0x2029 || point == 0x202F ||
+      point == 0x205F || point == 0x3000)
+    return true;
+  // Characters that show nothing: zero-width space, non-joiner and joiner, word joiner, and the
+  // zero-width no-break space (a byte-order mark that pasted text carries).
+  return (point >= 0x200B && point <= 0x200D) || point == 0x2060 || point == 0xFEFF;
 }
 
 void gatherControllers(const std::shared_ptr<ui::ViewController>& controller, std::vector<ui::ViewController*>& out) {
@@ -89,7 +115,7 @@ std::vector<std::string> faultsShown(const std::vector<std::string>& briefMessag
   eachText(window, nullptr, [&](const std::shared_ptr<ui::View>& view, const std::string& text, const ui::View* row) {
     if (networkUp && tellsOfNetworkFailure(text) && !stillShows(view, text))
       out.push_back(networkFailure(text, ui::Inspector::className(*view)));
-    if (row && base::text::trimmingWhitespaceAndNewlines(text).empty())
+    if (row && showsNothing(text))
       out.push_back("a row shows a text of blanks alone: " + ui::Inspector::className(*row) + " " +
                     ui::InspectorLine::quote(text));
   });
@@ -100,6 +126,68 @@ std::vector<std::string> faultsShown(const std::vector<std::string>& briefMessag
   for (const auto& text : briefMessages)
     if (tellsOfNetworkFailure(text)) out.push_back(networkFailure(text, "HINT"));
   return out;
+}
+
+bool showsNothing(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();)
+    if (!isUnseen(nextCodePoint(text, at))) return false;
+  return true;
+}
+
+std::vector<std::string> rowsShown() {
+  // Every screen's, the screens under the top one included: a send that closes its form shows
+  // its row on the screen below.
+  std::vector<std::pair<const ui::View*, std::string>> rows;
+  auto note = [&](const std::shared_ptr<ui::View>&, const std::string& text, const ui::View* row) {
+    if (!row) return;
+    auto at = std::find_if(rows.begin(), rows.end(), [&](const auto& known) { return known.first == row; });
+    if (at == rows.end()) {
+      rows.emplace_back(row, text);
+    } else if (at->second.find(text) == std::string::npos) {
+      at->second += " | " + text;
+    }
+  };
+  auto window = ui::Application::shared().keyWindow();
+  if (!window) return {};
+  eachText(window, nullptr, note);
+  std::vector<ui::ViewController*> controllers;
+  gatherControllers(window->rootViewController(), controllers);
+  for (auto* controller : controllers)
+    if (controller->isViewLoaded()) eachText(controller->view(), nullptr, note);
+  std::vector<std::string> out;
+  for (const auto& row : rows) out.push_back(row.second);
+  return out;
+}
+
+int rowsListed() {
+  int rows = 0;
+  for (const auto& view : ui::automation::frontToBack()) {
+    if (!ui::automation::withinReach(*view)) continue;
+    if (auto table = std::dynamic_pointer_cast<ui::TableView>(view))
+      for (int section = 0; section < table->numberOfSections(); ++section)
+        rows += table->numberOfRowsInSection(section);
+    else if (auto grid = std::dynamic_pointer_cast<ui::CollectionView>(view))
+      for (int section = 0; section < grid->numberOfSections(); ++section)
+        rows += grid->numberOfItemsInSection(section);
+  }
+  return rows;
+}
+
+std::string givesAway(std::string_view text, const std::string& name, const std::string& id) {
+  if (!name.empty() && text.find(name) != std::string_view::npos) return "the name " + name;
+  constexpr std::size_t kShortestRun = 3;
+  for (std::size_t at = 0; at < text.size();) {
+    if (!std::isdigit(static_cast<unsigned char>(text[at]))) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    const std::string number(text.substr(at, end - at));
+    if (number.size() >= kShortestRun && id.find(number) != std::string::npos) return "the digits " + number;
+    at = end;
+  }
+  return {};
 }
 
 }  // namespace exploration

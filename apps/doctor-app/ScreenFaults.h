@@ -3,7 +3,8 @@
 // of the demo: the network is up there, so the application's own words for a network failure
 // (kNetworkTexts) tell of a reply that broke, wherever they stand (a list's placeholder, an
 // alert, a brief message); and a row that shows only blanks holds a text a form should have
-// refused.
+// refused. And what the lists show after a send, which the explorer weighs against what they
+// showed before it: a row that gives an anonymous writer away, the rows a search found.
 
 #include <memory>
 #include <string>
@@ -34,5 +35,20 @@ Told networkFailuresStanding();
 // left out: what they hold was typed.
 std::vector<std::string> faultsShown(const std::vector<std::string>& briefMessages, bool networkUp,
                                      const Told& before = {});
+
+// Whether the text shows nothing to a reader: every character of it white space, a line
+// break or a character that shows nothing (U+200B to U+200D, U+2060, U+FEFF). Read here, not
+// by the application's own blank rule, which it is to check.
+bool showsNothing(std::string_view text);
+
+// The texts of each row shown in the key window, a row's texts joined by " | ".
+std::vector<std::string> rowsShown();
+
+// How many rows the lists within reach hold, shown or not: what a search found.
+int rowsListed();
+
+// What of a writer a row's text gives away: his name, or a run of three or more of the digits
+// of his id standing as a number of its own ("匿名医生088" for the id 10088); "" for nothing.
+std::string givesAway(std::string_view text, const std::string& name, const std::string& id);
 
 }  // namespace exploration

@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: doctor-app [--script FILE] [--home DIR] [--api-base URL]\n"
     "       doctor-app --explore SECONDS [--explore-out DIR]\n"
-    "       doctor-app --explore SECONDS --explore-as USER --explore-out DIR --home DIR\n"
+    "       doctor-app --explore SECONDS --explore-as USER --explore-out DIR --home DIR [--explore-until TEXT]\n"
     "       doctor-app --explore-faults SECONDS [--explore-out DIR]\n"
     "Commands: screen, tap TEXT|#TAG|@Class|~PICTURE, hold TARGET, swipe TARGET, field N [TEXT], type TEXT,\n"
     "return, alert BUTTON, back, tab N, page N, pull, more, wait S, notice t=N, scan TEXT, quit\n";
@@ -37,7 +37,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string script, home, apiBase, explore, exploreAs, exploreAgain, exploreOut;
+  std::string script, home, apiBase, explore, exploreAs, exploreAgain, exploreOut, exploreUntil;
   // The faults pass: its driver, or one of its two starts on the home the driver made.
   std::string exploreFaults, faultsStart;
   int exploreSecondsForFaults = 0;
@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     }
     bool takesValue = arg == "--script" || arg == "--home" || arg == "--api-base" || arg == "--explore" ||
                       arg == "--explore-as" || arg == "--explore-again" || arg == "--explore-out" ||
-                      arg == "--explore-faults" || arg == "--explore-faults-as" || arg == "--explore-faults-again";
+                      arg == "--explore-until" || arg == "--explore-faults" || arg == "--explore-faults-as" ||
+                      arg == "--explore-faults-again";
     if (!takesValue || i + 1 >= argc) {
       std::cerr << kUsage;
       return 2;
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     // The same user's second start, on the home the first left.
     if (arg == "--explore-again") exploreAgain = exploreAs = value;
     if (arg == "--explore-out") exploreOut = value;
+    // The walk ends at the first fault whose words hold this (a demo broken on purpose, met).
+    if (arg == "--explore-until") exploreUntil = value;
     if (arg == "--explore-faults") exploreFaults = value;
     if (arg == "--explore-faults-as" || arg == "--explore-faults-again") faultsStart = arg;
   }
@@ -87,7 +90,7 @@ int main(int argc, char** argv) {
     // The explorer walks the demo, each user on a fresh home of its own.
     const auto seconds = base::intValue(explore);
     if (seconds <= 0 || !script.empty() || !apiBase.empty() || (exploreAs.empty() && !home.empty()) ||
-        (!exploreAs.empty() && (home.empty() || exploreOut.empty()))) {
+        (!exploreAs.empty() && (home.empty() || exploreOut.empty())) || (!exploreUntil.empty() && exploreAs.empty())) {
       std::cerr << kUsage;
       return 2;
     }
@@ -126,7 +129,8 @@ int main(int argc, char** argv) {
   Demo::Pieces demoPieces;
   if (apiBase.empty()) {
     demo = net::DemoServer::create();
-    if (!Demo::start(*demo, base::paths::home())) {
+    // A start may find its server at another address than the last (the explorer's relaunch).
+    if (!Demo::start(*demo, base::paths::home(), base::Settings::shared().value("DemoTakesAnotherPort") == true)) {
       std::cerr << "doctor-app: cannot start the demo server\n";
       return 1;
     }
@@ -176,7 +180,7 @@ int main(int argc, char** argv) {
     if (faultsStart == "--explore-faults-again" && demo)
       return exploration::exploreFaultsAgain(exploreOut, exploreSecondsForFaults, *demo);
     if (!exploreAgain.empty()) return exploration::exploreAgain(exploreAgain, exploreOut, exploreSeconds);
-    if (!exploreAs.empty()) return exploration::exploreAs(exploreAs, exploreOut, exploreSeconds);
+    if (!exploreAs.empty()) return exploration::exploreAs(exploreAs, exploreOut, exploreSeconds, exploreUntil);
     Console console(std::cout);
     return script.empty() ? console.runInteractive(std::cin) : console.runScript(file);
   }();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "demo/DemoAccounts.h"
 #include "demo/DemoChats.h"
@@ -22,13 +23,17 @@
 #include "base/Settings.h"
 #include "base/Value.h"
 #include "net/DemoServer.h"
+#include "net/HttpClient.h"
 
 namespace Demo {
 
 namespace {
-// The store's section of the server itself: the port it listened on.
+// The store's section of the server itself: the port it listened on, and those of the
+// earlier starts it listened elsewhere.
 constexpr const char* kServerSection = "server";
 constexpr const char* kPortKey = "port";
+constexpr const char* kEarlierPortsKey = "earlier";
+constexpr const char* kServerHost = "127.0.0.1";
 constexpr int kHighestPort = 65535;
 }  // namespace
 
@@ -37,12 +42,29 @@ bool brokenOnPurpose(const std::string& how) {
   return broken.is_array() && std::find(broken.begin(), broken.end(), base::Value(how)) != broken.end();
 }
 
-bool start(net::DemoServer& server, const std::filesystem::path& home) {
-  const int port = base::intValue(
-      base::member(DemoStore(home / DemoStore::kFileName, server.rootURL()).section(kServerSection), kPortKey));
-  if (!server.start(port > 0 && port <= kHighestPort ? port : 0)) return false;
+bool start(net::DemoServer& server, const std::filesystem::path& home, bool anotherPort) {
+  const base::Value section = DemoStore(home / DemoStore::kFileName, server.rootURL()).section(kServerSection);
+  const int port = base::intValue(base::member(section, kPortKey));
+  const bool kept = port > 0 && port <= kHighestPort;
+  // Held by a server of its own meanwhile, the kept port is not the free one given.
+  std::shared_ptr<net::DemoServer> holder;
+  if (kept && anotherPort) {
+    holder = net::DemoServer::create(server.folder());
+    holder->start(port);
+  }
+  if (!server.start(kept && !anotherPort ? port : 0)) return false;
+  // What the application stored from an earlier start names the server by the address it had
+  // then: those addresses lead here, as a service's name leads to it wherever it moved.
+  std::vector<int> earlier;
+  for (const auto& one : base::member(section, kEarlierPortsKey))
+    if (const int old = base::intValue(one); old > 0 && old <= kHighestPort) earlier.push_back(old);
+  if (kept && port != server.port() && std::find(earlier.begin(), earlier.end(), port) == earlier.end())
+    earlier.push_back(port);
+  std::erase(earlier, server.port());
+  for (const int old : earlier) net::HttpClient::shared().connectTo(kServerHost, old, server.port());
   if (server.port() != port)
-    DemoStore(home / DemoStore::kFileName, server.rootURL()).save(kServerSection, {{kPortKey, server.port()}});
+    DemoStore(home / DemoStore::kFileName, server.rootURL())
+        .save(kServerSection, {{kPortKey, server.port()}, {kEarlierPortsKey, earlier}});
   return true;
 }
 

@@ -40,8 +40,11 @@ bool brokenOnPurpose(const std::string& how);
 
 // Starts `server` on the port it had in the last run on `home` when that port is free, else
 // on a free one: addresses the application stored (a guide's download record) keep naming
-// it; the port is kept in the home for the next start. False when no port can be had.
-bool start(net::DemoServer& server, const std::filesystem::path& home);
+// it; the port is kept in the home for the next start. With `anotherPort`, on a free port
+// other than the kept one, as a real server's address may change between two starts. Once
+// it listens elsewhere, the addresses of its earlier starts still lead to it, as a service's
+// name does. False when no port can be had.
+bool start(net::DemoServer& server, const std::filesystem::path& home, bool anotherPort = false);
 
 // Installs every piece on the running `server`, opening the demo's IM accounts on `hub`,
 // leaving the demo doctor's messages for `client` (the application's) and keeping state

@@ -6,6 +6,7 @@
 
 #include "base/Date.h"
 #include "base/DateFormatter.h"
+#include "base/Settings.h"
 #include "demo/DemoText.h"
 #include "net/DemoServer.h"
 
@@ -89,9 +90,17 @@ DemoPatients::DemoPatients(std::string rootURL) : rootURL_(std::move(rootURL)) {
 
 void DemoPatients::install(net::DemoServer& server) {
   auto demo = std::make_shared<DemoPatients>(server.rootURL());
+  // Broken on purpose by a setting: each group is listed under a name of characters that show
+  // nothing, as a service that stored such a name would list it (for the explorer's blank rows).
+  const bool unseenNames = base::Settings::shared().value("DemoGroupNamesUnseen") == true;
   for (const char* m : kCommands)
     server.answer(std::string("index.interface.php?a=chat&m=") + m,
-                  [demo, m = std::string(m)](const net::form::Pairs& parameters) { return demo->reply(m, parameters); });
+                  [demo, unseenNames, m = std::string(m)](const net::form::Pairs& parameters) {
+                    Value reply = demo->reply(m, parameters);
+                    if (unseenNames && m == "groupList" && reply.contains("data") && reply["data"].is_array())
+                      for (auto& group : reply["data"]) group["name"] = "\u200B\uFEFF";
+                    return reply;
+                  });
 }
 
 DemoPatients::Book& DemoPatients::bookOf(const std::string& did) { return books_[did]; }

@@ -10,7 +10,8 @@
 # resource is caught here; so does a warning of a button that a finger reaches and that has
 # nothing for a screen reader to say (no title, picture or accessibility label), of a line
 # drawn through the text of a label or button, and of a label or button shown wholly
-# outside what its list or the window can show. The demo server's port and the load moments in page addresses
+# outside what its list or the window can show, and so does a task that threw out to the run
+# loop (its error "run loop: a task threw"). The demo server's port and the load moments in page addresses
 # (their "time=" and "timestamp=") are written as PORT and SECONDS, the height of the code
 # scanner's growing line as HEIGHT.
 #
@@ -87,7 +88,8 @@ foreach(run RANGE 1 ${runs})
       "no picture named|a picture is missing"
       "unlabelled button|a button has no title, picture or label"
       "line through text|a line is drawn through a text"
-      "shown out of sight|a text or button is shown where no one can see it")
+      "shown out of sight|a text or button is shown where no one can see it"
+      "run loop: a task threw|a task threw out to the run loop")
     string(REPLACE "|" ";" fault "${fault}")
     list(GET fault 0 warning)
     list(GET fault 1 says)

@@ -9,28 +9,49 @@
 #   cmake -DPROGRAM=doctor-app -DFOLDER=DIR -DSECONDS=S [-DKINDS=K] [-DKEEP=ON] -P RunExplorer.cmake
 #
 # With USER, it runs that user's walk alone, as the explorer's driver starts each
-# (--explore-as, on a fresh home in FOLDER), with the settings file SETTINGS (a demo reply
-# broken on purpose), and passes when the walk's report holds a fault whose words hold FAULT,
-# printed with its walk.
+# (--explore-as, on a fresh home in FOLDER, its report in FOLDER/walks, which the walk makes),
+# with the settings file SETTINGS (a demo reply broken on purpose), and passes when the walk's
+# report holds a fault whose words hold FAULT, printed with its walk; the walk ends there.
 #
 #   cmake -DPROGRAM=doctor-app -DFOLDER=DIR -DSECONDS=S -DUSER=U -DSETTINGS=FILE -DFAULT=TEXT -P RunExplorer.cmake
+#
+# With UNWRITABLE as well, a folder stands where the report would go: the walk passes when it
+# tells that it cannot write its report and ends with status 1, never by a signal.
 cmake_minimum_required(VERSION 3.25)
 if(DEFINED USER)
   file(REMOVE_RECURSE ${FOLDER})
   file(MAKE_DIRECTORY ${FOLDER}/home)
+  set(walks ${FOLDER}/walks)
+  if(UNWRITABLE)
+    file(MAKE_DIRECTORY ${walks}/${USER}.json/held)
+  endif()
   set(ENV{DOCTOR_APP_SETTINGS} ${SETTINGS})
   set(ENV{TZ} Asia/Shanghai)
   set(ENV{DOCTOR_APP_NOW} "2025-03-14 09:30")
   set(ENV{DOCTOR_APP_NETWORK} wifi)
+  set(until)
+  if(DEFINED FAULT)
+    set(until --explore-until "${FAULT}")
+  endif()
   execute_process(
-    COMMAND ${PROGRAM} --explore-as ${USER} --explore-out ${FOLDER} --home ${FOLDER}/home --explore ${SECONDS}
+    COMMAND ${PROGRAM} --explore-as ${USER} --explore-out ${walks} --home ${FOLDER}/home --explore ${SECONDS}
+            ${until}
     OUTPUT_VARIABLE output
     ERROR_VARIABLE output
     RESULT_VARIABLE status)
-  if(NOT status EQUAL 0 OR NOT EXISTS ${FOLDER}/${USER}.json)
+  if(UNWRITABLE)
+    if(NOT status STREQUAL "1" OR NOT output MATCHES "cannot write the report ${walks}/${USER}.json")
+      message(FATAL_ERROR "the walk ended with status ${status}, not 1 with its report told unwritten:\n${output}")
+    endif()
+    if(NOT KEEP)
+      file(REMOVE_RECURSE ${FOLDER})
+    endif()
+    return()
+  endif()
+  if(NOT status EQUAL 0 OR NOT EXISTS ${walks}/${USER}.json)
     message(FATAL_ERROR "the walk ended with status ${status} and no report:\n${output}")
   endif()
-  file(READ ${FOLDER}/${USER}.json report)
+  file(READ ${walks}/${USER}.json report)
   string(JSON count LENGTH "${report}" faults)
   set(found FALSE)
   if(count GREATER 0)

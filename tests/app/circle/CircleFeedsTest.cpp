@@ -553,6 +553,33 @@ TEST_F(CircleFeedsTest, ADeletedPostLeavesOnlyWhenTheServerDeletedIt) {
   EXPECT_EQ(idsOf(*realName), (std::vector<std::string>{"119"}));
 }
 
+TEST_F(CircleFeedsTest, APostDeletedFromTheDoctorsOwnPostsLeavesTheFeedsThatStillShowIt) {
+  // The feed stays behind the doctor's own posts, where he deletes post 120.
+  showRealName();
+  const auto feed = realName;
+  showAnonymous();
+  server.on(kOwnRoute, FakeReply::json(feedPage({"120", "90"})));
+  showRealName([](RelaNameView& own) {
+    own.setPid("10086");
+    own.setIsSelf(true);
+    own.setIsSelfOne(true);
+  });
+  ASSERT_EQ(idsOf(*feed), (std::vector<std::string>{"120", "119"}));
+
+  server.on("index.interface.php?a=dynamic&m=dynamic_del", FakeReply::json({{"code", -1}, {"msg", "请勿非法操作"}}));
+  realName->deleteUserInforDynamicID("120", realName->rows().front());
+  land();
+  harness.pressAlertButton("确定");
+  EXPECT_EQ(idsOf(*feed), (std::vector<std::string>{"120", "119"})) << "a refused deletion leaves it everywhere";
+
+  server.on("index.interface.php?a=dynamic&m=dynamic_del", FakeReply::json({{"code", 0}}));
+  realName->deleteUserInforDynamicID("120", realName->rows().front());
+  land();
+  EXPECT_EQ(idsOf(*realName), (std::vector<std::string>{"90"}));
+  EXPECT_EQ(idsOf(*feed), (std::vector<std::string>{"119"})) << "no row left that opens a post that is gone";
+  EXPECT_EQ(idsOf(*anonymous), (std::vector<std::string>{"119"}));
+}
+
 TEST_F(CircleFeedsTest, ADeletionThatDidNotGoThroughSaysSoInBothFeeds) {
   struct Case {
     const char* what;

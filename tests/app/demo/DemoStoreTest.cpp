@@ -9,6 +9,8 @@
 #include "DemoFixture.h"
 #include "demo/Demo.h"
 #include "net/DemoServer.h"
+#include "net/HttpClient.h"
+#include "base/RunLoop.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -62,6 +64,12 @@ TEST_F(DemoStoreTest, ACorruptFileReadsAsEmptyWithALogLine) {
   }
 }
 
+// The process's client leads no port of these tests' servers elsewhere once they are done:
+// a later test's server may listen on one of them.
+void endLeads(const std::vector<int>& ports) {
+  for (const int port : ports) net::HttpClient::shared().connectTo("127.0.0.1", port, port);
+}
+
 // Addresses the application stores name the demo server's port, so a home keeps its port
 // across starts; a port another server holds gives way to a free one, kept from then on.
 TEST_F(DemoStoreTest, TheServerKeepsItsPortForAHomeUnlessAnotherHoldsIt) {
@@ -84,6 +92,62 @@ TEST_F(DemoStoreTest, TheServerKeepsItsPortForAHomeUnlessAnotherHoldsIt) {
   auto next = net::DemoServer::create();
   ASSERT_TRUE(Demo::start(*next, sandbox.home()));
   EXPECT_EQ(next->port(), moved) << "the port last taken is kept";
+  endLeads({first});
+}
+
+// Asked for another port, as a real server's address may change between two starts, the server
+// takes a free one other than the port kept for the home, though that one is free, and keeps
+// the new one for the next start.
+TEST_F(DemoStoreTest, AStartAskedForAnotherPortTakesOneOtherThanTheKeptPort) {
+  int first = 0;
+  {
+    auto server = net::DemoServer::create();
+    ASSERT_TRUE(Demo::start(*server, sandbox.home()));
+    first = server->port();
+  }
+  int moved = 0;
+  {
+    auto again = net::DemoServer::create();
+    ASSERT_TRUE(Demo::start(*again, sandbox.home(), true));
+    moved = again->port();
+    EXPECT_NE(moved, first);
+  }
+  auto next = net::DemoServer::create();
+  ASSERT_TRUE(Demo::start(*next, sandbox.home()));
+  EXPECT_EQ(next->port(), moved) << "the new port is kept";
+  endLeads({first});
+}
+
+// What the application stored names the server by the address of the start it came from: a
+// chat's shared page, an uploaded certificate. After the server moved, twice, those addresses
+// still lead to it.
+TEST_F(DemoStoreTest, TheAddressesOfEarlierStartsStillLeadToTheServerWhereverItMoved) {
+  auto status = [](const std::string& url) {
+    auto fetched = std::make_shared<int>(0);
+    net::Request request;
+    request.url = url;
+    net::HttpClient::Callbacks callbacks;
+    callbacks.completion = [fetched](const net::Response& response, const std::optional<net::Error>& error) {
+      *fetched = error ? -1 : response.status;
+    };
+    net::HttpClient::shared().start(std::move(request), std::move(callbacks));
+    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return *fetched != 0; }, testing_support::hangGuard()));
+    return *fetched;
+  };
+  constexpr const char* kPage = "pages/hypertension.html";
+  std::vector<std::string> roots;
+  std::vector<int> ports;
+  for (int start = 0; start < 3; ++start) {
+    auto server = net::DemoServer::create();
+    ASSERT_TRUE(Demo::start(*server, sandbox.home(), start > 0));
+    roots.push_back(server->rootURL());
+    ports.push_back(server->port());
+    for (const auto& root : roots) EXPECT_EQ(status(root + kPage), 200) << "start " << start << ", " << root;
+  }
+  EXPECT_NE(roots[0], roots[1]);
+  EXPECT_NE(roots[1], roots[2]);
+  net::HttpClient::shared().cancelAll();
+  endLeads(ports);
 }
 
 }  // namespace

@@ -248,6 +248,7 @@ TEST_F(ExplorationRunTest, EachUserStartsAgainOnItsHomeAndAFaultThereReplaysBoth
 // Between the two starts the user withdraws the photo album's access in the phone's settings:
 // the second start, and the second part of a replay of its fault, have it refused over the
 // settings every walk has; the first start keeps its own, and the camera stays as they say.
+// The second start finds the demo server on another port, as a real start may.
 TEST_F(ExplorationRunTest, TheSecondStartAndItsReplayHaveThePhotoAlbumRefused) {
   sandbox.setSettings({{"DemoFailingRoutes", {"club/news"}}});
   const std::string fault =
@@ -271,6 +272,8 @@ TEST_F(ExplorationRunTest, TheSecondStartAndItsReplayHaveThePhotoAlbumRefused) {
   const base::Value again = base::parseJson(read(folder / "again-settings"));
   ASSERT_TRUE(again.is_object()) << read(folder / "again-settings");
   EXPECT_EQ(again.value("PhotoAlbumAccess", ""), "refused");
+  EXPECT_EQ(again.value("DemoTakesAnotherPort", false), true);
+  EXPECT_FALSE(first.contains("DemoTakesAnotherPort"));
   EXPECT_FALSE(again.contains("CameraAccess"));
   EXPECT_EQ(again.value("DemoFailingRoutes", base::Value()), base::Value({"club/news"}));
 
@@ -282,6 +285,24 @@ TEST_F(ExplorationRunTest, TheSecondStartAndItsReplayHaveThePhotoAlbumRefused) {
   EXPECT_NE(read(script).find("DOCTOR_APP_SETTINGS=" + secondSettings + " doctor-app --script second.script"),
             std::string::npos)
       << read(script);
+}
+
+// A form a start reached and never sent is listed at the end with the starts that reached it,
+// and is no fault: its sends are out of the walks' reach.
+TEST_F(ExplorationRunTest, EachFormReachedAndNeverSentIsListedWithTheStartsThatReachedIt) {
+  const std::string unsent = "{\"form\":\"CustomReportViewController|QuestionViewController|其他理由\",\"walk\":[]}";
+  auto withUnsent = [&](const std::string& report) { return report.substr(0, report.size() - 1) + ",\"unsent\":[" + unsent + "]}"; };
+  standIn("case $1 in\n"
+          "--explore-as) echo '" + withUnsent(reportOf("\"MineViewController\"", "[]", "")) + "' > \"$4/$2.json\" ;;\n"
+          "--explore-again) echo '" + withUnsent(reportOf("\"MineViewController\"", "[]", "")) +
+          "' > \"$4/$2-again.json\" ;;\n"
+          "esac\n");
+  std::string report;
+  EXPECT_EQ(run(report), 0) << report;
+  EXPECT_NE(report.find("reached and never sent, 1 forms:\n"
+                        "  CustomReportViewController|QuestionViewController|其他理由 (as visitor visitor relaunched)\n"),
+            std::string::npos)
+      << report;
 }
 
 TEST_F(ExplorationRunTest, AScreenHeldOutOfReachThatAWalkEntersIsAFault) {
@@ -415,7 +436,7 @@ TEST_F(RelaunchTest, ANetworkFailureIsAFaultOnlyWhenTheNetworkIsUp) {
 }
 
 // Offline every send fails alike: the offline pass sends a form with its sample alone, and the
-// pass online after it sends it as it stands, blank, long and with its sample.
+// pass online after it sends it as it stands, blank, unseen, long and with its sample.
 TEST_F(RelaunchTest, OfflineAFormGoesWithItsSampleAlone) {
   auto first = hostOneTab();
   auto words = ui::TextField::create({20, 250, 300, 40});
@@ -437,11 +458,12 @@ TEST_F(RelaunchTest, OfflineAFormGoesWithItsSampleAlone) {
   words->setText("");  // as the start would leave it
   Explorer online(console, Explorer::Options{});
   online.revisitTabs(wayToRelaunch, true);
-  ASSERT_GE(saved.size(), 4u);
+  ASSERT_GE(saved.size(), 5u);
   EXPECT_EQ(saved[0], "");
   EXPECT_EQ(saved[1], "  ");
-  EXPECT_EQ(saved[2].size(), 15000u) << "5,000 Chinese characters";
-  EXPECT_EQ(saved[3], "糖尿病");
+  EXPECT_EQ(saved[2], "\u3000\u200B\uFEFF");
+  EXPECT_EQ(saved[3].size(), 15000u) << "5,000 Chinese characters";
+  EXPECT_EQ(saved[4], "糖尿病");
 }
 
 // The second start enters the screens beyond the lists its first screens open without walking

@@ -11,20 +11,25 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Account/DoctorInfo.h"
 #include "Console.h"
 #include "NetworkTexts.h"
 #include "WalkTest.h"
 #include "base/Text.h"
 #include "base/Log.h"
+#include "base/RunLoop.h"
+#include "base/Value.h"
 #include "media/Camera.h"
 #include "media/CodeScanner.h"
 #include "media/CodeScannerDelegate.h"
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
+#include "support/ThrownTasks.h"
 #include "ui/ActionSheet.h"
 #include "ui/ActionSheetDelegate.h"
 #include "ui/AlertView.h"
@@ -48,6 +53,7 @@
 #include "ui/TextField.h"
 #include "ui/TextFieldDelegate.h"
 #include "ui/TextView.h"
+#include "ui/TextViewDelegate.h"
 #include "ui/ViewController.h"
 #include "ui/WebView.h"
 #include "ui/WebViewDelegate.h"
@@ -616,8 +622,10 @@ TEST_F(ExplorerTest, APickersRowsAreChosenBeforeItsSave) {
 }
 
 // A form with a phone field: sent first as it stands (the refusal), then with a phone number,
-// since the placeholder asks for one. A second form of the same kind is not typed into.
-TEST_F(ExplorerTest, TypesIntoEachKindOfFormOnceAndSendsItEmptyFirst) {
+// since the placeholder asks for one. A form is its screen and the way it was reached: the
+// same screen opened by another control is a form of its own, typed into too (the drug search
+// on the news search's screen); opened by another row of the same kind, it is the same form.
+TEST_F(ExplorerTest, TypesIntoEachFormOnceAndSendsItEmptyFirst) {
   auto home = make<HomeScreen>("首页");
   auto navigation = host(home);
   std::vector<std::string> saved;
@@ -634,18 +642,26 @@ TEST_F(ExplorerTest, TypesIntoEachKindOfFormOnceAndSendsItEmptyFirst) {
   };
   add(home, "新建", open);
   add(home, "再建", open);
+  auto rows = std::make_shared<EditableRows>();
+  rows->editable = false;
+  rows->rows = {"张三", "李四"};
+  rows->onPick = [&](const std::string&) { open(); };
+  showRows(*home, rows, {0, 300, 375, 200});
 
   const auto explorer = explore();
   EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
-  // The second form's button is tried as it stands, as any control on another record.
-  EXPECT_EQ(saved, (std::vector<std::string>{"", "13800000001", ""}));
+  // By each button, then by the first row; the second row's form is the first row's, not typed
+  // into (and its save, which led nowhere new on two records, is left).
+  EXPECT_EQ(saved, (std::vector<std::string>{"", "13800000001", "", "13800000001", "", "13800000001"}));
+  EXPECT_EQ(rows->picked, (std::vector<std::string>{"张三", "李四"}));
 }
 
-// A form of a text to write and a phone number, sent as it stands, with blanks, with 5,000
-// characters and with its samples; the blanks and the long text go where words go, the phone
-// keeps its sample. A form that its save closes is opened again for each fill still due; a
-// second form of the kind is only tried as it stands.
-TEST_F(ExplorerTest, EachKindOfFormIsSentEmptyBlankLongAndWithItsSample) {
+// A form of a text to write and a phone number, sent as it stands, with blanks, with blanks that
+// show nothing (an ideographic space and zero-width characters), with 5,000 characters and
+// with its samples; the blanks and the long text go where words go, the phone keeps its
+// sample. A form that its save closes is opened again for each fill still due; the form
+// another button opens is sent so again.
+TEST_F(ExplorerTest, EachFormIsSentEmptyBlankUnseenLongAndWithItsSample) {
   struct Case {
     const char* name;
     bool multiline;     // a text view, where the return key types a line break after the spaces
@@ -655,7 +671,7 @@ TEST_F(ExplorerTest, EachKindOfFormIsSentEmptyBlankLongAndWithItsSample) {
   };
   const std::vector<Case> cases = {
       {"a line that stays", false, false, "  ", 2},
-      {"a text view that closes", true, true, "  \n", 5},
+      {"a text view that closes", true, true, "  \n", 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -691,17 +707,18 @@ TEST_F(ExplorerTest, EachKindOfFormIsSentEmptyBlankLongAndWithItsSample) {
 
     const auto explorer = explore();
     EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
-    ASSERT_GE(saved.size(), 4u);
-    EXPECT_EQ(saved[0], (std::pair<std::string, std::string>{"", ""}));
-    EXPECT_EQ(saved[1], (std::pair<std::string, std::string>{c.blank, "13800000001"}));
-    EXPECT_EQ(base::text::utf16Length(saved[2].first), 5000u);
-    EXPECT_EQ(saved[2].first.find_first_of(" \n0123456789abcdefghijklmnopqrstuvwxyz"), std::string::npos)
-        << "Chinese, as a doctor writes";
-    EXPECT_EQ(saved[2].second, "13800000001");
-    EXPECT_EQ(saved[3], (std::pair<std::string, std::string>{"糖尿病", "13800000001"}));
-    // The second form of its kind, as it stands.
-    ASSERT_EQ(saved.size(), 5u);
-    EXPECT_EQ(saved[4], (std::pair<std::string, std::string>{"", ""}));
+    // Each button's form, five sends each.
+    ASSERT_EQ(saved.size(), 10u);
+    for (const std::size_t first : {0u, 5u}) {
+      EXPECT_EQ(saved[first], (std::pair<std::string, std::string>{"", ""}));
+      EXPECT_EQ(saved[first + 1], (std::pair<std::string, std::string>{c.blank, "13800000001"}));
+      EXPECT_EQ(saved[first + 2], (std::pair<std::string, std::string>{"\u3000\u200B\uFEFF", "13800000001"}));
+      EXPECT_EQ(base::text::utf16Length(saved[first + 3].first), 5000u);
+      EXPECT_EQ(saved[first + 3].first.find_first_of(" \n0123456789abcdefghijklmnopqrstuvwxyz"), std::string::npos)
+          << "Chinese, as a doctor writes";
+      EXPECT_EQ(saved[first + 3].second, "13800000001");
+      EXPECT_EQ(saved[first + 4], (std::pair<std::string, std::string>{"糖尿病", "13800000001"}));
+    }
     EXPECT_EQ(opened, c.opened);
   }
 }
@@ -748,11 +765,79 @@ TEST_F(ExplorerTest, EachNetworkFailureTextShownWithTheNetworkUpIsAFault) {
   }
 }
 
+// Once the world works again (a bend of the replies ended), what the screens standing then show
+// came bent: a record such a list opens may be refused for it (its id bent, a row a bent answer
+// to its deletion left in place), and that refusal told is due. A screen met after the walk went
+// elsewhere came straight, and its failure is a fault.
+TEST_F(ExplorerTest, ARefusalOfARecordThatCameWhileRepliesWereBentIsDue) {
+  struct Case {
+    const char* what;
+    const char* endsAfter;  // the command after which the failing on purpose ends
+    bool fault;
+  };
+  const std::vector<Case> cases = {
+      {"ended on the list", "tap 列表", false},
+      {"ended before the list stood", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto home = make<HomeScreen>("首页");
+    auto navigation = host(home);
+    add(home, "列表", [&] {
+      auto list = make<ListScreen>("列表");
+      add(list, "打开", [&] {
+        auto detail = make<DetailScreen>("详情");
+        auto refused = ui::Label::create({0, 400, 375, 44});
+        refused->setText("网络出错，请重新加载! (C-1009)");
+        detail->view()->addSubview(refused);
+        navigation->pushViewController(detail, false);
+      });
+      navigation->pushViewController(list, false);
+    });
+    Explorer::Options options;
+    Explorer* walking = nullptr;
+    const std::string endsAfter = c.endsAfter;
+    options.afterCommand = [&](const std::string& command, const std::vector<std::string>&,
+                               const std::vector<std::string>&) {
+      if (command == endsAfter) walking->setFailingOnPurpose(false);
+    };
+    auto explorer = std::make_unique<Explorer>(console, options);
+    walking = explorer.get();
+    if (!endsAfter.empty()) explorer->setFailingOnPurpose(true);
+    explorer->exploreTop();
+    const auto told = whats(*explorer);
+    if (c.fault)
+      EXPECT_EQ(told, std::vector<std::string>{
+                          "a network failure with the network up: \"网络出错，请重新加载! (C-1009)\" (Label) on DetailScreen"});
+    else
+      EXPECT_EQ(told, std::vector<std::string>{});
+  }
+}
+
 // A note whose text stores what was typed and lists it: a note of blanks stored as a row is a
-// fault; one that the save refuses (it trims first) lists nothing blank.
+// fault, and so is one of blanks that show nothing (an ideographic space and zero-width
+// characters), which a save that trims only white space lets through; a save that refuses
+// every text that shows nothing lists nothing blank.
 TEST_F(ExplorerTest, ABlankTextStoredAsARowIsAFault) {
-  for (const bool trims : {false, true}) {
-    SCOPED_TRACE(trims ? "refused" : "stored");
+  enum class Refuses { Nothing, WhiteSpace, AllThatShowsNothing };
+  // What the save strips before it refuses an empty text.
+  auto stripped = [](std::string text, Refuses refuses) {
+    if (refuses == Refuses::Nothing) return text;
+    std::vector<std::string> blanks = {" ", "\n", "\u3000"};
+    if (refuses == Refuses::AllThatShowsNothing) blanks.insert(blanks.end(), {"\u200B", "\uFEFF"});
+    for (const auto& blank : blanks)
+      for (auto at = text.find(blank); at != std::string::npos; at = text.find(blank)) text.erase(at, blank.size());
+    return text;
+  };
+  const std::string stored = "a row shows a text of blanks alone: TableViewCell ";
+  const std::vector<std::pair<Refuses, std::vector<std::string>>> cases = {
+      {Refuses::Nothing,
+       {stored + "\"  \\n\" on ListScreen", stored + "\"\u3000\u200B\uFEFF\" on ListScreen"}},
+      {Refuses::WhiteSpace, {stored + "\"\u3000\u200B\uFEFF\" on ListScreen"}},
+      {Refuses::AllThatShowsNothing, {}},
+  };
+  for (const auto& [refuses, faults] : cases) {
+    SCOPED_TRACE(static_cast<int>(refuses));
     auto notes = make<ListScreen>("快捷回复");
     auto navigation = host(notes);
     auto rows = std::make_shared<EditableRows>();
@@ -763,9 +848,9 @@ TEST_F(ExplorerTest, ABlankTextStoredAsARowIsAFault) {
       auto form = make<FormScreen>("新增回复");
       auto words = ui::TextView::create({20, 250, 300, 80});
       form->view()->addSubview(words);
-      add(form, "保存", [&, trims, weak = std::weak_ptr<ui::TextView>(words)] {
+      add(form, "保存", [&, refuses = refuses, weak = std::weak_ptr<ui::TextView>(words)] {
         const std::string text = weak.lock()->text();
-        if (text.empty() || (trims && base::text::trimmingWhitespaceAndNewlines(text).empty())) return;
+        if (stripped(text, refuses).empty()) return;
         rows->rows.push_back(text);
         table->reloadData();
         navigation->popViewControllerAnimated(false);
@@ -774,20 +859,21 @@ TEST_F(ExplorerTest, ABlankTextStoredAsARowIsAFault) {
     });
 
     const auto explorer = explore();
-    if (trims) {
-      EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
-      continue;
-    }
-    ASSERT_EQ(whats(*explorer),
-              std::vector<std::string>{"a row shows a text of blanks alone: TableViewCell \"  \\n\" on ListScreen"});
+    ASSERT_EQ(whats(*explorer), faults);
     // What was typed is part of the way: the walk replays it.
-    EXPECT_EQ(explorer->faults()[0].walk, (std::vector<std::string>{"tap 新增", "field 0 \"  \"", "return", "tap 保存"}));
+    if (refuses == Refuses::Nothing) {
+      EXPECT_EQ(explorer->faults()[0].walk, (std::vector<std::string>{"tap 新增", "field 0 \"  \"", "return", "tap 保存"}));
+    } else if (refuses == Refuses::WhiteSpace) {
+      EXPECT_EQ(explorer->faults()[0].walk,
+                (std::vector<std::string>{"tap 新增", "field 0 \"\u3000\u200B\uFEFF\"", "tap 保存"}));
+    }
   }
 }
 
 // A field that opens a screen of its own when touched (a search bar) is tapped, not typed
-// into; a search that goes by its return key is first sent with nothing typed, then with blanks
-// and a long text, then with a word.
+// into; a search that goes by its return key is first sent with nothing typed, then with blanks,
+// blanks that show nothing and a long text, then with a word padded with white space, then with
+// the word.
 TEST_F(ExplorerTest, AFieldThatOpensAScreenIsTouchedAndASearchGoesByItsReturnKey) {
   auto home = make<HomeScreen>("首页");
   auto navigation = host(home);
@@ -825,11 +911,13 @@ TEST_F(ExplorerTest, AFieldThatOpensAScreenIsTouchedAndASearchGoesByItsReturnKey
   EXPECT_TRUE(explorer->kinds().count("FormScreen"));
   EXPECT_EQ(bar->text(), "") << "nothing typed into a field that opens a screen";
   // Nothing, blanks (the return key sends, so no line break goes in), 5,000 characters, a word.
-  ASSERT_EQ(search->searched.size(), 4u);
+  ASSERT_EQ(search->searched.size(), 6u);
   EXPECT_EQ(search->searched[0], "");
   EXPECT_EQ(search->searched[1], "  ");
-  EXPECT_EQ(base::text::utf16Length(search->searched[2]), 5000u);
-  EXPECT_EQ(search->searched[3], "糖尿病");
+  EXPECT_EQ(search->searched[2], "\u3000\u200B\uFEFF");
+  EXPECT_EQ(base::text::utf16Length(search->searched[3]), 5000u);
+  EXPECT_EQ(search->searched[4], "  糖尿病\u3000\u3000");
+  EXPECT_EQ(search->searched[5], "糖尿病");
 }
 
 // Two patients of one list: the records button shows a refusal on the first, and leads to
@@ -1256,6 +1344,289 @@ TEST_F(ExplorerTest, EveryStepOfTheWalkIsOneLineTheConsoleReads) {
         << line;
   }
   EXPECT_GT(lines, 0);
+}
+
+// A task that throws out to the run loop is a fault of the command that set it off, however the
+// loop goes on.
+TEST_F(ExplorerTest, ATaskThatThrowsOutToTheRunLoopIsAFault) {
+  auto home = make<HomeScreen>("首页");
+  auto navigation = host(home);
+  add(home, "详情", [&] {
+    auto detail = make<DetailScreen>("详情页");
+    add(detail, "刷新", [] { base::RunLoop::main().post([] { throw std::runtime_error("no such row"); }); });
+    navigation->pushViewController(detail, false);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(testing_support::takeThrownTasks().count, 1u);
+  ASSERT_EQ(whats(*explorer), std::vector<std::string>{"a task threw out to the run loop: no such row"});
+  EXPECT_EQ(explorer->faults()[0].walk, (std::vector<std::string>{"tap 详情", "tap 刷新"}));
+}
+
+// A comment box whose two send buttons, under the writer's name and under none, are enabled
+// once text stands in it, whatever their words: each fill goes by the first, the sample by each.
+// A text view with no send control of its own is reached and never sent, and said so; the
+// return key only breaks its line.
+struct CommentScreen : ui::ViewController {};
+
+// Enables its buttons while text stands in the text view, as a comment box does.
+struct Enabler : ui::TextViewDelegate {
+  std::vector<std::weak_ptr<ui::Button>> buttons;
+  void textViewDidChange(ui::TextView& view) override {
+    for (const auto& button : buttons)
+      if (auto shown = button.lock()) shown->setEnabled(!view.text().empty());
+  }
+};
+
+TEST_F(ExplorerTest, AFormIsSentByTheControlItEnablesOnceTextStandsInIt) {
+  auto home = make<HomeScreen>("首页");
+  auto navigation = host(home);
+  std::vector<std::pair<std::string, std::string>> sent;  // the button, the text
+  auto enabler = std::make_shared<Enabler>();
+  add(home, "评论", [&] {
+    auto screen = make<CommentScreen>("文章");
+    auto box = ui::TextView::create({20, 400, 250, 40});
+    box->setDelegate(enabler);
+    screen->view()->addSubview(box);
+    enabler->buttons.clear();
+    for (const char* word : {"实名发表", "匿名发表"}) {
+      auto button = add(screen, word, [&, word, weak = std::weak_ptr<ui::TextView>(box)] {
+        auto shown = weak.lock();
+        sent.emplace_back(word, shown->text());
+        shown->setText("");
+        for (const auto& each : enabler->buttons) each.lock()->setEnabled(false);
+      });
+      button->setEnabled(false);
+      enabler->buttons.push_back(button);
+    }
+    navigation->pushViewController(screen, false);
+  });
+  add(home, "写信", [&] {
+    auto screen = make<FormScreen>("信");
+    screen->view()->addSubview(ui::TextView::create({20, 400, 250, 40}));
+    navigation->pushViewController(screen, false);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  ASSERT_EQ(sent.size(), 5u);
+  EXPECT_EQ(sent[0], (std::pair<std::string, std::string>{"实名发表", "  \n"}));
+  EXPECT_EQ(sent[1], (std::pair<std::string, std::string>{"实名发表", "\u3000\u200B\uFEFF"}));
+  EXPECT_EQ(sent[2].first, "实名发表");
+  EXPECT_EQ(base::text::utf16Length(sent[2].second), 5000u);
+  EXPECT_EQ(sent[3], (std::pair<std::string, std::string>{"实名发表", "糖尿病"}));
+  EXPECT_EQ(sent[4], (std::pair<std::string, std::string>{"匿名发表", "糖尿病"}));
+  std::vector<std::string> unsent;
+  for (const auto& [form, walk] : explorer->unsentForms()) unsent.push_back(form);
+  EXPECT_EQ(unsent, std::vector<std::string>{"FormScreen|HomeScreen|写信"});
+  EXPECT_EQ(explorer->unsentForms().begin()->second, std::vector<std::string>{"tap 写信"});
+  const base::Value report = base::parseJson(explorer->report());
+  EXPECT_EQ(report["unsent"][0]["form"], "FormScreen|HomeScreen|写信");
+}
+
+// A comment box that "写评论" lays over the screen, its send buttons beside its text view and
+// enabled all along: the box is a form of its own, each fill sent by the first button, the
+// sample by each; a send puts the box away, and "写评论" raises it again for the next fill.
+TEST_F(ExplorerTest, ACommentBoxThatAButtonRaisesIsSentByTheButtonsBesideItsInput) {
+  auto screen = make<CommentScreen>("资讯评论");
+  host(screen);
+  std::vector<std::pair<std::string, std::string>> sent;  // the button, the text
+  auto box = ui::View::create({0, 300, 375, 200});
+  box->setBackgroundColor(ui::Color::whiteColor());
+  box->setHidden(true);
+  auto frame = ui::View::create({10, 8, 355, 80});
+  auto words = ui::TextView::create({0, 5, 355, 70});
+  frame->addSubview(words);
+  box->addSubview(frame);
+  for (const char* word : {"实名发表", "匿名发表"}) {
+    auto button = ui::Button::create(ui::Button::Type::Custom, {word == std::string("实名发表") ? 200.0 : 290.0, 100, 70, 26});
+    button->setTitle(word);
+    button->addAction([&, word](ui::Control&) {
+      if (words->text().empty()) return;
+      sent.emplace_back(word, words->text());
+      words->setText("");
+      box->setHidden(true);
+    }, ui::Control::TouchUpInside);
+    box->addSubview(button);
+  }
+  screen->view()->addSubview(box);
+  add(screen, "写评论", [&] {
+    box->setHidden(false);
+    screen->view()->bringSubviewToFront(box);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  ASSERT_EQ(sent.size(), 5u);
+  EXPECT_EQ(sent[0], (std::pair<std::string, std::string>{"实名发表", "  \n"}));
+  EXPECT_EQ(sent[1], (std::pair<std::string, std::string>{"实名发表", "\u3000\u200B\uFEFF"}));
+  EXPECT_EQ(sent[2].first, "实名发表");
+  EXPECT_EQ(sent[3], (std::pair<std::string, std::string>{"实名发表", "糖尿病"}));
+  EXPECT_EQ(sent[4], (std::pair<std::string, std::string>{"匿名发表", "糖尿病"}));
+  EXPECT_TRUE(explorer->unsentForms().empty());
+}
+
+// A search whose results stand under it: searched with its sample padded by white space, it
+// must find what the bare sample finds; a search that matches the query as typed finds less, a
+// fault of the padded search's walk.
+TEST_F(ExplorerTest, APaddedSearchThatFindsLessThanTheBareOneIsAFault) {
+  for (const bool trims : {true, false}) {
+    SCOPED_TRACE(trims ? "trims" : "as typed");
+    auto home = make<HomeScreen>("首页");
+    auto navigation = host(home);
+    struct Search : ui::TextFieldDelegate {
+      bool trims = false;
+      std::shared_ptr<explorer_test::TextRows> found = std::make_shared<explorer_test::TextRows>();
+      std::weak_ptr<ui::TableView> table;
+      bool textFieldShouldReturn(ui::TextField& field) override {
+        std::string query = field.text();
+        for (const std::string blank : {" ", "\u3000"})
+          for (auto at = query.find(blank); trims && at != std::string::npos; at = query.find(blank))
+            query.erase(at, blank.size());
+        found->rows.clear();
+        for (const char* title : {"糖尿病饮食", "糖尿病用药", "高血压"})
+          if (!query.empty() && std::string(title).find(query) != std::string::npos) found->rows.push_back(title);
+        table.lock()->reloadData();
+        return false;
+      }
+    };
+    auto search = std::make_shared<Search>();
+    search->trims = trims;
+    add(home, "搜索", [&] {
+      auto screen = make<FormScreen>("搜索");
+      auto field = ui::TextField::create({20, 70, 300, 40});
+      field->setReturnKeyType(ui::ReturnKeyType::Search);
+      field->setDelegate(search);
+      screen->view()->addSubview(field);
+      auto table = ui::TableView::create({0, 120, 375, 300});
+      table->setDataSource(search->found);
+      search->table = table;
+      screen->view()->addSubview(table);
+      navigation->pushViewController(screen, false);
+    });
+
+    const auto explorer = explore();
+    if (trims) {
+      EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+      continue;
+    }
+    ASSERT_EQ(whats(*explorer), std::vector<std::string>{"a search padded with white space finds less than the bare "
+                                                         "one on FormScreen: 0 rows, 2 without the padding"});
+    EXPECT_EQ(explorer->faults()[0].walk,
+              (std::vector<std::string>{"tap 搜索", "field 0 \"  糖尿病\u3000\u3000\"", "return"}));
+  }
+}
+
+// After a send under no name (a control that says so, or a form reached by one), a new row that
+// shows the doctor's name or a run of his id's digits gives him away; a row that was there
+// before, or an anonymous name of its own, does not.
+TEST_F(ExplorerTest, ARowThatGivesAwayTheWriterOfAnAnonymousSendIsAFault) {
+  DoctorInfo doctor;
+  doctor.realname = "陈明";
+  doctor.pid = "10088";
+  ASSERT_TRUE(doctor.saveUserInfo(doctor));
+  struct Case {
+    const char* opener;  // the button that opens the form
+    const char* send;    // the form's send
+    std::string shown;   // what the row of a sent text shows
+    std::vector<std::string> faults;
+  };
+  const std::string gives = "an anonymous send from FormScreen shows ";
+  const std::vector<Case> cases = {
+      {"发表", "匿名发表", "匿名医生088：糖尿病", {gives + "the digits 088 of its writer: \"匿名医生088：糖尿病\""}},
+      {"发表匿名动态", "发布", "陈明：糖尿病", {gives + "the name 陈明 of its writer: \"陈明：糖尿病\""}},
+      {"发表", "匿名发表", "匿名医生7：糖尿病", {}},
+      {"发表", "发布", "陈明：糖尿病", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.opener) + " " + c.send + " " + c.shown);
+    auto posts = make<ListScreen>("动态");
+    auto navigation = host(posts);
+    auto rows = std::make_shared<EditableRows>();
+    rows->editable = false;
+    rows->rows = {"陈明：早上好"};
+    auto table = showRows(*posts, rows, {0, 64, 375, 300});
+    auto enabler = std::make_shared<Enabler>();
+    add(posts, c.opener, [&] {
+      auto form = make<FormScreen>("写动态");
+      auto words = ui::TextView::create({20, 250, 300, 40});
+      words->setDelegate(enabler);
+      form->view()->addSubview(words);
+      auto send = add(form, c.send, [&, weak = std::weak_ptr<ui::TextView>(words)] {
+        if (weak.lock()->text() != "糖尿病") return;
+        rows->rows.insert(rows->rows.begin(), c.shown);
+        table->reloadData();
+        navigation->popViewControllerAnimated(false);
+      });
+      send->setEnabled(false);
+      enabler->buttons = {send};
+      navigation->pushViewController(form, false);
+    });
+
+    const auto explorer = explore();
+    EXPECT_EQ(whats(*explorer), c.faults);
+    if (!c.faults.empty()) {
+      EXPECT_EQ(explorer->faults()[0].walk,
+                (std::vector<std::string>{std::string("tap ") + c.opener, "field 0 糖尿病", std::string("tap ") + c.send}));
+    }
+  }
+}
+
+// A comment sent under the writer's name may show only once the list is brought again, by the
+// anonymous send of the same text after it: his named row is his named send's, and only a row
+// beyond those he sent under his name gives the anonymous one away.
+TEST_F(ExplorerTest, ANamedRowShownLateIsTheNamedSendsNotTheAnonymousOnes) {
+  DoctorInfo doctor;
+  doctor.realname = "陈明";
+  doctor.pid = "10088";
+  ASSERT_TRUE(doctor.saveUserInfo(doctor));
+  struct Case {
+    std::string anonymous;  // the row the anonymous send brings
+    std::string fault;  // the fault among those told, if any
+  };
+  const std::vector<Case> cases = {
+      {"匿名医生7：糖尿病", ""},
+      {"陈明（匿名）：糖尿病", "an anonymous send from CommentScreen shows the name 陈明 of its writer: \"陈明（匿名）：糖尿病\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.anonymous);
+    auto home = make<ListScreen>("文章");
+    auto navigation = host(home);
+    auto rows = std::make_shared<EditableRows>();
+    rows->editable = false;
+    rows->rows = {"赵示例：早上好"};
+    std::vector<std::string> waiting;  // sent, not listed until the list is brought again
+    auto enabler = std::make_shared<Enabler>();
+    add(home, "评论", [&] {
+      auto screen = make<CommentScreen>("评论");
+      auto box = ui::TextView::create({20, 400, 250, 40});
+      box->setDelegate(enabler);
+      screen->view()->addSubview(box);
+      auto table = showRows(*screen, rows, {0, 64, 375, 300});
+      enabler->buttons.clear();
+      for (const std::string word : {"实名发表", "匿名发表"}) {
+        auto button = add(screen, word, [&, word, table, weak = std::weak_ptr<ui::TextView>(box)] {
+          auto shown = weak.lock();
+          if (shown->text() != "糖尿病") return;
+          shown->setText("");
+          for (const auto& each : enabler->buttons) each.lock()->setEnabled(false);
+          if (word == "实名发表") return waiting.push_back("陈明：糖尿病");
+          waiting.push_back(c.anonymous);
+          rows->rows.insert(rows->rows.begin(), waiting.begin(), waiting.end());
+          waiting.clear();
+          table->reloadData();
+        });
+        button->setEnabled(false);
+        enabler->buttons.push_back(button);
+      }
+      navigation->pushViewController(screen, false);
+    });
+
+    const auto explorer = explore();
+    const auto told = whats(*explorer);
+    if (c.fault.empty()) EXPECT_EQ(told, std::vector<std::string>{});
+    else EXPECT_NE(std::find(told.begin(), told.end(), c.fault), told.end()) << ::testing::PrintToString(told);
+  }
 }
 
 }  // namespace

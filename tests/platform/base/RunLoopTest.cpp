@@ -2,13 +2,16 @@
 #include "base/RunLoop.h"
 #include "support/HangGuard.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
+#include "support/ThrownTasks.h"
 
 using base::RunLoop;
 using base::seconds;
@@ -91,6 +94,47 @@ TEST_F(RunLoopTest, ExceptionEscapingATaskIsCaughtAndTheLoopGoesOn) {
   loop.post([&] { after = true; });
   loop.runPending();
   EXPECT_TRUE(after);
+  // Counted with its words: thrown on purpose here, so taken from the test's listener.
+  const auto thrown = testing_support::takeThrownTasks();
+  EXPECT_EQ(thrown.count, 1u);
+  EXPECT_EQ(thrown.lastWhat, "boom");
+}
+
+// The listener every test binary runs fails the test during which a task threw, unless the
+// test took the throw; a test in which nothing threw passes.
+TEST_F(RunLoopTest, ATaskThatThrowsFailsTheTestDuringWhichItRan) {
+  struct Case {
+    const char* name;
+    int throws;
+    bool taken;
+    std::vector<std::string> failures;
+  };
+  const std::vector<Case> cases = {
+      {"nothing thrown", 0, false, {}},
+      {"two thrown", 2, false, {"2 task(s) threw out to the run loop during the test; the last: boom 2"}},
+      {"thrown and taken", 1, true, {}},
+  };
+  const auto listener = testing_support::thrownTasksListener();
+  const auto& test = *testing::UnitTest::GetInstance()->current_test_info();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TestPartResultArray failures;
+    {
+      testing::ScopedFakeTestPartResultReporter reporter(
+          testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+      listener->OnTestStart(test);
+      for (int i = 1; i <= c.throws; ++i)
+        loop.post([i] { throw std::runtime_error("boom " + std::to_string(i)); });
+      loop.runPending();
+      if (c.taken) testing_support::takeThrownTasks();
+      listener->OnTestEnd(test);
+    }
+    ASSERT_EQ(static_cast<std::size_t>(failures.size()), c.failures.size());
+    for (int i = 0; i < failures.size(); ++i)
+      EXPECT_NE(std::string(failures.GetTestPartResult(i).message()).find(c.failures[static_cast<std::size_t>(i)]),
+                std::string::npos)
+          << failures.GetTestPartResult(i).message();
+  }
 }
 
 TEST_F(RunLoopTest, DispatchAfterUsesTheInstalledClock) {

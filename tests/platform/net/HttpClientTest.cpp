@@ -86,6 +86,29 @@ TEST_F(HttpClientTest, GetDeliversStatusHeadersAndBodyOnTheMainThread) {
   EXPECT_EQ(requests[0].header("devicetype"), "ios");
 }
 
+TEST_F(HttpClientTest, AnAddressLedToAnotherPortReachesTheServerThere) {
+  server.on("pages/a.html", FakeReply::text("<html>a</html>", "text/html"));
+  int gone = 0;
+  {
+    testing_support::FakeApiServer earlier;
+    gone = earlier.port();
+  }
+  Request request = get("pages/a.html");
+  request.url = "http://127.0.0.1:" + std::to_string(gone) + "/pages/a.html";
+  client.connectTo("127.0.0.1", gone, server.port());
+  auto led = send(request);
+  ASSERT_TRUE(waitFor(led));
+  EXPECT_FALSE(led->error) << led->error->text;
+  EXPECT_EQ(led->response.status, 200);
+  EXPECT_EQ(led->response.body, "<html>a</html>");
+  EXPECT_EQ(led->response.url, request.url) << "the address asked for stays the request's";
+
+  client.connectTo("127.0.0.1", gone, gone);
+  auto unled = send(request);
+  ASSERT_TRUE(waitFor(unled));
+  EXPECT_TRUE(unled->error) << "nothing listens where the lead went from";
+}
+
 TEST_F(HttpClientTest, AnyStatusIsACompletedExchangeForTheCallerToJudge) {
   server.on("broken.php", FakeReply::text("<html>oops</html>", "text/html", 500));
   auto served = send(get("broken.php"));
