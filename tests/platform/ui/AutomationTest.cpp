@@ -669,8 +669,10 @@ struct AutomationWaitTest : ::testing::Test {
 };
 
 TEST_F(AutomationWaitTest, AWaitStartsOnceTheRepliesAlreadyAskedForHaveCome) {
-  auto reply = slowReply(0.4);
+  // Read before the reply's time starts running: on a loaded machine the reply's thread may
+  // sleep a while before this test goes on, and a clock read after that would count less.
   const auto before = base::SteadyClock::now();
+  auto reply = slowReply(0.4);
   EXPECT_TRUE(automation::wait(0.05));
   EXPECT_TRUE(answered) << "a wait shorter than the reply still sees it";
   EXPECT_GE(base::SteadyClock::now() - before, base::seconds(0.45)) << "the wait's own time follows the reply";
