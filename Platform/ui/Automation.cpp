@@ -85,6 +85,60 @@ bool isDisabledControl(const View& view) {
 
 bool scriptTimeOn = false;
 
+using ViewList = std::vector<std::shared_ptr<View>>;
+
+// The views front to back, held for as long as a loop over them runs.
+class Views {
+ public:
+  explicit Views(std::shared_ptr<const ViewList> views) : views_(std::move(views)) {}
+  ViewList::const_iterator begin() const { return views_->begin(); }
+  ViewList::const_iterator end() const { return views_->end(); }
+  const ViewList& all() const { return *views_; }
+
+ private:
+  std::shared_ptr<const ViewList> views_;
+};
+
+// The glances standing, and what the outermost one gathered.
+struct Glancing {
+  int depth = 0;
+  std::shared_ptr<const ViewList> gathered;
+};
+
+Glancing& glancing() {
+  static Glancing state;
+  return state;
+}
+
+ViewList gatherFrontToBack() {
+  ViewList out, deferred;
+  auto window = Application::shared().keyWindow();
+  if (!window || window->isHidden()) return out;
+  window->layoutIfNeeded();
+  collect(window, out, deferred);
+  // The window itself stays last of all.
+  if (!out.empty() && out.back() == window) {
+    out.pop_back();
+    out.insert(out.end(), deferred.begin(), deferred.end());
+    out.push_back(window);
+  } else {
+    out.insert(out.end(), deferred.begin(), deferred.end());
+  }
+  return out;
+}
+
+// The views front to back: the standing glance's gathering, or a gathering of now.
+Views viewsNow() {
+  auto& state = glancing();
+  if (state.depth == 0) return Views(std::make_shared<const ViewList>(gatherFrontToBack()));
+  if (!state.gathered) state.gathered = std::make_shared<const ViewList>(gatherFrontToBack());
+  return Views(state.gathered);
+}
+
+Outcome refusedUnderGlance(const char* what) {
+  return Outcome::failure(std::string(what) + " while the screen is only looked at");
+}
+
 bool manualClock() { return base::Clock::current().isManual(); }
 
 // Between a target and the row it is looked for in.
@@ -102,7 +156,7 @@ std::shared_ptr<View> frontmostShowing(const std::function<bool(View&)>& shows, 
                                        const View* scope = nullptr) {
   *shown = false;
   std::shared_ptr<View> outOfReach;
-  for (auto& view : frontToBack()) {
+  for (auto& view : viewsNow()) {
     if (isDisabledControl(*view) || !inScope(*view, scope) || !shows(*view)) continue;
     *shown = true;
     if (!reactsToTouch(*view)) continue;
@@ -116,6 +170,7 @@ std::shared_ptr<View> frontmostShowing(const std::function<bool(View&)>& shows, 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 Outcome touch(Window& window, Touch::Phase phase, Point at) {
+  if (Glance::standing()) return refusedUnderGlance("a touch");
   if (!window.sendTouch(phase, at)) return Outcome::failure("the touch was refused");
   return {};
 }
@@ -186,7 +241,8 @@ Outcome checkTappable(const std::shared_ptr<View>& view, Point* center) {
     return Outcome::failure("an alert or sheet stands in front");
   if (app.isIgnoringInteractionEvents()) return Outcome::failure("touches are ignored while the screen changes");
   if (view->isAnimating()) return Outcome::failure(Inspector::className(*view) + " is moving");
-  window->layoutIfNeeded();
+  // A glance laid the window out when it gathered.
+  if (!Glance::standing()) window->layoutIfNeeded();
   *center = view->convertPointTo(view->bounds().center(), nullptr);
   auto hit = window->hitTest(*center);
   // A control must take the touch itself; a view that takes none (a label in a cell, a
@@ -235,7 +291,7 @@ std::shared_ptr<AlertView> alertWithInput() {
 }
 
 Outcome pullEdge(PullRefresh::Edge edge, const char* what) {
-  for (auto& view : frontToBack()) {
+  for (auto& view : viewsNow()) {
     auto refresh = view->pullRefresh();
     if (!refresh || refresh->pullEdge() != edge) continue;
     // The list of a page that a pager has scrolled out of sight cannot be dragged.
@@ -260,22 +316,16 @@ Outcome tappable(const std::shared_ptr<View>& view) {
   return checkTappable(view, &center);
 }
 
-std::vector<std::shared_ptr<View>> frontToBack() {
-  std::vector<std::shared_ptr<View>> out, deferred;
-  auto window = Application::shared().keyWindow();
-  if (!window || window->isHidden()) return out;
-  window->layoutIfNeeded();
-  collect(window, out, deferred);
-  // The window itself stays last of all.
-  if (!out.empty() && out.back() == window) {
-    out.pop_back();
-    out.insert(out.end(), deferred.begin(), deferred.end());
-    out.push_back(window);
-  } else {
-    out.insert(out.end(), deferred.begin(), deferred.end());
-  }
-  return out;
+std::vector<std::shared_ptr<View>> frontToBack() { return viewsNow().all(); }
+
+Glance::Glance() { ++glancing().depth; }
+
+Glance::~Glance() {
+  auto& state = glancing();
+  if (--state.depth == 0) state.gathered.reset();
 }
+
+bool Glance::standing() { return glancing().depth > 0; }
 
 bool showsContent(const Button& button) {
   return !button.currentTitle().empty() || button.currentImage() || button.currentBackgroundImage();
@@ -285,7 +335,7 @@ std::vector<std::shared_ptr<View>> unlabelledButtons() {
   std::vector<std::shared_ptr<View>> out;
   auto window = Application::shared().keyWindow();
   if (!window) return out;
-  for (auto& view : frontToBack()) {
+  for (auto& view : viewsNow()) {
     auto button = std::dynamic_pointer_cast<Button>(view);
     if (!button || button->bounds().isEmpty() || !button->isVisibleInWindow()) continue;
     if (showsContent(*button) || !button->accessibilityLabel().empty()) continue;
@@ -305,7 +355,7 @@ std::string displayedText(View& view) {
 }
 
 std::shared_ptr<View> findByText(const std::string& text) {
-  for (auto& view : frontToBack()) {
+  for (auto& view : viewsNow()) {
     if (isDisabledControl(*view)) continue;
     if (!text.empty() && (view->accessibilityLabel() == text || displayedText(*view) == text)) return view;
   }
@@ -313,19 +363,19 @@ std::shared_ptr<View> findByText(const std::string& text) {
 }
 
 std::shared_ptr<View> findByTag(int tag) {
-  for (auto& view : frontToBack())
+  for (auto& view : viewsNow())
     if (view->tag() == tag && !isDisabledControl(*view)) return view;
   return nullptr;
 }
 
 std::shared_ptr<View> findByClass(const std::string& className) {
-  for (auto& view : frontToBack())
+  for (auto& view : viewsNow())
     if (Inspector::className(*view) == className && !isDisabledControl(*view)) return view;
   return nullptr;
 }
 
 std::shared_ptr<View> findByPicture(const std::string& name) {
-  for (auto& view : frontToBack()) {
+  for (auto& view : viewsNow()) {
     if (isDisabledControl(*view)) continue;
     InspectorLine line;
     view->inspect(line);
@@ -356,7 +406,7 @@ std::shared_ptr<View> findTarget(const std::string& target, std::string* why, co
     if (why) *why = std::move(text);
   };
   auto firstInScope = [scope](const std::function<bool(View&)>& fits) -> std::shared_ptr<View> {
-    for (auto& view : frontToBack())
+    for (auto& view : viewsNow())
       if (!isDisabledControl(*view) && inScope(*view, scope) && fits(*view)) return view;
     return nullptr;
   };
@@ -397,7 +447,7 @@ std::shared_ptr<View> findTarget(const std::string& target, std::string* why, co
 
 std::shared_ptr<View> findTargetInRow(const std::string& target, const std::string& row, std::string* why) {
   bool rowShown = false;
-  for (auto& view : frontToBack()) {
+  for (auto& view : viewsNow()) {
     if (row.empty() || (view->accessibilityLabel() != row && displayedText(*view) != row)) continue;
     std::shared_ptr<View> cell;
     for (auto up = view; up && !cell; up = up->superview())
@@ -555,7 +605,7 @@ std::vector<std::shared_ptr<View>> textInputs() {
   // A card laid over the top screen (on its stack's view or the window) brings its inputs;
   // an input of the screen that such a card covers is out of a finger's reach.
   bool card = false;
-  for (auto& view : frontToBack()) {
+  for (auto& view : viewsNow()) {
     if (view == topView) break;
     if (view->textInput() && !view->isDescendantOf(*topView) && !insideBar(*view)) {
       all.push_back(view);
@@ -700,7 +750,7 @@ Outcome back() {
 
 Outcome selectTab(int index) {
   std::shared_ptr<TabBar> bar;
-  for (auto& view : frontToBack())
+  for (auto& view : viewsNow())
     if ((bar = std::dynamic_pointer_cast<TabBar>(view))) break;
   if (!bar) return Outcome::failure("no tab bar on screen");
   std::vector<std::pair<double, std::shared_ptr<View>>> buttons;
@@ -722,7 +772,7 @@ Outcome selectTab(int index) {
 }
 
 Outcome page(int page) {
-  for (auto& view : frontToBack()) {
+  for (auto& view : viewsNow()) {
     auto paging = view->paging();
     if (!paging) continue;
     if (!paging->swipeToPage(page))
@@ -736,7 +786,7 @@ Outcome page(int page) {
 Outcome pull() { return pullEdge(PullRefresh::Edge::Top, "refresh header"); }
 
 std::shared_ptr<ScrollView> verticalScrollView() {
-  for (auto& view : frontToBack()) {
+  for (auto& view : viewsNow()) {
     auto scrollView = std::dynamic_pointer_cast<ScrollView>(view);
     if (!scrollView || !scrollView->isScrollEnabled() || !scrollView->isVisibleInWindow() || !withinReach(*scrollView))
       continue;
@@ -754,7 +804,7 @@ constexpr double kScrollStep = 0.75;
 
 // Whether a visible view within reach shows `text` (its text or accessibility label).
 bool showsWithinReach(const std::string& text) {
-  for (auto& view : frontToBack())
+  for (auto& view : viewsNow())
     if ((view->accessibilityLabel() == text || displayedText(*view) == text) && withinReach(*view)) return true;
   return false;
 }
@@ -790,7 +840,7 @@ Outcome scroll(const std::string& text) {
 Outcome more() { return pullEdge(PullRefresh::Edge::Bottom, "load-more footer"); }
 
 Outcome link(const std::string& text) {
-  for (auto& view : frontToBack()) {
+  for (auto& view : viewsNow()) {
     auto web = std::dynamic_pointer_cast<WebView>(view);
     if (!web || !web->isVisibleInWindow()) continue;
     for (const auto& link : web->links()) {
@@ -839,6 +889,7 @@ void setScriptTime(bool on) { scriptTimeOn = on; }
 bool scriptTime() { return scriptTimeOn && manualClock(); }
 
 Outcome wait(double seconds) {
+  if (Glance::standing()) return refusedUnderGlance("waiting");
   auto& loop = base::RunLoop::main();
   if (scriptTime()) {
     if (auto answered = awaitReplies(base::activity::Kind::Transfer); !answered) return answered;
@@ -865,6 +916,7 @@ Outcome wait(double seconds) {
 }
 
 Outcome settle(double transferSeconds) {
+  if (Glance::standing()) return refusedUnderGlance("settling");
   auto& loop = base::RunLoop::main();
   if (scriptTime()) {
     // A file streaming in has its moment of real time; what the clock drives, its own.

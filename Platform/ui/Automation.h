@@ -34,6 +34,20 @@ struct Outcome {
 // Every visible view of the key window, frontmost first; tab bars and what they hold come
 // after the other views.
 std::vector<std::shared_ptr<View>> frontToBack();
+
+// While a glance stands the screen is only read: the views are laid out and gathered front to
+// back once, at the first lookup, and every lookup after it (finding a target, telling whether
+// a view can be tapped, the layout checks) reads that one gathering. Glances nest; the
+// outermost one ends the gathering. Nothing that moves the screen on (a touch, settling) runs
+// while one stands: it fails and says so.
+class Glance {
+ public:
+  Glance();
+  ~Glance();
+  Glance(const Glance&) = delete;
+  Glance& operator=(const Glance&) = delete;
+  static bool standing();
+};
 // The text a view shows (label text, button title, input text, tab title), or "".
 std::string displayedText(View& view);
 // The frontmost visible view, not a disabled control, whose text or accessibility label is `text`.

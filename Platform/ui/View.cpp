@@ -16,7 +16,10 @@ std::shared_ptr<View> View::create(Rect frame) { return std::make_shared<View>(f
 
 View::View(Rect frame) : center_(frame.center()), bounds_{0, 0, frame.width(), frame.height()} {}
 
-View::~View() = default;
+View::~View() {
+  for (const auto& child : subviews_)
+    if (child->above_ == this) child->above_ = nullptr;
+}
 
 Rect View::frame() const {
   Rect local{-bounds_.width() / 2, -bounds_.height() / 2, bounds_.width(), bounds_.height()};
@@ -70,11 +73,8 @@ void View::setAlpha(double alpha) {
 void View::setHidden(bool hidden) { hidden_ = hidden; }
 
 Color View::tintColor() const {
-  for (const View* v = this; v;) {
+  for (const View* v = this; v; v = v->above_)
     if (v->tintColor_) return *v->tintColor_;
-    auto up = v->superview_.lock();
-    v = up.get();
-  }
   return Color::rgb255(0, 122, 255);
 }
 
@@ -92,27 +92,14 @@ Point View::fromSuperview(Point p) const {
 
 Point View::convertPointTo(Point p, const View* other) const {
   // Up to the top of the tree, then down to `other`.
-  const View* v = this;
-  std::shared_ptr<View> hold;
-  while (auto up = v->superview_.lock()) {
-    p = v->toSuperview(p);
-    hold = up;
-    v = hold.get();
-  }
+  for (const View* v = this; v->above_; v = v->above_) p = v->toSuperview(p);
   return other ? other->convertPointFrom(p, nullptr) : p;
 }
 
 Point View::convertPointFrom(Point p, const View* other) const {
   if (other) p = other->convertPointTo(p, nullptr);
   std::vector<const View*> chain;
-  std::vector<std::shared_ptr<View>> hold;
-  for (const View* v = this;;) {
-    chain.push_back(v);
-    auto up = v->superview_.lock();
-    if (!up) break;
-    hold.push_back(up);
-    v = up.get();
-  }
+  for (const View* v = this; v; v = v->above_) chain.push_back(v);
   // chain.back() is the top of the tree, whose coordinates the point is in now.
   for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) p = (*it)->fromSuperview(p);
   return p;
@@ -128,11 +115,7 @@ Rect View::convertRectFrom(const Rect& r, const View* other) const {
 
 Window* View::rootWindow() const {
   const View* v = this;
-  std::shared_ptr<View> hold;
-  while (auto up = v->superview_.lock()) {
-    hold = up;
-    v = hold.get();
-  }
+  while (v->above_) v = v->above_;
   return const_cast<View*>(v)->asWindow();
 }
 
@@ -143,9 +126,9 @@ std::shared_ptr<Window> View::window() const {
 }
 
 bool View::isDescendantOf(const View& ancestor) const {
-  for (auto v = weak_from_this().lock(); v; v = v->superview_.lock())
-    if (v.get() == &ancestor) return true;
-  return this == &ancestor;
+  for (const View* v = this; v; v = v->above_)
+    if (v == &ancestor) return true;
+  return false;
 }
 
 void View::addSubview(const std::shared_ptr<View>& view) { insertSubview(view, subviews_.size()); }
@@ -181,6 +164,7 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
 
 void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
   view->superview_ = weak_from_this();
+  view->above_ = view->superview_.expired() ? nullptr : this;
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), view);
 }
 
@@ -190,6 +174,7 @@ void View::detachFromSuperview() {
   auto& siblings = parent->subviews_;
   std::erase_if(siblings, [this](const std::shared_ptr<View>& v) { return v.get() == this; });
   superview_.reset();
+  above_ = nullptr;
 }
 
 void View::removeFromSuperview() {
@@ -242,13 +227,9 @@ std::shared_ptr<View> View::viewWithTag(int tag) {
 
 bool View::isVisibleInWindow() const {
   const View* v = this;
-  std::shared_ptr<View> hold;
-  for (;;) {
+  for (;; v = v->above_) {
     if (v->hidden_ || v->alpha_ < 0.01) return false;
-    auto up = v->superview_.lock();
-    if (!up) break;
-    hold = up;
-    v = hold.get();
+    if (!v->above_) break;
   }
   return const_cast<View*>(v)->asWindow() != nullptr;
 }
@@ -320,15 +301,9 @@ void View::animate(double duration, double delay, unsigned options, const std::f
 }
 
 bool View::isAnimating() const {
-  const View* v = this;
-  std::shared_ptr<View> hold;
-  for (;;) {
+  for (const View* v = this; v; v = v->above_)
     if (v->animations_ > 0) return true;
-    auto up = v->superview_.lock();
-    if (!up) return false;
-    hold = up;
-    v = hold.get();
-  }
+  return false;
 }
 
 void View::noteAnimatableChange() { Animator::shared().noteChange(*this); }

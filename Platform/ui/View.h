@@ -215,6 +215,9 @@ class View : public Responder, public SharedSelf<View> {
   bool userInteractionEnabled_ = true;
   std::string accessibilityLabel_;
   std::weak_ptr<View> superview_;
+  // The same superview for walks up the tree that only read (coordinates, visibility,
+  // ancestry): it holds nothing, and a superview that ends clears it in its subviews.
+  View* above_ = nullptr;
   std::vector<std::shared_ptr<View>> subviews_;
   std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
   std::weak_ptr<ViewController> controller_;

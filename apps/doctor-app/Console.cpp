@@ -80,6 +80,8 @@ void Console::printScreen() {
   } else {
     out_ << ui::Inspector::dump() << "---" << std::endl;
   }
+  // The checks below only read the screen, from one gathering of it.
+  automation::Glance glance;
   // A button a finger reaches must say what it is to a screen reader.
   for (auto& button : automation::unlabelledButtons()) {
     auto holder = button->superview();

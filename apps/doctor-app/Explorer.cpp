@@ -1,9 +1,12 @@
 #include "Explorer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <utility>
@@ -290,6 +293,18 @@ int selectedTab() {
   return tabs ? tabs->selectedIndex() : -1;
 }
 
+// Writes all of `text` to `file`, from `at` (at its end when -1, as the file appends).
+void writeAllAt(int file, const std::string& text, off_t at) {
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t wrote = at < 0 ? ::write(file, text.data() + done, text.size() - done)
+                                 : ::pwrite(file, text.data() + done, text.size() - done,
+                                            at + static_cast<off_t>(done));
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return;
+    done += static_cast<std::size_t>(wrote);
+  }
+}
+
 // The text "tap" is given to reach `view`, checked against what the console would tap.
 bool reaches(const std::string& target, const std::shared_ptr<ui::View>& view) {
   auto found = automation::findTarget(target, nullptr);
@@ -342,7 +357,11 @@ Explorer::Explorer(Console& console, Options options)
   });
 }
 
-Explorer::~Explorer() { base::setLogObserver({}); }
+Explorer::~Explorer() {
+  base::setLogObserver({});
+  for (const int file : {walkFile_, historyFile_})
+    if (file >= 0) ::close(file);
+}
 
 void Explorer::takeLogLines(const std::vector<std::string>& extra) {
   std::vector<std::string> lines;
@@ -433,14 +452,21 @@ bool Explorer::run(const std::string& command) {
   std::vector<std::string> way = drags_;
   way.push_back(command);
   if (!options_.walkFile.empty()) {
-    std::ofstream file(options_.walkFile, std::ios::trunc);
+    if (walkFile_ < 0) walkFile_ = ::open(options_.walkFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string text;
     for (const auto* part : {&walk_, &way})
-      for (const auto& line : *part) file << line << '\n';
+      for (const auto& line : *part) text += line + '\n';
+    if (walkFile_ >= 0) {
+      writeAllAt(walkFile_, text, 0);
+      // A walk file left longer still names the way first; the walk goes on either way.
+      [[maybe_unused]] const int cut = ::ftruncate(walkFile_, static_cast<off_t>(text.size()));
+    }
   }
   history_.push_back(command);
   if (!options_.historyFile.empty()) {
-    std::ofstream file(options_.historyFile, std::ios::app);
-    file << command << '\n';
+    if (historyFile_ < 0)
+      historyFile_ = ::open(options_.historyFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (historyFile_ >= 0) writeAllAt(historyFile_, command + '\n', -1);
   }
   const auto result = console_.execute(command);
   ++commands_;
@@ -576,6 +602,8 @@ void Explorer::run() {
 }
 
 Explorer::Look Explorer::look(const std::string& kind) {
+  // Only read: every lookup below is of one gathering of the screen.
+  automation::Glance glance;
   Look out;
   // The top stack's back button and left bar buttons are the way out, taken when leaving.
   std::vector<std::shared_ptr<ui::View>> wayBack;

@@ -254,6 +254,10 @@ class Explorer {
   std::shared_ptr<ui::ViewController> root_;
   std::vector<std::string> walk_;  // the commands that led to the screen being walked
   std::vector<std::string> history_;
+  // The walk and history files, opened at the first command and kept open: each command
+  // rewrites the one and adds to the other without opening either again.
+  int walkFile_ = -1;
+  int historyFile_ = -1;
   std::vector<std::string> drags_;  // the drags run since the last other command
 
   // What was tried, by control, the way to its screen and the record it was tried on; what

@@ -85,6 +85,32 @@ TEST_F(AutomationTest, ATextTapReachesTheButtonBehindATitleOfTheSameText) {
   EXPECT_EQ(app.lastError(), "nothing on screen shows \"登录\"");
 }
 
+// Under a glance the screen is read from one gathering: a view added after its first lookup is
+// not in it, and is once the outermost glance has ended. Nothing moves the screen meanwhile.
+TEST_F(AutomationTest, AGlanceReadsOneGatheringUntilTheOutermostEnds) {
+  app.host(screen);
+  int pressed = 0;
+  addButton("发送", {0, 100, 100, 44}, &pressed);
+  {
+    automation::Glance glance;
+    ASSERT_TRUE(automation::findTarget("发送", nullptr));
+    addButton("取消", {0, 200, 100, 44}, &pressed);
+    {
+      automation::Glance inner;
+      EXPECT_EQ(automation::findTarget("取消", nullptr), nullptr);
+    }
+    EXPECT_EQ(automation::findTarget("取消", nullptr), nullptr) << "an inner glance ended the gathering";
+    EXPECT_FALSE(automation::tap("发送"));
+    EXPECT_FALSE(automation::settle());
+    EXPECT_FALSE(automation::wait(0.1));
+    EXPECT_EQ(pressed, 0);
+  }
+  EXPECT_FALSE(automation::Glance::standing());
+  EXPECT_TRUE(automation::findTarget("取消", nullptr));
+  ASSERT_TRUE(app.tap("取消")) << app.lastError();
+  EXPECT_EQ(pressed, 1);
+}
+
 TEST_F(AutomationTest, WhatReactsToATouch) {
   app.host(screen);
   auto cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "row");

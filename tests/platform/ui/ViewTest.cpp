@@ -152,6 +152,49 @@ TEST_F(ViewTest, TreesHoldNoCyclesAndAreReleasedWithTheirTop) {
   EXPECT_TRUE(weakGrandchild.expired());
 }
 
+// Walks up the tree (ancestry, coordinates, window, visibility) follow the superview a view
+// has now: none once it is removed or its superview has ended, the new one once it moves.
+TEST_F(ViewTest, WalksUpTheTreeFollowTheSuperviewAViewHasNow) {
+  auto first = View::create(Rect{100, 0, 200, 200});
+  auto second = View::create(Rect{0, 50, 200, 200});
+  auto child = View::create(Rect{10, 10, 20, 20});
+  auto screen = ui::ViewController::create();
+  app.host(screen);
+  screen->view()->addSubview(first);
+  screen->view()->addSubview(second);
+  first->addSubview(child);
+  const View* root = screen->view().get();
+  ASSERT_TRUE(child->isDescendantOf(*first));
+  EXPECT_EQ(child->convertPointTo({0, 0}, root), (ui::Point{110, 10}));
+
+  second->addSubview(child);
+  EXPECT_FALSE(child->isDescendantOf(*first));
+  EXPECT_TRUE(child->isDescendantOf(*second));
+  EXPECT_EQ(child->convertPointTo({0, 0}, root), (ui::Point{10, 60}));
+  EXPECT_EQ(child->convertPointFrom({10, 60}, root), (ui::Point{0, 0}));
+
+  second->setHidden(true);
+  EXPECT_FALSE(child->isVisibleInWindow());
+  child->removeFromSuperview();
+  EXPECT_FALSE(child->isDescendantOf(*second));
+  EXPECT_EQ(child->convertPointTo({0, 0}, nullptr), (ui::Point{0, 0}));
+
+  // A view held on after its superview has ended is a top of its own.
+  auto grandchild = View::create(Rect{5, 5, 10, 10});
+  {
+    auto holder = View::create(Rect{300, 300, 50, 50});
+    holder->addSubview(grandchild);
+    screen->view()->addSubview(holder);
+    EXPECT_EQ(grandchild->window(), app.window());
+    holder->removeFromSuperview();
+  }
+  EXPECT_EQ(grandchild->superview(), nullptr);
+  EXPECT_EQ(grandchild->window(), nullptr);
+  EXPECT_FALSE(grandchild->isVisibleInWindow());
+  EXPECT_FALSE(grandchild->isDescendantOf(*app.window()));
+  EXPECT_EQ(grandchild->convertPointTo({0, 0}, nullptr), (ui::Point{0, 0}));
+}
+
 // A view that also answers for something else, as cells and bars do.
 struct Answerer {
   virtual ~Answerer() = default;
