@@ -923,6 +923,10 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   std::string retapping;
   std::set<std::string> awaited;
   std::string raiser;
+  // What the screen offered before its form was last sent: the rows the send brought beside
+  // them (a search's results in place) are walked first.
+  std::set<std::string> beforeSend;
+  bool sent = false;
   int rescans = 0;
   bool rescan = true;
   for (;;) {
@@ -936,6 +940,13 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     if (rescan) {
       scrollThrough(kind, candidates);
       rescan = false;
+      if (std::exchange(sent, false)) {
+        // The records a send brought are what it was for: opened before the controls that came
+        // with them (a way back to the search, which puts the results away).
+        newest.clear();
+        for (const auto& c : candidates)
+          if (!c.rowClass.empty() && !beforeSend.count(c.key)) newest.insert(c.key);
+      }
     } else {
       collect(kind, candidates);
     }
@@ -985,8 +996,11 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     if (next == candidates.end()) {
       if (!typing) return Exit::Stayed;
       // Typed and sent: what it shows on the screen (results in place) is walked as the rest.
+      beforeSend.clear();
+      for (const auto& c : candidates) beforeSend.insert(c.key);
       if (auto exit = typeIn(screen, depth, raiser); exit != Exit::Stayed) return exit;
       rescan = true;
+      sent = true;
       continue;
     }
     const Candidate candidate = *next;

@@ -223,15 +223,22 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
   };
   // A panel that a fill put away is raised again for the next.
   auto raised = [&] {
-    if (raise.empty() || reached()) return true;
+    if (reached()) return true;
+    if (raise.empty()) return false;
     // Only where what raised it stands within reach now (a row's reply button that a reload took away).
     const Look now = look(kind);
     if (std::none_of(now.candidates.begin(), now.candidates.end(), [&](const Candidate& c) { return c.command == raise; }))
       return false;
     return tapAndLook(raise) && automation::topViewController() == screen && !alertStands() && reached();
   };
-  while (sent < kFills && !stop_) {
-    if (!raised()) break;
+  for (bool filled = false; sent < kFills && !stop_; filled = true) {
+    if (!raised()) {
+      // A send that put the inputs out of reach (results laid over a search) leaves the rest
+      // of the fills due: the walk of the screen may bring the inputs back, and what does is
+      // what raises them for the next. Met with no fill sent since, the form is done.
+      if (!filled) sent = kFills;
+      break;
+    }
     const auto fill = static_cast<Fill>(sent++);
     const Exit exit = fillAndSend(screen, depth, fill, opening);
     // Closed by what it sent while other fills are due: what opened it opens it again.
@@ -247,6 +254,11 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
     if (stop_ || automation::topViewController() != screen || alertStands() || !raised()) break;
     if (auto exit = fillAndSend(screen, depth, Fill::Sample, opening, by); exit != Exit::Stayed) return exit;
   }
+  // A screen whose every input opened a screen of its own (a search bar that leads to the
+  // search) has nothing to send here: it is no form left unsent.
+  if (!formsSent_.count(form) && !opening.empty() && automation::topViewController() == screen &&
+      opening.size() >= automation::textInputs().size())
+    unsent_.erase(form);
   return stop_ ? Exit::Stop : Exit::Stayed;
 }
 

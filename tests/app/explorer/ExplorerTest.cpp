@@ -910,6 +910,7 @@ TEST_F(ExplorerTest, AFieldThatOpensAScreenIsTouchedAndASearchGoesByItsReturnKey
   EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
   EXPECT_TRUE(explorer->kinds().count("FormScreen"));
   EXPECT_EQ(bar->text(), "") << "nothing typed into a field that opens a screen";
+  EXPECT_TRUE(explorer->unsentForms().empty()) << "a field that opens a screen is no form left unsent";
   // Nothing, blanks (the return key sends, so no line break goes in), 5,000 characters, a word.
   ASSERT_EQ(search->searched.size(), 6u);
   EXPECT_EQ(search->searched[0], "");
@@ -1515,6 +1516,51 @@ TEST_F(ExplorerTest, APaddedSearchThatFindsLessThanTheBareOneIsAFault) {
     EXPECT_EQ(explorer->faults()[0].walk,
               (std::vector<std::string>{"tap 搜索", "field 0 \"  糖尿病\u3000\u3000\"", "return"}));
   }
+}
+
+// A search whose results come in place with a control laid over its input (a way back to the
+// search conditions, which puts the results away): the records the send brought are opened
+// before that control takes them away.
+TEST_F(ExplorerTest, TheRecordsASendBroughtAreOpenedBeforeTheControlsThatCameWithThem) {
+  auto home = make<FormScreen>("文献检索");
+  auto navigation = host(home);
+  auto results = std::make_shared<EditableRows>();
+  results->editable = false;
+  auto table = showRows(*home, results, {0, 120, 375, 500});
+  results->onPick = [&](const std::string& title) { navigation->pushViewController(make<DetailScreen>(title), false); };
+  struct Search : ui::TextFieldDelegate {
+    std::function<void(const std::string&)> found;
+    bool textFieldShouldReturn(ui::TextField& field) override {
+      found(field.text());
+      return false;
+    }
+  };
+  auto search = std::make_shared<Search>();
+  std::shared_ptr<ui::Button> change;
+  search->found = [&](const std::string& query) {
+    results->rows.clear();
+    if (query.find("糖尿病") != std::string::npos) results->rows.push_back("糖尿病饮食");
+    table->reloadData();
+    if (results->rows.empty() || change) return;
+    change = ui::Button::create(ui::Button::Type::Custom, {0, 70, 375, 40});
+    change->setTitle("修改检索条件");
+    change->addAction(
+        [&](ui::Control&) {
+          results->rows.clear();
+          table->reloadData();
+        },
+        ui::Control::TouchUpInside);
+    home->view()->addSubview(change);
+  };
+  auto field = ui::TextField::create({20, 70, 300, 40});
+  field->setReturnKeyType(ui::ReturnKeyType::Search);
+  field->setDelegate(search);
+  home->view()->addSubview(field);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(results->picked, std::vector<std::string>{"糖尿病饮食"});
+  EXPECT_TRUE(explorer->kinds().count("DetailScreen"));
 }
 
 // After a send under no name (a control that says so, or a form reached by one), a new row that
