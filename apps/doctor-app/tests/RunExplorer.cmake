@@ -83,7 +83,7 @@ if(DEFINED USER)
   return()
 endif()
 if(NOT DEFINED KINDS)
-  set(KINDS 190)
+  set(KINDS 191)
 endif()
 file(REMOVE_RECURSE ${FOLDER})
 execute_process(
