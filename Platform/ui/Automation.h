@@ -38,8 +38,8 @@ std::vector<std::shared_ptr<View>> frontToBack();
 // While a glance stands the screen is only read: the views are laid out and gathered front to
 // back once, at the first lookup, and every lookup after it (finding a target, telling whether
 // a view can be tapped, the layout checks) reads that one gathering. Glances nest; the
-// outermost one ends the gathering. Nothing that moves the screen on (a touch, settling) runs
-// while one stands: it fails and says so.
+// outermost one ends the gathering. Nothing that moves the screen on (a touch, settling,
+// waiting) runs while one stands: it fails and says so.
 class Glance {
  public:
   Glance();

@@ -231,12 +231,13 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
       return false;
     return tapAndLook(raise) && automation::topViewController() == screen && !alertStands() && reached();
   };
-  for (bool filled = false; sent < kFills && !stop_; filled = true) {
+  const int sentBefore = sent;
+  while (sent < kFills && !stop_) {
     if (!raised()) {
       // A send that put the inputs out of reach (results laid over a search) leaves the rest
       // of the fills due: the walk of the screen may bring the inputs back, and what does is
       // what raises them for the next. Met with no fill sent since, the form is done.
-      if (!filled) sent = kFills;
+      if (sent == sentBefore) sent = kFills;
       break;
     }
     const auto fill = static_cast<Fill>(sent++);
