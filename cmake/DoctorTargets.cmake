@@ -5,6 +5,16 @@ set(DOCTOR_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one unit
 include(${CMAKE_CURRENT_LIST_DIR}/UnityGroups.cmake)
 set(DOCTOR_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+# doctor_pch_provider(TARGET): the target that makes a precompiled header other targets reuse.
+# It compiles nothing else, so the compiler cache can key all it does on the exact text of the
+# headers read (see CMakeLists.txt) and still serve the sources of every other target from the
+# preprocessed text, wherever the clone stands.
+function(doctor_pch_provider target)
+  if(DEFINED DOCTOR_PCH_LAUNCHER)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${DOCTOR_PCH_LAUNCHER}")
+  endif()
+endfunction()
+
 # doctor_unity_groups(TARGET): compiles the target's sources in the groups that
 # cmake/UnityGroups.cmake lists (paths relative to the calling folder), one unit per group.
 # Call it in the folder that makes the target.
