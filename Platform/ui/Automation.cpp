@@ -241,8 +241,11 @@ Outcome checkTappable(const std::shared_ptr<View>& view, Point* center) {
     return Outcome::failure("an alert or sheet stands in front");
   if (app.isIgnoringInteractionEvents()) return Outcome::failure("touches are ignored while the screen changes");
   if (view->isAnimating()) return Outcome::failure(Inspector::className(*view) + " is moving");
-  // A glance laid the window out when it gathered.
-  if (!Glance::standing()) window->layoutIfNeeded();
+  // Under a glance the window is laid out once, by the gathering.
+  if (Glance::standing())
+    viewsNow();
+  else
+    window->layoutIfNeeded();
   *center = view->convertPointTo(view->bounds().center(), nullptr);
   auto hit = window->hitTest(*center);
   // A control must take the touch itself; a view that takes none (a label in a cell, a
