@@ -275,8 +275,9 @@ void MineApi::invitation(ApiDone<SendMoneyModel> done) {
 }
 
 ApiAnswer<SendMoneyModel> MineApi::invitationFrom(const base::Value& reply) {
-  if (!ApiReply::hasCode(reply)) return ApiAnswer<SendMoneyModel>::refused(ToolTexts::ApiReply::kBadReplyText, true);
-  if (ApiReply::code(reply) != kInvitationAccepted) return ApiAnswer<SendMoneyModel>::refused(ApiReply::message(reply));
+  const ApiReply::Code code = ApiReply::code(reply);
+  if (!code.isWhole()) return ApiAnswer<SendMoneyModel>::refused(ToolTexts::ApiReply::kBadReplyText, true);
+  if (code != kInvitationAccepted) return ApiAnswer<SendMoneyModel>::refused(ApiReply::message(reply));
   return ApiAnswer<SendMoneyModel>::accepted(SendMoneyModel::modelWithDic(reply));
 }
 // The profile editor's avatar and QR name card.

@@ -295,7 +295,7 @@ void CommentCell::praiseAction(ui::Button& sender) {
   const CommentModel comment = commentModel_;
   auto weak = weakSelf<CommentCell>();
   const int type = praiseType_;
-  ApiDone<int> praised = [weak, comment, type](const ApiAnswer<int>& answer) {
+  ApiDone<ApiReply::Code> praised = [weak, comment, type](const ApiAnswer<ApiReply::Code>& answer) {
                            auto self = weak.lock();
                            if (self && self->praising_ == comment.id) self->praising_.reset();
                            if (self && self->commentModel_.hasId && self->commentModel_.id == comment.id)
@@ -304,7 +304,7 @@ void CommentCell::praiseAction(ui::Button& sender) {
                              HudHelper::showError(commentRowTexts::kPraiseFailed);
                              return hideLater(kGuideMessageSeconds);
                            }
-                           const int code = answer.value();
+                           const ApiReply::Code& code = answer.value();
                            const int success = type == kGuidePraise ? 1 : 0;
                            if (code == success) {
                              HudHelper::showSuccess(commentRowTexts::kPraiseDone);

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "News/CommentModel.h"
-#include "Tool/ApiAnswer.h"
 #include "Tool/ImageViewLoader.h"
 #include "ui/TableViewCell.h"
 #include "ui/View.h"
@@ -104,7 +103,6 @@ class CommentCell : public ui::TableViewCell {
 
  private:
   void layoutRow();
-  void praised(int tappedId, const ApiAnswer<int>& answer);
 
   CommentModel commentModel_;
   int praiseType_ = 0;

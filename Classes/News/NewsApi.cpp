@@ -112,7 +112,7 @@ void postCollectToggle(const base::Value& parameters, ApiDone<NewsApi::CollectTo
       [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
         if (!done) return;
         // Code 1 is the other way of the toggle, not a refusal.
-        if (ApiReply::hasCode(reply) && ApiReply::code(reply) == 1) {
+        if (ApiReply::code(reply) == 1) {
           done(ApiAnswer<CollectToggle>::accepted({false, ApiReply::message(reply)}));
           return;
         }
@@ -228,7 +228,7 @@ void NewsApi::comment(CommentBoard board, const std::string& content, const std:
   postForMessage(parameters, std::move(done), pathOf(board));
 }
 
-void NewsApi::praiseComment(int id, const std::string& userid, ApiDone<int> done) {
+void NewsApi::praiseComment(int id, const std::string& userid, ApiDone<ApiReply::Code> done) {
   base::Value parameters = base::Value::object();
   parameters["c"] = "praise";
   parameters["a"] = "actionAdd";

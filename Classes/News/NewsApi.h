@@ -10,6 +10,7 @@
 #include "News/StateModel.h"
 #include "Tool/ApiAnswer.h"
 #include "Tool/ApiPage.h"
+#include "Tool/ApiReply.h"
 #include "base/Value.h"
 
 class NewsApi {
@@ -72,7 +73,7 @@ class NewsApi {
                       std::optional<int> level, ApiDone<std::string> done);
   // "praise"/"actionAdd": the praise of news comment `id` by the doctor `userid`. Accepted
   // with the reply's `code`, whatever it is; a reply without one fails.
-  static void praiseComment(int id, const std::string& userid, ApiDone<int> done);
+  static void praiseComment(int id, const std::string& userid, ApiDone<ApiReply::Code> done);
 
   // "search"/"list": page `page` of the news whose titles hold `title`, signed with it.
   static void searchNews(const std::string& title, int page, ApiDone<ArticlePage> done);

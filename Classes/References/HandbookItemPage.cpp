@@ -108,15 +108,16 @@ void HandbookItemPageBase::collectAction(ui::Button& sender) {
       itemId(), itemChannel(), pid, [weak, button, event](const ApiAnswer<ReferencesApi::Outcome>& answer) {
         auto tapped = button.lock();
         if (tapped) tapped->setEnabled(true);
-        const int code = answer.isAccepted() ? answer.value().code : -1;
-        if (code != 0 && code != 2) {
+        const bool added = answer.isAccepted() && answer.value().code == 0;
+        const bool removed = answer.isAccepted() && answer.value().code == 2;
+        if (!added && !removed) {
           HudHelper::showError(itemPageTexts::kRequestFailed);
           return hideLater();
         }
-        if (code == 0) services::Analytics::shared()->event(event);
-        if (tapped) showPicture(*tapped, code == 0);
+        if (added) services::Analytics::shared()->event(event);
+        if (tapped) showPicture(*tapped, added);
         HudHelper::showSuccess(answer.value().msg);
-        if (code == 0) return hideLater();
+        if (added) return hideLater();
         base::dispatch::after(kMessageSeconds, [weak] {
           HudHelper::hideHUD();
           if (auto self = weak.lock()) self->settleRemoval();

@@ -89,7 +89,7 @@ void ReferencesApi::searchHandbook(const std::string& title, const std::string& 
       ApiReply::failing(done));
 }
 
-void ReferencesApi::praiseComment(int id, const std::string& userid, ApiDone<int> done) {
+void ReferencesApi::praiseComment(int id, const std::string& userid, ApiDone<ApiReply::Code> done) {
   base::Value parameters = base::Value::object();
   parameters["c"] = "comment";
   parameters["a"] = "praise";

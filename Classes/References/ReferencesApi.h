@@ -12,6 +12,7 @@
 #include "References/ClinicGuideModel.h"
 #include "Tool/ApiAnswer.h"
 #include "Tool/ApiPage.h"
+#include "Tool/ApiReply.h"
 #include "base/Value.h"
 
 class ReferencesApi {
@@ -48,11 +49,11 @@ class ReferencesApi {
 
   // "comment"/"praise": the praise of guide comment `id` by the doctor `userid`, signed with
   // the doctor. Accepted with the reply's `code`, whatever it is (1 is a praise taken).
-  static void praiseComment(int id, const std::string& userid, ApiDone<int> done);
+  static void praiseComment(int id, const std::string& userid, ApiDone<ApiReply::Code> done);
 
   // What a toggle or praise reply said: its `code` and `msg`, whatever the code.
   struct Outcome {
-    int code = 0;
+    ApiReply::Code code;
     std::string msg;
   };
   // The answer of a praise or toggle reply: accepted with its `code` and `msg` whatever

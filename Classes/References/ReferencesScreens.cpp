@@ -55,7 +55,7 @@ void searchHandbook(const std::string& title, const std::string& userID, int pag
   ReferencesApi::searchHandbook(title, userID, page, channel, std::move(done));
 }
 
-void praiseGuideComment(int id, const std::string& userid, ApiDone<int> done) {
+void praiseGuideComment(int id, const std::string& userid, ApiDone<ApiReply::Code> done) {
   ReferencesApi::praiseComment(id, userid, std::move(done));
 }
 

@@ -13,6 +13,7 @@
 #include "References/SubCheckBookModel.h"
 #include "Tool/ApiAnswer.h"
 #include "Tool/ApiPage.h"
+#include "Tool/ApiReply.h"
 #include "base/Value.h"
 
 namespace ui {
@@ -42,7 +43,7 @@ void setUpGuideTask(ClinicGuideModel& guide, const std::string& pid);
 void searchHandbook(const std::string& title, const std::string& userID, int page, int channel,
                     ApiDone<ApiPage<base::Value>> done);
 // The praise of a guide comment; accepted with the reply's `code` (1 taken).
-void praiseGuideComment(int id, const std::string& userid, ApiDone<int> done);
+void praiseGuideComment(int id, const std::string& userid, ApiDone<ApiReply::Code> done);
 
 // ---- My collections ----
 // Page `page` (from 1) of the items the doctor `userid` collected in `channel`

@@ -1,39 +1,57 @@
 #include "Tool/ApiReply.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "Tool/ToolTexts.h"
+#include "base/CheckedNumber.h"
 
 namespace {
 
 namespace apiReplyTexts = ToolTexts::ApiReply;
 
-// A code sent as text must be a whole number: blank or other text says nothing of success.
-bool isWholeNumber(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 }  // namespace
 
-bool ApiReply::hasCode(const base::Value& reply) {
-  if (!reply.is_object()) return false;
-  const base::Value& code = base::member(reply, "code");
-  return code.is_number() || (code.is_string() && isWholeNumber(code.get_ref<const std::string&>()));
+ApiReply::Code ApiReply::Code::of(const base::Value& code) {
+  switch (code.type()) {
+    case base::Value::value_t::number_integer:
+    case base::Value::value_t::number_unsigned:
+      return {Kind::Whole, base::checkedNumber<std::int64_t>(code)};
+    case base::Value::value_t::number_float: {
+      // Written with a fraction or an exponent. A zero so written may be a fraction too small
+      // for a double (1e-400), so only a zero written as an integer is acceptance.
+      const double number = code.get<double>();
+      if (number == 0 || !std::isfinite(number) || std::trunc(number) != number) return {Kind::Other, std::nullopt};
+      return {Kind::Whole, base::checkedNumber<std::int64_t>(number)};
+    }
+    case base::Value::value_t::string: {
+      // Decimal digits after an optional minus, of any length. A null code is an empty text
+      // after the clean-up, and a blank one says no more.
+      const std::string_view text = code.get_ref<const std::string&>();
+      if (text.find_first_not_of(' ') == std::string_view::npos) return {};
+      const std::string_view digits = text.front() == '-' ? text.substr(1) : text;
+      if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return {Kind::Other, std::nullopt};
+      return {Kind::Whole, base::checkedNumber<std::int64_t>(text, base::NumberReading::Integer)};
+    }
+    case base::Value::value_t::null:
+    case base::Value::value_t::discarded:
+      return {};
+    default:
+      return {Kind::Other, std::nullopt};
+  }
 }
 
-int ApiReply::code(const base::Value& reply) { return base::intValue(base::member(reply, "code")); }
+bool ApiReply::hasCode(const base::Value& reply) { return code(reply).isWhole(); }
+
+ApiReply::Code ApiReply::code(const base::Value& reply) { return Code::of(base::member(reply, "code")); }
 
 std::string ApiReply::message(const base::Value& reply) { return base::stringMember(reply, "msg"); }
 
 ApiAnswer<const base::Value*> ApiReply::answer(const base::Value& reply) {
   using Envelope = ApiAnswer<const base::Value*>;
-  if (!hasCode(reply)) return Envelope::refused(apiReplyTexts::kBadReplyText, true);
-  if (code(reply) != 0) return Envelope::refused(message(reply));
+  const Code read = code(reply);
+  if (!read.isWhole()) return Envelope::refused(apiReplyTexts::kBadReplyText, true);
+  if (read != 0) return Envelope::refused(message(reply));
   return Envelope::accepted(&reply);
 }

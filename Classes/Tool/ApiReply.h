@@ -1,12 +1,15 @@
 #pragma once
-// The one reading of the API server's replies, for every endpoint: `code` 0 is acceptance,
-// any other `code` a refusal whose `msg` is shown, and a reply that carries no `code` (an
-// empty or blank one, or a text that is no number, counts as none; so does a reply that is
-// no object at all) says nothing of success: it is refused with
-// ToolTexts::ApiReply::kBadReplyText, never taken for an acceptance. The API files read every
-// reply through here.
+// The one reading of the API server's replies, for every endpoint: a `code` that is exactly
+// zero is acceptance, any other whole number, whatever its size, a refusal whose `msg` is
+// shown, and a reply whose `code` is missing (an empty or blank one counts as none; so does a
+// reply that is no object at all) or no whole number (a fraction, a text of anything but
+// digits) says nothing of success: it is refused with ToolTexts::ApiReply::kBadReplyText,
+// never taken for an acceptance. The API files read every reply, and every code they compare,
+// through here.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -17,10 +20,34 @@
 
 class ApiReply {
  public:
-  // Whether the reply is an object with a `code`: a number, or a text holding a whole number.
+  // A reply's `code`: missing, a whole number (a number without a fraction, or a text of
+  // decimal digits after an optional minus, nothing around them; a zero written with a
+  // fraction or an exponent is none), or something else. It
+  // equals a number only when it is whole and that very number, so no code beyond a type's
+  // range passes for 0 or for any code a command compares it with.
+  class Code {
+   public:
+    Code() = default;
+    static Code of(const base::Value& code);
+
+    bool isMissing() const { return kind_ == Kind::Missing; }
+    bool isWhole() const { return kind_ == Kind::Whole; }
+    friend bool operator==(const Code& code, std::int64_t number) {
+      return code.isWhole() && code.value_ == number;
+    }
+
+   private:
+    enum class Kind { Missing, Whole, Other };
+    Code(Kind kind, std::optional<std::int64_t> value) : kind_(kind), value_(value) {}
+
+    Kind kind_ = Kind::Missing;
+    // A whole code's value; none for one past 64 bits.
+    std::optional<std::int64_t> value_;
+  };
+
+  // Whether the reply is an object whose `code` is a whole number.
   static bool hasCode(const base::Value& reply);
-  // `code` as an integer, from a number or a text.
-  static int code(const base::Value& reply);
+  static Code code(const base::Value& reply);
   // `msg` as text; "" when missing or null.
   static std::string message(const base::Value& reply);
   // Accepted with the reply itself (its address, never a copy: valid while `reply` lives),
@@ -42,10 +69,12 @@ class ApiReply {
     };
   }
   // The success block of a command whose caller reads the `code` itself: accepted with the
-  // reply's `code`, whatever it is; a reply without one fails.
-  static net::HttpManager::Success answeringCode(ApiDone<int> done) {
+  // reply's `code`, whatever whole number it is; a reply without one fails.
+  static net::HttpManager::Success answeringCode(ApiDone<Code> done) {
     return [done = std::move(done)](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
-      if (done) done(hasCode(reply) ? ApiAnswer<int>::accepted(code(reply)) : ApiAnswer<int>::failed());
+      if (!done) return;
+      const Code read = code(reply);
+      done(read.isWhole() ? ApiAnswer<Code>::accepted(read) : ApiAnswer<Code>::failed());
     };
   }
   // What a request that brought no usable reply comes to, for every screen: a request the

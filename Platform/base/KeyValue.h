@@ -11,7 +11,8 @@
 //   };
 //
 // Reading is lenient, as the phone's mapper was: a number under a text field becomes
-// its text ("%@"), a text under a number field its leading number (as NSString's
+// its text ("%@"; an integer past 64 bits, which base::parseJson keeps as its digits,
+// stays those digits), a text under a number field its leading number (as NSString's
 // intValue/longLongValue/doubleValue/boolValue read it; one beyond the field's type is
 // 0, base/CheckedNumber.h), booleans go both ways; a
 // missing key, a null or a value of the wrong kind (an object where a text is

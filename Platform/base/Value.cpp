@@ -1,6 +1,9 @@
 #include "base/Value.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <optional>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -39,20 +42,163 @@ struct RefusalReader {
   }
 };
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number as JSON writes it (RFC 8259: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?) at the
+// start of `text`: its length, 0 when none starts there, and whether it is an integer.
+struct NumberToken {
+  std::size_t length = 0;
+  bool integer = true;
+};
+
+NumberToken numberAt(std::string_view text) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t start = i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    return i - start;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  const std::size_t first = i;
+  const std::size_t whole = digits();
+  if (whole == 0 || (whole > 1 && text[first] == '0')) return {};
+  NumberToken token;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    if (digits() == 0) return {};
+    token.integer = false;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return {};
+    token.integer = false;
+  }
+  token.length = i;
+  return token;
+}
+
+// An integer past 64 bits, which the library would keep as a double and so lose its digits.
+bool beyond64Bits(std::string_view integer) {
+  const char* end = integer.data() + integer.size();
+  std::errc ec;
+  if (integer.front() == '-') {
+    std::int64_t value = 0;
+    ec = std::from_chars(integer.data(), end, value).ec;
+  } else {
+    std::uint64_t value = 0;
+    ec = std::from_chars(integer.data(), end, value).ec;
+  }
+  return ec == std::errc::result_out_of_range;
+}
+
+// A number whose size no double reaches (1e309, -1E400). One out of range the other way
+// (1e-400) reads as zero, as the library reads it.
+bool beyondADouble(std::string_view number) {
+  double value = 0;
+  if (std::from_chars(number.data(), number.data() + number.size(), value).ec != std::errc::result_out_of_range)
+    return false;
+  // Out of range either way: too large when its first significant digit stands left of the
+  // point, once the exponent has moved it.
+  const std::size_t e = number.find_first_of("eE");
+  std::string_view mantissa = number.substr(0, e);
+  if (mantissa.front() == '-') mantissa.remove_prefix(1);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t significant = mantissa.find_first_of("123456789");
+  if (significant == std::string_view::npos) return false;
+  const long long place =
+      static_cast<long long>(point) - static_cast<long long>(significant) - (significant < point ? 1 : 0);
+  if (e == std::string_view::npos) return place >= 0;
+  std::string_view exponent = number.substr(e + 1);
+  if (exponent.front() == '+') exponent.remove_prefix(1);
+  long long power = 0;
+  if (std::from_chars(exponent.data(), exponent.data() + exponent.size(), power).ec == std::errc::result_out_of_range)
+    return exponent.front() != '-';
+  return place + power >= 0;
+}
+
+// The text with every number the library cannot keep as it was written made one it keeps:
+// an integer past 64 bits becomes the text of its digits, so an id keeps what the server sent;
+// a number no double holds, and NaN, Infinity and -Infinity as JavaScript writes them, become
+// null, no number, read as a missing one is. Nothing when every number keeps as written, so
+// the usual text is not copied. Malformed text stays malformed: nothing outside a number
+// changes.
+std::optional<std::string> withKeepableNumbers(std::string_view text) {
+  static constexpr std::string_view kNotNumbers[] = {"NaN", "Infinity", "-Infinity"};
+  std::optional<std::string> kept;
+  std::size_t copied = 0;
+  const auto replace = [&](std::size_t at, std::size_t length, std::string_view with, bool quoted) {
+    if (!kept) kept.emplace().reserve(text.size() + 16);
+    kept->append(text.substr(copied, at - copied));
+    if (quoted) kept->push_back('"');
+    kept->append(with);
+    if (quoted) kept->push_back('"');
+    copied = at + length;
+  };
+  bool inString = false;
+  bool escaped = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      ++i;
+      continue;
+    }
+    const std::string_view rest = text.substr(i);
+    if (c == '-' || isDigit(c)) {
+      const NumberToken token = numberAt(rest);
+      if (token.length > 0) {
+        const std::string_view number = rest.substr(0, token.length);
+        if (token.integer && beyond64Bits(number))
+          replace(i, token.length, number, true);
+        else if (!token.integer && beyondADouble(number))
+          replace(i, token.length, "null", false);
+        i += token.length;
+        continue;
+      }
+    }
+    if (c == '-' || c == 'N' || c == 'I') {
+      const auto named = std::find_if(std::begin(kNotNumbers), std::end(kNotNumbers),
+                                      [&](std::string_view name) { return rest.starts_with(name); });
+      if (named != std::end(kNotNumbers)) {
+        replace(i, named->size(), "null", false);
+        i += named->size();
+        continue;
+      }
+    }
+    ++i;
+  }
+  if (kept) kept->append(text.substr(copied));
+  return kept;
+}
+
 }  // namespace
 
-// Text nested too deeply reads as malformed (base/JsonDepth.h). The library reports a number
-// beyond a double as out of range, not as a parse error; read without exceptions, both end
-// the same way, as text that is no value.
+// Text nested too deeply reads as malformed (base/JsonDepth.h). Numbers the library cannot keep
+// as written are made ones it keeps first (withKeepableNumbers), so no reply, store or setting
+// is lost to one field.
 Value parseJson(std::string_view text, std::string* why) {
   if (!jsonDepthWithin(text)) {
     if (why) *why = "nested deeper than " + std::to_string(kMaxValueDepth) + " levels";
     return Value(Value::value_t::discarded);
   }
-  Value value = Value::parse(text, nullptr, false);
+  const std::optional<std::string> kept = withKeepableNumbers(text);
+  const std::string_view readable = kept ? std::string_view(*kept) : text;
+  Value value = Value::parse(readable, nullptr, false);
   if (why && value.is_discarded()) {
     RefusalReader reader;
-    Value::sax_parse(text, &reader);
+    Value::sax_parse(readable, &reader);
     *why = std::move(reader.why);
   }
   return value;

@@ -17,10 +17,11 @@ namespace base {
 using Value = nlohmann::basic_json<InsertionOrderedMap>;
 
 // Parses JSON text: the one reading of JSON from outside (replies, message extensions, stores,
-// settings), which never throws. Bad input gives a discarded value (is_discarded()): text that
-// is no JSON, nests deeper than base/JsonDepth.h allows, or holds a number beyond a double
-// (1e309), which the library refuses mid-parse. `why`, when given, receives what was wrong
-// and where ("number overflow parsing '1e309'").
+// settings), which never throws. A number no double holds (1e309), and NaN, Infinity and
+// -Infinity, are no number: null, read as a missing one is. A whole number past 64 bits is the
+// text of its digits, so a text read from it keeps what was sent. Bad input gives a discarded
+// value (is_discarded()): text that is no JSON or nests deeper than base/JsonDepth.h allows.
+// `why`, when given, receives what was wrong and where.
 Value parseJson(std::string_view text, std::string* why = nullptr);
 
 // Number of a number, a text or a boolean through base/CheckedNumber.h; 0 for anything

@@ -264,34 +264,69 @@ TEST_F(LoginTest, BadRepliesShowTheFailureTextAndLeaveTheScreenUsable) {
   }
 }
 
-// A number no double holds makes the reply unreadable: the failure text, never a completion
-// that does not run. One too small for a double is zero.
-TEST_F(LoginTest, ANumberBeyondADoubleInTheReplyShowsTheFailureText) {
-  const auto thrown = base::RunLoop::thrownTasks().count;
+// A code is acceptance only when it is zero: one that 32 bits would read as -1 or 0, or no
+// integer type holds, is the server's refusal with its words, and a fraction is a bad reply.
+TEST_F(LoginTest, ACodeOtherThanZeroOfAnySizeIsARefusalWithItsMessage) {
+  const struct {
+    const char* code;
+    const char* shown;
+  } cases[] = {
+      {"4294967295", "账号已冻结"},
+      {"2147483648", "账号已冻结"},
+      {"12345678901234567890", "账号已冻结"},
+      {"99999999999999999999", "账号已冻结"},
+      {R"("4294967295")", "账号已冻结"},
+      {"0.5", "服务器返回数据异常，请稍后重试"},
+      {"-0.9", "服务器返回数据异常，请稍后重试"},
+      {R"("0x0")", "服务器返回数据异常，请稍后重试"},
+  };
   auto login = openLogin();
   fill("13800000000", "demo1234");
-  for (const char* number : {"1e309", "-1e309"}) {
-    for (const char* key : {"points", "stat", "pid"}) {
-      SCOPED_TRACE(std::string(key) + " " + number);
-      Value data = doctorData();
-      data[key] = "@number";
-      server.on(kLoginRoute, FakeReply::json({{"code", 0}, {"msg", "登录成功"}, {"data", data}}, "@number", number));
-      ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
-      ASSERT_TRUE(waitForAlert());
-      EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", "网络连接失败"}));
-      EXPECT_TRUE(loadingGone(login));
-      EXPECT_FALSE(shellIsRoot());
-      ASSERT_TRUE(harness->pressAlertButton("确定"));
-    }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    server.on(kLoginRoute,
+              FakeReply::json({{"code", "@code"}, {"msg", "账号已冻结"}, {"data", doctorData()}}, "@code", c.code));
+    ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alert(), (std::pair<std::string, std::string>{"提示", c.shown}));
+    EXPECT_TRUE(loadingGone(login));
+    EXPECT_FALSE(shellIsRoot());
+    EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty());
+    ASSERT_TRUE(harness->pressAlertButton("确定"));
+  }
+}
+
+// A number that cannot be read is no number: the doctor signs in as if it were missing, and
+// nothing is thrown. One too small for a double is zero.
+TEST_F(LoginTest, ANumberThatCannotBeReadIsNoNumberAndTheLogInGoesThrough) {
+  const auto thrown = base::RunLoop::thrownTasks().count;
+  for (const char* number : {"1e309", "-1e309", "NaN", "Infinity", "-Infinity", "1e-400"}) {
+    SCOPED_TRACE(number);
+    Value data = doctorData();
+    data["points"] = "@number";
+    server.on(kLoginRoute, FakeReply::json({{"code", 0}, {"msg", "登录成功"}, {"data", data}}, "@number", number));
+    auto login = openLogin();
+    fill("13800000000", "demo1234");
+    ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
+    ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
+    EXPECT_EQ(DoctorInfo::doctorInfo().pid, "10086");
+    EXPECT_EQ(DoctorInfo::doctorInfo().points, std::string(number) == "1e-400" ? "0" : "");
   }
   EXPECT_EQ(base::RunLoop::thrownTasks().count, thrown) << base::RunLoop::thrownTasks().lastWhat;
+}
 
+// An id is kept as the digits the server sent, however many: the files named after it are
+// the doctor's own.
+TEST_F(LoginTest, AnIdPast64BitsIsKeptAsTheDigitsTheServerSent) {
   Value data = doctorData();
-  data["points"] = "@number";
-  server.on(kLoginRoute, FakeReply::json({{"code", 0}, {"msg", "登录成功"}, {"data", data}}, "@number", "1e-400"));
+  data["pid"] = "@pid";
+  server.on(kLoginRoute,
+            FakeReply::json({{"code", 0}, {"msg", "登录成功"}, {"data", data}}, "@pid", "99999999999999999999"));
+  auto login = openLogin();
+  fill("13800000000", "demo1234");
   ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
   ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
-  EXPECT_EQ(DoctorInfo::doctorInfo().points, "0");
+  EXPECT_EQ(DoctorInfo::doctorInfo().pid, "99999999999999999999");
 }
 
 TEST_F(LoginTest, AServerThatNeverAnswersEndsInTheFailureTextAfterTheTimeOut) {

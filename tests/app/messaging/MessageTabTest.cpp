@@ -158,34 +158,40 @@ TEST_F(MessageTabTest, AFailedSummaryStillListsTheConversationsTheStoreHolds) {
   EXPECT_TRUE(harness->alerts().empty());
 }
 
-// A stamp no double holds makes the summary unreadable: a failure as any other, the
-// conversations alone and no word, and the next summary is asked and shown. One too small
-// for a double is zero, the stamp 0 is.
-TEST_F(MessageTabTest, AStampBeyondADoubleIsAFailedSummary) {
+// A number that cannot be read is no number: the summary stands, read as if that number were
+// missing (its time now, no unread notices), and the assistant heads the list above the
+// conversations. One too small for a double is zero, the stamp 0 is.
+TEST_F(MessageTabTest, ANumberThatCannotBeReadIsNoNumberAndTheAssistantStays) {
   const auto thrown = base::RunLoop::thrownTasks().count;
   leaveText("uid_3001", "张三", "你好", kNow - kHour);
-  base::Value inSummary = summary();
-  inSummary["data"]["createtime"] = "@number";
+  const Shown conversation{"张三", "你好", "08:30", "1"};
+  base::Value inStamp = summary();
+  inStamp["data"]["createtime"] = "@number";
+  base::Value inCount = summary();
+  inCount["data"]["msgTotal"] = "@number";
   base::Value inType = summary(1, base::Value::array({{{"type", 1}, {"msgnum", 1}, {"title", "问题广场"},
                                                        {"createtime", "@number"}}}));
-  for (const char* number : {"1e309", "-1e309"}) {
-    for (const auto& reply : {inSummary, inType}) {
-      SCOPED_TRACE(std::string(number) + " in " + reply.dump());
-      server.on(kMsgListRoute, testing_support::FakeReply::json(reply, "@number", number));
+  const struct {
+    const char* what;
+    const base::Value& reply;
+    Shown assistant;
+  } cases[] = {
+      {"stamp", inStamp, {"消息小助手", "您有一个新的患者提问", "09:30", "dot"}},
+      {"count", inCount, {"消息小助手", "您有一个新的患者提问", "08:00", ""}},
+      {"type", inType, {"消息小助手", "您有一个新的患者提问", "08:00", "dot"}},
+  };
+  for (const char* number : {"1e309", "-1e309", "NaN", "Infinity", "-Infinity"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(number) + " in the " + c.what);
+      server.on(kMsgListRoute, testing_support::FakeReply::json(c.reply, "@number", number));
       auto tab = openTab();
-      EXPECT_EQ(rows(*list(tab)), (std::vector<Shown>{{"张三", "你好", "08:30", "1"}}));
+      EXPECT_EQ(rows(*list(tab)), (std::vector<Shown>{c.assistant, conversation}));
       EXPECT_TRUE(harness->alerts().empty());
-
-      answerSummary(summary(0));
-      tab->refreshDataSource();
-      settle();
-      EXPECT_EQ(rows(*list(tab)), (std::vector<Shown>{{"消息小助手", "您有一个新的患者提问", "08:00", ""},
-                                                       {"张三", "你好", "08:30", "1"}}));
     }
   }
   EXPECT_EQ(base::RunLoop::thrownTasks().count, thrown) << base::RunLoop::thrownTasks().lastWhat;
 
-  server.on(kMsgListRoute, testing_support::FakeReply::json(inSummary, "@number", "1e-400"));
+  server.on(kMsgListRoute, testing_support::FakeReply::json(inStamp, "@number", "1e-400"));
   auto tab = openTab();
   EXPECT_EQ(rows(*list(tab)).front(), (Shown{"消息小助手", "您有一个新的患者提问", "1970-01-01 08:00", "dot"}));
 }

@@ -336,6 +336,11 @@ TEST_F(GuideCommentsTest, AFailedSendKeepsTheTextAndWhomItAnswers) {
     std::string shown;
   } cases[] = {
       {"refused", FakeReply::json(answer(3, "不行")), "对不起，发送失败！"},
+      // -1 as an unsigned 32-bit number is a refusal, never a comment sent.
+      {"refused past 32 bits", FakeReply::json({{"code", "@code"}, {"msg", "评论功能已关闭"}}, "@code", "4294967295"),
+       "对不起，发送失败！"},
+      {"a fraction of a code", FakeReply::json({{"code", "@code"}, {"msg", "评论成功"}}, "@code", "0.5"),
+       "对不起，发送失败！"},
       {"no code", FakeReply::json({{"msg", "评论成功"}}), "对不起，发送失败！"},
       {"failed", FakeReply::text("", "text/html", 500), "对不起，网络原因，发送失败！"},
   };

@@ -112,6 +112,68 @@ TEST_F(ReplyCleanUpTest, EveryReplyIsReadByOneRuleAndOneWithoutCodeIsNeverASucce
   EXPECT_EQ(ApiReply::message(base::parseJson(R"([1])")), "");
 }
 
+// Only a code that is surely zero is acceptance: every other whole number, of any size and
+// sent as a number or as digits, is a refusal with the reply's words, and a code that is no
+// whole number says nothing of success. No reading cuts a code to an int on the way.
+TEST_F(ReplyCleanUpTest, ACodeIsAcceptanceOnlyWhenItIsExactlyZero) {
+  const std::string bad = "服务器返回数据异常，请稍后重试";
+  const std::string refused = "账号已冻结";
+  using Kind = ApiAnswer<base::Value>::Kind;
+  const struct {
+    const char* code;
+    Kind kind;
+    std::string text;
+  } cases[] = {
+      {"0", Kind::Accepted, ""},
+      {"-0", Kind::Accepted, ""},
+      {R"("0")", Kind::Accepted, ""},
+      {R"("-0")", Kind::Accepted, ""},
+      {"1", Kind::Refused, refused},
+      {"-1", Kind::Refused, refused},
+      {"4294967295", Kind::Refused, refused},
+      {"2147483648", Kind::Refused, refused},
+      {"-2147483649", Kind::Refused, refused},
+      {"9223372036854775808", Kind::Refused, refused},
+      {"12345678901234567890", Kind::Refused, refused},
+      {"18446744073709551616", Kind::Refused, refused},
+      {"-99999999999999999999", Kind::Refused, refused},
+      {"4294967295.0", Kind::Refused, refused},
+      {"1e300", Kind::Refused, refused},
+      {R"("4294967295")", Kind::Refused, refused},
+      {R"("-1")", Kind::Refused, refused},
+      {R"("123456789012345678901234567890")", Kind::Refused, refused},
+      {"0.5", Kind::Refused, bad},
+      {"-0.9", Kind::Refused, bad},
+      {"0.0", Kind::Refused, bad},
+      {"1e-400", Kind::Refused, bad},
+      {"1e400", Kind::Refused, bad},
+      {"NaN", Kind::Refused, bad},
+      {R"("0x0")", Kind::Refused, bad},
+      {R"(" 0")", Kind::Refused, bad},
+      {R"("0.0")", Kind::Refused, bad},
+      {R"("+1")", Kind::Refused, bad},
+      {R"("-")", Kind::Refused, bad},
+      {R"("1e3")", Kind::Refused, bad},
+      {R"({})", Kind::Refused, bad},
+      {R"([0])", Kind::Refused, bad},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    const Value reply = base::parseJson(std::string(R"({"code":)") + c.code + R"(,"msg":"账号已冻结"})");
+    ASSERT_TRUE(reply.is_object());
+    const auto answer = ApiReply::answer(reply);
+    EXPECT_EQ(answer.kind(), c.kind);
+    EXPECT_EQ(answer.text(), c.text);
+    EXPECT_EQ(answer.isBadReply(), c.text == bad);
+    // The cleaned reply, as the shared client hands it on, reads the same.
+    EXPECT_EQ(ApiReply::answer(CommonTool::nullDic(reply)).kind(), c.kind);
+    // A command that compares the code sees no small code in a large one (4294967295 is -1 in 32 bits).
+    const std::string code = c.code;
+    EXPECT_EQ(ApiReply::code(reply) == 0, c.kind == Kind::Accepted);
+    EXPECT_EQ(ApiReply::code(reply) == -1, code == "-1" || code == R"("-1")");
+  }
+}
+
 // Replies can be long lists: reading one hands the reply itself to the command's mapping.
 TEST_F(ReplyCleanUpTest, AnAcceptedReplyIsHandedOnAsItselfNotACopy) {
   const Value reply = base::parseJson(R"({"code":0,"data":[{"id":1},{"id":2}]})");

@@ -110,6 +110,44 @@ TEST_F(KeyValueTest, ScalarsConvertLenientlyBetweenTextsNumbersAndBooleans) {
   }
 }
 
+// A reply read from its text: a text field takes a number's digits as the server sent them,
+// past 64 bits too (an id of 20 digits is no "1e+20"), and a number no double holds is no
+// number, so every field is left as a missing key leaves it.
+TEST_F(KeyValueTest, ATextFieldKeepsTheDigitsTheServerSent) {
+  const struct {
+    const char* number;
+    std::string asText;
+    int asInt;
+    std::int64_t asInteger;
+    double asDouble;
+  } cases[] = {
+      {"99999999999999999999", "99999999999999999999", 0, 0, 1e20},
+      {"-99999999999999999999", "-99999999999999999999", 0, 0, -1e20},
+      {"123456789012345678901234567890", "123456789012345678901234567890", 0, 0, 1.2345678901234568e29},
+      {"18446744073709551615", "18446744073709551615", 0, 0, 18446744073709551615.0},
+      {"6003", "6003", 6003, 6003, 6003},
+      {"12.5", "12.5", 12, 12, 12.5},
+      {"1e309", "before", 99, 99, 99},
+      {"NaN", "before", 99, 99, 99},
+      {"-Infinity", "before", 99, 99, 99},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    PostModel post;
+    post.id = "before";
+    post.praiseNum = 99;
+    post.time = 99;
+    post.score = 99;
+    const std::string n = c.number;
+    ASSERT_TRUE(kv::fill(post, base::parseJson(R"({"id":)" + n + R"(,"praiseNum":)" + n + R"(,"time":)" + n +
+                                               R"(,"score":)" + n + "}")));
+    EXPECT_EQ(post.id, c.asText);
+    EXPECT_EQ(post.praiseNum, c.asInt);
+    EXPECT_EQ(post.time, c.asInteger);
+    EXPECT_DOUBLE_EQ(post.score, c.asDouble);
+  }
+}
+
 TEST_F(KeyValueTest, NullMissingAndWrongKindsLeaveFieldsAsTheyWere) {
   const std::pair<const char*, Value> cases[] = {
       {"null", nullptr},

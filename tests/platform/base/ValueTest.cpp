@@ -213,34 +213,53 @@ TEST_F(ValueTest, ParsingKeepsKeyOrderAndMarksBadTextAsDiscarded) {
   }
 }
 
-// A number beyond a double is refused by the library mid-parse, as out of range: it reads as
-// text that is no value, with the words of what was wrong, and nothing is thrown. One too
-// small for a double is zero.
-TEST_F(ValueTest, ANumberBeyondADoubleMakesTheTextNoValueAndSaysWhy) {
+// A number the library cannot keep as written is no reason to lose the whole text: one no
+// double holds, and NaN and Infinity as JavaScript writes them, are no number (null, read as a
+// missing one is); an integer past 64 bits keeps the digits that were sent, as text. One too
+// small for a double is zero, and what is malformed around them stays malformed.
+TEST_F(ValueTest, NumbersTheLibraryCannotKeepAreNoNumberOrKeepTheirDigits) {
   struct Case {
     const char* text;
-    const char* why;  // empty: read
+    const char* read;  // as dump() writes what was read; empty: malformed
   } cases[] = {
-      {R"({"points": 1e309})", "number overflow parsing '1e309'"},
-      {R"({"points": -1e309})", "number overflow parsing '-1e309'"},
-      {R"([1, 2, 1E400])", "number overflow parsing '1E400'"},
-      {R"({"points": 1e-400})", ""},
-      {R"({"points": 1.7976931348623157e308})", ""},
-      {"nonsense", "syntax error while parsing value - invalid literal; last read: 'no'"},
-      {"[[[[1]]]]", ""},
+      {R"({"points": 1e309})", R"({"points":null})"},
+      {R"({"points": -1e309})", R"({"points":null})"},
+      {R"([1, 2, 1E400, 2.5e+99999999999999999999])", "[1,2,null,null]"},
+      {R"([NaN,Infinity,-Infinity])", "[null,null,null]"},
+      {R"({"pid": 99999999999999999999})", R"({"pid":"99999999999999999999"})"},
+      {"[-9223372036854775809,18446744073709551616]", R"(["-9223372036854775809","18446744073709551616"])"},
+      {"[-9223372036854775808,18446744073709551615]", "[-9223372036854775808,18446744073709551615]"},
+      {"[12.5,1e20,0.1]", "[12.5,1e+20,0.1]"},
+      {R"({"points": 1e-400, "e": 1e-99999999999999999999})", R"({"points":0.0,"e":0.0})"},
+      {R"({"points": 1.7976931348623157e308})", R"({"points":1.7976931348623157e+308})"},
+      {R"({"a":"NaN 1e309 99999999999999999999","b\"1e309":"\\",  "c": 1e309})",
+       R"({"a":"NaN 1e309 99999999999999999999","b\"1e309":"\\","c":null})"},
+      {"[nan]", ""},
+      {"[-NaN]", ""},
+      {"[01e309]", ""},
+      {"[1e309 1]", ""},
+      {"[1.e309]", ""},
+      {"[Infinityx]", ""},
+      {"[099999999999999999999]", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    std::string why = "untouched";
+    std::string why;
     const Value parsed = base::parseJson(c.text, &why);
-    EXPECT_EQ(parsed.is_discarded(), *c.why != '\0');
-    EXPECT_EQ(base::parseJson(c.text).is_discarded(), parsed.is_discarded());
-    if (parsed.is_discarded()) {
-      EXPECT_TRUE(why.ends_with(c.why)) << why;
+    ASSERT_EQ(parsed.is_discarded(), *c.read == '\0') << why;
+    if (!parsed.is_discarded()) {
+      EXPECT_EQ(parsed.dump(), c.read);
     }
   }
   EXPECT_EQ(base::doubleValue(base::member(base::parseJson(R"({"points": 1e-400})"), "points")), 0.0);
+  // The digits past 64 bits read as a number as the number they are: none for an integer.
+  const Value past = base::member(base::parseJson(R"({"n": 99999999999999999999})"), "n");
+  EXPECT_EQ(base::intValue(past), 0);
+  EXPECT_EQ(base::integerValue(past), 0);
+  EXPECT_EQ(base::doubleValue(past), 1e20);
   std::string why;
+  EXPECT_TRUE(base::parseJson("nonsense", &why).is_discarded());
+  EXPECT_EQ(why, "syntax error while parsing value - invalid literal; last read: 'no'");
   // Past the deepest container that may stand empty under the rest.
   EXPECT_TRUE(base::parseJson(std::string(base::kMaxValueDepth + 2, '['), &why).is_discarded());
   EXPECT_EQ(why, "nested deeper than 512 levels");

@@ -267,11 +267,11 @@ TEST_F(ManagerTest, JsonParserSendsBadRepliesToTheFailureBlockWithAClearError) {
        Error::invalidJson, "Invalid JSON in reply: parse error"},
       {"picture.php", FakeReply::text("{\"code\":0}", "image/png"), Error::kReplyDomain,
        Error::unacceptableContentType, "Unacceptable content type: image/png"},
-      // The library refuses a number beyond a double as out of range, not as a parse error.
-      {"huge.php", FakeReply::text("{\"code\":0,\"data\":{\"points\":1e309}}", "application/json"),
-       Error::kReplyDomain, Error::invalidJson, "Invalid JSON in reply: number overflow parsing '1e309'"},
-      {"negative.php", FakeReply::text("[-1e309]", "text/html"), Error::kReplyDomain, Error::invalidJson,
-       "Invalid JSON in reply: number overflow parsing '-1e309'"},
+      // A number no double holds is no number, but what is malformed around it stays so.
+      {"huge.php", FakeReply::text("{\"code\":0,\"data\":{\"points\":1e309,}}", "application/json"),
+       Error::kReplyDomain, Error::invalidJson, "Invalid JSON in reply: parse error"},
+      {"lower.php", FakeReply::text("[nan]", "text/html"), Error::kReplyDomain, Error::invalidJson,
+       "Invalid JSON in reply: parse error"},
   };
   const auto thrown = base::RunLoop::thrownTasks().count;
   auto manager = net::OperationManager::create(server.baseURL());
@@ -288,6 +288,20 @@ TEST_F(ManagerTest, JsonParserSendsBadRepliesToTheFailureBlockWithAClearError) {
     EXPECT_EQ(reply->task->response().status, c.reply.status);
   }
   EXPECT_EQ(base::RunLoop::thrownTasks().count, thrown) << base::RunLoop::thrownTasks().lastWhat;
+}
+
+// A number the library cannot keep loses the reply nothing: no number where no double holds
+// it, the digits the server sent where no 64-bit integer does.
+TEST_F(ManagerTest, AReplyWithNumbersNoDoubleOrIntegerHoldsIsReadWithoutThem) {
+  server.on("huge.php",
+            FakeReply::text(R"({"code":0,"data":{"points":1e309,"stat":NaN,"rank":-Infinity,"pid":99999999999999999999}})",
+                            "application/json"));
+  auto manager = net::OperationManager::create(server.baseURL());
+  auto reply = get(*manager, "huge.php", Value::object());
+  ASSERT_TRUE(wait(reply));
+  ASSERT_TRUE(reply->succeeded) << reply->error->text;
+  EXPECT_EQ(reply->object.dump(),
+            R"({"code":0,"data":{"points":null,"stat":null,"rank":null,"pid":"99999999999999999999"}})");
 }
 
 TEST_F(ManagerTest, ARequestRefusedForItsSizeIsToldApartFromOtherFailures) {
