@@ -48,6 +48,8 @@ bool FeedbackViewController::send() {
   view();
   if (base::text::isBlank(textView_->text())) {
     auto hud = ui::ProgressHUD::showHUDAddedTo(view(), true);
+    // Told in passing: the doctor may write and send at once.
+    hud->setUserInteractionEnabled(false);
     hud->setMode(ui::ProgressHUD::Mode::Text);
     hud->setLabelText(kBlankText);
     hud->setRemoveFromSuperViewOnHide(true);
